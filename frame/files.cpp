@@ -1,0 +1,301 @@
+#include "frame/files.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <memory>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "frame/hosttext.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+#include "platform/os.hpp"
+#include "shell/hostsvc.hpp"
+
+namespace frame {
+namespace {
+
+namespace fio = plat::fio;
+namespace os = plat::os;
+
+// The I/O error table: number and text.
+struct IoErrorRow {
+    int number;
+    const char* text;
+};
+constexpr IoErrorRow kIoErrors[] = {
+    {21, "DUPLICATE FILE SPECIFICATIONS"}, {22, "INPUT RECORD TOO LONG"},
+    {23, "BACKSPACE ERROR"}, {24, "END-OF-FILE DURING READ"},
+    {25, "RECORD NUMBER OUTSIDE RANGE"}, {26, "OPEN OR DEFINE FILE REQUIRED"},
+    {27, "TOO MANY RECORDS IN I/O STATEMEMT"}, {28, "CLOSE ERROR"},
+    {29, "FILE NOT FOUND"}, {30, "OPEN FAILURE"},
+    {31, "MIXED FILE ACCESS MODE"}, {32, "INVALID LOGICAL UNIT NUMBER"},
+    {33, "ENDFILE ERROR"}, {34, "UNIT ALREADY OPEN"},
+    {35, "SEGMENTED RECORD FORMAT ERROR"}, {36, "ATTEMPT TO ACCESS NON-EXISTENT RECORD"},
+    {37, "INCONSISTENT RECORD LENGTH"}, {38, "ERROR DURING WRITE"},
+    {39, "ERROR DURING READ"}, {40, "RECURSIVE I/O OPERATION"},
+    {41, "INSUFFICIENT VIRTUAL MEMORY"}, {42, "NO SUCH DEVICE"},
+    {43, "FILE NAME SPECIFICATION ERROR"}, {44, "INCONSISTENT RECORD TYPE"},
+    {45, "KEYWORD VALUE ERROR IN OPEN STATEMENT"}, {46, "INCONSISTENT OPEN/CLOSE PARAMETERS"},
+    {47, "WRITE TO READONLY FILE"}, {48, "INVALID ARGUMENT TO FORTRAN RUN-TIME LIBRARY"},
+    {49, "INVALID KEY SPECIFICATION"}, {50, "INCONSISTENT KEY CHANGE OR DUPLICATE KEY"},
+    {51, "INCONSISTENT FILE ORGANIZATION"}, {52, "SPECIFIED RECORD LOCKED"},
+    {53, "NO CURRENT RECORD"}, {54, "REWRITE ERROR"},
+    {55, "DELETE ERROR"}, {56, "UNLOCK ERROR"},
+    {57, "FIND ERROR"}, {59, "LIST-DIRECTED I/O SYNTAX ERROR"},
+    {60, "INFINITE FORMAT LOOP"}, {61, "FORMAT/VARIABLE-TYPE MISMATCH"},
+    {62, "SYNTAX ERROR IN FORMAT"}, {63, "OUTPUT CONVERSION ERROR"},
+    {64, "INPUT CONVERSION ERROR"}, {66, "OUTPUT STATEMENT OVERFLOWS RECORD"},
+    {67, "INPUT STATEMENT REQUIRES TOO MUCH DATA"}, {68, "VARIABLE FORMAT EXPRESSION VALUE ERROR"},
+    {600, "ACCESS NOT ALLOWED"}, {601, "FILE ALREADY EXISTS"},
+    {602, "FILE NOT FOUND"}, {603, "TOO MANY OPEN FILES"},
+    {605, "ILLEGAL STRUCTURE FOR UNFORMATTED FILE"}, {607, "FILE READ-ONLY OR LOCKED AGAINST WRITING"},
+    {608, "NO SPACE LEFT ON DEVICE"}, {612, "FILE NOT OPEN FOR READING OR FILE LOCKED"},
+    {613, "END OF FILE ENCOUNTERED"}, {616, "INVALID NUMBER IN INPUT"},
+};
+
+std::string_view trim_nul(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+    return s;
+}
+
+std::string joined_name(std::string_view dir, std::string_view name, std::string_view ext, std::size_t len) {
+    std::string out(len, ' ');
+    FILNAM(dir, name, ext, out);
+    return out;
+}
+
+// Keeps an existing file FILE (trimmed) as FILE.bak; an older .bak goes.
+void keep_backup(std::string_view file) {
+    const std::string_view f = trim_nul(file);
+    if (f.empty()) return;
+    if (!os::file_exists(shell::os_path(f))) return;
+    int st = 0;
+    FILREN(f, std::string(f) + ".bak", st);  // its status is not reported: the open tells
+}
+
+// The scratch name of the run and the reserved file behind it.
+struct ScratchName {
+    bool built = false;
+    std::string name;      // 80 characters
+    std::string reserved;  // the path created for it, "" when none
+    int owner_pid = 0;
+};
+ScratchName g_scratch;
+
+void remove_reserved_scratch() {
+    if (g_scratch.reserved.empty()) return;
+    if (os::process_id() != g_scratch.owner_pid) return;  // not from a forked child
+    (void)os::remove_file(g_scratch.reserved);
+}
+
+// Allocated blocks by handle.
+struct Blocks {
+    std::map<int, std::vector<std::int32_t>> blocks;
+    int next = 1;
+};
+Blocks& blocks() {
+    static Blocks b;
+    return b;
+}
+
+}  // namespace
+
+void FILNAM(std::string_view a, std::string_view b, std::string_view c, std::string& out) {
+    std::string joined;
+    joined += trim_nul(a);
+    joined += trim_nul(b);
+    joined += trim_nul(c);
+    plat::assign(out, joined);
+}
+
+void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
+            std::string_view form, int& iostat) {
+    const std::string file = joined_name(dir, name, ext, 255);
+    std::string ftext = plat::pad(form, 20);
+    long recl = 0;
+    if (const std::size_t p = ftext.find('='); p != std::string::npos) {
+        const std::string digits = plat::pad(std::string_view(ftext).substr(p + 1), 4);
+        int r = 0;
+        if (fio::read_str(digits, "(I4)", r) != 0 || r < 0) {
+            iostat = fio::err::OPEN_KEYWORD;  // a record length that is no number opens nothing
+            return;
+        }
+        recl = r;
+        std::fill(ftext.begin() + static_cast<std::ptrdiff_t>(p), ftext.end(), ' ');
+    }
+    std::string f(plat::trim(ftext));
+    if (f == "IEEE-UNFORMATTED") f = "UNFORMATTED";
+
+    const std::string st(plat::trim(status));
+    fio::OpenSpec spec;
+    spec.unit = unit;
+    spec.file = std::string(plat::trim(file));
+    spec.access = "SEQUENTIAL";
+    spec.form = f;
+    spec.recl = recl;
+    if (st == "OLD") {
+        spec.status = "OLD";
+    } else if (st == "READ") {
+        spec.status = "OLD";
+        spec.action = "READ";
+    } else if (st == "APPEND") {
+        spec.status = "OLD";
+        spec.position = "APPEND";
+    } else if (st == "NEW" || st == "PRINT") {
+        keep_backup(file);
+        spec.status = "NEW";
+    } else if (st == "SCRATCH") {
+        spec.status = "SCRATCH";
+        spec.file.clear();
+    } else if (st == "UNKNOWN") {
+        spec.status = "UNKNOWN";
+    } else {
+        return;
+    }
+    iostat = fio::open(spec);
+    if (iostat == 0 && st != "APPEND") fio::rewind(unit);
+}
+
+void FILOPD(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
+            int recl, std::string_view form, int& iostat) {
+    const std::string file = joined_name(dir, name, ext, 255);
+    const std::string f(plat::trim(form));
+    const std::string st(plat::trim(status));
+    fio::OpenSpec spec;
+    spec.unit = unit;
+    spec.access = "DIRECT";
+    spec.form = f;
+    spec.recl = f == "UNFORMATTED" ? 4L * recl : recl;
+    spec.status = st;
+    if (st != "SCRATCH") {
+        if (st == "NEW") keep_backup(file);
+        spec.file = std::string(plat::trim(file));
+    }
+    iostat = fio::open(spec);
+}
+
+void FILREN(std::string_view oldname, std::string_view newname, int& istat) {
+    const int lo = LENTXT(oldname);
+    const int ln = LENTXT(newname);
+    if (lo >= 256 || ln >= 256) {
+        istat = -2;
+        return;
+    }
+    shell::file_rename(oldname.substr(0, static_cast<std::size_t>(lo)), newname.substr(0, static_cast<std::size_t>(ln)),
+                       istat);
+}
+
+std::string scratch_name(std::string_view tmpdir, std::string_view user, int pid) {
+    std::string dir(plat::trim(tmpdir));
+    if (!dir.empty()) dir += "\\";
+    const std::string u = plat::is_blank(user) ? std::string("TMP") : std::string(plat::trim(user));
+    const std::string digits10 = fio::format("(I10.10)", pid);
+    std::string out(80, ' ');
+    FILNAM(dir, u, digits10.substr(6, 4), out);
+    return out;
+}
+
+void TMPNAM(std::string& name) {
+    if (!g_scratch.built) {
+        std::string dir(255, ' ');
+        ENVVAL("TMPDIR", dir);
+        std::string user(20, ' ');
+        USRNAM(user);
+        int pid = 0;
+        shell::process_id(pid);
+
+        // Reserve the name: create the file exclusively, counting the four
+        // digits on while a file of the name exists already, so that no
+        // file made by someone else is ever taken for the run's own.
+        std::string chosen = scratch_name(dir, user, pid);
+        for (int tries = 0; tries < 10000; ++tries) {
+            const std::string candidate = scratch_name(dir, user, (pid % 10000 + tries) % 10000);
+            const std::string path = shell::os_path(plat::trim(candidate));
+            auto f = os::open_file(path, os::OpenMode::new_file);
+            if (f) {
+                os::close(f.value);
+                chosen = candidate;
+                g_scratch.reserved = path;
+                g_scratch.owner_pid = os::process_id();
+                std::atexit(remove_reserved_scratch);
+                break;
+            }
+            if (f.err != EEXIST) break;  // no place to reserve it: the name stays as built
+        }
+        g_scratch.name = chosen;
+        g_scratch.built = true;
+    }
+    if (name.empty()) name.assign(80, ' ');
+    plat::assign(name, g_scratch.name);
+}
+
+void IOERRT(int ios, std::string& text) {
+    if (text.empty()) text.assign(72, ' ');
+    std::fill(text.begin(), text.end(), ' ');
+    for (const auto& row : kIoErrors) {
+        if (row.number == ios) {
+            plat::assign(text, fio::format("(I6,2A)", row.number, ":", row.text));
+            return;
+        }
+    }
+    plat::assign(text, "OPERATING SYSTEM MESSAGE NO.:");
+    if (text.size() >= 36) plat::set_sub(text, 31, 36, fio::format("(I6)", ios));
+}
+
+int LENTXT(std::string_view text) { return static_cast<int>(trim_nul(text).size()); }
+
+void UPCASE(std::string& text, int n) {
+    const std::size_t m = n < 1 ? 0 : std::min(text.size(), static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < m; ++i)
+        if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+}
+
+void UPCASE(std::string& text) { UPCASE(text, static_cast<int>(text.size())); }
+
+int based_alloc(std::int64_t nbytes) {
+    if (nbytes <= 0 || nbytes > 4 * static_cast<std::int64_t>(INT32_MAX)) return 0;
+    Blocks& b = blocks();
+    if (b.next == std::numeric_limits<int>::max()) return 0;  // every handle has been given out
+    try {
+        const auto words = static_cast<std::size_t>((nbytes + 3) / 4);
+        std::vector<std::int32_t> block(words, 0);
+        const int h = b.next++;
+        b.blocks.emplace(h, std::move(block));
+        return h;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    } catch (const std::length_error&) {
+        return 0;
+    }
+}
+
+std::span<std::int32_t> based_words(int handle) {
+    auto& m = blocks().blocks;
+    const auto it = m.find(handle);
+    if (it == m.end()) return {};
+    return it->second;
+}
+
+std::int64_t based_size(int handle) {
+    return static_cast<std::int64_t>(based_words(handle).size()) * 4;
+}
+
+void based_free(int& handle) {
+    blocks().blocks.erase(handle);
+    handle = 0;
+}
+
+void errno_text(int err, std::string& text, int len) {
+    if (len < 0) len = 0;
+    text.assign(static_cast<std::size_t>(len), '\0');
+    const std::string_view msg = std::strerror(err);
+    std::copy_n(msg.begin(), std::min(msg.size(), text.size()), text.begin());
+}
+
+}  // namespace frame

@@ -1,0 +1,96 @@
+// File open and file names.
+//
+// Every file of the program is a numbered unit of the record I/O runtime,
+// opened here with one meaning for a small set of status words.  A file
+// opened as NEW (or PRINT) never overwrites an existing file: the old one is
+// first kept as "<name>.bak" (an older .bak goes).
+//
+//     int ios = 0;
+//     frame::FILOPN(20, "", "REPORT", ".DAT", "NEW", "FORMATTED", ios);
+//     if (ios != 0) { std::string t(72, ' '); frame::IOERRT(ios, t); ... }
+//     std::string scratch;  frame::TMPNAM(scratch);          // e.g. "/tmp\OPER3456"
+//
+// Names keep the "\" the program writes into them; the runtime takes a "\"
+// as "/" when a file is opened.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace frame {
+
+/// Opens UNIT on DIR+NAME+EXT for sequential access.  STATUS is OLD, READ
+/// (old, read-only), APPEND (old, positioned at the end), NEW or PRINT
+/// (an existing file kept as .bak first), SCRATCH (no name) or UNKNOWN.
+/// FORM is FORMATTED, UNFORMATTED or IEEE-UNFORMATTED, optionally with
+/// "=" and a record length of up to four digits.  IOSTAT := the open's I/O
+/// status (0 on success); an unknown STATUS opens nothing and leaves IOSTAT
+/// unchanged.  After a successful open the unit is rewound (not for APPEND).
+void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
+            std::string_view form, int& iostat);
+
+/// Opens UNIT on DIR+NAME+EXT for direct access with record length RECL, in
+/// 4-byte words when FORM is "UNFORMATTED" and characters otherwise.  Status
+/// NEW keeps an existing file as .bak first; SCRATCH opens without a name.
+/// IOSTAT := the open's I/O status.  No rewind.
+void FILOPD(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
+            int recl, std::string_view form, int& iostat);
+
+/// OUT := A, B and C without their trailing blanks (and NULs), joined with no
+/// separator, cut to OUT's length and blank-padded.
+void FILNAM(std::string_view a, std::string_view b, std::string_view c, std::string& out);
+
+/// Renames file OLD to NEW (trailing blanks cut), replacing an existing NEW.
+/// ISTAT 0 renamed, 1 OLD not found, -1 the rename failed, -2 either name
+/// has 256 or more characters.
+void FILREN(std::string_view oldname, std::string_view newname, int& istat);
+
+/// NAME := the run's scratch-file name (80 characters): the directory in
+/// TMPDIR with "\" appended, the user name (or "TMP") and four digits, the
+/// last four of the process id.  The file of that name is created empty and
+/// exclusively at the first call, so that no other file is ever taken for
+/// it; when a file of the name exists already the digits are counted on
+/// until a free name is found.  The reserved file is removed at the normal
+/// end of the process.  Later calls return the same name.
+void TMPNAM(std::string& name);
+
+/// TEXT := the text of I/O status IOS, "    29:FILE NOT FOUND", or for an
+/// unknown number "OPERATING SYSTEM MESSAGE NO.:" with the number in
+/// characters 31 to 36 when TEXT has room for them.  Empty TEXT: 72.
+void IOERRT(int ios, std::string& text);
+
+/// The form of the scratch name (80 characters): TMPDIR (with "\" appended
+/// when not blank), USER (or "TMP" when blank) and the last four digits of
+/// PID written in ten digits with leading zeros.
+std::string scratch_name(std::string_view tmpdir, std::string_view user, int pid);
+
+/// Position of the last character that is neither blank nor NUL; 0 if none.
+int LENTXT(std::string_view text);
+
+/// Converts a to z among the first N characters of TEXT to capitals.
+void UPCASE(std::string& text, int n);
+/// All of TEXT.
+void UPCASE(std::string& text);
+
+/// Blocks of memory for the direct-access file library, reached through a
+/// handle in place of an address offset.  based_alloc returns a positive
+/// handle to a zeroed block of NBYTES bytes (rounded up to whole 4-byte
+/// words), or 0 when no memory is left, NBYTES is not positive or the block
+/// would hold more words than a 32-bit count can tell.
+int based_alloc(std::int64_t nbytes);
+/// The words of block HANDLE; empty for an unknown handle.
+std::span<std::int32_t> based_words(int handle);
+/// The size in bytes of block HANDLE; 0 for an unknown handle.
+std::int64_t based_size(int handle);
+/// Frees block HANDLE and sets HANDLE to 0 (an unknown handle is only reset).
+void based_free(int& handle);
+
+/// TEXT := the system's message for error number ERRNO, at most LEN
+/// characters; a shorter message is padded with NUL characters.  TEXT gets
+/// LEN characters.
+void errno_text(int err, std::string& text, int len);
+
+}  // namespace frame

@@ -1,0 +1,50 @@
+#include "frame/pgexit.hpp"
+
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+#include "shell/hostsvc.hpp"
+
+namespace frame {
+namespace {
+plat::Text<20> g_pgname;
+}
+
+void PGEXIT(int code) {
+    plat::fio::close_all();
+    shell::process_exit(code);
+}
+
+void IOUNIT(int iop, int& inunit, int& prunit) {
+    if (iop == 1) {
+        AUXUNT.inunit = inunit;
+        AUXUNT.prunit = prunit;
+    } else if (iop == 2) {
+        inunit = AUXUNT.inunit;
+        prunit = AUXUNT.prunit;
+    }
+}
+
+void PGNAME(std::string_view op, std::string& name) {
+    if (!op.empty() && (op[0] == 'P' || op[0] == 'p')) {
+        if (!plat::is_blank(name)) g_pgname = name;
+    } else {
+        if (name.empty()) name.assign(20, ' ');
+        plat::assign(name, g_pgname.view());
+    }
+}
+
+std::string program_name() { return g_pgname.str(); }
+
+void WINDUP() { plat::fio::write(AUXUNT.prunit, "(A)", " ***** WINDUP DUMMY ROUTINE CALLED"); }
+
+void WALK() {
+    const int u = AUXUNT.prunit;
+    plat::fio::write(u, "(A)", "        ");
+    plat::fio::write(u, "(A)", "        ");
+    plat::fio::write(u, "(A)", " %PROGRAM WALKBACK BY DERIZU:WALK:");
+    plat::fio::write(u, "(A)", " _________________________________");
+    plat::fio::write(u, "(A)", "        ");
+    plat::fio::write(u, "(A)", " %NOT IMPLEMENTED");
+}
+
+}  // namespace frame

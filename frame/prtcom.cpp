@@ -1,0 +1,18 @@
+#include "frame/prtcom.hpp"
+
+#include "platform/fio.hpp"
+
+namespace frame {
+
+void LINCNT(std::span<const int> units, int /*lines*/, int n, int& count) {
+    PRTCOM.linecount += n;
+    count = PRTCOM.linecount;
+    if (n == 1 || units.size() < 4) return;
+    const int iu = units[3];
+    plat::fio::write(iu, "(5X,A)", PRTCOM.header);
+    plat::fio::write(iu, "(15X,A)", PRTCOM.runid.sub(1, 50));
+    plat::fio::write(iu, "(15X,A)", PRTCOM.runid.sub(51, 100));
+    plat::fio::write(iu, "(A)", "");
+}
+
+}  // namespace frame

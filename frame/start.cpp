@@ -1,0 +1,102 @@
+#include "frame/start.hpp"
+
+#include <string>
+#include <vector>
+
+#include "frame/banner.hpp"
+#include "frame/files.hpp"
+#include "frame/install.hpp"
+#include "frame/pgexit.hpp"
+#include "frame/status.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+#include "shell/mainwin.hpp"
+
+namespace frame {
+namespace {
+
+namespace fio = plat::fio;
+
+// Shows that FILE could not be opened (I/O status IOS) and ends the run.
+// TEXT is the message text of the caller's length.
+[[noreturn]] void open_failure(std::string text, std::string_view file, int ios) {
+    plat::assign(text, "Error opening " + std::string(plat::trim(file)));
+    shell::msgbox_show(shell::MB_ERROR, text);
+    IOERRT(ios, text);
+    if (!BATCHM()) shell::msgbox_show(shell::MB_ERROR, text);
+    PGEXIT(1);
+}
+
+bool open_on_some_unit(std::string_view file) {
+    fio::Inquiry q;
+    if (fio::inquire(plat::trim(file), q) != 0) return false;
+    return q.opened;
+}
+
+}  // namespace
+
+void LOGOPN(std::string_view name, int prunit) {
+    std::string outname(90, ' ');
+    STASTO("GET", "OUTNAME", outname);
+    std::string file(255, ' ');
+    if (plat::is_blank(outname)) {
+        FILNAM(" ", name, ".MLG", file);
+    } else if (plat::text_eq(outname, "NOOPEN")) {
+        return;
+    } else {
+        plat::assign(file, outname);
+    }
+    // A listing already open (a second start of the frame) stays as it is.
+    if (open_on_some_unit(file)) return;
+    int ios = 0;
+    FILOPN(prunit, "", file, "", "PRINT", "FORMATTED", ios);
+    if (ios != 0) open_failure(std::string(90, ' '), file, ios);
+}
+
+void INPOPN(std::string_view name, int inunit) {
+    (void)name;
+    std::string inpname(256, ' ');
+    STASTO("GET", "INPNAME", inpname);
+    if (plat::is_blank(inpname)) return;
+    int ios = 0;
+    FILOPN(inunit, "", inpname, "", "READ", "FORMATTED", ios);
+    if (ios != 0) open_failure(std::string(256, ' '), inpname, ios);
+}
+
+void PGSTRT(std::string_view name, std::string_view title, std::string_view version, std::string_view field4,
+            std::string_view field5, std::string_view date, std::string_view style, bool& started) {
+    int inunit = 0, prunit = 0;
+    IOUNIT(2, inunit, prunit);
+    std::string pname(name);
+    PGNAME("PUT", pname);
+    int cfgstat = 0;
+    CFGRED(99, name, cfgstat);  // a run without any configuration file starts normally
+    LOGOPN(name, prunit);
+    INPOPN(name, inunit);
+    BANNER(prunit, name, title, version, field4, field5, date, style);
+
+    // the installation text: the configured values joined by one blank
+    std::vector<std::string> values(40, std::string(132, ' '));
+    int nval = 0;
+    CFGITM("GET", "INSTALLATION", values, 40, nval);
+    std::string inst = plat::pad(values[0], 80);
+    for (int k = 2; k <= nval; ++k) {
+        const std::size_t start = plat::len_trim(inst) + 2;
+        if (start > 80) break;
+        plat::set_sub(inst, start, 80, plat::trim(values[static_cast<std::size_t>(k - 1)]));
+    }
+    if (!plat::is_blank(inst)) STASTO("PUT", "INSTALLATION", inst);
+    started = true;
+}
+
+void PGSTOP(std::string_view name) {
+    (void)name;
+    int inunit = 0, prunit = 0;
+    IOUNIT(2, inunit, prunit);
+    fio::close(prunit);
+    std::string inpfile(80, ' ');
+    STASTO("GET", "INPFILE", inpfile);
+    if (!plat::is_blank(inpfile)) fio::close(inunit);
+}
+
+}  // namespace frame

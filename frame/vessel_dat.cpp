@@ -1,0 +1,30 @@
+#include "frame/vessel_dat.hpp"
+
+namespace frame {
+
+void INIMOD() {
+    auto& v = VESSEL_DAT;
+    v.wfm.deallocate();
+    v.wfm_dir.deallocate();
+    v.wfm_fre.deallocate();
+    v.wff1.deallocate();
+    v.wff2.deallocate();
+    v.wff_dir.deallocate();
+    v.wff_fre.deallocate();
+    v.cwad.deallocate();
+    v.cwad_fre.deallocate();
+    v.cwad_dir.deallocate();
+    v.wddc.deallocate();
+    v.cwin.deallocate();
+    v.cwin_dir.deallocate();
+    v.ccurl.deallocate();
+    v.ccurl_dir.deallocate();
+    v.ccurq.deallocate();
+    v.ccurq_dir.deallocate();
+    v.cdmpl.deallocate();
+    v.cdmpq.deallocate();
+    v.mass.deallocate();
+    v.mass2.deallocate();
+}
+
+}  // namespace frame

@@ -1,0 +1,91 @@
+// The vessel's hydrodynamic data: mass and hydrostatic stiffness, current and
+// wind coefficients, damping, wave-drift coefficients and wave-drift damping,
+// motion and wave-force transfer functions, each with its identification and
+// a data-present flag; and DOF6, the run's 3 or 6 degrees of freedom.
+//
+// Tables are allocated by their readers to the sizes found in the input
+// (allocate() releases an older table first) and are unallocated at start.
+// Index orders (first index fastest):
+//   wfm       complex (frequency, direction, 6)        grid wfm_fre, wfm_dir
+//   wff       complex (frequency, direction, 6), two tables wff1/wff2
+//   cwad      (frequency, direction, degree of freedom) grid cwad_fre, cwad_dir
+//   wddc      (frequency, direction, degree of freedom, 3) wave-drift damping
+//   cwin      (direction, degree of freedom)           grid cwin_dir, 0..2 pi
+//   ccurl     (direction, degree of freedom)           grid ccurl_dir
+//   ccurq     (direction, degree of freedom)           grid ccurq_dir
+//   cdmpl     (degree of freedom, degree of freedom)   linear damping
+//   cdmpq     (degree of freedom)                      quadratic damping
+//   mass, mass2 (degree of freedom, degree of freedom)
+// Directions in radians, frequencies in rad/s.
+#pragma once
+
+#include <array>
+#include <complex>
+
+#include "platform/farray.hpp"
+#include "platform/ftext.hpp"
+
+namespace frame {
+
+struct VesselDatArea {
+    // Words kept with the wave-drift data and the wave-drift damping.
+    std::array<int, 2> iwad{};      ///< wave-drift words
+    std::array<int, 2> iwdd{};      ///< wave-drift-damping words (the second: damping state 0/1/2)
+    int isympr_wfm = 0;             ///< symmetry code of the motion transfer functions
+    int isympr_wff = 0;             ///< symmetry code of the wave-force transfer functions
+    int iaux = 0;                   ///< set by SYSTEM READ, read by the dynamic line tension
+
+    // Data-present flags (0 until the reader succeeds).
+    int wff_present = 0;
+    int wfm_present = 0;
+    int wdd_present = 0;
+    int cwad_present = 0;
+    int cwin_present = 0;
+    int ccur_present = 0;
+    int mass_present = 0;
+
+    bool DOF6 = false;              ///< true for 6, false for 3 degrees of freedom
+
+    // Effect of the current on the drift force: a switch and two factors.
+    int icurwd = 0;
+    std::array<float, 2> curwdf{};
+
+    // Tables.
+    plat::Array3<std::complex<float>> wfm;
+    plat::Array1<float> wfm_dir, wfm_fre;
+    plat::Array3<std::complex<float>> wff1, wff2;
+    plat::Array1<float> wff_dir, wff_fre;
+    plat::Array3<float> cwad;
+    plat::Array1<float> cwad_fre, cwad_dir;
+    plat::Array4<float> wddc;
+    plat::Array2<float> cwin;
+    plat::Array1<float> cwin_dir;
+    plat::Array2<float> ccurl;
+    plat::Array1<float> ccurl_dir;
+    plat::Array2<float> ccurq;
+    plat::Array1<float> ccurq_dir;
+    plat::Array2<float> cdmpl;
+    plat::Array1<float> cdmpq;
+    plat::Array2<float> mass;
+    plat::Array2<float> mass2;
+
+    // Texts and small fixed arrays.
+    plat::Text<132> wind_id;
+    plat::Text<132> wfm_id;
+    plat::Text<132> mass_id;
+    std::array<float, 3> mass_r{};
+    plat::Text<132> stif_id;
+    std::array<float, 2> stif_r{};
+    plat::Array2<float> stif{3, 3};  ///< hydrostatic stiffness in heave, roll, pitch
+    plat::Text<132> ccurd_id;
+    std::array<float, 3> cdmpl_r{};
+    std::array<float, 3> cdmpq_r{};
+    plat::Text<132> drift_id;
+};
+inline VesselDatArea VESSEL_DAT;
+
+/// Marks every table of VESSEL_DAT as not allocated.  Flags, texts and small
+/// arrays are left as they are (zero or empty at program start).
+void INIMOD();
+
+}  // namespace frame

@@ -1,0 +1,828 @@
+// The unit table of the I/O runtime and its public entry points: OPEN,
+// CLOSE, INQUIRE, BACKSPACE, REWIND, ENDFILE, FLUSH, and the data transfers
+// on units, on internal files and into texts.
+//
+// Behaviour chosen where the reference compiler leaves a choice or fails:
+//  - After an end-of-file condition a further READ gives IOS_END again (the
+//    reference compiler reports an error); a WRITE there appends.
+//  - A direct-access READ of a record at or past the end of the file gives
+//    NONEXISTENT_RECORD; records inside the file that were never written read
+//    as zero bytes (blanks for formatted files are not guaranteed either).
+//  - Direct-access records are always written whole: a shorter unformatted
+//    record is padded with zero bytes, a formatted one with blanks.
+//  - A formatted sequential record longer than RECL gives RECORD_TOO_LONG on
+//    input (the record is consumed) and RECORD_OVERFLOW on output.
+//  - close_all() closes every unit and connects 0, 5 and 6 to the standard
+//    streams again, so output after it still reaches the terminal.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "fio.hpp"
+#include "fio_file.hpp"
+#include "fio_rt.hpp"
+
+namespace plat::fio {
+
+namespace {
+using namespace rt;
+
+enum class Last : std::uint8_t { None, Read, Write };
+
+struct Unit {
+    int number = 0;
+    std::string name;          // as given at OPEN (INQUIRE NAME)
+    std::string path;          // the name with '\' taken as '/'
+    bool std_stream = false;   // connected to the process's stdin/stdout/stderr
+    bool scratch = false;
+    bool direct = false;
+    bool formatted = true;
+    long recl = 0;
+    bool can_read = true;
+    bool can_write = true;
+    bool blank_zero = false;
+    bool swap = false;
+    bool tty = false;
+    bool has_id = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    File file;
+    Last last = Last::None;
+    bool at_end = false;   // after an end-of-file condition or ENDFILE
+    OutState out;          // record left open by a non-advancing write
+    InState in;            // record left open by a non-advancing read
+    long nextrec = 1;
+};
+
+std::string keyword(std::string_view s) {
+    std::string r;
+    for (char c : s)
+        if (c != ' ') r.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    return r;
+}
+
+std::string trim_name(std::string_view s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return std::string(s);
+}
+
+std::string os_path(std::string_view name) {
+    std::string p(name);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return p;
+}
+
+class Table {
+public:
+    Table() { preconnect(); }
+    ~Table() {
+        for (auto& [n, u] : units) u->file.flush();
+    }
+
+    void preconnect() {
+        static const struct {
+            int unit, fd;
+            const char* name;
+        } std_units[] = {{5, 0, "stdin"}, {6, 1, "stdout"}, {0, 2, "stderr"}};
+        for (const auto& s : std_units) {
+            if (units.count(s.unit) != 0) continue;
+            auto u = std::make_unique<Unit>();
+            u->number = s.unit;
+            u->name = s.name;
+            u->std_stream = true;
+            u->can_read = s.fd == 0;
+            u->can_write = s.fd != 0;
+            u->tty = ::isatty(s.fd) == 1;
+            u->file = File::adopt(s.fd, false, false);
+            units[s.unit] = std::move(u);
+        }
+    }
+    Unit* find(int n) {
+        auto it = units.find(n);
+        return it == units.end() ? nullptr : it->second.get();
+    }
+
+    std::recursive_mutex mu;
+    std::map<int, std::unique_ptr<Unit>> units;
+};
+
+Table& table() {
+    static Table t;
+    // Registered after the table exists, so it runs before the table goes.
+    static const bool registered = (std::atexit([] { close_all(); }), true);
+    (void)registered;
+    return t;
+}
+
+/// Ends a record left open by a non-advancing write.
+void end_open_record(Unit& u) {
+    if (u.out.open) {
+        if (u.formatted && !u.direct) u.file.write("\n");
+        u.out = OutState{};
+    }
+}
+
+int close_unit(Table& t, int number, bool del) {
+    Unit* u = t.find(number);
+    if (u == nullptr) return 0;
+    end_open_record(*u);
+    bool ok = true;
+    if (u->std_stream) ok = u->file.flush();
+    else ok = u->file.close();
+    if ((del || u->scratch) && !u->std_stream && !u->path.empty()) ::unlink(u->path.c_str());
+    t.units.erase(number);
+    return ok ? 0 : err::CLOSE;
+}
+
+bool file_id(const std::string& path, dev_t& dev, ino_t& ino) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    dev = st.st_dev;
+    ino = st.st_ino;
+    return true;
+}
+
+/// The unit connected to a file, by identity or by path.
+Unit* unit_of_file(Table& t, const std::string& path) {
+    dev_t dev;
+    ino_t ino;
+    const bool exists = file_id(path, dev, ino);
+    for (auto& [n, u] : t.units) {
+        if (u->std_stream || u->scratch) continue;
+        if (exists && u->has_id && u->dev == dev && u->ino == ino) return u.get();
+        if (u->path == path) return u.get();
+    }
+    return nullptr;
+}
+
+int open_scratch(Unit& u) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string tmpl = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/fioXXXXXX";
+    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0 && dir != nullptr) {
+        tmpl = "/tmp/fioXXXXXX";
+        fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    }
+    if (fd < 0) return err::OPEN_FAILURE;
+    ::unlink(tmpl.c_str());  // gone from the directory at once; the descriptor keeps it
+    u.file = File::adopt(fd, true, true);
+    u.scratch = true;
+    return 0;
+}
+
+int do_open(Table& t, const OpenSpec& s) {
+    if (s.unit < 0) return err::INVALID_UNIT;
+    std::string status = keyword(s.status), access = keyword(s.access), form = keyword(s.form),
+                position = keyword(s.position), action = keyword(s.action), blank = keyword(s.blank),
+                convert = keyword(s.convert);
+    if (status.empty()) status = "UNKNOWN";
+    if (access.empty()) access = "SEQUENTIAL";
+    if (position.empty()) position = "ASIS";
+    if (action.empty()) action = "READWRITE";
+    if (blank.empty()) blank = "NULL";
+    if (convert.empty()) convert = "NATIVE";
+    auto one_of = [](const std::string& v, std::initializer_list<const char*> l) {
+        return std::any_of(l.begin(), l.end(), [&](const char* x) { return v == x; });
+    };
+    if (!one_of(status, {"OLD", "NEW", "UNKNOWN", "SCRATCH", "REPLACE"}) ||
+        !one_of(access, {"SEQUENTIAL", "DIRECT", "APPEND"}) || !one_of(form, {"", "FORMATTED", "UNFORMATTED"}) ||
+        !one_of(position, {"ASIS", "REWIND", "APPEND"}) || !one_of(action, {"READ", "WRITE", "READWRITE"}) ||
+        !one_of(blank, {"NULL", "ZERO"}) || !one_of(convert, {"NATIVE", "SWAP", "BIG_ENDIAN", "LITTLE_ENDIAN"}))
+        return err::OPEN_KEYWORD;
+    if (access == "APPEND") {
+        access = "SEQUENTIAL";
+        position = "APPEND";
+    }
+    const bool direct = access == "DIRECT";
+    const bool formatted = form.empty() ? !direct : form == "FORMATTED";
+    if (s.recl < 0 || (direct && s.recl <= 0) || (direct && position == "APPEND")) return err::OPEN_INCONSISTENT;
+    std::string name = trim_name(s.file);
+    if (status == "SCRATCH" && !name.empty()) return err::OPEN_INCONSISTENT;
+    const bool big = std::endian::native == std::endian::big;
+    const bool swap = convert == "SWAP" || (convert == "BIG_ENDIAN" && !big) || (convert == "LITTLE_ENDIAN" && big);
+
+    if (Unit* u = t.find(s.unit)) {
+        bool same = false;
+        if (status != "SCRATCH") {
+            if (name.empty()) same = true;
+            else if (!u->std_stream && !u->scratch) same = unit_of_file(t, os_path(name)) == u;
+        }
+        if (same) {
+            // Connected already: only the changeable properties change.
+            u->blank_zero = blank == "ZERO";
+            if (keyword(s.convert) != "") u->swap = swap;
+            return 0;
+        }
+    }
+    if (status != "SCRATCH" && name.empty()) name = "fort." + std::to_string(s.unit);
+    const std::string path = os_path(name);
+    if (status != "SCRATCH") {
+        if (Unit* other = unit_of_file(t, path); other != nullptr && other->number != s.unit) return err::DUPLICATE_FILE;
+    }
+    if (const int cs = close_unit(t, s.unit, false); cs != 0) return cs;
+
+    auto u = std::make_unique<Unit>();
+    u->number = s.unit;
+    u->direct = direct;
+    u->formatted = formatted;
+    u->recl = s.recl;
+    u->blank_zero = blank == "ZERO";
+    u->swap = swap;
+    if (status == "SCRATCH") {
+        if (const int r = open_scratch(*u); r != 0) return r;
+    } else {
+        int create = 0;
+        if (status == "NEW") create = O_CREAT | O_EXCL;
+        else if (status == "REPLACE") create = O_CREAT | O_TRUNC;
+        else if (status == "UNKNOWN") create = O_CREAT;
+        int mode = action == "READ" ? O_RDONLY : action == "WRITE" ? O_WRONLY : O_RDWR;
+        int fd = ::open(path.c_str(), mode | create | O_CLOEXEC, 0666);
+        if (fd < 0 && action == "READWRITE" && (errno == EACCES || errno == EROFS || errno == EISDIR) &&
+            (status == "OLD" || status == "UNKNOWN")) {
+            // Without the right to write (or to read) the file is opened for what is allowed.
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            mode = O_RDONLY;
+            if (fd < 0 && errno != ENOENT) {
+                fd = ::open(path.c_str(), O_WRONLY | create | O_CLOEXEC, 0666);
+                mode = O_WRONLY;
+            }
+        }
+        if (fd < 0) {
+            if (errno == ENOENT && status == "OLD") return err::FILE_NOT_FOUND;
+            if (errno == EEXIST && status == "NEW") return err::FILE_EXISTS;
+            return err::OPEN_FAILURE;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return err::OPEN_FAILURE;
+        }
+        u->has_id = true;
+        u->dev = st.st_dev;
+        u->ino = st.st_ino;
+        const bool seekable = ::lseek(fd, 0, SEEK_SET) >= 0;
+        u->file = File::adopt(fd, true, seekable);
+        u->can_read = mode != O_WRONLY;
+        u->can_write = mode != O_RDONLY;
+        u->tty = ::isatty(fd) == 1;
+        u->name = name;
+        u->path = path;
+        if (position == "APPEND" && seekable) u->file.seek_end();
+    }
+    t.units[s.unit] = std::move(u);
+    return 0;
+}
+
+/// The unit of a data transfer; an unopened unit is opened on "fort.N".
+Unit* transfer_unit(Table& t, int number, bool formatted, bool direct, int& status) {
+    status = 0;
+    if (number < 0) {
+        status = err::INVALID_UNIT;
+        return nullptr;
+    }
+    if (Unit* u = t.find(number)) return u;
+    if (direct) {
+        status = err::OPEN_REQUIRED;
+        return nullptr;
+    }
+    OpenSpec s;
+    s.unit = number;
+    s.form = formatted ? "FORMATTED" : "UNFORMATTED";
+    status = do_open(t, s);
+    return status == 0 ? t.find(number) : nullptr;
+}
+
+void flush_std_outputs(Table& t) {
+    for (auto& [n, u] : t.units)
+        if (u->can_write && (u->std_stream || u->tty)) u->file.flush();
+}
+
+/// Writes of a formatted sequential unit: records end with '\n'.
+class SeqWriter final : public RecordWriter {
+public:
+    explicit SeqWriter(Unit& u) : u_(u) {}
+    int put(std::string_view text, bool end_record) override {
+        bool ok = u_.file.write(text);
+        if (end_record) ok = u_.file.write("\n") && ok;
+        return ok ? 0 : err::WRITE_ERROR;
+    }
+    std::size_t limit() const override { return u_.recl > 0 ? static_cast<std::size_t>(u_.recl) : kNoLimit; }
+
+private:
+    Unit& u_;
+};
+
+/// Records of a formatted sequential unit, without "\n" or "\r\n".
+class SeqReader final : public RecordReader {
+public:
+    explicit SeqReader(Unit& u) : u_(u) {}
+    int next(std::string& rec) override {
+        if (u_.at_end && !u_.std_stream) return IOS_END;
+        const int r = u_.file.read_line(rec);
+        if (r < 0) return err::READ_ERROR;
+        if (r == 0) {
+            if (!u_.std_stream) u_.at_end = true;
+            return IOS_END;
+        }
+        if (!rec.empty() && rec.back() == '\r') rec.pop_back();
+        if (u_.recl > 0 && rec.size() > static_cast<std::size_t>(u_.recl)) return err::RECORD_TOO_LONG;
+        return 0;
+    }
+
+private:
+    Unit& u_;
+};
+
+/// Records of a formatted direct-access unit: exactly RECL characters each.
+class DirectWriter final : public RecordWriter {
+public:
+    DirectWriter(Unit& u, long rec) : u_(u), rec_(rec) {}
+    int put(std::string_view text, bool) override {
+        std::string r(text);
+        r.resize(static_cast<std::size_t>(u_.recl), ' ');
+        if (!u_.file.seek((rec_ - 1) * static_cast<long long>(u_.recl)) || !u_.file.write(r)) return err::WRITE_ERROR;
+        u_.nextrec = ++rec_;
+        return 0;
+    }
+    std::size_t limit() const override { return static_cast<std::size_t>(u_.recl); }
+
+private:
+    Unit& u_;
+    long rec_;
+};
+
+class DirectReader final : public RecordReader {
+public:
+    DirectReader(Unit& u, long rec) : u_(u), rec_(rec) {}
+    int next(std::string& rec) override {
+        const long long off = (rec_ - 1) * static_cast<long long>(u_.recl);
+        const long long size = u_.file.size();
+        if (size < 0) return err::READ_ERROR;
+        if (off >= size) return err::NONEXISTENT_RECORD;
+        rec.assign(static_cast<std::size_t>(u_.recl), ' ');
+        if (!u_.file.seek(off)) return err::READ_ERROR;
+        const long long n = u_.file.read(rec.data(), rec.size());
+        if (n < 0) return err::READ_ERROR;
+        u_.nextrec = ++rec_;
+        return 0;
+    }
+
+private:
+    Unit& u_;
+    long rec_;
+};
+
+/// Records of an internal file.
+class InternalWriter final : public RecordWriter {
+public:
+    explicit InternalWriter(std::span<std::string> recs) : recs_(recs) {}
+    int put(std::string_view text, bool end_record) override {
+        if (i_ >= recs_.size()) return err::RECORD_OVERFLOW;
+        std::string& r = recs_[i_];
+        if (text.size() > r.size()) return err::RECORD_OVERFLOW;
+        std::copy(text.begin(), text.end(), r.begin());
+        std::fill(r.begin() + static_cast<std::ptrdiff_t>(text.size()), r.end(), ' ');
+        if (end_record) ++i_;
+        return 0;
+    }
+    std::size_t limit() const override { return i_ < recs_.size() ? recs_[i_].size() : 0; }
+
+private:
+    std::span<std::string> recs_;
+    std::size_t i_ = 0;
+};
+
+class InternalReader final : public RecordReader {
+public:
+    explicit InternalReader(std::span<const std::string> recs) : recs_(recs) {}
+    int next(std::string& rec) override {
+        if (i_ >= recs_.size()) return IOS_END;
+        rec = recs_[i_++];
+        return 0;
+    }
+
+private:
+    std::span<const std::string> recs_;
+    std::size_t i_ = 0;
+};
+
+/// Records collected in memory (fio::format).
+class VectorWriter final : public RecordWriter {
+public:
+    int put(std::string_view text, bool end_record) override {
+        if (open_) recs.back().append(text);
+        else recs.emplace_back(text);
+        open_ = !end_record;
+        return 0;
+    }
+    std::vector<std::string> recs;
+
+private:
+    bool open_ = false;
+};
+
+enum class Mode : std::uint8_t { Formatted, List, Unformatted };
+
+Mode mode_of(std::string_view fmt) {
+    std::size_t b = 0, e = fmt.size();
+    while (b < e && fmt[b] == ' ') ++b;
+    while (e > b && fmt[e - 1] == ' ') --e;
+    if (b == e) return Mode::Unformatted;
+    if (e - b == 1 && fmt[b] == '*') return Mode::List;
+    return Mode::Formatted;
+}
+
+/// Checks common to reads and writes of a unit.
+int check_unit(const Unit& u, const Ctl& c, Mode mode) {
+    if (c.rec < 0) return err::RECORD_OUT_OF_RANGE;
+    if ((c.rec > 0) != u.direct) return err::MIXED_ACCESS;
+    if ((mode == Mode::Unformatted) == u.formatted) return err::MIXED_ACCESS;
+    if (u.direct && mode == Mode::List) return err::MIXED_ACCESS;
+    return 0;
+}
+
+/// Positions a sequential unit for a write: a write after a read, REWIND,
+/// BACKSPACE or OPEN makes the file end after the records it writes.
+void prepare_write(Unit& u) {
+    u.in.have = false;
+    if (u.last != Last::Write && !u.std_stream) u.file.truncate();
+    u.at_end = false;
+    u.last = Last::Write;
+}
+
+/// Terminals and standard error see each statement's output at once.
+void after_write(Unit& u) {
+    if (u.tty || (u.std_stream && u.file.fd() == 2)) u.file.flush();
+}
+
+int write_unit(const Ctl& c, std::string_view fmt, std::span<const Item> items) {
+    Table& t = table();
+    const Mode mode = mode_of(fmt);
+    int status = 0;
+    Unit* u = transfer_unit(t, c.unit, mode != Mode::Unformatted, c.rec > 0, status);
+    if (u == nullptr) return status;
+    if (!u->can_write) return err::READONLY;
+    if ((status = check_unit(*u, c, mode)) != 0) return status;
+
+    if (u->direct) {
+        if (mode == Mode::Formatted) {
+            DirectWriter w(*u, c.rec);
+            OutState st;
+            XferOptions o;
+            o.allow_dollar = false;
+            const auto f = get_format(fmt);
+            return formatted_write(*f, items, w, st, o);
+        }
+        std::string data;
+        pack_items(items, u->swap, data);
+        if (data.size() > static_cast<std::size_t>(u->recl)) return err::RECORD_OVERFLOW;
+        data.resize(static_cast<std::size_t>(u->recl), '\0');
+        if (!u->file.seek((c.rec - 1) * static_cast<long long>(u->recl)) || !u->file.write(data))
+            return err::WRITE_ERROR;
+        u->nextrec = c.rec + 1;
+        return 0;
+    }
+
+    prepare_write(*u);
+    if (mode == Mode::Unformatted) {
+        std::string data;
+        pack_items(items, u->swap, data);
+        if (u->recl > 0 && data.size() > static_cast<std::size_t>(u->recl)) return err::RECORD_OVERFLOW;
+        status = unf_write_record(u->file, data, u->swap);
+    } else if (mode == Mode::List) {
+        end_open_record(*u);
+        SeqWriter w(*u);
+        status = list_write(items, w);
+    } else {
+        SeqWriter w(*u);
+        XferOptions o;
+        o.advance = c.advance;
+        const auto f = get_format(fmt);
+        status = formatted_write(*f, items, w, u->out, o);
+    }
+    after_write(*u);
+    return status;
+}
+
+/// Positions a sequential unit for a read.
+void prepare_read(Table& t, Unit& u) {
+    end_open_record(u);
+    if (u.std_stream) flush_std_outputs(t);
+    u.last = Last::Read;
+}
+
+int read_unit(const Ctl& c, std::string_view fmt, std::span<const Item> items) {
+    Table& t = table();
+    const Mode mode = mode_of(fmt);
+    int status = 0;
+    Unit* u = transfer_unit(t, c.unit, mode != Mode::Unformatted, c.rec > 0, status);
+    if (u == nullptr) return status;
+    if (!u->can_read) return err::READ_ERROR;
+    if ((status = check_unit(*u, c, mode)) != 0) return status;
+
+    if (u->direct) {
+        if (mode == Mode::Formatted) {
+            DirectReader r(*u, c.rec);
+            InState st;
+            XferOptions o;
+            o.blank_zero = u->blank_zero;
+            const auto f = get_format(fmt);
+            return formatted_read(*f, items, r, st, o);
+        }
+        const long long off = (c.rec - 1) * static_cast<long long>(u->recl);
+        const long long size = u->file.size();
+        if (size < 0) return err::READ_ERROR;
+        if (off >= size) return err::NONEXISTENT_RECORD;
+        std::string data(static_cast<std::size_t>(u->recl), '\0');
+        if (!u->file.seek(off) || u->file.read(data.data(), data.size()) < 0) return err::READ_ERROR;
+        u->nextrec = c.rec + 1;
+        return unpack_items(items, u->swap, data);
+    }
+
+    prepare_read(t, *u);
+    if (mode == Mode::Unformatted) {
+        if (u->at_end) return IOS_END;
+        std::string data;
+        status = unf_read_record(u->file, u->swap, data);
+        if (status == IOS_END) u->at_end = true;
+        if (status != 0) return status;
+        return unpack_items(items, u->swap, data);
+    }
+    SeqReader r(*u);
+    if (mode == Mode::List) return list_read(items, r, u->in);
+    XferOptions o;
+    o.advance = c.advance;
+    o.blank_zero = u->blank_zero;
+    o.size = c.size;
+    const auto f = get_format(fmt);
+    return formatted_read(*f, items, r, u->in, o);
+}
+
+/// Runs f, turning any exception into an error status.
+template <class F> int guarded(int fail, F&& f) {
+    try {
+        return f();
+    } catch (...) {
+        return fail;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- units
+int open(const OpenSpec& spec) {
+    return guarded(err::OPEN_FAILURE, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        return do_open(t, spec);
+    });
+}
+
+int close(int unit, std::string_view status) {
+    return guarded(err::CLOSE, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        if (unit < 0) return err::INVALID_UNIT;
+        const std::string st = keyword(status);
+        if (!st.empty() && st != "KEEP" && st != "DELETE") return err::OPEN_KEYWORD;
+        return close_unit(t, unit, st == "DELETE");
+    });
+}
+
+int inquire(int unit, Inquiry& out) {
+    return guarded(err::READ_ERROR, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        out = Inquiry{};
+        out.access = out.form = "UNDEFINED";
+        if (unit < 0) return 0;
+        out.exist = true;
+        const Unit* u = t.find(unit);
+        if (u == nullptr) return 0;
+        out.opened = true;
+        out.number = unit;
+        out.name = u->name;
+        out.access = u->direct ? "DIRECT" : "SEQUENTIAL";
+        out.form = u->formatted ? "FORMATTED" : "UNFORMATTED";
+        out.recl = u->recl;
+        out.nextrec = u->direct ? u->nextrec : 0;
+        return 0;
+    });
+}
+
+int inquire(std::string_view file, Inquiry& out) {
+    return guarded(err::READ_ERROR, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        out = Inquiry{};
+        out.access = out.form = "UNDEFINED";
+        const std::string name = trim_name(file);
+        out.name = name;
+        if (name.empty()) return 0;
+        const std::string path = os_path(name);
+        struct stat st {};
+        out.exist = ::stat(path.c_str(), &st) == 0;
+        if (const Unit* u = unit_of_file(t, path)) {
+            out.opened = true;
+            out.number = u->number;
+            out.name = u->name;
+            out.access = u->direct ? "DIRECT" : "SEQUENTIAL";
+            out.form = u->formatted ? "FORMATTED" : "UNFORMATTED";
+            out.recl = u->recl;
+            out.nextrec = u->direct ? u->nextrec : 0;
+        }
+        return 0;
+    });
+}
+
+int backspace(int unit) {
+    return guarded(err::BACKSPACE, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        if (unit < 0) return err::INVALID_UNIT;
+        Unit* u = t.find(unit);
+        if (u == nullptr) return 0;
+        if (u->direct || !u->file.seekable()) return err::BACKSPACE;
+        end_open_record(*u);
+        u->in.have = false;
+        u->last = Last::None;
+        if (u->at_end) {
+            // Before the end of the file: the next read meets it again.
+            u->at_end = false;
+            return 0;
+        }
+        if (!u->formatted) return unf_backspace(u->file, u->swap);
+        return u->file.backspace_line() ? 0 : err::BACKSPACE;
+    });
+}
+
+int rewind(int unit) {
+    return guarded(err::BACKSPACE, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        if (unit < 0) return err::INVALID_UNIT;
+        Unit* u = t.find(unit);
+        if (u == nullptr) return 0;
+        end_open_record(*u);
+        u->in.have = false;
+        u->at_end = false;
+        u->last = Last::None;
+        if (u->direct) return 0;
+        if (!u->file.seekable()) return u->std_stream && u->tty ? 0 : err::BACKSPACE;
+        return u->file.seek(0) ? 0 : err::BACKSPACE;
+    });
+}
+
+int endfile(int unit) {
+    return guarded(err::ENDFILE, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        if (unit < 0) return err::INVALID_UNIT;
+        Unit* u = t.find(unit);
+        if (u == nullptr) return 0;
+        if (u->direct) return err::ENDFILE;
+        end_open_record(*u);
+        u->in.have = false;
+        if (u->can_write && !u->file.truncate()) return err::ENDFILE;
+        u->at_end = true;
+        u->last = Last::None;
+        return 0;
+    });
+}
+
+int flush(int unit) {
+    return guarded(err::WRITE_ERROR, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        if (unit < 0) return err::INVALID_UNIT;
+        Unit* u = t.find(unit);
+        if (u == nullptr) return 0;
+        return u->file.flush() ? 0 : err::WRITE_ERROR;
+    });
+}
+
+int set_swap(int unit, bool swap) {
+    return guarded(err::OPEN_REQUIRED, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        if (unit < 0) return err::INVALID_UNIT;
+        Unit* u = t.find(unit);
+        if (u == nullptr) return err::OPEN_REQUIRED;
+        u->swap = swap;
+        return 0;
+    });
+}
+
+void close_all() {
+    try {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        std::vector<int> numbers;
+        for (auto& [n, u] : t.units) numbers.push_back(n);
+        for (int n : numbers) close_unit(t, n, false);
+        t.preconnect();
+    } catch (...) {
+    }
+}
+
+// ---------------------------------------------------------------- transfers
+int write_items(const Ctl& c, std::string_view fmt, std::span<const Item> items) {
+    return guarded(err::WRITE_ERROR, [&] {
+        std::lock_guard<std::recursive_mutex> lock(table().mu);
+        return write_unit(c, fmt, items);
+    });
+}
+
+int read_items(const Ctl& c, std::string_view fmt, std::span<const Item> items) {
+    return guarded(err::READ_ERROR, [&] {
+        std::lock_guard<std::recursive_mutex> lock(table().mu);
+        return read_unit(c, fmt, items);
+    });
+}
+
+int write_str_items(std::span<std::string> records, std::string_view fmt, std::span<const Item> items) {
+    return guarded(err::WRITE_ERROR, [&] {
+        InternalWriter w(records);
+        const Mode mode = mode_of(fmt);
+        if (mode == Mode::Unformatted) return err::FORMAT_SYNTAX;
+        if (mode == Mode::List) return list_write(items, w);
+        OutState st;
+        XferOptions o;
+        o.allow_dollar = false;
+        const auto f = get_format(fmt);
+        return formatted_write(*f, items, w, st, o);
+    });
+}
+
+int read_str_items(std::span<const std::string> records, std::string_view fmt, std::span<const Item> items) {
+    return guarded(err::READ_ERROR, [&] {
+        InternalReader r(records);
+        InState st;
+        const Mode mode = mode_of(fmt);
+        if (mode == Mode::Unformatted) return err::FORMAT_SYNTAX;
+        if (mode == Mode::List) return list_read(items, r, st);
+        XferOptions o;
+        const auto f = get_format(fmt);
+        return formatted_read(*f, items, r, st, o);
+    });
+}
+
+int read_record(int unit, std::string& line) {
+    return guarded(err::READ_ERROR, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        int status = 0;
+        Unit* u = transfer_unit(t, unit, true, false, status);
+        if (u == nullptr) return status;
+        if (!u->can_read) return err::READ_ERROR;
+        if (u->direct || !u->formatted) return err::MIXED_ACCESS;
+        prepare_read(t, *u);
+        if (u->in.have) {
+            // The rest of a record left open by a non-advancing read.
+            line = u->in.pos < u->in.rec.size() ? u->in.rec.substr(u->in.pos) : std::string();
+            u->in.have = false;
+            return 0;
+        }
+        SeqReader r(*u);
+        return r.next(line);
+    });
+}
+
+void format_items(std::string& out, std::string_view fmt, std::span<const Item> items) {
+    out.clear();
+    try {
+        VectorWriter w;
+        const Mode mode = mode_of(fmt);
+        int status = 0;
+        if (mode == Mode::List) {
+            status = list_write(items, w);
+        } else if (mode == Mode::Unformatted) {
+            status = err::FORMAT_SYNTAX;
+        } else {
+            OutState st;
+            XferOptions o;
+            o.allow_dollar = false;
+            const auto f = get_format(fmt);
+            status = formatted_write(*f, items, w, st, o);
+        }
+        for (std::size_t i = 0; i < w.recs.size(); ++i) {
+            if (i > 0) out.push_back('\n');
+            out += w.recs[i];
+        }
+        if (status != 0 && w.recs.empty()) out = "*";
+    } catch (...) {
+        out = "*";
+    }
+}
+
+}  // namespace plat::fio

@@ -1,0 +1,213 @@
+// Operating-system services for the program's frame: environment, profile
+// (ini) files, machine and user identification, byte files by handle, file
+// tests, scratch-file names, clock and process control.  POSIX underneath.
+//
+// Failures never throw.  A call that only succeeds or fails returns an int
+// status: 0 on success, otherwise the errno value of the failing system call
+// (ENOENT, EEXIST, EACCES, ...).  A call that yields a value returns a
+// Result<T> (value plus that status) or a std::optional when "absent" is the
+// only failure worth telling.
+//
+//     using namespace plat;
+//     std::optional<std::string> home = os::get_env("HOME");
+//     std::string dir = os::profile_string("dorvak.ini", "Paths", "Data", ".");
+//     os::profile_set("dorvak.ini", "Paths", "Data", "/srv/data");
+//     os::Result<int> f = os::open_file("plot.bin", os::OpenMode::create_truncate);
+//     if (!f) std::fprintf(stderr, "%s\n", std::strerror(f.err));
+//     os::seek(f.value, std::int64_t{5} << 30);
+//     os::write(f.value, std::as_bytes(std::span(words)));
+//     os::close(f.value);
+//     std::string stamp = os::clock_text();   // "Tue Mar 04 14:05:09 2008"
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::os {
+
+/// A value with the errno of its failure: value is meaningful only when err == 0.
+template <class T>
+struct Result {
+    T value{};
+    int err = 0;
+    constexpr bool ok() const noexcept { return err == 0; }
+    constexpr explicit operator bool() const noexcept { return err == 0; }
+};
+
+// ------------------------------------------------------------ environment
+
+/// The value of an environment variable; nullopt when unset, "" when set empty.
+std::optional<std::string> get_env(const std::string& name);
+/// Sets (replacing) an environment variable; 0 or errno (EINVAL for a bad name).
+int set_env(const std::string& name, const std::string& value);
+/// Removes an environment variable; 0 or errno.
+int unset_env(const std::string& name);
+
+// ------------------------------------------------------------ profile (ini) files
+//
+// Format: "[Section]" header lines, "key=value" lines, lines whose first
+// non-blank character is ';' are comments.  Section and key names compare
+// without regard to ASCII case; blanks and tabs around names and values are
+// trimmed; one pair of matching single or double quotes around a value is
+// removed on reading.  The first matching key line in the file (in any block
+// of the named section) wins.  Lines in a section without '=' are ignored, as
+// are key lines before the first section header.  A UTF-8 byte-order mark and
+// CR of CRLF line ends are accepted.
+
+/// The value of key in section of the profile file; nullopt when the file, section or key is absent.
+std::optional<std::string> profile_get(const std::string& path, std::string_view section, std::string_view key);
+/// The value of key, or dflt when absent (GetPrivateProfileString).
+std::string profile_string(const std::string& path, std::string_view section, std::string_view key,
+                           std::string_view dflt);
+/// Sets key=value in section, creating file, section or key as needed and keeping every other
+/// line as it was (WritePrivateProfileString); 0 or errno.  The file is rewritten in place; new
+/// lines take the file's line end (CRLF when its first line has one).
+int profile_set(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
+
+// ------------------------------------------------------------ machine and user
+
+/// The host name (gethostname); nullopt on failure.
+std::optional<std::string> computer_name();
+/// The login name of the effective user: password database first, then $USER, then $LOGNAME.
+std::optional<std::string> user_name();
+/// Operating-system version text "<sysname> <release> [<machine>]" from uname, e.g.
+/// "Linux 6.1.0-18-amd64 [x86_64]"; nullopt on failure.
+std::optional<std::string> os_version();
+/// Processor type number as Windows reports it (dwProcessorType): 386, 486, 586 (i586/i686),
+/// 2200 (ia64), 8664 (x86_64); 0 for any other machine.
+int processor_type();
+
+/// Counts of the machine's resources.
+struct SystemInfo {
+    int processors = 1;                 ///< processors online (at least 1)
+    std::uint64_t physical_memory = 0;  ///< bytes of physical memory (0 when unknown)
+    std::uint64_t page_size = 4096;     ///< bytes in a memory page
+};
+/// Processor count, physical memory and page size (sysconf).
+SystemInfo system_info();
+
+/// The id of this process (getpid; always positive).
+int process_id();
+
+/// A 6-byte network hardware (MAC) address.
+using HardwareAddress = std::array<std::uint8_t, 6>;
+/// The 6-byte hardware addresses of the network adapters under sys_net, sorted by interface
+/// name; loopback adapters, all-zero addresses and addresses of other lengths are left out.
+std::vector<HardwareAddress> hardware_addresses(const std::string& sys_net = "/sys/class/net");
+/// The machine-id text (32 hex digits) from the file, trimmed; nullopt when missing or empty.
+std::optional<std::string> machine_id(const std::string& path = "/etc/machine-id");
+
+// ------------------------------------------------------------ byte files by handle
+
+/// How open_file opens a file.  Every mode but read_only opens for reading and writing.
+enum class OpenMode {
+    new_file,         ///< create; fails with EEXIST when the file exists
+    old,              ///< the file must exist (ENOENT otherwise); contents kept
+    unknown,          ///< created when missing, contents kept when present
+    scratch,          ///< created exclusively and unlinked at once: gone after close
+    read_only,        ///< the file must exist; opened for reading only
+    create_truncate,  ///< created with permission 0644 or emptied when present (plot files)
+};
+/// Origin of a seek.
+enum class Whence { start, current, end };
+
+/// Opens a file and returns its handle.  A scratch file with an empty path is made in
+/// temp_dir().  New files get permission 0666 less the umask (0644 for create_truncate).
+Result<int> open_file(const std::string& path, OpenMode mode);
+/// Moves the file position; returns the new position from the start of the file.
+Result<std::int64_t> seek(int fd, std::int64_t offset, Whence whence = Whence::start);
+/// Reads up to buf.size() bytes (fewer only at the end of the file); returns the count read.
+Result<std::size_t> read(int fd, std::span<std::byte> buf);
+/// Writes all of buf; returns the count written (buf.size() on success).
+Result<std::size_t> write(int fd, std::span<const std::byte> buf);
+/// Flushes the file's data to the device (fsync); 0 or errno.
+int commit(int fd);
+/// Closes the handle; 0 or errno.
+int close(int fd);
+/// The file's size in bytes.
+Result<std::int64_t> file_size(int fd);
+
+/// Owns a handle and closes it when it goes out of scope.
+class File {
+public:
+    File() = default;
+    explicit File(int fd) noexcept : fd_(fd) {}
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& o) noexcept : fd_(o.release()) {}
+    File& operator=(File&& o) noexcept {
+        if (this != &o) reset(o.release());
+        return *this;
+    }
+    ~File() { reset(); }
+    int get() const noexcept { return fd_; }
+    bool is_open() const noexcept { return fd_ >= 0; }
+    /// Gives up ownership and returns the handle.
+    int release() noexcept {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    /// Closes the owned handle (if any) and owns fd instead; the close status of the old one.
+    int reset(int fd = -1) noexcept {
+        int st = fd_ >= 0 ? close(fd_) : 0;
+        fd_ = fd;
+        return st;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// ------------------------------------------------------------ file tests and names
+
+/// True when the path names an existing file or directory.
+bool file_exists(const std::string& path);
+/// True when the path exists and this process may write it (access W_OK).
+bool is_writable(const std::string& path);
+/// Renames a file, replacing an existing target; 0 or errno (ENOENT for a missing source).
+int rename_file(const std::string& from, const std::string& to);
+/// Removes a file (not a directory); 0 or errno.
+int remove_file(const std::string& path);
+
+/// Directory for scratch files: $TMPDIR when set and not empty, else "/tmp"; no trailing '/'.
+std::string temp_dir();
+/// Creates the empty file wanted exclusively; when it exists, tries "stem1.ext", "stem2.ext", ...
+/// (up to 9999) in the same directory.  Returns the name actually created.
+Result<std::string> create_unique(const std::string& wanted);
+
+// ------------------------------------------------------------ time and process
+
+/// Waits at least ms milliseconds (nothing for ms <= 0).
+void sleep_ms(long ms);
+
+/// Local date and time, split into fields.
+struct DateTime {
+    int year = 0;        ///< e.g. 2008
+    int month = 0;       ///< 1..12
+    int day = 0;         ///< 1..31
+    int hour = 0;        ///< 0..23
+    int minute = 0;      ///< 0..59
+    int second = 0;      ///< 0..60
+    int hundredths = 0;  ///< 0..99
+    int weekday = 0;     ///< 0 = Sunday .. 6
+};
+/// The current local date and time.
+DateTime local_now();
+/// The 24-character text "Www Mmm dd hh:mm:ss yyyy" of the current local time (English names,
+/// day zero-padded: "Tue Mar 04 14:05:09 2008").
+std::string clock_text();
+/// The same text for the local time of t; "" when t cannot be converted.
+std::string clock_text(std::time_t t);
+
+/// Ends the process with the code: flushes C stdio and runs atexit handlers (std::exit).
+[[noreturn]] void exit_process(int code);
+
+}  // namespace plat::os
