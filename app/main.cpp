@@ -1,9 +1,25 @@
-// Entry point of the dorvak executable.
-#include "fio.hpp"
+// The entry of the dorvak executable: the same sequence as the program's
+// Windows entry, run from the process's ordinary start.
+#include <string>
 
-int main() {
-    using namespace plat;
-    fio::write(6, "(1X,A)", "DORVAK: platform layer only");
-    fio::close_all();
-    return 0;
+#include "frame/appmain/appmain.hpp"
+#include "frame/pgexit.hpp"
+#include "shell/keys.hpp"
+
+int main(int argc, char** argv) {
+    // Register the program's routines before the keys are evaluated.
+    frame::APPINI();
+
+    // The keys: the built-in prefix "/NOHEADER /INTERFACE=PICK /NAME=DORVAK"
+    // followed directly by the command line.  A command line whose first
+    // word is not a key ("-L") gets a blank before it, so that it stays a
+    // word of its own instead of lengthening the program name.  The key
+    // evaluation creates the main window; its errors never stop the start.
+    std::string command_line = shell::join_command_line(argc, argv);
+    if (!command_line.empty() && command_line.front() != ' ' && command_line.front() != '/')
+        command_line.insert(0, " ");
+    shell::eval_command_line("DORVAK", command_line);
+
+    frame::AppMain();
+    frame::PGEXIT(0);
 }

@@ -313,9 +313,14 @@ template <class T> T pow10_of(int n) {
     return n >= 0 ? r : T(1) / r;
 }
 
+/// True when a scaled by 10^-e (in the item's precision) is below one: the
+/// reference runtime's test whether rounding to one digit carried a value
+/// below 10^e up to it.
+template <class T> bool below_t(T a, int e) { return a * pow10_of<T>(-e) < T(1); }
+
 bool below_pow10(double a, int e, bool single) {
-    if (single) return static_cast<float>(a) < pow10_of<float>(e);
-    return a < pow10_of<double>(e);
+    if (single) return below_t<float>(static_cast<float>(a), e);
+    return below_t<double>(a, e);
 }
 
 }  // namespace
@@ -350,7 +355,7 @@ void drop_zero_beyond(std::string& t, std::size_t width) {
 }
 
 /// E editing of the G0 form: no field width, the exponent with as many
-/// digits as it needs.
+/// digits as it needs (none at all for a zero exponent).
 int e_minimal(double v, int d, int k, bool plus, std::size_t width, std::string& out) {
     std::string t;
     RealSpec es{200, d, 9, k, plus, false};
@@ -359,7 +364,7 @@ int e_minimal(double v, int d, int k, bool plus, std::size_t width, std::string&
     const auto ep = t.rfind('E');
     std::size_t q = ep + 2;
     while (q + 1 < t.size() && t[q] == '0') ++q;
-    out = t.substr(0, ep + 2) + t.substr(q);
+    out = t.substr(q) == "0" ? t.substr(0, ep) : t.substr(0, ep + 2) + t.substr(q);
     drop_zero_beyond(out, width);
     return 0;
 }
@@ -407,8 +412,8 @@ int edit_e(double v, RealStyle st, const RealSpec& s, std::string& out) {
         }
         // The digit count comes from the exponent of the value rounded to one
         // digit, taken one lower when that rounding reached a power of ten the
-        // value (in its own precision) lies below.  When the digits then show
-        // another exponent, the fraction is cut or filled with zeros.
+        // value lies below (tested in the item's precision).  When the digits
+        // then show another exponent, the fraction is cut or filled with zeros.
         const Decimal one = round_sig(a, 1);
         int e0 = one.exp - 1;
         if (one.digits[0] == '1' && below_pow10(a, e0, s.single)) --e0;
@@ -564,7 +569,7 @@ std::string edit_a(std::string_view v, int w) {
     return std::string(v.substr(0, static_cast<std::size_t>(w)));
 }
 
-std::string list_real(double v, bool single) {
+std::string list_real(double v, bool single, bool complex_part) {
     // G editing of 9 (REAL(4)) or 17 (REAL(8)) significant digits, with the
     // E form written as 1PE (one digit before the point).
     const int w = single ? 16 : 25;
@@ -574,7 +579,7 @@ std::string list_real(double v, bool single) {
     if (!std::isfinite(v)) return infnan(v, w, false);
     const double a = std::fabs(v);
     const int fd = single ? g_fraction_digits<float>(static_cast<float>(a), d) : g_fraction_digits<double>(a, d);
-    if (fd < 0) edit_e(v, RealStyle::ES, RealSpec{w, d - 1, e, 0, false, single}, out);
+    if (fd < 0) edit_e(v, RealStyle::ES, RealSpec{w, complex_part ? d : d - 1, e, 0, false, single}, out);
     else g_real(v, w, d, true, e, 0, false, single, out);
     return out;
 }
@@ -593,6 +598,19 @@ std::string list_int(long long v, Item::Kind k) {
 // ---------------------------------------------------------------- input conversions
 namespace {
 
+/// The form of a field whose first non-blank character is a sign with only
+/// blanks after it: 0 none of that, 1 blanks follow the sign, 2 the sign ends
+/// the field.
+int lone_sign(std::string_view f) {
+    std::size_t i = 0;
+    while (i < f.size() && (f[i] == ' ' || f[i] == '\t')) ++i;
+    if (i >= f.size() || (f[i] != '+' && f[i] != '-')) return 0;
+    if (i + 1 == f.size()) return 2;
+    for (std::size_t j = i + 1; j < f.size(); ++j)
+        if (f[j] != ' ' && f[j] != '\t') return 0;
+    return 1;
+}
+
 /// The characters of a numeric field after blank editing: leading blanks go,
 /// other blanks go (BN) or become zeros (BZ).
 std::string blank_edit(std::string_view f, bool bz) {
@@ -602,7 +620,14 @@ std::string blank_edit(std::string_view f, bool bz) {
     for (; i < f.size(); ++i) {
         const char c = f[i];
         if (c == ' ' || c == '\t') {
-            if (bz) s.push_back('0');
+            if (!bz) continue;
+            // Under BZ a blank is a zero, except between an exponent letter
+            // and the exponent's sign ("E -8").
+            std::size_t j = i + 1;
+            while (j < f.size() && (f[j] == ' ' || f[j] == '\t')) ++j;
+            const char prev = s.empty() ? ' ' : upper(s.back());
+            if (j < f.size() && (f[j] == '+' || f[j] == '-') && (prev == 'E' || prev == 'D' || prev == 'Q')) continue;
+            s.push_back('0');
         } else {
             s.push_back(c);
         }
@@ -727,6 +752,13 @@ bool parse_unsigned_digits(std::string_view s, bool neg, long long& v) {
 }  // namespace
 
 int read_int_field(std::string_view f, bool bz, const Item& it) {
+    // A sign alone reads as zero when blanks follow it, and is no number
+    // when it ends the field.
+    switch (lone_sign(f)) {
+    case 1: return set_int(it, 0) ? 0 : err::INPUT_CONVERSION;
+    case 2: return err::INPUT_CONVERSION;
+    default: break;
+    }
     const std::string s = blank_edit(f, bz);
     long long v = 0;
     if (!s.empty()) {
@@ -743,22 +775,61 @@ int read_int_field(std::string_view f, bool bz, const Item& it) {
 
 int read_real_field(std::string_view f, int d, int k, bool bz, const Item& it, int part) {
     {
-        std::size_t b = 0, e = f.size();
-        while (b < e && (f[b] == ' ' || f[b] == '\t')) ++b;
-        while (e > b && (f[e - 1] == ' ' || f[e - 1] == '\t')) --e;
-        double v;
-        if (e > b && !is_digit(f[e - 1]) && parse_infnan(f.substr(b, e - b), v)) {
-            set_real(it, part, v);
-            return 0;
+        // "Inf", "Infinity", "NaN" first in the field.  After Inf and after a
+        // bare NaN only a blank may come, then letters and digits (nothing
+        // under BZ, where the blanks would be zeros); after NaN(...) anything
+        // but a sign or a point.
+        std::size_t b = 0;
+        while (b < f.size() && (f[b] == ' ' || f[b] == '\t')) ++b;
+        bool neg = false;
+        if (b < f.size() && (f[b] == '+' || f[b] == '-')) {
+            neg = f[b] == '-';
+            ++b;
+            while (b < f.size() && (f[b] == ' ' || f[b] == '\t')) ++b;
+        }
+        std::size_t e = b;
+        while (e < f.size() && f[e] != ' ' && f[e] != '\t' && f[e] != '(') ++e;
+        if (e < f.size() && f[e] == '(') {
+            const std::size_t close = f.find(')', e);
+            double v;
+            if (close != std::string_view::npos && parse_infnan(f.substr(b, close + 1 - b), v) && std::isnan(v)) {
+                if (f.find_first_of("+-.", close) != std::string_view::npos) return err::INPUT_CONVERSION;
+                set_real(it, part, neg ? -v : v);
+                return 0;
+            }
+        } else {
+            double v;
+            if (e > b && parse_infnan(f.substr(b, e - b), v)) {
+                if (neg) v = -v;
+                if (bz && e < f.size()) return err::INPUT_CONVERSION;
+                for (std::size_t j = e; j < f.size(); ++j)
+                    if (f[j] != ' ' && f[j] != '\t' && !std::isalnum(static_cast<unsigned char>(f[j])))
+                        return err::INPUT_CONVERSION;
+                set_real(it, part, v);
+                return 0;
+            }
         }
     }
-    const std::string s = blank_edit(f, bz);
-    NumberText n;
-    if (!parse_number(s, n, false, 9999)) return err::INPUT_CONVERSION;
-    if (n.digits.empty()) {
+    // A sign with nothing after it reads as +0; otherwise a mantissa without
+    // digits ("-.", "E5") is a zero of the field's sign.
+    if (lone_sign(f) != 0) {
         set_real(it, part, 0.0);
         return 0;
     }
+    std::string s = blank_edit(f, bz);
+    {
+        // An exponent sign followed by blanks only is exponent zero; an
+        // exponent letter followed by blanks only is no number (under BZ too).
+        const std::size_t last = f.find_last_not_of(" \t");
+        const std::size_t first = f.find_first_not_of(" \t");
+        if (last != std::string_view::npos && last > first && last + 1 < f.size()) {
+            const char c = upper(f[last]);
+            if (c == '+' || c == '-') s.push_back('0');
+            else if (c == 'E' || c == 'D' || c == 'Q') return err::INPUT_CONVERSION;
+        }
+    }
+    NumberText n;
+    if (!parse_number(s, n, false, 9999)) return err::INPUT_CONVERSION;
     long e10 = n.has_exp ? n.exp : -k;
     if (!n.point) e10 -= d;
     store_number(n, e10 - n.frac, it, part);

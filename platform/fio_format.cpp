@@ -286,6 +286,7 @@ private:
             if (at('.')) {
                 ++i_;
                 if (!number(n.m, kMaxCount)) return false;
+                if (n.w > 0 && n.m > n.w) return false;  // more digits than the field holds
             }
             break;
         case 'F':
@@ -441,11 +442,13 @@ public:
         st_ = OutState{};
         return s;
     }
-    /// Ends the statement leaving the record open.
+    /// Ends the statement leaving the record open.  The next statement goes
+    /// on where this one stopped; a position left of the text already out
+    /// (a final T or TL) cannot be kept.
     int leave_open() {
         const int s = w_.put(std::string_view(buf_).substr(std::min(base_, buf_.size())), false);
         st_.emitted = std::max(buf_.size(), base_);
-        st_.pos = pos_;
+        st_.pos = std::max(pos_, st_.emitted);
         st_.open = true;
         return s;
     }
@@ -549,7 +552,9 @@ public:
         st_.have = false;
         return ensure();
     }
-    /// w characters from the position (a comma ends a numeric field early).
+    /// Up to w characters from the position: a field ends early at the end of
+    /// the record (it is not filled with blanks), and a numeric field
+    /// (comma_ends) at a comma.
     std::string field(int w, bool comma_ends) {
         const std::size_t wz = static_cast<std::size_t>(w);
         const std::size_t avail = st_.pos < st_.rec.size() ? st_.rec.size() - st_.pos : 0;
@@ -566,10 +571,7 @@ public:
         st_.pos += wz;
         count_ += static_cast<long>(n);
         std::string f(v);
-        if (n < wz) {
-            if (!o_.advance) eor_ = true;
-            f.append(wz - n, ' ');
-        }
+        if (n < wz && !o_.advance) eor_ = true;
         return f;
     }
     /// The rest of the record (A without width into a growable text).
@@ -657,6 +659,7 @@ int formatted_write(const Format& f, std::span<const Item> items, RecordWriter& 
         if (is_data(n.op)) {
             if (slots.done()) break;
             status = edit_out(n, slots.item(), slots.part(), m, text);
+            if (status != 0) text.assign(static_cast<std::size_t>(std::max(n.w, 1)), '*');
             const int ps = rec.put(text);
             if (status == 0) status = ps;
             if (status != 0) break;

@@ -35,8 +35,8 @@ std::string value_text(const Item& it) {
     case K::R4: case K::R8: return list_real(get_real(it, 0), is_single(it.kind));
     case K::C4: case K::C8: {
         const bool single = is_single(it.kind);
-        const std::string s = "(" + trim_blanks(list_real(get_real(it, 0), single)) + "," +
-                              trim_blanks(list_real(get_real(it, 1), single)) + ")";
+        const std::string s = "(" + trim_blanks(list_real(get_real(it, 0), single, true)) + "," +
+                              trim_blanks(list_real(get_real(it, 1), single, true)) + ")";
         const std::size_t w = single ? 35 : 53;
         return s.size() < w ? std::string(w - s.size(), ' ') + s : s;
     }
@@ -86,201 +86,324 @@ struct Value {
     std::string a, b;
 };
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_sep(char c) { return is_blank(c) || c == ',' || c == ';' || c == '/'; }
+constexpr int kEof = -1;
+constexpr int kNone = -2;
 
-class Scanner {
+bool is_blank(int c) { return c == ' ' || c == '\t'; }
+bool is_sep(int c) { return is_blank(c) || c == ',' || c == ';' || c == '/' || c == '\n' || c == kEof; }
+
+/// The input of a list-directed read as a stream of characters, with '\n'
+/// for each record end and kEof at the end of the file (or on an error).
+/// The separator logic follows the reference compiler's: after a value its
+/// separator is taken up to one comma (with the blanks and a record end right
+/// after it) or a record end; a separator met where a value should start
+/// makes a null value, except that a comma after a record end that itself
+/// ended a value (no comma before it) goes with that record end.
+class ListReader {
 public:
-    Scanner(RecordReader& r, InState& st) : r_(r), st_(st) {}
+    ListReader(RecordReader& r, InState& st) : r_(r), st_(st) {}
 
-    /// The next value; IOS_END at the end of the file, LIST_SYNTAX for a
-    /// malformed value.  slash is set when "/" ends the list.
-    int next(bool complex_item, Value& v, bool& slash) {
-        slash = false;
-        if (repeat_ > 0) {
-            --repeat_;
-            v = repeated_;
-            return 0;
-        }
-        for (;;) {
-            if (const int s = fill(); s != 0) return s;
-            skip_blanks();
-            if (at_end()) {
-                st_.have = false;
-                continue;
-            }
-            const char c = cur();
-            if (c == ',' || c == ';') {
-                ++st_.pos;
-                if (!sep_done_) {
-                    sep_done_ = true;
+    int read(std::span<const Item> items) {
+        bool first = true;
+        for (const Item& it : items) {
+            if (first) {
+                first = false;
+                const int c = eat_spaces();
+                if (c == kEof) return fail();
+                if (is_sep(c)) {
+                    eat_separator();
+                    if (c != '\n') continue;  // a null value (or "/")
+                    at_eol_ = true;
+                    if (finish_separator() != 0) return fail();
+                }
+            } else {
+                if (repeat_ > 0) {
+                    --repeat_;
+                    if (const int s = assign(it, repeated_); s != 0) return s;
                     continue;
                 }
-                v = Value{};
-                return 0;
+                if (input_complete_) break;
+                // A "/" met here ends the list after this item, which still
+                // takes a value (as the reference compiler reads it).
+                if (at_eol_) {
+                    if (finish_separator() != 0) return fail();
+                } else {
+                    eat_spaces();
+                }
             }
-            if (c == '/') {
-                ++st_.pos;
-                slash = true;
-                return 0;
+            at_eol_ = false;
+            Value v;
+            long count = 1;
+            if (const int s = value(it.kind, v, count); s != 0) return s;
+            if (count > 1) {
+                repeat_ = count - 1;
+                repeated_ = v;
             }
-            break;
+            if (const int s = assign(it, v); s != 0) return s;
         }
-        sep_done_ = false;
-        // r*value or r*
-        std::size_t p = st_.pos;
-        while (p < st_.rec.size() && st_.rec[p] >= '0' && st_.rec[p] <= '9') ++p;
-        if (p > st_.pos && p < st_.rec.size() && st_.rec[p] == '*') {
-            long r = 0;
-            for (std::size_t q = st_.pos; q < p; ++q) r = std::min(r * 10 + (st_.rec[q] - '0'), 1000000000L);
-            if (r == 0) return err::LIST_SYNTAX;
-            st_.pos = p + 1;
-            Value one;
-            if (at_end() || is_sep(cur())) {
-                one.kind = Value::Kind::Null;
-            } else if (const int s = value(complex_item, one); s != 0) {
-                return s;
-            }
-            repeated_ = one;
-            repeat_ = r - 1;
-            v = one;
-            return 0;
-        }
-        return value(complex_item, v);
+        return 0;
+    }
+
+    /// After the read: the rest of the record is skipped.
+    void finish() {
+        if (pushed_ != kNone && pushed_ != '\n' && pushed_ != kEof) st_.have = false;
+        if (pushed_ == kNone) st_.have = false;
+        pushed_ = kNone;
     }
 
 private:
-    int fill() {
-        if (st_.have) return 0;
-        const int s = r_.next(st_.rec);
-        if (s != 0) return s;
-        st_.have = true;
-        st_.pos = 0;
-        return 0;
+    int fail() const { return status_ != 0 ? status_ : IOS_END; }
+
+    int get() {
+        if (pushed_ != kNone) {
+            const int c = pushed_;
+            pushed_ = kNone;
+            return c;
+        }
+        if (status_ != 0) return kEof;
+        if (!st_.have) {
+            if (const int s = r_.next(st_.rec); s != 0) {
+                status_ = s;
+                return kEof;
+            }
+            st_.have = true;
+            st_.pos = 0;
+        }
+        if (st_.pos < st_.rec.size()) return static_cast<unsigned char>(st_.rec[st_.pos++]);
+        st_.have = false;
+        return '\n';
     }
-    bool at_end() const { return st_.pos >= st_.rec.size(); }
-    char cur() const { return st_.rec[st_.pos]; }
-    void skip_blanks() {
-        while (!at_end() && is_blank(cur())) ++st_.pos;
+    void unget(int c) { pushed_ = c; }
+    int eat_spaces() {
+        int c;
+        do c = get();
+        while (is_blank(c));
+        unget(c);
+        return c;
     }
-    /// Skips blanks and record ends.
-    int skip_all() {
-        for (;;) {
-            if (const int s = fill(); s != 0) return s;
-            skip_blanks();
-            if (!at_end()) return 0;
-            st_.have = false;
+
+    /// The separator after a value.
+    void eat_separator() {
+        eat_spaces();
+        comma_ = false;
+        const int c = get();
+        switch (c) {
+        case ',':
+        case ';': {
+            // A comma takes the blanks after it and a record end right there.
+            comma_ = true;
+            eat_spaces();
+            const int n = get();
+            if (n == '\n') at_eol_ = true;
+            else unget(n);
+            break;
+        }
+        case '/': input_complete_ = true; break;
+        case '\n': at_eol_ = true; break;
+        default: unget(c); break;
         }
     }
-    std::string plain() {
-        const std::size_t b = st_.pos;
-        while (!at_end() && !is_sep(cur())) ++st_.pos;
-        return st_.rec.substr(b, st_.pos - b);
-    }
 
-    int value(bool complex_item, Value& v) {
-        const char c = cur();
-        if (c == '\'' || c == '"') return quoted(v);
-        if (c == '(' && complex_item) return complex(v);
-        v.kind = Value::Kind::Plain;
-        v.a = plain();
-        return 0;
-    }
-
-    int quoted(Value& v) {
-        const char q = cur();
-        ++st_.pos;
-        v.kind = Value::Kind::Quoted;
-        v.a.clear();
+    /// The separator after a record end that followed a value.
+    int finish_separator() {
         for (;;) {
-            if (at_end()) {
-                // A text goes on over the end of a record.
-                st_.have = false;
-                if (const int s = fill(); s != 0) return s;
-                continue;
-            }
-            const char c = cur();
-            ++st_.pos;
-            if (c == q) {
-                if (!at_end() && cur() == q) {
-                    v.a.push_back(q);
-                    ++st_.pos;
+            eat_spaces();
+            int c = get();
+            switch (c) {
+            case ',':
+            case ';':
+                if (comma_) {
+                    unget(c);
+                } else if (eat_spaces() == '\n') {
                     continue;
                 }
+                return 0;
+            case '/': input_complete_ = true; return 0;
+            case '\n': continue;
+            case kEof: unget(c); return fail();
+            default: unget(c); return 0;
+            }
+        }
+    }
+
+    /// Characters up to a separator (which is left in the input).
+    std::string token(int c) {
+        std::string t;
+        while (!is_sep(c)) {
+            t.push_back(static_cast<char>(c));
+            c = get();
+        }
+        unget(c);
+        return t;
+    }
+
+    /// A value for an item of kind k, with a repeat count r* before it.
+    int value(Item::Kind k, Value& v, long& count) {
+        int c = get();
+        if (c == kEof) return fail();
+        if (is_sep(c)) {
+            unget(c);
+            eat_separator();
+            return 0;
+        }
+        std::string digits;
+        while (c >= '0' && c <= '9') {
+            digits.push_back(static_cast<char>(c));
+            c = get();
+        }
+        if (!digits.empty() && c == '*') {
+            count = 0;
+            for (char d : digits) count = std::min(count * 10 + (d - '0'), 1000000000L);
+            if (count == 0) return err::LIST_SYNTAX;
+            digits.clear();
+            c = get();
+            if (is_sep(c)) {  // r* : r null values
+                unget(c);
+                eat_separator();
+                return 0;
+            }
+        }
+        if (digits.empty() && (c == '\'' || c == '"') && k == Item::Kind::CHAR) return quoted(c, v);
+        if (digits.empty() && c == '(' && is_complex(k)) return complex(v);
+        v.kind = Value::Kind::Plain;
+        unget(c);
+        v.a = digits + token(get());
+        if (k == Item::Kind::L && v.a.size() > 1 && v.a[0] != '.') {
+            // A logical written as a word ("true", "false") takes what follows
+            // it its own way, as the reference compiler reads it: a slash there
+            // is passed over; then a blank is taken alone (a comma after it is
+            // a null value), a record end or a comma (with the blanks and a
+            // record end after it) ends the value, and whether a comma was
+            // seen stays as it was before the word.
+            int t = get();
+            while (t == '/') t = get();
+            switch (t) {
+            case ' ':
+            case '\t': break;
+            case '\n': at_eol_ = true; break;
+            case ',':
+            case ';': {
+                eat_spaces();
+                const int n = get();
+                if (n == '\n') at_eol_ = true;
+                else unget(n);
                 break;
             }
-            v.a.push_back(c);
+            default: unget(t); break;
+            }
+            return 0;
         }
-        if (!at_end() && !is_sep(cur())) return err::LIST_SYNTAX;
+        eat_separator();
         return 0;
     }
 
-    int complex(Value& v) {
-        ++st_.pos;  // '('
-        v.kind = Value::Kind::Complex;
-        if (const int s = skip_all(); s != 0) return s;
-        v.a = part_text();
-        if (const int s = skip_all(); s != 0) return s;
-        if (cur() != ',' && cur() != ';') return err::LIST_SYNTAX;
-        ++st_.pos;
-        if (const int s = skip_all(); s != 0) return s;
-        v.b = part_text();
-        if (const int s = skip_all(); s != 0) return s;
-        if (cur() != ')') return err::LIST_SYNTAX;
-        ++st_.pos;
-        if (!at_end() && !is_sep(cur())) return err::LIST_SYNTAX;
+    int quoted(int q, Value& v) {
+        v.kind = Value::Kind::Quoted;
+        for (;;) {
+            int c = get();
+            if (c == kEof) return fail();
+            if (c == '\n') continue;  // a text goes on over the end of a record
+            if (c == q) {
+                c = get();
+                if (c == q) {
+                    v.a.push_back(static_cast<char>(q));
+                    continue;
+                }
+                unget(c);
+                break;
+            }
+            v.a.push_back(static_cast<char>(c));
+        }
+        const int c = get();
+        unget(c);
+        if (!is_sep(c)) return err::LIST_SYNTAX;
+        eat_separator();
         return 0;
     }
-    std::string part_text() {
-        const std::size_t b = st_.pos;
-        while (!at_end() && !is_blank(cur()) && cur() != ',' && cur() != ';' && cur() != ')') ++st_.pos;
-        return st_.rec.substr(b, st_.pos - b);
+
+    /// Skips blanks and record ends inside a complex value.
+    int skip_inside() {
+        int c;
+        do c = get();
+        while (is_blank(c) || c == '\n');
+        return c;
+    }
+    /// One part of a complex value; a "(...)" inside it (NaN(...)) is kept.
+    std::string part(int& c) {
+        std::string t;
+        while (c != kEof && !is_blank(c) && c != '\n' && c != ',' && c != ';' && c != ')') {
+            t.push_back(static_cast<char>(c));
+            if (c == '(') {
+                while ((c = get()) != kEof && c != '\n' && c != ')') t.push_back(static_cast<char>(c));
+                if (c == ')') t.push_back(')');
+            }
+            c = get();
+        }
+        return t;
+    }
+    int complex(Value& v) {
+        v.kind = Value::Kind::Complex;
+        int c = skip_inside();
+        v.a = part(c);
+        if (is_blank(c) || c == '\n') c = skip_inside();
+        if (c != ',' && c != ';') return c == kEof ? fail() : err::LIST_SYNTAX;
+        c = skip_inside();
+        v.b = part(c);
+        if (is_blank(c) || c == '\n') c = skip_inside();
+        if (c != ')') return c == kEof ? fail() : err::LIST_SYNTAX;
+        c = get();
+        unget(c);
+        if (!is_sep(c)) return err::LIST_SYNTAX;
+        eat_separator();
+        return 0;
+    }
+
+    int assign(const Item& it, const Value& v) {
+        using K = Item::Kind;
+        if (v.kind == Value::Kind::Null) return 0;
+        if (it.kind == K::CHAR) {
+            if (v.kind == Value::Kind::Complex) return err::LIST_SYNTAX;
+            set_text(it, v.a);
+            return 0;
+        }
+        if (is_complex(it.kind)) {
+            if (v.kind != Value::Kind::Complex) return err::LIST_SYNTAX;
+            // Both parts are checked before either is kept.
+            const double keep = get_real(it, 0);
+            if (!parse_list_real(v.a, it, 0)) return err::LIST_SYNTAX;
+            if (!parse_list_real(v.b, it, 1)) {
+                set_real(it, 0, keep);
+                return err::LIST_SYNTAX;
+            }
+            return 0;
+        }
+        if (v.kind != Value::Kind::Plain) return err::LIST_SYNTAX;
+        if (is_int(it.kind)) {
+            long long x = 0;
+            if (!parse_list_int(v.a, x) || !set_int(it, x)) return err::LIST_SYNTAX;
+            return 0;
+        }
+        if (is_real(it.kind)) return parse_list_real(v.a, it, 0) ? 0 : err::LIST_SYNTAX;
+        bool b = false;
+        if (!parse_list_logical(v.a, b)) return err::LIST_SYNTAX;
+        set_logical(it, b);
+        return 0;
     }
 
     RecordReader& r_;
     InState& st_;
-    bool sep_done_ = true;  // a comma first in the list is a null value
+    int pushed_ = kNone;
+    int status_ = 0;
+    bool comma_ = false;           // the last separator held a comma
+    bool at_eol_ = false;          // the last separator was a record end
+    bool input_complete_ = false;  // a "/" ended the list
     long repeat_ = 0;
     Value repeated_;
 };
 
-int assign(const Item& it, const Value& v) {
-    using K = Item::Kind;
-    if (v.kind == Value::Kind::Null) return 0;
-    if (it.kind == K::CHAR) {
-        if (v.kind == Value::Kind::Complex) return err::LIST_SYNTAX;
-        set_text(it, v.a);
-        return 0;
-    }
-    if (is_complex(it.kind)) {
-        if (v.kind != Value::Kind::Complex) return err::LIST_SYNTAX;
-        // Both parts are checked before either is stored.
-        double keep[2] = {get_real(it, 0), get_real(it, 1)};
-        if (!parse_list_real(v.a, it, 0)) return err::LIST_SYNTAX;
-        if (!parse_list_real(v.b, it, 1)) {
-            set_real(it, 0, keep[0]);
-            return err::LIST_SYNTAX;
-        }
-        return 0;
-    }
-    if (v.kind != Value::Kind::Plain) return err::LIST_SYNTAX;
-    if (is_int(it.kind)) {
-        long long x = 0;
-        if (!parse_list_int(v.a, x) || !set_int(it, x)) return err::LIST_SYNTAX;
-        return 0;
-    }
-    if (is_real(it.kind)) return parse_list_real(v.a, it, 0) ? 0 : err::LIST_SYNTAX;
-    bool b = false;
-    if (!parse_list_logical(v.a, b)) return err::LIST_SYNTAX;
-    set_logical(it, b);
-    return 0;
-}
-
 }  // namespace
 
 int list_read(std::span<const Item> items, RecordReader& r, InState& st) {
-    Scanner sc(r, st);
-    int status = 0;
     if (!st.have) {
         // A read always takes at least one record, also with an empty list.
         const int s = r.next(st.rec);
@@ -288,14 +411,9 @@ int list_read(std::span<const Item> items, RecordReader& r, InState& st) {
         st.have = true;
         st.pos = 0;
     }
-    for (const Item& it : items) {
-        Value v;
-        bool slash = false;
-        status = sc.next(is_complex(it.kind), v, slash);
-        if (status != 0 || slash) break;
-        if ((status = assign(it, v)) != 0) break;
-    }
-    st.have = false;  // the rest of the last record is skipped
+    ListReader lr(r, st);
+    const int status = lr.read(items);
+    lr.finish();
     return status;
 }
 

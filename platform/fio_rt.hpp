@@ -78,8 +78,9 @@ std::string edit_i(long long v, int w, int m, bool plus);
 std::string edit_boz(std::uint64_t bits, int nbits, int radix_bits, int w, int m);
 std::string edit_l(bool v, int w);
 std::string edit_a(std::string_view v, int w);
-/// List-directed fields without the separating blank.
-std::string list_real(double v, bool single);
+/// List-directed fields without the separating blank.  A part of a complex
+/// value writes its E form with one more digit.
+std::string list_real(double v, bool single, bool complex_part = false);
 std::string list_int(long long v, Item::Kind k);
 
 /// Formatted input conversions of one field (already cut to its width).

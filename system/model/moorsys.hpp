@@ -93,6 +93,7 @@ struct MoorsysArea {
     plat::Array2<float> buorea{NBUORE, MXBUOY};  ///< per-buoy reals (item, buoy)
     plat::Array3<float> fnorlc{MXPOCH, MXLEV, MXLIN};  ///< current force normal to the line plane, N
     plat::Array3<float> frexlc{MXPOCH, MXLEV, MXLIN};  ///< friction excess at the anchor, N
+    plat::Array1<float> tanchl{MXLIN};                 ///< anchor tension at the initial state, N (by INIMOOR)
 
     // Per line (index = line number).
     int& lichar(int il) { return linint(il, 1); }   ///< characteristic used by the line
@@ -113,6 +114,7 @@ struct MoorsysArea {
     float& x2ganc(int il) { return linrea(il, 10); }///< anchor y, global, m
     float& xwinch(int il) { return linrea(il, 11); }///< accumulated winch run, m
     float& brklin(int il) { return linrea(il, 12); }///< breaking load of the line, N
+    float& tanch(int il) { return tanchl(il); }     ///< anchor tension at the initial state, N
 
     // Per line characteristic.
     int& linpty(int ic) { return chaint(ic, 1); }   ///< 1 table given, 2 catenary, 3 finite elements

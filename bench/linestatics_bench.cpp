@@ -1,0 +1,103 @@
+// Benchmarks of the line statics: one catenary solution of a chain-wire-chain
+// line, and the initialisation of an 8-line chain-wire-chain spread mooring
+// in 300 m of water (76 mm studless chain 1.1 kN/m in water, MBL 6000 kN;
+// 88 mm spiral strand 0.35 kN/m, MBL 7000 kN; pretension 1000 kN).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+
+#include "environment/curdat.hpp"
+#include "frame/dvkerr.hpp"
+#include "linestatics/characteristic/inimoor.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "system/model/moorsys.hpp"
+
+namespace {
+
+using mooring::MOORSYS;
+
+void segment(int is, float len, float dia, float ea, float uwiw, float watfac, float cdn, float cdl, int nel,
+             float mbl) {
+    MOORSYS.sleng(is) = len;
+    MOORSYS.dia(is) = dia;
+    MOORSYS.emfact(is) = 1.0f;
+    MOORSYS.emod(is) = ea / (0.7853982f * dia * dia);
+    MOORSYS.uwiw(is) = uwiw;
+    MOORSYS.watfac(is) = watfac;
+    MOORSYS.cdn(is) = cdn;
+    MOORSYS.cdl(is) = cdl;
+    MOORSYS.nel(is) = nel;
+    MOORSYS.nea(is) = 1;
+    MOORSYS.brkstr(is) = mbl;
+}
+
+// The spread mooring: 8 lines at 45 degrees, one characteristic with two
+// levels, catenary method (2) or finite elements (3).
+void spread_mooring(int linpty) {
+    MOORSYS = mooring::MoorsysArea{};
+    mooring::MOORDIM = mooring::MoordimArea{};
+    environment::reset_environment_data();
+    frame::ERRCLR();
+    segment(1, 600.0f, 0.076f, 5.6e8f, 1100.0f, 0.87f, 2.4f, 1.15f, 30, 6.0e6f);   // bottom chain
+    segment(2, 1000.0f, 0.088f, 7.0e8f, 350.0f, 0.80f, 1.2f, 0.008f, 20, 7.0e6f);  // wire
+    segment(3, 100.0f, 0.076f, 5.6e8f, 1100.0f, 0.87f, 2.4f, 1.15f, 5, 6.0e6f);    // top chain
+    MOORSYS.linpty(1) = linpty;
+    MOORSYS.npocha(1) = 40;
+    MOORSYS.nvl(1) = 2;
+    MOORSYS.nseg(1) = 3;
+    MOORSYS.iseg1(1) = 1;
+    MOORSYS.nelt(1) = 55;
+    MOORSYS.ibotco(1) = 1;
+    MOORSYS.fric(1) = 1.0f;
+    MOORSYS.tpx3(1) = 15.0f;
+    MOORSYS.x3ganc(1) = 300.0f;
+    MOORSYS.tmax(1) = 6.0e6f;
+    MOORSYS.icompu(1) = 1;
+    mooring::MOORDIM.ncha() = 1;
+    for (int il = 1; il <= 8; ++il) {
+        const float a = 0.3f + 0.785398f * static_cast<float>(il - 1);
+        MOORSYS.iline(il) = il;
+        MOORSYS.lichar(il) = 1;
+        MOORSYS.inilin(il) = 1;
+        MOORSYS.intact(il) = 1;
+        MOORSYS.iniflg(il) = 1;
+        MOORSYS.alfa(il) = a;
+        MOORSYS.tens(il) = 1.0e6f;
+        MOORSYS.tpx1(il) = 40.0f * std::cos(a);
+        MOORSYS.tpx2(il) = 20.0f * std::sin(a);
+    }
+    mooring::MOORDIM.nlin() = 8;
+}
+
+void BM_LICON1_ChainWireChain(benchmark::State& state) {
+    spread_mooring(2);
+    const int n = 56;
+    plat::Array2<float> xn(3, n);
+    plat::Array1<float> tn(n), an(n), bw(n);
+    for (auto _ : state) {
+        float xhor = 1656.0f, ttop = 0, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
+        int ib = 0, ierr = 0;
+        linestatics::LICON1(1, 2, 300.0f, 15.0f, 0, 0, 0, {}, {}, {}, xn, tn, an, bw, xhor, ttop, th, tv, su, bl, tl, 0,
+                            at, ib, 6, ierr);
+        benchmark::DoNotOptimize(ttop);
+    }
+}
+BENCHMARK(BM_LICON1_ChainWireChain)->Unit(benchmark::kMicrosecond);
+
+void BM_INIMOOR_8Lines(benchmark::State& state) {
+    const int linpty = static_cast<int>(state.range(0));
+    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+    for (auto _ : state) {
+        state.PauseTiming();
+        spread_mooring(linpty);
+        state.ResumeTiming();
+        int istat = 0;
+        linestatics::INIMOOR(istat, pos, 0);
+        if (istat != 0) state.SkipWithError("INIMOOR failed");
+    }
+}
+BENCHMARK(BM_INIMOOR_8Lines)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_INIMOOR_8Lines)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "dialogue/detail.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "dialogue/decode.hpp"
+#include "dialogue/macro.hpp"
+#include "frame/files.hpp"
+#include "frame/pgexit.hpp"
+#include "platform/fio.hpp"
+
+namespace dialogue::detail {
+
+bool g_command_from_macro = false;
+
+int open_file(int unit, std::string_view name, std::string_view status) {
+    int ios = -1;
+    frame::FILOPN(unit, "", plat::trim(name), "", status, "FORMATTED", ios);
+    return ios;
+}
+
+void stop_run(int code, std::string_view why) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "DORVAK: %.*s (exit code %d)\n", static_cast<int>(why.size()), why.data(), code);
+    std::fflush(stderr);
+    frame::PGEXIT(code);
+}
+
+Switches switches() {
+    Switches s;
+    VORNGTA(s.iwait, s.idisp, s.ifile, s.iresu, s.iaux, s.ibatch, s.maclev, s.macin, s.macout, s.termin, s.termout);
+    return s;
+}
+
+void out_args(int& ifile, int& iresu, std::span<int, 2> iaux) {
+    ifile = VORNPAR(vp::IFILE);
+    iresu = VORNPAR(vp::IRESU);
+    iaux[0] = VORNPAR(vp::IAUX1);
+    iaux[1] = VORNPAR(vp::IAUX2);
+}
+
+void line(std::string_view text) { VORNOUT(" ", VORNPAR(vp::TERMOUT), text); }
+void prompt(std::string_view text) { VORNOUT("$", VORNPAR(vp::TERMOUT), text); }
+void blank_line() { VORNOUT(" ", VORNPAR(vp::TERMOUT), " "); }
+void clear() { VORNOUT("CLEAR", VORNPAR(vp::TERMOUT), " "); }
+
+int compress(std::string& text, int n) {
+    int nn = std::min(n, static_cast<int>(text.size()));
+    int l = 0;
+    VORNBLK(text, nn, l);
+    return l;
+}
+
+std::string_view answer_proper(std::string_view answer) {
+    const auto q = answer.find('\'');
+    return q == std::string_view::npos ? answer : answer.substr(0, q);
+}
+
+bool identifier_of(std::string_view answer, std::size_t limit, std::string& ident) {
+    int q1 = 0, q2 = 0;
+    VORNCPS(answer, static_cast<int>(answer.size()), '\'', q1, q2);
+    if (q1 == 0) return false;
+    if (q2 > 0 && q2 - q1 >= 1 && q2 - q1 <= 3) return false;
+    const std::size_t from = static_cast<std::size_t>(q1) + 1;
+    const std::size_t to = q2 > 0 ? static_cast<std::size_t>(q2) - 1 : std::min(limit, answer.size());
+    ident = std::string(plat::sub(answer, from, to));
+    return true;
+}
+
+bool identifier_matches(std::string_view answer, std::size_t limit, std::string_view prompt) {
+    std::string ident;
+    if (!identifier_of(answer, limit, ident)) return true;
+    int n1 = static_cast<int>(ident.size());
+    int n2 = static_cast<int>(prompt.size());
+    int match = 0;
+    VORNIDM(1, ident, n1, prompt, n2, match);
+    return match == 1;
+}
+
+int max_level() { return std::clamp(VORNPAR(vp::MAXLEV), 0, MAX_MACRO_LEVELS); }
+
+std::size_t level_index(int k) { return static_cast<std::size_t>(std::clamp(k, 1, MAX_MACRO_LEVELS) - 1); }
+
+
+
+// One pass of the answer step for a question routine.
+Step ask(bool terminal, std::string& prompt, std::string& answer, std::span<const std::string> items, int nitems,
+         int& ifile, int& iresu, std::span<int, 2> iaux) {
+    // The switches as they stand: the step leaves them untouched when the
+    // input ends in batch mode.
+    const auto& p = VORNPAR;
+    Step s;
+    s.iwait = p(vp::IWAIT);
+    s.idisp = p(vp::IDISP);
+    s.ibatch = p(vp::IBATCH);
+    s.maclev = p(vp::MACLEV);
+    s.macin = p(vp::MACIN);
+    s.macout = p(vp::MACOUT);
+    s.outunit = p(vp::TERMOUT);
+    int n = static_cast<int>(answer.size());
+    VORNANS(terminal ? 1 : 0, prompt, answer, n, items, nitems, s.code, s.iwait, s.idisp, ifile, iresu, iaux, s.ibatch,
+            s.maclev, s.macin, s.macout, s.outunit, s.istat);
+    return s;
+}
+
+int check(int mode, std::string_view answer, std::string_view ident) {
+    std::string copy(answer);
+    int choice = 0, st = 0;
+    int iwait, idisp, ifile, iresu, ibatch, maclev, macin, macout, termin, termout;
+    int iaux[2];
+    VORNPAR(vp::SILENT) = 0;
+    VORNRCK(mode, copy, static_cast<int>(copy.size()), ident, choice, iwait, idisp, ifile, iresu, iaux, ibatch, maclev,
+            macin, macout, termin, termout, st);
+    return st < 0 ? st : choice;
+}
+
+}  // namespace dialogue::detail

@@ -1,0 +1,92 @@
+// Internal helpers of the dialogue library (not for the application).
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dialogue/macro.hpp"
+#include "dialogue/vornpar.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+
+namespace dialogue::detail {
+
+/// Opens UNIT on the file NAME through the frame's file open, sequential and
+/// formatted, with the frame's status word (READ, OLD, NEW, UNKNOWN); returns
+/// the I/O status (0 opened).
+int open_file(int unit, std::string_view name, std::string_view status);
+
+/// Ends the run through the frame's exit with CODE, after one line naming
+/// the reason on standard error.
+[[noreturn]] void stop_run(int code, std::string_view why);
+
+/// The dialogue switches after a step, copied into the routines' outputs.
+struct Switches {
+    int iwait = 0, idisp = 0, ifile = 0, iresu = 0, ibatch = 0, maclev = 0, macin = 0, macout = 0;
+    int termin = 5, termout = 6;
+    int iaux[2] = {0, 0};
+};
+/// The current switches (VORNGTA).
+Switches switches();
+/// Copies words 3, 4 and 5-6 into the common out-arguments.
+void out_args(int& ifile, int& iresu, std::span<int, 2> iaux);
+
+/// A normal dialogue line / a prompt / a blank line on the terminal output unit.
+void line(std::string_view text);
+void prompt(std::string_view text);
+void blank_line();
+void clear();
+
+/// TEXT padded with blanks or cut to N characters.
+inline std::string padn(std::string_view text, std::size_t n) { return plat::pad(text, n); }
+
+/// The one-line result of a formatted write, e.g. fmt("(I3)", n).
+template <class... A>
+std::string fmt(std::string_view f, const A&... a) {
+    return plat::fio::format(f, a...);
+}
+
+/// Compresses the first N characters of TEXT in place; returns the
+/// significant length.
+int compress(std::string& text, int n);
+
+/// The identifier part of a replayed answer: when the answer has a first
+/// apostrophe at Q1 and the second does not follow within 1-3 positions, the
+/// text between them, or up to position LIMIT without a second apostrophe.
+/// Returns false when the answer carries no identifier to check.
+bool identifier_of(std::string_view answer, std::size_t limit, std::string& ident);
+
+/// The answer before its first apostrophe.
+std::string_view answer_proper(std::string_view answer);
+
+/// Identifier check of a replayed answer against PROMPT: true when it
+/// matches or carries no identifier.
+bool identifier_matches(std::string_view answer, std::size_t limit, std::string_view prompt);
+
+/// The highest macro level that may be opened: MAXLEV, at most
+/// MAX_MACRO_LEVELS.
+int max_level();
+/// Index (0-based) of macro level K in the per-level fields of VORNMAC.
+std::size_t level_index(int k);
+
+/// What one pass of the answer step returned.
+struct Step {
+    int code = 0;
+    int istat = 0;
+    int outunit = 6;
+    int iwait = 0, idisp = 0, ibatch = 0, maclev = 0, macin = 0, macout = 0;
+};
+/// One pass of the answer step for a question routine (TERMINAL: read from
+/// the terminal input unit even during a replay).
+Step ask(bool terminal, std::string& prompt, std::string& answer, std::span<const std::string> items, int nitems,
+         int& ifile, int& iresu, std::span<int, 2> iaux);
+/// The replay check (silent mode switched off first): the negative status,
+/// or the user's choice (RCK_ACCEPT, RCK_IGNORE, RCK_STOP, RCK_KEYBOARD).
+int check(int mode, std::string_view answer, std::string_view ident);
+
+/// True while the command being run was read from the macro file that is
+/// being replayed (set by the answer step for the interpreter).
+extern bool g_command_from_macro;
+
+}  // namespace dialogue::detail

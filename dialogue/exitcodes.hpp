@@ -1,0 +1,19 @@
+// Exit codes of the ends that the dialogue library takes itself.  Every one
+// goes through frame::PGEXIT; 0 stays for the normal end of a run, so a
+// script or a parent process can tell why a run stopped.
+#pragma once
+
+namespace dialogue {
+
+/// The line-mode input file "DORVAK.INP" cannot be opened.
+inline constexpr int EXIT_NO_INPUT_FILE = 2;
+/// The input has ended: the 21st end of file in a row without an answer read
+/// in between (all answers of the line-mode input file are used up).
+inline constexpr int EXIT_INPUT_ENDED = 3;
+/// A batch run that cannot go on (batch switch IBATCH 2 or more): an answer
+/// was refused, the input ended, or a macro command failed.
+inline constexpr int EXIT_BATCH_STOP = 4;
+/// The graphical menu window was closed by the user.
+inline constexpr int EXIT_WINDOW_CLOSED = 5;
+
+}  // namespace dialogue

@@ -1,0 +1,211 @@
+// Menus: a numbered list of options chosen by number or by abbreviations of
+// the option's words.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dialogue/decode.hpp"
+#include "dialogue/detail.hpp"
+#include "dialogue/exitcodes.hpp"
+#include "dialogue/macro.hpp"
+#include "dialogue/questions.hpp"
+
+namespace dialogue {
+
+void MENU(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, int nopt,
+          std::span<const std::string> opts, int mode, int& isel, int& istat) {
+    detail::out_args(ifile, iresu, iaux);
+    nopt = std::clamp(nopt, 0, static_cast<int>(opts.size()));
+    auto valid = [&](int v) {
+        return v >= 0 && ((v == 0 && mode == MENU_RETURN) || (v == 99 && mode == MENU_TERMINATE) || (v >= 1 && v <= nopt));
+    };
+    if (VORNPAR(vp::SILENT) != 0 && !valid(isel)) {
+        VORNPAR(vp::SILENT) = 0;
+        detail::blank_line();
+        detail::line(" *** ERROR *** Illegal value in MENU");
+        detail::line(" Menu: " + std::string(plat::trim(title)));
+        detail::line(" Present value: " + detail::fmt("(I6)", isel) + "  Max. value:" + detail::fmt("(I3)", nopt));
+        istat = -1;
+        return;
+    }
+
+    // The pick list of the menu window: Return, the options, Terminate.
+    std::vector<std::string> picks;
+    if (mode == MENU_RETURN) picks.push_back(detail::padn("Return", 79));
+    for (int k = 0; k < nopt && picks.size() < 109; ++k) picks.push_back(detail::padn(opts[static_cast<std::size_t>(k)], 79));
+    if (mode == MENU_TERMINATE) picks.push_back(detail::padn("Terminate", 79));
+
+    detail::compress(title, 70);
+    const std::string tb = detail::padn(title, 64);
+    const std::string ident(plat::trim(tb));
+
+    // Every item that can be chosen: number and text.
+    struct Entry {
+        int number;
+        std::string text;
+    };
+    std::vector<Entry> entries;
+    if (mode == MENU_RETURN) entries.push_back({0, "Return"});
+    for (int k = 1; k <= nopt; ++k) entries.push_back({k, opts[static_cast<std::size_t>(k - 1)]});
+    if (mode == MENU_TERMINATE) entries.push_back({99, "Terminate"});
+
+    const int preset = isel;
+    bool has_default = valid(preset);
+    bool full = true;
+    bool star = false;
+    bool star_typed = false;
+    for (;;) {
+        isel = preset;
+        const bool from_macro = VORNPAR(vp::MACIN) == 1 && !star;
+        if (full && (!from_macro || VORNPAR(vp::IDISP) == 1)) {
+            detail::blank_line();
+            detail::line(" I->  " + ident);
+            detail::line(" I");
+            for (const Entry& e : entries) {
+                std::string t(plat::trim(e.text));
+                if (t.size() > 64) t = std::string(plat::trim(t.substr(0, 64)));
+                detail::line(" I     " + detail::fmt("(I2)", e.number) + " : " + (t.empty() ? std::string(" ") : t));
+            }
+            detail::line(" I");
+        }
+        full = false;
+        const std::string ask_text =
+            has_default ? " I->  Select option (" + detail::fmt("(I3)", preset) + " ) " : std::string(" I->  Select option ");
+        if (!from_macro) detail::prompt(ask_text + ":");
+
+        std::string answer(79, ' ');
+        std::string pr = tb;
+        const detail::Step s = detail::ask(star, pr, answer, picks, static_cast<int>(picks.size()), ifile, iresu, iaux);
+        if (s.ibatch > 0 && s.istat < 0) {
+            istat = s.istat;
+            isel = -1;
+            return;
+        }
+        if (s.code >= 1 && s.code <= 9) {
+            full = s.code >= 2;
+            continue;
+        }
+
+        int chosen = -1;
+        std::string label;
+        if (s.code == ANS_EMPTY) {
+            if (!has_default) {
+                full = true;
+                continue;
+            }
+            chosen = preset;
+        } else {
+            detail::compress(answer, 79);
+            const std::string proper(plat::trim(detail::answer_proper(answer)));
+            if (from_macro && s.idisp == 1)
+                detail::line(ask_text + "> " + std::string(plat::trim(proper.substr(0, std::min<std::size_t>(proper.size(), 57)))));
+            if (from_macro && !detail::identifier_matches(answer, 79, tb)) {
+                const int c = detail::check(1, answer, ident);
+                if (c < 0) {
+                    istat = c;
+                    isel = -1;
+                    return;
+                }
+                if (c == RCK_KEYBOARD) {
+                    star = true;
+                    star_typed = false;
+                    continue;
+                }
+                if (c != RCK_ACCEPT) continue;
+            }
+            auto items = blank_items(4, 16);
+            int nit = 0;
+            int nn = static_cast<int>(proper.size());
+            VORNITM(proper, nn, items, nit, 4);
+            if (nit == 0) continue;
+            if (nit == 1 && items[0][0] == '*') {
+                star_typed = !from_macro;
+                star = true;
+                continue;
+            }
+            if (nit == 1 && proper.size() <= 50) {
+                // A number selects an item; a real is cut to its integer part.
+                float r = 0.0f;
+                int v = 0;
+                int ierr = 0;
+                VORNNUM(r, v, std::string_view(proper), static_cast<int>(proper.size()), ierr);
+                if (ierr == 0 && std::fabs(r) <= 32767.0f) {
+                    if (v == 0 && mode == MENU_RETURN) chosen = 0;
+                    else if (v == 99 && mode == MENU_TERMINATE) chosen = 99;
+                    else if (v >= 1 && v <= nopt) chosen = v;
+                    if (chosen >= 0) label = chosen == 0 ? "Return" : chosen == 99 && mode == MENU_TERMINATE ? "Terminate"
+                                                                   : opts[static_cast<std::size_t>(chosen - 1)];
+                }
+            }
+            if (chosen < 0) {
+                // Matching by words: each word of the answer begins the word of
+                // the item in the same place.
+                int matches = 0;
+                const Entry* last = nullptr;
+                bool first = true;
+                for (const Entry& e : entries) {
+                    int n1 = static_cast<int>(proper.size());
+                    int n2 = static_cast<int>(e.text.size());
+                    int m = 0;
+                    VORNOPT(first ? 1 : 0, proper, n1, e.text, n2, m);
+                    first = false;
+                    if (m == 1) {
+                        ++matches;
+                        last = &e;
+                    }
+                }
+                if (matches == 1) {
+                    chosen = last->number;
+                    label = last->text;
+                } else {
+                    if (matches > 1) {
+                        detail::blank_line();
+                        detail::line(" ** Input to routine MENU is NOT unique **");
+                    }
+                    if (!from_macro) {
+                        detail::blank_line();
+                        detail::line(" ****  ERROR  ***  INPUT NOT ACCEPTED.");
+                        detail::line(" " + std::string(plat::trim(answer)));
+                        has_default = false;
+                        if (s.ibatch <= 0) continue;
+                        istat = -1;
+                        isel = -1;
+                        if (s.ibatch >= 2) detail::stop_run(EXIT_BATCH_STOP, "a menu answer was refused in a batch run");
+                        return;
+                    }
+                    const int c = detail::check(2, answer, ident);
+                    if (c < 0) {
+                        istat = c;
+                        isel = -1;
+                        return;
+                    }
+                    if (c == RCK_KEYBOARD) {
+                        star = true;
+                        star_typed = false;
+                    }
+                    continue;
+                }
+            }
+        }
+        if (label.empty()) {
+            label = chosen == 0 ? "Return" : chosen == 99 && mode == MENU_TERMINATE ? "Terminate"
+                                                : opts[static_cast<std::size_t>(chosen - 1)];
+        }
+        isel = chosen;
+        if (s.macout == 1) {
+            const std::string field = star && star_typed ? std::string("*") : detail::padn(label, 29);
+            VORNOUT(" ", s.outunit, " " + detail::padn(field, 29) + " ' " + ident);
+        }
+        detail::clear();
+        return;
+    }
+}
+
+void MENU(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view title, int nopt,
+          std::span<const std::string> opts, int mode, int& isel, int& istat) {
+    std::string t(title);
+    MENU(ifile, iresu, iaux, t, nopt, opts, mode, isel, istat);
+}
+
+}  // namespace dialogue

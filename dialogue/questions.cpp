@@ -1,0 +1,198 @@
+// Yes/no questions, text input, the pause and screen text.
+#include "dialogue/questions.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dialogue/decode.hpp"
+#include "dialogue/detail.hpp"
+#include "dialogue/macro.hpp"
+
+namespace dialogue {
+
+
+void YESNO(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int& idef, int& ians,
+           int& istat) {
+    detail::out_args(ifile, iresu, iaux);
+    istat = 0;
+    idef = std::clamp(idef, 0, 1);
+    ians = idef;
+    // The prompt with its default mark "(N)" or "(Y)" after one blank.
+    std::string pb = detail::padn(prompt, 68);
+    const int l = detail::compress(pb, 68);
+    const int pos = std::min(l + 4, 68);
+    plat::set_sub(pb, static_cast<std::size_t>(pos - 2), static_cast<std::size_t>(pos), idef == 1 ? "(Y)" : "(N)");
+    const std::string ident(plat::trim(pb));
+    const std::string shown = pb.substr(0, 64);
+    const std::vector<std::string> picks = {"YES", "NO "};
+
+    bool star = false;        // this answer is read from the terminal after "*"
+    bool star_typed = false;  // the "*" came from the terminal: it is what gets recorded
+    for (;;) {
+        const bool from_macro = VORNPAR(vp::MACIN) == 1 && !star;
+        if (!from_macro) {
+            detail::blank_line();
+            detail::prompt(" " + shown + " :");
+        }
+        std::string answer(79, ' ');
+        std::string pr = pb;
+        const detail::Step s = detail::ask(star, pr, answer, picks, 2, ifile, iresu, iaux);
+        if (s.ibatch > 0 && s.istat < 0) {
+            istat = s.istat;
+            return;
+        }
+        if (s.code >= 1 && s.code <= 9) continue;
+        detail::compress(answer, 79);
+        const std::string proper(plat::trim(detail::answer_proper(answer)));
+        if (from_macro && s.idisp == 1) {
+            detail::blank_line();
+            detail::line(" " + shown + " > " + proper);
+        }
+        if (from_macro && !detail::identifier_matches(answer, 68, pb)) {
+            const int c = detail::check(1, answer, ident);
+            if (c < 0) {
+                istat = c;
+                return;
+            }
+            if (c == RCK_KEYBOARD) {
+                star = true;
+                star_typed = false;
+                continue;
+            }
+            if (c != RCK_ACCEPT) continue;
+        }
+        const char c = proper.empty() ? ' ' : proper[0];
+        std::string recorded = proper;
+        if (c == 'Y' || c == 'y') {
+            ians = 1;
+        } else if (c == 'N' || c == 'n') {
+            ians = 0;
+        } else if (c == ' ' || c == '/') {
+            ians = idef;
+            recorded = "/";
+        } else if (c == '*') {
+            ians = idef;
+            star_typed = !from_macro;
+            star = true;
+            continue;
+        } else {
+            if (from_macro || s.ibatch >= 1) {
+                const int r = detail::check(2, answer, ident);
+                if (r < 0) {
+                    istat = r;
+                    return;
+                }
+                if (r == RCK_KEYBOARD) {
+                    star = true;
+                    star_typed = false;
+                }
+            }
+            continue;
+        }
+        if (s.macout == 1) {
+            const std::string field = star && star_typed ? std::string("*") : recorded;
+            VORNOUT(" ", s.outunit, " " + detail::padn(field, 21) + " ' " + ident);
+        }
+        return;
+    }
+}
+
+void TEXTIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& prompt, int nline, int len,
+            std::string& text, int& istat) {
+    detail::out_args(ifile, iresu, iaux);
+    istat = 0;
+    const int w = std::min(len, 70);
+    detail::compress(prompt, static_cast<int>(prompt.size()));
+    const std::string shown(plat::trim(detail::padn(prompt, 64)));
+    if (!(VORNPAR(vp::MACIN) == 1 && VORNPAR(vp::IDISP) == 0)) {
+        detail::blank_line();
+        detail::line(" " + shown);
+        detail::line(std::string(9, ' ') + std::string(static_cast<std::size_t>(std::max(w, 0)), '-'));
+    }
+    if (nline < 1 || w < 1) return;
+    const std::size_t uw = static_cast<std::size_t>(w);
+    for (int k = 1; k <= nline; ++k) {
+        const std::size_t from = static_cast<std::size_t>(k - 1) * uw;
+        if (from + uw > text.size()) break;  // no room for this line in the caller's text
+        const std::string num = nline == 1 ? std::string("  ") : detail::fmt("(I2)", k);
+        bool star = false;
+        bool star_typed = false;
+        for (;;) {
+            const bool from_macro = VORNPAR(vp::MACIN) == 1 && !star;
+            if (!from_macro) {
+                detail::line(" Old" + num + "  (" + text.substr(from, uw) + ")");
+                detail::prompt(" New" + num + " :");
+            }
+            std::string answer(70, ' ');
+            const detail::Step s = detail::ask(star, prompt, answer, {}, 0, ifile, iresu, iaux);
+            if (s.ibatch > 0 && s.istat < 0) {
+                istat = s.istat;
+                return;
+            }
+            if (s.code >= 1 && s.code <= 9) continue;
+            std::string c = answer;
+            detail::compress(c, 70);
+            if (s.code == ANS_ANSWER && c[0] == '*') {
+                star_typed = !from_macro;
+                star = true;
+                continue;
+            }
+            // A recorded line carries one blank before the text: a replay
+            // gives back the text as it was typed.
+            std::string typed = answer;
+            if (from_macro && !typed.empty() && typed[0] == ' ') typed = typed.substr(1) + " ";
+            const bool keep = s.code != ANS_ANSWER || plat::is_blank(c) || plat::trim(c) == "/";
+            if (!keep) text.replace(from, uw, detail::padn(typed, uw));
+            if (from_macro && s.idisp == 1) detail::line(" Txt" + num + " > " + std::string(plat::trim(text.substr(from, uw))));
+            if (s.macout == 1) {
+                if (star && star_typed) VORNOUT(" ", s.outunit, " *");
+                else if (keep) VORNOUT(" ", s.outunit, " /");
+                else VORNOUT(" ", s.outunit, " " + std::string(plat::trim(text.substr(from, uw))));
+            }
+            for (std::size_t j = 0; j < 2 && j < uw; ++j)
+                if (text[from + j] == '>') text[from + j] = ' ';
+            break;
+        }
+    }
+}
+
+void TEXTIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int nline, int len,
+            std::string& text, int& istat) {
+    std::string p(prompt);
+    TEXTIN(ifile, iresu, iaux, p, nline, len, text, istat);
+}
+
+void CONTIN(int& ifile, int& iresu, std::span<int, 2> iaux, int iprompt, int& istat) {
+    detail::out_args(ifile, iresu, iaux);
+    if (VORNPAR(vp::IWAIT) == 0 || VORNPAR(vp::IBATCH) > 0) return;
+    const std::vector<std::string> picks = {"CONTINUE"};
+    for (;;) {
+        if (iprompt != 0) detail::prompt(" Press <return> to continue :");
+        std::string answer(80, ' ');
+        std::string pr = "Press <return> to continue";
+        const detail::Step s = detail::ask(true, pr, answer, picks, 1, ifile, iresu, iaux);
+        if (s.ibatch > 0 && s.istat < 0) {
+            istat = s.istat;
+            break;
+        }
+        if (s.code >= 1 && s.code <= 9) continue;
+        break;
+    }
+    detail::clear();
+}
+
+void WRTEXT(int nbef, int naft, int nlin, std::span<const std::string> lines) {
+    if (VORNPAR(vp::IDISP) == 0 && VORNPAR(vp::MACIN) == 1) return;
+    for (int k = 0; k < nbef; ++k) detail::blank_line();
+    const int n = std::min(nlin, static_cast<int>(lines.size()));
+    for (int k = 0; k < n; ++k) detail::line(" " + lines[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < naft; ++k) detail::blank_line();
+}
+
+void WRTEXT(int nbef, int naft, std::string_view line) {
+    const std::string l(line);
+    WRTEXT(nbef, naft, 1, std::span<const std::string>(&l, 1));
+}
+
+}  // namespace dialogue

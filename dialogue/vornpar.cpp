@@ -1,0 +1,210 @@
+#include "dialogue/vornpar.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "dialogue/detail.hpp"
+#include "dialogue/exitcodes.hpp"
+#include "dialogue/macro.hpp"
+#include "frame/pgexit.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+#include "shell/keys.hpp"
+#include "shell/mainwin.hpp"
+
+namespace dialogue {
+
+namespace {
+
+enum class Iface { undecided, line, window };
+
+Iface g_iface = Iface::undecided;   // the interface, decided at the first read or write
+bool g_input_open = false;          // the line-mode input file has been opened
+int g_input_unit = -1;              // the unit it was opened on
+int g_failed_reads = 0;             // consecutive failed reads of the terminal input unit
+bool g_prompt_open = false;         // a prompt line stands open on the terminal output unit
+
+// The interface: the window when the key INTERFACE is not "LINE" and the
+// window can be used; the line interface otherwise.
+Iface decide_interface() {
+    if (g_iface != Iface::undecided) return g_iface;
+    std::string key(10, ' ');
+    int st = 0;
+    shell::cmdarg_value("INTERFACE", key, st);
+    const bool line = st == 0 && plat::trim(key) == "LINE";
+    g_iface = (!line && window_interface_available()) ? Iface::window : Iface::line;
+    return g_iface;
+}
+
+// Length of TEXT up to its last character that is neither blank nor NUL;
+// 1 for a text without one.
+std::size_t shown_length(std::string_view text) {
+    std::size_t n = text.size();
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
+    return std::max<std::size_t>(n, 1);
+}
+
+}  // namespace
+
+bool window_interface_available() { return false; }
+
+bool line_interface() { return decide_interface() == Iface::line; }
+
+void VORNINI(int iwait, int idisp, int ifile, int iresu, std::span<const int, 2> iaux, int ibatch, int maxlev,
+             int macunit, int termin, int termout) {
+    auto& p = VORNPAR;
+    p(vp::IWAIT) = iwait;
+    p(vp::IDISP) = idisp;
+    p(vp::IFILE) = ifile;
+    p(vp::IRESU) = iresu;
+    p(vp::IAUX1) = iaux[0];
+    p(vp::IAUX2) = iaux[1];
+    p(vp::IBATCH) = ibatch;
+    p(vp::MACLEV) = 0;
+    p(vp::MAXLEV) = maxlev;
+    p(vp::MACUNIT) = macunit;
+    p(vp::MACIN) = 0;
+    p(vp::MACOUT) = 0;
+    p(vp::TERMIN) = termin;
+    p(vp::TERMOUT) = termout;
+    p(vp::IRCK) = 1;
+    p(vp::NWCK) = 5;
+    p(vp::SILENT) = 0;
+    p(vp::MSGUNIT) = maxlev + macunit;
+    p(vp::MSGSTAT) = 0;
+    // The graphical menu window would be set up here when the INTERFACE key
+    // is not "LINE"; without the window interface the line interface serves.
+    decide_interface();
+}
+
+void VORNSET(int n, int& value) {
+    if (n < 1 || n > 19) return;
+    auto& p = VORNPAR;
+    if (n == vp::IBATCH) {
+        if (p(vp::SILENT) == 0) p(n) = value;
+        return;
+    }
+    if (n == vp::SILENT) {
+        value = std::clamp(value, 0, 1);
+        p(n) = value;
+        if (value == 1) p(vp::IBATCH) = 1;
+        return;
+    }
+    if (n == vp::MSGUNIT) {
+        if (p(vp::MSGSTAT) == 0) p(n) = value;
+        return;
+    }
+    p(n) = value;
+}
+
+void VORNSET(int n, int&& value) {
+    int v = value;
+    VORNSET(n, v);
+}
+
+int VORNGET(int n) { return (n >= 1 && n <= 19) ? VORNPAR(n) : 0; }
+
+void VORNGTA(int& iwait, int& idisp, int& ifile, int& iresu, std::span<int, 2> iaux, int& ibatch, int& maclev,
+             int& macin, int& macout, int& termin, int& termout) {
+    const auto& p = VORNPAR;
+    iwait = p(vp::IWAIT);
+    idisp = p(vp::IDISP);
+    ifile = p(vp::IFILE);
+    iresu = p(vp::IRESU);
+    iaux[0] = p(vp::IAUX1);
+    iaux[1] = p(vp::IAUX2);
+    ibatch = p(vp::IBATCH);
+    maclev = p(vp::MACLEV);
+    macin = p(vp::MACIN);
+    macout = p(vp::MACOUT);
+    termin = p(vp::TERMIN);
+    termout = p(vp::TERMOUT);
+}
+
+void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::string& answer, int& istat) {
+    (void)items;
+    (void)nitems;  // the pick items serve the menu window only
+    const auto& p = VORNPAR;
+    const int termin = p(vp::TERMIN);
+    if (p(vp::SILENT) != 1) {
+        if (decide_interface() == Iface::line && !g_input_open) {
+            const int ios = detail::open_file(termin, "DORVAK.INP", "READ");
+            if (ios != 0) {
+                shell::msgbox_show(shell::MB_ERROR, " COULD NOT OPEN DORVAK.INP");
+                VORNOUT(" ", p(vp::TERMOUT), " COULD NOT OPEN DORVAK.INP");
+                frame::PGEXIT(EXIT_NO_INPUT_FILE);
+            }
+            g_input_open = true;
+            g_input_unit = termin;
+        }
+        istat = 0;
+        std::fill(answer.begin(), answer.end(), ' ');
+        // In the window interface an answer for the terminal input unit would
+        // come from the menu window here; the line interface reads the unit.
+        std::string rec;
+        const int ios = plat::fio::read_record(unit, rec);
+        if (!rec.empty() && rec.back() == '\r') rec.pop_back();  // a line written with CR LF
+        const bool terminal = unit == termin;
+        if (ios == 0) {
+            plat::assign(answer, rec);
+            if (terminal) g_failed_reads = 0;
+        } else {
+            istat = ios == plat::fio::IOS_END ? 1 : -std::abs(ios);
+            if (terminal) ++g_failed_reads;
+        }
+        // A prompt waiting on the terminal output unit is completed with the
+        // answer, as a typed answer would complete it.
+        if (terminal && g_prompt_open) {
+            g_prompt_open = false;
+            plat::fio::write(p(vp::TERMOUT), "(A)", ios == 0 ? plat::trim(rec) : std::string_view());
+        }
+    }
+    if (g_failed_reads > 20) {
+        std::fputs("\n\n     Program terminated by routine VORNRL\n\n", stdout);
+        std::fflush(stdout);
+        frame::PGEXIT(EXIT_INPUT_ENDED);
+    }
+}
+
+void VORNOUT(std::string_view ctrl, int unit, std::string_view text) {
+    const auto& p = VORNPAR;
+    const int termout = p(vp::TERMOUT);
+    if (p(vp::SILENT) == 1 && (unit == p(vp::TERMIN) || unit == termout)) return;
+    decide_interface();
+    const bool clear = plat::trim(ctrl) == "CLEAR";
+    const std::string_view t = text.substr(0, std::min(text.size(), shown_length(text)));
+    const std::string body = t.size() < 1 ? std::string(" ") : std::string(t);
+    if (unit != termout) {
+        if (!clear) plat::fio::write(unit, "(A)", body);
+        return;
+    }
+    if (clear) return;
+    // In the window interface the line would go to the menu window's command
+    // area here; the line interface writes it on the unit.
+    if (plat::trim(ctrl) == "$") {
+        plat::fio::write(plat::fio::Ctl{.unit = unit, .advance = false}, "(A)", body + " ");
+        g_prompt_open = true;
+    } else {
+        plat::fio::write(unit, "(A)", body);
+        g_prompt_open = false;
+    }
+}
+
+void reset_dialogue() {
+    auto& p = VORNPAR;
+    for (int k = p(vp::MACLEV); k >= 1; --k) plat::fio::close(p(vp::MACUNIT) + k - 1);
+    if (p(vp::MSGSTAT) == 2) plat::fio::close(p(vp::MSGUNIT));
+    if (g_input_open) plat::fio::close(g_input_unit);
+    p = VornparArea{};
+    VORNMAC = VornmacArea{};
+    g_iface = Iface::undecided;
+    g_input_open = false;
+    g_input_unit = -1;
+    g_failed_reads = 0;
+    g_prompt_open = false;
+    detail::g_command_from_macro = false;
+}
+
+}  // namespace dialogue

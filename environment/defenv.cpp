@@ -1,0 +1,271 @@
+#include "environment/defenv.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dialogue/decode.hpp"
+#include "dialogue/questions.hpp"
+#include "dialogue/vornpar.hpp"
+#include "environment/curdat.hpp"
+#include "environment/defenv_detail.hpp"
+#include "environment/windspec.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/files/ltssav.hpp"
+#include "frame/prtcom.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+
+namespace environment {
+
+namespace fio = plat::fio;
+using detail::EnvDialogue;
+using detail::kDegRad;
+using detail::kRadDeg;
+
+namespace {
+
+// The caller's VORNPAR words 8, 11 and 12 of the last fed call.
+std::array<int, 3> g_caller{0, 0, 0};
+
+std::string line(std::string_view fmt, std::string_view before, float v, std::string_view after) {
+    return fio::format(fmt, before, v, after);
+}
+
+// ------------------------------------------------------------ wind
+
+const char* wind_name(char code) {
+    switch (code) {
+        case 'D': return "Davenport";
+        case 'H': return "Harris";
+        case 'I':
+        case 'N': return "ISO";
+        case 'A': return "API";
+        default: return "";
+    }
+}
+
+void show_wind() {
+    const auto& w = WINDAT;
+    std::vector<std::string> l;
+    l.push_back(std::string("WIND:  Spectrum type........... : ") + wind_name(w.WINSPC));
+    l.push_back(line("(A,F7.2,A)", "       Mean speed ............. : ", w.WINSPD, " m/s"));
+    l.push_back(line("(A,F7.1,A)", "       Heightion .............. : ", w.WINHGT, " m"));
+    l.push_back(line("(A,F7.2,A)", "       Direction .............. : ", w.WINDRN * kRadDeg, " deg."));
+    if (w.WINSPC == 'D' || w.WINSPC == 'H') {
+        l.push_back(line("(A,F7.0,A)", "       Scale length ........... : ", w.WINSCL, " m"));
+        l.push_back(line("(A,F7.4,A)", "       Surface drag coefficient : ", w.WINCDR, ""));
+    } else if (w.WINSPC == 'A') {
+        l.push_back(line("(A,F7.4,A)", "       Frequency factor ....... : ", w.WINFRQ, ""));
+    }
+    dialogue::WRTEXT(1, 1, static_cast<int>(l.size()), l);
+}
+
+bool wind_dialogue(EnvDialogue& d) {
+    auto& w = WINDAT;
+    show_wind();
+    // The spectrum code, asked until it is one of D, H, I (or N) and A.
+    char dflt = w.WINSPC;
+    for (;;) {
+        int st = -1;
+        while (st < 0) {
+            const std::vector<std::string> types{"Spectrum types:  D = Davenport", "                 H = Harris",
+                                                 "                 I = ISO", "                 A = API"};
+            dialogue::WRTEXT(1, 1, 4, types);
+            std::string ans = plat::pad(std::string(1, dflt), 16);
+            int ident = dialogue::VORNGET(dialogue::vp::NWCK);
+            dialogue::VORNSET(dialogue::vp::NWCK, 4);
+            st = d.ask_text("Choose type (D, H, I or A)", ans);
+            dialogue::VORNSET(dialogue::vp::NWCK, ident);
+            const std::string_view t = plat::trim(ans);
+            w.WINSPC = t.empty() ? ' ' : t[0];
+        }
+        std::string c(1, w.WINSPC);
+        dialogue::VORNUPC(c);
+        w.WINSPC = c[0] == 'N' ? 'I' : c[0];
+        if (w.WINSPC == 'D' || w.WINSPC == 'H' || w.WINSPC == 'I' || w.WINSPC == 'A') break;
+        dialogue::WRTEXT(1, 1, " *** ERROR ***");
+        dflt = w.WINSPC;
+    }
+    d.ask("Mean wind speed (m/s)", 0.0f, 500.0f, w.WINSPD);
+    const float hlow = w.WINSPC == 'I' ? 1.1f * ISOHMIN(w.WINSPD) : 0.1f;
+    d.ask("Height (m)", hlow, 100000.0f, w.WINHGT);
+    float deg = w.WINDRN * kRadDeg;
+    d.ask("Wind direction (deg)", -360.0f, 360.0f, deg);
+    w.WINDRN = std::fmod(deg * kDegRad, 2.0f * detail::kPi);
+    const std::array<float, 8> v{w.WINSPD, w.WINHGT, w.WINDRN * kRadDeg, 0, 0, 0, 0, 0};
+    if (!d.group(v, {"MEAN WIND SPEED", "REF HEIGHT", "WIND DIR"})) return false;
+    if (w.WINSPC == 'D' || w.WINSPC == 'H') {
+        d.ask("Scale length (m)", 1.0f, 100000.0f, w.WINSCL);
+        d.ask("Surface drag coefficient", 0.0f, 0.2f, w.WINCDR);
+    } else if (w.WINSPC == 'A') {
+        d.ask("Frequency parameter", 0.0001f, 10.0f, w.WINFRQ);
+    }
+    return true;
+}
+
+// ------------------------------------------------------------ current
+
+bool current_dialogue(EnvDialogue& d) {
+    auto& c = CURDAT;
+    const std::vector<std::string> now{line("(A,F7.2,A)", "CURRENT    Speed     :", c.CURSPD, " m/s"),
+                                       line("(A,F7.2,A)", "           Direction :", c.CURDRN * kRadDeg, " deg.")};
+    dialogue::WRTEXT(1, 1, 2, now);
+    d.ask("Current speed (m/s)", 0.0f, 10.0f, c.CURSPD);
+    float deg = c.CURDRN * kRadDeg;
+    if (d.ask("Current direction (deg)", -360.0f, 360.0f, deg) == 0) c.CURDRN = deg * kDegRad;
+
+    const std::vector<std::string> help{"Data used to calc. current forces on mooring lines (char. and profile)",
+                                        "NLCUR = 0 : No current ",
+                                        "      = 1 : Constant current profile, Depth of current is dummy input",
+                                        "      > 1 : Current may vary in depth and direction"};
+    dialogue::WRTEXT(1, 1, 4, help);
+    int nl = c.NLCUR;
+    d.ask("Number of current depths, NLCUR: ", 0.0f, static_cast<float>(MXCUR), nl);
+    nl = std::clamp(nl, 0, MXCUR);  // the range check may be switched off
+    c.ICURCH = nl != c.NLCUR ? 1 : 0;
+    c.NLCUR = nl;
+    const std::array<float, 8> v{c.CURSPD, c.CURDRN * kRadDeg, 0, 0, 0, 0, 0, 0};
+    if (!d.group(v, {"CURRENT SPEED", "CURRENT DIR"})) return false;
+    if (c.NLCUR == 0) return true;
+
+    if (c.NLCUR > 1) {
+        const std::vector<std::string> b1{"ZLEV is water depth (pos. downwards)",
+                                          "The first depth is the upper one, normally = 0. (surface)",
+                                          "The current velocity is ZERO outside the given depth range",
+                                          "",
+                                          "Linear interpolation in depth is performed on vel. comp.",
+                                          " but the calc. vel. components are adjusted",
+                                          " to obtain correct total velocity."};
+        dialogue::WRTEXT(1, 0, 7, b1);
+        const std::vector<std::string> b2{" Example of input :  ZLEV   CURVEL   CURDIR",
+                                          "                       0.      1.       0.",
+                                          "                     100.      1.     180.",
+                                          " This input results in current vel. 1 m/s at all depths",
+                                          " Current direction will be 0 or 180 deg.",
+                                          " If a linear decreasing velocity is wanted, increase",
+                                          " number of depths and add the following input :",
+                                          "                     50.      0.       0."};
+        dialogue::WRTEXT(1, 0, 8, b2);
+    }
+    c.ICURCH = 1;
+    const std::vector<std::string> names{"Depth for current specification (m)", "Current velocity comp. (m/s)",
+                                         "Direction of current (deg)"};
+    for (int i = 1; i <= c.NLCUR; ++i) {
+        std::array<float, 3> val{c.ZLEV(i), c.CURVEL(i), c.CURDIR(i) * kRadDeg};
+        if (i > 1 && c.ZLEV(i) <= c.ZLEV(i - 1)) {
+            val = {c.ZLEV(i - 1) + (c.NLCUR == 2 ? 1000.0f : 100.0f), c.CURVEL(i - 1), c.CURDIR(i - 1) * kRadDeg};
+        }
+        const float zlow = i == 1 ? 0.0f : c.ZLEV(i - 1);
+        const std::array<float, 6> range{zlow, 1.0e8f, 0.0f, 1.0e8f, -360.0f, 360.0f};
+        const std::string title = fio::format("(A,I2)", "ZLEV, CURVEL, CURDIR at depth ", i);
+        int st = 0;
+        dialogue::PARIN(d.ifile, d.iresu, d.iaux, title, names, range, val, st);
+        if (st == 0) d.ivalid = 0;
+        c.ZLEV(i) = val[0];
+        c.CURVEL(i) = val[1];
+        c.CURDIR(i) = val[2] * kDegRad;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ question conventions
+
+namespace detail {
+
+int EnvDialogue::ask(std::string_view prompt, float lo, float hi, float& value) {
+    int st = 0;
+    dialogue::PARIN(ifile, iresu, iaux, prompt, lo, hi, value, st);
+    if (st == 0) ivalid = 0;
+    return st;
+}
+
+int EnvDialogue::ask(std::string_view prompt, float lo, float hi, int& value) {
+    int st = 0;
+    dialogue::PARIN(ifile, iresu, iaux, prompt, lo, hi, value, st);
+    if (st == 0) ivalid = 0;
+    return st;
+}
+
+int EnvDialogue::ask_text(std::string_view prompt, std::string& value) {
+    int st = 0;
+    dialogue::PARIN(ifile, iresu, iaux, prompt, value, st);
+    if (st == 0) ivalid = 0;
+    return st;
+}
+
+int EnvDialogue::ask_until(std::string_view prompt, float lo, float hi, float& value) {
+    int st;
+    do st = ask(prompt, lo, hi, value);
+    while (st < 0);
+    return st;
+}
+
+bool EnvDialogue::group(std::span<const float> values, const std::vector<std::string>& texts) {
+    if (frame::LTS_FLAG()) {
+        if (fed) MACBACK();
+        std::vector<std::string> items;
+        for (const auto& t : texts) items.push_back(plat::pad(t, 64));
+        int st = 0;
+        frame::LTS_PICK(values, items, st);
+        if (st != 0) {
+            frame::DVKERR("DEFENV", 11, "Number of values to be saved is exceeded", 1, frame::UNITNO(1));
+            return false;
+        }
+    }
+    if (fed) MACFEED();
+    return true;
+}
+
+}  // namespace detail
+
+// ------------------------------------------------------------ entry
+
+void MACFEED() {
+    dialogue::VORNSET(dialogue::vp::MACLEV, g_caller[0] + 1);
+    dialogue::VORNSET(dialogue::vp::MACIN, 1);
+    dialogue::VORNSET(dialogue::vp::MACOUT, 0);
+}
+
+void MACBACK() {
+    dialogue::VORNSET(dialogue::vp::MACLEV, g_caller[0]);
+    dialogue::VORNSET(dialogue::vp::MACIN, g_caller[1]);
+    dialogue::VORNSET(dialogue::vp::MACOUT, g_caller[2]);
+}
+
+void DEFENV(int& ivalid, std::span<const int, 4> ifeed) {
+    EnvDialogue d{ivalid};
+    d.fed = ifeed[0] == 1;
+    if (d.fed) g_caller = {ifeed[1], ifeed[2], ifeed[3]};
+    const std::vector<std::string> opts{"Wind", "Current", "Wave", "Swell"};
+    for (;;) {
+        const std::vector<std::string> head{"SYSTEM.MODIFY.ENVIRONMENTAL CONDITIONS                  DORVAK", "",
+                                            "  NOTE !  Propagation directions", "  ( 0 deg. towards North)",
+                                            "  (90 deg. towards East)"};
+        dialogue::WRTEXT(2, 0, 5, head);
+        int isel = 0, st = 0;
+        dialogue::MENU(d.ifile, d.iresu, d.iaux, "DEFINE/MODIFY ENVIRONMENT", 4, opts, dialogue::MENU_RETURN, isel, st);
+        // A choice that failed in batch mode gives up the dialogue rather than
+        // running one whose answers would be taken from the wrong lines.
+        if (isel == 0 || isel < 0 || st < 0) return;
+        bool go_on = true;
+        switch (isel) {
+            case 2: go_on = current_dialogue(d); break;
+            case 3: go_on = detail::wave_dialogue(d); break;
+            case 4: go_on = detail::swell_dialogue(d); break;
+            default: go_on = wind_dialogue(d); break;
+        }
+        if (!go_on) return;
+    }
+}
+
+void reset_defenv() {
+    g_caller = {0, 0, 0};
+    detail::reset_wave_defaults();
+}
+
+}  // namespace environment

@@ -1,0 +1,42 @@
+// Shared by the parts of the environment dialogue (not for other callers).
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace environment::detail {
+
+/// The state of one DEFENV call and its question conventions.
+struct EnvDialogue {
+    int& ivalid;
+    bool fed = false;
+    int ifile = 0, iresu = 0;
+    int iaux[2] = {0, 0};
+
+    /// One real / integer / text question with its bounds and present value;
+    /// a new value (status 0) clears IVALID.  Returns the status.
+    int ask(std::string_view prompt, float lo, float hi, float& value);
+    int ask(std::string_view prompt, float lo, float hi, int& value);
+    int ask_text(std::string_view prompt, std::string& value);
+    /// The same, asked again while the status is negative.
+    int ask_until(std::string_view prompt, float lo, float hi, float& value);
+    /// A long-term-simulation group: VALUES (8 slots) with the group's item
+    /// TEXTS.  False when the store refused the values (reported; DEFENV
+    /// must return at once).
+    bool group(std::span<const float> values, const std::vector<std::string>& texts);
+};
+
+/// Radians in one degree and degrees in one radian, single precision.
+inline constexpr float kPi = 3.1415927f;
+inline constexpr float kDegRad = kPi / 180.0f;
+inline constexpr float kRadDeg = 180.0f / kPi;
+
+/// The wave and swell dialogues; false when DEFENV must return.
+bool wave_dialogue(EnvDialogue& d);
+bool swell_dialogue(EnvDialogue& d);
+/// Forgets the remembered wave defaults.
+void reset_wave_defaults();
+
+}  // namespace environment::detail

@@ -1,0 +1,367 @@
+// The Wave and Swell options of the environment dialogue.
+#include <array>
+#include <cmath>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "dialogue/decode.hpp"
+#include "dialogue/questions.hpp"
+#include "dialogue/rasciin.hpp"
+#include "environment/defenv_detail.hpp"
+#include "environment/spectra.hpp"
+#include "environment/wavepar.hpp"
+#include "frame/numutil.hpp"
+#include "frame/prtcom.hpp"
+#include "platform/farray.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+
+namespace environment::detail {
+
+namespace fio = plat::fio;
+
+namespace {
+
+// The dialogue's own last answers for parameters that share slots with other types.
+struct WaveDefaults {
+    float beta = 1.25f, siga = 0.07f, sigb = 0.09f;  // JONSWAP
+    float lambda1 = 1.0f, hs2 = 0.0f, tp2 = 10.0f;   // Ochi-Hubble
+    float dir2 = 0.0f;                               // Ochi-Hubble direction 2, rad
+};
+WaveDefaults g_def;
+
+constexpr int kSpecUnit = 17;      // unit of the numerical spectrum file
+constexpr int kInRows = 501, kInCols = 26;
+
+std::string value_line(std::string_view before, float v, std::string_view field, std::string_view after) {
+    return fio::format("(A," + std::string(field) + ",A)", before, v, after);
+}
+
+// ------------------------------------------------------------ V2: the present wave definition
+
+void show_wave(const SeaState& s) {
+    std::vector<std::string> l;
+    const auto& p = s.p;
+    auto hs = [&] { l.push_back(value_line("HS    = ", p[0], "F7.2", " m   (Significant wave height)")); };
+    auto dir = [&] { l.push_back(value_line("DIR   = ", s.dir * kRadDeg, "F7.2", " deg")); };
+    switch (s.type) {
+        case SPEC_PM1:
+            l = {"WAVE    : PM-1 (One-parameter Pierson-Moskowitz spectrum)", ""};
+            hs();
+            dir();
+            break;
+        case SPEC_PM2:
+            l = {"WAVE    : PM-2 (Two-parameter Pierson-Moskowitz spectrum)", ""};
+            hs();
+            l.push_back(value_line("TZ    = ", p[1], "F7.2", " s   (Zero crossing period)"));
+            dir();
+            break;
+        case SPEC_JONSWAP:
+            l = {"WAVE    : JONSWAP SPECTRUM", ""};
+            hs();
+            l.push_back(value_line("TP    = ", p[1], "F6.3", " s     (Peak period)"));
+            l.push_back(value_line("BETA  = ", p[2], "F6.3", "       (Form parameter)"));
+            l.push_back(value_line("GAMMA = ", p[3], "F6.3", "       (Peakedness parameter)"));
+            l.push_back(value_line("SIGA  = ", p[4], "F6.3", "       (Spectrum width parameter)"));
+            l.push_back(value_line("SIGB  = ", p[5], "F6.3", "       (Spectrum width parameter)"));
+            dir();
+            break;
+        case SPEC_NUM:
+            l = {"WAVE    : NUM (Numerical wave spectrum)", ""};
+            l.push_back(fio::format("(A,I4,A)", "NF    = ", SPECTAB.NF, " (Number of frequencies)"));
+            l.push_back(fio::format("(A,I4,A)", "ND    = ", SPECTAB.ND, " (Number of directions)"));
+            break;
+        case SPEC_DPS:
+            l = {"WAVE    : DPS (Double-Peaked Spectrum)", ""};
+            hs();
+            l.push_back(value_line("TP    = ", p[1], "F7.2", " s   (Peak period)"));
+            dir();
+            break;
+        case SPEC_OH:
+            l = {"WAVE    : OH (Ochi-Hubble Spectrum)", ""};
+            l.push_back(value_line("HS1     = ", p[0], "F6.2", " m   (Significant wave height 1)"));
+            l.push_back(value_line("TP1     = ", p[1], "F6.2", " s   (Peak period 1)"));
+            l.push_back(value_line("LAMBDA1 = ", p[2], "F6.2", "     (Peakedness 1)"));
+            l.push_back(value_line("DIR1    = ", s.dir * kRadDeg, "F6.2", " deg (Propagation direction 1)"));
+            l.push_back(value_line("HS2     = ", p[3], "F6.2", " m   (Significant wave height 2)"));
+            l.push_back(value_line("TP2     = ", p[4], "F6.2", " s   (Peak period 2)"));
+            l.push_back(value_line("LAMBDA2 = ", p[5], "F6.2", "     (Peakedness 2)"));
+            l.push_back(value_line("DIR2    = ", p[6] * kRadDeg, "F6.2", " deg (Propagation direction 2)"));
+            break;
+        default:
+            l = {fio::format("(A,I0)", "WAVE    : Unknown spectrum type ", s.type), ""};
+            break;
+    }
+    l.push_back(fio::format("(A,I2,A)", "          Short-crested representation : COS^(", s.n, ")"));
+    dialogue::WRTEXT(1, 1, static_cast<int>(l.size()), l);
+}
+
+const char* type_name(int type) {
+    switch (type) {
+        case SPEC_PM1: return "PM-1   ";
+        case SPEC_PM2: return "PM-2   ";
+        case SPEC_JONSWAP: return "JONSWAP";
+        case SPEC_NUM: return "NUMERIC";
+        case SPEC_DPS: return "DPS    ";
+        case SPEC_OH: return "OH     ";
+        default: return "       ";
+    }
+}
+
+int match_type(std::string_view a) {
+    if (a.substr(0, 4) == "PM-1") return SPEC_PM1;
+    if (a.substr(0, 4) == "PM-2") return SPEC_PM2;
+    if (a.substr(0, 2) == "JO") return SPEC_JONSWAP;
+    if (a.substr(0, 3) == "NUM") return SPEC_NUM;
+    if (a.substr(0, 3) == "DPS") return SPEC_DPS;
+    if (a.substr(0, 2) == "OH") return SPEC_OH;
+    return 0;
+}
+
+// ------------------------------------------------------------ V8: numerical spectrum from a file
+
+void spectrum_error(std::string_view name, std::string_view reason = {}) {
+    const int scr = frame::UNITNO(5);
+    fio::write(scr, "(A)", "");
+    fio::write(scr, "(9X,A)", "*** ERROR in reading wave spectrum");
+    fio::write(scr, "(9X,A)", "from file: " + std::string(name));
+    if (!reason.empty()) fio::write(scr, "(9X,A)", reason);
+    fio::write(scr, "(A)", "");
+}
+
+void numerical_spectrum(EnvDialogue& d) {
+    const int scr = frame::UNITNO(5), rep = frame::UNITNO(7);
+    std::string name = plat::pad("numspe.dat", 80);
+    int st = 0;
+    dialogue::TEXTIN(d.ifile, d.iresu, d.iaux, "File containing wave spectrum", 1, 80, name, st);
+    int n = 50, len = 0;
+    dialogue::VORNBLK(name, n, len);
+    std::string file = name.substr(0, static_cast<std::size_t>(std::max(len, 0)));
+
+    plat::Array2<float> in;
+    std::vector<float> row, slope;
+    try {
+        in.allocate(kInRows, kInCols);
+        row.assign(kInCols - 1, 0.0f);
+        slope.assign(kInCols - 1, 0.0f);
+    } catch (const std::bad_alloc&) {
+        fio::write(scr, "(/,9X,A,/)", "*** ERROR in allocation of arrays");
+        return;
+    }
+
+    // The layout first, then the rows.
+    int nsamp = 0, nskip = 0, ncol = 0, nrow = 0, ierr = 0;
+    float samp = 0.0f;
+    dialogue::RASCIIN(-2, 1, kSpecUnit, file, kInRows, kInCols, 0, nsamp, nskip, in.all(), ncol, nrow, samp, 1,
+                      d.ifile, scr, rep, ierr);
+    if (ierr >= 0) {
+        const int nser = ncol;
+        nsamp = nrow;
+        dialogue::RASCIIN(2, 1, kSpecUnit, file, kInRows, kInCols, nser, nsamp, nskip, in.all(), ncol, nrow, samp,
+                          1, d.ifile, scr, rep, ierr);
+    }
+    if (ierr < 0) {
+        spectrum_error(file);
+        return;
+    }
+    fio::write(rep, "(/,9X,A,/)", "Wave spectrum read from file: " + file);
+
+    // Row 1: the unit flag and the directions (deg); rows 2..: frequency and densities.
+    const int nfreq = nsamp - 1;
+    const int nd = std::min(ncol - 1, kInCols - 1);
+    if (nfreq < 1) {
+        spectrum_error(file, "The file holds no frequency row");
+        return;
+    }
+    const bool hertz = static_cast<int>(in(1, 1)) == 2;
+    const float f = hertz ? 2.0f * kPi : 1.0f;
+    for (int i = 2; i <= nsamp; ++i) {
+        in(i, 1) *= f;
+        for (int j = 2; j <= nd + 1; ++j) in(i, j) /= f;
+    }
+    for (int j = 2; j <= nd + 1; ++j) in(1, j) *= kDegRad;
+    for (int i = 3; i <= nsamp; ++i) {
+        if (!(in(i, 1) > in(i - 1, 1))) {
+            spectrum_error(file, "The frequencies are not increasing");
+            return;
+        }
+    }
+    const float wlast = in(nsamp, 1);
+    if (!(wlast > 0.0f)) {
+        spectrum_error(file, "The last frequency is not positive");
+        return;
+    }
+
+    // Resampled on a regular grid of 100 to 500 frequencies.
+    const int nf = std::clamp(nfreq, 100, MXWFRQ);
+    const float dw = wlast / static_cast<float>(nf);
+    plat::Array2<float> out(plat::Bounds{0, nf}, plat::Bounds{0, std::max(nd, 0)});
+    for (int j = 1; j <= nd; ++j) out(0, j) = in(1, j + 1);
+    const std::span<const float> xtab = in.span_at(static_cast<std::size_t>(nfreq), 2, 1);
+    const std::span<const float> table = in.all().subspan(static_cast<std::size_t>(kInRows + 1));  // from (2, 2)
+    int k = 1;
+    for (int j = 1; j <= nf; ++j) {
+        const float w = static_cast<float>(j) * dw;
+        out(j, 0) = w;
+        if (nd < 1) continue;
+        frame::INTRW2(w, xtab, table, nfreq, k, std::span<float>(row.data(), static_cast<std::size_t>(nd)), slope,
+                      kInRows);
+        for (int m = 1; m <= nd; ++m) out(j, m) = row[static_cast<std::size_t>(m - 1)];
+    }
+    SET_WAVESPECTRUM(out);
+    // A spectrum taken (one direction at least: the only refusal possible here) changes the environment.
+    if (nd >= 1) d.ivalid = 0;
+}
+
+// The JONSWAP Phillips constant for the answers given.
+float jonswap_alpha(float hs, float tp, float gamma) {
+    const float wp = hs >= 0.01f ? 2.0f * kPi / tp : 1.2566371f;
+    return JONALF(hs, wp, gamma);
+}
+
+}  // namespace
+
+bool wave_dialogue(EnvDialogue& d) {
+    SeaState s = get_wave_parameters();
+    show_wave(s);
+
+    // V3: the spectrum type.
+    int type = s.type;
+    for (;;) {
+        std::string ans = plat::pad(type_name(s.type), 16);
+        const int st = d.ask_text("Wave spectrum (PM-1, PM-2, JO, DPS, OH or NUM)", ans);
+        dialogue::VORNUPC(ans);
+        const int m = match_type(ans);
+        if (m != 0) {
+            type = m;
+            if (st != 10) d.ivalid = 0;
+            break;
+        }
+        if (st == 10) break;
+    }
+
+    // V4: the type's parameters.
+    auto& p = s.p;
+    std::array<float, 8> v{};
+    std::vector<std::string> items;
+    switch (type) {
+        case SPEC_PM1:
+            d.ask_until("Significant wave height  (m)", 0.0f, 100.0f, p[0]);
+            p[1] = 5.0f * std::sqrt(p[0]) / 1.408f;
+            v = {p[0], p[1]};
+            items = {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"};
+            break;
+        case SPEC_PM2:
+            d.ask_until("Significant wave height (m)", 0.0f, 100.0f, p[0]);
+            d.ask("Zero crossing period (s)", 0.0f, 100.0f, p[1]);
+            v = {p[0], p[1]};
+            items = {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"};
+            break;
+        case SPEC_JONSWAP: {
+            d.ask("Significant wave height (m)", 0.0f, 100.0f, p[0]);
+            for (;;) {
+                d.ask("Peak period (s)", 0.0f, 100.0f, p[1]);
+                // A vanishing peak period makes the peak frequency and alfa infinite.
+                if (p[0] < 0.01f || p[1] >= 0.01f) break;
+                dialogue::WRTEXT(1, 1, " *** ERROR *** Peak period must be at least 0.01 s");
+            }
+            p[2] = g_def.beta;
+            d.ask("Beta ", 0.0f, 10.0f, p[2]);
+            p[3] = GAMJON(p[0], p[1]);
+            d.ask("Gamma ", 0.0f, 10.0f, p[3]);
+            p[4] = g_def.siga;
+            d.ask("Sigma A", 0.0f, 1.0f, p[4]);
+            p[5] = g_def.sigb;
+            d.ask("Sigma B", 0.0f, 1.0f, p[5]);
+            g_def.beta = p[2];
+            g_def.siga = p[4];
+            g_def.sigb = p[5];
+            p[6] = jonswap_alpha(p[0], p[1], p[3]);
+            v = {p[0], p[1], p[2], p[3]};
+            items = {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD", "BETA", "GAMMA"};
+            break;
+        }
+        case SPEC_DPS:
+            d.ask("Significant wave height (m)", 0.0f, 100.0f, p[0]);
+            d.ask("Peak period (s)", 0.0f, 100.0f, p[1]);
+            v = {p[0], p[1]};
+            items = {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD"};
+            break;
+        case SPEC_OH: {
+            d.ask_until("Significant wave height 1 (m)", 0.0f, 100.0f, p[0]);
+            d.ask_until("Peak period 1 (s)", 0.0f, 100.0f, p[1]);
+            p[2] = g_def.lambda1;
+            d.ask_until("Peakedness parameter Lambda 1", 0.0f, 100.0f, p[2]);
+            float deg = s.dir * kRadDeg;
+            if (d.ask("Direction 1 (deg)", -360.0f, 360.0f, deg) == 0) s.dir = deg * kDegRad;
+            p[3] = g_def.hs2;
+            d.ask_until("Significant wave height 2 (m)", 0.0f, 100.0f, p[3]);
+            p[4] = g_def.tp2;
+            d.ask_until("Peak period 2 (s)", 0.0f, 100.0f, p[4]);
+            p[5] = 6.0f;
+            d.ask("Peakedness parameter Lambda 2", 0.0f, 100.0f, p[5]);
+            float deg2 = g_def.dir2 * kRadDeg;
+            p[6] = g_def.dir2;
+            if (d.ask("Direction 2 (deg)", -360.0f, 360.0f, deg2) == 0) p[6] = deg2 * kDegRad;
+            g_def.lambda1 = p[2];
+            g_def.hs2 = p[3];
+            g_def.tp2 = p[4];
+            g_def.dir2 = p[6];
+            v = {p[0], p[1], p[2], s.dir * kRadDeg, p[3], p[4], p[5], p[6] * kRadDeg};
+            items = {"SIGNIFICANT WAVE 1", "PEAK PERIOD 1", "LAMBDA 1", "WAVE DIR 1",
+                     "SIGNIFICANT WAVE 2", "PEAK PERIOD 2", "LAMBDA 2", "WAVE DIR 2"};
+            break;
+        }
+        case SPEC_NUM:
+            numerical_spectrum(d);
+            return true;
+        default:
+            break;
+    }
+    if (!items.empty() && !d.group(v, items)) return false;
+
+    // V5: the direction (Ochi-Hubble has asked its own).
+    if (type != SPEC_OH) {
+        float deg = s.dir * kRadDeg;
+        if (d.ask_until("Wave direction (deg)", -360.0f, 360.0f, deg) == 0) s.dir = deg * kDegRad;
+    }
+    // V6: the spreading.
+    const std::vector<std::string> sc{fio::format("(A,I2,A)", "Short-crested representation (COS^", s.n, ")"),
+                                      "     0 => Long crested waves"};
+    dialogue::WRTEXT(1, 1, 2, sc);
+    d.ask("Short-crested representation", 0.0f, 100.0f, s.n);
+    // V7: the sea state with the swell as it was.
+    s.type = type;
+    set_sea_state(s);
+    const std::array<float, 8> g{s.dir * kRadDeg, static_cast<float>(s.n), 0, 0, 0, 0, 0, 0};
+    return d.group(g, {"WAVE DIRECTION", "SHORT-CRESTED PARAMETER"});
+}
+
+bool swell_dialogue(EnvDialogue& d) {
+    SeaState s = get_wave_parameters();
+    const std::vector<std::string> l{"SWELL  : Gauss distribution in frequency-domain", "",
+                                     value_line("HSS   = ", s.hss, "F7.2", " m   (Swell height)"),
+                                     value_line("TPS   = ", s.tps, "F7.2", " s   (Peak period)"),
+                                     value_line("SIGS  = ", s.sigs, "F6.2", " s   (Standard deviation of TPS)"),
+                                     value_line("DIR   = ", s.sdir * kRadDeg, "F7.2", " deg ")};
+    dialogue::WRTEXT(1, 1, 6, l);
+    d.ask("Significant swell height (m)", 0.0f, 100.0f, s.hss);
+    d.ask("Peak period of swell (s)", 0.0f, 100.0f, s.tps);
+    for (;;) {
+        s.sigs = 0.1f * s.tps;
+        d.ask("Standard dev. in period (s)", 0.0f, 10.0f, s.sigs);
+        // The swell's frequency width needs a deviation below the (raised) peak period.
+        if (!(s.hss > 0.0f) || std::max(s.sigs, 0.001f) < std::max(s.tps, 1.0f)) break;
+        dialogue::WRTEXT(1, 1, " *** ERROR *** Standard deviation must be less than the peak period");
+    }
+    float deg = s.sdir * kRadDeg;
+    if (d.ask("Swell direction (deg)", -360.0f, 360.0f, deg) == 0) s.sdir = deg * kDegRad;
+    set_sea_state(s);
+    const std::array<float, 8> v{s.hss, s.tps, s.sigs, s.sdir * kRadDeg, 0, 0, 0, 0};
+    return d.group(v, {"SIGN SWELL HEIGHT", "SWELL PEAK PERIOD", "STANDARD DEVIATION IN PERIOD", "SWELL DIRECTION"});
+}
+
+void reset_wave_defaults() { g_def = WaveDefaults{}; }
+
+}  // namespace environment::detail

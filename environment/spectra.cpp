@@ -1,0 +1,437 @@
+#include "environment/spectra.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "frame/dvkerr.hpp"
+#include "frame/numutil.hpp"
+#include "platform/fio.hpp"
+#include "platform/fmath.hpp"
+
+namespace environment {
+
+namespace fio = plat::fio;
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 2.0f * kPi;
+constexpr float kFourPi = 12.566371f;  // upper limit of every frequency grid
+constexpr float kRadDeg = 180.0f / kPi;
+constexpr int kSeaRows = 200;          // frequencies of a parametric wind sea
+constexpr int kSpread = 11;            // directions of a short-crested wind sea
+
+float g_gamjon = 0.0f;  // the last result of GAMJON
+
+// Coefficients c1..c26 of the power series 1/Gamma(x) = sum c_k x^k.
+constexpr double kInvGamma[26] = {
+    1.0,
+    0.5772156649015329,
+    -0.6558780715202538,
+    -0.0420026350340952,
+    0.1665386113822915,
+    -0.0421977345555443,
+    -0.0096219715278770,
+    0.0072189432466630,
+    -0.0011651675918591,
+    -0.0002152416741149,
+    0.0001280502823882,
+    -0.0000201348547807,
+    -0.0000012504934821,
+    0.0000011330272320,
+    -0.0000002056338417,
+    0.0000000061160950,
+    0.0000000050020075,
+    -0.0000000011812746,
+    0.0000000001043427,
+    0.0000000000077823,
+    -0.0000000000036968,
+    0.0000000000005100,
+    -0.0000000000000206,
+    -0.0000000000000054,
+    0.0000000000000014,
+    0.0000000000000001,
+};
+
+void report(int unit, int number, std::string_view text) { frame::DVKERR("SPEC", number, text, 1, unit); }
+
+// The parameter printout of one evaluation.
+void print_parameters(int unit, int itype, const std::array<float, 7>& p, float hs, float period, float dir) {
+    switch (itype) {
+        case 1:
+        case 2:
+            fio::write(unit, "(/,5X,A,/,5X,A,F6.2,A,5X,A,F6.2,A)", "Pierson-Moskwitz spectrum", "Hs =", hs, " m",
+                       "Tz =", period, " s");
+            break;
+        case 3:
+            fio::write(unit, "(/,5X,A,/,5X,A,F8.5,3X,A,F5.2,5X,A,F6.2,A)", "Jonswap spectrum", "Alfa =", p[6],
+                       "Gamma =", p[3], "Tp =", p[1], " s");
+            break;
+        case 5:
+            fio::write(unit, "(/,5X,A,/,5X,A,F6.2,A,5X,A,F6.2,A)", "DPS spectrum", "Hs =", hs, " m", "Tp =", period,
+                       " s");
+            break;
+        case 6:
+            fio::write(unit, "(/,5X,A,/,5X,A,F6.2,A,5X,A,F6.2,A,5X,A,F6.2,5X,A,F6.1,A,/,5X,A,F6.2,A,5X,A,F6.2,A,5X,A,F6.2,5X,A,F6.1,A,/)",
+                       "Ochi-Hubble spectrum", "Hs1 =", p[0], " m", "Tp1 =", p[1], " s", "Lambda1 =", p[2],
+                       "Dir1 =", dir * kRadDeg, " deg", "Hs2 =", p[3], " m", "Tp2 =", p[4], " s", "Lambda2 =",
+                       p[5], "Dir2 =", p[6] * kRadDeg, " deg");
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+float PMSPEC(float hs, float tz, float& omega) {
+    const float tz4 = plat::fm::ipow(tz, 4);
+    const float a = 124.025116f * hs * hs / tz4;
+    const float b = 496.100464f / tz4;
+    if (omega <= 0.0001f) omega = 0.0001f;
+    const float e = b / plat::fm::ipow(omega, 4);
+    if (e > 160.0f) return 0.0f;
+    const float s = a * std::exp(-e) / plat::fm::ipow(omega, 5);
+    return s < 1.0e-10f ? 0.0f : s;
+}
+
+float JONALF(float hs, float wp, float gamma) {
+    const float q = hs * wp * wp / 39.24f;
+    return q * q / (0.065f * std::pow(std::max(gamma, 0.0f), 0.803f) + 0.135f);
+}
+
+float JOSPEC(float wp, float alfa, float beta, float gamma, float siga, float sigb, float omega, float g) {
+    const float w = omega <= 0.0f ? 0.0001f : omega;
+    const float sigma = w <= wp ? siga : sigb;
+    const float d = w - wp;
+    // Peak-enhancement exponent; a zero width leaves the factor gamma at the peak only.
+    float r;
+    if (d == 0.0f) r = 1.0f;
+    else if (sigma == 0.0f) r = 0.0f;
+    else r = std::exp(-d * d / (2.0f * sigma * sigma * wp * wp));
+    const float shape = -beta * plat::fm::ipow(wp / w, 4);
+    float ex;
+    if (gamma > 0.0f) ex = std::exp(shape + std::log(gamma) * r);
+    else ex = r > 0.0f ? 0.0f : std::exp(shape);  // gamma^r with gamma 0
+    const float s = alfa * g * g / plat::fm::ipow(w, 5) * ex;
+    return s < 1.0e-10f || !(s == s) ? 0.0f : s;
+}
+
+double GAMMA_D(double x) {
+    if (x < 2.5) {
+        double sum = 0.0, xk = 1.0;
+        for (double c : kInvGamma) {
+            xk *= x;
+            sum += c * xk;
+        }
+        return 1.0 / sum;
+    }
+    const double x2 = x * x, x3 = x2 * x, x4 = x3 * x;
+    return std::sqrt(2.0 * 3.141592653589793) * std::pow(x, x - 0.5) * std::exp(-x) *
+           (1.0 + 1.0 / (12.0 * x) + 1.0 / (288.0 * x2) - 139.0 / (51840.0 * x3) - 571.0 / (2488320.0 * x4));
+}
+
+float GAMMA(float x) { return static_cast<float>(GAMMA_D(x)); }
+
+float GAMJON(float hs, float tp) {
+    float g = hs > 0.0f ? std::exp(5.75f - 1.15f * tp / std::sqrt(hs)) : g_gamjon;
+    g = std::clamp(g, 1.0f, 5.0f);
+    g_gamjon = g;
+    return g;
+}
+
+void OHSPEC(std::span<const float> w, float hs1, float tp1, float rl1, float hs2, float tp2, float rl2, int n,
+            std::span<float> s1, std::span<float> s2) {
+    n = std::min({n, static_cast<int>(w.size()), static_cast<int>(s1.size()), static_cast<int>(s2.size())});
+    // Each component in logarithms: C = Hs^2 a^lambda / (4 wp Gamma(lambda)) overflows single precision for
+    // large lambda although the densities themselves are small.  The exponential is not cut at a fixed
+    // a / r^4 either: near the peak a / r^4 is about lambda, so a fixed cut would wipe out a peaked sea;
+    // only values below the single-precision range are taken as 0.
+    auto component = [&](float hs, float tp, float rl, std::span<float> s) {
+        const double wp = 2.0 * 3.141592653589793 / tp;
+        const double a = (4.0 * rl + 1.0) / 4.0;
+        const double lnc = std::log(static_cast<double>(hs) * hs) + rl * std::log(a) - std::log(4.0 * wp) -
+                           std::log(GAMMA_D(rl));
+        for (int i = 0; i < n; ++i) {
+            const double om = w[static_cast<std::size_t>(i)];
+            float v = 0.0f;
+            if (om > 0.0) {
+                const double r = om / wp;
+                const double e = a / (r * r * r * r);
+                const double lnv = lnc - e - (4.0 * rl + 1.0) * std::log(r);
+                if (lnv > -80.0) v = static_cast<float>(std::exp(lnv));
+            }
+            s[static_cast<std::size_t>(i)] = v;
+        }
+    };
+    component(hs1, tp1, rl1, s1);
+    component(hs2, tp2, rl2, s2);
+}
+
+void DPSPEC(float g, int iunit, int n, float w0, float dw, std::span<float> s, float hs, float tp) {
+    (void)iunit;  // frequencies in rad/s
+    n = std::min(n, static_cast<int>(s.size()));
+    const float tl = 2.0f * std::sqrt(hs);
+    const float tpf = 6.6f * std::cbrt(hs);
+    float el, eu;
+    if (tl >= tp || tp >= 25.0f) {
+        el = eu = 1.0f;
+    } else {
+        el = (tpf - tp) / (tpf - tl);
+        eu = (tp - tpf) / (25.0f - tpf);
+    }
+    float h1, t1, g1, h2, t2;
+    if (tp > tpf) {
+        const float r = 0.6f + 0.4f * std::exp(-(eu / 0.3f) * (eu / 0.3f));
+        h1 = r * hs;
+        t1 = tp;
+        g1 = 35.0f * std::pow(kTwoPi * hs / (g * tpf * tpf), 0.857142866f) * (1.0f + 6.0f * eu);
+        h2 = hs * std::sqrt(1.0f - r * r);
+        t2 = 6.6f * std::cbrt(h2);
+    } else {
+        const float r = 0.7f + 0.3f * std::exp(-(el / 0.5f) * (el / 0.5f));
+        h1 = r * hs;
+        t1 = tp;
+        g1 = 35.0f * std::pow(kTwoPi * h1 / (g * tp * tp), 0.857142866f);
+        h2 = hs * std::sqrt(1.0f - r * r);
+        t2 = tpf + 2.0f;
+    }
+    const float ag = g1 > 1.0f ? (1.0f + 1.1f * std::pow(std::log(g1), 1.19f)) / g1 : 1.0f / g1;
+    const float a1 = 3.26f * (h1 * h1 * t1 / 16.0f) * ag / kTwoPi;
+    const float w1 = kTwoPi / t1;
+    for (int i = 0; i < n; ++i) {
+        const float om = w0 + static_cast<float>(i) * dw;
+        float v = 0.0f;
+        if (om > 0.0f) {
+            const float fn = om / w1;
+            const float sig = fn > 1.0f ? 0.09f : 0.07f;
+            const float q = (fn - 1.0f) / sig;
+            const float f4 = 1.0f / plat::fm::ipow(fn, 4);
+            v = a1 * std::pow(g1, std::exp(-0.5f * q * q)) * f4 * std::exp(-f4);
+        }
+        s[static_cast<std::size_t>(i)] = v;
+    }
+    if (t2 >= 1.0e-12f) {
+        const float a2 = 3.26f * (h2 * h2 * t2 / 16.0f) / kTwoPi;
+        const float w2 = kTwoPi / t2;
+        for (int i = 0; i < n; ++i) {
+            const float om = w0 + static_cast<float>(i) * dw;
+            if (om <= 0.0f) continue;
+            const float y = 1.0f / plat::fm::ipow(om / w2, 4);
+            if (y <= 50.0f) s[static_cast<std::size_t>(i)] += a2 * y * std::exp(-y);
+        }
+    }
+}
+
+void DIRFAC(int ikind, std::array<float, 2> par, int nd, std::span<float> dirs, std::span<float> wgt, int inorm,
+            int itest, int iunit) {
+    (void)ikind;  // only the cosine power is used
+    (void)itest;
+    (void)iunit;
+    nd = std::min({nd, static_cast<int>(dirs.size()), static_cast<int>(wgt.size())});
+    if (nd < 1) return;
+    const float dth = kPi / static_cast<float>(nd + 1);
+    float sum = 0.0f;
+    for (int i = 1; i <= nd; ++i) {
+        const float phi = -0.5f * kPi + static_cast<float>(i) * dth;
+        dirs[static_cast<std::size_t>(i - 1)] = par[0] + phi;
+        const float w = std::pow(std::fabs(std::cos(phi)), par[1]);
+        wgt[static_cast<std::size_t>(i - 1)] = w;
+        sum += w;
+    }
+    if (inorm == 1 && sum > 0.0f)
+        for (int i = 0; i < nd; ++i) wgt[static_cast<std::size_t>(i)] /= sum;
+}
+
+void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 7>& p, float hss, float& tps,
+          float& sigs, float sdir, int mxf, int mxd, int& nf, int& nd, plat::Array2<float>& tab, int iprint,
+          int imsunit, int iprunit, int& istat) {
+    if (itype == 4) return;
+    const int rowmax = static_cast<int>(tab.ubound(1));
+    const int colmax = static_cast<int>(tab.ubound(2));
+    mxf = std::min(mxf, rowmax);
+    int nsea = 0;     // wind-sea columns
+    float dw = 0.0f;  // frequency step
+    if (iwind == 0) {
+        nf = 1;
+    } else {
+        nd = 0;
+        nf = std::min(mxf, kSeaRows);
+        for (long j = tab.lbound(2); j <= tab.ubound(2); ++j)
+            for (int i = 0; i <= nf; ++i) tab(i, j) = 0.0f;
+        if (itype < 1 || itype > 6) {
+            report(imsunit, 1, "Unknown spectrum type (Should be between 1 and 6)");
+            istat = -1;
+            return;
+        }
+        // Peak frequency of the grid and the defaulted parameters.
+        float hs = p[0], period = 0.0f, wp = 0.0f;
+        std::array<float, 7> q = p;  // the parameters with defaulted Ochi-Hubble periods
+        switch (itype) {
+            case 1:
+            case 2:
+                period = itype == 1 ? 5.0f * std::sqrt(hs) / 1.408f : p[1];
+                if (hs < 0.01f || period < 0.01f) period = 5.0f;
+                wp = kTwoPi / (1.408f * period);
+                break;
+            case 3:
+                if (hs >= 0.01f && !(p[1] >= 0.01f)) {
+                    // An infinite peak frequency: no spectrum can be formed.
+                    report(imsunit, 2, "JONSWAP peak period must be at least 0.01 s");
+                    istat = -1;
+                    return;
+                }
+                wp = hs < 0.01f ? 1.2566371f : kTwoPi / p[1];
+                p[6] = JONALF(hs, wp, p[3]);
+                break;
+            case 5:
+                period = p[1];
+                if (hs < 0.01f || period < 0.01f) period = 5.0f;
+                wp = kTwoPi / period;
+                break;
+            case 6: {
+                if (q[0] < 0.01f || q[1] < 0.01f) q[1] = 5.0f;
+                if (q[3] < 0.01f || q[4] < 0.01f) q[4] = 5.0f;
+                wp = std::max(kTwoPi / q[1], kTwoPi / q[4]);
+                break;
+            }
+            default:
+                break;
+        }
+        const float wmax = std::min(4.0f * wp, kFourPi);
+        dw = wmax / static_cast<float>(nf);
+        float w = 0.0f;
+        for (int i = 1; i <= nf; ++i) {
+            w += dw;
+            tab(i, 0) = w;
+        }
+        std::vector<float> s1(static_cast<std::size_t>(nf)), s2(static_cast<std::size_t>(nf));
+        nsea = 1;
+        switch (itype) {
+            case 1:
+            case 2:
+                for (int i = 1; i <= nf; ++i) {
+                    float om = tab(i, 0);
+                    tab(i, 1) = PMSPEC(hs, period, om);
+                }
+                break;
+            case 3:
+                for (int i = 1; i <= nf; ++i)
+                    tab(i, 1) = JOSPEC(wp, p[6], p[2], p[3], p[4], p[5], tab(i, 0), GRAV);
+                break;
+            case 5:
+                DPSPEC(GRAV, 1, nf, dw, dw, s1, hs, period);
+                for (int i = 1; i <= nf; ++i) tab(i, 1) = s1[static_cast<std::size_t>(i - 1)];
+                break;
+            case 6: {
+                const std::span<const float> wl = tab.span_at(static_cast<std::size_t>(nf), 1, 0);
+                OHSPEC(wl, q[0], q[1], q[2], q[3], q[4], q[5], nf, s1, s2);
+                const bool merge = n == 0 && frame::EQTOL(dir, p[6]);
+                for (int i = 1; i <= nf; ++i) {
+                    const float a = s1[static_cast<std::size_t>(i - 1)], b = s2[static_cast<std::size_t>(i - 1)];
+                    tab(i, 1) = merge ? a + b : a;
+                    tab(i, 2) = merge ? 0.0f : b;
+                }
+                if (!merge) {
+                    nsea = 2;
+                    tab(0, 2) = p[6];
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        tab(0, 1) = dir;
+        if (iprint > 3) print_parameters(iprunit, itype, itype == 6 ? q : p, hs, period, dir);
+
+        if (n != 0) {
+            if (mxd < 13 || colmax < 13) {
+                report(imsunit, 3, "Too many wave directions");
+                istat = -1;
+                nd = nsea;
+                return;
+            }
+            std::array<float, kSpread> dirs{}, wgt{};
+            DIRFAC(1, {dir, static_cast<float>(n)}, kSpread, dirs, wgt, 1, 0, imsunit);
+            if (itype == 6 && nsea == 2) {
+                // The second component stays long-crested, after the spread columns.
+                for (int i = 1; i <= nf; ++i) {
+                    tab(i, 12) = tab(i, 2);
+                    tab(i, 2) = 0.0f;
+                }
+                tab(0, 12) = p[6];
+            }
+            for (int j = kSpread; j >= 1; --j) {
+                tab(0, j) = dirs[static_cast<std::size_t>(j - 1)];
+                for (int i = 1; i <= nf; ++i) tab(i, j) = tab(i, 1) * wgt[static_cast<std::size_t>(j - 1)];
+            }
+            nsea += kSpread - 1;
+        }
+    }
+
+    if (iswell != 1) {
+        nd = nsea;
+        return;
+    }
+
+    // Swell: a Gaussian spectrum in a column of its own.
+    const int k = nsea + 1;
+    if (k > colmax || k > mxd) {
+        report(imsunit, 3, "Too many wave directions");
+        istat = -1;
+        nd = nsea;
+        return;
+    }
+    tps = std::max(tps, 1.0f);
+    sigs = std::max(sigs, 0.001f);
+    const float t = tps, sd = sigs;
+    if (sd >= t) {
+        // 1/(T - s) would be infinite or negative: no spectrum of that width exists.
+        report(imsunit, 4, "Standard deviation of the swell period must be less than its peak period");
+        istat = -1;
+        nd = nsea;
+        return;
+    }
+    const float ws = kTwoPi / t;
+    const float sigma = kPi * (1.0f / (t - sd) - 1.0f / (t + sd));
+    int ns;
+    if (iwind == 0) {
+        dw = sigma / 10.0f;
+        const float wmax = ws + 4.0f * sigma;
+        ns = static_cast<int>(wmax / dw + 0.5f);
+        if (ns > mxf) {
+            dw = wmax / static_cast<float>(mxf);
+            ns = mxf;
+        }
+        nf = ns;
+    } else {
+        ns = nf;
+    }
+    nd = k;
+    float sum = 0.0f;
+    const float amp = hss * hss / (40.1060524f * sigma);
+    for (int i = 1; i <= ns; ++i) {
+        const float w = static_cast<float>(i) * dw;
+        tab(i, 0) = w;
+        const float d = amp * std::exp(-(w - ws) * (w - ws) / (2.0f * sigma * sigma));
+        tab(i, k) = d;
+        sum += d;
+    }
+    if (sum >= 1.0e-10f) {
+        const float scale = hss * hss / (16.0f * dw * sum);
+        for (int i = 1; i <= ns; ++i) tab(i, k) *= scale;
+        tab(0, k) = sdir;
+    }
+    if (nd == 2 && frame::EQTOL(sdir, dir)) {
+        for (int i = 1; i <= ns; ++i) {
+            tab(i, 1) += tab(i, 2);
+            tab(i, 2) = 0.0f;
+        }
+        nd = 1;
+    }
+}
+
+void reset_spectra() { g_gamjon = 0.0f; }
+
+}  // namespace environment

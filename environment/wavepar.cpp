@@ -1,0 +1,118 @@
+#include "environment/wavepar.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "frame/dvkerr.hpp"
+#include "platform/fio.hpp"
+
+namespace environment {
+
+namespace {
+
+SeaState g_sea;
+int g_count = 0;
+
+const float g_zero = 0.0f;
+
+// Real items differ when they compare unequal; a NaN on either side differs.
+bool differs(float a, float b) { return !(a == b); }
+
+}  // namespace
+
+SeaState get_wave_parameters() { return g_sea; }
+
+int set_wave_parameters(const WaveItems& it) {
+    bool changed = false;
+    auto take_int = [&](const std::optional<int>& v, int& stored) {
+        if (v && *v != stored) {
+            stored = *v;
+            changed = true;
+        }
+    };
+    auto take_real = [&](const std::optional<float>& v, float& stored) {
+        if (v && differs(*v, stored)) {
+            stored = *v;
+            changed = true;
+        }
+    };
+    take_int(it.type, g_sea.type);
+    if (it.p) {
+        bool any = false;
+        for (std::size_t k = 0; k < 7; ++k) any = any || differs((*it.p)[k], g_sea.p[k]);
+        if (any) {
+            g_sea.p = *it.p;
+            changed = true;
+        }
+    }
+    take_int(it.n, g_sea.n);
+    take_real(it.dir, g_sea.dir);
+    take_real(it.hss, g_sea.hss);
+    take_real(it.tps, g_sea.tps);
+    take_real(it.sigs, g_sea.sigs);
+    take_real(it.sdir, g_sea.sdir);
+    if (!changed) return 0;
+    ++g_count;
+    return -1;
+}
+
+int set_sea_state(const SeaState& s) {
+    return set_wave_parameters(WaveItems{.type = s.type, .p = s.p, .n = s.n, .dir = s.dir, .hss = s.hss,
+                                         .tps = s.tps, .sigs = s.sigs, .sdir = s.sdir});
+}
+
+int get_wave_change_count() { return g_count; }
+void get_wave_change_count(int& count) { count = g_count; }
+
+WaveTable::WaveTable() : base_(&g_zero), nf_(0), nd_(0), ld_(1) {}
+
+WaveTable::WaveTable(const plat::Array2<float>& tab, int nf, int nd) : base_(tab.data()), ld_(tab.extent(1)) {
+    const int maxf = static_cast<int>(std::max(tab.extent(1) - 1, 0L));
+    const int maxd = static_cast<int>(std::max(tab.extent(2) - 1, 0L));
+    nf_ = std::clamp(nf, 0, maxf);
+    nd_ = std::clamp(nd, 0, maxd);
+    if (tab.size() == 0) {  // an empty table: the one zero
+        base_ = &g_zero;
+        ld_ = 1;
+        nf_ = nd_ = 0;
+    }
+}
+
+void SET_WAVESPECTRUM(const WaveTable& t) {
+    const int nf = t.nf(), nd = t.nd();
+    std::string msg;
+    if (nf < 2) {
+        msg = "Less than 2 frequencies in wave spectrum";
+    } else if (nd < 1) {
+        msg = "Wave spectrum must be given for at least one wave direction";
+    } else if (nf > MXWFRQ) {
+        msg = plat::fio::format("(A,I0,A,I0)", "Too many (", nf, ") frequencies in wave spectrum. Max is ", MXWFRQ);
+    } else if (nd > MXWDIR) {
+        msg = plat::fio::format("(A,I0,A,I0)", "Wave spectrum given for too many (", nd, ") directions. Max is ",
+                                MXWDIR);
+    }
+    if (!msg.empty()) {
+        msg = plat::pad(msg, 79);
+        frame::ERRLST("SET_WAVESPECTRUM", std::span<const std::string>(&msg, 1), 1);
+        return;
+    }
+    for (int j = 0; j <= nd; ++j)
+        for (int i = 0; i <= nf; ++i) SPECTAB.tab(i, j) = t(i, j);
+    SPECTAB.NF = nf;
+    SPECTAB.ND = nd;
+    set_wave_parameters(WaveItems{.type = SPEC_NUM});
+}
+
+void SET_WAVESPECTRUM(const plat::Array2<float>& t) {
+    SET_WAVESPECTRUM(WaveTable(t, static_cast<int>(t.extent(1)) - 1, static_cast<int>(t.extent(2)) - 1));
+}
+
+void reset_wave_parameters() {
+    g_sea = SeaState{};
+    g_count = 0;
+    SPECTAB.tab.fill(0.0f);
+    SPECTAB.NF = 0;
+    SPECTAB.ND = 0;
+}
+
+}  // namespace environment

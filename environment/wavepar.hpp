@@ -1,0 +1,142 @@
+// The sea state of the run: the wave-spectrum type with its seven shape
+// parameters, the directional spreading, the main wave direction and the
+// swell; and the spectrum table SPECTAB, which holds a numerical spectrum or
+// the discretised spectrum of the present sea state.
+//
+// Every change of the sea state through set_wave_parameters adds one to a
+// change count; the discretised spectrum (WAVSPC) is rebuilt only when that
+// count has moved.
+//
+//     auto s = environment::get_wave_parameters();          // a copy of all eight items
+//     s.p[0] = 4.0f;                                         // Hs
+//     environment::set_sea_state(s);                         // -1: something changed
+//     environment::set_wave_parameters({.type = 1});         // only the type
+//
+// Spectrum types: 1 PM-1, 2 PM-2, 3 JONSWAP, 4 NUM (numerical table), 5 DPS
+// (double-peaked), 6 Ochi-Hubble.  Shape parameters p1..p7 by type:
+//   PM-1 Hs, Tz (derived); PM-2 Hs, Tz; JONSWAP Hs, Tp, beta, gamma, sigma a,
+//   sigma b, alfa; DPS Hs, Tp; Ochi-Hubble Hs1, Tp1, lambda1, Hs2, Tp2,
+//   lambda2, direction 2 (rad).
+// Heights m, periods s, directions rad (of propagation), frequencies rad/s,
+// densities m2 s/rad.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "platform/farray.hpp"
+
+namespace environment {
+
+/// Spectrum type numbers.
+inline constexpr int SPEC_PM1 = 1, SPEC_PM2 = 2, SPEC_JONSWAP = 3, SPEC_NUM = 4, SPEC_DPS = 5, SPEC_OH = 6;
+
+/// Capacity of the spectrum table: frequency rows and direction columns.
+inline constexpr int MXWFRQ = 500, MXWDIR = 36;
+
+/// All eight items of the sea state, with their program-start values.
+struct SeaState {
+    int type = SPEC_JONSWAP;                                        ///< 1 PM-1 .. 6 OH
+    std::array<float, 7> p{0.0f, 5.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};  ///< shape parameters p1..p7
+    int n = 0;                                                      ///< cos^n spreading exponent, 0 long-crested
+    float dir = 0.0f;                                               ///< main wave direction, rad
+    float hss = 0.0f;                                               ///< swell height, m (0: no swell)
+    float tps = 10.0f;                                              ///< swell peak period, s
+    float sigs = 1.0f;                                              ///< standard deviation of the swell period, s
+    float sdir = 0.0f;                                              ///< swell direction, rad
+};
+
+/// Items given to set_wave_parameters; an empty item is left as stored.
+struct WaveItems {
+    std::optional<int> type{};
+    std::optional<std::array<float, 7>> p{};
+    std::optional<int> n{};
+    std::optional<float> dir{}, hss{}, tps{}, sigs{}, sdir{};
+};
+
+/// A copy of the present sea state.
+SeaState get_wave_parameters();
+
+/// Stores every given item that differs from the stored one (reals compare
+/// unequal also when either is NaN; the seven shape parameters are one item,
+/// stored whole).  When anything differed the change count grows by one and
+/// the result is -1; otherwise 0.
+int set_wave_parameters(const WaveItems& items);
+/// set_wave_parameters with all eight items of S.
+int set_sea_state(const SeaState& s);
+
+/// The change count: 0 until the sea state is first changed.
+int get_wave_change_count();
+void get_wave_change_count(int& count);
+
+/// A read-only view of the top-left (NF+1) x (ND+1) block of a column-major
+/// spectrum table: element (i, 0), i = 1..NF, the frequencies (rad/s); (0, j),
+/// j = 1..ND, the directions (rad); (i, j) the densities (m2 s/rad); (0, 0)
+/// carries nothing.  Indices checked in the test build.
+class WaveTable {
+public:
+    /// The 1 x 1 table holding 0: no waves.
+    WaveTable();
+    /// The first NF+1 rows and ND+1 columns of TAB (any lower bounds; counts
+    /// below 0 are taken as 0 and counts beyond the table are cut to it).
+    WaveTable(const plat::Array2<float>& tab, int nf, int nd);
+
+    int nf() const noexcept { return nf_; }       ///< number of frequencies
+    int nd() const noexcept { return nd_; }       ///< number of directions
+    int rows() const noexcept { return nf_ + 1; }
+    int cols() const noexcept { return nd_ + 1; }
+    /// True when the table holds waves: at least one frequency row and one direction column.
+    bool has_waves() const noexcept { return nf_ >= 1 && nd_ >= 1; }
+
+    float operator()(int i, int j) const noexcept {
+        if constexpr (plat::kBoundsCheck) {
+            if (i < 0 || i > nf_) plat::bounds_failure(1, i, plat::Bounds{0, nf_});
+            if (j < 0 || j > nd_) plat::bounds_failure(2, j, plat::Bounds{0, nd_});
+        }
+        return base_[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * static_cast<std::size_t>(ld_)];
+    }
+    float freq(int i) const noexcept { return (*this)(i, 0); }
+    float dir(int j) const noexcept { return (*this)(0, j); }
+    float dens(int i, int j) const noexcept { return (*this)(i, j); }
+    /// The NF frequencies, contiguous.
+    std::span<const float> frequencies() const noexcept {
+        return std::span<const float>(base_ + 1, static_cast<std::size_t>(nf_));
+    }
+    /// The ND densities of frequency row i are strided; column j (NF values) is contiguous.
+    std::span<const float> column(int j) const noexcept {
+        return std::span<const float>(&base_[static_cast<std::size_t>(j) * static_cast<std::size_t>(ld_) + 1],
+                                      static_cast<std::size_t>(nf_));
+    }
+
+private:
+    const float* base_;
+    int nf_ = 0, nd_ = 0;
+    long ld_ = 1;
+};
+
+/// SPECTAB: the spectrum table, rows 0..500 and columns 0..36 (column stride
+/// 501), with the counts NF and ND in use.
+struct SpectabArea {
+    plat::Array2<float> tab{plat::Bounds{0, MXWFRQ}, plat::Bounds{0, MXWDIR}};
+    int NF = 0;
+    int ND = 0;
+    WaveTable view() const { return WaveTable(tab, NF, ND); }
+};
+inline SpectabArea SPECTAB;
+
+/// Stores the numerical spectrum T (row 0 the directions, column 0 the
+/// frequencies, the densities inside) in SPECTAB and sets the type to NUM.
+/// Refused, with a message through ERRLST under "SET_WAVESPECTRUM" (which
+/// sets the application error flag), for fewer than 2 frequencies, no
+/// direction, more than 500 frequencies or more than 36 directions; nothing
+/// is then stored.
+void SET_WAVESPECTRUM(const WaveTable& t);
+/// The whole array T (its extents give NF + 1 and ND + 1).
+void SET_WAVESPECTRUM(const plat::Array2<float>& t);
+
+/// Restores the sea state, the change count and SPECTAB to program start.
+void reset_wave_parameters();
+
+}  // namespace environment

@@ -1,0 +1,23 @@
+// The discretised directional wave spectrum of the present sea state.
+//
+//     environment::WaveTable t = environment::WAVSPC();
+//     if (t.rows() >= 2) for (int i = 1; i <= t.nf(); ++i) use(t.freq(i), t.dens(i, 1));
+#pragma once
+
+#include "environment/wavepar.hpp"
+
+namespace environment {
+
+/// The spectrum of the present sea state as a view of SPECTAB: rows 1..NF
+/// frequencies, columns 1..ND directions (row and column 0 the headers).
+/// Before any sea state has been defined: the 1 x 1 table holding 0.  The
+/// table is rebuilt (SPEC) only when the sea state's change count has moved
+/// since the last rebuild; with the file switch (VORNPAR word 3) at 5 or more
+/// a rebuild writes the spectrum on the report unit.  The view stays valid
+/// until the next rebuild.
+WaveTable WAVSPC();
+
+/// Forgets the last rebuild (tests and a fresh start).
+void reset_wavspc();
+
+}  // namespace environment

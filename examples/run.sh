@@ -1,0 +1,36 @@
+#!/bin/sh
+# The example batch job: runs dorvak on the answers of examples/DORVAK.INP in
+# a fresh directory examples/out/, prints the listing and the report it
+# wrote, and exits with dorvak's exit code.
+#
+#     sh examples/run.sh build/app/dorvak
+set -u
+if [ $# -lt 1 ]; then
+    echo "usage: $0 <path of the dorvak executable>" >&2
+    exit 64
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+case "$1" in
+    /*) dorvak=$1 ;;
+    *) dorvak=$(pwd)/$1 ;;
+esac
+if [ ! -x "$dorvak" ]; then
+    echo "$0: no executable dorvak at $dorvak" >&2
+    exit 64
+fi
+
+out="$here/out"
+rm -rf "$out"
+mkdir -p "$out"
+cp "$here/DORVAK.INP" "$out/"
+
+cd "$out"
+"$dorvak" -L
+rc=$?
+
+for f in DORVAK.LIS REPORT.DAT; do
+    echo "==================== $f"
+    if [ -f "$f" ]; then cat "$f"; else echo "(not written)"; fi
+done
+echo "==================== dorvak exit code: $rc"
+exit $rc

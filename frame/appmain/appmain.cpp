@@ -1,0 +1,351 @@
+#include "frame/appmain/appmain.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "dialogue/questions.hpp"
+#include "dialogue/vornpar.hpp"
+#include "frame/appmain/branches.hpp"
+#include "frame/banner.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/files/filadm.hpp"
+#include "frame/files/ltssav.hpp"
+#include "frame/pgexit.hpp"
+#include "frame/prtcom.hpp"
+#include "frame/start.hpp"
+#include "frame/status.hpp"
+#include "frame/vessel_dat.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+#include "platform/os.hpp"
+#include "shell/keys.hpp"
+#include "shell/registry.hpp"
+#include "system/model/moorsys.hpp"
+#include "system/model/thrdat.hpp"
+
+namespace frame {
+namespace {
+
+namespace fio = plat::fio;
+
+constexpr std::string_view kMonths = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+constexpr std::string_view kProgram = "DORVAK";
+
+// The main program's own storage for the run.
+struct MainState {
+    int status = 0;                        // run status: negative means a fatal error
+    int branch = BRANCH_SYSTEM;            // branch menu to run next
+    std::array<float, 6> position{};       // vessel position
+    std::array<float, 3> refpnt{};         // reference point
+    float duration = 10800.0f;             // short-term statistics duration, s
+    std::string repname = plat::pad("REPORT.DAT", 72);
+    std::string runtext = std::string(100, ' ');
+    // identification fields of PROGID
+    std::string name = std::string(6, ' ');
+    std::string title = std::string(160, ' ');
+    std::string version = std::string(10, ' ');
+    std::string field4 = std::string(10, ' ');
+    std::string field5 = std::string(80, ' ');
+    std::string date = std::string(11, ' ');
+    // date and time of the run
+    std::string datetext = std::string(17, ' ');
+    std::array<int, 6> words{};
+    // the dialogue's common out-arguments
+    int ifile = 1, iresu = 1;
+    std::array<int, 2> iaux{0, 0};
+    // the unit list handed to the branch menus
+    std::array<int, 11> units{};
+};
+
+int print_unit(const MainState& m) { return m.units[1]; }
+int report_unit(const MainState& m) { return m.units[3]; }
+
+// The graphics library's start: DRAK initialises the kernel state and the
+// device table (the first graphics call of the run) and CFONT selects stroke
+// font 2.  The graphics library takes effect here when it lands in the build.
+void start_graphics() {}
+
+// MACL02 with file number 0: the direct-access file library writes back its
+// changed buffers and closes every direct-access file.  The library takes
+// effect here when it lands in the build.
+void close_direct_access_files() {}
+
+// Unless the interface key is LINE, the dialogue would open the graphical
+// menu window.  That window needs the graphics library; without it the run
+// says so once and goes on in the line interface.
+void note_interface() {
+    std::string key(10, ' ');
+    int st = 0;
+    shell::cmdarg_value("INTERFACE", key, st);
+    if (st == 0 && plat::trim(key) == "LINE") return;
+    if (dialogue::window_interface_available()) return;
+    fio::write(0, "(A)", "DORVAK: the window interface is not available in this build; the line interface is used");
+}
+
+// One line on standard error naming why the run ends, then the exit.
+[[noreturn]] void exit_with(int code, std::string_view why) {
+    const std::string digits(plat::trim_both(fio::format("(I6)", code)));
+    fio::write(0, "(5A)", "DORVAK: ", why, " (exit code ", digits, ")");
+    PGEXIT(code);
+}
+
+// Steps 1 to 4 of the start: data areas, limits, print control, listing.
+void start_run(MainState& m) {
+    m.status = 0;
+    INIMOD();
+    INICOM();
+
+    plat::assign(m.runtext, "");
+    PRTCOM.nchfig = 64;
+    PRTCOM.linecount = 0;
+    PRTCOM.thrtyp = {plat::Text<8>("AZIMUTH "), plat::Text<8>("FIXED   ")};
+    auto& d = mooring::MOORDIM;
+    d.word.fill(0);
+    // limits and column counts by word number; the counts start at 0
+    const std::array<std::pair<int, int>, 21> limits{{{1, 100}, {3, 100}, {5, 40},  {6, 200},  {8, 20},
+                                                       {11, 20}, {12, 30}, {13, 0},  {14, 10},  {15, 6},
+                                                       {16, 12}, {17, 9},  {18, 5},  {19, 5},   {20, 29},
+                                                       {21, 2},  {22, 17}, {23, 10}, {25, 500}, {27, 4},
+                                                       {28, 2}}};
+    for (const auto& [word, value] : limits) d(word) = value;
+    plat::assign(m.repname, "REPORT.DAT");
+    m.position.fill(0.0f);
+    std::copy(UNITNO.unit_list().begin(), UNITNO.unit_list().end(), m.units.begin());
+
+    STASTO("PUT", "OUTNAME", "DORVAK.LIS");
+    PROGID(m.name, m.title, m.version, m.field4, m.field5, m.date);
+    bool started = false;
+    PGSTRT(m.name, m.title, m.version, m.field4, m.field5, m.date, "SHORT", started);
+}
+
+// The framed note on the macro help after the degrees-of-freedom question.
+void write_help_note(int unit) {
+    fio::write(unit, "(A)", "");
+    fio::write(unit, "(A)", "");
+    fio::write(unit, "(7X,A)", "*******************************************************");
+    fio::write(unit, "(7X,A)", "*** For information on the DORVAK macro file system ***");
+    fio::write(unit, "(7X,A)", "*** you can give the following command anywhere     ***");
+    fio::write(unit, "(7X,3A)", "*** in the program: ", "@", "HELP                           ***");
+    fio::write(unit, "(7X,A)", "*******************************************************");
+    fio::write(unit, "(A)", "");
+    fio::write(unit, "(A)", "");
+}
+
+// The closing lines of a normal end on the print unit.
+void write_closing(const MainState& m) {
+    const int u = print_unit(m);
+    for (int k = 0; k < 20; ++k) fio::write(u, "(A)", "");
+    fio::write(u, "(9X,A)", "Report written to file:");
+    fio::write(u, "(9X,A)", m.repname);
+    fio::write(u, "(A)", "");
+    const std::string_view box[] = {
+        "**************************************************", "**************************************************",
+        "**************************************************", "***                                            ***",
+        "***     D O R V A K    T E R M I N A T E D     ***", "***                                            ***",
+        "**************************************************", "**************************************************",
+        "******************************** QUENTARO ********",
+    };
+    for (const auto line : box) fio::write(u, "(9X,A)", line);
+    fio::write(u, "(A)", "");
+}
+
+// The top menu of a build without the SYSTEM menu: the four branches and
+// Terminate.  Sets the branch code, or a negative run status when the
+// choice failed in batch mode.
+void stand_in_menu(MainState& m) {
+    const std::array<std::string, 4> opts{std::string(branch_name(1)), std::string(branch_name(2)),
+                                          std::string(branch_name(3)), std::string(branch_name(4))};
+    int isel = BRANCH_SYSTEM, st = 0;
+    m.status = 0;
+    dialogue::MENU(m.ifile, m.iresu, m.iaux, "DORVAK MAIN MENU", 4, opts, dialogue::MENU_TERMINATE, isel, st);
+    if (st < 0 || isel < 0) {
+        m.status = -1;
+        return;
+    }
+    if (isel == 99) {
+        m.branch = BRANCH_END;
+    } else {
+        m.branch = isel;
+        if (isel == BRANCH_SYSTEM) dialogue::WRTEXT(0, 0, std::string(branch_name(1)) + " is not in this build");
+    }
+}
+
+// The top menu loop.  Returns when the run ends: normally (branch code 5) or
+// with a negative run status.
+void menu_loop(MainState& m) {
+    m.branch = BRANCH_SYSTEM;
+    for (;;) {
+        if (m.branch < 1 || m.branch > 5) m.branch = BRANCH_SYSTEM;
+        if (m.branch == BRANCH_END) return;
+        if (m.branch == BRANCH_SINGLE_LINE) {
+            mooring::MOORING_PTRS.nlin = mooring::MOORDIM(2);
+            mooring::MOORING_PTRS.nbuoy = mooring::MOORDIM(9);
+            if (mooring::MOORING_PTRS.nlin <= 0) {
+                const int u = print_unit(m);
+                fio::write(u, "(A)", "");
+                fio::write(u, "(A)", "");
+                fio::write(u, "(A)", " ** NO MOORING SYSTEM EXISTS **");
+                fio::write(u, "(A)", "");
+                fio::write(u, "(A)", "");
+                dialogue::CONTIN(m.ifile, m.iresu, m.iaux, 1, m.status);
+                m.branch = BRANCH_SYSTEM;
+                continue;
+            }
+        }
+        BranchArgs a{m.units, m.position, m.duration, m.refpnt, VESSEL_DAT.DOF6, m.branch, m.status};
+        if (!run_branch(m.branch, a)) {
+            if (m.branch == BRANCH_SYSTEM) {
+                stand_in_menu(m);
+            } else {
+                dialogue::WRTEXT(0, 0, std::string(branch_name(m.branch)) + " is not in this build");
+                m.branch = BRANCH_SYSTEM;
+            }
+        }
+        if (m.status < 0) return;
+    }
+}
+
+}  // namespace
+
+std::string build_date_text(std::string_view d) {
+    // "Mmm dd yyyy"
+    std::string out(11, ' ');
+    if (d.size() != 11 || d[3] != ' ' || d[6] != ' ') return out;
+    std::string mon(d.substr(0, 3));
+    std::transform(mon.begin(), mon.end(), mon.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::size_t p = kMonths.find(mon);
+    if (p == std::string_view::npos || p % 3 != 0) return out;
+    std::string day(d.substr(4, 2));
+    if (day[0] == ' ') day[0] = '0';
+    const std::string_view year = d.substr(7, 4);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!std::all_of(day.begin(), day.end(), digit) || !std::all_of(year.begin(), year.end(), digit)) return out;
+    return day + "-" + mon + "-" + std::string(year);
+}
+
+void PROGID(std::string& name, std::string& title, std::string& version, std::string& field4, std::string& field5,
+            std::string& date) {
+    const auto sized = [](std::string& s, std::size_t n) {
+        if (s.empty()) s.assign(n, ' ');
+    };
+    sized(name, 6);
+    sized(title, 160);
+    sized(version, 10);
+    sized(field4, 10);
+    sized(field5, 80);
+    sized(date, 11);
+    plat::assign(name, kProgram);
+    plat::assign(title, "Mooring Analysis");
+    if (title.size() > 80)
+        plat::set_sub(title, 81, 160, "Mooring and positioning analysis of one floating vessel");
+    plat::assign(version, "6.3-06");
+    plat::assign(field4, "");
+    plat::assign(field5, "");
+    plat::assign(date, build_date_text(__DATE__));
+}
+
+void APPINI() {
+    shell::REGVRS(&PROGID);
+    int st = 0;
+    shell::register_routine(shell::MainRoutine(&AppMain), "AppMain", st);
+}
+
+void INICOM() {
+    auto& a = mooring::ATADAT;
+    for (int j = 1; j <= 3; ++j)
+        for (int i = 1; i <= 3; ++i) {
+            a.atastf(i, j) = 0.0f;
+            a.atadmp(i, j) = 0.0f;
+        }
+    a.atagrf.fill(0.0f);
+    a.atavrf.fill(0.0f);
+    a.atafst.fill(0.0f);
+    a.ataswi = -1;
+}
+
+std::string run_date_text(int year, int month, int day, int hour, int minute) {
+    const std::string mon =
+        month >= 1 && month <= 12 ? std::string(kMonths.substr(static_cast<std::size_t>(3 * (month - 1)), 3)) : "   ";
+    const std::string d = fio::format("(I2.2)", day);
+    const std::string y = fio::format("(I4.4)", year);
+    const std::string hm = fio::format("(I2.2,A,I2.2)", hour, ":", minute);
+    return d + "-" + mon + "-" + y + " " + hm;
+}
+
+void RUNDAT(std::string& text, std::span<int, 6> words) {
+    const auto now = plat::os::local_now();
+    words[0] = now.year;
+    words[1] = now.month;
+    words[2] = now.day;
+    words[3] = now.hour;
+    words[4] = now.minute;
+    words[5] = now.second;
+    if (text.empty()) text.assign(17, ' ');
+    plat::assign(text, run_date_text(now.year, now.month, now.day, now.hour, now.minute));
+}
+
+void AppMain() {
+    static MainState m;
+    m = MainState{};
+    start_run(m);
+    const int prunit = print_unit(m);
+    const int repunit = report_unit(m);
+
+    start_graphics();
+    const std::array<int, 2> iaux0{0, 0};
+    dialogue::VORNINI(1, 1, 1, 1, iaux0, 0, 3, 11, 5, 6);
+    note_interface();
+
+    // Question 1: long-term simulation.
+    LTSSAV.flag = false;
+    int idef = 0, ians = 0;
+    dialogue::YESNO(m.ifile, m.iresu, m.iaux, "Long-term simulation ? ", idef, ians, m.status);
+    if (ians == 1) LTSSAV.flag = true;
+
+    // Question 2: 3 or 6 degrees of freedom; 4 and 5 pass the range check
+    // and are asked again.
+    for (;;) {
+        int ndof = 3;
+        dialogue::PARIN(m.ifile, m.iresu, m.iaux, "Number of degrees of freedom (3 or 6)", 3.0f, 6.0f, ndof, m.status);
+        if (ndof == 3 || ndof == 6) {
+            VESSEL_DAT.DOF6 = ndof == 6;
+            break;
+        }
+    }
+    write_help_note(prunit);
+
+    // Question 3: the report file.
+    int iftyp = 1, nrec = 0;
+    FILADM(FILADM_OPEN, FILE_REPORT, repunit, 1, m.repname, iftyp, nrec, prunit, m.status);
+    if (m.status < 0) {
+        DVKERR(kProgram, 1, "Failed to open report file - program terminates", 1, prunit);
+        PGSTOP(kProgram);
+        close_direct_access_files();
+        exit_with(EXIT_REPORT_FILE, "Failed to open report file - program terminates");
+    }
+    dialogue::VORNSET(dialogue::vp::IAUX1, int{repunit});
+
+    // Question 4: the run identification.
+    dialogue::TEXTIN(m.ifile, m.iresu, m.iaux, "Give text to identify the run.", 2, 50, m.runtext, m.status);
+    PRTCOM.runid = m.runtext;
+
+    // The heads of the report file.
+    RUNDAT(m.datetext, m.words);
+    PRTCOM.header = "DORVAK Version " + plat::pad(m.version, 10) + plat::pad(m.datetext, 17) + "                QUENTARO";
+    int count = 0;
+    LINCNT(m.units, 0, 0, count);
+    BANNER(repunit, m.name, m.title, m.version, m.field4, m.field5, m.date, "SHORT");
+
+    menu_loop(m);
+
+    const bool fatal = m.status < 0;
+    if (fatal) DVKERR(kProgram, 2, "Fatal error - program terminates", 1, prunit);
+    FILADM(FILADM_CLOSE, FILE_REPORT, repunit, 0, m.repname, iftyp, nrec, prunit, m.status);
+    if (!fatal) write_closing(m);
+    PGSTOP(kProgram);
+    close_direct_access_files();
+    if (fatal) exit_with(EXIT_FATAL_ERROR, "Fatal error - program terminates");
+}
+
+}  // namespace frame

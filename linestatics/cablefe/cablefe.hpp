@@ -1,0 +1,191 @@
+// The finite-element static analysis of a three-dimensional cable system:
+// elastic catenary elements between nodes with three translational degrees of
+// freedom, loaded by weight, buoyancy and current drag, specified nodal
+// forces, point bodies, nonlinear springs on single degrees of freedom and a
+// seabed plane; solved by incremental loading with Newton-Raphson equilibrium
+// iterations on a banded tangent system.
+//
+// Axes: x, y horizontal, z upward, the water surface at z = 0.  Node n owns
+// the global degrees of freedom 3(n-1)+1..3 (x, y, z).  Units are the
+// caller's (the line statics use N and m).  Arrays are 1-based.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "platform/farray.hpp"
+
+namespace linestatics {
+
+/// Static configuration of line IL by the cable finite-element model.
+///
+/// IBCOND 1: force mode, the horizontal force THTOP at the upper end given;
+/// otherwise distance mode, the horizontal distance XHOR given.  DEPTH1,
+/// DEPTH2: depths of the anchor and the upper end.  Current: NCUR levels at
+/// depths ZCUR, VCUR1 in the plane of the line (positive from the upper end
+/// towards the anchor, as for the catenary method), VCUR2 normal to it.
+/// XNODE(3, n) (distance from the upper end, transverse, depth), TNODE,
+/// ANODE (from the upward vertical, [0, 2 pi)), CNODE (friction excess):
+/// n >= number of elements + 1.  ISTART 1: start from the configuration of
+/// the previous solution.  ATOP: angle of the upper-end force above the
+/// horizontal.  IBTEL: last node on the bottom.  IERR 0 success; -1 a failure
+/// found here (also when the bottom load-transfer stepping runs out); 1 or
+/// another non-zero status of the failed solution.
+void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<const float> ZCUR,
+            std::span<const float> VCUR1, std::span<const float> VCUR2, plat::Array2<float>& XNODE,
+            plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& CNODE, float& XHOR,
+            float& TTOP, float& THTOP, float& TYTOP, float& TVTOP, float& SUSLEN, float& BOTLEN, float& TLOW, int ISTART,
+            float& ATOP, int& IBTEL, int IUNIT, int& IERR);
+
+/// Forgets the model and the start configuration kept by LICON2 (the next
+/// call must be a cold start).
+void LICON2_reset();
+
+/// Sets the M x N double-precision array A (M*N consecutive values) to zero;
+/// nothing when M*N < 1.
+void DZERO(std::span<double> A, int M, int N);
+
+namespace fe {
+
+/// The cable-system model, item by item as the analysis receives it.
+struct CableModel {
+    int IPRINT = 0;                  ///< print level
+    int nel = 0;                     ///< elements
+    int LDCRS = 6;                   ///< leading dimension of CRSDAT
+    int ncur = 0;                    ///< current levels (corrected by the analysis)
+    plat::Array1<int> icrsmt;        ///< (nel) cross-section type of each element
+    plat::Array2<float> CRSDAT;      ///< (LDCRS, ncrsmt): weight, buoyancy, cdn, cdt per unit length
+    plat::Array1<float> ea;          ///< (ncrsmt) axial stiffness
+    plat::Array1<float> eleng;       ///< (nel) unstretched element length
+    plat::Array1<float> cuxvel, cuyvel, CUZVEL, curlev;  ///< (ncur) current per level
+    int LCUR = 0;                    ///< 1 profile, 2 three-component profile, -1 per node, 0 none
+    plat::Array2<double> COORD;      ///< (3, nnod) node coordinates
+    plat::Array2<int> INODE;         ///< (2, nel) end nodes
+    plat::Array1<int> IDOFST;        ///< (NDOF) 0 free, 1 suppressed
+    int NDOF = 0, NEQ = 0, NBW = 0;
+    int ibot = 0;                    ///< 0 none, 1 springs, 2 flags per increment, 3 two load cases
+    std::array<float, 9> BOTDAT{};   ///< point, normal, bostif, contact distance, clutch distance
+    int nnod = 0;
+    int nsprit = 0, nspri = 0;
+    plat::Array2<int> ISPR;          ///< (2, nspri) global dof, spring type
+    plat::Array2<int> ISPRTD;        ///< (2, nsprit) points, first position in SPRDAT
+    plat::Array1<double> SPRDAT;     ///< forces then coordinates per type
+    int nbody = 0, nbtyp = 0;
+    int nforc = 0;
+    plat::Array1<int> IFORC;         ///< (nforc) loaded global dof
+    plat::Array1<double> FORCE;      ///< (nforc)
+    plat::Array2<int> IBODY;         ///< (2, nbody) node, body type
+    plat::Array2<float> BTYDAT;      ///< (3, nbtyp) weight, buoyancy, drag coefficient
+    float RELTOL = 1.0e-16f;
+    int inorm = 3;
+    float tolnor = 0.0001f;
+    plat::Array2<int> ICNTRL{3, 2};    ///< maxit, idiag, incmet per load case
+    plat::Array2<float> RCNTRL{5, 2};  ///< cofac, vafac, ipred, pred, astif per load case
+    plat::Array2<float> RINC{4, 2};    ///< ds, tolinc, dsmin, dsmax per load case
+    int icon = 1;
+    plat::Array2<double> ELFORC;     ///< (6, nel) end forces on the element
+    plat::Array2<float> ELLOAD;      ///< (3, nel) distributed loads
+    int IREDIS = 0;
+    plat::Array1<int> IBCEL;         ///< (nel) bottom-contact flags
+    float BOTFAC = 1.0f;
+    plat::Array1<int> IEQDOF;        ///< (NDOF) equation numbers
+    plat::Array1<double> RESVEC;     ///< (NDOF) residual / correction
+    plat::Array1<double> BANDK;      ///< (NDOF * NBW) band matrix, leading dimension NEQ
+    plat::Array1<double> SCLVEC;     ///< (NDOF) scaled reference vector
+    plat::Array1<double> REFVEC;     ///< (NDOF) reference vector of the incremental scaling
+    int IUNRES = 0, ISAVE = 0, NSAVE = 0, IERR = 0, IOUT = 0, IRAMP = 0;
+};
+
+// ---- equation numbering and band width
+void EQNUMB(std::span<const int> IDOFST, int n, std::span<int> IEQDOF, int& NEQ, int& NNEG, int& NFIX);
+void BANDWD(std::span<const int> NOD, int nel, std::span<const int> IEQDOF, int nne, int nde, int& NBW);
+int ELBAND(std::span<const int> LM, int n);
+void ELDOFS(std::span<const int> IEQDOF, std::span<const int> NODES, int nne, int nde, std::span<int> LM);
+void ELDOFP(std::span<const int> IEQDOF, std::span<const int> IPNT, std::span<const int> NODES, int nne, int nde,
+            std::span<int> LM);
+void ADDEK(std::span<const int> LM, int n, int ld, std::span<const double> EK, std::span<double> BANDK);
+void ADDEKR(std::span<const int> LM, int n, int ld, std::span<const double> EK, std::span<double> BANDK,
+            std::span<const double> RE, std::span<double> R);
+void ADDER(std::span<const int> LM, int n, std::span<const double> RE, std::span<double> R);
+void ADDNLD(std::span<const int> IEQDOF, std::span<const int> IDOF, std::span<const double> F, int n,
+            std::span<double> R);
+void ASMEK(std::span<const int> IEQDOF, std::span<const int> NODES, int nne, int nde, int ld,
+           std::span<const double> EK, std::span<double> BANDK);
+void ASMER(std::span<const int> IEQDOF, std::span<const int> NODES, int nne, int nde, std::span<const double> RE,
+           std::span<double> R);
+
+// ---- numerical helpers
+/// Symmetric band solver (LDL^T): A n x nbw, column 1 the diagonal, column k
+/// the entry k-1 places right of it (leading dimension n); b nrhs columns of
+/// n.  MODE 1 factorize, 2 factorize and solve, 3 solve a factorized A, 4
+/// forward reduction, 5 scaling and back substitution; a negative MODE also
+/// returns the number of negative pivots in MODE.  STATUS 0, -1 arguments,
+/// -2 zero pivot, -3 pivot below tol * |original diagonal|.
+void BANSOL(std::span<double> A, std::span<double> b, double tol, int n, int nbw, int nrhs, int unit, int& mode,
+            int& status);
+double VNORM(std::span<const double> x, int n, int type);
+void VSCAL(std::span<double> x, int n, double c);
+void VADDC(int n, std::span<double> x, double c);
+double VMEAN(std::span<const double> x, int n);
+void DVCOPY(std::span<const double> x, std::span<double> y, int n);
+void CRDUPD(int ndof, std::span<const int> eq, std::span<double> coord, std::span<const double> dx);
+float LINIP2(float x1, float y1, float x2, float y2, float x);
+float SLOPE2(float x1, float y1, float x2, float y2);
+double LINIP8(double x1, double y1, double x2, double y2, double x);
+double SLOPE8(double x1, double y1, double x2, double y2);
+int BINSR8(std::span<const double> table, int n, double x);
+
+// ---- loads and supports
+void CABLOD(CableModel& M);
+void ELQLOD(float x1, float x2, float y1, float y2, float z1, float z2, float w, float b, float cdn, float cdt,
+            float ux, float uy, float uz, float& qx, float& qy, float& qz);
+void CURPR2(const CableModel& M, float z, float& ux, float& uy);
+void CURPR3(const CableModel& M, float z, float& ux, float& uy, float& uz);
+void PRFIN2(std::span<const float> lev, std::span<const float> c1, std::span<const float> c2, int n, float z,
+            float below, float above, int rule_below, int rule_above, float& o1, float& o2);
+void PRFIN3(std::span<const float> lev, std::span<const float> c1, std::span<const float> c2,
+            std::span<const float> c3, int n, float z, float below, float above, int rule_below, int rule_above,
+            float& o1, float& o2, float& o3);
+void BOTRED(CableModel& M);
+void BOTSPR(CableModel& M, double nx, double ny, double nz, double d, double bostif);
+void SPRMAT(double k, double ux, double uy, double uz, int n, std::span<double> matrix);
+void SPRASM(CableModel& M);
+void SPRDOF(CableModel& M, int g, int n, std::span<const double> coords, std::span<const double> forces);
+void TABIN8(std::span<const double> coords, std::span<const double> forces, int n, double x, double& value,
+            double& slope);
+void BODLOD(CableModel& M);
+void BODFOR(float ux, float uy, float uz, float w, float b, float cd, float z, float& fx, float& fy, float& fz);
+
+// ---- the cable element
+void CABSK3(CableModel& M, int kstiff, int kres, int kforce, int unit, int& IERR);
+void CAST3D(double qx, double qy, double qz, double x1, double y1, double z1, double x2, double y2, double z2,
+            int matrix, double L0, double EA, double RELTOL, std::array<double, 36>& Ke, double& F1x, double& F1y,
+            double& F1z, double& F2x, double& F2y, double& F2z, int unit, int& status);
+void LOCSYS(double qx, double qy, double qz, double x1, double y1, double z1, double x2, double y2, double z2,
+            std::array<double, 3>& e1, std::array<double, 3>& e2, std::array<double, 3>& e3, double& w, double& X,
+            double& Z);
+void LOCAFX(double w, double L0, double EA, double& X, double Z, double RELTOL, int matrix, double& TX1,
+            double& TZ1, double& TX2, double& TZ2, std::array<double, 4>& K, int unit, int& status);
+void ELSTRT(double q, double L0, double EA, double c, double& T);
+void CATEQ(double TX1, double TZ1, double w, double L0, double EA, double& TX2, double& TZ2, double& Xc, double& Zc);
+void CATFLX(double w, double L0, double EA, double X, double TX1, double TZ1, double TX2, double TZ2, double& f11,
+            double& f12, double& f21, double& f22);
+
+// ---- incremental solution, analysis, model services
+void CABSOL(CableModel& M, int lc, int& nstored);
+void BCAFE3(CableModel& M, float tol, int control, int ipred, float cofac, float vafac, float pred, float& astif,
+            int& maxit, int icon, int intermediate, int iterunit, int& IERR);
+float ARTSTF(float cofac, float vafac, float pred, int ipred, int it, int maxit, float astif);
+double RAMPE8(double x, double c, double p);
+void BRAX_CASANA(CableModel& M);
+void CABINP(const CableModel& M, int nlin, int nlino, std::span<const int> line_nodes,
+            std::span<const int> line_elements, int printout, int generated, int unit);
+double PLNDST(double nx, double ny, double nz, double d, double x, double y, double z);
+void BOTCON(CableModel& M, double nx, double ny, double nz, double d, double contact);
+void CABPRE(const CableModel& M, int s1, int s2, int s3, int unit);
+void CABPRN(const CableModel& M, int unit);
+void PRTEFO(const CableModel& M, int unit);
+void PRTELQ(const CableModel& M, int unit);
+
+}  // namespace fe
+}  // namespace linestatics

@@ -1,0 +1,483 @@
+// Finite-element configuration of a line: LICON2 builds the cable model of one
+// mooring line and has the cable-system statics solve it, with a retry at
+// small fixed increments, the step-wise transfer of the distributed load of
+// elements on the bottom onto their nodes, and the current in force mode.
+// The model and the configuration of the last successful solution are kept,
+// so that a characteristic tabulated point by point starts each solution from
+// the previous one.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frame/dvkerr.hpp"
+#include "frame/geom.hpp"
+#include "linestatics/cablefe/cablefe.hpp"
+#include "platform/fio.hpp"
+#include "system/model/moorsys.hpp"
+
+namespace linestatics {
+
+namespace fio = plat::fio;
+using mooring::MOORSYS;
+
+namespace {
+
+struct Licon2Store {
+    fe::CableModel M;
+    plat::Array2<double> backup;  // COORD saved by the bottom load-transfer stepping
+    plat::Array2<double> start;   // start configuration
+    bool have_start = false;
+};
+
+Licon2Store& store() {
+    static Licon2Store s;
+    return s;
+}
+
+template <class A, class... E>
+void make(A& a, E... extents) {
+    bool same = a.allocated();
+    const long e[] = {static_cast<long>(extents)...};
+    for (std::size_t d = 0; d < sizeof...(E) && same; ++d) same = a.extent(static_cast<int>(d + 1)) == e[d];
+    if (!same) a.allocate(extents...);
+}
+
+void set_parameters(fe::CableModel& M, bool retry) {
+    M.RELTOL = 1.0e-16f;
+    M.inorm = 3;
+    M.icon = 1;
+    M.tolnor = 0.0001f;
+    for (int lc = 1; lc <= 2; ++lc) {
+        M.ICNTRL(1, lc) = 100;
+        M.ICNTRL(2, lc) = retry ? 99 : 0;
+        M.ICNTRL(3, lc) = retry ? 1 : 2;
+        M.RINC(1, lc) = retry ? 0.01f : 0.05f;
+        M.RINC(2, lc) = 0.001f;
+        M.RINC(3, lc) = 0.01f;
+        M.RINC(4, lc) = retry ? 0.01f : 0.25f;
+        M.RCNTRL(1, lc) = retry ? 1.0f : 0.0f;
+        M.RCNTRL(2, lc) = 0.0f;
+        M.RCNTRL(3, lc) = 3.0f;
+        M.RCNTRL(4, lc) = 0.0f;
+        M.RCNTRL(5, lc) = -1.0f;
+    }
+    M.IRAMP = retry ? 1 : 0;
+    M.IREDIS = 1;
+    M.IPRINT = 0;
+    M.IOUT = 0;
+    M.ISAVE = 0;
+}
+
+void copy_coord(const plat::Array2<double>& from, plat::Array2<double>& to) {
+    std::copy(from.begin(), from.end(), to.begin());
+}
+
+}  // namespace
+
+void LICON2_reset() {
+    Licon2Store& S = store();
+    S.M = fe::CableModel{};
+    S.backup.deallocate();
+    S.start.deallocate();
+    S.have_start = false;
+}
+
+void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<const float> ZCUR,
+            std::span<const float> VCUR1, std::span<const float> VCUR2, plat::Array2<float>& XNODE,
+            plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& CNODE, float& XHOR,
+            float& TTOP, float& THTOP, float& TYTOP, float& TVTOP, float& SUSLEN, float& BOTLEN, float& TLOW, int ISTART,
+            float& ATOP, int& IBTEL, int IUNIT, int& IERR) {
+    Licon2Store& S = store();
+    fe::CableModel& M = S.M;
+    auto error = [&](int number, const std::string& line, int severity = 1) {
+        frame::DVKERR("LICON2", number, line, severity, IUNIT);
+    };
+    const bool force_mode = IBCOND == 1;
+    bool warm = ISTART == 1;
+    if (warm && !S.have_start) {
+        error(4, "Arrays containing start configuration are missing");
+        IERR = -1;
+        return;
+    }
+
+    // ---- the cable model of the line
+    const int ic = (IL >= 1 && IL <= mooring::MXLIN) ? MOORSYS.lichar(IL) : 0;
+    const int nseg = (ic >= 1 && ic <= mooring::MXCHA) ? MOORSYS.nseg(ic) : 0;
+    const int s0 = nseg >= 1 ? MOORSYS.iseg1(ic) : 0;
+    if (nseg < 1 || s0 < 1 || s0 + nseg - 1 > mooring::MXSEG) {
+        error(6, fio::format("(A,I4,A,I4)", " No segments for line", IL, " characteristic", ic));
+        IERR = -1;
+        return;
+    }
+    const int ibotco = MOORSYS.ibotco(ic);
+    const float anbot = MOORSYS.anbot(ic);
+    int nel = 0, natt = 0, nbmax = 0, npts = 0;
+    std::vector<int> named;
+    for (int k = 1; k <= nseg; ++k) {
+        const int s = s0 + k - 1;
+        if (MOORSYS.nel(s) < 1 || MOORSYS.dia(s) <= 0.0f || MOORSYS.sleng(s) <= 0.0f) {
+            error(6, fio::format("(A,I4)", " Impossible data of segment", s));
+            IERR = -1;
+            return;
+        }
+        nel += MOORSYS.nel(s);
+        const int b = MOORSYS.ibuoy(s);
+        if (b > 0) {
+            const int nfz = b <= mooring::MXBUOY ? MOORSYS.nfz(b) : 0;
+            if (b > std::clamp(mooring::MOORDIM.nbuoy(), 0, mooring::MXBUOY) || nfz < 1 || nfz > mooring::MXNFZ) {
+                error(6, fio::format("(A,I4,A,I4)", " Impossible buoy", b, " of segment", s));
+                IERR = -1;
+                return;
+            }
+            ++natt;
+            nbmax = std::max(nbmax, b);
+            if (std::find(named.begin(), named.end(), b) == named.end()) {
+                named.push_back(b);
+                npts += nfz + 2;
+            }
+        }
+    }
+    const int nnod = nel + 1, ndof = 3 * nnod;
+    if (XNODE.extent(1) < 3 || XNODE.extent(2) < nnod || TNODE.extent(1) < nnod || ANODE.extent(1) < nnod ||
+        CNODE.extent(1) < nnod) {
+        error(7, fio::format("(A,I6)", " Node arrays too short for the number of nodes: ", nnod));
+        IERR = -1;
+        return;
+    }
+    if (NCUR > 0 && static_cast<int>(std::min({ZCUR.size(), VCUR1.size(), VCUR2.size()})) < NCUR) {
+        error(7, fio::format("(A,I6)", " Current arrays shorter than NCUR = ", NCUR));
+        IERR = -1;
+        return;
+    }
+    M.nel = nel;
+    M.nnod = nnod;
+    M.NDOF = ndof;
+    M.LDCRS = 6;
+    M.ibot = 0;
+    M.BOTDAT.fill(0.0f);
+    M.nforc = 0;
+    M.LCUR = 0;
+    M.ncur = 0;
+    if (NCUR >= 1) {
+        make(M.curlev, NCUR);
+        make(M.cuxvel, NCUR);
+        make(M.cuyvel, NCUR);
+        make(M.CUZVEL, NCUR);
+        // In the model x runs from the anchor to the upper end, opposite to
+        // the caller's in-plane component; y is the negative transverse one.
+        for (int i = 1; i <= NCUR; ++i) {
+            M.curlev(i) = -ZCUR[static_cast<std::size_t>(i - 1)];
+            M.cuxvel(i) = -VCUR1[static_cast<std::size_t>(i - 1)];
+            M.cuyvel(i) = -VCUR2[static_cast<std::size_t>(i - 1)];
+            M.CUZVEL(i) = 0.0f;
+        }
+    }
+    make(M.icrsmt, nel);
+    make(M.eleng, nel);
+    make(M.INODE, 2, nel);
+    make(M.IBCEL, nel);
+    make(M.IDOFST, ndof);
+    make(M.IEQDOF, ndof);
+    make(M.RESVEC, ndof);
+    make(M.SCLVEC, ndof);
+    make(M.REFVEC, ndof);
+    make(M.CRSDAT, 6, nseg);
+    make(M.ea, nseg);
+    make(M.COORD, 3, nnod);
+    make(S.backup, 3, nnod);
+    make(M.ELFORC, 6, nel);
+    make(M.ELLOAD, 3, nel);
+    M.nspri = M.nbody = natt;
+    M.nsprit = M.nbtyp = nbmax;
+    if (natt > 0) {
+        make(M.ISPR, 2, natt);
+        make(M.IBODY, 2, natt);
+        make(M.ISPRTD, 2, nbmax);
+        make(M.BTYDAT, 3, nbmax);
+        make(M.SPRDAT, 2 * npts);
+        M.ISPRTD.fill(0);
+    }
+    // A warm start needs the nodes of the line solved last; for another line
+    // the solution starts cold.
+    if (warm && (S.start.extent(2) != nnod)) warm = false;
+    if (!warm) {
+        S.start.allocate(3, nnod);
+        S.have_start = true;
+    }
+    M.COORD.fill(0.0);
+    if (M.BTYDAT.allocated()) M.BTYDAT.fill(0.0f);
+
+    int m = 0, ispr = 0, p = 0;
+    float L = 0.0f;
+    named.clear();
+    for (int k = 1; k <= nseg; ++k) {
+        const int s = s0 + k - 1;
+        const int b = MOORSYS.ibuoy(s);
+        if (b > 0) {
+            ++ispr;
+            M.ISPR(1, ispr) = 3 * (m + 1);
+            M.ISPR(2, ispr) = b;
+            M.IBODY(1, ispr) = m + 1;
+            M.IBODY(2, ispr) = b;
+            if (std::find(named.begin(), named.end(), b) == named.end()) {
+                named.push_back(b);
+                const int nfz = MOORSYS.nfz(b), n = nfz + 2;
+                M.ISPRTD(1, b) = n;
+                M.ISPRTD(2, b) = 2 * p + 1;
+                const int f0 = 2 * p + 1, c0 = f0 + n;
+                // The buoy's table extended by one point 5 m above and one
+                // 5 m below, each with the force of its neighbour.
+                M.SPRDAT(f0) = -MOORSYS.fbuoy(1, b);
+                M.SPRDAT(c0) = 5.0 - MOORSYS.zbuoy(1, b);
+                for (int i = 1; i <= nfz; ++i) {
+                    M.SPRDAT(f0 + i) = -MOORSYS.fbuoy(i, b);
+                    M.SPRDAT(c0 + i) = -MOORSYS.zbuoy(i, b);
+                }
+                M.SPRDAT(f0 + nfz + 1) = -MOORSYS.fbuoy(nfz, b);
+                M.SPRDAT(c0 + nfz + 1) = -MOORSYS.zbuoy(nfz, b) - 5.0;
+                p += n;
+                M.BTYDAT(3, b) = MOORSYS.cdh(b);
+            }
+        }
+        L += MOORSYS.sleng(s);
+        const float watfac = MOORSYS.watfac(s);
+        const float wair = watfac != 0.0f ? MOORSYS.uwiw(s) / watfac : MOORSYS.uwiw(s);
+        M.CRSDAT(1, k) = wair;
+        M.CRSDAT(2, k) = wair - MOORSYS.uwiw(s);
+        M.CRSDAT(3, k) = 512.5f * MOORSYS.cdn(s) * MOORSYS.dia(s);
+        M.CRSDAT(4, k) = 512.5f * MOORSYS.cdl(s) * MOORSYS.dia(s);
+        M.ea(k) = MOORSYS.emod(s) * MOORSYS.emfact(s) * 0.7853982f * MOORSYS.dia(s) * MOORSYS.dia(s);
+        const int ne = MOORSYS.nel(s);
+        for (int e = m + 1; e <= m + ne; ++e) {
+            M.icrsmt(e) = k;
+            M.eleng(e) = MOORSYS.sleng(s) / static_cast<float>(ne);
+            M.INODE(1, e) = e;
+            M.INODE(2, e) = e + 1;
+        }
+        m += ne;
+    }
+    if (L < std::fabs(DEPTH1 - DEPTH2)) {
+        error(1, fio::format("(A,I3,A)", "Line", IL, " is too short"));
+        IERR = -1;
+        return;
+    }
+    if (ibotco > 0) {
+        M.ibot = 2;
+        M.BOTDAT = {0.0f, 0.0f, -DEPTH1, std::sin(-anbot), 0.0f, std::cos(-anbot),
+                    M.eleng(1) * MOORSYS.uwiw(s0) / (0.5f * MOORSYS.dia(s0)), 0.1f, 0.000001f};
+    }
+    M.IBCEL.fill(1);
+
+    // ---- start configuration
+    if (!warm) {
+        if (force_mode) {
+            const float h = std::fabs(-DEPTH2 - -DEPTH1);
+            XHOR = ((std::sqrt(std::max(L * L - h * h, 0.0f)) + L) - h) * 0.5f;
+            if (XHOR <= 0.0f) XHOR = 0.001f * L;  // a line exactly as long as the depth: nearly vertical
+        } else if (XHOR <= 0.0f) {
+            error(8, fio::format("(A,G12.4)", " Horizontal distance must be positive: XHOR =", XHOR));
+            IERR = -1;
+            return;
+        }
+        const float slope = (-DEPTH2 - -DEPTH1) / XHOR;
+        float x = 0.0f;
+        for (int e = 1; e <= nel; ++e) {
+            const int n = M.INODE(1, e);
+            M.COORD(1, n) = x;
+            M.COORD(2, n) = 0.0;
+            M.COORD(3, n) = slope * x - DEPTH1;
+            x = x + XHOR * M.eleng(e) / L;
+        }
+        M.COORD(1, nnod) = XHOR;
+        M.COORD(2, nnod) = 0.0;
+        M.COORD(3, nnod) = -DEPTH2;
+        copy_coord(M.COORD, S.start);
+    } else {
+        copy_coord(S.start, M.COORD);
+        if (!force_mode) {
+            const double span = M.COORD(1, nnod) - M.COORD(1, 1);
+            if (span == 0.0 || XHOR <= 0.0f) {
+                error(8, fio::format("(A,G12.4)", " No start configuration for the horizontal distance", XHOR));
+                IERR = -1;
+                return;
+            }
+            const float f = static_cast<float>(static_cast<double>(XHOR) / span);
+            for (int i = 1; i <= nnod; ++i) M.COORD(1, i) *= f;
+        }
+    }
+
+    // ---- boundary conditions, equations, band width
+    M.IDOFST.fill(0);
+    for (int k = 1; k <= 3; ++k) M.IDOFST(k) = 1;
+    if (force_mode) {
+        M.IDOFST(3 * nnod - 1) = 1;
+        M.IDOFST(3 * nnod) = 1;
+        M.nforc = 1;
+        make(M.IFORC, 1);
+        make(M.FORCE, 1);
+        M.IFORC(1) = 3 * nnod - 2;
+        M.FORCE(1) = THTOP;
+    } else {
+        for (int k = 0; k < 3; ++k) M.IDOFST(3 * nnod - k) = 1;
+    }
+    int nneg = 0, nfix = 0;
+    fe::EQNUMB(std::span<const int>(M.IDOFST.data(), M.IDOFST.size()), ndof,
+               std::span<int>(M.IEQDOF.data(), M.IEQDOF.size()), M.NEQ, nneg, nfix);
+    fe::BANDWD(std::span<const int>(M.INODE.data(), M.INODE.size()), nel,
+               std::span<const int>(M.IEQDOF.data(), M.IEQDOF.size()), 2, 6, M.NBW);
+    make(M.BANDK, static_cast<long>(ndof) * std::max(M.NBW, 1));
+
+    auto solve = [&](float botfac) {
+        M.BOTFAC = botfac;
+        fe::BRAX_CASANA(M);
+        return M.IERR;
+    };
+    auto failed_line = [&](bool distance) {
+        const std::string l1 = "Computation of cable configuration failed";
+        const std::string l2 = distance ? fio::format("(A,F7.1,A)", "for horizontal distance", XHOR, " m")
+                                        : fio::format("(A,F7.1,A)", "for horizontal force", THTOP / 1000.0f, " kN");
+        const std::string lines[2] = {l1, l2};
+        frame::DVKERR("LICON2", 5, lines, 3, IUNIT);
+    };
+
+    // ---- first solution, without current in force mode
+    set_parameters(M, false);
+    M.LCUR = 0;
+    M.ncur = 0;
+    if (!force_mode && NCUR > 0) {
+        M.ncur = NCUR;
+        M.LCUR = 1;
+    }
+    int ierr = solve(1.0f);
+    if (ierr != 0) {
+        set_parameters(M, true);
+        copy_coord(S.start, M.COORD);
+        M.IBCEL.fill(1);
+        ierr = solve(1.0f);
+        if (ierr != 0) {
+            failed_line(false);
+            IERR = ierr;
+            return;
+        }
+    }
+    copy_coord(M.COORD, S.start);
+
+    // ---- bottom load transfer: move the distributed load of the elements
+    // on the bottom onto their end nodes, in steps towards 1 % kept
+    float f = 0.01f, d = 1.0f - 0.01f;
+    if (M.ibot > 0) {
+        copy_coord(M.COORD, S.backup);
+        bool done = false;
+        for (int attempt = 1; attempt <= 20 && !done; ++attempt) {
+            ierr = solve(f);
+            if (ierr == 0) {
+                if (f < 0.0101f) {
+                    done = true;
+                } else {
+                    d *= 0.5f;
+                    f = std::max(f - d, 0.01f);
+                    copy_coord(M.COORD, S.backup);
+                }
+            } else {
+                copy_coord(S.backup, M.COORD);
+                d *= 0.5f;
+                f += d;
+            }
+        }
+        if (!done) {
+            // No configuration at the final load transfer: a failure, also
+            // when the last attempt itself succeeded at a larger share.
+            failed_line(true);
+            IERR = -1;
+            return;
+        }
+    }
+
+    // ---- the current in force mode
+    if (force_mode && NCUR > 0) {
+        M.ncur = NCUR;
+        M.LCUR = 1;
+        ierr = solve(f);
+        if (ierr < 0) {
+            IERR = ierr;
+            return;
+        }
+        if (ierr > 0) {
+            failed_line(true);
+            IERR = ierr;
+            return;
+        }
+    }
+    // The span of the configuration returned (with the current in force mode).
+    XHOR = static_cast<float>(M.COORD(1, nnod) - M.COORD(1, 1));
+
+    // ---- results
+    SUSLEN = 0.0f;
+    BOTLEN = 0.0f;
+    std::vector<double> R(static_cast<std::size_t>(nnod) + 1, 0.0);
+    auto seglen = [&](int i) {
+        const double dx = M.COORD(1, i + 1) - M.COORD(1, i), dy = M.COORD(2, i + 1) - M.COORD(2, i),
+                     dz = M.COORD(3, i + 1) - M.COORD(3, i);
+        return static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
+    };
+    int k1 = 1;
+    if (ibotco > 0) {
+        // Nodes at or below the bottom plane of the model lie on the bottom.
+        const double nx = M.BOTDAT[3], ny = M.BOTDAT[4], nz = M.BOTDAT[5];
+        const double pd = -(nx * M.BOTDAT[0] + ny * M.BOTDAT[1] + nz * M.BOTDAT[2]);
+        int k = nnod - 1;
+        for (int i = 1; i <= nnod; ++i) {
+            if (fe::PLNDST(nx, ny, nz, pd, M.COORD(1, i), M.COORD(2, i), M.COORD(3, i)) > 0.0) {
+                k = std::max(i - 1, 1);
+                break;
+            }
+        }
+        IBTEL = k;
+        k1 = k;
+        if (k >= 2) {
+            const double mu = ibotco == 1 ? static_cast<double>(MOORSYS.fric(ic)) * std::cos(-anbot) : 0.0;
+            for (int e = k - 1; e >= 1; --e) {
+                const int s = s0 + M.icrsmt(e) - 1;
+                R[static_cast<std::size_t>(e)] = R[static_cast<std::size_t>(e + 1)] + MOORSYS.uwiw(s) * mu * M.eleng(e);
+                BOTLEN += M.eleng(e);
+            }
+        }
+    }
+    for (int i = k1; i <= nnod - 1; ++i) SUSLEN += seglen(i);
+    THTOP = static_cast<float>(M.ELFORC(4, nel));
+    TYTOP = static_cast<float>(M.ELFORC(5, nel));
+    TVTOP = static_cast<float>(M.ELFORC(6, nel));
+    const float H = std::sqrt(THTOP * THTOP + TYTOP * TYTOP);
+    TTOP = std::sqrt(TVTOP * TVTOP + H * H);
+    const float pi = 3.1415927f;
+    ATOP = frame::DIRANG(pi, TVTOP, H);
+    auto fmag = [&](int e, int off) {
+        const double fx = M.ELFORC(off + 1, e), fy = M.ELFORC(off + 2, e), fz = M.ELFORC(off + 3, e);
+        return std::sqrt(fx * fx + fy * fy + fz * fz);
+    };
+    TLOW = static_cast<float>(std::max(fmag(1, 0) - R[1], 0.0));
+    for (int i = 1; i <= nel; ++i) {
+        const float fh = static_cast<float>(std::hypot(M.ELFORC(1, i), M.ELFORC(2, i)));
+        ANODE(i) = frame::DIRANG(pi, fh, static_cast<float>(-M.ELFORC(3, i)));
+        const double t = fmag(i, 0) - R[static_cast<std::size_t>(i)];
+        TNODE(i) = t > 0.0 ? static_cast<float>(t) : 0.0f;
+        CNODE(i) = t > 0.0 ? 0.0f : static_cast<float>(-t);
+    }
+    {
+        const float fh = static_cast<float>(std::hypot(M.ELFORC(4, nel), M.ELFORC(5, nel)));
+        ANODE(nnod) = frame::DIRANG(pi, fh, static_cast<float>(M.ELFORC(6, nel)));
+        const double t = fmag(nel, 3);
+        TNODE(nnod) = t > 0.0 ? static_cast<float>(t) : 0.0f;
+        CNODE(nnod) = t > 0.0 ? 0.0f : static_cast<float>(-t);
+    }
+    const double xtop = M.COORD(1, nnod);
+    for (int i = 1; i <= nnod; ++i) {
+        XNODE(1, i) = static_cast<float>(xtop - M.COORD(1, i));
+        XNODE(2, i) = static_cast<float>(-M.COORD(2, i));
+        XNODE(3, i) = static_cast<float>(-M.COORD(3, i));
+    }
+    IERR = 0;
+}
+
+}  // namespace linestatics

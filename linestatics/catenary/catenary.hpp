@@ -1,0 +1,204 @@
+// The catenary method of the line statics: one mooring line as a chain of
+// elastic catenary elements, shot from one end to the other.
+//
+// Frames.  The caller of LICON1 measures the horizontal coordinate from the
+// upper end (end 2, the fairlead) towards the lower end (end 1, the anchor)
+// and the vertical coordinate as depth, positive downward; a line angle there
+// is measured from the downward vertical towards the lower end.  Inside (the
+// routines of the namespace cat) end 1 lies at x = 0, end 2 at x = XHOR, z
+// points upward (z = -depth), and a line angle a is measured from the upward
+// vertical: the direction of travel along the line is (sin a, cos a) in (x, z).
+// At a node with tension T and travel angle a the preceding part exerts the
+// force -T (sin a, cos a) on the next element.
+//
+// Nodes are numbered 1 .. NNEL+1 from the anchor; element e joins nodes e and
+// e+1; segment 1 is the lowest.  A buoy (or clump weight) hangs at the lower
+// end of its segment; its table holds the net vertical force at each depth,
+// positive downward (a clump weight), negative for a buoy.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "platform/farray.hpp"
+
+namespace linestatics {
+
+/// Static configuration of line IL by the catenary method.
+///
+/// IBCOND 1: the tension TTOP and the angle ATOP at the upper end are given
+/// (one shot); 2: the horizontal distance XHOR between the ends is given.
+/// DEPTH1/DEPTH2: depths of the lower and the upper end.  IELMOD 1: one
+/// element per segment, otherwise each segment has its nel elements.  The
+/// current profile (NCUR levels at depths ZCUR, components VCUR1 in the plane
+/// of the line, positive from the upper end towards the anchor, and VCUR2
+/// normal to it) is read only.  XNODE(3, n), TNODE, ANODE, BOTWRK (n >= number
+/// of elements + 1) receive the nodes from the anchor (node 1) to the upper
+/// end: horizontal distance from the upper end, 0, depth; tension; angle;
+/// tension cut off at zero by the bottom friction.  IDEFA 1: ATOP is the start
+/// angle of the first shot.  IBTEL: the element holding the touch-down point
+/// (0 none).  IERR: 0 success, 1 accuracy warning, -1 failure, -10..-12 no
+/// solution at the given tension (too low tension, element deformation
+/// limit, no convergence in depth).  MOORSYS is never changed.
+void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int unused, int NCUR,
+            std::span<const float> ZCUR, std::span<const float> VCUR1, std::span<const float> VCUR2,
+            plat::Array2<float>& XNODE, plat::Array1<float>& TNODE, plat::Array1<float>& ANODE,
+            plat::Array1<float>& BOTWRK, float& XHOR, float& TTOP, float& THTOP, float& TVTOP, float& SUSLEN,
+            float& BOTLEN, float& TLOW, int IDEFA, float& ATOP, int& IBTEL, int IUNIT, int& IERR);
+
+/// Table look-up with linear interpolation: with N = 1 the result is YTAB(1).
+/// Below the first abscissa IOPTL 1 extrapolates from the first two points, 2
+/// takes the first value, any other value YLOW; above the last, IOPTU alike
+/// with the last two points, the last value or YHIGH.  XTAB ascending.
+void INTEXO(std::span<const float> XTAB, std::span<const float> YTAB, int N, float X, float YLOW, float YHIGH,
+            int IOPTL, int IOPTU, float& Y);
+
+namespace cat {
+
+inline constexpr int MXSEGL = 20;   ///< segments of one line
+inline constexpr int MXEATB = 200;  ///< values of the elasticity table
+inline constexpr int MXCURL = 200;  ///< current levels used by the look-up
+
+/// Working data of one line (built by LICON1 from MOORSYS, read by the shot).
+struct LineWork {
+    int nseg = 0;
+    plat::Array2<int> isegd{5, MXSEGL};     ///< ieltyp, first element, last element, position, ibuoy
+    plat::Array2<float> segpr{4, MXSEGL};   ///< weight in air, buoyancy, normal and tangential drag factors
+    plat::Array1<float> slen{MXSEGL};       ///< unstretched segment lengths
+    plat::Array2<int> ieapt{2, MXSEGL};     ///< first EATAB position, nea
+    plat::Array1<float> eatab{MXEATB};      ///< axial stiffness, or forces followed by strains
+    int neatab = 0;
+    plat::Array1<int> isegl{MXSEGL};        ///< segments to compute, in order
+    int nmlseg = 0;
+    int nnel = 0;                           ///< number of elements
+    float smslin = 0.0f;                    ///< unstretched line length
+    // Buoys of the system, heights negated into the computation frame.
+    int nbuoy = 0;
+    plat::Array2<int> buoint{2, 20};
+    plat::Array2<float> buorea{17, 20};
+    // Current profile in the computation frame.
+    int ncur = 0;
+    plat::Array1<float> zcur{30}, vcur1{30}, vcur2{30};
+};
+
+/// Node arrays seen from a node k0: local node 1 is global node k0.
+struct NodeView {
+    float* x = nullptr;   ///< 3 values per node: x, middle, z
+    float* t = nullptr;
+    float* a = nullptr;
+    float& X(int k) const { return x[3 * (k - 1)]; }
+    float& Y(int k) const { return x[3 * (k - 1) + 1]; }
+    float& Z(int k) const { return x[3 * (k - 1) + 2]; }
+    float& T(int k) const { return t[k - 1]; }
+    float& A(int k) const { return a[k - 1]; }
+    NodeView at(int k0) const { return NodeView{x + 3 * (k0 - 1), t + (k0 - 1), a + (k0 - 1)}; }
+};
+
+/// Integer controls of the shot (ISHOT).
+struct ShotInt {
+    int ihalf = 0;    ///< half-element turn of the load angle
+    int maxint = 25;  ///< iteration limit of the stiff-bar equilibrium
+    int noint = 1;    ///< load iterations per element
+    int irefin = 0;   ///< load angle from the previous configuration's chord
+    int icab = 2;     ///< element solution: 2 CABEL2, otherwise CABEL1
+    int nshotz = 30;  ///< shots of the depth iteration
+    int ibtang = 0;   ///< 2 x bottom-contact option (2: with friction)
+    int idir = -1;    ///< shooting direction: -1 from end 2, 1 from end 1
+    int ibtel = 0;    ///< out: touch-down element
+};
+/// Real controls of the shot (RSHOT).
+struct ShotReal {
+    float alim = 0.0001667f;  ///< angle tolerance of the stiff-bar equilibrium
+    float zwl = 0.0f;         ///< water level
+    float zerlim = 0.01f;     ///< depth tolerance of the shot
+    float atol = 1.0e-8f;     ///< angle tolerance of the load iteration
+    float alfl = 0.0f;        ///< line angle of a line lying on the bottom
+    float fric = 0.0f;        ///< bottom friction coefficient
+    float botlen = 0.0f;      ///< out: length on the bottom
+    float strlen = 0.0f;      ///< out: stretched length
+};
+/// Controls handed to the segment routines (ISHC, RSHC).
+struct SegCtl {
+    int ihalf = 0, maxint = 25, noint = 1, irefin = 0, icab = 2, idir = -1;
+    float alim = 0.0001667f, zwl = 0.0f, atol = 1.0e-8f;
+    float strlen = 0.0f;  ///< out: stretched length of the line
+};
+
+/// Data of one segment (CABDAT).
+struct SegData {
+    int iseg = 0, icrsmt = 0;
+    float slgth = 0.0f;
+    std::array<float, 4> segdat{};  ///< weight in air, buoyancy, normal and tangential drag factors
+    int ieltyp = 0, iel1 = 0, iel2 = 0, nsel = 0, ipeaf = 0, iea = 0, ipelo = 0, ibuoy = 0;
+};
+
+// ---- segment data, current look-up and angles
+void CABDAT(const LineWork& L, int ISEG, SegData& S, int& IERR, int IUNIT);
+void CURV1V2(std::span<const float> ZTAB, std::span<const float> V1TAB, std::span<const float> V2TAB, int NCUR,
+             float Z, float& V1, float& V2, int& IERR, int IUNIT);
+int IQUAD(float A);
+void ANGESI(float& A, float& B);
+float RADDEG(float A);
+
+// ---- element library
+void MLOCAB(float& T1, float& H, float& V, float W, float L, float EA, float& T2, float& H2, float& V2, float& DX,
+            float& DZ, float& S);
+void CABEL2(float A1, float T, float DL, float QT, float QN, float ALOAD, float EA, float& CHORD, float& ACHORD,
+            float& AEND, float& T2, float& S);
+void CABEL1(float A1, float T1, float S, float QT, float QNW, float QND, float EA, int ICAB, float& CHORD,
+            float& ACHORD, float& AEND, float& T2, float& SSTR, int IZPRT, int IUNIT, int& IERR);
+/// Axial stiffness of a segment at tension T: the constant EA (IEA = 1) or the
+/// secant T/strain of its force-strain table.  Strain below the first force 0,
+/// linear extrapolation above the last.
+float secant_ea(int IEA, std::span<const float> easeg, float T, float& EPS);
+void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, float ANG, int IDIR, int NOINT,
+            int IREFIN, int ICAB, int IHALF, float ATOL, int ISETA, float ZWL, NodeView N, float& AOUT,
+            float& SOUT, int& IELF, int IZPRT, int IUNIT, int& IERR);
+void GRVSEG(const SegData& S, std::span<const float> easeg, float ANG, int IDIR, float ZWL, NodeView N,
+            float& AOUT, float& SOUT, int IUNIT, int& IERR);
+void CONSEG(float WEFF, int IEA, std::span<const float> easeg, float SSEG, int NSEL, NodeView N, int IDIR,
+            int IUNIT, int& IERR);
+void ELCOOR(float X1, float Z1, float A, float L, float& X2, float& Z2);
+void ANGUV2(float A, std::array<float, 2>& U);
+float DOTPR2(const std::array<float, 2>& U, const std::array<float, 2>& W);
+float ANGDIF(float A, float B);
+
+// ---- stiff segments and buoys
+void RIGEL2(const SegData& S, NodeView N, float A1, float SSEG, float ALIM, int MAXINT, const LineWork& L, int NSEL,
+            int IDIR, float& ALFCO, float& AOUT, int& NIT, float& DALFA, int IZPRT, int IUNIT, int& IERR);
+void ADBUOY(const LineWork& L, int IB, float Z, float& T, float& A, int IUNIT, int& IERR);
+/// Net vertical force (positive downward) of buoy IB at height Z of the
+/// computation frame, the end values outside its table; -1 for a bad buoy.
+int buoy_force(const LineWork& L, int IB, float Z, float& FB);
+
+// ---- segment-wise computation, bottom contact, the shot
+void LINCON_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, int& IELF, int& ISEGF, int IUNIT, int& IERR);
+void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<float> BOTWRK, int IBTANG, float FRIC,
+              float& ALFL, int& IBTEL, float& BOTLEN, int IPRINT, int& IELF, int IUNIT, int& IERR);
+void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView N, std::span<float> BOTWRK,
+              float XSTART, float ZSTART, float TSTAR, float& ASTAR, int IASTAR, float ZSTOP, float& X, int& IELF,
+              int& ISEGF, int IPRINT, int IUNIT, int& IERR);
+void GRVPOS(const LineWork& L, NodeView N, int IDIR, float ZWL, int IUNIT, int& IERR);
+void CURLINO(float CDN, float DIA, float RHO, float SLENG, int NEL, int NCUR, std::span<const float> VCUR1,
+             std::span<const float> VCUR2, std::span<const float> ZCUR, const plat::Array2<float>& XNODE, int IARM,
+             int& INODE, int IREF, float& FN, float& FM, int IUNIT);
+void CURPTNO(float CDA, int NCUR, std::span<const float> VCUR, std::span<const float> ZCUR, float P, float PREF,
+             float& FN, float& FM, int IUNIT);
+
+/// Controls of the tension search.
+struct FixCtl {
+    int iastar = 0;     ///< 1: ASTAR0 starts the first shot
+    int nshotx = 30;    ///< shots of the final iteration (1: a single shot)
+    float xerlim = 0.01f;
+    float tstar0 = 1.0e6f;
+    float astar0 = 0.0f;
+};
+/// End points: X1, Z1 (end 1), X2, Z2 (end 2).
+struct EndPoints {
+    float x1 = 0.0f, z1 = 0.0f, x2 = 0.0f, z2 = 0.0f;
+};
+void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeView N, std::span<float> BOTWRK,
+            const EndPoints& B, int IPRINT, int IUNIT, int& IERR);
+
+}  // namespace cat
+}  // namespace linestatics

@@ -1,0 +1,238 @@
+// Stiff segments (rigid bars in equilibrium) and buoys or clump weights at a
+// segment's lower end, for the catenary method.
+#include <cmath>
+
+#include "frame/geom.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "platform/fio.hpp"
+
+namespace linestatics::cat {
+
+namespace fio = plat::fio;
+
+void RIGEL2(const SegData& S, NodeView N, float A1, float SSEG, float ALIM, int MAXINT, const LineWork& L, int NSEL,
+            int IDIR, float& ALFCO, float& AOUT, int& NIT, float& DALFA, int IZPRT, int IUNIT, int& IERR) {
+    IERR = 0;
+    NIT = 0;
+    DALFA = 0.0f;
+    if (SSEG <= 0.0f || NSEL < 1) {
+        fio::write(IUNIT, "(/A/A/A,G14.6/A,I8)", " ** Error in routine RIGEL2 **", " IMPOSSIBLE INPUT DATA :",
+                   " SSEG   = ", SSEG, " NSEL   = ", NSEL);
+        IERR = -1;
+        return;
+    }
+    const float dl = SSEG / static_cast<float>(NSEL);
+    const int kin = IDIR == -1 ? NSEL + 1 : 1;
+    const int kstep = IDIR == -1 ? -1 : 1;
+    const float t1 = N.T(kin), z1 = N.Z(kin), x1 = N.X(kin);
+    const float alim = std::fabs(ALIM);
+    const float W = S.segdat[0], w = S.segdat[0] - S.segdat[1], CN = S.segdat[2], CT = S.segdat[3];
+    const int ncur = L.ncur;
+    float V1 = 0.0f, V2 = 0.0f;
+    if (ncur == 1) {
+        V1 = L.vcur1(1);
+        V2 = L.vcur2(1);
+    }
+    const std::span<const float> zc(L.zcur.data(), 30), v1c(L.vcur1.data(), 30), v2c(L.vcur2.data(), 30);
+    bool cur_failed = false;
+    auto update_current = [&](float al) {
+        float va1, va2, vb1, vb2;
+        int ierr = 0;
+        CURV1V2(zc, v1c, v2c, ncur, z1, va1, va2, ierr, IUNIT);
+        if (ierr == 0) CURV1V2(zc, v1c, v2c, ncur, z1 + SSEG * std::cos(al), vb1, vb2, ierr, IUNIT);
+        if (ierr != 0) {
+            cur_failed = true;
+            return;
+        }
+        V1 = 0.5f * (va1 + vb1);
+        V2 = 0.5f * (va2 + vb2);
+    };
+    auto loads = [&](float al, float& ft, float& fn) {
+        const float sa = std::sin(al), ca = std::cos(al);
+        ft = SSEG * (CT * V1 * std::fabs(V1) * std::fabs(sa) * sa - w * ca);
+        fn = SSEG * (w * sa + CN * V1 * ca * std::sqrt((V1 * ca) * (V1 * ca) + V2 * V2));
+    };
+    bool stepping = true;
+    auto moment = [&](float al) {
+        ++NIT;
+        if (stepping && ncur > 1) update_current(al);
+        float ft, fn;
+        loads(al, ft, fn);
+        return SSEG * (t1 * std::sin(A1 - al) - 0.5f * fn);
+    };
+    auto too_low = [&]() {
+        IERR = -10;
+        if (IZPRT == 1) {
+            fio::write(IUNIT, "(/A/A/A)", " ** Error in routine RIGEL2 **",
+                       " TOO LOW TENSION IN STIFF ELEMENT,NO EQULIBRIUM", " POSITION FOUND");
+            fio::write(IUNIT, "(7(A,G14.6/))", "Tension at element node 1 , T1    = ", t1,
+                       "Force direction at node 1 , AT1   = ", A1 * 57.29578f, "Element length              SSEG  = ",
+                       SSEG, "Weight pr. unit length      W     = ", W, "Buoyancy pr. unit length    B     = ",
+                       S.segdat[1], "Current speed in line plane V1    = ", V1,
+                       "Speed normal to line plane  V2    = ", V2);
+        }
+    };
+
+    float alpha = ALFCO;
+    if (MAXINT >= 1) {
+        float m = moment(alpha);
+        if (cur_failed) {
+            fio::write(IUNIT, "(/A)", " ** Error in routine RIGEL2 **");
+            IERR = -1;
+            return;
+        }
+        bool done = m == 0.0f;
+        float aa = 0.0f, ma = 0.0f, ab = 0.0f, mb = 0.0f;
+        bool bracket = false;
+        const float step = m < 0.0f ? -0.17453294f : 0.17453294f;
+        int nsteps = 0;
+        while (!done && !bracket) {
+            if (NIT >= MAXINT) {  // search ends at the last angle reached
+                done = true;
+                break;
+            }
+            const float an = alpha + step;
+            if (++nsteps > 36) {
+                too_low();
+                return;
+            }
+            const float mn = moment(an);
+            if (cur_failed) {
+                fio::write(IUNIT, "(/A)", " ** Error in routine RIGEL2 **");
+                IERR = -1;
+                return;
+            }
+            if (mn == 0.0f) {
+                alpha = an;
+                done = true;
+            } else if (mn * m < 0.0f) {
+                aa = alpha;
+                ma = m;
+                ab = an;
+                mb = mn;
+                alpha = an;
+                bracket = true;
+            } else {
+                alpha = an;
+                m = mn;
+            }
+        }
+        if (bracket) {
+            stepping = false;
+            float dprev = 0.34906587f;
+            while (true) {
+                const float mm = moment(alpha);
+                if (mm == 0.0f) break;
+                if (mm * ma >= 0.0f) {
+                    aa = ab;
+                    ma = mb;
+                } else {
+                    ma = ma * mb / (mm + mb);
+                }
+                ab = alpha;
+                mb = mm;
+                DALFA = std::fabs(aa - alpha);
+                if (DALFA >= dprev || DALFA <= alim || mm == ma) break;
+                if (NIT >= MAXINT) {
+                    IERR = 1;
+                    fio::write(IUNIT, "(/A/A/A)", " ** Warning from routine RIGEL2 **",
+                               " NO EQULIBRIUM POSITION FOUND WITHIN SPECIFIED", " ITERATION LIMITS FOR STIFF ELEMENT ");
+                    fio::write(IUNIT, "(A,I6/A,G14.6/A,G14.6)", " Max no of iterations MAXINT = ", MAXINT,
+                               " Start value          ALFCO  = ", ALFCO * 57.29578f,
+                               " Error limit          ALIM   = ", alim * 57.29578f);
+                    break;
+                }
+                dprev = DALFA;
+                alpha = (ma * alpha - mm * aa) / (ma - mm);
+            }
+        }
+    }
+    // The far end at the bar angle found (after the iteration-limit warning
+    // too: the last iterate is carried on).
+    float ft, fn;
+    loads(alpha, ft, fn);
+    const float sinb = 0.5f * fn / t1;
+    if (!(std::fabs(sinb) <= 1.0f)) {
+        too_low();
+        return;
+    }
+    const float delta = std::asin(sinb);
+    ALFCO = frame::ANGPI(alpha);
+    const float fa1 = t1 * std::cos(delta);
+    const float fa2 = fa1 - ft;
+    const float t2 = std::sqrt(0.25f * fn * fn + fa2 * fa2);
+    if (t2 == 0.0f) {
+        IERR = -10;
+        if (IZPRT == 1)
+            fio::write(IUNIT, "(/A/A/A,G14.6/A,G14.6/A,G14.6)", " ** Error in routine RIGEL2 **",
+                       " TOO LOW TENSION IN STIFF ELEMENT", "Tension at element node 1 , T1 = ", t1,
+                       "Tension at element node 2 , T2 = ", t2, "Force direction at node 1 , AT1= ", A1 * 57.29578f);
+        return;
+    }
+    AOUT = frame::ANGPI(ALFCO - std::atan2(0.5f * fn, fa2));
+    const float sa = std::sin(ALFCO), ca = std::cos(ALFCO);
+    for (int j = 1; j <= NSEL; ++j) {
+        const int k = kin + j * kstep;
+        N.X(k) = x1 + static_cast<float>(j) * dl * sa;
+        N.Z(k) = z1 + static_cast<float>(j) * dl * ca;
+        N.T(k) = j < NSEL ? fa1 - static_cast<float>(j) * ft / static_cast<float>(NSEL) : t2;
+    }
+}
+
+int buoy_force(const LineWork& L, int IB, float Z, float& FB) {
+    const int nfz = (IB >= 1 && IB <= 20) ? L.buoint(1, IB) : 0;
+    if (IB < 1 || IB > L.nbuoy || nfz < 1 || 2 * nfz + 1 > 17) return -1;
+    auto zt = [&](int k) { return L.buorea(k, IB); };
+    auto ft = [&](int k) { return L.buorea(nfz + k, IB); };
+    FB = ft(1);
+    if (nfz == 1) return 0;
+    const bool rising = zt(nfz) > zt(1);
+    const float zlo = rising ? zt(1) : zt(nfz), zhi = rising ? zt(nfz) : zt(1);
+    if (Z <= zlo) FB = rising ? ft(1) : ft(nfz);
+    else if (Z >= zhi) FB = rising ? ft(nfz) : ft(1);
+    else {
+        for (int k = 1; k < nfz; ++k) {
+            const float za = zt(k), zb = zt(k + 1);
+            if ((Z - za) * (Z - zb) <= 0.0f && za != zb) {
+                FB = ft(k) + (ft(k + 1) - ft(k)) * (Z - za) / (zb - za);
+                break;
+            }
+        }
+    }
+    return 0;
+}
+
+void ADBUOY(const LineWork& L, int IB, float Z, float& T, float& A, int IUNIT, int& IERR) {
+    IERR = 0;
+    if (T < 0.0f) {
+        fio::write(IUNIT, "(/A,I6/A,G14.6)", " ERROR IN ROUTINE ADBUOY, AT  LABEL = ", 10, " TOO LOW TENSION , T= ", T);
+        IERR = -10;
+        return;
+    }
+    float fb = 0.0f;
+    if (buoy_force(L, IB, Z, fb) != 0) {
+        fio::write(IUNIT, "(/A,I6)", " ERROR IN ROUTINE ADBUOY, AT  LABEL = ", 100);
+        IERR = -1;
+        return;
+    }
+    const int nfz = L.buoint(1, IB);
+    float fc = 0.0f;
+    if (L.ncur >= 1 && Z <= 0.0f) {
+        float v1 = 0.0f, v2 = 0.0f;
+        int ierr = 0;
+        CURV1V2(std::span<const float>(L.zcur.data(), 30), std::span<const float>(L.vcur1.data(), 30),
+                std::span<const float>(L.vcur2.data(), 30), L.ncur, Z, v1, v2, ierr, IUNIT);
+        if (ierr != 0) {
+            fio::write(IUNIT, "(/A,I6)", " ERROR IN ROUTINE ADBUOY, AT  LABEL = ", 200);
+            IERR = -1;
+            return;
+        }
+        fc = v1 * L.buorea(2 * nfz + 1, IB) * std::sqrt(v1 * v1 + v2 * v2);
+    }
+    const float fx = T * std::sin(A) - fc;
+    const float fz = T * std::cos(A) + fb;
+    T = std::sqrt(fx * fx + fz * fz);
+    A = frame::ARCTAN(fx, fz);
+}
+
+}  // namespace linestatics::cat

@@ -1,0 +1,38 @@
+// Mooring-system initialisation: every line gets its characteristic table and
+// its initial state (anchor position, pretension, horizontal distance).
+//
+//     int istat = 0;
+//     std::array<float, 6> pos{x, y, zref, 0, 0, heading};
+//     linestatics::INIMOOR(istat, pos, 0);
+//     if (istat < 0) ...   // a characteristic or an initial state failed
+#pragma once
+
+#include <array>
+#include <span>
+
+namespace linestatics {
+
+/// Brings the mooring system up to date: computes each characteristic that
+/// needs it once (catenary or finite-element method) and copies it to the
+/// other lines that use it (a line loaded by current gets its own after a
+/// current change), and establishes the initial state of every line that
+/// needs it.  POS: the vessel position (x, y, reference depth, roll, pitch,
+/// heading).  IASK 1: the catenary tabulation asks for the tension range.
+/// ISTAT: 0 success, negative on failure, unchanged when nothing needed doing.
+/// In batch mode (dialogue word 7) a failure ends the initialisation at once;
+/// interactively the user is asked to continue.
+void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK);
+
+/// Initial state of line IL from its characteristic table, by the
+/// initialisation code INILIN: 1 pretension TENS and angle ALFA given, 2
+/// horizontal distance XHOR and angle given, 3 anchor ANC given.  Returns the
+/// missing ones of ALFA, TENS, XHOR, ANC and the horizontal tension HTENS,
+/// the normal force TY, the vertical tension TZ, the suspended length SUSP and
+/// the anchor tension TENANC.  FL: fairlead in vessel axes (depth below the
+/// reference point); ANC: anchor in global axes (depth); XWINCH: winch run.
+/// ISTAT 0 (also with a warning when outside the table), negative failure.
+void LININI(int IL, int INILIN, float& ALFA, float& TENS, float& HTENS, float& TY, float& TZ, float& XHOR,
+            float& SUSP, float& TENANC, const std::array<float, 3>& FL, std::array<float, 3>& ANC, float XWINCH,
+            std::span<const float, 6> POS, int IUNIT, int& ISTAT);
+
+}  // namespace linestatics

@@ -1,0 +1,385 @@
+#include "linestatics/characteristic/licha.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "dialogue/questions.hpp"
+#include "dialogue/vornpar.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/geom.hpp"
+#include "linestatics/cablefe/cablefe.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "platform/fio.hpp"
+#include "system/model/moorsys.hpp"
+
+namespace linestatics {
+
+namespace fio = plat::fio;
+using mooring::MOORSYS;
+
+namespace {
+
+// The range of the catenary tabulation and the fairlead angle of the last
+// solved point survive the call: the second level reuses the first's range.
+struct Licha1State {
+    float tmin = 0.0f, tmax = 0.0f, atop = 0.0f;
+    plat::Array2<float> xnode;
+    plat::Array1<float> tnode, anode, botwrk;
+};
+Licha1State g_l1;
+
+struct Licha2State {
+    float thmin = 0.0f, thmax = 0.0f, tmax = 0.0f;
+    plat::Array2<float> xnode;
+    plat::Array1<float> tnode, anode, cnode;
+};
+Licha2State g_l2;
+
+// At most this many raises of the minimum tension before a characteristic is
+// given up (1.05^100: the minimum grows 130 times).
+constexpr int kMaxRaises = 100;
+
+// Asks for one real in kN with PARIN, again while no answer was taken (a
+// bounded number of times, so that a failing batch run cannot loop).
+template <class Head>
+int ask_kn(std::string_view prompt, float lo, float hi, float& value_n, Head head) {
+    float v = value_n / 1000.0f;
+    int ifile = 0, iresu = 0, istat = -1;
+    std::array<int, 2> iaux{};
+    for (int k = 0; k < 20; ++k) {
+        head();
+        dialogue::PARIN(ifile, iresu, iaux, prompt, lo, hi, v, istat);
+        if (istat >= 0) break;
+    }
+    if (istat == 0) value_n = v * 1000.0f;
+    return istat;
+}
+
+std::string gfmt(float v) { return fio::format("(G10.4)", v); }
+
+}  // namespace
+
+void CURANG(float FY, float FL, int IUNIT) {
+    const float ang = frame::ARCTAN(FY, FL) * 57.3f;
+    if (std::fabs(ang) > 10.0f) {
+        fio::write(IUNIT, "(A/A/A/2A/2A/A)", "", " ****** WARNING ******", "",
+                   " Current force on a mooring line is computed in", " a simplified way",
+                   " Current forces IN and NORMAL to the line plane", " are computed separately", "");
+        fio::write(IUNIT, "(A/A,G13.6,A/A,G13.6,A/A)", " COMPUTED FORCES AT UPPER END OF LINE:",
+                   " Total force in line plane       FL :", FL / 1000.0f, " kN",
+                   " Hor. force normal to line plane FY :", FY / 1000.0f, " kN", "");
+        fio::write(IUNIT, "(A,F6.1,A/A,F6.1,A/A/A)", " Angle between forces FL and FY : ", ang, " deg.",
+                   " is larger than TEST ANGLE      : ", 10.0f, " deg.", "", "");
+    }
+}
+
+void CURFONO(float RHO, int IC, int IBTEL, int NCUR, std::span<const float> VCUR1, std::span<const float> VCUR2,
+             std::span<const float> ZCUR, const plat::Array2<float>& XNODE, float& FTOT, float& FY, int IUNIT) {
+    const int nseg = MOORSYS.nseg(IC), s0 = MOORSYS.iseg1(IC);
+    int nt = 1;
+    for (int k = 0; k < nseg; ++k) nt += MOORSYS.nel(s0 + k);
+    const int nr = IBTEL < 2 ? 1 : IBTEL;
+    const float dx = XNODE(1, nt) - XNODE(1, nr), dz = XNODE(3, nt) - XNODE(3, nr);
+    const int iarm = std::fabs(dz) <= std::fabs(dx) ? 1 : 3;
+    FTOT = 0.0f;
+    float m = 0.0f;
+    int node = 0;
+    for (int k = 0; k < nseg; ++k) {
+        const int s = s0 + k;
+        const int b = MOORSYS.ibuoy(s);
+        if (b > 0 && b <= mooring::MXBUOY && MOORSYS.nfz(b) >= 1) {
+            // The buoy's drag at its depth, with its lever in the arm coordinate.
+            const int nb = node + 1;
+            float fn = 0.0f, fm = 0.0f;
+            cat::CURPTNO(MOORSYS.cdh(b), NCUR, VCUR2, ZCUR, XNODE(3, nb), 0.0f, fn, fm, IUNIT);
+            FTOT += fn;
+            m += fn * (XNODE(iarm, nb) - XNODE(iarm, nr));
+        }
+        float fn = 0.0f, fm = 0.0f;
+        cat::CURLINO(MOORSYS.cdn(s), MOORSYS.dia(s), RHO, MOORSYS.sleng(s), MOORSYS.nel(s), NCUR, VCUR1, VCUR2, ZCUR,
+                     XNODE, iarm, node, nr, fn, fm, IUNIT);
+        FTOT += fn;
+        m += fm;
+    }
+    float a = XNODE(iarm, nt) - XNODE(iarm, nr);
+    auto warning_head = [&]() {
+        fio::write(IUNIT, "(A/A/A/A/A)", "", " *** WARNING from routine CURFONO ***", "",
+                   "  Calculation of current force normal to line plane",
+                   "  Force at fairlead is estimated by dividing current ");
+    };
+    if (std::fabs(a) < 1.0f) {
+        warning_head();
+        fio::write(IUNIT, "(A,I2/A)", "  moment with X or Z distance. IARM =", iarm, "");
+        fio::write(IUNIT, "(A/A,G12.6,A)", "", " Vert. distance =", a, " adjusted to +- 1");
+        a = a < 0.0f ? -1.0f : 1.0f;
+    }
+    FY = m / a;
+    if (std::fabs(FTOT) < std::fabs(FY)) {
+        warning_head();
+        fio::write(IUNIT, "(A,I2/A)", "  moment with X or Z distance. IARM =", iarm, "");
+        fio::write(IUNIT, "(A/A,G13.6,A,G13.6/A/A,G13.6,A)", "", "          Current force at top end : ", FY,
+                   " is larger than total current force: ", FTOT, "", " Force at top end is set to  : ", 0.5f * FTOT,
+                   " N");
+        FY = 0.5f * FTOT;
+    }
+}
+
+void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span<const float> VCUR1,
+            std::span<const float> VCUR2, float ZVES, std::span<float> XL, std::span<float> TENS, std::span<float> TX,
+            std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
+            std::span<float> AUX, int IFLAG, std::span<const int> IUNITS, int& ISTAT) {
+    ISTAT = 0;
+    const int iscr = IUNITS.size() >= 2 ? IUNITS[1] : 6;
+    const int ierru = IUNITS.size() >= 11 ? IUNITS[10] : 6;
+    const int ic = MOORSYS.lichar(IL);
+    const int npocha = MOORSYS.npocha(ic), nseg = MOORSYS.nseg(ic), s0 = MOORSYS.iseg1(ic);
+    if (npocha < 2 || static_cast<std::size_t>(npocha) > std::min({XL.size(), TENS.size(), TX.size(), TY.size(),
+                                                                     TZ.size(), SUSP.size(), TENANC.size(), AUX.size()})) {
+        frame::DVKERR("LICHA1", 5, fio::format("(A,I4)", "Wrong number of points of the characteristic:", npocha), 1,
+                      ierru);
+        ISTAT = -1;
+        return;
+    }
+    const float depth2 = DZFL + ZVES + MOORSYS.tpx3(ic);
+    const float depth1 = MOORSYS.x3ganc(ic);
+    int nelt = 0;
+    for (int k = 0; k < nseg; ++k) nelt += std::max(MOORSYS.nel(s0 + k), 0);
+    const int n1 = nelt + 1;
+    g_l1.xnode.allocate(3, n1);
+    g_l1.tnode.allocate(n1);
+    g_l1.anode.allocate(n1);
+    g_l1.botwrk.allocate(n1);
+
+    if (IFLAG != -1) {
+        g_l1.tmax = MOORSYS.tmax(ic);
+        // The weight of the line hanging from the fairlead at no horizontal force.
+        const float v = depth1 - depth2;
+        float len = 0.0f;
+        for (int k = 0; k < nseg; ++k) len += MOORSYS.sleng(s0 + k);
+        float h;
+        if (MOORSYS.ibotco(ic) == 0) {
+            h = 0.5f * (v + len);
+        } else {
+            const float s = std::sin(MOORSYS.anbot(ic));
+            float b = s > 0.9999f ? 0.0f : std::max((len - v) / (1.0f - s), 0.0f);
+            h = std::clamp(v - s * b, 0.0f, len);
+        }
+        float sum = 0.0f, rest = h;
+        for (int k = nseg - 1; k >= 0; --k) {
+            const int is = s0 + k;
+            sum += MOORSYS.uwiw(is) * std::min(MOORSYS.sleng(is), rest);
+            rest -= MOORSYS.sleng(is);
+            if (rest < 0.0f) break;
+            const int b = MOORSYS.ibuoy(is);
+            if (b > 0 && b <= mooring::MXBUOY && MOORSYS.nfz(b) >= 1) {
+                float fmin = MOORSYS.fbuoy(1, b);
+                for (int j = 2; j <= MOORSYS.nfz(b); ++j) fmin = std::min(fmin, MOORSYS.fbuoy(j, b));
+                sum += fmin;
+            }
+        }
+        g_l1.tmin = std::max(sum, 100.0f);
+        if (IFLAG == 1) {
+            ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin,
+                   [&]() { fio::write(iscr, "(A/A/A,I3)", "", "", "     Characteristic of line", IL); });
+            ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {});
+        }
+    }
+    float& tmin = g_l1.tmin;
+    const float tmax = g_l1.tmax;
+    int raises = 0;
+    bool restart = true;
+    while (restart) {
+        restart = false;
+        if (!(tmin < tmax)) {
+            const std::string lines[2] = {
+                fio::format("*", "Estimated minimum tension in line", IL, " is larger than specified maximum tension:"),
+                " TMIN = " + gfmt(tmin / 1000.0f) + "kN,  TMAX = " + gfmt(tmax / 1000.0f) + "kN"};
+            frame::DVKERR("LICHA1", 1, lines, 1, ierru);
+            ISTAT = -1;
+            return;
+        }
+        for (int i = 1; i <= npocha; ++i) {
+            const auto u = static_cast<std::size_t>(i - 1);
+            const float r = static_cast<float>(i - 1) / static_cast<float>(npocha - 1);
+            TENS[u] = std::min(tmin + (tmax - tmin) * r * r, tmax);
+            float botlen = 0.0f;
+            int ibtel = 0;
+            LICON1(IL, 1, depth1, depth2, 0, 0, NCUR, ZCUR, VCUR1, VCUR2, g_l1.xnode, g_l1.tnode, g_l1.anode,
+                   g_l1.botwrk, XL[u], TENS[u], TX[u], TZ[u], SUSP[u], botlen, TENANC[u], i == 1 ? 0 : 1, g_l1.atop,
+                   ibtel, iscr, ISTAT);
+            AUX[u] = g_l1.botwrk(1);
+            if (ISTAT < 0) {
+                if (ISTAT > -10 && raises >= 5) return;
+                // No solution at this tension: raise the minimum and start again.
+                if (++raises > kMaxRaises) {
+                    frame::DVKERR("LICHA1", 4,
+                                  fio::format("(A,I4,A,I4)", "No configuration of line", IL, " found after raises:",
+                                              kMaxRaises),
+                                  1, ierru);
+                    ISTAT = -1;
+                    return;
+                }
+                tmin *= 1.05f;
+                restart = true;
+                break;
+            }
+            TY[u] = 0.0f;
+            if (NCUR > 0) {
+                float ftot = 0.0f, fy = 0.0f;
+                CURFONO(1025.0f, ic, ibtel, NCUR, VCUR1, VCUR2, ZCUR, g_l1.xnode, ftot, fy, iscr);
+                CURANG(fy, TENS[u], iscr);
+                TENS[u] = std::sqrt(TENS[u] * TENS[u] + fy * fy);
+                TY[u] = fy;
+            }
+        }
+    }
+}
+
+void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float> VCUR1,
+            std::span<const float> VCUR2, float ZVES, float ZL, std::span<float> XL, std::span<float> TENS,
+            std::span<float> TX, std::span<float> TY, std::span<float> TZ, std::span<float> SUSP,
+            std::span<float> TENANC, std::span<float> AUX, int IFLAG, int& ISTAT) {
+    (void)ZVES;
+    ISTAT = 0;
+    const int iunit = 6;
+    const int ic = MOORSYS.lichar(IL);
+    const int N = static_cast<int>(XL.size());
+    const int nseg = MOORSYS.nseg(ic), s0 = MOORSYS.iseg1(ic);
+    if (N < 2 || static_cast<std::size_t>(N) > std::min({TENS.size(), TX.size(), TY.size(), TZ.size(), SUSP.size(),
+                                                           TENANC.size(), AUX.size()})) {
+        frame::DVKERR("LICHA2", 7, fio::format("(A,I4)", "Wrong number of points of the characteristic:", N), 1, iunit);
+        ISTAT = -1;
+        return;
+    }
+    const float depth1 = MOORSYS.x3ganc(ic);
+    int nelt = 0;
+    for (int k = 0; k < nseg; ++k) nelt += std::max(MOORSYS.nel(s0 + k), 0);
+    const int n1 = nelt + 1;
+    g_l2.xnode.allocate(3, n1);
+    g_l2.tnode.allocate(n1);
+    g_l2.anode.allocate(n1);
+    g_l2.cnode.allocate(n1);
+    auto line_head = [&]() {
+        fio::write(iunit, "(A/A/A,I3,A,I3)", "", "", "     Line", IL, " characteristic number :", ic);
+    };
+    if (IFLAG != -1) {
+        g_l2.tmax = MOORSYS.tmax(ic);
+        float len = 0.0f;
+        for (int k = 0; k < nseg; ++k) len += MOORSYS.sleng(s0 + k);
+        if (len <= 0.0f) {
+            line_head();
+            fio::write(iunit, "(A/A/A/A)", "", "", "     *** ERROR in routine LICHA2 ***",
+                       "     Total line length less or equal to zero");
+            ISTAT = -1;
+            return;
+        }
+        // Hanging length H at no horizontal force.  The bottom rises towards
+        // the fairlead for a positive bottom angle (as in the cable model and
+        // the catenary method): the point of the bottom below the fairlead lies
+        // s B higher than the anchor.
+        float h = len;
+        if (MOORSYS.ibotco(ic) != 0) {
+            const float s = std::sin(MOORSYS.anbot(ic));
+            const float b = s > 0.9999f ? 0.0f : (len - ZL) / (1.0f - s);
+            if (b < 0.0f) {
+                frame::DVKERR("LICHA2", 1,
+                              fio::format("(A,F8.0,A,I3,A)", "Length (", len, " m) of line No.", IL, " is too short"), 1,
+                              iunit);
+                ISTAT = -1;
+                return;
+            }
+            h = std::clamp(ZL - s * b, 0.0f, len);
+        }
+        float w = 0.0f;
+        bool buoys = false;
+        for (int k = 0; k < nseg; ++k) buoys = buoys || MOORSYS.ibuoy(s0 + k) > 0;
+        if (buoys) {
+            for (int k = 0; k < nseg; ++k) w += std::min(MOORSYS.sleng(s0 + k), h) * std::fabs(MOORSYS.uwiw(s0 + k));
+            w /= static_cast<float>(nseg);
+        } else {
+            float rest = h;
+            for (int k = nseg - 1; k >= 0; --k) {
+                w += std::min(MOORSYS.sleng(s0 + k), rest) * MOORSYS.uwiw(s0 + k);
+                rest -= MOORSYS.sleng(s0 + k);
+                if (rest < 0.0f) break;
+            }
+        }
+        g_l2.thmin = std::max(10000.0f, w) * 0.01745f;
+        g_l2.thmax = std::sqrt(std::max(1.0f - (ZL / len) * (ZL / len), 0.0f)) * g_l2.tmax;
+        if (IFLAG == 1) {
+            ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head);
+            ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {});
+        }
+    }
+    const float thmin = g_l2.thmin, tmaxv = g_l2.tmax;
+    if (!(thmin < g_l2.thmax)) {
+        const std::string lines[2] = {
+            "Estimated minimum horizontal line force larger than specified max horizontal force",
+            "THMIN = " + gfmt(thmin / 1000.0f) + "kN,     THMAX = " + gfmt(g_l2.thmax / 1000.0f) + "kN"};
+        frame::DVKERR("LICHA2", 4, lines, 1, iunit);
+        ISTAT = -1;
+        return;
+    }
+    dialogue::WRTEXT(0, 0, "   DORVAK finite elements computation - WAIT ... ");
+    const float depth2 = depth1 - ZL;
+    const auto top = static_cast<std::size_t>(N - 1);
+    TX[top] = g_l2.thmax;
+    TENS[top] = 0.0f;
+    float botlen = 0.0f, atop = 0.0f;
+    int ibtel = 0;
+    for (int it = 1; it <= 20; ++it) {
+        LICON2(IL, 1, depth1, depth2, 0, {}, {}, {}, g_l2.xnode, g_l2.tnode, g_l2.anode, g_l2.cnode, XL[top], TENS[top],
+               TX[top], TY[top], TZ[top], SUSP[top], botlen, TENANC[top], it == 1 ? 0 : 1, atop, ibtel, iunit, ISTAT);
+        if (ISTAT < 0) return;
+        if (ISTAT > 0) break;
+        TX[top] = TX[top] + tmaxv - TENS[top];
+        if (std::fabs(tmaxv - TENS[top]) / tmaxv <= 0.00001f) break;
+    }
+    if (ISTAT > 0) {
+        frame::DVKERR("LICHA2", 5, fio::format("(A,I3,A)", "Characteristic of line ", IL, " colud not be computed"), 1,
+                      iunit);
+        ISTAT = -1;
+        return;
+    }
+    const float dh = (TX[top] - thmin) / static_cast<float>(N - 1);
+    for (int i = N; i >= 1; --i) {
+        const auto u = static_cast<std::size_t>(i - 1);
+        TX[u] = thmin + static_cast<float>((i - 1) * (i - 1)) * dh / static_cast<float>(N - 1);
+        LICON2(IL, 1, depth1, depth2, NCUR, ZCUR, VCUR1, VCUR2, g_l2.xnode, g_l2.tnode, g_l2.anode, g_l2.cnode, XL[u],
+               TENS[u], TX[u], TY[u], TZ[u], SUSP[u], botlen, TENANC[u], 1, atop, ibtel, iunit, ISTAT);
+        if (ISTAT == 0) {
+            AUX[u] = g_l2.cnode(1);
+            continue;
+        }
+        if (ISTAT != 1) return;
+        if (i == N) {
+            frame::DVKERR("LICHA2", 5, fio::format("(A,I3,A)", "Characteristic of line ", IL, " colud not be computed"),
+                          1, iunit);
+            ISTAT = -1;
+            return;
+        }
+        const std::string lines[2] = {
+            i == 1 ? std::string("Lowest point of the characteristic could not be computed")
+                   : fio::format("(A,I2,A)", "Lowest ", i, " points of the characteristic could not be computed"),
+            "Dummy entries inserted"};
+        frame::DVKERR("LICHA2", 6, lines, 3, iunit);
+        int ifile = 0, iresu = 0;
+        std::array<int, 2> iaux{};
+        dialogue::CONTIN(ifile, iresu, iaux, 1, ISTAT);
+        for (int j = i; j >= 1; --j) {
+            const auto a = static_cast<std::size_t>(j - 1), b = static_cast<std::size_t>(j);
+            XL[a] = 0.9999f * XL[b];
+            TENS[a] = 0.9999f * TENS[b];
+            TX[a] = 0.9999f * TX[b];
+            TY[a] = 0.9999f * TY[b];
+            TZ[a] = 0.9999f * TZ[b];
+            SUSP[a] = 0.9999f * SUSP[b];
+            TENANC[a] = 0.9999f * TENANC[b];
+        }
+        return;
+    }
+}
+
+}  // namespace linestatics

@@ -1,0 +1,73 @@
+// The line characteristic store: every mooring line's tabulated static
+// characteristic (for a set of horizontal distances between fairlead and
+// anchor: the fairlead tension, its components, the suspended length and the
+// anchor tension, at one or two vertical levels) and the look-ups the rest of
+// the system makes in it.
+//
+// The tables live in MOORSYS, one slot per line (index = line number); the
+// dimensions and levels per characteristic (npocha, nvl, zllc).  Distances in
+// m, forces in N.  A level coordinate ZL is the vertical distance from the
+// fairlead down to the anchor.
+//
+// Failures are reported through ERRLST under the routine's report name; the
+// two look-ups also set the application error flag, which callers test:
+//
+//     frame::ERRCLR();
+//     float t = 0;  std::array<float, 3> f{};
+//     linestatics::GET_LINESTATIC_FROM_DISTANCE(il, xl - MOORSYS.xwinch(il), zl, &t, &f, nullptr, nullptr);
+//     if (frame::ERRGET()) return;
+//
+// Optional arguments are pointers; nullptr means absent.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/farray.hpp"
+
+namespace linestatics {
+
+/// Stores a table for line IL: ZL (optional) the level coordinates; XL
+/// (points, levels) the distances, whose extents govern all arrays; TENS, TX,
+/// TY, TZ, TENANC, SUSP (optional, at least as large as XL) the other columns.
+/// Returns 0, or -1 after a report (nothing stored) when the number of points
+/// differs from npocha, there are more levels than nvl, an array is smaller
+/// than XL, or IL or its characteristic is out of range.
+int set_characteristic(int IL, const plat::Array1<float>* ZL, const plat::Array2<float>& XL,
+                       const plat::Array2<float>* TENS, const plat::Array2<float>* TX, const plat::Array2<float>* TY,
+                       const plat::Array2<float>* TZ, const plat::Array2<float>* TENANC,
+                       const plat::Array2<float>* SUSP);
+
+/// Copies the stored table of line IL into the arrays present, each up to its
+/// own extents (at most the table's 40 points and 2 levels).
+void get_characteristic(int IL, plat::Array1<float>* ZL, plat::Array2<float>* XL, plat::Array2<float>* TENS,
+                        plat::Array2<float>* TX, plat::Array2<float>* TY, plat::Array2<float>* TZ,
+                        plat::Array2<float>* TENANC, plat::Array2<float>* SUSP);
+
+/// Copies the table (and the level coordinates) of line ILFROM to line ILTO.
+/// Returns 0, or -1 after a report when their characteristics differ in
+/// npocha or nvl (or a number is out of range); nothing is copied then.
+int copy_characteristic(int ILTO, int ILFROM);
+
+/// Line state of line IL at horizontal distance XL and level ZL: fairlead
+/// tension, force components (in the line plane, normal to it, vertical),
+/// anchor tension and suspended length, each only when asked for.  On failure
+/// the application error flag is set and the outputs keep their values.
+void GET_LINESTATIC_FROM_DISTANCE(int IL, float XL, float ZL, float* TENS, std::array<float, 3>* FORCE,
+                                  float* TENANC, float* SUSP);
+
+/// The inverse look-up: for fairlead tension T and level ZL the horizontal
+/// distance XL and the same optional results.  Below the table the first
+/// point; above it a linear extrapolation.
+void GET_LINESTATICS_FROM_TENSION(int IL, float T, float ZL, float* XL, std::array<float, 3>* FORCE, float* TENANC,
+                                  float* SUSP);
+
+/// The module's state: the error code of the last failure (1 or 2, never
+/// reset) and its message.
+struct LineCharacteristicState {
+    int ierr = 0;
+    std::string message;
+};
+const LineCharacteristicState& line_characteristic_state();
+
+}  // namespace linestatics

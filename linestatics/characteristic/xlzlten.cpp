@@ -1,0 +1,228 @@
+#include "linestatics/characteristic/xlzlten.hpp"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "dialogue/questions.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/numutil.hpp"
+#include "platform/fio.hpp"
+
+namespace linestatics {
+
+namespace fio = plat::fio;
+
+namespace {
+
+// Interval index of the previous search of XLZLTEN: only a starting guess.
+int g_last_interval = -1;
+
+// Value at x inside [x(1), x(n)] of the ordinate column y, given the interval
+// index m (the first point from 2 on with x(m) >= x).  ok is false when the
+// three points used are not strictly ascending.
+template <class X, class Y>
+float inside_value(X xt, Y yt, int n, int m, float x, bool& ok) {
+    const int j = m == n ? n - 2 : m - 1;
+    const float x1 = xt(j), x2 = xt(j + 1), x3 = xt(j + 2);
+    if (!(x1 < x2 && x2 < x3)) {
+        ok = false;
+        return 0.0f;
+    }
+    return frame::QUADIN(0, x1, yt(j), x2, yt(j + 1), x3, yt(j + 2), x);
+}
+
+template <class X, class Y>
+float beyond_value(X xt, Y yt, int n, float x, bool& ok) {
+    const float xa = xt(n - 1), xb = xt(n);
+    if (!(xa < xb)) {
+        ok = false;
+        return 0.0f;
+    }
+    return ((x - xa) * yt(n) + (xb - x) * yt(n - 1)) / (xb - xa);
+}
+
+}  // namespace
+
+void XLZLTEN(int MODE, float XL, float ZL, CharColumn TENSLC, CharColumn TXLC, CharColumn TYLC, CharColumn TZLC,
+             CharColumn SUSPLC, CharColumn TENALC, CharColumn XLLC, int NPOCHA, std::span<const float> ZLLC, int NVL,
+             float& TENS, float& TX, float& TY, float& TZ, float& SUSP, float& TENANC, int& IPOS, int& ISTAT,
+             int IUNIT) {
+    TENS = TX = TY = TZ = SUSP = TENANC = 0.0f;
+    if (NPOCHA < 3) {
+        ISTAT = -1;
+        frame::DVKERR("XLZLTEN", 1, "Too few points in line characteristic", 1, IUNIT);
+        return;
+    }
+    if (NPOCHA > XLLC.ld || NVL < 1 || static_cast<std::size_t>(NVL) > ZLLC.size()) {
+        ISTAT = -1;
+        frame::DVKERR("XLZLTEN", 4,
+                      fio::format("(A,I6,A,I3)", "Wrong table size of line characteristic: points", NPOCHA, ", levels",
+                                  NVL),
+                      1, IUNIT);
+        return;
+    }
+    ISTAT = 0;
+    auto zll = [&](int k) { return ZLLC[static_cast<std::size_t>(k - 1)]; };
+    int lo = 1, hi = 1;
+    float wlo = 1.0f, whi = 0.0f;
+    bool both = false;
+    if (NVL >= 2) {
+        const bool descending = zll(1) > zll(2);
+        int k = NVL + 1;
+        for (int j = 1; j <= NVL; ++j) {
+            if (descending ? ZL >= zll(j) : zll(j) > ZL) {
+                k = j;
+                break;
+            }
+        }
+        if (k == 1) {
+            lo = 1;
+            hi = 2;
+        } else if (k <= NVL) {
+            lo = k - 1;
+            hi = k;
+        } else {
+            lo = NVL - 1;
+            hi = NVL;
+        }
+        const float dz = zll(hi) - zll(lo);
+        if (dz == 0.0f) {
+            ISTAT = -1;
+            frame::DVKERR("XLZLTEN", 2, "Equal level coordinates in line characteristic", 1, IUNIT);
+            return;
+        }
+        wlo = (zll(hi) - ZL) / dz;
+        whi = (ZL - zll(lo)) / dz;
+        both = std::fabs(ZL - zll(1)) >= 0.001f;
+    }
+    const int n = NPOCHA;
+    float tens = 0.0f, tx = 0.0f, ty = 0.0f, tz = 0.0f, susp = 0.0f, tenanc = 0.0f;
+    bool ok = true;
+    int ipos = 0;
+    for (int pass = 1; pass <= (both ? 2 : 1); ++pass) {
+        const int lev = pass == 1 ? lo : hi;
+        const float w = pass == 1 ? wlo : whi;
+        auto xt = [&](int i) { return XLLC(i, lev); };
+        const bool below = xt(1) > XL, beyond = XL > xt(n);
+        int m = 0;
+        if (below) {
+            m = 1;
+        } else if (beyond) {
+            m = n;
+        } else {
+            const int s = g_last_interval;
+            if (s >= 2 && s <= n && xt(s - 1) < XL && XL <= xt(s)) {
+                m = s;
+            } else {
+                m = 2;
+                while (m < n && xt(m) < XL) ++m;
+            }
+        }
+        g_last_interval = m;
+        ipos = (below || beyond) ? -1 : 0;
+        auto value = [&](CharColumn c) {
+            auto yt = [&](int i) { return c(i, lev); };
+            if (below) return yt(1);
+            if (beyond) return beyond_value(xt, yt, n, XL, ok);
+            return inside_value(xt, yt, n, m, XL, ok);
+        };
+        if (MODE != 1) tens += w * value(TENSLC);
+        if (MODE != 0) {
+            tx += w * value(TXLC);
+            ty += w * value(TYLC);
+            tz += w * value(TZLC);
+            if (MODE == 3) {
+                susp += w * value(SUSPLC);
+                tenanc += w * value(TENALC);
+            }
+        }
+    }
+    if (!ok) {
+        ISTAT = -1;
+        frame::DVKERR("XLZLTEN", 3, "Abscissae of line characteristic not ascending", 1, IUNIT);
+        return;
+    }
+    TENS = tens;
+    TX = tx;
+    TY = ty;
+    TZ = tz;
+    SUSP = susp;
+    TENANC = tenanc;
+    IPOS = ipos;
+}
+
+void XLTEN(int IWRITE, int IL, float X, int MODE, std::span<const float> Y1, std::span<const float> Y2,
+           std::span<const float> Y3, std::span<const float> Y4, std::span<const float> XTAB, int NPOCHA, float& R1,
+           float& R2, float& R3, float& R4, int& IPOS, int IIN, int IUNIT, int& ISTAT) {
+    (void)IIN;
+    const int n = NPOCHA;
+    auto too_few = [&]() {
+        fio::write(IUNIT, "(A/A/A/A,I8/A)", "", " Errror in routine XLTEN", "", "  NPOCHA =", NPOCHA, "");
+        int ifile = 0, iresu = 0, ist = 0;
+        std::array<int, 2> iaux{};
+        dialogue::CONTIN(ifile, iresu, iaux, 1, ist);
+        R1 = R2 = R3 = R4 = 0.0f;
+        ISTAT = -1;
+    };
+    if (n <= 2 || static_cast<std::size_t>(n) > std::min({XTAB.size(), Y1.size(), Y2.size(), Y3.size(), Y4.size()})) {
+        too_few();
+        return;
+    }
+    ISTAT = 0;
+    auto xt = [&](int i) { return XTAB[static_cast<std::size_t>(i - 1)]; };
+    auto col = [](std::span<const float> y) { return [y](int i) { return y[static_cast<std::size_t>(i - 1)]; }; };
+    bool ok = true;
+    if (X < xt(1)) {
+        if (!(xt(1) < xt(2))) {
+            too_few();
+            return;
+        }
+        IPOS = -1;
+        const float w = (X - xt(1)) / (xt(2) - xt(1));
+        auto ext = [&](std::span<const float> y) { return y[0] * (1.0f - w) + y[1] * w; };
+        R1 = std::max(Y1[0] - Y2[0], ext(Y1));
+        R2 = std::max(ext(Y2), 0.0f);
+        R3 = ext(Y3);
+        R4 = ext(Y4);
+        return;
+    }
+    if (X > xt(n)) {
+        IPOS = 1;
+        R1 = beyond_value(xt, col(Y1), n, X, ok);
+        R2 = beyond_value(xt, col(Y2), n, X, ok);
+        R3 = beyond_value(xt, col(Y3), n, X, ok);
+        R4 = beyond_value(xt, col(Y4), n, X, ok);
+        if (!ok) {
+            too_few();
+            return;
+        }
+        if (IWRITE == 1) {
+            fio::write(IUNIT, "(A/A/A)", "", "", " ***** Module XLTEN ");
+            fio::write(IUNIT, "(5X,2A,I3,E15.5,A)", "ATTEMPT TO PLACE UPPER TERMINAL ", "POINT OF LINE", IL, X, " M");
+            fio::write(IUNIT, "(5X,A)", "AWAY FROM ANCHOR.");
+            fio::write(IUNIT, "(5X,A,E15.5,A)", "MAX DISTANCE IS", xt(n), " M ");
+        }
+        return;
+    }
+    IPOS = 0;
+    int m = 2;
+    while (m < n && xt(m) < X) ++m;
+    const float r2 = inside_value(xt, col(Y2), n, m, X, ok);
+    float r1 = R1, r3 = R3, r4 = R4;
+    if (MODE != 1) r1 = inside_value(xt, col(Y1), n, m, X, ok);
+    if (MODE != 1 && MODE != 2) {
+        r3 = inside_value(xt, col(Y3), n, m, X, ok);
+        r4 = inside_value(xt, col(Y4), n, m, X, ok);
+    }
+    if (!ok) {
+        too_few();
+        return;
+    }
+    R2 = r2;
+    R1 = r1;
+    R3 = r3;
+    R4 = r4;
+}
+
+}  // namespace linestatics

@@ -1,0 +1,35 @@
+// Services the line statics provide to the mooring-system computations and
+// to the single-line computations: the fairlead geometry (FAIRGL) and the
+// dispatcher of the line configuration methods (LICONF).
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "platform/farray.hpp"
+
+namespace linestatics {
+
+/// Places the fairlead FL (vessel axes: x, y, depth below the reference
+/// point) at the vessel position POS (6 components: turned by roll, pitch and
+/// heading; 3 components x, y, heading: by the heading, the depth taken from
+/// the reference vertical position kept by the initialisation) and returns,
+/// towards the anchor ANC (global axes, depth), the horizontal distance XHOR,
+/// its direction DIR in [0, 2 pi) and ZL = anchor depth - fairlead depth.
+/// ISTAT 0; -1 when POS has neither 3 nor 6 components (outputs not valid).
+void FAIRGL(const std::array<float, 3>& FL, std::span<const float> POS, const std::array<float, 3>& ANC, float& XHOR,
+            float& DIR, float& ZL, int& ISTAT);
+
+/// Line configuration by the method of the line's characteristic: the
+/// catenary method (LICON1) for method code 2, the finite-element method
+/// (LICON2) for 3, with the argument list of both (IELMOD and TY serve only
+/// one of them; IOPT is IDEFA of the catenary and ISTART of the finite-element
+/// method; FOURTH receives BOTWRK or CNODE).  Any other code writes
+/// "***** Wrong value: LINPTY=" on IUNIT and sets IERR = -1.
+void LICONF(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int NCUR, std::span<const float> ZCUR,
+            std::span<const float> VCUR1, std::span<const float> VCUR2, plat::Array2<float>& XNODE,
+            plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& FOURTH, float& XHOR,
+            float& TTOP, float& THTOP, float& TY, float& TVTOP, float& SUSLEN, float& BOTLEN, float& TLOW, int IOPT,
+            float& ATOP, int& IBTEL, int IUNIT, int& IERR);
+
+}  // namespace linestatics

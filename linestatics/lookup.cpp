@@ -1,0 +1,63 @@
+#include "linestatics/lookup.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/fio.hpp"
+#include "system/model/moorsys.hpp"
+
+namespace linestatics {
+
+namespace fio = plat::fio;
+
+void LINOK(int IL, int NLIN, std::span<const int> ILINE, int IREP, int IUNIT, int& IPOS) {
+    const int n = std::min<int>(NLIN, static_cast<int>(ILINE.size()));
+    for (int k = 1; k <= n; ++k) {
+        if (ILINE[static_cast<std::size_t>(k - 1)] == IL) {
+            IPOS = k;
+            return;
+        }
+    }
+    IPOS = 0;
+    if (IREP == 1) fio::write(IUNIT, "(A/A/5X,A,I3,A/A)", "", "", "* Line", IL, " does not exist", "");
+}
+
+bool LINGEO(int IL) {
+    using mooring::MOORSYS;
+    if (IL < 1 || IL > mooring::MXLIN) return false;
+    const int ic = MOORSYS.lichar(IL);
+    if (ic < 1 || ic > mooring::MXCHA) return false;
+    const int m = MOORSYS.linpty(ic);
+    return m == 2 || m == 3;
+}
+
+namespace {
+void resolve(bool normal, int NLCUR, std::span<const float> SPEED, std::span<const float> DIR, std::span<float> COMP,
+             float A1, float A2, int IUNIT, int& IERR) {
+    if (NLCUR < 0) {
+        IERR = -1;
+        fio::write(IUNIT, "(5X,A,I6,A)", "NLCUR = ", NLCUR, " MUST BE >= 0 ");
+        fio::write(IUNIT, "(5X,A,I2)",
+                   normal ? "*** ERROR in routine CURLI2 ***, IERR= " : "*** ERROR IN ROUTINE CURLI1 ***, IERR= ", -1);
+        return;
+    }
+    const float a = A1 + A2;
+    const int n = std::min<int>(NLCUR, static_cast<int>(std::min({SPEED.size(), DIR.size(), COMP.size()})));
+    for (int i = 0; i < n; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        COMP[u] = normal ? SPEED[u] * std::sin(DIR[u] - a) : SPEED[u] * std::cos(a - DIR[u]);
+    }
+}
+}  // namespace
+
+void CURLI1(int NLCUR, std::span<const float> SPEED, std::span<const float> DIR, std::span<float> COMP, float A1,
+            float A2, int IUNIT, int& IERR) {
+    resolve(false, NLCUR, SPEED, DIR, COMP, A1, A2, IUNIT, IERR);
+}
+
+void CURLI2(int NLCUR, std::span<const float> SPEED, std::span<const float> DIR, std::span<float> COMP, float A1,
+            float A2, int IUNIT, int& IERR) {
+    resolve(true, NLCUR, SPEED, DIR, COMP, A1, A2, IUNIT, IERR);
+}
+
+}  // namespace linestatics

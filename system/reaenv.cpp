@@ -1,0 +1,473 @@
+#include "system/reaenv.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "dialogue/decode.hpp"
+#include "dialogue/macro.hpp"
+#include "dialogue/questions.hpp"
+#include "dialogue/vornpar.hpp"
+#include "environment/curdat.hpp"
+#include "environment/spectra.hpp"
+#include "environment/wavepar.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/files/filadm.hpp"
+#include "frame/files/ltssav.hpp"
+#include "frame/geom.hpp"
+#include "frame/numutil.hpp"
+#include "frame/pgexit.hpp"
+#include "platform/fio.hpp"
+#include "platform/fmath.hpp"
+#include "platform/ftext.hpp"
+#include "system/systm_services.hpp"
+
+namespace mooring {
+
+namespace fio = plat::fio;
+namespace vp = dialogue::vp;
+namespace fm = plat::fm;
+
+namespace {
+
+ReaenvState R;
+
+constexpr int LLINE = 400;        // characters of a line of the file
+constexpr int MXROWS = 499;       // frequency rows of a spectrum
+constexpr int MXDIRS = 36;        // directions of a spectrum
+constexpr float RADDEG = 57.295776f;
+constexpr float TWO_PI = 2.0f * fm::pi_f;
+
+// The dialogue words of the call.
+struct Words {
+    int maclev = 0, macin = 0, macout = 0, termout = 6;
+};
+Words W;
+
+bool is_comment(const std::string& line) { return !line.empty() && line[0] == '\''; }
+
+// The line without its leading blanks, in LLINE characters.
+std::string left_adjusted(std::string_view s) {
+    const auto b = s.find_first_not_of(' ');
+    return plat::pad(b == std::string_view::npos ? std::string_view() : s.substr(b), LLINE);
+}
+
+// One line of the file, LLINE characters.  Returns the I/O status.
+int read_line(int lfu, std::string& line) {
+    std::string raw;
+    const int ios = fio::read_record(lfu, raw);
+    line = plat::pad(raw, LLINE);
+    return ios;
+}
+
+// The next line that is no comment, left-adjusted.
+int next_significant(int lfu, std::string& line) {
+    for (;;) {
+        const int ios = read_line(lfu, line);
+        if (ios != 0) return ios;
+        line = left_adjusted(line);
+        if (!is_comment(line)) return 0;
+    }
+}
+
+void close_file(int lfu) {
+    std::string name(72, ' ');
+    int iftyp = 1, nrec = 0, e = 0;
+    frame::FILADM(frame::FILADM_CLOSE, frame::FILE_ENVIRONMENT, lfu, 0, name, iftyp, nrec, W.termout, e);
+}
+
+// A read failure ends the run: the number of records read completely, the
+// file closed, the two error lines.  BEGUN: a record was begun in this call.
+[[noreturn]] void read_failure(int lfu, bool begun) {
+    if (begun) R.nrec = std::max(R.nrec - 1, 0);
+    const int u = W.termout;
+    fio::write(u, "(A)", "");
+    fio::write(u, "(7X,I8,A,I4)", R.nrec, " records read from file unit", lfu);
+    close_file(lfu);
+    fio::write(u, "(A)", "");
+    fio::write(u, "(5X,A)", "*** Error in reading from file containing environmental data ***");
+    fio::write(u, "(5X,A)", "Program terminated in routine ** REAENV **");
+    frame::PGEXIT(0);
+}
+
+// A header of a POSITION record that is not where it must be.
+[[noreturn]] void header_error(int number, std::string_view text) {
+    const int u = W.termout;
+    fio::write(u, "(A)", "");
+    fio::write(u, "(7X,A,I5)", " *** ERROR in reading spectrum record No.", R.nrec);
+    frame::DVKERR("REAENV", number, text, 1, u);
+    frame::PGEXIT(0);
+}
+
+std::vector<std::string> items_of(std::string_view text, int& nit) {
+    auto items = dialogue::blank_items(60, 20);
+    int n = static_cast<int>(text.size());
+    dialogue::VORNITM(text, n, items, nit, 60);
+    return items;
+}
+
+// The number of an item; VALUE stays as it was when the item is no number.
+void decode_item(const std::string& item, float& value) {
+    float r = 0.0f;
+    int iv = 0, ierr = 0;
+    dialogue::VORNNUM(r, iv, std::string_view(item), 20, ierr);
+    if (ierr == 0) value = r;
+}
+
+void offer(const std::vector<float>& values, const std::vector<std::string>& texts, int& status) {
+    std::vector<std::string> t;
+    t.reserve(texts.size());
+    for (const auto& s : texts) t.push_back(plat::pad(s, 64));
+    frame::LTS_PICK(values, t, status);
+}
+
+void store_error() {
+    frame::DVKERR("REAENV", 1, "LTS: Too many values to be saved", 1, W.termout);
+}
+
+float to_deg(float rad) { return rad * 180.0f / fm::pi_f; }
+
+// The spectrum of N frequency rows (row 2, the zero frequency, to row N + 1)
+// and M directions, resampled at max(100, N) equidistant frequencies up to
+// the last one, becomes the wave spectrum.
+void hand_on_spectrum(int n, int m) {
+    for (int j = 0; j <= m; ++j) R.spec(2, j) = 0.0f;
+    const int nout = std::max(100, n);
+    const float step = R.spec(n + 1, 0) / static_cast<float>(nout);
+    R.out = plat::Array2<float>(plat::Bounds{0, nout}, plat::Bounds{0, m});
+    for (int j = 1; j <= m; ++j) R.out(0, j) = R.spec(1, j);
+    const long ld = R.spec.extent(1);
+    const auto& spec = R.spec;
+    const auto xtab = spec.span_at(static_cast<std::size_t>(n), 2, 0);
+    const auto table = spec.span_at(static_cast<std::size_t>((m - 1) * ld + n), 2, 1);
+    std::vector<float> row(static_cast<std::size_t>(m)), slope(static_cast<std::size_t>(m));
+    int k = 1;
+    for (int i = 1; i <= nout; ++i) {
+        const float f = static_cast<float>(i) * step;
+        R.out(i, 0) = f;
+        frame::INTRW2(f, xtab, table, n, k, row, slope, static_cast<int>(ld));
+        for (int j = 1; j <= m; ++j) R.out(i, j) = row[static_cast<std::size_t>(j - 1)];
+    }
+    environment::SET_WAVESPECTRUM(R.out);
+}
+
+// ---------------------------------------------------------------- keyword record
+
+void keyword_record(int lfu, const std::string& line, int& extvalid) {
+    // The answers go to the dialogue as a macro file on the next level: one
+    // must be left.
+    const int maxlev = std::min(dialogue::VORNGET(vp::MAXLEV), dialogue::MAX_MACRO_LEVELS);
+    if (W.maclev >= maxlev) {
+        const std::string lines[] = {
+            fio::format("(A,I6,A)", "Keyword record", R.nrec + 1, " of the environment file is not applied:"),
+            fio::format("(A,I2,A)", "all", maxlev, " macro levels are in use. Give the command again from a lower level.")};
+        frame::DVKERR("REAENV", std::nullopt, lines, 1, W.termout);
+        fio::backspace(lfu);   // the record is read again at the next call
+        return;
+    }
+    R.nrec += 1;
+    float t[5] = {0, 0, 0, 0, 0};
+    if (fio::read_str(line, "*", t[0], t[1], t[2], t[3], t[4]) != 0) read_failure(lfu, true);
+    std::copy(std::begin(t), std::end(t), std::begin(R.time));
+
+    int st = 0;
+    offer({t[0], t[1], t[2], t[3], t[4]},
+          {"TIME1 on ENVFIL", "TIME2 on ENVFIL", "TIME3 on ENVFIL", "TIME4 on ENVFIL", "TIME5 on ENVFIL"}, st);
+    if (st != 0) {
+        store_error();
+        return;
+    }
+
+    int nit = 0;
+    const auto items = items_of(line, nit);
+    const int unit = dialogue::VORNGET(vp::MACUNIT) + W.maclev;
+    if (fio::open({.unit = unit, .status = "SCRATCH"}) != 0) read_failure(lfu, false);
+    for (int k = 6; k <= nit; ++k) fio::write(unit, "(1X,A)", items[static_cast<std::size_t>(k - 1)]);
+    fio::write(unit, "(A)", " 0");
+    fio::rewind(unit);
+
+    int level = W.maclev + 1;
+    auto& mac = dialogue::VORNMAC;
+    const auto li = static_cast<std::size_t>(level - 1);
+    mac.remaining[li] = 1;
+    mac.total[li] = 1;
+    mac.name[li] = "ENVFIL";
+    dialogue::VORNSET(vp::MACLEV, level);
+    dialogue::VORNSET(vp::MACIN, 1);
+    dialogue::VORNSET(vp::MACOUT, 0);
+
+    if (!svc_define_environment(extvalid, {1, W.maclev, W.macin, W.macout}))
+        report_not_in_build("DEFINE ENVIRONMENT", W.termout);
+
+    dialogue::VORNSET(vp::MACLEV, W.maclev);
+    dialogue::VORNSET(vp::MACIN, W.macin);
+    dialogue::VORNSET(vp::MACOUT, W.macout);
+    fio::close(unit, "DELETE");
+}
+
+// ---------------------------------------------------------------- numeric record
+
+void numeric_record(int lfu, int& extvalid) {
+    fio::backspace(lfu);
+    {
+        int ifile = 0, iresu = 0, ist = 0;
+        int iaux[2] = {0, 0};
+        const std::vector<std::string> opts = {"Pierson Moskowitz", "Jonswap", "Double-peaked Spectrum"};
+        int isel = 3;
+        dialogue::MENU(ifile, iresu, iaux, "SPECTRUM TYPE", 3, opts, dialogue::MENU_PLAIN, isel, ist);
+        R.spectype = isel == 1 ? environment::SPEC_PM2 : isel == 3 ? environment::SPEC_DPS : environment::SPEC_JONSWAP;
+    }
+    R.nrec += 1;
+    std::array<float, 12> v{};
+    if (fio::read(lfu, "*", v) != 0) read_failure(lfu, true);
+    std::copy(v.begin(), v.begin() + 5, std::begin(R.time));
+    R.winspd = v[5];
+    R.windir = frame::ANG2PI(v[6] * fm::pi_f / 180.0f);
+    R.hs = v[7];
+    R.tp = v[8];
+    R.wavdir = frame::ANG2PI(v[9] * fm::pi_f / 180.0f);
+    const float curdir = frame::ANG2PI(v[11] * fm::pi_f / 180.0f);
+
+    environment::CURDAT.CURSPD = v[10];
+    environment::CURDAT.CURDRN = curdir;
+    environment::WINDAT.WINSPD = R.winspd;
+    environment::WINDAT.WINDRN = R.windir;
+
+    auto s = environment::get_wave_parameters();
+    s.type = R.spectype;
+    s.p[0] = R.hs;
+    s.p[1] = R.spectype == environment::SPEC_PM2 ? R.tp / 1.408f : R.tp;
+    if (R.spectype == environment::SPEC_JONSWAP) s.p[3] = environment::GAMJON(R.hs, R.tp);
+    environment::set_wave_parameters(environment::WaveItems{.type = s.type, .p = s.p, .dir = R.wavdir});
+    extvalid = 0;
+
+    int st = 0;
+    offer({v[0], v[1], v[2], v[3], v[4], R.winspd, to_deg(R.windir), R.hs, R.tp, to_deg(R.wavdir), v[10],
+           to_deg(curdir)},
+          {"TIME1 on ENVFIL", "TIME2 on ENVFIL", "TIME3 on ENVFIL", "TIME4 on ENVFIL", "TIME5 on ENVFIL",
+           "Wind speed (m/s)", "Wind propagation direction from global X1 dir. (deg)", "Sign. wave height (m)",
+           "Peak wave period (s)", "Wave propagation direction from global X1 dir. (deg)", "Current speed (m/s)",
+           "Current propagation direction from global X1 dir. (deg)"},
+          st);
+    if (st != 0) store_error();
+}
+
+// ---------------------------------------------------------------- POSITION record
+
+// The header line holding KEY: the first line read for the record may be
+// passed over, any later one is error NUMBER.
+std::string find_header(int lfu, std::string_view key, int number, std::string_view text) {
+    std::string line;
+    for (int nread = 1;; ++nread) {
+        if (read_line(lfu, line) != 0) read_failure(lfu, true);
+        line = left_adjusted(line);
+        if (is_comment(line)) continue;
+        if (line.find(key) != std::string::npos) return line;
+        if (nread > 1) header_error(number, text);
+    }
+}
+
+// The text after the line's first colon, at most N characters.
+std::string after_colon(const std::string& line, std::size_t n) {
+    const auto c = line.find(':');
+    if (c == std::string::npos) return std::string();
+    return line.substr(c + 1, n);
+}
+
+void position_record(int lfu, int& extvalid) {
+    R.nrec += 1;
+    int nit = 0;
+
+    // "Year": the four times.
+    {
+        const auto line = find_header(lfu, "Year", 2, "'Year' not found in input file");
+        const auto items = items_of(after_colon(line, 200), nit);
+        if (nit >= 4) {
+            for (int k = 0; k < 4; ++k) decode_item(items[static_cast<std::size_t>(k)], R.time[k]);
+            R.time[4] = 0.0f;
+        }
+    }
+    // "Wind dir": wind from (deg) and speed; items 8 and 9 the current speed
+    // and its direction of propagation in degrees, as every direction of the file.
+    {
+        const auto line = find_header(lfu, "Wind dir", 3, "'Wind dir' not found in input file");
+        const auto items = items_of(after_colon(line, 200), nit);
+        if (nit >= 9) {
+            float speed = environment::CURDAT.CURSPD, dir = to_deg(environment::CURDAT.CURDRN);
+            decode_item(items[7], speed);
+            decode_item(items[8], dir);
+            environment::CURDAT.CURSPD = speed;
+            environment::CURDAT.CURDRN = frame::ANG2PI(dir * fm::pi_f / 180.0f);
+        }
+        if (nit >= 2) {
+            float from = to_deg(R.windir) - 180.0f;
+            decode_item(items[0], from);
+            R.windir = frame::ANG2PI((from + 180.0f) * fm::pi_f / 180.0f);
+            decode_item(items[1], R.winspd);
+        }
+        auto& w = environment::WINDAT;
+        w.WINSPD = R.winspd;
+        w.WINHGT = 10.0f;
+        w.WINDRN = R.windir;
+        w.WINSPC = 'I';
+    }
+    // "fr / dir": the directions the waves come from.
+    {
+        std::string line;
+        if (read_line(lfu, line) != 0) read_failure(lfu, true);
+        const auto p = line.find("fr / dir");
+        if (p == std::string::npos) header_error(4, "'fr / dir' not found in input file");
+        const auto items = items_of(line.substr(p + 8, 250), nit);
+        if (nit < 1 || nit > MXDIRS)
+            header_error(5, fio::format("(A,I3,A,I3)", "Number of directions on 'fr / dir' line:", nit,
+                                        ", must be 1 to", MXDIRS));
+        R.ndir = nit;
+        for (int j = 1; j <= nit; ++j) {
+            float d = 0.0f;
+            decode_item(items[static_cast<std::size_t>(j - 1)], d);
+            R.spec(1, j) = frame::ANG2PI((d + 180.0f) * fm::pi_f / 180.0f);
+        }
+    }
+    // The frequency rows, up to the next record, the end of the file, or a full table.
+    const int m = R.ndir;
+    int rows = 0;
+    std::vector<float> v(static_cast<std::size_t>(m + 1));
+    while (rows < MXROWS) {
+        const int ios = fio::read(lfu, "*", v);
+        if (ios == fio::IOS_END) {
+            R.eof = true;
+            close_file(lfu);
+            break;
+        }
+        if (ios != 0) {
+            fio::backspace(lfu);
+            break;
+        }
+        ++rows;
+        R.spec(rows + 2, 0) = v[0] * TWO_PI;
+        for (int j = 1; j <= m; ++j) R.spec(rows + 2, j) = v[static_cast<std::size_t>(j)] / TWO_PI;
+    }
+    hand_on_spectrum(rows + 1, m);
+    extvalid = 0;
+
+    int st = 0;
+    offer({R.time[0], R.time[1], R.time[2], R.time[3], 0.0f, R.winspd, R.windir * RADDEG, environment::CURDAT.CURSPD,
+           environment::CURDAT.CURDRN * RADDEG},
+          {"TIME1 on ENVFIL", "TIME2 on ENVFIL", "TIME3 on ENVFIL", "TIME4 on ENVFIL", "TIME5 (dummy)",
+           "Wind speed (m/s)", "Wind propagation direction (deg)", "Current speed (m/s)",
+           "Current propagation direction from (deg)"},
+          st);
+}
+
+// ---------------------------------------------------------------- STORM record
+
+template <class... A>
+void storm_line(int lfu, A&... a) {
+    std::string line;
+    if (next_significant(lfu, line) != 0) read_failure(lfu, true);
+    if (fio::read_str(line, "*", a...) != 0) read_failure(lfu, true);
+}
+
+void storm_record(int lfu, int& extvalid) {
+    R.nrec += 1;
+    storm_line(lfu, R.lon, R.lat);
+    storm_line(lfu, R.ana[0], R.ana[1], R.ana[2], R.ana[3]);
+    storm_line(lfu, R.valid[0], R.valid[1], R.valid[2], R.valid[3]);
+    storm_line(lfu, R.fchours);
+    float curspd = 0.0f, curdir = 0.0f;
+    storm_line(lfu, curspd, curdir);
+    environment::CURDAT.CURSPD = curspd;
+    environment::CURDAT.CURDRN = frame::ANG2PI(curdir * fm::pi_f / 180.0f);
+    float winspd = 0.0f, windir = 0.0f;
+    storm_line(lfu, winspd, windir);
+    R.winspd = winspd;
+    R.windir = frame::ANG2PI(windir * fm::pi_f / 180.0f + fm::pi_f);
+    auto& w = environment::WINDAT;
+    w.WINSPD = winspd;
+    w.WINHGT = 10.0f;
+    w.WINDRN = R.windir;
+    w.WINSPC = 'I';
+
+    // The direction row and the 36 frequency rows; a comment among the rows
+    // starts the direction row again.
+    R.ndir = MXDIRS;
+    std::vector<float> v(MXDIRS + 1);
+    for (bool done = false; !done;) {
+        std::string line;
+        if (next_significant(lfu, line) != 0) read_failure(lfu, true);
+        if (fio::read_str(line, "*", v) != 0) read_failure(lfu, true);
+        for (int j = 1; j <= MXDIRS; ++j)
+            R.spec(1, j) = frame::ANG2PI(v[static_cast<std::size_t>(j)] * fm::pi_f / 180.0f + fm::pi_f);
+        done = true;
+        for (int r = 1; r <= MXDIRS; ++r) {
+            if (r == 1 ? next_significant(lfu, line) != 0 : read_line(lfu, line) != 0) read_failure(lfu, true);
+            line = left_adjusted(line);
+            if (is_comment(line)) {
+                done = false;
+                break;
+            }
+            if (fio::read_str(line, "*", v) != 0) read_failure(lfu, true);
+            R.spec(r + 2, 0) = v[0] * TWO_PI;
+            for (int j = 1; j <= MXDIRS; ++j) R.spec(r + 2, j) = v[static_cast<std::size_t>(j)] / TWO_PI;
+        }
+    }
+    hand_on_spectrum(MXDIRS + 1, MXDIRS);
+    extvalid = 0;
+
+    float wdir_from = std::fmod(windir, 360.0f);
+    if (wdir_from < 0.0f) wdir_from += 360.0f;
+    int st = 0;
+    offer({R.lon, R.lat, R.ana[0], R.ana[1], R.ana[2], R.ana[3], R.valid[0], R.valid[1], R.valid[2], R.valid[3],
+           R.fchours, curspd, to_deg(environment::CURDAT.CURDRN), winspd, wdir_from},
+          {"LON", "LAT", "YEAR_ANA", "MONTH_ANA", "DAY_ANA", "TIME_ANA", "YEAR_VALID", "MONTH_VALID", "DAY_VALID",
+           "TIME_VALID", "FC_HOURS", "CURSPEED (m/s)", "CURDIR (deg) - going to", "WINSPEED (m/s)",
+           "WINDIR(deg) - coming from"},
+          st);
+}
+
+}  // namespace
+
+const ReaenvState& reaenv_state() { return R; }
+
+void reset_reaenv() { R = ReaenvState{}; }
+
+void REAENV(int lfu, int iftyp, int n, int& extvalid) {
+    (void)iftyp;
+    (void)n;
+    {
+        int iwait = 0, idisp = 0, ifile = 0, iresu = 0, ibatch = 0, termin = 0;
+        int iaux[2] = {0, 0};
+        dialogue::VORNGTA(iwait, idisp, ifile, iresu, iaux, ibatch, W.maclev, W.macin, W.macout, termin, W.termout);
+    }
+    // A POSITION file whose last record met the end of the file: the run is over.
+    if (R.eof) {
+        close_file(lfu);
+        frame::PGEXIT(0);
+    }
+
+    std::string line;
+    if (R.first) {
+        if (next_significant(lfu, line) != 0) read_failure(lfu, false);
+        dialogue::VORNUPC(line);
+        R.first = false;
+        if (line.starts_with("POSITION")) {
+            R.position = true;
+        } else if (line.starts_with("STORM")) {
+            R.storm = true;
+            R.ndir = MXDIRS;
+        }
+    } else if (!R.position && !R.storm) {
+        if (next_significant(lfu, line) != 0) read_failure(lfu, false);
+        dialogue::VORNUPC(line);
+    }
+
+    if (R.position) return position_record(lfu, extvalid);
+    if (R.storm) return storm_record(lfu, extvalid);
+    const bool keyword = line.find("WI") != std::string::npos || line.find("CU") != std::string::npos ||
+                         line.find("WA") != std::string::npos || line.find("SW") != std::string::npos;
+    if (keyword) keyword_record(lfu, line, extvalid);
+    else numeric_record(lfu, extvalid);
+}
+
+}  // namespace mooring

@@ -1,0 +1,731 @@
+#include "system/rmoor.hpp"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "dialogue/decode.hpp"
+#include "dialogue/questions.hpp"
+#include "frame/dvkerr.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+#include "system/model/moorsys.hpp"
+#include "system/modsys.hpp"
+#include "system/rechck.hpp"
+#include "system/sysinp.hpp"
+
+namespace mooring {
+
+namespace fio = plat::fio;
+
+namespace {
+
+constexpr float DEG = 0.017453292f;   // radians per degree
+constexpr float RAD = 57.295776f;     // degrees per radian
+
+void blank_line(int u) { fio::write(u, "(A)", ""); }
+
+// The limits of the tables: the words of MOORDIM, never beyond the arrays.
+int lim_lin() { return std::min(MOORDIM(1), MXLIN); }
+int lim_cha() { return std::min(MOORDIM(3), MXCHA); }
+int lim_poch() { return std::min(MOORDIM(5), MXPOCH); }
+int lim_seg() { return std::min(MOORDIM(6), MXSEG); }
+int lim_buoy() { return std::min(MOORDIM(8), MXBUOY); }
+int lim_segc() { return std::min(MOORDIM(11), MXSEGC); }
+int lim_sts() { return std::min(MOORDIM(14), MXSTS); }
+int lim_lev() { return std::min(MOORDIM(28), MXLEV); }
+
+/// DECLIN with the defaults already in R and IV; the pattern gives N.
+int decode(std::string_view rec, int inderr, int iunit, std::string_view pat, std::span<const float> rng,
+           std::span<float> r, std::span<int> iv) {
+    std::array<std::string, MXITEM> c;
+    c.fill(std::string(LITEM, ' '));
+    int ist = 0;
+    DECLIN(rec, inderr, iunit, static_cast<int>(pat.size()), pat, rng, r, iv, c, ist);
+    return ist;
+}
+
+/// True when V lies in LO..HI; otherwise the refusal message.
+bool in_limits(int iunit, std::string_view what, int v, int lo, int hi, std::string_view rec) {
+    if (v >= lo && v <= hi) return true;
+    refuse_number(iunit, what, v, lo, hi, rec);
+    return false;
+}
+
+void clear_moorsys(int iwunit, int& ierr) {
+    auto& m = MOORSYS;
+    const auto is = [](auto& a) { return std::span<int>(a.data(), a.size()); };
+    const auto rs = [](auto& a) { return std::span<float>(a.data(), a.size()); };
+    int e = 0;
+    CISET(is(m.iline), MOORDIM(1), 0, iwunit, e);
+    if (e >= 0) CISET(is(m.linint), MOORDIM(1) * MOORDIM(15), 0, iwunit, e);
+    if (e >= 0) CISET(is(m.chaint), MOORDIM(3) * MOORDIM(17), 0, iwunit, e);
+    if (e >= 0) CISET(is(m.segint), MOORDIM(19) * MOORDIM(6), 0, iwunit, e);
+    if (e >= 0) CISET(is(m.buoint), MOORDIM(21) * MOORDIM(8), 0, iwunit, e);
+    if (e >= 0) CRSET(rs(m.linrea), MOORDIM(1) * MOORDIM(16), 0.0f, iwunit, e);
+    if (e >= 0) CRSET(rs(m.charea), MOORDIM(3) * MOORDIM(18), 0.0f, iwunit, e);
+    for (auto* t : {&m.xllc, &m.tenslc, &m.txlc, &m.tylc, &m.tzlc, &m.susplc, &m.tenalc})
+        if (e >= 0) CRSET(rs(*t), MOORDIM(5) * MOORDIM(28) * MOORDIM(3), 0.0f, iwunit, e);
+    if (e >= 0) CRSET(rs(m.segrea), MOORDIM(20) * MOORDIM(6), 0.0f, iwunit, e);
+    if (e >= 0) CRSET(rs(m.buorea), MOORDIM(22) * MOORDIM(8), 0.0f, iwunit, e);
+    if (e < 0) ierr = -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- REVPOS
+
+void REVPOS(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float& head, std::string& text, int& ierr) {
+    std::array<float, 4> r{0.0f, 0.0f, 0.0f, 0.0f};
+    std::array<int, 4> iv{};
+    std::string desc(LTXT, ' ');
+    std::string rec(LREC, ' ');
+    int ist = 0;
+    read_record(lfu, desc, ist);
+    if (ist == 0) read_record(lfu, rec, ist);
+    if (ist == 0) {
+        const float rng[] = {-10000, 10000, -10000, 10000, -10000, 10000, -10000, 10000};
+        ist = decode(rec, 1, iwunit, "RRRR", rng, r, iv);
+    }
+    if (ist < 0) {
+        ierr = -1;
+        blank_line(iwunit);
+        fio::write(iwunit, "(5X,A)", "Error in reading VESSEL POSITION DATA");
+        fio::write(iwunit, "(5X,A,G10.6,A)", "X1VES = ", r[0], " (m)");
+        fio::write(iwunit, "(5X,A,G10.6,A)", "X2VES = ", r[1], " (m)");
+        fio::write(iwunit, "(5X,A,G10.6,A)", "X3VES = ", r[2], " (m)");
+        fio::write(iwunit, "(5X,A,G10.6,A)", "X6VES  = ", r[3], " (deg)");
+        blank_line(iwunit);
+        pause_reader();
+        return;
+    }
+    plat::assign(text, desc);
+    x1ves = r[0];
+    x2ves = r[1];
+    x3ves = r[2];
+    head = r[3] * DEG;
+}
+
+// ---------------------------------------------------------------- RELINE
+
+void RELINE(int lfu, int iwunit, int k, int& ierr) {
+    auto& m = MOORSYS;
+    const auto fail = [&] {
+        ierr = -1;
+        blank_line(iwunit);
+        fio::write(iwunit, "(A)", "  Error in reading LINE DATA");
+        fio::write(iwunit, "(A,I6)", "  IGROUP =", k);
+        blank_line(iwunit);
+        pause_reader();
+    };
+    std::string rec(LREC, ' ');
+    int ist = 0;
+
+    // Record 1: line number, characteristic, initialisation, winch, intact.
+    read_record(lfu, rec, ist);
+    if (ist != 0) return fail();
+    std::array<float, 5> r{};
+    std::array<int, 5> iv{0, 0, 0, 0, 0};
+    {
+        const float rng[] = {1, static_cast<float>(MOORDIM(1)), 1, static_cast<float>(MOORDIM(3)), 1, 3, 0, 1, 0, 1};
+        if (decode(rec, 1, iwunit, "IIIII", rng, r, iv) < 0) return fail();
+    }
+    const int il = iv[0], ic = iv[1], ini = iv[2];
+    if (!in_limits(iwunit, "Number of LINE DATA groups", k, 1, lim_lin(), rec) ||
+        !in_limits(iwunit, "Line number", il, 1, lim_lin(), rec) ||
+        !in_limits(iwunit, "Line characteristic number", ic, 1, lim_cha(), rec) ||
+        !in_limits(iwunit, "Initialisation mode INILIN", ini, 1, 3, rec))
+        return fail();
+    for (int j = 1; j < k; ++j) {
+        if (m.iline(j) == il) {
+            blank_line(iwunit);
+            fio::write(iwunit, "(5X,A,I4,A)", "LINE NUMBER = ", il, " GIVEN MORE THAN ONCE");
+            return fail();
+        }
+    }
+    m.iline(k) = il;
+    m.lichar(il) = ic;
+    m.inilin(il) = ini;
+    m.iwirun(il) = iv[3];
+    m.intact(il) = iv[4];
+    m.iniflg(il) = 1;
+    m.lcflag(il) = 0;
+
+    // Record 2: fairlead position and an optional breaking load.
+    read_record(lfu, rec, ist);
+    if (ist != 0) return fail();
+    const int nit = count_items(rec, LREC, 3);
+    if (nit < 2) return fail();
+    {
+        std::array<float, 3> r2{0.0f, 0.0f, 0.0f};
+        std::array<int, 3> i2{};
+        const float rng[] = {-1e6f, 1e6f, -1e6f, 1e6f, -1e12f, 1e12f};
+        if (decode(rec, 2, iwunit, nit == 2 ? "RR" : "RRR", rng, r2, i2) < 0) return fail();
+        m.tpx1(il) = r2[0];
+        m.tpx2(il) = r2[1];
+        if (nit == 3) {
+            blank_line(iwunit);
+            fio::write(iwunit, "(A)", "  * WARNING *");
+            fio::write(iwunit, "(A,I4)", "  Breaking load is given for line", il);
+            fio::write(iwunit, "(2A)", "  Breaking load should be given with line", "  characteristic data");
+            pause_reader();
+        }
+        m.brklin(il) = r2[2] * 1000.0f;
+    }
+
+    // Record 3, by the initialisation mode.
+    read_record(lfu, rec, ist);
+    if (ist != 0) return fail();
+    std::array<float, 3> r3{};
+    std::array<int, 3> i3{};
+    switch (ini) {
+        case 1: {
+            r3 = {0.0f, 800.0f, 0.0f};
+            const float rng[] = {-360, 360, -1e12f, 1e12f, -1e6f, 1e6f};
+            if (decode(rec, 3, iwunit, "RRR", rng, r3, i3) < 0) return fail();
+            m.alfa(il) = r3[0] / RAD;
+            m.tens(il) = r3[1] * 1000.0f;
+            m.xwinch(il) = r3[2];
+            break;
+        }
+        case 2: {
+            r3 = {0.0f, 881.8f, 0.0f};
+            const float rng[] = {-360, 360, -1e12f, 1e12f, -1e6f, 1e6f};
+            if (decode(rec, 4, iwunit, "RRR", rng, r3, i3) < 0) return fail();
+            m.alfa(il) = r3[0] / RAD;
+            m.xhor(il) = r3[1];
+            m.xwinch(il) = r3[2];
+            break;
+        }
+        default: {
+            r3 = {0.0f, 881.8f, 0.0f};
+            const float rng[] = {-1e9f, 1e9f, -1e9f, 1e9f, -1e9f, 1e9f};
+            if (decode(rec, 5, iwunit, "RRR", rng, r3, i3) < 0) return fail();
+            m.x1ganc(il) = r3[0];
+            m.x2ganc(il) = r3[1];
+            m.xwinch(il) = r3[2];
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- REMI3
+
+namespace {
+
+/// The segments of a computed characteristic IC (records 3 onward).
+bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, int& mxelem) {
+    auto& m = MOORSYS;
+    std::string rec(LREC, ' ');
+    int ist = 0;
+
+    // Record 3: segments, bottom contact, current.
+    read_record(lfu, rec, ist);
+    if (ist != 0) return false;
+    const int room = std::min(lim_seg() - nsegus, lim_segc());
+    {
+        std::array<float, 3> r{};
+        std::array<int, 3> iv{1, 0, 0};
+        const float rng[] = {1, static_cast<float>(std::min(MOORDIM(6) - nsegus, MOORDIM(11))), 0, 1, 0, 1};
+        if (decode(rec, 3, iwunit, "III", rng, r, iv) < 0) return false;
+        if (!in_limits(iwunit, "Number of segments NSEG", iv[0], 1, room, rec)) return false;
+        m.nseg(ic) = iv[0];
+        m.iseg1(ic) = nsegus + 1;
+        nsegus += iv[0];
+        m.ibotco(ic) = iv[1];
+        m.icurli(ic) = iv[2];
+    }
+    const int nseg = m.nseg(ic), iseg1 = m.iseg1(ic);
+
+    // Record 4: bottom angle, fairlead and anchor heights, largest tension, friction.
+    read_record(lfu, rec, ist);
+    if (ist != 0) return false;
+    {
+        std::array<float, 5> r{0.0f, 0.0f, 100.0f, 6000.0f, 1.0f};
+        std::array<int, 5> iv{};
+        const float rng[] = {-360, 360, -10000, 10000, -1e6f, 1e6f, -1e9f, 1e9f, -1000, 1000};
+        if (decode(rec, 4, iwunit, "RRRRR", rng, r, iv) < 0) return false;
+        m.anbot(ic) = r[0] * DEG;
+        m.tpx3(ic) = r[1];
+        m.x3ganc(ic) = r[2];
+        m.tmax(ic) = r[3] * 1000.0f;
+        m.fric(ic) = r[4];
+    }
+
+    // First record of each segment: type, elements, buoy, length, pairs,
+    // breaking load, stress-strain switch.
+    int nelt = 0;
+    for (int j = 1; j <= nseg; ++j) {
+        const int s = iseg1 + j - 1;
+        read_record(lfu, rec, ist);
+        if (ist != 0) return false;
+        const int nit = count_items(rec, LREC, MXITEM);
+        if (nit < 5 || nit > 8) {
+            blank_line(iwunit);
+            fio::write(iwunit, "(A,I3,A,I3)", "  Segment", j, ": 5 to 8 items are needed, items read:", nit);
+            return false;
+        }
+        std::array<float, 8> r{};
+        std::array<int, 8> iv{0, 0, 0, 0, 0, 1, 0, 2};
+        const float rng[] = {1,    static_cast<float>(MOORDIM(11)), 0, 1, 1, 1000, 0, static_cast<float>(MOORDIM(8)),
+                             0,    100000, 1, static_cast<float>(MOORDIM(14)), -1.5f, 1e9f, 1, 2};
+        if (decode(rec, 6, iwunit, std::string_view("IIIIRIRI").substr(0, static_cast<std::size_t>(nit)), rng, r,
+                   iv) < 0)
+            return false;
+        if (iv[0] != j) {
+            blank_line(iwunit);
+            fio::write(iwunit, "(A,I4,A,I4)", "  Segment number", iv[0], " read where expected", j);
+            return false;
+        }
+        if (!in_limits(iwunit, "Buoy number IBUOY", iv[3], 0, lim_buoy(), rec) ||
+            !in_limits(iwunit, "Number of stress-strain pairs NEA", iv[5], 1, lim_sts(), rec))
+            return false;
+        m.ieltyp(s) = iv[1];
+        m.nel(s) = iv[2];
+        m.ibuoy(s) = iv[3];
+        m.nea(s) = iv[5];
+        m.sleng(s) = r[4];
+        m.brkstr(s) = r[6] * 1000.0f;
+        m.istrain(s) = iv[7];
+        nelt += iv[2];
+        if (nit == 6) {
+            blank_line(iwunit);
+            fio::write(iwunit, "(A)", "  * WARNING *");
+            fio::write(iwunit, "(A)", "    Breaking load is not given for");
+            fio::write(iwunit, "(A,I4,A,I3)", "    line characteristic", k, " segment number", j);
+            pause_reader();
+        }
+        if (linpty == 3 && iv[5] > 1) {
+            blank_line(iwunit);
+            fio::write(iwunit, "(2A)", " ERROR: Stress-strain characteristic not allowed when ",
+                       "finite elements method is used.");
+            fio::write(iwunit, "(A,I1,A,I3,A)", "        (LINPTY = ", 3, ".  NEA =", iv[5], ").");
+            return false;
+        }
+    }
+    m.nelt(ic) = nelt;
+    mxelem = std::max(mxelem, nelt);
+
+    // Second record of each segment: diameter, elasticity, weight, drag;
+    // then the stress-strain pairs.
+    for (int j = 1; j <= nseg; ++j) {
+        const int s = iseg1 + j - 1;
+        read_record(lfu, rec, ist);
+        if (ist != 0) return false;
+        std::array<float, 8> r{0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.81f, 0.0f, 0.0f};
+        std::array<int, 8> iv{};
+        const float rng[] = {1,       static_cast<float>(MOORDIM(11)), 1e-12f, 1e12f, 1e-12f, 1e30f, 0.1f, 10,
+                             -1e12f, 1e12f, -1000, 1, 0, 100, 0, 100};
+        if (decode(rec, 7, iwunit, "IRRRRRRR", rng, r, iv) < 0) return false;
+        if (iv[0] != j) {
+            blank_line(iwunit);
+            fio::write(iwunit, "(A,I4,A,I4)", "  Segment number", iv[0], " read where expected", j);
+            return false;
+        }
+        m.dia(s) = r[1];
+        m.emod(s) = r[2] * 1000.0f;
+        m.emfact(s) = r[3];
+        m.uwiw(s) = r[4] * 1000.0f;
+        if (r[5] == 0.0f) {
+            fio::write(iwunit, "(5X,2A)", "WATFAC is equal to zero, must be less ", "than or greater than zero");
+            return false;
+        }
+        m.watfac(s) = r[5];
+        m.cdn(s) = r[6];
+        m.cdl(s) = r[7];
+        const int nea = m.nea(s);
+        if (nea != 1) {
+            float previous = 0.0f;
+            for (int p = 1; p <= nea; ++p) {
+                read_record(lfu, rec, ist);
+                if (ist != 0) return false;
+                std::array<float, 2> rp{0.0f, -11.0f};
+                std::array<int, 2> ip{};
+                const float rngp[] = {-1e30f, 1e30f, -10, 10};
+                if (decode(rec, 8, iwunit, "RR", rngp, rp, ip) < 0) return false;
+                if (rp[1] < -10.5f) {
+                    blank_line(iwunit);
+                    fio::write(iwunit, "(A)", "  Single stress specified.");
+                    fio::write(iwunit, "(A)", "  Both stress and strain must be given.");
+                    return false;
+                }
+                const float stress = rp[0] * 1000.0f;
+                if (p > 1 && stress <= previous) {
+                    blank_line(iwunit);
+                    fio::write(iwunit, "(A)", "  The stress values must be given in increasing order");
+                    return false;
+                }
+                previous = stress;
+                m.stress(p, s) = stress;
+                m.strain(p, s) = rp[1];
+            }
+        }
+    }
+    m.icompu(ic) = 1;
+    return true;
+}
+
+/// The directly given table of characteristic IC.  Returns 0, -1 after a
+/// failure already reported, -2 after a failure still to be reported.
+int read_table(int lfu, int iwunit, int k, int ic, int& nsegus) {
+    auto& m = MOORSYS;
+    int ll = 0;
+    for (int l = 1; l <= lim_lin(); ++l) {
+        if (m.lichar(l) == ic) {
+            ll = l;
+            break;
+        }
+    }
+    if (ll == 0) {
+        blank_line(iwunit);
+        fio::write(iwunit, "(A,I3)", " No line number associated with characteristic number ", ic);
+        fio::write(iwunit, "(A)", " (LINE DATA must be given before CHARACTERISTIC DATA)");
+        pause_reader();
+        return 0;
+    }
+    // The table takes one entry of the segment tables.
+    if (nsegus >= lim_seg()) {
+        blank_line(iwunit);
+        fio::write(iwunit, "(A,I4,A,I4)", "  ** The segment tables are full (", lim_seg(),
+                   " entries): no room for characteristic", ic);
+        return -2;
+    }
+    const int npocha = m.npocha(ic), nvl = m.nvl(ic);
+    std::string rec(LREC, ' ');
+    int ist = 0, nit = 0;
+    for (int v = 1; v <= nvl; ++v) {
+        for (int i = 1; i <= npocha; ++i) {
+            read_record(lfu, rec, ist);
+            if (ist != 0) return -2;
+            if (v == 1 && i == 1) {
+                nit = count_items(rec, LREC, MXITEM);
+                if (nit != 5 && nit != 7) {
+                    blank_line(iwunit);
+                    fio::write(iwunit, "(A,I3,A)", "  Mooring line characteristic", k, ":");
+                    fio::write(iwunit, "(3A)", "  Number of items on each line on file must be 5 or 7.",
+                               "  Line read:", shown(rec));
+                    return -1;
+                }
+            }
+            std::array<float, 7> r{};
+            std::array<int, 7> iv{};
+            std::array<float, 14> rng{};
+            for (std::size_t q = 0; q < rng.size(); q += 2) {
+                rng[q] = -1e12f;
+                rng[q + 1] = 1e12f;
+            }
+            if (decode(rec, i, iwunit, std::string_view("RRRRRRR").substr(0, static_cast<std::size_t>(nit)), rng,
+                       r, iv) < 0)
+                return -2;
+            m.xllc(i, v, ll) = r[0];
+            m.tenslc(i, v, ll) = r[1] * 1000.0f;
+            m.txlc(i, v, ll) = r[2] * 1000.0f;
+            if (nit == 7) {
+                m.tylc(i, v, ll) = r[3] * 1000.0f;
+                m.tzlc(i, v, ll) = r[4] * 1000.0f;
+                m.susplc(i, v, ll) = r[5];
+                m.tenalc(i, v, ll) = r[6] * 1000.0f;
+            } else {
+                m.tylc(i, v, ll) = 0.0f;
+                m.tzlc(i, v, ll) = 0.0f;
+                m.susplc(i, v, ll) = r[3];
+                m.tenalc(i, v, ll) = r[4] * 1000.0f;
+            }
+        }
+    }
+    nsegus += 1;
+    m.nseg(ic) = 1;
+    m.iseg1(ic) = nsegus;
+
+    float brk = m.brklin(ll);
+    if (brk == 0.0f) {
+        const std::string lines[] = {fio::format("(A,I4)", " Break load not given for line", ll),
+                                     " Break load set equal to highest tension occurring in characteristic"};
+        frame::DVKERR("REMI3", std::nullopt, lines, 3, iwunit);
+        pause_reader();
+        for (int v = 1; v <= nvl; ++v) brk = std::max(brk, m.tenslc(npocha, v, ll));
+    }
+    m.brkstr(nsegus) = brk;
+    m.brklin(ll) = brk;
+    m.nvl(ic) = 1;
+    m.icompu(ic) = 0;
+    m.lcflag(ll) = 1;
+    return 0;
+}
+
+}  // namespace
+
+void REMI3(int lfu, int iwunit, int k, int& nsegus, int& mxelem, int& ierr) {
+    auto& m = MOORSYS;
+    const auto fail = [&] {
+        ierr = -1;
+        blank_line(iwunit);
+        fio::write(iwunit, "(A)", "  Error in reading LINE CHARACTERISTIC DATA");
+        fio::write(iwunit, "(A,I6)", "  ILCHAR =", k);
+        blank_line(iwunit);
+        pause_reader();
+    };
+    std::string rec(LREC, ' ');
+    int ist = 0;
+    bool number_fault = false;
+
+    // Record 1: the characteristic number.
+    read_record(lfu, rec, ist);
+    if (ist != 0) return fail();
+    int ic = 0;
+    {
+        std::array<float, 1> r{};
+        std::array<int, 1> iv{0};
+        const float rng[] = {1, static_cast<float>(MOORDIM(3))};
+        if (decode(rec, 1, iwunit, "I", rng, r, iv) < 0) return fail();
+        ic = iv[0];
+    }
+    if (!in_limits(iwunit, "Line characteristic number", ic, 1, lim_cha(), rec)) return fail();
+    if (ic != k) {
+        fio::write(iwunit, "(2A)", " Error in reading LINE CHARACTERISTIC DATA. The", " characteristics must be");
+        fio::write(iwunit, "(A)", " given in increasing number starting with 1");
+        fio::write(iwunit, "(A,I3,A,I3)", " Expected number =", k, "  Read number =", ic);
+        pause_reader();
+        number_fault = true;
+    }
+
+    // Record 2: method, points, levels.
+    read_record(lfu, rec, ist);
+    if (ist != 0) return fail();
+    {
+        const int nit = std::max(count_items(rec, LREC, 3), 1);
+        std::array<float, 3> r{};
+        std::array<int, 3> iv{0, 20, 1};
+        const float rng[] = {1, 3, 1, static_cast<float>(MOORDIM(5)), 1, 2};
+        if (decode(rec, 2, iwunit, std::string_view("III").substr(0, static_cast<std::size_t>(nit)), rng, r, iv) < 0)
+            return fail();
+        if (!in_limits(iwunit, "Number of points NPOCHA", iv[1], 1, lim_poch(), rec) ||
+            !in_limits(iwunit, "Number of levels NVL", iv[2], 1, lim_lev(), rec))
+            return fail();
+        m.linpty(ic) = iv[0];
+        m.npocha(ic) = iv[1];
+        m.nvl(ic) = iv[2];
+    }
+
+    if (m.linpty(ic) == 2 || m.linpty(ic) == 3) {
+        if (!read_segments(lfu, iwunit, k, ic, m.linpty(ic), nsegus, mxelem)) return fail();
+    } else {
+        const int st = read_table(lfu, iwunit, k, ic, nsegus);
+        if (st == -2) return fail();
+        if (st == -1) {
+            ierr = -1;
+            return;
+        }
+    }
+    if (number_fault) ierr = -1;
+}
+
+// ---------------------------------------------------------------- REBUOY
+
+void REBUOY(int lfu, int iwunit, int k, int& ierr) {
+    auto& m = MOORSYS;
+    std::string rec(LREC, ' ');
+    const auto fail = [&] {
+        ierr = -1;
+        blank_line(iwunit);
+        fio::write(iwunit, "(A)", "  Error reading BUOY DATA");
+        fio::write(iwunit, "(A,I6)", "  IGROUP =", k);
+        fio::write(iwunit, "(1X,A)", shown(rec));
+        pause_reader();
+    };
+    int ist = 0;
+    bool number_fault = false;
+
+    read_record(lfu, rec, ist);
+    if (ist != 0) return fail();
+    std::array<float, 3> r{};
+    std::array<int, 3> iv{0, 0, 1};
+    const float rng[] = {1, static_cast<float>(MOORDIM(8)), 1, 7, 1, 1};
+    if (decode(rec, 1, iwunit, "III", rng, r, iv) < 0) return fail();
+    const int ib = iv[0], nfz = iv[1];
+    if (!in_limits(iwunit, "Buoy number", ib, 1, lim_buoy(), rec)) return fail();
+    if (ib != k) {
+        fio::write(iwunit, "(A)", " Error in reading BUOY DATA. The buoys must be given");
+        fio::write(iwunit, "(A)", " in increasing number and start with 1");
+        fio::write(iwunit, "(A,I3,A,I3)", " Expected buoy number =", k, "  Read number =", ib);
+        pause_reader();
+        number_fault = true;
+    }
+    if (2 * nfz + 5 > NBUORE) {
+        ierr = -1;
+        blank_line(iwunit);
+        fio::write(iwunit, "(A)", "  Error in reading BUOY DATA");
+        fio::write(iwunit, "(A,I4)", "  Too many points in force characteristic:", nfz);
+        fio::write(iwunit, "(A,I4)", "  Maximum is", MXNFZ);
+        pause_reader();
+        return;
+    }
+    if (!in_limits(iwunit, "Number of force points NFZ", nfz, 1, MXNFZ, rec)) return fail();
+    m.nfz(ib) = nfz;
+    m.ibdty(ib) = iv[2];
+
+    for (int i = 1; i <= nfz; ++i) {
+        read_record(lfu, rec, ist);
+        if (ist != 0) return fail();
+        std::array<float, 2> rz{0.0f, 0.0f};
+        std::array<int, 2> iz{};
+        const float rngz[] = {-1e6f, 1e6f, -1e6f, 1e6f};
+        if (decode(rec, i + 1, iwunit, "RR", rngz, rz, iz) < 0) return fail();
+        m.zbuoy(i, ib) = rz[0];
+        m.fbuoy(i, ib) = rz[1] * 1000.0f;
+    }
+
+    // Drag, mass and added mass: 2 or 5 plain numbers.
+    read_record(lfu, rec, ist);
+    if (ist != 0) return fail();
+    auto items = dialogue::blank_items(MXITEM, 40);
+    int nit = 0, nn = LREC;
+    dialogue::VORNITM(rec, nn, items, nit, MXITEM);
+    if (nit != 2 && nit != 5) return fail();
+    std::array<float, 5> v{};
+    for (int q = 0; q < nit; ++q) {
+        if (fio::read_str(plat::trim(items[static_cast<std::size_t>(q)]), "*", v[static_cast<std::size_t>(q)]) != 0)
+            return fail();
+    }
+    m.cdh(ib) = v[0];
+    m.cdv(ib) = v[1];
+    m.bmass(ib) = v[2] * 1000.0f;
+    m.cmh(ib) = v[3];
+    m.cmv(ib) = v[4];
+    if (number_fault) ierr = -1;
+}
+
+// ---------------------------------------------------------------- breaking loads
+
+int last_segment(int ic) {
+    if (ic < 1 || ic > lim_cha()) return 0;
+    auto& m = MOORSYS;
+    const int first = m.iseg1(ic), n = m.nseg(ic);
+    if (first < 1 || n < 1) return 0;
+    const int last = first + n - 1;
+    if (last > std::min(MOORDIM(7), lim_seg())) return 0;
+    return last;
+}
+
+// ---------------------------------------------------------------- RMOOR
+
+void RMOOR(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float& head, std::string& text, int& ierr) {
+    static constexpr std::array<std::string_view, 5> ident = {"VESSEL POSITION", "LINE DATA", "LINE CHARACTERISTICS",
+                                                               "BUOY DATA", "END"};
+    constexpr int VPOS = 0, LDAT = 1, LCHA = 2, BUOY = 3, END = 4;
+    auto& m = MOORSYS;
+    ierr = 0;
+    clear_moorsys(iwunit, ierr);
+    if (ierr < 0) return;
+    std::array<int, 5> count{-1, -1, -1, 0, -1};
+    int nskip = 0, nsegus = 0, mxelem = 0;
+    std::string rec(LREC, ' ');
+
+    for (;;) {
+        int ist = 0;
+        read_record(lfu, rec, ist);
+        if (ist != 0) {
+            blank_line(iwunit);
+            fio::write(iwunit, "(A)", " A line containing \"END\" should mark end of input data");
+            blank_line(iwunit);
+            pause_reader();
+            ierr = ist;
+            break;
+        }
+        int nmatch = 0, which = -1;
+        for (int g = 0; g < 5; ++g) {
+            if (match_identifier(g == 0 ? 1 : 2, rec, 20, ident[static_cast<std::size_t>(g)]) == 1) {
+                ++nmatch;
+                which = g;
+            }
+        }
+        if (nmatch == 0) {
+            ++nskip;
+            continue;
+        }
+        if (nmatch > 1) {
+            ierr = -1;
+            blank_line(iwunit);
+            fio::write(iwunit, "(A)", " Identifier is not unique.  Text read from file :");
+            fio::write(iwunit, "(1X,A)", shown(rec));
+            blank_line(iwunit);
+            pause_reader();
+            break;
+        }
+        auto& c = count[static_cast<std::size_t>(which)];
+        if (which == END) {
+            // The closing record: the mandatory groups must have been read.
+            c = 1;
+            for (std::size_t g = 0; g < count.size(); ++g) {
+                if (count[g] >= 0) continue;
+                ierr = -1;
+                blank_line(iwunit);
+                fio::write(iwunit, "(2A)", " The following mandatory data group has not ", "been read");
+                fio::write(iwunit, "(1X,A)", ident[g]);
+                pause_reader();
+                count[g] = 0;
+            }
+            if (ierr >= 0) {
+                int st = 0;
+                RECHCK(iwunit, std::span<const int>(m.iline.data(), m.iline.size()), std::max(count[LDAT], 0),
+                       MXLIN, std::max(count[LCHA], 0), nsegus, std::max(count[BUOY], 0),
+                       std::span<const int>(m.linint.data(), m.linint.size()), NSEGTI,
+                       std::span<const int>(m.segint.data(), m.segint.size()), st);
+                if (st < 0) ierr = st;
+            }
+            break;
+        }
+        c = std::max(c, 0) + 1;
+        switch (which) {
+            case VPOS:
+                if (c > 1) {
+                    ierr = -1;
+                    blank_line(iwunit);
+                    fio::write(iwunit, "(2A)", " The following data group identifier has been given ", "more than once");
+                    fio::write(iwunit, "(1X,A)", shown(rec));
+                    blank_line(iwunit);
+                    pause_reader();
+                } else {
+                    REVPOS(lfu, iwunit, x1ves, x2ves, x3ves, head, text, ierr);
+                }
+                break;
+            case LDAT: RELINE(lfu, iwunit, c, ierr); break;
+            case LCHA: REMI3(lfu, iwunit, c, nsegus, mxelem, ierr); break;
+            default: REBUOY(lfu, iwunit, c, ierr); break;
+        }
+        if (ierr < 0) break;
+    }
+
+    if (nskip != 0) {
+        dialogue::WRTEXT(1, 0, fio::format("(1X,I3,A)", nskip, " lines on the file are not mooring data  - skipped"));
+        nskip = 0;
+    }
+
+    // The counts, as far as the groups were read; lines beyond the tables
+    // were never stored.
+    MOORDIM(2) = std::clamp(count[LDAT], 0, lim_lin());
+    MOORDIM(4) = std::clamp(count[LCHA], 0, lim_cha());
+    MOORDIM(9) = std::clamp(count[BUOY], 0, lim_buoy());
+    MOORDIM(7) = std::max(nsegus, 0);
+    MOORDIM(10) = std::max(mxelem, 0);
+
+    // Breaking loads: a load given with a line goes to the segments of its
+    // characteristic when none of them has one; then every line takes the
+    // load of the last segment of its characteristic.
+    const int nl = MOORDIM(2);
+    for (int k = 1; k <= nl; ++k) {
+        const int il = m.iline(k);
+        if (il < 1 || il > lim_lin() || m.brklin(il) == 0.0f) continue;
+        const int last = last_segment(m.lichar(il));
+        if (last == 0) continue;
+        const int first = m.iseg1(m.lichar(il));
+        float largest = 0.0f;
+        for (int s = first; s <= last; ++s) largest = std::max(largest, m.brkstr(s));
+        if (largest == 0.0f)
+            for (int s = first; s <= last; ++s) m.brkstr(s) = m.brklin(il);
+    }
+    refresh_breaking_loads(MOORDIM(2), MOORDIM(4), MOORDIM(7));
+}
+
+}  // namespace mooring

@@ -1,0 +1,525 @@
+#include "system/sysread.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "dialogue/questions.hpp"
+#include "dialogue/vornpar.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/files/filadm.hpp"
+#include "frame/files/ltssav.hpp"
+#include "frame/vessel_dat.hpp"
+#include "frame/words.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+#include "system/model/moorsys.hpp"
+#include "system/model/syssta.hpp"
+#include "system/model/thrdat.hpp"
+#include "system/rata.hpp"
+#include "system/rcurve.hpp"
+#include "system/reaenv.hpp"
+#include "system/rltf.hpp"
+#include "system/rmoor.hpp"
+#include "system/rthrus.hpp"
+#include "system/sysinp.hpp"
+#include "system/systm_services.hpp"
+
+namespace mooring {
+
+namespace fio = plat::fio;
+namespace vp = dialogue::vp;
+
+namespace {
+
+// What SYSTEM READ keeps between its uses.
+struct SysreadState {
+    std::string name = plat::pad("INFILE.DAT", LTXT);   // the system input file named last
+    std::string envname = plat::pad("ENV.DAT", LTXT);   // the environment file
+    bool env_opened = false;                            // the environment file has been opened
+    int kind = KIND_TEXT;                               // kind of the file named last
+    float strip_length = 0.01f;                         // strip model: vessel length
+    float strip_fp = 0.01f;                             // strip model: origin to FP
+};
+SysreadState S;
+
+// Menu items.
+enum Item {
+    MASS = 1, CURRENT, WIND, MOTION, DRIFT, ALL, MOORING, LTF, THRUSTERS, ATA, CURVES, ENVFILE, RESPONSE
+};
+const std::vector<std::string> kItems = {"MASS",
+                                          "CURRENT AND DAMPING COEFFICIENTS",
+                                          "WIND COEFFICIENTS",
+                                          "MOTION TRANSFER FUNCTIONS",
+                                          "WAVE-DRIFT COEFFICIENTS",
+                                          "ALL DATA (as listed above)",
+                                          "MOORING SYSTEM",
+                                          "LINE DYNAMICS TRANSFER FUNCTIONS",
+                                          "THRUSTER DATA",
+                                          "AUTOMATIC THRUSTER ASSISTANCE DATA",
+                                          "CURVE DATA",
+                                          "READ ENVIRONMENT FILE",
+                                          "WRITE RESPONSE FILE"};
+
+bool batch() { return dialogue::VORNGET(vp::IBATCH) > 0; }
+
+struct Dlg {
+    int ifile = 0, iresu = 0, ist = 0;
+    int iaux[2] = {0, 0};
+};
+
+void pause() { pause_reader(); }
+
+// The success lines: the file on the report, then the title and the text on
+// the report and the print unit.
+void report_input_file(int irep) {
+    fio::write(irep, "(A)", "");
+    fio::write(irep, "(A)", "");
+    fio::write(irep, "(8X,2A)", "Input file:  ", plat::trim(S.name));
+}
+void report_block(int irep, int iprt, std::string_view title, std::string_view text) {
+    for (const int u : {irep, iprt}) {
+        fio::write(u, "(A)", "");
+        fio::write(u, "(8X,A)", title);
+        fio::write(u, "(8X,A)", "Text : ");
+        fio::write(u, "(8X,A)", plat::trim(text));
+    }
+}
+
+// A reader's failure: one line as an error of REASYS.
+void report_failure(int iprt, std::string_view text) { frame::DVKERR("REASYS", std::nullopt, text, 1, iprt); }
+
+void close_input(int lfu, int iprt) {
+    int iftyp = 1, nrec = 0, e = 0;
+    frame::FILADM(frame::FILADM_CLOSE, frame::FILE_EXTERNAL_READ, lfu, 0, S.name, iftyp, nrec, iprt, e);
+}
+
+// The DP/ATA system against the thrusters it controls, when the menu is
+// left.  Returns 0, or -1 when too few thrust components are controlled.
+int closing_check(int iprt) {
+    if (SYSSTA(SS_THRUSTERS) == 0 || SYSSTA(SS_ATA) < 1) return 0;
+    int count = 0;
+    const int n = std::min(THRDAT.nthr, MXTHR);
+    for (int k = 1; k <= n; ++k) {
+        if (THRDAT.ithrdp(k) <= 1) continue;
+        if (THRDAT.ithrty(k) == 1) count += 2;
+        else if (THRDAT.ithrty(k) == 2) count += 1;
+    }
+    const int m = ATADAT.dpmask[0] + ATADAT.dpmask[1] + ATADAT.dpmask[2];
+    if (count >= m) {
+        ATADAT.ataswi = 2;
+        SYSSTA(SS_ATA) = 2;
+        return 0;
+    }
+    if (count == 0) {
+        ATADAT.ataswi = 1;
+        SYSSTA(SS_ATA) = 1;
+        return 0;
+    }
+    const std::string lines[] = {
+        fio::format("(A,I1,A)", " ATA system must control at least ", m, " components of thrust,"),
+        count == 1 ? std::string(" but only one component is available.")
+                   : fio::format("(A,I2,A)", " but only ", count, " components are available.")};
+    frame::DVKERR("REASYS", std::nullopt, lines, 1, iprt);
+    pause();
+    return -1;
+}
+
+
+// Outcomes of one vessel-data item.
+constexpr int DONE = 0, FAILED = 1, NOT_IN_BUILD = 2;
+
+// One of the vessel-data items MASS to WAVE-DRIFT COEFFICIENTS on the open
+// input file.  IN_ALL: part of ALL DATA; SHOW_INPUT: write the "Input file:"
+// lines.  A failure is reported here and clears the data's flag.
+int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_input) {
+    auto& v = frame::VESSEL_DAT;
+    const bool dof6 = v.DOF6;
+    const std::string name(plat::trim(S.name));
+    int e = 0;
+    const auto fail = [&](std::string_view text) {
+        report_failure(iprt, text);
+        return FAILED;
+    };
+    const auto success = [&](std::string_view title, std::string_view text) {
+        if (show_input) report_input_file(irep);
+        report_block(irep, iprt, title, text);
+    };
+    switch (item) {
+        case MASS:
+            if (!svc_read_mass(S.kind, lfu, dof6, e)) return NOT_IN_BUILD;
+            if (e != 0) {
+                v.mass_present = 0;
+                return fail("Vessel mass and added mass coefficients have not been read");
+            }
+            v.mass_present = 1;
+            success("* Vessel mass and added mass", v.mass_id.view());
+            return DONE;
+        case CURRENT:
+        case WIND:
+            if (S.kind != KIND_TEXT) {
+                frame::DVKERR("REASYS", std::nullopt,
+                              std::string(item == CURRENT ? "No current load coefficients exist in file "
+                                                          : "No wind load coefficients exist in file ") +
+                                  name,
+                              3, iprt);
+                if (in_all) dialogue::WRTEXT(0, 0, "(Proceeding)");
+                return DONE;
+            }
+            if (item == WIND) {
+                if (!svc_read_wind(lfu, dof6, e)) return NOT_IN_BUILD;
+                if (e != 0) {
+                    v.cwin_present = 0;
+                    return fail("Wind force coefficients have not been read");
+                }
+                v.cwin_present = 1;
+                SYSSTA(SS_STATIC_VALID) = 0;
+                success("* Wind force coefficients", v.wind_id.view());
+                return DONE;
+            }
+            if (!svc_read_current(lfu, dof6, e)) return NOT_IN_BUILD;
+            if (e != 0) {
+                v.ccur_present = 0;
+                return fail("Current force coefficients have not been read");
+            }
+            v.ccur_present = 1;
+            SYSSTA(SS_STATIC_VALID) = 0;
+            success("* Current force coefficients", v.ccurd_id.view());
+            {
+                const std::string lines[] = {"For slender vessels a \"strip\" model is available for the",
+                                             "calculation of quadratic drag forces. ", "",
+                                             "The drag force of each ship section is calculated based on",
+                                             "the instantaneous cross-flow velocity at each \"strip\"."};
+                dialogue::WRTEXT(1, 0, 5, lines);
+                Dlg q;
+                int idef = 0, ians = 0;
+                dialogue::YESNO(q.ifile, q.iresu, q.iaux, "Do you want to use a \"strip\" model ?", idef, ians, q.ist);
+                if (q.ist >= 0 && ians == 1) {
+                    dialogue::PARIN(q.ifile, q.iresu, q.iaux, "Vessel length (m) :", 0.01f, 10000.0f, S.strip_length,
+                                    q.ist);
+                    if (q.ist >= 0)
+                        dialogue::PARIN(q.ifile, q.iresu, q.iaux, "Length from vessel origin to FP (m) :", 0.01f,
+                                        10000.0f, S.strip_fp, q.ist);
+                }
+            }
+            return DONE;
+        case MOTION:
+            if (!svc_read_transfer_functions(name, S.kind, e)) return NOT_IN_BUILD;
+            if (e != 0) {
+                v.wfm_present = 0;
+                SYSSTA(SS_WFM) = 0;
+                return fail("WF motion transfer functions have not been read");
+            }
+            v.wfm_present = 2;
+            SYSSTA(SS_WFM) = 2;
+            success("* WF-motion transfer functions", v.wfm_id.view());
+            for (const int u : {irep, iprt}) {
+                if (WATDEP < 100000.0f)
+                    fio::write(u, "(8X,A,F7.0,A)", "* Transfer functions correspond to a water depth of", WATDEP, " m");
+                else
+                    fio::write(u, "(8X,A)", "* Transfer functions correspond to infinite water depth");
+            }
+            return DONE;
+        case DRIFT:
+            if (!svc_read_wave_drift(name, S.kind, e)) return NOT_IN_BUILD;
+            if (e != 0) {
+                v.cwad_present = 0;
+                return fail("Wave drift force coefficients have not been read");
+            }
+            v.cwad_present = 1;
+            SYSSTA(SS_STATIC_VALID) = 0;
+            success("* Wave drift force coefficients", v.drift_id.view());
+            if (v.iwdd[1] == 2) {
+                if (!svc_wave_drift_damping()) return NOT_IN_BUILD;
+                v.iwdd[1] = 1;
+                dialogue::WRTEXT(1, 0, "Wave-drift damping coefficients are calculatedusing Aranha's method");
+                fio::write(irep, "(A)", "");
+                fio::write(irep, "(A)", "");
+                fio::write(irep, "(8X,A)", "Wave-drift damping coefficients are calculatedusing Aranha's method");
+                fio::write(irep, "(A)", "");
+                fio::write(irep, "(A)", "");
+            } else {
+                fio::write(irep, "(A)", "");
+                fio::write(irep, "(8X,A)", v.iwdd[1] == 0 ? "No wave-drift damping coefficients found"
+                                                           : "Wave-drift damping coefficients found");
+                fio::write(irep, "(A)", "");
+            }
+            return DONE;
+        default: return DONE;
+    }
+}
+
+}  // namespace
+
+int file_kind(std::string_view name, std::string& ext, std::string& stem) {
+    const std::string_view nm = plat::trim_both(name);
+    const auto slash = nm.find_last_of("/\\");
+    const std::size_t base = slash == std::string_view::npos ? 0 : slash + 1;
+    const auto dot = nm.find('.', base);
+    if (dot == std::string_view::npos) {
+        ext.clear();
+        stem = std::string(nm);
+        return KIND_TEXT;
+    }
+    stem = std::string(nm.substr(0, dot));
+    const std::string_view after = nm.substr(dot + 1);
+    ext = std::string(after.substr(0, 3));
+    frame::CASCNV(ext, "UPPER");
+    if (!ext.empty()) {
+        static const std::string kinds[] = {"ZVF", "ZVN", "ZVU"};
+        if (frame::WRDMAT(ext, kinds, 3) > 0) return KIND_INTERFACE;
+    }
+    if (!after.empty() && (after[0] == '4' || after[0] == '8' || after[0] == '9')) return KIND_WAMIT;
+    if (after == "out") return KIND_WAMIT;
+    return KIND_TEXT;
+}
+
+void reset_sysread() { S = SysreadState{}; }
+
+void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
+    const int iprt = units[1], lfu = units[2], irep = units[3];
+    ierr = 0;
+
+    for (;;) {
+        // Step 1: the menu.
+        dialogue::WRTEXT(2, 0, plat::pad("SYSTEM READ", 53) + "DORVAK");
+        Dlg d;
+        const int nopt = frame::LTS_FLAG() ? 13 : 11;
+        int isel = 0;
+        dialogue::MENU(d.ifile, d.iresu, d.iaux, "SYSTEM READ", nopt, kItems, dialogue::MENU_RETURN, isel, d.ist);
+        if (d.ist < 0) {
+            ierr = d.ist;
+            return;
+        }
+        if (isel <= 0 || isel > nopt) {
+            ierr = closing_check(iprt);
+            return;
+        }
+        fio::write(iprt, "(A)", "");
+        fio::write(iprt, "(A)", "");
+
+        // Items that open no input file.
+        if (isel == ENVFILE) {
+            int iftyp = 1, nrec = 0, e = 0;
+            const int envu = units[6];
+            frame::FILADM(S.env_opened ? frame::FILADM_ASK : frame::FILADM_OPEN, frame::FILE_ENVIRONMENT, envu, 1,
+                          S.envname, iftyp, nrec, iprt, e);
+            if (e < 0) {
+                if (batch()) {
+                    ierr = -1;
+                    return;
+                }
+                continue;
+            }
+            S.env_opened = true;
+            REAENV(envu, iftyp, 70, SYSSTA(SS_STATIC_VALID));
+            continue;
+        }
+        if (isel == RESPONSE) {
+            frame::LTS_STORE(iprt, units[7], units[8]);
+            continue;
+        }
+
+        // Step 2: the input file.
+        {
+            int iftyp = 1, nrec = 0, e = 0;
+            frame::FILADM(frame::FILADM_OPEN, frame::FILE_EXTERNAL_READ, lfu, 1, S.name, iftyp, nrec, iprt, e);
+            if (e < 0) {
+                if (batch()) {
+                    ierr = -1;
+                    return;
+                }
+                continue;
+            }
+        }
+
+        // Step 3: the file kind.
+        std::string ext, stem;
+        S.kind = file_kind(S.name, ext, stem);
+        if (S.kind == KIND_INTERFACE) {
+            close_input(lfu, iprt);
+            int e = 0;
+            if (!svc_open_interface_file(iprt, stem, ext, e)) {
+                if (report_not_in_build("Reading of results interface files", iprt) < 0) {
+                    ierr = -1;
+                    return;
+                }
+                continue;
+            }
+            if (e != 0) {
+                if (batch()) {
+                    ierr = -1;
+                    return;
+                }
+                continue;
+            }
+        }
+
+        // Step 4: the readers.
+        int e = 0;
+        bool failed = false;
+        std::string_view failure;
+        switch (isel) {
+            case MASS:
+            case CURRENT:
+            case WIND:
+            case MOTION:
+            case DRIFT: {
+                const int st = vessel_item(isel, lfu, iprt, irep, false, true);
+                if (st == NOT_IN_BUILD) {
+                    close_input(lfu, iprt);
+                    if (report_not_in_build(kItems[static_cast<std::size_t>(isel - 1)], iprt) < 0) {
+                        ierr = -1;
+                        return;
+                    }
+                    continue;
+                }
+                if (st == FAILED && batch()) {
+                    close_input(lfu, iprt);
+                    ierr = -1;
+                    return;
+                }
+                break;
+            }
+            case ALL: {
+                // MASS to WAVE-DRIFT COEFFICIENTS on the same file; a failed
+                // mass read does not stop the sequence, a failure of the
+                // current, wind or transfer-function read ends it.
+                bool stop = false, shown_input = false;
+                for (int it = MASS; it <= DRIFT && !stop; ++it) {
+                    const int st = vessel_item(it, lfu, iprt, irep, true, !shown_input);
+                    if (st == DONE) shown_input = true;
+                    if (st == NOT_IN_BUILD) {
+                        close_input(lfu, iprt);
+                        if (report_not_in_build(kItems[static_cast<std::size_t>(ALL - 1)], iprt) < 0) {
+                            ierr = -1;
+                            return;
+                        }
+                        stop = true;
+                    } else if (st == FAILED) {
+                        if (batch()) {
+                            close_input(lfu, iprt);
+                            ierr = -1;
+                            return;
+                        }
+                        if (it != MASS) stop = true;
+                    }
+                }
+                break;
+            }
+            case MOORING: {
+                std::string text(LTXT, ' ');
+                float head = pos[5];
+                RMOOR(lfu, iprt, pos[0], pos[1], pos[2], head, text, e);
+                pos[5] = head;
+                pos[3] = 0.0f;
+                pos[4] = 0.0f;
+                MOOPTR();
+                if (e < 0) {
+                    failed = true;
+                    failure = "Mooring system data have not been read";
+                    SYSSTA(SS_MOORING) = 0;
+                } else {
+                    SYSSTA(SS_MOORING) = 1;
+                    report_input_file(irep);
+                    report_block(irep, iprt, "* Mooring system data", text);
+                }
+                break;
+            }
+            case LTF: {
+                std::string text(LREC, ' ');
+                RLTF(lfu, iprt, text, e);
+                if (e != 0) {
+                    failed = true;
+                    failure = "Line dynamics transfer functions have not been read";
+                    SYSSTA(SS_LTF) = 0;
+                } else {
+                    SYSSTA(SS_LTF) = 1;
+                    report_input_file(irep);
+                    report_block(irep, iprt, "* Line dynamics transfer func.", text);
+                }
+                break;
+            }
+            case THRUSTERS: {
+                std::string text(LTXT, ' ');
+                RTHRUS(lfu, iprt, MXTHR_READ, THRDAT.nthr, 70, text, e);
+                if (e != 0) {
+                    failed = true;
+                    failure = "Thruster data were not read";
+                    THRDAT.nthr = 0;
+                    SYSSTA(SS_THRUSTERS) = 0;
+                } else {
+                    SYSSTA(SS_THRUSTERS) = 1;
+                    report_input_file(irep);
+                    report_block(irep, iprt, "* Thruster data", text);
+                }
+                break;
+            }
+            case ATA: {
+                std::string text(LTXT, ' ');
+                RATA(lfu, iprt, text, e);
+                if (e != 0) {
+                    failed = true;
+                    failure = "ATA system data were not read";
+                    ATADAT.ataswi = -1;
+                    SYSSTA(SS_ATA) = -1;
+                    break;
+                }
+                const auto& mask = ATADAT.dpmask;
+                if (mask[0] == 0 && mask[1] == 0 && mask[2] == 0) {
+                    const std::string lines[] = {" At least one mode must be controlled by ATA system.",
+                                                 fio::format("(A,3I2)", " Control mask =", mask[0], mask[1], mask[2])};
+                    frame::DVKERR("REASYS", std::nullopt, lines, 1, iprt);
+                    pause();
+                    break;
+                }
+                report_input_file(irep);
+                report_block(irep, iprt, "* ATA system data", text);
+                dialogue::WRTEXT(1, 0, "ATA system may be ON or OFF");
+                Dlg q;
+                int idef = 1, ians = 0;
+                dialogue::YESNO(q.ifile, q.iresu, q.iaux, "Is ATA system ON ?", idef, ians, q.ist);
+                if (q.ist < 0) {
+                    close_input(lfu, iprt);
+                    ierr = q.ist;
+                    return;
+                }
+                ATADAT.ataswi = ians;
+                SYSSTA(SS_ATA) = ians;
+                break;
+            }
+            case CURVES: {
+                int ncurv = 0;
+                RCURVE(lfu, iprt, MXCURV, ncurv, MXCUPT, NCURTI, e);
+                MOORDIM(23) = MXCURV;
+                MOORDIM(24) = e != 0 ? 0 : ncurv;
+                MOORDIM(25) = MXCUPT;
+                MOORDIM(27) = NCURTI;
+                if (e != 0) {
+                    failed = true;
+                    failure = "Curve data have not been read";
+                } else {
+                    report_input_file(irep);
+                    for (const int u : {irep, iprt}) {
+                        fio::write(u, "(A)", "");
+                        fio::write(u, "(8X,A)", "* Curve data");
+                        fio::write(u, "(8X,A,I5)", "Number of curves read : ", ncurv);
+                    }
+                }
+                break;
+            }
+            default: break;
+        }
+        close_input(lfu, iprt);
+        if (failed) {
+            report_failure(iprt, failure);
+            if (batch()) {
+                ierr = -1;
+                return;
+            }
+        }
+        pause();
+    }
+}
+
+}  // namespace mooring

@@ -1,0 +1,154 @@
+#include "system/systm.hpp"
+
+#include <array>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "dialogue/questions.hpp"
+#include "dialogue/vornpar.hpp"
+#include "environment/curdat.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/vessel_dat.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+#include "system/model/moorsys.hpp"
+#include "system/model/syssta.hpp"
+#include "system/sysread.hpp"
+#include "system/systm_services.hpp"
+
+namespace mooring {
+
+namespace fio = plat::fio;
+namespace vp = dialogue::vp;
+
+namespace {
+
+enum Item { READ = 1, ENVIRONMENT, MODIFY, PRINT, RESPONSE_BRANCH, SINGLE_LINE_BRANCH, MOORING_BRANCH };
+constexpr int TERMINATE = 99;
+constexpr int NRWORK = 25000, NIWORK = 1000;
+
+const std::vector<std::string> kItems = {"READ SYSTEM",
+                                          "DEFINE ENVIRONMENT",
+                                          "MODIFY SYSTEM",
+                                          "PRINT/DRAW/STORE SYSTEM",
+                                          "  VESSEL RESPONSE COMPUTATION",
+                                          "  SINGLE LINE COMPUTATION",
+                                          "  MOORING SYSTEM COMPUTATION"};
+
+bool batch() { return dialogue::VORNGET(vp::IBATCH) > 0; }
+
+}  // namespace
+
+void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration, std::span<float, 3> refpt,
+           int& ibranch, int& ierr) {
+    const int iprt = units[1], irep = units[3];
+    ierr = 0;
+
+    // The work space handed to the modification and presentation menus.
+    std::vector<float> rwork;
+    std::vector<int> iwork;
+    try {
+        rwork.assign(NRWORK, 0.0f);
+        iwork.assign(NIWORK, 0);
+    } catch (const std::bad_alloc&) {
+        frame::DVKERR("SYSTM", std::nullopt, "ALLOCATE error, STAT=    -1", 1, iprt);
+        ierr = -1;
+        return;
+    }
+
+    int isel = READ;
+    for (;;) {
+        dialogue::WRTEXT(2, 0, plat::pad("SYSTEM", 53) + "DORVAK");
+        int ifile = 0, iresu = 0, ist = 0;
+        int iaux[2] = {0, 0};
+        dialogue::MENU(ifile, iresu, iaux, "SYSTEM", 7, kItems, dialogue::MENU_TERMINATE, isel, ist);
+        if (ist < 0) {
+            // The menu itself failed in batch mode: nothing more can be asked.
+            ierr = -1;
+            return;
+        }
+        if (isel == TERMINATE) {
+            ibranch = 5;
+            return;
+        }
+        switch (isel) {
+            case ENVIRONMENT: {
+                environment::CURDAT.NLCUR = MOORDIM(13);
+                const bool ran = svc_define_environment(SYSSTA(SS_STATIC_VALID), {0, 0, 0, 0});
+                if (!ran) {
+                    if (report_not_in_build(kItems[ENVIRONMENT - 1], iprt) < 0) {
+                        ierr = -1;
+                        return;
+                    }
+                    break;
+                }
+                MOORDIM(13) = environment::CURDAT.NLCUR;
+                int idef = 0, ians = 0;
+                dialogue::YESNO(ifile, iresu, iaux, "Print environment data to file ?", idef, ians, ist);
+                if (ist < 0) {
+                    ierr = -1;
+                    return;
+                }
+                if (ians == 1 && ifile > 0 && !svc_print_environment(irep, 0) &&
+                    report_not_in_build("Print of the environment data", iprt) < 0) {
+                    ierr = -1;
+                    return;
+                }
+                break;
+            }
+            case MODIFY: {
+                int st = 0;
+                if (!svc_modify_system(units, rwork, iwork, frame::VESSEL_DAT.DOF6, pos, refpt, duration, st))
+                    st = report_not_in_build(kItems[MODIFY - 1], iprt);
+                if (st < 0 && batch()) {
+                    ierr = -1;
+                    return;
+                }
+                break;
+            }
+            case PRINT:
+            case RESPONSE_BRANCH:
+            case SINGLE_LINE_BRANCH:
+            case MOORING_BRANCH: {
+                if (isel != PRINT) ibranch = isel - RESPONSE_BRANCH + 2;
+                {
+                    int iwait = 0, idisp = 0, ibatch = 0, maclev = 0, macin = 0, macout = 0, termin = 0,
+                        termout = 0;
+                    dialogue::VORNGTA(iwait, idisp, ifile, iresu, iaux, ibatch, maclev, macin, macout, termin,
+                                      termout);
+                }
+                // The transfer-function pre-calculation; without it in this
+                // build there is nothing to pre-calculate, and the branch goes on.
+                int e = 0;
+                svc_precalculation(WATDEP, pos, isel == SINGLE_LINE_BRANCH ? 1 : 0, e);
+                if (e < 0) {
+                    if (batch()) {
+                        ierr = -1;
+                        return;
+                    }
+                    break;
+                }
+                if (isel != PRINT) return;
+                MOORING_PTRS.nlin = MOORDIM(2);
+                environment::CURDAT.NLCUR = MOORDIM(13);
+                if (!svc_print_draw_store(rwork, pos, WATDEP) && report_not_in_build(kItems[PRINT - 1], iprt) < 0) {
+                    ierr = -1;
+                    return;
+                }
+                break;
+            }
+            default: {
+                int e = 0;
+                REASYS(units, pos, e);
+                if (e < 0 && batch()) {
+                    ierr = -1;
+                    return;
+                }
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace mooring

@@ -1,0 +1,252 @@
+// Whole runs of dorvak: the run questions, the listing and the report, the
+// top menu loop, and each way a run ends with its exit code.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/appmain/appmain.hpp"
+#include "frame/appmain/branches.hpp"
+#include "run_fixture.hpp"
+
+namespace {
+
+using namespace apptest;
+
+const char* const kNormalAnswers = "N\n3\nREPORT.DAT\nN\nTest run one\nsecond line\nTerminate\n";
+const char* const kInterfaceNote =
+    "DORVAK: the window interface is not available in this build; the line interface is used\n";
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : text) {
+        if (c == '\n') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+std::string last_lines(const std::string& text, std::size_t n) {
+    const auto l = lines_of(text);
+    std::string out;
+    for (std::size_t k = l.size() > n ? l.size() - n : 0; k < l.size(); ++k) out += l[k] + "\n";
+    return out;
+}
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+TEST_F(WholeRun, NormalRunEndsWithTerminate) {
+    input(kNormalAnswers);
+    const Outcome r = run("-L");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+    const std::string lis = mask(r.listing);
+    const std::string head = expected("normal_head.LIS");
+    EXPECT_EQ(lis.substr(0, head.size()), head);
+    EXPECT_EQ(last_lines(lis, 33), expected("normal_tail.LIS"));
+    if (!frame::branch_available(frame::BRANCH_SYSTEM)) {
+        // the main program's own top menu stands in for the SYSTEM menu
+        const std::string menu = expected("normal_menu.LIS");
+        EXPECT_EQ(lis.size(), head.size() + menu.size() + expected("normal_tail.LIS").size());
+        EXPECT_EQ(lis.substr(head.size(), menu.size()), menu);
+    }
+    EXPECT_EQ(mask(r.report), expected("normal.REPORT.DAT"));
+    EXPECT_FALSE(fs::exists(dir_ / "REPORT.DAT.bak"));
+}
+
+TEST_F(WholeRun, WindowInterfaceIsReportedOnceAndTheLineInterfaceServes) {
+    struct Case {
+        const char* args;
+        bool note;
+    } cases[] = {{"", true}, {"/INTERFACE=LINE", false}, {"/INT=L", false}, {"-L", false}, {"/INTERFACE=WINDOWS", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        input(kNormalAnswers);
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.err, c.note ? kInterfaceNote : "");
+        EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
+    }
+}
+
+TEST_F(WholeRun, SecondRunKeepsTheOlderListingAndReport) {
+    input(kNormalAnswers);
+    ASSERT_EQ(run("-L").code, 0);
+    const std::string first_report = read_file(dir_ / "REPORT.DAT");
+    const std::string first_listing = read_file(dir_ / "DORVAK.LIS");
+    ASSERT_EQ(run("-L").code, 0);
+    EXPECT_EQ(read_file(dir_ / "REPORT.DAT.bak"), first_report);
+    EXPECT_EQ(read_file(dir_ / "DORVAK.LIS.bak"), first_listing);
+    EXPECT_EQ(mask(read_file(dir_ / "REPORT.DAT")), expected("normal.REPORT.DAT"));
+}
+
+TEST_F(WholeRun, AppendedReportFollowsTheOlderOne) {
+    write_file(dir_ / "REPORT.DAT", "an older report\n");
+    input("N\n3\nREPORT.DAT\nY\nTest run one\nsecond line\nTerminate\n");
+    const Outcome r = run("-L");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(mask(r.report), "an older report\n" + expected("normal.REPORT.DAT"));
+    EXPECT_FALSE(fs::exists(dir_ / "REPORT.DAT.bak"));
+}
+
+TEST_F(WholeRun, ReportInAMissingDirectoryEndsTheRunWithExitCode6) {
+    input("N\n3\nno_such_dir/REPORT.DAT\nN\n\n");
+    const Outcome r = run("-L");
+    EXPECT_EQ(r.code, frame::EXIT_REPORT_FILE);
+    EXPECT_EQ(r.err, "DORVAK: Failed to open report file - program terminates (exit code 6)\n");
+    const std::string lis = r.listing;
+    EXPECT_NE(lis.find("\n *********** ERROR  4 in FILADM ************\n"
+                       " Error opening file - confer operative system manuals\n"
+                       " \n"
+                       "     ROUTINE OPTION.............IOP     =     1\n"
+                       "     FILE NUMBER................IFIL    =     4 Report file         \n"
+                       "     FILE UNIT..................LFU     =    20\n"
+                       "     QUESTION OF FILE NAME......IQUEST  =     1\n"
+                       "     FILE TYPE..................IFTYP   =     1\n"
+                       "     NUMBER OF WORDS PR RECORD..NREC    =     0\n"
+                       "     FILE NAME: no_such_dir/REPORT.DAT\n"
+                       "     ERROR CODE..................IOSTAT = "),
+              std::string::npos)
+        << lis;
+    // after the pause: the main program's error, and nothing of a normal end
+    EXPECT_NE(lis.find("\n\n *********** ERROR  1 in DORVAK ************\n"
+                       " Failed to open report file - program terminates\n \n"),
+              std::string::npos)
+        << lis;
+    EXPECT_TRUE(lis.ends_with(" Failed to open report file - program terminates\n \n")) << lis;
+    EXPECT_EQ(lis.find("Give text to identify the run."), std::string::npos);
+    EXPECT_EQ(lis.find("Report written to file:"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "no_such_dir"));
+    EXPECT_FALSE(fs::exists(dir_ / "REPORT.DAT"));
+}
+
+TEST_F(WholeRun, MissingInputFileEndsTheRunWithTheDialoguesCode) {
+    const Outcome r = run("-L");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.listing.find(" COULD NOT OPEN DORVAK.INP"), std::string::npos) << r.listing;
+    EXPECT_EQ(r.listing.find("Report written to file:"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "REPORT.DAT"));
+}
+
+TEST_F(WholeRun, EndOfInputEndsTheRunWithTheDialoguesCode) {
+    input("N\n3\nREPORT.DAT\nN\nrun\n\n");
+    const Outcome r = run("-L");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.listing.find("Report written to file:"), std::string::npos);
+}
+
+TEST_F(WholeRun, DegreesOfFreedomFourAndFiveAreAskedAgain) {
+    input("N\n4\n5\n6\nREPORT.DAT\nN\nsix\n\nTerminate\n");
+    const Outcome r = run("-L");
+    EXPECT_EQ(r.code, 0);
+    const std::string lis = r.listing;
+    EXPECT_EQ(count_of(lis, " Number of degrees of freedom (3 or 6)\n"), 3u) << lis;
+    // each time with 3 as present value
+    EXPECT_NE(lis.find("(                3 ) : 4\n"), std::string::npos) << lis;
+    EXPECT_NE(lis.find("(                3 ) : 5\n"), std::string::npos) << lis;
+    EXPECT_NE(lis.find("(                3 ) : 6\n"), std::string::npos) << lis;
+    EXPECT_EQ(count_of(lis, "*** in the program: @HELP"), 1u);
+    EXPECT_NE(lis.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
+}
+
+TEST_F(WholeRun, LongTermSimulationYes) {
+    input("Y\n6\nREPORT.DAT\nN\nlong-term\n\nTerminate\n");
+    const Outcome r = run("-L");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.listing.find(" Long-term simulation ? (N)                                       : Y\n"),
+              std::string::npos)
+        << r.listing;
+    EXPECT_NE(r.listing.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
+}
+
+TEST_F(WholeRun, FatalBranchErrorEndsTheRunWithExitCode7) {
+    // in batch mode the end of the input makes the top menu fail
+    input("N\n3\nREPORT.DAT\nN\nbatch\n\n@BATCH ON\n");
+    const Outcome r = run("-L");
+    EXPECT_EQ(r.code, frame::EXIT_FATAL_ERROR) << r.err << r.listing;
+    EXPECT_EQ(r.err, "DORVAK: Fatal error - program terminates (exit code 7)\n");
+    EXPECT_TRUE(r.listing.ends_with("\n *********** ERROR  2 in DORVAK ************\n"
+                                    " Fatal error - program terminates\n \n"))
+        << r.listing;
+    EXPECT_EQ(r.listing.find("Report written to file:"), std::string::npos);
+    // the report was closed in order, with its heads
+    EXPECT_NE(r.report.find("DORVAK Version 6.3-06"), std::string::npos);
+}
+
+TEST_F(WholeRun, SingleLineComputationsWithoutAMooringSystem) {
+    // "SINGLE" picks the jump by its word in the SYSTEM menu and in the stand-in menu alike
+    input("N\n3\nREPORT.DAT\nN\nno lines\n\nSINGLE\n\nTerminate\n");
+    const Outcome r = run("-L");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.listing.find("\n\n\n ** NO MOORING SYSTEM EXISTS **\n\n\n Press <return> to continue :"),
+              std::string::npos)
+        << r.listing;
+    EXPECT_NE(r.listing.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
+}
+
+TEST_F(WholeRun, BranchesNotInTheBuildSaySoAndTheLoopGoesOn) {
+    // the jumps are chosen by a word of their item, in the SYSTEM menu and in
+    // the stand-in menu alike
+    std::string answers = "N\n3\nREPORT.DAT\nN\nbranches\n\n";
+    std::vector<int> absent;
+    const std::pair<int, const char*> jumps[] = {{frame::BRANCH_VESSEL_RESPONSE, "VESSEL"},
+                                                 {frame::BRANCH_MOORING_COMPUTATION, "MOORING"}};
+    for (const auto& [code, word] : jumps) {
+        if (!frame::branch_available(code)) {
+            absent.push_back(code);
+            answers += std::string(word) + "\n";
+        }
+    }
+    if (absent.empty()) GTEST_SKIP() << "the branches are in this build";
+    answers += "Terminate\n";
+    input(answers);
+    const Outcome r = run("-L");
+    EXPECT_EQ(r.code, 0);
+    for (int code : absent)
+        EXPECT_EQ(count_of(r.listing, "\n " + std::string(frame::branch_name(code)) + " is not in this build\n"), 1u)
+            << r.listing;
+    if (!frame::branch_available(frame::BRANCH_SYSTEM)) {
+        EXPECT_EQ(count_of(r.listing, " I->  DORVAK MAIN MENU\n"), absent.size() + 1);
+    }
+    EXPECT_NE(r.listing.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
+}
+
+TEST_F(WholeRun, ExampleBatchJob) {
+    // the script and its answers, copied: the job makes its out/ beside them
+    const fs::path ex = dir_ / "examples";
+    fs::create_directories(ex);
+    for (const char* f : {"run.sh", "DORVAK.INP"}) fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, ex / f);
+    fs::create_directories(ex / "out" / "stale");
+    const std::string q = "'";
+    const std::string cmd = "cd " + q + dir_.string() + q + " && HOME=" + q + dir_.string() + q + " sh examples/run.sh " +
+                            q + DORVAK_BINARY + q + " </dev/null >job.txt 2>job.err";
+    const int w = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(w));
+    EXPECT_EQ(WEXITSTATUS(w), 0) << read_file(dir_ / "job.err");
+    const std::string job = read_file(dir_ / "job.txt");
+    EXPECT_FALSE(fs::exists(ex / "out" / "stale"));  // a fresh directory
+    const std::string lis = read_file(ex / "out" / "DORVAK.LIS");
+    const std::string rep = read_file(ex / "out" / "REPORT.DAT");
+    EXPECT_NE(lis.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
+    EXPECT_NE(rep.find("DORVAK Version 6.3-06"), std::string::npos);
+    EXPECT_EQ(job, "==================== DORVAK.LIS\n" + lis + "==================== REPORT.DAT\n" + rep +
+                       "==================== dorvak exit code: 0\n");
+
+    // without the executable's path: a usage message and no run
+    const int u = std::system(("cd " + q + dir_.string() + q + " && sh examples/run.sh >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(u));
+    EXPECT_NE(WEXITSTATUS(u), 0);
+}
+
+}  // namespace

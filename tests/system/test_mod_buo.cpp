@@ -1,0 +1,169 @@
+// The BUOY DATA dialogue (MODBUO) and the marking of the characteristics
+// that use a buoy (IBCHCK).
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "system/modbuo.hpp"
+#include "test_mod_fixture.hpp"
+
+namespace {
+
+using namespace modtest;
+using ModBuo = ModRun;
+
+const std::array<int, 11> kUnits{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+
+std::span<int> col(int c) { return MOORSYS.chaint.span_at(MXCHA, 1, c); }
+
+int run_modbuo() {
+    int ist = 0;
+    MODBUO(20, MOORDIM.nbuoy(), 2, 17, MOORSYS.buoint, MOORSYS.buorea, MOORDIM.ncha(), col(1), col(3), col(4), col(8),
+           MOORSYS.segint, MOORDIM.nsegus(), kUnits, ist);
+    return ist;
+}
+
+void buoy(int ib, std::initializer_list<float> z, std::initializer_list<float> f_kn, float cdh, float cdv) {
+    auto& ms = MOORSYS;
+    ms.nfz(ib) = static_cast<int>(z.size());
+    ms.ibdty(ib) = 1;
+    int k = 1;
+    for (const float v : z) ms.zbuoy(k++, ib) = v;
+    k = 1;
+    for (const float v : f_kn) ms.fbuoy(k++, ib) = v * 1000.0f;
+    ms.cdh(ib) = cdh * 1000.0f;
+    ms.cdv(ib) = cdv * 1000.0f;
+    ms.bmass(ib) = 2000.0f;
+    MOORDIM.nbuoy() = std::max(MOORDIM.nbuoy(), ib);
+}
+
+TEST_F(ModBuo, CreateTwoDefaultBuoys) {
+    input("y\n2\n\n0\n");
+    EXPECT_EQ(run_modbuo(), 0);
+    EXPECT_EQ(MOORDIM.nbuoy(), 2);
+    for (const int ib : {1, 2}) {
+        EXPECT_EQ(MOORSYS.nfz(ib), 1);
+        EXPECT_EQ(MOORSYS.ibdty(ib), 1);
+        EXPECT_FLOAT_EQ(MOORSYS.zbuoy(1, ib), 0.0f);
+        EXPECT_FLOAT_EQ(MOORSYS.fbuoy(1, ib), 1.0e4f);
+        EXPECT_FLOAT_EQ(MOORSYS.cdh(ib), 0.0f);
+        EXPECT_FLOAT_EQ(MOORSYS.bmass(ib), 0.0f);
+    }
+    EXPECT_NE(listing().find(" Buoy No.                                =   1\n"), std::string::npos);
+}
+
+TEST_F(ModBuo, MorePointsMovesTheCoefficients) {
+    buoy(1, {-10.0f, -5.0f}, {50.0f, 80.0f}, 0.5f, 0.8f);
+    // Three points: positions -10, -5, 2 and forces 50, 80, 90.
+    input("3\n1\n3\n\n\n\n\n2\n90\n4\n1\n\n\n\n\n\n0\n");
+    EXPECT_EQ(run_modbuo(), 0);
+    auto& ms = MOORSYS;
+    EXPECT_EQ(ms.nfz(1), 3);
+    EXPECT_FLOAT_EQ(ms.zbuoy(3, 1), 2.0f);
+    EXPECT_FLOAT_EQ(ms.fbuoy(1, 1), 5.0e4f);
+    EXPECT_FLOAT_EQ(ms.fbuoy(2, 1), 8.0e4f);
+    EXPECT_FLOAT_EQ(ms.fbuoy(3, 1), 9.0e4f);
+    EXPECT_FLOAT_EQ(ms.buorea(7, 1), 500.0f);
+    EXPECT_FLOAT_EQ(ms.buorea(8, 1), 800.0f);
+    EXPECT_FLOAT_EQ(ms.bmass(1), 2000.0f);
+    const std::string l = listing();
+    EXPECT_NE(l.find(" Horizontal drag force coeff. for buoy no. 1 (kN/(m/s)2)"), std::string::npos) << l;
+    EXPECT_NE(l.find("(    0.500000      )"), std::string::npos) << l;
+    EXPECT_NE(l.find("(    0.800000      )"), std::string::npos) << l;
+}
+
+TEST_F(ModBuo, PositionsMustIncrease) {
+    buoy(1, {-10.0f, -5.0f}, {50.0f, 80.0f}, 0, 0);
+    input("3\n1\n2\n-10\n\n-20\n0\n\n0\n");
+    EXPECT_EQ(run_modbuo(), 0);
+    EXPECT_FLOAT_EQ(MOORSYS.zbuoy(2, 1), 0.0f);
+    EXPECT_NE(listing().find("** WARNING **"), std::string::npos);
+}
+
+TEST_F(ModBuo, OnePointTableAsksNoPosition) {
+    buoy(1, {-10.0f, -5.0f}, {50.0f, 80.0f}, 0.5f, 0.8f);
+    input("3\n1\n1\n70\n0\n");
+    EXPECT_EQ(run_modbuo(), 0);
+    EXPECT_EQ(MOORSYS.nfz(1), 1);
+    EXPECT_FLOAT_EQ(MOORSYS.zbuoy(1, 1), 0.0f);
+    EXPECT_FLOAT_EQ(MOORSYS.fbuoy(1, 1), 7.0e4f);
+    EXPECT_FLOAT_EQ(MOORSYS.cdh(1), 500.0f);
+    EXPECT_EQ(listing().find("Vertical position for point"), std::string::npos);
+}
+
+TEST_F(ModBuo, DragMassUnits) {
+    buoy(1, {0.0f}, {10.0f}, 0, 0);
+    buoy(2, {0.0f}, {10.0f}, 0, 0);
+    input("4\n2\nE\n1.5\n2.5\n3\n0.4\n0.6\n0\n");
+    EXPECT_EQ(run_modbuo(), 0);
+    EXPECT_FLOAT_EQ(MOORSYS.cdh(2), 1500.0f);
+    EXPECT_FLOAT_EQ(MOORSYS.cdv(2), 2500.0f);
+    EXPECT_FLOAT_EQ(MOORSYS.bmass(2), 3000.0f);
+    EXPECT_FLOAT_EQ(MOORSYS.cmh(2), 0.4f);
+    EXPECT_FLOAT_EQ(MOORSYS.cmv(2), 0.6f);
+    EXPECT_FLOAT_EQ(MOORSYS.bmass(1), 2000.0f);
+}
+
+TEST_F(ModBuo, ChangesMarkOnlyComputedCharacteristics) {
+    add_cat_char(1, 2);
+    add_direct_char(2, 3, 0);
+    add_cat_char(3, 1);
+    MOORSYS.icompu(1) = MOORSYS.icompu(3) = 0;
+    MOORSYS.ibuoy(MOORSYS.iseg1(1) + 1) = 1;
+    MOORSYS.ibuoy(MOORSYS.iseg1(2)) = 1;
+    buoy(1, {0.0f}, {10.0f}, 0, 0);
+    input("4\n1\n\n\n\n\n\n0\n");
+    EXPECT_EQ(run_modbuo(), 0);
+    EXPECT_EQ(MOORSYS.icompu(1), 1);
+    EXPECT_EQ(MOORSYS.icompu(2), 0);
+    EXPECT_EQ(MOORSYS.icompu(3), 0);
+}
+
+TEST_F(ModBuo, DeleteTheLastTwoOfFive) {
+    for (int ib = 1; ib <= 5; ++ib) buoy(ib, {0.0f}, {10.0f}, 0, 0);
+    add_cat_char(1, 1);
+    add_cat_char(2, 1);
+    add_cat_char(3, 1);
+    MOORSYS.icompu(1) = MOORSYS.icompu(2) = MOORSYS.icompu(3) = 0;
+    MOORSYS.ibuoy(MOORSYS.iseg1(1)) = 4;
+    MOORSYS.ibuoy(MOORSYS.iseg1(2)) = 5;
+    MOORSYS.ibuoy(MOORSYS.iseg1(3)) = 2;
+    input("1\n2\ny\n\n0\n");
+    EXPECT_EQ(run_modbuo(), 0);
+    EXPECT_EQ(MOORDIM.nbuoy(), 3);
+    EXPECT_EQ(MOORSYS.icompu(1), 1);
+    EXPECT_EQ(MOORSYS.icompu(2), 1);
+    EXPECT_EQ(MOORSYS.icompu(3), 0);
+    EXPECT_NE(listing().find(" There exist NOW   3 buoys"), std::string::npos);
+}
+
+TEST_F(ModBuo, DeleteNeedsConfirmation) {
+    for (int ib = 1; ib <= 3; ++ib) buoy(ib, {0.0f}, {10.0f}, 0, 0);
+    input("1\n1\n\n0\n");
+    EXPECT_EQ(run_modbuo(), 0);
+    EXPECT_EQ(MOORDIM.nbuoy(), 3);
+}
+
+TEST_F(ModBuo, IbchckWithoutSegmentsDoesNothing) {
+    add_cat_char(1, 1);
+    MOORSYS.icompu(1) = 0;
+    MOORSYS.ibuoy(1) = 1;
+    IBCHCK(1, 1, col(1), col(3), col(4), col(8), 5, MOORSYS.segint, 0);
+    EXPECT_EQ(MOORSYS.icompu(1), 0);
+    IBCHCK(1, 1, col(1), col(3), col(4), col(8), 5, MOORSYS.segint, 1);
+    EXPECT_EQ(MOORSYS.icompu(1), 1);
+}
+
+TEST_F(ModBuo, CountOutOfRangeAndBatchFailure) {
+    MOORDIM.nbuoy() = 21;
+    input("\n");
+    EXPECT_EQ(run_modbuo(), 0);
+    EXPECT_NE(listing().find(" *** ERROR IN ROUTINE MODBUO ***\n Number of buoys =  21 Out of range\n"), std::string::npos);
+    MOORDIM.nbuoy() = 1;
+    MOORSYS.nfz(1) = 1;
+    restart("4\n1\n");
+    batch();
+    EXPECT_LT(run_modbuo(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// A SYSTEM.MODIFY dialogue run in a scratch directory of its own: the
+// answers are written to DORVAK.INP there, unit 6 carries the listing and
+// unit 20 the report, and every data area starts as at program start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dialogue/vornpar.hpp"
+#include "environment/curdat.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/vessel_dat.hpp"
+#include "platform/fio.hpp"
+#include "system/model/fixforce.hpp"
+#include "system/model/moorsys.hpp"
+#include "system/model/syssta.hpp"
+#include "system/model/thrdat.hpp"
+#include "system/modcha.hpp"
+#include "system/modlin.hpp"
+#include "system/modsys_util.hpp"
+#include "system/wddmod.hpp"
+
+namespace modtest {
+
+namespace fs = std::filesystem;
+using namespace mooring;
+
+inline std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+/// Counts the occurrences of WHAT in TEXT.
+inline int count_of(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+/// Every data area as at program start.
+inline void reset_areas() {
+    MOORSYS = MoorsysArea{};
+    MOORDIM = MoordimArea{};
+    MOORING_PTRS = MooringPtrsArea{};
+    SYSSTA = SysstaArea{};
+    THRDAT = ThrdatArea{};
+    ATADAT = AtadatArea{};
+    reset_fixedforce();
+    DIRTAB.stored.fill(0);
+    for (auto& t : DIRTAB.tab) t.fill(0.0f);
+    MODLIN_STATE = ModlinArea{};
+    WDDMOD = WddmodArea{};
+    dlg::DLGW = dlg::DlgWords{};
+    frame::VESSEL_DAT = frame::VesselDatArea{};
+    frame::ERRCLR();
+    environment::reset_environment_data();
+}
+
+class ModRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = fs::path(TEST_SCRATCH_DIR) / name;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+        reset_areas();
+        dialogue::reset_dialogue();
+        const int iaux[2] = {0, 0};
+        dialogue::VORNINI(1, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
+        ASSERT_EQ(plat::fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}), 0);
+        ASSERT_EQ(plat::fio::open({.unit = 20, .file = "REPORT.DAT", .status = "REPLACE"}), 0);
+    }
+    void TearDown() override {
+        dialogue::reset_dialogue();
+        plat::fio::close(6);
+        plat::fio::close(20);
+        fs::current_path(old_);
+    }
+    /// The answers of the run, one per line.
+    void input(const std::string& text) {
+        std::ofstream out(dir_ / "DORVAK.INP", std::ios::binary);
+        out << text;
+    }
+    /// A new answer file, read from its start (the dialogue starts afresh).
+    void restart(const std::string& text) {
+        dialogue::reset_dialogue();
+        const int iaux[2] = {0, 0};
+        dialogue::VORNINI(1, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
+        input(text);
+    }
+    /// Batch mode: a failed answer returns a negative status.
+    void batch() { dialogue::VORNSET(dialogue::vp::IBATCH, 1); }
+    /// Everything written on the listing since the last call.
+    std::string listing() {
+        plat::fio::flush(6);
+        const std::string all = read_file(dir_ / "DORVAK.LIS");
+        std::string out = all.substr(std::min(seen_, all.size()));
+        seen_ = all.size();
+        return out;
+    }
+    std::string report() {
+        plat::fio::flush(20);
+        return read_file(dir_ / "REPORT.DAT");
+    }
+    fs::path dir_;
+    fs::path old_;
+    std::size_t seen_ = 0;
+};
+
+// ------------------------------------------------------------ model builder
+
+/// A catenary characteristic IC with NSEG segments placed at the end of the
+/// segment table; segment k gets length 100 k m and breaking load BRK k kN.
+inline void add_cat_char(int ic, int nseg, float brk = 1000.0f) {
+    auto& ms = MOORSYS;
+    ms.linpty(ic) = 2;
+    ms.npocha(ic) = 20;
+    ms.nvl(ic) = 1;
+    ms.nseg(ic) = nseg;
+    ms.iseg1(ic) = MOORDIM.nsegus() + 1;
+    ms.icompu(ic) = 1;
+    ms.x3ganc(ic) = 100.0f;
+    ms.tmax(ic) = 4.0e6f;
+    int nelt = 0;
+    for (int k = 1; k <= nseg; ++k) {
+        const int s = ms.iseg1(ic) + k - 1;
+        ms.ieltyp(s) = 0;
+        ms.nel(s) = 10 * k;
+        ms.nea(s) = 1;
+        ms.istrain(s) = 2;
+        ms.sleng(s) = 100.0f * static_cast<float>(k);
+        ms.dia(s) = 0.1f;
+        ms.emod(s) = 1.0e11f;
+        ms.emfact(s) = 1.0f;
+        ms.uwiw(s) = 1000.0f;
+        ms.watfac(s) = 0.87f;
+        ms.brkstr(s) = brk * 1000.0f * static_cast<float>(k);
+        nelt += 10 * k;
+    }
+    ms.nelt(ic) = nelt;
+    MOORDIM.nsegus() += nseg;
+    MOORDIM.ncha() = std::max(MOORDIM.ncha(), ic);
+    MOORDIM.mxelem() = std::max(MOORDIM.mxelem(), nelt);
+}
+
+/// A directly given characteristic IC of NP points held by line HOLDER (the
+/// tables of that line); it takes one segment entry with breaking load BRK kN.
+inline void add_direct_char(int ic, int np, int holder, float brk = 2000.0f) {
+    auto& ms = MOORSYS;
+    ms.linpty(ic) = 1;
+    ms.npocha(ic) = np;
+    ms.nvl(ic) = 1;
+    ms.nseg(ic) = 1;
+    ms.iseg1(ic) = ++MOORDIM.nsegus();
+    ms.brkstr(ms.iseg1(ic)) = brk * 1000.0f;
+    ms.icompu(ic) = 0;
+    for (int p = 1; p <= np && holder > 0; ++p) {
+        ms.xllc(p, 1, holder) = 100.0f * static_cast<float>(p);
+        ms.tenslc(p, 1, holder) = 1.0e5f * static_cast<float>(p);
+        ms.txlc(p, 1, holder) = 0.9e5f * static_cast<float>(p);
+        ms.susplc(p, 1, holder) = 50.0f * static_cast<float>(p);
+        ms.tenalc(p, 1, holder) = 0.5e5f * static_cast<float>(p);
+    }
+    if (holder > 0) ms.lcflag(holder) = 1;
+    MOORDIM.ncha() = std::max(MOORDIM.ncha(), ic);
+}
+
+/// Line IL using characteristic IC, initialised by INILIN, at ALFA degrees
+/// with a fairlead tension of TENS kN; appended to the list.
+inline void add_line(int il, int ic, int inilin = 1, float alfa = 0.0f, float tens = 800.0f) {
+    auto& ms = MOORSYS;
+    const int k = ++MOORDIM.nlin();
+    ms.iline(k) = il;
+    ms.lichar(il) = ic;
+    ms.inilin(il) = inilin;
+    ms.iwirun(il) = 1;
+    ms.intact(il) = 1;
+    ms.iniflg(il) = 0;
+    ms.alfa(il) = alfa / dlg::RADDEG;
+    ms.tens(il) = tens * 1000.0f;
+    ms.xhor(il) = 800.0f;
+    MOORING_PTRS.nlin = MOORDIM.nlin();
+    SYSSTA(SS_MOORING) = 1;
+}
+
+}  // namespace modtest

@@ -1,0 +1,266 @@
+// The LINE DATA dialogue (MODLIN).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "test_mod_fixture.hpp"
+
+namespace {
+
+using namespace modtest;
+using ModLin = ModRun;
+
+const std::array<int, 11> kUnits{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+
+int run_modlin(float heading = 0.0f) {
+    std::array<int, 100> a{}, b{};
+    std::array<float, 100> w{};
+    int ist = 0;
+    MODLIN(SYSSTA(SS_MOORING), 100, 100, MOORING_PTRS.nlin, MOORSYS.iline.all(), MOORSYS.linint, MOORSYS.linrea, a, b, w,
+           dlg::PI, heading, kUnits, ist);
+    return ist;
+}
+
+std::vector<int> line_list() {
+    std::vector<int> v;
+    for (int k = 1; k <= MOORING_PTRS.nlin; ++k) v.push_back(MOORSYS.iline(k));
+    return v;
+}
+
+float deg(int il) { return MOORSYS.alfa(il) * dlg::RADDEG; }
+
+TEST_F(ModLin, DeleteOneOfThree) {
+    add_line(1, 1);
+    add_line(3, 1);
+    add_line(5, 2, 2, 45.0f);
+    input("1\n3\nE\n0\n");
+    EXPECT_EQ(run_modlin(), 0);
+    EXPECT_EQ(line_list(), (std::vector<int>{1, 5}));
+    EXPECT_EQ(MOORSYS.iline(3), 0);
+    EXPECT_EQ(MOORSYS.lichar(5), 2);
+    EXPECT_NEAR(deg(5), 45.0f, 1e-4);
+    EXPECT_EQ(SYSSTA(SS_MOORING), 1);
+}
+
+TEST_F(ModLin, DeletingEveryLineClearsTheMooringSwitch) {
+    add_line(2, 1);
+    input("1\n2\nn\n");
+    EXPECT_EQ(run_modlin(), 0);
+    EXPECT_EQ(MOORING_PTRS.nlin, 0);
+    EXPECT_EQ(SYSSTA(SS_MOORING), 0);
+}
+
+TEST_F(ModLin, CopyToNewLinesKeepsTheListSorted) {
+    add_line(1, 1);
+    add_line(2, 3, 2, 30.0f, 700.0f);
+    auto& ms = MOORSYS;
+    ms.tpx1(2) = 12.0f;
+    ms.xwinch(2) = 4.0f;
+    ms.brklin(2) = 5.0e6f;
+    ms.iwirun(2) = 0;
+    ms.lcflag(2) = 1;
+    ms.lcflag(7) = 1;  // a slot used by an earlier line
+    input("2\n7\n4\nE\n2\n0\n");
+    EXPECT_EQ(run_modlin(), 0);
+    EXPECT_EQ(line_list(), (std::vector<int>{1, 2, 4, 7}));
+    for (const int il : {4, 7}) {
+        EXPECT_EQ(ms.lichar(il), 3);
+        EXPECT_EQ(ms.inilin(il), 2);
+        EXPECT_EQ(ms.iwirun(il), 0);
+        EXPECT_NEAR(deg(il), 30.0f, 1e-4);
+        EXPECT_FLOAT_EQ(ms.tens(il), 7.0e5f);
+        EXPECT_FLOAT_EQ(ms.tpx1(il), 12.0f);
+        EXPECT_FLOAT_EQ(ms.xwinch(il), 4.0f);
+        EXPECT_FLOAT_EQ(ms.brklin(il), 5.0e6f);
+        EXPECT_EQ(ms.lcflag(il), 0) << "a copied line gets tables of its own";
+    }
+}
+
+TEST_F(ModLin, DefaultLinesWhenNoneExist) {
+    input("y\n5\n6\nE\n\n0\n");
+    EXPECT_EQ(run_modlin(), 0);
+    EXPECT_EQ(line_list(), (std::vector<int>{5, 6}));
+    auto& ms = MOORSYS;
+    for (const int il : {5, 6}) {
+        EXPECT_EQ(ms.lichar(il), 1);
+        EXPECT_EQ(ms.inilin(il), 1);
+        EXPECT_EQ(ms.iwirun(il), 1);
+        EXPECT_EQ(ms.intact(il), 1);
+        EXPECT_EQ(ms.iniflg(il), 1);
+        EXPECT_FLOAT_EQ(ms.tens(il), 1.0e6f);
+        EXPECT_FLOAT_EQ(ms.brklin(il), 6.0e6f);
+        EXPECT_FLOAT_EQ(ms.alfa(il), 0.0f);
+    }
+    EXPECT_EQ(SYSSTA(SS_MOORING), 1);
+    EXPECT_NE(listing().find(" Line characteristic No.   1\n Tension and angle are used in initialization\n"),
+              std::string::npos);
+}
+
+TEST_F(ModLin, NoLinesAndNoCreation) {
+    input("n\n");
+    EXPECT_EQ(run_modlin(), 0);
+    EXPECT_EQ(SYSSTA(SS_MOORING), 0);
+}
+
+TEST_F(ModLin, EqualAngularDistribution) {
+    struct Case {
+        const char* answers;
+        std::vector<float> want;  // lines 1, 2, 4 (line 3 keeps its anchor)
+    };
+    const Case cases[] = {{"9\ny\n\n0\n", {60.0f, 180.0f, 300.0f}}, {"9\ny\n350\n0\n", {350.0f, 170.0f, 350.0f}}};
+    for (const Case& c : cases) {
+        restart(c.answers);
+        reset_areas();
+        add_line(1, 1);
+        add_line(2, 1, 2);
+        add_line(3, 1, 3, 17.0f);
+        if (c.want[2] == 300.0f) add_line(4, 1);
+        EXPECT_EQ(run_modlin(), 0);
+        EXPECT_NEAR(deg(1), c.want[0], 1e-3);
+        EXPECT_NEAR(deg(2), c.want[1], 1e-3);
+        EXPECT_NEAR(deg(3), 17.0f, 1e-3);
+        if (c.want[2] == 300.0f) {
+            EXPECT_NEAR(deg(4), 300.0f, 1e-3);
+        }
+        EXPECT_EQ(MOORSYS.iniflg(1), 1);
+        EXPECT_EQ(MOORSYS.lcflag(1), 0);
+        EXPECT_EQ(MOORSYS.iniflg(3), 0);
+    }
+}
+
+TEST_F(ModLin, EqualTensionNeedsTheFirstLineByTension) {
+    add_line(1, 1, 2);
+    add_line(2, 1, 1, 0.0f, 500.0f);
+    input("10\ny\n0\n");
+    EXPECT_EQ(run_modlin(), 0);
+    EXPECT_FLOAT_EQ(MOORSYS.tens(2), 5.0e5f);
+    EXPECT_EQ(MOORSYS.iniflg(2), 0);
+    EXPECT_NE(listing().find(" \n Not possible to modify tension in any lines !\n \n"), std::string::npos);
+}
+
+TEST_F(ModLin, TensionListingAndChange) {
+    add_line(1, 1, 1, 0.0f, 1200.0f);
+    add_line(2, 1, 2);
+    add_line(3, 1, 1, 0.0f, 800.0f);
+    add_line(4, 1, 7);
+    MOORSYS.intact(3) = 0;
+    MOORSYS.intact(2) = 0;
+    input("10\nn\n3\nE\n950\n0\n");
+    EXPECT_EQ(run_modlin(), 0);
+    EXPECT_FLOAT_EQ(MOORSYS.tens(3), 9.5e5f);
+    EXPECT_EQ(MOORSYS.iniflg(3), 1);
+    EXPECT_EQ(MOORSYS.iniflg(1), 0);
+    const std::string l = listing();
+    EXPECT_NE(l.find(" \n \n MODIFY LINE DATA - TENSION AT FAIRLEAD\n"
+                     " \n Line number          Tension (kN)\n \n"
+                     "        1             1200.00\n"
+                     "        2  BROKEN  Distance of line ends used\n"
+                     "        3  BROKEN      800.00\n"
+                     " *** ERROR Initialize parameter out of range for line No.   4\n"),
+              std::string::npos)
+        << l;
+}
+
+TEST_F(ModLin, FairleadPlacementForAllLines) {
+    add_line(1, 1, 1, 90.0f);
+    add_line(2, 1, 2, 225.0f);
+    add_line(3, 1, 1, 0.3f);
+    add_line(4, 1, 3);
+    MOORSYS.x1ganc(4) = 0.0f;
+    MOORSYS.x2ganc(4) = -500.0f;  // anchor due "south": -90 degrees less the heading
+    input("7\ny\n40\n15\n0\n");
+    EXPECT_EQ(run_modlin(), 0);
+    auto& ms = MOORSYS;
+    EXPECT_FLOAT_EQ(ms.tpx1(1), 0.0f);
+    EXPECT_FLOAT_EQ(ms.tpx2(1), 15.0f);
+    EXPECT_FLOAT_EQ(ms.tpx1(2), -40.0f);
+    EXPECT_FLOAT_EQ(ms.tpx2(2), -15.0f);
+    EXPECT_FLOAT_EQ(ms.tpx1(3), 40.0f);
+    EXPECT_FLOAT_EQ(ms.tpx2(3), 0.0f);
+    EXPECT_FLOAT_EQ(ms.tpx1(4), 0.0f);
+    EXPECT_FLOAT_EQ(ms.tpx2(4), -15.0f);
+    for (const int il : {1, 2, 3, 4}) EXPECT_EQ(ms.iniflg(il), 1);
+}
+
+TEST_F(ModLin, CharacteristicNumberClearsStaleTables) {
+    add_line(1, 1);
+    add_line(2, 2);
+    MOORSYS.lcflag(1) = MOORSYS.lcflag(2) = 1;
+    input("3\ny\n2\n3\nn\n1\nE\n\n0\n");
+    EXPECT_EQ(run_modlin(), 0);
+    EXPECT_EQ(MOORSYS.lichar(1), 2);
+    EXPECT_EQ(MOORSYS.lichar(2), 2);
+    EXPECT_EQ(MOORSYS.lcflag(1), 0);
+    EXPECT_EQ(MOORSYS.lcflag(2), 1) << "unchanged characteristic keeps its tables";
+    EXPECT_EQ(MOORSYS.iniflg(1), 1);
+    EXPECT_EQ(MOORSYS.iniflg(2), 1);
+    // The default of the second visit is the number entered last.
+    EXPECT_NE(listing().find(" Line charact. number for line 1      (                2 ) :"), std::string::npos);
+}
+
+TEST_F(ModLin, WinchRunLengthOfAnUninitialisedLine) {
+    add_line(1, 1);
+    MOORSYS.iniflg(1) = 1;
+    add_line(2, 1);
+    MOORSYS.iwirun(2) = 0;
+    input("13\n\n0\n");
+    EXPECT_EQ(run_modlin(), 0);
+    const std::string l = listing();
+    EXPECT_NE(l.find("        1          Line not initialized\n        2          Winch can not be run\n"),
+              std::string::npos)
+        << l;
+    EXPECT_NE(l.find(" Not possible to change run length of any winch"), std::string::npos);
+}
+
+TEST_F(ModLin, WinchRunLengthOnlyWithANewValue) {
+    add_line(1, 1);
+    add_line(2, 1);
+    MOORSYS.xwinch(2) = 3.0f;
+    input("13\n1\n2\n\n5\n0\n");
+    EXPECT_EQ(run_modlin(), 0);
+    EXPECT_EQ(MOORSYS.iniflg(1), 0) << "the present value kept";
+    EXPECT_FLOAT_EQ(MOORSYS.xwinch(2), 5.0f);
+    EXPECT_EQ(MOORSYS.iniflg(2), 1);
+}
+
+TEST_F(ModLin, InitialisationParameters) {
+    add_line(3, 1);
+    input("8\n3\nHorizontal anchor\n-200\n300\n12\n0\n");
+    EXPECT_EQ(run_modlin(), 0);
+    EXPECT_EQ(MOORSYS.inilin(3), 3);
+    EXPECT_FLOAT_EQ(MOORSYS.x1ganc(3), -200.0f);
+    EXPECT_FLOAT_EQ(MOORSYS.x2ganc(3), 300.0f);
+    EXPECT_FLOAT_EQ(MOORSYS.xwinch(3), 12.0f);
+    EXPECT_EQ(MOORSYS.iniflg(3), 1);
+}
+
+TEST_F(ModLin, BreakAndRestore) {
+    add_line(1, 1);
+    add_line(2, 1);
+    input("5\n2\nE\n6\n\n5\nA\n5\n\n0\n");
+    EXPECT_EQ(run_modlin(), 0);
+    EXPECT_EQ(MOORSYS.intact(1), 0);
+    EXPECT_EQ(MOORSYS.intact(2), 0);
+    EXPECT_EQ(MOORSYS.iniflg(1), 0);
+    EXPECT_NE(listing().find(" *** WARNING ***, No intact lines"), std::string::npos);
+}
+
+TEST_F(ModLin, LineCountOutOfRange) {
+    MOORING_PTRS.nlin = 101;
+    input("\n");
+    EXPECT_EQ(run_modlin(), 0);
+    EXPECT_NE(listing().find(" *** ERROR IN ROUTINE MODLIN ***\n Number of lines = 101, Out of range\n"), std::string::npos);
+    EXPECT_EQ(SYSSTA(SS_MOORING), 1);
+    EXPECT_EQ(MOORING_PTRS.nlin, 101);
+}
+
+TEST_F(ModLin, BatchFailureReturns) {
+    add_line(1, 1);
+    batch();
+    input("10\nn\n");
+    EXPECT_LT(run_modlin(), 0);
+}
+
+}  // namespace

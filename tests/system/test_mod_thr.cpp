@@ -1,0 +1,202 @@
+// The thruster dialogue (MODTHR) and the DP/ATA dialogue (MODATA).
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "frame/prtcom.hpp"
+#include "system/modthr.hpp"
+#include "test_mod_fixture.hpp"
+
+namespace {
+
+using namespace modtest;
+using ModThr = ModRun;
+
+const std::array<int, 11> kUnits{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+
+void thruster(int k, int type, int ata, float force_kn, float dir_deg, float cap_kn, float x, float y) {
+    auto& t = THRDAT;
+    t.ithrty(k) = type;
+    t.ithrdp(k) = ata;
+    t.tforce(k) = force_kn * 1000.0f;
+    t.tdir(k) = dir_deg / dlg::RADDEG;
+    t.ftmax(k) = cap_kn * 1000.0f;
+    t.ttpx1(k) = x;
+    t.ttpx2(k) = y;
+    t.nthr = std::max(t.nthr, k);
+}
+
+int run_modthr(int& sw) {
+    std::array<float, 16> work{};
+    int ist = 0;
+    auto& t = THRDAT;
+    MODTHR(12, t.nthr, t.ttpx1.all(), t.ttpx2.all(), t.tforce.all(), t.tdir.all(), t.ftmax.all(), t.ithrty.all(),
+           t.ithrdp.all(), sw, frame::PRTCOM.thrtyp, work, kUnits, dlg::RADDEG, ist);
+    return ist;
+}
+
+TEST_F(ModThr, RemovingTheFirstOfThree) {
+    thruster(1, 1, 1, 10, 0, 100, 1, 2);
+    thruster(2, 2, 2, 20, 90, 200, 3, 4);
+    thruster(3, 1, 2, 30, 180, 300, 5, 6);
+    // Number 2, remove 1; then an answer naming thruster 1 again is asked
+    // again without a message... there is only one to remove here.
+    input("1\n2\n1\n0\n");
+    int sw = 2;
+    EXPECT_EQ(run_modthr(sw), 0);
+    auto& t = THRDAT;
+    ASSERT_EQ(t.nthr, 2);
+    EXPECT_EQ(t.ithrty(1), 2);
+    EXPECT_EQ(t.ithrdp(1), 2);
+    EXPECT_FLOAT_EQ(t.tforce(1), 20000.0f);
+    EXPECT_NEAR(t.tdir(1) * dlg::RADDEG, 90.0f, 1e-3);
+    EXPECT_FLOAT_EQ(t.ftmax(1), 200000.0f);
+    EXPECT_FLOAT_EQ(t.ttpx1(1), 3.0f);
+    EXPECT_FLOAT_EQ(t.ttpx2(2), 6.0f);
+    EXPECT_FLOAT_EQ(t.tforce(2), 30000.0f);
+    const std::string l = listing();
+    // The default of the removal is the highest thruster not yet removed.
+    EXPECT_NE(l.find(" Removal of thruster                  (                3 ) : 1"), std::string::npos) << l;
+}
+
+TEST_F(ModThr, RemovalAsksAgainForARemovedThruster) {
+    for (int k = 1; k <= 4; ++k) thruster(k, 1, 1, 10.0f * static_cast<float>(k), 0, 100, 0, 0);
+    // 4 -> 2: remove 4 (default), then 4 again (asked again), then 1.
+    input("1\n2\n\n4\n1\n0\n");
+    int sw = -1;
+    EXPECT_EQ(run_modthr(sw), 0);
+    ASSERT_EQ(THRDAT.nthr, 2);
+    EXPECT_FLOAT_EQ(THRDAT.tforce(1), 20000.0f);
+    EXPECT_FLOAT_EQ(THRDAT.tforce(2), 30000.0f);
+    const std::string l = listing();
+    EXPECT_EQ(count_of(l, " Removal of thruster"), 3) << l;
+    EXPECT_NE(l.find("(                3 ) : 4"), std::string::npos) << l;
+}
+
+TEST_F(ModThr, NewThrusterDefaults) {
+    // One new thruster with every default; the ATA switch 1 and "yes" gives 2.
+    input("1\n1\n\n\n\n\n\n\ny\n0\n");
+    int sw = 1;
+    EXPECT_EQ(run_modthr(sw), 0);
+    EXPECT_EQ(THRDAT.nthr, 1);
+    EXPECT_EQ(THRDAT.ithrty(1), 1);
+    EXPECT_FLOAT_EQ(THRDAT.ftmax(1), 400000.0f);
+    EXPECT_EQ(THRDAT.ithrdp(1), 2);
+    EXPECT_EQ(sw, 2);
+    const std::string l = listing();
+    EXPECT_NE(l.find(" \n Thruster  1 isAZIMUTH\n ( 1 = Azimuth,   2 = Fixed )\n \n"), std::string::npos) << l;
+    EXPECT_NE(l.find(" Capacity of thruster 1 ( kN )        (     400.000      ) :"), std::string::npos) << l;
+}
+
+TEST_F(ModThr, NoAtaQuestionWhenUndefined) {
+    input("1\n1\n2\n45\n5\n50\n1\n2\n0\n");
+    int sw = -1;
+    EXPECT_EQ(run_modthr(sw), 0);
+    EXPECT_EQ(THRDAT.ithrty(1), 2);
+    EXPECT_EQ(THRDAT.ithrdp(1), 1);
+    EXPECT_NEAR(THRDAT.tdir(1), 45.0f / dlg::RADDEG, 1e-6);
+    EXPECT_EQ(sw, -1);
+    EXPECT_EQ(listing().find("controlled by ATA system"), std::string::npos);
+}
+
+TEST_F(ModThr, ZeroThrustersEmptiesTheList) {
+    thruster(1, 1, 2, 10, 0, 100, 0, 0);
+    input("1\n0\n2\n\n0\n");
+    int sw = 2;
+    EXPECT_EQ(run_modthr(sw), 0);
+    EXPECT_EQ(THRDAT.nthr, 0);
+    EXPECT_EQ(sw, 1);
+    EXPECT_NE(listing().find("\n\n     * No thrusters exists\n\n\n Press <return> to continue : "), std::string::npos);
+}
+
+TEST_F(ModThr, ForceListAndReturn) {
+    thruster(1, 1, 1, 12.5f, 0, 100, 0, 0);
+    thruster(2, 2, 2, -3, 0, 100, 0, 0);
+    // Force item: the list, an empty answer (default -1) returns.
+    input("2\n\n2\n2\n7.5\n0\n");
+    int sw = 0;
+    EXPECT_EQ(run_modthr(sw), 0);
+    EXPECT_FLOAT_EQ(THRDAT.tforce(2), 7500.0f);
+    const std::string l = listing();
+    EXPECT_NE(l.find(" \n Thruster             Force (kN)\n \n      1                    12.5\n      2                    -3.0\n"
+                     " \n Neg. number => RETURN\n           0 => All thrust forces are modified\n \n"),
+              std::string::npos)
+        << l;
+}
+
+TEST_F(ModThr, AtaItemDefaults) {
+    thruster(1, 1, 1, 0, 0, 100, 0, 0);
+    thruster(2, 1, 2, 0, 0, 100, 0, 0);
+    // All thrusters: empty answers take the defaults, which swap the flags.
+    input("6\n0\n\n\n0\n");
+    int sw = 1;
+    EXPECT_EQ(run_modthr(sw), 0);
+    EXPECT_EQ(THRDAT.ithrdp(1), 2);
+    EXPECT_EQ(THRDAT.ithrdp(2), 1);
+    EXPECT_EQ(sw, 2);
+}
+
+TEST_F(ModThr, AtaItemWithoutAtaSystem) {
+    thruster(1, 1, 1, 0, 0, 100, 0, 0);
+    input("6\n\n0\n");
+    int sw = -1;
+    EXPECT_EQ(run_modthr(sw), 0);
+    EXPECT_NE(listing().find("\n\n     * ATA system has NOT been defined\n\n Press <return> to continue : "), std::string::npos);
+}
+
+TEST_F(ModThr, BatchFailureReturnsInsteadOfRepeating) {
+    thruster(1, 1, 1, 10, 0, 100, 0, 0);
+    batch();
+    input("1\n3\n1\n");  // input ends inside the second new thruster
+    int sw = 0;
+    EXPECT_LT(run_modthr(sw), 0);
+    EXPECT_EQ(THRDAT.nthr, 1);  // the change under way is given up
+}
+
+TEST_F(ModThr, ModataStiffnessAndLeaving) {
+    auto& a = ATADAT;
+    input("1\n\n\n\n\n\n150\n\n\n\n0\n");
+    int ist = 0;
+    a.ataswi = -1;
+    MODATA(std::span<float, 9>(a.atastf.data(), 9), std::span<float, 9>(a.atadmp.data(), 9), a.atagrf, a.atavrf,
+           a.atafst, a.dpmask, a.hdprio, a.ataswi, kUnits, dlg::RADDEG, ist);
+    EXPECT_EQ(ist, 0);
+    EXPECT_FLOAT_EQ(a.atastf.data()[7], 150000.0f);
+    EXPECT_FLOAT_EQ(a.atastf(2, 3), 150000.0f);
+    EXPECT_EQ(a.ataswi, 1);
+    EXPECT_NE(listing().find(" Stiffness element 2 3"), std::string::npos);
+}
+
+TEST_F(ModThr, ModataReferenceMaskAndPriority) {
+    auto& a = ATADAT;
+    input("3\n10\n-20\n90\n6\n1 0 1\n7\n0\n0\n");
+    int ist = 0;
+    a.ataswi = 0;
+    MODATA(std::span<float, 9>(a.atastf.data(), 9), std::span<float, 9>(a.atadmp.data(), 9), a.atagrf, a.atavrf,
+           a.atafst, a.dpmask, a.hdprio, a.ataswi, kUnits, dlg::RADDEG, ist);
+    EXPECT_EQ(ist, 0);
+    EXPECT_FLOAT_EQ(a.atagrf[0], 10.0f);
+    EXPECT_FLOAT_EQ(a.atagrf[1], -20.0f);
+    EXPECT_NEAR(a.atagrf[2], 1.5707964f, 1e-6);
+    EXPECT_EQ(a.dpmask, (std::array<int, 3>{1, 0, 1}));
+    EXPECT_EQ(a.hdprio, 0);
+    EXPECT_EQ(a.ataswi, 1);
+    const std::string l = listing();
+    EXPECT_NE(l.find(" Present control mask:"), std::string::npos) << l;
+    EXPECT_NE(l.find(" New control mask:"), std::string::npos) << l;
+}
+
+TEST_F(ModThr, ModataBatchFailureKeepsTheSwitch) {
+    auto& a = ATADAT;
+    batch();
+    input("5\n100\n");
+    int ist = 0;
+    a.ataswi = 0;
+    MODATA(std::span<float, 9>(a.atastf.data(), 9), std::span<float, 9>(a.atadmp.data(), 9), a.atagrf, a.atavrf,
+           a.atafst, a.dpmask, a.hdprio, a.ataswi, kUnits, dlg::RADDEG, ist);
+    EXPECT_LT(ist, 0);
+    EXPECT_FLOAT_EQ(a.atafst[0], 100000.0f);
+    EXPECT_EQ(a.ataswi, 0);
+}
+
+}  // namespace

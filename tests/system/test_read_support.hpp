@@ -1,0 +1,105 @@
+// A reader run in a scratch directory of its own: the dialogue starts as the
+// main program starts it (without pauses), unit 6 carries the listing, and
+// the model's data areas start empty.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dialogue/vornpar.hpp"
+#include "frame/files/ltssav.hpp"
+#include "platform/fio.hpp"
+#include "system/model/moorsys.hpp"
+#include "system/model/syssta.hpp"
+#include "system/model/thrdat.hpp"
+#include "system/reaenv.hpp"
+#include "system/sysread.hpp"
+
+namespace systest {
+
+namespace fs = std::filesystem;
+
+inline std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void write_file(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+inline fs::path fixture(const std::string& name) { return fs::path(TEST_SOURCE_DIR) / "fixtures" / name; }
+inline fs::path example(const std::string& name) { return fs::path(TEST_SOURCE_DIR) / ".." / ".." / "examples" / name; }
+
+/// Resets every area the readers fill.
+inline void reset_model() {
+    mooring::MOORSYS = mooring::MoorsysArea{};
+    mooring::MOORDIM = mooring::MoordimArea{};
+    mooring::MOORING_PTRS = mooring::MooringPtrsArea{};
+    mooring::SYSSTA = mooring::SysstaArea{};
+    mooring::THRDAT = mooring::ThrdatArea{};
+    mooring::ATADAT = mooring::AtadatArea{};
+    mooring::CURVDAT = mooring::CurvdatArea{};
+    mooring::LTFDAT = mooring::LtfdatArea{};
+    mooring::reset_sysread();
+    mooring::reset_reaenv();
+    frame::lts_reset();
+}
+
+class ReaderRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = fs::path(TEST_SCRATCH_DIR) / name;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+        dialogue::reset_dialogue();
+        const int iaux[2] = {0, 0};
+        dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
+        ASSERT_EQ(plat::fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}), 0);
+        reset_model();
+    }
+    void TearDown() override {
+        dialogue::reset_dialogue();
+        plat::fio::close(10);
+        plat::fio::close(6);
+        fs::current_path(old_);
+    }
+    /// Opens the text TEXT (written as FILE in the scratch directory) on UNIT.
+    void open_text(const std::string& text, int unit = 10, const std::string& file = "INPUT.DAT") {
+        write_file(dir_ / file, text);
+        ASSERT_EQ(plat::fio::open({.unit = unit, .file = file, .status = "OLD"}), 0);
+    }
+    /// Opens the fixture NAME on UNIT.
+    void open_fixture(const std::string& name, int unit = 10) { open_text(read_file(fixture(name)), unit); }
+    /// The answers of the dialogue, one per line.
+    void input(const std::string& text) { write_file(dir_ / "DORVAK.INP", text); }
+    /// Everything written on the listing since the last call.
+    std::string listing() {
+        plat::fio::flush(6);
+        const std::string all = read_file(dir_ / "DORVAK.LIS");
+        std::string out = all.substr(std::min(seen_, all.size()));
+        seen_ = all.size();
+        return out;
+    }
+    fs::path dir_;
+    fs::path old_;
+    std::size_t seen_ = 0;
+};
+
+/// True when TEXT holds WHAT.
+inline bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+}  // namespace systest

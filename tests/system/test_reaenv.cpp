@@ -1,0 +1,269 @@
+// The environment file reader in its three layouts.
+#include <cmath>
+#include <string>
+
+#include "dialogue/vornpar.hpp"
+#include "environment/curdat.hpp"
+#include "environment/spectra.hpp"
+#include "environment/wavepar.hpp"
+#include "frame/files/ltssav.hpp"
+#include "system/reaenv.hpp"
+#include "test_read_support.hpp"
+
+namespace {
+
+using namespace mooring;
+using systest::has;
+
+constexpr float PI = 3.14159265f;
+constexpr int LFU = 15;
+
+class Reaenv : public systest::ReaderRun {
+protected:
+    void SetUp() override {
+        systest::ReaderRun::SetUp();
+        environment::reset_environment_data();
+        environment::reset_wave_parameters();
+        environment::reset_spectra();
+    }
+    void TearDown() override {
+        plat::fio::close(LFU);
+        systest::ReaderRun::TearDown();
+    }
+    void open_env(const std::string& text) { open_text(text, LFU, "ENV.DAT"); }
+    void call() {
+        extvalid = 1;
+        REAENV(LFU, 1, 70, extvalid);
+    }
+    std::string fix(const std::string& name) { return systest::read_file(systest::fixture(name)); }
+    int extvalid = 1;
+};
+
+// The integral of column J of a spectrum table over its frequencies
+// (trapezoids from frequency 0, density 0).
+float moment0(const plat::Array2<float>& t, int nf, int j) {
+    float m0 = 0.0f, f0 = 0.0f, s0 = 0.0f;
+    for (int i = 1; i <= nf; ++i) {
+        m0 += 0.5f * (t(i, j) + s0) * (t(i, 0) - f0);
+        f0 = t(i, 0);
+        s0 = t(i, j);
+    }
+    return m0;
+}
+
+TEST_F(Reaenv, NumericRecords) {
+    open_env(fix("env_series.dat"));
+    input("Jonswap\n2\nPierson\n");
+    call();
+    EXPECT_EQ(extvalid, 0);
+    auto s = environment::get_wave_parameters();
+    EXPECT_EQ(s.type, environment::SPEC_JONSWAP);
+    EXPECT_FLOAT_EQ(s.p[0], 4.0f);
+    EXPECT_FLOAT_EQ(s.p[1], 10.0f);
+    EXPECT_NEAR(s.p[3], 1.0f, 1e-5f) << "exp(5.75 - 1.15 * 10 / 2)";
+    EXPECT_NEAR(s.dir, 30.0f * PI / 180.0f, 1e-6f);
+    EXPECT_NEAR(environment::WINDAT.WINDRN, 1.5f * PI, 1e-5f) << "-90 deg";
+    EXPECT_FLOAT_EQ(environment::WINDAT.WINSPD, 12.0f);
+    EXPECT_FLOAT_EQ(environment::CURDAT.CURSPD, 0.8f) << "a record may continue over lines";
+    EXPECT_NEAR(environment::CURDAT.CURDRN, PI / 4.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(reaenv_state().time[3], 0.0f);
+
+    call();
+    s = environment::get_wave_parameters();
+    EXPECT_FLOAT_EQ(s.p[3], 5.0f) << "the formula gives about 17.7 for Tp 5 s: limited to 5";
+    EXPECT_FLOAT_EQ(reaenv_state().time[3], 3.0f);
+
+    call();
+    s = environment::get_wave_parameters();
+    EXPECT_EQ(s.type, environment::SPEC_PM2);
+    EXPECT_NEAR(s.p[1], 10.0f, 1e-5f) << "14.08 s / 1.408";
+    EXPECT_EQ(reaenv_state().nrec, 3);
+}
+
+TEST_F(Reaenv, NumericRecordOffersItsValues) {
+    frame::LTSSAV.flag = true;
+    open_env(fix("env_series.dat"));
+    input("2\n7\n12\n0\n");   // Jonswap; wind direction, current direction; Return
+    call();
+    ASSERT_EQ(frame::LTSSAV.count, 2);
+    EXPECT_NEAR(frame::LTSSAV.values[0], 270.0f, 1e-3f);
+    EXPECT_EQ(frame::LTSSAV.texts[0], "Wind propagation direction from global X1 dir. (deg)");
+    EXPECT_NEAR(frame::LTSSAV.values[1], 45.0f, 1e-3f);
+}
+
+TEST_F(Reaenv, EndOfTheTimeSeriesEndsTheRun) {
+    open_env(fix("env_series.dat"));
+    input("2\n2\n2\n2\n");
+    call();
+    call();
+    call();
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
+    const auto l = systest::read_file(dir_ / "DORVAK.LIS");
+    EXPECT_TRUE(has(l, "\n              3 records read from file unit  15\n\n     *** Error in reading from file containing "
+                       "environmental data ***\n     Program terminated in routine ** REAENV **\n"))
+        << l;
+}
+
+TEST_F(Reaenv, IncompleteNumericRecordCountsOnlyTheRecordsRead) {
+    open_env(" 1 2 3 4 5 6 7 8 9 10 11 12\n 1 2 3 4 5 6\n");
+    input("2\n2\n");
+    call();
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(has(systest::read_file(dir_ / "DORVAK.LIS"), "       1 records read from file unit  15"));
+}
+
+TEST_F(Reaenv, PositionRecords) {
+    open_env(fix("env_position.dat"));
+    call();
+    const auto& r = reaenv_state();
+    EXPECT_TRUE(r.position);
+    EXPECT_EQ(extvalid, 0);
+    EXPECT_FLOAT_EQ(r.time[0], 2001.0f);
+    EXPECT_FLOAT_EQ(r.time[3], 12.0f);
+    // Wind from 0 deg propagates towards 180 deg.
+    EXPECT_NEAR(environment::WINDAT.WINDRN, PI, 1e-6f);
+    EXPECT_FLOAT_EQ(environment::WINDAT.WINSPD, 12.0f);
+    EXPECT_FLOAT_EQ(environment::WINDAT.WINHGT, 10.0f);
+    EXPECT_EQ(environment::WINDAT.WINSPC, 'I');
+    // The current direction is in degrees, as every direction of the file.
+    EXPECT_FLOAT_EQ(environment::CURDAT.CURSPD, 1.5f);
+    EXPECT_NEAR(environment::CURDAT.CURDRN, PI / 4.0f, 1e-6f);
+    // 12 rows and 3 directions: 13 frequencies, 100 output frequencies.
+    ASSERT_EQ(r.out.extent(1), 101);
+    ASSERT_EQ(r.out.extent(2), 4);
+    const float flast = 0.24f * 2.0f * PI;
+    EXPECT_NEAR(r.out(1, 0), flast / 100.0f, 1e-6f);
+    EXPECT_NEAR(r.out(100, 0), flast, 1e-5f);
+    EXPECT_NEAR(r.out(0, 1), PI, 1e-6f) << "waves from 0 deg";
+    EXPECT_NEAR(r.out(0, 2), 1.5f * PI, 1e-6f);
+    EXPECT_NEAR(r.out(0, 3), 0.0f, 1e-6f);
+    EXPECT_NEAR(r.out(100, 1), 1.2f / (2.0f * PI), 1e-6f) << "per Hz to per rad/s";
+    // Between the zero row and the first row (0.02 Hz): linear in frequency.
+    EXPECT_NEAR(r.out(2, 3), (2.0f * 0.0024f / 0.02f) * 0.01f / (2.0f * PI), 1e-6f);
+    EXPECT_EQ(environment::SPECTAB.NF, 100);
+    EXPECT_EQ(environment::SPECTAB.ND, 3);
+    EXPECT_EQ(environment::get_wave_parameters().type, environment::SPEC_NUM);
+
+    // The next record: a line without "Year" before it is passed over; 150
+    // rows up to the end of the file give 151 output frequencies.
+    call();
+    EXPECT_TRUE(r.eof);
+    EXPECT_EQ(r.out.extent(1), 152);
+    EXPECT_NEAR(environment::WINDAT.WINDRN, 0.5f * PI, 1e-6f) << "wind from 270 deg";
+    EXPECT_NEAR(environment::CURDAT.CURDRN, 0.5f * PI, 1e-6f);
+    EXPECT_EQ(r.nrec, 2);
+    const auto before = listing();
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
+    const auto all = systest::read_file(dir_ / "DORVAK.LIS");
+    EXPECT_FALSE(has(all, "records read")) << "the end after the last spectrum is quiet: " << all;
+}
+
+TEST_F(Reaenv, PositionHeaderNotFound) {
+    std::string t = fix("env_position.dat");
+    t.replace(t.find("Year, month, day, hour: 2001"), 4, "Yr  ");
+    open_env(t);
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
+    const auto l = systest::read_file(dir_ / "DORVAK.LIS");
+    EXPECT_TRUE(has(l, "        *** ERROR in reading spectrum record No.    1")) << l;
+    EXPECT_TRUE(has(l, "'Year' not found in input file")) << l;
+}
+
+TEST_F(Reaenv, PositionWithTooManyDirectionsIsRefused) {
+    std::string dirs;
+    for (int k = 0; k < 37; ++k) dirs += " " + std::to_string(10 * k);
+    open_env("POSITION\nYear: 1 2 3 4\nWind dir: 0 10\n  fr / dir" + dirs + "\n");
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(has(systest::read_file(dir_ / "DORVAK.LIS"), "Number of directions on 'fr / dir' line: 37"));
+}
+
+TEST_F(Reaenv, ResampledJonswapKeepsItsEnergy) {
+    // A JONSWAP spectrum (Hs 4 m, Tp 10 s, gamma 3.3) tabulated per Hz in one
+    // of three directions, normalised to m0 = Hs^2/16 over all frequencies.
+    const double hs = 4.0, tp = 10.0, fp = 1.0 / tp, gamma = 3.3;
+    const auto shape = [&](double f) {
+        const double sigma = f <= fp ? 0.07 : 0.09;
+        const double r = std::exp(-std::pow(f - fp, 2) / (2 * sigma * sigma * fp * fp));
+        return std::pow(f, -5) * std::exp(-1.25 * std::pow(fp / f, 4)) * std::pow(gamma, r);
+    };
+    double total = 0.0;
+    for (double f = 0.01; f < 5.0; f += 0.0001) total += shape(f) * 0.0001;
+    const double scale = hs * hs / 16.0 / total;
+    std::string t = "' JONSWAP Hs 4 m Tp 10 s\nPOSITION\nYear: 2001 1 1 0\nWind dir: 0 0\n  fr / dir  0 120 240\n";
+    for (int i = 1; i <= 100; ++i) {
+        const double f = 0.005 * i;
+        t += plat::fio::format("(F8.4,3E14.6)", static_cast<float>(f), static_cast<float>(scale * shape(f)), 0.0f, 0.0f) + "\n";
+    }
+    open_env(t);
+    call();
+    const auto& r = reaenv_state();
+    ASSERT_EQ(r.out.extent(1), 102) << "101 frequencies: the 100 rows and the zero row";
+    const float m0_out = moment0(r.out, 101, 1);
+    // The table read (rows 3..102 of the spectrum read, frequency 0 in row 2).
+    float m0_read = 0.0f;
+    for (int i = 3; i <= 102; ++i)
+        m0_read += 0.5f * (r.spec(i, 1) + r.spec(i - 1, 1)) * (r.spec(i, 0) - r.spec(i - 1, 0));
+    EXPECT_NEAR(m0_out, m0_read, 0.002f * m0_read) << "resampling on the same frequency range";
+    EXPECT_NEAR(m0_out, hs * hs / 16.0, 0.01 * hs * hs / 16.0) << "m0 = Hs^2/16 within the tabulation error";
+    EXPECT_FLOAT_EQ(moment0(r.out, 101, 2), 0.0f);
+}
+
+TEST_F(Reaenv, StormRecords) {
+    open_env(fix("env_storm.dat"));
+    call();
+    const auto& r = reaenv_state();
+    EXPECT_TRUE(r.storm);
+    EXPECT_FLOAT_EQ(r.lon, 4.25f);
+    EXPECT_FLOAT_EQ(r.valid[3], 6.0f);
+    EXPECT_FLOAT_EQ(r.fchours, 6.0f);
+    EXPECT_FLOAT_EQ(environment::CURDAT.CURSPD, 0.75f);
+    EXPECT_NEAR(environment::CURDAT.CURDRN, 30.0f * PI / 180.0f, 1e-6f) << "going to";
+    EXPECT_NEAR(environment::WINDAT.WINDRN, 1.5f * PI, 1e-5f) << "from 90 deg";
+    ASSERT_EQ(r.out.extent(1), 101);
+    ASSERT_EQ(r.out.extent(2), 37);
+    EXPECT_NEAR(r.out(0, 1), (5.0f + 180.0f) * PI / 180.0f, 1e-5f);
+    // After the comment the rows were read again from the first: row 36 is the last one.
+    EXPECT_NEAR(r.spec(38, 0), 0.38f * 2.0f * PI, 1e-5f);
+    EXPECT_NEAR(r.out(100, 36), (0.036f + 0.0035f) / (2.0f * PI), 1e-6f);
+    EXPECT_EQ(extvalid, 0);
+
+    call();
+    EXPECT_FLOAT_EQ(r.lon, 4.5f);
+    EXPECT_EQ(r.nrec, 2);
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(has(systest::read_file(dir_ / "DORVAK.LIS"), "       2 records read from file unit  15"));
+}
+
+TEST_F(Reaenv, StormRecordWithoutNumbersEndsInOrder) {
+    open_env("STORM\n lon lat\n");
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(has(systest::read_file(dir_ / "DORVAK.LIS"), "Program terminated in routine ** REAENV **"));
+}
+
+TEST_F(Reaenv, KeywordRecordNeedsAFreeMacroLevel) {
+    open_env(" 1 2 3 4 5 WIND I 12 10 270\n");
+    input("");   // the line-mode input file; the answers come from the record
+    dialogue::VORNSET(dialogue::vp::MACLEV, 3);
+    call();
+    const auto l = listing();
+    EXPECT_TRUE(has(l, "Keyword record     1 of the environment file is not applied:")) << l;
+    EXPECT_TRUE(has(l, "all 3 macro levels are in use")) << l;
+    EXPECT_EQ(reaenv_state().nrec, 0);
+    EXPECT_EQ(dialogue::VORNGET(dialogue::vp::MACLEV), 3);
+    EXPECT_EQ(extvalid, 1);
+
+    // From a lower level the same record is read at the next call.
+    dialogue::VORNSET(dialogue::vp::MACLEV, 0);
+    call();
+    EXPECT_EQ(reaenv_state().nrec, 1);
+    EXPECT_FLOAT_EQ(reaenv_state().time[4], 5.0f);
+    EXPECT_EQ(dialogue::VORNGET(dialogue::vp::MACLEV), 0) << "the macro words are restored";
+    EXPECT_EQ(dialogue::VORNGET(dialogue::vp::MACIN), 0);
+    // Items 6 on answered the environment dialogue: wind, ISO spectrum, 12 m/s
+    // at 10 m, towards 270 deg; the last answer 0 left its menu.
+    EXPECT_EQ(environment::WINDAT.WINSPC, 'I');
+    EXPECT_FLOAT_EQ(environment::WINDAT.WINSPD, 12.0f);
+    EXPECT_NEAR(environment::WINDAT.WINDRN, 1.5f * PI, 1e-5f);
+    EXPECT_EQ(extvalid, 0);
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+// The SYSTEM menu and SYSTEM READ, driven by answer files as a batch run
+// drives them: unit 5 reads DORVAK.INP, unit 6 is the listing, unit 20 the
+// report file.
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "dialogue/vornpar.hpp"
+#include "environment/curdat.hpp"
+#include "environment/spectra.hpp"
+#include "environment/wavepar.hpp"
+#include "frame/files/ltssav.hpp"
+#include "system/model/moorsys.hpp"
+#include "system/model/syssta.hpp"
+#include "system/model/thrdat.hpp"
+#include "system/sysread.hpp"
+#include "system/systm.hpp"
+#include "test_read_support.hpp"
+
+namespace {
+
+using namespace mooring;
+using systest::has;
+namespace fs = std::filesystem;
+
+class Systm : public systest::ReaderRun {
+protected:
+    void SetUp() override {
+        systest::ReaderRun::SetUp();
+        environment::reset_environment_data();
+        environment::reset_wave_parameters();
+        environment::reset_spectra();
+        ASSERT_EQ(plat::fio::open({.unit = 20, .file = "REPORT.DAT", .status = "REPLACE"}), 0);
+    }
+    void TearDown() override {
+        plat::fio::close(20);
+        plat::fio::close(15);
+        systest::ReaderRun::TearDown();
+    }
+    void copy(const fs::path& from, const std::string& to) { fs::copy_file(from, dir_ / to); }
+    void run() {
+        branch = -7;
+        status = -7;
+        SYSTM(units, pos, duration, refpt, branch, status);
+    }
+    std::string report() {
+        plat::fio::flush(20);
+        return systest::read_file(dir_ / "REPORT.DAT");
+    }
+    std::array<int, 11> units{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6};
+    std::array<float, 6> pos{1, 2, 3, 0.1f, 0.2f, 0.3f};
+    std::array<float, 3> refpt{0, 0, 0};
+    float duration = 10800.0f;
+    int branch = -7, status = -7;
+};
+
+TEST_F(Systm, TerminateEndsTheRun) {
+    input("99\n");
+    run();
+    EXPECT_EQ(branch, 5);
+    EXPECT_EQ(status, 0);
+    const auto l = listing();
+    EXPECT_TRUE(has(l, " \n \n SYSTEM                                               DORVAK\n")) << l;
+    EXPECT_TRUE(has(l, "READ SYSTEM")) << l;
+    EXPECT_TRUE(has(l, "  MOORING SYSTEM COMPUTATION")) << l;
+}
+
+TEST_F(Systm, JumpItemsSetTheBranch) {
+    const std::pair<const char*, int> jumps[] = {{"5\n", 2}, {"6\n", 3}, {"7\n", 4}};
+    for (const auto& [answer, code] : jumps) {
+        SCOPED_TRACE(answer);
+        dialogue::reset_dialogue();
+        const int iaux[2] = {0, 0};
+        dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
+        input(answer);
+        run();
+        EXPECT_EQ(branch, code);
+        EXPECT_EQ(status, 0);
+    }
+}
+
+TEST_F(Systm, ReadTheExampleMooringSystem) {
+    copy(systest::example("INFILE.DAT"), "INFILE.DAT");
+    input("READ SYSTEM\nMOORING SYSTEM\n\n0\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(branch, 5) << l;
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(has(l, "External read file name")) << l;
+    EXPECT_TRUE(has(l, "\n        * Mooring system data\n        Text : \n        FPSO 250 m, 12 lines "
+                       "chain-wire-chain, water depth 300 m\n"))
+        << l;
+    const auto r = report();
+    EXPECT_TRUE(has(r, "\n\n        Input file:  INFILE.DAT\n\n        * Mooring system data\n        Text : \n"
+                       "        FPSO 250 m, 12 lines chain-wire-chain, water depth 300 m\n"))
+        << r;
+    EXPECT_EQ(SYSSTA(SS_MOORING), 1);
+    EXPECT_EQ(MOORDIM(2), 12);
+    EXPECT_EQ(MOORING_PTRS.nlin, 12);
+    EXPECT_FLOAT_EQ(pos[0], 0.0f);
+    EXPECT_FLOAT_EQ(pos[3], 0.0f) << "roll and pitch are cleared after a read";
+    EXPECT_FLOAT_EQ(pos[4], 0.0f);
+}
+
+TEST_F(Systm, FailedMooringReadClearsTheFlag) {
+    copy(systest::example("INFILE.DAT"), "INFILE.DAT");
+    systest::write_file(dir_ / "BAD.DAT", " VESSEL POSITION\n x\n 0 0 0 0\n END\n");
+    input("1\n7\n\n7\nBAD.DAT\n0\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(status, 0) << "interactive: back to the menu";
+    EXPECT_EQ(SYSSTA(SS_MOORING), 0);
+    EXPECT_TRUE(has(l, " *********** ERROR in REASYS ************\n Mooring system data have not been read")) << l;
+    EXPECT_TRUE(has(l, " The following mandatory data group has not been read\n LINE DATA")) << l;
+}
+
+TEST_F(Systm, FailedReadInBatchModeEndsTheBranch) {
+    dialogue::VORNSET(dialogue::vp::IBATCH, 1);
+    systest::write_file(dir_ / "BAD.DAT", " VESSEL POSITION\n x\n 0 0 0 0\n END\n");
+    input("1\n7\nBAD.DAT\n0\n99\n");
+    run();
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(SYSSTA(SS_MOORING), 0);
+}
+
+TEST_F(Systm, MissingInputFile) {
+    input("1\n7\nNOSUCH.DAT\n0\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(branch, 5);
+    EXPECT_TRUE(has(l, "System data file is not found : NOSUCH.DAT")) << l;
+}
+
+TEST_F(Systm, ServicesNotInThisBuild) {
+    copy(systest::example("INFILE.DAT"), "INFILE.DAT");
+    input("1\n1\n\n6\n\n0\n4\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(branch, 5);
+    EXPECT_TRUE(has(l, "\n MASS is not in this build\n")) << l;
+    EXPECT_TRUE(has(l, "\n ALL DATA (as listed above) is not in this build\n")) << l;
+    EXPECT_TRUE(has(l, "\n PRINT/DRAW/STORE SYSTEM is not in this build\n")) << l;
+}
+
+TEST_F(Systm, ServiceNotInThisBuildFailsABatchRun) {
+    const std::pair<const char*, const char*> items[] = {{"1\n1\nINFILE.DAT\n", "MASS"},
+                                                         {"4\n", "PRINT/DRAW/STORE SYSTEM"}};
+    copy(systest::example("INFILE.DAT"), "INFILE.DAT");
+    for (const auto& [answers, item] : items) {
+        SCOPED_TRACE(item);
+        dialogue::reset_dialogue();
+        const int iaux[2] = {0, 0};
+        dialogue::VORNINI(0, 1, 1, 1, iaux, 1, 3, 11, 5, 6);
+        input(std::string(answers) + "99\n");
+        run();
+        EXPECT_EQ(status, -1);
+        EXPECT_TRUE(has(listing(), std::string(" ") + item + " is not in this build"));
+    }
+}
+
+TEST_F(Systm, DefineEnvironment) {
+    MOORDIM(13) = 0;
+    SYSSTA(SS_STATIC_VALID) = 1;
+    // The wind (ISO spectrum, 15 m/s at 10 m towards 45 deg), Return, no print.
+    input("2\nWind\nI\n15\n10\n45\n0\nN\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(status, 0) << l;
+    EXPECT_EQ(branch, 5);
+    EXPECT_FLOAT_EQ(environment::WINDAT.WINSPD, 15.0f);
+    EXPECT_EQ(SYSSTA(SS_STATIC_VALID), 0) << "a changed environment invalidates the static forces";
+    EXPECT_TRUE(has(l, "Print environment data to file ?")) << l;
+}
+
+TEST_F(Systm, ModifySystemReturnsToTheMenu) {
+    input("3\n0\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(status, 0) << l;
+    EXPECT_EQ(branch, 5);
+    EXPECT_TRUE(has(l, "MODIFY SYSTEM")) << l;
+    EXPECT_FALSE(has(l, "not in this build")) << l;
+}
+
+TEST_F(Systm, CurrentFromAWamitFileIsNotRead) {
+    systest::write_file(dir_ / "vessel.out", "WAMIT output\n");
+    input("1\n2\nvessel.out\n0\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_TRUE(has(l, " *********** WARNING from REASYS ************\n No current load coefficients exist in file "
+                       "vessel.out"))
+        << l;
+    EXPECT_FALSE(has(l, "is not in this build")) << l;
+}
+
+TEST_F(Systm, InterfaceFileKind) {
+    systest::write_file(dir_ / "run.zvf", "x\n");
+    input("1\n7\nrun.zvf\n0\n99\n");
+    run();
+    EXPECT_TRUE(has(listing(), " Reading of results interface files is not in this build"));
+}
+
+TEST_F(Systm, FileKindFromTheFilesOwnName) {
+    struct Kind {
+        const char* name;
+        int kind;
+        const char* ext;
+        const char* stem;
+    };
+    const Kind kinds[] = {
+        {"INFILE.DAT", KIND_TEXT, "DAT", "INFILE"},
+        {"data.v2/INFILE.DAT", KIND_TEXT, "DAT", "data.v2/INFILE"},
+        {"data.zvf/INFILE.DAT", KIND_TEXT, "DAT", "data.zvf/INFILE"},
+        {"C:\\runs.out\\INFILE.DAT", KIND_TEXT, "DAT", "C:\\runs.out\\INFILE"},
+        {"proj.1/ship.zvf", KIND_INTERFACE, "ZVF", "proj.1/ship"},
+        {"ship.ZVN", KIND_INTERFACE, "ZVN", "ship"},
+        {"ship.zvu.old", KIND_INTERFACE, "ZVU", "ship"},
+        {"ship.out", KIND_WAMIT, "OUT", "ship"},
+        {"ship.OUT", KIND_TEXT, "OUT", "ship"},
+        {"ship.outx", KIND_TEXT, "OUT", "ship"},
+        {"ship.4", KIND_WAMIT, "4", "ship"},
+        {"ship.8b", KIND_WAMIT, "8B", "ship"},
+        {"ship.9", KIND_WAMIT, "9", "ship"},
+        {"dir.4/ship", KIND_TEXT, "", "dir.4/ship"},
+        {"ZVFILE", KIND_TEXT, "", "ZVFILE"},
+    };
+    for (const auto& k : kinds) {
+        std::string ext, stem;
+        EXPECT_EQ(file_kind(k.name, ext, stem), k.kind) << k.name;
+        EXPECT_EQ(ext, k.ext) << k.name;
+        EXPECT_EQ(stem, k.stem) << k.name;
+    }
+}
+
+TEST_F(Systm, ThrustersAndAtaSystemFromOneFile) {
+    // The thruster file with an ATA group after it: thrusters 2 and 3 are
+    // azimuth thrusters under ATA control (4 components), the mask has 2 motions.
+    std::string text = systest::read_file(systest::fixture("thrusters.dat"));
+    text += systest::read_file(systest::fixture("ata.dat"));
+    systest::write_file(dir_ / "DP.DAT", text);
+    input("1\n9\nDP.DAT\n10\n\nY\n0\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(status, 0) << l;
+    EXPECT_EQ(SYSSTA(SS_THRUSTERS), 1);
+    EXPECT_EQ(THRDAT.nthr, 5);
+    EXPECT_EQ(ATADAT.ataswi, 2) << l;
+    EXPECT_EQ(SYSSTA(SS_ATA), 2);
+    EXPECT_TRUE(has(l, "        * Thruster data\n        Text : \n        Four azimuth thrusters")) << l;
+    EXPECT_TRUE(has(l, "ATA system may be ON or OFF")) << l;
+    EXPECT_TRUE(has(report(), "        * ATA system data"));
+}
+
+TEST_F(Systm, AtaSystemWithTooFewThrustComponents) {
+    // One fixed thruster under ATA control against three controlled motions.
+    systest::write_file(dir_ / "DP.DAT", " THRUSTER DATA\n one tunnel thruster\n 1\n 1 100 0 0 90 2 500 2\n END\n" +
+                                             systest::read_file(systest::fixture("ata.dat")));
+    std::string answers = "1\n9\nDP.DAT\n10\n\nY\n0\n99\n";
+    auto t = systest::read_file(dir_ / "DP.DAT");
+    t.replace(t.find("      1      1      0\n"), 22, "      1      1      1\n");
+    systest::write_file(dir_ / "DP.DAT", t);
+    input(answers);
+    run();
+    const auto l = listing();
+    EXPECT_TRUE(has(l, "  ATA system must control at least 3 components of thrust,\n  but only one component is "
+                       "available.")) << l;
+    EXPECT_EQ(status, 0) << "interactive: the SYSTEM menu goes on";
+    EXPECT_EQ(branch, 5);
+}
+
+TEST_F(Systm, AtaMaskWithoutControlledMotions) {
+    auto t = systest::read_file(systest::fixture("ata.dat"));
+    t.replace(t.find("      1      1      0\n"), 22, "      0      0      0\n");
+    systest::write_file(dir_ / "DP.DAT", t);
+    ATADAT.ataswi = 0;
+    SYSSTA(SS_ATA) = 0;
+    input("1\n10\nDP.DAT\n0\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_TRUE(has(l, "  At least one mode must be controlled by ATA system.\n  Control mask = 0 0 0")) << l;
+    EXPECT_EQ(ATADAT.ataswi, 0) << "the switch is left as it was";
+    EXPECT_FALSE(has(l, "Is ATA system ON")) << l;
+}
+
+TEST_F(Systm, CurvesAndLineTransferFunctions) {
+    copy(systest::fixture("curves.dat"), "CURVES.DAT");
+    copy(systest::fixture("rao_line.dat"), "RAO.DAT");
+    input("1\n11\nCURVES.DAT\n8\nRAO.DAT\n0\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(MOORDIM(24), 2);
+    EXPECT_EQ(MOORDIM(23), 10);
+    EXPECT_EQ(MOORDIM(25), 500);
+    EXPECT_TRUE(has(l, "        * Curve data\n        Number of curves read :     2")) << l;
+    EXPECT_EQ(SYSSTA(SS_LTF), 1);
+    EXPECT_TRUE(has(l, "        * Line dynamics transfer func.\n        Text : \n         Line 3, FPSO in 300 m")) << l;
+}
+
+TEST_F(Systm, EnvironmentFileAndResponseFileInALongTermSimulation) {
+    frame::LTSSAV.flag = true;
+    copy(systest::fixture("env_series.dat"), "ENV.DAT");
+    // READ ENVIRONMENT FILE: the file, the spectrum type, the pick menu;
+    // then the next record with the file name asked again.
+    input("1\n12\n\n2\n6\n0\n12\n\n2\n0\n13\n\n\n\n0\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(status, 0) << l;
+    EXPECT_TRUE(has(l, "READ ENVIRONMENT FILE")) << l;
+    EXPECT_FLOAT_EQ(environment::WINDAT.WINSPD, 15.0f) << "the second record";
+    EXPECT_EQ(SYSSTA(SS_STATIC_VALID), 0);
+    plat::fio::flush(16);
+    const auto res = systest::read_file(dir_ / "RES.DAT");
+    EXPECT_TRUE(has(res, "12.000")) << res;
+}
+
+}  // namespace
