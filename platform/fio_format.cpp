@@ -700,6 +700,9 @@ int formatted_write(const Format& f, std::span<const Item> items, RecordWriter& 
     }
 done:
     if (status == err::RECORD_OVERFLOW) {
+        // The record is not written; one continued from a non-advancing write
+        // is ended where it stood.
+        if (st.open) w.put({}, true);
         st = OutState{};
         return status;
     }

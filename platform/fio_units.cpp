@@ -218,9 +218,8 @@ int do_open(Table& t, const OpenSpec& s) {
             else if (!u->std_stream && !u->scratch) same = unit_of_file(t, os_path(name)) == u;
         }
         if (same) {
-            // Connected already: only the changeable properties change.
+            // Connected already: only the changeable mode (BLANK) changes.
             u->blank_zero = blank == "ZERO";
-            if (keyword(s.convert) != "") u->swap = swap;
             return 0;
         }
     }

@@ -68,11 +68,10 @@ int ask_until(Q q) {
 
 }  // namespace
 
-int modify_fixed_force(int ndof) {
-    // The force vector and the point of attack, made afresh for this visit.
-    std::vector<float> f(static_cast<std::size_t>(ndof), 0.0f);
-    std::vector<float> p(static_cast<std::size_t>(ndof == 6 ? 3 : 2), 0.0f);
-    get_fixedforce(std::span<float>(f), std::span<float>(p));
+int modify_fixed_force(std::span<float> f, std::span<float> p) {
+    const int ndof = f.size() == 6 ? 6 : 3;
+    if ((f.size() != 3 && f.size() != 6) || p.size() != static_cast<std::size_t>(ndof == 6 ? 3 : 2)) return -1;
+    get_fixedforce(f, p);
     auto askf = [&](std::string_view prompt, float range, float& slot, float scale) {
         float v = within(slot / scale, -range, range, 0.0f);
         const int ist = ask_until([&] { return ask(prompt, -range, range, v); });
@@ -201,10 +200,12 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
     istat = 0;
     frame::ERRCLR();
     const int ndof = dof6 ? 6 : 3;
-    // The force vector and the point of attack of FIXED FORCE.
+    // The force vector and the point of attack of FIXED FORCE, made afresh
+    // at every entry.
+    std::vector<float> force, point;
     try {
-        std::vector<float> probe(static_cast<std::size_t>(ndof) + static_cast<std::size_t>(ndof == 6 ? 3 : 2));
-        (void)probe;
+        force.assign(static_cast<std::size_t>(ndof), 0.0f);
+        point.assign(static_cast<std::size_t>(ndof == 6 ? 3 : 2), 0.0f);
     } catch (const std::bad_alloc&) {
         frame::ERRSET();
         frame::ERRTXT("MODSYS", "Allocation error", 2);
@@ -312,7 +313,7 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
                     ist = reset_vessel_position(pos);
                     break;
                 case 12:
-                    ist = modify_fixed_force(ndof);
+                    ist = modify_fixed_force(force, point);
                     break;
                 case 13: {
                     environment::CURDAT.NLCUR = md.NLCUR();

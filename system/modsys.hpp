@@ -34,10 +34,12 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
 
 /// The items of the menu that it handles itself; each returns 0, or the
 /// negative status of a question that failed in batch mode.
-/// FIXED FORCE: the fixed force asked in kN and kNm (3 forces, 3 coordinates
-/// and 3 moments with 6 degrees of freedom; 2, 2 and 1 with 3) and stored in
-/// N and Nm; the static external forces must be evaluated again.
-int modify_fixed_force(int ndof);
+/// FIXED FORCE: FORCE (6 or 3 components) and POINT (3 or 2) are filled
+/// from the fixed-force store, asked in kN and kNm (3 forces, 3 coordinates
+/// and 3 moments with 6 degrees of freedom; 2, 2 and 1 with 3) and stored
+/// back in N and Nm; the static external forces must be evaluated again.
+/// Arrays of other sizes: -1, nothing asked.
+int modify_fixed_force(std::span<float> force, std::span<float> point);
 /// RESET VESSEL POSITION: a new position and heading; roll and pitch 0,
 /// every line to be initialised again, and with a new z every computed
 /// characteristic to be computed again.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "system/modseg.hpp"
+#include "system/selcha.hpp"
 #include "test_mod_fixture.hpp"
 
 namespace {

@@ -105,6 +105,11 @@ std::array<float, 3> stored_point() {
     return p;
 }
 
+int fixed_force(int ndof) {
+    std::vector<float> f(static_cast<std::size_t>(ndof)), p(ndof == 6 ? 3u : 2u);
+    return modify_fixed_force(f, p);
+}
+
 void ata(int sw) {
     ATADAT.ataswi = sw;
     SYSSTA(SS_ATA) = sw;
@@ -231,7 +236,7 @@ TEST_F(ModSys, FixedForceQuestionsAndUnits) {
     for (const int ndof : {3, 6}) {
         restart(ndof == 3 ? "12.5\n-4\n10\n2\n300\n" : "12.5\n-4\n1\n10\n2\n3\n4\n5\n60000000\n");
         reset_areas();
-        EXPECT_EQ(modify_fixed_force(ndof), 0);
+        EXPECT_EQ(fixed_force(ndof), 0);
         const std::string l = listing();
         EXPECT_EQ(count_of(l, " Static force in global"), ndof == 6 ? 3 : 2) << l;
         EXPECT_EQ(count_of(l, " Point of attack: Vessel"), ndof == 6 ? 3 : 2);
@@ -244,13 +249,13 @@ TEST_F(ModSys, FixedForceQuestionsAndUnits) {
     }
     // The next visit shows 12.5 again.
     restart("\n\n\n\n\n\n\n\n\n");
-    EXPECT_EQ(modify_fixed_force(6), 0);
+    EXPECT_EQ(fixed_force(6), 0);
     EXPECT_NE(listing().find("(     12.5000      )"), std::string::npos);
     EXPECT_FLOAT_EQ(stored_force()[0], 12500.0f);
     // The moment range is 100000 kNm with 3 degrees of freedom.
     restart("\n\n\n\n200000\n");
     batch();
-    EXPECT_LT(modify_fixed_force(3), 0);
+    EXPECT_LT(fixed_force(3), 0);
 }
 
 TEST_F(ModSys, FixedForceBatchFailureEndsTheMenu) {
