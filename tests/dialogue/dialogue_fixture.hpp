@@ -12,33 +12,19 @@
 
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace dlgtest {
 
 namespace fs = std::filesystem;
 
-inline std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
+using testsupport::read_file;
+using testsupport::write_file;
 
 class DialogueRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::path(TEST_SCRATCH_DIR) / name;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
         old_ = fs::current_path();
         fs::current_path(dir_);
         dialogue::reset_dialogue();

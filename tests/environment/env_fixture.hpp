@@ -23,6 +23,7 @@
 #include "frame/numutil.hpp"
 #include "frame/vessel_dat.hpp"
 #include "platform/fio.hpp"
+#include "tests/support/test_support.hpp"
 #include "system/model/fixforce.hpp"
 #include "system/model/syssta.hpp"
 #include "system/model/thrdat.hpp"
@@ -31,17 +32,8 @@ namespace envtest {
 
 namespace fs = std::filesystem;
 
-inline std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
+using testsupport::read_file;
+using testsupport::write_file;
 
 /// Every data area of the environment models back at its program-start state.
 inline void reset_all() {
@@ -73,13 +65,7 @@ class EnvRun : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_all();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::path(TEST_SCRATCH_DIR) / name;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
         old_ = fs::current_path();
         fs::current_path(dir_);
         dialogue::reset_dialogue();

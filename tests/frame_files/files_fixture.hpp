@@ -13,49 +13,21 @@
 
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace filestest {
 
 namespace fs = std::filesystem;
 
-inline std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::read_file;
+using testsupport::write_file;
 
-inline void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
-
-/// The lines of TEXT (split at '\n'; no empty last line for a final '\n').
-inline std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : text) {
-        if (c == '\n') {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
-}
+using testsupport::lines_of;
 
 class DialogueDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::path(TEST_SCRATCH_DIR) / name;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
         old_ = fs::current_path();
         fs::current_path(dir_);
         dialogue::reset_dialogue();

@@ -1,0 +1,63 @@
+// Small helpers shared by the test executables: whole-file reads and writes,
+// splitting a text into lines, and a fresh working directory per test.
+//
+//     const auto dir = testsupport::fresh_test_dir();   // TEST_SCRATCH_DIR/Suite.Test
+//     testsupport::write_file(dir / "DORVAK.INP", "N\n3\n");
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+inline std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void write_file(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+/// The lines of TEXT (split at '\n'; no empty last line for a final '\n').
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : text) {
+        if (c == '\n') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+/// An empty directory BASE/<suite>.<test> for the running test ('/' of
+/// parameterised names becomes '_'); tests run in parallel processes, so
+/// each test that writes files works in its own.
+inline fs::path fresh_test_dir(const fs::path& base) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "test";
+    for (char& c : name)
+        if (c == '/') c = '_';
+    const fs::path dir = base / name;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    return dir;
+}
+
+}  // namespace testsupport
