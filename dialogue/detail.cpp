@@ -115,4 +115,16 @@ int check(int mode, std::string_view answer, std::string_view ident) {
     return st < 0 ? st : choice;
 }
 
+Replayed check_replayed(bool from_macro, std::string_view answer, std::size_t limit, std::string_view prompt,
+                        std::string_view ident, int& istat) {
+    if (!from_macro || identifier_matches(answer, limit, prompt)) return Replayed::take;
+    const int c = check(1, answer, ident);
+    if (c < 0) {
+        istat = c;
+        return Replayed::failed;
+    }
+    if (c == RCK_KEYBOARD) return Replayed::keyboard;
+    return c == RCK_ACCEPT ? Replayed::take : Replayed::ask_again;
+}
+
 }  // namespace dialogue::detail

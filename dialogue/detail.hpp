@@ -85,6 +85,15 @@ Step ask(bool terminal, std::string& prompt, std::string& answer, std::span<cons
 /// or the user's choice (RCK_ACCEPT, RCK_IGNORE, RCK_STOP, RCK_KEYBOARD).
 int check(int mode, std::string_view answer, std::string_view ident);
 
+/// What a question does with an answer replayed from a macro after the
+/// identifier check: take it, ask again, switch to the keyboard, or fail
+/// (with the negative status in ISTAT).
+enum class Replayed { take, ask_again, keyboard, failed };
+/// The identifier check of a replayed answer (FROM_MACRO) against PROMPT,
+/// and when it does not match, the replay check in mode 1 (`check`).
+Replayed check_replayed(bool from_macro, std::string_view answer, std::size_t limit, std::string_view prompt,
+                        std::string_view ident, int& istat);
+
 /// True while the command being run was read from the macro file that is
 /// being replayed (set by the answer step for the interpreter).
 extern bool g_command_from_macro;

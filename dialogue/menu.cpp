@@ -100,19 +100,18 @@ void MENU(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, in
             const std::string proper(plat::trim(detail::answer_proper(answer)));
             if (from_macro && s.idisp == 1)
                 detail::line(ask_text + "> " + std::string(plat::trim(proper.substr(0, std::min<std::size_t>(proper.size(), 57)))));
-            if (from_macro && !detail::identifier_matches(answer, 79, tb)) {
-                const int c = detail::check(1, answer, ident);
-                if (c < 0) {
-                    istat = c;
+            switch (detail::check_replayed(from_macro, answer, 79, tb, ident, istat)) {
+                case detail::Replayed::failed:
                     isel = -1;
                     return;
-                }
-                if (c == RCK_KEYBOARD) {
+                case detail::Replayed::keyboard:
                     star = true;
                     star_typed = false;
                     continue;
-                }
-                if (c != RCK_ACCEPT) continue;
+                case detail::Replayed::ask_again:
+                    continue;
+                case detail::Replayed::take:
+                    break;
             }
             auto items = blank_items(4, 16);
             int nit = 0;

@@ -145,18 +145,17 @@ void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prom
             }
             if (a.size() > 39) detail::line(" " + a.substr(39));
         }
-        if (from_macro && !detail::identifier_matches(answer, 70, pb)) {
-            const int c = detail::check(1, answer, ident);
-            if (c < 0) {
-                istat = c;
+        switch (detail::check_replayed(from_macro, answer, 70, pb, ident, istat)) {
+            case detail::Replayed::failed:
                 return;
-            }
-            if (c == RCK_KEYBOARD) {
+            case detail::Replayed::keyboard:
                 star = true;
                 star_typed = false;
                 continue;
-            }
-            if (c != RCK_ACCEPT) continue;
+            case detail::Replayed::ask_again:
+                continue;
+            case detail::Replayed::take:
+                break;
         }
 
         auto items = blank_items(12, 16);

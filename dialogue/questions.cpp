@@ -49,18 +49,17 @@ void YESNO(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prom
             detail::blank_line();
             detail::line(" " + shown + " > " + proper);
         }
-        if (from_macro && !detail::identifier_matches(answer, 68, pb)) {
-            const int c = detail::check(1, answer, ident);
-            if (c < 0) {
-                istat = c;
+        switch (detail::check_replayed(from_macro, answer, 68, pb, ident, istat)) {
+            case detail::Replayed::failed:
                 return;
-            }
-            if (c == RCK_KEYBOARD) {
+            case detail::Replayed::keyboard:
                 star = true;
                 star_typed = false;
                 continue;
-            }
-            if (c != RCK_ACCEPT) continue;
+            case detail::Replayed::ask_again:
+                continue;
+            case detail::Replayed::take:
+                break;
         }
         const char c = proper.empty() ? ' ' : proper[0];
         std::string recorded = proper;
