@@ -44,6 +44,10 @@ struct VesselDatArea {
     int ccur_present = 0;
     int mass_present = 0;
 
+    /// Pre-calculation request of the motion transfer functions: 0 none
+    /// (start of the run), 1 pending, 2 done.
+    int iprecal = 0;
+
     bool DOF6 = false;              ///< true for 6, false for 3 degrees of freedom
 
     // Effect of the current on the drift force: a switch and two factors.

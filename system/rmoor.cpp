@@ -278,7 +278,8 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
             fio::write(iwunit, "(A,I4,A,I4)", "  Segment number", iv[0], " read where expected", j);
             return false;
         }
-        if (!in_limits(iwunit, "Buoy number IBUOY", iv[3], 0, lim_buoy(), rec) ||
+        if (!in_limits(iwunit, "Number of elements NEL", iv[2], 1, 1000, rec) ||
+            !in_limits(iwunit, "Buoy number IBUOY", iv[3], 0, lim_buoy(), rec) ||
             !in_limits(iwunit, "Number of stress-strain pairs NEA", iv[5], 1, lim_sts(), rec))
             return false;
         m.ieltyp(s) = iv[1];

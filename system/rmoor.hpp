@@ -7,9 +7,9 @@
 //     mooring::RMOOR(10, 6, x1, x2, x3, head, text, ierr);    // 0, or negative
 //
 // Records that would be stored outside the tables (a line, characteristic or
-// buoy number, a segment, point, level, stress-strain or buoy-point count not
-// given or beyond the limits of MOORDIM) are refused whatever the dialogue's
-// range-check switch, and the read fails.
+// buoy number, a segment, element, point, level, stress-strain or buoy-point
+// count not given or beyond the limits of MOORDIM) are refused whatever the
+// dialogue's range-check switch, and the read fails.
 #pragma once
 
 #include <string>

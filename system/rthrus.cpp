@@ -129,6 +129,15 @@ void RTHRUS(int lfu, int iwunit, int maxcnt, int& nthr, int nw, std::string& tex
         DECLIN(rec, k, iwunit, static_cast<int>(pat.size()), pat, rng, r, iv, c, ist);
         if (ist < 0) return fail();
 
+        // The type names the thruster in the printouts and the dialogues
+        // (one name per type): no other type is stored, whatever the
+        // dialogue's range-check switch.
+        const int ithrty = iv[with_z ? 6 : 5];
+        if (ithrty < 1 || ithrty > 2) {
+            refuse_number(iwunit, "Thruster type ITHRTY", ithrty, 1, 2, rec);
+            return fail();
+        }
+
         std::size_t p = 0;
         const int ithrus = iv[p++];
         t.ttpx1(k) = r[p++];

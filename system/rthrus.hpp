@@ -10,7 +10,9 @@ namespace mooring {
 /// thrusters NTHR (at most MAXCNT, and never beyond the room of THRDAT) and
 /// one record per thruster in any of the four layouts (7 to 9 items within
 /// the first NW characters).  Positions in m, force and capacity in kN,
-/// direction in degrees; stored in N and rad.  IERR 0; -1 after a failure
+/// direction in degrees; stored in N and rad.  A type other than 1
+/// (azimuth) or 2 (fixed) is refused also with the range check off.  IERR
+/// 0; -1 after a failure
 /// (reported on IWUNIT; NTHR is then 0), also when the file holds no
 /// thruster data.
 void RTHRUS(int lfu, int iwunit, int maxcnt, int& nthr, int nw, std::string& text, int& ierr);

@@ -118,8 +118,10 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
                     dialogue::VORNGTA(iwait, idisp, ifile, iresu, iaux, ibatch, maclev, macin, macout, termin,
                                       termout);
                 }
-                // The transfer-function pre-calculation; without it in this
-                // build there is nothing to pre-calculate, and the branch goes on.
+                // The transfer-function pre-calculation step: a pending
+                // pre-calculation, the transfer-function file and the
+                // initialisation of the mooring system.  A failure keeps the
+                // choice from being carried out.
                 int e = 0;
                 svc_precalculation(WATDEP, pos, isel == SINGLE_LINE_BRANCH ? 1 : 0, e);
                 if (e < 0) {

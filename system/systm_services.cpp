@@ -4,6 +4,8 @@
 
 #include "dialogue/vornpar.hpp"
 #include "environment/defenv.hpp"
+#include "environment/prenv.hpp"
+#include "motion/precal.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys.hpp"
 
@@ -22,9 +24,9 @@ bool svc_read_wave_drift(std::string_view, int, int&) { return false; }
 bool svc_wave_drift_damping() { return false; }
 bool svc_open_interface_file(int, std::string_view, std::string_view, int&) { return false; }
 
-bool svc_precalculation(float, std::span<float, 6>, int, int& ierr) {
-    ierr = 0;
-    return false;
+bool svc_precalculation(float watdep, std::span<float, 6> pos, int iswitch, int& ierr) {
+    motion::PRECAL(watdep, pos, iswitch, ierr);
+    return true;
 }
 
 bool svc_print_draw_store(std::span<float>, std::span<float, 6>, float) { return false; }
@@ -33,7 +35,10 @@ bool svc_define_environment(int& extvalid, std::array<int, 4> ctrl) {
     environment::DEFENV(extvalid, ctrl);
     return true;
 }
-bool svc_print_environment(int, int) { return false; }
+bool svc_print_environment(int unit, int pause) {
+    environment::PRENV(unit, pause);
+    return true;
+}
 
 bool svc_modify_system(std::span<const int> units, std::span<float> rwork, std::span<int> iwork, bool dof6,
                        std::span<float, 6> pos, std::span<float, 3> refpt, float& duration, int& istat) {

@@ -338,6 +338,20 @@ TEST_F(ModSys, StatisticsAndEnvironment) {
     EXPECT_NE(l.find(" Print environment data to file ? (N)"), std::string::npos);
 }
 
+TEST_F(ModSys, EnvironmentPrintedToTheReport) {
+    // File output on (IFILE 1): the printout goes to the report unit, without pauses.
+    input("13\n0\ny\n0\n");
+    SysRun run;
+    run();
+    EXPECT_EQ(run.istat, 0);
+    const std::string r = report();
+    EXPECT_NE(r.find("         * ENVIRONMENTAL CONDITIONS *\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("         NO SWELL"), std::string::npos) << r;
+    const std::string l = listing();
+    EXPECT_EQ(l.find("not in this build"), std::string::npos) << l;
+    EXPECT_EQ(l.find("Press <return>"), std::string::npos) << l;
+}
+
 TEST_F(ModSys, DirectTablesSurviveAVesselReset) {
     // Line 1 holds the directly given table of characteristic 1; line 2 uses
     // it too.  A new vessel position clears the lines' tables; on leaving

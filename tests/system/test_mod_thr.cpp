@@ -153,6 +153,41 @@ TEST_F(ModThr, BatchFailureReturnsInsteadOfRepeating) {
     EXPECT_EQ(THRDAT.nthr, 1);  // the change under way is given up
 }
 
+TEST_F(ModThr, BatchFailureAtEveryRepeatedQuestion) {
+    // Each answer list runs out (or is refused) at a question that the
+    // interactive dialogue asks again: in batch mode the failure comes back
+    // at once, each question asked once.
+    struct Case {
+        const char* answers;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"1\n1\n", "Removal of thruster"},            // input ends at the removal
+        {"1\n1\n7\n", "Removal of thruster"},        // a thruster that does not exist
+        {"2\nx\n", "Thruster number"},               // no number
+        {"2\n1\n", "Force of thruster"},
+        {"3\n0\n50\n", "Capacity of thruster 2"},    // all thrusters: ends at the second
+        {"4\n2\n3\n", "Type - thruster"},            // type 3 is outside 1 to 2
+        {"4\n1\n2\n", "Force dir. of thruster"},
+        {"5\n1\n9999\n", "X - coord. of thruster"},
+        {"6\n1\n", "controlled by ATA system ?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
+        reset_areas();
+        thruster(1, 1, 1, 10, 0, 100, 1, 2);
+        thruster(2, 2, 1, 20, 90, 200, 3, 4);
+        restart(c.answers);
+        batch();
+        listing();
+        int sw = 1;
+        EXPECT_LT(run_modthr(sw), 0);
+        const std::string l = listing();
+        EXPECT_EQ(count_of(l, c.question), 1) << l;
+        EXPECT_EQ(THRDAT.nthr, 2) << "the thruster list is not changed";
+    }
+}
+
 TEST_F(ModThr, ModataStiffnessAndLeaving) {
     auto& a = ATADAT;
     input("1\n\n\n\n\n\n150\n\n\n\n0\n");

@@ -1,5 +1,7 @@
 // The thruster, DP/ATA, curve and line-transfer-function groups.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogue/vornpar.hpp"
 #include "system/model/thrdat.hpp"
@@ -97,6 +99,90 @@ TEST_F(Groups, ThrusterCountBeyondTheTablesIsRefusedWithRangeCheckOff) {
     EXPECT_EQ(thrusters(text), -1);
     EXPECT_EQ(THRDAT.nthr, 0);
     EXPECT_TRUE(has(listing(), "  ** Number of thrusters =    17 is not given or outside   1 to  12"));
+}
+
+// Malformed thruster groups: each fails with its message and leaves no thrusters.
+TEST_F(Groups, MalformedThrusterGroups) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool range_off;
+        std::vector<std::string> messages;
+    };
+    const std::string base = fix("thrusters.dat");
+    const auto cut_after = [&](const std::string& line) { return base.substr(0, base.find(line) + line.size() + 1); };
+    const auto edit = [&](const std::string& from, const std::string& to) {
+        std::string t = base;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const std::vector<Case> cases = {
+        {"EndOfFileInsideTheGroup", cut_after("    3   -110.00      0.00       0.   180.00   1    1500.    2.0"), false,
+         {"\n  Error in reading THRUSTER DATA\n"}},
+        {"DirectionOutOfRange", edit("   -90.00   1    1500.    2", "   400.00   1    1500.    2"), false,
+         {" Valid range of parameter  5 is (", "  *** Error in decoding. INDERR =     2 ***", "  Error in reading THRUSTER DATA"}},
+        {"TypeOutsideTheNamesWithRangeCheckOff", edit("   -90.00   1    1500.    2", "   -90.00   3    1500.    2"), true,
+         {"  ** Thruster type ITHRTY =     3 is not given or outside   1 to   2: record refused",
+          "  Error in reading THRUSTER DATA"}},
+        {"CountThatIsNoNumber", edit("    5\n", "    five\n"), false, {"  Error in reading THRUSTER DATA"}},
+        {"MisspelledIdentifier", edit(" THRUSTER DATA", " THRUSTOR DATA"), false, {" No thruster data found in file"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        systest::reset_model();
+        dialogue::VORNSET(dialogue::vp::IRCK, c.range_off ? 0 : 1);
+        EXPECT_EQ(thrusters(c.text), -1);
+        plat::fio::close(10);
+        EXPECT_EQ(THRDAT.nthr, 0);
+        const auto l = listing();
+        for (const auto& m : c.messages) EXPECT_TRUE(has(l, m)) << "missing: " << m << "\n" << l;
+    }
+}
+
+TEST_F(Groups, MalformedAtaGroups) {
+    const std::string base = fix("ata.dat");
+    const auto edit = [&](const std::string& from, const std::string& to) {
+        std::string t = base;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {edit("   10.0   -5.0     30.0", "   10.0   -5.0   2000.0"), " Valid range of parameter  3 is ("},
+        {edit("    0.0  200.0      0.0", "    0.0  two      0.0"), "  *** Error in decoding. INDERR =     2 ***"},
+        {edit(" DYNAMIC POSITIONING DATA", " DYNAMIC STATIONING DATA"), " No ATA data found in file"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(message);
+        systest::reset_model();
+        EXPECT_EQ(ata(text), -1);
+        plat::fio::close(10);
+        const auto l = listing();
+        EXPECT_TRUE(has(l, message)) << l;
+        EXPECT_TRUE(has(l, "  Error during reading of ATA data")) << l;
+        EXPECT_EQ(ATADAT.ataswi, -1);
+    }
+}
+
+TEST_F(Groups, MalformedCurveGroups) {
+    const std::string base = fix("curves.dat");
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {base.substr(0, base.find("  12 900.0")), "  Error in reading CURVE DATA"},
+        {std::string(base).replace(base.find("500.0  100.0"), 12, "5.0E11 100.0"), " Valid range of parameter  2 is ("},
+        {" VESSEL POSITION\n x\n 0 0 0 0\n", " No curve data found in file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        systest::reset_model();
+        EXPECT_EQ(curves(c.text), -1);
+        plat::fio::close(10);
+        EXPECT_EQ(ncurv, 0);
+        EXPECT_EQ(CURVDAT.ncurv, 0);
+        EXPECT_TRUE(has(listing(), c.message));
+    }
 }
 
 TEST_F(Groups, NoThrusterGroup) {
@@ -247,6 +333,17 @@ TEST_F(Groups, LineTransferFunctionCountsAreCut) {
     EXPECT_EQ(LTFDAT.ntenlt, 8);
     EXPECT_FLOAT_EQ(LTFDAT.tenlt(8), 800.0f);
     EXPECT_FLOAT_EQ(LTFDAT.raolt(8, 1, 1, 1), 8.5f);
+}
+
+TEST_F(Groups, LineTransferFunctionsEndingInsideTheGroup) {
+    std::string t = systest::read_file(systest::fixture("rao_line.dat"));
+    t = t.substr(0, t.find(" ' i=2 j=1 k=1"));
+    open_text(t);
+    std::string text(LREC, ' ');
+    int ierr = 0;
+    RLTF(10, 6, text, ierr);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_TRUE(has(listing(), "\n    ERROR IN READING\n\n  I =  2  J =  1  K =  1"));
 }
 
 TEST_F(Groups, LineTransferFunctionFaults) {

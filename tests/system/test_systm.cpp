@@ -9,6 +9,7 @@
 #include "environment/curdat.hpp"
 #include "environment/spectra.hpp"
 #include "environment/wavepar.hpp"
+#include "frame/vessel_dat.hpp"
 #include "frame/files/ltssav.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/syssta.hpp"
@@ -22,6 +23,12 @@ namespace {
 using namespace mooring;
 using systest::has;
 namespace fs = std::filesystem;
+
+int count_of_text(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
 
 class Systm : public systest::ReaderRun {
 protected:
@@ -313,6 +320,94 @@ TEST_F(Systm, EnvironmentFileAndResponseFileInALongTermSimulation) {
     plat::fio::flush(16);
     const auto res = systest::read_file(dir_ / "RES.DAT");
     EXPECT_TRUE(has(res, "12.000")) << res;
+}
+
+// ------------------------------------------------------------ the hand-overs
+
+TEST_F(Systm, HandOverInitialisesTheMooringSystemRead) {
+    copy(systest::example("INFILE.DAT"), "INFILE.DAT");
+    input("1\n7\n\n0\n7\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(status, 0) << l;
+    EXPECT_EQ(branch, 4);
+    EXPECT_TRUE(has(l, "Wait..........< INITIALIZING >")) << l;
+    EXPECT_FALSE(has(l, "Min. Tension")) << "no tension range asked for the computation branch";
+    for (int il = 1; il <= 12; ++il) {
+        EXPECT_EQ(MOORSYS.iniflg(il), 0) << il;
+        EXPECT_EQ(MOORSYS.lcflag(il), 1) << il;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "wfmtran.out")) << "file-output level 1";
+}
+
+TEST_F(Systm, HandOverToSingleLineAsksTheTensionRange) {
+    copy(systest::example("INFILE.DAT"), "INFILE.DAT");
+    input("1\n7\n\n0\n6\n\n\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(status, 0) << l;
+    EXPECT_EQ(branch, 3);
+    EXPECT_TRUE(has(l, "Min. Tension ( kN )")) << l;
+    EXPECT_EQ(MOORSYS.iniflg(1), 0);
+}
+
+TEST_F(Systm, HandOverWritesTheTransferFunctionsAtLevelFive) {
+    auto& v = frame::VESSEL_DAT;
+    v.wfm.allocate(1, 1, 6);
+    v.wfm_fre.allocate(1);
+    v.wfm_dir.allocate(1);
+    v.wfm_fre(1) = 1.0f;
+    v.wfm_dir(1) = 0.0f;
+    for (int k = 1; k <= 6; ++k) v.wfm(1, 1, k) = {1.0f, 0.0f};
+    dialogue::VORNSET(dialogue::vp::IFILE, 5);
+    input("4\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(branch, 5);
+    EXPECT_TRUE(has(l, " PRINT/DRAW/STORE SYSTEM is not in this build")) << l;
+    const auto f = systest::read_file(dir_ / "wfmtran.out");
+    EXPECT_TRUE(has(f, "    6.28    0.00    6   0.10000E+01")) << f;
+    v = frame::VesselDatArea{};
+}
+
+TEST_F(Systm, PendingPreCalculationKeepsTheMenu) {
+    frame::VESSEL_DAT.iprecal = 1;
+    input("5\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(status, 0) << "interactive: the menu is shown again";
+    EXPECT_EQ(branch, 5) << "the jump was not carried out";
+    EXPECT_EQ(count_of_text(l, "Transfer-function pre-calculation (WAMADM) is not in this build"), 1) << l;
+    EXPECT_EQ(frame::VESSEL_DAT.iprecal, 1);
+
+    dialogue::reset_dialogue();
+    const int iaux[2] = {0, 0};
+    dialogue::VORNINI(0, 1, 1, 1, iaux, 1, 3, 11, 5, 6);
+    input("5\n99\n");
+    run();
+    EXPECT_EQ(status, -1) << "batch: the branch fails";
+    frame::VESSEL_DAT.iprecal = 0;
+}
+
+TEST_F(Systm, EnvironmentPrintedToTheReportFile) {
+    // Wind; Return; print: the report file gets the printout while file
+    // output is on, and nothing when it is off.
+    input("2\nWind\nD\n12\n10\n90\n1200\n0.0025\n0\nY\n99\n");
+    run();
+    EXPECT_EQ(status, 0) << listing();
+    auto r = report();
+    EXPECT_TRUE(has(r, "         * ENVIRONMENTAL CONDITIONS *\n")) << r;
+    EXPECT_TRUE(has(r, "         WIND           DAVENPORT SPECTRUM\n")) << r;
+    EXPECT_FALSE(has(listing(), "not in this build"));
+
+    dialogue::reset_dialogue();
+    const int iaux[2] = {0, 0};
+    dialogue::VORNINI(0, 1, 0, 1, iaux, 0, 3, 11, 5, 6);
+    plat::fio::close(20);
+    ASSERT_EQ(plat::fio::open({.unit = 20, .file = "REPORT.DAT", .status = "REPLACE"}), 0);
+    input("2\n0\nY\n99\n");
+    run();
+    EXPECT_FALSE(has(report(), "ENVIRONMENTAL CONDITIONS"));
 }
 
 }  // namespace

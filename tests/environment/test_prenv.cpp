@@ -1,0 +1,260 @@
+// The environmental conditions printout: the whole block for one full
+// environment, and the variants of each part.
+#include <string>
+#include <vector>
+
+#include "env_fixture.hpp"
+#include "environment/prenv.hpp"
+
+namespace {
+
+using namespace environment;
+using envtest::EnvRun;
+
+constexpr float PI = 3.14159265f;
+
+/// A labelled value line: 24 blanks, the label and the value text.
+std::string at24(const std::string& s) { return std::string(24, ' ') + s; }
+std::string at9(const std::string& s) { return std::string(9, ' ') + s; }
+
+int count_of(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+class Prenv : public EnvRun {
+protected:
+    /// The printout written on the report unit (no pauses).
+    std::string print() {
+        PRENV(20, 0);
+        return report();
+    }
+    /// The printout alone, on a report file written anew.
+    std::string print_afresh() {
+        plat::fio::close(20);
+        EXPECT_EQ(plat::fio::open({.unit = 20, .file = "REPORT.DAT", .status = "REPLACE"}), 0);
+        return print();
+    }
+    static SeaState jonswap() {
+        SeaState s;
+        s.type = SPEC_JONSWAP;
+        s.p = {4.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0081f};
+        s.n = 2;
+        s.dir = 1.5f * PI;
+        return s;
+    }
+};
+
+TEST_F(Prenv, FullEnvironment) {
+    WINDAT.WINSPD = 15.0f;
+    WINDAT.WINHGT = 10.0f;
+    WINDAT.WINDRN = 0.5f * PI;
+    WINDAT.WINSPC = 'H';
+    CURDAT.CURSPD = 1.0f;
+    CURDAT.CURDRN = PI;
+    CURDAT.NLCUR = 3;
+    const float z[] = {0.0f, 50.0f, 300.0f}, v[] = {1.0f, 0.75f, 0.125f}, d[] = {0.5f * PI, PI, 0.25f * PI};
+    for (int k = 1; k <= 3; ++k) {
+        CURDAT.ZLEV(k) = z[k - 1];
+        CURDAT.CURVEL(k) = v[k - 1];
+        CURDAT.CURDIR(k) = d[k - 1];
+    }
+    SeaState s = jonswap();
+    s.hss = 1.5f;
+    s.tps = 12.0f;
+    s.sigs = 1.0f;
+    s.sdir = 0.0f;
+    set_sea_state(s);
+
+    const std::vector<std::string> expected = {
+        "",
+        "",
+        "",
+        at9("* ENVIRONMENTAL CONDITIONS *"),
+        at9("----------------------------"),
+        "",
+        at9("NOTE !  Propagation direction  ( 0 deg : towards North)"),
+        std::string(40, ' ') + "(90 deg : towards East )",
+        // Wind.
+        "",
+        at9("WIND           HARRIS SPECTRUM"),
+        at24("Mean speed ........................ :   15.00 m/s"),
+        at24("Height above mean water level...... :   10.00 m"),
+        at24("Direction ......................... :   90.00 deg."),
+        at24("Scale length ...................... :   1200. m"),
+        at24("Surface drag coefficent ........... :  0.0025"),
+        // Current on the vessel and on the lines.
+        "",
+        at9("CURRENT ACTING ON VESSEL"),
+        at24("Speed ............................. :    1.00 m/s"),
+        at24("Direction ......................... :  180.00 deg."),
+        "",
+        at24("Current profile :"),
+        at24("Current profile"),
+        at24("Number    Depth     Speed      Direction rel."),
+        at24("           (m)      (m/s)       north (deg)"),
+        "",
+        std::string(26, ' ') + " 1" + std::string(7, ' ') + "   0.00" + "  " + " 1.000" + std::string(6, ' ') + "  90.00",
+        std::string(26, ' ') + " 2" + std::string(7, ' ') + "  50.00" + "  " + " 0.750" + std::string(6, ' ') + " 180.00",
+        std::string(26, ' ') + " 3" + std::string(7, ' ') + " 300.00" + "  " + " 0.125" + std::string(6, ' ') + "  45.00",
+        // Waves.
+        "",
+        at9("WAVE           JONSWAP SPECTRUM,"),
+        at24("Significant wave height (HS) ...... :    4.00 m"),
+        at24("Peak period (TP) .................. :  10.000 s"),
+        at24("Phillip constant (ALPHA) .......... : 0.00810"),
+        at24("Form parameter (BETA) ............. :   1.250"),
+        at24("Peakedness parameter (GAMMA) ...... :   3.300"),
+        at24("Spectrum width parameter (SIGA) ... :   0.070"),
+        at24("Spectrum width parameter (SIGB) ... :   0.090"),
+        at24("Direction ......................... :  270.00 deg"),
+        at24("Short-crested representation ...... :  COS^2"),
+        // Swell.
+        "",
+        at9("SWELL          Gauss distribution in frequency-domain"),
+        at24("Swell height (HSS) ................ :    1.50 m"),
+        at24("Peak period (TPS) ................. :   12.00 s"),
+        at24("Standard Deviation in TPS (SIGS) .. :    1.00 s"),
+        at24("Direction ......................... :    0.00 deg "),
+    };
+    const auto got = testsupport::lines_of(print());
+    ASSERT_EQ(got.size(), expected.size()) << report();
+    for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(got[k], expected[k]) << "line " << k + 1;
+}
+
+TEST_F(Prenv, Wind) {
+    struct Case {
+        char code;
+        float speed;
+        std::vector<std::string> present, absent;
+    };
+    const std::string nowind = "\n\n" + at9("NO WIND") + "\n\n";
+    const std::vector<Case> cases = {
+        {'D', 0.0f, {nowind}, {"DAVENPORT", "Mean speed"}},
+        {'D', 10.0f, {at9("WIND           DAVENPORT SPECTRUM"), "Scale length", "Surface drag"}, {"NO WIND"}},
+        {'N', 10.0f, {at9("WIND           ISO SPECTRUM\n"), "Direction ......................... :    0.00 deg."},
+         {"Scale length", "Frequency factor", "Surface drag"}},
+        {'I', 10.0f, {at9("WIND           ISO SPECTRUM\n")}, {"Scale length"}},
+        {'A', 10.0f, {at9("WIND           API SPECTRUM\n"), at24("Frequency factor .................. :  0.0250\n")},
+         {"Scale length"}},
+        {'X', 10.0f, {}, {"WIND", "Mean speed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.code) + " " + std::to_string(c.speed));
+        envtest::reset_all();
+        WINDAT.WINSPC = c.code;
+        WINDAT.WINSPD = c.speed;
+        const auto r = print_afresh();
+        for (const auto& t : c.present) EXPECT_TRUE(has(r, t)) << "missing: " << t << "\n" << r;
+        for (const auto& t : c.absent) EXPECT_FALSE(has(r, t)) << "not expected: " << t << "\n" << r;
+    }
+}
+
+TEST_F(Prenv, CurrentOnTheVesselAndOnTheLines) {
+    CURDAT.CURSPD = 1.0f;
+    CURDAT.NLCUR = 0;
+    auto r = print();
+    EXPECT_TRUE(has(r, at9("CURRENT ACTING ON VESSEL\n"))) << r;
+    EXPECT_TRUE(has(r, "\n\n" + at24("Current profile :\n") + at24("No current acting on mooring lines\n"))) << r;
+    EXPECT_FALSE(has(r, "Number    Depth")) << r;
+
+    envtest::reset_all();
+    CURDAT.NLCUR = 1;
+    CURDAT.CURVEL(1) = 0.5f;
+    CURDAT.CURDIR(1) = 0.25f * PI;
+    r = print_afresh();
+    EXPECT_TRUE(has(r, "\n\n" + at9("NO CURRENT ACTING ON VESSEL") + "\n\n")) << r;
+    EXPECT_TRUE(has(r, at24("Constant current profile used\n") +
+                           at24("Speed ............................. :    0.50 m/s\n") +
+                           at24("Direction ......................... :   45.00 deg.\n")))
+        << r;
+}
+
+TEST_F(Prenv, Waves) {
+    struct Case {
+        const char* name;
+        SeaState s;
+        std::vector<std::string> present, absent;
+    };
+    const std::string nowaves = "\n\n" + at9("NO WAVES") + "\n\n";
+    SeaState zero_hs = Prenv::jonswap();
+    zero_hs.p[0] = 0.0f;
+    SeaState numeric = zero_hs;
+    numeric.type = SPEC_NUM;
+    SeaState oh;
+    oh.type = SPEC_OH;
+    oh.p = {0.0f, 8.0f, 1.5f, 2.0f, 14.0f, 2.5f, -0.5f * PI};
+    oh.n = 10;
+    oh.dir = 0.25f * PI;
+    SeaState pm1;
+    pm1.type = SPEC_PM1;
+    pm1.p[0] = 3.0f;
+    pm1.n = 9;
+    pm1.dir = 1.5f * PI;
+    SeaState pm2 = pm1;
+    pm2.type = SPEC_PM2;
+    pm2.p[1] = 7.5f;
+    pm2.n = 0;
+    SeaState dps = pm1;
+    dps.type = SPEC_DPS;
+    dps.p[1] = 12.0f;
+    SeaState other = pm1;
+    other.type = 7;
+    const std::vector<Case> cases = {
+        {"JonswapWithoutHeight", zero_hs, {nowaves}, {"JONSWAP", "crested"}},
+        {"Numeric", numeric, {"\n\n" + at9("Numeric wave spectrum") + "\n\n"}, {"NO WAVES", "crested"}},
+        {"OchiHubbleWithTheSecondHeightOnly",
+         oh,
+         {at9("WAVE           OCHI-HUBBLE SPECTRUM,\n"), at24("Significant wave height HS1... .... :    0.00 m\n"),
+          at24("Peakedness parameter LAMBDA1 ...... : 1.50000\n"), at24("Direction 1 ....................... :  45.000\n"),
+          at24("Significant wave height HS2 ....... :   2.000\n"), at24("Direction 2 ....................... :  270.00 deg\n"),
+          at24("Short crested representation ...... :  COS^10\n")},
+         {"NO WAVES"}},
+        {"PiersonMoskowitzOne",
+         pm1,
+         {at9("WAVE           PM-1 (One parameter Pierson-Moskowitz spectrum)\n"),
+          at24("Direction.......................... :  270.00 deg\n"),
+          at24("Short-crested representation ...... :  COS^9\n")},
+         {"Zero up-crossing"}},
+        {"PiersonMoskowitzTwo",
+         pm2,
+         {at9("WAVE           PM-2 (Two parameter Pierson-Moskowitz spectrum)\n"),
+          at24("Zero up-crossing period (TZ) ...... :    7.50 s\n"), at24("Long crested waves \n")},
+         {"COS^"}},
+        {"DoublePeaked",
+         dps,
+         {at9("WAVE           DPS(Double-Peaked Spectrum)\n"), at24("Peak period (TP) .................. :   12.00 s\n")},
+         {}},
+        {"UnknownType", other, {}, {"WAVE", "NO WAVES", "crested"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        envtest::reset_all();
+        set_sea_state(c.s);
+        const auto r = print_afresh();
+        for (const auto& t : c.present) EXPECT_TRUE(has(r, t)) << "missing: " << t << "\n" << r;
+        for (const auto& t : c.absent) EXPECT_FALSE(has(r, t)) << "not expected: " << t << "\n" << r;
+        EXPECT_TRUE(has(r, "\n\n" + at9("NO SWELL           ") + "\n\n")) << r;
+    }
+}
+
+TEST_F(Prenv, PausesOnlyWhenAsked) {
+    input("\n\n\n");
+    PRENV(6, 0);
+    EXPECT_EQ(count_of(listing(), "Press <return> to continue"), 0);
+    PRENV(6, 2);  // only bit 0 counts
+    EXPECT_EQ(count_of(listing(), "Press <return> to continue"), 0);
+    PRENV(6, 1);
+    const auto l = listing();
+    EXPECT_EQ(count_of(l, "Press <return> to continue"), 2);
+    // The first pause follows the current part, the second ends the printout.
+    const auto third = l.rfind("* ENVIRONMENTAL CONDITIONS *");
+    const auto first_pause = l.find("Press <return>", third);
+    EXPECT_LT(l.find("No current acting on mooring lines", third), first_pause);
+    EXPECT_GT(l.find("NO WAVES", third), first_pause);
+    EXPECT_GT(l.find("Press <return>", first_pause + 1), l.find("NO SWELL", third));
+}
+
+}  // namespace
