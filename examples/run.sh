@@ -1,7 +1,8 @@
 #!/bin/sh
-# The example batch job: runs dorvak on the answers of examples/DORVAK.INP in
-# a fresh directory examples/out/, prints the listing and the report it
-# wrote, and exits with dorvak's exit code.
+# The example batch job: runs dorvak on the answers of examples/DORVAK.INP
+# (with the system input file examples/INFILE.DAT) in a fresh directory
+# examples/out/, prints the listing and the report it wrote, and exits with
+# dorvak's exit code.
 #
 #     sh examples/run.sh build/app/dorvak
 set -u
@@ -23,6 +24,8 @@ out="$here/out"
 rm -rf "$out"
 mkdir -p "$out"
 cp "$here/DORVAK.INP" "$out/"
+# The system input file that the answers read.
+if [ -f "$here/INFILE.DAT" ]; then cp "$here/INFILE.DAT" "$out/"; fi
 
 cd "$out"
 "$dorvak" -L

@@ -226,7 +226,8 @@ TEST_F(WholeRun, ExampleBatchJob) {
     // the script and its answers, copied: the job makes its out/ beside them
     const fs::path ex = dir_ / "examples";
     fs::create_directories(ex);
-    for (const char* f : {"run.sh", "DORVAK.INP"}) fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, ex / f);
+    for (const char* f : {"run.sh", "DORVAK.INP", "INFILE.DAT"})
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, ex / f);
     fs::create_directories(ex / "out" / "stale");
     const std::string q = "'";
     const std::string cmd = "cd " + q + dir_.string() + q + " && HOME=" + q + dir_.string() + q + " sh examples/run.sh " +
