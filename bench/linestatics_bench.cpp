@@ -1,5 +1,6 @@
 // Benchmarks of the line statics: one catenary solution of a chain-wire-chain
-// line, and the initialisation of an 8-line chain-wire-chain spread mooring
+// line, the initialisation of the example system (examples/INFILE.DAT, read
+// with the system reader), and of an 8-line chain-wire-chain spread mooring
 // in 300 m of water (76 mm studless chain 1.1 kN/m in water, MBL 6000 kN;
 // 88 mm spiral strand 0.35 kN/m, MBL 7000 kN; pretension 1000 kN).
 #include <benchmark/benchmark.h>
@@ -12,6 +13,11 @@
 #include "linestatics/characteristic/inimoor.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "system/model/moorsys.hpp"
+#include "dialogue/vornpar.hpp"
+#include "platform/fio.hpp"
+#include "system/rmoor.hpp"
+
+#include <string>
 
 namespace {
 
@@ -99,5 +105,41 @@ void BM_INIMOOR_8Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_INIMOOR_8Lines)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_INIMOOR_8Lines)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The example system: read once from examples/INFILE.DAT, then every line's
+// characteristic tabulated afresh in each iteration.
+void BM_INIMOOR_Example(benchmark::State& state) {
+    const int iaux[2] = {0, 0};
+    dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
+    plat::fio::open({.unit = 6, .file = "/dev/null", .status = "OLD"});
+    if (plat::fio::open({.unit = 10, .file = DORVAK_EXAMPLE_SYSTEM, .status = "OLD"}) != 0) {
+        state.SkipWithError("cannot open " DORVAK_EXAMPLE_SYSTEM);
+        return;
+    }
+    float x1 = 0, x2 = 0, x3 = 0, head = 0;
+    std::string text(72, ' ');
+    int ierr = 0;
+    MOORSYS = mooring::MoorsysArea{};
+    mooring::MOORDIM = mooring::MoordimArea{};
+    environment::reset_environment_data();
+    mooring::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
+    plat::fio::close(10);
+    if (ierr != 0) {
+        state.SkipWithError("the example system was not read");
+        return;
+    }
+    const std::array<float, 6> pos{x1, x2, x3, 0, 0, head};
+    const mooring::MoorsysArea read = MOORSYS;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MOORSYS = read;
+        state.ResumeTiming();
+        int istat = 0;
+        linestatics::INIMOOR(istat, pos, 0);
+        if (istat != 0) state.SkipWithError("INIMOOR failed");
+    }
+    state.counters["lines"] = static_cast<double>(mooring::MOORDIM.nlin());
+}
+BENCHMARK(BM_INIMOOR_Example)->Unit(benchmark::kMillisecond);
 
 }  // namespace
