@@ -37,6 +37,33 @@
 //
 // File names: a "\" in a name is taken as "/" when the file is opened; the
 // name kept by the unit (INQUIRE NAME) is the name as given.
+//
+// Numbers on input are Fortran numbers only: digits with an optional sign,
+// point and exponent (E, D or Q, or a signed exponent without a letter as in
+// "1.5+3").  Texts that some runtimes or strtod also take ("Inf", "Infinity",
+// "NaN", hexadecimal "0x1p3") are no number here: a formatted field gives
+// err::INPUT_CONVERSION and a list-directed value err::LIST_SYNTAX, so that a
+// text such as "Water depth: infinite" is never read as a value (on output
+// infinities and NaN are written "Inf", "Infinity", "NaN" as in gfortran).  In
+// a formatted read from a sequential file a comma ends a numeric field before
+// its width ("1.5,2.5" read with (2F5.2)); in internal and direct-access
+// records it does not (the comma is then no part of a number), as in
+// gfortran.
+//
+// Units: 5, 6 and 0 are connected to the standard input, output and error.  A
+// unit used without OPEN (or an OPEN without FILE) is connected to the file
+// "fort.N" in the working directory, N the unit number ("fort.23"), as
+// gfortran does.  After END a further READ gives IOS_END again; BACKSPACE
+// after END goes back before the end of the file (one more BACKSPACE goes
+// back over the last record), so a WRITE then appends.
+//
+// Output and input agree with gfortran's, except where gfortran fails or
+// takes a shortcut: a list-directed write to a unit with RECL or to an
+// internal file goes on in a new record where gfortran fails; a repeated
+// list-directed value ("2*1.5") may serve items of different types, which
+// gfortran refuses; the trailing blanks of an internal record are always part
+// of it (gfortran drops them for some reads, so that there a sign followed by
+// blanks is no number); and Inf/NaN texts are no numbers (above).
 #pragma once
 
 #include <array>

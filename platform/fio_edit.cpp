@@ -354,17 +354,11 @@ void drop_zero_beyond(std::string& t, std::size_t width) {
     if (t.size() > z + 1 && t[z] == '0' && t[z + 1] == '.') t.erase(z, 1);
 }
 
-/// E editing of the G0 form: no field width, the exponent with as many
-/// digits as it needs (none at all for a zero exponent).
+/// E editing of the G0 form: the E0.d form, with the zero before the point
+/// left out when the text is longer than the list-directed field.
 int e_minimal(double v, int d, int k, bool plus, std::size_t width, std::string& out) {
-    std::string t;
-    RealSpec es{200, d, 9, k, plus, false};
-    if (const int r = edit_e(v, RealStyle::E, es, t); r != 0) return r;
-    t.erase(0, t.find_first_not_of(' '));
-    const auto ep = t.rfind('E');
-    std::size_t q = ep + 2;
-    while (q + 1 < t.size() && t[q] == '0') ++q;
-    out = t.substr(q) == "0" ? t.substr(0, ep) : t.substr(0, ep + 2) + t.substr(q);
+    RealSpec es{0, d, -1, k, plus, false};
+    if (const int r = edit_e(v, RealStyle::E, es, out); r != 0) return r;
     drop_zero_beyond(out, width);
     return 0;
 }
@@ -426,20 +420,32 @@ int edit_e(double v, RealStyle st, const RealSpec& s, std::string& out) {
         break;
     }
     }
-    const std::string ex = exponent_text(x, s.e, st == RealStyle::D ? 'D' : 'E');
+    const char letter = st == RealStyle::D ? 'D' : 'E';
+    if (w == 0) {
+        // The E0.d form: no blanks, the exponent with the digits it needs (at
+        // least e) and none at all when it is zero, as the reference runtime
+        // writes it.
+        std::string ex;
+        if (x != 0) {
+            std::string digits = std::to_string(std::abs(x));
+            if (s.e > static_cast<int>(digits.size())) digits.insert(0, static_cast<std::size_t>(s.e) - digits.size(), '0');
+            ex = std::string(1, letter) + (x < 0 ? "-" : "+") + digits;
+        }
+        out = (neg ? "-" : (s.plus ? "+" : "")) + mant + ex;
+        return 0;
+    }
+    const std::string ex = exponent_text(x, s.e, letter);
     if (ex.empty()) {
         out = stars(w);
         return 0;
     }
     const std::string sign = neg ? "-" : (s.plus ? "+" : "");
     std::size_t len = sign.size() + mant.size() + ex.size();
-    if (w > 0 && len > static_cast<std::size_t>(w) && optional_zero) {
+    if (len > static_cast<std::size_t>(w) && optional_zero) {
         mant.erase(0, 1);
         --len;
-    } else if (w == 0 && optional_zero) {
-        mant.erase(0, 1);
     }
-    if (w > 0 && len > static_cast<std::size_t>(w)) {
+    if (len > static_cast<std::size_t>(w)) {
         out = stars(w);
         return 0;
     }
@@ -596,19 +602,15 @@ std::string list_int(long long v, Item::Kind k) {
 }
 
 // ---------------------------------------------------------------- input conversions
+// In formatted fields only the blank is a blank: a tab is no part of a
+// number or logical value (as in gfortran).
 namespace {
 
-/// The form of a field whose first non-blank character is a sign with only
-/// blanks after it: 0 none of that, 1 blanks follow the sign, 2 the sign ends
-/// the field.
-int lone_sign(std::string_view f) {
-    std::size_t i = 0;
-    while (i < f.size() && (f[i] == ' ' || f[i] == '\t')) ++i;
-    if (i >= f.size() || (f[i] != '+' && f[i] != '-')) return 0;
-    if (i + 1 == f.size()) return 2;
-    for (std::size_t j = i + 1; j < f.size(); ++j)
-        if (f[j] != ' ' && f[j] != '\t') return 0;
-    return 1;
+/// True when the only non-blank character of a field is a sign.
+bool lone_sign(std::string_view f) {
+    const std::size_t i = f.find_first_not_of(' ');
+    return i != std::string_view::npos && (f[i] == '+' || f[i] == '-') &&
+           f.find_first_not_of(' ', i + 1) == std::string_view::npos;
 }
 
 /// The characters of a numeric field after blank editing: leading blanks go,
@@ -616,15 +618,15 @@ int lone_sign(std::string_view f) {
 std::string blank_edit(std::string_view f, bool bz) {
     std::string s;
     std::size_t i = 0;
-    while (i < f.size() && (f[i] == ' ' || f[i] == '\t')) ++i;
+    while (i < f.size() && f[i] == ' ') ++i;
     for (; i < f.size(); ++i) {
         const char c = f[i];
-        if (c == ' ' || c == '\t') {
+        if (c == ' ') {
             if (!bz) continue;
             // Under BZ a blank is a zero, except between an exponent letter
             // and the exponent's sign ("E -8").
             std::size_t j = i + 1;
-            while (j < f.size() && (f[j] == ' ' || f[j] == '\t')) ++j;
+            while (j < f.size() && f[j] == ' ') ++j;
             const char prev = s.empty() ? ' ' : upper(s.back());
             if (j < f.size() && (f[j] == '+' || f[j] == '-') && (prev == 'E' || prev == 'D' || prev == 'Q')) continue;
             s.push_back('0');
@@ -633,37 +635,6 @@ std::string blank_edit(std::string_view f, bool bz) {
         }
     }
     return s;
-}
-
-bool iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
-
-/// "Inf", "Infinity", "NaN", "NaN(...)" with an optional sign; sets v.
-bool parse_infnan(std::string_view t, double& v) {
-    bool neg = false;
-    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-        neg = t[0] == '-';
-        t.remove_prefix(1);
-    }
-    if (iequal(t, "inf") || iequal(t, "infinity")) {
-        v = neg ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-        return true;
-    }
-    if (t.size() >= 3 && iequal(t.substr(0, 3), "nan")) {
-        std::string_view rest = t.substr(3);
-        if (!rest.empty()) {
-            if (rest.front() != '(' || rest.back() != ')') return false;
-            for (char c : rest.substr(1, rest.size() - 2))
-                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-        }
-        v = std::numeric_limits<double>::quiet_NaN();
-        return true;
-    }
-    return false;
 }
 
 /// A decimal number split up: sign, mantissa digits, count of digits after
@@ -679,9 +650,8 @@ struct NumberText {
 
 /// Parses [sign] digits [. digits] [exponent]; exponent = (E|D|Q)[sign]digits
 /// or sign digits.  With need_digit false a mantissa without digits is taken
-/// (formatted input reads it as zero).  exp_limit: largest exponent accepted
-/// (beyond it false), or -1 for no limit (the exponent saturates).
-bool parse_number(std::string_view s, NumberText& n, bool need_digit, long exp_limit) {
+/// (formatted input reads it as zero).  A long exponent saturates.
+bool parse_number(std::string_view s, NumberText& n, bool need_digit) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) n.neg = s[i++] == '-';
     while (i < s.size() && is_digit(s[i])) n.digits.push_back(s[i++]);
@@ -712,7 +682,6 @@ bool parse_number(std::string_view s, NumberText& n, bool need_digit, long exp_l
             e = std::min(e * 10 + (s[i++] - '0'), 100000000L);
         }
         if (i != s.size()) return false;
-        if (exp_limit >= 0 && e > exp_limit) return false;
         n.has_exp = true;
         n.exp = eneg ? -e : e;
     }
@@ -754,10 +723,9 @@ bool parse_unsigned_digits(std::string_view s, bool neg, long long& v) {
 int read_int_field(std::string_view f, bool bz, const Item& it) {
     // A sign alone reads as zero when blanks follow it, and is no number
     // when it ends the field.
-    switch (lone_sign(f)) {
-    case 1: return set_int(it, 0) ? 0 : err::INPUT_CONVERSION;
-    case 2: return err::INPUT_CONVERSION;
-    default: break;
+    if (lone_sign(f)) {
+        if (f.find_last_not_of(' ') + 1 == f.size()) return err::INPUT_CONVERSION;
+        return set_int(it, 0) ? 0 : err::INPUT_CONVERSION;
     }
     const std::string s = blank_edit(f, bz);
     long long v = 0;
@@ -774,64 +742,29 @@ int read_int_field(std::string_view f, bool bz, const Item& it) {
 }
 
 int read_real_field(std::string_view f, int d, int k, bool bz, const Item& it, int part) {
-    {
-        // "Inf", "Infinity", "NaN" first in the field.  After Inf and after a
-        // bare NaN only a blank may come, then letters and digits (nothing
-        // under BZ, where the blanks would be zeros); after NaN(...) anything
-        // but a sign or a point.
-        std::size_t b = 0;
-        while (b < f.size() && (f[b] == ' ' || f[b] == '\t')) ++b;
-        bool neg = false;
-        if (b < f.size() && (f[b] == '+' || f[b] == '-')) {
-            neg = f[b] == '-';
-            ++b;
-            while (b < f.size() && (f[b] == ' ' || f[b] == '\t')) ++b;
-        }
-        std::size_t e = b;
-        while (e < f.size() && f[e] != ' ' && f[e] != '\t' && f[e] != '(') ++e;
-        if (e < f.size() && f[e] == '(') {
-            const std::size_t close = f.find(')', e);
-            double v;
-            if (close != std::string_view::npos && parse_infnan(f.substr(b, close + 1 - b), v) && std::isnan(v)) {
-                if (f.find_first_of("+-.", close) != std::string_view::npos) return err::INPUT_CONVERSION;
-                set_real(it, part, neg ? -v : v);
-                return 0;
-            }
-        } else {
-            double v;
-            if (e > b && parse_infnan(f.substr(b, e - b), v)) {
-                if (neg) v = -v;
-                if (bz && e < f.size()) return err::INPUT_CONVERSION;
-                for (std::size_t j = e; j < f.size(); ++j)
-                    if (f[j] != ' ' && f[j] != '\t' && !std::isalnum(static_cast<unsigned char>(f[j])))
-                        return err::INPUT_CONVERSION;
-                set_real(it, part, v);
-                return 0;
-            }
-        }
-    }
+    // Only Fortran numbers are read: "Inf", "NaN" and the like are no number.
     // A sign with nothing after it reads as +0; otherwise a mantissa without
     // digits ("-.", "E5") is a zero of the field's sign.
-    if (lone_sign(f) != 0) {
+    if (lone_sign(f)) {
         set_real(it, part, 0.0);
         return 0;
     }
     std::string s = blank_edit(f, bz);
-    {
-        // An exponent sign followed by blanks only is exponent zero; an
-        // exponent letter followed by blanks only is no number (under BZ too).
-        const std::size_t last = f.find_last_not_of(" \t");
-        const std::size_t first = f.find_first_not_of(" \t");
-        if (last != std::string_view::npos && last > first && last + 1 < f.size()) {
-            const char c = upper(f[last]);
-            if (c == '+' || c == '-') s.push_back('0');
-            else if (c == 'E' || c == 'D' || c == 'Q') return err::INPUT_CONVERSION;
-        }
+    if (const std::size_t last = f.find_last_not_of(' '); last != std::string_view::npos && last + 1 < f.size()) {
+        // Blanks end the field.  After an exponent letter they are no
+        // exponent (under BZ too: blanks right after the letter are passed
+        // over); after an exponent sign they are an exponent of zero.
+        const char c = upper(f[last]);
+        if (c == 'E' || c == 'D' || c == 'Q') return err::INPUT_CONVERSION;
+        if ((c == '+' || c == '-') && !bz) s.push_back('0');
     }
     NumberText n;
-    if (!parse_number(s, n, false, 9999)) return err::INPUT_CONVERSION;
+    if (!parse_number(s, n, false)) return err::INPUT_CONVERSION;
     long e10 = n.has_exp ? n.exp : -k;
     if (!n.point) e10 -= d;
+    // The exponent after the implied point and scale factor has at most four
+    // digits; beyond that the field is no number.
+    if (e10 <= -10000 || e10 >= 10000) return err::INPUT_CONVERSION;
     store_number(n, e10 - n.frac, it, part);
     return 0;
 }
@@ -856,7 +789,7 @@ int read_boz_field(std::string_view f, int radix_bits, const Item& it, int part)
 
 int read_logical_field(std::string_view f, const Item& it) {
     std::size_t i = 0;
-    while (i < f.size() && (f[i] == ' ' || f[i] == '\t')) ++i;
+    while (i < f.size() && f[i] == ' ') ++i;
     if (i < f.size() && f[i] == '.') ++i;
     if (i >= f.size()) return err::INPUT_CONVERSION;
     const char c = upper(f[i]);
@@ -876,13 +809,8 @@ bool parse_list_int(std::string_view tok, long long& v) {
 }
 
 bool parse_list_real(std::string_view tok, const Item& it, int part) {
-    double v;
-    if (parse_infnan(tok, v)) {
-        set_real(it, part, v);
-        return true;
-    }
     NumberText n;
-    if (!parse_number(tok, n, true, -1)) return false;
+    if (!parse_number(tok, n, true)) return false;
     store_number(n, (n.has_exp ? n.exp : 0) - n.frac, it, part);
     return true;
 }

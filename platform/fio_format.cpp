@@ -300,12 +300,13 @@ private:
                 n.op = c2 == 'N' ? Op::EN : Op::ES;
                 ++i_;
             }
-            if (!width_dot(n, true) || n.w == 0 || !exponent(n)) return false;
+            // E0.d (no field width) needs d digits.
+            if (!width_dot(n, true) || (n.w == 0 && n.d == 0) || !exponent(n)) return false;
             break;
         }
         case 'D':
             n.op = Op::D;
-            if (!width_dot(n, true) || n.w == 0 || !exponent(n)) return false;
+            if (!width_dot(n, true) || (n.w == 0 && n.d == 0) || !exponent(n)) return false;
             break;
         case 'G':
             n.op = Op::G;
@@ -554,8 +555,9 @@ public:
     }
     /// Up to w characters from the position: a field ends early at the end of
     /// the record (it is not filled with blanks), and a numeric field
-    /// (comma_ends) at a comma.
-    std::string field(int w, bool comma_ends) {
+    /// (numeric) of a sequential file at a comma.
+    std::string field(int w, bool numeric) {
+        const bool comma_ends = numeric && o_.comma_ends;
         const std::size_t wz = static_cast<std::size_t>(w);
         const std::size_t avail = st_.pos < st_.rec.size() ? st_.rec.size() - st_.pos : 0;
         const std::size_t n = std::min(wz, avail);

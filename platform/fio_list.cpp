@@ -328,15 +328,11 @@ private:
         while (is_blank(c) || c == '\n');
         return c;
     }
-    /// One part of a complex value; a "(...)" inside it (NaN(...)) is kept.
+    /// One part of a complex value.
     std::string part(int& c) {
         std::string t;
         while (c != kEof && !is_blank(c) && c != '\n' && c != ',' && c != ';' && c != ')') {
             t.push_back(static_cast<char>(c));
-            if (c == '(') {
-                while ((c = get()) != kEof && c != '\n' && c != ')') t.push_back(static_cast<char>(c));
-                if (c == ')') t.push_back(')');
-            }
             c = get();
         }
         return t;

@@ -91,7 +91,7 @@ int read_logical_field(std::string_view f, const Item& it);
 
 /// List-directed value parsing (a token without separators).
 bool parse_list_int(std::string_view tok, long long& v);
-/// Decimal or Inf/NaN text to a value of the item's precision.
+/// A Fortran number (no Inf/NaN) to a value of the item's precision.
 bool parse_list_real(std::string_view tok, const Item& it, int part);
 bool parse_list_logical(std::string_view tok, bool& v);
 
@@ -158,6 +158,7 @@ struct XferOptions {
     bool advance = true;
     bool blank_zero = false;
     bool allow_dollar = true;  ///< $ and \ keep the record open (external units only)
+    bool comma_ends = false;   ///< a comma ends a numeric input field (sequential files only)
     int* size = nullptr;
 };
 int formatted_write(const Format& f, std::span<const Item> items, RecordWriter& w, OutState& st,

@@ -218,8 +218,11 @@ int do_open(Table& t, const OpenSpec& s) {
             else if (!u->std_stream && !u->scratch) same = unit_of_file(t, os_path(name)) == u;
         }
         if (same) {
-            // Connected already: only the changeable mode (BLANK) changes.
+            // Connected already: the connection and its position stay; BLANK
+            // changes, and so does the byte order when one is named (a unit
+            // opened again for a file of the other byte order).
             u->blank_zero = blank == "ZERO";
+            if (convert != "NATIVE") u->swap = swap;
             return 0;
         }
     }
@@ -563,6 +566,7 @@ int read_unit(const Ctl& c, std::string_view fmt, std::span<const Item> items) {
     o.advance = c.advance;
     o.blank_zero = u->blank_zero;
     o.size = c.size;
+    o.comma_ends = true;
     const auto f = get_format(fmt);
     return formatted_read(*f, items, r, u->in, o);
 }

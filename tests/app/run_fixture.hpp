@@ -15,21 +15,15 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/test_support.hpp"
+
 namespace apptest {
 
 namespace fs = std::filesystem;
 
-inline std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::read_file;
 
-inline void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
+using testsupport::write_file;
 
 /// TEXT with its variable fields masked: dates "DD-MMM-YYYY", times
 /// "hh:mm:ss" and "hh:mm", and the banner's lines of machine facts (program
@@ -68,13 +62,7 @@ struct Outcome {
 class WholeRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::path(TEST_SCRATCH_DIR) / name;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
     }
     /// The answers of the run, one per line.
     void input(const std::string& text) { write_file(dir_ / "DORVAK.INP", text); }

@@ -15,6 +15,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/vessel_dat.hpp"
 #include "platform/fio.hpp"
+#include "tests/support/test_support.hpp"
 #include "system/model/fixforce.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/syssta.hpp"
@@ -29,12 +30,7 @@ namespace modtest {
 namespace fs = std::filesystem;
 using namespace mooring;
 
-inline std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::read_file;
 
 /// Counts the occurrences of WHAT in TEXT.
 inline int count_of(const std::string& text, const std::string& what) {
@@ -65,13 +61,7 @@ inline void reset_areas() {
 class ModRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::path(TEST_SCRATCH_DIR) / name;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
         old_ = fs::current_path();
         fs::current_path(dir_);
         reset_areas();

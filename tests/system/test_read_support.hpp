@@ -13,6 +13,7 @@
 #include "dialogue/vornpar.hpp"
 #include "frame/files/ltssav.hpp"
 #include "platform/fio.hpp"
+#include "tests/support/test_support.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/syssta.hpp"
 #include "system/model/thrdat.hpp"
@@ -23,17 +24,9 @@ namespace systest {
 
 namespace fs = std::filesystem;
 
-inline std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::read_file;
 
-inline void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
+using testsupport::write_file;
 
 inline fs::path fixture(const std::string& name) { return fs::path(TEST_SOURCE_DIR) / "fixtures" / name; }
 inline fs::path example(const std::string& name) { return fs::path(TEST_SOURCE_DIR) / ".." / ".." / "examples" / name; }
@@ -56,13 +49,7 @@ inline void reset_model() {
 class ReaderRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::path(TEST_SCRATCH_DIR) / name;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
         old_ = fs::current_path();
         fs::current_path(dir_);
         dialogue::reset_dialogue();
