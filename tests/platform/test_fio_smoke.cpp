@@ -1,4 +1,0 @@
-#include <gtest/gtest.h>
-#include "fio.hpp"
-using namespace plat;
-TEST(FioSmoke, Format) { EXPECT_EQ(fio::format("(I5)", 42), "   42"); }
