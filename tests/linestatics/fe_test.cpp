@@ -260,6 +260,46 @@ TEST(Licon2, UniformCurrentActsAlikeInBothMethods) {
     }
 }
 
+// A current profile that covers only part of the water column: below (or
+// above) its levels both methods take no current, so they agree with each
+// other, and the profile acts less than the same current over the whole depth.
+TEST(Licon2, CurrentOutsideTheLevelTableIsZeroInBothMethods) {
+    lstest::clear_model();
+    LICON2_reset();
+    Seg s;
+    s.length = 700;
+    s.nel = 20;
+    s.cdn = 2.4f;
+    s.cdl = 1.15f;
+    lstest::define_characteristic(1, 1, {s});
+    lstest::define_line(1, 1);
+    const auto still = both_methods();
+    const auto uniform = both_methods(1, 1.5f, 0.0f);
+    ASSERT_EQ(uniform.e1, 0);
+    int partial = 0;
+    for (const float bottom : {100.0f, -100.0f}) {
+        const int n = 200;
+        plat::Array2<float> xn(3, n);
+        plat::Array1<float> tn(n), an(n), bw(n);
+        const std::array<float, 2> zc{0.0f, bottom}, c1{1.5f, 1.5f}, c2{0.0f, 0.0f};
+        float x = 580.0f, tt = 0, th1 = 0, tv1 = 0, th2 = 0, tv2 = 0, ty = 0, su = 0, bl = 0, tl = 0, at = 0;
+        int ib = 0, e1 = 0, e2 = 0;
+        LICON1(1, 2, 300.0f, 0, 0, 0, 2, zc, c1, c2, xn, tn, an, bw, x, tt, th1, tv1, su, bl, tl, 0, at, ib, 6, e1);
+        x = 580.0f;
+        LICON2(1, 2, 300.0f, 0, 2, zc, c1, c2, xn, tn, an, bw, x, tt, th2, ty, tv2, su, bl, tl, 0, at, ib, 6, e2);
+        ASSERT_EQ(e1, 0) << bottom;
+        ASSERT_EQ(e2, 0) << bottom;
+        EXPECT_NEAR(th2, th1, 5e-3 * th1) << bottom;
+        EXPECT_NEAR(tv2, tv1, 5e-3 * tv1) << bottom;
+        // Nothing of the current beyond the levels: never as much as uniform.
+        EXPECT_LT(std::fabs(th1 - still.th1), std::fabs(uniform.th1 - still.th1) * 0.999f) << bottom;
+        if (std::fabs(th1 - still.th1) > 0.25f * std::fabs(uniform.th1 - still.th1)) ++partial;
+    }
+    // One of the two tables lies along the line and acts on its upper part;
+    // the other lies beyond it and leaves next to nothing.
+    EXPECT_EQ(partial, 1);
+}
+
 TEST(Licon2, FrictionlessSlopedBottomAgreesWithTheCatenaryMethod) {
     for (float anbot : {0.0f, 0.05f, -0.05f}) {
         lstest::clear_model();
