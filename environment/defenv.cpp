@@ -206,6 +206,11 @@ int EnvDialogue::ask_until(std::string_view prompt, float lo, float hi, float& v
 }
 
 bool EnvDialogue::group(std::span<const float> values, const std::vector<std::string>& texts) {
+    // A feed whose answers ran out has been closed by the answer step (the
+    // dialogue is back at the caller's level); it is not entered again, which
+    // would read a unit that is no longer open.
+    const bool feeding = fed && dialogue::VORNGET(dialogue::vp::MACLEV) == g_caller[0] + 1 &&
+                         dialogue::VORNGET(dialogue::vp::MACIN) == 1;
     if (frame::LTS_FLAG()) {
         if (fed) MACBACK();
         std::vector<std::string> items;
@@ -217,7 +222,7 @@ bool EnvDialogue::group(std::span<const float> values, const std::vector<std::st
             return false;
         }
     }
-    if (fed) MACFEED();
+    if (feeding) MACFEED();
     return true;
 }
 

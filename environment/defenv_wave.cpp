@@ -165,7 +165,6 @@ void numerical_spectrum(EnvDialogue& d) {
         spectrum_error(file);
         return;
     }
-    fio::write(rep, "(/,9X,A,/)", "Wave spectrum read from file: " + file);
 
     // Row 1: the unit flag and the directions (deg); rows 2..: frequency and densities.
     const int nfreq = nsamp - 1;
@@ -174,7 +173,8 @@ void numerical_spectrum(EnvDialogue& d) {
         spectrum_error(file, "The file holds no frequency row");
         return;
     }
-    const bool hertz = static_cast<int>(in(1, 1)) == 2;
+    // The integer part of the flag, taken without converting a huge value to int.
+    const bool hertz = std::trunc(in(1, 1)) == 2.0f;
     const float f = hertz ? 2.0f * kPi : 1.0f;
     for (int i = 2; i <= nsamp; ++i) {
         in(i, 1) *= f;
@@ -192,6 +192,9 @@ void numerical_spectrum(EnvDialogue& d) {
         spectrum_error(file, "The last frequency is not positive");
         return;
     }
+    // The report names the file only when its spectrum is taken (a table
+    // without a direction is refused by SET_WAVESPECTRUM).
+    if (nd >= 1) fio::write(rep, "(/,9X,A,/)", "Wave spectrum read from file: " + file);
 
     // Resampled on a regular grid of 100 to 500 frequencies.
     const int nf = std::clamp(nfreq, 100, MXWFRQ);

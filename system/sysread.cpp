@@ -6,6 +6,7 @@
 
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
+#include "environment/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/files/filadm.hpp"
 #include "frame/files/ltssav.hpp"
@@ -313,6 +314,9 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
             }
             S.env_opened = true;
             REAENV(envu, iftyp, 70, SYSSTA(SS_STATIC_VALID));
+            // A keyword record may have set the current profile: its count is
+            // kept in MOORDIM as well, which the menus copy back before use.
+            MOORDIM(13) = environment::CURDAT.NLCUR;
             continue;
         }
         if (isel == RESPONSE) {
