@@ -192,10 +192,6 @@ void numerical_spectrum(EnvDialogue& d) {
         spectrum_error(file, "The last frequency is not positive");
         return;
     }
-    // The report names the file only when its spectrum is taken (a table
-    // without a direction is refused by SET_WAVESPECTRUM).
-    if (nd >= 1) fio::write(rep, "(/,9X,A,/)", "Wave spectrum read from file: " + file);
-
     // Resampled on a regular grid of 100 to 500 frequencies.
     const int nf = std::clamp(nfreq, 100, MXWFRQ);
     const float dw = wlast / static_cast<float>(nf);
@@ -212,6 +208,20 @@ void numerical_spectrum(EnvDialogue& d) {
                       kInRows);
         for (int m = 1; m <= nd; ++m) out(j, m) = row[static_cast<std::size_t>(m - 1)];
     }
+    // A value beyond the range of reals in the file (read as infinite), or one
+    // that overflows in the unit conversion or the interpolation, would spoil
+    // every wave computation that uses the table: the file is refused.
+    for (int j = 0; j <= std::max(nd, 0); ++j) {
+        for (int i = 0; i <= nf; ++i) {
+            if (!std::isfinite(out(i, j))) {
+                spectrum_error(file, "The file holds a value too large or not a number");
+                return;
+            }
+        }
+    }
+    // The report names the file only when its spectrum is taken (a table
+    // without a direction is refused by SET_WAVESPECTRUM).
+    if (nd >= 1) fio::write(rep, "(/,9X,A,/)", "Wave spectrum read from file: " + file);
     SET_WAVESPECTRUM(out);
     // A spectrum taken (one direction at least: the only refusal possible here) changes the environment.
     if (nd >= 1) d.ivalid = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ struct Words {
 Words W;
 
 bool is_comment(const std::string& line) { return !line.empty() && line[0] == '\''; }
+
+// A number beyond the range of reals is read as an infinite value; a record
+// holding one is a read failure, as one whose numbers cannot be read.
+template <class R>
+bool all_finite(const R& values) {
+    return std::all_of(std::begin(values), std::end(values), [](float x) { return std::isfinite(x); });
+}
 
 // The line without its leading blanks, in LLINE characters.
 std::string left_adjusted(std::string_view s) {
@@ -130,8 +138,9 @@ float to_deg(float rad) { return rad * 180.0f / fm::pi_f; }
 
 // The spectrum of N frequency rows (row 2, the zero frequency, to row N + 1)
 // and M directions, resampled at max(100, N) equidistant frequencies up to
-// the last one, becomes the wave spectrum.
-void hand_on_spectrum(int n, int m) {
+// the last one, becomes the wave spectrum.  A value that overflowed in the
+// conversion to rad/s or in the interpolation is a read failure of the record.
+void hand_on_spectrum(int lfu, int n, int m) {
     for (int j = 0; j <= m; ++j) R.spec(2, j) = 0.0f;
     const int nout = std::max(100, n);
     const float step = R.spec(n + 1, 0) / static_cast<float>(nout);
@@ -149,6 +158,7 @@ void hand_on_spectrum(int n, int m) {
         frame::INTRW2(f, xtab, table, n, k, row, slope, static_cast<int>(ld));
         for (int j = 1; j <= m; ++j) R.out(i, j) = row[static_cast<std::size_t>(j - 1)];
     }
+    if (!all_finite(R.out.all())) read_failure(lfu, true);
     environment::SET_WAVESPECTRUM(R.out);
 }
 
@@ -168,7 +178,7 @@ void keyword_record(int lfu, const std::string& line, int& extvalid) {
     }
     R.nrec += 1;
     float t[5] = {0, 0, 0, 0, 0};
-    if (fio::read_str(line, "*", t[0], t[1], t[2], t[3], t[4]) != 0) read_failure(lfu, true);
+    if (fio::read_str(line, "*", t[0], t[1], t[2], t[3], t[4]) != 0 || !all_finite(t)) read_failure(lfu, true);
     std::copy(std::begin(t), std::end(t), std::begin(R.time));
 
     int st = 0;
@@ -220,7 +230,7 @@ void numeric_record(int lfu, int& extvalid) {
     }
     R.nrec += 1;
     std::array<float, 12> v{};
-    if (fio::read(lfu, "*", v) != 0) read_failure(lfu, true);
+    if (fio::read(lfu, "*", v) != 0 || !all_finite(v)) read_failure(lfu, true);
     std::copy(v.begin(), v.begin() + 5, std::begin(R.time));
     R.winspd = v[5];
     R.windir = frame::ANG2PI(v[6] * fm::pi_f / 180.0f);
@@ -348,7 +358,7 @@ void position_record(int lfu, int& extvalid) {
         R.spec(rows + 2, 0) = v[0] * TWO_PI;
         for (int j = 1; j <= m; ++j) R.spec(rows + 2, j) = v[static_cast<std::size_t>(j)] / TWO_PI;
     }
-    hand_on_spectrum(rows + 1, m);
+    hand_on_spectrum(lfu, rows + 1, m);
     extvalid = 0;
 
     int st = 0;
@@ -366,7 +376,7 @@ template <class... A>
 void storm_line(int lfu, A&... a) {
     std::string line;
     if (next_significant(lfu, line) != 0) read_failure(lfu, true);
-    if (fio::read_str(line, "*", a...) != 0) read_failure(lfu, true);
+    if (fio::read_str(line, "*", a...) != 0 || !(std::isfinite(a) && ...)) read_failure(lfu, true);
 }
 
 void storm_record(int lfu, int& extvalid) {
@@ -412,7 +422,7 @@ void storm_record(int lfu, int& extvalid) {
             for (int j = 1; j <= MXDIRS; ++j) R.spec(r + 2, j) = v[static_cast<std::size_t>(j)] / TWO_PI;
         }
     }
-    hand_on_spectrum(MXDIRS + 1, MXDIRS);
+    hand_on_spectrum(lfu, MXDIRS + 1, MXDIRS);
     extvalid = 0;
 
     float wdir_from = std::fmod(windir, 360.0f);
