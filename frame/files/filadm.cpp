@@ -88,6 +88,18 @@ void report(const Call& c, int number, int severity, std::string_view line, int 
 // unit).  Returns the I/O status.
 int open_work(int lfu, std::string_view status, std::string_view form) {
     if (plat::trim(status) != "SCRATCH" && g.work.blank()) return fio::err::FILE_NAME;
+    if (plat::trim(status) != "SCRATCH") {
+        // A file in use on another unit (the input file, the listing, a
+        // macro file, the response file...) is refused before anything is
+        // done to it: a replacing open would first rename it to ".bak" under
+        // the unit that uses it.  The file of LFU itself is closed before it
+        // is replaced, so that the old one is kept and a new one started.
+        fio::Inquiry q;
+        if (fio::inquire(g.work.trimmed(), q) == 0 && q.opened) {
+            if (q.number != lfu) return fio::err::DUPLICATE_FILE;
+            if (plat::trim(status) == "NEW") fio::close(lfu);
+        }
+    }
     int ios = 0;
     FILOPN(lfu, "", g.work.trimmed(), "", status, form, ios);
     return ios;

@@ -16,7 +16,10 @@
 // A file that is written from its start replaces an older file of the same
 // name only after keeping it as "<name>.bak".  Appending to the report file
 // or the external print file positions at the true end of the file (for the
-// external print file: at its first line "END").
+// external print file: at its first line "END").  A name that is in use on
+// another unit (the input file, the listing, a macro file being replayed, the
+// response file) is refused before anything is done to that file; a file
+// replaced on its own unit is closed first, so that it is kept as ".bak".
 #pragma once
 
 #include <string>
