@@ -23,6 +23,7 @@
 #include "frame/numutil.hpp"
 #include "frame/vessel_dat.hpp"
 #include "platform/fio.hpp"
+#include "tests/support/line_dialogue.hpp"
 #include "tests/support/test_support.hpp"
 #include "system/model/fixforce.hpp"
 #include "system/model/syssta.hpp"
@@ -61,43 +62,17 @@ protected:
 };
 
 /// A test that runs dialogue and writes files in its own scratch directory.
-class EnvRun : public ::testing::Test {
+class EnvRun : public testsupport::LineDialogueTest {
 protected:
+    EnvRun() : LineDialogueTest(kWithReport) {}
     void SetUp() override {
         reset_all();
-        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        dialogue::reset_dialogue();
-        const int iaux[2] = {0, 0};
-        dialogue::VORNINI(1, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-        ASSERT_EQ(plat::fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}), 0);
-        ASSERT_EQ(plat::fio::open({.unit = 20, .file = "REPORT.DAT", .status = "REPLACE"}), 0);
-    }
-    void TearDown() override {
-        dialogue::reset_dialogue();
-        plat::fio::close(6);
-        plat::fio::close(20);
-        fs::current_path(old_);
+        LineDialogueTest::SetUp();
     }
     /// The answers of the run, one per line; a new input file starts the dialogue library afresh.
-    void input(const std::string& text) {
-        write_file(dir_ / "DORVAK.INP", text);
-        dialogue::reset_dialogue();
-        const int iaux[2] = {0, 0};
-        dialogue::VORNINI(1, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-    }
+    void input(const std::string& text) { restart(text); }
     /// Everything written on the listing so far.
-    std::string listing() {
-        plat::fio::flush(6);
-        return read_file(dir_ / "DORVAK.LIS");
-    }
-    std::string report() {
-        plat::fio::flush(20);
-        return read_file(dir_ / "REPORT.DAT");
-    }
-    fs::path dir_;
-    fs::path old_;
+    std::string listing() { return whole_listing(); }
 };
 
 }  // namespace envtest

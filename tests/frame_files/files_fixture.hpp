@@ -13,6 +13,7 @@
 
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
+#include "tests/support/line_dialogue.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace filestest {
@@ -24,38 +25,16 @@ using testsupport::write_file;
 
 using testsupport::lines_of;
 
-class DialogueDir : public ::testing::Test {
+class DialogueDir : public testsupport::LineDialogueTest {
 protected:
-    void SetUp() override {
-        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        dialogue::reset_dialogue();
-        const int iaux[2] = {0, 0};
-        dialogue::VORNINI(1, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-        ASSERT_EQ(plat::fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}), 0);
-    }
+    /// The numbered-file tests leave units open: all are closed at the end.
     void TearDown() override {
-        dialogue::reset_dialogue();
         plat::fio::close_all();
-        fs::current_path(old_);
+        LineDialogueTest::TearDown();
     }
-    /// The answers of the run, one per line.
-    void input(const std::string& text) { write_file(dir_ / "DORVAK.INP", text); }
     /// Everything written on the listing since the last call.
-    std::string listing() {
-        plat::fio::flush(6);
-        const std::string all = read_file(dir_ / "DORVAK.LIS");
-        std::string out = all.substr(seen_);
-        seen_ = all.size();
-        return out;
-    }
-    std::string file(const std::string& name) {
-        return read_file(dir_ / name);
-    }
-    fs::path dir_;
-    fs::path old_;
-    std::size_t seen_ = 0;
+    std::string listing() { return new_listing(); }
+    std::string file(const std::string& name) { return read_file(dir_ / name); }
 };
 
 }  // namespace filestest

@@ -20,6 +20,7 @@
 #include "linestatics/characteristic/inimoor.hpp"
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"
+#include "tests/support/line_dialogue.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace sltest {
@@ -151,50 +152,19 @@ inline bool initialise(const std::array<float, 6>& pos) {
     return istat >= 0;
 }
 
-class DialogueRun : public ::testing::Test {
+class DialogueRun : public testsupport::LineDialogueTest {
 protected:
+    DialogueRun() : LineDialogueTest(kWithReport) {}
     void SetUp() override {
-        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
-        old_ = fs::current_path();
-        fs::current_path(dir_);
         reset_areas();
-        dialogue::reset_dialogue();
-        const int iaux[2] = {0, 0};
-        dialogue::VORNINI(1, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-        ASSERT_EQ(plat::fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}), 0);
-        ASSERT_EQ(plat::fio::open({.unit = 20, .file = "REPORT.DAT", .status = "REPLACE"}), 0);
+        LineDialogueTest::SetUp();
     }
     void TearDown() override {
-        dialogue::reset_dialogue();
-        plat::fio::close(6);
-        plat::fio::close(20);
-        fs::current_path(old_);
+        LineDialogueTest::TearDown();
         reset_areas();
     }
-    /// The answers of the run, one per line.
-    void input(const std::string& text) { testsupport::write_file(dir_ / "DORVAK.INP", text); }
-    /// A new answer file, read from its start.
-    void restart(const std::string& text) {
-        dialogue::reset_dialogue();
-        const int iaux[2] = {0, 0};
-        dialogue::VORNINI(1, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-        input(text);
-    }
     /// Everything written on the listing since the last call.
-    std::string listing() {
-        plat::fio::flush(6);
-        const std::string all = read_file(dir_ / "DORVAK.LIS");
-        std::string out = all.substr(std::min(seen_, all.size()));
-        seen_ = all.size();
-        return out;
-    }
-    std::string report() {
-        plat::fio::flush(20);
-        return read_file(dir_ / "REPORT.DAT");
-    }
-    fs::path dir_;
-    fs::path old_;
-    std::size_t seen_ = 0;
+    std::string listing() { return new_listing(); }
 };
 
 }  // namespace sltest

@@ -15,6 +15,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/vessel_dat.hpp"
 #include "platform/fio.hpp"
+#include "tests/support/line_dialogue.hpp"
 #include "tests/support/test_support.hpp"
 #include "system/model/fixforce.hpp"
 #include "system/model/moorsys.hpp"
@@ -58,54 +59,17 @@ inline void reset_areas() {
     environment::reset_environment_data();
 }
 
-class ModRun : public ::testing::Test {
+class ModRun : public testsupport::LineDialogueTest {
 protected:
+    ModRun() : LineDialogueTest(kWithReport) {}
     void SetUp() override {
-        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
-        old_ = fs::current_path();
-        fs::current_path(dir_);
         reset_areas();
-        dialogue::reset_dialogue();
-        const int iaux[2] = {0, 0};
-        dialogue::VORNINI(1, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-        ASSERT_EQ(plat::fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}), 0);
-        ASSERT_EQ(plat::fio::open({.unit = 20, .file = "REPORT.DAT", .status = "REPLACE"}), 0);
-    }
-    void TearDown() override {
-        dialogue::reset_dialogue();
-        plat::fio::close(6);
-        plat::fio::close(20);
-        fs::current_path(old_);
-    }
-    /// The answers of the run, one per line.
-    void input(const std::string& text) {
-        std::ofstream out(dir_ / "DORVAK.INP", std::ios::binary);
-        out << text;
-    }
-    /// A new answer file, read from its start (the dialogue starts afresh).
-    void restart(const std::string& text) {
-        dialogue::reset_dialogue();
-        const int iaux[2] = {0, 0};
-        dialogue::VORNINI(1, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-        input(text);
+        LineDialogueTest::SetUp();
     }
     /// Batch mode: a failed answer returns a negative status.
     void batch() { dialogue::VORNSET(dialogue::vp::IBATCH, 1); }
     /// Everything written on the listing since the last call.
-    std::string listing() {
-        plat::fio::flush(6);
-        const std::string all = read_file(dir_ / "DORVAK.LIS");
-        std::string out = all.substr(std::min(seen_, all.size()));
-        seen_ = all.size();
-        return out;
-    }
-    std::string report() {
-        plat::fio::flush(20);
-        return read_file(dir_ / "REPORT.DAT");
-    }
-    fs::path dir_;
-    fs::path old_;
-    std::size_t seen_ = 0;
+    std::string listing() { return new_listing(); }
 };
 
 // ------------------------------------------------------------ model builder
