@@ -13,21 +13,6 @@ namespace dialogue {
 
 namespace {
 
-void copy_switches(int& iwait, int& idisp, int& ifile, int& iresu, std::span<int, 2> iaux, int& ibatch, int& maclev,
-                   int& macin, int& macout) {
-    const auto& p = VORNPAR;
-    iwait = p(vp::IWAIT);
-    idisp = p(vp::IDISP);
-    ifile = p(vp::IFILE);
-    iresu = p(vp::IRESU);
-    iaux[0] = p(vp::IAUX1);
-    iaux[1] = p(vp::IAUX2);
-    ibatch = p(vp::IBATCH);
-    maclev = p(vp::MACLEV);
-    macin = p(vp::MACIN);
-    macout = p(vp::MACOUT);
-}
-
 // The closing lines of a macro level; the pass count only after a replay of
 // more than one pass.
 void close_message(std::string_view head, std::string_view name, bool replay, int k) {
@@ -127,7 +112,8 @@ void VORNANS(int termrd, std::string& prompt, std::string& answer, int& n, std::
         }
         break;
     }
-    copy_switches(iwait, idisp, ifile, iresu, iaux, ibatch, maclev, macin, macout);
+    int termin = 0, termout = 0;
+    VORNGTA(iwait, idisp, ifile, iresu, iaux, ibatch, maclev, macin, macout, termin, termout);
     outunit = p(vp::MACOUT) == 1 ? p(vp::MACUNIT) + p(vp::MACLEV) - 1 : p(vp::TERMOUT);
 }
 
@@ -201,9 +187,7 @@ void VORNRCK(int mode, std::string& line, int n, std::string_view ident, int& ch
         }
         break;
     }
-    copy_switches(iwait, idisp, ifile, iresu, iaux, ibatch, maclev, macin, macout);
-    termin = p(vp::TERMIN);
-    termout = p(vp::TERMOUT);
+    VORNGTA(iwait, idisp, ifile, iresu, iaux, ibatch, maclev, macin, macout, termin, termout);
 }
 
 void VORNOPT(int mode, std::string_view text1, int& n1, std::string_view text2, int& n2, int& match) {
@@ -224,30 +208,7 @@ void VORNOPT(int mode, std::string_view text1, int& n1, std::string_view text2, 
     int nt = 0;
     int nn = std::max(n2, 0);
     VORNITM(text2, nn, t, nt, 5);
-    if (nt < mac.npat) return;
-    match = 1;
-    for (int i = 0; i < mac.npat; ++i) {
-        auto& stored = mac.pattern[static_cast<std::size_t>(i)];
-        std::string a = stored.str();
-        std::string b = t[static_cast<std::size_t>(i)];
-        if (plat::trim(a) == "*") continue;
-        if (a.substr(0, 2) != b.substr(0, 2)) {
-            if (a[0] == '.' && b[0] == '0') a = plat::pad("0" + a.substr(0, 7), 8);
-            else if (a[0] == '-' && a[1] == '.' && b[0] == '-' && b[1] == '0') a = plat::pad("-0" + a.substr(1, 6), 8);
-            if (b[0] == '.' && a[0] == '0') b = plat::pad("0" + b.substr(0, 7), 8);
-            else if (b[0] == '-' && b[1] == '.' && a[0] == '-' && a[1] == '0') b = plat::pad("-0" + b.substr(1, 6), 8);
-            stored = a;  // the completed pattern word stays in the store
-        }
-        VORNUPC(a);
-        VORNUPC(b);
-        for (std::size_t k = 0; k < 8; ++k) {
-            if (a[k] == ' ') break;
-            if (a[k] != b[k]) {
-                match = 0;
-                return;
-            }
-        }
-    }
+    match = detail::match_stored_pattern(t, nt, true);
 }
 
 void VORNCPS(std::string_view text, int n, char ch, int& ipos1, int& ipos2) {

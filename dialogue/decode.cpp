@@ -245,26 +245,34 @@ void VORNIDM(int mode, std::string_view text1, int& n1, std::string_view text2, 
     int nt = 0;
     int nn = l2;
     VORNITM(text2, nn, t, nt, 5);
-    if (nt < mac.npat) return;
-    match = 1;
+    match = detail::match_stored_pattern(t, nt, false);
+}
+
+namespace detail {
+
+int match_stored_pattern(std::span<const std::string> t, int nt, bool keep_completed) {
+    auto& mac = VORNMAC;
+    if (nt < mac.npat || static_cast<std::size_t>(mac.npat) > t.size()) return 0;
     for (int i = 0; i < mac.npat; ++i) {
-        std::string a = mac.pattern[static_cast<std::size_t>(i)].str();
+        auto& stored = mac.pattern[static_cast<std::size_t>(i)];
+        std::string a = stored.str();
         std::string b = t[static_cast<std::size_t>(i)];
         if (plat::trim(a) == "*") continue;
         if (a.substr(0, 2) != b.substr(0, 2)) {
             supply_zero(a, b);
             supply_zero(b, a);
+            if (keep_completed) stored = a;
         }
         VORNUPC(a);
         VORNUPC(b);
         for (std::size_t k = 0; k < 8; ++k) {
             if (a[k] == ' ') break;
-            if (a[k] != b[k]) {
-                match = 0;
-                return;
-            }
+            if (a[k] != b[k]) return 0;
         }
     }
+    return 1;
 }
+
+}  // namespace detail
 
 }  // namespace dialogue

@@ -94,6 +94,13 @@ enum class Replayed { take, ask_again, keyboard, failed };
 Replayed check_replayed(bool from_macro, std::string_view answer, std::size_t limit, std::string_view prompt,
                         std::string_view ident, int& istat);
 
+/// 1 when the first NT words of T (8 characters each) carry the pattern
+/// words stored in VORNMAC, 0 otherwise: each pattern word is the beginning
+/// of the text's word in the same place, letter case aside; "*" matches any
+/// word; ".5" matches "0.5" and "-.5" matches "-0.5".  KEEP_COMPLETED: a
+/// pattern word completed with its leading zero stays in the store.
+int match_stored_pattern(std::span<const std::string> t, int nt, bool keep_completed);
+
 /// True while the command being run was read from the macro file that is
 /// being replayed (set by the answer step for the interpreter).
 extern bool g_command_from_macro;
