@@ -193,8 +193,17 @@ void menu_loop(MainState& m) {
                 continue;
             }
         }
+        const int entered = m.branch;
         BranchArgs a{m.units, m.position, m.duration, m.refpnt, VESSEL_DAT.DOF6, m.branch, m.status};
-        if (!run_branch(m.branch, a)) {
+        const bool ran = run_branch(m.branch, a);
+        if (ran && m.status >= 0 && m.branch == entered && entered != BRANCH_SYSTEM) {
+            // The branch returned without a next branch (it failed on entry,
+            // after its own message): entering it again at once would fail
+            // the same way for ever.  Pause, then let the SYSTEM menu ask.
+            dialogue::CONTIN(m.ifile, m.iresu, m.iaux, 1, m.status);
+            m.branch = BRANCH_SYSTEM;
+        }
+        if (!ran) {
             if (m.branch == BRANCH_SYSTEM) {
                 stand_in_menu(m);
             } else {

@@ -467,6 +467,40 @@ TEST_F(SystemRun, MalformedSystemInputFiles) {
     }
 }
 
+TEST_F(SystemRun, FailedMooringReadLeavesNoSystemForTheSingleLineBranch) {
+    need_single_line();
+    // The read fails inside the first LINE DATA group: no line is stored, so
+    // no line may be counted either.
+    write_file(dir_ / "INFILE.DAT", " LINE DATA\n");
+    input(start() + answers({"READ SYSTEM", "MOORING SYSTEM", "", "", "", "Return",  //
+                             "SINGLE LINE COMPUTATION", "",                          // no system: the pause
+                             "Terminate"}));
+    const Outcome r = run("-L", 60);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(has(r.listing, "  Error in reading LINE DATA\n  IGROUP =     1\n"));
+    EXPECT_EQ(count_of(r.listing, "\n ** NO MOORING SYSTEM EXISTS **\n"), 1) << r.listing;
+    EXPECT_FALSE(has(r.listing, "Line number out of range"));
+    EXPECT_TRUE(has(r.listing, kEnd));
+}
+
+TEST_F(SystemRun, EndlessLinesInInputFilesAreRefused) {
+    if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+    // A system input file and a wave spectrum file that are a device
+    // without line ends: each read is refused, the run goes on.
+    fs::create_symlink("/dev/zero", dir_ / "INFILE.DAT");
+    fs::create_symlink("/dev/zero", dir_ / "numspe.dat");
+    input(start() + answers({"READ SYSTEM", "MOORING SYSTEM", "", "", "", "Return",  //
+                             "DEFINE ENVIRONMENT", "Wave", "NUM", "", "Return", "N",   //
+                             "Terminate"}));
+    const Outcome r = run("-L", 120);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(has(r.listing, " Mooring system data have not been read\n")) << r.listing;
+    EXPECT_TRUE(has(r.listing, "\n         *** ERROR in reading wave spectrum\n         from file: numspe.dat\n"))
+        << r.listing;
+    EXPECT_TRUE(has(r.listing, kEnd));
+    EXPECT_LT(r.listing.size(), 1000000u);
+}
+
 // ---------------------------------------------------------------- 6
 
 TEST_F(SystemRun, MacroRecordedInOneRunReplayedInTheNext) {
