@@ -589,8 +589,8 @@ void REBUOY(int lfu, int iwunit, int k, int& ierr) {
         if (fio::read_str(plat::trim(items[static_cast<std::size_t>(q)]), "*", v[static_cast<std::size_t>(q)]) != 0)
             return fail();
     }
-    m.cdh(ib) = v[0];
-    m.cdv(ib) = v[1];
+    m.cdh(ib) = v[0] * 1000.0f;
+    m.cdv(ib) = v[1] * 1000.0f;
     m.bmass(ib) = v[2] * 1000.0f;
     m.cmh(ib) = v[3];
     m.cmv(ib) = v[4];

@@ -160,7 +160,8 @@ TEST_F(Rmoor, BaseSystem) {
     EXPECT_EQ(m.nfz(1), 2);
     EXPECT_FLOAT_EQ(m.zbuoy(2, 1), 10.0f);
     EXPECT_FLOAT_EQ(m.fbuoy(2, 1), 150.0f * KN);
-    EXPECT_FLOAT_EQ(m.cdh(1), 1.5f);
+    EXPECT_FLOAT_EQ(m.cdh(1), 1.5f * KN);
+    EXPECT_FLOAT_EQ(m.cdv(1), 2.0f * KN);
     EXPECT_FLOAT_EQ(m.bmass(1), 20000.0f);
     EXPECT_FLOAT_EQ(m.cmv(1), 1.0f);
 }
@@ -345,7 +346,7 @@ std::vector<Case> cases() {
          {"  Error reading BUOY DATA\n  IGROUP =     1\n 1.5 2.0 20.0"}, [] {}},
         {"BuoyWithTwoValues", {{"  1.5 2.0 20.0 0.5 1.0\n", "  1.5 2.0\n"}}, true, {},
          [&] {
-             EXPECT_FLOAT_EQ(m.cdv(1), 2.0f);
+             EXPECT_FLOAT_EQ(m.cdv(1), 2.0f * KN);
              EXPECT_FLOAT_EQ(m.bmass(1), 0.0f);
          }},
         {"StressesNotIncreasing", {{"  2000.0  0.002\n", "   500.0  0.002\n"}}, false,
