@@ -346,6 +346,23 @@ TEST_F(SystemRun, EnvironmentFileOfALongTermSimulation) {
     EXPECT_EQ(read_file(dir_ / "ID_RES.DAT"), "    1  " + std::string("Wind speed (m/s)") + std::string(48, ' ') + "\n");
 }
 
+TEST_F(SystemRun, SwellRecordTheSpectrumCannotTakeIsAnsweredOnce) {
+    // A swell whose deviation is not below its peak period: each question
+    // takes one answer of the record, and the run's own answers follow.
+    write_file(dir_ / "ENV.DAT", "' swell\n0 0 0 0 1  SW 1.5 5 6 200\n");
+    input(start("Y") + answers({"READ SYSTEM", "READ ENVIRONMENT FILE", "",  // ENV.DAT
+                                "",                                            // nothing picked: the times
+                                "",                                            // nothing picked: the swell
+                                "Return", "Terminate"}));
+    const Outcome r = run("-L", 60);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(has(r.listing, " Standard dev. in period (s)          (    0.500000      ) > 6\n"
+                               " Swell direction (deg)                (     0.00000      ) > 200\n"))
+        << r.listing;
+    EXPECT_EQ(count_of(r.listing, "Standard dev. in period (s)"), 1);
+    EXPECT_TRUE(has(r.listing, kEnd));
+}
+
 TEST_F(SystemRun, KeywordRecordWhoseAnswersRunOut) {
     // The record answers the current dialogue up to the number of depths;
     // the dialogue goes on with the input file.
