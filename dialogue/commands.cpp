@@ -392,7 +392,7 @@ void VORNMCM(int& ifile, int& iresu, std::span<int, 2> iaux, int& code, std::str
         help();
     }
 
-    if (istat < 0 && p(vp::IBATCH) >= 2) detail::stop_run(EXIT_BATCH_STOP, "a macro command failed in a batch run");
+    if (istat < 0) stop_if_batch("a macro command failed in a batch run");
     detail::out_args(ifile, iresu, iaux);
 }
 
