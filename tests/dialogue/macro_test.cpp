@@ -126,6 +126,27 @@ TEST_F(Macro, NestedRecordingWritesADoLine) {
     EXPECT_EQ(VORNGET(vp::MACLEV), 1);
 }
 
+// Only the file's own name is upper-cased and extended, never its folders.
+TEST_F(Macro, CreateInAFolderKeepsTheFolderAsGiven) {
+    fs::create_directories(dir_ / "sub");
+    const std::pair<const char*, const char*> cases[] = {
+        {"sub/rec", "sub/REC.MAC"},
+        {"./rec2", "REC2.MAC"},
+        {"sub/Test.dat", "sub/TEST.DAT"},
+        {"sub\\low", "sub/LOW.MAC"},
+    };
+    std::string answers;
+    for (const auto& c : cases) answers += std::string("@CREATE ") + c.first + "\ny\n@CLOSE\n\n";
+    input(answers);
+    for (const auto& [given, made] : cases) {
+        SCOPED_TRACE(given);
+        EXPECT_EQ(yesno("Q"), 1);
+        EXPECT_EQ(yesno("Q"), 0);  // the " @ CLOSE" line written and the recording ended
+        EXPECT_EQ(file(made), " y                     ' Q (N)\n @ CLOSE\n");
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "SUB"));
+}
+
 TEST_F(Macro, RepeatCountRunsTheFileSeveralTimes) {
     fixture("THREE.MAC");
     input("@DO THREE 3\nn\n");
