@@ -75,7 +75,7 @@ void show_wave(const SeaState& s) {
         case SPEC_DPS:
             l = {"WAVE    : DPS (Double-Peaked Spectrum)", ""};
             hs();
-            l.push_back(value_line("TP    = ", p[1], "F7.2", " s   (Peak period)"));
+            l.push_back(value_line("TP    = ", p[1], "F6.3", " s     (Peak period)"));
             dir();
             break;
         case SPEC_OH:

@@ -193,6 +193,22 @@ TEST_F(Defenv, JonswapWithItsDefaults) {
     EXPECT_TRUE(has(l, "( JONSWAP          ) : JONS"));
 }
 
+TEST_F(Defenv, DoublePeakedWavePrintout) {
+    SeaState s = get_wave_parameters();
+    s.type = SPEC_DPS;
+    s.p[0] = 3.5f;
+    s.p[1] = 12.25f;
+    s.dir = kPi / 2;
+    set_sea_state(s);
+    input("3\n\n\n\n\n\n0\n");
+    int ivalid = 1;
+    DEFENV(ivalid, kNoFeed);
+    const std::string l = listing();
+    EXPECT_TRUE(has(l, " WAVE    : DPS (Double-Peaked Spectrum)\n \n HS    =    3.50 m   (Significant wave height)\n"
+                       " TP    = 12.250 s     (Peak period)\n DIR   =   90.00 deg\n"))
+        << l;
+}
+
 TEST_F(Defenv, TypeAnswersAndRemembered) {
     // PM alone matches nothing and is asked again; PM-1 of 4 m stores Tz = 5 sqrt(4) / 1.408.
     input("3\nPM\npm-1\n4\n\n\n0\n");
