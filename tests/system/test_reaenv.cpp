@@ -80,6 +80,21 @@ TEST_F(Reaenv, NumericRecords) {
     EXPECT_EQ(reaenv_state().nrec, 3);
 }
 
+// A pick that fills the long-term store is saved and accepted: the record is
+// not refused with "LTS: Too many values to be saved".
+TEST_F(Reaenv, PickThatFillsTheStoreIsAccepted) {
+    frame::LTSSAV.flag = true;
+    frame::LTSSAV.count = frame::LTS_MAXVAL - 1;
+    open_env(fix("env_series.dat"));
+    input("2\n1\n");   // Jonswap; the first item (the only one with room) fills the store
+    call();
+    EXPECT_EQ(frame::LTSSAV.count, frame::LTS_MAXVAL);
+    EXPECT_EQ(frame::LTSSAV.values[frame::LTS_MAXVAL - 1], 2001.0f);
+    const std::string l = listing();
+    EXPECT_EQ(l.find("LTS: Too many values to be saved"), std::string::npos) << l;
+    EXPECT_NE(l.find("The store of saved values is full"), std::string::npos) << l;
+}
+
 TEST_F(Reaenv, NumericRecordOffersItsValues) {
     frame::LTSSAV.flag = true;
     open_env(fix("env_series.dat"));
