@@ -21,7 +21,7 @@
 
 #include "platform/farray.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 /// Exit code of a run ended by a malformed environment file.
 inline constexpr int EXIT_ENVIRONMENT_FILE = 8;
@@ -64,4 +64,4 @@ const ReaenvState& reaenv_state();
 /// process, such as tests).
 void reset_reaenv();
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -12,7 +12,8 @@
 
 namespace {
 
-using namespace mooring;
+using namespace sysdef;
+using namespace model;
 using systest::has;
 
 constexpr float PI = 3.14159265f;
@@ -83,27 +84,27 @@ TEST_F(Reaenv, NumericRecords) {
 // A pick that fills the long-term store is saved and accepted: the record is
 // not refused with "LTS: Too many values to be saved".
 TEST_F(Reaenv, PickThatFillsTheStoreIsAccepted) {
-    frame::LTSSAV.flag = true;
-    frame::LTSSAV.count = frame::LTS_MAXVAL - 1;
+    files::LTSSAV.flag = true;
+    files::LTSSAV.count = files::LTS_MAXVAL - 1;
     open_env(fix("env_series.dat"));
     input("2\n1\n");   // Jonswap; the first item (the only one with room) fills the store
     call();
-    EXPECT_EQ(frame::LTSSAV.count, frame::LTS_MAXVAL);
-    EXPECT_EQ(frame::LTSSAV.values[frame::LTS_MAXVAL - 1], 2001.0f);
+    EXPECT_EQ(files::LTSSAV.count, files::LTS_MAXVAL);
+    EXPECT_EQ(files::LTSSAV.values[files::LTS_MAXVAL - 1], 2001.0f);
     const std::string l = listing();
     EXPECT_EQ(l.find("LTS: Too many values to be saved"), std::string::npos) << l;
     EXPECT_NE(l.find("The store of saved values is full"), std::string::npos) << l;
 }
 
 TEST_F(Reaenv, NumericRecordOffersItsValues) {
-    frame::LTSSAV.flag = true;
+    files::LTSSAV.flag = true;
     open_env(fix("env_series.dat"));
     input("2\n7\n12\n0\n");   // Jonswap; wind direction, current direction; Return
     call();
-    ASSERT_EQ(frame::LTSSAV.count, 2);
-    EXPECT_NEAR(frame::LTSSAV.values[0], 270.0f, 1e-3f);
-    EXPECT_EQ(frame::LTSSAV.texts[0], "Wind propagation direction from global X1 dir. (deg)");
-    EXPECT_NEAR(frame::LTSSAV.values[1], 45.0f, 1e-3f);
+    ASSERT_EQ(files::LTSSAV.count, 2);
+    EXPECT_NEAR(files::LTSSAV.values[0], 270.0f, 1e-3f);
+    EXPECT_EQ(files::LTSSAV.texts[0], "Wind propagation direction from global X1 dir. (deg)");
+    EXPECT_NEAR(files::LTSSAV.values[1], 45.0f, 1e-3f);
 }
 
 TEST_F(Reaenv, EndOfTheTimeSeriesEndsTheRun) {
