@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/ordblk.hpp"
 
