@@ -104,6 +104,7 @@ inline void open_recorder(int dclass = 4, int mask = 0, int flags = 1) {
     (void)graphics::DRAK();
     graphics::NITDEV(REC_CODE);
     REC.log.clear();
+    REC.inst_log.clear();
 }
 
 inline float real_of(std::int32_t w) { return std::bit_cast<float>(w); }
