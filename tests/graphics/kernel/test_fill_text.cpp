@@ -3,8 +3,10 @@
 // values worked out here.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
+#include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/fill.hpp"
 #include "graphics/kernel/fonts.hpp"
 #include "graphics/kernel/kstate.hpp"
@@ -382,4 +384,18 @@ TEST_F(Fill, PatternSpansAndDefinitionsOnADeviceThatFillsSpans) {
                                                0, 0, 0}));
     EXPECT_EQ(o[2], (std::vector<std::int32_t>{11 + 128 + 256 * 3, 10, 20, 12}));
     EXPECT_EQ(o[3], (std::vector<std::int32_t>{11 + 128 + 256 * 3, 10, 20, 11}));
+}
+
+TEST_F(Fill, CountsBeyondTheCallersTablesAreCutToThem) {
+    picture(1, false, 10.0f);
+    const std::array<float, 3> x{1, 5, 3}, y{1, 1, 4};
+    POLY(x, y, 500, 1);   // 500 > 3 values: the three given vertices only
+    const auto p = positions();
+    ASSERT_EQ(p.size(), 3u);
+    expect_pos(p[2], 3, 3, 4);
+    std::int32_t idata[2] = {-1, -1};
+    float rdata[1] = {};
+    DATDEV(idata, 80, rdata, 40);   // the reply is copied into two and one words only
+    EXPECT_EQ(idata[1], 0);
+    EXPECT_EQ(reports(), 0);
 }
