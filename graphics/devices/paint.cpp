@@ -97,15 +97,16 @@ double Painter::text(std::string_view text, Pixel p, int face, double cell, bool
     cairo_save(cr_);
     cairo_select_font_face(cr_, f.family, (f.italic || skew) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            f.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, 1.0);
-    cairo_font_extents_t fe{};
-    cairo_font_extents(cr_, &fe);
-    const double per_unit = fe.ascent + fe.descent;
-    cairo_set_font_size(cr_, per_unit > 0.0 ? cell / per_unit : cell);
+    // The face's ascent plus descent per em, read unhinted at a large size.
     cairo_font_options_t* fo = cairo_font_options_create();
     cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr_, fo);
+    cairo_set_font_size(cr_, 1000.0);
+    cairo_font_extents_t fe{};
+    cairo_font_extents(cr_, &fe);
+    const double per_unit = (fe.ascent + fe.descent) / 1000.0;
+    cairo_set_font_size(cr_, per_unit > 0.0 ? cell / per_unit : cell);
     cairo_font_options_destroy(fo);
     const std::string u = utf8_of_latin1(text);
     cairo_text_extents_t te{};
