@@ -63,6 +63,12 @@ void position(DriverCore& c, const Canvas& cv, int sub, float x, float y) {
     }
     if (sub == 3) {
         if (c.filling) {
+            // The outline starts where the pen was moved to.
+            if (c.nbuf == 0) {
+                c.bufx[0] = trunc_int(c.px);
+                c.bufy[0] = trunc_int(c.py);
+                c.nbuf = 1;
+            }
             const int k = std::min(c.nbuf, MAXBUF - 1);
             c.bufx[static_cast<std::size_t>(k)] = trunc_int(X);
             c.bufy[static_cast<std::size_t>(k)] = trunc_int(Y);
