@@ -24,7 +24,6 @@ constexpr double k_dpi = 600.0;   // dots of the PDF page per inch
 // The printer window layer's state.
 struct PrinterDeviceState {
     std::string printer;        // name of the default printer
-    int job = 0;                // the open print job, 0 none
     std::string pdf;            // the PDF of the current page
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
@@ -66,24 +65,19 @@ void report(const std::string& what) {
     plat::fio::write(0, "(A)", "DRAK Printer: " + what);
 }
 
-// Starts a document: a print job and an empty PDF page.
-bool start_document() {
-    pds.job = cupsCreateJob(CUPS_HTTP_DEFAULT, pds.printer.c_str(), "DRAK Printer", 0, nullptr);
-    if (pds.job <= 0) {
-        pds.job = 0;
-        return false;
-    }
+// Starts a document: an empty PDF page.
+void start_document() {
     pds.pdf.clear();
-    const double wpt = pds.hdots * 72.0 / k_dpi, hpt = pds.vdots * 72.0 / k_dpi;
+    const double wpt = pds.hmm / 25.4 * 72.0, hpt = pds.vmm / 25.4 * 72.0;
     pds.surface = cairo_pdf_surface_create_for_stream(&append_pdf, &pds.pdf, wpt, hpt);
     pds.cr = cairo_create(pds.surface);
     cairo_scale(pds.cr, 72.0 / k_dpi, 72.0 / k_dpi);
     pds.page_drawn = false;
-    return true;
 }
 
-// Ends the document: the page goes to the job when something was drawn on
-// it, else the job is cancelled.  False when the job could not be sent.
+// Ends the document: when something was drawn on its page, the page goes to
+// the printer as a print job of its own.  False when the job could not be
+// created or sent; that is said in one line on standard error.
 bool end_document() {
     if (pds.cr == nullptr) return true;
     cairo_destroy(pds.cr);
@@ -92,18 +86,39 @@ bool end_document() {
     cairo_surface_destroy(pds.surface);
     pds.surface = nullptr;
     bool ok = true;
-    if (pds.job != 0 && pds.page_drawn) {
-        ok = cupsStartDocument(CUPS_HTTP_DEFAULT, pds.printer.c_str(), pds.job, "DRAK Printer", CUPS_FORMAT_PDF, 1) ==
-             HTTP_STATUS_CONTINUE;
-        if (ok)
-            ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pds.pdf.data(), pds.pdf.size()) == HTTP_STATUS_CONTINUE;
-        ok = (cupsFinishDocument(CUPS_HTTP_DEFAULT, pds.printer.c_str()) == IPP_STATUS_OK) && ok;
-        if (!ok) report("the page could not be sent to printer " + pds.printer + ": " + cupsLastErrorString());
-    } else if (pds.job != 0) {
-        (void)cupsCancelJob2(CUPS_HTTP_DEFAULT, pds.printer.c_str(), pds.job, 0);
+    if (pds.page_drawn) {
+        const char* name = pds.printer.c_str();
+        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name, "DRAK Printer", 0, nullptr);
+        if (job <= 0) {
+            report("no print job could be created on printer " + pds.printer + ": " + cupsLastErrorString());
+            ok = false;
+        } else {
+            ok = cupsStartDocument(CUPS_HTTP_DEFAULT, name, job, "DRAK Printer", CUPS_FORMAT_PDF, 1) ==
+                 HTTP_STATUS_CONTINUE;
+            if (ok)
+                ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pds.pdf.data(), pds.pdf.size()) == HTTP_STATUS_CONTINUE;
+            ok = (cupsFinishDocument(CUPS_HTTP_DEFAULT, name) == IPP_STATUS_OK) && ok;
+            if (!ok) {
+                report("the page could not be sent to printer " + pds.printer + ": " + cupsLastErrorString());
+                (void)cupsCancelJob2(CUPS_HTTP_DEFAULT, name, job, 0);
+            }
+        }
     }
-    pds.job = 0;
     pds.pdf.clear();
+    return ok;
+}
+
+// True when the print service answers and names PRINTER as a printer that
+// accepts jobs.
+bool printer_reachable(const std::string& printer) {
+    cups_dest_t* dests = nullptr;
+    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    bool ok = false;
+    if (cups_dest_t* d = cupsGetDest(printer.c_str(), nullptr, n, dests); d != nullptr) {
+        const char* accepting = cupsGetOption("printer-is-accepting-jobs", d->num_options, d->options);
+        ok = accepting == nullptr || std::string(accepting) != "false";
+    }
+    cupsFreeDests(n, dests);
     return ok;
 }
 
@@ -221,10 +236,11 @@ void open_printer() {
     }
     pds.hdots = static_cast<int>(std::lround(pds.hmm / 25.4 * k_dpi));
     pds.vdots = static_cast<int>(std::lround(pds.vmm / 25.4 * k_dpi));
-    if (pds.printer.empty() || !start_document()) {
+    if (pds.printer.empty() || !printer_reachable(pds.printer)) {
         pdv.core.error = 234;
         return;
     }
+    start_document();
     pdv.open = true;
     int hd = pds.hdots, vd = pds.vdots;
     double hmm = pds.hmm, vmm = pds.vmm;
@@ -268,10 +284,7 @@ void new_page(int p) {
     flush_output(c, k_canvas);
     if (p < 255 && !pdv.page_empty && pdv.open) {
         if (!end_document()) c.error = 234;
-        if (!start_document()) {
-            c.error = 234;
-            report("no print job could be created on printer " + pds.printer + ": " + cupsLastErrorString());
-        }
+        start_document();
     }
     c.bcolour = 1;
     c.bstyle = 1;

@@ -3,7 +3,9 @@
 // cannot start, reason() says why and the tests skip.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,14 @@ public:
         }
         pid_ = fork();
         if (pid_ == 0) {
+            // The server goes with the test process, however that ends, and
+            // keeps none of its output channels.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (const int null = open("/dev/null", O_RDWR); null >= 0) {
+                dup2(null, 0);
+                dup2(null, 1);
+                dup2(null, 2);
+            }
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
