@@ -218,6 +218,9 @@ void open_printer() {
     pdv = PrinterDriverState{};
     (void)end_document();
     pds = PrinterDeviceState{};
+    // The print service is looked up afresh at every open (CUPS_SERVER, the
+    // client configuration, the local service).
+    cupsSetServer(nullptr);
     pds.printer = default_printer();
     // A4 unless the printer's default medium is letter.
     pds.hmm = 210.0;

@@ -107,6 +107,8 @@ TEST(Printer, TwoPagesAreTwoJobsOfOnePdfPageEach) {
 
 TEST(Printer, NoPrintServiceFailsTheOpenWithError234) {
     // A port where nothing listens.
+    const char* old = std::getenv("CUPS_SERVER");
+    const std::string saved = old != nullptr ? old : "";
     setenv("CUPS_SERVER", "127.0.0.1:9", 1);
     graphics::ORDBLK.ORDER = 64 + graphics::RQ_OPEN;
     devices::WPRDRV(graphics::DRV_REQ);
@@ -114,6 +116,11 @@ TEST(Printer, NoPrintServiceFailsTheOpenWithError234) {
     graphics::ORDBLK.INST(1) = 0;
     devices::WPRDRV(graphics::DRV_REQ);
     EXPECT_EQ(graphics::ORDBLK.INST(1), 234);
+    if (saved.empty()) {
+        unsetenv("CUPS_SERVER");
+    } else {
+        setenv("CUPS_SERVER", saved.c_str(), 1);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "graphics/devices/devices.hpp"
 #include "graphics/devices/xscreen.hpp"
@@ -52,7 +53,9 @@ protected:
     }
     void TearDown() override {
         if (!g_server->ok()) return;
+        for (std::thread& t : helpers_) t.join();   // nothing may talk to the server after it goes
         (void)graphics::RLSDEV(72);
+        EXPECT_EQ(devices::screen_device_state.display, nullptr);   // the device let its display go
         alarm(0);
     }
 
@@ -65,11 +68,12 @@ protected:
         XCloseDisplay(d);
         return im;
     }
-    static void xdotool(const std::string& args) {
+    void xdotool(const std::string& args) {
         const std::string cmd = "sleep 0.5; timeout 10 xdotool " + args + " >/dev/null 2>&1";
-        std::thread([cmd] { (void)std::system(cmd.c_str()); }).detach();
+        helpers_.emplace_back([cmd] { (void)std::system(cmd.c_str()); });
     }
     std::uint32_t win_ = 0;
+    std::vector<std::thread> helpers_;
 };
 
 TEST_F(Screen, DrawnSquareIsInTheWindowImage) {
@@ -171,7 +175,7 @@ TEST_F(Screen, ClosingTheWindowIsReportedNotDone) {
     std::array<std::int32_t, 1> on{1};
     graphics::WRITOL(911, on, 1, {}, 0);
     const std::uint32_t w = win_;
-    std::thread([w] {
+    helpers_.emplace_back([w] {
         usleep(300000);
         // What a window manager sends when the close box is pressed.
         Display* d = XOpenDisplay(nullptr);
@@ -184,7 +188,7 @@ TEST_F(Screen, ClosingTheWindowIsReportedNotDone) {
         XSendEvent(d, w, False, NoEventMask, &ev);
         XSync(d, False);
         XCloseDisplay(d);
-    }).detach();
+    });
     std::array<std::int32_t, 4> idata{};
     std::array<float, 4> rdata{};
     const int tools[] = {211, -1};
