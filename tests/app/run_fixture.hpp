@@ -74,7 +74,8 @@ protected:
         const std::string d = q + dir_.string() + q;
         const std::string limit =
             seconds > 0 ? "ulimit -f 100000 && timeout " + std::to_string(seconds) + " " : std::string();
-        const std::string cmd = "cd " + d + " && HOME=" + d + " TMPDIR=" + d + " " + limit + q + DORVAK_BINARY + q +
+        // The runs take place without a display, whatever the machine has.
+        const std::string cmd = "cd " + d + " && unset DISPLAY && HOME=" + d + " TMPDIR=" + d + " " + limit + q + DORVAK_BINARY + q +
                                 " " + args + " </dev/null >stdout.txt 2>stderr.txt";
         const int w = std::system(cmd.c_str());
         Outcome r;

@@ -15,7 +15,7 @@ using namespace apptest;
 
 const char* const kNormalAnswers = "N\n3\nREPORT.DAT\nN\nTest run one\nsecond line\nTerminate\n";
 const char* const kInterfaceNote =
-    "DORVAK: the window interface is not available in this build; the line interface is used\n";
+    "DORVAK: the window interface needs a display; the line interface is used\n";
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
