@@ -9,7 +9,7 @@
 #include "dialogue/decode.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/defenv_detail.hpp"
 #include "environment/windspec.hpp"
 #include "frame/dvkerr.hpp"
@@ -17,6 +17,7 @@
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "system/model/run.hpp"
 
 namespace environment {
 
@@ -29,6 +30,7 @@ namespace {
 
 // The caller's VORNPAR words 8, 11 and 12 of the last fed call.
 std::array<int, 3> g_caller{0, 0, 0};
+const bool g_caller_kept = model::keep_for_run(g_caller);
 
 std::string line(std::string_view fmt, std::string_view before, float v, std::string_view after) {
     return fio::format(fmt, before, v, after);
@@ -48,7 +50,7 @@ const char* wind_name(char code) {
 }
 
 void show_wind() {
-    const auto& w = WINDAT;
+    const auto& w = model::WINDAT;
     std::vector<std::string> l;
     l.push_back(std::string("WIND:  Spectrum type........... : ") + wind_name(w.WINSPC));
     l.push_back(line("(A,F7.2,A)", "       Mean speed ............. : ", w.WINSPD, " m/s"));
@@ -64,7 +66,7 @@ void show_wind() {
 }
 
 bool wind_dialogue(EnvDialogue& d) {
-    auto& w = WINDAT;
+    auto& w = model::WINDAT;
     show_wind();
     // The spectrum code, asked until it is one of D, H, I (or N) and A.
     char dflt = w.WINSPC;
@@ -109,7 +111,7 @@ bool wind_dialogue(EnvDialogue& d) {
 // ------------------------------------------------------------ current
 
 bool current_dialogue(EnvDialogue& d) {
-    auto& c = CURDAT;
+    auto& c = model::CURDAT;
     const std::vector<std::string> now{line("(A,F7.2,A)", "CURRENT    Speed     :", c.CURSPD, " m/s"),
                                        line("(A,F7.2,A)", "           Direction :", c.CURDRN * kRadDeg, " deg.")};
     dialogue::WRTEXT(1, 1, 2, now);
@@ -123,8 +125,8 @@ bool current_dialogue(EnvDialogue& d) {
                                         "      > 1 : Current may vary in depth and direction"};
     dialogue::WRTEXT(1, 1, 4, help);
     int nl = c.NLCUR;
-    d.ask("Number of current depths, NLCUR: ", 0.0f, static_cast<float>(MXCUR), nl);
-    nl = std::clamp(nl, 0, MXCUR);  // the range check may be switched off
+    d.ask("Number of current depths, NLCUR: ", 0.0f, static_cast<float>(model::MXCUR), nl);
+    nl = std::clamp(nl, 0, model::MXCUR);  // the range check may be switched off
     c.ICURCH = nl != c.NLCUR ? 1 : 0;
     c.NLCUR = nl;
     const std::array<float, 8> v{c.CURSPD, c.CURDRN * kRadDeg, 0, 0, 0, 0, 0, 0};
@@ -268,9 +270,5 @@ void DEFENV(int& ivalid, std::span<const int, 4> ifeed) {
     }
 }
 
-void reset_defenv() {
-    g_caller = {0, 0, 0};
-    detail::reset_wave_defaults();
-}
 
 }  // namespace environment

@@ -29,7 +29,4 @@ void MACFEED();
 /// Restores VORNPAR words 8, 11 and 12 to the saved caller values.
 void MACBACK();
 
-/// Forgets the saved caller words and the remembered wave defaults.
-void reset_defenv();
-
 }  // namespace environment

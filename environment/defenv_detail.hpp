@@ -36,7 +36,4 @@ inline constexpr float kRadDeg = 180.0f / kPi;
 /// The wave and swell dialogues; false when DEFENV must return.
 bool wave_dialogue(EnvDialogue& d);
 bool swell_dialogue(EnvDialogue& d);
-/// Forgets the remembered wave defaults.
-void reset_wave_defaults();
-
 }  // namespace environment::detail

@@ -16,6 +16,7 @@
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "system/model/run.hpp"
 
 namespace environment::detail {
 
@@ -30,6 +31,7 @@ struct WaveDefaults {
     float dir2 = 0.0f;                               // Ochi-Hubble direction 2, rad
 };
 WaveDefaults g_def;
+const bool g_def_kept = model::keep_for_run(g_def);
 
 constexpr int kSpecUnit = 17;      // unit of the numerical spectrum file
 constexpr int kInRows = 501, kInCols = 26;
@@ -375,6 +377,5 @@ bool swell_dialogue(EnvDialogue& d) {
     return d.group(v, {"SIGN SWELL HEIGHT", "SWELL PEAK PERIOD", "STANDARD DEVIATION IN PERIOD", "SWELL DIRECTION"});
 }
 
-void reset_wave_defaults() { g_def = WaveDefaults{}; }
 
 }  // namespace environment::detail

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/forces.hpp"
 #include "environment/wafor.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 
 namespace environment {
 
@@ -35,14 +35,14 @@ void FMENV(std::span<float> total, std::span<float> drift, std::span<float> wind
     const float psi = state.back();
     const std::vector<float> zero(n, 0.0f);
     std::vector<float> fd(n, 0.0f), fc(n, 0.0f), fw(n, 0.0f), ff(n, 0.0f);
-    const auto& vd = frame::VESSEL_DAT;
+    const auto& vd = model::VESSEL_DAT;
 
     // Wave drift.
     if (vd.cwad_present == 1) {
         const WaveTable sea = WAVSPC();
         if (sea.rows() >= 2) {
             int st = 0;
-            WAFOR(fd, zero, psi, CURDAT.CURSPD, CURDAT.CURDRN, sea, vd.cwad_dir, vd.cwad_fre, vd.cwad, vd.wddc,
+            WAFOR(fd, zero, psi, model::CURDAT.CURSPD, model::CURDAT.CURDRN, sea, vd.cwad_dir, vd.cwad_fre, vd.cwad, vd.wddc,
                   vd.wdd_present, vd.curwdf, vd.icurwd, iunit, st);
             put(drift, fd);
             if (st < 0) {
@@ -53,16 +53,16 @@ void FMENV(std::span<float> total, std::span<float> drift, std::span<float> wind
     }
 
     // Current: the water velocity in vessel axes.
-    const float b = CURDAT.CURDRN - psi;
-    const std::array<float, 2> uc{CURDAT.CURSPD * std::cos(b), CURDAT.CURSPD * std::sin(b)};
+    const float b = model::CURDAT.CURDRN - psi;
+    const std::array<float, 2> uc{model::CURDAT.CURSPD * std::cos(b), model::CURDAT.CURSPD * std::sin(b)};
     FMCURR(fc, uc, zero);
     put(current, fc);
 
     // Wind at the relative direction, in 0..2 pi.
-    float alpha = WINDAT.WINDRN - psi;
+    float alpha = model::WINDAT.WINDRN - psi;
     if (alpha < 0.0f) alpha += kTwoPi;
     alpha = std::fmod(alpha, kTwoPi);
-    FMWIND(fw, WINDAT, alpha);
+    FMWIND(fw, model::WINDAT, alpha);
     put(wind, fw);
 
     // Fixed force: fetching it clears the application error flag, which is

@@ -9,12 +9,14 @@
 #include "frame/geom.hpp"
 #include "system/model/syssta.hpp"
 #include "system/model/thrdat.hpp"
+#include "system/model/run.hpp"
 
 namespace environment {
 
 namespace {
 constexpr float kPi = 3.1415927f;
 ThrusterAllocation g_alloc;
+const bool g_alloc_kept = model::keep_for_run(g_alloc);
 }  // namespace
 
 void set_thruster_allocation(ThrusterAllocation alloc) { g_alloc = std::move(alloc); }

@@ -7,7 +7,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "system/model/fixforce.hpp"
 
 namespace environment {
@@ -38,7 +38,7 @@ float at(std::span<const float> v, int k) { return k <= static_cast<int>(v.size(
 
 void FMCURR(std::span<float> force, std::span<const float, 2> uc, std::span<const float> vel) {
     std::fill(force.begin(), force.end(), 0.0f);
-    const auto& vd = frame::VESSEL_DAT;
+    const auto& vd = model::VESSEL_DAT;
     if (vd.ccur_present == 0) return;
     const int n = static_cast<int>(force.size());
 
@@ -92,9 +92,9 @@ void FMCURR(std::span<float> force, std::span<const float, 2> uc, std::span<cons
     }
 }
 
-void FMWIND(std::span<float> force, const WindatArea& windat, float alpha) {
+void FMWIND(std::span<float> force, const model::WindatArea& windat, float alpha) {
     std::fill(force.begin(), force.end(), 0.0f);
-    const auto& vd = frame::VESSEL_DAT;
+    const auto& vd = model::VESSEL_DAT;
     if (vd.cwin_present == 0) return;
     const float theta = frame::ANG2PI(alpha);
     const std::vector<float> cw = coefficients(vd.cwin, vd.cwin_dir, theta, static_cast<int>(force.size()));

@@ -8,6 +8,7 @@
 #include "frame/numutil.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
+#include "system/model/run.hpp"
 
 namespace environment {
 
@@ -23,6 +24,7 @@ constexpr int kSeaRows = 200;          // frequencies of a parametric wind sea
 constexpr int kSpread = 11;            // directions of a short-crested wind sea
 
 float g_gamjon = 0.0f;  // the last result of GAMJON
+const bool g_gamjon_kept = model::keep_for_run(g_gamjon);
 
 // Coefficients c1..c26 of the power series 1/Gamma(x) = sum c_k x^k.
 constexpr double kInvGamma[26] = {
@@ -432,6 +434,5 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
     }
 }
 
-void reset_spectra() { g_gamjon = 0.0f; }
 
 }  // namespace environment

@@ -7,6 +7,7 @@
 #include "environment/spectra.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
+#include "system/model/run.hpp"
 
 namespace environment {
 
@@ -20,6 +21,7 @@ struct Built {
     int status = 0;      // status word given to SPEC
 };
 Built g_built;
+const bool g_built_kept = model::keep_for_run(g_built);
 
 // The spectrum in blocks of at most 6 direction columns.
 void print_spectrum(int unit, const WaveTable& t) {
@@ -76,6 +78,5 @@ WaveTable WAVSPC() {
     return t;
 }
 
-void reset_wavspc() { g_built = Built{}; }
 
 }  // namespace environment

@@ -17,7 +17,4 @@ namespace environment {
 /// until the next rebuild.
 WaveTable WAVSPC();
 
-/// Forgets the last rebuild (tests and a fresh start).
-void reset_wavspc();
-
 }  // namespace environment

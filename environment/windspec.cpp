@@ -1,4 +1,5 @@
 #include "environment/windspec.hpp"
+#include "system/model/run.hpp"
 
 #include <cmath>
 
@@ -13,6 +14,7 @@ struct IsoCache {
     float u = -999.0f, z = -999.0f, u0 = 0.0f;
 };
 IsoCache g_iso;
+const bool g_iso_kept = model::keep_for_run(g_iso);
 
 // The 10 m one-hour speed U0 with U = U0 (1 + C ln(Z/10)), C = 0.0573 sqrt(1 + 0.15 U0).
 float iso_u10(float u, float z) {
@@ -89,6 +91,5 @@ float ISOHMIN(float u) {
     return x > 0.0f ? 10.0f * std::exp(-std::sqrt(x) / 0.0573f) : 0.0f;
 }
 
-void reset_windspec() { g_iso = IsoCache{}; }
 
 }  // namespace environment

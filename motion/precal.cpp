@@ -8,7 +8,7 @@
 #include "frame/files.hpp"
 #include "frame/geom.hpp"
 #include "frame/prtcom.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "platform/fio.hpp"
 #include "system/model/syssta.hpp"
@@ -44,7 +44,7 @@ void write_file(int iscr) {
 }  // namespace
 
 void write_transfer_functions(int iunit) {
-    const auto& v = frame::VESSEL_DAT;
+    const auto& v = model::VESSEL_DAT;
     fio::write(iunit, "*", "");
     fio::write(iunit, "*", " ============= Wave-to-motion transfer functions (WAMIT form) ============");
     fio::write(iunit, "*", "");
@@ -82,7 +82,7 @@ void PRECAL(float watdep, std::span<const float, 6> pos, int iswitch, int& istat
 
     // A pending pre-calculation cannot be carried out: the request stays
     // pending, nothing below is done, and the hand-over fails.
-    if (frame::VESSEL_DAT.iprecal == 1) {
+    if (model::VESSEL_DAT.iprecal == 1) {
         fio::write(iscr, "(1X,A)", "Transfer-function pre-calculation (WAMADM) is not in this build");
         istat = -1;
         return;

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "platform/farray.hpp"
+#include "system/model/run.hpp"
 
 namespace sysdef {
 
@@ -22,6 +23,7 @@ struct ModlinArea {
     float lastdir = 0.0f;   ///< direction used last in the fairlead placement (rad)
 };
 inline ModlinArea MODLIN_STATE;
+inline const bool MODLIN_STATE_kept = model::keep_for_run(MODLIN_STATE);
 
 /// MOORSW: the mooring-present switch, set on return to 1 when a line is
 /// defined, else 0.  MXLIN, MXCHA: the limits of line and characteristic

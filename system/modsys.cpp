@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
@@ -25,6 +25,7 @@
 #include "system/rechck.hpp"
 #include "system/statpar.hpp"
 #include "system/wddmod.hpp"
+#include "system/model/run.hpp"
 
 namespace sysdef {
 
@@ -37,6 +38,7 @@ namespace {
 /// available": the prompt is shown once "ATA system has not been defined"
 /// has been written in the run.
 int g_ipromp = 0;
+const bool g_ipromp_kept = model::keep_for_run(g_ipromp);
 
 int unit_at(std::span<const int> units, int k, int fallback) {
     return units.size() >= static_cast<std::size_t>(k) ? units[static_cast<std::size_t>(k - 1)] : fallback;
@@ -316,9 +318,9 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
                     ist = modify_fixed_force(force, point);
                     break;
                 case 13: {
-                    environment::CURDAT.NLCUR = md.NLCUR();
+                    model::CURDAT.NLCUR = md.NLCUR();
                     ist = modservice_defenv(model::SYSSTA(model::SS_STATIC_VALID), iprt);
-                    md.NLCUR() = environment::CURDAT.NLCUR;
+                    md.NLCUR() = model::CURDAT.NLCUR;
                     if (ist != 0) {
                         ist = std::min(ist, 0);
                         break;

@@ -18,6 +18,7 @@
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "system/model/run.hpp"
 
 namespace sysdef::dlg {
 
@@ -29,6 +30,7 @@ struct DlgWords {
     int iaux[2] = {0, 0};
 };
 inline DlgWords DLGW;
+inline const bool DLGW_kept = model::keep_for_run(DLGW);
 
 /// Degrees per radian and the factor between kN and N, as the dialogues use them.
 inline constexpr float RADDEG = 57.295776f;

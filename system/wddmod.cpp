@@ -6,7 +6,7 @@
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "system/modservices.hpp"
 #include "system/modsys_util.hpp"
@@ -18,7 +18,7 @@ using namespace dlg;
 
 void MODWDDMP(int& istat) {
     istat = 0;
-    auto& vd = frame::VESSEL_DAT;
+    auto& vd = model::VESSEL_DAT;
     const int iprt = frame::UNITNO(5);
     const int irep = frame::UNITNO(7);
     wr(1, 1, {vd.wdd_present == 1 ? "     Wave-drift damping coefficients exist"

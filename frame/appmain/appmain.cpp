@@ -15,7 +15,7 @@
 #include "frame/prtcom.hpp"
 #include "frame/start.hpp"
 #include "frame/status.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 #include "platform/os.hpp"
@@ -93,7 +93,7 @@ void note_interface() {
 // Steps 1 to 4 of the start: data areas, limits, print control, listing.
 void start_run(MainState& m) {
     m.status = 0;
-    frame::INIMOD();
+    model::INIMOD();
     INICOM();
 
     plat::assign(m.runtext, "");
@@ -172,7 +172,7 @@ void menu_loop(MainState& m) {
                 continue;
             }
         }
-        BranchArgs a{m.units, m.position, m.duration, m.refpnt, frame::VESSEL_DAT.DOF6, m.branch, m.status};
+        BranchArgs a{m.units, m.position, m.duration, m.refpnt, model::VESSEL_DAT.DOF6, m.branch, m.status};
         run_branch(m.branch, a);
         if (m.status < 0) return;
     }
@@ -281,7 +281,7 @@ void AppMain() {
         int ndof = 3;
         dialogue::PARIN(m.ifile, m.iresu, m.iaux, "Number of degrees of freedom (3 or 6)", 3.0f, 6.0f, ndof, m.status);
         if (ndof == 3 || ndof == 6) {
-            frame::VESSEL_DAT.DOF6 = ndof == 6;
+            model::VESSEL_DAT.DOF6 = ndof == 6;
             break;
         }
     }

@@ -15,6 +15,7 @@
 #include "linestatics/cablefe/cablefe.hpp"
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 
 namespace linestatics {
 
@@ -30,10 +31,18 @@ struct Licon2Store {
     bool have_start = false;
 };
 
-Licon2Store& store() {
-    static Licon2Store s;
-    return s;
-}
+// The model and the start configuration, kept from one call to the next
+// until the run ends.
+Licon2Store g_store;
+const bool g_store_kept = model::keep_for_run(g_store);
+
+Licon2Store& store() { return g_store; }
+
+}  // namespace
+
+void LICON2_reset() { g_store = Licon2Store{}; }
+
+namespace {
 
 template <class A, class... E>
 void make(A& a, E... extents) {
@@ -75,13 +84,6 @@ void copy_coord(const plat::Array2<double>& from, plat::Array2<double>& to) {
 
 }  // namespace
 
-void LICON2_reset() {
-    Licon2Store& S = store();
-    S.M = fe::CableModel{};
-    S.backup.deallocate();
-    S.start.deallocate();
-    S.have_start = false;
-}
 
 void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<const float> ZCUR,
             std::span<const float> VCUR1, std::span<const float> VCUR2, plat::Array2<float>& XNODE,

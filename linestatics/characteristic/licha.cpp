@@ -13,6 +13,7 @@
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 
 namespace linestatics {
 
@@ -29,6 +30,7 @@ struct Licha1State {
     plat::Array1<float> tnode, anode, botwrk;
 };
 Licha1State g_l1;
+const bool g_l1_kept = model::keep_for_run(g_l1);
 
 struct Licha2State {
     float thmin = 0.0f, thmax = 0.0f, tmax = 0.0f;
@@ -36,6 +38,7 @@ struct Licha2State {
     plat::Array1<float> tnode, anode, cnode;
 };
 Licha2State g_l2;
+const bool g_l2_kept = model::keep_for_run(g_l2);
 
 // At most this many raises of the minimum tension before a characteristic is
 // given up (1.05^100: the minimum grows 130 times).

@@ -35,7 +35,4 @@ void set_fixedforce(std::optional<std::span<const float>> force,
 /// another size is reported through ERRTXT (severity 1) and left unwritten.
 void get_fixedforce(std::optional<std::span<float>> force, std::optional<std::span<float>> point = std::nullopt);
 
-/// Restores the store to its program-start state (all zero).
-void reset_fixedforce();
-
 }  // namespace model

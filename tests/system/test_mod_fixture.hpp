@@ -11,9 +11,9 @@
 #include <string>
 
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "tests/support/line_dialogue.hpp"
 #include "tests/support/test_support.hpp"
@@ -25,6 +25,7 @@
 #include "system/modlin.hpp"
 #include "system/modsys_util.hpp"
 #include "system/wddmod.hpp"
+#include "system/model/run.hpp"
 
 namespace modtest {
 
@@ -43,21 +44,8 @@ inline int count_of(const std::string& text, const std::string& what) {
 
 /// Every data area as at program start.
 inline void reset_areas() {
-    MOORSYS = MoorsysArea{};
-    MOORDIM = MoordimArea{};
-    MOORING_PTRS = MooringPtrsArea{};
-    SYSSTA = SysstaArea{};
-    THRDAT = ThrdatArea{};
-    ATADAT = AtadatArea{};
-    reset_fixedforce();
-    DIRTAB.stored.fill(0);
-    for (auto& t : DIRTAB.tab) t.fill(0.0f);
-    MODLIN_STATE = ModlinArea{};
-    WDDMOD = WddmodArea{};
-    dlg::DLGW = dlg::DlgWords{};
-    frame::VESSEL_DAT = frame::VesselDatArea{};
+    model::reset();
     frame::ERRCLR();
-    environment::reset_environment_data();
 }
 
 class ModRun : public testsupport::LineDialogueTest {
