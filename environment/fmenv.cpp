@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/fmath.hpp"
 #include "system/model/curdat.hpp"
 #include "environment/forces.hpp"
 #include "environment/wafor.hpp"
@@ -14,7 +15,6 @@
 namespace environment {
 
 namespace {
-constexpr float kTwoPi = 2.0f * 3.1415927f;
 
 // Copies the first n values of SRC into DST (as many as it holds).
 void put(std::span<float> dst, const std::vector<float>& src) {
@@ -60,8 +60,8 @@ void FMENV(std::span<float> total, std::span<float> drift, std::span<float> wind
 
     // Wind at the relative direction, in 0..2 pi.
     float alpha = model::WINDAT.WINDRN - psi;
-    if (alpha < 0.0f) alpha += kTwoPi;
-    alpha = std::fmod(alpha, kTwoPi);
+    if (alpha < 0.0f) alpha += plat::fm::two_pi_f;
+    alpha = std::fmod(alpha, plat::fm::two_pi_f);
     FMWIND(fw, model::WINDAT, alpha);
     put(wind, fw);
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dialogue/questions.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/curdat.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/geom.hpp"
@@ -15,9 +16,8 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float kDegPerRad = 180.0f / 3.1415927f;
 
-float deg(float rad) { return rad * kDegPerRad; }
+float deg(float rad) { return rad * plat::fm::rad_to_deg_f; }
 
 class Printout {
 public:

@@ -4,14 +4,15 @@
 // iniflg, and one that invalidates its characteristic tables clears lcflag.
 //
 //     int ist = 0;
-//     sysdef::MODLIN(SYSSTA(7), MOORDIM.mxlin(), MOORDIM.mxcha(), MOORING_PTRS.nlin, MOORSYS.iline.all(),
+//     sysdef::MODLIN(SYSSTA(model::SS_MOORING), MOORDIM.mxlin(), MOORDIM.mxcha(), MOORING_PTRS.nlin, MOORSYS.iline.all(),
 //                     MOORSYS.linint, MOORSYS.linrea, iwork.subspan(0, 100), iwork.subspan(100, 100),
-//                     rwork, 3.14159265f, pos[5], units, ist);
+//                     rwork, plat::fm::pi_f, pos[5], units, ist);
 #pragma once
 
 #include <span>
 
 #include "platform/farray.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/run.hpp"
 
 namespace sysdef {

@@ -39,7 +39,6 @@ const bool R_kept = model::keep_for_run(R);
 constexpr int LLINE = 400;        // characters of a line of the file
 constexpr int MXROWS = 499;       // frequency rows of a spectrum
 constexpr int MXDIRS = 36;        // directions of a spectrum
-constexpr float RADDEG = 57.295776f;
 constexpr float TWO_PI = 2.0f * fm::pi_f;
 
 // The dialogue words of the call.
@@ -365,8 +364,8 @@ void position_record(int lfu, int& extvalid) {
     extvalid = 0;
 
     int st = 0;
-    offer({R.time[0], R.time[1], R.time[2], R.time[3], 0.0f, R.winspd, R.windir * RADDEG, model::CURDAT.CURSPD,
-           model::CURDAT.CURDRN * RADDEG},
+    offer({R.time[0], R.time[1], R.time[2], R.time[3], 0.0f, R.winspd, R.windir * plat::fm::rad_to_deg_f, model::CURDAT.CURSPD,
+           model::CURDAT.CURDRN * plat::fm::rad_to_deg_f},
           {"TIME1 on ENVFIL", "TIME2 on ENVFIL", "TIME3 on ENVFIL", "TIME4 on ENVFIL", "TIME5 (dummy)",
            "Wind speed (m/s)", "Wind propagation direction (deg)", "Current speed (m/s)",
            "Current propagation direction from (deg)"},

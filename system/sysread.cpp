@@ -317,7 +317,7 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
             REAENV(envu, iftyp, 70, model::SYSSTA(model::SS_STATIC_VALID));
             // A keyword record may have set the current profile: its count is
             // kept in MOORDIM as well, which the menus copy back before use.
-            model::MOORDIM(13) = model::CURDAT.NLCUR;
+            model::MOORDIM.nlcur() = model::CURDAT.NLCUR;
             continue;
         }
         if (isel == RESPONSE) {
@@ -496,10 +496,10 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
             case CURVES: {
                 int ncurv = 0;
                 RCURVE(lfu, iprt, model::MXCURV, ncurv, model::MXCUPT, model::NCURTI, e);
-                model::MOORDIM(23) = model::MXCURV;
-                model::MOORDIM(24) = e != 0 ? 0 : ncurv;
-                model::MOORDIM(25) = model::MXCUPT;
-                model::MOORDIM(27) = model::NCURTI;
+                model::MOORDIM.mxcurv() = model::MXCURV;
+                model::MOORDIM.ncurv() = e != 0 ? 0 : ncurv;
+                model::MOORDIM.mxcupt() = model::MXCUPT;
+                model::MOORDIM.ncurti() = model::NCURTI;
                 if (e != 0) {
                     failed = true;
                     failure = "Curve data have not been read";

@@ -74,7 +74,7 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
         }
         switch (isel) {
             case ENVIRONMENT: {
-                model::CURDAT.NLCUR = model::MOORDIM(13);
+                model::CURDAT.NLCUR = model::MOORDIM.nlcur();
                 const bool ran = svc_define_environment(model::SYSSTA(model::SS_STATIC_VALID), {0, 0, 0, 0});
                 if (!ran) {
                     if (report_not_in_build(kItems[ENVIRONMENT - 1], iprt) < 0) {
@@ -83,7 +83,7 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
                     }
                     break;
                 }
-                model::MOORDIM(13) = model::CURDAT.NLCUR;
+                model::MOORDIM.nlcur() = model::CURDAT.NLCUR;
                 int idef = 0, ians = 0;
                 dialogue::YESNO(ifile, iresu, iaux, "Print environment data to file ?", idef, ians, ist);
                 if (ist < 0) {
@@ -132,8 +132,8 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
                     break;
                 }
                 if (isel != PRINT) return;
-                model::MOORING_PTRS.nlin = model::MOORDIM(2);
-                model::CURDAT.NLCUR = model::MOORDIM(13);
+                model::MOORING_PTRS.nlin = model::MOORDIM.nlin();
+                model::CURDAT.NLCUR = model::MOORDIM.nlcur();
                 if (!svc_print_draw_store(rwork, pos, WATDEP) && report_not_in_build(kItems[PRINT - 1], iprt) < 0) {
                     ierr = -1;
                     return;

@@ -14,7 +14,7 @@
 namespace sysdef {
 
 namespace fio = plat::fio;
-using namespace dlg;
+using namespace dialogue;
 
 void MODWDDMP(int& istat) {
     istat = 0;
@@ -60,7 +60,7 @@ void MODWDDMP(int& istat) {
                                                 "Rate of relative change in sway ( 1/(m/s) )"};
         const float range[4] = {-1.0f, 1.0f, -1.0f, 1.0f};
         float c[2] = {within(vd.curwdf[0], -1.0f, 1.0f, 0.0f), within(vd.curwdf[1], -1.0f, 1.0f, 0.0f)};
-        dialogue::PARIN(DLGW.ifile, DLGW.iresu, DLGW.iaux,
+        dialogue::PARIN(ASKW.ifile, ASKW.iresu, ASKW.iaux,
                         "Rate of relative change of wavedrift force with current speed", names, range, c, istat);
         if (istat < 0) return;
         istat = 0;

@@ -100,15 +100,8 @@ void start_run(MainState& m) {
     frame::PRTCOM.nchfig = 64;
     frame::PRTCOM.linecount = 0;
     frame::PRTCOM.thrtyp = {plat::Text<8>("AZIMUTH "), plat::Text<8>("FIXED   ")};
-    auto& d = model::MOORDIM;
-    d.word.fill(0);
-    // limits and column counts by word number; the counts start at 0
-    const std::array<std::pair<int, int>, 21> limits{{{1, 100}, {3, 100}, {5, 40},  {6, 200},  {8, 20},
-                                                       {11, 20}, {12, 30}, {13, 0},  {14, 10},  {15, 6},
-                                                       {16, 12}, {17, 9},  {18, 5},  {19, 5},   {20, 29},
-                                                       {21, 2},  {22, 17}, {23, 10}, {25, 500}, {27, 4},
-                                                       {28, 2}}};
-    for (const auto& [word, value] : limits) d(word) = value;
+    // The limits and column counts of the model; every count starts at 0.
+    model::MOORDIM = model::MoordimArea{};
     plat::assign(m.repname, "REPORT.DAT");
     m.position.fill(0.0f);
     std::copy(frame::UNITNO.unit_list().begin(), frame::UNITNO.unit_list().end(), m.units.begin());
@@ -158,8 +151,8 @@ void menu_loop(MainState& m) {
         if (m.branch < 1 || m.branch > 5) m.branch = BRANCH_SYSTEM;
         if (m.branch == BRANCH_END) return;
         if (m.branch == BRANCH_SINGLE_LINE) {
-            model::MOORING_PTRS.nlin = model::MOORDIM(2);
-            model::MOORING_PTRS.nbuoy = model::MOORDIM(9);
+            model::MOORING_PTRS.nlin = model::MOORDIM.nlin();
+            model::MOORING_PTRS.nbuoy = model::MOORDIM.nbuoy();
             if (model::MOORING_PTRS.nlin <= 0) {
                 const int u = print_unit(m);
                 fio::write(u, "(A)", "");

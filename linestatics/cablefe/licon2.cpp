@@ -14,6 +14,7 @@
 #include "frame/geom.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/run.hpp"
 
@@ -452,7 +453,7 @@ void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<
     TVTOP = static_cast<float>(M.ELFORC(6, nel));
     const float H = std::sqrt(THTOP * THTOP + TYTOP * TYTOP);
     TTOP = std::sqrt(TVTOP * TVTOP + H * H);
-    const float pi = 3.1415927f;
+    const float pi = plat::fm::pi_f;
     ATOP = frame::DIRANG(pi, TVTOP, H);
     auto fmag = [&](int e, int off) {
         const double fx = M.ELFORC(off + 1, e), fy = M.ELFORC(off + 2, e), fz = M.ELFORC(off + 3, e);

@@ -12,7 +12,7 @@
 //     std::array<float, 2> p{50.0f, 0.0f};
 //     model::set_fixedforce(std::span<const float>(f), std::span<const float>(p));
 //     std::array<float, 6> g;
-//     sysdef::get_fixedforce(std::span<float>(g));            // (1e5, 0, 0, 0, 0, 0)
+//     model::get_fixedforce(std::span<float>(g));            // (1e5, 0, 0, 0, 0, 0)
 //     if (frame::ERRGET()) ...                                 // wrong number of components
 #pragma once
 

@@ -15,6 +15,7 @@
 #include "frame/dvkerr.hpp"
 #include "system/model/vessel_dat.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "tests/support/line_dialogue.hpp"
 #include "tests/support/test_support.hpp"
 #include "system/model/fixforce.hpp"
@@ -130,7 +131,7 @@ inline void add_line(int il, int ic, int inilin = 1, float alfa = 0.0f, float te
     ms.iwirun(il) = 1;
     ms.intact(il) = 1;
     ms.iniflg(il) = 0;
-    ms.alfa(il) = alfa / dlg::RADDEG;
+    ms.alfa(il) = alfa / plat::fm::rad_to_deg_f;
     ms.tens(il) = tens * 1000.0f;
     ms.xhor(il) = 800.0f;
     MOORING_PTRS.nlin = MOORDIM.nlin();

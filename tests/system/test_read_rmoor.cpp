@@ -52,11 +52,11 @@ TEST_F(Rmoor, ExampleSystemReadsWithoutErrors) {
     EXPECT_EQ(ierr, 0) << l;
     EXPECT_FALSE(has(l, "Error")) << l;
     EXPECT_FALSE(has(l, "skipped")) << l;
-    EXPECT_EQ(MOORDIM(2), 12);
-    EXPECT_EQ(MOORDIM(4), 1);
-    EXPECT_EQ(MOORDIM(7), 3);
-    EXPECT_EQ(MOORDIM(9), 0);
-    EXPECT_EQ(MOORDIM(10), 50);
+    EXPECT_EQ(MOORDIM.nlin(), 12);
+    EXPECT_EQ(MOORDIM.ncha(), 1);
+    EXPECT_EQ(MOORDIM.nsegus(), 3);
+    EXPECT_EQ(MOORDIM.nbuoy(), 0);
+    EXPECT_EQ(MOORDIM.mxelem(), 50);
     auto& m = MOORSYS;
     for (int k = 1; k <= 12; ++k) {
         const int il = m.iline(k);
@@ -97,11 +97,11 @@ TEST_F(Rmoor, BaseSystem) {
     EXPECT_FLOAT_EQ(x3, 2.0f);
     EXPECT_NEAR(head, 30.0f * DEG, 1e-6f);
     EXPECT_EQ(plat::trim(text_), "Test system for the reader");
-    EXPECT_EQ(MOORDIM(2), 3);
-    EXPECT_EQ(MOORDIM(4), 2);
-    EXPECT_EQ(MOORDIM(7), 3);
-    EXPECT_EQ(MOORDIM(9), 1);
-    EXPECT_EQ(MOORDIM(10), 20);
+    EXPECT_EQ(MOORDIM.nlin(), 3);
+    EXPECT_EQ(MOORDIM.ncha(), 2);
+    EXPECT_EQ(MOORDIM.nsegus(), 3);
+    EXPECT_EQ(MOORDIM.nbuoy(), 1);
+    EXPECT_EQ(MOORDIM.mxelem(), 20);
 
     auto& m = MOORSYS;
     EXPECT_EQ(m.iline(1), 1);
@@ -171,7 +171,7 @@ TEST_F(Rmoor, ReadingAgainStartsFromAnEmptySystem) {
     plat::fio::close(10);
     std::string small = edit(base(), " LINE DATA\n      3      1      3      0      0\n      0.0   20.0\n    100.0 1500.0  0.0\n", "");
     ASSERT_EQ(read(small), 0);
-    EXPECT_EQ(MOORDIM(2), 2);
+    EXPECT_EQ(MOORDIM.nlin(), 2);
     EXPECT_EQ(MOORSYS.iline(3), 0);
     EXPECT_EQ(MOORSYS.lichar(3), 0);
     EXPECT_FLOAT_EQ(MOORSYS.x2ganc(3), 0.0f);
@@ -200,14 +200,14 @@ std::vector<Case> cases() {
     auto& m = MOORSYS;
     return {
         {"NoBuoyGroupIsOptional", {{kBuoy, ""}, {kSeg2, "      2      0     10      0  800.0  3  6500.0     1"}}, true, {},
-         [&] { EXPECT_EQ(MOORDIM(9), 0); }},
+         [&] { EXPECT_EQ(MOORDIM.nbuoy(), 0); }},
         {"MissingCharacteristics",
          {{" LINE CHARACTERISTICS\n      1\n", " WIND DATA\n      1\n"}, {kChar2, " WIND DATA\n"}},
          false,
          {" The following mandatory data group has not been read\n LINE CHARACTERISTICS"},
          [&] {
-             EXPECT_EQ(MOORDIM(2), 3) << "counts stored after a failure";
-             EXPECT_EQ(MOORDIM(4), 0);
+             EXPECT_EQ(MOORDIM.nlin(), 3) << "counts stored after a failure";
+             EXPECT_EQ(MOORDIM.ncha(), 0);
          }},
         {"TwoVesselPositions", {{" LINE DATA\n '", " VESSEL POSITION\n again\n 0 0 0 0\n LINE DATA\n '"}}, false,
          {" The following data group identifier has been given more than once\n VESSEL POSITION"}, [] {}},
@@ -282,7 +282,7 @@ std::vector<Case> cases() {
          {"  ** Line characteristic number =     0 is not given", "  ILCHAR =     1"}, [] {}},
         {"SlashForTheBuoyNumber", {{"      1      2      1\n     0.0", "      /      2      1\n     0.0"}}, false,
          {"  ** Buoy number =     0 is not given", "  Error reading BUOY DATA"},
-         [&] { EXPECT_EQ(MOORDIM(9), 1); }},
+         [&] { EXPECT_EQ(MOORDIM.nbuoy(), 1); }},
         {"RangeOffStillRefusesLineNumbers", {{kLine1, "    150      1      1      0      1"}}, false,
          {"  ** Line number =   150 is not given or outside   1 to 100: record refused"}, [] {}, true},
         {"RangeOffStillRefusesSegmentCounts", {{"      2      1      0\n", "     25      1      0\n"}}, false,
@@ -304,14 +304,14 @@ std::vector<Case> cases() {
         {"RangeOffKeepsOtherValues", {{"      3      1      3      0      0", "      3      1      3      0      5"}}, true,
          {}, [&] { EXPECT_EQ(m.intact(3), 5); }, true},
         {"MissingEnd", {{" END\n", ""}}, false, {" A line containing \"END\" should mark end of input data"},
-         [&] { EXPECT_EQ(MOORDIM(9), 1); }},
+         [&] { EXPECT_EQ(MOORDIM.nbuoy(), 1); }},
         {"EndOfFileInsideAGroup", {{"      0.0   20.0\n    100.0 1500.0  0.0\n", "      0.0   20.0\n"}}, false,
          {"  Error in reading LINE DATA\n  IGROUP =     3"}, [] {}},
         {"EndOfFileInsideACharacteristic",
          {{"  2000.0  0.002\n  3000.0  0.004\n" + kChar2 + kTable + kBuoy + " END\n", ""}},
          false,
          {"  Error in reading LINE CHARACTERISTIC DATA\n  ILCHAR =     1"},
-         [&] { EXPECT_EQ(MOORDIM(4), 1); }},
+         [&] { EXPECT_EQ(MOORDIM.ncha(), 1); }},
         {"EndOfFileInsideABuoy", {{"    10.0   150.0\n  1.5 2.0 20.0 0.5 1.0\n END\n", ""}}, false,
          {"  Error reading BUOY DATA\n  IGROUP =     1"}, [] {}},
         {"UnknownGroupIsSkipped", {{" END\n", " WIND DATA\n 1 2 3\n END\n"}}, true,
@@ -397,7 +397,7 @@ TEST_F(Rmoor, DirectTablesNeverPassTheSegmentTables) {
     const auto l = listing();
     EXPECT_LT(ierr, 0);
     EXPECT_TRUE(has(l, "  ** The segment tables are full ( 200 entries): no room for characteristic  11")) << l;
-    EXPECT_EQ(MOORDIM(7), 200);
+    EXPECT_EQ(MOORDIM.nsegus(), 200);
     EXPECT_EQ(MOORSYS.nseg(11), 0);
 }
 

@@ -102,7 +102,7 @@ TEST_F(Systm, ReadTheExampleMooringSystem) {
                        "        FPSO 250 m, 12 lines chain-wire-chain, water depth 300 m\n"))
         << r;
     EXPECT_EQ(SYSSTA(SS_MOORING), 1);
-    EXPECT_EQ(MOORDIM(2), 12);
+    EXPECT_EQ(MOORDIM.nlin(), 12);
     EXPECT_EQ(MOORING_PTRS.nlin, 12);
     EXPECT_FLOAT_EQ(pos[0], 0.0f);
     EXPECT_FLOAT_EQ(pos[3], 0.0f) << "roll and pitch are cleared after a read";
@@ -168,7 +168,7 @@ TEST_F(Systm, ServiceNotInThisBuildFailsABatchRun) {
 }
 
 TEST_F(Systm, DefineEnvironment) {
-    MOORDIM(13) = 0;
+    MOORDIM.nlcur() = 0;
     SYSSTA(SS_STATIC_VALID) = 1;
     // The wind (ISO spectrum, 15 m/s at 10 m towards 45 deg), Return, no print.
     input("2\nWind\nI\n15\n10\n45\n0\nN\n99\n");
@@ -297,9 +297,9 @@ TEST_F(Systm, CurvesAndLineTransferFunctions) {
     input("1\n11\nCURVES.DAT\n8\nRAO.DAT\n0\n99\n");
     run();
     const auto l = listing();
-    EXPECT_EQ(MOORDIM(24), 2);
-    EXPECT_EQ(MOORDIM(23), 10);
-    EXPECT_EQ(MOORDIM(25), 500);
+    EXPECT_EQ(MOORDIM.ncurv(), 2);
+    EXPECT_EQ(MOORDIM.mxcurv(), 10);
+    EXPECT_EQ(MOORDIM.mxcupt(), 500);
     EXPECT_TRUE(has(l, "        * Curve data\n        Number of curves read :     2")) << l;
     EXPECT_EQ(SYSSTA(SS_LTF), 1);
     EXPECT_TRUE(has(l, "        * Line dynamics transfer func.\n        Text : \n         Line 3, FPSO in 300 m")) << l;

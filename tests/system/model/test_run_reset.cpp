@@ -25,7 +25,7 @@ TEST(RunReset, EveryAreaAndEveryKeptStateReturnsToProgramStart) {
     model::MOORDIM.mxlin() = 3;
     model::MOORSYS.tens(5) = 1.0e6f;
     model::MOORING_PTRS.zref = -4.0f;
-    model::SYSSTA(7) = 1;
+    model::SYSSTA(model::SS_MOORING) = 1;
     model::SYSSTA.quantile = 0.5f;
     model::REFPNT.x[2] = 9.0f;
     model::THRDAT.nthr = 4;
@@ -47,8 +47,8 @@ TEST(RunReset, EveryAreaAndEveryKeptStateReturnsToProgramStart) {
     EXPECT_EQ(model::MOORDIM.mxlin(), 100);
     EXPECT_EQ(model::MOORSYS.tens(5), 0.0f);
     EXPECT_EQ(model::MOORING_PTRS.zref, 0.0f);
-    EXPECT_EQ(model::SYSSTA(7), 0);
-    EXPECT_EQ(model::SYSSTA(9), -1);
+    EXPECT_EQ(model::SYSSTA(model::SS_MOORING), 0);
+    EXPECT_EQ(model::SYSSTA(model::SS_ATA), -1);
     EXPECT_EQ(model::SYSSTA.quantile, 0.9f);
     EXPECT_EQ(model::REFPNT.x[2], 0.0f);
     EXPECT_EQ(model::THRDAT.nthr, 0);
