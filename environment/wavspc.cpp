@@ -67,6 +67,7 @@ WaveTable WAVSPC() {
     if (count == g_built.count) return SPECTAB.view();
 
     g_built.sea = get_wave_parameters();
+    g_built.status = 0;
     SeaState& s = g_built.sea;
     const int iswell = s.hss > 0.0f ? 1 : 0;
     const int iwind = s.p[0] > 0.0f ? 1 : 0;
@@ -79,5 +80,6 @@ WaveTable WAVSPC() {
     return t;
 }
 
+int wave_spectrum_status() { return g_built.status < 0 ? g_built.status : 0; }
 
 }  // namespace environment
