@@ -13,6 +13,7 @@
 
 #include "dafiles/dafiles.hpp"
 #include "dafiles/internal.hpp"
+#include "frame/msg.hpp"
 #include "platform/fio.hpp"
 #include "test_support.hpp"
 
@@ -60,6 +61,8 @@ protected:
         ASSERT_EQ(plat::fio::open({.unit = kLogUnit, .file = log.string(), .status = "REPLACE"}), 0);
         PCOM00.IW = kLogUnit;
         PCOM00.IPSWAL = PCOM00.IPSWMD = PCOM00.IPSWCD = PCOM00.IPSWSA = -1;
+        int nstars = 4, mstaru = 4;
+        frame::MESSAG(kLogUnit, nstars, mstaru);
     }
     void TearDown() override {
         MACL02(0);
