@@ -376,8 +376,12 @@ void update_header(int ifile) {
         const std::string name = unpack_name(&w[1]);
         const int nrec = w[4];
         if (nrec < 1 || nrec > 1000000) return;
-        if (count == 0 || name == "PERKAM  " || name == "SCRATCH ") {
-            if (count != 0 && name != "PERKAM  " && name != "SCRATCH ") return;
+        const bool first_record =
+            name == "PERKAM  " || name == "SCRATCH " || (count == 0 && (name == "UNKNOWN " || name == "EMPTY   "));
+        // A file without a header of this library (a foreign file opened
+        // old) is never written into.
+        if (count == 0 && !first_record) return;
+        if (first_record) {
             p = addr + 3;
             const int k = std::min(nrec, 10);
             MARS02(ifile, p, k, std::span<std::int32_t>(&w[1], static_cast<std::size_t>(k)));

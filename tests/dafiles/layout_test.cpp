@@ -156,6 +156,8 @@ TEST_F(Dafiles, ForeignFileWithoutHeaderEndsTheChain) {
     EXPECT_EQ(open(1, "RAW.BIN", "OLD"), "OLD");
     EXPECT_EQ(PCOM00.IERR, 0);
     EXPECT_EQ(detail::pk(19, 19), 1024);  // the written length stays NWR
+    MACL02(1);
+    EXPECT_EQ(testsupport::read_file(dir / "RAW.BIN"), std::string(4096, 'x')) << "nothing written into it";
 }
 
 TEST_F(Dafiles, OpenFailuresAreReported) {
