@@ -221,5 +221,45 @@ TEST_F(Dafiles, HashTableSizeIsTheNextPrime) {
     EXPECT_EQ(ctl(PCOM00.IXHASH + 1), p);
 }
 
+TEST_F(Dafiles, PoolCheckCountsTheEntries) {
+    start_plain(1000000, 0);
+    ASSERT_EQ(open(1, "K.DAF", "ANY", -1), "ANY");
+    std::vector<std::int32_t> w(1024, 1);
+    for (int s = 0; s < 7; ++s) {
+        int ip = s * 1024 + 1;
+        MAWS02(1, ip, 1024, w);
+    }
+    int used = 0;
+    for (int b = 0; b < detail::POOL.nmain; ++b)
+        if (ctl(detail::POOL.first + b * 1029 + 1) != 0) ++used;
+    ASSERT_EQ(used, 7);
+    HCHK02();
+    EXPECT_EQ(PCOM00.IERR, 0);
+    const auto lines = testsupport::lines_of(printed());
+    int active = -1, prev = -1, coll = -1, freeb = -1;
+    for (const auto& l : lines) {
+        if (l.rfind("     Active entries    ", 0) == 0) active = std::stoi(l.substr(23));
+        if (l.rfind("     Previous collision", 0) == 0) prev = std::stoi(l.substr(23));
+        if (l.rfind("     Collision entries ", 0) == 0) coll = std::stoi(l.substr(23));
+        if (l.rfind("     Free Buffers      ", 0) == 0) freeb = std::stoi(l.substr(23));
+    }
+    EXPECT_EQ(active + prev + coll, 7);
+    EXPECT_EQ(freeb, PCOM00.NBUFS - 7);
+}
+
+TEST_F(Dafiles, DirectTransfersAreTraced) {
+    start_plain(1000000, 0);
+    ASSERT_EQ(open(1, "U.DAF", "ANY", -1, -1024), "ANY");
+    PCOM00.IPSWMD = 3;
+    std::vector<std::int32_t> w(1024, 1);
+    int ip = 1;
+    MAWS02(1, ip, 1024, w);
+    PCOM00.IPSWMD = -1;
+    const std::string out = printed();
+    EXPECT_NE(out.find(" TEXT OP UNIT INDX    N      IP   IA    LAD     IST "), std::string::npos);
+    EXPECT_NE(out.find(" MAWT"), std::string::npos);
+    EXPECT_NE(out.find("ENTERING MAWS02 : IFILE=   1"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dafiles_test
