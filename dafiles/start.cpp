@@ -120,8 +120,9 @@ bool SAOP00(int nsf, std::span<int> mnwsr, std::span<const int> msfu) {
             pk(j, 14) = rec;
             if (PCOM00.IPSWSA >= 0) pr("(A,I3,A,A,I4)", "     SAVE-FILE", i, " RESERVED IO PACKET", " WITH INDEX", PCOM00.IPFREE);
         } else {
-            int unit = u > 0 ? -u : -u;  // positive: sequential (negative IU to ICSC00)
-            unit = u > 0 ? -u : std::abs(u);
+            // A positive unit is sequential, a negative one direct access on
+            // unit -u: ICSC00 takes a sequential unit negated.
+            int unit = -u;
             int mx = 0;
             if (ICSC00(unit, rec, mx) < 0) {
                 PCOM00.IERR = -1;
@@ -162,8 +163,6 @@ bool CDOP00(int& ncda, int nwr, std::span<const int> mcdfu) {
         std::fill_n(&ctl(1), PCOM00.LENGT, 0);
         PCOM00.IPFREE = 1;
     }
-    const int base = (PCOM00.NMDF + PCOM00.NSF) * kPack + 1;
-    (void)base;
     const int u1 = ipos(mcdfu, 1), u2 = ipos(mcdfu, 2);
     int code = 0;
     if (u1 == 0 || u2 == 0) {
@@ -393,6 +392,10 @@ void OPEN00(int ncda, int nmdf, int& nsf, int& nwr, std::span<int> mnwsr, std::s
     }
     if (PCOM00.IPSWAL > 2) echo_arguments(ncda, nmdf, nsf, nwr, mnwsr, mnws, mcdfu, mmdfu, msfu);
     // Files of an earlier start are closed with their contents kept.
+    for (int i = 1; i <= PCOM00.NSF; ++i) {
+        const int j = kPack * (PCOM00.NMDF + i);
+        if (j <= PCOM00.LENGT && pk(j, 15) != 0) (void)ICLO00(pk(j, 16));
+    }
     MACL02(0);
     PCOM00.IERR = 0;
     PCOM00.NCDA = ncda;

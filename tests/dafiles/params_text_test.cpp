@@ -202,5 +202,32 @@ TEST_F(Dafiles, StartWithFilesOnUnits) {
     EXPECT_EQ(PCOM00.IERR, -5);
 }
 
+TEST_F(Dafiles, SaveFilesAreOpenedAtStart) {
+    PCOM00.IPSWSA = 0;
+    int nsf = 2, nwr = 0;
+    std::vector<int> mnwsr{100, 200}, mnws{1}, mmdfu{0}, cdu{31, 32}, msfu{-45, 46};
+    OPEN00(30, 1, nsf, nwr, mnwsr, mnws, cdu, mmdfu, msfu);
+    ASSERT_EQ(PCOM00.IERR, 0) << printed();
+    const int j1 = kPack * 2, j2 = kPack * 3;
+    EXPECT_EQ(detail::pk(j1, 10), 0);
+    EXPECT_EQ(detail::pk(j2, 10), -1);
+    EXPECT_EQ(detail::pk(j1, 15), 2147483640);
+    EXPECT_EQ(detail::pk(j2, 15), 1000000000);
+    // The direct-access save file takes sectors of its record size.
+    std::vector<std::int32_t> rec(100, 6);
+    EXPECT_EQ(IOUT00(detail::pk(j1, 16), 100, rec, 0, detail::pk(j1, 16)), 100);
+    const std::string out = printed();
+    EXPECT_NE(out.find(" ON MAGNETIC TAPE"), std::string::npos);
+    EXPECT_NE(out.find("     SAVE-FILE  1 OPENED ON UNIT  45"), std::string::npos);
+    // A second start closes the save files of the first and opens them again.
+    OPEN00(30, 1, nsf, nwr, mnwsr, mnws, cdu, mmdfu, msfu);
+    ASSERT_EQ(PCOM00.IERR, 0) << printed();
+    // A record size beyond the integer work area is refused.
+    nsf = 1;
+    std::vector<int> big{4000}, one{-45};
+    OPEN00(30, 1, nsf, nwr, big, mnws, cdu, mmdfu, one);
+    EXPECT_EQ(PCOM00.IERR, -6);
+}
+
 }  // namespace
 }  // namespace dafiles_test
