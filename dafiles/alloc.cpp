@@ -194,7 +194,12 @@ void ALMD03(int ifile, int nwr, int iunit, int kmax, std::string_view status, in
         }
         ipt = p;
         std::copy_n(d.begin(), 10, r.begin());
-        if (!account_sound(r)) {
+        // Areas are handed out within the sectors the file holds (with room for
+        // areas taken but not yet written): a high-water mark far beyond them
+        // comes from a damaged header.
+        const long long held = std::max(0, pk(kPack * ifile, 1));
+        const long long sectors = (held + nwr - 1) / nwr * nwr;
+        if (!account_sound(r) || (r[IASTA] != 0 && r[IPL1] - 1LL > std::max<long long>(sectors, nwr) + (1 << 20))) {
             pr("(A,I5,A)", "     MD-FILE", ifile, " ALLOCATION ACCOUNT IN FILE IS NOT SOUND; NOT USED.");
             return false;
         }
@@ -239,11 +244,15 @@ void ALMD03(int ifile, int nwr, int iunit, int kmax, std::string_view status, in
             install(zeros, false);
         }
     } else if (st == "READ") {
+        // A file opened for reading never keeps an account that hands out
+        // areas: without a saved account it gets none.
         Acc r{};
         if (read_saved(r)) {
             r[IASTA] = 3;
             r[IPRFI] = 0;
             install(r, false);
+        } else {
+            install(zeros, false);
         }
     } else if (restart) {
         Acc r{};

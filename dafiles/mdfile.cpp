@@ -53,9 +53,22 @@ std::string unpack_name(std::int32_t* w) {
     return t;
 }
 
-/// Releases slot IFILE after a refused open: the file closed, the packet cleared.
+/// Releases slot IFILE after a refused open: its buffers dropped unwritten,
+/// the file closed, the packet cleared.
 void release(int ifile) {
     const int j = kPack * ifile;
+    if (pk(j, 14) >= 0 && PCOM00.IXHASH > 0) {
+        int n = 0;
+        for (int l = ctl(j - 1); l != j && l > 0 && n++ <= PCOM00.NBUFS;) {
+            const int next = ctl(l - 1);
+            if (ctl(l + 1) != 0) (void)detail::hash_remove(detail::hash_slot(j, ctl(l)), l);
+            detail::unlink(l);
+            ctl(l) = ctl(l + 1) = ctl(l + 2) = 0;
+            detail::link_tail(PCOM00.IXHASH, l);
+            l = next;
+        }
+    }
+    pk(j, 17) = pk(j, 18) = j;
     (void)ICLO00(pk(j, 16) > 0 ? pk(j, 16) : j - 18);
     for (int k = 13; k <= 19; ++k) pk(j, k) = 0;
     pk(j, 11) = 0;
