@@ -139,7 +139,12 @@ void OPEN00(int ncda, int nmdf, int& nsf, int& nwr, std::span<int> mnwsr, std::s
 /// "READ", "SCRATCH", "UNKNOWN", "ANY" or "EMPTY"; NWS 1 default sector,
 /// above 1 that sector, below 0 without header or pool.  IU > 0 opens the
 /// file's allocation account.  STATUS returns "EMPTY", "ERROR", "RESULTS" or
-/// stays.  A refused or unreadable header closes the file again.
+/// stays.  A refused or unreadable header closes the file again.  A header
+/// with an "EXTEND  " record opens the extension file it names in the slot
+/// declared beforehand in word 9 of the packet (-19 x slot); STATUS is then
+/// "EXTEND" and CNAME the extension's name, and the word transfers (and the
+/// element reads) continue past the file's end in the extension from its word
+/// NWR+1 on.
 void MAOP02(int ifile, int& nws, int iu, std::string& cname, std::string& status);
 /// Closes MD-file IFIL (or, with 0, every MD-file and the CD-files): headers
 /// and accounts brought up to date, changed buffers written, files closed.

@@ -123,7 +123,8 @@ void write_header(int ifile, int iu, const std::string& st, std::string_view cna
 
 /// Reads the header chain of an old file.  0, or -204 (integer data type) or
 /// -212 (header unreadable or inconsistent with the file).
-int read_header(int ifile, int iu, const std::string& st, std::string& state, bool& results) {
+int read_header(int ifile, int iu, const std::string& st, std::string& state, bool& results, int& ext_slot,
+                std::string& extname) {
     const int j = kPack * ifile;
     auto& w = PMDF02.w;
     const int nwr = PCOM00.NWR;
@@ -179,10 +180,28 @@ int read_header(int ifile, int iu, const std::string& st, std::string& state, bo
                 if (PCOM00.IERR < 0) return PCOM00.IERR;
             }
         } else if (name == "EXTEND  ") {
-            // No routine of this library declares an extension file.
-            pr("(/,A,/,A,/,2A)", "     Extension file control packet not defined.", "",
-               "     Unable to open Extension file:", "");
-            return -7;
+            p = addr + 3;
+            const int k = std::min(nrec, 30);
+            MARS02(ifile, p, k, std::span<std::int32_t>(&w[1], static_cast<std::size_t>(k)));
+            if (PCOM00.IERR < 0 || k < 7) return -212;
+            // Data word 1 the extension's largest length, from data word 5
+            // its name.
+            std::string ext(80, ' ');
+            int n = 0, m = 0;
+            (void)TXSW00(ifile, std::span<std::int32_t>(&w[6], static_cast<std::size_t>(k - 5)));
+            TXPK01(ext, n, std::span<std::int32_t>(&w[6], static_cast<std::size_t>(k - 5)), m, 2);
+            extname = std::string(plat::trim(ext));
+            const int link = pk(j, 9);
+            const int slot = -link / kPack;
+            if (link >= 0 || slot < 1 || slot > PCOM00.NMDF || slot == ifile || w[2] <= 0) {
+                pr("(/,A,/,A,/,2A)", "     Extension file control packet not defined.", "",
+                   "     Unable to open Extension file:", extname);
+                return -7;
+            }
+            pk(j, 15) = (st == "READ" || pk(j, 15) < 0) ? -w[2] : w[2];
+            pk(j, 9) = -link;
+            ext_slot = slot;
+            break;
         } else if (name == "RESULTS ") {
             if (PCOM00.IPSWMD > 0) pr("(A,I5,A)", "     MD-FILE", ifile, " Is Perkam direct access Results file.");
             results = true;
@@ -339,9 +358,10 @@ void MAOP02(int ifile, int& nws, int iu, std::string& cname, std::string& status
         }
     }
     if (nws_in < 0) return;
-    int hr = 0;
+    int hr = 0, ext_slot = 0;
+    std::string extname;
     if (st == "OLD" || st == "EXTEND" || st == "READ") {
-        hr = read_header(ifile, iu, st, state, results);
+        hr = read_header(ifile, iu, st, state, results, ext_slot, extname);
     } else if (st == "RESTART") {
         hr = read_restart(ifile, iu, state);
     } else if (st == "NEW" || st == "SCRATCH" || st == "UNKNOWN" || st == "EMPTY") {
@@ -367,6 +387,27 @@ void MAOP02(int ifile, int& nws, int iu, std::string& cname, std::string& status
         detail::error_block("MAOP02", c, 3, "(A,I8)");
         if (hr == -212) pr("(A,I8,A)", " *** Header of file:", ifile, " cannot be read or does not fit the file.");
         release(ifile);
+        return;
+    }
+    if (ext_slot > 0) {
+        // The extension file is opened in its own slot, without an account.
+        const int je = kPack * ext_slot;
+        if (pk(je, 19) != 0 && pk(je, 15) != 0) {
+            pr("(/,A,I8)", " *** File is open, IFILE:", ext_slot);
+            pk(j, 9) = -pk(j, 9);
+            fail(-208);
+            return;
+        }
+        std::string ename = extname, est = "EXTEND";
+        int enws = nws_in;
+        MAOP02(ext_slot, enws, -std::abs(pk(je, 16)), ename, est);
+        if (PCOM00.IERR < 0) {
+            pk(j, 9) = -pk(j, 9);
+            plat::assign(status, "ERROR");
+            return;
+        }
+        plat::assign(cname, extname);
+        plat::assign(status, "EXTEND");
         return;
     }
     if (!state.empty()) plat::assign(status, state);

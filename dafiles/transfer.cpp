@@ -81,19 +81,56 @@ void transfer(Call c, int& ipt, std::int32_t* arr, std::size_t arrwords) {
         fail(c, -219, "File is protected against writing. IFILE=" + i4(c.ifile));
         return;
     }
-    if (c.write && last > kmax) {
-        if (c.kind == Kind::Int) fail(c, -4, "Attempt to write outside file limit.");
-        else if (kmax == 0) fail(c, -218, "File is not open. IFILE" + i4(c.ifile));
-        else fail(c, -4, "Attempt to write outside file limit.");
-        return;
-    }
-    if (!c.write && last > pk(j, 19)) {
-        fail(c, -3, "Attempt to read outside written data.");
-        return;
-    }
     const int secw = pk(j, 14);
+    // A buffered file with an open extension file continues in it: words
+    // past the end of one file are words NWR+1, ... of the next.
+    const bool chained = secw > 0 && pk(j, 9) > 0 && (c.kind == Kind::Word || !c.write);
+    auto limit_error = [&](int jf) {
+        const int km = pk(jf, 15);
+        if (!c.write) fail(c, -3, "Attempt to read outside written data.");
+        else if (c.kind == Kind::Int) fail(c, -4, "Attempt to write outside file limit.");
+        else if (km < 0) fail(c, -219, "File is protected against writing. IFILE=" + i4(jf / kPack));
+        else if (km == 0) fail(c, -218, "File is not open. IFILE" + i4(jf / kPack));
+        else fail(c, -4, "Attempt to write outside file limit.");
+    };
+    if (!chained && ((c.write && last > kmax) || (!c.write && last > pk(j, 19)))) {
+        limit_error(j);
+        return;
+    }
     long long next = last + 1;
-    if (secw > 0) {
+    if (chained) {
+        int jf = j;
+        long long a = isw, left = nww;
+        std::size_t pos = 0;
+        for (int guard = 0; left > 0 && guard <= PCOM00.NMDF * 2 + 2; ++guard) {
+            const long long endf = c.write ? pk(jf, 15) : pk(jf, 19);
+            if (a > endf) {
+                const int link = pk(jf, 9);
+                if (link <= 0 || link / kPack < 1 || link / kPack > PCOM00.NMDF || endf <= 0) {
+                    limit_error(jf);
+                    return;
+                }
+                a = a - endf + PCOM00.NWR;
+                jf = link;
+                continue;
+            }
+            const int n = static_cast<int>(std::min(left, endf - a + 1));
+            int p = static_cast<int>(a);
+            const int r = c.write ? IBWT02(jf, n, std::span<const std::int32_t>(arr + pos, static_cast<std::size_t>(n)), p)
+                                  : IBRD02(jf, n, std::span<std::int32_t>(arr + pos, static_cast<std::size_t>(n)), p);
+            if (r <= 0) {
+                if (c.write || PCOM00.IERR >= 0) fail(c, r == -7 ? -7 : -1, "");
+                return;
+            }
+            left -= n;
+            pos += static_cast<std::size_t>(n);
+            a = endf + 1;
+        }
+        if (left > 0) {
+            limit_error(jf);
+            return;
+        }
+    } else if (secw > 0) {
         int p = static_cast<int>(isw);
         const int n = static_cast<int>(nww);
         const int r = c.write ? IBWT02(j, n, std::span<const std::int32_t>(arr, static_cast<std::size_t>(n)), p)

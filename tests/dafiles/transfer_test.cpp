@@ -111,3 +111,56 @@ TEST_F(Dafiles, ElementsPerSector) {
 
 }  // namespace
 }  // namespace dafiles_test
+
+namespace dafiles_test {
+namespace {
+
+TEST_F(Dafiles, AnExtensionFileContinuesTheWordSpace) {
+    start();
+    ASSERT_EQ(open(2, "EXT.DAF", "NEW", -1), "EMPTY");
+    MACL02(2);
+    // A file whose header names its extension file, as another program
+    // writes it: largest length 2048, extension "EXT.DAF".
+    std::vector<std::int32_t> h = {2051, chars("PERK"), chars("AM  "), 5, 1024, 1, 1, 0,
+                                   2051, chars("EXTE"), chars("ND  "), 8, 2048, 0, 0, 0,
+                                   7 * 256 + 3, chars("EXT."), chars("DAF "),
+                                   2051, chars("IDEN"), chars("T   "), 5, 0, 0, 0, 0};
+    h.resize(1024, 0);
+    testsupport::write_file(dir / "BASE.DAF", std::string(reinterpret_cast<const char*>(h.data()), h.size() * 4));
+    // Without a declared extension packet the open is refused.
+    EXPECT_EQ(open(1, "BASE.DAF", "OLD", -1), "ERROR");
+    EXPECT_EQ(PCOM00.IERR, -7);
+    PCOM00.IERR = 0;
+    detail::pk(19, 9) = -38;  // the extension goes into slot 2
+    std::string name = "BASE.DAF", st = "OLD     ";
+    int nws = 1;
+    MAOP02(1, nws, -1, name, st);
+    ASSERT_EQ(PCOM00.IERR, 0) << printed();
+    EXPECT_EQ(plat::trim(st), "EXTEND");
+    EXPECT_EQ(plat::trim(name), "EXT.DAF");
+    EXPECT_EQ(detail::pk(19, 15), 2048);
+    EXPECT_EQ(detail::pk(19, 9), 38);
+    std::vector<std::int32_t> w = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    int ip = 2045;
+    MAWS02(1, ip, 10, w);
+    ASSERT_EQ(PCOM00.IERR, 0) << printed();
+    EXPECT_EQ(ip, 2055);
+    std::vector<std::int32_t> r(10);
+    ip = 2045;
+    MARS02(1, ip, 10, r);
+    ASSERT_EQ(PCOM00.IERR, 0) << printed();
+    EXPECT_EQ(r, w);
+    MACL02(1);
+    EXPECT_EQ(PCOM00.IERR, 0);
+    EXPECT_EQ(detail::pk(38, 15), 0) << "the extension closed with its file";
+    const auto base = file_words(dir / "BASE.DAF");
+    const auto ext = file_words(dir / "EXT.DAF");
+    ASSERT_GE(base.size(), 2048u);
+    ASSERT_GE(ext.size(), 1030u);
+    EXPECT_EQ((std::vector<std::int32_t>(base.begin() + 2044, base.begin() + 2048)), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ((std::vector<std::int32_t>(ext.begin() + 1024, ext.begin() + 1030)),
+              (std::vector<std::int32_t>{5, 6, 7, 8, 9, 10}));
+}
+
+}  // namespace
+}  // namespace dafiles_test
