@@ -236,11 +236,15 @@ void ALMD03(int ifile, int nwr, int iunit, int kmax, std::string_view status, in
         }
     } else if (st == "OLD") {
         Acc r{};
+        // A saved working account (status 1) keeps its creation values and
+        // the in-core record may belong to another file that used the slot
+        // before: handing out areas from either could overwrite this file's
+        // data, so such a file gets no account.
         if (!read_saved(r)) install(zeros, false);
         else if (r[IASTA] == 2) {
             r[IPL2] = std::abs(kmax) + 1;
             install(r, true);
-        } else if (r[IASTA] != 1) {
+        } else {
             install(zeros, false);
         }
     } else if (st == "READ") {

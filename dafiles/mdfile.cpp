@@ -3,6 +3,7 @@
 // allocation accounts), and the close that brings header and account up to
 // date, writes the pool back and releases the slot.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -124,7 +125,7 @@ void write_header(int ifile, int iu, const std::string& st, std::string_view cna
 /// Reads the header chain of an old file.  0, or -204 (integer data type) or
 /// -212 (header unreadable or inconsistent with the file).
 int read_header(int ifile, int iu, const std::string& st, std::string& state, bool& results, int& ext_slot,
-                std::string& extname) {
+                std::string& extname, bool& account_seen) {
     const int j = kPack * ifile;
     auto& w = PMDF02.w;
     const int nwr = PCOM00.NWR;
@@ -174,6 +175,7 @@ int read_header(int ifile, int iu, const std::string& st, std::string& state, bo
             mrc_set = true;
             if (st == "OLD" && (m <= next - 1 || m <= nwr)) state = "EMPTY";
         } else if (name == "ALLOCATE") {
+            account_seen = true;
             if (iu > 0) {
                 int ip = addr;
                 ALMD03(ifile, nwr, iu, pk(j, 15), st, ip);
@@ -361,7 +363,15 @@ void MAOP02(int ifile, int& nws, int iu, std::string& cname, std::string& status
     int hr = 0, ext_slot = 0;
     std::string extname;
     if (st == "OLD" || st == "EXTEND" || st == "READ") {
-        hr = read_header(ifile, iu, st, state, results, ext_slot, extname);
+        bool account_seen = false;
+        hr = read_header(ifile, iu, st, state, results, ext_slot, extname, account_seen);
+        // A file without a saved account gets none: the slot's record may
+        // still describe the areas of the file that used it before.
+        if (hr == 0 && iu > 0 && !account_seen && PCOM00.NCDA >= 10 && PCOM00.NCDF > 0 && PCOM00.IERR >= 0) {
+            const std::array<std::int32_t, 10> none{};
+            int q = 10 * ifile + 1;
+            NCDW01(10, q, 10, none);
+        }
     } else if (st == "RESTART") {
         hr = read_restart(ifile, iu, state);
     } else if (st == "NEW" || st == "SCRATCH" || st == "UNKNOWN" || st == "EMPTY") {

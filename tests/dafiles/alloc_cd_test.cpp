@@ -241,3 +241,28 @@ TEST_F(Dafiles, ReadOnlyOpenRefusesAllocation) {
 
 }  // namespace
 }  // namespace dafiles_test
+
+namespace dafiles_test {
+namespace {
+
+TEST_F(Dafiles, AnOldFileWithAWorkingAccountGetsItsOwnAreas) {
+    start();
+    // A file made as UNKNOWN keeps a working account (status 1) in its header.
+    ASSERT_EQ(open(1, "W.DAF", "UNKNOWN"), "EMPTY");
+    int f = 1;
+    ASSERT_EQ(IAMS03(f, 3000), 1025);
+    std::vector<std::int32_t> w(3000, 8);
+    int ip = 1025;
+    MAWS02(1, ip, 3000, w);
+    MACL02(1);
+    // Another file uses the slot and leaves a fresh account behind.
+    ASSERT_EQ(open(1, "OTHER.DAF", "NEW"), "EMPTY");
+    MACL02(1);
+    ASSERT_EQ(open(1, "W.DAF", "OLD"), "OLD");
+    f = 1;
+    const int p = IAMS03(f, 10);
+    EXPECT_TRUE(p == 0 || p >= 4025 || p + 10 <= 1025) << "area " << p << " would overwrite the file's data";
+}
+
+}  // namespace
+}  // namespace dafiles_test
