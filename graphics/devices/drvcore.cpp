@@ -326,6 +326,8 @@ bool core_order(DriverCore& c, const Canvas& cv) {
             } else if (sub == 8 || sub == 9) {
                 for (int k = 0; k < 4; ++k) WDVSTA.VPT[static_cast<std::size_t>(k)] = ORDBLK.data_real(2 + k);
                 WDVSTA.VALID = false;
+            } else if (sub == 12) {
+                for (int k = 0; k < 16; ++k) c.place[static_cast<std::size_t>(k)] = ORDBLK.data_real(2 + k);
             } else if (sub == 10 || sub == 11) {
                 for (int k = 0; k < 4; ++k) WDVSTA.WIN[static_cast<std::size_t>(k)] = ORDBLK.data_real(2 + k);
                 make_mapping(c);
@@ -333,7 +335,20 @@ bool core_order(DriverCore& c, const Canvas& cv) {
             return true;
         case graphics::OC_POS: position(c, cv, sub, ORDBLK.data_real(2), ORDBLK.data_real(3)); return true;
         case graphics::OC_TEXT:
-            if (sub == 1) text(c, cv, std::min(p, 2 * (ORDBLK.NWORDS - 1)));
+            if (sub == 1) {
+                text(c, cv, std::min(p, 2 * (ORDBLK.NWORDS - 1)));
+            } else if (sub == 2) {
+                // A placed string: the matrix's first column is the advance
+                // of one character, its second the up vector; the string
+                // starts at the current point.
+                const int n = std::min(p, 2 * (ORDBLK.NWORDS - 1));
+                const auto& m = c.place;
+                c.c1x = c.px + static_cast<float>(n) * c.ax * m[0];
+                c.c1y = c.py + static_cast<float>(n) * c.ay * m[1];
+                c.c2x = c.px + c.ax * m[4];
+                c.c2y = c.py + c.ay * m[5];
+                text(c, cv, n);
+            }
             return true;
         case graphics::OC_SET:
             switch (sub) {

@@ -55,6 +55,7 @@ struct DriverCore {
     int error = 0;                        // error word, 10 x error + severity
     int output = 0;                       // begin-output flag
     bool drawn = false;                   // something drawn since the last mark
+    std::array<float, 16> place{};        // matrix placing the next placed string
 };
 
 /// The mapping coefficients from WDVSTA and the scale S.

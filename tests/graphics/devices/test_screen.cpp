@@ -119,6 +119,95 @@ TEST_F(Screen, AFilledPolygonAndAColourReachTheServer) {
     XDestroyImage(im);
 }
 
+TEST_F(Screen, DeviceTextStandsOnItsBaselineRightOfItsStart) {
+    graphics::BGNPIC(1);
+    graphics::CFONT(0);
+    graphics::SOFCHA(0);
+    graphics::CSIZES(0.05f, 0.1f);   // 5 x 10 pixels
+    graphics::LINE(0.3f, 0.3f, 0);
+    graphics::CHARC("HHHH");
+    graphics::ENDPIC();
+    XImage* im = window_image();
+    ASSERT_NE(im, nullptr);
+    // The baseline runs at y 30 from x 30; the cell is twice the height.
+    int lit = 0, outside = 0;
+    for (int row = 0; row < 101; ++row) {
+        for (int x = 0; x < 201; ++x) {
+            if (server_pixel(im, x, row) == 0) continue;
+            ++lit;
+            const int y = 100 - row;
+            if (x < 30 || x > 30 + 4 * 20 || y < 30 || y > 30 + 20) ++outside;
+        }
+    }
+    XDestroyImage(im);
+    EXPECT_GT(lit, 40);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Screen, AResizedWindowIsReportedWithCloseNotification) {
+    std::array<std::int32_t, 1> on{1};
+    graphics::WRITOL(911, on, 1, {}, 0);
+    const std::uint32_t w = win_;
+    helpers_.emplace_back([w] {
+        usleep(300000);
+        Display* d = XOpenDisplay(nullptr);
+        XResizeWindow(d, w, 300, 150);
+        XSync(d, False);
+        XCloseDisplay(d);
+    });
+    std::array<std::int32_t, 4> idata{};
+    std::array<float, 4> rdata{};
+    const int tools[] = {211, -1};
+    ASSERT_EQ(graphics::INWAIT(1, tools, idata, 4, rdata, 2), 1);
+    EXPECT_EQ(idata[1], 11);   // resized
+    EXPECT_EQ(idata[0], 1);    // window 1
+}
+
+TEST_F(Screen, PastedTextArrivesCharacterByCharacter) {
+    // A helper owns the clipboard with the text "xy"; Ctrl+V in the window
+    // asks for it.
+    const std::uint32_t w = win_;
+    helpers_.emplace_back([w] {
+        Display* d = XOpenDisplay(nullptr);
+        const Window owner = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+        const Atom clip = XInternAtom(d, "CLIPBOARD", False);
+        XSetSelectionOwner(d, clip, owner, CurrentTime);
+        XSync(d, False);
+        (void)std::system(("sleep 0.3; timeout 10 xdotool mousemove --window " + std::to_string(w) +
+                           " 30 30 key ctrl+v >/dev/null 2>&1").c_str());
+        for (int i = 0; i < 100; ++i) {
+            while (XPending(d) > 0) {
+                XEvent ev{};
+                XNextEvent(d, &ev);
+                if (ev.type != SelectionRequest) continue;
+                const XSelectionRequestEvent& rq = ev.xselectionrequest;
+                XChangeProperty(d, rq.requestor, rq.property, XA_STRING, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>("xy"), 2);
+                XEvent re{};
+                re.xselection.type = SelectionNotify;
+                re.xselection.requestor = rq.requestor;
+                re.xselection.selection = rq.selection;
+                re.xselection.target = rq.target;
+                re.xselection.property = rq.property;
+                re.xselection.time = rq.time;
+                XSendEvent(d, rq.requestor, False, NoEventMask, &re);
+                XSync(d, False);
+                i = 100;
+            }
+            usleep(50000);
+        }
+        XDestroyWindow(d, owner);
+        XCloseDisplay(d);
+    });
+    std::array<std::int32_t, 4> idata{};
+    std::array<float, 4> rdata{};
+    const int tools[] = {201, -1};
+    ASSERT_EQ(graphics::INWAIT(1, tools, idata, 4, rdata, 2), 1);
+    EXPECT_EQ(idata[0], 'x' + 538976256);
+    ASSERT_EQ(graphics::INWAIT(1, tools, idata, 4, rdata, 2), 1);
+    EXPECT_EQ(idata[0], 'y' + 538976256);
+}
+
 TEST_F(Screen, APickReturnsTheLocatorPosition) {
     const std::string w = std::to_string(win_);
     xdotool("mousemove --window " + w + " 60 30 click 1");
