@@ -8,6 +8,7 @@
 #include "frame/appmain/appmain.hpp"
 #include "frame/appmain/branches.hpp"
 #include "run_fixture.hpp"
+#include "tests/graphics/devices/xserver.hpp"
 
 namespace {
 
@@ -78,6 +79,18 @@ TEST_F(WholeRun, WindowInterfaceIsReportedOnceAndTheLineInterfaceServes) {
         EXPECT_EQ(r.err, c.note ? kInterfaceNote : "");
         EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
     }
+}
+
+TEST_F(WholeRun, WithADisplayTheMissingMenuWindowIsReportedOnce) {
+    XServer x;
+    if (!x.ok()) GTEST_SKIP() << x.reason();
+    input(kNormalAnswers);
+    const Outcome r = run("", 60, "DISPLAY=" + x.display());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "DORVAK: the window interface is not available in this build; the line interface is used\n");
+    EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
+    const Outcome l = run("-L", 60, "DISPLAY=" + x.display());
+    EXPECT_EQ(l.err, "");
 }
 
 TEST_F(WholeRun, SecondRunKeepsTheOlderListingAndReport) {
