@@ -51,7 +51,12 @@ const std::vector<std::vector<Stroke>>& marker_table() {
     return t;
 }
 
-int trunc_int(float v) { return static_cast<int>(std::trunc(v)); }
+// Whole pixels of V, held within what an integer and the drawing take (a
+// point far outside the surface stays far outside it).
+int trunc_int(float v) {
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::trunc(std::clamp(v, -1.0e8f, 1.0e8f)));
+}
 
 void position(DriverCore& c, const Canvas& cv, int sub, float x, float y) {
     const float X = c.ax * x + c.bx, Y = c.ay * y + c.by;
@@ -260,7 +265,8 @@ void colours(DriverCore& c, const Canvas& cv, int sub) {
         cv.set_colours(first, rgb, n);
     } else if (sub == 6) {
         flush_buffer(c, cv);
-        const int x = ORDBLK.DATA(2), y = ORDBLK.DATA(3);
+        const int x = std::clamp(static_cast<int>(ORDBLK.DATA(2)), -100000000, 100000000);
+        const int y = std::clamp(static_cast<int>(ORDBLK.DATA(3)), -100000000, 100000000);
         std::vector<int> row;
         for (int k = 4; k <= std::min(nw, 120); ++k) {
             const int v = ORDBLK.DATA(k);

@@ -158,11 +158,13 @@ void window_order(int sub, int p) {
                         x1 = m / 5.0f, x2 = 0.8f * m, y1 = m / 4.0f, y2 = 0.75f * m;
                     }
                 }
+                // Geometry within what an X window can have.
+                auto whole = [](float v) { return static_cast<int>(std::clamp(v, -32000.0f, 32000.0f)); };
                 b.hidden = io[0];
-                b.x = static_cast<int>(x1);
-                b.y = static_cast<int>(static_cast<float>(ph) - y2);
-                b.width = static_cast<int>(x2 - x1);
-                b.height = static_cast<int>(y2 - y1);
+                b.x = whole(x1);
+                b.y = whole(static_cast<float>(ph) - y2);
+                b.width = std::max(whole(x2 - x1), 1);
+                b.height = std::max(whole(y2 - y1), 1);
                 b.offscreen = io[7] % 10;
                 b.frame = io[10];
                 b.background = io[1] > c.ncol ? 0 : io[1];
@@ -208,11 +210,13 @@ void window_order(int sub, int p) {
                 }
                 if (unit == 0) {
                     const float m = static_cast<float>(std::min(W, H)) / 100.0f;
-                    v1 = static_cast<int>(static_cast<float>(v1) * m);
-                    v2 = static_cast<int>(static_cast<float>(v2) * m);
+                    v1 = static_cast<int>(std::clamp(static_cast<float>(v1) * m, -32000.0f, 32000.0f));
+                    v2 = static_cast<int>(std::clamp(static_cast<float>(v2) * m, -32000.0f, 32000.0f));
                 }
                 if (sub == 7) {
                     const int ww = dw(p).xmax + 1, wh = dw(p).ymax + 1;
+                    v1 = std::clamp(v1, -32000, 32000);
+                    v2 = std::clamp(v2, -32000, 32000);
                     if (corner == 1 || corner == 2) v2 = H - v2 - wh;
                     if (corner == 2 || corner == 3) v1 = W - v1 - ww;
                 }

@@ -190,7 +190,7 @@ void screen_create_window(int n, int type, std::uint32_t parent, const WindowBlo
     if (d == nullptr || !valid(n)) return;
     ScreenSlot& w = s.slot[static_cast<std::size_t>(n)];
     const int scr = DefaultScreen(d);
-    const int width = std::max(b.width, 1), height = std::max(b.height, 1);
+    const int width = std::clamp(b.width, 1, 32000), height = std::clamp(b.height, 1, 32000);
     const int bg = std::clamp(b.background, -3, 256);
     Window win = 0;
     if (type == 4) {
