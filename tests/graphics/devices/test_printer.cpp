@@ -153,3 +153,37 @@ TEST(Printer, APageThePrinterRefusesIsReportedNotPassedOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Printer, ALandscapePlotOnPortraitPaperIsTurnedClockwise) {
+    const fs::path dir = scratch("Landscape");
+    CupsServer cups(dir / "cups");
+    if (!cups.ok()) GTEST_SKIP() << cups.reason();
+    devices::register_devices();
+    ASSERT_TRUE(graphics::DRAK());
+    // Option 9: orientation request 2 (landscape).
+    const std::int32_t io[9] = {0, 0, 0, 0, 0, 0, 0, 0, 2};
+    graphics::DEVOPT(io, 9, {}, 0, {}, 0);
+    graphics::NITDEV(6);
+    graphics::BGNPIC(1);
+    square(0.1f, 0.4f);   // the plot's lower left
+    graphics::ENDPIC();
+    (void)graphics::RLSDEV(6);
+    ASSERT_TRUE(cups.wait_idle());
+    const std::vector<std::string> docs = cups.documents();
+    ASSERT_EQ(docs.size(), 1u);
+    std::ofstream(dir / "turned.pdf", std::ios::binary) << docs[0];
+    const Gray g = render(dir / "turned.pdf", dir);
+    ASSERT_GT(g.w, 0);
+    EXPECT_LT(g.w, g.h);   // the paper stays portrait
+    // Turned clockwise, the plot's x runs down the page from the top left
+    // and its y runs right: its lower left lies at the page's top left.  The
+    // unit square's side is the paper's width less the margins.
+    const double side = (210.0 - 2.0) / 25.4 * 10.0, edge = 1.0 / 25.4 * 10.0;
+    const int at = static_cast<int>(edge + 0.25 * side);
+    EXPECT_LT(g.at(at, at), 64);                      // top left: the square
+    EXPECT_GT(g.at(at, g.h - 1 - at), 192);           // bottom left: where portrait would put it
+}
+
+}  // namespace
