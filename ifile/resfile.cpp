@@ -144,6 +144,10 @@ int define_side(int& cur, int& iu, std::string_view ck, bool input, int iuin, in
         const std::string_view t = plat::trim(k);
         if (t == "FORMATTED" || t == "UNFORMATTED" || t == "PERKAM") {
             auto& f = e[static_cast<std::size_t>(freee)];
+            // A free entry that the other side still names was emptied by a
+            // close: that side has no file any more.
+            if (input && RFTB73.out == freee) RFTB73.out = 0;
+            if (!input && RFTB73.in == freee) RFTB73.in = 0;
             const std::string keep = f.name;
             forget(f);
             f.unit = iu;
