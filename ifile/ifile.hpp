@@ -74,7 +74,8 @@ void UFND73(std::string_view owner, std::string& descr, int& islot, int& istat);
 void DRES73(int& iuin, std::string_view ckin, int& iuout, std::string_view ckout, int iprint, int& ierr);
 /// Opens MD-file IFILE on DIR+NAME+EXT with STATUS ("OLD", "READ", "NEW",
 /// "SCRATCH", ...) and makes it the current input ("OLD"/"READ", STATUS then
-/// "RESULTS") or output.  STATUS "ERROR" on failure.
+/// "RESULTS") or output.  STATUS "ERROR" on failure; a STATUS shorter than
+/// 8 characters is lengthened to 8 so that the state word fits.
 void OPEN73(int ifile, std::string_view dir, std::string_view name, std::string_view ext, std::string& status);
 /// Gives back unused record areas, releases every data group, closes the
 /// current MD-files and a current formatted unit.  IERR 0, -7311, -7349.

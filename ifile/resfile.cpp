@@ -224,6 +224,7 @@ void DRES73(int& iuin, std::string_view ckin, int& iuout, std::string_view ckout
 void OPEN73(int ifile, std::string_view dir, std::string_view name, std::string_view ext, std::string& status) {
     std::string fname(512, ' ');
     frame::FILNAM(dir, name, ext, fname);
+    if (status.size() < 8) status.resize(8, ' ');  // room for the state words
     const std::string req = std::string(plat::trim(status));
     auto could_not = [&] {
         pr("(A)", " Error from OPEN73: Could not open file.");
