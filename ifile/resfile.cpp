@@ -35,6 +35,13 @@ void forget(ResultFile& f) {
 /// input only) or -7341 when a record of the chain cannot be read.
 int scan_header(int md, bool input) {
     int ip = 1, fmt = 1, status = 0;
+    // A slot is open while its maximum length and its written length are set.
+    const bool open = md >= 1 && md <= PCOM00.NMDF && dafiles::ctl(dafiles::kPack * md - 4) != 0 &&
+                      dafiles::ctl(dafiles::kPack * md) != 0;
+    if (!open) {
+        pr("(A,I5,A)", "     MD-file:", md, " is not open.");
+        return -7341;
+    }
     for (int guard = 0; guard < 1000; ++guard) {
         std::array<std::int32_t, 6> w{};
         int ipt = ip;
