@@ -1,6 +1,7 @@
 // Bad input and the limits of the tables: unreadable headers, files that end
 // inside a record, unknown line widths, sizes from a file that do not fit,
 // text longer than the buffers, and the pointer-table rules.
+#include "frame/files.hpp"
 #include "ifile_fixture.hpp"
 
 namespace ifile_test {
@@ -295,6 +296,37 @@ TEST_F(Faults, ChainedRecordsLinked) {
     nwmax = 20;
     GREC73(name, nw, r, nwmax, ierr);
     EXPECT_EQ(ierr, 7303);
+}
+
+}  // namespace ifile_test
+
+namespace ifile_test {
+
+TEST_F(Faults, ScratchFileNeverTakesAnExistingFile) {
+    std::string tmp(80, ' ');
+    frame::TMPNAM(tmp);
+    std::string prefix(plat::trim(tmp));
+    for (char& c : prefix)
+        if (c == '\\') c = '/';
+    const std::string taken = prefix + "ZVN";
+    testsupport::write_file(taken, "KEEP");
+    reset(10, 2);
+    std::string st = "SCRATCH ";
+    OPEN73(1, " ", " ", "ZVN", st);
+    ASSERT_EQ(plat::trim(st), "EMPTY") << printed();
+    std::string st2 = "SCRATCH ";
+    OPEN73(2, " ", " ", "ZVN", st2);
+    ASSERT_EQ(plat::trim(st2), "EMPTY") << printed();
+    // Both scratch files work, and the file that was there is untouched.
+    for (int f : {1, 2}) {
+        int zero = 0, ff = f, ierr = 0;
+        DRES73(zero, "DEFAULT", ff, "PERKAM", 0, ierr);
+        std::vector<float> r{5.f, 1.f, static_cast<float>(f), 3.f, 4.f};
+        int nwmax = 5;
+        PRES73("WDRESREF", 5, r, nwmax, ierr);
+        ASSERT_EQ(ierr, 0);
+    }
+    EXPECT_EQ(testsupport::read_file(taken), "KEEP");
 }
 
 }  // namespace ifile_test
