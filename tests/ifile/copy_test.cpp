@@ -212,3 +212,66 @@ TEST_F(Copy, ManyFilesWrittenAtOnceLoseNothing) {
 }
 
 }  // namespace ifile_test
+
+namespace ifile_test {
+
+TEST_F(Copy, DoublePrecisionGroupToFormattedFileIn24Columns) {
+    std::string st = "NEW";
+    OPEN73(1, "", "SRC", ".ZVN", st);
+    int ierr = 0;
+    const std::array<int, 3> five{5, 0, 0};
+    PTAB73("WPREC2", five, 201, ierr);
+    ASSERT_EQ(ierr, 0);
+    std::vector<float> a{6.f, 2.f, 0.1f, 1.0f / 3.0f, -2.5e-9f, 7.f};
+    int nwmax = 6;
+    PRES73("WPREC2", 6, a, nwmax, ierr);
+    ASSERT_EQ(ierr, 0) << printed();
+    std::vector<float> b{5.f, 1.f, 9.81f, 1025.f, 0.f};
+    nwmax = 5;
+    PRES73("WDRESREF", 5, b, nwmax, ierr);
+    int md = 1;
+    DRES73(md, "PERKAM", md, "PERKAM", 0, ierr);
+    ASSERT_EQ(fio::open({.unit = 21, .file = "OUT.ZVF", .status = "NEW"}), 0);
+    int iu = 21;
+    DRES73(md, "PERKAM", iu, "FORMATTED", 0, ierr);
+    MRES73(0, ierr);
+    EXPECT_EQ(ierr, 0) << printed();
+    ASSERT_EQ(fio::close(21), 0);
+    const auto lines = testsupport::lines_of(testsupport::read_file(dir / "OUT.ZVF"));
+    const std::vector<std::string> want{
+        fio::format("(A8,1P,4E16.8)", "WPREC2  ", std::vector<float>{-4.f, 201.f, 2.f, 24.16f}),  // the used size
+        fio::format("(A8,4(8X,F8.2))", "FORMAT24", std::vector<float>{2.f, 24.16f}),
+        fio::format("(A8,1P,4E24.16)", "WPREC2  ", std::vector<float>{6.f, 2.f, 0.1f, 1.0f / 3.0f}),
+        fio::format("(8X,1P,4E24.16)", std::vector<float>{-2.5e-9f, 7.f}),
+        fio::format("(A8,4(8X,F8.2))", "FORMAT16", std::vector<float>{2.f, 16.8f}),
+        fio::format("(A8,1P,4E16.8)", "WDRESREF", std::vector<float>{5.f, 1.f, 9.81f, 1025.f}),
+        fio::format("(8X,1P,4E16.8)", std::vector<float>{0.f}),
+        fio::format("(A8,4(8X,F8.2))", "IEND    ", std::vector<float>{1.f, 0.f, 0.f, 0.f})};
+    EXPECT_EQ(lines, want);
+    EXPECT_EQ(lines.at(2).size(), 104U);
+    // Read back: the 24-column record arrives whole, bit for bit.
+    CLOS73(0, ierr);
+    ASSERT_EQ(fio::open({.unit = 22, .file = "OUT.ZVF", .status = "OLD"}), 0);
+    int in = 22, zero = 0;
+    DRES73(in, "FORMATTED", zero, "DEFAULT", 0, ierr);
+    std::string name(8, ' ');
+    std::vector<float> r(50);
+    int nw = 0;
+    nwmax = 50;
+    GREC73(name, nw, r, nwmax, ierr);
+    EXPECT_EQ(ierr, 7354);
+    EXPECT_EQ(nw, 0);
+    nwmax = 50;
+    GREC73(name, nw, r, nwmax, ierr);
+    ASSERT_EQ(nw, 6);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(fw(r[static_cast<std::size_t>(k)]), fw(a[static_cast<std::size_t>(k)])) << k;
+    nwmax = 50;
+    GREC73(name, nw, r, nwmax, ierr);
+    EXPECT_EQ(name, "WDRESREF");
+    EXPECT_EQ(r[2], 9.81f);
+    nwmax = 50;
+    GREC73(name, nw, r, nwmax, ierr);
+    EXPECT_EQ(ierr, 7302);
+}
+
+}  // namespace ifile_test
