@@ -140,7 +140,7 @@ int define_side(int& cur, int& iu, std::string_view ck, bool input, int iuin, in
         }
         if (found > 0 && iu < 0) {
             forget(e[static_cast<std::size_t>(found)]);
-            if (cur == found) cur = 0;
+            if (cur == found || input) cur = 0;
             if (input) return 0;
             continue;  // the output is defined anew with the negative number
         }
