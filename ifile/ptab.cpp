@@ -76,6 +76,12 @@ void PTAB73(std::string_view idgr, std::span<const int> itab, int ntab, int& ier
         ierr = code;
         pr("(A,I6)", " *** ERROR PTAB73, ERROR FLAG=", ierr);
     };
+    if (ntab < 0 || ntab > 999) {
+        // A type code has three decimal digits; anything else comes from a damaged file.
+        ierr = -7312;
+        pr("(A,I6,A,A8,I12)", " *** ERROR PTAB73, FLAG=", ierr, " Failure to create pointer table. IDGR: ", name8(idgr), ntab);
+        return;
+    }
     int ind = 0, nref = 0, irec = 0;
     DGOU73(idgr, ind, nref, irec, ierr);
     int prec = 1;

@@ -263,7 +263,7 @@ void sequential(bool twin, std::string& idgr, int& nw, std::span<float> rval, in
                     }
                     itab[2] = nint(v[5]);
                 }
-                if (ntab < 0) return too_long("     Data group definition with a negative type code.");
+                if (ntab < 0 || ntab > 999) return too_long("     Data group definition with a type code that is no type code.");
                 if (static_cast<long long>(ntab) + 2 < n) {
                     const int wv = nint(v[static_cast<std::size_t>(ntab + 3)]);
                     if (out) out->width = wv;

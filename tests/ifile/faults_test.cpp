@@ -146,8 +146,22 @@ TEST_F(Faults, DefinitionRecordsThatDoNotFit) {
     EXPECT_EQ(ierr, -7335);  // 3000 x 3000 x 3000
     int ind = 0, nref = 0, irec = 0, s = 0;
     DGOU73("W2BIG", ind, nref, irec, s);
+    ASSERT_GT(ind, 0);
     EXPECT_EQ(detail::desc(ind).NWALL, 0);
     EXPECT_EQ(dafiles::PCOM00.IERR, 0);
+    // A type code of more than three digits.
+    CLOS73(0, ierr);
+    open_zvf_input(line16("WCODE", {-4, 2.0e9f, 3, 4}), 26);
+    std::string st2 = "SCRATCH ";
+    OPEN73(1, " ", " ", "ZVN", st2);
+    iu = 26;
+    DRES73(iu, "FORMATTED", md, "PERKAM", 0, ierr);
+    nwmax = 100;
+    GREC73(name, nw, r, nwmax, ierr);
+    EXPECT_EQ(ierr, -7326);
+    const std::array<int, 3> sz{2, 2, 0};
+    PTAB73("WCODE", sz, 99999, ierr);
+    EXPECT_EQ(ierr, -7312);
 }
 
 TEST_F(Faults, UnknownLineWidthWritesNothingAndFails) {
