@@ -395,7 +395,7 @@ void sequential(bool twin, std::string& idgr, int& nw, std::span<float> rval, in
                 nw = nn;
                 while (left > 0) {
                     const int m = std::min(f.recsize, left);
-                    if (p + m - 1 > nwmax) {
+                    if (static_cast<long long>(p) + m - 1 > nwmax) {
                         ierr = 7304;
                         nw = p - 1;
                         f.pend[1] = static_cast<float>(left);

@@ -80,6 +80,11 @@ void rem_direct(std::string_view idgr, int ind, int nref_look, int& nwg, std::sp
         if (iprint() >= 1) pr("(A,A8,2I8)", "     Pointer is outside record size. ", name8(idgr), i1, ipos);
         return;
     }
+    if (static_cast<long long>(p) + l > INT_MAX || ipos < 1) {
+        ierr = -7325;
+        pr("(A,A8,2I8)", "     Error reading from results file. IDGR: ", name8(idgr), ipos, nwmax);
+        return error_line("GREM73_R", ierr);
+    }
     int n = l - ipos + 1;
     if (n > nwmax) {
         ierr = 7304;
@@ -208,7 +213,7 @@ void GREM73_R(std::string_view idgr, int& nwg, std::span<const int> iref, int nr
     int p = 1;
     while (l > 0) {
         const int m = std::min(s, l);
-        if (p + m - 1 > nwmax) {
+        if (static_cast<long long>(p) + m - 1 > nwmax) {
             nwg = p - 1;
             f->pend[1] = static_cast<float>(l);
             ierr = 7304;

@@ -530,6 +530,11 @@ void pres_zvn(std::string_view name, int nw, std::span<float> rval, int& nwmax, 
         }
     };
     if (size < 1) return corrupted();
+    if (size > INT_MAX - 64) {
+        ierr = -7318;
+        pr("(A)", "     Error in allocation of result file record.");
+        return pres_error(name, nref, ierr, r);
+    }
     if (irec == 5) {
         const int itc = std::max(1, dafiles::MDIP02(d.IFTAB));
         if (prec >= 2) return already();
@@ -691,6 +696,11 @@ void prem_zvn(std::string_view name, int nw, std::span<const int> iref, int nire
         return err_line();
     }
     int lenrec = nint(first[0]);
+    if (iprec < 1 || static_cast<long long>(p) + std::max(lenrec, nw) > INT_MAX) {
+        ierr = -7325;
+        pr("(A)", "     Error reading from results file.");
+        return err_line();
+    }
     if (lenrec < nw) {
         if (irec == 5) {
             ierr = -7353;
