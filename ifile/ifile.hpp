@@ -69,8 +69,11 @@ void UFND73(std::string_view owner, std::string& descr, int& islot, int& istat);
 /// "UNFORMATTED", "PERKAM", "DEFAULT" (unchanged), "CURRENT" (unit returned),
 /// anything else drops it; a negative unit forgets a matching entry.  IERR 0,
 /// 7341 (input MD-file holds no results record), 7399 (table full), -7341
-/// (the input MD-file's header could not be read), or a negative status of the
-/// completion of temporary pointer tables.
+/// (the input MD-file is not open or its header could not be read; nothing is
+/// defined), or a negative status of the completion of temporary pointer
+/// tables.  Defining as input the MD-file that is the current output completes
+/// its temporary pointer tables first: a file written in this run is read
+/// after DRES73(md, "PERKAM", md, "PERKAM", ...) with md already the output.
 void DRES73(int& iuin, std::string_view ckin, int& iuout, std::string_view ckout, int iprint, int& ierr);
 /// Opens MD-file IFILE on DIR+NAME+EXT with STATUS ("OLD", "READ", "NEW",
 /// "SCRATCH", ...) and makes it the current input ("OLD"/"READ", STATUS then
