@@ -199,6 +199,11 @@ void GRES73(std::string_view idgr, int& nw, std::span<const int> iref, int niref
         l = nwmax;
     }
     nw = std::max(l, 0);
+    if (static_cast<long long>(p) + nw > INT_MAX - 64) {
+        ierr = -7325;
+        pr("(A)", "     Error reading from results file.");
+        return error_line("GRES73", ierr);
+    }
     if (l > 0) {
         if (prec < 2) read_words_as_reals(d.IFTAB, p, l, rval);
         else {

@@ -152,6 +152,11 @@ void direct(bool twin, std::string& idgr, int& nw, std::span<float> rval, int nw
         ierr = 7304;
         nw = nwmax;
     }
+    if (static_cast<long long>(p) + std::max(nw, 0) > INT_MAX - 64) {
+        ierr = -7325;
+        pr("(A,A8,4I8)", "     Error reading addressable results file.", name8(idgr), nref, irec, ind, d.IDSEQ);
+        return error_line(who, ierr);
+    }
     if (prec < 2) read_words_as_reals(d.IFTAB, p, nw, rval);
     else {
         q = p;

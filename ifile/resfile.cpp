@@ -62,6 +62,10 @@ int scan_header(int md, bool input) {
         };
         if (input && (nrec < 1 || nrec > 100)) empty();
         const std::string_view nm = plat::trim(name);
+        if (static_cast<long long>(ip) + nwn + std::max(nrec, 0) > INT_MAX - 64) {
+            pr("(A,I5,A,I12)", "     MD-file:", md, " header record not readable at word", ip);
+            return -7341;
+        }
         const int next = ip + nwn + std::max(nrec, 0);
         if (nm == "PERKAM") {
             fmt = 1;

@@ -138,6 +138,7 @@ void CSEL73(int& iref, int& ierr) {
             }
             return;
         }
+        if (static_cast<long long>(ip) + nwn + nrec > INT_MAX - 64) return read_error(-7325, ip);
         const int next = ip + nwn + nrec;
         if (t == "PERKAM" || t == "SCRATCH") {
             fmt = 1;
@@ -187,7 +188,7 @@ void CSEL73(int& iref, int& ierr) {
     const int dpos = k < static_cast<int>(rec.size()) ? rec[static_cast<std::size_t>(k)] : 0;
     fin->dirpos = dpos;
     std::array<std::int32_t, 6> w{};
-    if (dpos < 1) return destroyed(dpos, " ", w);
+    if (dpos < 1 || dpos > INT_MAX - 8300) return destroyed(dpos, " ", w);
     read6(md, fmt, dpos, w);
     if (PCOM00.IERR < 0) return read_error(-7324, dpos);
     int nwn = 0;
@@ -210,6 +211,7 @@ void CSEL73(int& iref, int& ierr) {
     for (int i = 1; i <= nent; ++i) {
         const int q = ent[static_cast<std::size_t>(i)];
         if (q <= 0) continue;
+        if (q > INT_MAX - 64) return destroyed(q, " ", w);
         std::array<std::int32_t, 6> g6{};
         read6(md, fmt, q, g6);
         if (PCOM00.IERR < 0) return read_error(-7324, q);
