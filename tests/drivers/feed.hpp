@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "frame/plotfile.hpp"
+#include "graphics/kernel/devices.hpp"
+#include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/ordblk.hpp"
 #include "../support/test_support.hpp"
 
@@ -58,6 +60,7 @@ struct Feed {
         for (std::size_t i = 0; i < opts.size() && i < 10; ++i) ORDBLK.INST(7 + static_cast<int>(i)) = opts[i];
         drv(4);
         open_reply = {ORDBLK.INST(4), ORDBLK.INST(5), ORDBLK.INST(6)};
+        graphics::clear_options();   // the device options hold for one open
         for (int k = 7; k <= 16; ++k) ORDBLK.INST(k) = 0;
         request(3);
         EXPECT_EQ(ORDBLK.INST(1), 0) << "status after open";
@@ -261,6 +264,12 @@ inline int run(const std::string& command, std::string* out = nullptr)
     const int st = pclose(p);
     if (out != nullptr) *out = text;
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+/// Text options for the next open (as DEVOPT sets them).
+inline void text_options(std::vector<std::string> t)
+{
+    graphics::DEVOPT({}, 0, {}, 0, t, static_cast<int>(t.size()));
 }
 
 inline std::string quote(const fs::path& p) { return "'" + p.string() + "'"; }
