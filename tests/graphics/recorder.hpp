@@ -4,10 +4,12 @@
 // and flags.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/ordblk.hpp"
 
@@ -24,6 +26,10 @@ struct Recorder {
     int dclass = 4, mask = 0, flags = 1;
     std::vector<float> caps{1.0f, 1.0f, 1.0f, 0.001f, 0.001f, 1.0f, 0.001f};
     int error_word = 0;
+    int input_reply = -1;                  // instance word 3 after an input request
+    std::vector<std::int32_t> readback;    // integers returned by an escape read-back
+    std::int32_t readback_status = 0;      // the word after them
+    std::vector<std::vector<std::int32_t>> inst_log;   // instance words 1-16 of each request
 
     /// Orders only, as vectors of words.
     std::vector<std::vector<std::int32_t>> orders() const {
@@ -53,7 +59,21 @@ inline void recorder_driver(int function) {
         for (int k = 1; k <= ORDBLK.NWORDS; ++k) e.words.push_back(ORDBLK.DATA(k));
     } else if (function == DRV_REQ) {
         e.request = ORDBLK.ORDER & 63;
+        std::vector<std::int32_t> inst;
+        for (int k = 1; k <= 16; ++k) inst.push_back(ORDBLK.INST(k));
+        REC.inst_log.push_back(inst);
+        for (int k = 1; k <= 8; ++k) e.words.push_back(ORDBLK.DATA(k));
         switch (e.request) {
+            case RQ_INPUT:
+                ORDBLK.INST(3) = REC.input_reply;
+                break;
+            case RQ_ESCREAD: {
+                const int ni = ORDBLK.INST(2);
+                for (int k = 1; k <= ni; ++k)
+                    ORDBLK.DATA(k) = k <= static_cast<int>(REC.readback.size()) ? REC.readback[static_cast<std::size_t>(k - 1)] : 0;
+                ORDBLK.DATA(ni + 1) = REC.readback_status;
+                break;
+            }
             case RQ_OPEN:
                 ORDBLK.INST(4) = REC.dclass;
                 ORDBLK.INST(5) = REC.mask;
@@ -84,8 +104,28 @@ inline void open_recorder(int dclass = 4, int mask = 0, int flags = 1) {
     (void)graphics::DRAK();
     graphics::NITDEV(REC_CODE);
     REC.log.clear();
+    REC.inst_log.clear();
 }
 
 inline float real_of(std::int32_t w) { return std::bit_cast<float>(w); }
+
+/// Requests of number R in the log.
+inline int count_requests(int r) {
+    int n = 0;
+    for (const auto& e : REC.log) n += e.request == r;
+    return n;
+}
+
+/// A class-5 order as (subcode, x, y).
+struct Pos {
+    int sub;
+    float x, y;
+};
+inline std::vector<Pos> positions() {
+    std::vector<Pos> r;
+    for (const auto& o : REC.orders_of(graphics::OC_POS))
+        r.push_back({graphics::order_subcode(o[0]), real_of(o[1]), real_of(o[2])});
+    return r;
+}
 
 }  // namespace graphics_test
