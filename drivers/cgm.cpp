@@ -911,6 +911,8 @@ void CGMOPN()
     S.PENST = 0;
     S.LFILL = false;
     S.PATOPN = false;
+    S.FILHI = 0;   // a fill kind of an earlier device does not carry over
+    S.FILMOD = 0;
     S.LBUF = 288;
     S.LDEFOP = false;
     S.CHSET = S.ICHSET0;

@@ -165,8 +165,8 @@ void point_order(int sub)
     if (sub > 3) return;
     S.XNEW = x;
     S.YNEW = y;
-    S.IXNEW = static_cast<int>(x);
-    S.IYNEW = static_cast<int>(y);
+    S.IXNEW = to_int(x);
+    S.IYNEW = to_int(y);
     if (sub != 3) {
         if (S.FILTYP != 0) {
             S.ABSPOS = true;
@@ -205,7 +205,7 @@ void HG2MRK(int n)
         S.ATTCHG = true;
     }
     if (S.ATTCHG) HG2ATT();
-    const int half = static_cast<int>(S.MRKDEV) / 2, step = half / 2;
+    const int half = to_int(S.MRKDEV) / 2, step = half / 2;
     const int ox = S.IXPOS - half, oy = S.IYPOS - half;
     if (n == 8) {
         HG2MKS(3, ox, oy, step);
@@ -224,8 +224,8 @@ void text_end()
 {
     S.XPOS = S.XENDP;
     S.YPOS = S.YENDP;
-    S.IXPOS = static_cast<int>(S.XPOS);
-    S.IYPOS = static_cast<int>(S.YPOS);
+    S.IXPOS = to_int(S.XPOS);
+    S.IYPOS = to_int(S.YPOS);
     S.POSPND = 1;
     S.ABSPOS = true;
 }
@@ -345,9 +345,9 @@ void HG2ARC(int q)
         }
         if (q == 1 && sweep != 360.0f) sweep -= 360.0f;
         HG2CH2("AA");
-        HG2INT(static_cast<long long>(S.XCENP));
+        HG2INT(to_int(S.XCENP));
         HG2CHR(',');
-        HG2INT(static_cast<long long>(S.YCENP));
+        HG2INT(to_int(S.YCENP));
         HG2CHR(',');
         HG2REA(sweep);
         HG2CHR(',');
@@ -356,8 +356,8 @@ void HG2ARC(int q)
     }
     S.XPOS = S.XENDP;
     S.YPOS = S.YENDP;
-    S.IXPOS = static_cast<int>(S.XPOS);
-    S.IYPOS = static_cast<int>(S.YPOS);
+    S.IXPOS = to_int(S.XPOS);
+    S.IYPOS = to_int(S.YPOS);
     S.IXDEV = S.IXPOS;
     S.IYDEV = S.IYPOS;
     S.POSPND = 0;

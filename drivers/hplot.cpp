@@ -530,7 +530,7 @@ void HPLMRK(int n)
     const int saved = S.LTYREQ;
     S.LTYREQ = 1;
     HPLLTY();
-    const int half = static_cast<int>(S.MRKDEV) / 2, step = half / 2;
+    const int half = to_int(S.MRKDEV) / 2, step = half / 2;
     const int ox = S.IXPOS - half, oy = S.IYPOS - half;
     if (n >= 9 || n < 0) n = 0;
     auto strokes = [&](int m) {
@@ -650,8 +650,8 @@ void HPLTXT(int n)
     }
     S.XPOS = S.XENDP;
     S.YPOS = S.YENDP;
-    S.IXPOS = static_cast<int>(S.XPOS);
-    S.IYPOS = static_cast<int>(S.YPOS);
+    S.IXPOS = to_int(S.XPOS);
+    S.IYPOS = to_int(S.YPOS);
     S.POSPND = 1;
     S.COORDM = 1;
 }
@@ -662,8 +662,8 @@ void HPLARC(int q)
     auto end_at_e = [&]() {
         S.XPOS = S.XENDP;
         S.YPOS = S.YENDP;
-        S.IXPOS = static_cast<int>(S.XPOS);
-        S.IYPOS = static_cast<int>(S.YPOS);
+        S.IXPOS = to_int(S.XPOS);
+        S.IYPOS = to_int(S.YPOS);
     };
     if (S.MODEL == 7470 || S.MODEL == 0 || (S.MODEL == 7440 && !S.EXTFNC)) {
         end_at_e();
@@ -693,12 +693,12 @@ void HPLARC(int q)
         if (q == 1 && sweep != 360.0f) sweep -= 360.0f;
         if (S.MODEL < 7476 && (std::fabs(S.XCENP) > 32767.0f || std::fabs(S.YCENP) > 32767.0f)) {
             if (S.COORDM == 0) S.COORDM = 1;
-            HPLPLT(static_cast<int>(S.XENDP), static_cast<int>(S.YENDP), 1);
+            HPLPLT(to_int(S.XENDP), to_int(S.YENDP), 1);
         } else {
             HPLCH2("AA");
-            HPLINT(static_cast<long long>(S.XCENP));
+            HPLINT(to_int(S.XCENP));
             HPLCHR(',');
-            HPLINT(static_cast<long long>(S.YCENP));
+            HPLINT(to_int(S.YCENP));
             HPLCHR(',');
             HPLREA(sweep);
             HPLCHR(',');

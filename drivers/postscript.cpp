@@ -70,7 +70,7 @@ constexpr int kNat[10][12] = {
 
 // ---------------------------------------------------------------- helpers
 
-float round_tenth(float v) { return static_cast<float>(static_cast<long long>(10.0f * v + 0.5f)) * 0.1f; }
+float round_tenth(float v) { return static_cast<float>(to_int(10.0f * v + 0.5f)) * 0.1f; }
 
 void widen_box(float x, float y)
 {
@@ -1074,6 +1074,7 @@ void PSCOPN()
     S.NPT = 0;
     S.PTHBRK = 0;
     S.ARESTY = 0;
+    S.FILDEN = 0;   // a fill kind of an earlier device does not carry over
     S.CHJUS = 0.0f;
     S.NBUFMX = 300;
     S.NBUF = 0;

@@ -86,7 +86,7 @@ constexpr const char* kMrkTab[9] = {"",
                                     "m-1 -2h2l1 1v2l-1 1h-2l-1 -1v-2z",
                                     "m-2 0h4m-2 2v-4m2 0l-4 4m4 0l-4 -4"};
 
-int rnd(float v) { return static_cast<int>(v + 0.5f); }
+int rnd(float v) { return to_int(v + 0.5f); }
 
 /// A colour of the table as "#rrggbb" in double quotes; CLOSE false leaves
 /// the value open.
@@ -179,7 +179,7 @@ void SVGPTH(int close)
     const int n = S.NPT;
     auto X = [](int i) -> int& { return S.XPT[static_cast<std::size_t>(i)]; };
     auto Y = [](int i) -> int& { return S.YPT[static_cast<std::size_t>(i)]; };
-    const int W = S.LCAP != 0 ? 1 : std::max(static_cast<int>(S.LWDOUT), 1);
+    const int W = S.LCAP != 0 ? 1 : std::max(to_int(S.LWDOUT), 1);
     if (S.LTYOUT == 1 && n == 2 && (S.PTHSTA == 0 || S.PTHSTA == 2) && X(1) == X(2) && Y(1) == Y(2)) {
         X(1) -= W / 2;
         X(2) = X(1) + W;
@@ -196,7 +196,7 @@ void SVGPTH(int close)
         if (S.LTYOUT > 2) {
             SVGLBR(60);
             SVGTXT("\" stroke-dasharray=\"");
-            const int D = static_cast<int>(S.DSHOUT * S.DSHUNI);
+            const int D = to_int(S.DSHOUT * S.DSHUNI);
             // Dash lengths are never negative (a wide line with a short dash).
             auto dash = [](int v) { SVGINT(v < 0 ? 0 : v, false); };
             if (S.LTYOUT == 3) {
@@ -438,11 +438,11 @@ void SVGARC(int dir)
         } else {
             int qx, qy;
             if (dir == 0) {
-                qx = static_cast<int>(S.XCENP + 0.5f - ry);
-                qy = S.PLTHGT - static_cast<int>(S.YCENP + 0.5f + rx);
+                qx = to_int(S.XCENP + 0.5f - ry);
+                qy = S.PLTHGT - to_int(S.YCENP + 0.5f + rx);
             } else {
-                qx = static_cast<int>(S.XCENP + 0.5f + ry);
-                qy = S.PLTHGT - static_cast<int>(S.YCENP + 0.5f - rx);
+                qx = to_int(S.XCENP + 0.5f + ry);
+                qy = S.PLTHGT - to_int(S.YCENP + 0.5f - rx);
             }
             SVGTXT("0 ");
             SVGCHR('0' + dir);
@@ -527,15 +527,15 @@ void SVGSTR(int n)
             const float dx = (1.0f - kFonts[f].width) * b2x, dy = (1.0f - kFonts[f].width) * b2y;
             if (J > 0.75f) {
                 anchor = "end";
-                x = static_cast<int>(S.XPOS + b2x - (1.0f - J) * dx);
-                y = S.PLTHGT - static_cast<int>(S.YPOS + b2y - (1.0f - J) * dy);
+                x = to_int(S.XPOS + b2x - (1.0f - J) * dx);
+                y = S.PLTHGT - to_int(S.YPOS + b2y - (1.0f - J) * dy);
             } else if (J >= 0.25f) {
                 anchor = "middle";
-                x = static_cast<int>(S.XPOS + 0.5f * b2x + (J - 0.5f) * dx);
-                y = S.PLTHGT - static_cast<int>(S.YPOS + 0.5f * b2y + (J - 0.5f) * dy);
+                x = to_int(S.XPOS + 0.5f * b2x + (J - 0.5f) * dx);
+                y = S.PLTHGT - to_int(S.YPOS + 0.5f * b2y + (J - 0.5f) * dy);
             } else {
-                x = static_cast<int>(S.XPOS + J * dx);
-                y = S.PLTHGT - static_cast<int>(S.YPOS + J * dy);
+                x = to_int(S.XPOS + J * dx);
+                y = S.PLTHGT - to_int(S.YPOS + J * dy);
             }
         }
         SVGTXT("<g transform=\"translate(");
@@ -737,6 +737,9 @@ void SVGDOC(int mode)
         if (S.OWNFIL) {
             frame::plotfile_close(S.IOUT);
             S.OWNFIL = false;
+            // Orders after the end have no file: they must not reach a
+            // file that later takes over the closed handle.
+            S.IOUT = -1;
         }
         return;
     }
@@ -843,6 +846,7 @@ void SVGOPN()
     S.VPW = S.VPH = S.WNW = S.WNH = 1.0f;
     S.VPX = S.VPY = S.WNX = S.WNY = 0.5f;
     S.NPT = S.PTHBRK = S.FILSTA = 0;
+    S.FILHI = 0;   // a fill kind of an earlier device does not carry over
     S.CHJUST = 0.0f;
     S.FONTRQ = S.LCAP = S.LJOIN = 0;
     S.TRNVAL = S.ELMOPN = S.TXTOPN = false;

@@ -3,6 +3,7 @@
 #include "drivers/textbuf.hpp"
 
 #include <bit>
+#include <cmath>
 #include <span>
 
 #include "frame/plotfile.hpp"
@@ -62,7 +63,15 @@ int ord_pak() { return ORDBLK.DATA(1); }
 
 int ord_int(int k) { return (k >= 1 && k <= 119) ? ORDBLK.DATA(k + 1) : 0; }
 
-float ord_real(int k) { return (k >= 1 && k <= 119) ? ORDBLK.data_real(k + 1) : 0.0f; }
+float ord_real(int k)
+{
+    if (k < 1 || k > 119) return 0.0f;
+    // NaN counts as 0 and the infinities as the largest finite reals, so that
+    // every value a driver computes from an order stays a number.
+    const float v = ORDBLK.data_real(k + 1);
+    if (std::isnan(v)) return 0.0f;
+    return v > 1.0e30f ? 1.0e30f : (v < -1.0e30f ? -1.0e30f : v);
+}
 
 void set_reply_int(int k, int v)
 {
@@ -85,6 +94,14 @@ int ord_escape_function()
     const int w = ORDBLK.INST(1);
     if (w < 0) return w;
     return (w / 256) * 100 + (w % 256);
+}
+
+int to_int(float v)
+{
+    if (std::isnan(v)) return 0;
+    if (v >= 2.0e9f) return 2000000000;
+    if (v <= -2.0e9f) return -2000000000;
+    return static_cast<int>(v);
 }
 
 int ord_char(int i)

@@ -70,6 +70,10 @@ void set_ord_rda(int k, float v);
 /// The number of characters a class-7 order can hold: 2 x its data words.
 [[nodiscard]] int ord_text_room();
 
+/// V truncated toward zero, limited to +-2e9 (NaN gives 0): device
+/// coordinates of any order convert without overflow.
+[[nodiscard]] int to_int(float v);
+
 /// Words of TEXT, one character per word, appended to BUF through buf_put.
 void buf_text(int& nbuf, std::string_view text);
 
