@@ -4,6 +4,8 @@
 set -eu
 
 PACKAGES="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev gfortran hershey-fonts-data"
+# The plot-file driver tests open their files in the real readers.
+PACKAGES="$PACKAGES ghostscript librsvg2-bin libxml2-utils hp2xx poppler-utils"
 
 missing=""
 for p in $PACKAGES; do
