@@ -3,6 +3,7 @@
 #include "drivers/hplot.hpp"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -128,22 +129,35 @@ void give_up()
     (void)plat::fio::write(0, "(A)", " HP-GL plotter does not answer: plotter dialogue abandoned");
 }
 
-/// Reads one reply line within the reply time limit; false on a time-out.
+/// Reads one reply line within the time limit MS: bytes up to a line feed
+/// (not stored), at most RPLMAX of them kept, each byte waited for only
+/// until the limit; false on a time-out.  The line is read byte by byte so
+/// that a plotter that stops in the middle of a line cannot hold the run.
 bool read_line(int ms)
 {
     S.RPLLEN = 0;
     if (!interactive()) return false;
     const int fd = S.IOUT == 1 ? 0 : S.IOUT;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, std::max(ms, 0)) <= 0) {
-        give_up();
-        return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) {
+            give_up();
+            return false;
+        }
+        unsigned char c = 0;
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n <= 0) {
+            // The end of the line's input: what was read is the reply.
+            return S.RPLLEN > 0;
+        }
+        if (c == '\n') return true;
+        if (S.RPLLEN < S.RPLMAX) {
+            ++S.RPLLEN;
+            S.RPLBUF[static_cast<std::size_t>(S.RPLLEN)] = static_cast<signed char>(c);
+        }
     }
-    std::array<std::int32_t, 81> w{};
-    const int n = frame::plotfile_readline(S.IOUT, w, S.RPLMAX);
-    S.RPLLEN = std::clamp(n, 0, 80);
-    for (int i = 1; i <= S.RPLLEN; ++i) S.RPLBUF[static_cast<std::size_t>(i)] = w[static_cast<std::size_t>(i - 1)];
-    return true;
 }
 
 int parse(const int* ch, int n, int f[4], int& k)

@@ -171,6 +171,7 @@ struct FakePlotter {
     std::thread th;
     std::atomic<bool> stop{false};
     std::atomic<bool> silent{false};
+    std::atomic<bool> partial{false};   // answers break off in mid-line
     std::string seen;
     int os_polls = 0;
 
@@ -196,7 +197,7 @@ struct FakePlotter {
     }
     void reply(const std::string& s)
     {
-        const std::string line = s + "\n";
+        const std::string line = partial ? s.substr(0, 3) : s + "\n";
         (void)!write(slave, line.data(), line.size());
     }
     void loop()
@@ -341,4 +342,23 @@ TEST_F(HplTest, Hp2xxRendersFileModePlots)
         EXPECT_EQ(run(std::string(HP2XX_EXECUTABLE) + " -q -m png -f " + c.name + ".png " + c.name, &out), 0) << out;
         EXPECT_TRUE(fs::exists(std::string(c.name) + ".png")) << out;
     }
+}
+
+TEST_F(HplTest, APlotterThatBreaksOffInMidLineTimesOut)
+{
+    FakePlotter fp;
+    fp.partial = true;
+    HPLSTA.RPLTMO = 300;
+    HPLSTA.OPRTMO = 1500;
+    const auto t0 = std::chrono::steady_clock::now();
+    testing::internal::CaptureStderr();
+    Feed f(drivers::HP7475);
+    f.open(4, {fp.master});
+    f.entry(3);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(HPLSTA.NOREPL);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 6.0);
+    EXPECT_NE(err.find("does not answer"), std::string::npos);
+    // The limits fall back to those of the model.
+    EXPECT_EQ(HPLSTA.LIMX2, 11040);
 }
