@@ -221,3 +221,30 @@ TEST_F(VpfTest, DeviceTextIsStrokedInsideItsBox)
     }
     EXPECT_GT(draws, 4);
 }
+
+TEST_F(VpfTest, TheStandardPageGivesOnlyKnownCodesInsideThePlot)
+{
+    Feed f(drivers::VPFDRV);
+    f.open(13, {});
+    test_page(f);
+    f.clear(0);
+    test_page(f, false);
+    f.clear(255);
+    f.entry(3);
+    const auto t = triples(read_back("fort.13", 13));
+    ASSERT_GT(t.size(), 100u);
+    EXPECT_EQ(t.back()[2], 999.0f);
+    int frames = 0;
+    for (auto& p : t) {
+        const float c = p[2];
+        EXPECT_TRUE(c == 2 || c == 3 || c == 6 || c == 12 || c == 16 || c == 999) << c;
+        if (c == 2 || c == 3) {
+            EXPECT_GE(p[0], 0.0f);
+            EXPECT_LE(p[0], 160.0f);
+            EXPECT_GE(p[1], 0.0f);
+            EXPECT_LE(p[1], 80.0f);
+        }
+        frames += c == 16;
+    }
+    EXPECT_EQ(frames, 1);
+}
