@@ -178,8 +178,16 @@ void menu_loop(MainState& m) {
                 continue;
             }
         }
+        const int entered = m.branch;
         BranchArgs a{m.units, m.position, m.duration, m.refpnt, frame::VESSEL_DAT.DOF6, m.branch, m.status};
         run_branch(m.branch, a);
+        if (m.status >= 0 && m.branch == entered && entered != BRANCH_SYSTEM) {
+            // The branch returned without a next branch (it failed on entry,
+            // after its own message): entering it again at once would fail
+            // the same way for ever.  Pause, then let the SYSTEM menu ask.
+            dialogue::CONTIN(m.ifile, m.iresu, m.iaux, 1, m.status);
+            m.branch = BRANCH_SYSTEM;
+        }
         if (m.status < 0) return;
     }
 }

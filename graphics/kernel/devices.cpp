@@ -263,8 +263,8 @@ void DATDEV(std::span<std::int32_t> idata, int ni, std::span<float> rdata, int n
     ORDBLK.INST(4) = 81;
     DEVREQ(4, 64 + RQ_CAPS);
     if (nr >= 7 && ORDBLK.data_real(87) > 0.99f) ORDBLK.set_data_real(87, ORDBLK.data_real(85));
-    for (int k = 1; k <= ni; ++k) idata[k - 1] = ORDBLK.DATA(k);
-    for (int k = 1; k <= nr; ++k) rdata[k - 1] = ORDBLK.data_real(80 + k);
+    for (int k = 1; k <= std::min(ni, static_cast<int>(idata.size())); ++k) idata[k - 1] = ORDBLK.DATA(k);
+    for (int k = 1; k <= std::min(nr, static_cast<int>(rdata.size())); ++k) rdata[k - 1] = ORDBLK.data_real(80 + k);
 }
 
 void DATDNO(int& n) {
@@ -307,9 +307,12 @@ void ESCREQ(int request, int base, int function, std::span<std::int32_t> idata, 
     const int fn = function % 1024;
     if (devpart != 0) SELINT(devpart);
     ORDBLK.INST(1) = 256 * (fn / 100) + fn % 100;
+    // The caller's arrays bound what is copied either way.
+    const int mi = std::min(ni, static_cast<int>(idata.size()));
+    const int mr = std::min(nr, static_cast<int>(rdata.size()));
     if (request == 73) {
-        for (int k = 1; k <= ni; ++k) ORDBLK.DATA(k) = idata[k - 1];
-        for (int k = 1; k <= nr; ++k) ORDBLK.set_data_real(80 + k, rdata[k - 1]);
+        for (int k = 1; k <= mi; ++k) ORDBLK.DATA(k) = idata[k - 1];
+        for (int k = 1; k <= mr; ++k) ORDBLK.set_data_real(80 + k, rdata[k - 1]);
     }
     ORDBLK.DATA(ni + 1) = 1;
     ORDBLK.INST(2) = ni;
@@ -318,8 +321,8 @@ void ESCREQ(int request, int base, int function, std::span<std::int32_t> idata, 
     ORDBLK.INST(5) = 81;
     DEVREQ(5, request == 73 ? 64 + RQ_ESCAPE : 64 + RQ_ESCREAD);
     if (request == 72) {
-        for (int k = 1; k <= ni; ++k) idata[k - 1] = ORDBLK.DATA(k);
-        for (int k = 1; k <= nr; ++k) rdata[k - 1] = ORDBLK.data_real(80 + k);
+        for (int k = 1; k <= mi; ++k) idata[k - 1] = ORDBLK.DATA(k);
+        for (int k = 1; k <= mr; ++k) rdata[k - 1] = ORDBLK.data_real(80 + k);
         g_escape_status = ORDBLK.DATA(ni + 1);
     }
     const int err = DEVERR();

@@ -48,7 +48,7 @@ int INWAIT(int wait, std::span<const int> tools, std::span<std::int32_t> idata, 
     if (reply >= 1 && reply <= n) {
         const int code = enc[reply - 1];
         const int tool = 100 * (code / 256) + code % 256;
-        ESCREQ(72, 3, tool, idata, ni, rdata, nr);
+        ESCREQ(72, 3, tool, idata, ni, rdata, nr);   // bounded by the caller's arrays
         result = reply;
     } else if (reply == 0) {
         RAIERR(403, 0);

@@ -2,6 +2,7 @@
 // attribute routines with their inquiries.
 #include "graphics/kernel/output.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -80,6 +81,7 @@ void POLY(std::span<const float> x, std::span<const float> y, int n, int istyle)
     n = ARGCHK(n, 3, 10000);
     KENTRY.ARGNUM = 4;
     istyle = ARGCHK(istyle, 1, 127);
+    n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size())});   // never past the tables
     const int flags = slot_flags();
     int type = 0;   // 0 device fill, 3 hatch, 4 pattern
     int dstyle = istyle;
@@ -327,6 +329,7 @@ void COTRGB(int i, std::span<const float> r, std::span<const float> g, std::span
     i = ARGCHK(i, 0, 32767);
     KENTRY.ARGNUM = 5;
     n = ARGCHK(n, 1, 32767 - i);
+    n = std::min({n, static_cast<int>(r.size()), static_cast<int>(g.size()), static_cast<int>(b.size())});
     for (int k = 0; k < n; ++k) {
         for (float c : {r[static_cast<std::size_t>(k)], g[static_cast<std::size_t>(k)], b[static_cast<std::size_t>(k)]})
             if (c < 0.0f || c > 1.0f) RAIERR(113, -9999);
@@ -359,6 +362,8 @@ void DATCHR(std::span<std::int32_t> idata, int ni, std::span<float> rdata, int n
     nr = ARGCHK(nr, 0, 10000);
     const std::int32_t esc = static_cast<unsigned char>(KCHR.ESCAPE) | (' ' << 8) | (' ' << 16) | (' ' << 24);
     const std::int32_t iv[4] = {KCHR.SOFT, esc, KCHR.LANGREQ, KCHR.FONTREQ};
+    ni = std::min(ni, static_cast<int>(idata.size()));
+    nr = std::min(nr, static_cast<int>(rdata.size()));
     for (int k = 0; k < std::min(ni, 4); ++k) idata[static_cast<std::size_t>(k)] = iv[k];
     const float rv[10] = {KCHR.WIDTH, KCHR.HEIGHT, KCHR.SPACING, KCHR.SPACING2, KCHR.SINA,
                           KCHR.COSA,  KCHR.SHEAR,  KCHR.ANGLE,   KCHR.HJUST,    KCHR.VJUST};

@@ -1,6 +1,7 @@
 // Presentation layer: tables drawn as polylines (PLOTAB), as smooth curves
 // through the points (PLOSMO), and single strokes (PLOLIN).  Undefined
 // values (1.0E30 and above) break a curve.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -111,6 +112,7 @@ void PLOTAB(std::span<const float> x, std::span<const float> y, int n, int ipen)
     PLPUSH(621);
     PLARGN(3);
     n = ARGCHK(n, 1, 10000);
+    n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size())});
     PlostaArea& p = PLOSTA;
     if (p.SCALOK == 0) PLSCAL();
     int pen = 0;
@@ -141,6 +143,7 @@ void PLOSMO(std::span<const float> x, std::span<const float> y, int n, int ns, i
     n = ARGCHK(n, 2, 10000);
     PLARGN(4);
     ns = ARGCHK(ns, 1, 100);
+    n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size())});
     PlostaArea& p = PLOSTA;
     if (p.SCALOK == 0) PLSCAL();
     Smooth w;

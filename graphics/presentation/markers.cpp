@@ -205,6 +205,7 @@ void PLOMAR(std::span<const float> x, std::span<const float> y, int n, int imark
     n = ARGCHK(n, 1, 10000);
     PLARGN(4);
     imark = ARGCHK(imark, -255, 255);
+    n = std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size())});
     PlostaArea& p = PLOSTA;
     if (p.SCALOK == 0) PLSCAL();
     float size = -1.0f, hatch = -1.0f;

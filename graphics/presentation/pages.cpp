@@ -1,5 +1,6 @@
 // Presentation layer: entry and exit of its routines, pages, axes, rounded
 // ranges, page scales and the drawing of axis lines and ticks.
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/kernel/errors.hpp"
@@ -201,7 +202,9 @@ void MIMATB(std::span<const float> t, int n, int inc, float& tmin, float& tmax) 
     tmin = undef;
     tmax = -undef;
     for (int k = 0; k < n; ++k) {
-        const float v = t[static_cast<std::size_t>(k * inc)];
+        const long idx = static_cast<long>(k) * inc;
+        if (idx < 0 || idx >= static_cast<long>(t.size())) break;   // never past the table
+        const float v = t[static_cast<std::size_t>(idx)];
         if (v < undef) {
             tmin = std::min(v, tmin);
             tmax = std::max(v, tmax);

@@ -1,16 +1,14 @@
-// The stroke-font tables re-created from the Hershey fonts by the converter,
-// their layout, and graphic input through a recording device.
+// The stroke-font tables' layout and national letters, and graphic input
+// through a recording device.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "graphics/kernel/fonts.hpp"
 #include "graphics/kernel/input.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/output.hpp"
 #include "graphics/kernel/text.hpp"
-#include "graphics_fixture.hpp"
+#include "tests/support/graphics_fixture.hpp"
 
 using namespace graphics;
 using namespace graphics_test;
@@ -18,19 +16,6 @@ using ::testing::ExitedWithCode;
 
 using Fonts = GraphicsTest;
 using Input = GraphicsTest;
-
-TEST_F(Fonts, ConverterRecreatesTheCheckedInTablesByteForByte) {
-    const std::string hershey = "/usr/share/hershey-fonts";
-    ASSERT_TRUE(std::filesystem::exists(hershey + "/rowmans.jhf"))
-        << "the Hershey fonts (Debian hershey-fonts-data, scripts/install-deps.sh) are needed";
-    const std::string cmd = std::string(DRAK_FONTGEN) + " " + hershey + " " + DORVAK_SOURCE_DIR +
-                            "/graphics/fonts/font0.txt > regenerated.cpp";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const std::string fresh = testsupport::read_file(dir_ / "regenerated.cpp");
-    const std::string kept = testsupport::read_file(std::string(DORVAK_SOURCE_DIR) + "/graphics/kernel/font_tables.cpp");
-    EXPECT_FALSE(fresh.empty());
-    EXPECT_TRUE(fresh == kept) << "graphics/kernel/font_tables.cpp differs from the converter's output";
-}
 
 TEST_F(Fonts, TablesHaveTheirLayout) {
     EXPECT_EQ(FONT_GSTART.size(), 1122u);

@@ -10,7 +10,7 @@
 #include "graphics/kernel/matrix.hpp"
 #include "graphics/kernel/output.hpp"
 #include "graphics/kernel/pictures.hpp"
-#include "graphics_fixture.hpp"
+#include "tests/support/graphics_fixture.hpp"
 
 using namespace graphics;
 using namespace graphics_test;

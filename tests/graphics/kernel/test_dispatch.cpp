@@ -5,7 +5,7 @@
 #include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/orders.hpp"
-#include "recorder.hpp"
+#include "tests/support/graphics_recorder.hpp"
 
 using namespace graphics;
 using namespace graphics_test;

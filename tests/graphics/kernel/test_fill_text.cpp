@@ -3,15 +3,17 @@
 // values worked out here.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
+#include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/fill.hpp"
 #include "graphics/kernel/fonts.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/output.hpp"
 #include "graphics/kernel/pictures.hpp"
 #include "graphics/kernel/text.hpp"
-#include "graphics_fixture.hpp"
+#include "tests/support/graphics_fixture.hpp"
 
 using namespace graphics;
 using namespace graphics_test;
@@ -343,4 +345,57 @@ TEST_F(Text, NationalLettersOfFontZeroFollowTheLanguage) {
     EXPECT_EQ(SOFCST(10, 2), SOFCST(' ', 2));
     EXPECT_EQ(SOFCBY(0), (FONT0_BYTES[0] >> 8) & 255);
     EXPECT_EQ(SOFCBY(3), FONT0_BYTES[1] & 255);
+}
+
+TEST_F(Fill, SoftwarePatternRunsAreAnchoredToTheDeviceRaster) {
+    // A device that fills by interior style and prefers patterns, but fills
+    // neither patterned polygons nor spans: the kernel sends pixel runs.
+    // 100 raster steps per NDC unit; window = viewport = unit square.
+    open_recorder(4, 0, 1 | 2 | 32);
+    REC.caps = {1.0f, 1.0f, 1.0f, 0.001f, 0.01f, 1.0f, 0.01f};
+    BGNPIC(1);
+    REC.log.clear();
+    const float x[4] = {0.102f, 0.207f, 0.207f, 0.102f}, y[4] = {0.1005f, 0.1005f, 0.1205f, 0.1205f};
+    POLY(x, y, 4, 3);
+    const auto o = REC.orders();
+    // Variant 2, pattern area begin, two rows (y = 12 and 11) of pixels 10
+    // to 20 (11 cells), pattern area end.  Pattern 3 is 2 x 2 with cells 2
+    // and 3 set: row 12 uses pattern row 2 (cells 3, 4 = 1, 0), row 11
+    // pattern row 1 (cells 1, 2 = 0, 1); pixel 10 starts at column 1.
+    ASSERT_EQ(o.size(), 5u);
+    EXPECT_EQ(o[0], (std::vector<std::int32_t>{12 + 16 + 512}));
+    EXPECT_EQ(o[1], (std::vector<std::int32_t>{12 + 256}));
+    EXPECT_EQ(o[2], (std::vector<std::int32_t>{11 + 96 + 256 * 13, 10, 12, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}));
+    EXPECT_EQ(o[3], (std::vector<std::int32_t>{11 + 96 + 256 * 13, 10, 11, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}));
+    EXPECT_EQ(o[4], (std::vector<std::int32_t>{12}));
+}
+
+TEST_F(Fill, PatternSpansAndDefinitionsOnADeviceThatFillsSpans) {
+    open_recorder(4, 0, 1 | 4 | 32);
+    REC.caps = {1.0f, 1.0f, 1.0f, 0.001f, 0.01f, 1.0f, 0.01f};
+    BGNPIC(1);
+    REC.log.clear();
+    const float x[4] = {0.102f, 0.207f, 0.207f, 0.102f}, y[4] = {0.1005f, 0.1005f, 0.1205f, 0.1205f};
+    POLY(x, y, 4, 6);
+    const auto o = REC.orders();
+    ASSERT_EQ(o.size(), 4u);
+    // Pattern 6: 4 x 4, cells 1, 6, 8 and 11.
+    EXPECT_EQ(o[1], (std::vector<std::int32_t>{11 + 32 + 256 * 19, 6, 4, 4, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0,
+                                               0, 0, 0}));
+    EXPECT_EQ(o[2], (std::vector<std::int32_t>{11 + 128 + 256 * 3, 10, 20, 12}));
+    EXPECT_EQ(o[3], (std::vector<std::int32_t>{11 + 128 + 256 * 3, 10, 20, 11}));
+}
+
+TEST_F(Fill, CountsBeyondTheCallersTablesAreCutToThem) {
+    picture(1, false, 10.0f);
+    const std::array<float, 3> x{1, 5, 3}, y{1, 1, 4};
+    POLY(x, y, 500, 1);   // 500 > 3 values: the three given vertices only
+    const auto p = positions();
+    ASSERT_EQ(p.size(), 3u);
+    expect_pos(p[2], 3, 3, 4);
+    std::int32_t idata[2] = {-1, -1};
+    float rdata[1] = {};
+    DATDEV(idata, 80, rdata, 40);   // the reply is copied into two and one words only
+    EXPECT_EQ(idata[1], 0);
+    EXPECT_EQ(reports(), 0);
 }

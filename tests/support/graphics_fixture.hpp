@@ -10,7 +10,7 @@
 
 #include "frame/pgexit.hpp"
 #include "platform/fio.hpp"
-#include "recorder.hpp"
+#include "tests/support/graphics_recorder.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace graphics_test {
