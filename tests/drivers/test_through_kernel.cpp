@@ -92,3 +92,18 @@ TEST_F(KernelTest, CgmThroughTheKernelEndsItsMetafile)
     ASSERT_GT(text.size(), 300u);
     EXPECT_EQ(text.substr(text.size() - 3), "\x30\x21\x0a");
 }
+
+TEST_F(KernelTest, DeviceFilledRectangleKeepsAllFourCorners)
+{
+    // The kernel sends a device fill as a move to the first vertex and draws
+    // to the others and back to the first; the SVG driver starts its path at
+    // the second vertex.  The rectangle 20..40 x 60..80 of a 0..100 window on
+    // the 8191-unit drawing has its corners at 1638 and 3276 (y downwards).
+    draw_through_kernel(95, "rect.svg");
+    const auto text = testsupport::read_file("rect.svg");
+    const auto at = text.find("<path fill=\"#ff0000\"");
+    ASSERT_NE(at, std::string::npos) << text;
+    const auto d = text.find("d=\"", at);
+    ASSERT_NE(d, std::string::npos);
+    EXPECT_EQ(text.substr(d + 3, 30).substr(0, text.substr(d + 3, 30).find_first_of("\"\n")), "M3276 3276v-1638h-1638v1638");
+}
