@@ -9,7 +9,16 @@
 // ---------------------------------------------------------------------------
 #include "computations/mosyco_items.hpp"
 
+#include "computations/traadm.hpp"
+
 namespace computations {
+
+namespace {
+
+// TRANSIENT MOTION: the transient simulation, its menu and presentations.
+void transient_motion(MosycoContext& c) { TRAADM(c.units, c.position); }
+
+}  // namespace
 
 const MosycoItems& mosyco_items() {
     static const MosycoItems items{
@@ -18,7 +27,7 @@ const MosycoItems& mosyco_items() {
         .line_tensions = nullptr,      // MAXTEN(units, mode, position, DOF6, duration, ierr)
         .optimum_tensions = nullptr,   // TENOPT(..., fhor, fdir, fyaw, ...)
         .optimum_forces = nullptr,     // OPTADM_WRAP(position, optkeep, units, heading, 80)
-        .transient_motion = nullptr,   // TRAADM(units, position)
+        .transient_motion = transient_motion,
     };
     return items;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "computations/fmtot.hpp"
 #include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/vessel_dat.hpp"
@@ -153,6 +154,13 @@ void traadm_under(const TotalForce& fmtot, std::span<const int> units, std::span
     if (dof6) fmtot(f, std::span<const float>(pos.data(), 6), zero, imsg, fst, {});
     else fmtot(std::span<float>(f.data(), 3), p3, std::span<const float>(zero.data(), 3), imsg, fst, {});
     mooring::SYSSTA(mooring::SS_STATIC_VALID) = 0;
+}
+
+void TRAADM(std::span<const int> units, std::span<float, 6> pos) {
+    traadm_under(
+        [](std::span<float> f, std::span<const float> x, std::span<const float> v, int u, int& s,
+           std::span<float> t) { FMTOT(f, x, v, u, s, t); },
+        units, pos);
 }
 
 }  // namespace computations

@@ -1,12 +1,14 @@
 // The transient simulation: the time integration of the vessel's motion under
-// the total force (TRACAL), the inverse of the mass matrix (MINPD) and one
-// integration step with the Euler-angle kinematics (ACCAL).
+// the total force (TRACAL) and one integration step with the Euler-angle
+// kinematics (ACCAL); the mass matrix is inverted by MINPD.
 #include "computations/transient.hpp"
 
 #include <array>
 #include <cmath>
 #include <string>
 
+#include "computations/fmtot.hpp"
+#include "computations/matrix.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/vessel_dat.hpp"
 #include "platform/fio.hpp"
@@ -16,30 +18,6 @@ namespace computations {
 
 namespace {
 
-// Element (i, j) of a matrix by columns with leading dimension ld.
-inline float& at(std::span<float> a, int ld, int i, int j) {
-    return a[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(ld)];
-}
-
-// The lower Cholesky factor L of A in place (A = L L^T); -1 at a pivot that is not positive.
-int MCHOL(std::span<float> a, int n, int lda) {
-    if (!(at(a, lda, 1, 1) > 0.0f)) return -1;
-    at(a, lda, 1, 1) = std::sqrt(at(a, lda, 1, 1));
-    for (int i = 2; i <= n; ++i) at(a, lda, i, 1) /= at(a, lda, 1, 1);
-    for (int j = 2; j <= n; ++j) {
-        float d = at(a, lda, j, j);
-        for (int k = 1; k < j; ++k) d -= at(a, lda, j, k) * at(a, lda, j, k);
-        if (!(d > 0.0f)) return -1;
-        at(a, lda, j, j) = std::sqrt(d);
-        for (int i = j + 1; i <= n; ++i) {
-            float s = at(a, lda, i, j);
-            for (int k = 1; k < j; ++k) s -= at(a, lda, i, k) * at(a, lda, j, k);
-            at(a, lda, i, j) = s / at(a, lda, j, j);
-        }
-    }
-    return 0;
-}
-
 constexpr int kMessageUnit = 11;  // element of the unit list for DVKERR and the force
 
 int unit_of(std::span<const int> units, int k) {
@@ -47,42 +25,6 @@ int unit_of(std::span<const int> units, int k) {
 }
 
 }  // namespace
-
-void MINPD(std::span<float> a, int n, int lda, int& istat) {
-    istat = 0;
-    if (n < 1) return;
-    if (n == 1) {
-        // A single zero pivot has no inverse.
-        if (at(a, lda, 1, 1) == 0.0f) {
-            istat = -1;
-            return;
-        }
-        at(a, lda, 1, 1) = 1.0f / at(a, lda, 1, 1);
-        return;
-    }
-    if (MCHOL(a, n, lda) < 0) {
-        istat = -1;
-        return;
-    }
-    // L^-1 in place, column by column.
-    for (int j = 1; j <= n; ++j) {
-        at(a, lda, j, j) = 1.0f / at(a, lda, j, j);
-        for (int i = j + 1; i <= n; ++i) {
-            float s = 0.0f;
-            for (int k = j; k < i; ++k) s += at(a, lda, i, k) * at(a, lda, k, j);
-            at(a, lda, i, j) = -s / at(a, lda, i, i);
-        }
-    }
-    // A^-1 = L^-T L^-1: element (i, j), i >= j, is the sum over k >= i of L^-1(k,i) L^-1(k,j).
-    for (int j = 1; j <= n; ++j)
-        for (int i = j; i <= n; ++i) {
-            float s = 0.0f;
-            for (int k = i; k <= n; ++k) s += at(a, lda, k, i) * at(a, lda, k, j);
-            at(a, lda, i, j) = s;  // row i > j of L^-1 is still needed only for k >= i > j
-        }
-    for (int j = 1; j <= n; ++j)
-        for (int i = j + 1; i <= n; ++i) at(a, lda, j, i) = at(a, lda, i, j);
-}
 
 void EULROT(float roll, float pitch, float yaw, std::span<float, 9> r) {
     const float sr = std::sin(roll), cr = std::cos(roll);
@@ -273,6 +215,15 @@ void tracal_under(const TotalForce& fmtot, std::span<const int> units, float dt,
         }
         for (int c = 1; c <= 6; ++c) hist(istep, c) = x[static_cast<std::size_t>(c - 1)];
     }
+}
+
+void TRACAL(std::span<const int> units, float dt, int nt, std::span<const float, 6> pos, plat::Array2<float>& hist,
+            int nlines, std::span<const int> lines, std::span<float> tenmax, std::span<float> ttenmax,
+            std::span<float> safmin, std::span<float> tsafmin, int& istat) {
+    tracal_under(
+        [](std::span<float> f, std::span<const float> x, std::span<const float> v, int u, int& s,
+           std::span<float> t) { FMTOT(f, x, v, u, s, t); },
+        units, dt, nt, pos, hist, nlines, lines, tenmax, ttenmax, safmin, tsafmin, istat);
 }
 
 }  // namespace computations

@@ -49,12 +49,6 @@ void tracal_under(const TotalForce& force, std::span<const int> units, float dt,
                   std::span<float> tenmax, std::span<float> ttenmax, std::span<float> safmin,
                   std::span<float> tsafmin, int& istat);
 
-/// Replaces the symmetric positive-definite N x N matrix A (by columns,
-/// leading dimension LDA; the lower triangle is read) by its inverse, through
-/// the Cholesky factor.  ISTAT 0, or -1 (A left partly overwritten) when a
-/// pivot is not positive.  A 1 x 1 matrix is inverted directly; 0 is refused.
-void MINPD(std::span<float> a, int n, int lda, int& istat);
-
 /// One step of the semi-implicit Euler scheme: the accelerations of the state
 /// X, V (6 components each) under FORCE (vessel axes) with the inverse mass
 /// matrix AINV (6 x 6 by columns), then V += a DT and X += V DT.  ISTAT 0, or
