@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "computations/mosyco.hpp"
 #include "computations/traadm.hpp"
 #include "computations/traplot.hpp"
 #include "computations/transient.hpp"
@@ -189,6 +190,32 @@ TEST_F(Traadm, LineBreakTransientWithItsPresentations) {
     EXPECT_EQ(count_of(l, " The transient motion plot is not in this build\n"), 1);
     EXPECT_EQ(count_of(rep, "Global coordinates"), 0);
     EXPECT_EQ(count_of(rep, "DURING TRANSIENT\n"), 0);
+}
+
+// The TRANSIENT MOTION item of the MOORING SYSTEM COMPUTATION menu runs the
+// transient; keeping its last position makes the menu evaluate the static
+// external forces again.
+TEST_F(Traadm, ReachedFromTheMooringSystemComputationMenu) {
+    frame::VESSEL_DAT.ccur_present = 1;  // current coefficients present (none tabulated: no current force)
+    input("N\n"                          // static external forces on entry, not to file
+          "TRANSIENT MOTION\n0.5\n20\n0\nY\n"
+          "N\n"                          // evaluated again at the new position
+          "TRANSIENT MOTION\n0.5\n20\n0\nN\n"
+          "Terminate\n");
+    std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+    const std::array<float, 3> ref{};
+    float duration = 10800.0f;
+    int ibranch = 0, ierr = 0;
+    MOSYCO(pos, false, ibranch, duration, ref, frame::UNITNO.unit_list(), ierr);
+    EXPECT_EQ(ibranch, 5);
+    EXPECT_EQ(ierr, 0);
+    const std::string l = whole_listing();
+    EXPECT_EQ(count_of(l, "\n     Maximum tension during transient occurs in line  2 at t =   19.5 s\n"), 2) << l;
+    EXPECT_EQ(count_of(l, " Result to file ? (N)"), 2) << l;
+    EXPECT_EQ(count_of(l, " Shall vessel remain in last position of transient ? (N)"), 2) << l;
+    // The first transient moved the vessel South; the second started there and was not kept.
+    EXPECT_LT(pos[0], -1.0f);
+    EXPECT_EQ(pos[2], 0.0f);
 }
 
 }  // namespace
