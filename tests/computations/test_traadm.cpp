@@ -5,6 +5,7 @@
 // values with an independent run of the simulation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -19,6 +20,7 @@
 #include "environment/wavspc.hpp"
 #include "frame/prtcom.hpp"
 #include "gfortran_oracle.hpp"
+#include "platform/fio.hpp"
 #include "tests/support/line_dialogue.hpp"
 #include "transient_fixture.hpp"
 
@@ -216,6 +218,150 @@ TEST_F(Traadm, ReachedFromTheMooringSystemComputationMenu) {
     // The first transient moved the vessel South; the second started there and was not kept.
     EXPECT_LT(pos[0], -1.0f);
     EXPECT_EQ(pos[2], 0.0f);
+}
+
+// The number of rows follows trunc(T / dt) + 1: the kept position is the last row.
+TEST_F(Traadm, RowsAndTheKeptPosition) {
+    struct Case {
+        const char* dt;
+        const char* t;
+        float fdt;
+        int nt;
+        bool keep;
+    };
+    const Case cases[] = {{"0.5", "0.5", 0.5f, 2, true},
+                          {"10", "10000", 10.0f, 1001, true},
+                          {"0.3", "1", 0.3f, 4, true},
+                          {"2", "200", 2.0f, 101, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        restart(std::string(c.dt) + "\n" + c.t + "\n0\n" + (c.keep ? "Y" : "N") + "\n");
+        std::array<float, 6> pos{1.0f, -2.0f, 0.5f, 0.0f, 0.0f, 0.1f};
+        const auto start = pos;
+        TRAADM(frame::UNITNO.unit_list(), pos);
+        plat::Array2<float> hist(c.nt, 6);
+        std::array<float, 100> tmax{}, ttmax{}, smin{}, tsmin{};
+        const int lines[] = {1, 2, 3, 4};
+        int ist = 0;
+        TRACAL(frame::UNITNO.unit_list(), c.fdt, c.nt, start, hist, 4, lines, tmax, ttmax, smin, tsmin, ist);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(pos[static_cast<std::size_t>(k)], c.keep ? hist(c.nt, k + 1) : start[static_cast<std::size_t>(k)]);
+        if (c.keep) {
+            EXPECT_NE(pos[0], start[0]);
+        }
+    }
+}
+
+TEST_F(Traadm, AllLinesBrokenAndAFailedSimulation) {
+    for (int il = 1; il <= 4; ++il) MOORSYS.intact(il) = 0;
+    input("1\n5\n0\nN\n");
+    std::array<float, 6> pos{};
+    TRAADM(frame::UNITNO.unit_list(), pos);
+    std::string l = new_listing();
+    const std::string summary =
+        "\n     Maximum tension during transient occurs in line  1 at t =    0.0 s\n"
+        "     Maximum tension =      0.0 kN\n\n"
+        "     Minimum safety factor during transient occurs in line  1 at t =   0.0 s\n"
+        "     Minimum safety factor = 1000.00\n\n";
+    EXPECT_NE(l.find(summary), std::string::npos) << l;
+    EXPECT_NE(report().find(summary), std::string::npos);
+
+    // A mass matrix that is not positive definite: reported, nothing printed, nothing offered.
+    set_mass(3, {5e4f, -1.0f, 5e7f});
+    restart("1\n5\n");
+    TRAADM(frame::UNITNO.unit_list(), pos);
+    l = new_listing();
+    EXPECT_NE(l.find("Mass matrix is not positive definite"), std::string::npos) << l;
+    EXPECT_NE(l.find(" *********** ERROR in TRAADM ************\n Error in calculation of transient\n"),
+              std::string::npos)
+        << l;
+    EXPECT_EQ(l.find("Maximum tension during transient"), std::string::npos);
+    EXPECT_EQ(l.find("I->  TRANSIENT"), std::string::npos);
+    EXPECT_TRUE(frame::ERRGET());
+    EXPECT_EQ(pos, (std::array<float, 6>{}));
+    EXPECT_EQ(mooring::SYSSTA(mooring::SS_STATIC_VALID), 1);
+}
+
+// The fixed point and the critical direction of one action are shown in the next.
+TEST_F(Traadm, SettingsLastFromOneActionToTheNext) {
+    input("1\n2\n1\n1\n100 -50 20\n2\n-90\n0\n0\nN\n");
+    std::array<float, 6> pos{};
+    TRAADM(frame::UNITNO.unit_list(), pos);
+    restart("1\n2\n1\n2\n\n1\n\n\n\n\n0\n0\nN\n");  // blanks keep the shown values
+    new_listing();
+    TRAADM(frame::UNITNO.unit_list(), pos);
+    const std::string l = new_listing();
+    EXPECT_NE(l.find(" Critical direction (deg)             (    -90.0000      ) :"), std::string::npos) << l;
+    EXPECT_NE(l.find(" X1-coordinate (m)                    (     100.000      ) : \n"), std::string::npos) << l;
+    EXPECT_NE(l.find(" X3-coordinate (m)                    (     20.0000      ) : \n"), std::string::npos) << l;
+    EXPECT_FLOAT_EQ(TRASAV.critdir, -90.0f * 3.1415927f / 180.0f);
+    EXPECT_EQ(TRASAV.fixpnt, (std::array<float, 3>{100.0f, -50.0f, 20.0f}));
+}
+
+// The motion presentation of a 6-degree-of-freedom history: the point's
+// global coordinates through the rotation, the table against gfortran, the
+// offset along the critical direction and two pages of time series.
+class Tramot6 : public Traadm {};
+
+TEST_F(Tramot6, SixDegreesOfFreedom) {
+    frame::VESSEL_DAT.DOF6 = true;
+    const int nt = 30;
+    plat::Array2<float> hist(nt, 6), pres(nt, 6);
+    for (int r = 1; r <= nt; ++r) {
+        const float t = 0.5f * (r - 1);
+        const float row[6] = {0.1f * t, 2.0f * t, 0.01f * t, 0.02f * std::sin(t), -0.01f * t, 0.3f + 0.005f * t};
+        for (int c = 1; c <= 6; ++c) {
+            hist(r, c) = row[c - 1];
+            if (c >= 4) pres(r, c) = row[c - 1] * 57.2957763671875f;
+        }
+    }
+    std::vector<float> time(nt);
+    input("3 -2 1\n1\nN\n2\n\nY\n4\nY\nN\n0\n");
+    const std::array<float, 3> fix{};
+    TRAMOT(frame::UNITNO.unit_list(), 0.5f, nt, hist, pres, time, 3.1415927f / 2, fix);
+    const std::string l = whole_listing();
+    std::string rows;
+    float t = 0.0f;
+    for (int r = 1; r <= nt; ++r) {
+        float g1, g2, g3;
+        TRAPNT(hist(r, 1), hist(r, 2), hist(r, 3), hist(r, 4), hist(r, 5), hist(r, 6), 3.0f, -2.0f, 1.0f, g1, g2, g3);
+        EXPECT_EQ(pres(r, 1), g1);
+        // Independent rotation: R = Rz(yaw) Ry(pitch) Rx(roll) applied to (3, -2, 1).
+        const double cr = std::cos(hist(r, 4)), sr = std::sin(hist(r, 4)), cp = std::cos(hist(r, 5)),
+                     sp = std::sin(hist(r, 5)), cy = std::cos(hist(r, 6)), sy = std::sin(hist(r, 6));
+        const double px = 3.0, py = -2.0 * cr - 1.0 * sr, pz = -2.0 * sr + 1.0 * cr;  // Rx
+        const double qx = px * cp + pz * sp, qz = -px * sp + pz * cp;                 // Ry
+        EXPECT_NEAR(g1, hist(r, 1) + qx * cy - py * sy, 1e-4);
+        EXPECT_NEAR(g2, hist(r, 2) + qx * sy + py * cy, 1e-4);
+        EXPECT_NEAR(g3, hist(r, 3) + qz, 1e-4);
+        rows += "  write(6,'(F7.2,6G12.4)') " + lit(t) + ", " + lit(g1) + ", " + lit(g2) + ", " + lit(g3) + ", " +
+                lit(hist(r, 4) * 57.295776f) + ", " + lit(hist(r, 5) * 57.295776f) + ", " +
+                lit(hist(r, 6) * 57.295776f) + "\n";
+        t += 0.5f;
+    }
+    const std::string ref = fortran(rows);
+    if (ref.empty()) GTEST_SKIP() << "gfortran is not installed";
+    const std::string head = "  Time    X1G(m)      X2G(m)      X3G(m)    X4G(deg)    X5G(deg)    X6G(deg)\n";
+    std::string shown = l.substr(l.find(head) + head.size());
+    const auto p = shown.find(" Press <return> to continue :");
+    ASSERT_NE(p, std::string::npos);
+    // The pause comes before row 25.
+    EXPECT_EQ(std::count(shown.begin(), shown.begin() + static_cast<long>(p), '\n'), 24);
+    shown.erase(p, shown.find('\n', p) + 1 - p);
+    EXPECT_EQ(shown.substr(0, ref.size()), ref);
+    // The report copy has no pause.
+    const std::string rep = report();
+    EXPECT_NE(rep.find(head + ref), std::string::npos) << rep;
+    // Offset towards East: the eastward displacement of the point.
+    float off = -1.0f;
+    for (int r = 1; r <= nt; ++r) off = std::max(off, pres(r, 2) - pres(1, 2));
+    EXPECT_NE(l.find("Maximum offset in direction   90.0 deg :\n      " +
+                     plat::fio::format("(F7.2)", off)),
+              std::string::npos)
+        << l;
+    // Two pages of time series on the screen.
+    EXPECT_EQ(count_of(l, " The transient time-series plot is not in this build\n"), 2);
+    EXPECT_FLOAT_EQ(time[nt - 1], 0.5f * (nt - 1));
 }
 
 }  // namespace
