@@ -265,8 +265,10 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
     int line = maxline;
     for (;;) {
         line = maxline;
-        dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Line number", static_cast<float>(lines.front()),
-                        static_cast<float>(lines.back()), line, d.ist);
+        // The range spans the listed numbers even when the list is not in increasing order.
+        const auto [lo, hi] = std::minmax_element(lines.begin(), lines.end());
+        dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Line number", static_cast<float>(*lo), static_cast<float>(*hi), line,
+                        d.ist);
         if (d.ist < 0) return;
         int ipos = 0;
         linestatics::LINOK(line, nlin, lines, 1, iprt, ipos);

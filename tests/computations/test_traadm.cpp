@@ -29,11 +29,11 @@ namespace {
 using namespace computations;
 using namespace transienttest;
 
-class Traadm : public testsupport::LineDialogueTest {
+class Traadm : public TransientDialogue {
 protected:
-    Traadm() : LineDialogueTest(kWithReport) {}
+    Traadm() : TransientDialogue(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        TransientDialogue::SetUp();
         clear_moorings();
         environment::reset_environment_data();
         environment::reset_wave_parameters();

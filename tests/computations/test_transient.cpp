@@ -199,7 +199,7 @@ TEST(Accal, RotationAndVesselPoint) {
     EXPECT_NEAR(g3, -10.0f * std::sin(0.1f), 1e-5f);
 }
 
-class AccalRun : public testsupport::LineDialogueTest {};
+class AccalRun : public TransientDialogue {};
 
 // A too large acceleration of either sign stops the step with a warning and moves nothing.
 TEST_F(AccalRun, DivergenceCheckComparesMagnitudes) {
@@ -347,7 +347,7 @@ TEST(Tracal, LineExtremesAndTheirTimes) {
     EXPECT_EQ(tsmin[8], -1.0f);
 }
 
-class TracalRun : public testsupport::LineDialogueTest {};
+class TracalRun : public TransientDialogue {};
 
 TEST_F(TracalRun, FailuresAreReportedAndLeaveTheHistory) {
     clear_moorings();

@@ -13,10 +13,13 @@
 
 #include "computations/fmmoor.hpp"
 #include "computations/transient.hpp"
+#include "mooring_fixture.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/vessel_dat.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/syssta.hpp"
+#include "platform/fio.hpp"
+#include "tests/support/line_dialogue.hpp"
 
 namespace transienttest {
 
@@ -26,13 +29,10 @@ using mooring::MOORSYS;
 // horizontal along the line, 0.6 vertical.
 inline double table_t(double x) { return 1000.0 + x * x / 100.0; }
 
+/// No lines, thrusters, environment or vessel data; the error flag clear.
 inline void clear_moorings() {
-    MOORSYS = mooring::MoorsysArea{};
-    mooring::MOORDIM = mooring::MoordimArea{};
-    mooring::MOORING_PTRS = mooring::MooringPtrsArea{};
-    mooring::SYSSTA = mooring::SysstaArea{};
+    mfix::clear_all();
     frame::VESSEL_DAT = frame::VesselDatArea{};
-    frame::ERRCLR();
 }
 
 /// Line IL from the fairlead (px, py) (vessel axes) to the anchor (ax, ay)
@@ -94,5 +94,16 @@ inline void lines_only(std::span<float> f, std::span<const float> x, std::span<c
     computations::FMMOOR(x, f, unit, ist, tens);
     if (ist < 0) istat = ist;
 }
+
+/// A line-mode dialogue test that leaves the standard units connected to the
+/// terminal again, for the tests that run after it in the same process.
+class TransientDialogue : public testsupport::LineDialogueTest {
+protected:
+    using LineDialogueTest::LineDialogueTest;
+    void TearDown() override {
+        LineDialogueTest::TearDown();
+        plat::fio::close_all();
+    }
+};
 
 }  // namespace transienttest
