@@ -174,6 +174,7 @@ void tracal_under(const TotalForce& fmtot, std::span<const int> units, float dt,
     std::array<float, mooring::MXLIN> tens{};
     for (int istep = 2; istep <= nt; ++istep) {
         tens.fill(0.0f);
+        fst = 0;
         if (n == 6) {
             fmtot(f, x, v, iunit, fst, tens);
         } else {
@@ -182,6 +183,15 @@ void tracal_under(const TotalForce& fmtot, std::span<const int> units, float dt,
             fs = {0.0f, 0.0f, 0.0f};
             fmtot(fs, xs, vs, iunit, fst, tens);
             f = {fs[0], fs[1], 0.0f, 0.0f, 0.0f, fs[2]};
+        }
+        // A failed force (a line look-up, the thrusters, the wave drift) is no force to move on.
+        if (fst < 0) {
+            const std::string text[] = {
+                plat::fio::format("('Error in the total force at time',F10.2,' s')", static_cast<float>(istep - 2) * dt),
+                "Transient simulation not completed"};
+            frame::DVKERR("TRACAL", 3, text, 1, iunit);
+            istat = -1;
+            return;
         }
         const float t = static_cast<float>(istep - 2) * dt;
         for (int k = 0; k < nl; ++k) {

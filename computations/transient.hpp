@@ -37,8 +37,9 @@ using TotalForce = std::function<void(std::span<float> force, std::span<const fl
 /// 1..NT-1 are kept with their times TTENMAX, TSAFMIN (indexed by line
 /// number; the caller resets the extremes).  UNITS is the unit list; its
 /// element 11 takes the messages.  ISTAT 0, or negative (reported through
-/// DVKERR) when the mass matrix is missing or not positive definite or an
-/// acceleration grows beyond its limit; the rows not reached stay unwritten.
+/// DVKERR) when the mass matrix is missing or not positive definite, the
+/// total force fails or an acceleration grows beyond its limit; the rows not
+/// reached stay unwritten.
 void TRACAL(std::span<const int> units, float dt, int nt, std::span<const float, 6> pos, plat::Array2<float>& hist,
             int nlines, std::span<const int> lines, std::span<float> tenmax, std::span<float> ttenmax,
             std::span<float> safmin, std::span<float> tsafmin, int& istat);

@@ -13,6 +13,7 @@
 #include "computations/traplot.hpp"
 #include "computations/transient.hpp"
 #include "dialogue/questions.hpp"
+#include "frame/dvkerr.hpp"
 #include "frame/vessel_dat.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
@@ -292,6 +293,13 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
         } else {
             const std::array<float, 3> x{hist(r, 1), hist(r, 2), hist(r, 6)};
             FMMOOR(x, std::span<float>(f.data(), 3), imsg, ist, tens);
+        }
+        // A failed look-up leaves a partial force and no tension: the table would be wrong.
+        if (ist < 0) {
+            frame::DVKERR("TRATEN", 1,
+                          fio::format("('Error in the mooring force at time',F10.2,' s')", static_cast<float>(r - 1) * dt),
+                          1, imsg);
+            return;
         }
         tension[static_cast<std::size_t>(r - 1)] = tens[static_cast<std::size_t>(line - 1)] / 1000.0f;
     }

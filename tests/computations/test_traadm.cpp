@@ -364,4 +364,24 @@ TEST_F(Tramot6, SixDegreesOfFreedom) {
     EXPECT_FLOAT_EQ(time[nt - 1], 0.5f * (nt - 1));
 }
 
+// A line whose look-up fails part-way: the tension table is not shown.
+TEST_F(Traadm, FailedLookUpStopsTheTensionPresentation) {
+    const int nt = 4;
+    plat::Array2<float> hist(nt, 6);
+    hist.fill(0.0f);
+    for (int r = 1; r <= nt; ++r) hist(r, 1) = -600.0f * (r - 1);  // far beyond the table of line 3 at row 2
+    MOORSYS.npocha(2) = 2;  // line 2 has too few points for a look-up
+    std::vector<float> time(nt), tension(nt, -1.0f);
+    const std::array<float, 100> tmax{}, ttmax{};
+    input("2\n0\n");
+    TRATEN(frame::UNITNO.unit_list(), 1.0f, nt, hist, time, 2, tmax, ttmax, tension, true);
+    const std::string l = whole_listing();
+    EXPECT_NE(l.find(" *********** ERROR  1 in TRATEN ************\n Error in the mooring force at time      0.00 s\n"),
+              std::string::npos)
+        << l;
+    EXPECT_EQ(l.find("Maximum tension in line"), std::string::npos) << l;
+    EXPECT_EQ(l.find("TRANSIENT. TENSION PRESENTATION"), std::string::npos) << l;
+    EXPECT_EQ(tension[0], -1.0f);
+}
+
 }  // namespace

@@ -261,7 +261,7 @@ TEST(Tracal, SpringMotionFollowsTheSchemesRecurrence) {
         f[0] = -k * x[0];
         f[1] = -k * x[1];
         f[2] = -kt * x[2];
-        ist = -3;  // a status of the force is not acted on
+        ist = 0;
     };
     const int nt = 120;
     plat::Array2<float> hist(nt, 6);
@@ -375,6 +375,21 @@ TEST_F(TracalRun, FailuresAreReportedAndLeaveTheHistory) {
     EXPECT_NE(l.find(" *********** ERROR  2 in TRACAL ************\n Transient simulation not completed\n"),
               std::string::npos)
         << l;
+    // A force that fails at its third call (the state of row 3): rows 4 on stay unwritten.
+    int calls = 0;
+    TotalForce failing = [&](std::span<float> f, std::span<const float>, std::span<const float>, int, int& s,
+                             std::span<float>) {
+        f[0] = 1.0f;
+        if (++calls == 3) s = -1;
+    };
+    hist.fill(-9.0f);
+    tracal_under(failing, frame::UNITNO.unit_list(), 1.0f, 5, pos0, hist, 0, {}, tmax, ttmax, smin, tsmin, ist);
+    EXPECT_LT(ist, 0);
+    EXPECT_NE(hist(3, 1), -9.0f);
+    EXPECT_EQ(hist(4, 1), -9.0f);
+    EXPECT_EQ(hist(5, 1), -9.0f);
+    EXPECT_EQ(new_listing(), "\n *********** ERROR  3 in TRACAL ************\n Error in the total force at time      2.00 s\n"
+                             " Transient simulation not completed\n \n");
     // No mass at all.
     frame::VESSEL_DAT.mass.deallocate();
     tracal_under(push, frame::UNITNO.unit_list(), 1.0f, 5, pos0, hist, 0, {}, tmax, ttmax, smin, tsmin, ist);
