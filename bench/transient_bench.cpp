@@ -27,7 +27,7 @@
 
 namespace {
 
-using mooring::MOORSYS;
+using model::MOORSYS;
 constexpr float kPi = 3.1415927f;
 
 bool read_example(std::array<float, 6>& pos) {
@@ -39,16 +39,16 @@ bool read_example(std::array<float, 6>& pos) {
     float x1 = 0, x2 = 0, x3 = 0, head = 0;
     std::string text(72, ' ');
     int ierr = 0;
-    MOORSYS = mooring::MoorsysArea{};
-    mooring::MOORDIM = mooring::MoordimArea{};
+    MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
     environment::reset_environment_data();
-    mooring::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
+    sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
     plat::fio::close(10);
     if (ierr != 0) return false;
     pos = {x1, x2, x3, 0, 0, head};
     int istat = 0;
     linestatics::INIMOOR(istat, pos, 0);
-    mooring::SYSSTA(mooring::SS_MOORING) = 1;
+    model::SYSSTA(model::SS_MOORING) = 1;
     return istat == 0;
 }
 
@@ -64,7 +64,7 @@ void BM_TRACAL_LineBreak(benchmark::State& state) {
     v.mass.fill(0.0f);
     v.mass(1, 1) = 2.0e8f, v.mass(2, 2) = 2.5e8f, v.mass(3, 3) = 1.0e12f;
     MOORSYS.intact(MOORSYS.iline(1)) = 0;
-    const int nlin = mooring::MOORING_PTRS.nlin;
+    const int nlin = model::MOORING_PTRS.nlin;
     const int nt = 401;
     plat::Array2<float> hist(nt, 6);
     std::array<float, 100> tmax{}, ttmax{}, smin{}, tsmin{};

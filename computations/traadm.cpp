@@ -96,8 +96,8 @@ void traadm_under(const TotalForce& fmtot, std::span<const int> units, std::span
 
     s.tenmax.fill(0.0f);
     s.safmin.fill(1000.0f);
-    const int nlin = std::clamp(mooring::MOORING_PTRS.nlin, 0, mooring::MXLIN);
-    const std::span<const int> lines = mooring::MOORSYS.iline.span_at(static_cast<std::size_t>(nlin), 1);
+    const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
+    const std::span<const int> lines = model::MOORSYS.iline.span_at(static_cast<std::size_t>(nlin), 1);
     int ist = 0;
     tracal_under(fmtot, units, dt, nt, pos, hist, nlin, lines, s.tenmax, s.ttenmax, s.safmin, s.tsafmin, ist);
     if (ist < 0) {
@@ -153,7 +153,7 @@ void traadm_under(const TotalForce& fmtot, std::span<const int> units, std::span
     int fst = 0;
     if (dof6) fmtot(f, std::span<const float>(pos.data(), 6), zero, imsg, fst, {});
     else fmtot(std::span<float>(f.data(), 3), p3, std::span<const float>(zero.data(), 3), imsg, fst, {});
-    mooring::SYSSTA(mooring::SS_STATIC_VALID) = 0;
+    model::SYSSTA(model::SS_STATIC_VALID) = 0;
 }
 
 void TRAADM(std::span<const int> units, std::span<float, 6> pos) {

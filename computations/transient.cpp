@@ -167,11 +167,11 @@ void tracal_under(const TotalForce& fmtot, std::span<const int> units, float dt,
     int fst = 0;
     const int nl = std::min<int>(nlines, static_cast<int>(lines.size()));
     auto valid = [&](int il) {
-        return il >= 1 && il <= mooring::MXLIN && static_cast<std::size_t>(il) <= tenmax.size() &&
+        return il >= 1 && il <= model::MXLIN && static_cast<std::size_t>(il) <= tenmax.size() &&
                static_cast<std::size_t>(il) <= ttenmax.size() && static_cast<std::size_t>(il) <= safmin.size() &&
                static_cast<std::size_t>(il) <= tsafmin.size();
     };
-    std::array<float, mooring::MXLIN> tens{};
+    std::array<float, model::MXLIN> tens{};
     for (int istep = 2; istep <= nt; ++istep) {
         tens.fill(0.0f);
         fst = 0;
@@ -205,7 +205,7 @@ void tracal_under(const TotalForce& fmtot, std::span<const int> units, float dt,
             }
             // A line without tension has no finite safety factor: it never becomes the smallest.
             if (tl > 0.0f) {
-                const float s = mooring::MOORSYS.brklin(il) / tl;
+                const float s = model::MOORSYS.brklin(il) / tl;
                 if (s < safmin[e]) {
                     safmin[e] = s;
                     tsafmin[e] = t;

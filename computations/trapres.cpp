@@ -249,17 +249,17 @@ void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<flo
 void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<float>& hist, std::span<float> time,
             int maxline, std::span<const float> tenmax, std::span<const float> ttenmax, std::span<float> tension,
             bool /*lfswitch*/) {
-    using mooring::MOORSYS;
+    using model::MOORSYS;
     const int iprt = unit_of(units, 2, 6);
     const int irep = unit_of(units, 4, 20);
     const int imsg = unit_of(units, 11, 6);
-    const int nlin = std::clamp(mooring::MOORING_PTRS.nlin, 0, mooring::MXLIN);
+    const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
     const std::span<const int> lines = MOORSYS.iline.span_at(static_cast<std::size_t>(nlin), 1);
     Dlg d;
     dialogue::WRTEXT(1, 0, "Line Tension During Transient");
     // Only an intact listed line can be chosen; without one there is nothing to show.
     if (std::none_of(lines.begin(), lines.end(),
-                     [](int il) { return il >= 1 && il <= mooring::MXLIN && MOORSYS.intact(il) != 0; })) {
+                     [](int il) { return il >= 1 && il <= model::MXLIN && MOORSYS.intact(il) != 0; })) {
         dialogue::WRTEXT(0, 0, "No intact line exists");
         return;
     }
@@ -282,7 +282,7 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
     }
 
     const bool dof6 = frame::VESSEL_DAT.DOF6;
-    std::array<float, mooring::MXLIN> tens{};
+    std::array<float, model::MXLIN> tens{};
     std::array<float, 6> f{};
     for (int r = 1; r <= nt; ++r) {
         tens.fill(0.0f);

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "frame/appmain/branches.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -19,8 +18,6 @@ int count_of(const std::string& text, const std::string& what) {
 }
 
 TEST_F(WholeRun, TransientMotionWithoutVesselMassWarns) {
-    if (!frame::branch_available(frame::BRANCH_SYSTEM) || !frame::branch_available(frame::BRANCH_MOORING_COMPUTATION))
-        GTEST_SKIP() << "the SYSTEM or MOORING SYSTEM COMPUTATION menu is not in this build";
     fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT");
     input("N\n3\nREPORT.DAT\nN\ntransient run\n\n"
           "READ SYSTEM\nMOORING SYSTEM\n\n\n\n"

@@ -42,7 +42,7 @@ protected:
         four_line_spread();
         MOORSYS.intact(1) = 0;  // the North line is broken
         set_mass(3, {5e4f, 5e4f, 5e7f});
-        mooring::SYSSTA(mooring::SS_STATIC_VALID) = 1;
+        model::SYSSTA(model::SS_STATIC_VALID) = 1;
     }
     std::string fortran(const std::string& body) { return gfortran_output(dir_, body); }
 };
@@ -92,7 +92,7 @@ TEST_F(Traadm, LineBreakTransientWithItsPresentations) {
     EXPECT_FLOAT_EQ(TRASAV.critdir, 3.1415927f);
     // The vessel keeps the last row; the static external forces are to be evaluated again.
     for (int c = 1; c <= 6; ++c) EXPECT_EQ(pos[static_cast<std::size_t>(c - 1)], hist(nt, c));
-    EXPECT_EQ(mooring::SYSSTA(mooring::SS_STATIC_VALID), 0);
+    EXPECT_EQ(model::SYSSTA(model::SS_STATIC_VALID), 0);
 
     // Independent extremes of the point (5, 0, 0): offset towards South, distance from (-20, 0, 0).
     std::vector<float> g1(nt), g2(nt), g3(nt);
@@ -279,7 +279,7 @@ TEST_F(Traadm, AllLinesBrokenAndAFailedSimulation) {
     EXPECT_EQ(l.find("I->  TRANSIENT"), std::string::npos);
     EXPECT_TRUE(frame::ERRGET());
     EXPECT_EQ(pos, (std::array<float, 6>{}));
-    EXPECT_EQ(mooring::SYSSTA(mooring::SS_STATIC_VALID), 1);
+    EXPECT_EQ(model::SYSSTA(model::SS_STATIC_VALID), 1);
 }
 
 // The fixed point and the critical direction of one action are shown in the next.

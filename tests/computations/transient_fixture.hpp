@@ -23,7 +23,7 @@
 
 namespace transienttest {
 
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 // Fairlead tension 1000 + x^2/100 N at the horizontal distance x; 0.8 of it
 // horizontal along the line, 0.6 vertical.
@@ -38,7 +38,7 @@ inline void clear_moorings() {
 /// Line IL from the fairlead (px, py) (vessel axes) to the anchor (ax, ay)
 /// (global), breaking strength BRK (N).
 inline void add_line(int il, float px, float py, float ax, float ay, float brk, int intact = 1) {
-    const int k = ++mooring::MOORDIM.nlin();
+    const int k = ++model::MOORDIM.nlin();
     MOORSYS.iline(k) = il;
     MOORSYS.lichar(il) = il;
     MOORSYS.intact(il) = intact;
@@ -62,9 +62,9 @@ inline void add_line(int il, float px, float py, float ax, float ay, float brk, 
         MOORSYS.tylc(i, 1, il) = 0.0f;
         MOORSYS.tzlc(i, 1, il) = static_cast<float>(0.6 * t);
     }
-    mooring::MOORDIM.ncha() = std::max(mooring::MOORDIM.ncha(), ic);
-    mooring::MOOPTR();
-    mooring::SYSSTA(mooring::SS_MOORING) = 1;
+    model::MOORDIM.ncha() = std::max(model::MOORDIM.ncha(), ic);
+    model::MOOPTR();
+    model::SYSSTA(model::SS_MOORING) = 1;
 }
 
 /// Four radial lines, 500 m from fairlead to anchor, towards North (1),
