@@ -42,6 +42,9 @@ bool read_example(std::array<float, 6>& pos) {
     MOORSYS = model::MoorsysArea{};
     model::MOORDIM = model::MoordimArea{};
     environment::reset_environment_data();
+    environment::reset_wave_parameters();
+    environment::reset_wavspc();
+    frame::VESSEL_DAT = frame::VesselDatArea{};
     sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
     plat::fio::close(10);
     if (ierr != 0) return false;
