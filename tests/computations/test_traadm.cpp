@@ -19,7 +19,7 @@
 #include "environment/wavepar.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/prtcom.hpp"
-#include "gfortran_oracle.hpp"
+#include "tests/support/gfortran_oracle.hpp"
 #include "platform/fio.hpp"
 #include "tests/support/line_dialogue.hpp"
 #include "transient_fixture.hpp"

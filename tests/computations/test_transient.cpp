@@ -16,7 +16,7 @@
 #include "computations/matrix.hpp"
 #include "computations/transient.hpp"
 #include "frame/prtcom.hpp"
-#include "gfortran_oracle.hpp"
+#include "tests/support/gfortran_oracle.hpp"
 #include "platform/fio.hpp"
 #include "tests/support/line_dialogue.hpp"
 #include "transient_fixture.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "computations/traplot.hpp"
-#include "gfortran_oracle.hpp"
+#include "tests/support/gfortran_oracle.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace {
