@@ -44,7 +44,7 @@ protected:
         set_mass(3, {5e4f, 5e4f, 5e7f});
         model::SYSSTA(model::SS_STATIC_VALID) = 1;
     }
-    std::string fortran(const std::string& body) { return gfortran_output(dir_, body); }
+    std::string fortran(const std::string& body) { return testsupport::gfortran_output(dir_, body); }
 };
 
 int count_of(const std::string& text, const std::string& what) {
@@ -53,7 +53,7 @@ int count_of(const std::string& text, const std::string& what) {
     return n;
 }
 
-std::string lit(float x) { return real_lit(x); }
+std::string lit(float x) { return testsupport::real_lit(x); }
 
 TEST_F(Traadm, LineBreakTransientWithItsPresentations) {
     input(

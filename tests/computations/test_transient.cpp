@@ -238,9 +238,9 @@ TEST_F(AccalRun, DivergenceCheckComparesMagnitudes) {
             body += "  write(6,'(A)') ''\n  write(6,'(1X,A)') '********** WARNING  1 from ACCAL ************'\n"
                     "  write(6,'(1X,A)') 'Too large acceleration'\n"
                     "  write(6,'(1X,''Acceleration'',G13.5,'' in IDOF'',I2,'' Time ='',F8.2)') " +
-                    real_lit(c.acc) + ", " + std::to_string(c.idof) + ", " + real_lit(6.0f * c.h) +
+                    testsupport::real_lit(c.acc) + ", " + std::to_string(c.idof) + ", " + testsupport::real_lit(6.0f * c.h) +
                     "\n  write(6,'(1X,A)') ''\n";
-    const std::string ref = gfortran_output(dir_, body);
+    const std::string ref = testsupport::gfortran_output(dir_, body);
     if (ref.empty()) GTEST_SKIP() << "gfortran is not installed";
     EXPECT_NE(l.find(ref), std::string::npos) << l << "\n---\n" << ref;
 }

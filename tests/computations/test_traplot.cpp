@@ -21,14 +21,14 @@ TEST(TransientPlots, FigureTextsAsGfortranWritesThem) {
     std::string body, mine;
     for (float dt : dts) {
         body += "  write(6,\"(2X,'Time interval between arrows :',F8.1,' seconds*.')\") " +
-                transienttest::real_lit(10.0f * dt) + "\n";
+                testsupport::real_lit(10.0f * dt) + "\n";
         mine += transient_motion_plot_texts(10.0f * dt, "first*.").figure[2] + "\n";
     }
     for (int l : lines) {
         body += "  write(6,\"(2X,'Tension in line no:',I4,'*.')\") " + std::to_string(l) + "\n";
         mine += transient_tension_plot_texts(l).figure[0] + "\n";
     }
-    const std::string ref = transienttest::gfortran_output(dir, body);
+    const std::string ref = testsupport::gfortran_output(dir, body);
     if (ref.empty()) GTEST_SKIP() << "gfortran is not installed";
     EXPECT_EQ(mine, ref);
 

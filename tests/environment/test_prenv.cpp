@@ -263,7 +263,7 @@ TEST_F(Prenv, PausesOnlyWhenAsked) {
 // Ochi-Hubble sea with an overflowing field and no swell, against gfortran
 // writing the same layouts.
 TEST_F(Prenv, LayoutsAsGfortranWritesThem) {
-    using transienttest::real_lit;
+    using testsupport::real_lit;
     const float deg = 180.0f / 3.1415927f;
     WINDAT.WINSPD = 123.456f;
     WINDAT.WINHGT = 1234.5f;
@@ -311,7 +311,7 @@ TEST_F(Prenv, LayoutsAsGfortranWritesThem) {
     b += v("Direction 2 ....................... : ", "F7.2", frame::ANG2PI(-1.0f) * deg, " deg");
     b += "  write(6,'(24X,A,I2)') 'Short crested representation ...... :  COS^', 10\n";
     b += "  write(6,'(/,9X,A,/)') 'NO SWELL           '\n";
-    const std::string ref = transienttest::gfortran_output(dir_, b);
+    const std::string ref = testsupport::gfortran_output(dir_, b);
     if (ref.empty()) GTEST_SKIP() << "gfortran is not installed";
     EXPECT_EQ(got, ref);
     EXPECT_NE(got.find("HS2 ....... : *******\n"), std::string::npos);  // HS2 does not fit F7.3

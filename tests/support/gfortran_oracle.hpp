@@ -12,7 +12,7 @@
 
 #include "tests/support/test_support.hpp"
 
-namespace transienttest {
+namespace testsupport {
 
 /// The file that gfortran writes for BODY (statements writing on unit 6),
 /// "" when gfortran is not there (the caller skips).
@@ -40,4 +40,4 @@ inline std::string real_lit(float x) {
     return std::string(buf);
 }
 
-}  // namespace transienttest
+}  // namespace testsupport
