@@ -266,6 +266,18 @@ TEST_F(Traadm, AllLinesBrokenAndAFailedSimulation) {
     EXPECT_NE(l.find(summary), std::string::npos) << l;
     EXPECT_NE(report().find(summary), std::string::npos);
 
+    // No lines at all: the summary names no line, the tension presentation has nothing to offer.
+    clear_moorings();
+    set_mass(3, {5e4f, 5e4f, 5e7f});
+    restart("1\n5\n3\n0\nN\n");
+    TRAADM(frame::UNITNO.unit_list(), pos);
+    l = new_listing();
+    EXPECT_NE(l.find("occurs in line  0 at t =    0.0 s\n     Maximum tension =      0.0 kN\n"), std::string::npos) << l;
+    EXPECT_NE(l.find(" No intact line exists\n"), std::string::npos) << l;
+    EXPECT_EQ(pos, (std::array<float, 6>{}));
+    four_line_spread();
+    model::SYSSTA(model::SS_STATIC_VALID) = 1;
+
     // A mass matrix that is not positive definite: reported, nothing printed, nothing offered.
     set_mass(3, {5e4f, -1.0f, 5e7f});
     restart("1\n5\n");
