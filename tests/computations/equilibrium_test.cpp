@@ -371,6 +371,14 @@ TEST(TotalForce, DriftCurrentAndWindAtTheHeading) {
     EXPECT_NEAR(f[0], drift + 5.0e4 * 1.5 * 1.5, 1e-4 * drift + 1.0);
     EXPECT_NEAR(f[1], -0.5 * drift + wind, 1e-4 * wind + 1.0);
     EXPECT_NEAR(f[2], 0.0, 1.0);
+    // A flag left set by an earlier failure (a refused spectrum, say) neither
+    // fails the evaluation nor is lost.
+    frame::ERRSET();
+    std::array<float, 3> g{};
+    FMTOT(g, std::array<float, 3>{5.0f, 5.0f, psi}, std::array<float, 3>{}, 6, ist);
+    EXPECT_EQ(ist, 0);
+    EXPECT_EQ(g, f);
+    EXPECT_TRUE(frame::ERRGET());
     mfix::clear_all();
 }
 
