@@ -140,9 +140,14 @@ void write_tension_table(int u, bool pauses, int line, float dt, int nt, std::sp
 // B / T, infinite for a line without tension.
 float safety(float b, float t) { return t > 0.0f ? b / t : std::numeric_limits<float>::infinity(); }
 
-// The dynamic line tension is computed by the line tension statistics, which
-// this build does not have: every estimate is "not possible".
-bool dynamic_tension_available() { return false; }
+// The dynamic tension of LINE at the vessel position P by the simplified
+// dynamic model (wave-frequency motion only, or with the low-frequency
+// motion): its result record (value 3 the increase for the significant LF
+// motion, 13 for the significant WF motion, 21 the largest total tension, N).
+// The line tension statistics are not in this build: no result.
+bool dynamic_tension(int /*line*/, std::span<const float, 6> /*p*/, bool /*with_lf*/, std::array<float, 23>& /*w*/) {
+    return false;
+}
 
 void write_maximum_tension(int u, int line, float tmax, float ttmax, float brk, bool have_wf, float wf, bool have_lf,
                            float lf, float lfwf) {
@@ -324,11 +329,15 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
                 const float brk = MOORSYS.brklin(line);
                 // The row of the largest tension: the vessel position at which the dynamic parts are added.
                 const int k = std::clamp(static_cast<int>((ttmax + 0.001f) / dt) + 1, 1, nt);
-                (void)k;
-                bool have_wf = false, have_lf = false;
-                float wf = 0.0f, lf = 0.0f, lfwf = 0.0f, lfwf_total = 0.0f;
-                if (!dynamic_tension_available())
-                    dialogue::WRTEXT(0, 0, "The dynamic line tension is not in this build");
+                const std::array<float, 6> p{hist(k, 1), hist(k, 2), hist(k, 3), hist(k, 4), hist(k, 5), hist(k, 6)};
+                std::array<float, 23> w{}, m{};
+                const bool have_wf = dynamic_tension(line, p, false, w);
+                const bool have_lf = dynamic_tension(line, p, true, m);
+                if (!have_wf && !have_lf) dialogue::WRTEXT(0, 0, "The dynamic line tension is not in this build");
+                const float wf = tmax + w[12];
+                const float lf = tmax + m[2];
+                const float lfwf = tmax + std::sqrt(m[2] * m[2] + m[12] * m[12]);
+                const float lfwf_total = m[20];
                 write_maximum_tension(iprt, line, tmax, ttmax, brk, have_wf, wf, have_lf, lf, lfwf);
                 if (to_file()) write_maximum_tension(irep, line, tmax, ttmax, brk, have_wf, wf, have_lf, lf, lfwf_total);
                 break;
