@@ -12,15 +12,16 @@
 
 #include "computations/eqlsolve.hpp"
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 #include "system/model/syssta.hpp"
 #include "system/rmoor.hpp"
 
@@ -32,7 +33,7 @@ constexpr float kPi = 3.1415927f;
 // Wind, current and wave-drift coefficients of a 250 m FPSO (3 degrees of
 // freedom: surge, sway, yaw), N/(m/s)^2 and N/m^2, every 15 degrees.
 void fpso_coefficients() {
-    auto& v = frame::VESSEL_DAT;
+    auto& v = model::VESSEL_DAT;
     const int nd = 25;
     v.cwin.allocate(nd, 3), v.cwin_dir.allocate(nd);
     v.ccurq.allocate(nd, 3), v.ccurq_dir.allocate(nd);
@@ -70,9 +71,7 @@ bool example_system() {
     float x1 = 0, x2 = 0, x3 = 0, head = 0;
     std::string text(72, ' ');
     int ierr = 0;
-    MOORSYS = model::MoorsysArea{};
-    model::MOORDIM = model::MoordimArea{};
-    environment::reset_environment_data();
+    model::reset();
     sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
     plat::fio::close(10);
     if (ierr != 0) return false;
@@ -89,8 +88,8 @@ void BM_EQLSOLVE_Example(benchmark::State& state) {
         return;
     }
     fpso_coefficients();
-    environment::WINDAT.WINSPD = 25.0f, environment::WINDAT.WINDRN = 200.0f * kPi / 180.0f;
-    environment::CURDAT.CURSPD = 1.0f, environment::CURDAT.CURDRN = 160.0f * kPi / 180.0f;
+    model::WINDAT.WINSPD = 25.0f, model::WINDAT.WINDRN = 200.0f * kPi / 180.0f;
+    model::CURDAT.CURSPD = 1.0f, model::CURDAT.CURDRN = 160.0f * kPi / 180.0f;
     environment::SeaState sea = environment::get_wave_parameters();
     sea.type = environment::SPEC_JONSWAP;
     sea.p = {6.0f, 12.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};
@@ -112,9 +111,7 @@ BENCHMARK(BM_EQLSOLVE_Example)->Unit(benchmark::kMicrosecond);
 
 // The reference line: one segment, its elements as the characteristic gives them.
 void reference_line(int nel) {
-    MOORSYS = model::MoorsysArea{};
-    model::MOORDIM = model::MoordimArea{};
-    environment::reset_environment_data();
+    model::reset();
     frame::ERRCLR();
     const float dia = 0.1f, ea = 7.51e12f;
     MOORSYS.sleng(1) = 500.0f;

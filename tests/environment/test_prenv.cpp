@@ -6,6 +6,7 @@
 #include "env_fixture.hpp"
 #include "environment/prenv.hpp"
 #include "frame/geom.hpp"
+#include "platform/fmath.hpp"
 #include "tests/support/gfortran_oracle.hpp"
 
 namespace {
@@ -50,18 +51,18 @@ protected:
 };
 
 TEST_F(Prenv, FullEnvironment) {
-    WINDAT.WINSPD = 15.0f;
-    WINDAT.WINHGT = 10.0f;
-    WINDAT.WINDRN = 0.5f * PI;
-    WINDAT.WINSPC = 'H';
-    CURDAT.CURSPD = 1.0f;
-    CURDAT.CURDRN = PI;
-    CURDAT.NLCUR = 3;
+    model::WINDAT.WINSPD = 15.0f;
+    model::WINDAT.WINHGT = 10.0f;
+    model::WINDAT.WINDRN = 0.5f * PI;
+    model::WINDAT.WINSPC = 'H';
+    model::CURDAT.CURSPD = 1.0f;
+    model::CURDAT.CURDRN = PI;
+    model::CURDAT.NLCUR = 3;
     const float z[] = {0.0f, 50.0f, 300.0f}, v[] = {1.0f, 0.75f, 0.125f}, d[] = {0.5f * PI, PI, 0.25f * PI};
     for (int k = 1; k <= 3; ++k) {
-        CURDAT.ZLEV(k) = z[k - 1];
-        CURDAT.CURVEL(k) = v[k - 1];
-        CURDAT.CURDIR(k) = d[k - 1];
+        model::CURDAT.ZLEV(k) = z[k - 1];
+        model::CURDAT.CURVEL(k) = v[k - 1];
+        model::CURDAT.CURDIR(k) = d[k - 1];
     }
     SeaState s = jonswap();
     s.hss = 1.5f;
@@ -146,8 +147,8 @@ TEST_F(Prenv, Wind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.code) + " " + std::to_string(c.speed));
         envtest::reset_all();
-        WINDAT.WINSPC = c.code;
-        WINDAT.WINSPD = c.speed;
+        model::WINDAT.WINSPC = c.code;
+        model::WINDAT.WINSPD = c.speed;
         const auto r = print_afresh();
         for (const auto& t : c.present) EXPECT_TRUE(has(r, t)) << "missing: " << t << "\n" << r;
         for (const auto& t : c.absent) EXPECT_FALSE(has(r, t)) << "not expected: " << t << "\n" << r;
@@ -155,17 +156,17 @@ TEST_F(Prenv, Wind) {
 }
 
 TEST_F(Prenv, CurrentOnTheVesselAndOnTheLines) {
-    CURDAT.CURSPD = 1.0f;
-    CURDAT.NLCUR = 0;
+    model::CURDAT.CURSPD = 1.0f;
+    model::CURDAT.NLCUR = 0;
     auto r = print();
     EXPECT_TRUE(has(r, at9("CURRENT ACTING ON VESSEL\n"))) << r;
     EXPECT_TRUE(has(r, "\n\n" + at24("Current profile :\n") + at24("No current acting on mooring lines\n"))) << r;
     EXPECT_FALSE(has(r, "Number    Depth")) << r;
 
     envtest::reset_all();
-    CURDAT.NLCUR = 1;
-    CURDAT.CURVEL(1) = 0.5f;
-    CURDAT.CURDIR(1) = 0.25f * PI;
+    model::CURDAT.NLCUR = 1;
+    model::CURDAT.CURVEL(1) = 0.5f;
+    model::CURDAT.CURDIR(1) = 0.25f * PI;
     r = print_afresh();
     EXPECT_TRUE(has(r, "\n\n" + at9("NO CURRENT ACTING ON VESSEL") + "\n\n")) << r;
     EXPECT_TRUE(has(r, at24("Constant current profile used\n") +
@@ -264,16 +265,16 @@ TEST_F(Prenv, PausesOnlyWhenAsked) {
 // writing the same layouts.
 TEST_F(Prenv, LayoutsAsGfortranWritesThem) {
     using testsupport::real_lit;
-    const float deg = 180.0f / 3.1415927f;
-    WINDAT.WINSPD = 123.456f;
-    WINDAT.WINHGT = 1234.5f;
-    WINDAT.WINDRN = -0.3f;
-    WINDAT.WINFRQ = 0.0251f;
-    WINDAT.WINSPC = 'A';
-    CURDAT.CURSPD = 0.0f;
-    CURDAT.NLCUR = 1;
-    CURDAT.CURVEL(1) = 0.55f;
-    CURDAT.CURDIR(1) = 7.0f;
+    const float deg = plat::fm::rad_to_deg_f;
+    model::WINDAT.WINSPD = 123.456f;
+    model::WINDAT.WINHGT = 1234.5f;
+    model::WINDAT.WINDRN = -0.3f;
+    model::WINDAT.WINFRQ = 0.0251f;
+    model::WINDAT.WINSPC = 'A';
+    model::CURDAT.CURSPD = 0.0f;
+    model::CURDAT.NLCUR = 1;
+    model::CURDAT.CURVEL(1) = 0.55f;
+    model::CURDAT.CURDIR(1) = 7.0f;
     SeaState s;
     s.type = SPEC_OH;
     s.p = {3.5f, 12.345f, 2.5f, 1234.567f, 8.0f, 1.0f, -1.0f};
