@@ -6,6 +6,7 @@
 
 #include "dafiles/dafiles.hpp"
 #include "dialogue/questions.hpp"
+#include "drivers/register.hpp"
 #include "dialogue/vornpar.hpp"
 #include "frame/appmain/branches.hpp"
 #include "frame/banner.hpp"
@@ -65,11 +66,12 @@ struct MainState {
 int print_unit(const MainState& m) { return m.units[1]; }
 int report_unit(const MainState& m) { return m.units[3]; }
 
-// The graphics library's start: the screen and printer drivers are entered
-// in the device table, DRAK initialises the kernel state (the first graphics
+// The graphics library's start: the screen and printer drivers and the
+// plot-file drivers are entered in the device table, DRAK initialises the kernel state (the first graphics
 // call of the run) and CFONT selects stroke font 2.
 void start_graphics() {
     devices::register_devices();
+    drivers::register_plot_drivers();
     (void)graphics::DRAK();
     graphics::CFONT(2);
 }
