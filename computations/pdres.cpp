@@ -69,7 +69,7 @@ void write_warning(int iprint, std::string_view name, int ios) {
 // Opens NAME (an existing file kept as .bak); false after the warning.
 bool open_curve_file(int unit, std::string_view name, int iprint) {
     int ios = 0;
-    frame::FILOPN(unit, "", name, "", "NEW", "FORMATTED", ios);
+    frame::FILOPN(unit, "", plat::trim(name), "", "NEW", "FORMATTED", ios);
     if (ios == 0) return true;
     open_warning(iprint, name);
     return false;
@@ -130,7 +130,7 @@ void print_restoring_table(const RestoringCurve& c, int u) {
 
 int write_restoring_files(const RestoringCurve& c, std::span<const int> ILINE, int UNIT, int IPRINT) {
     const std::string rname = "restor.npl ", tname = "ten_res.npl";
-    if (!open_curve_file(UNIT, "restor.npl", IPRINT)) return -1;
+    if (!open_curve_file(UNIT, rname, IPRINT)) return -1;
     int ios = 0;
     if (c.rotation) {
         put(UNIT, ios, "(A)", " Restoring moment");
@@ -141,12 +141,12 @@ int write_restoring_files(const RestoringCurve& c, std::span<const int> ILINE, i
     if (c.rotation) {
         for (const char* h : {" Rotation (deg)", " Force (kN)", " Force dir. (deg)", " Moment (kNm)",
                               " Max. tens. (kN)", " Line number"})
-            put(UNIT, ios, "(A28)", h);
+            put(UNIT, ios, "(A28)", plat::pad(h, 28));
     } else {
-        put(UNIT, ios, "(A28)", " Offset (m)");
+        put(UNIT, ios, "(A28)", plat::pad(" Offset (m)", 28));
         put(UNIT, ios, "(A,F7.1,A)", " Force (kN) in", c.direction, " deg.");
         for (const char* h : {" Force in transv. dir. (kN)", " Moment (kNm)", " Max. tens. (kN)", " Line number"})
-            put(UNIT, ios, "(A28)", h);
+            put(UNIT, ios, "(A28)", plat::pad(h, 28));
     }
     put(UNIT, ios, "(I5)", NRES);
     for (const auto& r : c.res) {
@@ -163,7 +163,7 @@ int write_restoring_files(const RestoringCurve& c, std::span<const int> ILINE, i
     fio::write(IPRINT, "(A,A)", " *** Restoring force has been written to file : ", rname);
     fio::write(IPRINT, "(A)", "");
 
-    if (!open_curve_file(UNIT, "ten_res.npl", IPRINT)) return -1;
+    if (!open_curve_file(UNIT, tname, IPRINT)) return -1;
     ios = 0;
     const int n = static_cast<int>(ILINE.size());
     if (c.rotation) {
@@ -172,7 +172,7 @@ int write_restoring_files(const RestoringCurve& c, std::span<const int> ILINE, i
         put(UNIT, ios, "(A,F7.1,A)", " Line tens. as a function of offset in", c.direction, " deg.");
     }
     put(UNIT, ios, "(2X,2I5)", n + 1, 1);
-    put(UNIT, ios, "(A28)", c.rotation ? " Rotation (deg)" : " Offset (m)");
+    put(UNIT, ios, "(A28)", plat::pad(c.rotation ? " Rotation (deg)" : " Offset (m)", 28));
     for (int k = 0; k < n; ++k) put(UNIT, ios, "(A,I3,A)", " Tension in line", ILINE[static_cast<std::size_t>(k)], " (kN)");
     put(UNIT, ios, "(I5)", NRES);
     std::vector<float> row(static_cast<std::size_t>(n + 1));

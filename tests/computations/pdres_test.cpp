@@ -143,10 +143,10 @@ TEST_F(Pdres, TableAndCurveFilesAreWhatGfortranWrites) {
         spread::clear();
         spread::radial(11, 20, 500, 0.2f);  // 11 lines: rows of ten-lined records continue
         spread::thruster(1, -40, 0, 150000.0f, 0.4f, 400000.0f);
-        dialogue::VORNSET(dialogue::vp::IFILE, 5);
         // an older restor.npl is kept as .bak
         testsupport::write_file(dir_ / "restor.npl", "old\n");
-        input(rotation ? "Y\nY\n12\nY\nY\nN\n" : "Y\nN\n45\n30\nY\nY\nN\n");
+        restart(rotation ? "Y\nY\n12\nY\nY\nN\n" : "Y\nN\n45\n30\nY\nY\nN\n");
+        dialogue::VORNSET(dialogue::vp::IFILE, 5);
         new_listing();
         PDRES(false, std::array<float, 6>{1, 2, 0, 0, 0, 0.2f});
         const auto& c = restoring_curve();
@@ -170,6 +170,7 @@ TEST_F(Pdres, TableAndCurveFilesAreWhatGfortranWrites) {
 contains
   subroutine files()
     real :: res(6, 11), ten(11, 11), dir, thr(3), row(12)
+    character(len=28) :: h
     character(len=67) :: dash
     integer :: u
     res = reshape(v(1:66), (/6, 11/))
@@ -181,12 +182,18 @@ contains
 )" + std::string(rotation ? R"(
     write(15, '(A)') ' Restoring moment'
     write(15, '(2X,2I5)') 6, 1
-    write(15, '(A28)') ' Rotation (deg)'
-    write(15, '(A28)') ' Force (kN)'
-    write(15, '(A28)') ' Force dir. (deg)'
-    write(15, '(A28)') ' Moment (kNm)'
-    write(15, '(A28)') ' Max. tens. (kN)'
-    write(15, '(A28)') ' Line number'
+    h = ' Rotation (deg)'
+    write(15, '(A28)') h
+    h = ' Force (kN)'
+    write(15, '(A28)') h
+    h = ' Force dir. (deg)'
+    write(15, '(A28)') h
+    h = ' Moment (kNm)'
+    write(15, '(A28)') h
+    h = ' Max. tens. (kN)'
+    write(15, '(A28)') h
+    h = ' Line number'
+    write(15, '(A28)') h
     write(15, '(I5)') 11
     do i = 1, 11
       write(15, '(F9.2,F11.1,F12.1,G12.4,F12.1,I5)') res(1,i), res(2,i)/1000.0, res(3,i), res(4,i)/1000.0, &
@@ -195,12 +202,17 @@ contains
 )" : R"(
     write(15, '(A,F7.1,A)') ' Restoring force in', dir, ' deg.'
     write(15, '(2X,2I5)') 6, 1
-    write(15, '(A28)') ' Offset (m)'
+    h = ' Offset (m)'
+    write(15, '(A28)') h
     write(15, '(A,F7.1,A)') ' Force (kN) in', dir, ' deg.'
-    write(15, '(A28)') ' Force in transv. dir. (kN)'
-    write(15, '(A28)') ' Moment (kNm)'
-    write(15, '(A28)') ' Max. tens. (kN)'
-    write(15, '(A28)') ' Line number'
+    h = ' Force in transv. dir. (kN)'
+    write(15, '(A28)') h
+    h = ' Moment (kNm)'
+    write(15, '(A28)') h
+    h = ' Max. tens. (kN)'
+    write(15, '(A28)') h
+    h = ' Line number'
+    write(15, '(A28)') h
     write(15, '(I5)') 11
     do i = 1, 11
       write(15, '(F8.2,2F13.1,G12.4,F10.1,I5)') res(1,i), res(2,i)/1000.0, res(3,i)/1000.0, res(4,i)/1000.0, &
@@ -213,7 +225,8 @@ contains
                           : "    write(15, '(A,F7.1,A)') ' Line tens. as a function of offset in', dir, ' deg.'\n") +
                               R"(
     write(15, '(2X,2I5)') 12, 1
-)" + std::string(rotation ? "    write(15, '(A28)') ' Rotation (deg)'\n" : "    write(15, '(A28)') ' Offset (m)'\n") +
+)" + std::string(rotation ? "    h = ' Rotation (deg)'\n    write(15, '(A28)') h\n"
+                          : "    h = ' Offset (m)'\n    write(15, '(A28)') h\n") +
                               R"(
     do k = 1, 11
       write(15, '(A,I3,A)') ' Tension in line', k, ' (kN)'
@@ -291,7 +304,7 @@ TEST_F(Pdres, UnwritableCurveFileIsReportedAndTheTableStillGoesToTheReport) {
     input("N\n0\n5\nY\nN\nN\n");
     PDRES(false, std::array<float, 6>{});
     const std::string lis = whole_listing();
-    EXPECT_NE(lis.find("\n *** WARNING ***\n Unsuccessful attempt to open filerestor.npl  \n"), std::string::npos)
+    EXPECT_NE(lis.find("\n *** WARNING ***\n Unsuccessful attempt to open file restor.npl \n"), std::string::npos)
         << lis;
     EXPECT_FALSE(fs::exists(dir_ / "ten_res.npl"));
     EXPECT_NE(report().find("* RESTORING FORCE *"), std::string::npos);
