@@ -58,20 +58,6 @@ TEST(Stiffness, SymmetricRadialSpreadMatchesTheClosedForm) {
     }
 }
 
-TEST(Stiffness, FailingLookUpIsReportedAndStops) {
-    spread::clear();
-    spread::radial(4, 10, 500);
-    mooring::MOORSYS.npocha(3) = 2;  // the look-up of line 3 fails
-    std::array<std::array<float, 6>, 6> k{};
-    int ist = 0;
-    testing::internal::CaptureStdout();
-    MOORING_STIFFNESS(std::array<float, 6>{}, k, 6, ist);
-    plat::fio::flush(6);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(ist, -1);
-    EXPECT_NE(out.find("ERROR in PDRES"), std::string::npos) << out;
-}
-
 // The mooring force at offsets along direction DIR (deg) from POS, turned to
 // global axes: the curve's columns 2 to 6, by FMMOOR directly.
 TEST_F(Pdres, OffsetCurveFollowsTheMooringForceAtEachOffset) {
@@ -327,6 +313,16 @@ TEST_F(Pdres, StiffnessQuestionOnlyAboveResultLevelThree) {
     const std::string rep = report();
     EXPECT_NE(rep.find(" ***** Mooring stiffness at position"), std::string::npos);
     EXPECT_EQ(rep.find("*****\n"), std::string::npos) << rep;
+}
+
+TEST_F(Pdres, StiffnessWithAFailingLookUpIsReportedAndStops) {
+    spread::radial(4, 10, 500);
+    mooring::MOORSYS.npocha(3) = 2;  // the look-up of line 3 fails
+    std::array<std::array<float, 6>, 6> k{};
+    int ist = 0;
+    MOORING_STIFFNESS(std::array<float, 6>{}, k, 6, ist);
+    EXPECT_EQ(ist, -1);
+    EXPECT_NE(whole_listing().find("ERROR in PDRES"), std::string::npos) << whole_listing();
 }
 
 TEST_F(Pdres, FailingMooringForceStopsWithoutTable) {
