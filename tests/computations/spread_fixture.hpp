@@ -24,9 +24,11 @@ namespace spread {
 
 using mooring::MOORSYS;
 
-// Horizontal tension of every table, its slope, and the other columns.
-inline double th(double x) { return 1000.0 + x * x / 100.0; }
-inline double dth(double x) { return x / 50.0; }
+// Horizontal tension of every table, its slope, and the other columns; the
+// tables of lines added while SCALE is set are that many times stronger.
+inline double g_scale = 1.0;
+inline double th(double x) { return g_scale * (1000.0 + x * x / 100.0); }
+inline double dth(double x) { return g_scale * x / 50.0; }
 inline constexpr double kVert = 0.5;  // vertical / horizontal tension
 inline double tension(double x) { return th(x) * std::sqrt(1.0 + kVert * kVert); }
 inline constexpr int kPoints = 37;    // distances 100, 125, ... 1000 m
@@ -49,6 +51,7 @@ inline void clear() {
     mooring::SYSSTA = mooring::SysstaArea{};
     frame::lts_reset();
     frame::ERRCLR();
+    g_scale = 1.0;
 }
 
 // Line L with characteristic L: fairlead 10 m deep, anchor 200 m deep.
