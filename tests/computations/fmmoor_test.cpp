@@ -291,29 +291,37 @@ TEST(Fmmoor, FailedLookUpStopsTheSumAndStoresNoTension) {
     int istat = 9;
     testing::internal::CaptureStdout();
     FMMOOR(std::array<float, 3>{0, 0, 0}, f, 6, istat, tens);
-    captured();
+    const std::string out = captured();
     EXPECT_TRUE(frame::ERRGET());
-    EXPECT_EQ(istat, 0);
+    EXPECT_EQ(istat, -1);  // a partial sum is not a valid force
+    EXPECT_NE(out.find("ERROR in FMMOOR"), std::string::npos) << out;
     const Pull p = hand(a, 0, 0, 0);
     EXPECT_NEAR(f[0], p.f[0], 2e-5 * p.t);  // the first line only
     EXPECT_NEAR(f[1], p.f[1], 2e-5 * p.t);
     for (float t : tens) EXPECT_EQ(t, -1.0f);
 }
 
-TEST(Fmmoor, ErrorFlagAlreadySetStopsAfterTheFirstIntactLine) {
+TEST(Fmmoor, ErrorFlagAlreadySetIsKeptAndDoesNotStopTheSum) {
     clear();
-    add({1, 50, 20, 650, 300, 0});
-    add({2, 50, 20, 650, 300});
-    add({3, -50, 0, -650, 0});
+    const LineDef a{1, 50, 20, 650, 300, 0};
+    const LineDef b{2, 50, 20, 650, 300};
+    const LineDef c{3, -50, 0, -650, 0};
+    add(a);
+    add(b);
+    add(c);
     frame::ERRSET();
     std::array<float, 3> f{};
     std::array<float, mooring::MXLIN> tens;
     tens.fill(-1.0f);
     int istat = 3;
     FMMOOR(std::array<float, 3>{0, 0, 0}, f, 6, istat, tens);
-    EXPECT_EQ(istat, 0);  // set by the geometry of line 2
-    for (float v : f) EXPECT_EQ(v, 0.0f);
-    EXPECT_EQ(tens[0], -1.0f);
+    EXPECT_EQ(istat, 0);  // set by the geometry of line 3
+    EXPECT_TRUE(frame::ERRGET());
+    const Pull pb = hand(b, 0, 0, 0), pc = hand(c, 0, 0, 0);
+    EXPECT_NEAR(f[0], pb.f[0] + pc.f[0], 2e-5 * (pb.t + pc.t));
+    EXPECT_NEAR(f[2], pb.f[5] + pc.f[5], 2e-5 * 100 * (pb.t + pc.t));
+    EXPECT_EQ(tens[0], 0.0f);
+    EXPECT_NEAR(tens[1], pb.t, 1e-5 * pb.t);
     frame::ERRCLR();
 }
 

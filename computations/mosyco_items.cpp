@@ -1,0 +1,56 @@
+// The table of the MOORING SYSTEM COMPUTATION items whose actions stand in
+// files of their own.
+//
+// ---------------------------------------------------------------------------
+// NOT IN THIS BUILD: an entry left as nullptr makes its item write
+// " <item> is not in this build" (and, in a batch run, end the run as a
+// failure).  To wire an action in, include its header and put a function
+// that calls it (taking the MosycoContext) in place of the nullptr.
+// ---------------------------------------------------------------------------
+#include "computations/mosyco_items.hpp"
+
+#include <algorithm>
+
+#include "computations/move.hpp"
+#include "computations/pdres.hpp"
+#include "computations/tenopt.hpp"
+
+namespace computations {
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+
+void restoring_force(MosycoContext& c) { PDRES(c.dof6, c.position); }
+
+// The move works on all six values in 6 degrees of freedom, and on X1, X2
+// and the heading in 3, which are written back into words 1, 2 and 6.
+void move_vessel(MosycoContext& c) {
+    if (c.dof6) {
+        MOVE(c.position, c.refpnt, c.units, c.ierr);
+        return;
+    }
+    std::array<float, 3> p{c.position[0], c.position[1], c.position[5]};
+    MOVE(p, c.refpnt, c.units, c.ierr);
+    c.position[0] = p[0];
+    c.position[1] = p[1];
+    c.position[5] = p[2];
+}
+
+void optimum_tensions(MosycoContext& c) { TENOPT(c.position[5], c.fhor, c.fdir, c.fyaw, kPi, c.units); }
+
+}  // namespace
+
+const MosycoItems& mosyco_items() {
+    static const MosycoItems items{
+        .restoring_force = restoring_force,
+        .move_vessel = move_vessel,
+        .line_tensions = nullptr,      // MAXTEN(units, mode, position, DOF6, duration, ierr)
+        .optimum_tensions = optimum_tensions,
+        .optimum_forces = nullptr,     // OPTADM_WRAP(position, optkeep, units, heading, 80)
+        .transient_motion = nullptr,   // TRAADM(units, position)
+    };
+    return items;
+}
+
+}  // namespace computations
