@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "computations/move.hpp"
+#include "computations/optadm.hpp"
 #include "computations/pdres.hpp"
 #include "computations/tenopt.hpp"
 
@@ -39,6 +40,8 @@ void move_vessel(MosycoContext& c) {
 
 void optimum_tensions(MosycoContext& c) { TENOPT(c.position[5], c.fhor, c.fdir, c.fyaw, kPi, c.units); }
 
+void optimum_forces(MosycoContext& c) { OPTADM_WRAP(c.position, c.optkeep, c.units); }
+
 }  // namespace
 
 const MosycoItems& mosyco_items() {
@@ -47,7 +50,7 @@ const MosycoItems& mosyco_items() {
         .move_vessel = move_vessel,
         .line_tensions = nullptr,      // MAXTEN(units, mode, position, DOF6, duration, ierr)
         .optimum_tensions = optimum_tensions,
-        .optimum_forces = nullptr,     // OPTADM_WRAP(position, optkeep, units, heading, 80)
+        .optimum_forces = optimum_forces,
         .transient_motion = nullptr,   // TRAADM(units, position)
     };
     return items;
