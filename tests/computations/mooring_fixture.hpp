@@ -1,0 +1,92 @@
+// A mooring system built directly in the data areas for the tests of the
+// mooring computations: lines whose characteristic tables follow a closed
+// form that the look-up reproduces exactly (quadratic in the distance), and
+// an environment with nothing defined.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "computations/thrall.hpp"
+#include "environment/curdat.hpp"
+#include "environment/wavepar.hpp"
+#include "environment/wavspc.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/vessel_dat.hpp"
+#include "system/model/fixforce.hpp"
+#include "system/model/moorsys.hpp"
+#include "system/model/syssta.hpp"
+#include "system/model/thrdat.hpp"
+
+namespace mfix {
+
+/// A characteristic: horizontal tension along the line Th(x) = a + b x + c x^2
+/// (N, x the horizontal distance in m), a normal component `normal` Th and a
+/// vertical component `vert` Th; the fairlead tension is their length.
+struct Table {
+    double a = 2.0e5, b = 0.0, c = 2.0;
+    double normal = 0.0, vert = 0.5;
+    double th(double x) const { return a + b * x + c * x * x; }
+    double dth(double x) const { return b + 2.0 * c * x; }
+    double t(double x) const { return th(x) * std::sqrt(1.0 + normal * normal + vert * vert); }
+};
+
+/// Everything cleared: no lines, no thrusters, the ATA/DP system off, no
+/// environment, no vessel data, the error flag clear.
+inline void clear_all() {
+    mooring::MOORSYS = mooring::MoorsysArea{};
+    mooring::MOORDIM = mooring::MoordimArea{};
+    mooring::MOORING_PTRS = mooring::MooringPtrsArea{};
+    mooring::SYSSTA = mooring::SysstaArea{};
+    mooring::THRDAT = mooring::ThrdatArea{};
+    mooring::ATADAT = mooring::AtadatArea{};
+    frame::VESSEL_DAT.DOF6 = false;
+    frame::VESSEL_DAT.cwad_present = 0;
+    frame::VESSEL_DAT.ccur_present = 0;
+    frame::VESSEL_DAT.cwin_present = 0;
+    frame::VESSEL_DAT.mass_present = 0;
+    for (int j = 1; j <= 3; ++j)
+        for (int i = 1; i <= 3; ++i) frame::VESSEL_DAT.stif(i, j) = 0.0f;
+    environment::reset_environment_data();
+    environment::reset_wave_parameters();
+    environment::reset_wavspc();
+    mooring::reset_fixedforce();
+    computations::reset_thruster_allocation();
+    frame::ERRCLR();
+}
+
+/// Adds line IL (characteristic number IL) from the fairlead (PX, PY) in
+/// vessel axes, 10 m deep, to the anchor (AX, AY) in global axes, 200 m
+/// deep, with table T tabulated at NP points from X0 in steps DX.
+inline void add_line(int il, float px, float py, float ax, float ay, const Table& t = {}, int np = 40,
+                     double x0 = 100.0, double dx = 50.0) {
+    using mooring::MOORSYS;
+    const int k = ++mooring::MOORDIM.nlin();
+    MOORSYS.iline(k) = il;
+    MOORSYS.lichar(il) = il;
+    MOORSYS.intact(il) = 1;
+    MOORSYS.tpx1(il) = px;
+    MOORSYS.tpx2(il) = py;
+    MOORSYS.x1ganc(il) = ax;
+    MOORSYS.x2ganc(il) = ay;
+    MOORSYS.linpty(il) = 1;
+    MOORSYS.npocha(il) = np;
+    MOORSYS.nvl(il) = 1;
+    MOORSYS.tpx3(il) = 10.0f;
+    MOORSYS.x3ganc(il) = 200.0f;
+    MOORSYS.zllc(1, il) = 190.0f;
+    for (int i = 1; i <= np; ++i) {
+        const double x = x0 + dx * (i - 1), th = t.th(x);
+        MOORSYS.xllc(i, 1, il) = static_cast<float>(x);
+        MOORSYS.tenslc(i, 1, il) = static_cast<float>(t.t(x));
+        MOORSYS.txlc(i, 1, il) = static_cast<float>(th);
+        MOORSYS.tylc(i, 1, il) = static_cast<float>(t.normal * th);
+        MOORSYS.tzlc(i, 1, il) = static_cast<float>(t.vert * th);
+    }
+    mooring::MOORDIM.ncha() = std::max(mooring::MOORDIM.ncha(), il);
+    mooring::MOOPTR();
+    mooring::SYSSTA(mooring::SS_MOORING) = 1;
+}
+
+}  // namespace mfix
