@@ -289,3 +289,58 @@ TEST_F(Move, FailingMooringForceIsReportedAndNothingIsStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// The report copy of a move with winch runs, against gfortran writing the
+// same layouts with the values the move stored.
+TEST_F(Move, ReportOfAMoveWithWinchRunsIsWhatGfortranWrites) {
+    spread::radial(4, 15, 500);
+    MOORSYS.iwirun(1) = 1;
+    MOORSYS.iwirun(3) = 1;
+    MOORSYS.intact(4) = 0;
+    input("r10\nr-4\n12\nY\nY\nY\n");
+    std::array<float, 3> pos{0, 0, 0};
+    const std::array<float, 3> ref{20, 5, 0};
+    int ist = 0;
+    const auto u = units();
+    computations::MOVE(pos, ref, u, ist);
+    ASSERT_EQ(ist, 0);
+    // values: position, reference point, then per line direction, tension or run, winch run
+    float xg = 0, yg = 0;
+    frame::TPXGL(pos[0], pos[1], pos[2], ref[0], ref[1], xg, yg);
+    std::vector<float> v{pos[0], pos[1], pos[2] * (180.0f / 3.1415927f), xg, yg};
+    for (int il = 1; il <= 4; ++il) {
+        v.push_back(frame::ANG2PI(MOORSYS.alfa(il)) * (180.0f / 3.1415927f));
+        v.push_back(MOORSYS.tens(il) / 1000.0f);
+        v.push_back(MOORSYS.xwinch(il));
+    }
+    const std::string body = R"(
+  open(20, file='rep.txt', status='replace')
+  write(20, '(/,/,/,/,9X,A,/,9X,A,/,/,9X,A,F8.1,A,/,9X,A,F8.1,A,/,9X,A,F8.1,A)') '* MOVE VESSEL *', &
+    '---------------', 'New Position  X1 (Northwards) .... :', v(1), ' m', &
+    '              X2 (Eastwards) ..... :', v(2), ' m', 'Heading .......................... :', v(3), ' deg'
+  write(20, '(/,9X,A,/,9X,A,F8.1,A,/,9X,A,F8.1,A)') 'Global position of reference point:', &
+    '              X1 (Northwards) .... :', v(4), ' m', '              X2 (Eastwards) ..... :', v(5), ' m'
+  write(20, '(/,/,39X,A,/,9X,A,A,/)') 'Run length of        Relative', &
+    'Line no.   Direction (deg)     winches (m)    initial ', 'position (m)'
+  do k = 1, 3, 2
+    i = 6 + 3 * (k - 1)
+    write(20, '(12X,I2,8X,F8.1,4X,F13.1,12X,''('',F8.1,'' )'')') k, v(i), v(i + 2), v(i + 2)
+  end do
+  write(20, '(/,/,52X,A,/,9X,A,A,/)') 'Run length of winches rel.', 'Line no.   Direction (deg)    Tension (kN)', &
+    '    Initial position (m)'
+  i = 9
+  write(20, '(12X,I2,8X,F8.1,4X,F13.1,12X,''('',F8.1,'' )'')') 2, v(i), v(i + 1), v(i + 2)
+  write(20, '(12X,I2,A)') 4, '        BROKEN'
+  write(20, '(/,9X,A)') 'Vessel is moved to New Position !'
+  close(20)
+)";
+    const std::string theirs = spread::gfortran(dir_, v, body, "rep.txt");
+    if (theirs.empty()) GTEST_SKIP() << "gfortran not found";
+    EXPECT_EQ(report(), theirs);
+    EXPECT_NEAR(pos[0], 10.0f, 1e-5f);
+    EXPECT_NEAR(pos[1], -4.0f, 1e-5f);
+}
+
+}  // namespace
