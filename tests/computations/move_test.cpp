@@ -344,3 +344,43 @@ TEST_F(Move, ReportOfAMoveWithWinchRunsIsWhatGfortranWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Move, WithoutMooringSystemOnlyThePositionIsAskedAndTakenOver) {
+    input("r3\n4\n-10\nY\nN\n");
+    std::array<float, 3> pos{1, 1, 0};
+    const std::array<float, 3> ref{0, 0, 0};
+    int ist = 0;
+    const auto u = units();
+    computations::MOVE(pos, ref, u, ist);
+    EXPECT_EQ(ist, 0);
+    EXPECT_FLOAT_EQ(pos[0], 4.0f);
+    EXPECT_FLOAT_EQ(pos[1], 4.0f);
+    EXPECT_NEAR(pos[2], -10.0f / 57.29578f, 1e-6f);
+    const std::string lis = whole_listing();
+    EXPECT_EQ(lis.find("Run winches"), std::string::npos);
+    EXPECT_EQ(lis.find("Line no."), std::string::npos);
+}
+
+// The long-term store offer holds two items for every line, also beyond 50 lines.
+TEST_F(Move, StoreOfferHoldsEveryLineOfALargeSystem) {
+    spread::radial(60, 15, 500);
+    frame::LTSSAV.flag = true;
+    input("1\n0\n0\nN\nY\nN\n120\n0\n3\n0\n");
+    std::array<float, 3> pos{0, 0, 0};
+    const std::array<float, 3> ref{0, 0, 0};
+    int ist = 0;
+    const auto u = units();
+    computations::MOVE(pos, ref, u, ist);
+    EXPECT_EQ(ist, 0);
+    ASSERT_EQ(frame::LTSSAV.count, 2);
+    EXPECT_EQ(frame::LTSSAV.texts[0].trimmed(), "Line60 Tension (kN)");
+    EXPECT_EQ(frame::LTSSAV.texts[1].trimmed(), " Heading, deg");
+    std::array<float, mooring::MXLIN> t{};
+    std::array<float, 3> f{};
+    computations::FMMOOR(pos, f, 6, ist, t);
+    EXPECT_NEAR(frame::LTSSAV.values[0], t[59] / 1000.0f, 1e-3f);
+}
+
+}  // namespace
