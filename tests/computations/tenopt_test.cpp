@@ -144,3 +144,43 @@ TEST_F(Tenopt, TooFewLinesAndOneSidedMomentsEndTheItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The report copy against gfortran writing the same layouts with the values
+// the item stored.
+TEST_F(Tenopt, ReportCopyIsWhatGfortranWrites) {
+    corners();
+    restart("0\n150\n10\n30\nY\nY\n");
+    computations::TENOPT(0.0f, 300000.0f, 0.3f, 2.0e6f, kPi, frame::UNITNO.unit_list());
+    std::vector<float> v;
+    for (int il = 1; il <= 8; ++il) {
+        v.push_back(MOORSYS.thor(il) / 1000.0f);
+        v.push_back(MOORSYS.tens(il) / 1000.0f);
+        v.push_back(MOORSYS.xwinch(il));
+    }
+    const std::string body = R"(
+  open(20, file='rep.txt', status='replace')
+  write(20, '(/,/,/,/,9X,A,/,9X,A,/)') '* OPTIMUM LINE TENSIONS *', repeat('-', 25)
+  write(20, '(5X,A,F11.1,A)') 'Heading of Vessel ................. :', 0.0, ' deg'
+  write(20, '(5X,A,F11.1,A)') 'External Force: Magnitude ......... :', 300000.0 / 1000.0, ' kN'
+  write(20, '(5X,A,F11.1,A)') '                Direction from North:', 0.3 * (180.0 / 3.1415927), ' deg'
+  write(20, '(5X,A,G11.5,A)') 'External Moment ................... :', 2.0e6 / 1000.0, ' kNm'
+  write(20, '(A)') ''
+  write(20, '(/,5X,A,F10.1,A)') 'Optimization for Offset ..... :', 10.0, ' m'
+  write(20, '(/,5X,A,F10.1,A)') 'In Direction rel. North ..... :', 30.0, ' deg'
+  write(20, '(/,/,5X,A,/,5X,A,/)') '            Tension (kN)        Winched        Total', &
+    'Line     Hor.        Total      length (m)    length (m)'
+  do k = 1, 8
+    i = 3 * (k - 1)
+    write(20, '(5X,I3,F11.1,F12.1,2X,F10.1,7X,''('',F8.1,'' )'')') k, v(i + 1), v(i + 2), v(i + 3), v(i + 3)
+  end do
+  write(20, '(/,5X,A)') 'Used in further computations !'
+  close(20)
+)";
+    const std::string theirs = spread::gfortran(dir_, v, body, "rep.txt");
+    if (theirs.empty()) GTEST_SKIP() << "gfortran not found";
+    EXPECT_EQ(report(), theirs);
+}
+
+}  // namespace
