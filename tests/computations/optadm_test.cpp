@@ -152,3 +152,25 @@ TEST_F(Optadm, WantedLevelsAndCapacitiesDialogues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Optadm, ThreeWinchLinesOneBrokenGiveTheSingularMatrixMessage) {
+    // three winch lines on three corners of a deck, one of them broken: the two left cannot hold the force
+    spread::add({1, 50, 15, 400, 300, 1, 1});
+    spread::add({2, -50, 15, -400, 300, 0, 1});
+    spread::add({3, 0, -15, 0, -500, 1, 1});
+    for (int il = 1; il <= 3; ++il) MOORSYS.thor(il) = 500000.0f;
+    input("\n\n\n\n");
+    std::array<float, 3> keep{-1, -1, -1};
+    const float t1 = MOORSYS.tens(1);
+    computations::OPTADM_WRAP(std::array<float, 6>{}, keep, frame::UNITNO.unit_list());
+    const std::string lis = whole_listing();
+    EXPECT_NE(lis.find("\n     *** ERROR ***\n     Singular matrix. No solution can be found\n"), std::string::npos)
+        << lis;
+    EXPECT_NE(lis.find("ERROR  3 in OPTFOR"), std::string::npos) << lis;
+    EXPECT_EQ(MOORSYS.tens(1), t1);
+    EXPECT_EQ(keep[0], -1.0f);
+}
+
+}  // namespace
