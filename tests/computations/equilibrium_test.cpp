@@ -321,3 +321,57 @@ TEST(TotalForce, HydrostaticRestoringForce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TotalForce, DriftCurrentAndWindAtTheHeading) {
+    using computations::FMTOT;
+    mfix::clear_all();
+    auto& v = frame::VESSEL_DAT;
+    // Drift coefficients constant over frequency and direction: A0 in surge, -A0/2 in sway.
+    const float a0 = 1.0e4f;
+    v.cwad.allocate(3, 2, 3), v.cwad_fre.allocate(3), v.cwad_dir.allocate(2);
+    for (int k = 1; k <= 3; ++k) v.cwad_fre(k) = 0.2f * static_cast<float>(k);
+    v.cwad_dir(1) = 0.0f, v.cwad_dir(2) = 6.2831853f;
+    for (int k = 1; k <= 3; ++k)
+        for (int l = 1; l <= 2; ++l) v.cwad(k, l, 1) = a0, v.cwad(k, l, 2) = -0.5f * a0, v.cwad(k, l, 3) = 0.0f;
+    v.cwad_present = 1;
+    // Current coefficients: 5e4 N/(m/s)^2 in surge for flow from the bow (relative direction 0).
+    v.ccurq.allocate(2, 3), v.ccurq_dir.allocate(2);
+    v.ccurq_dir(1) = 0.0f, v.ccurq_dir(2) = 6.2831853f;
+    for (int l = 1; l <= 2; ++l) v.ccurq(l, 1) = 5.0e4f, v.ccurq(l, 2) = 0.0f, v.ccurq(l, 3) = 0.0f;
+    v.cdmpl.allocate(3, 3);
+    v.cdmpq.allocate(3);
+    v.ccur_present = 1;
+    // Wind coefficients: linear in the relative direction, sway only.
+    v.cwin.allocate(2, 3), v.cwin_dir.allocate(2);
+    v.cwin_dir(1) = 0.0f, v.cwin_dir(2) = 6.2831853f;
+    v.cwin(1, 2) = 0.0f, v.cwin(2, 2) = 6.2831853f * 100.0f;
+    v.cwin_present = 1;
+    const float psi = 0.6f;
+    environment::CURDAT.CURSPD = 1.5f, environment::CURDAT.CURDRN = psi;          // along the heading
+    environment::WINDAT.WINSPD = 20.0f, environment::WINDAT.WINDRN = psi - 1.0f;  // relative 2 pi - 1
+    environment::SeaState sea = environment::get_wave_parameters();
+    sea.type = environment::SPEC_JONSWAP;
+    sea.p = {4.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};
+    sea.dir = 2.0f;
+    environment::set_sea_state(sea);
+
+    std::array<float, 3> f{};
+    int ist = 0;
+    FMTOT(f, std::array<float, 3>{5.0f, 5.0f, psi}, std::array<float, 3>{}, 6, ist);
+    ASSERT_EQ(ist, 0);
+    // Twice the trapezoidal integral of the density, computed here from the table.
+    const environment::WaveTable t = environment::WAVSPC();
+    double m0 = 0.0;
+    for (int i = 1; i < t.nf(); ++i) m0 += 0.5 * (t.freq(i + 1) - t.freq(i)) * (t.dens(i, 1) + t.dens(i + 1, 1));
+    const double drift = 2.0 * a0 * m0;
+    EXPECT_GT(drift, 1.0e4);
+    const double wind = (6.2831853 - 1.0) * 100.0 * 400.0;
+    EXPECT_NEAR(f[0], drift + 5.0e4 * 1.5 * 1.5, 1e-4 * drift + 1.0);
+    EXPECT_NEAR(f[1], -0.5 * drift + wind, 1e-4 * wind + 1.0);
+    EXPECT_NEAR(f[2], 0.0, 1.0);
+    mfix::clear_all();
+}
+
+}  // namespace

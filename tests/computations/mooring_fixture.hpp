@@ -41,6 +41,7 @@ inline void clear_all() {
     mooring::SYSSTA = mooring::SysstaArea{};
     mooring::THRDAT = mooring::ThrdatArea{};
     mooring::ATADAT = mooring::AtadatArea{};
+    frame::INIMOD();  // every table of the vessel data released
     frame::VESSEL_DAT.DOF6 = false;
     frame::VESSEL_DAT.cwad_present = 0;
     frame::VESSEL_DAT.ccur_present = 0;

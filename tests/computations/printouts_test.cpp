@@ -44,6 +44,7 @@ protected:
     void TearDown() override {
         mfix::clear_all();
         LineDialogueTest::TearDown();
+        plat::fio::close_all();  // unit 6 back on standard output for the tests after
     }
     static void fixed_force(float fx, float fy, float mz) {
         const std::array<float, 6> f{fx, fy, 0.0f, 0.0f, 0.0f, mz};
