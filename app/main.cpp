@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     // Register the program's routines before the keys are evaluated.
-    frame::APPINI();
+    appmain::APPINI();
 
     // The keys: the built-in prefix "/NOHEADER /INTERFACE=PICK /NAME=DORVAK"
     // followed directly by the command line.  A command line whose first
@@ -20,6 +20,6 @@ int main(int argc, char** argv) {
         command_line.insert(0, " ");
     shell::eval_command_line("DORVAK", command_line);
 
-    frame::AppMain();
+    appmain::AppMain();
     frame::PGEXIT(0);
 }

@@ -26,7 +26,7 @@
 
 namespace {
 
-using mooring::MOORSYS;
+using model::MOORSYS;
 constexpr float kPi = 3.1415927f;
 
 // Wind, current and wave-drift coefficients of a 250 m FPSO (3 degrees of
@@ -70,16 +70,16 @@ bool example_system() {
     float x1 = 0, x2 = 0, x3 = 0, head = 0;
     std::string text(72, ' ');
     int ierr = 0;
-    MOORSYS = mooring::MoorsysArea{};
-    mooring::MOORDIM = mooring::MoordimArea{};
+    MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
     environment::reset_environment_data();
-    mooring::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
+    model::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
     plat::fio::close(10);
     if (ierr != 0) return false;
     const std::array<float, 6> pos{x1, x2, x3, 0, 0, head};
     int istat = 0;
     linestatics::INIMOOR(istat, pos, 0);
-    mooring::SYSSTA(mooring::SS_MOORING) = 1;
+    model::SYSSTA(model::SS_MOORING) = 1;
     return istat == 0;
 }
 
@@ -112,8 +112,8 @@ BENCHMARK(BM_EQLSOLVE_Example)->Unit(benchmark::kMicrosecond);
 
 // The reference line: one segment, its elements as the characteristic gives them.
 void reference_line(int nel) {
-    MOORSYS = mooring::MoorsysArea{};
-    mooring::MOORDIM = mooring::MoordimArea{};
+    MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
     environment::reset_environment_data();
     frame::ERRCLR();
     const float dia = 0.1f, ea = 7.51e12f;
@@ -139,11 +139,11 @@ void reference_line(int nel) {
     MOORSYS.tpx3(1) = 0.0f;
     MOORSYS.x3ganc(1) = 200.0f;
     MOORSYS.tmax(1) = 5.0e6f;
-    mooring::MOORDIM.ncha() = 1;
+    model::MOORDIM.ncha() = 1;
     MOORSYS.iline(1) = 1;
     MOORSYS.lichar(1) = 1;
     MOORSYS.intact(1) = 1;
-    mooring::MOORDIM.nlin() = 1;
+    model::MOORDIM.nlin() = 1;
 }
 
 void BM_LICON1_ReferenceLine(benchmark::State& state) {

@@ -21,7 +21,7 @@
 
 namespace {
 
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 void segment(int is, float len, float dia, float ea, float uwiw, float watfac, float cdn, float cdl, int nel,
              float mbl) {
@@ -41,8 +41,8 @@ void segment(int is, float len, float dia, float ea, float uwiw, float watfac, f
 // The spread mooring: 8 lines at 45 degrees, one characteristic with two
 // levels, catenary method (2) or finite elements (3).
 void spread_mooring(int linpty) {
-    MOORSYS = mooring::MoorsysArea{};
-    mooring::MOORDIM = mooring::MoordimArea{};
+    MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
     environment::reset_environment_data();
     frame::ERRCLR();
     segment(1, 600.0f, 0.076f, 5.6e8f, 1100.0f, 0.87f, 2.4f, 1.15f, 30, 6.0e6f);   // bottom chain
@@ -60,7 +60,7 @@ void spread_mooring(int linpty) {
     MOORSYS.x3ganc(1) = 300.0f;
     MOORSYS.tmax(1) = 6.0e6f;
     MOORSYS.icompu(1) = 1;
-    mooring::MOORDIM.ncha() = 1;
+    model::MOORDIM.ncha() = 1;
     for (int il = 1; il <= 8; ++il) {
         const float a = 0.3f + 0.785398f * static_cast<float>(il - 1);
         MOORSYS.iline(il) = il;
@@ -73,7 +73,7 @@ void spread_mooring(int linpty) {
         MOORSYS.tpx1(il) = 40.0f * std::cos(a);
         MOORSYS.tpx2(il) = 20.0f * std::sin(a);
     }
-    mooring::MOORDIM.nlin() = 8;
+    model::MOORDIM.nlin() = 8;
 }
 
 void BM_LICON1_ChainWireChain(benchmark::State& state) {
@@ -119,17 +119,17 @@ void BM_INIMOOR_Example(benchmark::State& state) {
     float x1 = 0, x2 = 0, x3 = 0, head = 0;
     std::string text(72, ' ');
     int ierr = 0;
-    MOORSYS = mooring::MoorsysArea{};
-    mooring::MOORDIM = mooring::MoordimArea{};
+    MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
     environment::reset_environment_data();
-    mooring::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
+    sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
     plat::fio::close(10);
     if (ierr != 0) {
         state.SkipWithError("the example system was not read");
         return;
     }
     const std::array<float, 6> pos{x1, x2, x3, 0, 0, head};
-    const mooring::MoorsysArea read = MOORSYS;
+    const model::MoorsysArea read = MOORSYS;
     for (auto _ : state) {
         state.PauseTiming();
         MOORSYS = read;
@@ -138,7 +138,7 @@ void BM_INIMOOR_Example(benchmark::State& state) {
         linestatics::INIMOOR(istat, pos, 0);
         if (istat != 0) state.SkipWithError("INIMOOR failed");
     }
-    state.counters["lines"] = static_cast<double>(mooring::MOORDIM.nlin());
+    state.counters["lines"] = static_cast<double>(model::MOORDIM.nlin());
 }
 BENCHMARK(BM_INIMOOR_Example)->Unit(benchmark::kMillisecond);
 

@@ -164,7 +164,7 @@ void EQPOS(std::span<float> POSITION, std::span<const float, 3> REFPNT, std::spa
         ISTAT = ist;
         return;
     }
-    if (move == 1) mooring::SYSSTA(mooring::SS_STATIC_VALID) = 0;
+    if (move == 1) model::SYSSTA(model::SS_STATIC_VALID) = 0;
     int tofile = 0;
     ask("Results to file ?", 0, tofile, ist);
     if (ist < 0) {
@@ -190,7 +190,7 @@ void EQPOS(std::span<float> POSITION, std::span<const float, 3> REFPNT, std::spa
         for (int c : columns(n)) texts.push_back(plat::pad(kItemRp[static_cast<std::size_t>(c)], 64));
     }
     int lst = 0;
-    frame::LTS_PICK(values, texts, lst);
+    files::LTS_PICK(values, texts, lst);
     if (lst != 0) {
         frame::DVKERR("EQPOS", 11, "Number of values that can be saved is exceeded", 1, msgunit);
         ISTAT = -1;

@@ -21,7 +21,7 @@ void report(int unit, std::string_view text) { frame::DVKERR("FMMOOR", 1, text, 
 }  // namespace
 
 void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& ISTAT, std::span<float> TENS) {
-    using mooring::MOORSYS;
+    using model::MOORSYS;
     std::fill(FORCE.begin(), FORCE.end(), 0.0f);
     const std::size_t n = POS.size();
     const bool dof6 = n == 6;
@@ -31,7 +31,7 @@ void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& 
         return;
     }
     const float heading = n > 0 ? POS[n - 1] : 0.0f;
-    const int nlin = std::clamp(mooring::MOORING_PTRS.nlin, 0, mooring::MXLIN);
+    const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
 
     // A failure of a look-up shows in the application error flag: a flag left
     // set by an earlier failure is put aside for the sum and set again after.
@@ -47,14 +47,14 @@ void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& 
     std::vector<float> tline(static_cast<std::size_t>(nlin), 0.0f);
     for (int i = 1; i <= nlin; ++i) {
         const int il = MOORSYS.iline(i);
-        if (il < 1 || il > mooring::MXLIN) {
+        if (il < 1 || il > model::MXLIN) {
             report(IUNIT, plat::fio::format("(A,I6)", "Line number out of range:", il));
             ISTAT = -1;
             return;
         }
         if (MOORSYS.intact(il) == 0) continue;
         const int ic = MOORSYS.lichar(il);
-        if (ic < 1 || ic > mooring::MXCHA) {
+        if (ic < 1 || ic > model::MXCHA) {
             report(IUNIT, plat::fio::format("(A,I6,A,I4)", "Line characteristic number out of range:", ic,
                                             " for line", il));
             ISTAT = -1;

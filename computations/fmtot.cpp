@@ -103,7 +103,7 @@ void FMTOT(std::span<float> FORCE, std::span<const float> STATE, std::span<const
         FMHYDR(hyd, s6, h);
     }
 
-    if (mooring::SYSSTA(mooring::SS_MOORING) != 0) {
+    if (model::SYSSTA(model::SS_MOORING) != 0) {
         int ms = 0;
         FMMOOR(state, part(moor), IUNIT, ms, TENS);
         if (ms < 0) {

@@ -19,7 +19,7 @@ std::size_t at(int k) { return static_cast<std::size_t>(k - 1); }
 }  // namespace
 
 LineTables moorsys_tables(int lev) {
-    using mooring::MOORSYS;
+    using model::MOORSYS;
     return LineTables{&MOORSYS.tenslc, &MOORSYS.txlc, &MOORSYS.susplc, &MOORSYS.tenalc, &MOORSYS.xllc, lev};
 }
 

@@ -127,7 +127,7 @@ void not_in_build(int u, int item, int& ierr) {
     if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) ierr = -1;
 }
 
-bool lines_or_thrusters() { return mooring::MOORDIM.nlin() > 0 || mooring::THRDAT.nthr > 0; }
+bool lines_or_thrusters() { return model::MOORDIM.nlin() > 0 || model::THRDAT.nthr > 0; }
 
 }  // namespace
 
@@ -141,10 +141,10 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
     Kept& k = g_kept;
     auto keep_copies = [&] { k.copies = {POSITION[0], POSITION[1], POSITION[2], POSITION[5]}; };
     keep_copies();
-    mooring::SYSSTA(mooring::SS_STATIC_VALID) = 0;
-    mooring::MOOPTR();
-    const int nlin = std::clamp(mooring::MOORING_PTRS.nlin, 0, mooring::MXLIN);
-    const int lmax = nlin > 0 ? mooring::MOORSYS.iline(nlin) : 0;
+    model::SYSSTA(model::SS_STATIC_VALID) = 0;
+    model::MOOPTR();
+    const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
+    const int lmax = nlin > 0 ? model::MOORSYS.iline(nlin) : 0;
 
     static_external_forces(POSITION, DOF6, REFPNT, UNITS, k.force);
 
@@ -182,7 +182,7 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
             case OPTIMUM_FORCES:
                 if (!lines_or_thrusters()) {
                     no_system_warning(prunit);
-                    frame::GRTC(inunit, prunit, 1);
+                    files::GRTC(inunit, prunit, 1);
                     break;
                 }
                 run(isel == RESTORING ? actions.restoring_force : actions.optimum_forces, isel);
@@ -207,7 +207,7 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
                 pos.put();
                 if (checked()) return;
                 keep_copies();
-                if (mooring::SYSSTA(mooring::SS_STATIC_VALID) == 0)
+                if (model::SYSSTA(model::SS_STATIC_VALID) == 0)
                     static_external_forces(POSITION, DOF6, REFPNT, UNITS, k.force);
                 break;
             }
@@ -247,12 +247,12 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
             case TRANSIENT:
                 if (frame::VESSEL_DAT.mass_present == 0 || frame::VESSEL_DAT.ccur_present == 0) {
                     no_mass_warning(prunit);
-                    frame::GRTC(inunit, prunit, 1);
+                    files::GRTC(inunit, prunit, 1);
                     break;
                 }
                 run(actions.transient_motion, isel);
                 if (IERR < 0 && dialogue::VORNGET(dialogue::vp::IBATCH) != 0) return;
-                if (mooring::SYSSTA(mooring::SS_STATIC_VALID) == 0)
+                if (model::SYSSTA(model::SS_STATIC_VALID) == 0)
                     static_external_forces(POSITION, DOF6, REFPNT, UNITS, k.force);
                 break;
             case TO_SYSTEM: IBRANCH = 1; return;

@@ -25,7 +25,7 @@
 namespace computations {
 
 namespace fio = plat::fio;
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 namespace {
 
@@ -35,12 +35,12 @@ const float kDeg = 180.0f / kPi;
 int unit_at(std::span<const int> u, std::size_t k, int fallback) { return k <= u.size() ? u[k - 1] : fallback; }
 
 // The per-line columns of MOORSYS, indexed by line number - 1.
-std::span<float> rcol(int c) { return MOORSYS.linrea.span_at(mooring::MXLIN, 1, c); }
-std::span<int> icol(int c) { return MOORSYS.linint.span_at(mooring::MXLIN, 1, c); }
+std::span<float> rcol(int c) { return MOORSYS.linrea.span_at(model::MXLIN, 1, c); }
+std::span<int> icol(int c) { return MOORSYS.linint.span_at(model::MXLIN, 1, c); }
 std::size_t at(int il) { return static_cast<std::size_t>(il - 1); }
-bool valid_line(int il) { return il >= 1 && il <= mooring::MXLIN; }
+bool valid_line(int il) { return il >= 1 && il <= model::MXLIN; }
 
-int line_count() { return std::clamp(mooring::MOORING_PTRS.nlin, 0, mooring::MXLIN); }
+int line_count() { return std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN); }
 
 // The evaluation mode of the entry evaluation of the 3-degree-of-freedom
 // move: 0 at program start, 3 once a trial has been evaluated.
@@ -108,7 +108,7 @@ int ask_coordinate(std::string_view prompt, std::string_view wrong, float& value
 // Offers ITEMS to the long-term store; returns the status of LTS_PICK.
 int offer(const std::vector<float>& v, const std::vector<std::string>& t) {
     int st = 0;
-    frame::LTS_PICK(v, t, st);
+    files::LTS_PICK(v, t, st);
     return st;
 }
 
@@ -135,7 +135,7 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
     const int nlin = line_count();
     const std::span<const int> ilist = MOORSYS.iline.all().subspan(0, static_cast<std::size_t>(nlin));
     const LineTables tab = moorsys_tables(1);
-    const std::span<const int> npocha = MOORSYS.chaint.span_at(mooring::MXCHA, 1, 2);
+    const std::span<const int> npocha = MOORSYS.chaint.span_at(model::MXCHA, 1, 2);
     auto xwinch = rcol(11), tpx1 = rcol(7), tpx2 = rcol(8), x1ganc = rcol(9), x2ganc = rcol(10);
     auto alfa = rcol(1), tens = rcol(2), tensx = rcol(3), xhor = rcol(4), suspl = rcol(5);
     std::span<float> tensa = MOORSYS.tanchl.all();
@@ -181,11 +181,11 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
     const float headn = hdeg / kDeg;
 
     // 7-10. The lines at the new position, and the winch runs.
-    const bool lines = mooring::SYSSTA(mooring::SS_MOORING) > 0;
+    const bool lines = model::SYSSTA(model::SS_MOORING) > 0;
     std::array<int, 2> iaux{};
     int ifile = 0, iresu_q = 0, idef = 0, run = 0;
-    std::vector<float> t_alfa(mooring::MXLIN), t_tens(mooring::MXLIN), t_tensx(mooring::MXLIN),
-        t_tensa(mooring::MXLIN), t_susp(mooring::MXLIN), t_xhor(mooring::MXLIN);
+    std::vector<float> t_alfa(model::MXLIN), t_tens(model::MXLIN), t_tensx(model::MXLIN),
+        t_tensa(model::MXLIN), t_susp(model::MXLIN), t_xhor(model::MXLIN);
     int nrun = 0, nfix = 0;
     if (lines) {
         dialogue::WRTEXT(0, 0, "If winches are run the line tensions will not be changed.");
@@ -293,14 +293,14 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
                 }
             }
         }
-        mooring::SYSSTA(mooring::SS_STATIC_VALID) = 0;
+        model::SYSSTA(model::SS_STATIC_VALID) = 0;
         X1 = x1n;
         X2 = x2n;
         HEAD = headn;
     }
 
     // 15. The long-term store.
-    if (!frame::LTS_FLAG()) return;
+    if (!files::LTS_FLAG()) return;
     if (lines && nlin > 0) {
         std::vector<float> v;
         std::vector<std::string> t;
@@ -381,13 +381,13 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
     }
 
     // The lines at the new position, kept apart until the move is accepted.
-    const bool lines = mooring::SYSSTA(mooring::SS_MOORING) > 0;
-    std::vector<float> gdir(mooring::MXLIN, 0.0f), ttens(mooring::MXLIN, 0.0f);
+    const bool lines = model::SYSSTA(model::SS_MOORING) > 0;
+    std::vector<float> gdir(model::MXLIN, 0.0f), ttens(model::MXLIN, 0.0f);
     if (lines) {
         for (const int il : ilist) {
             if (!valid_line(il)) continue;
             const int ic = MOORSYS.lichar(il);
-            if (ic < 1 || ic > mooring::MXCHA) continue;
+            if (ic < 1 || ic > model::MXCHA) continue;
             const std::array<float, 3> fl{MOORSYS.tpx1(il), MOORSYS.tpx2(il), MOORSYS.tpx3(ic)};
             const std::array<float, 3> anc{MOORSYS.x1ganc(il), MOORSYS.x2ganc(il), MOORSYS.x3ganc(ic)};
             float xh = 0.0f, dir = 0.0f, zl = 0.0f;
@@ -455,11 +455,11 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
                 MOORSYS.tens(il) = ttens[at(il)];
             }
         }
-        mooring::SYSSTA(mooring::SS_STATIC_VALID) = 0;
+        model::SYSSTA(model::SS_STATIC_VALID) = 0;
         std::copy(pn.begin(), pn.end(), POS.begin());
     }
 
-    if (!frame::LTS_FLAG()) return;
+    if (!files::LTS_FLAG()) return;
     if (lines && nlin > 0) {
         std::vector<float> v;
         std::vector<std::string> t;

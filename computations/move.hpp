@@ -5,8 +5,8 @@
 // present state of the run.
 //
 //     int ist = 0;
-//     computations::MOVE(pos3, mooring::REFPNT.x, frame::UNITNO.unit_list(), ist);   // X1, X2, heading
-//     computations::MOVE(pos6, mooring::REFPNT.x, frame::UNITNO.unit_list(), ist);   // 6 components
+//     computations::MOVE(pos3, model::REFPNT.x, frame::UNITNO.unit_list(), ist);   // X1, X2, heading
+//     computations::MOVE(pos6, model::REFPNT.x, frame::UNITNO.unit_list(), ist);   // 6 components
 //
 // Units: the unit list of the menu (element 1 input, 2 print, 4 report,
 // 11 message unit).  Positions in m and rad; the dialogue shows degrees.

@@ -33,7 +33,7 @@ bool print(int u, int msgunit, const std::array<float, 6>& pos, int& ierr) {
     fio::write(u, "(1X,2A)", "! Surge comp.! Sway comp. ! Heave comp.! Roll comp. ! Pitch comp.", "!  Yaw comp. !");
     fio::write(u, "(1X,2A)", "!    (kN)    !    (kN)    !    (kN)    !  (kNm)     !   (kNm)    ", "!   (kNm)    !");
     fio::write(u, "(1X,2A)", "!------------!------------!------------!------------!------------", "!------------!");
-    if (mooring::SYSSTA(mooring::SS_MOORING) == 0) {
+    if (model::SYSSTA(model::SS_MOORING) == 0) {
         dialogue::WRTEXT(1, 0, "  No mooring system exists");
         return false;
     }

@@ -27,14 +27,14 @@
 namespace computations {
 
 namespace fio = plat::fio;
-using mooring::MOORSYS;
-using mooring::THRDAT;
+using model::MOORSYS;
+using model::THRDAT;
 
 namespace {
 
 int unit_at(std::span<const int> u, std::size_t k, int fallback) { return k <= u.size() ? u[k - 1] : fallback; }
-std::span<float> rcol(int c) { return MOORSYS.linrea.span_at(mooring::MXLIN, 1, c); }
-std::span<int> icol(int c) { return MOORSYS.linint.span_at(mooring::MXLIN, 1, c); }
+std::span<float> rcol(int c) { return MOORSYS.linrea.span_at(model::MXLIN, 1, c); }
+std::span<int> icol(int c) { return MOORSYS.linint.span_at(model::MXLIN, 1, c); }
 
 // The resultant of the given thrust of the positioning thrusters (flag 1).
 void thrust_sum(float& fx, float& fy, float& mz) {
@@ -46,8 +46,8 @@ void thrust_sum(float& fx, float& fy, float& mz) {
 void look(int iwrite, int il, float x, int mode, const plat::Array3<float>& xt, const plat::Array3<float>& y1,
           const plat::Array3<float>& y2, float& r1, float& r2, int iin, int iout) {
     const int np = MOORSYS.npocha(MOORSYS.lichar(il));
-    const auto cx = xt.span_at(mooring::MXPOCH, 1, 1, il), c1 = y1.span_at(mooring::MXPOCH, 1, 1, il),
-               c2 = y2.span_at(mooring::MXPOCH, 1, 1, il);
+    const auto cx = xt.span_at(model::MXPOCH, 1, 1, il), c1 = y1.span_at(model::MXPOCH, 1, 1, il),
+               c2 = y2.span_at(model::MXPOCH, 1, 1, il);
     float r3 = 0.0f, r4 = 0.0f;
     int ipos = 0, ist = 0;
     r1 = 0.0f;
@@ -66,20 +66,20 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
     const int iin = unit_at(IUNIT, 1, 5), iscr = unit_at(IUNIT, 2, 6), irep = unit_at(IUNIT, 4, 20);
     const int imsg = unit_at(IUNIT, 11, 6);
     const float deg = 180.0f / PI;
-    const int nlin = std::clamp(mooring::MOORING_PTRS.nlin, 0, mooring::MXLIN);
-    const int nt = std::clamp(THRDAT.nthr, 0, mooring::MXTHR);
+    const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
+    const int nt = std::clamp(THRDAT.nthr, 0, model::MXTHR);
     std::vector<int> ilist;
     for (int k = 1; k <= nlin; ++k)
-        if (MOORSYS.iline(k) >= 1 && MOORSYS.iline(k) <= mooring::MXLIN) ilist.push_back(MOORSYS.iline(k));
+        if (MOORSYS.iline(k) >= 1 && MOORSYS.iline(k) <= model::MXLIN) ilist.push_back(MOORSYS.iline(k));
     const int nl = static_cast<int>(ilist.size());
     auto intact = [](int il) { return MOORSYS.intact(il) != 0; };
 
     // 3-4. The holding force at the present position.
-    std::vector<float> scratch_t(mooring::MXLIN), scratch_a(mooring::MXLIN), scratch_s(mooring::MXLIN);
+    std::vector<float> scratch_t(model::MXLIN), scratch_a(model::MXLIN), scratch_s(model::MXLIN);
     float gx = 0.0f, gy = 0.0f, hm = 0.0f, tmax = 0.0f;
     int lmax = 0;
     LINTEN(1, X1, X2, HEAD, rcol(11), rcol(7), rcol(8), rcol(9), rcol(10), moorsys_tables(1),
-           MOORSYS.chaint.span_at(mooring::MXCHA, 1, 2), nl, ilist, icol(1), icol(4), iin, iscr, PI, rcol(4), rcol(1),
+           MOORSYS.chaint.span_at(model::MXCHA, 1, 2), nl, ilist, icol(1), icol(4), iin, iscr, PI, rcol(4), rcol(1),
            scratch_t, rcol(3), scratch_a, scratch_s, gx, gy, hm, tmax, lmax);
     float hx = 0.0f, hy = 0.0f;
     frame::ROTATE(gx, gy, HEAD, hx, hy);
@@ -212,7 +212,7 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
            counts, at, w, x0, xs, p, ost);
     if (ost < 0) {
         fio::write(iscr, "(/,/,5X,A,/,5X,A)", "*** ERROR ***", "Singular matrix. No solution can be found");
-        frame::GRTC(iin, iscr, 1);
+        files::GRTC(iin, iscr, 1);
         return;
     }
     // A positioning thruster of weight 0 takes no share: its thrust is 0 in the balance.
@@ -234,7 +234,7 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
         if (neg) {
             fio::write(iscr, "(/,/,5X,A,/,5X,A,/,5X,A)", "*** WARNING ***", "Difficult to find a solution",
                        "Try to increase pretension level");
-            frame::GRTC(iin, iscr, 1);
+            files::GRTC(iin, iscr, 1);
         }
     }
 
@@ -311,7 +311,7 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
             idef = 1;
             dialogue::YESNO(ifile, iresu, iaux, "Continue with these thruster forces ?", idef, keep_thr, ist);
             if (ist < 0) return;
-            if (frame::LTS_FLAG()) {
+            if (files::LTS_FLAG()) {
                 std::vector<float> v;
                 std::vector<std::string> t;
                 for (int i = 1; i <= nt; ++i) {
@@ -322,7 +322,7 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
                     t.push_back(fio::format("(A,I2,A)", "Thruster", i, " Dir. (deg.) rel. vessel"));
                 }
                 int lst = 0;
-                frame::LTS_PICK(v, t, lst);
+                files::LTS_PICK(v, t, lst);
                 if (lst == -1) frame::DVKERR("OPTADM", 11, "Number of values to be saved is exceeded", 1, imsg);
             }
         }
@@ -330,7 +330,7 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
             idef = 1;
             dialogue::YESNO(ifile, iresu, iaux, "Continue with these line tensions ?", idef, keep_lin, ist);
             if (ist < 0) return;
-            if (frame::LTS_FLAG()) {
+            if (files::LTS_FLAG()) {
                 std::vector<float> v;
                 std::vector<std::string> t;
                 for (const int il : ilist) {
@@ -349,7 +349,7 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
                     t.push_back(fio::format("(A,I2,A)", "Winch", il, " Total run length (m)"));
                 }
                 int lst = 0;
-                frame::LTS_PICK(v, t, lst);
+                files::LTS_PICK(v, t, lst);
                 if (lst == -1) frame::DVKERR("OPTADM", 11, "Number of values to be saved is exceeded", 1, imsg);
             }
         }

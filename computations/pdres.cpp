@@ -196,7 +196,7 @@ void MOORING_STIFFNESS(std::span<const float, 6> POS, std::array<std::array<floa
     const std::array<float, 6> delta{2.0f, 2.0f, 2.0f, d_ang, d_ang, d_ang};
     const frame::Vec3 body = frame::ROTRP3(frame::ROTG2V(frame::Vec3{POS[0], POS[1], POS[2]}, POS[5]), POS[3], POS[4]);
     const std::array<float, 6> p{body[0], body[1], body[2], POS[3], POS[4], POS[5]};
-    std::array<float, mooring::MXLIN> tens{};
+    std::array<float, model::MXLIN> tens{};
 
     // The mooring force at body position Q, in the vessel axes of the present position.
     auto force_at = [&](const std::array<float, 6>& q, std::array<float, 6>& h) {
@@ -254,7 +254,7 @@ void PDRES(bool DOF6, std::span<const float, 6> POS) {
     // The dialogue.
     int ifile = 0, iresu = 0, ist = 0, ians = 0;
     std::array<int, 2> iaux{};
-    if (mooring::THRDAT.nthr > 0) {
+    if (model::THRDAT.nthr > 0) {
         int idef = 1;
         dialogue::YESNO(ifile, iresu, iaux, "Include forces from thrusters ? ", idef, ians, ist);
         if (ist < 0) return;
@@ -276,11 +276,11 @@ void PDRES(bool DOF6, std::span<const float, 6> POS) {
     }
 
     // The 11 points.
-    const int nlin = std::clamp(mooring::MOORING_PTRS.nlin, 0, mooring::MXLIN);
+    const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
     std::vector<int> ilist(static_cast<std::size_t>(nlin));
-    for (int k = 1; k <= nlin; ++k) ilist[static_cast<std::size_t>(k - 1)] = mooring::MOORSYS.iline(k);
+    for (int k = 1; k <= nlin; ++k) ilist[static_cast<std::size_t>(k - 1)] = model::MOORSYS.iline(k);
     c.tension.assign(static_cast<std::size_t>(nlin * NRES), 0.0f);
-    std::array<float, mooring::MXLIN> tens{};
+    std::array<float, model::MXLIN> tens{};
     const float step = maxval / 10.0f;
     const float d = c.direction / kDeg, co = std::cos(d), si = std::sin(d);
     const float step_rad = step / kDeg;
@@ -294,7 +294,7 @@ void PDRES(bool DOF6, std::span<const float, 6> POS) {
         r[5] = 0.0f;
         for (int k = 0; k < nlin; ++k) {
             const int il = ilist[static_cast<std::size_t>(k)];
-            const float t = il >= 1 && il <= mooring::MXLIN ? tens[static_cast<std::size_t>(il - 1)] : 0.0f;
+            const float t = il >= 1 && il <= model::MXLIN ? tens[static_cast<std::size_t>(il - 1)] : 0.0f;
             c.tension[static_cast<std::size_t>(k * NRES + i)] = t;
             if (t > tmax) {
                 tmax = t;

@@ -23,7 +23,7 @@
 namespace computations {
 
 namespace fio = plat::fio;
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 namespace {
 
@@ -55,7 +55,7 @@ struct LineWork {
 // One-level look-up in line IL's table: the ordinate column Y at abscissa X in column XT.
 float lookup(int il, float x, const plat::Array3<float>& xt, const plat::Array3<float>& y, int iin, int iout) {
     const int np = MOORSYS.npocha(MOORSYS.lichar(il));
-    const auto colx = xt.span_at(mooring::MXPOCH, 1, 1, il), coly = y.span_at(mooring::MXPOCH, 1, 1, il);
+    const auto colx = xt.span_at(model::MXPOCH, 1, 1, il), coly = y.span_at(model::MXPOCH, 1, 1, il);
     float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
     int ipos = 0, ist = 0;
     linestatics::XLTEN(0, il, x, 1, coly, coly, coly, coly, colx, np, r1, r2, r3, r4, ipos, iin, iout, ist);
@@ -68,7 +68,7 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
     const int iin = unit_at(IUNIT, 1, 5), iscr = unit_at(IUNIT, 2, 6), irep = unit_at(IUNIT, 4, 20);
     const int imsg = unit_at(IUNIT, 11, 6);
     const float deg = 180.0f / PI;
-    const int nlin = std::clamp(mooring::MOORING_PTRS.nlin, 0, mooring::MXLIN);
+    const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
 
     // 1. The external force.
     const std::array<std::string, 4> head_lines{
@@ -87,7 +87,7 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
     for (int k = 1; k <= nlin; ++k) {
         LineWork lw;
         lw.il = MOORSYS.iline(k);
-        if (lw.il < 1 || lw.il > mooring::MXLIN) continue;
+        if (lw.il < 1 || lw.il > model::MXLIN) continue;
         lw.inuse = MOORSYS.intact(lw.il) != 0 && MOORSYS.iwirun(lw.il) == 1;
         nuse += lw.inuse ? 1 : 0;
         lastnum = lw.il;
@@ -144,7 +144,7 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
     float tabmax = 0.0f;
     if (!w.empty()) {
         const int il1 = w.front().il;
-        const int np = std::clamp(MOORSYS.npocha(MOORSYS.lichar(il1)), 0, mooring::MXPOCH);
+        const int np = std::clamp(MOORSYS.npocha(MOORSYS.lichar(il1)), 0, model::MXPOCH);
         for (int i = 1; i <= np; ++i) tabmax = std::max(tabmax, MOORSYS.tenslc(i, 1, il1));
     }
     const float dtmax = 5.0f * tabmax;
@@ -332,9 +332,9 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
         }
         const int il = lw.il;
         const int np = MOORSYS.npocha(MOORSYS.lichar(il));
-        const auto tx = MOORSYS.txlc.span_at(mooring::MXPOCH, 1, 1, il);
-        const auto ts = MOORSYS.tenslc.span_at(mooring::MXPOCH, 1, 1, il);
-        const auto xl = MOORSYS.xllc.span_at(mooring::MXPOCH, 1, 1, il);
+        const auto tx = MOORSYS.txlc.span_at(model::MXPOCH, 1, 1, il);
+        const auto ts = MOORSYS.tenslc.span_at(model::MXPOCH, 1, 1, il);
+        const auto xl = MOORSYS.xllc.span_at(model::MXPOCH, 1, 1, il);
         float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
         int ipos = 0, xst = 0;
         linestatics::XLTEN(1, il, lw.t, 2, ts, xl, xl, xl, tx, np, r1, r2, r3, r4, ipos, iin, iscr, xst);
@@ -387,7 +387,7 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
     }
 
     // 23. The long-term store.
-    if (!frame::LTS_FLAG()) return;
+    if (!files::LTS_FLAG()) return;
     std::vector<float> v;
     std::vector<std::string> t;
     for (const auto& lw : w) {
@@ -398,7 +398,7 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
         t.push_back(fio::format("('Winch',I2,' Total run length (m)')", lw.il));
     }
     int lst = 0;
-    frame::LTS_PICK(v, t, lst);
+    files::LTS_PICK(v, t, lst);
     if (lst == -1) frame::DVKERR("TENOPT", 11, "Max number of values to be saved is exceeded", 1, imsg);
 }
 

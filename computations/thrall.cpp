@@ -103,7 +103,7 @@ private:
 
 // The thruster data and the mask that a set-up depends on.
 std::vector<float> setup_key(std::span<const int, 3> mask) {
-    const auto& th = mooring::THRDAT;
+    const auto& th = model::THRDAT;
     const int nt = std::clamp(th.nthr, 0, MXALLOC);
     std::vector<float> key{static_cast<float>(nt), static_cast<float>(mask[0]), static_cast<float>(mask[1]),
                            static_cast<float>(mask[2])};
@@ -228,8 +228,8 @@ void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, int
 }
 
 void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieved, int iunit, int& istat) {
-    auto& th = mooring::THRDAT;
-    const auto& ata = mooring::ATADAT;
+    auto& th = model::THRDAT;
+    const auto& ata = model::ATADAT;
     auto& s = THRALC;
     std::vector<float> key = setup_key(ata.dpmask);
     if (key != s.key) s.isetup = 0;

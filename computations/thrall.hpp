@@ -21,7 +21,7 @@
 namespace computations {
 
 /// Thrusters the allocation tables take.
-inline constexpr int MXALLOC = mooring::MXTHR;
+inline constexpr int MXALLOC = model::MXTHR;
 
 /// THRALC: the allocation state kept between allocations.
 struct ThralcArea {

@@ -211,12 +211,12 @@ bool EnvDialogue::group(std::span<const float> values, const std::vector<std::st
     // would read a unit that is no longer open.
     const bool feeding = fed && dialogue::VORNGET(dialogue::vp::MACLEV) == g_caller[0] + 1 &&
                          dialogue::VORNGET(dialogue::vp::MACIN) == 1;
-    if (frame::LTS_FLAG()) {
+    if (files::LTS_FLAG()) {
         if (fed) MACBACK();
         std::vector<std::string> items;
         for (const auto& t : texts) items.push_back(plat::pad(t, 64));
         int st = 0;
-        frame::LTS_PICK(values, items, st);
+        files::LTS_PICK(values, items, st);
         if (st != 0) {
             frame::DVKERR("DEFENV", 11, "Number of values to be saved is exceeded", 1, frame::UNITNO(1));
             return false;

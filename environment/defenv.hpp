@@ -6,7 +6,7 @@
 // own:
 //
 //     int four[4] = {0, 0, 0, 0};
-//     environment::DEFENV(mooring::SYSSTA(mooring::SS_STATIC_VALID), four);
+//     environment::DEFENV(sysdef::SYSSTA(sysdef::SS_STATIC_VALID), four);
 //     int feed[4] = {1, dialogue::VORNGET(8), dialogue::VORNGET(11), dialogue::VORNGET(12)};
 //     environment::DEFENV(ivalid, feed);
 #pragma once

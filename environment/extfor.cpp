@@ -294,19 +294,19 @@ void EXTFOR(std::span<const float> state, std::span<const float, 3> refpnt, std:
             r.origin[static_cast<std::size_t>(s)] = {a[0], a[1], a[2], 0.0f, 0.0f, 0.0f};
         }
     }
-    r.thrust = mooring::SYSSTA(mooring::SS_THRUSTERS) == 1 || mooring::SYSSTA(mooring::SS_ATA) > 0;
+    r.thrust = model::SYSSTA(model::SS_THRUSTERS) == 1 || model::SYSSTA(model::SS_ATA) > 0;
 
     int ifile = 0, iresu = 0;
-    frame::GETFR(ifile, iresu);
+    files::GETFR(ifile, iresu);
     if (iresu <= 0) return;
     print_static_external_forces(msgunit, r);
     int iaux[2] = {0, 0};
     int iresu2 = iresu, idef = 0, ians = 0, ist = 0;
     dialogue::YESNO(ifile, iresu2, iaux, "Result to file ?", idef, ians, ist);
     if (ians == 1) print_static_external_forces(repunit, r);
-    mooring::SYSSTA(mooring::SS_STATIC_VALID) = 1;
+    model::SYSSTA(model::SS_STATIC_VALID) = 1;
 
-    if (!frame::LTS_FLAG()) return;
+    if (!files::LTS_FLAG()) return;
     // List 1: the arrays about the origin; list 2: the records about the reference point.
     std::vector<float> values(24, 0.0f);
     std::vector<std::string> texts;
@@ -335,7 +335,7 @@ void EXTFOR(std::span<const float> state, std::span<const float, 3> refpnt, std:
     }
     for (auto& t : texts) t = plat::pad(t, 64);
     int st = 0;
-    frame::LTS_PICK(values, std::span<const std::string>(texts.data(), static_cast<std::size_t>(nitem)), st);
+    files::LTS_PICK(values, std::span<const std::string>(texts.data(), static_cast<std::size_t>(nitem)), st);
     if (st != 0) report_full_store(msgunit);
 
     std::fill(values.begin(), values.end(), 0.0f);
@@ -366,7 +366,7 @@ void EXTFOR(std::span<const float> state, std::span<const float, 3> refpnt, std:
     }
     for (auto& t : texts) t = plat::pad(t, 64);
     st = 0;
-    frame::LTS_PICK(values, std::span<const std::string>(texts.data(), static_cast<std::size_t>(nitem)), st);
+    files::LTS_PICK(values, std::span<const std::string>(texts.data(), static_cast<std::size_t>(nitem)), st);
     if (st != 0) report_full_store(msgunit);
 }
 

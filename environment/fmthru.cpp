@@ -58,7 +58,7 @@ void DPFOR(std::span<const float, 3> pos, std::span<const float, 3> vel, std::sp
 
 void DPFOTH(std::span<const float, 3> pos, std::span<const float, 3> vel, int iswi, std::span<float, 3> f,
             int iunit, int& istat) {
-    const auto& ata = mooring::ATADAT;
+    const auto& ata = model::ATADAT;
     std::array<float, 3> fc{};
     DPFOR(pos, vel, std::span<const float, 9>(ata.atastf.data(), 9), std::span<const float, 9>(ata.atadmp.data(), 9),
           ata.atagrf, ata.atavrf, ata.atafst, fc);
@@ -93,12 +93,12 @@ void FMTHRU(std::span<const float> state, std::span<const float> velocity, std::
     const std::size_t nf = std::min(n, force.size());
     std::fill(force.begin(), force.end(), 0.0f);
     std::vector<float> a(n, 0.0f), b(n, 0.0f);
-    const auto& th = mooring::THRDAT;
-    const int nt = std::clamp(th.nthr, 0, mooring::MXTHR);
-    if (mooring::SYSSTA(mooring::SS_THRUSTERS) != 0 && nt > 0)
+    const auto& th = model::THRDAT;
+    const int nt = std::clamp(th.nthr, 0, model::MXTHR);
+    if (model::SYSSTA(model::SS_THRUSTERS) != 0 && nt > 0)
         THRSUM(nt, th.tforce.all(), th.tdir.all(), th.ttpx1.all(), th.ttpx2.all(), th.ithrdp.all(), 1, a[0], a[1],
                a[n - 1]);
-    const int iswi = mooring::SYSSTA(mooring::SS_ATA);
+    const int iswi = model::SYSSTA(model::SS_ATA);
     if (iswi > 0) {
         auto vel = [&](std::size_t k) { return k < velocity.size() ? velocity[k] : 0.0f; };
         const std::array<float, 3> pos{state[0], state[1], state[n - 1]};

@@ -108,7 +108,7 @@ void FMFIX(std::span<float> force, std::span<const float> state) {
     std::vector<float> f(n, 0.0f);
     const std::size_t np = n == 6 ? 3 : 2;
     std::array<float, 3> p{};
-    mooring::get_fixedforce(std::span<float>(f), std::span<float>(p.data(), np));
+    model::get_fixedforce(std::span<float>(f), std::span<float>(p.data(), np));
     if (frame::ERRGET() || (n != 3 && n != 6) || state.size() < n) return;
     if (n == 6) {
         const frame::Vec3 ft = frame::VECTIL({f[0], f[1], f[2]}, state[3], state[4], state[5]);

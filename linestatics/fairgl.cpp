@@ -23,7 +23,7 @@ void FAIRGL(const std::array<float, 3>& FL, std::span<const float> POS, const st
         f = frame::ROTV2G(frame::Vec3{FL[0], FL[1], FL[2]}, POS[2]);
         f[0] += POS[0];
         f[1] += POS[1];
-        fdepth = mooring::MOORING_PTRS.zref + FL[2];
+        fdepth = model::MOORING_PTRS.zref + FL[2];
     } else {
         ISTAT = -1;
         return;
@@ -40,9 +40,9 @@ void LICONF(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int NCUR
             plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& FOURTH, float& XHOR,
             float& TTOP, float& THTOP, float& TY, float& TVTOP, float& SUSLEN, float& BOTLEN, float& TLOW, int IOPT,
             float& ATOP, int& IBTEL, int IUNIT, int& IERR) {
-    using mooring::MOORSYS;
-    const int ic = (IL >= 1 && IL <= mooring::MXLIN) ? MOORSYS.lichar(IL) : 0;
-    const int linpty = (ic >= 1 && ic <= mooring::MXCHA) ? MOORSYS.linpty(ic) : 0;
+    using model::MOORSYS;
+    const int ic = (IL >= 1 && IL <= model::MXLIN) ? MOORSYS.lichar(IL) : 0;
+    const int linpty = (ic >= 1 && ic <= model::MXCHA) ? MOORSYS.linpty(ic) : 0;
     if (linpty == 2) {
         LICON1(IL, IBCOND, DEPTH1, DEPTH2, IELMOD, 0, NCUR, ZCUR, VCUR1, VCUR2, XNODE, TNODE, ANODE, FOURTH, XHOR, TTOP,
                THTOP, TVTOP, SUSLEN, BOTLEN, TLOW, IOPT, ATOP, IBTEL, IUNIT, IERR);

@@ -23,10 +23,10 @@ void LINOK(int IL, int NLIN, std::span<const int> ILINE, int IREP, int IUNIT, in
 }
 
 bool LINGEO(int IL) {
-    using mooring::MOORSYS;
-    if (IL < 1 || IL > mooring::MXLIN) return false;
+    using model::MOORSYS;
+    if (IL < 1 || IL > model::MXLIN) return false;
     const int ic = MOORSYS.lichar(IL);
-    if (ic < 1 || ic > mooring::MXCHA) return false;
+    if (ic < 1 || ic > model::MXCHA) return false;
     const int m = MOORSYS.linpty(ic);
     return m == 2 || m == 3;
 }

@@ -90,7 +90,7 @@ void PRECAL(float watdep, std::span<const float, 6> pos, int iswitch, int& istat
 
     if (ifile >= 5) write_file(iscr);
 
-    if (mooring::SYSSTA(mooring::SS_MOORING) == 1) linestatics::INIMOOR(istat, pos, iswitch);
+    if (model::SYSSTA(model::SS_MOORING) == 1) linestatics::INIMOOR(istat, pos, iswitch);
 }
 
 }  // namespace motion

@@ -9,7 +9,7 @@
 //      system is initialised again (INIMOOR).
 //
 //     int istat = 0;
-//     motion::PRECAL(mooring::WATDEP, pos, 0, istat);   // 0, or negative
+//     motion::PRECAL(sysdef::WATDEP, pos, 0, istat);   // 0, or negative
 //
 // The pre-calculation itself (element data "wam.inp", viscous loads on the
 // slender hull elements) is not part of this build: a pending request is

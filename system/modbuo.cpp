@@ -9,7 +9,7 @@
 #include "system/modsys_util.hpp"
 #include "system/selcha.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 using namespace dlg;
 
@@ -155,14 +155,14 @@ void MODBUO(int mxbuoy, int& nbuoy, int ni, int nr, plat::Array2<int>& buoint, p
             if (isel == 3) {
                 wr(0, 0, {"Input to buoy number " + i3(ib)});
                 const int old = nfz(ib);
-                int n = within(old, 1, MXNFZ, 1);
+                int n = within(old, 1, model::MXNFZ, 1);
                 if ((ist = ask("Number of points in the force-vertical position table", 1.0f, 6.0f, n)) < 0) break;
-                n = std::clamp(n, 1, MXNFZ);
+                n = std::clamp(n, 1, model::MXNFZ);
                 // The table laid out anew for N points: positions, forces and
                 // the five coefficients after them, each kept where it exists.
                 std::array<float, 17> now{};
                 for (int j = 1; j <= 17; ++j) now[static_cast<std::size_t>(j - 1)] = item(j, ib);
-                if (old >= 1 && old <= MXNFZ) {
+                if (old >= 1 && old <= model::MXNFZ) {
                     std::array<float, 17> lay{};
                     for (int p = 1; p <= n; ++p) {
                         const bool kept = p <= old;
@@ -193,7 +193,7 @@ void MODBUO(int mxbuoy, int& nbuoy, int ni, int nr, plat::Array2<int>& buoint, p
                 check(ib);
             } else {
                 const int n = nfz(ib);
-                if (n < 1 || n > MXNFZ) {
+                if (n < 1 || n > model::MXNFZ) {
                     wr(0, 0, {"Number of points in the force table of buoy no. " + i3(ib) + " out of range"});
                     continue;
                 }
@@ -225,4 +225,4 @@ void MODBUO(int mxbuoy, int& nbuoy, int ni, int nr, plat::Array2<int>& buoint, p
     }
 }
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -9,7 +9,7 @@
 #include "platform/farray.hpp"
 #include "system/model/moorsys.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 /// Marks for recomputation (icompu := 1) every computed characteristic
 /// 1..NCHA (linpty 2 or 3) one of whose segments carries buoy IBUOY.
@@ -28,4 +28,4 @@ void MODBUO(int mxbuoy, int& nbuoy, int ni, int nr, plat::Array2<int>& buoint, p
             std::span<const int> linpty, std::span<const int> nseg, std::span<const int> iseg1, std::span<int> icompu,
             const plat::Array2<int>& segint, int nsegus, std::span<const int> units, int& istat);
 
-}  // namespace mooring
+}  // namespace sysdef

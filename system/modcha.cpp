@@ -10,14 +10,14 @@
 #include "system/modsys_util.hpp"
 #include "system/selcha.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 using namespace dlg;
 
 namespace {
 
-plat::Array3<float>& line_table(MoorsysArea& ms, int k) {
+plat::Array3<float>& line_table(model::MoorsysArea& ms, int k) {
     switch (k) {
         case 0: return ms.xllc;
         case 1: return ms.tenslc;
@@ -29,32 +29,32 @@ plat::Array3<float>& line_table(MoorsysArea& ms, int k) {
     }
 }
 
-int points(MoorsysArea& ms, int ic) { return std::clamp(ms.npocha(ic), 1, MXPOCH); }
-int levels(MoorsysArea& ms, int ic) { return std::clamp(ms.nvl(ic), 1, MXLEV); }
+int points(model::MoorsysArea& ms, int ic) { return std::clamp(ms.npocha(ic), 1, model::MXPOCH); }
+int levels(model::MoorsysArea& ms, int ic) { return std::clamp(ms.nvl(ic), 1, model::MXLEV); }
 
 /// The lines of the list, inside the arrays.
-std::vector<int> list_lines(MoorsysArea& ms, int nlin) {
+std::vector<int> list_lines(model::MoorsysArea& ms, int nlin) {
     std::vector<int> v;
-    for (int k = 1; k <= std::clamp(nlin, 0, MXLIN); ++k)
-        if (ms.iline(k) >= 1 && ms.iline(k) <= MXLIN) v.push_back(ms.iline(k));
+    for (int k = 1; k <= std::clamp(nlin, 0, model::MXLIN); ++k)
+        if (ms.iline(k) >= 1 && ms.iline(k) <= model::MXLIN) v.push_back(ms.iline(k));
     return v;
 }
 
 /// The lowest-numbered line of the list that uses IC and holds tables, 0 for none.
-int holder(MoorsysArea& ms, int nlin, int ic) {
+int holder(model::MoorsysArea& ms, int nlin, int ic) {
     int best = 0;
     for (const int il : list_lines(ms, nlin))
         if (ms.lichar(il) == ic && ms.lcflag(il) == 1 && (best == 0 || il < best)) best = il;
     return best;
 }
 
-void line_to_store(MoorsysArea& ms, int il, int ic) {
+void line_to_store(model::MoorsysArea& ms, int il, int ic) {
     for (int k = 0; k < 7; ++k)
-        for (int lev = 1; lev <= MXLEV; ++lev)
-            for (int p = 1; p <= MXPOCH; ++p) DIRTAB.tab[static_cast<std::size_t>(k)](p, lev, ic) = line_table(ms, k)(p, lev, il);
+        for (int lev = 1; lev <= model::MXLEV; ++lev)
+            for (int p = 1; p <= model::MXPOCH; ++p) DIRTAB.tab[static_cast<std::size_t>(k)](p, lev, ic) = line_table(ms, k)(p, lev, il);
 }
 
-void store_to_line(MoorsysArea& ms, int ic, int il) {
+void store_to_line(model::MoorsysArea& ms, int ic, int il) {
     const int np = points(ms, ic), nl = levels(ms, ic);
     for (int k = 0; k < 7; ++k)
         for (int lev = 1; lev <= nl; ++lev)
@@ -65,9 +65,9 @@ void store_to_line(MoorsysArea& ms, int ic, int il) {
 
 }  // namespace
 
-void capture_direct_tables(MoorsysArea& ms, int nlin, int ncha) {
+void capture_direct_tables(model::MoorsysArea& ms, int nlin, int ncha) {
     DIRTAB.stored.fill(0);
-    for (int ic = 1; ic <= std::clamp(ncha, 0, MXCHA); ++ic) {
+    for (int ic = 1; ic <= std::clamp(ncha, 0, model::MXCHA); ++ic) {
         if (ms.linpty(ic) != 1) continue;
         const int il = holder(ms, nlin, ic);
         if (il == 0) continue;
@@ -76,16 +76,16 @@ void capture_direct_tables(MoorsysArea& ms, int nlin, int ncha) {
     }
 }
 
-void spread_direct_table(MoorsysArea& ms, int nlin, int ic) {
-    if (ic < 1 || ic > MXCHA || DIRTAB.stored(ic) != 1) return;
+void spread_direct_table(model::MoorsysArea& ms, int nlin, int ic) {
+    if (ic < 1 || ic > model::MXCHA || DIRTAB.stored(ic) != 1) return;
     for (const int il : list_lines(ms, nlin))
         if (ms.lichar(il) == ic) store_to_line(ms, ic, il);
 }
 
-void restore_direct_tables(MoorsysArea& ms, int nlin, int ncha) {
+void restore_direct_tables(model::MoorsysArea& ms, int nlin, int ncha) {
     for (const int il : list_lines(ms, nlin)) {
         const int ic = ms.lichar(il);
-        if (ic < 1 || ic > std::min(ncha, MXCHA)) continue;
+        if (ic < 1 || ic > std::min(ncha, model::MXCHA)) continue;
         if (ms.linpty(ic) == 1 && ms.lcflag(il) == 0 && DIRTAB.stored(ic) == 1) store_to_line(ms, ic, il);
     }
 }
@@ -152,25 +152,25 @@ void MODLCT(int np, std::span<float> xllc, std::span<float> tenslc, std::span<fl
     }
 }
 
-void MODCHA(MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxlev, int mxseg, int mxsegc, int& nsegus,
+void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxlev, int mxseg, int mxsegc, int& nsegus,
             int& mxelem, int mxbuoy, float pi, std::span<const int> units, int& istat) {
     istat = 0;
     const int iunit = units.size() >= 2 ? units[1] : 6;
     const float raddeg = 180.0f / pi;
     // The limits never reach beyond the arrays of MOORSYS.
-    mxcha = std::clamp(mxcha, 0, MXCHA);
-    mxpoch = std::clamp(mxpoch, 3, MXPOCH);
-    mxlev = std::clamp(mxlev, 1, MXLEV);
-    mxseg = std::clamp(mxseg, 0, MXSEG);
-    mxsegc = std::clamp(mxsegc, 1, MXSEGC);
-    mxbuoy = std::clamp(mxbuoy, 0, MXBUOY);
+    mxcha = std::clamp(mxcha, 0, model::MXCHA);
+    mxpoch = std::clamp(mxpoch, 3, model::MXPOCH);
+    mxlev = std::clamp(mxlev, 1, model::MXLEV);
+    mxseg = std::clamp(mxseg, 0, model::MXSEG);
+    mxsegc = std::clamp(mxsegc, 1, model::MXSEGC);
+    mxbuoy = std::clamp(mxbuoy, 0, model::MXBUOY);
     (void)mxlev;
 
-    std::span<int> iseg1 = ms.chaint.span_at(MXCHA, 1, 4);
-    std::span<int> nseg = ms.chaint.span_at(MXCHA, 1, 3);
+    std::span<int> iseg1 = ms.chaint.span_at(model::MXCHA, 1, 4);
+    std::span<int> nseg = ms.chaint.span_at(model::MXCHA, 1, 3);
     std::vector<int> sel(static_cast<std::size_t>(std::max(mxcha, 1)), 0);
     auto valid = [&](int ic) { return ic >= 1 && ic <= std::min(ncha, mxcha); };
-    auto block_ok = [&](int ic) { return segment_block_ok(ic, iseg1, nseg, std::min(nsegus, MXSEG)); };
+    auto block_ok = [&](int ic) { return segment_block_ok(ic, iseg1, nseg, std::min(nsegus, model::MXSEG)); };
 
     auto update_nelt = [&](int ic) {
         int n = 0;
@@ -187,14 +187,14 @@ void MODCHA(MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxl
         if (!block_ok(ic)) return 0;
         for (int k = 1; k <= ms.nseg(ic); ++k) {
             int ist = 0;
-            MODSEG(k, ic, ifl, rfl, iseg1, NSEGTI, NSEGRE, ms.segint, ms.segrea, mxbuoy, iunit, ist);
+            MODSEG(k, ic, ifl, rfl, iseg1, model::NSEGTI, model::NSEGRE, ms.segint, ms.segrea, mxbuoy, iunit, ist);
             if (ist < 0) return ist;
         }
         return 0;
     };
     auto release = [&](int ic) {
         int ist = 0;
-        DELSEG(ic, iseg1, nseg, ncha, nsegus, NSEGTI, NSEGRE, ms.segint, ms.segrea, iunit, ist);
+        DELSEG(ic, iseg1, nseg, ncha, nsegus, model::NSEGTI, model::NSEGRE, ms.segint, ms.segrea, iunit, ist);
         ms.iseg1(ic) = 0;
         ms.nseg(ic) = 0;
     };
@@ -249,7 +249,7 @@ void MODCHA(MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxl
         }
         int ist = 0;
         const int np = points(ms, ic);
-        auto col = [&](int k) { return DIRTAB.tab[static_cast<std::size_t>(k)].span_at(MXPOCH, 1, 1, ic); };
+        auto col = [&](int k) { return DIRTAB.tab[static_cast<std::size_t>(k)].span_at(model::MXPOCH, 1, 1, ic); };
         MODLCT(np, col(0), col(1), col(2), col(5), col(6), iunit, ist);
         // What was entered reaches every line that uses the characteristic,
         // also when the dialogue stopped half-way.
@@ -365,8 +365,8 @@ void MODCHA(MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxl
                 const int n = create(t, nsrc);
                 for (int k = 0; k < n; ++k) {
                     const int from = ms.iseg1(src) + k, to = ms.iseg1(t) + k;
-                    for (int j = 1; j <= NSEGTI; ++j) ms.segint(j, to) = ms.segint(j, from);
-                    for (int j = 1; j <= NSEGRE; ++j) ms.segrea(j, to) = ms.segrea(j, from);
+                    for (int j = 1; j <= model::NSEGTI; ++j) ms.segint(j, to) = ms.segint(j, from);
+                    for (int j = 1; j <= model::NSEGRE; ++j) ms.segrea(j, to) = ms.segrea(j, from);
                 }
                 if (n < nsrc) update_nelt(t);
                 mxelem = std::max(mxelem, ms.nelt(t));
@@ -382,8 +382,8 @@ void MODCHA(MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxl
                 }
                 if (DIRTAB.stored(src) == 1) {
                     for (int k = 0; k < 7; ++k)
-                        for (int lev = 1; lev <= MXLEV; ++lev)
-                            for (int p = 1; p <= MXPOCH; ++p)
+                        for (int lev = 1; lev <= model::MXLEV; ++lev)
+                            for (int p = 1; p <= model::MXPOCH; ++p)
                                 DIRTAB.tab[static_cast<std::size_t>(k)](p, lev, t) =
                                     DIRTAB.tab[static_cast<std::size_t>(k)](p, lev, src);
                     DIRTAB.stored(t) = 1;
@@ -615,4 +615,4 @@ void MODCHA(MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxl
     }
 }
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -21,30 +21,30 @@
 #include "platform/farray.hpp"
 #include "system/model/moorsys.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 /// The copy of each directly given characteristic table, indexed (point,
 /// level, characteristic) like the seven tables of MOORSYS, in their order:
 /// xllc, tenslc, txlc, tylc, tzlc, susplc, tenalc.
 struct DirtabArea {
-    std::array<plat::Array3<float>, 7> tab{plat::Array3<float>{MXPOCH, MXLEV, MXCHA}, plat::Array3<float>{MXPOCH, MXLEV, MXCHA},
-                                           plat::Array3<float>{MXPOCH, MXLEV, MXCHA}, plat::Array3<float>{MXPOCH, MXLEV, MXCHA},
-                                           plat::Array3<float>{MXPOCH, MXLEV, MXCHA}, plat::Array3<float>{MXPOCH, MXLEV, MXCHA},
-                                           plat::Array3<float>{MXPOCH, MXLEV, MXCHA}};
-    plat::Array1<int> stored{MXCHA};   ///< 1: the characteristic's table is held here
+    std::array<plat::Array3<float>, 7> tab{plat::Array3<float>{model::MXPOCH, model::MXLEV, model::MXCHA}, plat::Array3<float>{model::MXPOCH, model::MXLEV, model::MXCHA},
+                                           plat::Array3<float>{model::MXPOCH, model::MXLEV, model::MXCHA}, plat::Array3<float>{model::MXPOCH, model::MXLEV, model::MXCHA},
+                                           plat::Array3<float>{model::MXPOCH, model::MXLEV, model::MXCHA}, plat::Array3<float>{model::MXPOCH, model::MXLEV, model::MXCHA},
+                                           plat::Array3<float>{model::MXPOCH, model::MXLEV, model::MXCHA}};
+    plat::Array1<int> stored{model::MXCHA};   ///< 1: the characteristic's table is held here
 };
 inline DirtabArea DIRTAB;
 
 /// Takes the table of every directly given characteristic 1..NCHA from the
 /// lowest-numbered line of the list ILINE(1..NLIN) that uses it and holds
 /// its tables; characteristics without such a line hold no table.
-void capture_direct_tables(MoorsysArea& ms, int nlin, int ncha);
+void capture_direct_tables(model::MoorsysArea& ms, int nlin, int ncha);
 /// Writes the held table of characteristic IC to every line of the list that
 /// uses it: lcflag := 1, iniflg := 1.
-void spread_direct_table(MoorsysArea& ms, int nlin, int ic);
+void spread_direct_table(model::MoorsysArea& ms, int nlin, int ic);
 /// Gives every line of the list whose directly given characteristic (1..NCHA)
 /// is held but whose own tables are gone (lcflag 0) the held table.
-void restore_direct_tables(MoorsysArea& ms, int nlin, int ncha);
+void restore_direct_tables(model::MoorsysArea& ms, int nlin, int ncha);
 
 /// The characteristic dialogue on the characteristic part of MS (the lines
 /// ILINE(1..NLIN) are reached only to hand them directly given tables).
@@ -53,7 +53,7 @@ void restore_direct_tables(MoorsysArea& ms, int nlin, int ncha);
 /// lines go to UNITS(2).  Returns when Return is chosen (ISTAT 0), at once on
 /// an invalid count, or with the negative status of a question that failed in
 /// batch mode.
-void MODCHA(MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxlev, int mxseg, int mxsegc, int& nsegus,
+void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxlev, int mxseg, int mxsegc, int& nsegus,
             int& mxelem, int mxbuoy, float pi, std::span<const int> units, int& istat);
 
 /// Edits points 1..NP of one level of a directly given table: horizontal
@@ -63,4 +63,4 @@ void MODCHA(MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxl
 void MODLCT(int np, std::span<float> xllc, std::span<float> tenslc, std::span<float> txlc, std::span<float> susplc,
             std::span<float> tenalc, int unit, int& istat);
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -11,7 +11,7 @@
 #include "system/modsys_util.hpp"
 #include "system/reamil.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 using namespace dlg;
@@ -559,4 +559,4 @@ void MODLIN(int& moorsw, int mxlin, int mxcha, int& nlin, std::span<int> iline, 
     leave();
 }
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -4,7 +4,7 @@
 // iniflg, and one that invalidates its characteristic tables clears lcflag.
 //
 //     int ist = 0;
-//     mooring::MODLIN(SYSSTA(7), MOORDIM.mxlin(), MOORDIM.mxcha(), MOORING_PTRS.nlin, MOORSYS.iline.all(),
+//     sysdef::MODLIN(SYSSTA(7), MOORDIM.mxlin(), MOORDIM.mxcha(), MOORING_PTRS.nlin, MOORSYS.iline.all(),
 //                     MOORSYS.linint, MOORSYS.linrea, iwork.subspan(0, 100), iwork.subspan(100, 100),
 //                     rwork, 3.14159265f, pos[5], units, ist);
 #pragma once
@@ -13,7 +13,7 @@
 
 #include "platform/farray.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 /// The number last entered in the item LINE CHARACTERISTICS NUMBER TO BE
 /// USED, offered as the default the next time (1 at the start of the run).
@@ -36,4 +36,4 @@ void MODLIN(int& moorsw, int mxlin, int mxcha, int& nlin, std::span<int> iline, 
             plat::Array2<float>& linrea, std::span<int> isel, std::span<int> icand, std::span<float> rwork, float pi,
             float heading, std::span<const int> units, int& istat);
 
-}  // namespace mooring
+}  // namespace sysdef

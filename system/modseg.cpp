@@ -7,7 +7,7 @@
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 using namespace dlg;
@@ -201,4 +201,4 @@ void DELSEG(int icdel, std::span<int> iseg1, std::span<const int> nseg, int ncha
     nsegus -= n;
 }
 
-}  // namespace mooring
+}  // namespace sysdef

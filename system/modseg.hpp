@@ -11,16 +11,16 @@
 // the segment tables of MOORSYS.  Error lines go to UNIT.
 //
 //     int nnew = 3, ist = 0;
-//     mooring::CRESEG(ic, nnew, iseg1, nseg, ncha, nsegus, 200, 6, ist);
+//     sysdef::CRESEG(ic, nnew, iseg1, nseg, ncha, nsegus, 200, 6, ist);
 //     for (int k = 1; k <= nseg[ic - 1]; ++k)
-//         mooring::MODSEG(k, ic, iflag, rflag, iseg1, 5, 29, segint, segreal, 20, 6, ist);
+//         sysdef::MODSEG(k, ic, iflag, rflag, iseg1, 5, 29, segint, segreal, 20, 6, ist);
 #pragma once
 
 #include <span>
 
 #include "platform/farray.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 /// Asks the items of segment ISEGC (1..nseg) of characteristic ICH that the
 /// flags select and stores the answers in its entry ISEG1(ICH) + ISEGC - 1.
@@ -56,4 +56,4 @@ void DELSEG(int icdel, std::span<int> iseg1, std::span<const int> nseg, int ncha
 /// empty block always does).
 bool segment_block_ok(int ic, std::span<const int> iseg1, std::span<const int> nseg, int nsegus);
 
-}  // namespace mooring
+}  // namespace sysdef

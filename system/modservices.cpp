@@ -7,7 +7,7 @@
 #include "platform/fio.hpp"
 #include "system/systm_services.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace {
 int missing(std::string_view what, int unit) {
@@ -37,4 +37,4 @@ int modservice_prenv(int report, int unit) {
     return missing("Environment printout (PRENV)", unit);
 }
 
-}  // namespace mooring
+}  // namespace sysdef

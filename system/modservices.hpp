@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace mooring {
+namespace sysdef {
 
 /// Writes " <what> is not in this build" on UNIT; returns -1 in batch mode
 /// (the item has failed) and 0 otherwise.
@@ -24,4 +24,4 @@ int modservice_defenv(int& extvalid, int unit);
 /// The environmental conditions printed on REPORT (no pause).
 int modservice_prenv(int report, int unit);
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -26,7 +26,7 @@
 #include "system/statpar.hpp"
 #include "system/wddmod.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 using namespace dlg;
@@ -47,12 +47,12 @@ int unit_at(std::span<const int> units, int k, int fallback) {
 /// thrusters-present flag follows the number of thrusters.
 int thrusters(std::span<float> rwork, std::span<const int> units) {
     int ist = 0;
-    auto& t = THRDAT;
-    MODTHR(MXTHR_READ, t.nthr, t.ttpx1.all(), t.ttpx2.all(), t.tforce.all(), t.tdir.all(), t.ftmax.all(),
-           t.ithrty.all(), t.ithrdp.all(), SYSSTA(SS_ATA), frame::PRTCOM.thrtyp, rwork, units, RADDEG, ist);
-    ATADAT.ataswi = SYSSTA(SS_ATA);
-    if (t.nthr > 0) SYSSTA(SS_THRUSTERS) = 1;
-    if (t.nthr == 0) SYSSTA(SS_THRUSTERS) = 0;
+    auto& t = model::THRDAT;
+    MODTHR(model::MXTHR_READ, t.nthr, t.ttpx1.all(), t.ttpx2.all(), t.tforce.all(), t.tdir.all(), t.ftmax.all(),
+           t.ithrty.all(), t.ithrdp.all(), model::SYSSTA(model::SS_ATA), frame::PRTCOM.thrtyp, rwork, units, RADDEG, ist);
+    model::ATADAT.ataswi = model::SYSSTA(model::SS_ATA);
+    if (t.nthr > 0) model::SYSSTA(model::SS_THRUSTERS) = 1;
+    if (t.nthr == 0) model::SYSSTA(model::SS_THRUSTERS) = 0;
     return ist;
 }
 
@@ -71,7 +71,7 @@ int ask_until(Q q) {
 int modify_fixed_force(std::span<float> f, std::span<float> p) {
     const int ndof = f.size() == 6 ? 6 : 3;
     if ((f.size() != 3 && f.size() != 6) || p.size() != static_cast<std::size_t>(ndof == 6 ? 3 : 2)) return -1;
-    get_fixedforce(f, p);
+    model::get_fixedforce(f, p);
     auto askf = [&](std::string_view prompt, float range, float& slot, float scale) {
         float v = within(slot / scale, -range, range, 0.0f);
         const int ist = ask_until([&] { return ask(prompt, -range, range, v); });
@@ -95,8 +95,8 @@ int modify_fixed_force(std::span<float> f, std::span<float> p) {
     }
     if ((ist = askf("Static moment about vessel Z-axis (kNm)", mrange, f[static_cast<std::size_t>(ndof - 1)], KN)) < 0)
         return ist;
-    SYSSTA(SS_STATIC_VALID) = 0;
-    set_fixedforce(std::span<const float>(f), std::span<const float>(p));
+    model::SYSSTA(model::SS_STATIC_VALID) = 0;
+    model::set_fixedforce(std::span<const float>(f), std::span<const float>(p));
     return 0;
 }
 
@@ -124,14 +124,14 @@ int reset_vessel_position(std::span<float, 6> pos) {
     while (h < -180.0f) h += 360.0f;
     while (h > 360.0f) h -= 360.0f;
     if ((ist = ask("Vessel heading rel. north. (deg)", -180.0f, 360.0f, h)) < 0) return ist;
-    SYSSTA(SS_STATIC_VALID) = 0;
+    model::SYSSTA(model::SS_STATIC_VALID) = 0;
     pos[5] = h / RADDEG;
     pos[3] = 0.0f;
     pos[4] = 0.0f;
-    auto& ms = MOORSYS;
-    for (int k = 1; k <= std::clamp(MOORING_PTRS.nlin, 0, MXLIN); ++k) {
+    auto& ms = model::MOORSYS;
+    for (int k = 1; k <= std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN); ++k) {
         const int il = ms.iline(k);
-        if (il < 1 || il > MXLIN) continue;
+        if (il < 1 || il > model::MXLIN) continue;
         ms.iniflg(il) = 1;
         ms.lcflag(il) = 0;
     }
@@ -139,7 +139,7 @@ int reset_vessel_position(std::span<float, 6> pos) {
     // again.  A directly given table is never computed; its lines get it
     // back from the held copy when the menu is left.
     if (pos[2] != zold)
-        for (int ic = 1; ic <= std::clamp(MOORDIM.ncha(), 0, MXCHA); ++ic)
+        for (int ic = 1; ic <= std::clamp(model::MOORDIM.ncha(), 0, model::MXCHA); ++ic)
             if (ms.linpty(ic) == 2 || ms.linpty(ic) == 3) ms.icompu(ic) = 1;
     return 0;
 }
@@ -157,13 +157,13 @@ int modify_reference_point(std::span<float, 3> refpt) {
 }
 
 void refresh_breaking_loads(int nlin, int ncha, int nsegus) {
-    auto& ms = MOORSYS;
-    nsegus = std::clamp(nsegus, 0, MXSEG);
-    for (int k = 1; k <= std::clamp(nlin, 0, MXLIN); ++k) {
+    auto& ms = model::MOORSYS;
+    nsegus = std::clamp(nsegus, 0, model::MXSEG);
+    for (int k = 1; k <= std::clamp(nlin, 0, model::MXLIN); ++k) {
         const int il = ms.iline(k);
-        if (il < 1 || il > MXLIN) continue;
+        if (il < 1 || il > model::MXLIN) continue;
         const int ic = ms.lichar(il);
-        if (ic < 1 || ic > std::min(ncha, MXCHA)) continue;
+        if (ic < 1 || ic > std::min(ncha, model::MXCHA)) continue;
         const int last = ms.iseg1(ic) + ms.nseg(ic) - 1;
         if (ms.nseg(ic) < 1 || ms.iseg1(ic) < 1 || last > nsegus) continue;
         ms.brklin(il) = ms.brkstr(last);
@@ -171,18 +171,18 @@ void refresh_breaking_loads(int nlin, int ncha, int nsegus) {
 }
 
 int ata_check() {
-    if (SYSSTA(SS_THRUSTERS) == 0 || SYSSTA(SS_ATA) <= 0) return 0;
-    auto& t = THRDAT;
+    if (model::SYSSTA(model::SS_THRUSTERS) == 0 || model::SYSSTA(model::SS_ATA) <= 0) return 0;
+    auto& t = model::THRDAT;
     auto set = [](int v) {
-        ATADAT.ataswi = v;
-        SYSSTA(SS_ATA) = v;
+        model::ATADAT.ataswi = v;
+        model::SYSSTA(model::SS_ATA) = v;
     };
     if (t.nthr <= 0) {
         set(1);
         return 0;
     }
     int count = 0;
-    for (int k = 1; k <= std::min(t.nthr, MXTHR); ++k)
+    for (int k = 1; k <= std::min(t.nthr, model::MXTHR); ++k)
         if (t.ithrdp(k) > 1) count += 3 - t.ithrty(k);
     if (count >= 3) set(2);
     if (count <= 0) set(1);
@@ -214,10 +214,10 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
     }
     const int iprt = unit_at(units, 2, 6);
     const int irep = unit_at(units, 4, 20);
-    auto& ms = MOORSYS;
-    auto& md = MOORDIM;
-    MOOPTR();
-    capture_direct_tables(ms, MOORING_PTRS.nlin, md.ncha());
+    auto& ms = model::MOORSYS;
+    auto& md = model::MOORDIM;
+    model::MOOPTR();
+    capture_direct_tables(ms, model::MOORING_PTRS.nlin, md.ncha());
 
     static const std::vector<std::string> kOpts = {"VESSEL MASS AND DAMPING DATA",
                                                    "LINE DATA",
@@ -255,18 +255,18 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
                     ist = pause(g_ipromp);
                     break;
                 case 2:
-                    MODLIN(SYSSTA(SS_MOORING), md.mxlin(), md.mxcha(), MOORING_PTRS.nlin, ms.iline.all(), ms.linint,
+                    MODLIN(model::SYSSTA(model::SS_MOORING), md.mxlin(), md.mxcha(), model::MOORING_PTRS.nlin, ms.iline.all(), ms.linint,
                            ms.linrea, iw1, iw2, rwork, PI, pos[5], units, ist);
-                    md.nlin() = MOORING_PTRS.nlin;
+                    md.nlin() = model::MOORING_PTRS.nlin;
                     break;
                 case 3:
-                    MODCHA(ms, MOORING_PTRS.nlin, md.ncha(), md.mxcha(), md.mxpoch(), md.mxlev(), md.mxseg(),
+                    MODCHA(ms, model::MOORING_PTRS.nlin, md.ncha(), md.mxcha(), md.mxpoch(), md.mxlev(), md.mxseg(),
                            md.mxsegc(), md.nsegus(), md.mxelem(), md.mxbuoy(), PI, units, ist);
                     break;
                 case 4:
-                    MODBUO(md.mxbuoy(), md.nbuoy(), NBUOTI, NBUORE, ms.buoint, ms.buorea, md.ncha(),
-                           ms.chaint.span_at(MXCHA, 1, 1), ms.chaint.span_at(MXCHA, 1, 3),
-                           ms.chaint.span_at(MXCHA, 1, 4), ms.chaint.span_at(MXCHA, 1, 8), ms.segint, md.nsegus(),
+                    MODBUO(md.mxbuoy(), md.nbuoy(), model::NBUOTI, model::NBUORE, ms.buoint, ms.buorea, md.ncha(),
+                           ms.chaint.span_at(model::MXCHA, 1, 1), ms.chaint.span_at(model::MXCHA, 1, 3),
+                           ms.chaint.span_at(model::MXCHA, 1, 4), ms.chaint.span_at(model::MXCHA, 1, 8), ms.segint, md.nsegus(),
                            units, ist);
                     break;
                 case 5:
@@ -276,30 +276,30 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
                     ist = thrusters(rwork, units);
                     break;
                 case 7:
-                    if (SYSSTA(SS_ATA) < 0) {
+                    if (model::SYSSTA(model::SS_ATA) < 0) {
                         wr(1, 1, {"ATA system has not been defined"});
                         g_ipromp = 1;
                         ist = pause(1);
                     } else {
-                        wr(1, 1, {SYSSTA(SS_ATA) == 0 ? "ATA system is OFF" : "ATA system is ON"});
+                        wr(1, 1, {model::SYSSTA(model::SS_ATA) == 0 ? "ATA system is OFF" : "ATA system is ON"});
                         int ians = 0;
                         ist = yesno("Turn ATA system ON ?", 1, ians);
                         if (ist >= 0) {
-                            ATADAT.ataswi = ians;
-                            SYSSTA(SS_ATA) = ians;
+                            model::ATADAT.ataswi = ians;
+                            model::SYSSTA(model::SS_ATA) = ians;
                         }
                     }
                     break;
                 case 8: {
-                    auto& a = ATADAT;
+                    auto& a = model::ATADAT;
                     MODATA(std::span<float, 9>(a.atastf.data(), 9), std::span<float, 9>(a.atadmp.data(), 9), a.atagrf,
                            a.atavrf, a.atafst, a.dpmask, a.hdprio, a.ataswi, units, RADDEG, ist);
-                    SYSSTA(SS_ATA) = a.ataswi;
+                    model::SYSSTA(model::SS_ATA) = a.ataswi;
                     break;
                 }
                 case 9:
-                    MODSTA(std::span<int, 14>(SYSSTA.word), SYSSTA.quantile, duration, ist);
-                    switch (SYSSTA(SS_MAXKIND)) {
+                    MODSTA(std::span<int, 14>(model::SYSSTA.word), model::SYSSTA.quantile, duration, ist);
+                    switch (model::SYSSTA(model::SS_MAXKIND)) {
                         case 0: fio::write(iprt, "(/A/)", " ** EXPECTED MAXIMA will be calculated **"); break;
                         case 1: fio::write(iprt, "(/A/)", " ** MOST PROBABLE MAXIMA will be calculated **"); break;
                         case 2: fio::write(iprt, "(/A/)", " ** MAXIMA will calculated from QUANTILE **"); break;
@@ -317,7 +317,7 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
                     break;
                 case 13: {
                     environment::CURDAT.NLCUR = md.NLCUR();
-                    ist = modservice_defenv(SYSSTA(SS_STATIC_VALID), iprt);
+                    ist = modservice_defenv(model::SYSSTA(model::SS_STATIC_VALID), iprt);
                     md.NLCUR() = environment::CURDAT.NLCUR;
                     if (ist != 0) {
                         ist = std::min(ist, 0);
@@ -331,7 +331,7 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
                 default:
                     break;
             }
-            MOOPTR();
+            model::MOOPTR();
             if (ist < 0) {
                 // In batch mode the run cannot go on with this item: the
                 // model is made consistent and the failure handed on.
@@ -344,32 +344,32 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
 
         // ---- leaving sequence
         int rst = 0;
-        RECHCK(iprt, ms.iline.all(), MOORING_PTRS.nlin, MXLIN, md.ncha(), md.nsegus(), md.nbuoy(), ms.linint.all(),
-               NSEGTI, ms.segint.all(), rst);
-        if (rst < 0) SYSSTA(SS_MOORING) = 0;
+        RECHCK(iprt, ms.iline.all(), model::MOORING_PTRS.nlin, model::MXLIN, md.ncha(), md.nsegus(), md.nbuoy(), ms.linint.all(),
+               model::NSEGTI, ms.segint.all(), rst);
+        if (rst < 0) model::SYSSTA(model::SS_MOORING) = 0;
 
         const int count = ata_check();
         if (count > 0 && !failed) {
             fio::write(iprt, "(/A,A/A/2X,I3,A)", " ** ATA system must control at least 3 thrust", " components",
                        "  as for example one azimuth and one fixed thruster", count, " components is given");
-            for (int k = 1; k <= std::min(THRDAT.nthr, MXTHR); ++k)
-                if (THRDAT.ithrdp(k) > 1)
+            for (int k = 1; k <= std::min(model::THRDAT.nthr, model::MXTHR); ++k)
+                if (model::THRDAT.ithrdp(k) > 1)
                     fio::write(iprt, "(A,I3,A,A)", "   Thruster", k, " is defined to be controlled ", "by ATA system");
             int ist = pause(0);
             if (ist >= 0) ist = thrusters(rwork, units);
-            MOOPTR();
+            model::MOOPTR();
             if (ist >= 0) continue;
             failed = true;
             istat = ist;
         }
 
-        refresh_breaking_loads(MOORING_PTRS.nlin, md.ncha(), md.nsegus());
+        refresh_breaking_loads(model::MOORING_PTRS.nlin, md.ncha(), md.nsegus());
         // A directly given table is never computed: the lines that lost theirs
         // get the held copy back.
-        for (int ic = 1; ic <= std::clamp(md.ncha(), 0, MXCHA); ++ic)
+        for (int ic = 1; ic <= std::clamp(md.ncha(), 0, model::MXCHA); ++ic)
             if (ms.linpty(ic) == 1) ms.icompu(ic) = 0;
-        restore_direct_tables(ms, MOORING_PTRS.nlin, md.ncha());
-        MOOPTR();
+        restore_direct_tables(ms, model::MOORING_PTRS.nlin, md.ncha());
+        model::MOOPTR();
         int ini = 0;
         linestatics::INIMOOR(ini, std::span<const float, 6>(pos.data(), 6), 0);
         break;
@@ -380,4 +380,4 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
     }
 }
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -7,13 +7,13 @@
 // reference check, the ATA check, the breaking loads, the directly given
 // tables and the mooring-system initialisation, in that order.
 //
-//     mooring::MODSYS(frame::UNITNO.unit_list(), rwork, iwork, dof6, pos, refpt, duration);
+//     sysdef::MODSYS(frame::UNITNO.unit_list(), rwork, iwork, dof6, pos, refpt, duration);
 //     if (frame::ERRGET()) ...   // allocation failure, or an item failed in batch mode
 #pragma once
 
 #include <span>
 
-namespace mooring {
+namespace sysdef {
 
 /// UNITS: the unit list of the main program (element 2 the print unit,
 /// element 4 the report unit).  RWORK (25000) and IWORK (1000): work arrays
@@ -58,4 +58,4 @@ void refresh_breaking_loads(int nlin, int ncha, int nsegus);
 /// else 0 after bringing the switch and its copy into line.
 int ata_check();
 
-}  // namespace mooring
+}  // namespace sysdef

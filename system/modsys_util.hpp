@@ -19,7 +19,7 @@
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 
-namespace mooring::dlg {
+namespace sysdef::dlg {
 
 /// The common out-arguments of the question routines (VORNPAR words 3, 4
 /// and 5-6 after the last question).
@@ -120,4 +120,4 @@ inline bool batch() { return dialogue::VORNGET(dialogue::vp::IBATCH) > 0; }
 /// True while the display switch is on.
 inline bool display_on() { return dialogue::VORNGET(dialogue::vp::IDISP) != 0; }
 
-}  // namespace mooring::dlg
+}  // namespace sysdef::dlg

@@ -7,7 +7,7 @@
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 using namespace dlg;
@@ -353,4 +353,4 @@ void MODATA(std::span<float, 9> atastf, std::span<float, 9> atadmp, std::span<fl
     }
 }
 
-}  // namespace mooring
+}  // namespace sysdef

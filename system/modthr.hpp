@@ -3,7 +3,7 @@
 // N, Nm and radians.
 //
 //     int ist = 0;
-//     mooring::MODTHR(12, THRDAT.nthr, THRDAT.ttpx1.all(), ..., SYSSTA(9), frame::PRTCOM.thrtyp,
+//     sysdef::MODTHR(12, THRDAT.nthr, THRDAT.ttpx1.all(), ..., SYSSTA(9), frame::PRTCOM.thrtyp,
 //                     rwork, units, 57.295776f, ist);
 #pragma once
 
@@ -12,7 +12,7 @@
 
 #include "platform/ftext.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 /// Edits the thruster list: number of thrusters (adding asks every item of
 /// each new thruster, removing asks which ones go), force, capacity, type and
@@ -38,4 +38,4 @@ void MODATA(std::span<float, 9> atastf, std::span<float, 9> atadmp, std::span<fl
             std::span<float, 2> atavrf, std::span<float, 3> atafst, std::span<int, 3> dpmask, int& hdprio, int& atasw,
             std::span<const int> units, float raddeg, int& istat);
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -7,7 +7,7 @@
 #include "system/model/thrdat.hpp"
 #include "system/sysinp.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 
@@ -33,7 +33,7 @@ void priority_note(int iwunit) {
 }  // namespace
 
 void RATA(int lfu, int iwunit, std::string& text, int& ierr) {
-    auto& a = ATADAT;
+    auto& a = model::ATADAT;
     ierr = 0;
     std::string rec(LREC, ' ');
     int ist = 0;
@@ -128,4 +128,4 @@ void RATA(int lfu, int iwunit, std::string& text, int& ierr) {
     }
 }
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace mooring {
+namespace sysdef {
 
 /// Searches the file open on LFU for the group and reads its description
 /// TEXT (72 characters), the rows of the stiffness and damping matrices (kN
@@ -16,4 +16,4 @@ namespace mooring {
 /// switch is not set here.
 void RATA(int lfu, int iwunit, std::string& text, int& ierr);
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -10,16 +10,16 @@
 #include "system/model/thrdat.hpp"
 #include "system/sysinp.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 
 void RCURVE(int lfu, int iwunit, int mxcurv, int& ncurv, int mxcupt, int ncurti, int& ierr) {
     (void)ncurti;  // the per-curve integers of CURVDAT are its four named words
-    auto& cd = CURVDAT;
+    auto& cd = model::CURVDAT;
     ierr = 0;
-    const int maxc = std::min(mxcurv, MXCURV);
-    const int maxp = std::min(mxcupt, MXCUPT);
+    const int maxc = std::min(mxcurv, model::MXCURV);
+    const int maxp = std::min(mxcupt, model::MXCUPT);
     std::string rec(LREC, ' ');
     int ist = 0;
     int k = 0;   // curves read
@@ -113,4 +113,4 @@ void RCURVE(int lfu, int iwunit, int mxcurv, int& ncurv, int mxcupt, int ncurti,
     cd.ncurv = k;
 }
 
-}  // namespace mooring
+}  // namespace sysdef

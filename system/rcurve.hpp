@@ -1,7 +1,7 @@
 // The curve groups "CURVE DATA" of the system input file, into CURVDAT.
 #pragma once
 
-namespace mooring {
+namespace sysdef {
 
 /// Reads every "CURVE DATA" group of the file open on LFU up to a record
 /// "END": per curve a description (72 characters), its number of points with
@@ -12,4 +12,4 @@ namespace mooring {
 /// are then kept) and when the file holds no curve at all.
 void RCURVE(int lfu, int iwunit, int mxcurv, int& ncurv, int mxcupt, int ncurti, int& ierr);
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -24,7 +24,7 @@
 #include "platform/ftext.hpp"
 #include "system/systm_services.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 namespace vp = dialogue::vp;
@@ -82,7 +82,7 @@ int next_significant(int lfu, std::string& line) {
 void close_file(int lfu) {
     std::string name(72, ' ');
     int iftyp = 1, nrec = 0, e = 0;
-    frame::FILADM(frame::FILADM_CLOSE, frame::FILE_ENVIRONMENT, lfu, 0, name, iftyp, nrec, W.termout, e);
+    files::FILADM(files::FILADM_CLOSE, files::FILE_ENVIRONMENT, lfu, 0, name, iftyp, nrec, W.termout, e);
 }
 
 // A read failure ends the run: the number of records read completely, the
@@ -127,7 +127,7 @@ void offer(const std::vector<float>& values, const std::vector<std::string>& tex
     std::vector<std::string> t;
     t.reserve(texts.size());
     for (const auto& s : texts) t.push_back(plat::pad(s, 64));
-    frame::LTS_PICK(values, t, status);
+    files::LTS_PICK(values, t, status);
 }
 
 void store_error() {
@@ -480,4 +480,4 @@ void REAENV(int lfu, int iftyp, int n, int& extvalid) {
     else numeric_record(lfu, extvalid);
 }
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -19,7 +19,7 @@
 
 #include "platform/farray.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 /// Reads the next record of the environment file open on LFU (IFTYP 1, a
 /// formatted file; N is not used) and applies it: current, wind, wave
@@ -59,4 +59,4 @@ const ReaenvState& reaenv_state();
 /// process, such as tests).
 void reset_reaenv();
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -8,7 +8,7 @@
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 using namespace dlg;
@@ -127,4 +127,4 @@ void REAMIL(int mxlin, int nlin, std::span<const int> ilin, int& nsel, std::span
     }
 }
 
-}  // namespace mooring
+}  // namespace sysdef

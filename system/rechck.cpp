@@ -6,7 +6,7 @@
 #include "system/model/moorsys.hpp"
 #include "system/sysinp.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 
@@ -40,10 +40,10 @@ void RECHCK(int iunit, std::span<const int> iline, int nlin, int ldlin, int ncha
 }
 
 void RECHCK(int iunit, int& istat) {
-    auto& m = MOORSYS;
-    RECHCK(iunit, std::span<const int>(m.iline.data(), m.iline.size()), MOORDIM(2), MXLIN, MOORDIM(4), MOORDIM(7),
-           MOORDIM(9), std::span<const int>(m.linint.data(), m.linint.size()), NSEGTI,
+    auto& m = model::MOORSYS;
+    RECHCK(iunit, std::span<const int>(m.iline.data(), m.iline.size()), model::MOORDIM(2), model::MXLIN, model::MOORDIM(4), model::MOORDIM(7),
+           model::MOORDIM(9), std::span<const int>(m.linint.data(), m.linint.size()), model::NSEGTI,
            std::span<const int>(m.segint.data(), m.segint.size()), istat);
 }
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -4,7 +4,7 @@
 
 #include <span>
 
-namespace mooring {
+namespace sysdef {
 
 /// Checks the references of the lines ILINE(1..NLIN) and of the segments
 /// 1..NSEGUS.  LININT holds the per-line integers with the leading dimension
@@ -20,4 +20,4 @@ void RECHCK(int iunit, std::span<const int> iline, int nlin, int ldlin, int ncha
 /// RECHCK on MOORSYS with the counts of MOORDIM.
 void RECHCK(int iunit, int& istat);
 
-}  // namespace mooring
+}  // namespace sysdef

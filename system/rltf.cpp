@@ -8,7 +8,7 @@
 #include "system/model/thrdat.hpp"
 #include "system/sysinp.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 
@@ -29,7 +29,7 @@ bool skip_record(int lfu) {
 }  // namespace
 
 void RLTF(int lfu, int iwunit, std::string& text, int& ierr) {
-    auto& d = LTFDAT;
+    auto& d = model::LTFDAT;
     ierr = 0;
     std::string rec(LREC, ' ');
     int ist = 0;
@@ -49,8 +49,8 @@ void RLTF(int lfu, int iwunit, std::string& text, int& ierr) {
     plat::assign(text, desc);
     d.text = desc;
 
-    if (!read_list(lfu, d.tenlt, d.ntenlt, MXTENLT) || !read_list(lfu, d.sdlt, d.nsdlt, MXSDLT) ||
-        !read_list(lfu, d.deplt, d.ndeplt, MXDEPLT) || !read_list(lfu, d.frlt, d.nfrlt, MXFRLT)) {
+    if (!read_list(lfu, d.tenlt, d.ntenlt, model::MXTENLT) || !read_list(lfu, d.sdlt, d.nsdlt, model::MXSDLT) ||
+        !read_list(lfu, d.deplt, d.ndeplt, model::MXDEPLT) || !read_list(lfu, d.frlt, d.nfrlt, model::MXFRLT)) {
         ierr = 1;
         return;
     }
@@ -81,7 +81,7 @@ void RLTF(int lfu, int iwunit, std::string& text, int& ierr) {
     skip_record(lfu);
     std::string name(LTXT, ' ');
     int iftyp = 1, nrec = 0, ierr2 = 0;
-    frame::FILADM(frame::FILADM_CLOSE, frame::FILE_EXTERNAL_READ, lfu, 0, name, iftyp, nrec, iwunit, ierr2);
+    files::FILADM(files::FILADM_CLOSE, files::FILE_EXTERNAL_READ, lfu, 0, name, iftyp, nrec, iwunit, ierr2);
 }
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace mooring {
+namespace sysdef {
 
 /// Searches the file open on LFU for a record whose first 10 characters are
 /// "RAO - LINE" and reads, in free format, its description record (into
@@ -16,4 +16,4 @@ namespace mooring {
 /// (a failure among the transfer functions is reported on IWUNIT).
 void RLTF(int lfu, int iwunit, std::string& text, int& ierr);
 
-}  // namespace mooring
+}  // namespace sysdef

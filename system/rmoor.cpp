@@ -15,7 +15,7 @@
 #include "system/rechck.hpp"
 #include "system/sysinp.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 
@@ -27,14 +27,14 @@ constexpr float RAD = 57.295776f;     // degrees per radian
 void blank_line(int u) { fio::write(u, "(A)", ""); }
 
 // The limits of the tables: the words of MOORDIM, never beyond the arrays.
-int lim_lin() { return std::min(MOORDIM(1), MXLIN); }
-int lim_cha() { return std::min(MOORDIM(3), MXCHA); }
-int lim_poch() { return std::min(MOORDIM(5), MXPOCH); }
-int lim_seg() { return std::min(MOORDIM(6), MXSEG); }
-int lim_buoy() { return std::min(MOORDIM(8), MXBUOY); }
-int lim_segc() { return std::min(MOORDIM(11), MXSEGC); }
-int lim_sts() { return std::min(MOORDIM(14), MXSTS); }
-int lim_lev() { return std::min(MOORDIM(28), MXLEV); }
+int lim_lin() { return std::min(model::MOORDIM(1), model::MXLIN); }
+int lim_cha() { return std::min(model::MOORDIM(3), model::MXCHA); }
+int lim_poch() { return std::min(model::MOORDIM(5), model::MXPOCH); }
+int lim_seg() { return std::min(model::MOORDIM(6), model::MXSEG); }
+int lim_buoy() { return std::min(model::MOORDIM(8), model::MXBUOY); }
+int lim_segc() { return std::min(model::MOORDIM(11), model::MXSEGC); }
+int lim_sts() { return std::min(model::MOORDIM(14), model::MXSTS); }
+int lim_lev() { return std::min(model::MOORDIM(28), model::MXLEV); }
 
 /// DECLIN with the defaults already in R and IV; the pattern gives N.
 int decode(std::string_view rec, int inderr, int iunit, std::string_view pat, std::span<const float> rng,
@@ -54,21 +54,21 @@ bool in_limits(int iunit, std::string_view what, int v, int lo, int hi, std::str
 }
 
 void clear_moorsys(int iwunit, int& ierr) {
-    auto& m = MOORSYS;
+    auto& m = model::MOORSYS;
     const auto is = [](auto& a) { return std::span<int>(a.data(), a.size()); };
     const auto rs = [](auto& a) { return std::span<float>(a.data(), a.size()); };
     int e = 0;
-    CISET(is(m.iline), MOORDIM(1), 0, iwunit, e);
-    if (e >= 0) CISET(is(m.linint), MOORDIM(1) * MOORDIM(15), 0, iwunit, e);
-    if (e >= 0) CISET(is(m.chaint), MOORDIM(3) * MOORDIM(17), 0, iwunit, e);
-    if (e >= 0) CISET(is(m.segint), MOORDIM(19) * MOORDIM(6), 0, iwunit, e);
-    if (e >= 0) CISET(is(m.buoint), MOORDIM(21) * MOORDIM(8), 0, iwunit, e);
-    if (e >= 0) CRSET(rs(m.linrea), MOORDIM(1) * MOORDIM(16), 0.0f, iwunit, e);
-    if (e >= 0) CRSET(rs(m.charea), MOORDIM(3) * MOORDIM(18), 0.0f, iwunit, e);
+    model::CISET(is(m.iline), model::MOORDIM(1), 0, iwunit, e);
+    if (e >= 0) model::CISET(is(m.linint), model::MOORDIM(1) * model::MOORDIM(15), 0, iwunit, e);
+    if (e >= 0) model::CISET(is(m.chaint), model::MOORDIM(3) * model::MOORDIM(17), 0, iwunit, e);
+    if (e >= 0) model::CISET(is(m.segint), model::MOORDIM(19) * model::MOORDIM(6), 0, iwunit, e);
+    if (e >= 0) model::CISET(is(m.buoint), model::MOORDIM(21) * model::MOORDIM(8), 0, iwunit, e);
+    if (e >= 0) model::CRSET(rs(m.linrea), model::MOORDIM(1) * model::MOORDIM(16), 0.0f, iwunit, e);
+    if (e >= 0) model::CRSET(rs(m.charea), model::MOORDIM(3) * model::MOORDIM(18), 0.0f, iwunit, e);
     for (auto* t : {&m.xllc, &m.tenslc, &m.txlc, &m.tylc, &m.tzlc, &m.susplc, &m.tenalc})
-        if (e >= 0) CRSET(rs(*t), MOORDIM(5) * MOORDIM(28) * MOORDIM(3), 0.0f, iwunit, e);
-    if (e >= 0) CRSET(rs(m.segrea), MOORDIM(20) * MOORDIM(6), 0.0f, iwunit, e);
-    if (e >= 0) CRSET(rs(m.buorea), MOORDIM(22) * MOORDIM(8), 0.0f, iwunit, e);
+        if (e >= 0) model::CRSET(rs(*t), model::MOORDIM(5) * model::MOORDIM(28) * model::MOORDIM(3), 0.0f, iwunit, e);
+    if (e >= 0) model::CRSET(rs(m.segrea), model::MOORDIM(20) * model::MOORDIM(6), 0.0f, iwunit, e);
+    if (e >= 0) model::CRSET(rs(m.buorea), model::MOORDIM(22) * model::MOORDIM(8), 0.0f, iwunit, e);
     if (e < 0) ierr = -1;
 }
 
@@ -110,7 +110,7 @@ void REVPOS(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float
 // ---------------------------------------------------------------- RELINE
 
 void RELINE(int lfu, int iwunit, int k, int& ierr) {
-    auto& m = MOORSYS;
+    auto& m = model::MOORSYS;
     const auto fail = [&] {
         ierr = -1;
         blank_line(iwunit);
@@ -128,7 +128,7 @@ void RELINE(int lfu, int iwunit, int k, int& ierr) {
     std::array<float, 5> r{};
     std::array<int, 5> iv{0, 0, 0, 0, 0};
     {
-        const float rng[] = {1, static_cast<float>(MOORDIM(1)), 1, static_cast<float>(MOORDIM(3)), 1, 3, 0, 1, 0, 1};
+        const float rng[] = {1, static_cast<float>(model::MOORDIM(1)), 1, static_cast<float>(model::MOORDIM(3)), 1, 3, 0, 1, 0, 1};
         if (decode(rec, 1, iwunit, "IIIII", rng, r, iv) < 0) return fail();
     }
     const int il = iv[0], ic = iv[1], ini = iv[2];
@@ -216,7 +216,7 @@ namespace {
 
 /// The segments of a computed characteristic IC (records 3 onward).
 bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, int& mxelem) {
-    auto& m = MOORSYS;
+    auto& m = model::MOORSYS;
     std::string rec(LREC, ' ');
     int ist = 0;
 
@@ -227,7 +227,7 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
     {
         std::array<float, 3> r{};
         std::array<int, 3> iv{1, 0, 0};
-        const float rng[] = {1, static_cast<float>(std::min(MOORDIM(6) - nsegus, MOORDIM(11))), 0, 1, 0, 1};
+        const float rng[] = {1, static_cast<float>(std::min(model::MOORDIM(6) - nsegus, model::MOORDIM(11))), 0, 1, 0, 1};
         if (decode(rec, 3, iwunit, "III", rng, r, iv) < 0) return false;
         if (!in_limits(iwunit, "Number of segments NSEG", iv[0], 1, room, rec)) return false;
         m.nseg(ic) = iv[0];
@@ -268,8 +268,8 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
         }
         std::array<float, 8> r{};
         std::array<int, 8> iv{0, 0, 0, 0, 0, 1, 0, 2};
-        const float rng[] = {1,    static_cast<float>(MOORDIM(11)), 0, 1, 1, 1000, 0, static_cast<float>(MOORDIM(8)),
-                             0,    100000, 1, static_cast<float>(MOORDIM(14)), -1.5f, 1e9f, 1, 2};
+        const float rng[] = {1,    static_cast<float>(model::MOORDIM(11)), 0, 1, 1, 1000, 0, static_cast<float>(model::MOORDIM(8)),
+                             0,    100000, 1, static_cast<float>(model::MOORDIM(14)), -1.5f, 1e9f, 1, 2};
         if (decode(rec, 6, iwunit, std::string_view("IIIIRIRI").substr(0, static_cast<std::size_t>(nit)), rng, r,
                    iv) < 0)
             return false;
@@ -316,7 +316,7 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
         if (ist != 0) return false;
         std::array<float, 8> r{0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.81f, 0.0f, 0.0f};
         std::array<int, 8> iv{};
-        const float rng[] = {1,       static_cast<float>(MOORDIM(11)), 1e-12f, 1e12f, 1e-12f, 1e30f, 0.1f, 10,
+        const float rng[] = {1,       static_cast<float>(model::MOORDIM(11)), 1e-12f, 1e12f, 1e-12f, 1e30f, 0.1f, 10,
                              -1e12f, 1e12f, -1000, 1, 0, 100, 0, 100};
         if (decode(rec, 7, iwunit, "IRRRRRRR", rng, r, iv) < 0) return false;
         if (iv[0] != j) {
@@ -370,7 +370,7 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
 /// The directly given table of characteristic IC.  Returns 0, -1 after a
 /// failure already reported, -2 after a failure still to be reported.
 int read_table(int lfu, int iwunit, int k, int ic, int& nsegus) {
-    auto& m = MOORSYS;
+    auto& m = model::MOORSYS;
     int ll = 0;
     for (int l = 1; l <= lim_lin(); ++l) {
         if (m.lichar(l) == ic) {
@@ -458,7 +458,7 @@ int read_table(int lfu, int iwunit, int k, int ic, int& nsegus) {
 }  // namespace
 
 void REMI3(int lfu, int iwunit, int k, int& nsegus, int& mxelem, int& ierr) {
-    auto& m = MOORSYS;
+    auto& m = model::MOORSYS;
     const auto fail = [&] {
         ierr = -1;
         blank_line(iwunit);
@@ -478,7 +478,7 @@ void REMI3(int lfu, int iwunit, int k, int& nsegus, int& mxelem, int& ierr) {
     {
         std::array<float, 1> r{};
         std::array<int, 1> iv{0};
-        const float rng[] = {1, static_cast<float>(MOORDIM(3))};
+        const float rng[] = {1, static_cast<float>(model::MOORDIM(3))};
         if (decode(rec, 1, iwunit, "I", rng, r, iv) < 0) return fail();
         ic = iv[0];
     }
@@ -498,7 +498,7 @@ void REMI3(int lfu, int iwunit, int k, int& nsegus, int& mxelem, int& ierr) {
         const int nit = std::max(count_items(rec, LREC, 3), 1);
         std::array<float, 3> r{};
         std::array<int, 3> iv{0, 20, 1};
-        const float rng[] = {1, 3, 1, static_cast<float>(MOORDIM(5)), 1, 2};
+        const float rng[] = {1, 3, 1, static_cast<float>(model::MOORDIM(5)), 1, 2};
         if (decode(rec, 2, iwunit, std::string_view("III").substr(0, static_cast<std::size_t>(nit)), rng, r, iv) < 0)
             return fail();
         if (!in_limits(iwunit, "Number of points NPOCHA", iv[1], 1, lim_poch(), rec) ||
@@ -525,7 +525,7 @@ void REMI3(int lfu, int iwunit, int k, int& nsegus, int& mxelem, int& ierr) {
 // ---------------------------------------------------------------- REBUOY
 
 void REBUOY(int lfu, int iwunit, int k, int& ierr) {
-    auto& m = MOORSYS;
+    auto& m = model::MOORSYS;
     std::string rec(LREC, ' ');
     const auto fail = [&] {
         ierr = -1;
@@ -542,7 +542,7 @@ void REBUOY(int lfu, int iwunit, int k, int& ierr) {
     if (ist != 0) return fail();
     std::array<float, 3> r{};
     std::array<int, 3> iv{0, 0, 1};
-    const float rng[] = {1, static_cast<float>(MOORDIM(8)), 1, 7, 1, 1};
+    const float rng[] = {1, static_cast<float>(model::MOORDIM(8)), 1, 7, 1, 1};
     if (decode(rec, 1, iwunit, "III", rng, r, iv) < 0) return fail();
     const int ib = iv[0], nfz = iv[1];
     if (!in_limits(iwunit, "Buoy number", ib, 1, lim_buoy(), rec)) return fail();
@@ -553,16 +553,16 @@ void REBUOY(int lfu, int iwunit, int k, int& ierr) {
         pause_reader();
         number_fault = true;
     }
-    if (2 * nfz + 5 > NBUORE) {
+    if (2 * nfz + 5 > model::NBUORE) {
         ierr = -1;
         blank_line(iwunit);
         fio::write(iwunit, "(A)", "  Error in reading BUOY DATA");
         fio::write(iwunit, "(A,I4)", "  Too many points in force characteristic:", nfz);
-        fio::write(iwunit, "(A,I4)", "  Maximum is", MXNFZ);
+        fio::write(iwunit, "(A,I4)", "  Maximum is", model::MXNFZ);
         pause_reader();
         return;
     }
-    if (!in_limits(iwunit, "Number of force points NFZ", nfz, 1, MXNFZ, rec)) return fail();
+    if (!in_limits(iwunit, "Number of force points NFZ", nfz, 1, model::MXNFZ, rec)) return fail();
     m.nfz(ib) = nfz;
     m.ibdty(ib) = iv[2];
 
@@ -601,11 +601,11 @@ void REBUOY(int lfu, int iwunit, int k, int& ierr) {
 
 int last_segment(int ic) {
     if (ic < 1 || ic > lim_cha()) return 0;
-    auto& m = MOORSYS;
+    auto& m = model::MOORSYS;
     const int first = m.iseg1(ic), n = m.nseg(ic);
     if (first < 1 || n < 1) return 0;
     const int last = first + n - 1;
-    if (last > std::min(MOORDIM(7), lim_seg())) return 0;
+    if (last > std::min(model::MOORDIM(7), lim_seg())) return 0;
     return last;
 }
 
@@ -615,7 +615,7 @@ void RMOOR(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float&
     static constexpr std::array<std::string_view, 5> ident = {"VESSEL POSITION", "LINE DATA", "LINE CHARACTERISTICS",
                                                                "BUOY DATA", "END"};
     constexpr int VPOS = 0, LDAT = 1, LCHA = 2, BUOY = 3, END = 4;
-    auto& m = MOORSYS;
+    auto& m = model::MOORSYS;
     ierr = 0;
     clear_moorsys(iwunit, ierr);
     if (ierr < 0) return;
@@ -670,8 +670,8 @@ void RMOOR(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float&
             if (ierr >= 0) {
                 int st = 0;
                 RECHCK(iwunit, std::span<const int>(m.iline.data(), m.iline.size()), std::max(count[LDAT], 0),
-                       MXLIN, std::max(count[LCHA], 0), nsegus, std::max(count[BUOY], 0),
-                       std::span<const int>(m.linint.data(), m.linint.size()), NSEGTI,
+                       model::MXLIN, std::max(count[LCHA], 0), nsegus, std::max(count[BUOY], 0),
+                       std::span<const int>(m.linint.data(), m.linint.size()), model::NSEGTI,
                        std::span<const int>(m.segint.data(), m.segint.size()), st);
                 if (st < 0) ierr = st;
             }
@@ -705,16 +705,16 @@ void RMOOR(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float&
 
     // The counts, as far as the groups were read; lines beyond the tables
     // were never stored.
-    MOORDIM(2) = std::clamp(count[LDAT], 0, lim_lin());
-    MOORDIM(4) = std::clamp(count[LCHA], 0, lim_cha());
-    MOORDIM(9) = std::clamp(count[BUOY], 0, lim_buoy());
-    MOORDIM(7) = std::max(nsegus, 0);
-    MOORDIM(10) = std::max(mxelem, 0);
+    model::MOORDIM(2) = std::clamp(count[LDAT], 0, lim_lin());
+    model::MOORDIM(4) = std::clamp(count[LCHA], 0, lim_cha());
+    model::MOORDIM(9) = std::clamp(count[BUOY], 0, lim_buoy());
+    model::MOORDIM(7) = std::max(nsegus, 0);
+    model::MOORDIM(10) = std::max(mxelem, 0);
 
     // Breaking loads: a load given with a line goes to the segments of its
     // characteristic when none of them has one; then every line takes the
     // load of the last segment of its characteristic.
-    const int nl = MOORDIM(2);
+    const int nl = model::MOORDIM(2);
     for (int k = 1; k <= nl; ++k) {
         const int il = m.iline(k);
         if (il < 1 || il > lim_lin() || m.brklin(il) == 0.0f) continue;
@@ -726,7 +726,7 @@ void RMOOR(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float&
         if (largest == 0.0f)
             for (int s = first; s <= last; ++s) m.brkstr(s) = m.brklin(il);
     }
-    refresh_breaking_loads(MOORDIM(2), MOORDIM(4), MOORDIM(7));
+    refresh_breaking_loads(model::MOORDIM(2), model::MOORDIM(4), model::MOORDIM(7));
 }
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -3,8 +3,8 @@
 // "BUOY DATA" (one group per buoy) of the system input file, up to the record
 // "END", into MOORSYS with the counts in MOORDIM.
 //
-//     float x1, x2, x3, head;  std::string text(mooring::LTXT, ' ');  int ierr = 0;
-//     mooring::RMOOR(10, 6, x1, x2, x3, head, text, ierr);    // 0, or negative
+//     float x1, x2, x3, head;  std::string text(sysdef::LTXT, ' ');  int ierr = 0;
+//     sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);    // 0, or negative
 //
 // Records that would be stored outside the tables (a line, characteristic or
 // buoy number, a segment, element, point, level, stress-strain or buoy-point
@@ -14,7 +14,7 @@
 
 #include <string>
 
-namespace mooring {
+namespace sysdef {
 
 /// Reads the mooring system from the file open on LFU; messages on IWUNIT.
 /// Clears MOORSYS first; fills the vessel position X1VES, X2VES, X3VES (m)
@@ -40,4 +40,4 @@ void REBUOY(int lfu, int iwunit, int k, int& ierr);
 /// lie beyond the segment entries in use).
 int last_segment(int ic);
 
-}  // namespace mooring
+}  // namespace sysdef

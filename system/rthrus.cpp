@@ -11,12 +11,12 @@
 #include "system/model/thrdat.hpp"
 #include "system/sysinp.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 
 void RTHRUS(int lfu, int iwunit, int maxcnt, int& nthr, int nw, std::string& text, int& ierr) {
-    auto& t = THRDAT;
+    auto& t = model::THRDAT;
     ierr = 0;
     std::string rec(LREC, ' ');
     int ist = 0;
@@ -50,7 +50,7 @@ void RTHRUS(int lfu, int iwunit, int maxcnt, int& nthr, int nw, std::string& tex
 
     read_record(lfu, rec, ist);
     if (ist != 0) return fail();
-    const int room = std::min(maxcnt, MXTHR);
+    const int room = std::min(maxcnt, model::MXTHR);
     int count = 0;
     {
         std::array<float, 1> r{};
@@ -163,4 +163,4 @@ void RTHRUS(int lfu, int iwunit, int maxcnt, int& nthr, int nw, std::string& tex
     }
 }
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace mooring {
+namespace sysdef {
 
 /// Searches the file open on LFU from its present position for "THRUSTER
 /// DATA" and reads its description TEXT (72 characters), the number of
@@ -17,4 +17,4 @@ namespace mooring {
 /// thruster data.
 void RTHRUS(int lfu, int iwunit, int maxcnt, int& nthr, int nw, std::string& text, int& ierr);
 
-}  // namespace mooring
+}  // namespace sysdef

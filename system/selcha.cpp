@@ -8,7 +8,7 @@
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 using namespace dlg;
@@ -180,4 +180,4 @@ void REAMIB(int mxnum, int nold, int mxr, int icchck, int& nsel, std::span<int> 
     select(kBuo, mxnum, nold, mxr, icchck, nsel, isel, "Buoy number", unit, istat);
 }
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -6,14 +6,14 @@
 //
 //     std::array<int, 100> isel{};
 //     int nsel = 0, ist = 0;
-//     mooring::REAMIC(100, ncha, 100, 0, nsel, isel, "Copy TO OLD characteristic", 6, ist);
+//     sysdef::REAMIC(100, ncha, 100, 0, nsel, isel, "Copy TO OLD characteristic", 6, ist);
 //     for (int k = 0; k < nsel; ++k) use(isel[k]);
 #pragma once
 
 #include <span>
 #include <string_view>
 
-namespace mooring {
+namespace sysdef {
 
 /// MXNUM the largest number allowed; NOLD the existing numbers (1..NOLD);
 /// MXR the most numbers to choose (1..MXNUM, and at most ISEL's size);
@@ -26,4 +26,4 @@ void REAMIC(int mxnum, int nold, int mxr, int icchck, int& nsel, std::span<int> 
 /// The same for buoys (the prompt is always "Buoy number").
 void REAMIB(int mxnum, int nold, int mxr, int icchck, int& nsel, std::span<int> isel, int unit, int& istat);
 
-}  // namespace mooring
+}  // namespace sysdef

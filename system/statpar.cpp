@@ -5,7 +5,7 @@
 
 #include "system/modsys_util.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 using namespace dlg;
 
@@ -91,4 +91,4 @@ void MODSTA(std::span<int, 14> iswi, float& quant, float& durat, int& istat) {
     }
 }
 
-}  // namespace mooring
+}  // namespace sysdef

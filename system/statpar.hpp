@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace mooring {
+namespace sysdef {
 
 /// ISWI: the 14 integer switches of SYSSTA (word 12 LF-motion Rayleigh
 /// switch, 13 WF-tension Rayleigh switch, 14 kind of maxima: 0 expected,
@@ -15,4 +15,4 @@ namespace mooring {
 /// that failed in batch mode.
 void MODSTA(std::span<int, 14> iswi, float& quant, float& durat, int& istat);
 
-}  // namespace mooring
+}  // namespace sysdef

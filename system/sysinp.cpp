@@ -9,7 +9,7 @@
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 
@@ -94,7 +94,7 @@ void DECLIN(std::string_view rec, int inderr, int iunit, int n, std::string_view
     istat = 0;
 }
 
-void read_record(int lfu, std::string& line, int& istat) { frame::READLN(lfu, line, istat); }
+void read_record(int lfu, std::string& line, int& istat) { files::READLN(lfu, line, istat); }
 
 int count_items(std::string_view rec, int n, int maxit) {
     std::string work(rec);
@@ -132,4 +132,4 @@ void refuse_number(int iunit, std::string_view what, int value, int lo, int hi, 
     fio::write(iunit, "(2A)", "     Record: ", shown(rec));
 }
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -7,20 +7,20 @@
 // compressed); description texts are 72 characters.  Units of the file: m,
 // kN, kN/m, kN/m2, degrees and tonnes.
 //
-//     std::string rec(mooring::LREC, ' ');
+//     std::string rec(sysdef::LREC, ' ');
 //     int ist = 0;
-//     mooring::read_record(lfu, rec, ist);             // 0, -1 end of file, -ios
+//     sysdef::read_record(lfu, rec, ist);             // 0, -1 end of file, -ios
 //     const float rng[] = {1, 100, 1, 100};
 //     std::array<float, 2> r{};  std::array<int, 2> iv{0, 0};
 //     std::array<std::string, 2> c{};
-//     mooring::DECLIN(rec, 1, 6, 2, "II", rng, r, iv, c, ist);   // 0, 1 no data, -1 failed
+//     sysdef::DECLIN(rec, 1, 6, 2, "II", rng, r, iv, c, ist);   // 0, 1 no data, -1 failed
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
 
-namespace mooring {
+namespace sysdef {
 
 inline constexpr int LREC = 80;    ///< length of a record of the system input file
 inline constexpr int LTXT = 72;    ///< length of a description text
@@ -69,4 +69,4 @@ std::string shown(std::string_view rec);
 /// that would be stored outside the tables is never stored.
 void refuse_number(int iunit, std::string_view what, int value, int lo, int hi, std::string_view rec);
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -26,7 +26,7 @@
 #include "system/sysinp.hpp"
 #include "system/systm_services.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 namespace vp = dialogue::vp;
@@ -92,29 +92,29 @@ void report_failure(int iprt, std::string_view text) { frame::DVKERR("REASYS", s
 
 void close_input(int lfu, int iprt) {
     int iftyp = 1, nrec = 0, e = 0;
-    frame::FILADM(frame::FILADM_CLOSE, frame::FILE_EXTERNAL_READ, lfu, 0, S.name, iftyp, nrec, iprt, e);
+    files::FILADM(files::FILADM_CLOSE, files::FILE_EXTERNAL_READ, lfu, 0, S.name, iftyp, nrec, iprt, e);
 }
 
 // The DP/ATA system against the thrusters it controls, when the menu is
 // left.  Returns 0, or -1 when too few thrust components are controlled.
 int closing_check(int iprt) {
-    if (SYSSTA(SS_THRUSTERS) == 0 || SYSSTA(SS_ATA) < 1) return 0;
+    if (model::SYSSTA(model::SS_THRUSTERS) == 0 || model::SYSSTA(model::SS_ATA) < 1) return 0;
     int count = 0;
-    const int n = std::min(THRDAT.nthr, MXTHR);
+    const int n = std::min(model::THRDAT.nthr, model::MXTHR);
     for (int k = 1; k <= n; ++k) {
-        if (THRDAT.ithrdp(k) <= 1) continue;
-        if (THRDAT.ithrty(k) == 1) count += 2;
-        else if (THRDAT.ithrty(k) == 2) count += 1;
+        if (model::THRDAT.ithrdp(k) <= 1) continue;
+        if (model::THRDAT.ithrty(k) == 1) count += 2;
+        else if (model::THRDAT.ithrty(k) == 2) count += 1;
     }
-    const int m = ATADAT.dpmask[0] + ATADAT.dpmask[1] + ATADAT.dpmask[2];
+    const int m = model::ATADAT.dpmask[0] + model::ATADAT.dpmask[1] + model::ATADAT.dpmask[2];
     if (count >= m) {
-        ATADAT.ataswi = 2;
-        SYSSTA(SS_ATA) = 2;
+        model::ATADAT.ataswi = 2;
+        model::SYSSTA(model::SS_ATA) = 2;
         return 0;
     }
     if (count == 0) {
-        ATADAT.ataswi = 1;
-        SYSSTA(SS_ATA) = 1;
+        model::ATADAT.ataswi = 1;
+        model::SYSSTA(model::SS_ATA) = 1;
         return 0;
     }
     const std::string lines[] = {
@@ -174,7 +174,7 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
                     return fail("Wind force coefficients have not been read");
                 }
                 v.cwin_present = 1;
-                SYSSTA(SS_STATIC_VALID) = 0;
+                model::SYSSTA(model::SS_STATIC_VALID) = 0;
                 success("* Wind force coefficients", v.wind_id.view());
                 return DONE;
             }
@@ -184,7 +184,7 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
                 return fail("Current force coefficients have not been read");
             }
             v.ccur_present = 1;
-            SYSSTA(SS_STATIC_VALID) = 0;
+            model::SYSSTA(model::SS_STATIC_VALID) = 0;
             success("* Current force coefficients", v.ccurd_id.view());
             {
                 const std::string lines[] = {"For slender vessels a \"strip\" model is available for the",
@@ -208,11 +208,11 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
             if (!svc_read_transfer_functions(name, S.kind, e)) return NOT_IN_BUILD;
             if (e != 0) {
                 v.wfm_present = 0;
-                SYSSTA(SS_WFM) = 0;
+                model::SYSSTA(model::SS_WFM) = 0;
                 return fail("WF motion transfer functions have not been read");
             }
             v.wfm_present = 2;
-            SYSSTA(SS_WFM) = 2;
+            model::SYSSTA(model::SS_WFM) = 2;
             success("* WF-motion transfer functions", v.wfm_id.view());
             for (const int u : {irep, iprt}) {
                 if (WATDEP < 100000.0f)
@@ -228,7 +228,7 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
                 return fail("Wave drift force coefficients have not been read");
             }
             v.cwad_present = 1;
-            SYSSTA(SS_STATIC_VALID) = 0;
+            model::SYSSTA(model::SS_STATIC_VALID) = 0;
             success("* Wave drift force coefficients", v.drift_id.view());
             if (v.iwdd[1] == 2) {
                 if (!svc_wave_drift_damping()) return NOT_IN_BUILD;
@@ -285,7 +285,7 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
         // Step 1: the menu.
         dialogue::WRTEXT(2, 0, plat::pad("SYSTEM READ", 53) + "DORVAK");
         Dlg d;
-        const int nopt = frame::LTS_FLAG() ? 13 : 11;
+        const int nopt = files::LTS_FLAG() ? 13 : 11;
         int isel = 0;
         dialogue::MENU(d.ifile, d.iresu, d.iaux, "SYSTEM READ", nopt, kItems, dialogue::MENU_RETURN, isel, d.ist);
         if (d.ist < 0) {
@@ -303,7 +303,7 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
         if (isel == ENVFILE) {
             int iftyp = 1, nrec = 0, e = 0;
             const int envu = units[6];
-            frame::FILADM(S.env_opened ? frame::FILADM_ASK : frame::FILADM_OPEN, frame::FILE_ENVIRONMENT, envu, 1,
+            files::FILADM(S.env_opened ? files::FILADM_ASK : files::FILADM_OPEN, files::FILE_ENVIRONMENT, envu, 1,
                           S.envname, iftyp, nrec, iprt, e);
             if (e < 0) {
                 if (batch()) {
@@ -313,21 +313,21 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
                 continue;
             }
             S.env_opened = true;
-            REAENV(envu, iftyp, 70, SYSSTA(SS_STATIC_VALID));
+            REAENV(envu, iftyp, 70, model::SYSSTA(model::SS_STATIC_VALID));
             // A keyword record may have set the current profile: its count is
             // kept in MOORDIM as well, which the menus copy back before use.
-            MOORDIM(13) = environment::CURDAT.NLCUR;
+            model::MOORDIM(13) = environment::CURDAT.NLCUR;
             continue;
         }
         if (isel == RESPONSE) {
-            frame::LTS_STORE(iprt, units[7], units[8]);
+            files::LTS_STORE(iprt, units[7], units[8]);
             continue;
         }
 
         // Step 2: the input file.
         {
             int iftyp = 1, nrec = 0, e = 0;
-            frame::FILADM(frame::FILADM_OPEN, frame::FILE_EXTERNAL_READ, lfu, 1, S.name, iftyp, nrec, iprt, e);
+            files::FILADM(files::FILADM_OPEN, files::FILE_EXTERNAL_READ, lfu, 1, S.name, iftyp, nrec, iprt, e);
             if (e < 0) {
                 if (batch()) {
                     ierr = -1;
@@ -418,13 +418,13 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
                 pos[5] = head;
                 pos[3] = 0.0f;
                 pos[4] = 0.0f;
-                MOOPTR();
+                model::MOOPTR();
                 if (e < 0) {
                     failed = true;
                     failure = "Mooring system data have not been read";
-                    SYSSTA(SS_MOORING) = 0;
+                    model::SYSSTA(model::SS_MOORING) = 0;
                 } else {
-                    SYSSTA(SS_MOORING) = 1;
+                    model::SYSSTA(model::SS_MOORING) = 1;
                     report_input_file(irep);
                     report_block(irep, iprt, "* Mooring system data", text);
                 }
@@ -436,9 +436,9 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
                 if (e != 0) {
                     failed = true;
                     failure = "Line dynamics transfer functions have not been read";
-                    SYSSTA(SS_LTF) = 0;
+                    model::SYSSTA(model::SS_LTF) = 0;
                 } else {
-                    SYSSTA(SS_LTF) = 1;
+                    model::SYSSTA(model::SS_LTF) = 1;
                     report_input_file(irep);
                     report_block(irep, iprt, "* Line dynamics transfer func.", text);
                 }
@@ -446,14 +446,14 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
             }
             case THRUSTERS: {
                 std::string text(LTXT, ' ');
-                RTHRUS(lfu, iprt, MXTHR_READ, THRDAT.nthr, 70, text, e);
+                RTHRUS(lfu, iprt, model::MXTHR_READ, model::THRDAT.nthr, 70, text, e);
                 if (e != 0) {
                     failed = true;
                     failure = "Thruster data were not read";
-                    THRDAT.nthr = 0;
-                    SYSSTA(SS_THRUSTERS) = 0;
+                    model::THRDAT.nthr = 0;
+                    model::SYSSTA(model::SS_THRUSTERS) = 0;
                 } else {
-                    SYSSTA(SS_THRUSTERS) = 1;
+                    model::SYSSTA(model::SS_THRUSTERS) = 1;
                     report_input_file(irep);
                     report_block(irep, iprt, "* Thruster data", text);
                 }
@@ -465,11 +465,11 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
                 if (e != 0) {
                     failed = true;
                     failure = "ATA system data were not read";
-                    ATADAT.ataswi = -1;
-                    SYSSTA(SS_ATA) = -1;
+                    model::ATADAT.ataswi = -1;
+                    model::SYSSTA(model::SS_ATA) = -1;
                     break;
                 }
-                const auto& mask = ATADAT.dpmask;
+                const auto& mask = model::ATADAT.dpmask;
                 if (mask[0] == 0 && mask[1] == 0 && mask[2] == 0) {
                     const std::string lines[] = {" At least one mode must be controlled by ATA system.",
                                                  fio::format("(A,3I2)", " Control mask =", mask[0], mask[1], mask[2])};
@@ -488,17 +488,17 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
                     ierr = q.ist;
                     return;
                 }
-                ATADAT.ataswi = ians;
-                SYSSTA(SS_ATA) = ians;
+                model::ATADAT.ataswi = ians;
+                model::SYSSTA(model::SS_ATA) = ians;
                 break;
             }
             case CURVES: {
                 int ncurv = 0;
-                RCURVE(lfu, iprt, MXCURV, ncurv, MXCUPT, NCURTI, e);
-                MOORDIM(23) = MXCURV;
-                MOORDIM(24) = e != 0 ? 0 : ncurv;
-                MOORDIM(25) = MXCUPT;
-                MOORDIM(27) = NCURTI;
+                RCURVE(lfu, iprt, model::MXCURV, ncurv, model::MXCUPT, model::NCURTI, e);
+                model::MOORDIM(23) = model::MXCURV;
+                model::MOORDIM(24) = e != 0 ? 0 : ncurv;
+                model::MOORDIM(25) = model::MXCUPT;
+                model::MOORDIM(27) = model::NCURTI;
                 if (e != 0) {
                     failed = true;
                     failure = "Curve data have not been read";
@@ -526,4 +526,4 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
     }
 }
 
-}  // namespace mooring
+}  // namespace sysdef

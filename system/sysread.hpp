@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace mooring {
+namespace sysdef {
 
 /// The SYSTEM READ menu.  UNITS is the main program's unit list (element 2
 /// the print unit 6, 3 the system input unit 10, 4 the report unit 20, 7 the
@@ -36,4 +36,4 @@ int file_kind(std::string_view name, std::string& ext, std::string& stem);
 /// and remembered answers), for a new run in the same process such as tests.
 void reset_sysread();
 
-}  // namespace mooring
+}  // namespace sysdef

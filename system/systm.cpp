@@ -17,7 +17,7 @@
 #include "system/sysread.hpp"
 #include "system/systm_services.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 namespace vp = dialogue::vp;
@@ -74,8 +74,8 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
         }
         switch (isel) {
             case ENVIRONMENT: {
-                environment::CURDAT.NLCUR = MOORDIM(13);
-                const bool ran = svc_define_environment(SYSSTA(SS_STATIC_VALID), {0, 0, 0, 0});
+                environment::CURDAT.NLCUR = model::MOORDIM(13);
+                const bool ran = svc_define_environment(model::SYSSTA(model::SS_STATIC_VALID), {0, 0, 0, 0});
                 if (!ran) {
                     if (report_not_in_build(kItems[ENVIRONMENT - 1], iprt) < 0) {
                         ierr = -1;
@@ -83,7 +83,7 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
                     }
                     break;
                 }
-                MOORDIM(13) = environment::CURDAT.NLCUR;
+                model::MOORDIM(13) = environment::CURDAT.NLCUR;
                 int idef = 0, ians = 0;
                 dialogue::YESNO(ifile, iresu, iaux, "Print environment data to file ?", idef, ians, ist);
                 if (ist < 0) {
@@ -132,8 +132,8 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
                     break;
                 }
                 if (isel != PRINT) return;
-                MOORING_PTRS.nlin = MOORDIM(2);
-                environment::CURDAT.NLCUR = MOORDIM(13);
+                model::MOORING_PTRS.nlin = model::MOORDIM(2);
+                environment::CURDAT.NLCUR = model::MOORDIM(13);
                 if (!svc_print_draw_store(rwork, pos, WATDEP) && report_not_in_build(kItems[PRINT - 1], iprt) < 0) {
                     ierr = -1;
                     return;
@@ -153,4 +153,4 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
     }
 }
 
-}  // namespace mooring
+}  // namespace sysdef

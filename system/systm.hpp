@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace mooring {
+namespace sysdef {
 
 /// The SYSTEM menu.  UNITS is the main program's unit list (11 units: 2 the
 /// print unit, 4 the report unit, ...); POS the vessel position (x, y, z,
@@ -18,4 +18,4 @@ namespace mooring {
 void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration, std::span<float, 3> refpt,
            int& ibranch, int& ierr);
 
-}  // namespace mooring
+}  // namespace sysdef

@@ -9,7 +9,7 @@
 #include "platform/fio.hpp"
 #include "system/modsys.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 int report_not_in_build(std::string_view item, int unit) {
     plat::fio::write(unit, "(3A)", " ", item, " is not in this build");
@@ -46,4 +46,4 @@ bool svc_modify_system(std::span<const int> units, std::span<float> rwork, std::
     return true;
 }
 
-}  // namespace mooring
+}  // namespace sysdef

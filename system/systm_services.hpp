@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-namespace mooring {
+namespace sysdef {
 
 /// WATDEP: the water depth (m) that goes with the motion transfer functions;
 /// 1000 at start, 100000 or more meaning infinite depth.  Set with the
@@ -59,4 +59,4 @@ bool svc_print_environment(int unit, int pause);
 bool svc_modify_system(std::span<const int> units, std::span<float> rwork, std::span<int> iwork, bool dof6,
                        std::span<float, 6> pos, std::span<float, 3> refpt, float& duration, int& istat);
 
-}  // namespace mooring
+}  // namespace sysdef

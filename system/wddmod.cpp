@@ -11,7 +11,7 @@
 #include "system/modservices.hpp"
 #include "system/modsys_util.hpp"
 
-namespace mooring {
+namespace sysdef {
 
 namespace fio = plat::fio;
 using namespace dlg;
@@ -88,4 +88,4 @@ void MODWDDMP(int& istat) {
     }
 }
 
-}  // namespace mooring
+}  // namespace sysdef

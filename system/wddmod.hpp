@@ -3,7 +3,7 @@
 // the wave-drift/current interaction coefficients (all in VESSEL_DAT).
 #pragma once
 
-namespace mooring {
+namespace sysdef {
 
 /// State kept between calls: the option chosen last (offered as the default
 /// next time) and the characteristic length of the estimate (m).
@@ -19,4 +19,4 @@ inline WddmodArea WDDMOD;
 /// releasing the coefficients failed (-1).
 void MODWDDMP(int& istat);
 
-}  // namespace mooring
+}  // namespace sysdef

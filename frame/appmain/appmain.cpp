@@ -24,7 +24,7 @@
 #include "system/model/moorsys.hpp"
 #include "system/model/thrdat.hpp"
 
-namespace frame {
+namespace appmain {
 namespace {
 
 namespace fio = plat::fio;
@@ -87,20 +87,20 @@ void note_interface() {
 [[noreturn]] void exit_with(int code, std::string_view why) {
     const std::string digits(plat::trim_both(fio::format("(I6)", code)));
     fio::write(0, "(5A)", "DORVAK: ", why, " (exit code ", digits, ")");
-    PGEXIT(code);
+    frame::PGEXIT(code);
 }
 
 // Steps 1 to 4 of the start: data areas, limits, print control, listing.
 void start_run(MainState& m) {
     m.status = 0;
-    INIMOD();
+    frame::INIMOD();
     INICOM();
 
     plat::assign(m.runtext, "");
-    PRTCOM.nchfig = 64;
-    PRTCOM.linecount = 0;
-    PRTCOM.thrtyp = {plat::Text<8>("AZIMUTH "), plat::Text<8>("FIXED   ")};
-    auto& d = mooring::MOORDIM;
+    frame::PRTCOM.nchfig = 64;
+    frame::PRTCOM.linecount = 0;
+    frame::PRTCOM.thrtyp = {plat::Text<8>("AZIMUTH "), plat::Text<8>("FIXED   ")};
+    auto& d = model::MOORDIM;
     d.word.fill(0);
     // limits and column counts by word number; the counts start at 0
     const std::array<std::pair<int, int>, 21> limits{{{1, 100}, {3, 100}, {5, 40},  {6, 200},  {8, 20},
@@ -111,12 +111,12 @@ void start_run(MainState& m) {
     for (const auto& [word, value] : limits) d(word) = value;
     plat::assign(m.repname, "REPORT.DAT");
     m.position.fill(0.0f);
-    std::copy(UNITNO.unit_list().begin(), UNITNO.unit_list().end(), m.units.begin());
+    std::copy(frame::UNITNO.unit_list().begin(), frame::UNITNO.unit_list().end(), m.units.begin());
 
-    STASTO("PUT", "OUTNAME", "DORVAK.LIS");
+    frame::STASTO("PUT", "OUTNAME", "DORVAK.LIS");
     PROGID(m.name, m.title, m.version, m.field4, m.field5, m.date);
     bool started = false;
-    PGSTRT(m.name, m.title, m.version, m.field4, m.field5, m.date, "SHORT", started);
+    frame::PGSTRT(m.name, m.title, m.version, m.field4, m.field5, m.date, "SHORT", started);
 }
 
 // The framed note on the macro help after the degrees-of-freedom question.
@@ -150,27 +150,6 @@ void write_closing(const MainState& m) {
     fio::write(u, "(A)", "");
 }
 
-// The top menu of a build without the SYSTEM menu: the four branches and
-// Terminate.  Sets the branch code, or a negative run status when the
-// choice failed in batch mode.
-void stand_in_menu(MainState& m) {
-    const std::array<std::string, 4> opts{std::string(branch_name(1)), std::string(branch_name(2)),
-                                          std::string(branch_name(3)), std::string(branch_name(4))};
-    int isel = BRANCH_SYSTEM, st = 0;
-    m.status = 0;
-    dialogue::MENU(m.ifile, m.iresu, m.iaux, "DORVAK MAIN MENU", 4, opts, dialogue::MENU_TERMINATE, isel, st);
-    if (st < 0 || isel < 0) {
-        m.status = -1;
-        return;
-    }
-    if (isel == 99) {
-        m.branch = BRANCH_END;
-    } else {
-        m.branch = isel;
-        if (isel == BRANCH_SYSTEM) dialogue::WRTEXT(0, 0, std::string(branch_name(1)) + " is not in this build");
-    }
-}
-
 // The top menu loop.  Returns when the run ends: normally (branch code 5) or
 // with a negative run status.
 void menu_loop(MainState& m) {
@@ -179,9 +158,9 @@ void menu_loop(MainState& m) {
         if (m.branch < 1 || m.branch > 5) m.branch = BRANCH_SYSTEM;
         if (m.branch == BRANCH_END) return;
         if (m.branch == BRANCH_SINGLE_LINE) {
-            mooring::MOORING_PTRS.nlin = mooring::MOORDIM(2);
-            mooring::MOORING_PTRS.nbuoy = mooring::MOORDIM(9);
-            if (mooring::MOORING_PTRS.nlin <= 0) {
+            model::MOORING_PTRS.nlin = model::MOORDIM(2);
+            model::MOORING_PTRS.nbuoy = model::MOORDIM(9);
+            if (model::MOORING_PTRS.nlin <= 0) {
                 const int u = print_unit(m);
                 fio::write(u, "(A)", "");
                 fio::write(u, "(A)", "");
@@ -193,15 +172,8 @@ void menu_loop(MainState& m) {
                 continue;
             }
         }
-        BranchArgs a{m.units, m.position, m.duration, m.refpnt, VESSEL_DAT.DOF6, m.branch, m.status};
-        if (!run_branch(m.branch, a)) {
-            if (m.branch == BRANCH_SYSTEM) {
-                stand_in_menu(m);
-            } else {
-                dialogue::WRTEXT(0, 0, std::string(branch_name(m.branch)) + " is not in this build");
-                m.branch = BRANCH_SYSTEM;
-            }
-        }
+        BranchArgs a{m.units, m.position, m.duration, m.refpnt, frame::VESSEL_DAT.DOF6, m.branch, m.status};
+        run_branch(m.branch, a);
         if (m.status < 0) return;
     }
 }
@@ -252,7 +224,7 @@ void APPINI() {
 }
 
 void INICOM() {
-    auto& a = mooring::ATADAT;
+    auto& a = model::ATADAT;
     for (int j = 1; j <= 3; ++j)
         for (int i = 1; i <= 3; ++i) {
             a.atastf(i, j) = 0.0f;
@@ -298,10 +270,10 @@ void AppMain() {
     note_interface();
 
     // Question 1: long-term simulation.
-    LTSSAV.flag = false;
+    files::LTSSAV.flag = false;
     int idef = 0, ians = 0;
     dialogue::YESNO(m.ifile, m.iresu, m.iaux, "Long-term simulation ? ", idef, ians, m.status);
-    if (ians == 1) LTSSAV.flag = true;
+    if (ians == 1) files::LTSSAV.flag = true;
 
     // Question 2: 3 or 6 degrees of freedom; 4 and 5 pass the range check
     // and are asked again.
@@ -309,7 +281,7 @@ void AppMain() {
         int ndof = 3;
         dialogue::PARIN(m.ifile, m.iresu, m.iaux, "Number of degrees of freedom (3 or 6)", 3.0f, 6.0f, ndof, m.status);
         if (ndof == 3 || ndof == 6) {
-            VESSEL_DAT.DOF6 = ndof == 6;
+            frame::VESSEL_DAT.DOF6 = ndof == 6;
             break;
         }
     }
@@ -317,10 +289,10 @@ void AppMain() {
 
     // Question 3: the report file.
     int iftyp = 1, nrec = 0;
-    FILADM(FILADM_OPEN, FILE_REPORT, repunit, 1, m.repname, iftyp, nrec, prunit, m.status);
+    files::FILADM(files::FILADM_OPEN, files::FILE_REPORT, repunit, 1, m.repname, iftyp, nrec, prunit, m.status);
     if (m.status < 0) {
-        DVKERR(kProgram, 1, "Failed to open report file - program terminates", 1, prunit);
-        PGSTOP(kProgram);
+        frame::DVKERR(kProgram, 1, "Failed to open report file - program terminates", 1, prunit);
+        frame::PGSTOP(kProgram);
         close_direct_access_files();
         exit_with(EXIT_REPORT_FILE, "Failed to open report file - program terminates");
     }
@@ -328,24 +300,24 @@ void AppMain() {
 
     // Question 4: the run identification.
     dialogue::TEXTIN(m.ifile, m.iresu, m.iaux, "Give text to identify the run.", 2, 50, m.runtext, m.status);
-    PRTCOM.runid = m.runtext;
+    frame::PRTCOM.runid = m.runtext;
 
     // The heads of the report file.
     RUNDAT(m.datetext, m.words);
-    PRTCOM.header = "DORVAK Version " + plat::pad(m.version, 10) + plat::pad(m.datetext, 17) + "                QUENTARO";
+    frame::PRTCOM.header = "DORVAK Version " + plat::pad(m.version, 10) + plat::pad(m.datetext, 17) + "                QUENTARO";
     int count = 0;
-    LINCNT(m.units, 0, 0, count);
-    BANNER(repunit, m.name, m.title, m.version, m.field4, m.field5, m.date, "SHORT");
+    frame::LINCNT(m.units, 0, 0, count);
+    frame::BANNER(repunit, m.name, m.title, m.version, m.field4, m.field5, m.date, "SHORT");
 
     menu_loop(m);
 
     const bool fatal = m.status < 0;
-    if (fatal) DVKERR(kProgram, 2, "Fatal error - program terminates", 1, prunit);
-    FILADM(FILADM_CLOSE, FILE_REPORT, repunit, 0, m.repname, iftyp, nrec, prunit, m.status);
+    if (fatal) frame::DVKERR(kProgram, 2, "Fatal error - program terminates", 1, prunit);
+    files::FILADM(files::FILADM_CLOSE, files::FILE_REPORT, repunit, 0, m.repname, iftyp, nrec, prunit, m.status);
     if (!fatal) write_closing(m);
-    PGSTOP(kProgram);
+    frame::PGSTOP(kProgram);
     close_direct_access_files();
     if (fatal) exit_with(EXIT_FATAL_ERROR, "Fatal error - program terminates");
 }
 
-}  // namespace frame
+}  // namespace appmain

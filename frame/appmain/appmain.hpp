@@ -5,9 +5,9 @@
 // menus until Terminate or a fatal error.  With it the small routines of the
 // main program: APPINI, PROGID, INICOM and RUNDAT.
 //
-//     frame::APPINI();                                   // before the keys
+//     appmain::APPINI();                                   // before the keys
 //     shell::eval_command_line("DORVAK", command_line);
-//     frame::AppMain();                                  // returns after a normal end
+//     appmain::AppMain();                                  // returns after a normal end
 //     frame::PGEXIT(0);
 #pragma once
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace frame {
+namespace appmain {
 
 /// Exit code when the report file cannot be opened (or its dialogue failed).
 inline constexpr int EXIT_REPORT_FILE = 6;
@@ -53,4 +53,4 @@ void RUNDAT(std::string& text, std::span<int, 6> words);
 /// The date text of RUNDAT for the given fields.
 std::string run_date_text(int year, int month, int day, int hour, int minute);
 
-}  // namespace frame
+}  // namespace appmain

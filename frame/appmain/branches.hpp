@@ -1,13 +1,12 @@
-// The four branch menus of the main program's top menu loop, as far as this
-// build has them.  Each branch menu comes from its own subsystem target; the
-// build records which of them are present (appmain's CMakeLists.txt), and
-// run_branch calls the menu or reports that the branch is absent.
+// The four branch menus of the main program's top menu loop.  Each branch
+// menu comes from its own subsystem target; a branch whose subsystem is not
+// part of the program yet says so and returns to the SYSTEM menu.
 #pragma once
 
 #include <array>
 #include <string_view>
 
-namespace frame {
+namespace appmain {
 
 /// Branch codes of the top menu loop.
 inline constexpr int BRANCH_SYSTEM = 1;
@@ -34,8 +33,9 @@ std::string_view branch_name(int code);
 /// True when the menu of branch CODE is part of this build.
 bool branch_available(int code);
 
-/// Runs the menu of branch CODE with A.  Returns false (and does nothing)
-/// when that menu is not part of this build.
-bool run_branch(int code, BranchArgs& a);
+/// Runs the menu of branch CODE (1-4) with A.  A branch that is not part of
+/// this build writes " <name> is not in this build" and sets the next branch
+/// to SYSTEM.
+void run_branch(int code, BranchArgs& a);
 
-}  // namespace frame
+}  // namespace appmain

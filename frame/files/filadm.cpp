@@ -15,7 +15,7 @@
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 
-namespace frame {
+namespace files {
 namespace {
 
 namespace fio = plat::fio;
@@ -66,7 +66,7 @@ std::string compressed(std::string_view text) {
 // parameter list for errors 1 to 4 (with the I/O status IOS for error 4),
 // then pauses.
 void report(const Call& c, int number, int severity, std::string_view line, int ios = 0) {
-    DVKERR("FILADM", number, line, severity, c.msgunit);
+    frame::DVKERR("FILADM", number, line, severity, c.msgunit);
     if (number >= 1 && number <= 4) {
         const int u = c.msgunit;
         fio::write(u, "(5X,A,I5)", "ROUTINE OPTION.............IOP     = ", c.iop);
@@ -101,7 +101,7 @@ int open_work(int lfu, std::string_view status, std::string_view form) {
         }
     }
     int ios = 0;
-    FILOPN(lfu, "", g.work.trimmed(), "", status, form, ios);
+    frame::FILOPN(lfu, "", g.work.trimmed(), "", status, form, ios);
     return ios;
 }
 
@@ -262,7 +262,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
             if (g.work.blank()) {
                 ios = fio::err::FILE_NAME;
             } else {
-                FILOPD(lfu, "", g.work.trimmed(), "", "UNKNOWN", nrec, "UNFORMATTED", ios);
+                frame::FILOPD(lfu, "", g.work.trimmed(), "", "UNKNOWN", nrec, "UNFORMATTED", ios);
             }
         } else {
             if (same) return;
@@ -330,4 +330,4 @@ void GETFR(int& ifile, int& iresu) {
     iresu = dialogue::VORNGET(dialogue::vp::IRESU);
 }
 
-}  // namespace frame
+}  // namespace files

@@ -9,9 +9,9 @@
 //
 //     std::string name = plat::pad("REPORT.DAT", 72);
 //     int iftyp = 1, nrec = 0, ierr = 0;
-//     frame::FILADM(frame::FILADM_OPEN, frame::FILE_REPORT, 20, 1, name, iftyp, nrec, 6, ierr);
+//     files::FILADM(files::FILADM_OPEN, files::FILE_REPORT, 20, 1, name, iftyp, nrec, 6, ierr);
 //     if (ierr < 0) ...                                  // reported already
-//     frame::FILADM(frame::FILADM_CLOSE, frame::FILE_REPORT, 20, 0, name, iftyp, nrec, 6, ierr);
+//     files::FILADM(files::FILADM_CLOSE, files::FILE_REPORT, 20, 0, name, iftyp, nrec, 6, ierr);
 //
 // A file that is written from its start replaces an older file of the same
 // name only after keeping it as "<name>.bak".  Appending to the report file
@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-namespace frame {
+namespace files {
 
 /// Routine options of FILADM.
 inline constexpr int FILADM_OPEN = 1;
@@ -88,4 +88,4 @@ void GRTC(int inunit, int outunit, int iprompt);
 /// IFILE, IRESU := words 3 and 4 of the dialogue parameter block.
 void GETFR(int& ifile, int& iresu);
 
-}  // namespace frame
+}  // namespace files

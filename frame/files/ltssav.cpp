@@ -9,7 +9,7 @@
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 
-namespace frame {
+namespace files {
 namespace {
 
 namespace fio = plat::fio;
@@ -132,4 +132,4 @@ void lts_reset() {
     g_dlg = Dialogue{};
 }
 
-}  // namespace frame
+}  // namespace files

@@ -4,13 +4,13 @@
 // first emptying also writes the identification file that tells what each
 // position of a record holds.
 //
-//     if (frame::LTS_FLAG()) {
+//     if (files::LTS_FLAG()) {
 //         std::vector<float> v = {fx, fy, mz};
 //         std::vector<std::string> t = {"Static force surge", "Static force sway", "Static moment yaw"};
 //         int st = 0;
-//         frame::LTS_PICK(v, t, st);                 // st -1: the store is full
+//         files::LTS_PICK(v, t, st);                 // st -1: the store is full
 //     }
-//     frame::LTS_STORE(6, 16, 17);                   // RES.DAT and ID_RES.DAT
+//     files::LTS_STORE(6, 16, 17);                   // RES.DAT and ID_RES.DAT
 //
 // Response file: one record per n values, " " followed by n fields G13.5
 // (n asked at each emptying).  Identification file: per value of the first
@@ -25,7 +25,7 @@
 
 #include "platform/ftext.hpp"
 
-namespace frame {
+namespace files {
 
 /// Room of the store.
 inline constexpr int LTS_MAXVAL = 2000;
@@ -66,4 +66,4 @@ void LTS_STORE(int msgunit, int resunit, int idunit);
 /// same process, such as tests).  The response file is not closed here.
 void lts_reset();
 
-}  // namespace frame
+}  // namespace files

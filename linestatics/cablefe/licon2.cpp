@@ -19,7 +19,7 @@
 namespace linestatics {
 
 namespace fio = plat::fio;
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 namespace {
 
@@ -102,10 +102,10 @@ void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<
     }
 
     // ---- the cable model of the line
-    const int ic = (IL >= 1 && IL <= mooring::MXLIN) ? MOORSYS.lichar(IL) : 0;
-    const int nseg = (ic >= 1 && ic <= mooring::MXCHA) ? MOORSYS.nseg(ic) : 0;
+    const int ic = (IL >= 1 && IL <= model::MXLIN) ? MOORSYS.lichar(IL) : 0;
+    const int nseg = (ic >= 1 && ic <= model::MXCHA) ? MOORSYS.nseg(ic) : 0;
     const int s0 = nseg >= 1 ? MOORSYS.iseg1(ic) : 0;
-    if (nseg < 1 || s0 < 1 || s0 + nseg - 1 > mooring::MXSEG) {
+    if (nseg < 1 || s0 < 1 || s0 + nseg - 1 > model::MXSEG) {
         error(6, fio::format("(A,I4,A,I4)", " No segments for line", IL, " characteristic", ic));
         IERR = -1;
         return;
@@ -124,8 +124,8 @@ void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<
         nel += MOORSYS.nel(s);
         const int b = MOORSYS.ibuoy(s);
         if (b > 0) {
-            const int nfz = b <= mooring::MXBUOY ? MOORSYS.nfz(b) : 0;
-            if (b > std::clamp(mooring::MOORDIM.nbuoy(), 0, mooring::MXBUOY) || nfz < 1 || nfz > mooring::MXNFZ) {
+            const int nfz = b <= model::MXBUOY ? MOORSYS.nfz(b) : 0;
+            if (b > std::clamp(model::MOORDIM.nbuoy(), 0, model::MXBUOY) || nfz < 1 || nfz > model::MXNFZ) {
                 error(6, fio::format("(A,I4,A,I4)", " Impossible buoy", b, " of segment", s));
                 IERR = -1;
                 return;

@@ -362,11 +362,11 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
             plat::Array2<float>& XNODE, plat::Array1<float>& TNODE, plat::Array1<float>& ANODE,
             plat::Array1<float>& BOTWRK, float& XHOR, float& TTOP, float& THTOP, float& TVTOP, float& SUSLEN,
             float& BOTLEN, float& TLOW, int IDEFA, float& ATOP, int& IBTEL, int IUNIT, int& IERR) {
-    using mooring::MOORSYS;
+    using model::MOORSYS;
     IERR = 0;
-    const bool il_ok = IL >= 1 && IL <= mooring::MXLIN;
+    const bool il_ok = IL >= 1 && IL <= model::MXLIN;
     const int ic = il_ok ? MOORSYS.lichar(IL) : 0;
-    const bool ic_ok = ic >= 1 && ic <= mooring::MXCHA;
+    const bool ic_ok = ic >= 1 && ic <= model::MXCHA;
     const int nseg = ic_ok ? MOORSYS.nseg(ic) : 0;
     auto reject = [&](int nnel) {
         const std::string line = fio::format("(A,I5,A,I5,A,I5,A,I5)", " IBCOND = ", IBCOND, "  IDEFA  = ", IDEFA,
@@ -379,7 +379,7 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
         return;
     }
     const int iseg1 = MOORSYS.iseg1(ic);
-    if (nseg > cat::MXSEGL || iseg1 < 1 || iseg1 + nseg - 1 > mooring::MXSEG) {
+    if (nseg > cat::MXSEGL || iseg1 < 1 || iseg1 + nseg - 1 > model::MXSEG) {
         frame::DVKERR("LICON1", 3,
                       fio::format("(A,I5,A,I5)", " Too many segments in the line, or bad segment index: NSEG = ", nseg,
                                   " ISEG1 = ", iseg1),
@@ -425,7 +425,7 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
         L.ieapt(1, k) = pos;
         L.ieapt(2, k) = nea;
         const int need = nea == 1 ? 1 : nea > 1 ? 2 * nea : 0;
-        if (nea > mooring::MXSTS || pos + need - 1 > cat::MXEATB) {
+        if (nea > model::MXSTS || pos + need - 1 > cat::MXEATB) {
             frame::DVKERR("LICON1", 3, fio::format("(A,I5,A,I5)", " Too many stress-strain values: segment ", s,
                                                    " NEA = ", nea),
                           1, IUNIT);
@@ -459,7 +459,7 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
         IERR = -1;
         return;
     }
-    L.nbuoy = std::clamp(mooring::MOORDIM.nbuoy(), 0, 20);
+    L.nbuoy = std::clamp(model::MOORDIM.nbuoy(), 0, 20);
     for (int b = 1; b <= L.nbuoy; ++b) {
         L.buoint(1, b) = MOORSYS.buoint(1, b);
         L.buoint(2, b) = MOORSYS.buoint(2, b);

@@ -18,7 +18,7 @@
 namespace linestatics {
 
 namespace fio = plat::fio;
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 void LININI(int IL, int INILIN, float& ALFA, float& TENS, float& HTENS, float& TY, float& TZ, float& XHOR,
             float& SUSP, float& TENANC, const std::array<float, 3>& FL, std::array<float, 3>& ANC, float XWINCH,
@@ -26,7 +26,7 @@ void LININI(int IL, int INILIN, float& ALFA, float& TENS, float& HTENS, float& T
     ISTAT = 0;
     const int ic = MOORSYS.lichar(IL);
     const int np = MOORSYS.npocha(ic), nv = MOORSYS.nvl(ic);
-    if (np < 1 || np > mooring::MXPOCH || nv < 1 || nv > mooring::MXLEV) {
+    if (np < 1 || np > model::MXPOCH || nv < 1 || nv > model::MXLEV) {
         frame::DVKERR("LININI", 3, fio::format("(A,I6)", "Allocation error, STAT =", 1), 1, IUNIT);
         ISTAT = -1;
         return;
@@ -94,11 +94,11 @@ void LININI(int IL, int INILIN, float& ALFA, float& TENS, float& HTENS, float& T
 
 void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
     using environment::CURDAT;
-    const int nlin = std::clamp(mooring::MOORDIM.nlin(), 0, mooring::MXLIN);
+    const int nlin = std::clamp(model::MOORDIM.nlin(), 0, model::MXLIN);
     auto line_ok = [&](int il) {
-        if (il < 1 || il > mooring::MXLIN) return false;
+        if (il < 1 || il > model::MXLIN) return false;
         const int ic = MOORSYS.lichar(il);
-        return ic >= 1 && ic <= mooring::MXCHA;
+        return ic >= 1 && ic <= model::MXCHA;
     };
     // 1. Is there work?
     bool work = false;
@@ -112,11 +112,11 @@ void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
     if (!work) return;
 
     dialogue::WRTEXT(1, 0, "Wait..........< INITIALIZING > ");
-    mooring::MOOPTR();
+    model::MOOPTR();
     const float heading = POS[5], z = POS[2];
-    mooring::MOORING_PTRS.zref = z;
-    std::array<int, mooring::MXCHA + 1> ilhold{};
-    plat::Array2<float> dzfl(2, mooring::MXCHA), zlvl(2, mooring::MXCHA);
+    model::MOORING_PTRS.zref = z;
+    std::array<int, model::MXCHA + 1> ilhold{};
+    plat::Array2<float> dzfl(2, model::MXCHA), zlvl(2, model::MXCHA);
     const int iscr = 6;
     const bool batch = dialogue::VORNGET(dialogue::vp::IBATCH) != 0;
 
@@ -233,12 +233,12 @@ void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
                     sv1(v1.data(), static_cast<std::size_t>(ncur)), sv2(v2.data(), static_cast<std::size_t>(ncur));
                 ISTAT = 0;
                 const int np = MOORSYS.npocha(ic), nv = MOORSYS.nvl(ic);
-                if (np < 3 || np > mooring::MXPOCH) {
+                if (np < 3 || np > model::MXPOCH) {
                     frame::DVKERR("INIMOOR", 3, fio::format("(A,I6)", "Allocation error, STAT =", np), 1, 6);
                     ISTAT = -1;
                     return;
                 }
-                plat::Array1<float> zl(nv), aux(mooring::MXPOCH);
+                plat::Array1<float> zl(nv), aux(model::MXPOCH);
                 plat::Array2<float> xl(np, nv), te(np, nv), tx(np, nv), ty(np, nv), tz(np, nv), ta(np, nv), su(np, nv);
                 for (int j = 1; j <= nv; ++j) zl(j) = zlvl(j, ic);
                 int flag = IASK;

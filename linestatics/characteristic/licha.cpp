@@ -17,7 +17,7 @@
 namespace linestatics {
 
 namespace fio = plat::fio;
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 namespace {
 
@@ -89,7 +89,7 @@ void CURFONO(float RHO, int IC, int IBTEL, int NCUR, std::span<const float> VCUR
     for (int k = 0; k < nseg; ++k) {
         const int s = s0 + k;
         const int b = MOORSYS.ibuoy(s);
-        if (b > 0 && b <= mooring::MXBUOY && MOORSYS.nfz(b) >= 1) {
+        if (b > 0 && b <= model::MXBUOY && MOORSYS.nfz(b) >= 1) {
             // The buoy's drag at its depth, with its lever in the arm coordinate.
             const int nb = node + 1;
             float fn = 0.0f, fm = 0.0f;
@@ -173,7 +173,7 @@ void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span
             rest -= MOORSYS.sleng(is);
             if (rest < 0.0f) break;
             const int b = MOORSYS.ibuoy(is);
-            if (b > 0 && b <= mooring::MXBUOY && MOORSYS.nfz(b) >= 1) {
+            if (b > 0 && b <= model::MXBUOY && MOORSYS.nfz(b) >= 1) {
                 float fmin = MOORSYS.fbuoy(1, b);
                 for (int j = 2; j <= MOORSYS.nfz(b); ++j) fmin = std::min(fmin, MOORSYS.fbuoy(j, b));
                 sum += fmin;

@@ -10,7 +10,7 @@
 namespace linestatics {
 
 namespace fio = plat::fio;
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 namespace {
 
@@ -24,7 +24,7 @@ void failure(std::string_view report_name, const std::string& message, int code)
 }
 
 bool valid_line(int il) {
-    return il >= 1 && il <= mooring::MXLIN && MOORSYS.lichar(il) >= 1 && MOORSYS.lichar(il) <= mooring::MXCHA;
+    return il >= 1 && il <= model::MXLIN && MOORSYS.lichar(il) >= 1 && MOORSYS.lichar(il) <= model::MXCHA;
 }
 
 // The seven per-line tables in the argument order of set_characteristic.
@@ -51,11 +51,11 @@ int set_characteristic(int IL, const plat::Array1<float>* ZL, const plat::Array2
     const int ic = MOORSYS.lichar(IL);
     const int n1 = static_cast<int>(std::max<long>(XL.extent(1), 0));
     const int n2 = static_cast<int>(std::max<long>(XL.extent(2), 0));
-    if (n1 != MOORSYS.npocha(ic) || n1 > mooring::MXPOCH) {
+    if (n1 != MOORSYS.npocha(ic) || n1 > model::MXPOCH) {
         failure(name, fio::format("(A,I3,A)", "Wrong number of XL-points (", n1, ") in line characteristic"), 1);
         return -1;
     }
-    if (n2 > MOORSYS.nvl(ic) || n2 > mooring::MXLEV) {
+    if (n2 > MOORSYS.nvl(ic) || n2 > model::MXLEV) {
         failure(name, fio::format("(A,I3,A)", "Wrong number of ZL-points (", n2, ") in line characteristic"), 1);
         return -1;
     }
@@ -88,15 +88,15 @@ void get_characteristic(int IL, plat::Array1<float>* ZL, plat::Array2<float>* XL
     if (!valid_line(IL)) return;
     const int ic = MOORSYS.lichar(IL);
     if (ZL != nullptr)
-        for (int j = 1; j <= std::min<int>(static_cast<int>(ZL->extent(1)), mooring::MXLEV); ++j)
+        for (int j = 1; j <= std::min<int>(static_cast<int>(ZL->extent(1)), model::MXLEV); ++j)
             (*ZL)(j) = MOORSYS.zllc(j, ic);
     const std::array<plat::Array2<float>*, 7> cols{XL, TENS, TX, TY, TZ, TENANC, SUSP};
     const auto tabs = tables();
     for (std::size_t c = 0; c < cols.size(); ++c) {
         plat::Array2<float>* a = cols[c];
         if (a == nullptr) continue;
-        const int n1 = std::min<int>(static_cast<int>(a->extent(1)), mooring::MXPOCH);
-        const int n2 = std::min<int>(static_cast<int>(a->extent(2)), mooring::MXLEV);
+        const int n1 = std::min<int>(static_cast<int>(a->extent(1)), model::MXPOCH);
+        const int n2 = std::min<int>(static_cast<int>(a->extent(2)), model::MXLEV);
         for (int j = 1; j <= n2; ++j)
             for (int i = 1; i <= n1; ++i) (*a)(i, j) = (*tabs[c])(i, j, IL);
     }
@@ -110,15 +110,15 @@ int copy_characteristic(int ILTO, int ILFROM) {
     }
     const int icf = MOORSYS.lichar(ILFROM), ict = MOORSYS.lichar(ILTO);
     const int np = MOORSYS.npocha(icf), nv = MOORSYS.nvl(icf);
-    if (np != MOORSYS.npocha(ict) || nv != MOORSYS.nvl(ict) || np < 0 || np > mooring::MXPOCH || nv < 0 ||
-        nv > mooring::MXLEV) {
+    if (np != MOORSYS.npocha(ict) || nv != MOORSYS.nvl(ict) || np < 0 || np > model::MXPOCH || nv < 0 ||
+        nv > model::MXLEV) {
         failure(name,
                 fio::format("(A,I3,A,I3,A)", "Lines", ILFROM, " and", ILTO,
                             " have different numbers of points in their characteristics"),
                 1);
         return -1;
     }
-    std::array<float, mooring::MXLEV> z{};
+    std::array<float, model::MXLEV> z{};
     for (int j = 1; j <= nv; ++j) z[static_cast<std::size_t>(j - 1)] = MOORSYS.zllc(j, icf);
     for (int j = 1; j <= nv; ++j) MOORSYS.zllc(j, ict) = z[static_cast<std::size_t>(j - 1)];
     for (plat::Array3<float>* t : tables())

@@ -20,11 +20,11 @@
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"
 
-namespace linestatics {
+namespace singleline {
 
 namespace fio = plat::fio;
 using frame::UNITNO;
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 namespace {
 
@@ -56,10 +56,10 @@ struct LineData {
 
 // Reads the data of line IL; false when a number lies outside the tables.
 bool line_data(int il, LineData& d, int& sumnel) {
-    if (il < 1 || il > mooring::MXLIN) return false;
+    if (il < 1 || il > model::MXLIN) return false;
     d.il = il;
     d.ic = MOORSYS.lichar(il);
-    if (d.ic < 1 || d.ic > mooring::MXCHA) return false;
+    if (d.ic < 1 || d.ic > model::MXCHA) return false;
     d.linpty = MOORSYS.linpty(d.ic);
     d.nseg = MOORSYS.nseg(d.ic);
     d.iseg1 = MOORSYS.iseg1(d.ic);
@@ -68,7 +68,7 @@ bool line_data(int il, LineData& d, int& sumnel) {
     d.anbot = MOORSYS.anbot(d.ic);
     d.tpx3 = MOORSYS.tpx3(d.ic);
     d.x3ganc = MOORSYS.x3ganc(d.ic);
-    if (d.nseg < 1 || d.iseg1 < 1 || d.iseg1 + d.nseg - 1 > mooring::MXSEG || d.nelt < 1) return false;
+    if (d.nseg < 1 || d.iseg1 < 1 || d.iseg1 + d.nseg - 1 > model::MXSEG || d.nelt < 1) return false;
     sumnel = 0;
     for (int k = 1; k <= d.nseg; ++k) sumnel += std::max(d.nel(k), 0);
     d.np = d.nelt + 1;
@@ -209,7 +209,7 @@ void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const floa
     const auto error_exit = [&](int u) {
         IERR = -1;
         fio::write(u, "(/9X,A/9X,A,I5)", "*** Error in routine COLIDA ***", "IERR = ", IERR);
-        frame::GRTC(inunit, u, 1);
+        files::GRTC(inunit, u, 1);
     };
 
     static const std::vector<std::string> options{"Tension", "Distance to anchor"};
@@ -224,7 +224,7 @@ void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const floa
         const std::array<float, 3> anc{MOORSYS.x1ganc(IL), MOORSYS.x2ganc(IL), d.x3ganc};
         float xh = 0.0f, dir = 0.0f, dz = 0.0f;
         int gst = 0;
-        FAIRGL(fl, POS, anc, xh, dir, dz, gst);
+        linestatics::FAIRGL(fl, POS, anc, xh, dir, dz, gst);
 
         if (isel != 1 && isel != 2) return;  // Return (or a menu that gave no answer)
         if (gst < 0) {
@@ -242,7 +242,7 @@ void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const floa
             mode = 2;
         } else {
             float t0 = 0.0f;
-            GET_LINESTATIC_FROM_DISTANCE(IL, 0.0f, dz, &t0, nullptr, nullptr, nullptr);
+            linestatics::GET_LINESTATIC_FROM_DISTANCE(IL, 0.0f, dz, &t0, nullptr, nullptr, nullptr);
             float tens = deftens;
             int pst = 0;
             dialogue::PARIN(ifile, iresu, iaux, "Tension  (kN)", t0 / 1000.0f, 100000.0f, tens, pst);
@@ -251,7 +251,7 @@ void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const floa
             if (d.linpty == 3) {
                 // The finite-element configuration is computed for the horizontal force.
                 std::array<float, 3> f{r.Hx, 0.0f, 0.0f};
-                GET_LINESTATICS_FROM_TENSION(IL, r.T, dz, nullptr, &f, nullptr, nullptr);
+                linestatics::GET_LINESTATICS_FROM_TENSION(IL, r.T, dz, nullptr, &f, nullptr, nullptr);
                 r.Hx = f[0];
             }
             mode = 1;
@@ -260,13 +260,13 @@ void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const floa
         const float depth1 = d.x3ganc;
         const float depth2 = depth1 - dz;
         int cst = 0;
-        LICONF(IL, mode, depth1, depth2, ielmod, ncur, ZCUR, VCURP, VCURN, w.xnode, w.tnode, w.anode, w.fourth, r.D,
+        linestatics::LICONF(IL, mode, depth1, depth2, ielmod, ncur, ZCUR, VCURP, VCURN, w.xnode, w.tnode, w.anode, w.fourth, r.D,
                r.T, r.Hx, r.Hy, r.V, r.Ls, r.Lb, r.Ta, iopt, atop, r.W, u, cst);
         r.H = std::sqrt(r.Hx * r.Hx + r.Hy * r.Hy);
         if (cst <= -10) {
             IERR = 0;
             warning(u, "TOO LOW TENSION, TRY TO INCREASE DISTANCE OR TENSION");
-            frame::GRTC(inunit, u, 1);
+            files::GRTC(inunit, u, 1);
             continue;
         }
         if (cst < 0) {
@@ -276,7 +276,7 @@ void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const floa
         if (cst == 2) {
             IERR = 0;
             warning(u, "Possibly because tension is too low, try to increase distance or tension");
-            frame::GRTC(inunit, u, 1);
+            files::GRTC(inunit, u, 1);
             continue;
         }
 
@@ -299,12 +299,12 @@ void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const floa
             error_exit(u);
             return;
         }
-        if (frame::LTS_FLAG()) {
+        if (files::LTS_FLAG()) {
             std::vector<float> values;
             std::vector<std::string> texts;
             pick_list(d, r, w, values, texts);
             int lst = 0;
-            frame::LTS_PICK(values, texts, lst);
+            files::LTS_PICK(values, texts, lst);
             if (lst < 0) {
                 frame::DVKERR("COLIDA", 11, "Number of values to be saved is exceeded", 1, msgunit);
                 error_exit(u);
@@ -348,4 +348,4 @@ void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const floa
     }
 }
 
-}  // namespace linestatics
+}  // namespace singleline

@@ -7,7 +7,7 @@
 #include "linestatics/singleline/singleline.hpp"
 #include "platform/fio.hpp"
 
-namespace linestatics {
+namespace singleline {
 
 namespace fio = plat::fio;
 
@@ -59,4 +59,4 @@ void PLTPRO(std::span<const int> IUNIT, std::string& /*TEXT*/, int /*unused*/, i
     not_in_build(IUNIT, "The line profile plot");
 }
 
-}  // namespace linestatics
+}  // namespace singleline

@@ -8,7 +8,7 @@
 #include "linestatics/singleline/singleline.hpp"
 #include "platform/fio.hpp"
 
-namespace linestatics {
+namespace singleline {
 
 namespace fio = plat::fio;
 
@@ -116,4 +116,4 @@ void PRTPRO(std::span<const float> X, std::span<const float> LAT, std::span<cons
     }
 }
 
-}  // namespace linestatics
+}  // namespace singleline

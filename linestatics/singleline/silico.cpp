@@ -20,11 +20,11 @@
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"
 
-namespace linestatics {
+namespace singleline {
 
 namespace fio = plat::fio;
 using frame::UNITNO;
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 namespace {
 
@@ -80,11 +80,11 @@ std::span<const float> level1(const plat::Array2<float>& a, int np) {
 // arrays live for the item only.
 void characteristics(int il, std::span<const float, 6> pos, std::span<const int> units, std::string& prompt) {
     const int ic = MOORSYS.lichar(il);
-    const int np = std::clamp(MOORSYS.npocha(ic), 0, mooring::MXPOCH);
-    const int nv = std::clamp(MOORSYS.nvl(ic), 0, mooring::MXLEV);
+    const int np = std::clamp(MOORSYS.npocha(ic), 0, model::MXPOCH);
+    const int nv = std::clamp(MOORSYS.nvl(ic), 0, model::MXLEV);
     plat::Array1<float> zl(nv);
     plat::Array2<float> xl(np, nv), tens(np, nv), tx(np, nv), ty(np, nv), tz(np, nv), tenanc(np, nv), susp(np, nv);
-    get_characteristic(il, &zl, &xl, &tens, &tx, &ty, &tz, &tenanc, &susp);
+    linestatics::get_characteristic(il, &zl, &xl, &tens, &tx, &ty, &tz, &tenanc, &susp);
     const int npr = nv >= 1 ? np : 0;
 
     int ifile = 0, iresu = 0, idef = 1, ians = 0, ist = 0;
@@ -101,7 +101,7 @@ void characteristics(int il, std::span<const float, 6> pos, std::span<const int>
         dialogue::YESNO(ifile, iresu, iaux, screen ? "Plot on screen ?" : "Plot to file ?", idef, ians, ist);
         if (ians != 1) continue;
         std::vector<float>& work = plot_work();
-        if (work.empty()) work.assign(mooring::MXPOCH, 0.0f);
+        if (work.empty()) work.assign(model::MXPOCH, 0.0f);
         PLTCHA(units, prompt, 0, il, MOORSYS.linpty(ic), wdepth, level1(tens, npr), level1(tx, npr), level1(xl, npr),
                npr, work, screen, 72);
     }
@@ -114,14 +114,14 @@ void line_data(int il, std::span<const float, 6> pos, int screen) {
     const int ic = MOORSYS.lichar(il);
     const int nseg = MOORSYS.nseg(ic), first = MOORSYS.iseg1(ic);
     const int top = first + nseg - 1;
-    const bool has_top = nseg >= 1 && first >= 1 && top <= mooring::MXSEG;
+    const bool has_top = nseg >= 1 && first >= 1 && top <= model::MXSEG;
     const WinchRunEdit edit(has_top ? top : 0, MOORSYS.xwinch(il));
 
     const int nlcur = std::min(CURDAT.NLCUR, environment::MXCUR);
     int ierr = 0;
-    CURLI1(nlcur, CURDAT.CURVEL.all(), CURDAT.CURDIR.all(), CURDAT.CURVLP.all(), MOORSYS.alfa(il), pos[5], screen,
+    linestatics::CURLI1(nlcur, CURDAT.CURVEL.all(), CURDAT.CURDIR.all(), CURDAT.CURVLP.all(), MOORSYS.alfa(il), pos[5], screen,
            ierr);
-    CURLI2(nlcur, CURDAT.CURVEL.all(), CURDAT.CURDIR.all(), CURDAT.CURVLN.all(), MOORSYS.alfa(il), pos[5], screen,
+    linestatics::CURLI2(nlcur, CURDAT.CURVEL.all(), CURDAT.CURDIR.all(), CURDAT.CURVLN.all(), MOORSYS.alfa(il), pos[5], screen,
            ierr);
     const int ncur = MOORSYS.icurli(ic) != 0 ? std::max(nlcur, 0) : 0;
     COLIDA(il, ncur, CURDAT.CURVLP.all(), CURDAT.CURVLN.all(), CURDAT.ZLEV.all(), MOORSYS.tens(il), MOORSYS.xhor(il),
@@ -140,7 +140,7 @@ void SILICO(std::span<const float, 6> POS, int& IBRANCH) {
     {
         std::array<float, 6> force{};
         int istat = 0;
-        computations::FMMOOR(POS, force, msgunit, istat, MOORSYS.linrea.span_at(mooring::MXLIN, 1, 2));
+        computations::FMMOOR(POS, force, msgunit, istat, MOORSYS.linrea.span_at(model::MXLIN, 1, 2));
     }
 
     static const std::vector<std::string> options{plat::pad("CHARACTERISTICS ( Draw/Print )", 72),
@@ -166,17 +166,17 @@ void SILICO(std::span<const float, 6> POS, int& IBRANCH) {
         const int item = isel == CHARACTERISTICS ? CHARACTERISTICS : LINE_DATA;
 
         // Line selection.
-        const int nlin = std::min(mooring::MOORING_PTRS.nlin, mooring::MXLIN);
+        const int nlin = std::min(model::MOORING_PTRS.nlin, model::MXLIN);
         if (nlin <= 0) {
             no_mooring_system(screen);
-            frame::GRTC(inunit, screen, 1);
+            files::GRTC(inunit, screen, 1);
             continue;
         }
         const auto listed = [&](int k) { return MOORSYS.iline(k); };
-        const auto computed = [](int il) { return LINGEO(il); };
+        const auto computed = [](int il) { return linestatics::LINGEO(il); };
         // A line number of the list that indexes the tables, with a characteristic that does.
         const auto valid = [](int il) {
-            return il >= 1 && il <= mooring::MXLIN && MOORSYS.lichar(il) >= 1 && MOORSYS.lichar(il) <= mooring::MXCHA;
+            return il >= 1 && il <= model::MXLIN && MOORSYS.lichar(il) >= 1 && MOORSYS.lichar(il) <= model::MXCHA;
         };
         int il = 0;
         bool chosen = false;
@@ -186,7 +186,7 @@ void SILICO(std::span<const float, 6> POS, int& IBRANCH) {
                 if (item == CHARACTERISTICS || computed(listed(k))) candidate = listed(k);
             if (candidate == 0) {
                 table_given(screen);
-                frame::GRTC(inunit, screen, 1);
+                files::GRTC(inunit, screen, 1);
                 break;
             }
             if (nlin == 1) {
@@ -205,16 +205,16 @@ void SILICO(std::span<const float, 6> POS, int& IBRANCH) {
             dialogue::PARIN(ifile, iresu, iaux, "Line number", static_cast<float>(lo), static_cast<float>(hi), il, pst);
             if (pst < 0) break;
             int ipos = 0;
-            LINOK(il, nlin, MOORSYS.iline.all(), 1, screen, ipos);
+            linestatics::LINOK(il, nlin, MOORSYS.iline.all(), 1, screen, ipos);
             if (ipos == 0) continue;
             if (item == LINE_DATA && !computed(il)) {
                 table_given(screen);
-                frame::GRTC(inunit, screen, 1);
+                files::GRTC(inunit, screen, 1);
                 continue;
             }
             if (valid(il) && MOORSYS.intact(il) == 0) {
                 broken(screen, il);
-                frame::GRTC(inunit, screen, 1);
+                files::GRTC(inunit, screen, 1);
             }
             chosen = true;
         }
@@ -239,4 +239,4 @@ void SILICO(std::span<const float, 6> POS, int& IBRANCH) {
     }
 }
 
-}  // namespace linestatics
+}  // namespace singleline

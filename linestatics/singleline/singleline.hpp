@@ -10,7 +10,7 @@
 //
 //     std::array<float, 6> pos{x, y, z, roll, pitch, heading};
 //     int branch = 3;
-//     linestatics::SILICO(pos, branch);     // branch: 1, 2, 4 or 5 after a jump or Terminate
+//     singleline::SILICO(pos, branch);     // branch: 1, 2, 4 or 5 after a jump or Terminate
 //
 // The plots need the graphics library and the plot frame, which this build
 // does not have: PLTCHA and PLTPRO say so in one line on the screen and
@@ -23,7 +23,7 @@
 
 #include "platform/ftext.hpp"
 
-namespace linestatics {
+namespace singleline {
 
 /// The SINGLE LINE COMPUTATIONS menu.  POS: the vessel position (x, y, z,
 /// roll, pitch, heading), read only.  IBRANCH (out): the next branch of the
@@ -91,4 +91,4 @@ PlotTexts characteristic_plot_texts(int IL, int IFLAG, float WDEPTH);
 /// distance X1 and anchor depth DEPTH1 (m).
 PlotTexts profile_plot_texts(int LINENO, float TENS, float X1, float DEPTH1);
 
-}  // namespace linestatics
+}  // namespace singleline

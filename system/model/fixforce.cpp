@@ -5,7 +5,7 @@
 
 #include "frame/dvkerr.hpp"
 
-namespace mooring {
+namespace model {
 
 namespace {
 
@@ -78,4 +78,4 @@ void get_fixedforce(std::optional<std::span<float>> force, std::optional<std::sp
 
 void reset_fixedforce() { g_fix = FixedForce{}; }
 
-}  // namespace mooring
+}  // namespace model

@@ -10,16 +10,16 @@
 //
 //     std::array<float, 3> f{1.0e5f, 0.0f, 0.0f};
 //     std::array<float, 2> p{50.0f, 0.0f};
-//     mooring::set_fixedforce(std::span<const float>(f), std::span<const float>(p));
+//     model::set_fixedforce(std::span<const float>(f), std::span<const float>(p));
 //     std::array<float, 6> g;
-//     mooring::get_fixedforce(std::span<float>(g));            // (1e5, 0, 0, 0, 0, 0)
+//     sysdef::get_fixedforce(std::span<float>(g));            // (1e5, 0, 0, 0, 0, 0)
 //     if (frame::ERRGET()) ...                                 // wrong number of components
 #pragma once
 
 #include <optional>
 #include <span>
 
-namespace mooring {
+namespace model {
 
 /// Stores the force (6 or 3 components) and the point of attack (3 or 2
 /// components), each when given.  The application error flag is cleared
@@ -38,4 +38,4 @@ void get_fixedforce(std::optional<std::span<float>> force, std::optional<std::sp
 /// Restores the store to its program-start state (all zero).
 void reset_fixedforce();
 
-}  // namespace mooring
+}  // namespace model

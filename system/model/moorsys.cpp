@@ -4,7 +4,7 @@
 
 #include "platform/fio.hpp"
 
-namespace mooring {
+namespace model {
 
 void MOOPTR() {
     MOORING_PTRS.nbuoy = MOORDIM(9);
@@ -29,4 +29,4 @@ void set_array(std::span<T> a, int np, T value, int iunit, int& ierr) {
 void CISET(std::span<int> a, int np, int value, int iunit, int& ierr) { set_array(a, np, value, iunit, ierr); }
 void CRSET(std::span<float> a, int np, float value, int iunit, int& ierr) { set_array(a, np, value, iunit, ierr); }
 
-}  // namespace mooring
+}  // namespace model

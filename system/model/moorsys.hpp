@@ -8,7 +8,7 @@
 // per-characteristic data by the characteristic number; segments by their
 // index in the common segment tables (1..200); buoys by their number (1..20).
 //
-//     using namespace mooring;
+//     using namespace model;
 //     int il = MOORSYS.iline(k);                 // k-th line read
 //     int ic = MOORSYS.lichar(il);
 //     float t = MOORSYS.tens(il);                // fairlead tension, N
@@ -26,7 +26,7 @@
 
 #include "platform/farray.hpp"
 
-namespace mooring {
+namespace model {
 
 /// MOORDIM: 28 integer words of limits and counts, numbered 1 to 28.
 struct MoordimArea {
@@ -186,4 +186,4 @@ void MOOPTR();
 void CISET(std::span<int> a, int np, int value, int iunit, int& ierr);
 void CRSET(std::span<float> a, int np, float value, int iunit, int& ierr);
 
-}  // namespace mooring
+}  // namespace model

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace mooring {
+namespace model {
 
 /// SYSSTA: the quantile for maxima and 14 integer words, numbered 1 to 14.
 ///   4 motion transfer functions read (2) or not (0)
@@ -34,4 +34,4 @@ struct RefpntArea {
 };
 inline RefpntArea REFPNT;
 
-}  // namespace mooring
+}  // namespace model

@@ -9,7 +9,7 @@
 #include "platform/farray.hpp"
 #include "platform/ftext.hpp"
 
-namespace mooring {
+namespace model {
 
 inline constexpr int MXTHR = 16;        ///< room of the thruster arrays
 inline constexpr int MXTHR_READ = 12;   ///< thrusters admitted by SYSTEM READ and the dialogue
@@ -72,4 +72,4 @@ struct LtfdatArea {
 };
 inline LtfdatArea LTFDAT;
 
-}  // namespace mooring
+}  // namespace model

@@ -24,19 +24,19 @@ using namespace apptest;
 
 TEST(Progid, FillsTheIdentificationFields) {
     std::string name(6, ' '), title(160, ' '), version(10, ' '), f4(10, 'x'), f5(80, 'x'), date(11, ' ');
-    frame::PROGID(name, title, version, f4, f5, date);
+    appmain::PROGID(name, title, version, f4, f5, date);
     EXPECT_EQ(name, "DORVAK");
     EXPECT_EQ(title.substr(0, 80), plat::pad("Mooring Analysis", 80));
     EXPECT_FALSE(plat::is_blank(title.substr(80)));
     EXPECT_EQ(version, "6.3-06    ");
     EXPECT_EQ(f4, std::string(10, ' '));
     EXPECT_EQ(f5, std::string(80, ' '));
-    EXPECT_EQ(date, frame::build_date_text(__DATE__));
+    EXPECT_EQ(date, appmain::build_date_text(__DATE__));
     EXPECT_EQ(date[2], '-');
     EXPECT_EQ(date[6], '-');
 
     std::string t80(80, ' '), n3(3, ' '), e1, e2, e3, e4;
-    frame::PROGID(n3, t80, e1, e2, e3, e4);
+    appmain::PROGID(n3, t80, e1, e2, e3, e4);
     EXPECT_EQ(n3, "DOR");
     EXPECT_EQ(t80, plat::pad("Mooring Analysis", 80));  // no room for the credit line
     EXPECT_EQ(e1, "6.3-06    ");
@@ -49,18 +49,18 @@ TEST(Progid, BuildDateText) {
         {"Foo 12 2024", "           "}, {"Mar 12 24", "           "},    {"", "           "},
         {"Mar x2 2024", "           "},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(frame::build_date_text(in), out) << in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(appmain::build_date_text(in), out) << in;
 }
 
 TEST(Rundat, DateTextAndWords) {
-    EXPECT_EQ(frame::run_date_text(2024, 3, 5, 7, 9), "05-MAR-2024 07:09");
-    EXPECT_EQ(frame::run_date_text(1999, 12, 31, 23, 59), "31-DEC-1999 23:59");
-    EXPECT_EQ(frame::run_date_text(2024, 13, 1, 0, 0), "01-   -2024 00:00");
+    EXPECT_EQ(appmain::run_date_text(2024, 3, 5, 7, 9), "05-MAR-2024 07:09");
+    EXPECT_EQ(appmain::run_date_text(1999, 12, 31, 23, 59), "31-DEC-1999 23:59");
+    EXPECT_EQ(appmain::run_date_text(2024, 13, 1, 0, 0), "01-   -2024 00:00");
 
     std::string text(17, ' ');
     std::array<int, 6> w{};
-    frame::RUNDAT(text, w);
-    EXPECT_EQ(text, frame::run_date_text(w[0], w[1], w[2], w[3], w[4]));
+    appmain::RUNDAT(text, w);
+    EXPECT_EQ(text, appmain::run_date_text(w[0], w[1], w[2], w[3], w[4]));
     EXPECT_GE(w[0], 2000);
     EXPECT_GE(w[1], 1);
     EXPECT_LE(w[1], 12);
@@ -68,7 +68,7 @@ TEST(Rundat, DateTextAndWords) {
 }
 
 TEST(Inicom, ClearsTheAtaDataButNotTheMaskAndPriority) {
-    auto& a = mooring::ATADAT;
+    auto& a = model::ATADAT;
     a.atastf(2, 3) = 1.0f;
     a.atadmp(3, 1) = 2.0f;
     a.atagrf = {1.0f, 2.0f, 3.0f};
@@ -77,7 +77,7 @@ TEST(Inicom, ClearsTheAtaDataButNotTheMaskAndPriority) {
     a.ataswi = 2;
     a.dpmask = {0, 1, 0};
     a.hdprio = 0;
-    frame::INICOM();
+    appmain::INICOM();
     for (int j = 1; j <= 3; ++j)
         for (int i = 1; i <= 3; ++i) {
             EXPECT_EQ(a.atastf(i, j), 0.0f);
@@ -92,7 +92,7 @@ TEST(Inicom, ClearsTheAtaDataButNotTheMaskAndPriority) {
 }
 
 TEST(Appini, RegistersTheMainRoutineAndTheIdentification) {
-    frame::APPINI();
+    appmain::APPINI();
     shell::Routine r;
     int st = 1;
     shell::find_routine("AppMain", r, st);
@@ -107,13 +107,13 @@ TEST(Appini, RegistersTheMainRoutineAndTheIdentification) {
 }
 
 TEST(Branches, NamesAndCodes) {
-    EXPECT_EQ(frame::branch_name(1), "SYSTEM");
-    EXPECT_EQ(frame::branch_name(2), "VESSEL RESPONSE COMPUTATION");
-    EXPECT_EQ(frame::branch_name(3), "SINGLE LINE COMPUTATIONS");
-    EXPECT_EQ(frame::branch_name(4), "MOORING SYSTEM COMPUTATION");
-    EXPECT_EQ(frame::branch_name(5), "");
-    EXPECT_FALSE(frame::branch_available(0));
-    EXPECT_FALSE(frame::branch_available(5));
+    EXPECT_EQ(appmain::branch_name(1), "SYSTEM");
+    EXPECT_EQ(appmain::branch_name(2), "VESSEL RESPONSE COMPUTATION");
+    EXPECT_EQ(appmain::branch_name(3), "SINGLE LINE COMPUTATIONS");
+    EXPECT_EQ(appmain::branch_name(4), "MOORING SYSTEM COMPUTATION");
+    EXPECT_EQ(appmain::branch_name(5), "");
+    EXPECT_FALSE(appmain::branch_available(0));
+    EXPECT_FALSE(appmain::branch_available(5));
 }
 
 // The main program run in this process on a DORVAK.INP of the test.
@@ -126,7 +126,7 @@ protected:
         shell::reset_arguments();
         shell::eval_command_line("DORVAK", " -L");
         dialogue::reset_dialogue();
-        frame::AppMain();
+        appmain::AppMain();
         dialogue::reset_dialogue();
         fs::current_path(old);
     }
@@ -144,20 +144,20 @@ TEST_F(InProcessRun, AnswersSetTheRunSwitchesAndTheLimits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answers);
-        frame::LTSSAV.flag = !c.lts;
+        files::LTSSAV.flag = !c.lts;
         frame::VESSEL_DAT.DOF6 = !c.dof6;
         frame::VESSEL_DAT.mass.allocate(3, 3);
-        mooring::MOORDIM(2) = 7;
-        mooring::MOORDIM(5) = 1;
-        mooring::ATADAT.ataswi = 1;
+        model::MOORDIM(2) = 7;
+        model::MOORDIM(5) = 1;
+        model::ATADAT.ataswi = 1;
         run_main(c.answers);
-        EXPECT_EQ(frame::LTS_FLAG(), c.lts);
+        EXPECT_EQ(files::LTS_FLAG(), c.lts);
         EXPECT_EQ(frame::VESSEL_DAT.DOF6, c.dof6);
         EXPECT_FALSE(frame::VESSEL_DAT.mass.allocated());
-        EXPECT_EQ(mooring::MOORDIM(2), 0);
-        EXPECT_EQ(mooring::MOORDIM(5), 40);
-        EXPECT_EQ(mooring::MOORDIM(28), 2);
-        EXPECT_EQ(mooring::ATADAT.ataswi, -1);
+        EXPECT_EQ(model::MOORDIM(2), 0);
+        EXPECT_EQ(model::MOORDIM(5), 40);
+        EXPECT_EQ(model::MOORDIM(28), 2);
+        EXPECT_EQ(model::ATADAT.ataswi, -1);
         EXPECT_EQ(frame::PRTCOM.runid.sub(1, 50), plat::pad("run", 50));
         EXPECT_EQ(dialogue::VORNGET(dialogue::vp::IAUX1), 0);  // reset after the run
         EXPECT_NE(read_file(dir_ / "DORVAK.LIS").find("D O R V A K    T E R M I N A T E D"), std::string::npos);

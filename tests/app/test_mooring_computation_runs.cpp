@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/appmain/branches.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -41,11 +40,6 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 class MooringRun : public WholeRun {
 protected:
-    void SetUp() override {
-        WholeRun::SetUp();
-        if (!frame::branch_available(frame::BRANCH_MOORING_COMPUTATION))
-            GTEST_SKIP() << "the MOORING SYSTEM COMPUTATION menu is not in this build";
-    }
     // The example system with winches on lines 1, 4, 7 and 10 (one per cluster).
     void winch_system() const {
         std::string s = read_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT");

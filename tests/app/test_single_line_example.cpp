@@ -61,7 +61,7 @@ class SingleLineExample : public WholeRun {
 protected:
     void SetUp() override {
         WholeRun::SetUp();
-        if (!frame::branch_available(frame::BRANCH_SYSTEM) || !frame::branch_available(frame::BRANCH_SINGLE_LINE))
+        if (!appmain::branch_available(appmain::BRANCH_SYSTEM) || !appmain::branch_available(appmain::BRANCH_SINGLE_LINE))
             GTEST_SKIP() << "the SYSTEM and SINGLE LINE COMPUTATIONS menus are not both in this build";
         for (const char* f : {"DORVAK.INP", "INFILE.DAT"})
             fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);

@@ -66,12 +66,12 @@ class SystemRun : public WholeRun {
 protected:
     void SetUp() override {
         WholeRun::SetUp();
-        if (!frame::branch_available(frame::BRANCH_SYSTEM))
+        if (!appmain::branch_available(appmain::BRANCH_SYSTEM))
             GTEST_SKIP() << "the SYSTEM menu is not in this build";
     }
     void example_system() const { fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT"); }
     void need_single_line() {
-        if (!frame::branch_available(frame::BRANCH_SINGLE_LINE))
+        if (!appmain::branch_available(appmain::BRANCH_SINGLE_LINE))
             GTEST_SKIP() << "the SINGLE LINE COMPUTATIONS menu is not in this build";
     }
 };
@@ -454,7 +454,7 @@ TEST_F(SystemRun, MalformedSystemInputFiles) {
         write_file(dir_ / "INFILE.DAT", file);
         input(start() + answers({"@BATCH ON", "READ SYSTEM", "MOORING SYSTEM", "", "Terminate"}));
         r = run("-L");
-        EXPECT_EQ(r.code, frame::EXIT_FATAL_ERROR);
+        EXPECT_EQ(r.code, appmain::EXIT_FATAL_ERROR);
         EXPECT_EQ(r.code, 7);
         EXPECT_EQ(r.err, "DORVAK: Fatal error - program terminates (exit code 7)\n");
         EXPECT_TRUE(has(r.listing, c.message)) << r.listing;

@@ -55,7 +55,7 @@ TEST_F(WholeRun, NormalRunEndsWithTerminate) {
     const std::string head = expected("normal_head.LIS");
     EXPECT_EQ(lis.substr(0, head.size()), head);
     EXPECT_EQ(last_lines(lis, 33), expected("normal_tail.LIS"));
-    if (!frame::branch_available(frame::BRANCH_SYSTEM)) {
+    if (!appmain::branch_available(appmain::BRANCH_SYSTEM)) {
         // the main program's own top menu stands in for the SYSTEM menu
         const std::string menu = expected("normal_menu.LIS");
         EXPECT_EQ(lis.size(), head.size() + menu.size() + expected("normal_tail.LIS").size());
@@ -103,7 +103,7 @@ TEST_F(WholeRun, AppendedReportFollowsTheOlderOne) {
 TEST_F(WholeRun, ReportInAMissingDirectoryEndsTheRunWithExitCode6) {
     input("N\n3\nno_such_dir/REPORT.DAT\nN\n\n");
     const Outcome r = run("-L");
-    EXPECT_EQ(r.code, frame::EXIT_REPORT_FILE);
+    EXPECT_EQ(r.code, appmain::EXIT_REPORT_FILE);
     EXPECT_EQ(r.err, "DORVAK: Failed to open report file - program terminates (exit code 6)\n");
     const std::string lis = r.listing;
     EXPECT_NE(lis.find("\n *********** ERROR  4 in FILADM ************\n"
@@ -174,7 +174,7 @@ TEST_F(WholeRun, FatalBranchErrorEndsTheRunWithExitCode7) {
     // in batch mode the end of the input makes the top menu fail
     input("N\n3\nREPORT.DAT\nN\nbatch\n\n@BATCH ON\n");
     const Outcome r = run("-L");
-    EXPECT_EQ(r.code, frame::EXIT_FATAL_ERROR) << r.err << r.listing;
+    EXPECT_EQ(r.code, appmain::EXIT_FATAL_ERROR) << r.err << r.listing;
     EXPECT_EQ(r.err, "DORVAK: Fatal error - program terminates (exit code 7)\n");
     EXPECT_TRUE(r.listing.ends_with("\n *********** ERROR  2 in DORVAK ************\n"
                                     " Fatal error - program terminates\n \n"))
@@ -200,10 +200,10 @@ TEST_F(WholeRun, BranchesNotInTheBuildSaySoAndTheLoopGoesOn) {
     // the stand-in menu alike
     std::string answers = "N\n3\nREPORT.DAT\nN\nbranches\n\n";
     std::vector<int> absent;
-    const std::pair<int, const char*> jumps[] = {{frame::BRANCH_VESSEL_RESPONSE, "VESSEL"},
-                                                 {frame::BRANCH_MOORING_COMPUTATION, "MOORING"}};
+    const std::pair<int, const char*> jumps[] = {{appmain::BRANCH_VESSEL_RESPONSE, "VESSEL"},
+                                                 {appmain::BRANCH_MOORING_COMPUTATION, "MOORING"}};
     for (const auto& [code, word] : jumps) {
-        if (!frame::branch_available(code)) {
+        if (!appmain::branch_available(code)) {
             absent.push_back(code);
             answers += std::string(word) + "\n";
         }
@@ -214,9 +214,9 @@ TEST_F(WholeRun, BranchesNotInTheBuildSaySoAndTheLoopGoesOn) {
     const Outcome r = run("-L");
     EXPECT_EQ(r.code, 0);
     for (int code : absent)
-        EXPECT_EQ(count_of(r.listing, "\n " + std::string(frame::branch_name(code)) + " is not in this build\n"), 1u)
+        EXPECT_EQ(count_of(r.listing, "\n " + std::string(appmain::branch_name(code)) + " is not in this build\n"), 1u)
             << r.listing;
-    if (!frame::branch_available(frame::BRANCH_SYSTEM)) {
+    if (!appmain::branch_available(appmain::BRANCH_SYSTEM)) {
         EXPECT_EQ(count_of(r.listing, " I->  DORVAK MAIN MENU\n"), absent.size() + 1);
     }
     EXPECT_NE(r.listing.find("D O R V A K    T E R M I N A T E D"), std::string::npos);

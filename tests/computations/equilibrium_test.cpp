@@ -89,7 +89,7 @@ TEST(Stiffness, SymmetricSpreadAgreesWithTheClosedForm) {
 void fixed_force(float fx, float fy, float mz) {
     const std::array<float, 6> f{fx, fy, 0.0f, 0.0f, 0.0f, mz};
     const std::array<float, 3> p{0.0f, 0.0f, 0.0f};
-    mooring::set_fixedforce(std::span<const float>(f), std::span<const float>(p));
+    model::set_fixedforce(std::span<const float>(f), std::span<const float>(p));
 }
 
 TEST(Equilibrium, TwoOpposedLinesOfLinearTablesMoveFOverTwoK) {
@@ -272,15 +272,15 @@ TEST(TotalForce, PartsAddUpAndNothingDefinedGivesZero) {
     // Lines, a fixed force and a given thrust: the sum of the parts.
     radial_spread(4, 50.0, 900.0, {});
     fixed_force(2.0e5f, -1.0e5f, 3.0e6f);
-    mooring::THRDAT.nthr = 1;
-    mooring::THRDAT.tforce(1) = 5.0e4f;
-    mooring::THRDAT.tdir(1) = 0.5f;
-    mooring::THRDAT.ttpx1(1) = -80.0f;
-    mooring::THRDAT.ithrdp(1) = 1;
-    mooring::SYSSTA(mooring::SS_THRUSTERS) = 1;
+    model::THRDAT.nthr = 1;
+    model::THRDAT.tforce(1) = 5.0e4f;
+    model::THRDAT.tdir(1) = 0.5f;
+    model::THRDAT.ttpx1(1) = -80.0f;
+    model::THRDAT.ithrdp(1) = 1;
+    model::SYSSTA(model::SS_THRUSTERS) = 1;
     const std::array<float, 3> s{12.0f, -4.0f, 0.2f};
     std::array<float, 3> tens{};
-    std::array<float, mooring::MXLIN> t{};
+    std::array<float, model::MXLIN> t{};
     FMTOT(f, s, std::array<float, 3>{}, 6, ist, t);
     ASSERT_EQ(ist, 0);
     std::array<float, 3> m{}, x{};

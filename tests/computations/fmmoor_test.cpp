@@ -17,7 +17,7 @@
 namespace {
 
 using computations::FMMOOR;
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 // The table of every line: distances 100 .. 1000 m, tension 1000 + x^2/100 N,
 // components 0.8, 0.1 and 0.6 of it (along, normal, vertical).
@@ -34,16 +34,16 @@ struct LineDef {
 };
 
 void clear() {
-    MOORSYS = mooring::MoorsysArea{};
-    mooring::MOORDIM = mooring::MoordimArea{};
-    mooring::MOORING_PTRS = mooring::MooringPtrsArea{};
+    MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
+    model::MOORING_PTRS = model::MooringPtrsArea{};
     frame::ERRCLR();
 }
 
 // One characteristic per line (characteristic number = line number), fairlead
 // depth 10 m, anchor depth 200 m.
 void add(const LineDef& l) {
-    const int k = ++mooring::MOORDIM.nlin();
+    const int k = ++model::MOORDIM.nlin();
     MOORSYS.iline(k) = l.il;
     MOORSYS.lichar(l.il) = l.il;
     MOORSYS.intact(l.il) = l.intact;
@@ -67,8 +67,8 @@ void add(const LineDef& l) {
         MOORSYS.tylc(i, 1, l.il) = static_cast<float>(kNormal * t);
         MOORSYS.tzlc(i, 1, l.il) = static_cast<float>(kVert * t);
     }
-    mooring::MOORDIM.ncha() = std::max(mooring::MOORDIM.ncha(), ic);
-    mooring::MOOPTR();
+    model::MOORDIM.ncha() = std::max(model::MOORDIM.ncha(), ic);
+    model::MOOPTR();
 }
 
 // The pull of one line at the vessel state (x0, y0, heading psi, z0; no roll
@@ -103,7 +103,7 @@ TEST(Fmmoor, FourSymmetricLinesAtZeroOffsetGiveNoForce) {
     for (const std::size_t n : {3u, 6u}) {
         SCOPED_TRACE(n);
         std::vector<float> pos(n, 0.0f), f(n, 99.0f);
-        std::array<float, mooring::MXLIN> tens{};
+        std::array<float, model::MXLIN> tens{};
         int istat = 5;
         FMMOOR(pos, f, 6, istat, tens);
         EXPECT_EQ(istat, 0);
@@ -142,7 +142,7 @@ TEST(Fmmoor, OneLineOffsetMatchesTheHandComputation) {
         add(c.l);
         const Pull p = hand(c.l, c.x0, c.y0, c.psi);
         std::array<float, 3> f3{};
-        std::array<float, mooring::MXLIN> tens{};
+        std::array<float, model::MXLIN> tens{};
         int istat = 1;
         FMMOOR(std::array<float, 3>{c.x0, c.y0, c.psi}, f3, 6, istat, tens);
         ASSERT_EQ(istat, 0);
@@ -199,7 +199,7 @@ TEST(Fmmoor, BrokenLineAddsNothingAndReportsZeroTension) {
     const LineDef a{1, 50, 20, 650, 300}, b{2, 30, 0, 30, -700, 0};
     add(a);
     add(b);
-    std::array<float, mooring::MXLIN> tens;
+    std::array<float, model::MXLIN> tens;
     tens.fill(-1.0f);
     std::array<float, 3> f{};
     int istat = 0;
@@ -223,7 +223,7 @@ TEST(Fmmoor, NoIntactLineGivesZeroForceAndLeavesTheStatus) {
         }
         std::array<float, 6> f;
         f.fill(3.0f);
-        std::array<float, mooring::MXLIN> tens;
+        std::array<float, model::MXLIN> tens;
         tens.fill(-1.0f);
         int istat = 42;
         FMMOOR(std::array<float, 6>{1, 2, 0, 0, 0, 0.5f}, f, 6, istat, tens);
@@ -241,7 +241,7 @@ TEST(Fmmoor, WinchRunShortensTheDistanceGivenToTheCharacteristic) {
     LineDef l{1, 0, 0, 700, 0};
     l.xwinch = 250.0f;
     add(l);
-    std::array<float, mooring::MXLIN> tens{};
+    std::array<float, model::MXLIN> tens{};
     std::array<float, 3> f{};
     int istat = 0;
     FMMOOR(std::array<float, 3>{0, 0, 0}, f, 6, istat, tens);
@@ -285,7 +285,7 @@ TEST(Fmmoor, FailedLookUpStopsTheSumAndStoresNoTension) {
     add(a);
     add(b);
     add(c);
-    std::array<float, mooring::MXLIN> tens;
+    std::array<float, model::MXLIN> tens;
     tens.fill(-1.0f);
     std::array<float, 3> f{};
     int istat = 9;
@@ -311,7 +311,7 @@ TEST(Fmmoor, ErrorFlagAlreadySetIsKeptAndDoesNotStopTheSum) {
     add(c);
     frame::ERRSET();
     std::array<float, 3> f{};
-    std::array<float, mooring::MXLIN> tens;
+    std::array<float, model::MXLIN> tens;
     tens.fill(-1.0f);
     int istat = 3;
     FMMOOR(std::array<float, 3>{0, 0, 0}, f, 6, istat, tens);

@@ -35,12 +35,12 @@ struct Table {
 /// Everything cleared: no lines, no thrusters, the ATA/DP system off, no
 /// environment, no vessel data, the error flag clear.
 inline void clear_all() {
-    mooring::MOORSYS = mooring::MoorsysArea{};
-    mooring::MOORDIM = mooring::MoordimArea{};
-    mooring::MOORING_PTRS = mooring::MooringPtrsArea{};
-    mooring::SYSSTA = mooring::SysstaArea{};
-    mooring::THRDAT = mooring::ThrdatArea{};
-    mooring::ATADAT = mooring::AtadatArea{};
+    model::MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
+    model::MOORING_PTRS = model::MooringPtrsArea{};
+    model::SYSSTA = model::SysstaArea{};
+    model::THRDAT = model::ThrdatArea{};
+    model::ATADAT = model::AtadatArea{};
     frame::INIMOD();  // every table of the vessel data released
     frame::VESSEL_DAT.DOF6 = false;
     frame::VESSEL_DAT.cwad_present = 0;
@@ -52,7 +52,7 @@ inline void clear_all() {
     environment::reset_environment_data();
     environment::reset_wave_parameters();
     environment::reset_wavspc();
-    mooring::reset_fixedforce();
+    model::reset_fixedforce();
     computations::reset_thruster_allocation();
     frame::ERRCLR();
 }
@@ -62,8 +62,8 @@ inline void clear_all() {
 /// deep, with table T tabulated at NP points from X0 in steps DX.
 inline void add_line(int il, float px, float py, float ax, float ay, const Table& t = {}, int np = 40,
                      double x0 = 100.0, double dx = 50.0) {
-    using mooring::MOORSYS;
-    const int k = ++mooring::MOORDIM.nlin();
+    using model::MOORSYS;
+    const int k = ++model::MOORDIM.nlin();
     MOORSYS.iline(k) = il;
     MOORSYS.lichar(il) = il;
     MOORSYS.intact(il) = 1;
@@ -85,9 +85,9 @@ inline void add_line(int il, float px, float py, float ax, float ay, const Table
         MOORSYS.tylc(i, 1, il) = static_cast<float>(t.normal * th);
         MOORSYS.tzlc(i, 1, il) = static_cast<float>(t.vert * th);
     }
-    mooring::MOORDIM.ncha() = std::max(mooring::MOORDIM.ncha(), il);
-    mooring::MOOPTR();
-    mooring::SYSSTA(mooring::SS_MOORING) = 1;
+    model::MOORDIM.ncha() = std::max(model::MOORDIM.ncha(), il);
+    model::MOOPTR();
+    model::SYSSTA(model::SS_MOORING) = 1;
 }
 
 }  // namespace mfix

@@ -22,12 +22,12 @@
 namespace {
 
 using computations::LINTEN;
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 constexpr float kPi = 3.1415927f;
 
 struct Out {
-    std::array<float, mooring::MXLIN> xhor, alfa, tens, tensx, tensa, susp;
+    std::array<float, model::MXLIN> xhor, alfa, tens, tensx, tensa, susp;
     float fx = 0, fy = 0, m = 0, tmax = 0;
     int lmax = -1;
     Out() {
@@ -37,11 +37,11 @@ struct Out {
 
 Out linten(int mode, float x1, float x2, float head) {
     Out o;
-    auto col = [](int c) { return MOORSYS.linrea.span_at(mooring::MXLIN, 1, c); };
-    auto icol = [](int c) { return MOORSYS.linint.span_at(mooring::MXLIN, 1, c); };
-    const int n = mooring::MOORING_PTRS.nlin;
+    auto col = [](int c) { return MOORSYS.linrea.span_at(model::MXLIN, 1, c); };
+    auto icol = [](int c) { return MOORSYS.linint.span_at(model::MXLIN, 1, c); };
+    const int n = model::MOORING_PTRS.nlin;
     LINTEN(mode, x1, x2, head, col(11), col(7), col(8), col(9), col(10), computations::moorsys_tables(1),
-           MOORSYS.chaint.span_at(mooring::MXCHA, 1, 2), n, MOORSYS.iline.all(), icol(1), icol(4), 5, 6, kPi, o.xhor,
+           MOORSYS.chaint.span_at(model::MXCHA, 1, 2), n, MOORSYS.iline.all(), icol(1), icol(4), 5, 6, kPi, o.xhor,
            o.alfa, o.tens, o.tensx, o.tensa, o.susp, o.fx, o.fy, o.m, o.tmax, o.lmax);
     return o;
 }
@@ -153,7 +153,7 @@ TEST_F(Move, WinchRunsKeepTheTensionsAtTheNewPosition) {
     MOORSYS.iwirun(1) = 1;
     MOORSYS.iwirun(2) = 1;
     MOORSYS.xwinch(2) = 4.0f;
-    std::array<float, mooring::MXLIN> before{};
+    std::array<float, model::MXLIN> before{};
     std::array<float, 3> f{};
     int ist = 0;
     computations::FMMOOR(std::array<float, 3>{0, 0, 0}, f, 6, ist, before);
@@ -168,8 +168,8 @@ TEST_F(Move, WinchRunsKeepTheTensionsAtTheNewPosition) {
     // line 1 points north: 10 m nearer its anchor, run -10 m; line 2 (east) a little further
     EXPECT_NEAR(MOORSYS.xwinch(1), -10.0f, 1e-3f);
     EXPECT_NEAR(MOORSYS.xwinch(2), 4.0f + (std::hypot(500.0, 10.0) - 500.0), 1e-3f);
-    EXPECT_EQ(mooring::SYSSTA(mooring::SS_STATIC_VALID), 0);
-    std::array<float, mooring::MXLIN> after{};
+    EXPECT_EQ(model::SYSSTA(model::SS_STATIC_VALID), 0);
+    std::array<float, model::MXLIN> after{};
     computations::FMMOOR(pos, f, 6, ist, after);
     EXPECT_NEAR(after[0], before[0], 1e-4f * before[0]);
     EXPECT_NEAR(after[1], before[1], 1e-4f * before[1]);
@@ -246,7 +246,7 @@ TEST_F(Move, SixDofStoresRelativeDirectionsOnlyOnAcceptance) {
     EXPECT_FLOAT_EQ(pos[0], 10.0f);
     EXPECT_NEAR(pos[5], 40.0f / 57.29578f, 1e-6f);
     const Out o = linten(2, pos[0], pos[1], pos[5]);
-    std::array<float, mooring::MXLIN> t{};
+    std::array<float, model::MXLIN> t{};
     std::array<float, 6> f{};
     computations::FMMOOR(pos, f, 6, ist, t);
     for (int il = 1; il <= 4; ++il) {
@@ -366,7 +366,7 @@ TEST_F(Move, WithoutMooringSystemOnlyThePositionIsAskedAndTakenOver) {
 // The long-term store offer holds two items for every line, also beyond 50 lines.
 TEST_F(Move, StoreOfferHoldsEveryLineOfALargeSystem) {
     spread::radial(60, 15, 500);
-    frame::LTSSAV.flag = true;
+    files::LTSSAV.flag = true;
     input("1\n0\n0\nN\nY\nN\n120\n0\n3\n0\n");
     std::array<float, 3> pos{0, 0, 0};
     const std::array<float, 3> ref{0, 0, 0};
@@ -374,13 +374,13 @@ TEST_F(Move, StoreOfferHoldsEveryLineOfALargeSystem) {
     const auto u = units();
     computations::MOVE(pos, ref, u, ist);
     EXPECT_EQ(ist, 0);
-    ASSERT_EQ(frame::LTSSAV.count, 2);
-    EXPECT_EQ(frame::LTSSAV.texts[0].trimmed(), "Line60 Tension (kN)");
-    EXPECT_EQ(frame::LTSSAV.texts[1].trimmed(), " Heading, deg");
-    std::array<float, mooring::MXLIN> t{};
+    ASSERT_EQ(files::LTSSAV.count, 2);
+    EXPECT_EQ(files::LTSSAV.texts[0].trimmed(), "Line60 Tension (kN)");
+    EXPECT_EQ(files::LTSSAV.texts[1].trimmed(), " Heading, deg");
+    std::array<float, model::MXLIN> t{};
     std::array<float, 3> f{};
     computations::FMMOOR(pos, f, 6, ist, t);
-    EXPECT_NEAR(frame::LTSSAV.values[0], t[59] / 1000.0f, 1e-3f);
+    EXPECT_NEAR(files::LTSSAV.values[0], t[59] / 1000.0f, 1e-3f);
 }
 
 }  // namespace

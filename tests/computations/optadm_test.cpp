@@ -15,8 +15,8 @@
 
 namespace {
 
-using mooring::MOORSYS;
-using mooring::THRDAT;
+using model::MOORSYS;
+using model::THRDAT;
 
 class Optadm : public testsupport::LineDialogueTest {
 protected:
@@ -31,7 +31,7 @@ protected:
     // PRESENT) along their directions, and the positioning thrusts.
     static std::array<double, 3> holding(bool present) {
         std::array<double, 3> h{};
-        for (int k = 1; k <= mooring::MOORING_PTRS.nlin; ++k) {
+        for (int k = 1; k <= model::MOORING_PTRS.nlin; ++k) {
             const int il = MOORSYS.iline(k);
             if (MOORSYS.intact(il) == 0) continue;
             const double dx = MOORSYS.x1ganc(il) - MOORSYS.tpx1(il), dy = MOORSYS.x2ganc(il) - MOORSYS.tpx2(il);
@@ -129,7 +129,7 @@ TEST_F(Optadm, WantedLevelsAndCapacitiesDialogues) {
     // one common level for all lines, then line 2 alone, then continue
     input("9\n250\n2\n300\n-1\n");
     int ist = 0;
-    computations::WTENLV(4, list, MOORSYS.linint.span_at(mooring::MXLIN, 1, 4), lev, frame::UNITNO.unit_list(), ist);
+    computations::WTENLV(4, list, MOORSYS.linint.span_at(model::MXLIN, 1, 4), lev, frame::UNITNO.unit_list(), ist);
     EXPECT_EQ(ist, 0);
     EXPECT_EQ(lev[0], 250000.0f);
     EXPECT_EQ(lev[1], 300000.0f);
@@ -141,7 +141,7 @@ TEST_F(Optadm, WantedLevelsAndCapacitiesDialogues) {
     std::array<int, 3> flags{1, 0, 1};
     std::array<float, 3> cap{1, 1, 1};
     restart("0\n500\n3\n4\n650\n\n");
-    computations::WMOD(frame::UNITNO.unit_list(), 3, wl, 1, flags, cap, MOORSYS.linrea.span_at(mooring::MXLIN, 1, 12),
+    computations::WMOD(frame::UNITNO.unit_list(), 3, wl, 1, flags, cap, MOORSYS.linrea.span_at(model::MXLIN, 1, 12),
                        ist);
     EXPECT_EQ(ist, 0);
     EXPECT_EQ(cap[0], 500000.0f);

@@ -73,7 +73,7 @@ TEST_F(Pdres, OffsetCurveFollowsTheMooringForceAtEachOffset) {
         const double off = 2.0 * i;
         std::array<float, 3> st{static_cast<float>(pos[0] + co * off), static_cast<float>(pos[1] + si * off), pos[5]};
         std::array<float, 3> f{};
-        std::array<float, mooring::MXLIN> tens{};
+        std::array<float, model::MXLIN> tens{};
         int ist = 0;
         computations::FMMOOR(st, f, 6, ist, tens);
         const frame::Vec2 g = frame::ROTV2G(frame::Vec2{f[0], f[1]}, pos[5]);
@@ -317,7 +317,7 @@ TEST_F(Pdres, StiffnessQuestionOnlyAboveResultLevelThree) {
 
 TEST_F(Pdres, StiffnessWithAFailingLookUpIsReportedAndStops) {
     spread::radial(4, 10, 500);
-    mooring::MOORSYS.npocha(3) = 2;  // the look-up of line 3 fails
+    model::MOORSYS.npocha(3) = 2;  // the look-up of line 3 fails
     std::array<std::array<float, 6>, 6> k{};
     int ist = 0;
     MOORING_STIFFNESS(std::array<float, 6>{}, k, 6, ist);
@@ -327,7 +327,7 @@ TEST_F(Pdres, StiffnessWithAFailingLookUpIsReportedAndStops) {
 
 TEST_F(Pdres, FailingMooringForceStopsWithoutTable) {
     spread::radial(4, 10, 500);
-    mooring::MOORSYS.npocha(2) = 2;
+    model::MOORSYS.npocha(2) = 2;
     input("N\n0\n5\n");
     PDRES(false, std::array<float, 6>{});
     const std::string lis = whole_listing();

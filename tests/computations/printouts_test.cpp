@@ -49,7 +49,7 @@ protected:
     static void fixed_force(float fx, float fy, float mz) {
         const std::array<float, 6> f{fx, fy, 0.0f, 0.0f, 0.0f, mz};
         const std::array<float, 3> p{};
-        mooring::set_fixedforce(std::span<const float>(f), std::span<const float>(p));
+        model::set_fixedforce(std::span<const float>(f), std::span<const float>(p));
     }
     // The listing from the first line that holds TEXT, N lines.
     static std::string block(const std::string& text, const std::string& from, int n) {
@@ -150,7 +150,7 @@ TEST_F(Printouts, EquilibriumTablesAgreeWithGfortran) {
         EXPECT_NE(rep.find(o.output(c4) + "\n"), std::string::npos) << rep;
         // The heading started below north: its change printed near 360 degrees.
         EXPECT_NE(lis.find("Move vessel to equilibrium position?"), std::string::npos);
-        EXPECT_EQ(mooring::SYSSTA(mooring::SS_STATIC_VALID), 0);
+        EXPECT_EQ(model::SYSSTA(model::SS_STATIC_VALID), 0);
     }
 }
 
@@ -159,11 +159,11 @@ TEST_F(Printouts, NoMoveKeepsThePositionAndSaysSo) {
     restart("N\nY\n");
     std::array<float, 3> pos{1.0f, 2.0f, 0.1f};
     int ist = 0;
-    mooring::SYSSTA(mooring::SS_STATIC_VALID) = 1;
+    model::SYSSTA(model::SS_STATIC_VALID) = 1;
     EQPOS(pos, std::array<float, 3>{}, frame::UNITNO.unit_list(), ist);
     EXPECT_EQ(ist, 0);
     EXPECT_EQ(pos, (std::array<float, 3>{1.0f, 2.0f, 0.1f}));
-    EXPECT_EQ(mooring::SYSSTA(mooring::SS_STATIC_VALID), 1);
+    EXPECT_EQ(model::SYSSTA(model::SS_STATIC_VALID), 1);
     const std::string rep = report();
     EXPECT_NE(rep.find("\n\n\n         Last position is retained.\n"), std::string::npos) << rep;
     EXPECT_EQ(whole_listing().find("OF REFERENCE"), std::string::npos);  // no reference point
@@ -215,7 +215,7 @@ TEST_F(Printouts, StaticMooringForceAgreesWithGfortran) {
         EXPECT_NE(lis.find("             * STATIC MOORING FORCE *\n"), std::string::npos);
     }
     // Without a mooring system: the heads, the note, no question.
-    mooring::SYSSTA(mooring::SS_MOORING) = 0;
+    model::SYSSTA(model::SS_MOORING) = 0;
     restart("");
     new_listing();
     int ierr = 0;

@@ -22,7 +22,7 @@
 
 namespace spread {
 
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 // Horizontal tension of every table, its slope, and the other columns; the
 // tables of lines added while SCALE is set are that many times stronger.
@@ -44,19 +44,19 @@ struct Line {
 };
 
 inline void clear() {
-    MOORSYS = mooring::MoorsysArea{};
-    mooring::MOORDIM = mooring::MoordimArea{};
-    mooring::MOORING_PTRS = mooring::MooringPtrsArea{};
-    mooring::THRDAT = mooring::ThrdatArea{};
-    mooring::SYSSTA = mooring::SysstaArea{};
-    frame::lts_reset();
+    MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
+    model::MOORING_PTRS = model::MooringPtrsArea{};
+    model::THRDAT = model::ThrdatArea{};
+    model::SYSSTA = model::SysstaArea{};
+    files::lts_reset();
     frame::ERRCLR();
     g_scale = 1.0;
 }
 
 // Line L with characteristic L: fairlead 10 m deep, anchor 200 m deep.
 inline void add(const Line& l) {
-    const int k = ++mooring::MOORDIM.nlin();
+    const int k = ++model::MOORDIM.nlin();
     MOORSYS.iline(k) = l.il;
     MOORSYS.lichar(l.il) = l.il;
     MOORSYS.intact(l.il) = l.intact;
@@ -84,9 +84,9 @@ inline void add(const Line& l) {
         MOORSYS.susplc(i, 1, l.il) = static_cast<float>(x + 100.0);
         MOORSYS.tenalc(i, 1, l.il) = static_cast<float>(0.9 * tension(x));
     }
-    mooring::MOORDIM.ncha() = std::max(mooring::MOORDIM.ncha(), ic);
-    mooring::MOOPTR();
-    mooring::SYSSTA(mooring::SS_MOORING) = 1;
+    model::MOORDIM.ncha() = std::max(model::MOORDIM.ncha(), ic);
+    model::MOOPTR();
+    model::SYSSTA(model::SS_MOORING) = 1;
 }
 
 // N identical radial lines, numbered 1..N: fairleads at radius R around
@@ -103,7 +103,7 @@ inline void radial(int n, float r, float x, float head = 0.0f) {
 
 // A thruster of type ITYPE (1 azimuth, 2 fixed) at (X, Y).
 inline void thruster(int itype, float x, float y, float thrust, float dir, float fmax, int idp = 1) {
-    auto& t = mooring::THRDAT;
+    auto& t = model::THRDAT;
     const int k = ++t.nthr;
     t.ithrty(k) = itype;
     t.ttpx1(k) = x;
@@ -112,7 +112,7 @@ inline void thruster(int itype, float x, float y, float thrust, float dir, float
     t.tdir(k) = dir;
     t.ftmax(k) = fmax;
     t.ithrdp(k) = idp;
-    mooring::SYSSTA(mooring::SS_THRUSTERS) = 1;
+    model::SYSSTA(model::SS_THRUSTERS) = 1;
 }
 
 // Writes and runs a gfortran program in DIR/oracle that reads the float32

@@ -14,7 +14,7 @@
 
 namespace {
 
-using mooring::MOORSYS;
+using model::MOORSYS;
 constexpr float kPi = 3.1415927f;
 
 class Tenopt : public testsupport::LineDialogueTest {
@@ -27,7 +27,7 @@ protected:
     }
     // The present state of every line with the vessel at the origin, heading 0.
     static void present_state() {
-        for (int k = 1; k <= mooring::MOORING_PTRS.nlin; ++k) {
+        for (int k = 1; k <= model::MOORING_PTRS.nlin; ++k) {
             const int il = MOORSYS.iline(k);
             const double dx = MOORSYS.x1ganc(il) - MOORSYS.tpx1(il), dy = MOORSYS.x2ganc(il) - MOORSYS.tpx2(il);
             const double d = std::hypot(dx, dy) - MOORSYS.xwinch(il);
@@ -54,7 +54,7 @@ protected:
     // Sum of the line forces (horizontal tensions along the directions) and the external force.
     static std::array<double, 3> residual(double f, double dir, double m) {
         std::array<double, 3> r{f * std::cos(dir), f * std::sin(dir), m};
-        for (int k = 1; k <= mooring::MOORING_PTRS.nlin; ++k) {
+        for (int k = 1; k <= model::MOORING_PTRS.nlin; ++k) {
             const int il = MOORSYS.iline(k);
             if (MOORSYS.intact(il) == 0) continue;
             const double a = MOORSYS.alfa(il), h = MOORSYS.thor(il);

@@ -20,7 +20,7 @@
 namespace {
 
 using namespace computations;
-using mooring::THRDAT;
+using model::THRDAT;
 
 std::string captured() {
     plat::fio::flush(6);
@@ -40,7 +40,7 @@ void ring(int nt, float cap, float r, int type = 1) {
         THRDAT.ithrdp(i) = 2;
         THRDAT.tdir(i) = a + 1.5707964f;  // fixed thrusters push tangentially
     }
-    mooring::SYSSTA(mooring::SS_THRUSTERS) = 1;
+    model::SYSSTA(model::SS_THRUSTERS) = 1;
 }
 
 // The force of the DP thrusters as they now stand.
@@ -84,9 +84,9 @@ TEST(Thrall, WithinCapacityTheRequiredForceIsProduced) {
 
 TEST(Thrall, ThroughTheThrusterForceWithTheSwitchAtTwo) {
     ring(4, 5.0e5f, 50.0f);
-    auto& ata = mooring::ATADAT;
+    auto& ata = model::ATADAT;
     ata.atafst = {1.0e5f, 2.0e5f, 0.0f};  // a static force alone: the vessel at its target
-    mooring::SYSSTA(mooring::SS_ATA) = 2;
+    model::SYSSTA(model::SS_ATA) = 2;
     install_thruster_allocation();
     std::array<float, 3> f{};
     int ist = 0;
@@ -99,7 +99,7 @@ TEST(Thrall, ThroughTheThrusterForceWithTheSwitchAtTwo) {
 
 TEST(Thrall, WithoutHeadingPriorityEveryThrusterOverCapacityIsClipped) {
     ring(4, 1.0e5f, 50.0f, 2);
-    mooring::ATADAT.hdprio = 0;
+    model::ATADAT.hdprio = 0;
     const Alloc a = allocate({0.0f, 0.0f, 3.0e7f});  // 4 x 50 m x 1e5 N = 2e7 Nm at most
     ASSERT_EQ(a.istat, 0) << a.out;
     for (int i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(std::fabs(THRDAT.tforce(i)), 1.0e5f) << i;
@@ -112,7 +112,7 @@ TEST(Thrall, WithoutHeadingPriorityEveryThrusterOverCapacityIsClipped) {
 
 TEST(Thrall, HeadingPriorityKeepsTheThrustersWithinCapacity) {
     ring(4, 1.0e5f, 50.0f);
-    mooring::ATADAT.hdprio = 1;
+    model::ATADAT.hdprio = 1;
     dialogue::VORNSET(dialogue::vp::IRESU, 4);
     const std::array<float, 3> f{3.0e5f, 1.0e5f, 1.5e7f};
     const Alloc a = allocate(f);
@@ -133,7 +133,7 @@ TEST(Thrall, TooFewThrustComponentsFailAndAreNotKept) {
     EXPECT_EQ(THRALC.isetup, 0);
     EXPECT_EQ(a.got[0], 0.0f);
     // Controlling two axes it works.
-    mooring::ATADAT.dpmask = {1, 1, 0};
+    model::ATADAT.dpmask = {1, 1, 0};
     a = allocate({1e4f, 2e4f, 0});
     ASSERT_EQ(a.istat, 0) << a.out;
     EXPECT_NEAR(a.got[0], 1e4f, 1.0f);

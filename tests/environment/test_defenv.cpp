@@ -77,10 +77,10 @@ TEST_F(Defenv, WindCodesDirectionsAndParameters) {
           "1\na\n\n\n\n0.05\n"
           "1\nh\n\n\n\n\n\n0\n");
     // The menus pass the static-external-forces-valid switch: any change clears it.
-    int& ivalid = mooring::SYSSTA(mooring::SS_STATIC_VALID);
+    int& ivalid = model::SYSSTA(model::SS_STATIC_VALID);
     ivalid = 1;
     DEFENV(ivalid, kNoFeed);
-    EXPECT_EQ(mooring::SYSSTA(mooring::SS_STATIC_VALID), 0);
+    EXPECT_EQ(model::SYSSTA(model::SS_STATIC_VALID), 0);
     const std::string l = listing();
     EXPECT_TRUE(has(l, " \n  *** ERROR ***\n \n")) << l;
     EXPECT_TRUE(has(l, "( X                ) : n"));
@@ -357,14 +357,14 @@ TEST_F(Defenv, NumericalSpectrumInHertzAndBadFiles) {
 // ------------------------------------------------------------ long-term store and fed mode
 
 TEST_F(Defenv, LongTermStoreGroups) {
-    frame::LTSSAV.flag = true;
+    files::LTSSAV.flag = true;
     // Wind: pick WIND DIR; JONSWAP: pick GAMMA, then both of direction and spreading; swell: its deviation.
     input("1\nh\n10\n20\n-45\n3\n0\n\n\n"
           "3\nJO\n2\n7\n\n\n\n\n4\n0\n10\n3\n1\n2\n0\n"
           "4\n1\n12\n\n\n3\n0\n0\n");
     int ivalid = 1;
     DEFENV(ivalid, kNoFeed);
-    const auto& s = frame::LTSSAV;
+    const auto& s = files::LTSSAV;
     ASSERT_EQ(s.count, 5);
     EXPECT_NEAR(s.values[0], -45.0f, 1e-4f);
     EXPECT_EQ(s.texts[0], "WIND DIR");
@@ -386,8 +386,8 @@ TEST_F(Defenv, LongTermStoreGroups) {
 }
 
 TEST_F(Defenv, FullStoreEndsTheDialogue) {
-    frame::LTSSAV.flag = true;
-    frame::LTSSAV.count = frame::LTS_MAXVAL;
+    files::LTSSAV.flag = true;
+    files::LTSSAV.count = files::LTS_MAXVAL;
     input("2\n0.7\n\n0\n");  // no menu answer after the refusal: the dialogue must have returned
     int ivalid = 1;
     DEFENV(ivalid, kNoFeed);
@@ -409,8 +409,8 @@ TEST_F(Defenv, FullStoreEndsTheDialogue) {
 
 TEST_F(Defenv, FedModeRestoresTheCallersWordsAroundPicks) {
     // The store refuses the first pick: the dialogue returns in the caller's state, set before the pick.
-    frame::LTSSAV.flag = true;
-    frame::LTSSAV.count = frame::LTS_MAXVAL;
+    files::LTSSAV.flag = true;
+    files::LTSSAV.count = files::LTS_MAXVAL;
     input("1\n\n\n\n\n");
     int ivalid = 1;
     const std::array<int, 4> feed{1, 3, 1, 0};

@@ -162,10 +162,10 @@ protected:
         for (int l = 1; l <= 2; ++l) vd.cwin(l, 1) = 10.0f, vd.cwin(l, 2) = 20.0f, vd.cwin(l, 3) = 30.0f;
         WINDAT.WINSPD = 10.0f;
         const std::array<float, 3> ff{1000.0f, 0.0f, 500.0f};
-        mooring::set_fixedforce(std::span<const float>(ff));
-        frame::LTSSAV.flag = true;
+        model::set_fixedforce(std::span<const float>(ff));
+        files::LTSSAV.flag = true;
     }
-    const frame::LtssavArea& store = frame::LTSSAV;
+    const files::LtssavArea& store = files::LTSSAV;
     std::array<float, 3> tot{};
 };
 
@@ -179,7 +179,7 @@ TEST_F(Extfor, ReportsOffersAndMarksValid) {
     EXPECT_NEAR(tot[0], fx, 1e-2f);
     EXPECT_NEAR(tot[1], fy, 1e-2f);
     EXPECT_NEAR(tot[2], mz, 1e-2f);
-    EXPECT_EQ(mooring::SYSSTA(mooring::SS_STATIC_VALID), 1);
+    EXPECT_EQ(model::SYSSTA(model::SS_STATIC_VALID), 1);
     // The report on the screen unit, the question, and the same report on the report unit.
     const std::string l = listing(), rep = report();
     const auto q = l.find("Result to file ?");
@@ -219,7 +219,7 @@ TEST_F(Extfor, AnswerNoStillMarksValidAndOffers) {
     input("n\n1\n0\n1\n0\n");
     EXTFOR(std::array<float, 3>{0, 0, 0}, std::array<float, 3>{0, 0, 0}, tot, frame::UNITNO.unit_list());
     EXPECT_TRUE(report().empty());
-    EXPECT_EQ(mooring::SYSSTA(mooring::SS_STATIC_VALID), 1);
+    EXPECT_EQ(model::SYSSTA(model::SS_STATIC_VALID), 1);
     ASSERT_EQ(store.count, 2);
     EXPECT_EQ(store.values[1], store.values[0]);  // the reference point at the origin: the same values
     EXPECT_EQ(store.texts[1], "Wind force_RP surge, kN");
@@ -230,13 +230,13 @@ TEST_F(Extfor, SilentWithoutResultDisplay) {
     dialogue::VORNSET(dialogue::vp::IRESU, 0);
     EXTFOR(std::array<float, 3>{0, 0, 0}, std::array<float, 3>{0, 0, 0}, tot, frame::UNITNO.unit_list());
     EXPECT_NEAR(tot[0], 2000.0f, 1e-2f);
-    EXPECT_EQ(mooring::SYSSTA(mooring::SS_STATIC_VALID), 0);
+    EXPECT_EQ(model::SYSSTA(model::SS_STATIC_VALID), 0);
     EXPECT_EQ(store.count, 0);
     EXPECT_EQ(listing().find("STATIC EXTERNAL"), std::string::npos);
 }
 
 TEST_F(Extfor, FullStoreIsReportedForEachList) {
-    frame::LTSSAV.count = frame::LTS_MAXVAL;
+    files::LTSSAV.count = files::LTS_MAXVAL;
     input("n\n");
     EXTFOR(std::array<float, 3>{0, 0, 0}, std::array<float, 3>{0, 0, 0}, tot, frame::UNITNO.unit_list());
     const std::string l = listing();
@@ -251,7 +251,7 @@ TEST_F(Extfor, SixComponentsAndZeroResultant) {
     // relative to the vessel and the heading (reduced) relative to north.
     frame::VESSEL_DAT.cwin_present = 0;
     const std::array<float, 6> ff{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 700.0f};
-    mooring::set_fixedforce(std::span<const float>(ff));
+    model::set_fixedforce(std::span<const float>(ff));
     std::array<float, 6> t6{};
     input("n\n24\n0\n24\n0\n");
     EXTFOR(std::array<float, 6>{0, 0, 0, 0, 0, 7.0f}, std::array<float, 3>{0, 0, 0}, t6, frame::UNITNO.unit_list());
@@ -269,24 +269,24 @@ TEST_F(Extfor, FailuresEndEarly) {
     std::array<float, 4> t4{};
     input("y\n");
     EXTFOR(std::array<float, 4>{0, 0, 0, 0}, std::array<float, 3>{0, 0, 0}, t4, frame::UNITNO.unit_list());
-    EXPECT_EQ(mooring::SYSSTA(mooring::SS_STATIC_VALID), 0);
+    EXPECT_EQ(model::SYSSTA(model::SS_STATIC_VALID), 0);
     EXPECT_EQ(listing().find("STATIC EXTERNAL"), std::string::npos);
     EXPECT_EQ(store.count, 0);
     // The thruster force fails (ATA/DP switch 2 with no allocation): total complete, nothing reported.
-    mooring::SYSSTA(mooring::SS_ATA) = 2;
+    model::SYSSTA(model::SS_ATA) = 2;
     EXTFOR(std::array<float, 3>{0, 0, 0}, std::array<float, 3>{0, 0, 0}, tot, frame::UNITNO.unit_list());
     EXPECT_NEAR(tot[0], 2000.0f, 1e-2f);
-    EXPECT_EQ(mooring::SYSSTA(mooring::SS_STATIC_VALID), 0);
+    EXPECT_EQ(model::SYSSTA(model::SS_STATIC_VALID), 0);
     EXPECT_EQ(listing().find("STATIC EXTERNAL"), std::string::npos);
 }
 
 TEST_F(Extfor, ThrustResultantWithDirections) {
-    auto& th = mooring::THRDAT;
+    auto& th = model::THRDAT;
     th.nthr = 1;
     th.tforce(1) = 20000.0f;
     th.tdir(1) = kPi / 2;
     th.ithrdp(1) = 1;
-    mooring::SYSSTA(mooring::SS_THRUSTERS) = 1;
+    model::SYSSTA(model::SS_THRUSTERS) = 1;
     input("n\n0\n0\n");
     EXTFOR(std::array<float, 3>{0, 0, 1.0f}, std::array<float, 3>{0, 0, 0}, tot, frame::UNITNO.unit_list());
     const std::string l = listing();

@@ -200,7 +200,7 @@ TEST_F(EnvironmentalForce, SumsDriftCurrentWindAndFixedAtTheHeading) {
 
     // Fixed force and a long-crested sea with drift coefficients.
     const std::array<float, 3> ff{1000.0f, 0.0f, 0.0f};
-    mooring::set_fixedforce(std::span<const float>(ff));
+    model::set_fixedforce(std::span<const float>(ff));
     drift_table({0.1f, 3.0f}, {0.0f}, {200.0f}, 3);
     SeaState s;
     s.p[0] = 3.0f;
@@ -245,7 +245,7 @@ TEST_F(EnvironmentalForce, FailuresOfDriftAndFixedForce) {
     s.p[1] = 9.0f;
     set_sea_state(s);
     const std::array<float, 3> ff{1000.0f, 0.0f, 0.0f};
-    mooring::set_fixedforce(std::span<const float>(ff));
+    model::set_fixedforce(std::span<const float>(ff));
     Fmenv e;
     e.run({0.0f, 0.0f, 0.0f});
     EXPECT_EQ(e.istat, -1);
@@ -269,12 +269,12 @@ TEST_F(Thrusters, GivenThrustAndControllerForce) {
     EXPECT_EQ(st, 0);
     EXPECT_EQ(f, (std::array<float, 3>{0, 0, 0}));
 
-    auto& th = mooring::THRDAT;
+    auto& th = model::THRDAT;
     th.nthr = 2;
     th.tforce(1) = 1000.0f, th.tdir(1) = kPi / 2, th.ttpx1(1) = -50.0f, th.ttpx2(1) = 0.0f, th.ithrdp(1) = 1;
     th.tforce(2) = 500.0f, th.tdir(2) = 0.0f, th.ttpx1(2) = 0.0f, th.ttpx2(2) = 5.0f, th.ithrdp(2) = 2;
     th.ttpx3(1) = 2.0f;
-    mooring::SYSSTA(mooring::SS_THRUSTERS) = 1;
+    model::SYSSTA(model::SS_THRUSTERS) = 1;
     FMTHRU(std::array<float, 3>{0, 0, 0.3f}, std::array<float, 3>{}, f, 6, st);
     EXPECT_NEAR(f[0], 0.0f, 1e-3f);
     EXPECT_NEAR(f[1], 1000.0f, 1e-3f);
@@ -287,9 +287,9 @@ TEST_F(Thrusters, GivenThrustAndControllerForce) {
 
     // Controller, switch 1, mask (1, 0, 1): at the target the static force remains; a heading error of
     // 350 degrees counts as -10.
-    mooring::SYSSTA(mooring::SS_THRUSTERS) = 0;
-    mooring::SYSSTA(mooring::SS_ATA) = 1;
-    auto& ata = mooring::ATADAT;
+    model::SYSSTA(model::SS_THRUSTERS) = 0;
+    model::SYSSTA(model::SS_ATA) = 1;
+    auto& ata = model::ATADAT;
     ata.atafst = {100.0f, 200.0f, 300.0f};
     ata.dpmask = {1, 0, 1};
     FMTHRU(std::array<float, 3>{}, std::array<float, 3>{}, f, 6, st);
@@ -307,7 +307,7 @@ TEST_F(Thrusters, GivenThrustAndControllerForce) {
     FMTHRU(std::array<float, 3>{0.0f, 0.0f, kPi / 2}, std::array<float, 3>{0.0f, 2.0f, 0.0f}, f, 6, st);
     EXPECT_NEAR(f[0], 50.0f * 0.0f - 7.0f * 2.0f, 1e-3f);  // north error is abeam for an east heading
     // Switch 2 with no allocation installed: the failure is reported, status -1.
-    mooring::SYSSTA(mooring::SS_ATA) = 2;
+    model::SYSSTA(model::SS_ATA) = 2;
     FMTHRU(std::array<float, 3>{}, std::array<float, 3>{}, f, 6, st);
     EXPECT_EQ(st, -1);
     set_thruster_allocation([](std::span<const float, 3> fc, std::span<float, 3> got, int, int& s) {

@@ -145,7 +145,7 @@ TEST_F(Forces, WindForceAtTheRelativeDirection) {
 TEST_F(Forces, FixedForceTurnedIntoVesselAxes) {
     const std::array<float, 3> f3{100.0f, 0.0f, 50.0f};
     const std::array<float, 2> p2{20.0f, -4.0f};
-    mooring::set_fixedforce(std::span<const float>(f3), std::span<const float>(p2));
+    model::set_fixedforce(std::span<const float>(f3), std::span<const float>(p2));
     std::array<float, 3> f{};
     FMFIX(f, std::array<float, 3>{500.0f, -30.0f, kPi / 2});  // heading East
     EXPECT_NEAR(f[0], 0.0f, 1e-4f);
@@ -162,7 +162,7 @@ TEST_F(Forces, FixedForceTurnedIntoVesselAxes) {
     // Six components: the global force tilted and turned, moments = P x F' + M.
     const std::array<float, 6> f6{100.0f, -40.0f, 30.0f, 1.0f, 2.0f, 3.0f};
     const std::array<float, 3> p3{20.0f, -4.0f, 6.0f};
-    mooring::set_fixedforce(std::span<const float>(f6), std::span<const float>(p3));
+    model::set_fixedforce(std::span<const float>(f6), std::span<const float>(p3));
     std::array<float, 6> g{};
     const std::array<float, 6> state{1.0f, 2.0f, 3.0f, 0.05f, -0.03f, 0.8f};
     FMFIX(g, state);

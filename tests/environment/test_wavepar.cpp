@@ -209,43 +209,43 @@ using FixedForce = EnvRun;
 
 TEST_F(FixedForce, StoreAndFetchByNumberOfComponents) {
     const std::array<float, 3> f3{10.0f, 20.0f, 30.0f};
-    mooring::set_fixedforce(std::span<const float>(f3));
+    model::set_fixedforce(std::span<const float>(f3));
     std::array<float, 6> g6{};
-    mooring::get_fixedforce(std::span<float>(g6));
+    model::get_fixedforce(std::span<float>(g6));
     EXPECT_EQ(g6, (std::array<float, 6>{10, 20, 0, 0, 0, 30}));
     const std::array<float, 6> f6{1, 2, 3, 4, 5, 6};
     const std::array<float, 3> p3{7, 8, 9};
-    mooring::set_fixedforce(std::span<const float>(f6), std::span<const float>(p3));
+    model::set_fixedforce(std::span<const float>(f6), std::span<const float>(p3));
     std::array<float, 3> g3{};
     std::array<float, 2> q2{};
-    mooring::get_fixedforce(std::span<float>(g3), std::span<float>(q2));
+    model::get_fixedforce(std::span<float>(g3), std::span<float>(q2));
     EXPECT_EQ(g3, (std::array<float, 3>{1, 2, 6}));
     EXPECT_EQ(q2, (std::array<float, 2>{7, 8}));
     EXPECT_FALSE(frame::ERRGET());
 
     // Neither argument: only the flag is cleared.
     frame::ERRSET();
-    mooring::get_fixedforce(std::nullopt);
+    model::get_fixedforce(std::nullopt);
     EXPECT_FALSE(frame::ERRGET());
     frame::ERRSET();
-    mooring::set_fixedforce(std::nullopt);
+    model::set_fixedforce(std::nullopt);
     EXPECT_FALSE(frame::ERRGET());
 
     // Wrong sizes: reported, the flag set, nothing copied; a force given with a bad point stays stored.
     const std::array<float, 2> p2{11, 12};
     const std::array<float, 4> bad4{};
-    mooring::set_fixedforce(std::span<const float>(f3), std::span<const float>(bad4));
+    model::set_fixedforce(std::span<const float>(f3), std::span<const float>(bad4));
     EXPECT_TRUE(frame::ERRGET());
     std::array<float, 6> h6{};
-    mooring::get_fixedforce(std::span<float>(h6));
+    model::get_fixedforce(std::span<float>(h6));
     EXPECT_EQ(h6, (std::array<float, 6>{10, 20, 3, 4, 5, 30}));
     std::array<float, 4> g4{-1, -1, -1, -1};
-    mooring::get_fixedforce(std::span<float>(g4), std::span<float>(q2));
+    model::get_fixedforce(std::span<float>(g4), std::span<float>(q2));
     EXPECT_TRUE(frame::ERRGET());
     EXPECT_EQ(g4, (std::array<float, 4>{-1, -1, -1, -1}));
-    mooring::set_fixedforce(std::nullopt, std::span<const float>(p2));
+    model::set_fixedforce(std::nullopt, std::span<const float>(p2));
     std::array<float, 3> q3{};
-    mooring::get_fixedforce(std::nullopt, std::span<float>(q3));
+    model::get_fixedforce(std::nullopt, std::span<float>(q3));
     EXPECT_EQ(q3, (std::array<float, 3>{11, 12, 9}));
     const std::string out = listing();
     EXPECT_NE(out.find("ERROR in set_fixedforce"), std::string::npos);

@@ -10,7 +10,7 @@
 #include "linestatics/catenary/catenary.hpp"
 
 using namespace linestatics;
-using mooring::MOORSYS;
+using model::MOORSYS;
 using lstest::Seg;
 
 namespace {

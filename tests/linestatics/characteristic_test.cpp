@@ -14,7 +14,7 @@
 #include "platform/fio.hpp"
 
 using namespace linestatics;
-using mooring::MOORSYS;
+using model::MOORSYS;
 using lstest::Seg;
 
 namespace {
@@ -243,7 +243,7 @@ TEST(Xlten, BelowInsideBeyondAndTooFewPoints) {
 
 TEST(Fairgl, ThreeAndSixComponents) {
     lstest::clear_model();
-    mooring::MOORING_PTRS.zref = 2.0f;
+    model::MOORING_PTRS.zref = 2.0f;
     const std::array<float, 3> fl{10.0f, 0.0f, 5.0f}, anc{110.0f, 0.0f, 207.0f};
     float xh, dir, zl;
     int st;

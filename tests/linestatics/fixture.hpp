@@ -28,14 +28,14 @@ struct Seg {
 
 /// The axial stiffness the statics compute from a segment's data.
 inline double seg_ea(int is) {
-    using mooring::MOORSYS;
+    using model::MOORSYS;
     return static_cast<double>(MOORSYS.emod(is) * MOORSYS.emfact(is) * 0.7853982f * MOORSYS.dia(is) * MOORSYS.dia(is));
 }
 
 inline void clear_model() {
-    mooring::MOORSYS = mooring::MoorsysArea{};
-    mooring::MOORDIM = mooring::MoordimArea{};
-    mooring::MOORING_PTRS = mooring::MooringPtrsArea{};
+    model::MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
+    model::MOORING_PTRS = model::MooringPtrsArea{};
     environment::reset_environment_data();
     frame::ERRCLR();
 }
@@ -44,7 +44,7 @@ inline void clear_model() {
 inline void define_characteristic(int ic, int iseg1, const std::vector<Seg>& segs, int ibotco = 0, float fric = 0.0f,
                                   float anbot = 0.0f, int linpty = 2, int npocha = 40, int nvl = 1, float tpx3 = 0.0f,
                                   float x3ganc = 300.0f, float tmax = 2.0e6f) {
-    using mooring::MOORSYS;
+    using model::MOORSYS;
     MOORSYS.linpty(ic) = linpty;
     MOORSYS.npocha(ic) = npocha;
     MOORSYS.nvl(ic) = nvl;
@@ -80,13 +80,13 @@ inline void define_characteristic(int ic, int iseg1, const std::vector<Seg>& seg
         nelt += s.nel;
     }
     MOORSYS.nelt(ic) = nelt;
-    mooring::MOORDIM.ncha() = std::max(mooring::MOORDIM.ncha(), ic);
-    mooring::MOORDIM.nsegus() = std::max(mooring::MOORDIM.nsegus(), iseg1 + static_cast<int>(segs.size()) - 1);
+    model::MOORDIM.ncha() = std::max(model::MOORDIM.ncha(), ic);
+    model::MOORDIM.nsegus() = std::max(model::MOORDIM.nsegus(), iseg1 + static_cast<int>(segs.size()) - 1);
 }
 
 /// Defines buoy IB: depths (m) and net vertical forces (N, positive downward).
 inline void define_buoy(int ib, const std::vector<float>& depths, const std::vector<float>& forces, float cdh = 0.0f) {
-    using mooring::MOORSYS;
+    using model::MOORSYS;
     const int n = static_cast<int>(depths.size());
     MOORSYS.nfz(ib) = n;
     MOORSYS.ibdty(ib) = 1;
@@ -95,13 +95,13 @@ inline void define_buoy(int ib, const std::vector<float>& depths, const std::vec
         MOORSYS.fbuoy(k, ib) = forces[static_cast<std::size_t>(k - 1)];
     }
     MOORSYS.cdh(ib) = cdh;
-    mooring::MOORDIM.nbuoy() = std::max(mooring::MOORDIM.nbuoy(), ib);
+    model::MOORDIM.nbuoy() = std::max(model::MOORDIM.nbuoy(), ib);
 }
 
 /// Adds line IL (appended to the line list) using characteristic IC.
 inline void define_line(int il, int ic, float alfa = 0.0f, int inilin = 1, float tens = 1.0e6f) {
-    using mooring::MOORSYS;
-    const int k = ++mooring::MOORDIM.nlin();
+    using model::MOORSYS;
+    const int k = ++model::MOORDIM.nlin();
     MOORSYS.iline(k) = il;
     MOORSYS.lichar(il) = ic;
     MOORSYS.inilin(il) = inilin;
@@ -110,7 +110,7 @@ inline void define_line(int il, int ic, float alfa = 0.0f, int inilin = 1, float
     MOORSYS.lcflag(il) = 0;
     MOORSYS.alfa(il) = alfa;
     MOORSYS.tens(il) = tens;
-    mooring::MOORDIM.nlin() = k;
+    model::MOORDIM.nlin() = k;
 }
 
 // ------------------------------------------------------------ closed forms

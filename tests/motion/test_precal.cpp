@@ -33,10 +33,10 @@ class Precal : public ::testing::Test {
 protected:
     void SetUp() override {
         frame::VESSEL_DAT = frame::VesselDatArea{};
-        mooring::MOORSYS = mooring::MoorsysArea{};
-        mooring::MOORDIM = mooring::MoordimArea{};
-        mooring::MOORING_PTRS = mooring::MooringPtrsArea{};
-        mooring::SYSSTA = mooring::SysstaArea{};
+        model::MOORSYS = model::MoorsysArea{};
+        model::MOORDIM = model::MoordimArea{};
+        model::MOORING_PTRS = model::MooringPtrsArea{};
+        model::SYSSTA = model::SysstaArea{};
         environment::reset_environment_data();
         frame::ERRCLR();
         dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
@@ -88,8 +88,8 @@ void set_wfm(const std::vector<float>& fre, const std::vector<float>& dir, F val
 
 /// One chain line of 1000 m in 100 m of water, to be initialised.
 void one_line(int nvl = 1) {
-    auto& m = mooring::MOORSYS;
-    auto& d = mooring::MOORDIM;
+    auto& m = model::MOORSYS;
+    auto& d = model::MOORDIM;
     m.iline(1) = 1;
     m.lichar(1) = 1;
     m.inilin(1) = 1;
@@ -120,7 +120,7 @@ void one_line(int nvl = 1) {
     d.ncha() = 1;
     d.nsegus() = 1;
     d.mxelem() = 10;
-    mooring::MOOPTR();
+    model::MOOPTR();
 }
 
 // ------------------------------------------------------------ the file
@@ -206,7 +206,7 @@ TEST_F(Precal, ReplacedFileIsKeptAsBak) {
 TEST_F(Precal, PendingPreCalculationIsNotInThisBuild) {
     set_wfm({1.0f}, {0.0f}, [](int, int, int) { return cf(1.0f, 0.0f); });
     one_line();
-    mooring::SYSSTA(mooring::SS_MOORING) = 1;
+    model::SYSSTA(model::SS_MOORING) = 1;
     frame::VESSEL_DAT.iprecal = 1;
     level(5);
     EXPECT_EQ(run(), -1);
@@ -216,7 +216,7 @@ TEST_F(Precal, PendingPreCalculationIsNotInThisBuild) {
     EXPECT_EQ(frame::VESSEL_DAT.wfm_present, 2);
     EXPECT_FALSE(file_exists("wfmtran.out")) << "no file at this hand-over";
     EXPECT_EQ(l.find("INITIALIZING"), std::string::npos) << "no initialisation at this hand-over";
-    EXPECT_EQ(mooring::MOORSYS.iniflg(1), 1);
+    EXPECT_EQ(model::MOORSYS.iniflg(1), 1);
     // The next hand-over tries again.
     EXPECT_EQ(run(), -1);
     // A request that is done (2) or none (0) is no request.
@@ -229,18 +229,18 @@ TEST_F(Precal, PendingPreCalculationIsNotInThisBuild) {
 
 TEST_F(Precal, NoMooringSystemNoInitialisation) {
     one_line();
-    mooring::SYSSTA(mooring::SS_MOORING) = 0;
+    model::SYSSTA(model::SS_MOORING) = 0;
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(listing().find("INITIALIZING"), std::string::npos);
-    EXPECT_EQ(mooring::MOORSYS.iniflg(1), 1);
-    EXPECT_EQ(mooring::MOORSYS.lcflag(1), 0);
+    EXPECT_EQ(model::MOORSYS.iniflg(1), 1);
+    EXPECT_EQ(model::MOORSYS.lcflag(1), 0);
 }
 
 TEST_F(Precal, MooringSystemIsInitialisedAtEveryHandOver) {
     one_line();
-    mooring::SYSSTA(mooring::SS_MOORING) = 1;
+    model::SYSSTA(model::SS_MOORING) = 1;
     ASSERT_EQ(run(), 0) << listing();
-    auto& m = mooring::MOORSYS;
+    auto& m = model::MOORSYS;
     EXPECT_NE(listing().find("Wait..........< INITIALIZING >"), std::string::npos);
     EXPECT_EQ(m.iniflg(1), 0);
     EXPECT_EQ(m.lcflag(1), 1);
@@ -248,7 +248,7 @@ TEST_F(Precal, MooringSystemIsInitialisedAtEveryHandOver) {
     EXPECT_NEAR(m.tens(1), 800.0e3f, 1.0e3f);
     EXPECT_GT(m.xhor(1), 500.0f);
     EXPECT_LT(m.xhor(1), 1000.0f);
-    EXPECT_EQ(mooring::SYSSTA(mooring::SS_MOORING), 1) << "the step never clears the flag";
+    EXPECT_EQ(model::SYSSTA(model::SS_MOORING), 1) << "the step never clears the flag";
     // A changed line is brought up to date at the next hand-over.
     m.iniflg(1) = 1;
     m.tens(1) = 600.0e3f;
@@ -259,7 +259,7 @@ TEST_F(Precal, MooringSystemIsInitialisedAtEveryHandOver) {
 
 TEST_F(Precal, FailedInitialisationAfterTheFile) {
     one_line(3);  // three vertical levels: the characteristic cannot be tabulated
-    mooring::SYSSTA(mooring::SS_MOORING) = 1;
+    model::SYSSTA(model::SS_MOORING) = 1;
     level(5);
     EXPECT_LT(run(), 0);
     EXPECT_NE(listing().find("Illegal number of vertical points in characteristic"), std::string::npos);

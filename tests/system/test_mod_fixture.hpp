@@ -29,7 +29,8 @@
 namespace modtest {
 
 namespace fs = std::filesystem;
-using namespace mooring;
+using namespace sysdef;
+using namespace model;
 
 using testsupport::read_file;
 

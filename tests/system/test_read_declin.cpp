@@ -8,7 +8,8 @@
 
 namespace {
 
-using namespace mooring;
+using namespace sysdef;
+using namespace model;
 using systest::has;
 
 class Declin : public systest::ReaderRun {

@@ -16,7 +16,8 @@
 
 namespace {
 
-using namespace mooring;
+using namespace sysdef;
+using namespace model;
 using systest::has;
 
 constexpr float KN = 1000.0f;

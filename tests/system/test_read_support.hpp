@@ -33,17 +33,17 @@ inline fs::path example(const std::string& name) { return fs::path(TEST_SOURCE_D
 
 /// Resets every area the readers fill.
 inline void reset_model() {
-    mooring::MOORSYS = mooring::MoorsysArea{};
-    mooring::MOORDIM = mooring::MoordimArea{};
-    mooring::MOORING_PTRS = mooring::MooringPtrsArea{};
-    mooring::SYSSTA = mooring::SysstaArea{};
-    mooring::THRDAT = mooring::ThrdatArea{};
-    mooring::ATADAT = mooring::AtadatArea{};
-    mooring::CURVDAT = mooring::CurvdatArea{};
-    mooring::LTFDAT = mooring::LtfdatArea{};
-    mooring::reset_sysread();
-    mooring::reset_reaenv();
-    frame::lts_reset();
+    model::MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
+    model::MOORING_PTRS = model::MooringPtrsArea{};
+    model::SYSSTA = model::SysstaArea{};
+    model::THRDAT = model::ThrdatArea{};
+    model::ATADAT = model::AtadatArea{};
+    model::CURVDAT = model::CurvdatArea{};
+    model::LTFDAT = model::LtfdatArea{};
+    sysdef::reset_sysread();
+    sysdef::reset_reaenv();
+    files::lts_reset();
 }
 
 class ReaderRun : public ::testing::Test {

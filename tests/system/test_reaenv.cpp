@@ -12,7 +12,8 @@
 
 namespace {
 
-using namespace mooring;
+using namespace sysdef;
+using namespace model;
 using systest::has;
 
 constexpr float PI = 3.14159265f;
@@ -81,14 +82,14 @@ TEST_F(Reaenv, NumericRecords) {
 }
 
 TEST_F(Reaenv, NumericRecordOffersItsValues) {
-    frame::LTSSAV.flag = true;
+    files::LTSSAV.flag = true;
     open_env(fix("env_series.dat"));
     input("2\n7\n12\n0\n");   // Jonswap; wind direction, current direction; Return
     call();
-    ASSERT_EQ(frame::LTSSAV.count, 2);
-    EXPECT_NEAR(frame::LTSSAV.values[0], 270.0f, 1e-3f);
-    EXPECT_EQ(frame::LTSSAV.texts[0], "Wind propagation direction from global X1 dir. (deg)");
-    EXPECT_NEAR(frame::LTSSAV.values[1], 45.0f, 1e-3f);
+    ASSERT_EQ(files::LTSSAV.count, 2);
+    EXPECT_NEAR(files::LTSSAV.values[0], 270.0f, 1e-3f);
+    EXPECT_EQ(files::LTSSAV.texts[0], "Wind propagation direction from global X1 dir. (deg)");
+    EXPECT_NEAR(files::LTSSAV.values[1], 45.0f, 1e-3f);
 }
 
 TEST_F(Reaenv, EndOfTheTimeSeriesEndsTheRun) {

@@ -7,7 +7,8 @@
 
 namespace {
 
-using namespace mooring;
+using namespace sysdef;
+using namespace model;
 using systest::has;
 
 class Rechck : public systest::ReaderRun {

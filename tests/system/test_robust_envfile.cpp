@@ -39,7 +39,8 @@
 
 namespace {
 
-using namespace mooring;
+using namespace sysdef;
+using namespace model;
 namespace fio = plat::fio;
 namespace env = environment;
 namespace vp = dialogue::vp;
@@ -49,7 +50,7 @@ constexpr int MACUNIT = 11;    // macro level 1
 
 /// The limits that counts in the environment file are set beyond.
 std::vector<int> envfile_limits() {
-    return {env::MXCUR, env::MXWFRQ, env::MXWDIR, 499, 60, dialogue::MAX_MACRO_LEVELS, frame::LTS_MAXVAL};
+    return {env::MXCUR, env::MXWFRQ, env::MXWDIR, 499, 60, dialogue::MAX_MACRO_LEVELS, files::LTS_MAXVAL};
 }
 
 /// A time series of five records: keyword records for the ISO wind and the
@@ -138,7 +139,7 @@ std::string check_areas() {
     const int type = env::get_wave_parameters().type;
     c(type >= env::SPEC_PM1 && type <= env::SPEC_OH, "wave spectrum type 1 to 6");
     if (type == env::SPEC_NUM) c(t.NF >= 2 && t.ND >= 1, "a numerical spectrum of 2 frequencies and 1 direction at least");
-    c(frame::LTSSAV.count >= 0 && frame::LTSSAV.count <= frame::LTS_MAXVAL, "values saved within the store");
+    c(files::LTSSAV.count >= 0 && files::LTSSAV.count <= files::LTS_MAXVAL, "values saved within the store");
     if (!c.problem.empty()) return c.problem;
     // The values a record puts into the environment are numbers.
     const auto& w = env::WINDAT;
@@ -216,7 +217,7 @@ std::string start(const std::string& text, const std::string& input, int irck, i
     env::reset_wave_parameters();
     env::reset_spectra();
     env::reset_defenv();
-    frame::LTSSAV.flag = lts;
+    files::LTSSAV.flag = lts;
     systest::write_file("DORVAK.INP", input);
     systest::write_file("SPEC.DAT", kSpectrum);  // the record is read in upper case
     systest::write_file("ENV.DAT", text);

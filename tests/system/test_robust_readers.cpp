@@ -23,7 +23,8 @@
 
 namespace {
 
-using namespace mooring;
+using namespace sysdef;
+using namespace model;
 namespace fio = plat::fio;
 
 /// The limits that counts in the system input file are set beyond.

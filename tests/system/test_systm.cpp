@@ -20,7 +20,8 @@
 
 namespace {
 
-using namespace mooring;
+using namespace sysdef;
+using namespace model;
 using systest::has;
 namespace fs = std::filesystem;
 
@@ -306,7 +307,7 @@ TEST_F(Systm, CurvesAndLineTransferFunctions) {
 }
 
 TEST_F(Systm, EnvironmentFileAndResponseFileInALongTermSimulation) {
-    frame::LTSSAV.flag = true;
+    files::LTSSAV.flag = true;
     copy(systest::fixture("env_series.dat"), "ENV.DAT");
     // READ ENVIRONMENT FILE: the file, the spectrum type, the pick menu;
     // then the next record with the file name asked again.

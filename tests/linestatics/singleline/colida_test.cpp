@@ -30,7 +30,7 @@ using Colida = DialogueRun;
 int colida(int il, float tens, float xhor) {
     using environment::CURDAT;
     int ierr = 99;
-    linestatics::COLIDA(il, 0, CURDAT.CURVLP.all(), CURDAT.CURVLN.all(), CURDAT.ZLEV.all(), tens, xhor, kPos, ierr);
+    singleline::COLIDA(il, 0, CURDAT.CURVLP.all(), CURDAT.CURVLN.all(), CURDAT.ZLEV.all(), tens, xhor, kPos, ierr);
     return ierr;
 }
 
@@ -252,17 +252,17 @@ TEST_F(Colida, DefaultsStayTheCallersValues) {
 TEST_F(Colida, LongTermPickOffersTenItemsAndOnePerSegment) {
     two_lines();
     ASSERT_TRUE(initialise(kPos));
-    frame::LTSSAV.flag = true;
+    files::LTSSAV.flag = true;
     // no copy; pick items 1 and 11, end; no profile, no plots; Return
     input("2\n700\nN\n1\n11\n0\nN\nN\nN\n\n");
     EXPECT_EQ(colida(1, MOORSYS.tens(1), MOORSYS.xhor(1)), 0);
     const std::string lis = listing();
     const Config c = configure(1, 2, 700.0f);
-    ASSERT_EQ(frame::LTSSAV.count, 2);
-    EXPECT_EQ(frame::LTSSAV.texts[0], " Line 1 TENSION, kN");
-    EXPECT_FLOAT_EQ(frame::LTSSAV.values[0], c.t / 1000);
-    EXPECT_EQ(frame::LTSSAV.texts[1], " Line 1 Seg 1 AXFCAT, kN");
-    EXPECT_FLOAT_EQ(frame::LTSSAV.values[1], c.tn(1) / 1000);
+    ASSERT_EQ(files::LTSSAV.count, 2);
+    EXPECT_EQ(files::LTSSAV.texts[0], " Line 1 TENSION, kN");
+    EXPECT_FLOAT_EQ(files::LTSSAV.values[0], c.t / 1000);
+    EXPECT_EQ(files::LTSSAV.texts[1], " Line 1 Seg 1 AXFCAT, kN");
+    EXPECT_FLOAT_EQ(files::LTSSAV.values[1], c.tn(1) / 1000);
     for (const char* item : {" Line 1 HTENS0, kN", " Line 1 VTENS0, kN", " Line 1 TENSA0, kN", " Line 1 DIST.ANCH.",
                              " Line 1 BTM.LGTH.", " Line 1 SUSPL", " Line 1 XCHORD", " Line 1 ZCHORD",
                              " Line 1 CATANG, deg", " Line 1 Seg 3 AXFCAT, kN"})
@@ -274,18 +274,18 @@ TEST_F(Colida, LineNumberOfThreeDigitsShowsStarsInThePickList) {
     add_char(1, 2, chain_wire_chain());
     add_line(100, 1);
     ASSERT_TRUE(initialise(kPos));
-    frame::LTSSAV.flag = true;
+    files::LTSSAV.flag = true;
     input("2\n700\nN\n1\n0\nN\nN\nN\n\n");
     EXPECT_EQ(colida(100, MOORSYS.tens(100), MOORSYS.xhor(100)), 0);
-    EXPECT_EQ(frame::LTSSAV.texts[0], " Line** TENSION, kN");
+    EXPECT_EQ(files::LTSSAV.texts[0], " Line** TENSION, kN");
     EXPECT_NE(listing().find("Line number .................................. :    100\n"), std::string::npos);
 }
 
 TEST_F(Colida, FullStoreEndsWithTheErrorExit) {
     two_lines();
     ASSERT_TRUE(initialise(kPos));
-    frame::LTSSAV.flag = true;
-    frame::LTSSAV.count = frame::LTS_MAXVAL;
+    files::LTSSAV.flag = true;
+    files::LTSSAV.count = files::LTS_MAXVAL;
     input("2\n700\nN\n\n");
     EXPECT_EQ(colida(1, MOORSYS.tens(1), MOORSYS.xhor(1)), -1);
     const std::string lis = listing();

@@ -17,15 +17,15 @@ using namespace filestest;
 namespace fio = plat::fio;
 
 struct Args {
-    int iop = frame::FILADM_OPEN;
-    int ifil = frame::FILE_REPORT;
+    int iop = files::FILADM_OPEN;
+    int ifil = files::FILE_REPORT;
     int lfu = 20;
     int iquest = 0;
     std::string name = plat::pad("REPORT.DAT", 72);
     int iftyp = 1;
     int nrec = 0;
     int ierr = 5;  // a value FILADM leaves alone unless it fails or ends an append scan
-    void call() { frame::FILADM(iop, ifil, lfu, iquest, name, iftyp, nrec, 6, ierr); }
+    void call() { files::FILADM(iop, ifil, lfu, iquest, name, iftyp, nrec, 6, ierr); }
 };
 
 std::string numbered_lines(int from, int to) {
@@ -49,34 +49,34 @@ TEST_F(FiladmErrors, EachErrorHasItsStatusMessageAndParameterList) {
         std::vector<std::string> not_shown; // texts it must not hold
     };
     const std::vector<Case> cases = {
-        {"option 7", 7, 4, 1, "REPORT.DAT", "\n", frame::FILADM_ERR_OPTION,
+        {"option 7", 7, 4, 1, "REPORT.DAT", "\n", files::FILADM_ERR_OPTION,
          {" *********** ERROR  3 in FILADM ************", " Wrong routine option number, IOP",
           "     ROUTINE OPTION.............IOP     =     7",
           "     FILE NUMBER................IFIL    =     4 Report file",
           "     FILE UNIT..................LFU     =    20", "     QUESTION OF FILE NAME......IQUEST  =     0",
           "     FILE TYPE..................IFTYP   =     1", "     NUMBER OF WORDS PR RECORD..NREC    =     0"},
          {"FILE NAME:", "IOSTAT"}},
-        {"file number 10", 1, 10, 1, "REPORT.DAT", "\n", frame::FILADM_ERR_FILE_NUMBER,
+        {"file number 10", 1, 10, 1, "REPORT.DAT", "\n", files::FILADM_ERR_FILE_NUMBER,
          {" *********** ERROR  2 in FILADM ************", " File number out of range",
           "     FILE NUMBER................IFIL    =    10                     "},
          {}},
-        {"file number 2 asked", 5, 2, 1, "REPORT.DAT", "\n", frame::FILADM_ERR_FILE_NUMBER,
+        {"file number 2 asked", 5, 2, 1, "REPORT.DAT", "\n", files::FILADM_ERR_FILE_NUMBER,
          {" File number out of range", "     FILE NUMBER................IFIL    =     2"},
          {}},
-        {"response file of type 2", 1, 8, 2, "RES.DAT", "\n", frame::FILADM_ERR_PARAMETERS,
+        {"response file of type 2", 1, 8, 2, "RES.DAT", "\n", files::FILADM_ERR_PARAMETERS,
          {" *********** ERROR  1 in FILADM ************", " Input parameters out of range",
           "     FILE NUMBER................IFIL    =     8 Response file",
           "     FILE TYPE..................IFTYP   =     2"},
          {}},
-        {"missing system file", 1, 3, 1, "A_VERY_LONG_MISSING_FILE_NAME.DAT", "\n", frame::FILADM_ERR_NOT_FOUND,
+        {"missing system file", 1, 3, 1, "A_VERY_LONG_MISSING_FILE_NAME.DAT", "\n", files::FILADM_ERR_NOT_FOUND,
          {" *********** ERROR  7 in FILADM ************", " System data file is not found : A_VERY_LONG_MISSING_"},
          {"FILE_NAME.DAT", "ROUTINE OPTION"}},
-        {"report in a missing directory", 1, 4, 1, "no_such_dir/REPORT.DAT", "N\n\n", frame::FILADM_ERR_OPEN,
+        {"report in a missing directory", 1, 4, 1, "no_such_dir/REPORT.DAT", "N\n\n", files::FILADM_ERR_OPEN,
          {" *********** ERROR  4 in FILADM ************",
           " Error opening file - confer operative system manuals",
           "     ERROR CODE..................IOSTAT = "},
          {"FILE NAME:"}},
-        {"report with a blank name", 1, 4, 1, "", "N\n\n", frame::FILADM_ERR_OPEN,
+        {"report with a blank name", 1, 4, 1, "", "N\n\n", files::FILADM_ERR_OPEN,
          {" Error opening file - confer operative system manuals", "     ERROR CODE..................IOSTAT =    43"},
          {}},
     };
@@ -112,7 +112,7 @@ TEST_F(FiladmErrors, NameLineAfterAnAskedName) {
     Args a;
     a.iquest = 1;
     a.call();
-    EXPECT_EQ(a.ierr, frame::FILADM_ERR_OPEN);
+    EXPECT_EQ(a.ierr, files::FILADM_ERR_OPEN);
     const std::string out = listing();
     EXPECT_NE(out.find("\n     QUESTION OF FILE NAME......IQUEST  =     1\n     FILE TYPE"), std::string::npos) << out;
     EXPECT_NE(out.find("\n     FILE NAME: no_such_dir/X.DAT\n"), std::string::npos) << out;
@@ -129,15 +129,15 @@ TEST_F(FiladmErrors, CloseRewindBackspaceDoNotCheckTheFileNumber) {
     Args a;
     a.lfu = 30;
     a.ifil = 10;
-    a.iop = frame::FILADM_BACKSPACE;
+    a.iop = files::FILADM_BACKSPACE;
     a.call();
     ASSERT_EQ(fio::read_record(30, rec), 0);
     EXPECT_EQ(rec, "two");
-    a.iop = frame::FILADM_REWIND;
+    a.iop = files::FILADM_REWIND;
     a.call();
     ASSERT_EQ(fio::read_record(30, rec), 0);
     EXPECT_EQ(rec, "one");
-    a.iop = frame::FILADM_CLOSE;
+    a.iop = files::FILADM_CLOSE;
     a.call();
     fio::Inquiry q;
     fio::inquire(30, q);
@@ -189,7 +189,7 @@ TEST_F(FiladmOpen, EmptyAnswerKeepsTheDefault) {
 TEST_F(FiladmOpen, AskOnlyOpensNothing) {
     input("ASKED.DAT\nY\n");
     Args a;
-    a.iop = frame::FILADM_ASK;
+    a.iop = files::FILADM_ASK;
     a.iquest = 1;
     a.call();
     EXPECT_EQ(plat::trim(a.name), "ASKED.DAT");
@@ -253,7 +253,7 @@ TEST_F(FiladmOpen, ExternalPrintFileAppendReplacesFromEnd) {
     write_file(dir_ / "new_moor.dvk", "VESSEL POSITION\n 0 0 0\nLINE DATA\n 1 2 3\n  END\nstale 1\nstale 2\n");
     input("Y\n");
     Args a;
-    a.ifil = frame::FILE_EXTERNAL_PRINT;
+    a.ifil = files::FILE_EXTERNAL_PRINT;
     a.lfu = 9;
     a.name = plat::pad("new_moor.dvk", 72);
     a.call();
@@ -268,7 +268,7 @@ TEST_F(FiladmOpen, ExternalPrintFileWithoutEndAppendsAtTheEnd) {
     write_file(dir_ / "P.DAT", "a\nb\n");
     input("Y\n");
     Args a;
-    a.ifil = frame::FILE_EXTERNAL_PRINT;
+    a.ifil = files::FILE_EXTERNAL_PRINT;
     a.lfu = 9;
     a.name = plat::pad("P.DAT", 72);
     a.call();
@@ -282,7 +282,7 @@ TEST_F(FiladmOpen, EnvironmentFileAlreadyOpenIsNotOpenedAgain) {
     write_file(dir_ / "ENV.DAT", "r1\nr2\nr3\n");
     input("");
     Args a;
-    a.ifil = frame::FILE_ENVIRONMENT;
+    a.ifil = files::FILE_ENVIRONMENT;
     a.lfu = 15;
     a.iftyp = 0;
     a.name = plat::pad("ENV.DAT", 72);
@@ -301,11 +301,11 @@ TEST_F(FiladmOpen, EnvironmentFileAlreadyOpenIsNotOpenedAgain) {
 TEST_F(FiladmOpen, MissingEnvironmentFileIsAnOpenError) {
     input("\n");
     Args a;
-    a.ifil = frame::FILE_ENVIRONMENT;
+    a.ifil = files::FILE_ENVIRONMENT;
     a.lfu = 15;
     a.name = plat::pad("NO_ENV.DAT", 72);
     a.call();
-    EXPECT_EQ(a.ierr, frame::FILADM_ERR_OPEN);
+    EXPECT_EQ(a.ierr, files::FILADM_ERR_OPEN);
     EXPECT_NE(listing().find("     FILE NUMBER................IFIL    =     7 Environment file"), std::string::npos);
 }
 
@@ -313,7 +313,7 @@ TEST_F(FiladmOpen, ExternalReadFileIsOpenedOld) {
     write_file(dir_ / "INFILE.DAT", "data\n");
     input("");
     Args a;
-    a.ifil = frame::FILE_EXTERNAL_READ;
+    a.ifil = files::FILE_EXTERNAL_READ;
     a.lfu = 10;
     a.name = plat::pad("INFILE.DAT", 72);
     a.call();
@@ -326,7 +326,7 @@ TEST_F(FiladmOpen, ExternalReadFileIsOpenedOld) {
 TEST_F(FiladmOpen, DirectAccessResponseFileReportsItsRecordLength) {
     input("");
     Args a;
-    a.ifil = frame::FILE_RESPONSE;
+    a.ifil = files::FILE_RESPONSE;
     a.lfu = 16;
     a.iftyp = 0;
     a.nrec = 4;
@@ -347,7 +347,7 @@ TEST_F(FiladmOpen, FormattedResponseFileStaysOpenAndKeepsAnOlderOne) {
     write_file(dir_ / "RES.DAT", "older results\n");
     input("");
     Args a;
-    a.ifil = frame::FILE_RESPONSE;
+    a.ifil = files::FILE_RESPONSE;
     a.lfu = 16;
     a.iftyp = 1;
     a.name = plat::pad("RES.DAT", 72);
@@ -364,7 +364,7 @@ TEST_F(FiladmOpen, FormattedResponseFileStaysOpenAndKeepsAnOlderOne) {
 TEST_F(FiladmOpen, ScratchFileHasNoName) {
     input("");
     Args a;
-    a.ifil = frame::FILE_SCRATCH;
+    a.ifil = files::FILE_SCRATCH;
     a.lfu = 40;
     a.iquest = 1;  // no question for the scratch file
     a.name = plat::pad("", 72);
@@ -381,11 +381,11 @@ TEST_F(FiladmOpen, ScratchFileHasNoName) {
 }
 
 TEST(FiladmDescription, DescriptionsByNumber) {
-    EXPECT_EQ(frame::filadm_description(3), plat::pad("External read file", 20));
-    EXPECT_EQ(frame::filadm_description(8), plat::pad("Response file", 20));
-    EXPECT_EQ(frame::filadm_description(6), std::string(20, ' '));
-    EXPECT_EQ(frame::filadm_description(10), std::string(20, ' '));
-    EXPECT_EQ(frame::filadm_description(-1), std::string(20, ' '));
+    EXPECT_EQ(files::filadm_description(3), plat::pad("External read file", 20));
+    EXPECT_EQ(files::filadm_description(8), plat::pad("Response file", 20));
+    EXPECT_EQ(files::filadm_description(6), std::string(20, ' '));
+    EXPECT_EQ(files::filadm_description(10), std::string(20, ' '));
+    EXPECT_EQ(files::filadm_description(-1), std::string(20, ' '));
 }
 
 // ------------------------------------------------------------------ READLN, GRTC, GETFR
@@ -397,13 +397,13 @@ TEST_F(Readln, SkipsBlankAndCommentLinesAndCompresses) {
     ASSERT_EQ(fio::open({.unit = 10, .file = "IN.DAT", .status = "OLD"}), 0);
     std::string line(80, ' ');
     int st = 7;
-    frame::READLN(10, line, st);
+    files::READLN(10, line, st);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(line, plat::pad("hello big world", 80));
-    frame::READLN(10, line, st);
+    files::READLN(10, line, st);
     EXPECT_EQ(st, 0);  // a tab is no blank
     EXPECT_EQ(line, plat::pad("\t", 80));
-    frame::READLN(10, line, st);
+    files::READLN(10, line, st);
     EXPECT_EQ(st, -1);
 }
 
@@ -412,7 +412,7 @@ TEST_F(Readln, OnlyBlankAndCommentLinesGiveEndOfFile) {
     ASSERT_EQ(fio::open({.unit = 10, .file = "IN.DAT", .status = "OLD"}), 0);
     std::string line(80, ' ');
     int st = 0;
-    frame::READLN(10, line, st);
+    files::READLN(10, line, st);
     EXPECT_EQ(st, -1);
 }
 
@@ -422,7 +422,7 @@ TEST_F(Readln, OnlyTheFirst80CharactersAreCompressed) {
     ASSERT_EQ(fio::open({.unit = 10, .file = "IN.DAT", .status = "OLD"}), 0);
     std::string line(100, ' ');
     int st = 0;
-    frame::READLN(10, line, st);
+    files::READLN(10, line, st);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(line.size(), 100u);
     EXPECT_EQ(line.substr(0, 80), plat::pad("A", 80));
@@ -433,7 +433,7 @@ class Grtc : public DialogueDir {};
 
 TEST_F(Grtc, PromptsAndReportsIgnoredInput) {
     input("xyz\nnext\n");
-    frame::GRTC(5, 6, 1);
+    files::GRTC(5, 6, 1);
     const std::string out = listing();
     EXPECT_EQ(out, " Press <return> to continue     : xyz\n     The following input ignored:\n xyz\n");
     std::string ans(10, ' ');
@@ -444,7 +444,7 @@ TEST_F(Grtc, PromptsAndReportsIgnoredInput) {
 
 TEST_F(Grtc, NoPromptReadsSilently) {
     input("xyz\nnext\n");
-    frame::GRTC(5, 6, 0);
+    files::GRTC(5, 6, 0);
     EXPECT_EQ(listing(), "");
     std::string ans(10, ' ');
     int st = 0;
@@ -459,7 +459,7 @@ TEST_F(Grtc, BatchModeOrNoWaitNeitherPromptsNorReads) {
         dialogue::VORNINI(1, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
         input("first\n");
         dialogue::VORNSET(word, word == dialogue::vp::IBATCH ? 1 : 0);
-        frame::GRTC(5, 6, 1);
+        files::GRTC(5, 6, 1);
         EXPECT_EQ(listing(), "");
         std::string ans(10, ' ');
         int st = 0;
@@ -473,11 +473,11 @@ TEST(Getfr, ReturnsTheFileAndResultSwitches) {
     const int iaux[2] = {0, 0};
     dialogue::VORNINI(1, 1, 3, 4, iaux, 0, 3, 11, 5, 6);
     int ifile = 0, iresu = 0;
-    frame::GETFR(ifile, iresu);
+    files::GETFR(ifile, iresu);
     EXPECT_EQ(ifile, 3);
     EXPECT_EQ(iresu, 4);
     dialogue::VORNSET(dialogue::vp::IFILE, 0);
-    frame::GETFR(ifile, iresu);
+    files::GETFR(ifile, iresu);
     EXPECT_EQ(ifile, 0);
     dialogue::reset_dialogue();
 }

@@ -104,11 +104,11 @@ int offered(double v) {
 /// The store's invariants: its count inside its room, and every saved value
 /// stored with the text of the item it came from.
 std::string check_store() {
-    const auto& s = frame::LTSSAV;
+    const auto& s = files::LTSSAV;
     Checks c;
-    c(s.count >= 0 && s.count <= frame::LTS_MAXVAL, "store count inside its room");
+    c(s.count >= 0 && s.count <= files::LTS_MAXVAL, "store count inside its room");
     c(s.nvpr >= 1 && s.nvpr <= 9999, "values per record 1 to 9999");
-    for (int k = 0; k < std::min(s.count, frame::LTS_MAXVAL); ++k) {
+    for (int k = 0; k < std::min(s.count, files::LTS_MAXVAL); ++k) {
         const int i = offered(s.values[static_cast<std::size_t>(k)]);
         c(i >= 0 && s.texts[static_cast<std::size_t>(k)] == kTexts[static_cast<std::size_t>(i)],
           "saved value with its item text");
@@ -134,42 +134,42 @@ std::string store_replay(const std::string& mac, int ibatch) {
     start_dialogue("@DO LTS\n" + blanks + (ibatch == 0 ? "S\n" + blanks : std::string()), ibatch);
     if (fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}) != 0) return "listing not opened";
     robust::note("refused");
-    frame::lts_reset();
-    frame::LTSSAV.flag = true;
+    files::lts_reset();
+    files::LTSSAV.flag = true;
 
     int picked = 0, stored = 0, failed = 0;
     for (int round = 0; round < 6 && (round == 0 || dialogue::VORNGET(dialogue::vp::MACLEV) > 0); ++round) {
-        const int before = frame::LTSSAV.count;
+        const int before = files::LTSSAV.count;
         int st = 7;
-        frame::LTS_PICK(kValues, kTexts, st);
+        files::LTS_PICK(kValues, kTexts, st);
         if (st != 0 && st != -1 && st >= 0) return "pick status " + std::to_string(st);
         failed += st < 0;
-        picked += frame::LTSSAV.count - before;
+        picked += files::LTSSAV.count - before;
         std::string p = check_store();
         if (!p.empty()) return "after the picks: " + p;
 
-        const int count = frame::LTSSAV.count;
-        const bool was_open = frame::LTSSAV.opened;
-        frame::LTS_STORE(6, kResUnit, kIdUnit);
+        const int count = files::LTSSAV.count;
+        const bool was_open = files::LTSSAV.opened;
+        files::LTS_STORE(6, kResUnit, kIdUnit);
         p = check_store();
         if (!p.empty()) return "after the emptying: " + p;
-        if (frame::LTSSAV.count == 0 && frame::LTSSAV.opened) {
+        if (files::LTSSAV.count == 0 && files::LTSSAV.opened) {
             stored += count;
         } else {
             ++failed;
             // An emptying that did not take place (its file not opened, or
             // its questions failed in batch) keeps the store as it was.
-            if (frame::LTSSAV.count != count) return "a failed emptying changed the store";
-            if (frame::LTSSAV.opened != was_open) return "a failed emptying changed the response file";
+            if (files::LTSSAV.count != count) return "a failed emptying changed the store";
+            if (files::LTSSAV.opened != was_open) return "a failed emptying changed the response file";
         }
     }
 
     Checks c;
     c(picked >= stored, "no more values stored than picked");
-    if (frame::LTSSAV.opened) {
+    if (files::LTSSAV.opened) {
         fio::close(kResUnit);
         int values = 0;
-        for (const std::string& rec : lines_of(read_file(std::string(frame::LTSSAV.resname.trimmed())))) {
+        for (const std::string& rec : lines_of(read_file(std::string(files::LTSSAV.resname.trimmed())))) {
             // (An emptying without values writes an empty record.)
             c(rec.empty() || (rec[0] == ' ' && (rec.size() - 1) % 13 == 0), "records of whole G13.5 fields");
             for (std::size_t p = 1; p + 13 <= rec.size(); p += 13) {
@@ -181,8 +181,8 @@ std::string store_replay(const std::string& mac, int ibatch) {
             }
         }
         c(values == stored, "as many values in the response file as were stored");
-        if (frame::LTSSAV.id_written) {
-            const auto id = lines_of(read_file(std::string(frame::LTSSAV.idname.trimmed())));
+        if (files::LTSSAV.id_written) {
+            const auto id = lines_of(read_file(std::string(files::LTSSAV.idname.trimmed())));
             for (std::size_t k = 0; k < id.size(); ++k) {
                 const std::string& l = id[k];
                 c(l.size() >= 7 && std::atoi(l.substr(0, 6).c_str()) == static_cast<int>(k) + 1,
@@ -243,13 +243,13 @@ bool end_line_at(const std::string& text, std::size_t from) {
 /// "END", or the whole file; for the report: the whole file), then the two
 /// lines.  Notes "at END" or "at the end"; "refused" when FILADM failed.
 std::string append_to(const std::string& text, int ifil) {
-    const std::string name = ifil == frame::FILE_REPORT ? "REPORT.DAT" : "new_moor.dvk";
+    const std::string name = ifil == files::FILE_REPORT ? "REPORT.DAT" : "new_moor.dvk";
     write_file(name, text);
     start_dialogue("Y\n\n\n", 1);
     if (fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}) != 0) return "listing not opened";
     std::string n = plat::pad(name, 72);
     int iftyp = 1, nrec = 0, ierr = 5;
-    frame::FILADM(frame::FILADM_OPEN, ifil, 9, 0, n, iftyp, nrec, 6, ierr);
+    files::FILADM(files::FILADM_OPEN, ifil, 9, 0, n, iftyp, nrec, 6, ierr);
     Checks c;
     c(ierr == 5 || ierr == 0 || ierr < 0, "status unchanged, 0 or negative");
     if (ierr < 0) {
@@ -273,7 +273,7 @@ std::string append_to(const std::string& text, int ifil) {
         robust::note("at the end");
         return c.problem;
     }
-    c(ifil == frame::FILE_EXTERNAL_PRINT, "a report is appended to at its end");
+    c(ifil == files::FILE_EXTERNAL_PRINT, "a report is appended to at its end");
     c(text.compare(0, kept.size(), kept) == 0, "what comes before the new lines is the old file's start");
     c(kept.empty() || kept.back() == '\n', "the new lines start a line");
     if (!c.problem.empty()) return c.problem;
@@ -315,7 +315,7 @@ TEST_F(RobustLts, GoodPicksFillTheResponseFile) {
                       if (!p.empty()) return p;
                       // 3 + 3 + 1 values in records of 2, 2 and 3, and the empty
                       // record of the emptying after the replay.
-                      if (frame::LTSSAV.resname != "RESP.DAT" || frame::LTSSAV.idname != "ID_RESP.DAT")
+                      if (files::LTSSAV.resname != "RESP.DAT" || files::LTSSAV.idname != "ID_RESP.DAT")
                           return std::string("file names");
                       const auto res = lines_of(read_file("RESP.DAT"));
                       if (res.size() != 6 || !res[5].empty()) return "records " + std::to_string(res.size());
@@ -331,7 +331,7 @@ TEST_F(RobustLts, GoodPicksFillTheResponseFile) {
 }
 
 TEST_F(RobustLts, MutatedPicks) {
-    robust::Mutator mut(4001u, {5, frame::LTS_MAXVAL, 9999});
+    robust::Mutator mut(4001u, {5, files::LTS_MAXVAL, 9999});
     constexpr int kMutants = 250;
     int failures = 0, read = 0, refused = 0;
     for (int n = 0; n < kMutants && failures < 5; ++n) {
@@ -387,7 +387,7 @@ TEST_F(RobustLts, ReplacingAFileThatIsOpen) {
         const char* bak;
     };
     const Case cases[] = {
-        {21, frame::FILADM_ERR_OPEN, "old\nmore of the other unit\n", ""},
+        {21, files::FILADM_ERR_OPEN, "old\nmore of the other unit\n", ""},
         {20, 5, "new\n", "old\n"},
     };
     for (const Case& k : cases) {
@@ -400,7 +400,7 @@ TEST_F(RobustLts, ReplacingAFileThatIsOpen) {
                           return std::string("first open");
                       std::string n = plat::pad("REPORT.DAT", 72);
                       int iftyp = 1, nrec = 0, ierr = 5;
-                      frame::FILADM(frame::FILADM_OPEN, frame::FILE_REPORT, 20, 0, n, iftyp, nrec, 6, ierr);
+                      files::FILADM(files::FILADM_OPEN, files::FILE_REPORT, 20, 0, n, iftyp, nrec, 6, ierr);
                       if (ierr != k.ierr) return "status " + std::to_string(ierr);
                       if (k.other_unit != 20) fio::write(k.other_unit, "(A)", "more of the other unit");
                       if (ierr == 5) fio::write(20, "(A)", "new");
@@ -423,13 +423,13 @@ TEST_F(RobustLts, AppendToAnExistingFile) {
         std::uint32_t seed;
     };
     const Sweep sweeps[] = {
-        {"external print file", kPrintFile, frame::FILE_EXTERNAL_PRINT, 4002u},
-        {"report file", kReportFile, frame::FILE_REPORT, 4003u},
+        {"external print file", kPrintFile, files::FILE_EXTERNAL_PRINT, 4002u},
+        {"report file", kReportFile, files::FILE_REPORT, 4003u},
     };
     for (const Sweep& s : sweeps) {
         std::string note;
         ASSERT_EQ(one([&] { return append_to(s.good, s.ifil); }, note), "") << s.what;
-        EXPECT_EQ(note, s.ifil == frame::FILE_REPORT ? "at the end" : "at END") << s.what;
+        EXPECT_EQ(note, s.ifil == files::FILE_REPORT ? "at the end" : "at END") << s.what;
         robust::Mutator mut(s.seed, {1, 80, 132});
         constexpr int kMutants = 200;
         int failures = 0, at_end = 0, at_end_line = 0, refused = 0;
@@ -447,7 +447,7 @@ TEST_F(RobustLts, AppendToAnExistingFile) {
         }
         // Both places must occur for the print file, or the mutants miss the scan.
         EXPECT_GE(at_end, kMutants / 20) << s.what;
-        if (s.ifil == frame::FILE_EXTERNAL_PRINT) {
+        if (s.ifil == files::FILE_EXTERNAL_PRINT) {
             EXPECT_GE(at_end_line, kMutants / 20) << s.what;
         }
     }

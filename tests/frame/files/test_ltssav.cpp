@@ -22,20 +22,20 @@ class Lts : public DialogueDir {
 protected:
     void SetUp() override {
         DialogueDir::SetUp();
-        frame::lts_reset();
-        frame::LTSSAV.flag = true;
+        files::lts_reset();
+        files::LTSSAV.flag = true;
     }
     void TearDown() override {
-        frame::lts_reset();
+        files::lts_reset();
         DialogueDir::TearDown();
     }
     // Fills the store with N values K + 0.5 and texts "item K".
     static void fill(int n) {
         for (int k = 1; k <= n; ++k) {
-            frame::LTSSAV.values[static_cast<std::size_t>(k - 1)] = static_cast<float>(k) + 0.5f;
-            frame::LTSSAV.texts[static_cast<std::size_t>(k - 1)] = "item " + std::to_string(k);
+            files::LTSSAV.values[static_cast<std::size_t>(k - 1)] = static_cast<float>(k) + 0.5f;
+            files::LTSSAV.texts[static_cast<std::size_t>(k - 1)] = "item " + std::to_string(k);
         }
-        frame::LTSSAV.count = n;
+        files::LTSSAV.count = n;
     }
     std::string next_answer() {
         std::string ans(20, ' ');
@@ -49,25 +49,25 @@ protected:
 };
 
 TEST_F(Lts, FlagOffDoesNothing) {
-    frame::LTSSAV.flag = false;
-    EXPECT_FALSE(frame::LTS_FLAG());
+    files::LTSSAV.flag = false;
+    EXPECT_FALSE(files::LTS_FLAG());
     input("1\n");
     int st = 7;
-    frame::LTS_PICK(values, texts, st);
+    files::LTS_PICK(values, texts, st);
     EXPECT_EQ(st, 0);
-    EXPECT_EQ(frame::LTSSAV.count, 0);
+    EXPECT_EQ(files::LTSSAV.count, 0);
     EXPECT_EQ(listing(), "");
     EXPECT_EQ(next_answer(), "1");
 }
 
 TEST_F(Lts, FullStoreAtEntryShowsNoMenu) {
-    EXPECT_TRUE(frame::LTS_FLAG());
-    fill(frame::LTS_MAXVAL);
+    EXPECT_TRUE(files::LTS_FLAG());
+    fill(files::LTS_MAXVAL);
     input("1\n");
     int st = 0;
-    frame::LTS_PICK(values, texts, st);
+    files::LTS_PICK(values, texts, st);
     EXPECT_EQ(st, -1);
-    EXPECT_EQ(frame::LTSSAV.count, frame::LTS_MAXVAL);
+    EXPECT_EQ(files::LTSSAV.count, files::LTS_MAXVAL);
     EXPECT_EQ(listing(), "");
     EXPECT_EQ(next_answer(), "1");
 }
@@ -75,9 +75,9 @@ TEST_F(Lts, FullStoreAtEntryShowsNoMenu) {
 TEST_F(Lts, ReturnAtOnceSavesNothing) {
     input("0\n");
     int st = 7;
-    frame::LTS_PICK(values, texts, st);
+    files::LTS_PICK(values, texts, st);
     EXPECT_EQ(st, 0);
-    EXPECT_EQ(frame::LTSSAV.count, 0);
+    EXPECT_EQ(files::LTSSAV.count, 0);
     const std::string out = listing();
     EXPECT_NE(out.find("PICK ONE ITEM FOR SAVING ; Return = End input"), std::string::npos) << out;
     EXPECT_NE(out.find("Line 2 tension"), std::string::npos) << out;
@@ -86,21 +86,21 @@ TEST_F(Lts, ReturnAtOnceSavesNothing) {
 TEST_F(Lts, SameItemPickedTwiceIsSavedTwice) {
     input("3\n3\n1\n\n");
     int st = 7;
-    frame::LTS_PICK(values, texts, st);
+    files::LTS_PICK(values, texts, st);
     EXPECT_EQ(st, 0);
-    ASSERT_EQ(frame::LTSSAV.count, 3);
-    EXPECT_EQ(frame::LTSSAV.values[0], 30.0f);
-    EXPECT_EQ(frame::LTSSAV.values[1], 30.0f);
-    EXPECT_EQ(frame::LTSSAV.values[2], 10.0f);
-    EXPECT_EQ(frame::LTSSAV.texts[1], "Yaw moment");
-    EXPECT_EQ(frame::LTSSAV.texts[2], "Surge force");
+    ASSERT_EQ(files::LTSSAV.count, 3);
+    EXPECT_EQ(files::LTSSAV.values[0], 30.0f);
+    EXPECT_EQ(files::LTSSAV.values[1], 30.0f);
+    EXPECT_EQ(files::LTSSAV.values[2], 10.0f);
+    EXPECT_EQ(files::LTSSAV.texts[1], "Yaw moment");
+    EXPECT_EQ(files::LTSSAV.texts[2], "Surge force");
 }
 
 TEST_F(Lts, OnlyAsManyItemsAsTheStoreHasRoomFor) {
     fill(1998);
     input("0\n");
     int st = 7;
-    frame::LTS_PICK(values, texts, st);
+    files::LTS_PICK(values, texts, st);
     EXPECT_EQ(st, 0);
     const std::string out = listing();
     EXPECT_NE(out.find("Surge force"), std::string::npos) << out;
@@ -112,11 +112,11 @@ TEST_F(Lts, StoreNeverGrowsPastItsRoom) {
     fill(1998);
     input("2\n1\n1\n0\n");
     int st = 0;
-    frame::LTS_PICK(values, texts, st);
+    files::LTS_PICK(values, texts, st);
     EXPECT_EQ(st, -1);  // the second pick filled the store: the menu ends
-    EXPECT_EQ(frame::LTSSAV.count, frame::LTS_MAXVAL);
-    EXPECT_EQ(frame::LTSSAV.values[1998], 20.0f);
-    EXPECT_EQ(frame::LTSSAV.values[1999], 10.0f);
+    EXPECT_EQ(files::LTSSAV.count, files::LTS_MAXVAL);
+    EXPECT_EQ(files::LTSSAV.values[1998], 20.0f);
+    EXPECT_EQ(files::LTSSAV.values[1999], 10.0f);
     EXPECT_NE(listing().find(" The store of saved values is full"), std::string::npos);
     EXPECT_EQ(next_answer(), "1");  // the third pick was never asked for
 }
@@ -126,16 +126,16 @@ TEST_F(Lts, ItemTextsAreCutTo64Characters) {
     const std::vector<std::string> t{std::string(64, 'x') + "TAIL"};
     input("1\n0\n");
     int st = 0;
-    frame::LTS_PICK(v, t, st);
-    ASSERT_EQ(frame::LTSSAV.count, 1);
-    EXPECT_EQ(frame::LTSSAV.texts[0].view(), std::string(64, 'x'));
+    files::LTS_PICK(v, t, st);
+    ASSERT_EQ(files::LTSSAV.count, 1);
+    EXPECT_EQ(files::LTSSAV.texts[0].view(), std::string(64, 'x'));
 }
 
 TEST_F(Lts, ShorterOfTheTwoArraysGivesTheItems) {
     const std::vector<float> v{1.0f, 2.0f};
     input("0\n");
     int st = 0;
-    frame::LTS_PICK(v, texts, st);
+    files::LTS_PICK(v, texts, st);
     const std::string out = listing();
     EXPECT_NE(out.find("Sway force"), std::string::npos);
     EXPECT_EQ(out.find("Yaw moment"), std::string::npos);
@@ -166,20 +166,20 @@ TEST_F(Lts, EmptyingsWriteTheRecordsGfortranWrites) {
     const std::vector<float> first{1.5f, 0.0f, -123456.7f, 0.09999f, 99999.4f, 1.0e-20f, -0.1f};
     const std::vector<float> second{12345.678f, -0.000123f, 3.0e10f};
     for (std::size_t k = 0; k < first.size(); ++k) {
-        frame::LTSSAV.values[k] = first[k];
-        frame::LTSSAV.texts[k] = "value " + std::to_string(k + 1);
+        files::LTSSAV.values[k] = first[k];
+        files::LTSSAV.texts[k] = "value " + std::to_string(k + 1);
     }
-    frame::LTSSAV.count = static_cast<int>(first.size());
+    files::LTSSAV.count = static_cast<int>(first.size());
     // first emptying: default names, 5 values per record
     // second emptying: 3 values per record, the identification question is asked only
     // third emptying: nothing saved
     input("\n5\n\n\n3\n\n\n\n\n");
-    frame::LTS_STORE(6, 16, 17);
-    EXPECT_EQ(frame::LTSSAV.count, 0);
-    EXPECT_EQ(frame::LTSSAV.nvpr, 5);
-    EXPECT_EQ(frame::LTSSAV.resname, "RES.DAT");
-    EXPECT_EQ(frame::LTSSAV.idname, "ID_RES.DAT");
-    EXPECT_TRUE(frame::LTSSAV.id_written);
+    files::LTS_STORE(6, 16, 17);
+    EXPECT_EQ(files::LTSSAV.count, 0);
+    EXPECT_EQ(files::LTSSAV.nvpr, 5);
+    EXPECT_EQ(files::LTSSAV.resname, "RES.DAT");
+    EXPECT_EQ(files::LTSSAV.idname, "ID_RES.DAT");
+    EXPECT_TRUE(files::LTSSAV.id_written);
     const std::string id = file("ID_RES.DAT");
     EXPECT_EQ(id,
               "    1  value 1                                                         \n"
@@ -190,12 +190,12 @@ TEST_F(Lts, EmptyingsWriteTheRecordsGfortranWrites) {
               "    6  value 6                                                         \n"
               "    7  value 7                                                         \n");
 
-    for (std::size_t k = 0; k < second.size(); ++k) frame::LTSSAV.values[k] = second[k];
-    frame::LTSSAV.count = static_cast<int>(second.size());
-    frame::LTS_STORE(6, 16, 17);
-    EXPECT_EQ(frame::LTSSAV.nvpr, 5);  // the first emptying's value stays the default
+    for (std::size_t k = 0; k < second.size(); ++k) files::LTSSAV.values[k] = second[k];
+    files::LTSSAV.count = static_cast<int>(second.size());
+    files::LTS_STORE(6, 16, 17);
+    EXPECT_EQ(files::LTSSAV.nvpr, 5);  // the first emptying's value stays the default
     EXPECT_EQ(file("ID_RES.DAT"), id);
-    frame::LTS_STORE(6, 16, 17);
+    files::LTS_STORE(6, 16, 17);
     fio::flush(16);
 
     const std::string ours = file("RES.DAT");
@@ -219,10 +219,10 @@ TEST_F(Lts, EmptyingsWriteTheRecordsGfortranWrites) {
 TEST_F(Lts, ResponseFileThatCannotBeOpenedKeepsTheStore) {
     fill(4);
     input("nodir/RES.DAT\n\n");
-    frame::LTS_STORE(6, 16, 17);
-    EXPECT_EQ(frame::LTSSAV.count, 4);
-    EXPECT_EQ(frame::LTSSAV.values[3], 4.5f);
-    EXPECT_FALSE(frame::LTSSAV.opened);
+    files::LTS_STORE(6, 16, 17);
+    EXPECT_EQ(files::LTSSAV.count, 4);
+    EXPECT_EQ(files::LTSSAV.values[3], 4.5f);
+    EXPECT_FALSE(files::LTSSAV.opened);
     const std::string out = listing();
     EXPECT_NE(out.find("\n\n *** ERROR *** in routine LTS_STORE\n Opening of file: nodir/RES.DAT failed\n"),
               std::string::npos)
@@ -234,9 +234,9 @@ TEST_F(Lts, ResponseFileThatCannotBeOpenedKeepsTheStore) {
     const int iaux[2] = {0, 0};
     dialogue::VORNINI(1, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
     input("OTHER.DAT\n2\n\n");
-    frame::LTS_STORE(6, 16, 17);
+    files::LTS_STORE(6, 16, 17);
     fio::flush(16);
-    EXPECT_EQ(frame::LTSSAV.count, 0);
+    EXPECT_EQ(files::LTSSAV.count, 0);
     EXPECT_EQ(lines_of(file("OTHER.DAT")).size(), 2u);
     EXPECT_EQ(lines_of(file("ID_OTHER.DAT")).size(), 4u);
 }
@@ -244,7 +244,7 @@ TEST_F(Lts, ResponseFileThatCannotBeOpenedKeepsTheStore) {
 TEST_F(Lts, IdentificationPositionsAbove999KeepTheirDigits) {
     fill(1001);
     input("\n9999\n\n");
-    frame::LTS_STORE(6, 16, 17);
+    files::LTS_STORE(6, 16, 17);
     const auto id = lines_of(file("ID_RES.DAT"));
     ASSERT_EQ(id.size(), 1001u);
     EXPECT_EQ(id[998], plat::pad("  999  item 999", 71));

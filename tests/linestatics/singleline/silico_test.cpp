@@ -16,7 +16,7 @@
 namespace {
 
 using namespace sltest;
-using linestatics::SILICO;
+using singleline::SILICO;
 
 const std::array<float, 6> kPos{0, 0, 0, 0, 0, 0};
 // The pause after a warning.
@@ -72,7 +72,7 @@ TEST_F(Silico, TensionsAreRefreshedAtTheVesselPositionOnEntry) {
     ASSERT_TRUE(initialise(kPos));
     MOORSYS.intact(2) = 0;
     const std::array<float, 6> moved{15.0f, 0, 0, 0, 0, 0};
-    std::array<float, mooring::MXLIN> expected{};
+    std::array<float, model::MXLIN> expected{};
     std::array<float, 6> f{};
     int istat = 0;
     computations::FMMOOR(moved, f, 6, istat, expected);
@@ -87,7 +87,7 @@ TEST_F(Silico, TensionsAreRefreshedAtTheVesselPositionOnEntry) {
 }
 
 TEST_F(Silico, NoLinesGivesTheWarningAndTheMenuAgain) {
-    mooring::MOORING_PTRS.nlin = 0;
+    model::MOORING_PTRS.nlin = 0;
     input("1\n\n2\n\n99\n");
     EXPECT_EQ(run(), 5);
     const std::string lis = listing();
@@ -291,8 +291,8 @@ TEST_F(Silico, SegmentLengthIsRestoredWhenTheComputationFails) {
     const int top = MOORSYS.iseg1(1) + 2;
     const float before = MOORSYS.sleng(top);
     // a full long-term store makes the line data end with an error
-    frame::LTSSAV.flag = true;
-    frame::LTSSAV.count = frame::LTS_MAXVAL;
+    files::LTSSAV.flag = true;
+    files::LTSSAV.count = files::LTS_MAXVAL;
     input("2\n1\n2\n700\nN\n\n99\n");
     EXPECT_EQ(run(), 5);
     const std::string lis = listing();
@@ -339,7 +339,7 @@ TEST_F(Silico, CharacteristicWithoutSegmentsIsRefusedWithoutTouchingTheSegmentTa
     for (int is = 1; is <= 3; ++is) before.push_back(MOORSYS.sleng(is));
     input("2\n2\n99\n");
     int branch = 3;
-    linestatics::SILICO(kPos, branch);
+    singleline::SILICO(kPos, branch);
     EXPECT_EQ(branch, 5);
     EXPECT_NE(listing().find("Line   2 has no segment data to compute"), std::string::npos);
     for (int is = 1; is <= 3; ++is) EXPECT_EQ(MOORSYS.sleng(is), before[static_cast<std::size_t>(is - 1)]);

@@ -26,7 +26,7 @@
 namespace sltest {
 
 namespace fs = std::filesystem;
-using mooring::MOORSYS;
+using model::MOORSYS;
 
 using testsupport::lines_of;
 using testsupport::read_file;
@@ -39,11 +39,11 @@ inline int count_of(const std::string& text, const std::string& what) {
 }
 
 inline void reset_areas() {
-    MOORSYS = mooring::MoorsysArea{};
-    mooring::MOORDIM = mooring::MoordimArea{};
-    mooring::MOORING_PTRS = mooring::MooringPtrsArea{};
+    MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
+    model::MOORING_PTRS = model::MooringPtrsArea{};
     environment::reset_environment_data();
-    frame::lts_reset();
+    files::lts_reset();
     frame::ERRCLR();
     linestatics::LICON2_reset();
 }
@@ -71,7 +71,7 @@ inline void add_char(int ic, int linpty, const std::vector<Seg>& segs, int npoch
     ms.npocha(ic) = npocha;
     ms.nvl(ic) = 1;
     ms.nseg(ic) = static_cast<int>(segs.size());
-    ms.iseg1(ic) = mooring::MOORDIM.nsegus() + 1;
+    ms.iseg1(ic) = model::MOORDIM.nsegus() + 1;
     ms.ibotco(ic) = ibotco;
     ms.fric(ic) = 0.5f;
     ms.tpx3(ic) = 10.0f;
@@ -95,8 +95,8 @@ inline void add_char(int ic, int linpty, const std::vector<Seg>& segs, int npoch
         nelt += s.nel;
     }
     ms.nelt(ic) = nelt;
-    mooring::MOORDIM.nsegus() += static_cast<int>(segs.size());
-    mooring::MOORDIM.ncha() = std::max(mooring::MOORDIM.ncha(), ic);
+    model::MOORDIM.nsegus() += static_cast<int>(segs.size());
+    model::MOORDIM.ncha() = std::max(model::MOORDIM.ncha(), ic);
 }
 
 /// A table given in the input for characteristic IC, held by line HOLDER:
@@ -107,7 +107,7 @@ inline void add_table_char(int ic, int holder, int np = 10) {
     ms.npocha(ic) = np;
     ms.nvl(ic) = 1;
     ms.nseg(ic) = 1;
-    ms.iseg1(ic) = ++mooring::MOORDIM.nsegus();
+    ms.iseg1(ic) = ++model::MOORDIM.nsegus();
     ms.sleng(ms.iseg1(ic)) = 800.0f;
     ms.nel(ms.iseg1(ic)) = 1;
     ms.tpx3(ic) = 10.0f;
@@ -124,14 +124,14 @@ inline void add_table_char(int ic, int holder, int np = 10) {
         ms.tenalc(i, 1, holder) = 0.5e5f * f;
     }
     ms.lcflag(holder) = 1;
-    mooring::MOORDIM.ncha() = std::max(mooring::MOORDIM.ncha(), ic);
+    model::MOORDIM.ncha() = std::max(model::MOORDIM.ncha(), ic);
 }
 
 /// Line IL on characteristic IC, pretension TENS N at the angle ALFA (rad),
 /// fairlead (40, 0) in vessel axes; appended to the line list.
 inline void add_line(int il, int ic, float alfa = 0.0f, float tens = 8.0e5f) {
     auto& ms = MOORSYS;
-    const int k = ++mooring::MOORDIM.nlin();
+    const int k = ++model::MOORDIM.nlin();
     ms.iline(k) = il;
     ms.lichar(il) = ic;
     ms.inilin(il) = 1;
@@ -141,14 +141,14 @@ inline void add_line(int il, int ic, float alfa = 0.0f, float tens = 8.0e5f) {
     ms.tens(il) = tens;
     ms.tpx1(il) = 40.0f;
     ms.tpx2(il) = 0.0f;
-    mooring::MOOPTR();
+    model::MOOPTR();
 }
 
 /// Computes the characteristics and initial states; true on success.
 inline bool initialise(const std::array<float, 6>& pos) {
     int istat = 0;
     linestatics::INIMOOR(istat, pos, 0);
-    mooring::MOOPTR();
+    model::MOOPTR();
     return istat >= 0;
 }
 

@@ -11,8 +11,8 @@
 namespace {
 
 using namespace sltest;
-using linestatics::PRTCHA;
-using linestatics::PRTPRO;
+using singleline::PRTCHA;
+using singleline::PRTPRO;
 
 const std::string kPause = " Press <return> to continue : ";
 
@@ -204,18 +204,18 @@ TEST_F(Prtpro, SegmentTableThatDoesNotFitTheNodesStopsAtTheAnchor) {
 // ------------------------------------------------------------ plot texts
 
 TEST(PlotTexts, CharacteristicPlot) {
-    const auto t = linestatics::characteristic_plot_texts(7, 2, 283.456f);
+    const auto t = singleline::characteristic_plot_texts(7, 2, 283.456f);
     EXPECT_EQ(t.title, "              LINE CHARACTERISTIC*.");
     EXPECT_EQ(t.figure[0], "    Tension/displacement characteristics of line no. :  7*.");
     EXPECT_EQ(t.figure[1], "");
     EXPECT_EQ(t.figure[2], "    Total and horizontal tension  (solid and dashed line)*.");
     EXPECT_EQ(t.figure[3], "    Net water depth   283.5 m*.");
-    EXPECT_EQ(linestatics::characteristic_plot_texts(7, 1, 283.456f).figure[3], "*.");
-    EXPECT_EQ(linestatics::characteristic_plot_texts(7, 3, 283.456f).figure[3], "    Net water depth   283.5 m*.");
+    EXPECT_EQ(singleline::characteristic_plot_texts(7, 1, 283.456f).figure[3], "*.");
+    EXPECT_EQ(singleline::characteristic_plot_texts(7, 3, 283.456f).figure[3], "    Net water depth   283.5 m*.");
 }
 
 TEST(PlotTexts, ProfilePlotColumns) {
-    const auto t = linestatics::profile_plot_texts(12, 848990.0f, 1750.0f, 300.0f);
+    const auto t = singleline::profile_plot_texts(12, 848990.0f, 1750.0f, 300.0f);
     EXPECT_EQ(t.title, std::string(16, ' ') + "LINE PROFILE*.");
     const std::string f1(t.figure[0].trimmed());
     EXPECT_EQ(f1, "    Profile of line No. 12 for tension    849.0 kN.*.");
@@ -232,8 +232,8 @@ using Plots = DialogueRun;
 TEST_F(Plots, SayTheyAreNotInThisBuild) {
     std::string text(72, ' ');
     std::vector<float> v{1, 2, 3}, work(40);
-    linestatics::PLTCHA(frame::UNITNO.unit_list(), text, 0, 1, 2, 100.0f, v, v, v, 3, work, true, 72);
-    linestatics::PLTPRO(frame::UNITNO.unit_list(), text, 0, 1, v, v, 3, 1, 5, std::vector<int>{0, 2, 0, 0, 0}, 0,
+    singleline::PLTCHA(frame::UNITNO.unit_list(), text, 0, 1, 2, 100.0f, v, v, v, 3, work, true, 72);
+    singleline::PLTPRO(frame::UNITNO.unit_list(), text, 0, 1, v, v, 3, 1, 5, std::vector<int>{0, 2, 0, 0, 0}, 0,
                         1.0f, 0.0f, false);
     EXPECT_EQ(listing(),
               " The line characteristic plot is not in this build\n The line profile plot is not in this build\n");
