@@ -174,3 +174,30 @@ TEST_F(Optadm, ThreeWinchLinesOneBrokenGiveTheSingularMatrixMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Optadm, DeclinedResultsGoToTheReportAndChangeNothing) {
+    lines(4);
+    spread::thruster(1, -60, 0, 80000.0f, 0.5f, 500000.0f);
+    spread::thruster(2, 40, 5, 50000.0f, 1.5707964f, 300000.0f);
+    // under ATA control: no part in the distribution, but its thrust above capacity is reported
+    spread::thruster(1, 0, 0, 50000.0f, 0.0f, 10000.0f, 2);
+    input("Y\nY\n\n\n\n\n\nN\nN\nY\n");
+    std::array<float, 3> keep{-1, -1, -1};
+    const float t1 = THRDAT.tforce(1), d1 = THRDAT.tdir(1), h1 = MOORSYS.thor(1), x1 = MOORSYS.xwinch(1);
+    computations::OPTADM_WRAP(std::array<float, 6>{}, keep, frame::UNITNO.unit_list());
+    const std::string rep = report();
+    EXPECT_NE(rep.find("         *** WARNING *** : Thrust capacity is exceeded."), std::string::npos) << rep;
+    EXPECT_NE(rep.find("\n         thruster forces are NOT used in further computations !\n"), std::string::npos);
+    EXPECT_NE(rep.find("\n         Line tensions are NOT used in further computations !\n"), std::string::npos);
+    EXPECT_NE(rep.find("           1     AZIMUTH"), std::string::npos);
+    EXPECT_EQ(THRDAT.tforce(1), t1);
+    EXPECT_EQ(THRDAT.tdir(1), d1);
+    EXPECT_EQ(MOORSYS.xwinch(1), x1);
+    EXPECT_EQ(keep[0], -1.0f);
+    // the present state of the lines is refreshed all the same
+    EXPECT_NE(MOORSYS.thor(1), h1);
+}
+
+}  // namespace
