@@ -73,7 +73,7 @@ bool example_system() {
     MOORSYS = model::MoorsysArea{};
     model::MOORDIM = model::MoordimArea{};
     environment::reset_environment_data();
-    model::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
+    sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
     plat::fio::close(10);
     if (ierr != 0) return false;
     const std::array<float, 6> pos{x1, x2, x3, 0, 0, head};

@@ -278,7 +278,10 @@ public:
                     istat = EQL_ITERATION_LIMIT;
                     return;
                 }
-                m *= 2.0f;
+                // The walk doubles its step; once it is far beyond the largest
+                // step (which caps it anyway) the multiplier stops growing, so
+                // that a long walk cannot overflow it into a step of NaN.
+                if (m < 1.0e20f) m *= 2.0f;
             }
         }
     }

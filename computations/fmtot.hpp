@@ -24,7 +24,9 @@ namespace computations {
 /// wave drift, current, wind, hydrostatic, mooring, fixed.  ISTAT 0; -1 (or
 /// the part's own negative status) when the thruster force, the wave-drift
 /// force or the mooring force fails, or when the application error flag is
-/// set after the spectrum or the fixed force; FORCE is then left as it was.
+/// set (by this evaluation) after the spectrum or the fixed force; FORCE is
+/// then left as it was.  A flag already set on entry is kept and does not
+/// count as a failure.
 /// TENS (optional, indexed by line number) receives the line tensions.
 void FMTOT(std::span<float> FORCE, std::span<const float> STATE, std::span<const float> VELOCITY, int IUNIT,
            int& ISTAT, std::span<float> TENS = {});

@@ -18,6 +18,7 @@
 #include "mooring_fixture.hpp"
 #include "platform/fio.hpp"
 #include "system/model/fixforce.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
@@ -250,6 +251,30 @@ TEST(Equilibrium, SingularJacobianAndFailedForceAreFailures) {
     frame::ERRCLR();
 }
 
+TEST(Equilibrium, IterationLimitIsAFailureReportedTwice) {
+    // Two lines whose tension falls off beyond 1000 m cannot hold a load of
+    // 3000 kN pulling away from their anchors: the vessel walks away.
+    mfix::clear_all();
+    const mfix::Table t{1.0e6 - 1.0e9, 2.0e6, -1.0e3, 0.0, 0.3};  // 1e6 - 1e3 (x - 1000)^2
+    mfix::add_line(1, 0.0f, 20.0f, 1000.0f, 20.0f, t);
+    mfix::add_line(2, 0.0f, -20.0f, 1000.0f, -20.0f, t);
+    fixed_force(-3.0e6f, 0.0f, 0.0f);
+    const auto dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+    ASSERT_EQ(plat::fio::open({.unit = 20, .file = (dir / "REPORT.DAT").string(), .status = "REPLACE"}), 0);
+    std::array<float, 3> x0{-100.0f, 0.0f, 0.0f}, x{};
+    int ist = 0;
+    testing::internal::CaptureStdout();
+    EQLSOLVE(3, x0, x, units(), ist);
+    const std::string out = captured();
+    plat::fio::close(20);
+    EXPECT_EQ(ist, EQL_ITERATION_LIMIT);
+    for (float v : x) EXPECT_TRUE(std::isfinite(v)) << v;  // the last trial point, not an overflow
+    EXPECT_LT(x[0], -1000.0f);
+    EXPECT_NE(out.find("Max number of iterations (1000) exceeded"), std::string::npos) << out;
+    const std::string rep = testsupport::read_file(dir / "REPORT.DAT");
+    EXPECT_NE(rep.find("Max number of iterations (1000) exceeded"), std::string::npos) << rep;
+}
+
 TEST(Equilibrium, NormAndStepLimit) {
     EXPECT_NEAR(EQLNORM(std::array<float, 3>{100.0f, 0.0f, 0.0f}), std::sqrt(1.0 / 3.0), 1e-6);
     EXPECT_NEAR(EQLNORM(std::array<float, 3>{200.0f, 0.0f, 0.0f}), 1.1547, 1e-4);
@@ -371,6 +396,14 @@ TEST(TotalForce, DriftCurrentAndWindAtTheHeading) {
     EXPECT_NEAR(f[0], drift + 5.0e4 * 1.5 * 1.5, 1e-4 * drift + 1.0);
     EXPECT_NEAR(f[1], -0.5 * drift + wind, 1e-4 * wind + 1.0);
     EXPECT_NEAR(f[2], 0.0, 1.0);
+    // A flag left set by an earlier failure (a refused spectrum, say) neither
+    // fails the evaluation nor is lost.
+    frame::ERRSET();
+    std::array<float, 3> g{};
+    FMTOT(g, std::array<float, 3>{5.0f, 5.0f, psi}, std::array<float, 3>{}, 6, ist);
+    EXPECT_EQ(ist, 0);
+    EXPECT_EQ(g, f);
+    EXPECT_TRUE(frame::ERRGET());
     mfix::clear_all();
 }
 

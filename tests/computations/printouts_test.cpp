@@ -13,6 +13,7 @@
 #include "computations/eqpos.hpp"
 #include "computations/fmmoor.hpp"
 #include "computations/mstatf.hpp"
+#include "frame/files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "frame/prtcom.hpp"
 #include "mooring_fixture.hpp"
@@ -223,6 +224,40 @@ TEST_F(Printouts, StaticMooringForceAgreesWithGfortran) {
     const std::string lis = new_listing();
     EXPECT_NE(lis.find("  No mooring system exists"), std::string::npos) << lis;
     EXPECT_EQ(lis.find("Result to file"), std::string::npos) << lis;
+}
+
+TEST_F(Printouts, ReferencePointAndLongTermStore) {
+    // PNTV2G: a point 10 m ahead of a vessel heading east (90 degrees) at the origin lies 10 m east.
+    std::array<float, 6> r{};
+    PNTV2G(std::array<float, 6>{0, 0, 0, 0, 0, 1.5707964f}, 1, std::array<float, 3>{10, 0, 0}, r);
+    EXPECT_NEAR(r[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(r[1], 10.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(r[5], 1.5707964f);
+    // Roll and pitch: R = Rz Ry Rx applied to a point on the deck.
+    PNTV2G(std::array<float, 6>{1, 2, 3, 0.1f, 0.2f, 0.3f}, 1, std::array<float, 3>{0, 0, 5}, r);
+    const double cr = std::cos(0.1), sr = std::sin(0.1), cp = std::cos(0.2), sp = std::sin(0.2), cy = std::cos(0.3),
+                 sy = std::sin(0.3);
+    EXPECT_NEAR(r[0], 1 + 5 * (cy * sp * cr + sy * sr), 1e-5);
+    EXPECT_NEAR(r[1], 2 + 5 * (sy * sp * cr - cy * sr), 1e-5);
+    EXPECT_NEAR(r[2], 3 + 5 * cp * cr, 1e-5);
+
+    // The store on: the position items, then the reference-point items; picks 1 and 6 (X and YAW_RP).
+    fixed_force(4.0e5f, 1.0e5f, 0.0f);
+    files::lts_reset();
+    files::LTSSAV.flag = true;
+    restart("N\nN\n1\n6\n\n");
+    std::array<float, 3> pos{0, 0, 0};
+    int ist = 0;
+    EQPOS(pos, std::array<float, 3>{10.0f, 0.0f, 0.0f}, frame::UNITNO.unit_list(), ist);
+    EXPECT_EQ(ist, 0);
+    ASSERT_EQ(files::LTSSAV.count, 2);
+    EXPECT_EQ(plat::trim(files::LTSSAV.texts[0].view()), "X_pos Equilibrium");
+    EXPECT_EQ(plat::trim(files::LTSSAV.texts[1].view()), "YAW_RP   Equil");
+    EXPECT_GT(files::LTSSAV.values[0], 1.0f);  // the offset in m
+    const std::string lis = whole_listing();
+    EXPECT_NE(lis.find("PICK ONE ITEM FOR SAVING"), std::string::npos);
+    EXPECT_NE(lis.find("* EQUILIBRIUM POSITION OF REFERENCE *"), std::string::npos);
+    files::lts_reset();
 }
 
 }  // namespace
