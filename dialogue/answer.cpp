@@ -73,7 +73,7 @@ void VORNANS(int termrd, std::string& prompt, std::string& answer, int& n, std::
                 continue;
             }
             istat = -1;
-            if (p(vp::IBATCH) >= 2) detail::stop_run(EXIT_BATCH_STOP, "the input has ended in a batch run");
+            stop_if_batch("the input has ended in a batch run");
             return;
         }
 
@@ -153,7 +153,7 @@ void VORNRCK(int mode, std::string& line, int n, std::string_view ident, int& ch
         }
         if (p(vp::IBATCH) >= 2) {
             istat = -1;
-            detail::stop_run(EXIT_BATCH_STOP, "an answer was refused in a batch run");
+            stop_if_batch("an answer was refused in a batch run");
         }
         detail::blank_line();
         detail::line("I->   Alternatives");

@@ -71,14 +71,20 @@ void press_return() {
     }
 }
 
-// The file name of OPEN, CREATE, DO (all upper case) and LIST (upper case
-// only when ".MAC" is appended): ".MAC" is appended to a name without period.
+// The file name of OPEN, CREATE, DO (upper case) and LIST (upper case only
+// when ".MAC" is appended): ".MAC" is appended to a name without period.
+// Both apply to the file's own name only, never to its folders ("/" or "\"
+// end a folder): a case-sensitive file system keeps "sub/rec" apart from
+// "SUB/rec", and "./rec" is a name without period.
 std::string macro_file_name(std::string_view item, bool upper_all) {
     std::string name(plat::trim_both(item));
-    const bool period = name.find('.') != std::string::npos;
-    if (upper_all || !period) VORNUPC(name);
-    if (!period) name += ".MAC";
-    return name;
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::string own = name.substr(start);
+    const bool period = own.find('.') != std::string::npos;
+    if (upper_all || !period) VORNUPC(own);
+    if (!period) own += ".MAC";
+    return name.substr(0, start) + own;
 }
 
 // A switch value changed by "+", "-" or one digit, held within 0-5; ISTAT
@@ -392,7 +398,7 @@ void VORNMCM(int& ifile, int& iresu, std::span<int, 2> iaux, int& code, std::str
         help();
     }
 
-    if (istat < 0 && p(vp::IBATCH) >= 2) detail::stop_run(EXIT_BATCH_STOP, "a macro command failed in a batch run");
+    if (istat < 0) stop_if_batch("a macro command failed in a batch run");
     detail::out_args(ifile, iresu, iaux);
 }
 

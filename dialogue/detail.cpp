@@ -5,7 +5,9 @@
 #include <string>
 
 #include "dialogue/decode.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/macro.hpp"
+#include "dialogue/vornpar.hpp"
 #include "frame/files.hpp"
 #include "frame/pgexit.hpp"
 #include "platform/fio.hpp"
@@ -128,3 +130,11 @@ Replayed check_replayed(bool from_macro, std::string_view answer, std::size_t li
 }
 
 }  // namespace dialogue::detail
+
+namespace dialogue {
+
+void stop_if_batch(std::string_view why) {
+    if (VORNGET(vp::IBATCH) >= 2) detail::stop_run(EXIT_BATCH_STOP, why);
+}
+
+}  // namespace dialogue

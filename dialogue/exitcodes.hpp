@@ -3,6 +3,8 @@
 // script or a parent process can tell why a run stopped.
 #pragma once
 
+#include <string_view>
+
 namespace dialogue {
 
 /// The line-mode input file "DORVAK.INP" cannot be opened.
@@ -15,5 +17,10 @@ inline constexpr int EXIT_INPUT_ENDED = 3;
 inline constexpr int EXIT_BATCH_STOP = 4;
 /// The graphical menu window was closed by the user.
 inline constexpr int EXIT_WINDOW_CLOSED = 5;
+
+/// The one batch-stop rule: when the batch switch IBATCH is 2 or more, ends
+/// the run with EXIT_BATCH_STOP after one line on standard error naming WHY;
+/// otherwise returns and the caller goes on.
+void stop_if_batch(std::string_view why);
 
 }  // namespace dialogue

@@ -170,7 +170,7 @@ void MENU(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, in
                         if (s.ibatch <= 0) continue;
                         istat = -1;
                         isel = -1;
-                        if (s.ibatch >= 2) detail::stop_run(EXIT_BATCH_STOP, "a menu answer was refused in a batch run");
+                        stop_if_batch("a menu answer was refused in a batch run");
                         return;
                     }
                     const int c = detail::check(2, answer, ident);

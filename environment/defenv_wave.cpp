@@ -75,7 +75,7 @@ void show_wave(const SeaState& s) {
         case SPEC_DPS:
             l = {"WAVE    : DPS (Double-Peaked Spectrum)", ""};
             hs();
-            l.push_back(value_line("TP    = ", p[1], "F7.2", " s   (Peak period)"));
+            l.push_back(value_line("TP    = ", p[1], "F6.3", " s     (Peak period)"));
             dir();
             break;
         case SPEC_OH:
@@ -227,8 +227,11 @@ void numerical_spectrum(EnvDialogue& d) {
     if (nd >= 1) d.ivalid = 0;
 }
 
-// The JONSWAP Phillips constant for the answers given.
+// The JONSWAP Phillips constant for the answers given.  A sea without a
+// usable peak period (below 0.01 s) gets 0 here; the spectrum refuses it
+// where it is formed.
 float jonswap_alpha(float hs, float tp, float gamma) {
+    if (hs >= 0.01f && !(tp >= 0.01f)) return 0.0f;
     const float wp = hs >= 0.01f ? 2.0f * kPi / tp : 1.2566371f;
     return JONALF(hs, wp, gamma);
 }
@@ -273,12 +276,7 @@ bool wave_dialogue(EnvDialogue& d) {
             break;
         case SPEC_JONSWAP: {
             d.ask("Significant wave height (m)", 0.0f, 100.0f, p[0]);
-            for (;;) {
-                d.ask("Peak period (s)", 0.0f, 100.0f, p[1]);
-                // A vanishing peak period makes the peak frequency and alfa infinite.
-                if (p[0] < 0.01f || p[1] >= 0.01f) break;
-                dialogue::WRTEXT(1, 1, " *** ERROR *** Peak period must be at least 0.01 s");
-            }
+            d.ask("Peak period (s)", 0.0f, 100.0f, p[1]);
             p[2] = g_def.beta;
             d.ask("Beta ", 0.0f, 10.0f, p[2]);
             p[3] = GAMJON(p[0], p[1]);
@@ -361,13 +359,10 @@ bool swell_dialogue(EnvDialogue& d) {
     dialogue::WRTEXT(1, 1, 6, l);
     d.ask("Significant swell height (m)", 0.0f, 100.0f, s.hss);
     d.ask("Peak period of swell (s)", 0.0f, 100.0f, s.tps);
-    for (;;) {
-        s.sigs = 0.1f * s.tps;
-        d.ask("Standard dev. in period (s)", 0.0f, 10.0f, s.sigs);
-        // The swell's frequency width needs a deviation below the (raised) peak period.
-        if (!(s.hss > 0.0f) || std::max(s.sigs, 0.001f) < std::max(s.tps, 1.0f)) break;
-        dialogue::WRTEXT(1, 1, " *** ERROR *** Standard deviation must be less than the peak period");
-    }
+    // Asked once: a deviation the swell spectrum cannot take (not below the
+    // peak period) is refused where the spectrum is formed.
+    s.sigs = 0.1f * s.tps;
+    d.ask("Standard dev. in period (s)", 0.0f, 10.0f, s.sigs);
     float deg = s.sdir * kRadDeg;
     if (d.ask("Swell direction (deg)", -360.0f, 360.0f, deg) == 0) s.sdir = deg * kDegRad;
     set_sea_state(s);

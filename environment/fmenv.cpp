@@ -40,6 +40,12 @@ void FMENV(std::span<float> total, std::span<float> drift, std::span<float> wind
     // Wave drift.
     if (vd.cwad_present == 1) {
         const WaveTable sea = WAVSPC();
+        if (wave_spectrum_status() < 0) {
+            // The sea state was refused where its spectrum is formed (with
+            // SPEC's message): no drift force can be given for it.
+            istat = -1;
+            return;
+        }
         if (sea.rows() >= 2) {
             int st = 0;
             WAFOR(fd, zero, psi, CURDAT.CURSPD, CURDAT.CURDRN, sea, vd.cwad_dir, vd.cwad_fre, vd.cwad, vd.wddc,

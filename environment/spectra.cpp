@@ -280,6 +280,7 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
                     // An infinite peak frequency: no spectrum can be formed.
                     report(imsunit, 2, "JONSWAP peak period must be at least 0.01 s");
                     istat = -1;
+                    nf = 0;  // no table: no frequency row, no direction
                     return;
                 }
                 wp = hs < 0.01f ? 1.2566371f : kTwoPi / p[1];

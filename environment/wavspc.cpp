@@ -64,6 +64,7 @@ WaveTable WAVSPC() {
     if (count == g_built.count) return SPECTAB.view();
 
     g_built.sea = get_wave_parameters();
+    g_built.status = 0;
     SeaState& s = g_built.sea;
     const int iswell = s.hss > 0.0f ? 1 : 0;
     const int iwind = s.p[0] > 0.0f ? 1 : 0;
@@ -75,6 +76,8 @@ WaveTable WAVSPC() {
     if (iprint >= 5) print_spectrum(prtunit, t);
     return t;
 }
+
+int wave_spectrum_status() { return g_built.status < 0 ? g_built.status : 0; }
 
 void reset_wavspc() { g_built = Built{}; }
 

@@ -17,6 +17,11 @@ namespace environment {
 /// until the next rebuild.
 WaveTable WAVSPC();
 
+/// The status of the last rebuild: negative when the sea state could not be
+/// turned into a spectrum (SPEC's message was written; the table then holds
+/// what was formed before the refusal), else 0.
+[[nodiscard]] int wave_spectrum_status();
+
 /// Forgets the last rebuild (tests and a fresh start).
 void reset_wavspc();
 

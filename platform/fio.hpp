@@ -86,10 +86,14 @@ inline constexpr int IOS_OK = 0;
 inline constexpr int IOS_END = 24;   ///< end of file during read (END= branch)
 inline constexpr int IOS_EOR = -2;   ///< end of record in a non-advancing read
 
+/// The longest formatted sequential input record of a unit opened without
+/// RECL (standard input included); a longer record gives RECORD_TOO_LONG.
+inline constexpr long DEFAULT_INPUT_RECL = 1L << 20;
+
 /// Error numbers returned by the runtime (rows of the I/O error table).
 namespace err {
 inline constexpr int DUPLICATE_FILE = 21;         ///< file already connected to another unit
-inline constexpr int RECORD_TOO_LONG = 22;        ///< input record longer than RECL
+inline constexpr int RECORD_TOO_LONG = 22;        ///< input record longer than RECL (or DEFAULT_INPUT_RECL)
 inline constexpr int BACKSPACE = 23;
 inline constexpr int END_OF_FILE = 24;
 inline constexpr int RECORD_OUT_OF_RANGE = 25;    ///< direct-access record number below 1

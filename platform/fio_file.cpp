@@ -13,6 +13,8 @@ namespace plat::fio::rt {
 
 namespace {
 constexpr std::size_t kBuf = 65536;
+// The most characters of an over-long line that one read passes over.
+constexpr std::size_t kSkipLimit = std::size_t{16} << 20;
 }
 
 File::~File() { close(); }
@@ -93,26 +95,34 @@ bool File::fill() {
     }
 }
 
-int File::read_line(std::string& line) {
+int File::read_line(std::string& line, std::size_t max) {
     line.clear();
     if (fd_ < 0) return -1;
     bool any = false;
+    // Characters beyond MAX are passed over without being kept, up to
+    // kSkipLimit of them: an endless line (a device, a huge file without
+    // line ends) is refused without taking memory or time without bound.
+    std::size_t skipped = 0;
     for (;;) {
         if (pos_ < roff_ || pos_ >= roff_ + static_cast<long long>(rlen_)) {
             if (!fill()) return -1;
-            if (rlen_ == 0) return any ? 1 : 0;
+            if (rlen_ == 0) return !any ? 0 : (line.size() > max ? 2 : 1);
         }
         const char* b = rbuf_.data() + (pos_ - roff_);
         const char* e = rbuf_.data() + rlen_;
         const char* nl = static_cast<const char*>(std::memchr(b, '\n', static_cast<std::size_t>(e - b)));
-        if (nl != nullptr) {
-            line.append(b, nl);
-            pos_ += (nl - b) + 1;
-            return 1;
-        }
-        line.append(b, e);
-        pos_ += e - b;
+        const char* stop = nl != nullptr ? nl : e;
+        const std::size_t room = line.size() <= max ? max + 1 - line.size() : 0;
+        const std::size_t keep = std::min(room, static_cast<std::size_t>(stop - b));
+        line.append(b, keep);
+        if (keep < static_cast<std::size_t>(stop - b)) skipped += static_cast<std::size_t>(stop - b) - keep;
         any = true;
+        if (nl != nullptr) {
+            pos_ += (nl - b) + 1;
+            return line.size() > max ? 2 : 1;
+        }
+        pos_ += e - b;
+        if (skipped >= kSkipLimit) return 2;
     }
 }
 

@@ -27,8 +27,11 @@ public:
     int fd() const { return fd_; }
     bool seekable() const { return seekable_; }
 
-    /// One line without its '\n': 1 read, 0 end of file, -1 error.
-    int read_line(std::string& line);
+    /// One line without its '\n': 1 read, 0 end of file, -1 error, 2 a line
+    /// longer than MAX characters.  At most MAX + 1 characters are kept; the
+    /// rest of an over-long line is passed over up to its end, but never more
+    /// than 16 MiB in one call (the remainder is then met by the next read).
+    int read_line(std::string& line, std::size_t max);
     /// Up to n bytes; the count read (short at the end of the file), -1 on error.
     long long read(void* buf, std::size_t n);
     bool write(std::string_view s);

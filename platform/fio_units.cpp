@@ -10,8 +10,12 @@
 //    as zero bytes (blanks for formatted files are not guaranteed either).
 //  - Direct-access records are always written whole: a shorter unformatted
 //    record is padded with zero bytes, a formatted one with blanks.
-//  - A formatted sequential record longer than RECL gives RECORD_TOO_LONG on
-//    input (the record is consumed) and RECORD_OVERFLOW on output.
+//  - A formatted sequential record longer than RECL (without RECL: longer
+//    than DEFAULT_INPUT_RECL) gives RECORD_TOO_LONG on input and
+//    RECORD_OVERFLOW on output.  Only RECL + 1 characters of it are kept; the
+//    rest is passed over to the record's end, at most 16 MiB in one read, so
+//    an endless line (a device such as /dev/zero) is refused in bounded
+//    memory and time.
 //  - close_all() closes every unit and connects 0, 5 and 6 to the standard
 //    streams again, so output after it still reaches the terminal.
 #include <fcntl.h>
@@ -330,14 +334,18 @@ public:
     explicit SeqReader(Unit& u) : u_(u) {}
     int next(std::string& rec) override {
         if (u_.at_end && !u_.std_stream) return IOS_END;
-        const int r = u_.file.read_line(rec);
+        // One more character than the record may hold, so that a CR of a
+        // CR LF line end still fits.
+        const std::size_t longest = static_cast<std::size_t>(u_.recl > 0 ? u_.recl : DEFAULT_INPUT_RECL);
+        const int r = u_.file.read_line(rec, longest + 1);
         if (r < 0) return err::READ_ERROR;
         if (r == 0) {
             if (!u_.std_stream) u_.at_end = true;
             return IOS_END;
         }
+        if (r == 2) return err::RECORD_TOO_LONG;
         if (!rec.empty() && rec.back() == '\r') rec.pop_back();
-        if (u_.recl > 0 && rec.size() > static_cast<std::size_t>(u_.recl)) return err::RECORD_TOO_LONG;
+        if (rec.size() > longest) return err::RECORD_TOO_LONG;
         return 0;
     }
 

@@ -61,6 +61,13 @@ int unset_env(const std::string& name);
 // are key lines before the first section header.  A UTF-8 byte-order mark and
 // CR of CRLF line ends are accepted.
 
+// Files are read line by line; a line longer than PROFILE_LONGEST_LINE
+// characters ends the reading: profile_get finds nothing after it and
+// profile_set refuses the file with EFBIG.
+
+/// The longest line of a profile file that is read.
+inline constexpr std::size_t PROFILE_LONGEST_LINE = std::size_t{1} << 20;
+
 /// The value of key in section of the profile file; nullopt when the file, section or key is absent.
 std::optional<std::string> profile_get(const std::string& path, std::string_view section, std::string_view key);
 /// The value of key, or dflt when absent (GetPrivateProfileString).

@@ -3,7 +3,9 @@
 // comment lines, names compared without regard to ASCII case.
 #include "os.hpp"
 
+#include <array>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -56,41 +58,84 @@ struct ProfileText {
     bool crlf = false;  ///< the first line ended with CR LF
 };
 
-ProfileText split_lines(std::string_view text) {
-    ProfileText p;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // UTF-8 byte-order mark
-    std::size_t start = 0;
-    bool first = true;
-    while (start < text.size()) {
-        std::size_t nl = text.find('\n', start);
-        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-            if (first && nl != std::string_view::npos) p.crlf = true;
+/// Reads the lines of a profile file one by one through a buffer, never
+/// keeping more than one line of at most PROFILE_LONGEST_LINE characters: a
+/// file with an endless line (a device, a huge file without line ends) is
+/// refused with EFBIG as soon as the bound is passed.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd) {}
+    /// The next line: 1 read, 0 end of the file, else -errno.
+    int next(std::string& line) {
+        line.clear();
+        bool any = false;
+        for (;;) {
+            if (at_ == len_) {
+                auto r = read(fd_, std::span<std::byte>(buf_));
+                if (!r) return -r.err;
+                len_ = r.value;
+                at_ = 0;
+                if (len_ == 0) return any ? finish(line, false) : 0;
+            }
+            const char* b = reinterpret_cast<const char*>(buf_.data()) + at_;
+            const std::size_t n = len_ - at_;
+            const void* nl = std::memchr(b, '\n', n);
+            const std::size_t take = nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - b) : n;
+            // One character more than the bound for the CR of a CR LF end.
+            if (line.size() + take > PROFILE_LONGEST_LINE + 1) return -EFBIG;
+            line.append(b, take);
+            any = true;
+            at_ += take;
+            if (nl != nullptr) {
+                ++at_;
+                return finish(line, true);
+            }
         }
-        first = false;
-        p.lines.emplace_back(line);
-        if (nl == std::string_view::npos) break;
-        start = nl + 1;
     }
-    return p;
+    bool crlf() const { return crlf_; }
+
+private:
+    int finish(std::string& line, bool ended) {
+        if (first_ && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);  // UTF-8 byte-order mark
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            if (first_ && ended) crlf_ = true;
+        }
+        first_ = false;
+        if (line.size() > PROFILE_LONGEST_LINE) return -EFBIG;
+        return 1;
+    }
+
+    int fd_;
+    std::array<std::byte, 8192> buf_{};
+    std::size_t len_ = 0, at_ = 0;
+    bool first_ = true, crlf_ = false;
+};
+
+/// Opens a profile file for reading; err ENOENT when it does not exist.
+Result<int> open_profile(const std::string& path) {
+    errno = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {-1, errno != 0 ? errno : EIO};
+    return {fd, 0};
 }
 
-/// The whole file as bytes; err ENOENT when it does not exist.
-Result<std::string> read_whole(const std::string& path) {
-    errno = 0;
-    File f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!f.is_open()) return {{}, errno != 0 ? errno : EIO};
-    std::string text;
-    std::array<std::byte, 8192> chunk{};
+/// All lines of the file; err ENOENT when it does not exist, EFBIG for a line beyond the bound.
+Result<ProfileText> read_lines(const std::string& path) {
+    auto fd = open_profile(path);
+    if (!fd) return {{}, fd.err};
+    File f(fd.value);
+    LineReader in(f.get());
+    ProfileText p;
+    std::string line;
     for (;;) {
-        auto r = read(f.get(), chunk);
-        if (!r) return {{}, r.err};
-        text.append(reinterpret_cast<const char*>(chunk.data()), r.value);
-        if (r.value < chunk.size()) break;
+        const int r = in.next(line);
+        if (r < 0) return {{}, -r};
+        if (r == 0) break;
+        p.lines.push_back(line);
     }
-    return {std::move(text), 0};
+    p.crlf = in.crlf();
+    return {std::move(p), 0};
 }
 
 /// True for a line that is neither blank nor a comment.
@@ -109,13 +154,15 @@ std::string_view unquote(std::string_view v) {
 }  // namespace
 
 std::optional<std::string> profile_get(const std::string& path, std::string_view section, std::string_view key) {
-    auto text = read_whole(path);
-    if (!text) return std::nullopt;
+    auto fd = open_profile(path);
+    if (!fd) return std::nullopt;
+    File f(fd.value);
+    LineReader in(f.get());
     const std::string_view want_section = trim_blanks(section);
     const std::string_view want_key = trim_blanks(key);
-    ProfileText p = split_lines(text.value);
     bool in_section = false;
-    for (const std::string& line : p.lines) {
+    std::string line;
+    while (in.next(line) > 0) {
         ParsedLine pl = parse_line(line);
         if (pl.kind == ParsedLine::section)
             in_section = same_name(pl.name, want_section);
@@ -141,9 +188,9 @@ int profile_set(const std::string& path, std::string_view section, std::string_v
     for (std::string_view s : {section, key, value})
         if (s.find_first_of("\r\n") != std::string_view::npos) return EINVAL;
 
-    auto text = read_whole(path);
+    auto text = read_lines(path);
     if (!text && text.err != ENOENT) return text.err;  // never rewrite a file that could not be read
-    ProfileText p = split_lines(text.value);
+    ProfileText p = std::move(text.value);
 
     // The first matching key line, else the line after the last content line of the first block
     // of the section (blank and comment lines before the next header stay with that header).

@@ -3,7 +3,7 @@
 # Idempotent: with everything present it changes nothing and needs no network.
 set -eu
 
-PACKAGES="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev gfortran"
+PACKAGES="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev gfortran hershey-fonts-data"
 
 missing=""
 for p in $PACKAGES; do

@@ -106,7 +106,7 @@ void MODBUO(int mxbuoy, int& nbuoy, int ni, int nr, plat::Array2<int>& buoint, p
             return;
         }
         int isel = 0;
-        if ((istat = menu(menu_title("MODIFY BUOY DATA"), kOpts, dialogue::MENU_RETURN, isel)) < 0) return;
+        if ((istat = menu("MODIFY BUOY DATA", kOpts, dialogue::MENU_RETURN, isel)) < 0) return;
         if (isel == 0) return;
         if (isel < 1 || isel > 4) isel = 1;
         int ist = 0;

@@ -448,7 +448,7 @@ void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, 
             return;
         }
         int item = 0;
-        if ((istat = menu(menu_title("MODIFY LINE CHARACTERISTICS DATA"), kOpts, dialogue::MENU_RETURN, item)) < 0)
+        if ((istat = menu("MODIFY LINE CHARACTERISTICS DATA", kOpts, dialogue::MENU_RETURN, item)) < 0)
             return;
         if (item == 0) return;
         if (item < 1 || item > 18) item = 1;

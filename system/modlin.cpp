@@ -196,7 +196,7 @@ void MODLIN(int& moorsw, int mxlin, int mxcha, int& nlin, std::span<int> iline, 
             break;
         }
         int item = 0;
-        if ((istat = menu(menu_title("MODIFY LINE DATA"), kOpts, dialogue::MENU_RETURN, item)) < 0) break;
+        if ((istat = menu("MODIFY LINE DATA", kOpts, dialogue::MENU_RETURN, item)) < 0) break;
         if (item == 0) break;
         if (item < 1 || item > 13) item = 1;
 

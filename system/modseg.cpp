@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "frame/pgexit.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
 
@@ -110,8 +110,8 @@ void MODSEG(int isegc, int ich, std::span<const int> iflag, std::span<const int>
             if (v != 0.0f) break;
             wr(1, 1, {"Ratio must be non-zero"});
             // A batch run that must stop on a wrong answer could never get
-            // another one: end it.
-            if (dialogue::VORNGET(dialogue::vp::IBATCH) == 2) frame::PGEXIT(0);
+            // another one: end it as every batch stop does.
+            dialogue::stop_if_batch("a ratio of weights of 0 was given in a batch run");
         }
         real(6) = v;
     }

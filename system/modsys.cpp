@@ -241,7 +241,7 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
     for (;;) {
         wr(2, 0, {heading("SYSTEM.MODIFY")});
         int isel = 0;
-        int ist = menu(menu_title("MODIFY SYSTEM"), kOpts, dialogue::MENU_RETURN, isel);
+        int ist = menu("MODIFY SYSTEM", kOpts, dialogue::MENU_RETURN, isel);
         if (ist < 0) {
             failed = true;
             istat = ist;

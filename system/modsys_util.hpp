@@ -43,12 +43,10 @@ std::string fmt(std::string_view f, const T& v) {
 /// The number in 3 columns.
 inline std::string i3(int n) { return fmt("(I3)", n); }
 
-/// A menu title as the menus of the program build it: the menu name in 53
-/// columns followed by the program name.
-inline std::string menu_title(std::string_view name) { return plat::pad(name, 53) + "DORVAK"; }
-
-/// A heading of 59 characters: NAME, blanks, and the program name in columns 54 to 59.
-inline std::string heading(std::string_view name) { return menu_title(name); }
+/// The page title written before a menu, 59 characters: NAME, blanks, and
+/// the program name in columns 54 to 59.  The menu's own heading is its name
+/// alone.
+inline std::string heading(std::string_view name) { return plat::pad(name, 53) + "DORVAK"; }
 
 /// WRTEXT of a group of lines.
 inline void wr(int nbef, int naft, std::initializer_list<std::string_view> lines) {

@@ -105,7 +105,7 @@ void MODTHR(int mxthr, int& nthr, std::span<float> ttpx1, std::span<float> ttpx2
     for (;;) {
         wr(2, 0, {heading("SYSTEM.MODIFY.THRUSTER SYSTEM")});
         int isel = 0;
-        if ((istat = menu(menu_title("MODIFY THRUSTER SYSTEM"), kOpts, dialogue::MENU_RETURN, isel)) < 0) return;
+        if ((istat = menu("MODIFY THRUSTER SYSTEM", kOpts, dialogue::MENU_RETURN, isel)) < 0) return;
         if (isel == 0) return;
         if (isel < 1 || isel > 6) isel = 1;
 
@@ -293,7 +293,7 @@ void MODATA(std::span<float, 9> atastf, std::span<float, 9> atadmp, std::span<fl
     for (;;) {
         wr(2, 0, {heading("SYSTEM.MODIFY.DP SYSTEM")});
         int isel = 0;
-        if ((istat = menu(menu_title("MODIFY ATA SYSTEM"), kOpts, dialogue::MENU_RETURN, isel)) < 0) return;
+        if ((istat = menu("MODIFY ATA SYSTEM", kOpts, dialogue::MENU_RETURN, isel)) < 0) return;
         if (isel == 0) {
             atasw = 1;
             return;

@@ -79,15 +79,34 @@ int next_significant(int lfu, std::string& line) {
     }
 }
 
+// The first line of the next record: the next significant line that is not
+// blank, so that blank lines at the end of a file are no record.
+int next_record_line(int lfu, std::string& line) {
+    for (;;) {
+        const int ios = next_significant(lfu, line);
+        if (ios != 0 || !plat::is_blank(line)) return ios;
+    }
+}
+
 void close_file(int lfu) {
     std::string name(72, ' ');
     int iftyp = 1, nrec = 0, e = 0;
     files::FILADM(files::FILADM_CLOSE, files::FILE_ENVIRONMENT, lfu, 0, name, iftyp, nrec, W.termout, e);
 }
 
+// The end of a run whose environment file is malformed: one line on
+// standard error, then its own exit code.
+[[noreturn]] void malformed_end() {
+    fio::write(0, "(A,I2,A)", "DORVAK: the environment file is malformed (exit code", EXIT_ENVIRONMENT_FILE, ")");
+    frame::PGEXIT(EXIT_ENVIRONMENT_FILE);
+}
+
 // A read failure ends the run: the number of records read completely, the
 // file closed, the two error lines.  BEGUN: a record was begun in this call.
-[[noreturn]] void read_failure(int lfu, bool begun) {
+// IOS: the read status where the file may end (before a record's first
+// line); the end of the file there is the normal end of the simulation (exit
+// code 0), anything else a malformed file (EXIT_ENVIRONMENT_FILE).
+[[noreturn]] void read_failure(int lfu, bool begun, int ios = -1) {
     if (begun) R.nrec = std::max(R.nrec - 1, 0);
     const int u = W.termout;
     fio::write(u, "(A)", "");
@@ -96,7 +115,8 @@ void close_file(int lfu) {
     fio::write(u, "(A)", "");
     fio::write(u, "(5X,A)", "*** Error in reading from file containing environmental data ***");
     fio::write(u, "(5X,A)", "Program terminated in routine ** REAENV **");
-    frame::PGEXIT(0);
+    if (ios == fio::IOS_END) frame::PGEXIT(0);
+    malformed_end();
 }
 
 // A header of a POSITION record that is not where it must be.
@@ -105,7 +125,7 @@ void close_file(int lfu) {
     fio::write(u, "(A)", "");
     fio::write(u, "(7X,A,I5)", " *** ERROR in reading spectrum record No.", R.nrec);
     frame::DVKERR("REAENV", number, text, 1, u);
-    frame::PGEXIT(0);
+    malformed_end();
 }
 
 std::vector<std::string> items_of(std::string_view text, int& nit) {
@@ -372,25 +392,26 @@ void position_record(int lfu, int& extvalid) {
 
 // ---------------------------------------------------------------- STORM record
 
+// One line of a STORM record; the file may end before the FIRST line of one.
 template <class... A>
-void storm_line(int lfu, A&... a) {
+void storm_line(int lfu, bool first, A&... a) {
     std::string line;
-    if (next_significant(lfu, line) != 0) read_failure(lfu, true);
+    if (const int ios = next_significant(lfu, line); ios != 0) read_failure(lfu, true, first ? ios : -1);
     if (fio::read_str(line, "*", a...) != 0 || !(std::isfinite(a) && ...)) read_failure(lfu, true);
 }
 
 void storm_record(int lfu, int& extvalid) {
     R.nrec += 1;
-    storm_line(lfu, R.lon, R.lat);
-    storm_line(lfu, R.ana[0], R.ana[1], R.ana[2], R.ana[3]);
-    storm_line(lfu, R.valid[0], R.valid[1], R.valid[2], R.valid[3]);
-    storm_line(lfu, R.fchours);
+    storm_line(lfu, true, R.lon, R.lat);
+    storm_line(lfu, false, R.ana[0], R.ana[1], R.ana[2], R.ana[3]);
+    storm_line(lfu, false, R.valid[0], R.valid[1], R.valid[2], R.valid[3]);
+    storm_line(lfu, false, R.fchours);
     float curspd = 0.0f, curdir = 0.0f;
-    storm_line(lfu, curspd, curdir);
+    storm_line(lfu, false, curspd, curdir);
     environment::CURDAT.CURSPD = curspd;
     environment::CURDAT.CURDRN = frame::ANG2PI(curdir * fm::pi_f / 180.0f);
     float winspd = 0.0f, windir = 0.0f;
-    storm_line(lfu, winspd, windir);
+    storm_line(lfu, false, winspd, windir);
     R.winspd = winspd;
     R.windir = frame::ANG2PI(windir * fm::pi_f / 180.0f + fm::pi_f);
     auto& w = environment::WINDAT;
@@ -458,7 +479,7 @@ void REAENV(int lfu, int iftyp, int n, int& extvalid) {
 
     std::string line;
     if (R.first) {
-        if (next_significant(lfu, line) != 0) read_failure(lfu, false);
+        if (const int ios = next_record_line(lfu, line); ios != 0) read_failure(lfu, false, ios);
         dialogue::VORNUPC(line);
         R.first = false;
         if (line.starts_with("POSITION")) {
@@ -468,7 +489,7 @@ void REAENV(int lfu, int iftyp, int n, int& extvalid) {
             R.ndir = MXDIRS;
         }
     } else if (!R.position && !R.storm) {
-        if (next_significant(lfu, line) != 0) read_failure(lfu, false);
+        if (const int ios = next_record_line(lfu, line); ios != 0) read_failure(lfu, false, ios);
         dialogue::VORNUPC(line);
     }
 

@@ -14,20 +14,25 @@
 // Hz; the reader stores radians, rad/s and densities per rad/s.
 //
 // The end of the file ends the run with exit code 0: it is the normal end of
-// a long-term simulation.
+// a long-term simulation.  A malformed file (a record that cannot be read, a
+// text where a number belongs, a value beyond the range of reals, a record
+// cut short by the end of the file) ends it with EXIT_ENVIRONMENT_FILE.
 #pragma once
 
 #include "platform/farray.hpp"
 
 namespace sysdef {
 
+/// Exit code of a run ended by a malformed environment file.
+inline constexpr int EXIT_ENVIRONMENT_FILE = 8;
+
 /// Reads the next record of the environment file open on LFU (IFTYP 1, a
 /// formatted file; N is not used) and applies it: current, wind, wave
 /// parameters or the tabulated wave spectrum, and the long-term store.
 /// EXTVALID (word 10 of SYSSTA) is cleared when a numeric, POSITION or STORM
 /// record has been applied and handed to the environment dialogue for a
-/// keyword record.  Ends the program (exit code 0) at the end of the file
-/// and after a read failure.
+/// keyword record.  Ends the program at the end of the file (exit code 0)
+/// and after a read failure (EXIT_ENVIRONMENT_FILE).
 void REAENV(int lfu, int iftyp, int n, int& extvalid);
 
 /// The reader's state that lasts from one call to the next.

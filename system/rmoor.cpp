@@ -589,8 +589,8 @@ void REBUOY(int lfu, int iwunit, int k, int& ierr) {
         if (fio::read_str(plat::trim(items[static_cast<std::size_t>(q)]), "*", v[static_cast<std::size_t>(q)]) != 0)
             return fail();
     }
-    m.cdh(ib) = v[0];
-    m.cdv(ib) = v[1];
+    m.cdh(ib) = v[0] * 1000.0f;
+    m.cdv(ib) = v[1] * 1000.0f;
     m.bmass(ib) = v[2] * 1000.0f;
     m.cmh(ib) = v[3];
     m.cmv(ib) = v[4];
@@ -703,8 +703,17 @@ void RMOOR(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float&
         nskip = 0;
     }
 
-    // The counts, as far as the groups were read; lines beyond the tables
-    // were never stored.
+    // A failed read leaves an empty mooring system: a group that failed half
+    // way would otherwise leave counts that promise lines, characteristics or
+    // buoys that were never stored.
+    if (ierr < 0) {
+        int e = 0;
+        clear_moorsys(iwunit, e);
+        for (const int w : {2, 4, 7, 9, 10}) model::MOORDIM(w) = 0;
+        return;
+    }
+
+    // The counts of the groups read; lines beyond the tables were never stored.
     model::MOORDIM(2) = std::clamp(count[LDAT], 0, lim_lin());
     model::MOORDIM(4) = std::clamp(count[LCHA], 0, lim_cha());
     model::MOORDIM(9) = std::clamp(count[BUOY], 0, lim_buoy());

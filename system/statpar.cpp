@@ -37,7 +37,7 @@ void MODSTA(std::span<int, 14> iswi, float& quant, float& durat, int& istat) {
                                                    "Value of QUANTILE"};
     for (;;) {
         int isel = 0;
-        if ((istat = menu(menu_title("SET STATISTICAL PARAMETERS"), kOpts, dialogue::MENU_RETURN, isel)) < 0) return;
+        if ((istat = menu("SET STATISTICAL PARAMETERS", kOpts, dialogue::MENU_RETURN, isel)) < 0) return;
         if (isel == 0) return;
         if (isel < 1 || isel > 7) isel = 1;
         int ist = 0;

@@ -16,6 +16,8 @@
 #include "frame/start.hpp"
 #include "frame/status.hpp"
 #include "frame/vessel_dat.hpp"
+#include "graphics/kernel/kstate.hpp"
+#include "graphics/kernel/output.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 #include "platform/os.hpp"
@@ -63,8 +65,12 @@ int report_unit(const MainState& m) { return m.units[3]; }
 
 // The graphics library's start: DRAK initialises the kernel state and the
 // device table (the first graphics call of the run) and CFONT selects stroke
-// font 2.  The graphics library takes effect here when it lands in the build.
-void start_graphics() {}
+// font 2.  Drivers of other folders enter themselves in the device table
+// (graphics::DEVREG) before this.
+void start_graphics() {
+    (void)graphics::DRAK();
+    graphics::CFONT(2);
+}
 
 // MACL02 with file number 0: the direct-access file library writes back its
 // changed buffers and closes every direct-access file.  The library takes
@@ -172,8 +178,16 @@ void menu_loop(MainState& m) {
                 continue;
             }
         }
+        const int entered = m.branch;
         BranchArgs a{m.units, m.position, m.duration, m.refpnt, frame::VESSEL_DAT.DOF6, m.branch, m.status};
         run_branch(m.branch, a);
+        if (m.status >= 0 && m.branch == entered && entered != BRANCH_SYSTEM) {
+            // The branch returned without a next branch (it failed on entry,
+            // after its own message): entering it again at once would fail
+            // the same way for ever.  Pause, then let the SYSTEM menu ask.
+            dialogue::CONTIN(m.ifile, m.iresu, m.iaux, 1, m.status);
+            m.branch = BRANCH_SYSTEM;
+        }
         if (m.status < 0) return;
     }
 }

@@ -44,11 +44,12 @@ void LTS_PICK(std::span<const float> values, std::span<const std::string> texts,
     }
     status = 0;
     for (;;) {
-        // Only as many items as the store still has room for.
+        // Only as many items as the store still has room for.  A pick that
+        // fills the store ends the menu; its values were stored, so the
+        // status stays 0 (-1 is for a store full on entry).
         const int n = std::min(nitems, LTS_MAXVAL - s.count);
         if (n <= 0) {
             dialogue::WRTEXT(1, 0, "The store of saved values is full");
-            status = -1;
             return;
         }
         int isel = 0, st = 0;

@@ -227,14 +227,16 @@ void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<
                 M.ISPRTD(2, b) = 2 * p + 1;
                 const int f0 = 2 * p + 1, c0 = f0 + n;
                 // The buoy's table extended by one point 5 m above and one
-                // 5 m below, each with the force of its neighbour.
-                M.SPRDAT(f0) = -MOORSYS.fbuoy(1, b);
+                // 5 m below, each with the force of its neighbour.  The
+                // model's z axis points up: a buoy's net upward force is a
+                // positive spring force there, as its heights are -zbuoy.
+                M.SPRDAT(f0) = MOORSYS.fbuoy(1, b);
                 M.SPRDAT(c0) = 5.0 - MOORSYS.zbuoy(1, b);
                 for (int i = 1; i <= nfz; ++i) {
-                    M.SPRDAT(f0 + i) = -MOORSYS.fbuoy(i, b);
+                    M.SPRDAT(f0 + i) = MOORSYS.fbuoy(i, b);
                     M.SPRDAT(c0 + i) = -MOORSYS.zbuoy(i, b);
                 }
-                M.SPRDAT(f0 + nfz + 1) = -MOORSYS.fbuoy(nfz, b);
+                M.SPRDAT(f0 + nfz + 1) = MOORSYS.fbuoy(nfz, b);
                 M.SPRDAT(c0 + nfz + 1) = -MOORSYS.zbuoy(nfz, b) - 5.0;
                 p += n;
                 M.BTYDAT(3, b) = MOORSYS.cdh(b);

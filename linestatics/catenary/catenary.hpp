@@ -13,8 +13,10 @@
 //
 // Nodes are numbered 1 .. NNEL+1 from the anchor; element e joins nodes e and
 // e+1; segment 1 is the lowest.  A buoy (or clump weight) hangs at the lower
-// end of its segment; its table holds the net vertical force at each depth,
-// positive downward (a clump weight), negative for a buoy.
+// end of its segment.  In MOORSYS its table holds the net upward force at each
+// depth (negative for a clump weight); LICON1's working copy turns it into the
+// load in the direction of weight, positive downward, as the routines inside
+// take it.
 #pragma once
 
 #include <array>
@@ -167,8 +169,9 @@ float ANGDIF(float A, float B);
 void RIGEL2(const SegData& S, NodeView N, float A1, float SSEG, float ALIM, int MAXINT, const LineWork& L, int NSEL,
             int IDIR, float& ALFCO, float& AOUT, int& NIT, float& DALFA, int IZPRT, int IUNIT, int& IERR);
 void ADBUOY(const LineWork& L, int IB, float Z, float& T, float& A, int IUNIT, int& IERR);
-/// Net vertical force (positive downward) of buoy IB at height Z of the
-/// computation frame, the end values outside its table; -1 for a bad buoy.
+/// Net vertical load (positive downward, the working copy's sign) of buoy IB
+/// at height Z of the computation frame, the end values outside its table;
+/// -1 for a bad buoy.
 int buoy_force(const LineWork& L, int IB, float Z, float& FB);
 
 // ---- segment-wise computation, bottom contact, the shot

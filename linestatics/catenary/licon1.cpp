@@ -396,7 +396,7 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
     else TTOP = 1000000.0f;
 
     // Working data of the line, built from MOORSYS.  Everything the shot
-    // changes (the signs of the buoy heights and of the current) lives in
+    // changes (the signs of the buoy heights, buoy forces and current) lives in
     // this copy, so MOORSYS and the caller's arrays are never touched.
     auto W = std::make_unique<cat::LineWork>();
     cat::LineWork& L = *W;
@@ -464,8 +464,15 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
         L.buoint(1, b) = MOORSYS.buoint(1, b);
         L.buoint(2, b) = MOORSYS.buoint(2, b);
         for (int k = 1; k <= 17; ++k) L.buorea(k, b) = MOORSYS.buorea(k, b);
+        // The shot's frame has z upward, and it takes a buoy's force as a
+        // load in the direction of weight: the heights change sign, and so
+        // does the net upward force of the table (a positive value lifts
+        // the line, a negative one is a clump weight).
         const int nfz = std::clamp(L.buoint(1, b), 0, 6);
-        for (int k = 1; k <= nfz; ++k) L.buorea(k, b) = -L.buorea(k, b);
+        for (int k = 1; k <= nfz; ++k) {
+            L.buorea(k, b) = -L.buorea(k, b);
+            L.buorea(nfz + k, b) = -L.buorea(nfz + k, b);
+        }
     }
     L.ncur = std::max(NCUR, 0);
     for (int k = 1; k <= L.ncur; ++k) {

@@ -218,10 +218,12 @@ void ADBUOY(const LineWork& L, int IB, float Z, float& T, float& A, int IUNIT, i
     const int nfz = L.buoint(1, IB);
     float fc = 0.0f;
     if (L.ncur >= 1 && Z <= 0.0f) {
-        float v1 = 0.0f, v2 = 0.0f;
+        // A constant profile (one level) holds at every depth.
+        float v1 = L.vcur1(1), v2 = L.vcur2(1);
         int ierr = 0;
-        CURV1V2(std::span<const float>(L.zcur.data(), 30), std::span<const float>(L.vcur1.data(), 30),
-                std::span<const float>(L.vcur2.data(), 30), L.ncur, Z, v1, v2, ierr, IUNIT);
+        if (L.ncur > 1)
+            CURV1V2(std::span<const float>(L.zcur.data(), 30), std::span<const float>(L.vcur1.data(), 30),
+                    std::span<const float>(L.vcur2.data(), 30), L.ncur, Z, v1, v2, ierr, IUNIT);
         if (ierr != 0) {
             fio::write(IUNIT, "(/A,I6)", " ERROR IN ROUTINE ADBUOY, AT  LABEL = ", 200);
             IERR = -1;

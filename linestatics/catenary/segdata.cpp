@@ -1,8 +1,11 @@
 // Segment data, current look-up and angle routines of the catenary method.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "frame/geom.hpp"
+#include "frame/numutil.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
 
@@ -49,52 +52,39 @@ void CABDAT(const LineWork& L, int ISEG, SegData& S, int& IERR, int IUNIT) {
     }
 }
 
-namespace {
-// Linear interpolation in a table ascending or descending in z, for a z inside
-// the closed span of the table (the ends included).
-float interp_span(std::span<const float> z, std::span<const float> v, int n, float x) {
-    const bool rising = z[1] > z[0];
-    for (int k = 1; k < n; ++k) {
-        const float za = z[static_cast<std::size_t>(k - 1)], zb = z[static_cast<std::size_t>(k)];
-        const bool inside = rising ? (x >= za && x <= zb) : (x <= za && x >= zb);
-        if (!inside) continue;
-        const float va = v[static_cast<std::size_t>(k - 1)], vb = v[static_cast<std::size_t>(k)];
-        if (zb == za) return vb;
-        return va + (vb - va) * (x - za) / (zb - za);
-    }
-    return 0.0f;
-}
-}  // namespace
-
 void CURV1V2(std::span<const float> ZTAB, std::span<const float> V1TAB, std::span<const float> V2TAB, int NCUR,
              float Z, float& V1, float& V2, int& IERR, int IUNIT) {
     V1 = 0.0f;
     V2 = 0.0f;
     IERR = 0;
-    if (NCUR < 1) return;
-    if (NCUR == 1) {
-        V1 = V1TAB[0];
-        V2 = V2TAB[0];
-        return;
-    }
-    int n = NCUR;
+    int n = std::min<int>(NCUR, static_cast<int>(std::min({ZTAB.size(), V1TAB.size(), V2TAB.size()})));
+    if (n < 1) return;
+    // The current is zero outside the span of the levels (a table of one
+    // level spans that level only).
+    const float z1 = ZTAB[0], zn = ZTAB[static_cast<std::size_t>(n - 1)];
+    const bool rising = n > 1 && ZTAB[1] > ZTAB[0];
+    if (rising ? (Z < z1 || Z > zn) : (Z > z1 || Z < zn)) return;
     if (n > MXCURL) {
         fio::write(IUNIT, "(/A/A/A,I8)", " ** Warning from routine CURV1V2 **", " Too many levels of sea current",
                    " NCUR =", NCUR);
         n = MXCURL;
     }
-    n = std::min<int>(n, static_cast<int>(std::min({ZTAB.size(), V1TAB.size(), V2TAB.size()})));
-    if (n < 2) return;
-    const float z1 = ZTAB[0], zn = ZTAB[static_cast<std::size_t>(n - 1)];
-    const bool rising = ZTAB[1] > ZTAB[0];
-    // The current is zero outside the range of the given levels.
-    if (rising ? (Z < z1 || Z > zn) : (Z > z1 || Z < zn)) return;
-    float s[MXCURL];
-    for (int k = 0; k < n; ++k) s[k] = std::sqrt(V1TAB[static_cast<std::size_t>(k)] * V1TAB[static_cast<std::size_t>(k)] +
-                                                V2TAB[static_cast<std::size_t>(k)] * V2TAB[static_cast<std::size_t>(k)]);
-    const float sp = interp_span(ZTAB, std::span<const float>(s, static_cast<std::size_t>(n)), n, Z);
-    V1 = interp_span(ZTAB, V1TAB, n, Z);
-    V2 = interp_span(ZTAB, V2TAB, n, Z);
+    std::array<float, MXCURL> s{};
+    for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) s[k] = std::sqrt(V1TAB[k] * V1TAB[k] + V2TAB[k] * V2TAB[k]);
+    // Inside the span the end values are the levels' own: the table ends
+    // belong to the table.
+    float sp = 0.0f;
+    int e1 = 0, e2 = 0, e3 = 0;
+    frame::LINEEX(ZTAB, s, n, Z, 0.0f, 0.0f, 2, 2, IUNIT, sp, e1);
+    frame::LINEEX(ZTAB, V1TAB, n, Z, 0.0f, 0.0f, 2, 2, IUNIT, V1, e2);
+    frame::LINEEX(ZTAB, V2TAB, n, Z, 0.0f, 0.0f, 2, 2, IUNIT, V2, e3);
+    if (const int e = e1 != 0 ? e1 : e2 != 0 ? e2 : e3; e != 0) {
+        V1 = 0.0f;
+        V2 = 0.0f;
+        fio::write(IUNIT, "(/A)", " ** Error in routine CURV1V2 **");
+        IERR = e;
+        return;
+    }
     // The direction comes from the components, the magnitude from the speeds.
     const float vl = std::sqrt(V1 * V1 + V2 * V2);
     if (vl >= 1.0e-10f) {

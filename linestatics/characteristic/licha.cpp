@@ -172,11 +172,14 @@ void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span
             sum += MOORSYS.uwiw(is) * std::min(MOORSYS.sleng(is), rest);
             rest -= MOORSYS.sleng(is);
             if (rest < 0.0f) break;
+            // A buoy below the segment lifts the hanging line by its net
+            // upward force (a clump weight, a negative one, adds to it); the
+            // largest lift of its table keeps the estimate at the slack side.
             const int b = MOORSYS.ibuoy(is);
             if (b > 0 && b <= model::MXBUOY && MOORSYS.nfz(b) >= 1) {
-                float fmin = MOORSYS.fbuoy(1, b);
-                for (int j = 2; j <= MOORSYS.nfz(b); ++j) fmin = std::min(fmin, MOORSYS.fbuoy(j, b));
-                sum += fmin;
+                float lift = MOORSYS.fbuoy(1, b);
+                for (int j = 2; j <= MOORSYS.nfz(b); ++j) lift = std::max(lift, MOORSYS.fbuoy(j, b));
+                sum -= lift;
             }
         }
         g_l1.tmin = std::max(sum, 100.0f);

@@ -67,11 +67,15 @@ protected:
     /// The answers of the run, one per line.
     void input(const std::string& text) { write_file(dir_ / "DORVAK.INP", text); }
     /// Runs dorvak with ARGS in the test's directory, without standard input.
-    Outcome run(const std::string& args) {
+    /// With SECONDS > 0 a run that hangs is stopped after that time (exit
+    /// code 124) and its files may not grow beyond 50 MB.
+    Outcome run(const std::string& args, int seconds = 0) {
         const std::string q = "'";
         const std::string d = q + dir_.string() + q;
-        const std::string cmd = "cd " + d + " && HOME=" + d + " TMPDIR=" + d + " " + q + DORVAK_BINARY + q + " " +
-                                args + " </dev/null >stdout.txt 2>stderr.txt";
+        const std::string limit =
+            seconds > 0 ? "ulimit -f 100000 && timeout " + std::to_string(seconds) + " " : std::string();
+        const std::string cmd = "cd " + d + " && HOME=" + d + " TMPDIR=" + d + " " + limit + q + DORVAK_BINARY + q +
+                                " " + args + " </dev/null >stdout.txt 2>stderr.txt";
         const int w = std::system(cmd.c_str());
         Outcome r;
         r.code = WIFEXITED(w) ? WEXITSTATUS(w) : -1;

@@ -346,6 +346,23 @@ TEST_F(SystemRun, EnvironmentFileOfALongTermSimulation) {
     EXPECT_EQ(read_file(dir_ / "ID_RES.DAT"), "    1  " + std::string("Wind speed (m/s)") + std::string(48, ' ') + "\n");
 }
 
+TEST_F(SystemRun, SwellRecordTheSpectrumCannotTakeIsAnsweredOnce) {
+    // A swell whose deviation is not below its peak period: each question
+    // takes one answer of the record, and the run's own answers follow.
+    write_file(dir_ / "ENV.DAT", "' swell\n0 0 0 0 1  SW 1.5 5 6 200\n");
+    input(start("Y") + answers({"READ SYSTEM", "READ ENVIRONMENT FILE", "",  // ENV.DAT
+                                "",                                            // nothing picked: the times
+                                "",                                            // nothing picked: the swell
+                                "Return", "Terminate"}));
+    const Outcome r = run("-L", 60);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(has(r.listing, " Standard dev. in period (s)          (    0.500000      ) > 6\n"
+                               " Swell direction (deg)                (     0.00000      ) > 200\n"))
+        << r.listing;
+    EXPECT_EQ(count_of(r.listing, "Standard dev. in period (s)"), 1);
+    EXPECT_TRUE(has(r.listing, kEnd));
+}
+
 TEST_F(SystemRun, KeywordRecordWhoseAnswersRunOut) {
     // The record answers the current dialogue up to the number of depths;
     // the dialogue goes on with the input file.
@@ -465,6 +482,40 @@ TEST_F(SystemRun, MalformedSystemInputFiles) {
         EXPECT_FALSE(has(r.listing, "Press <return> to continue"));  // no pause in batch mode
         EXPECT_FALSE(has(r.listing, kEnd));
     }
+}
+
+TEST_F(SystemRun, FailedMooringReadLeavesNoSystemForTheSingleLineBranch) {
+    need_single_line();
+    // The read fails inside the first LINE DATA group: no line is stored, so
+    // no line may be counted either.
+    write_file(dir_ / "INFILE.DAT", " LINE DATA\n");
+    input(start() + answers({"READ SYSTEM", "MOORING SYSTEM", "", "", "", "Return",  //
+                             "SINGLE LINE COMPUTATION", "",                          // no system: the pause
+                             "Terminate"}));
+    const Outcome r = run("-L", 60);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(has(r.listing, "  Error in reading LINE DATA\n  IGROUP =     1\n"));
+    EXPECT_EQ(count_of(r.listing, "\n ** NO MOORING SYSTEM EXISTS **\n"), 1) << r.listing;
+    EXPECT_FALSE(has(r.listing, "Line number out of range"));
+    EXPECT_TRUE(has(r.listing, kEnd));
+}
+
+TEST_F(SystemRun, EndlessLinesInInputFilesAreRefused) {
+    if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+    // A system input file and a wave spectrum file that are a device
+    // without line ends: each read is refused, the run goes on.
+    fs::create_symlink("/dev/zero", dir_ / "INFILE.DAT");
+    fs::create_symlink("/dev/zero", dir_ / "numspe.dat");
+    input(start() + answers({"READ SYSTEM", "MOORING SYSTEM", "", "", "", "Return",  //
+                             "DEFINE ENVIRONMENT", "Wave", "NUM", "", "Return", "N",   //
+                             "Terminate"}));
+    const Outcome r = run("-L", 120);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(has(r.listing, " Mooring system data have not been read\n")) << r.listing;
+    EXPECT_TRUE(has(r.listing, "\n         *** ERROR in reading wave spectrum\n         from file: numspe.dat\n"))
+        << r.listing;
+    EXPECT_TRUE(has(r.listing, kEnd));
+    EXPECT_LT(r.listing.size(), 1000000u);
 }
 
 // ---------------------------------------------------------------- 6

@@ -126,6 +126,27 @@ TEST_F(Macro, NestedRecordingWritesADoLine) {
     EXPECT_EQ(VORNGET(vp::MACLEV), 1);
 }
 
+// Only the file's own name is upper-cased and extended, never its folders.
+TEST_F(Macro, CreateInAFolderKeepsTheFolderAsGiven) {
+    fs::create_directories(dir_ / "sub");
+    const std::pair<const char*, const char*> cases[] = {
+        {"sub/rec", "sub/REC.MAC"},
+        {"./rec2", "REC2.MAC"},
+        {"sub/Test.dat", "sub/TEST.DAT"},
+        {"sub\\low", "sub/LOW.MAC"},
+    };
+    std::string answers;
+    for (const auto& c : cases) answers += std::string("@CREATE ") + c.first + "\ny\n@CLOSE\n\n";
+    input(answers);
+    for (const auto& [given, made] : cases) {
+        SCOPED_TRACE(given);
+        EXPECT_EQ(yesno("Q"), 1);
+        EXPECT_EQ(yesno("Q"), 0);  // the " @ CLOSE" line written and the recording ended
+        EXPECT_EQ(file(made), " y                     ' Q (N)\n @ CLOSE\n");
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "SUB"));
+}
+
 TEST_F(Macro, RepeatCountRunsTheFileSeveralTimes) {
     fixture("THREE.MAC");
     input("@DO THREE 3\nn\n");
@@ -431,6 +452,45 @@ TEST_F(Macro, HardBatchFailedCommandEndsTheRun) {
     VORNSET(vp::IBATCH, 2);
     int idef = 0, ians = 0;
     EXPECT_EXIT(YESNO(ifile, iresu, iaux, "Q", idef, ians, istat), ::testing::ExitedWithCode(EXIT_BATCH_STOP), "batch");
+}
+
+}  // namespace
+
+namespace {
+
+// Every stop of a batch run that cannot go on: at batch level 2 and above the
+// run ends with EXIT_BATCH_STOP and one line on standard error naming why.
+TEST_F(Macro, EveryBatchStopEndsWithTheBatchCode) {
+    struct Case {
+        const char* name;
+        const char* answers;
+        bool menu;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"input ended", "", false, "the input has ended in a batch run"},
+        {"answer refused", "maybe\n", false, "an answer was refused in a batch run"},
+        {"macro command failed", "@DO NOSUCH\n", false, "a macro command failed in a batch run"},
+        {"menu answer refused", "nothing\n", true, "a menu answer was refused in a batch run"},
+    };
+    const std::vector<std::string> opts{"ONE", "TWO"};
+    for (const Case& c : cases) {
+        for (const int level : {2, 3}) {
+            SCOPED_TRACE(std::string(c.name) + " at level " + std::to_string(level));
+            input(c.answers);
+            int batch = level;
+            VORNSET(vp::IBATCH, batch);
+            int idef = 0, ians = 0, isel = 1;
+            const std::string line = std::string("DORVAK: ") + c.why + " \\(exit code 4\\)";
+            if (c.menu)
+                EXPECT_EXIT(MENU(ifile, iresu, iaux, "M", 2, opts, MENU_RETURN, isel, istat),
+                            ::testing::ExitedWithCode(EXIT_BATCH_STOP), line);
+            else
+                EXPECT_EXIT(YESNO(ifile, iresu, iaux, "Q", idef, ians, istat),
+                            ::testing::ExitedWithCode(EXIT_BATCH_STOP), line);
+        }
+    }
+    EXPECT_EQ(EXIT_BATCH_STOP, 4);
 }
 
 }  // namespace

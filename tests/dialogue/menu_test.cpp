@@ -48,41 +48,42 @@ TEST_F(Menu, WholeMenuLayoutAndDefault) {
 struct Pick {
     int mode;
     int nopt;
-    bool system;  // the three SYSTEM options, else numbered options
+    bool system;        // the three SYSTEM options, else numbered options
     std::string answer;
-    int isel;
+    std::string retry;  // the answer given after ANSWER was refused ("": not refused)
+    int isel;           // the selection the menu returns
 };
 
 TEST_F(Menu, SelectionTable) {
     const Pick cases[] = {
-        {MENU_RETURN, 3, true, "0", 0},
-        {MENU_RETURN, 3, true, "3", 3},
-        {MENU_RETURN, 3, true, "li d", 2},
-        {MENU_RETURN, 3, true, "line char", 3},
-        {MENU_RETURN, 3, true, "LINE   CHAR  data", 3},
-        {MENU_RETURN, 3, true, "re", 0},  // READ SYSTEM and Return both begin with RE: refused, then 1
-        {MENU_RETURN, 3, true, "rea", 1},
-        {MENU_RETURN, 3, true, "* char", 3},
-        {MENU_TERMINATE, 3, true, "99", 99},
-        {MENU_TERMINATE, 3, true, "t", 99},
-        {MENU_TERMINATE, 3, true, "term", 99},
-        {MENU_RETURN, 10, false, "3.9", 3},
-        {MENU_RETURN, 10, false, "1E1", 10},
-        {MENU_RETURN, 10, false, "2.7 ' a comment", 2},
-        {MENU_PLAIN, 3, true, "2", 2},
+        {MENU_RETURN, 3, true, "0", "", 0},
+        {MENU_RETURN, 3, true, "3", "", 3},
+        {MENU_RETURN, 3, true, "li d", "", 2},
+        {MENU_RETURN, 3, true, "line char", "", 3},
+        {MENU_RETURN, 3, true, "LINE   CHAR  data", "", 3},
+        {MENU_RETURN, 3, true, "re", "1", 1},  // READ SYSTEM and Return both begin with RE
+        {MENU_RETURN, 3, true, "rea", "", 1},
+        {MENU_RETURN, 3, true, "* char", "", 3},
+        {MENU_TERMINATE, 3, true, "99", "", 99},
+        {MENU_TERMINATE, 3, true, "t", "", 99},
+        {MENU_TERMINATE, 3, true, "term", "", 99},
+        {MENU_RETURN, 10, false, "3.9", "", 3},
+        {MENU_RETURN, 10, false, "1E1", "", 10},
+        {MENU_RETURN, 10, false, "2.7 ' a comment", "", 2},
+        {MENU_PLAIN, 3, true, "2", "", 2},
     };
     std::string inp;
-    for (const Pick& c : cases) inp += c.answer + "\n" + (c.answer == "re" ? "1\n" : "");
+    for (const Pick& c : cases) inp += c.answer + "\n" + (c.retry.empty() ? "" : c.retry + "\n");
     input(inp);
     for (const Pick& c : cases) {
         const std::vector<std::string> opts = c.system ? kSystem : numbered(c.nopt);
         int isel = -1;
         istat = 0;
         MENU(ifile, iresu, iaux, "TITLE", c.nopt, opts, c.mode, isel, istat);
-        const int want = c.answer == "re" ? 1 : c.isel;
-        EXPECT_EQ(isel, want) << "'" << c.answer << "'";
+        EXPECT_EQ(isel, c.isel) << "'" << c.answer << "'";
         EXPECT_EQ(istat, 0);
-        listing();
+        const bool refused = listing().find("INPUT NOT ACCEPTED") != std::string::npos;
+        EXPECT_EQ(refused, !c.retry.empty()) << "'" << c.answer << "'";
     }
 }
 

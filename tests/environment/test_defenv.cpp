@@ -9,6 +9,8 @@
 #include "env_fixture.hpp"
 #include "environment/defenv.hpp"
 #include "environment/spectra.hpp"
+#include "environment/wavspc.hpp"
+#include "platform/fio.hpp"
 
 namespace {
 
@@ -191,6 +193,22 @@ TEST_F(Defenv, JonswapWithItsDefaults) {
     EXPECT_TRUE(has(l, "( JONSWAP          ) : JONS"));
 }
 
+TEST_F(Defenv, DoublePeakedWavePrintout) {
+    SeaState s = get_wave_parameters();
+    s.type = SPEC_DPS;
+    s.p[0] = 3.5f;
+    s.p[1] = 12.25f;
+    s.dir = kPi / 2;
+    set_sea_state(s);
+    input("3\n\n\n\n\n\n0\n");
+    int ivalid = 1;
+    DEFENV(ivalid, kNoFeed);
+    const std::string l = listing();
+    EXPECT_TRUE(has(l, " WAVE    : DPS (Double-Peaked Spectrum)\n \n HS    =    3.50 m   (Significant wave height)\n"
+                       " TP    = 12.250 s     (Peak period)\n DIR   =   90.00 deg\n"))
+        << l;
+}
+
 TEST_F(Defenv, TypeAnswersAndRemembered) {
     // PM alone matches nothing and is asked again; PM-1 of 4 m stores Tz = 5 sqrt(4) / 1.408.
     input("3\nPM\npm-1\n4\n\n\n0\n");
@@ -241,15 +259,32 @@ TEST_F(Defenv, JonswapLowHeightAndMissingPeakPeriod) {
     EXPECT_EQ(s.p[1], 0.0f);
     EXPECT_FLOAT_EQ(s.p[6], JONALF(0.005f, 1.2566371f, s.p[3]));
     EXPECT_TRUE(std::isfinite(s.p[6]));
-    // A real sea with a zero peak period is refused with a message and asked again.
-    input("3\nJO\n3\n0\n9\n\n\n\n\n\n\n0\n");
+    // A real sea with a zero peak period: each question is asked once (the
+    // next answer, 2, is Beta); the spectrum refuses the sea with its message.
+    const std::size_t before = listing().size();
+    input("3\nJO\n3\n0\n2\n\n\n\n\n\n0\n");
     DEFENV(ivalid, kNoFeed);
     s = get_wave_parameters();
-    EXPECT_EQ(s.p[1], 9.0f);
-    EXPECT_TRUE(std::isfinite(s.p[6]));
-    EXPECT_TRUE(has(listing(), "*** ERROR *** Peak period must be at least 0.01 s"));
+    EXPECT_EQ(s.p[1], 0.0f);
+    EXPECT_EQ(s.p[2], 2.0f);
+    EXPECT_EQ(s.p[6], 0.0f);
+    const std::string l = listing().substr(before);
+    EXPECT_EQ(count(l, "Peak period (s)"), 1) << l;
+    EXPECT_EQ(count(l, "Beta "), 1) << l;
+    EXPECT_EQ(wave_spectrum_status(), 0);
+    testing::internal::CaptureStdout();
     const WaveTable t = WAVSPC();
-    for (int i = 1; i <= t.nf(); ++i) ASSERT_TRUE(std::isfinite(t.dens(i, 1)));
+    plat::fio::flush(6);
+    const std::string out = testing::internal::GetCapturedStdout() + listing();
+    EXPECT_LT(wave_spectrum_status(), 0);
+    EXPECT_TRUE(has(out, "JONSWAP peak period must be at least 0.01 s")) << out;
+    EXPECT_LT(t.rows(), 2);  // no spectrum formed
+    // A usable peak period forms the spectrum again.
+    input("3\nJO\n3\n9\n\n\n\n\n\n\n\n0\n");
+    DEFENV(ivalid, kNoFeed);
+    const WaveTable u = WAVSPC();
+    EXPECT_EQ(wave_spectrum_status(), 0);
+    EXPECT_GT(u.nf(), 1);
 }
 
 TEST_F(Defenv, Swell) {
@@ -265,12 +300,21 @@ TEST_F(Defenv, Swell) {
     EXPECT_TRUE(has(listing(), " SWELL  : Gauss distribution in frequency-domain\n \n HSS   =    0.00 m   (Swell height)\n"
                                " TPS   =   10.00 s   (Peak period)\n SIGS  =   1.00 s   (Standard deviation of TPS)\n"
                                " DIR   =    0.00 deg\n"));
-    // A deviation as large as the period is refused.
-    input("4\n1\n5\n8\n0.4\n\n0\n");
+    // A deviation as large as the period: asked once (the next answer is
+    // the direction), refused where the swell spectrum is formed.
+    const std::size_t before = listing().size();
+    input("4\n1\n5\n8\n30\n0\n");
     DEFENV(ivalid, kNoFeed);
     s = get_wave_parameters();
-    EXPECT_NEAR(s.sigs, 0.4f, 1e-6f);
-    EXPECT_TRUE(has(listing(), "Standard deviation must be less than the peak period"));
+    EXPECT_EQ(s.sigs, 8.0f);
+    EXPECT_NEAR(s.sdir, kPi / 6, 1e-6f);
+    EXPECT_EQ(count(listing().substr(before), "Standard dev. in period (s)"), 1);
+    testing::internal::CaptureStdout();
+    (void)WAVSPC();
+    plat::fio::flush(6);
+    const std::string out = testing::internal::GetCapturedStdout() + listing();
+    EXPECT_LT(wave_spectrum_status(), 0);
+    EXPECT_TRUE(has(out, "Standard deviation of the swell period must be less than its peak period")) << out;
 }
 
 // ------------------------------------------------------------ numerical spectrum file

@@ -7,6 +7,7 @@
 
 #include "env_fixture.hpp"
 #include "environment/fmenv.hpp"
+#include "environment/wavspc.hpp"
 #include "environment/fmthru.hpp"
 #include "environment/forces.hpp"
 #include "environment/wafor.hpp"
@@ -258,6 +259,30 @@ TEST_F(EnvironmentalForce, FailuresOfDriftAndFixedForce) {
     FMENV(t4, d4, w4, c4, f4, std::array<float, 4>{0, 0, 0, 0}, 6, st);
     EXPECT_EQ(st, -1);
     EXPECT_EQ(t4, (std::array<float, 4>{0, 0, 0, 0}));
+    // A swell the spectrum refuses (deviation not below its period): the
+    // drift force fails with the refusal instead of using the wind-sea part
+    // of the table; the same sea with a usable deviation gives a drift force.
+    model::set_fixedforce(std::span<const float>(std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+    drift_table({0.1f, 3.0f}, {-7.0f, 7.0f}, {1.0e3f, 1.0e3f}, 3);
+    s.sigs = 0.5f;
+    s.type = SPEC_JONSWAP;
+    s.hss = 2.0f;
+    s.tps = 5.0f;
+    set_sea_state(s);
+    Fmenv ok;
+    ok.run({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(ok.istat, 0);
+    EXPECT_NE(ok.drf[0], 0.0f);
+    s.type = SPEC_JONSWAP;
+    s.hss = 2.0f;
+    s.tps = 5.0f;
+    s.sigs = 6.0f;
+    set_sea_state(s);
+    Fmenv g;
+    g.run({0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(g.istat, -1);
+    EXPECT_LT(wave_spectrum_status(), 0);
+    EXPECT_EQ(g.tot, (std::array<float, 3>{0, 0, 0}));
 }
 
 using Thrusters = Env;

@@ -34,9 +34,9 @@ Result licon1(int ibcond, float depth, float xhor, float ttop = 0.0f, int ncur =
 }
 
 // Span and height of a suspended multi-segment line from the fairlead force
-// (H, V), the segments listed from the fairlead down, with the net downward
-// force of a buoy or clump weight below each segment.
-void piecewise(double H, double V, const std::vector<int>& segs_top_down, const std::vector<double>& fb_below, double& X,
+// (H, V), the segments listed from the fairlead down, with the net upward
+// force of a buoy (negative: a clump weight) below each segment.
+void piecewise(double H, double V, const std::vector<int>& segs_top_down, const std::vector<double>& lift_below, double& X,
                double& Z) {
     X = 0;
     Z = 0;
@@ -48,7 +48,7 @@ void piecewise(double H, double V, const std::vector<int>& segs_top_down, const 
         X += (H / w) * (std::asinh(vt / H) - std::asinh(vb / H)) + H * L / EA;
         Z += (H / w) * (std::sqrt(1 + (vt / H) * (vt / H)) - std::sqrt(1 + (vb / H) * (vb / H))) +
              (vt * vt - vb * vb) / (2 * w * EA);
-        vt = vb - fb_below[k];
+        vt = vb + lift_below[k];
     }
 }
 
@@ -92,14 +92,14 @@ TEST(CatenaryLines, ClumpWeightAndBuoyMatchThePiecewiseCatenary) {
     c.length = 200;
     c.ibuoy = 2;  // buoy of 40 kN net lift at the lower end of the top segment
     lstest::define_characteristic(1, 1, {a, b, c});
-    lstest::define_buoy(1, {0.0f, 500.0f}, {6.0e4f, 6.0e4f});
-    lstest::define_buoy(2, {0.0f, 500.0f}, {-4.0e4f, -4.0e4f});
+    lstest::define_buoy(1, {0.0f, 500.0f}, {-6.0e4f, -6.0e4f});
+    lstest::define_buoy(2, {0.0f, 500.0f}, {4.0e4f, 4.0e4f});
     lstest::define_line(1, 1);
     const std::vector<float> before(MOORSYS.buorea.begin(), MOORSYS.buorea.end());
     const auto r = licon1(2, 300.0f, 560.0f);
     ASSERT_EQ(r.ierr, 0);
     double X, Z;
-    piecewise(r.th, r.tv, {3, 2, 1}, {-4.0e4, 6.0e4, 0.0}, X, Z);
+    piecewise(r.th, r.tv, {3, 2, 1}, {4.0e4, -6.0e4, 0.0}, X, Z);
     EXPECT_NEAR(X, r.xhor, 0.02);
     EXPECT_NEAR(Z, 300.0, 0.02);
     // The buoy tables are the same after the call (the shot works on a copy).

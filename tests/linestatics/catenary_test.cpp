@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "fixture.hpp"
 #include "linestatics/catenary/catenary.hpp"
+#include "platform/fio.hpp"
 
 using namespace linestatics;
 using lstest::Seg;
@@ -128,6 +132,65 @@ TEST(CurrentLookup, TableEndsBelongToTheTableAndOutsideIsZero) {
     cat::CURV1V2(z, v1, v2, 3, -25.0f, a, b, ierr, 6);
     const float sp = 0.5f * (1.0f + std::sqrt(0.5f));
     EXPECT_NEAR(std::hypot(a, b), sp, 1e-6);
+}
+
+TEST(CurrentLookup, OneLevelSpansThatLevelAndRisingTablesAndTooManyLevels) {
+    float a = -1, b = -1;
+    int ierr = 0;
+    // A table of one level: the current at that level only (a constant
+    // profile is the caller's to apply).
+    const std::array<float, 2> z1{-40.0f, 0.0f}, u1{0.8f, 0.0f}, w1{0.6f, 0.0f};
+    cat::CURV1V2(z1, u1, w1, 1, -40.0f, a, b, ierr, 6);
+    EXPECT_FLOAT_EQ(a, 0.8f);
+    EXPECT_FLOAT_EQ(b, 0.6f);
+    for (const float at : {-39.0f, -41.0f, 0.0f}) {
+        cat::CURV1V2(z1, u1, w1, 1, at, a, b, ierr, 6);
+        EXPECT_EQ(a, 0.0f) << at;
+        EXPECT_EQ(b, 0.0f) << at;
+        EXPECT_EQ(ierr, 0);
+    }
+    // A rising table: zero below its first and above its last level.
+    const std::array<float, 3> zr{-100.0f, -50.0f, 0.0f}, ur{0.2f, 0.6f, 1.0f}, wr{0.0f, 0.0f, 0.0f};
+    const std::pair<float, float> rising[] = {{-100.0f, 0.2f}, {-75.0f, 0.4f}, {0.0f, 1.0f}, {-100.1f, 0.0f}, {0.1f, 0.0f}};
+    for (const auto& [at, want] : rising) {
+        cat::CURV1V2(zr, ur, wr, 3, at, a, b, ierr, 6);
+        EXPECT_NEAR(a, want, 1e-6f) << at;
+    }
+    // More levels than the look-up takes: a warning, then the first 200.
+    std::vector<float> zm(201), um(201, 0.5f), wm(201, 0.0f);
+    for (std::size_t k = 0; k < zm.size(); ++k) zm[k] = -static_cast<float>(k);
+    testing::internal::CaptureStdout();
+    cat::CURV1V2(zm, um, wm, 201, -10.5f, a, b, ierr, 6);
+    plat::fio::flush(6);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ierr, 0);
+    EXPECT_FLOAT_EQ(a, 0.5f);
+    EXPECT_NE(out.find(" ** Warning from routine CURV1V2 **\n Too many levels of sea current\n NCUR =     201"),
+              std::string::npos)
+        << out;
+}
+
+// A buoy's drag in a constant current profile (one level) acts at any depth.
+TEST(Adbuoy, ConstantCurrentProfileDragsTheBuoyAtAnyDepth) {
+    auto L = std::make_unique<cat::LineWork>();
+    L->nbuoy = 1;
+    L->buoint(1, 1) = 1;
+    L->buorea(1, 1) = 0.0f;     // height
+    L->buorea(2, 1) = 0.0f;     // no vertical load
+    L->buorea(3, 1) = 500.0f;   // drag coefficient, N/(m/s)2
+    L->ncur = 1;
+    L->zcur(1) = 0.0f;
+    L->vcur1(1) = 1.2f;
+    L->vcur2(1) = 0.5f;
+    for (const float z : {-10.0f, -150.0f}) {
+        float t = 1.0e5f, ang = 0.0f;
+        int ierr = 0;
+        cat::ADBUOY(*L, 1, z, t, ang, 6, ierr);
+        ASSERT_EQ(ierr, 0);
+        const float fc = 1.2f * 500.0f * std::sqrt(1.2f * 1.2f + 0.5f * 0.5f);
+        EXPECT_NEAR(t * std::sin(ang), -fc, 1e-3f * fc) << z;
+        EXPECT_NEAR(t * std::cos(ang), 1.0e5f, 1.0f) << z;
+    }
 }
 
 // ------------------------------------------------------------ LICON1 against closed forms

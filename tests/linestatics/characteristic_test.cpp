@@ -7,6 +7,7 @@
 #include "dialogue/vornpar.hpp"
 #include "fixture.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
+#include "linestatics/characteristic/licha.hpp"
 #include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "linestatics/fairgl.hpp"
@@ -466,6 +467,46 @@ TEST(Liconf, WrongMethodCode) {
     LICONF(1, 2, 100, 0, 0, 0, {}, {}, {}, xn, tn, an, fo, x, t, th, ty, tv, s, b, tl, 0, a, ib, 6, ierr);
     EXPECT_NE(captured().find("       ***** Wrong value: LINPTY=  1 *****"), std::string::npos);
     EXPECT_EQ(ierr, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The slack end of a computed characteristic starts from the estimated weight
+// of the line hanging from the fairlead at zero horizontal force: here 500 m of a
+// 700 m line over 300 m of depth, the top 200 m segment hanging whole, so the
+// buoy below it lifts the estimate by its net upward force (a clump weight
+// adds to it).
+TEST(Licha1, MinimumTensionEstimateTakesTheBuoyAsALift) {
+    for (const float f : {0.0f, 1.0e4f, -1.0e4f, 4.0e4f, -3.0e4f}) {
+        SCOPED_TRACE(f);
+        lstest::clear_model();
+        Seg a;
+        a.length = 500;
+        a.nel = 10;
+        Seg t = a;
+        t.length = 200;
+        t.ibuoy = 1;
+        lstest::define_characteristic(1, 1, {a, t}, 0, 0.0f, 0.0f, 2, 10);
+        lstest::define_buoy(1, {0.0f, 500.0f}, {f, 0.5f * f});
+        lstest::define_line(1, 1);
+        std::array<float, 10> xl{}, te{}, tx{}, ty{}, tz{}, su{}, ta{}, aux{};
+        const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+        int st = 0;
+        LICHA1(1, 0.0f, 0, {}, {}, {}, 0.0f, xl, te, tx, ty, tz, su, ta, aux, 0, units, st);
+        ASSERT_GE(st, 0);
+        // The first point is the estimate, raised by 5 % for each start
+        // that found no configuration.
+        const float lift = std::max(f, 0.5f * f);  // the largest lift of the table
+        float tmin = 1100.0f * 500.0f - lift;
+        int raises = 0;
+        while (raises < 5 && te[0] > tmin) {
+            tmin *= 1.05f;
+            ++raises;
+        }
+        EXPECT_EQ(te[0], tmin) << "after " << raises << " raises of the estimate";
+    }
 }
 
 }  // namespace

@@ -225,14 +225,65 @@ TEST(Licon2, MultiSegmentLineWithClumpWeightAndBuoyAgrees) {
     t.nel = 4;
     t.ibuoy = 2;  // buoy at the lower end of the top chain
     lstest::define_characteristic(1, 1, {c, w, t});
-    lstest::define_buoy(1, {0.0f, 400.0f}, {8.0e4f, 8.0e4f});
-    lstest::define_buoy(2, {0.0f, 400.0f}, {-5.0e4f, -5.0e4f});
+    lstest::define_buoy(1, {0.0f, 400.0f}, {-8.0e4f, -8.0e4f});
+    lstest::define_buoy(2, {0.0f, 400.0f}, {5.0e4f, 5.0e4f});
     lstest::define_line(1, 1);
     const auto p = both_methods(0, 0, 0, 300.0f, 600.0f);
     ASSERT_EQ(p.e1, 0);
     ASSERT_EQ(p.e2, 0);
     EXPECT_NEAR(p.th2, p.th1, 3e-3 * p.th1);
     EXPECT_NEAR(p.tv2, p.tv1, 3e-3 * p.tv1);
+}
+
+// The vertical balance of a fully suspended line: the vertical force at the
+// fairlead plus the upward force of the anchor on the line equals the
+// submerged weight of the line less the net upward forces of its buoys (a
+// clump weight is a buoy with a negative one).  Exact for any configuration,
+// in both methods; a buoy force read the wrong way round misses it by twice
+// the buoy's force.
+TEST(Licon2, VerticalBalanceOfASuspendedLineWithBuoys) {
+    struct Case {
+        float f1, f2;  // net upward force of the buoys below the lower and the top segment, N
+    };
+    for (const Case c : {Case{0.0f, 0.0f}, Case{6.0e4f, 0.0f}, Case{6.0e4f, 3.0e4f}, Case{-4.0e4f, 5.0e4f},
+                         Case{-3.0e4f, -2.0e4f}}) {
+        SCOPED_TRACE(testing::Message() << "buoys " << c.f1 << " " << c.f2);
+        lstest::clear_model();
+        LICON2_reset();
+        Seg a;
+        a.length = 300;
+        a.nel = 10;
+        Seg b = a;
+        b.length = 200;
+        b.ibuoy = 1;
+        Seg t = a;
+        t.length = 200;
+        t.ibuoy = 2;
+        lstest::define_characteristic(1, 1, {a, b, t});
+        lstest::define_buoy(1, {0.0f, 500.0f}, {c.f1, c.f1});
+        lstest::define_buoy(2, {0.0f, 500.0f}, {c.f2, c.f2});
+        lstest::define_line(1, 1);
+        const double weight = 1100.0 * 700.0, lift = static_cast<double>(c.f1) + c.f2;
+        const int n = 200;
+        plat::Array2<float> xn(3, n);
+        plat::Array1<float> tn(n), an(n), bw(n);
+        const std::array<float, 1> zc{0.0f}, c0{0.0f};
+        for (const int method : {1, 2}) {
+            SCOPED_TRACE(method == 1 ? "catenary" : "finite elements");
+            float x = 560.0f, tt = 0, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
+            int ib = 0, e = 0;
+            if (method == 1)
+                LICON1(1, 2, 300.0f, 0, 0, 0, 0, zc, c0, c0, xn, tn, an, bw, x, tt, th, tv, su, bl, tl, 0, at, ib, 6, e);
+            else
+                LICON2(1, 2, 300.0f, 0, 0, zc, c0, c0, xn, tn, an, bw, x, tt, th, ty, tv, su, bl, tl, 0, at, ib, 6, e);
+            ASSERT_EQ(e, 0);
+            ASSERT_FLOAT_EQ(bl, 0.0f);  // nothing on the bottom
+            // The line's tension at the anchor node points along the line
+            // upward; the anchor holds it with the opposite force.
+            const double anchor_up = -static_cast<double>(tn(1)) * std::cos(static_cast<double>(an(1)));
+            EXPECT_NEAR(tv + anchor_up, weight - lift, 1e-4 * weight);
+        }
+    }
 }
 
 TEST(Licon2, UniformCurrentActsAlikeInBothMethods) {
@@ -462,3 +513,4 @@ TEST(CableInput, PrintoutAndGeneratedFile) {
 }
 
 }  // namespace
+

@@ -84,7 +84,7 @@ inline void define_characteristic(int ic, int iseg1, const std::vector<Seg>& seg
     model::MOORDIM.nsegus() = std::max(model::MOORDIM.nsegus(), iseg1 + static_cast<int>(segs.size()) - 1);
 }
 
-/// Defines buoy IB: depths (m) and net vertical forces (N, positive downward).
+/// Defines buoy IB: depths (m) and net upward forces (N; negative: a clump weight).
 inline void define_buoy(int ib, const std::vector<float>& depths, const std::vector<float>& forces, float cdh = 0.0f) {
     using model::MOORSYS;
     const int n = static_cast<int>(depths.size());

@@ -729,6 +729,39 @@ TEST_F(FioUnits, ListDirectedWriteWrapsAtTheRecordLength) {
     EXPECT_EQ(read_file(p), "           1           2\n           3\n");
 }
 
+TEST_F(FioUnits, EndlessLinesAreRefusedInBoundedMemory) {
+    // A record beyond the default longest input record, between two short
+    // ones: refused, then the next record reads as usual.
+    const std::string p = path("long.txt");
+    const std::size_t longest = static_cast<std::size_t>(fio::DEFAULT_INPUT_RECL);
+    write_file(p, "first\n" + std::string(3 * longest, 'x') + "\n" + std::string(longest, 'y') + "\r\nlast\n");
+    ASSERT_EQ(fio::open({.unit = 78, .file = p, .status = "OLD", .action = "READ"}), 0);
+    std::string s(8, ' ');
+    ASSERT_EQ(fio::read(78, "(A)", s), 0);
+    EXPECT_EQ(s, "first   ");
+    EXPECT_EQ(fio::read(78, "(A)", s), fio::err::RECORD_TOO_LONG);
+    ASSERT_EQ(fio::read(78, "(A)", s), 0);  // exactly the longest record, with a CR LF end
+    EXPECT_EQ(s, "yyyyyyyy");
+    ASSERT_EQ(fio::read(78, "(A)", s), 0);
+    EXPECT_EQ(s, "last    ");
+    EXPECT_EQ(fio::read(78, "(A)", s), fio::IOS_END);
+    ASSERT_EQ(fio::close(78), 0);
+
+    // A device without line ends: each read is refused, and quickly, on a
+    // unit with and without RECL.
+    if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+    for (const long recl : {0L, 80L}) {
+        ASSERT_EQ(fio::open({.unit = 79, .file = "/dev/zero", .status = "OLD", .recl = recl, .action = "READ"}), 0);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(fio::read(79, "(A)", s), fio::err::RECORD_TOO_LONG) << recl;
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
+        std::string whole;
+        EXPECT_EQ(fio::read_record(79, whole), fio::err::RECORD_TOO_LONG);
+        EXPECT_LE(whole.size(), longest + 2);
+        ASSERT_EQ(fio::close(79), 0);
+    }
+}
+
 TEST_F(FioUnits, RecordLengthActionAndFileKindLimits) {
     const std::string p = path("limits.txt");
     write_file(p, "abcdefgh\nabc\n");

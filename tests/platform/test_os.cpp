@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -103,6 +105,30 @@ TEST(Os, ProfileMissingFileReadsAbsent) {
     EXPECT_FALSE(os::profile_get(ini, "A", "B").has_value());
     EXPECT_EQ(os::profile_string(ini, "A", "B", "fallback"), "fallback");
     EXPECT_FALSE(os::file_exists(ini));  // reading never creates it
+}
+
+TEST(Os, ProfileLinesBeyondTheBoundEndTheReading) {
+    const std::string dir = scratch_dir();
+    // A key before an over-long line is found; one after it is not, and
+    // such a file is never rewritten.
+    const std::string ini = dir + "/long.ini";
+    const std::string body = "[A]\nbefore=1\nlong=" + std::string(os::PROFILE_LONGEST_LINE, 'x') + "\nafter=2\n";
+    spit(ini, body);
+    EXPECT_EQ(os::profile_get(ini, "A", "before"), "1");
+    EXPECT_EQ(os::profile_get(ini, "A", "after"), std::nullopt);
+    EXPECT_EQ(os::profile_set(ini, "A", "before", "3"), EFBIG);
+    EXPECT_EQ(slurp(ini), body);
+    // A line of exactly the bound is read.
+    const std::string ini2 = dir + "/edge.ini";
+    spit(ini2, "[A]\nk=" + std::string(os::PROFILE_LONGEST_LINE - 2, 'v') + "\r\nafter=2\n");
+    EXPECT_EQ(os::profile_get(ini2, "A", "k"), std::string(os::PROFILE_LONGEST_LINE - 2, 'v'));
+    EXPECT_EQ(os::profile_get(ini2, "A", "after"), "2");
+    // A settings file that is a device without line ends.
+    if (os::file_exists("/dev/zero")) {
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(os::profile_get("/dev/zero", "A", "k"), std::nullopt);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
+    }
 }
 
 TEST(Os, ProfileWriteRoundTrip) {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "system/modbuo.hpp"
+#include "system/rmoor.hpp"
 #include "test_mod_fixture.hpp"
 
 namespace {
@@ -102,6 +103,30 @@ TEST_F(ModBuo, DragMassUnits) {
     EXPECT_FLOAT_EQ(MOORSYS.cmh(2), 0.4f);
     EXPECT_FLOAT_EQ(MOORSYS.cmv(2), 0.6f);
     EXPECT_FLOAT_EQ(MOORSYS.bmass(1), 2000.0f);
+}
+
+TEST_F(ModBuo, DragReadFromTheSystemFileIsShownInKilonewtons) {
+    // A buoy group as the system input file holds it (kN/(m/s)2, tonnes),
+    // read by the group reader, then shown and kept by the dialogue.
+    testsupport::write_file(fs::path("BUOY.DAT"), "      1      1      1\n     0.0   100.0\n  1.5 2.0 20.0 0.5 1.0\n");
+    ASSERT_EQ(plat::fio::open({.unit = 10, .file = "BUOY.DAT", .status = "OLD"}), 0);
+    int ierr = 0;
+    REBUOY(10, 6, 1, ierr);
+    plat::fio::close(10);
+    ASSERT_EQ(ierr, 0);
+    MOORDIM.nbuoy() = 1;
+    EXPECT_FLOAT_EQ(MOORSYS.cdh(1), 1500.0f);
+    EXPECT_FLOAT_EQ(MOORSYS.cdv(1), 2000.0f);
+    input("4\n1\n\n\n\n\n\n0\n");
+    EXPECT_EQ(run_modbuo(), 0);
+    const std::string l = listing();
+    EXPECT_NE(l.find(" Horizontal drag force coeff. for buoy no. 1 (kN/(m/s)2)\n"), std::string::npos) << l;
+    EXPECT_NE(l.find("(     1.50000      )"), std::string::npos) << l;
+    EXPECT_NE(l.find("(     2.00000      )"), std::string::npos) << l;
+    EXPECT_NE(l.find("(     20.0000      )"), std::string::npos) << l;
+    EXPECT_FLOAT_EQ(MOORSYS.cdh(1), 1500.0f);
+    EXPECT_FLOAT_EQ(MOORSYS.cdv(1), 2000.0f);
+    EXPECT_FLOAT_EQ(MOORSYS.bmass(1), 20000.0f);
 }
 
 TEST_F(ModBuo, ChangesMarkOnlyComputedCharacteristics) {

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "dialogue/exitcodes.hpp"
 #include "system/modseg.hpp"
 #include "system/selcha.hpp"
 #include "test_mod_fixture.hpp"
@@ -174,6 +175,24 @@ TEST_F(ModSeg, ModsegUnitsAndRatioOfWeights) {
     EXPECT_FLOAT_EQ(MOORSYS.watfac(1), 0.85f);
     EXPECT_FLOAT_EQ(MOORSYS.brkstr(1), 1.2e6f);
     EXPECT_EQ(count_of(listing(), "Ratio must be non-zero"), 1);
+}
+
+// A ratio of weights of 0 can never be answered again in a batch run that
+// stops on wrong answers: the run ends as every batch stop does (code 4, one
+// line on standard error), at batch level 2 and above.
+TEST_F(ModSeg, ZeroRatioEndsAHardBatchRunWithTheBatchCode) {
+    for (int level : {2, 3}) {
+        SCOPED_TRACE(level);
+        add_cat_char(1, 1);
+        input("0\n0.85\n");
+        dialogue::VORNSET(dialogue::vp::IBATCH, level);
+        const std::array<int, 3> ifl{0, 0, 0};
+        const std::array<int, 9> rfl{0, 0, 0, 0, 0, 1, 0, 0, 0};
+        int ist = 0;
+        EXPECT_EXIT(MODSEG(1, 1, ifl, rfl, iseg1(), 5, 29, MOORSYS.segint, MOORSYS.segrea, 20, 6, ist),
+                    ::testing::ExitedWithCode(dialogue::EXIT_BATCH_STOP),
+                    "DORVAK: a ratio of weights of 0 was given in a batch run \\(exit code 4\\)");
+    }
 }
 
 TEST_F(ModSeg, ModsegStressStrainSegment) {

@@ -30,12 +30,36 @@ struct SysRun {
 
 const char* const kMenu =
     " \n \n SYSTEM.MODIFY                                        DORVAK\n"
-    " \n I->  MODIFY SYSTEM DORVAK\n I\n I      0 : Return\n I      1 : VESSEL MASS AND DAMPING DATA\n"
+    " \n I->  MODIFY SYSTEM\n I\n I      0 : Return\n I      1 : VESSEL MASS AND DAMPING DATA\n"
     " I      2 : LINE DATA\n I      3 : LINE CHARACTERISTICS DATA\n I      4 : BUOY DATA\n"
     " I      5 : WAVE-DRIFT DAMPING\n I      6 : THRUSTERS\n I      7 : ATA SYSTEM ON/OFF\n"
     " I      8 : AUTOMATIC THRUSTER ASSISTANCE DATA\n I      9 : STATISTICAL PARAMETERS\n"
     " I     10 : DEFINE REFERENCE POINT\n I     11 : RESET VESSEL POSITION\n I     12 : FIXED FORCE\n"
     " I     13 : ENVIRONMENTAL CONDITIONS\n I\n";
+
+// Each menu of SYSTEM.MODIFY is headed by its name alone; only the page
+// title written before it carries the program name.
+TEST_F(ModSys, MenuHeadingsAreTheMenuNames) {
+    add_cat_char(1, 1);
+    add_line(1, 1);
+    input("2\n0\n3\n0\n6\n0\n9\n0\n0\n");
+    SysRun run;
+    run();
+    const std::string l = listing();
+    const std::pair<const char*, const char*> menus[] = {
+        {"SYSTEM.MODIFY", "MODIFY SYSTEM"},
+        {"SYSTEM.MODIFY.LINE DATA", "MODIFY LINE DATA"},
+        {"SYSTEM.MODIFY.LINE CHARACTERISTICS DATA", "MODIFY LINE CHARACTERISTICS DATA"},
+        {"SYSTEM.MODIFY.THRUSTER SYSTEM", "MODIFY THRUSTER SYSTEM"},
+    };
+    for (const auto& [page, menu] : menus) {
+        SCOPED_TRACE(menu);
+        EXPECT_NE(l.find("\n " + plat::pad(page, 53) + "DORVAK\n \n I->  " + menu + "\n I\n"), std::string::npos) << l;
+    }
+    EXPECT_NE(l.find("\n I->  SET STATISTICAL PARAMETERS\n I\n"), std::string::npos);
+    EXPECT_EQ(l.find("I->  MODIFY SYSTEM DORVAK"), std::string::npos);
+    EXPECT_EQ(l.find("DORVAK\n I\n"), std::string::npos) << "no menu heading ends with the program name";
+}
 
 TEST_F(ModSys, OptionOneAndReturnListing) {
     input("1\n\n0\n");

@@ -161,7 +161,8 @@ TEST_F(Rmoor, BaseSystem) {
     EXPECT_EQ(m.nfz(1), 2);
     EXPECT_FLOAT_EQ(m.zbuoy(2, 1), 10.0f);
     EXPECT_FLOAT_EQ(m.fbuoy(2, 1), 150.0f * KN);
-    EXPECT_FLOAT_EQ(m.cdh(1), 1.5f);
+    EXPECT_FLOAT_EQ(m.cdh(1), 1.5f * KN);
+    EXPECT_FLOAT_EQ(m.cdv(1), 2.0f * KN);
     EXPECT_FLOAT_EQ(m.bmass(1), 20000.0f);
     EXPECT_FLOAT_EQ(m.cmv(1), 1.0f);
 }
@@ -196,6 +197,16 @@ const std::string kChar2 = " LINE CHARACTERISTICS\n      2\n      1      3      
 const std::string kTable = "  1000.0   500.0   400.0   150.0   600.0\n  1100.0   800.0   700.0   120.0   900.0\n"
                            "  1200.0  1500.0  1400.0   100.0  1700.0\n";
 
+// A failed read leaves no part of the system: every count 0, the tables clear.
+void expect_empty_system() {
+    for (const int w : {2, 4, 7, 9, 10}) EXPECT_EQ(MOORDIM(w), 0) << "MOORDIM word " << w;
+    EXPECT_EQ(MOORSYS.iline(1), 0);
+    EXPECT_EQ(MOORSYS.lichar(1), 0);
+    EXPECT_EQ(MOORSYS.nseg(1), 0);
+    EXPECT_EQ(MOORSYS.nfz(1), 0);
+    EXPECT_FLOAT_EQ(MOORSYS.sleng(1), 0.0f);
+}
+
 std::vector<Case> cases() {
     auto& m = MOORSYS;
     return {
@@ -206,8 +217,7 @@ std::vector<Case> cases() {
          false,
          {" The following mandatory data group has not been read\n LINE CHARACTERISTICS"},
          [&] {
-             EXPECT_EQ(MOORDIM(2), 3) << "counts stored after a failure";
-             EXPECT_EQ(MOORDIM(4), 0);
+             expect_empty_system();
          }},
         {"TwoVesselPositions", {{" LINE DATA\n '", " VESSEL POSITION\n again\n 0 0 0 0\n LINE DATA\n '"}}, false,
          {" The following data group identifier has been given more than once\n VESSEL POSITION"}, [] {}},
@@ -282,7 +292,7 @@ std::vector<Case> cases() {
          {"  ** Line characteristic number =     0 is not given", "  ILCHAR =     1"}, [] {}},
         {"SlashForTheBuoyNumber", {{"      1      2      1\n     0.0", "      /      2      1\n     0.0"}}, false,
          {"  ** Buoy number =     0 is not given", "  Error reading BUOY DATA"},
-         [&] { EXPECT_EQ(MOORDIM(9), 1); }},
+         expect_empty_system},
         {"RangeOffStillRefusesLineNumbers", {{kLine1, "    150      1      1      0      1"}}, false,
          {"  ** Line number =   150 is not given or outside   1 to 100: record refused"}, [] {}, true},
         {"RangeOffStillRefusesSegmentCounts", {{"      2      1      0\n", "     25      1      0\n"}}, false,
@@ -304,14 +314,14 @@ std::vector<Case> cases() {
         {"RangeOffKeepsOtherValues", {{"      3      1      3      0      0", "      3      1      3      0      5"}}, true,
          {}, [&] { EXPECT_EQ(m.intact(3), 5); }, true},
         {"MissingEnd", {{" END\n", ""}}, false, {" A line containing \"END\" should mark end of input data"},
-         [&] { EXPECT_EQ(MOORDIM(9), 1); }},
+         expect_empty_system},
         {"EndOfFileInsideAGroup", {{"      0.0   20.0\n    100.0 1500.0  0.0\n", "      0.0   20.0\n"}}, false,
          {"  Error in reading LINE DATA\n  IGROUP =     3"}, [] {}},
         {"EndOfFileInsideACharacteristic",
          {{"  2000.0  0.002\n  3000.0  0.004\n" + kChar2 + kTable + kBuoy + " END\n", ""}},
          false,
          {"  Error in reading LINE CHARACTERISTIC DATA\n  ILCHAR =     1"},
-         [&] { EXPECT_EQ(MOORDIM(4), 1); }},
+         expect_empty_system},
         {"EndOfFileInsideABuoy", {{"    10.0   150.0\n  1.5 2.0 20.0 0.5 1.0\n END\n", ""}}, false,
          {"  Error reading BUOY DATA\n  IGROUP =     1"}, [] {}},
         {"UnknownGroupIsSkipped", {{" END\n", " WIND DATA\n 1 2 3\n END\n"}}, true,
@@ -337,7 +347,7 @@ std::vector<Case> cases() {
          {"  Error reading BUOY DATA\n  IGROUP =     1\n 1.5 2.0 20.0"}, [] {}},
         {"BuoyWithTwoValues", {{"  1.5 2.0 20.0 0.5 1.0\n", "  1.5 2.0\n"}}, true, {},
          [&] {
-             EXPECT_FLOAT_EQ(m.cdv(1), 2.0f);
+             EXPECT_FLOAT_EQ(m.cdv(1), 2.0f * KN);
              EXPECT_FLOAT_EQ(m.bmass(1), 0.0f);
          }},
         {"StressesNotIncreasing", {{"  2000.0  0.002\n", "   500.0  0.002\n"}}, false,
@@ -371,6 +381,18 @@ TEST_F(Rmoor, MalformedAndUnusualRecords) {
     }
 }
 
+TEST_F(Rmoor, FailedReadLeavesAnEmptySystem) {
+    // A file that is one LINE DATA identifier, and a full system whose last
+    // line is given twice: both fail, and neither leaves a line counted.
+    for (const std::string& text : {std::string(" LINE DATA\n"),
+                                    edit(base(), "      3      1      3      0      0", "      1      1      3      0      0")}) {
+        systest::reset_model();
+        EXPECT_LT(read(text), 0);
+        plat::fio::close(10);
+        expect_empty_system();
+    }
+}
+
 TEST_F(Rmoor, TableBeforeAnyLineUsesItIsSkipped) {
     const int ierr = read(" VESSEL POSITION\n early table\n 0 0 0 0\n LINE CHARACTERISTICS\n 1\n 1 2 1\n"
                           " 100 10 10 50 10\n 200 20 20 60 20\n LINE DATA\n 1 1 1 0 1\n 0 0\n 0 1000 0\n END\n");
@@ -397,8 +419,7 @@ TEST_F(Rmoor, DirectTablesNeverPassTheSegmentTables) {
     const auto l = listing();
     EXPECT_LT(ierr, 0);
     EXPECT_TRUE(has(l, "  ** The segment tables are full ( 200 entries): no room for characteristic  11")) << l;
-    EXPECT_EQ(MOORDIM(7), 200);
-    EXPECT_EQ(MOORSYS.nseg(11), 0);
+    expect_empty_system();
 }
 
 TEST_F(Rmoor, LastSegmentOfACharacteristicNotRead) {

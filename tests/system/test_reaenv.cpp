@@ -81,6 +81,21 @@ TEST_F(Reaenv, NumericRecords) {
     EXPECT_EQ(reaenv_state().nrec, 3);
 }
 
+// A pick that fills the long-term store is saved and accepted: the record is
+// not refused with "LTS: Too many values to be saved".
+TEST_F(Reaenv, PickThatFillsTheStoreIsAccepted) {
+    files::LTSSAV.flag = true;
+    files::LTSSAV.count = files::LTS_MAXVAL - 1;
+    open_env(fix("env_series.dat"));
+    input("2\n1\n");   // Jonswap; the first item (the only one with room) fills the store
+    call();
+    EXPECT_EQ(files::LTSSAV.count, files::LTS_MAXVAL);
+    EXPECT_EQ(files::LTSSAV.values[files::LTS_MAXVAL - 1], 2001.0f);
+    const std::string l = listing();
+    EXPECT_EQ(l.find("LTS: Too many values to be saved"), std::string::npos) << l;
+    EXPECT_NE(l.find("The store of saved values is full"), std::string::npos) << l;
+}
+
 TEST_F(Reaenv, NumericRecordOffersItsValues) {
     files::LTSSAV.flag = true;
     open_env(fix("env_series.dat"));
@@ -109,8 +124,39 @@ TEST_F(Reaenv, IncompleteNumericRecordCountsOnlyTheRecordsRead) {
     open_env(" 1 2 3 4 5 6 7 8 9 10 11 12\n 1 2 3 4 5 6\n");
     input("2\n2\n");
     call();
-    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(EXIT_ENVIRONMENT_FILE), "");
     EXPECT_TRUE(has(systest::read_file(dir_ / "DORVAK.LIS"), "       1 records read from file unit  15"));
+}
+
+// The end of the file is the normal end of a long-term simulation (exit code
+// 0); a file that cannot be read ends it with a failure code of its own and
+// one line on standard error.
+TEST_F(Reaenv, MalformedFilesEndWithTheirOwnCode) {
+    const std::string good = " 1 2 3 4 5 6 7 8 9 10 11 12\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"garbage record", good + "\x01\x02 garbage ###\n"},
+        {"text where a number belongs", good + " 1 2 3 4 5 6 7 x 9 10 11 12\n"},
+        {"value beyond the range of reals", good + " 1 2 3 4 5 6 7 1e39 9 10 11 12\n"},
+        {"record cut by the end of the file", good + " 1 2 3 4 5 6\n"},
+    };
+    std::string answers;
+    for (int k = 0; k < 20; ++k) answers += "2\n";  // the spectrum type of each numeric record
+    input(answers);
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        systest::reset_model();
+        plat::fio::close(LFU);
+        open_env(text);
+        call();
+        EXPECT_EXIT(call(), ::testing::ExitedWithCode(EXIT_ENVIRONMENT_FILE),
+                    "DORVAK: the environment file is malformed \\(exit code 8\\)");
+    }
+    systest::reset_model();
+    plat::fio::close(LFU);
+    open_env(good + "' a comment at the end\n\n   \n");
+    call();
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(EXIT_ENVIRONMENT_FILE, 8);
 }
 
 TEST_F(Reaenv, PositionRecords) {
@@ -163,7 +209,7 @@ TEST_F(Reaenv, PositionHeaderNotFound) {
     std::string t = fix("env_position.dat");
     t.replace(t.find("Year, month, day, hour: 2001"), 4, "Yr  ");
     open_env(t);
-    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(EXIT_ENVIRONMENT_FILE), "");
     const auto l = systest::read_file(dir_ / "DORVAK.LIS");
     EXPECT_TRUE(has(l, "        *** ERROR in reading spectrum record No.    1")) << l;
     EXPECT_TRUE(has(l, "'Year' not found in input file")) << l;
@@ -173,7 +219,7 @@ TEST_F(Reaenv, PositionWithTooManyDirectionsIsRefused) {
     std::string dirs;
     for (int k = 0; k < 37; ++k) dirs += " " + std::to_string(10 * k);
     open_env("POSITION\nYear: 1 2 3 4\nWind dir: 0 10\n  fr / dir" + dirs + "\n");
-    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(EXIT_ENVIRONMENT_FILE), "");
     EXPECT_TRUE(has(systest::read_file(dir_ / "DORVAK.LIS"), "Number of directions on 'fr / dir' line: 37"));
 }
 
@@ -236,7 +282,7 @@ TEST_F(Reaenv, StormRecords) {
 
 TEST_F(Reaenv, StormRecordWithoutNumbersEndsInOrder) {
     open_env("STORM\n lon lat\n");
-    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(EXIT_ENVIRONMENT_FILE), "");
     EXPECT_TRUE(has(systest::read_file(dir_ / "DORVAK.LIS"), "Program terminated in routine ** REAENV **"));
 }
 

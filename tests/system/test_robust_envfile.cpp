@@ -3,8 +3,9 @@
 // the environment dialogue, numeric records of twelve numbers) and of the
 // POSITION and STORM layouts.  Each mutant is read record by record in a
 // child process.  The reader either returns after each record, or ends the
-// run itself with exit code 0 after its error lines (a long-term simulation
-// ends at the end of its file and at every read failure).  Either way it
+// run itself after its error lines: with exit code 0 at the end of its file
+// (the end of a long-term simulation), with EXIT_ENVIRONMENT_FILE at a read
+// failure of a malformed file.  Either way it
 // does so within seconds and without a sanitizer report; after every record
 // the counts of the environment areas are inside their tables, the values
 // put into them are numbers (not infinite) and the macro words are restored;
@@ -291,7 +292,7 @@ protected:
         std::ostringstream how;
         how << " (range check " << irck << ", batch " << ibatch << ", long-term store " << lts << ")";
         if (out.returned() && out.note == "read") return READ;
-        if (out.ended_with(0) && out.note == "refused") return REFUSED;
+        if ((out.ended_with(0) || out.ended_with(EXIT_ENVIRONMENT_FILE)) && out.note == "refused") return REFUSED;
         if (out.ended_with(dialogue::EXIT_INPUT_ENDED) && !out.note.starts_with("areas:")) return INPUT_ENDED;
         problem = how.str() + out.describe() + "\n  note: " + out.note;
         return FAULT;

@@ -113,7 +113,7 @@ TEST_F(Lts, StoreNeverGrowsPastItsRoom) {
     input("2\n1\n1\n0\n");
     int st = 0;
     files::LTS_PICK(values, texts, st);
-    EXPECT_EQ(st, -1);  // the second pick filled the store: the menu ends
+    EXPECT_EQ(st, 0);  // the second pick filled the store: the menu ends, the picks stored
     EXPECT_EQ(files::LTSSAV.count, files::LTS_MAXVAL);
     EXPECT_EQ(files::LTSSAV.values[1998], 20.0f);
     EXPECT_EQ(files::LTSSAV.values[1999], 10.0f);

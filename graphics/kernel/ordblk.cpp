@@ -1,0 +1,73 @@
+// The order block, the device dispatcher with its table of drivers, the
+// driver's view of the device options and the character-code table.
+#include "graphics/kernel/ordblk.hpp"
+
+#include <array>
+
+#include "graphics/kernel/drivers.hpp"
+#include "graphics/kernel/kstate.hpp"
+#include "platform/ftext.hpp"
+
+namespace graphics {
+namespace {
+
+void null_driver(int /*function*/) {}
+
+// Driver of each device type 1-62 (index 0 unused); nullptr = absent stub.
+std::array<DriverEntry, NDEVTYPES + 1> make_table() {
+    std::array<DriverEntry, NDEVTYPES + 1> t{};
+    t[1] = &STODRV;
+    t[2] = &null_driver;
+    t[9] = &CMFDRV;
+    return t;
+}
+std::array<DriverEntry, NDEVTYPES + 1> g_drivers = make_table();
+
+}  // namespace
+
+int order_char(const OrdblkArea& ob, int i) {
+    const std::int32_t w = ob.DATA(1 + (i + 1) / 2);
+    return (i % 2 == 1) ? (w >> 8) & 255 : w & 255;
+}
+
+int DEVREG(int device_type, DriverEntry entry) {
+    if (device_type < 1 || device_type > NDEVTYPES) return -1;
+    g_drivers[device_type] = entry;
+    if (device_type == 2 && entry == nullptr) g_drivers[2] = &null_driver;
+    return 0;
+}
+
+bool driver_present(int device_type) {
+    return device_type >= 1 && device_type <= NDEVTYPES && g_drivers[device_type] != nullptr;
+}
+
+void DEVDSP(int function) {
+    const int type = KSTATE.DEVTYPE;
+    if (type < 1 || type > NDEVTYPES) {
+        STODRV(function);
+        return;
+    }
+    if (DriverEntry d = g_drivers[type]) {
+        d(function);
+    } else {
+        absent_driver(stub_name(type), function);
+    }
+}
+
+void DRVOPT(std::span<std::int32_t> iopt, int ni, std::span<float> ropt, int nr, std::span<std::int32_t> tlen,
+            std::span<std::string> text, int nt) {
+    const int mi = std::min(ni, 20);
+    for (int k = 1; k <= mi; ++k) iopt[k - 1] = KOPT.IOPT(k);
+    const int mr = std::min(nr, 20);
+    for (int k = 1; k <= mr; ++k) ropt[k - 1] = KOPT.ROPT(k);
+    const int mt = std::min(nt, 10);
+    for (int k = 1; k <= mt; ++k) {
+        tlen[k - 1] = std::max(KOPT.TLEN(k), 0);
+        text[k - 1].assign(40, ' ');
+        plat::assign(text[k - 1], KOPT.TEXT[k - 1].view());
+    }
+}
+
+int CHRCOD(int k) { return (k >= 0 && k <= 127) ? k : 0; }
+
+}  // namespace graphics

@@ -1,0 +1,99 @@
+// Edge cases of the device and picture states: pictures ended by opening
+// another device, routines after the last device is released, a command
+// file that cannot be opened, and text measured by the device.
+#include <gtest/gtest.h>
+
+#include "graphics/kernel/devices.hpp"
+#include "graphics/kernel/input.hpp"
+#include "graphics/kernel/kstate.hpp"
+#include "graphics/kernel/output.hpp"
+#include "graphics/kernel/pictures.hpp"
+#include "tests/support/graphics_fixture.hpp"
+
+using namespace graphics;
+using namespace graphics_test;
+using ::testing::ExitedWithCode;
+
+using Edges = GraphicsTest;
+
+TEST_F(Edges, OpeningADeviceEndsThePictureOpenOnAnother) {
+    open_recorder();
+    BGNPIC(4);
+    NITDEV(1);
+    EXPECT_EQ(reports(), 1);
+    EXPECT_EQ(printed()[0], report_line("**DRAK ERROR", 7));
+    EXPECT_EQ(KSTATE.PICTURE, 0);
+    EXPECT_EQ(REC.orders().back(), (std::vector<std::int32_t>{10}));
+    int code = 0;
+    DATDNO(code);
+    EXPECT_EQ(code, 1);
+    SELDEV(REC_CODE);
+    DATDNO(code);
+    EXPECT_EQ(code, REC_CODE);
+}
+
+TEST_F(Edges, RoutineNeedingADeviceAfterTheLastWasReleasedEndsTheRun) {
+    auto released = [] {
+        open_recorder();
+        (void)RLSDEV(REC_CODE);
+        std::int32_t idata[1];
+        float rdata[1];
+        DATDEV(idata, 0, rdata, 0);
+    };
+    EXPECT_EXIT(released(), ExitedWithCode(1), "");
+}
+
+TEST_F(Edges, CommandFileThatCannotBeOpenedEndsTheOpen) {
+    auto bad = [] {
+        (void)DRAK();
+        (void)OPNPLF(8, "no-such-dir/cmd.dat");
+        NITDEV(8);
+    };
+    EXPECT_EXIT(bad(), ExitedWithCode(1), "");
+}
+
+TEST_F(Edges, DeviceMeasuresTextWhenItCanAndDeviceCharactersAreOn) {
+    // The recorder measures 0.5 NDC per string, whatever it holds.
+    REC = Recorder{};
+    (void)DEVREG(REC_TYPE, [](int f) {
+        recorder_driver(f);
+        if (f == DRV_REQ && (ORDBLK.ORDER & 63) == RQ_TEXTEXT) {
+            ORDBLK.set_inst_real(2, 0.5f);
+            ORDBLK.set_inst_real(3, 0.0f);
+        }
+    });
+    REC.mask = 256;
+    (void)DRAK();
+    NITDEV(REC_CODE);
+    const float w[4] = {0, 10, 0, 10};
+    WINDW(w);
+    BGNPIC(1);
+    SOFCHA(0);
+    float wmax = 0;
+    int nl = 0;
+    DATCXC("ABC*NDEFG", wmax, nl);
+    EXPECT_EQ(nl, 2);
+    EXPECT_FLOAT_EQ(wmax, 5.0f);   // 0.5 NDC = 5 window units
+    EXPECT_EQ(count_requests(RQ_TEXTEXT), 2);
+    // With stroke characters the kernel measures itself: 5 x 0.125.
+    SOFCHA(1);
+    DATCXC("ABCDE", wmax, nl);
+    EXPECT_FLOAT_EQ(wmax, 0.625f);
+    EXPECT_EQ(count_requests(RQ_TEXTEXT), 2);
+    (void)DEVREG(REC_TYPE, &recorder_driver);
+}
+
+TEST_F(Edges, EscapeRequestsCarryTheFunctionAndTheData) {
+    open_recorder();
+    std::int32_t idata[2] = {7, 9};
+    float rdata[1] = {2.5f};
+    WRITOL(801, idata, 2, rdata, 1);
+    ASSERT_EQ(REC.inst_log.size(), 2u);   // the escape, then the error status
+    EXPECT_EQ(REC.inst_log[0][0], 2049);
+    EXPECT_EQ(REC.inst_log[0][1], 2);
+    EXPECT_EQ(REC.inst_log[0][3], 1);
+    EXPECT_EQ(REC.log[0].words[0], 7);
+    EXPECT_EQ(REC.log[0].words[2], 1);   // the word after the integers
+    EXPECT_EQ(REC.log[0].request, RQ_ESCAPE);
+    EXPECT_EQ(REC.log[1].request, RQ_ERROR);
+}
