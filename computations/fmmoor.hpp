@@ -34,4 +34,12 @@ namespace computations {
 /// outside the tables, is reported and gives ISTAT -1.
 void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& ISTAT, std::span<float> TENS = {});
 
+/// A point (XP, YP) of a vessel (3 degrees of freedom) whose origin is at
+/// (XR, YR) with HEADING, against the anchor (XA, YA): the point in global
+/// axes (XG, YG), the horizontal DISTANCE from it to the anchor and the
+/// DIRECTION from it to the anchor (rad, 0 to 2 pi; 0 for a point on the
+/// anchor).
+void ANDIST(float PI, float XP, float YP, float XR, float YR, float HEADING, float XA, float YA, float& XG, float& YG,
+            float& DISTANCE, float& DIRECTION);
+
 }  // namespace computations

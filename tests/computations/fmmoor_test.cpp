@@ -337,4 +337,28 @@ TEST(Fmmoor, LineNumberOutsideTheTablesIsReported) {
     EXPECT_EQ(istat, -1);
 }
 
+TEST(Fmmoor, AnchorDistanceOfAVesselPoint) {
+    struct Case {
+        float xp, yp, xr, yr, h, xa, ya;
+    };
+    for (const Case c : {Case{10, 0, 0, 0, 1.5707964f, 0, 110}, Case{50, -20, 3, 4, 0.3f, 900, -700},
+                         Case{-80, 15, -10, 2, 3.5f, -1000, 50}}) {
+        float xg = 0, yg = 0, d = 0, a = 0;
+        computations::ANDIST(3.1415927f, c.xp, c.yp, c.xr, c.yr, c.h, c.xa, c.ya, xg, yg, d, a);
+        const double gx = c.xr + c.xp * std::cos(c.h) - c.yp * std::sin(c.h);
+        const double gy = c.yr + c.xp * std::sin(c.h) + c.yp * std::cos(c.h);
+        EXPECT_NEAR(xg, gx, 1e-4);
+        EXPECT_NEAR(yg, gy, 1e-4);
+        EXPECT_NEAR(d, std::hypot(c.xa - gx, c.ya - gy), 1e-3);
+        double dir = std::atan2(c.ya - gy, c.xa - gx);
+        if (dir < 0) dir += 2 * 3.141592653589793;
+        EXPECT_NEAR(a, dir, 1e-5);
+    }
+    // A point 10 m ahead of a vessel heading east sits at (0, 10): the anchor 100 m further east.
+    float xg, yg, d, a;
+    computations::ANDIST(3.1415927f, 10, 0, 0, 0, 1.5707964f, 0, 110, xg, yg, d, a);
+    EXPECT_NEAR(d, 100.0f, 1e-3f);
+    EXPECT_NEAR(a, 1.5707964f, 1e-5f);
+}
+
 }  // namespace
