@@ -8,7 +8,7 @@
 #include <array>
 #include <cmath>
 
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "linestatics/catenary/catenary.hpp"
@@ -16,6 +16,7 @@
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
 #include "system/rmoor.hpp"
+#include "system/model/run.hpp"
 
 #include <string>
 
@@ -43,7 +44,7 @@ void segment(int is, float len, float dia, float ea, float uwiw, float watfac, f
 void spread_mooring(int linpty) {
     MOORSYS = model::MoorsysArea{};
     model::MOORDIM = model::MoordimArea{};
-    environment::reset_environment_data();
+    model::reset();
     frame::ERRCLR();
     segment(1, 600.0f, 0.076f, 5.6e8f, 1100.0f, 0.87f, 2.4f, 1.15f, 30, 6.0e6f);   // bottom chain
     segment(2, 1000.0f, 0.088f, 7.0e8f, 350.0f, 0.80f, 1.2f, 0.008f, 20, 7.0e6f);  // wire
@@ -121,7 +122,7 @@ void BM_INIMOOR_Example(benchmark::State& state) {
     int ierr = 0;
     MOORSYS = model::MoorsysArea{};
     model::MOORDIM = model::MoordimArea{};
-    environment::reset_environment_data();
+    model::reset();
     sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
     plat::fio::close(10);
     if (ierr != 0) {

@@ -10,7 +10,7 @@
 //
 //     std::array<float, 6> f{};
 //     int istat = 0;
-//     computations::FMMOOR(pos, f, 6, istat, sysdef::MOORSYS.linrea.span_at(sysdef::MXLIN, 1, 2));
+//     computations::FMMOOR(pos, f, 6, istat, model::MOORSYS.linrea.span_at(model::MXLIN, 1, 2));
 //     if (istat < 0) ...                 // wrong number of degrees of freedom (reported)
 //     if (frame::ERRGET()) ...           // a line's look-up failed (reported by the look-up)
 #pragma once

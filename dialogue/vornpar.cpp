@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "dialogue/ask.hpp"
 #include "dialogue/detail.hpp"
 #include "dialogue/exitcodes.hpp"
 #include "dialogue/macro.hpp"
@@ -199,6 +200,7 @@ void reset_dialogue() {
     if (g_input_open) plat::fio::close(g_input_unit);
     p = VornparArea{};
     VORNMAC = VornmacArea{};
+    ASKW = AskWords{};
     g_iface = Iface::undecided;
     g_input_open = false;
     g_input_unit = -1;

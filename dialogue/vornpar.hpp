@@ -108,7 +108,7 @@ bool line_interface();
 
 /// Returns the library to its state at program start: every macro unit and
 /// the message file closed, the input file forgotten (it is opened again at
-/// the next read), counters cleared, VORNPAR and VORNMAC zeroed.  For drivers
+/// the next read), counters cleared, VORNPAR, VORNMAC and ASKW zeroed.  For drivers
 /// that run several dialogues in one process, such as tests.
 void reset_dialogue();
 

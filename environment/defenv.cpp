@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "dialogue/decode.hpp"
+#include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "platform/fmath.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/defenv_detail.hpp"
 #include "environment/windspec.hpp"
 #include "frame/dvkerr.hpp"
@@ -17,18 +19,18 @@
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "system/model/run.hpp"
 
 namespace environment {
 
 namespace fio = plat::fio;
 using detail::EnvDialogue;
-using detail::kDegRad;
-using detail::kRadDeg;
 
 namespace {
 
 // The caller's VORNPAR words 8, 11 and 12 of the last fed call.
 std::array<int, 3> g_caller{0, 0, 0};
+const bool g_caller_kept = model::keep_for_run(g_caller);
 
 std::string line(std::string_view fmt, std::string_view before, float v, std::string_view after) {
     return fio::format(fmt, before, v, after);
@@ -48,12 +50,12 @@ const char* wind_name(char code) {
 }
 
 void show_wind() {
-    const auto& w = WINDAT;
+    const auto& w = model::WINDAT;
     std::vector<std::string> l;
     l.push_back(std::string("WIND:  Spectrum type........... : ") + wind_name(w.WINSPC));
     l.push_back(line("(A,F7.2,A)", "       Mean speed ............. : ", w.WINSPD, " m/s"));
     l.push_back(line("(A,F7.1,A)", "       Heightion .............. : ", w.WINHGT, " m"));
-    l.push_back(line("(A,F7.2,A)", "       Direction .............. : ", w.WINDRN * kRadDeg, " deg."));
+    l.push_back(line("(A,F7.2,A)", "       Direction .............. : ", w.WINDRN * plat::fm::rad_to_deg_f, " deg."));
     if (w.WINSPC == 'D' || w.WINSPC == 'H') {
         l.push_back(line("(A,F7.0,A)", "       Scale length ........... : ", w.WINSCL, " m"));
         l.push_back(line("(A,F7.4,A)", "       Surface drag coefficient : ", w.WINCDR, ""));
@@ -64,7 +66,7 @@ void show_wind() {
 }
 
 bool wind_dialogue(EnvDialogue& d) {
-    auto& w = WINDAT;
+    auto& w = model::WINDAT;
     show_wind();
     // The spectrum code, asked until it is one of D, H, I (or N) and A.
     char dflt = w.WINSPC;
@@ -92,10 +94,10 @@ bool wind_dialogue(EnvDialogue& d) {
     d.ask("Mean wind speed (m/s)", 0.0f, 500.0f, w.WINSPD);
     const float hlow = w.WINSPC == 'I' ? 1.1f * ISOHMIN(w.WINSPD) : 0.1f;
     d.ask("Height (m)", hlow, 100000.0f, w.WINHGT);
-    float deg = w.WINDRN * kRadDeg;
+    float deg = w.WINDRN * plat::fm::rad_to_deg_f;
     d.ask("Wind direction (deg)", -360.0f, 360.0f, deg);
-    w.WINDRN = std::fmod(deg * kDegRad, 2.0f * detail::kPi);
-    const std::array<float, 8> v{w.WINSPD, w.WINHGT, w.WINDRN * kRadDeg, 0, 0, 0, 0, 0};
+    w.WINDRN = std::fmod(deg * plat::fm::deg_to_rad_f, 2.0f * plat::fm::pi_f);
+    const std::array<float, 8> v{w.WINSPD, w.WINHGT, w.WINDRN * plat::fm::rad_to_deg_f, 0, 0, 0, 0, 0};
     if (!d.group(v, {"MEAN WIND SPEED", "REF HEIGHT", "WIND DIR"})) return false;
     if (w.WINSPC == 'D' || w.WINSPC == 'H') {
         d.ask("Scale length (m)", 1.0f, 100000.0f, w.WINSCL);
@@ -109,13 +111,13 @@ bool wind_dialogue(EnvDialogue& d) {
 // ------------------------------------------------------------ current
 
 bool current_dialogue(EnvDialogue& d) {
-    auto& c = CURDAT;
+    auto& c = model::CURDAT;
     const std::vector<std::string> now{line("(A,F7.2,A)", "CURRENT    Speed     :", c.CURSPD, " m/s"),
-                                       line("(A,F7.2,A)", "           Direction :", c.CURDRN * kRadDeg, " deg.")};
+                                       line("(A,F7.2,A)", "           Direction :", c.CURDRN * plat::fm::rad_to_deg_f, " deg.")};
     dialogue::WRTEXT(1, 1, 2, now);
     d.ask("Current speed (m/s)", 0.0f, 10.0f, c.CURSPD);
-    float deg = c.CURDRN * kRadDeg;
-    if (d.ask("Current direction (deg)", -360.0f, 360.0f, deg) == 0) c.CURDRN = deg * kDegRad;
+    float deg = c.CURDRN * plat::fm::rad_to_deg_f;
+    if (d.ask("Current direction (deg)", -360.0f, 360.0f, deg) == 0) c.CURDRN = deg * plat::fm::deg_to_rad_f;
 
     const std::vector<std::string> help{"Data used to calc. current forces on mooring lines (char. and profile)",
                                         "NLCUR = 0 : No current ",
@@ -123,11 +125,11 @@ bool current_dialogue(EnvDialogue& d) {
                                         "      > 1 : Current may vary in depth and direction"};
     dialogue::WRTEXT(1, 1, 4, help);
     int nl = c.NLCUR;
-    d.ask("Number of current depths, NLCUR: ", 0.0f, static_cast<float>(MXCUR), nl);
-    nl = std::clamp(nl, 0, MXCUR);  // the range check may be switched off
+    d.ask("Number of current depths, NLCUR: ", 0.0f, static_cast<float>(model::MXCUR), nl);
+    nl = std::clamp(nl, 0, model::MXCUR);  // the range check may be switched off
     c.ICURCH = nl != c.NLCUR ? 1 : 0;
     c.NLCUR = nl;
-    const std::array<float, 8> v{c.CURSPD, c.CURDRN * kRadDeg, 0, 0, 0, 0, 0, 0};
+    const std::array<float, 8> v{c.CURSPD, c.CURDRN * plat::fm::rad_to_deg_f, 0, 0, 0, 0, 0, 0};
     if (!d.group(v, {"CURRENT SPEED", "CURRENT DIR"})) return false;
     if (c.NLCUR == 0) return true;
 
@@ -154,19 +156,19 @@ bool current_dialogue(EnvDialogue& d) {
     const std::vector<std::string> names{"Depth for current specification (m)", "Current velocity comp. (m/s)",
                                          "Direction of current (deg)"};
     for (int i = 1; i <= c.NLCUR; ++i) {
-        std::array<float, 3> val{c.ZLEV(i), c.CURVEL(i), c.CURDIR(i) * kRadDeg};
+        std::array<float, 3> val{c.ZLEV(i), c.CURVEL(i), c.CURDIR(i) * plat::fm::rad_to_deg_f};
         if (i > 1 && c.ZLEV(i) <= c.ZLEV(i - 1)) {
-            val = {c.ZLEV(i - 1) + (c.NLCUR == 2 ? 1000.0f : 100.0f), c.CURVEL(i - 1), c.CURDIR(i - 1) * kRadDeg};
+            val = {c.ZLEV(i - 1) + (c.NLCUR == 2 ? 1000.0f : 100.0f), c.CURVEL(i - 1), c.CURDIR(i - 1) * plat::fm::rad_to_deg_f};
         }
         const float zlow = i == 1 ? 0.0f : c.ZLEV(i - 1);
         const std::array<float, 6> range{zlow, 1.0e8f, 0.0f, 1.0e8f, -360.0f, 360.0f};
         const std::string title = fio::format("(A,I2)", "ZLEV, CURVEL, CURDIR at depth ", i);
         int st = 0;
-        dialogue::PARIN(d.ifile, d.iresu, d.iaux, title, names, range, val, st);
+        dialogue::PARIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, title, names, range, val, st);
         if (st == 0) d.ivalid = 0;
         c.ZLEV(i) = val[0];
         c.CURVEL(i) = val[1];
-        c.CURDIR(i) = val[2] * kDegRad;
+        c.CURDIR(i) = val[2] * plat::fm::deg_to_rad_f;
     }
     return true;
 }
@@ -178,22 +180,19 @@ bool current_dialogue(EnvDialogue& d) {
 namespace detail {
 
 int EnvDialogue::ask(std::string_view prompt, float lo, float hi, float& value) {
-    int st = 0;
-    dialogue::PARIN(ifile, iresu, iaux, prompt, lo, hi, value, st);
+    const int st = dialogue::ask(prompt, lo, hi, value);
     if (st == 0) ivalid = 0;
     return st;
 }
 
 int EnvDialogue::ask(std::string_view prompt, float lo, float hi, int& value) {
-    int st = 0;
-    dialogue::PARIN(ifile, iresu, iaux, prompt, lo, hi, value, st);
+    const int st = dialogue::ask(prompt, lo, hi, value);
     if (st == 0) ivalid = 0;
     return st;
 }
 
 int EnvDialogue::ask_text(std::string_view prompt, std::string& value) {
-    int st = 0;
-    dialogue::PARIN(ifile, iresu, iaux, prompt, value, st);
+    const int st = dialogue::ask_text(prompt, value);
     if (st == 0) ivalid = 0;
     return st;
 }
@@ -253,7 +252,7 @@ void DEFENV(int& ivalid, std::span<const int, 4> ifeed) {
                                             "  (90 deg. towards East)"};
         dialogue::WRTEXT(2, 0, 5, head);
         int isel = 0, st = 0;
-        dialogue::MENU(d.ifile, d.iresu, d.iaux, "DEFINE/MODIFY ENVIRONMENT", 4, opts, dialogue::MENU_RETURN, isel, st);
+        dialogue::MENU(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, "DEFINE/MODIFY ENVIRONMENT", 4, opts, dialogue::MENU_RETURN, isel, st);
         // A choice that failed in batch mode gives up the dialogue rather than
         // running one whose answers would be taken from the wrong lines.
         if (isel == 0 || isel < 0 || st < 0) return;
@@ -268,9 +267,5 @@ void DEFENV(int& ivalid, std::span<const int, 4> ifeed) {
     }
 }
 
-void reset_defenv() {
-    g_caller = {0, 0, 0};
-    detail::reset_wave_defaults();
-}
 
 }  // namespace environment

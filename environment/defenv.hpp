@@ -6,7 +6,7 @@
 // own:
 //
 //     int four[4] = {0, 0, 0, 0};
-//     environment::DEFENV(sysdef::SYSSTA(sysdef::SS_STATIC_VALID), four);
+//     environment::DEFENV(model::SYSSTA(model::SS_STATIC_VALID), four);
 //     int feed[4] = {1, dialogue::VORNGET(8), dialogue::VORNGET(11), dialogue::VORNGET(12)};
 //     environment::DEFENV(ivalid, feed);
 #pragma once
@@ -28,8 +28,5 @@ void DEFENV(int& ivalid, std::span<const int, 4> ifeed);
 void MACFEED();
 /// Restores VORNPAR words 8, 11 and 12 to the saved caller values.
 void MACBACK();
-
-/// Forgets the saved caller words and the remembered wave defaults.
-void reset_defenv();
 
 }  // namespace environment

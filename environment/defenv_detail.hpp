@@ -6,17 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fmath.hpp"
+
 namespace environment::detail {
 
 /// The state of one DEFENV call and its question conventions.
 struct EnvDialogue {
     int& ivalid;
     bool fed = false;
-    int ifile = 0, iresu = 0;
-    int iaux[2] = {0, 0};
 
-    /// One real / integer / text question with its bounds and present value;
-    /// a new value (status 0) clears IVALID.  Returns the status.
+    /// One real / integer / text question (the dialogue's one-call forms)
+    /// with its bounds and present value; a new value (status 0) clears
+    /// IVALID.  Returns the status.
     int ask(std::string_view prompt, float lo, float hi, float& value);
     int ask(std::string_view prompt, float lo, float hi, int& value);
     int ask_text(std::string_view prompt, std::string& value);
@@ -28,15 +29,7 @@ struct EnvDialogue {
     bool group(std::span<const float> values, const std::vector<std::string>& texts);
 };
 
-/// Radians in one degree and degrees in one radian, single precision.
-inline constexpr float kPi = 3.1415927f;
-inline constexpr float kDegRad = kPi / 180.0f;
-inline constexpr float kRadDeg = 180.0f / kPi;
-
 /// The wave and swell dialogues; false when DEFENV must return.
 bool wave_dialogue(EnvDialogue& d);
 bool swell_dialogue(EnvDialogue& d);
-/// Forgets the remembered wave defaults.
-void reset_wave_defaults();
-
 }  // namespace environment::detail

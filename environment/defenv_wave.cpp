@@ -7,6 +7,7 @@
 
 #include "dialogue/decode.hpp"
 #include "dialogue/questions.hpp"
+#include "dialogue/ask.hpp"
 #include "dialogue/rasciin.hpp"
 #include "environment/defenv_detail.hpp"
 #include "environment/spectra.hpp"
@@ -15,7 +16,9 @@
 #include "frame/prtcom.hpp"
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
+#include "system/model/run.hpp"
 
 namespace environment::detail {
 
@@ -30,6 +33,7 @@ struct WaveDefaults {
     float dir2 = 0.0f;                               // Ochi-Hubble direction 2, rad
 };
 WaveDefaults g_def;
+const bool g_def_kept = model::keep_for_run(g_def);
 
 constexpr int kSpecUnit = 17;      // unit of the numerical spectrum file
 constexpr int kInRows = 501, kInCols = 26;
@@ -44,7 +48,7 @@ void show_wave(const SeaState& s) {
     std::vector<std::string> l;
     const auto& p = s.p;
     auto hs = [&] { l.push_back(value_line("HS    = ", p[0], "F7.2", " m   (Significant wave height)")); };
-    auto dir = [&] { l.push_back(value_line("DIR   = ", s.dir * kRadDeg, "F7.2", " deg")); };
+    auto dir = [&] { l.push_back(value_line("DIR   = ", s.dir * plat::fm::rad_to_deg_f, "F7.2", " deg")); };
     switch (s.type) {
         case SPEC_PM1:
             l = {"WAVE    : PM-1 (One-parameter Pierson-Moskowitz spectrum)", ""};
@@ -83,11 +87,11 @@ void show_wave(const SeaState& s) {
             l.push_back(value_line("HS1     = ", p[0], "F6.2", " m   (Significant wave height 1)"));
             l.push_back(value_line("TP1     = ", p[1], "F6.2", " s   (Peak period 1)"));
             l.push_back(value_line("LAMBDA1 = ", p[2], "F6.2", "     (Peakedness 1)"));
-            l.push_back(value_line("DIR1    = ", s.dir * kRadDeg, "F6.2", " deg (Propagation direction 1)"));
+            l.push_back(value_line("DIR1    = ", s.dir * plat::fm::rad_to_deg_f, "F6.2", " deg (Propagation direction 1)"));
             l.push_back(value_line("HS2     = ", p[3], "F6.2", " m   (Significant wave height 2)"));
             l.push_back(value_line("TP2     = ", p[4], "F6.2", " s   (Peak period 2)"));
             l.push_back(value_line("LAMBDA2 = ", p[5], "F6.2", "     (Peakedness 2)"));
-            l.push_back(value_line("DIR2    = ", p[6] * kRadDeg, "F6.2", " deg (Propagation direction 2)"));
+            l.push_back(value_line("DIR2    = ", p[6] * plat::fm::rad_to_deg_f, "F6.2", " deg (Propagation direction 2)"));
             break;
         default:
             l = {fio::format("(A,I0)", "WAVE    : Unknown spectrum type ", s.type), ""};
@@ -134,7 +138,7 @@ void numerical_spectrum(EnvDialogue& d) {
     const int scr = frame::UNITNO(5), rep = frame::UNITNO(7);
     std::string name = plat::pad("numspe.dat", 80);
     int st = 0;
-    dialogue::TEXTIN(d.ifile, d.iresu, d.iaux, "File containing wave spectrum", 1, 80, name, st);
+    dialogue::TEXTIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, "File containing wave spectrum", 1, 80, name, st);
     int n = 50, len = 0;
     dialogue::VORNBLK(name, n, len);
     std::string file = name.substr(0, static_cast<std::size_t>(std::max(len, 0)));
@@ -154,12 +158,12 @@ void numerical_spectrum(EnvDialogue& d) {
     int nsamp = 0, nskip = 0, ncol = 0, nrow = 0, ierr = 0;
     float samp = 0.0f;
     dialogue::RASCIIN(-2, 1, kSpecUnit, file, kInRows, kInCols, 0, nsamp, nskip, in.all(), ncol, nrow, samp, 1,
-                      d.ifile, scr, rep, ierr);
+                      dialogue::ASKW.ifile, scr, rep, ierr);
     if (ierr >= 0) {
         const int nser = ncol;
         nsamp = nrow;
         dialogue::RASCIIN(2, 1, kSpecUnit, file, kInRows, kInCols, nser, nsamp, nskip, in.all(), ncol, nrow, samp,
-                          1, d.ifile, scr, rep, ierr);
+                          1, dialogue::ASKW.ifile, scr, rep, ierr);
     }
     if (ierr < 0) {
         spectrum_error(file);
@@ -175,12 +179,12 @@ void numerical_spectrum(EnvDialogue& d) {
     }
     // The integer part of the flag, taken without converting a huge value to int.
     const bool hertz = std::trunc(in(1, 1)) == 2.0f;
-    const float f = hertz ? 2.0f * kPi : 1.0f;
+    const float f = hertz ? 2.0f * plat::fm::pi_f : 1.0f;
     for (int i = 2; i <= nsamp; ++i) {
         in(i, 1) *= f;
         for (int j = 2; j <= nd + 1; ++j) in(i, j) /= f;
     }
-    for (int j = 2; j <= nd + 1; ++j) in(1, j) *= kDegRad;
+    for (int j = 2; j <= nd + 1; ++j) in(1, j) *= plat::fm::deg_to_rad_f;
     for (int i = 3; i <= nsamp; ++i) {
         if (!(in(i, 1) > in(i - 1, 1))) {
             spectrum_error(file, "The frequencies are not increasing");
@@ -232,7 +236,7 @@ void numerical_spectrum(EnvDialogue& d) {
 // where it is formed.
 float jonswap_alpha(float hs, float tp, float gamma) {
     if (hs >= 0.01f && !(tp >= 0.01f)) return 0.0f;
-    const float wp = hs >= 0.01f ? 2.0f * kPi / tp : 1.2566371f;
+    const float wp = hs >= 0.01f ? 2.0f * plat::fm::pi_f / tp : 1.2566371f;
     return JONALF(hs, wp, gamma);
 }
 
@@ -304,22 +308,22 @@ bool wave_dialogue(EnvDialogue& d) {
             d.ask_until("Peak period 1 (s)", 0.0f, 100.0f, p[1]);
             p[2] = g_def.lambda1;
             d.ask_until("Peakedness parameter Lambda 1", 0.0f, 100.0f, p[2]);
-            float deg = s.dir * kRadDeg;
-            if (d.ask("Direction 1 (deg)", -360.0f, 360.0f, deg) == 0) s.dir = deg * kDegRad;
+            float deg = s.dir * plat::fm::rad_to_deg_f;
+            if (d.ask("Direction 1 (deg)", -360.0f, 360.0f, deg) == 0) s.dir = deg * plat::fm::deg_to_rad_f;
             p[3] = g_def.hs2;
             d.ask_until("Significant wave height 2 (m)", 0.0f, 100.0f, p[3]);
             p[4] = g_def.tp2;
             d.ask_until("Peak period 2 (s)", 0.0f, 100.0f, p[4]);
             p[5] = 6.0f;
             d.ask("Peakedness parameter Lambda 2", 0.0f, 100.0f, p[5]);
-            float deg2 = g_def.dir2 * kRadDeg;
+            float deg2 = g_def.dir2 * plat::fm::rad_to_deg_f;
             p[6] = g_def.dir2;
-            if (d.ask("Direction 2 (deg)", -360.0f, 360.0f, deg2) == 0) p[6] = deg2 * kDegRad;
+            if (d.ask("Direction 2 (deg)", -360.0f, 360.0f, deg2) == 0) p[6] = deg2 * plat::fm::deg_to_rad_f;
             g_def.lambda1 = p[2];
             g_def.hs2 = p[3];
             g_def.tp2 = p[4];
             g_def.dir2 = p[6];
-            v = {p[0], p[1], p[2], s.dir * kRadDeg, p[3], p[4], p[5], p[6] * kRadDeg};
+            v = {p[0], p[1], p[2], s.dir * plat::fm::rad_to_deg_f, p[3], p[4], p[5], p[6] * plat::fm::rad_to_deg_f};
             items = {"SIGNIFICANT WAVE 1", "PEAK PERIOD 1", "LAMBDA 1", "WAVE DIR 1",
                      "SIGNIFICANT WAVE 2", "PEAK PERIOD 2", "LAMBDA 2", "WAVE DIR 2"};
             break;
@@ -334,8 +338,8 @@ bool wave_dialogue(EnvDialogue& d) {
 
     // V5: the direction (Ochi-Hubble has asked its own).
     if (type != SPEC_OH) {
-        float deg = s.dir * kRadDeg;
-        if (d.ask_until("Wave direction (deg)", -360.0f, 360.0f, deg) == 0) s.dir = deg * kDegRad;
+        float deg = s.dir * plat::fm::rad_to_deg_f;
+        if (d.ask_until("Wave direction (deg)", -360.0f, 360.0f, deg) == 0) s.dir = deg * plat::fm::deg_to_rad_f;
     }
     // V6: the spreading.
     const std::vector<std::string> sc{fio::format("(A,I2,A)", "Short-crested representation (COS^", s.n, ")"),
@@ -345,7 +349,7 @@ bool wave_dialogue(EnvDialogue& d) {
     // V7: the sea state with the swell as it was.
     s.type = type;
     set_sea_state(s);
-    const std::array<float, 8> g{s.dir * kRadDeg, static_cast<float>(s.n), 0, 0, 0, 0, 0, 0};
+    const std::array<float, 8> g{s.dir * plat::fm::rad_to_deg_f, static_cast<float>(s.n), 0, 0, 0, 0, 0, 0};
     return d.group(g, {"WAVE DIRECTION", "SHORT-CRESTED PARAMETER"});
 }
 
@@ -355,7 +359,7 @@ bool swell_dialogue(EnvDialogue& d) {
                                      value_line("HSS   = ", s.hss, "F7.2", " m   (Swell height)"),
                                      value_line("TPS   = ", s.tps, "F7.2", " s   (Peak period)"),
                                      value_line("SIGS  = ", s.sigs, "F6.2", " s   (Standard deviation of TPS)"),
-                                     value_line("DIR   = ", s.sdir * kRadDeg, "F7.2", " deg ")};
+                                     value_line("DIR   = ", s.sdir * plat::fm::rad_to_deg_f, "F7.2", " deg ")};
     dialogue::WRTEXT(1, 1, 6, l);
     d.ask("Significant swell height (m)", 0.0f, 100.0f, s.hss);
     d.ask("Peak period of swell (s)", 0.0f, 100.0f, s.tps);
@@ -363,13 +367,12 @@ bool swell_dialogue(EnvDialogue& d) {
     // peak period) is refused where the spectrum is formed.
     s.sigs = 0.1f * s.tps;
     d.ask("Standard dev. in period (s)", 0.0f, 10.0f, s.sigs);
-    float deg = s.sdir * kRadDeg;
-    if (d.ask("Swell direction (deg)", -360.0f, 360.0f, deg) == 0) s.sdir = deg * kDegRad;
+    float deg = s.sdir * plat::fm::rad_to_deg_f;
+    if (d.ask("Swell direction (deg)", -360.0f, 360.0f, deg) == 0) s.sdir = deg * plat::fm::deg_to_rad_f;
     set_sea_state(s);
-    const std::array<float, 8> v{s.hss, s.tps, s.sigs, s.sdir * kRadDeg, 0, 0, 0, 0};
+    const std::array<float, 8> v{s.hss, s.tps, s.sigs, s.sdir * plat::fm::rad_to_deg_f, 0, 0, 0, 0};
     return d.group(v, {"SIGN SWELL HEIGHT", "SWELL PEAK PERIOD", "STANDARD DEVIATION IN PERIOD", "SWELL DIRECTION"});
 }
 
-void reset_wave_defaults() { g_def = WaveDefaults{}; }
 
 }  // namespace environment::detail

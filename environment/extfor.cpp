@@ -15,6 +15,7 @@
 #include "frame/files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/syssta.hpp"
 
 namespace environment {
@@ -23,9 +24,6 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 2.0f * kPi;
-constexpr float kDeg = 0.017453292f;  // radians in one degree
 
 enum Source { WIND = 0, WAVE, CURRENT, FIXED, TOTAL, THRUST };
 
@@ -88,8 +86,8 @@ public:
         empty();
         text("Tot. horizontal");
         fio::write(u_, "(9X,A,F10.1,A,A,F6.1,A)", "External Forces  :", r_.fh / 1000.0f, " kN  ",
-                   "Dir. rel. vessel : ", r_.thv / kDeg, " deg");
-        fio::write(u_, "(9X,A,A,F6.1,A)", "-------------------------------  ", "Dir. rel. north  : ", r_.thn / kDeg,
+                   "Dir. rel. vessel : ", r_.thv / plat::fm::deg_to_rad_f, " deg");
+        fio::write(u_, "(9X,A,A,F6.1,A)", "-------------------------------  ", "Dir. rel. north  : ", r_.thn / plat::fm::deg_to_rad_f,
                    " deg");
         empty();
     }
@@ -97,9 +95,9 @@ public:
         text("Tot. horizontal");
         if (r_.th != 0.0f) {
             fio::write(u_, "(9X,A,F10.1,A,A,F6.1,A)", "ATA + man. thrust:", r_.th / 1000.0f, " kN  ",
-                       "Dir. rel. vessel : ", r_.tthv / kDeg, " deg");
+                       "Dir. rel. vessel : ", r_.tthv / plat::fm::deg_to_rad_f, " deg");
             fio::write(u_, "(9X,A,A,F6.1,A)", "-------------------------------  ", "Dir. rel. north  : ",
-                       r_.tthn / kDeg, " deg");
+                       r_.tthn / plat::fm::deg_to_rad_f, " deg");
         } else {
             fio::write(u_, "(9X,A,F10.1,A)", "ATA + man. thrust:", 0.0f, " kN  Dir. rel. vessel :    -    deg");
             text("-------------------------------  Dir. rel. north  :    -    deg");
@@ -259,19 +257,19 @@ void EXTFOR(std::span<const float> state, std::span<const float, 3> refpnt, std:
     ExtforReport r;
     r.n = ndof;
     r.fh = std::sqrt(tot[0] * tot[0] + tot[1] * tot[1]);
-    r.thv = frame::DIRANG(kPi, tot[1], tot[0]);
-    r.thn = std::fmod(psi + r.thv + kTwoPi, kTwoPi);
+    r.thv = frame::DIRANG(plat::fm::pi_f, tot[1], tot[0]);
+    r.thn = std::fmod(psi + r.thv + plat::fm::two_pi_f, plat::fm::two_pi_f);
 
     FMTHRU(state, zero, thrust, msgunit, istat);
     if (istat < 0) return;
     r.th = std::sqrt(thrust[0] * thrust[0] + thrust[1] * thrust[1]);
     if (r.th > 10.0f) {
-        r.tthv = frame::DIRANG(kPi, thrust[1], thrust[0]);
+        r.tthv = frame::DIRANG(plat::fm::pi_f, thrust[1], thrust[0]);
     } else {
         r.th = 0.0f;
         r.tthv = 0.0f;
     }
-    r.tthn = std::fmod(r.tthv + psi + kTwoPi, kTwoPi);
+    r.tthn = std::fmod(r.tthv + psi + plat::fm::two_pi_f, plat::fm::two_pi_f);
 
     // Records of six components about the origin, then about the reference point.
     const std::vector<float>* src[6] = {&wind, &drift, &current, &fixed, &tot, &thrust};
@@ -315,7 +313,7 @@ void EXTFOR(std::span<const float> state, std::span<const float, 3> refpnt, std:
         const auto& o = r.origin;
         values = {o[WIND][0] / 1000.0f, o[WIND][1] / 1000.0f, o[WIND][2] / 1000.0f, o[WAVE][0] / 1000.0f,
                   o[WAVE][1] / 1000.0f, o[WAVE][2] / 1000.0f, o[CURRENT][0] / 1000.0f, o[CURRENT][1] / 1000.0f,
-                  o[CURRENT][2] / 1000.0f, r.fh / 1000.0f, r.thn / kDeg, o[TOTAL][2] / 1000.0f};
+                  o[CURRENT][2] / 1000.0f, r.fh / 1000.0f, r.thn / plat::fm::deg_to_rad_f, o[TOTAL][2] / 1000.0f};
         values.resize(24, 0.0f);
         texts = {"Wind force surge, kN", "Wind force sway,  kN", "Wind force yaw,  kNm",
                  "Wave drift surge, kN", "Wave drift sway,  kN", "Wave drift yaw,  kNm",

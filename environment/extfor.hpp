@@ -4,7 +4,7 @@
 // store.
 //
 //     std::array<float, 3> tot;
-//     environment::EXTFOR(state, sysdef::REFPNT.x, tot, frame::UNITNO.unit_list());
+//     environment::EXTFOR(state, model::REFPNT.x, tot, frame::UNITNO.unit_list());
 #pragma once
 
 #include <array>

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <vector>
 
-#include "environment/curdat.hpp"
+#include "platform/fmath.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/forces.hpp"
 #include "environment/wafor.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 
 namespace environment {
 
 namespace {
-constexpr float kTwoPi = 2.0f * 3.1415927f;
 
 // Copies the first n values of SRC into DST (as many as it holds).
 void put(std::span<float> dst, const std::vector<float>& src) {
@@ -35,7 +35,7 @@ void FMENV(std::span<float> total, std::span<float> drift, std::span<float> wind
     const float psi = state.back();
     const std::vector<float> zero(n, 0.0f);
     std::vector<float> fd(n, 0.0f), fc(n, 0.0f), fw(n, 0.0f), ff(n, 0.0f);
-    const auto& vd = frame::VESSEL_DAT;
+    const auto& vd = model::VESSEL_DAT;
 
     // Wave drift.
     if (vd.cwad_present == 1) {
@@ -48,7 +48,7 @@ void FMENV(std::span<float> total, std::span<float> drift, std::span<float> wind
         }
         if (sea.rows() >= 2) {
             int st = 0;
-            WAFOR(fd, zero, psi, CURDAT.CURSPD, CURDAT.CURDRN, sea, vd.cwad_dir, vd.cwad_fre, vd.cwad, vd.wddc,
+            WAFOR(fd, zero, psi, model::CURDAT.CURSPD, model::CURDAT.CURDRN, sea, vd.cwad_dir, vd.cwad_fre, vd.cwad, vd.wddc,
                   vd.wdd_present, vd.curwdf, vd.icurwd, iunit, st);
             put(drift, fd);
             if (st < 0) {
@@ -59,16 +59,16 @@ void FMENV(std::span<float> total, std::span<float> drift, std::span<float> wind
     }
 
     // Current: the water velocity in vessel axes.
-    const float b = CURDAT.CURDRN - psi;
-    const std::array<float, 2> uc{CURDAT.CURSPD * std::cos(b), CURDAT.CURSPD * std::sin(b)};
+    const float b = model::CURDAT.CURDRN - psi;
+    const std::array<float, 2> uc{model::CURDAT.CURSPD * std::cos(b), model::CURDAT.CURSPD * std::sin(b)};
     FMCURR(fc, uc, zero);
     put(current, fc);
 
     // Wind at the relative direction, in 0..2 pi.
-    float alpha = WINDAT.WINDRN - psi;
-    if (alpha < 0.0f) alpha += kTwoPi;
-    alpha = std::fmod(alpha, kTwoPi);
-    FMWIND(fw, WINDAT, alpha);
+    float alpha = model::WINDAT.WINDRN - psi;
+    if (alpha < 0.0f) alpha += plat::fm::two_pi_f;
+    alpha = std::fmod(alpha, plat::fm::two_pi_f);
+    FMWIND(fw, model::WINDAT, alpha);
     put(wind, fw);
 
     // Fixed force: fetching it clears the application error flag, which is

@@ -7,14 +7,16 @@
 
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/syssta.hpp"
 #include "system/model/thrdat.hpp"
+#include "system/model/run.hpp"
 
 namespace environment {
 
 namespace {
-constexpr float kPi = 3.1415927f;
 ThrusterAllocation g_alloc;
+const bool g_alloc_kept = model::keep_for_run(g_alloc);
 }  // namespace
 
 void set_thruster_allocation(ThrusterAllocation alloc) { g_alloc = std::move(alloc); }
@@ -39,7 +41,7 @@ void DPFOR(std::span<const float, 3> pos, std::span<const float, 3> vel, std::sp
            std::span<const float, 3> f0, std::span<float, 3> f) {
     const float ex = ref[0] - pos[0];
     const float ey = ref[1] - pos[1];
-    const float e3 = frame::PIPI(kPi, ref[2] - pos[2]);
+    const float e3 = frame::PIPI(plat::fm::pi_f, ref[2] - pos[2]);
     float xr, yr;
     frame::ROTATE(ex, ey, pos[2], xr, yr);
     const std::array<float, 3> e{xr - vref[0], yr - vref[1], e3};

@@ -7,14 +7,14 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
-#include "frame/vessel_dat.hpp"
+#include "platform/fmath.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "system/model/fixforce.hpp"
 
 namespace environment {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 
 // Coefficients of a (direction, component) table at the direction THETA:
 // linear between the neighbouring listed directions, the end directions'
@@ -38,14 +38,14 @@ float at(std::span<const float> v, int k) { return k <= static_cast<int>(v.size(
 
 void FMCURR(std::span<float> force, std::span<const float, 2> uc, std::span<const float> vel) {
     std::fill(force.begin(), force.end(), 0.0f);
-    const auto& vd = frame::VESSEL_DAT;
+    const auto& vd = model::VESSEL_DAT;
     if (vd.ccur_present == 0) return;
     const int n = static_cast<int>(force.size());
 
     const float ur = uc[0] - at(vel, 1);
     const float vr = uc[1] - at(vel, 2);
     const float s = std::sqrt(ur * ur + vr * vr);
-    const float theta = frame::DIRANG(kPi, vr, ur);
+    const float theta = frame::DIRANG(plat::fm::pi_f, vr, ur);
     const std::vector<float> cq = coefficients(vd.ccurq, vd.ccurq_dir, theta, n);
     const std::vector<float> cl = coefficients(vd.ccurl, vd.ccurl_dir, theta, n);
     for (int k = 0; k < n; ++k) force[static_cast<std::size_t>(k)] = (cq[static_cast<std::size_t>(k)] * s + cl[static_cast<std::size_t>(k)]) * s;
@@ -92,9 +92,9 @@ void FMCURR(std::span<float> force, std::span<const float, 2> uc, std::span<cons
     }
 }
 
-void FMWIND(std::span<float> force, const WindatArea& windat, float alpha) {
+void FMWIND(std::span<float> force, const model::WindatArea& windat, float alpha) {
     std::fill(force.begin(), force.end(), 0.0f);
-    const auto& vd = frame::VESSEL_DAT;
+    const auto& vd = model::VESSEL_DAT;
     if (vd.cwin_present == 0) return;
     const float theta = frame::ANG2PI(alpha);
     const std::vector<float> cw = coefficients(vd.cwin, vd.cwin_dir, theta, static_cast<int>(force.size()));

@@ -15,7 +15,7 @@
 #include <array>
 #include <span>
 
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 
 namespace environment {
 
@@ -33,7 +33,7 @@ void FMCURR(std::span<float> force, std::span<const float, 2> uc, std::span<cons
 /// interpolated at the relative wind direction ALPHA (rad, brought into
 /// 0..2 pi; end values outside the list).  Zero when no wind coefficients are
 /// present.
-void FMWIND(std::span<float> force, const WindatArea& windat, float alpha);
+void FMWIND(std::span<float> force, const model::WindatArea& windat, float alpha);
 
 /// The fixed external force (get_fixedforce) in vessel axes at the vessel
 /// STATE (3: x, y, heading; 6: x, y, z, roll, pitch, heading).  n = 6: the
@@ -52,7 +52,7 @@ void FORPNT(std::span<const float, 6> f, int n, std::span<const float> points, s
 inline void CURFOR(std::span<float> force, std::span<const float, 2> uc, std::span<const float> vel) {
     FMCURR(force, uc, vel);
 }
-inline void WINFOR(std::span<float> force, const WindatArea& windat, float alpha) { FMWIND(force, windat, alpha); }
+inline void WINFOR(std::span<float> force, const model::WindatArea& windat, float alpha) { FMWIND(force, windat, alpha); }
 inline void FIXFOR(std::span<float> force, std::span<const float> state) { FMFIX(force, state); }
 inline void FMREFP(std::span<const float, 6> f, int n, std::span<const float> points, std::span<float> results) {
     FORPNT(f, n, points, results);

@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "dialogue/questions.hpp"
-#include "environment/curdat.hpp"
+#include "platform/fmath.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
@@ -15,9 +16,8 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float kDegPerRad = 180.0f / 3.1415927f;
 
-float deg(float rad) { return rad * kDegPerRad; }
+float deg(float rad) { return rad * plat::fm::rad_to_deg_f; }
 
 class Printout {
 public:
@@ -62,7 +62,7 @@ void heading(const Printout& p) {
 }
 
 void wind(const Printout& p) {
-    const auto& w = WINDAT;
+    const auto& w = model::WINDAT;
     if (w.WINSPD <= 0.0f) {
         p.framed("NO WIND");
         return;
@@ -91,7 +91,7 @@ void wind(const Printout& p) {
 }
 
 void current(const Printout& p) {
-    const auto& c = CURDAT;
+    const auto& c = model::CURDAT;
     if (c.CURSPD > 0.0f) {
         p.empty();
         p.text("CURRENT ACTING ON VESSEL");
@@ -116,7 +116,7 @@ void current(const Printout& p) {
         p.text24("           (m)      (m/s)       north (deg)");
         p.empty();
         // The profile table holds MXCUR levels: a larger count prints what is there.
-        const int n = nl < MXCUR ? nl : MXCUR;
+        const int n = nl < model::MXCUR ? nl : model::MXCUR;
         for (int k = 1; k <= n; ++k)
             p.row("(26X,I2,7X,F7.2,2X,F6.3,6X,F7.2)", k, c.ZLEV(k), c.CURVEL(k), deg(c.CURDIR(k)));
     }

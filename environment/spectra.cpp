@@ -8,6 +8,7 @@
 #include "frame/numutil.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
+#include "system/model/run.hpp"
 
 namespace environment {
 
@@ -15,14 +16,12 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kFourPi = 12.566371f;  // upper limit of every frequency grid
-constexpr float kRadDeg = 180.0f / kPi;
 constexpr int kSeaRows = 200;          // frequencies of a parametric wind sea
 constexpr int kSpread = 11;            // directions of a short-crested wind sea
 
 float g_gamjon = 0.0f;  // the last result of GAMJON
+const bool g_gamjon_kept = model::keep_for_run(g_gamjon);
 
 // Coefficients c1..c26 of the power series 1/Gamma(x) = sum c_k x^k.
 constexpr double kInvGamma[26] = {
@@ -75,8 +74,8 @@ void print_parameters(int unit, int itype, const std::array<float, 7>& p, float 
         case 6:
             fio::write(unit, "(/,5X,A,/,5X,A,F6.2,A,5X,A,F6.2,A,5X,A,F6.2,5X,A,F6.1,A,/,5X,A,F6.2,A,5X,A,F6.2,A,5X,A,F6.2,5X,A,F6.1,A,/)",
                        "Ochi-Hubble spectrum", "Hs1 =", p[0], " m", "Tp1 =", p[1], " s", "Lambda1 =", p[2],
-                       "Dir1 =", dir * kRadDeg, " deg", "Hs2 =", p[3], " m", "Tp2 =", p[4], " s", "Lambda2 =",
-                       p[5], "Dir2 =", p[6] * kRadDeg, " deg");
+                       "Dir1 =", dir * plat::fm::rad_to_deg_f, " deg", "Hs2 =", p[3], " m", "Tp2 =", p[4], " s", "Lambda2 =",
+                       p[5], "Dir2 =", p[6] * plat::fm::rad_to_deg_f, " deg");
             break;
         default:
             break;
@@ -128,7 +127,7 @@ double GAMMA_D(double x) {
         return 1.0 / sum;
     }
     const double x2 = x * x, x3 = x2 * x, x4 = x3 * x;
-    return std::sqrt(2.0 * 3.141592653589793) * std::pow(x, x - 0.5) * std::exp(-x) *
+    return std::sqrt(plat::fm::two_pi) * std::pow(x, x - 0.5) * std::exp(-x) *
            (1.0 + 1.0 / (12.0 * x) + 1.0 / (288.0 * x2) - 139.0 / (51840.0 * x3) - 571.0 / (2488320.0 * x4));
 }
 
@@ -149,7 +148,7 @@ void OHSPEC(std::span<const float> w, float hs1, float tp1, float rl1, float hs2
     // a / r^4 either: near the peak a / r^4 is about lambda, so a fixed cut would wipe out a peaked sea;
     // only values below the single-precision range are taken as 0.
     auto component = [&](float hs, float tp, float rl, std::span<float> s) {
-        const double wp = 2.0 * 3.141592653589793 / tp;
+        const double wp = plat::fm::two_pi / tp;
         const double a = (4.0 * rl + 1.0) / 4.0;
         const double lnc = std::log(static_cast<double>(hs) * hs) + rl * std::log(a) - std::log(4.0 * wp) -
                            std::log(GAMMA_D(rl));
@@ -186,20 +185,20 @@ void DPSPEC(float g, int iunit, int n, float w0, float dw, std::span<float> s, f
         const float r = 0.6f + 0.4f * std::exp(-(eu / 0.3f) * (eu / 0.3f));
         h1 = r * hs;
         t1 = tp;
-        g1 = 35.0f * std::pow(kTwoPi * hs / (g * tpf * tpf), 0.857142866f) * (1.0f + 6.0f * eu);
+        g1 = 35.0f * std::pow(plat::fm::two_pi_f * hs / (g * tpf * tpf), 0.857142866f) * (1.0f + 6.0f * eu);
         h2 = hs * std::sqrt(1.0f - r * r);
         t2 = 6.6f * std::cbrt(h2);
     } else {
         const float r = 0.7f + 0.3f * std::exp(-(el / 0.5f) * (el / 0.5f));
         h1 = r * hs;
         t1 = tp;
-        g1 = 35.0f * std::pow(kTwoPi * h1 / (g * tp * tp), 0.857142866f);
+        g1 = 35.0f * std::pow(plat::fm::two_pi_f * h1 / (g * tp * tp), 0.857142866f);
         h2 = hs * std::sqrt(1.0f - r * r);
         t2 = tpf + 2.0f;
     }
     const float ag = g1 > 1.0f ? (1.0f + 1.1f * std::pow(std::log(g1), 1.19f)) / g1 : 1.0f / g1;
-    const float a1 = 3.26f * (h1 * h1 * t1 / 16.0f) * ag / kTwoPi;
-    const float w1 = kTwoPi / t1;
+    const float a1 = 3.26f * (h1 * h1 * t1 / 16.0f) * ag / plat::fm::two_pi_f;
+    const float w1 = plat::fm::two_pi_f / t1;
     for (int i = 0; i < n; ++i) {
         const float om = w0 + static_cast<float>(i) * dw;
         float v = 0.0f;
@@ -213,8 +212,8 @@ void DPSPEC(float g, int iunit, int n, float w0, float dw, std::span<float> s, f
         s[static_cast<std::size_t>(i)] = v;
     }
     if (t2 >= 1.0e-12f) {
-        const float a2 = 3.26f * (h2 * h2 * t2 / 16.0f) / kTwoPi;
-        const float w2 = kTwoPi / t2;
+        const float a2 = 3.26f * (h2 * h2 * t2 / 16.0f) / plat::fm::two_pi_f;
+        const float w2 = plat::fm::two_pi_f / t2;
         for (int i = 0; i < n; ++i) {
             const float om = w0 + static_cast<float>(i) * dw;
             if (om <= 0.0f) continue;
@@ -231,10 +230,10 @@ void DIRFAC(int ikind, std::array<float, 2> par, int nd, std::span<float> dirs, 
     (void)iunit;
     nd = std::min({nd, static_cast<int>(dirs.size()), static_cast<int>(wgt.size())});
     if (nd < 1) return;
-    const float dth = kPi / static_cast<float>(nd + 1);
+    const float dth = plat::fm::pi_f / static_cast<float>(nd + 1);
     float sum = 0.0f;
     for (int i = 1; i <= nd; ++i) {
-        const float phi = -0.5f * kPi + static_cast<float>(i) * dth;
+        const float phi = -0.5f * plat::fm::pi_f + static_cast<float>(i) * dth;
         dirs[static_cast<std::size_t>(i - 1)] = par[0] + phi;
         const float w = std::pow(std::fabs(std::cos(phi)), par[1]);
         wgt[static_cast<std::size_t>(i - 1)] = w;
@@ -273,7 +272,7 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
             case 2:
                 period = itype == 1 ? 5.0f * std::sqrt(hs) / 1.408f : p[1];
                 if (hs < 0.01f || period < 0.01f) period = 5.0f;
-                wp = kTwoPi / (1.408f * period);
+                wp = plat::fm::two_pi_f / (1.408f * period);
                 break;
             case 3:
                 if (hs >= 0.01f && !(p[1] >= 0.01f)) {
@@ -283,18 +282,18 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
                     nf = 0;  // no table: no frequency row, no direction
                     return;
                 }
-                wp = hs < 0.01f ? 1.2566371f : kTwoPi / p[1];
+                wp = hs < 0.01f ? 1.2566371f : plat::fm::two_pi_f / p[1];
                 p[6] = JONALF(hs, wp, p[3]);
                 break;
             case 5:
                 period = p[1];
                 if (hs < 0.01f || period < 0.01f) period = 5.0f;
-                wp = kTwoPi / period;
+                wp = plat::fm::two_pi_f / period;
                 break;
             case 6: {
                 if (q[0] < 0.01f || q[1] < 0.01f) q[1] = 5.0f;
                 if (q[3] < 0.01f || q[4] < 0.01f) q[4] = 5.0f;
-                wp = std::max(kTwoPi / q[1], kTwoPi / q[4]);
+                wp = std::max(plat::fm::two_pi_f / q[1], plat::fm::two_pi_f / q[4]);
                 break;
             }
             default:
@@ -394,8 +393,8 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
         nd = nsea;
         return;
     }
-    const float ws = kTwoPi / t;
-    const float sigma = kPi * (1.0f / (t - sd) - 1.0f / (t + sd));
+    const float ws = plat::fm::two_pi_f / t;
+    const float sigma = plat::fm::pi_f * (1.0f / (t - sd) - 1.0f / (t + sd));
     int ns;
     if (iwind == 0) {
         dw = sigma / 10.0f;
@@ -433,6 +432,5 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
     }
 }
 
-void reset_spectra() { g_gamjon = 0.0f; }
 
 }  // namespace environment

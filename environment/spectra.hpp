@@ -79,7 +79,4 @@ void DPSPEC(float g, int iunit, int n, float w0, float dw, std::span<float> s, f
 void DIRFAC(int ikind, std::array<float, 2> par, int nd, std::span<float> dirs, std::span<float> wgt, int inorm,
             int itest, int iunit);
 
-/// Forgets the remembered value of GAMJON (tests and a fresh start).
-void reset_spectra();
-
 }  // namespace environment

@@ -5,13 +5,16 @@
 
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
+#include "system/model/run.hpp"
 
 namespace environment {
 
 namespace {
 
 SeaState g_sea;
+const bool g_sea_kept = model::keep_for_run(g_sea);
 int g_count = 0;
+const bool g_count_kept = model::keep_for_run(g_count);
 
 const float g_zero = 0.0f;
 
@@ -107,12 +110,5 @@ void SET_WAVESPECTRUM(const plat::Array2<float>& t) {
     SET_WAVESPECTRUM(WaveTable(t, static_cast<int>(t.extent(1)) - 1, static_cast<int>(t.extent(2)) - 1));
 }
 
-void reset_wave_parameters() {
-    g_sea = SeaState{};
-    g_count = 0;
-    SPECTAB.tab.fill(0.0f);
-    SPECTAB.NF = 0;
-    SPECTAB.ND = 0;
-}
 
 }  // namespace environment

@@ -27,6 +27,7 @@
 #include <span>
 
 #include "platform/farray.hpp"
+#include "system/model/run.hpp"
 
 namespace environment {
 
@@ -125,6 +126,7 @@ struct SpectabArea {
     WaveTable view() const { return WaveTable(tab, NF, ND); }
 };
 inline SpectabArea SPECTAB;
+inline const bool SPECTAB_kept = model::keep_for_run(SPECTAB);
 
 /// Stores the numerical spectrum T (row 0 the directions, column 0 the
 /// frequencies, the densities inside) in SPECTAB and sets the type to NUM.
@@ -135,8 +137,5 @@ inline SpectabArea SPECTAB;
 void SET_WAVESPECTRUM(const WaveTable& t);
 /// The whole array T (its extents give NF + 1 and ND + 1).
 void SET_WAVESPECTRUM(const plat::Array2<float>& t);
-
-/// Restores the sea state, the change count and SPECTAB to program start.
-void reset_wave_parameters();
 
 }  // namespace environment

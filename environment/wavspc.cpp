@@ -7,6 +7,8 @@
 #include "environment/spectra.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
+#include "system/model/run.hpp"
 
 namespace environment {
 
@@ -20,6 +22,7 @@ struct Built {
     int status = 0;      // status word given to SPEC
 };
 Built g_built;
+const bool g_built_kept = model::keep_for_run(g_built);
 
 // The spectrum in blocks of at most 6 direction columns.
 void print_spectrum(int unit, const WaveTable& t) {
@@ -43,7 +46,7 @@ void print_spectrum(int unit, const WaveTable& t) {
         for (const int& j : nums) cols.out(j);
         fio::write_items(fio::Ctl{.unit = unit}, f, cols.items());
         std::vector<float> degs;
-        for (int j = j0; j <= j1; ++j) degs.push_back(t.dir(j) * 180.0f / 3.1415927f);
+        for (int j = j0; j <= j1; ++j) degs.push_back(t.dir(j) * 180.0f / plat::fm::pi_f);
         fio::write(unit, "(A,6F11.2)", "     Freq.", degs);
         fio::write(unit, "*", " ");
         for (int i = 1; i <= t.nf(); ++i) {
@@ -78,7 +81,5 @@ WaveTable WAVSPC() {
 }
 
 int wave_spectrum_status() { return g_built.status < 0 ? g_built.status : 0; }
-
-void reset_wavspc() { g_built = Built{}; }
 
 }  // namespace environment

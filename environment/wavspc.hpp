@@ -22,7 +22,4 @@ WaveTable WAVSPC();
 /// what was formed before the refusal), else 0.
 [[nodiscard]] int wave_spectrum_status();
 
-/// Forgets the last rebuild (tests and a fresh start).
-void reset_wavspc();
-
 }  // namespace environment

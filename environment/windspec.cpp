@@ -1,4 +1,6 @@
 #include "environment/windspec.hpp"
+#include "platform/fmath.hpp"
+#include "system/model/run.hpp"
 
 #include <cmath>
 
@@ -6,13 +8,12 @@ namespace environment {
 
 namespace {
 
-constexpr float kTwoPi = 2.0f * 3.1415927f;
-
 // The last profile inversion of ISOSPEC.
 struct IsoCache {
     float u = -999.0f, z = -999.0f, u0 = 0.0f;
 };
 IsoCache g_iso;
+const bool g_iso_kept = model::keep_for_run(g_iso);
 
 // The 10 m one-hour speed U0 with U = U0 (1 + C ln(Z/10)), C = 0.0573 sqrt(1 + 0.15 U0).
 float iso_u10(float u, float z) {
@@ -50,34 +51,34 @@ float APISPEC(float omega, float u, float z, float a) {
     if (u <= 0.0f) return 0.0f;
     const float sigma = 0.15f * u * std::pow(z / 20.0f, z <= 20.0f ? -0.125f : -0.275f);
     const float fp = a * u / z;
-    const float f = omega / kTwoPi;
-    return sigma * sigma / (fp * std::pow(1.0f + 1.5f * f / fp, 5.0f / 3.0f)) / kTwoPi;
+    const float f = omega / plat::fm::two_pi_f;
+    return sigma * sigma / (fp * std::pow(1.0f + 1.5f * f / fp, 5.0f / 3.0f)) / plat::fm::two_pi_f;
 }
 
 float ISOSPEC(float omega, float u, float z) {
     if (u <= 0.0f) return 0.0f;
     const float u0 = iso_u10(u, z);
-    float f = omega / kTwoPi;
+    float f = omega / plat::fm::two_pi_f;
     if (f > 0.5f) return 0.0f;
     if (f < 0.00166666671f) f = 0.00166666671f;
     const float ft = 172.0f * f * std::pow(z / 10.0f, 2.0f / 3.0f) * std::pow(u0 / 10.0f, -0.75f);
     return 320.0f * (u0 / 10.0f) * (u0 / 10.0f) * std::pow(z / 10.0f, 0.45f) /
-           std::pow(1.0f + std::pow(ft, 0.468f), 3.56125355f) / kTwoPi;
+           std::pow(1.0f + std::pow(ft, 0.468f), 3.56125355f) / plat::fm::two_pi_f;
 }
 
 float HARSPEC(float omega, float u, float& z, float kappa, float l) {
     if (z <= 0.0f) z = 0.001f;
     if (u <= 0.0f) return 0.0f;
     const float u10 = u * std::pow(10.0f / z, 0.125f);
-    const float ft = omega / kTwoPi * l / u10;
-    return 4.0f * kappa * l * u10 / std::pow(2.0f + ft * ft, 5.0f / 6.0f) / kTwoPi;
+    const float ft = omega / plat::fm::two_pi_f * l / u10;
+    return 4.0f * kappa * l * u10 / std::pow(2.0f + ft * ft, 5.0f / 6.0f) / plat::fm::two_pi_f;
 }
 
 float DAVSPEC(float omega, float u, float z, float kappa, float l) {
     if (u <= 0.0f) return 0.0f;
     const float u10 = u * std::pow(10.0f / z, 0.125f);
-    const float ft = omega / kTwoPi * l / u10;
-    return 4.0f * kappa * l * u10 * ft / std::pow(1.0f + ft * ft, 4.0f / 3.0f) / kTwoPi;
+    const float ft = omega / plat::fm::two_pi_f * l / u10;
+    return 4.0f * kappa * l * u10 * ft / std::pow(1.0f + ft * ft, 4.0f / 3.0f) / plat::fm::two_pi_f;
 }
 
 float ISOHMIN(float u) {
@@ -89,6 +90,5 @@ float ISOHMIN(float u) {
     return x > 0.0f ? 10.0f * std::exp(-std::sqrt(x) / 0.0573f) : 0.0f;
 }
 
-void reset_windspec() { g_iso = IsoCache{}; }
 
 }  // namespace environment

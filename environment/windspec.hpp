@@ -26,7 +26,4 @@ float ISOHMIN(float u);
 /// The same height under its other name.
 inline float ISOZMIN(float u) { return ISOHMIN(u); }
 
-/// Forgets the profile inversion kept by ISOSPEC.
-void reset_windspec();
-
 }  // namespace environment

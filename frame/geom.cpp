@@ -7,8 +7,6 @@
 
 namespace frame {
 namespace {
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
 }  // namespace
 
 // ------------------------------------------------------------ angles
@@ -26,15 +24,15 @@ float ARCTAN(float y, float x) {
 }
 
 float ANGPI(float a) {
-    float r = std::fmod(a, kTwoPi);
-    if (r > kPi) r -= kTwoPi;
-    if (r < -kPi) r += kTwoPi;
+    float r = std::fmod(a, plat::fm::two_pi_f);
+    if (r > plat::fm::pi_f) r -= plat::fm::two_pi_f;
+    if (r < -plat::fm::pi_f) r += plat::fm::two_pi_f;
     return r;
 }
 
 float ANG2PI(float a) {
-    if (std::fabs(a) > kPi) a = ANGPI(a);
-    if (a < 0.0f) a += kTwoPi;
+    if (std::fabs(a) > plat::fm::pi_f) a = ANGPI(a);
+    if (a < 0.0f) a += plat::fm::two_pi_f;
     return a;
 }
 
@@ -45,11 +43,11 @@ float PIPI(float pi, float a) {
     return r - static_cast<float>(n) * t;
 }
 
-float DEGRAD(float d) { return d * 0.017453292f; }
+float DEGRAD(float d) { return d * plat::fm::deg_to_rad_f; }
 
 float complex_phase(std::complex<float> z) {
     if (std::fabs(z.imag()) < 1.1754944E-37f) return 0.0f;
-    return std::atan2(z.imag(), z.real()) * 180.0f / kPi;
+    return std::atan2(z.imag(), z.real()) * 180.0f / plat::fm::pi_f;
 }
 
 // ------------------------------------------------------------ rotations

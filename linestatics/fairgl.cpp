@@ -6,6 +6,7 @@
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/moorsys.hpp"
 
 namespace linestatics {
@@ -30,7 +31,7 @@ void FAIRGL(const std::array<float, 3>& FL, std::span<const float> POS, const st
     }
     const float dx = ANC[0] - f[0], dy = ANC[1] - f[1];
     XHOR = std::sqrt(dx * dx + dy * dy);
-    DIR = frame::DIRANG(3.1415927f, dy, dx);
+    DIR = frame::DIRANG(plat::fm::pi_f, dy, dx);
     ZL = ANC[2] - fdepth;
     ISTAT = 0;
 }

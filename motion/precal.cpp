@@ -8,7 +8,8 @@
 #include "frame/files.hpp"
 #include "frame/geom.hpp"
 #include "frame/prtcom.hpp"
-#include "frame/vessel_dat.hpp"
+#include "platform/fmath.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "platform/fio.hpp"
 #include "system/model/syssta.hpp"
@@ -19,8 +20,6 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kDegPerRad = 57.295776f;
 constexpr int kMotions = 6;
 
 // Writes "wfmtran.out" afresh (an existing file is kept as .bak).  The file
@@ -44,7 +43,7 @@ void write_file(int iscr) {
 }  // namespace
 
 void write_transfer_functions(int iunit) {
-    const auto& v = frame::VESSEL_DAT;
+    const auto& v = model::VESSEL_DAT;
     fio::write(iunit, "*", "");
     fio::write(iunit, "*", " ============= Wave-to-motion transfer functions (WAMIT form) ============");
     fio::write(iunit, "*", "");
@@ -60,9 +59,9 @@ void write_transfer_functions(int iunit) {
         const long f0 = v.wfm.lbound(1), d0 = v.wfm.lbound(2), m0 = v.wfm.lbound(3);
         const long g0 = v.wfm_fre.lbound(1), h0 = v.wfm_dir.lbound(1);
         for (long i = nf - 1; i >= 0; --i) {
-            const float period = kTwoPi / v.wfm_fre(g0 + i);
+            const float period = plat::fm::two_pi_f / v.wfm_fre(g0 + i);
             for (long j = 0; j < nd; ++j) {
-                const float dir = v.wfm_dir(h0 + j) * kDegPerRad;
+                const float dir = v.wfm_dir(h0 + j) * plat::fm::rad_to_deg_f;
                 for (long k = 0; k < nm; ++k) {
                     const auto z = v.wfm(f0 + i, d0 + j, m0 + k);
                     fio::write(iunit, "(2F8.2,I5,4E14.5)", period, dir, static_cast<int>(k + 1),
@@ -82,7 +81,7 @@ void PRECAL(float watdep, std::span<const float, 6> pos, int iswitch, int& istat
 
     // A pending pre-calculation cannot be carried out: the request stays
     // pending, nothing below is done, and the hand-over fails.
-    if (frame::VESSEL_DAT.iprecal == 1) {
+    if (model::VESSEL_DAT.iprecal == 1) {
         fio::write(iscr, "(1X,A)", "Transfer-function pre-calculation (WAMADM) is not in this build");
         istat = -1;
         return;

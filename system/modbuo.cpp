@@ -11,7 +11,7 @@
 
 namespace sysdef {
 
-using namespace dlg;
+using namespace dialogue;
 
 void IBCHCK(int ibuoy, int ncha, std::span<const int> linpty, std::span<const int> nseg, std::span<const int> iseg1,
             std::span<int> icompu, int ni, const plat::Array2<int>& segint, int nsegus) {

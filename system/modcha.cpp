@@ -13,7 +13,7 @@
 namespace sysdef {
 
 namespace fio = plat::fio;
-using namespace dlg;
+using namespace dialogue;
 
 namespace {
 
@@ -265,7 +265,7 @@ void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, 
         int nsel = 0, ist = 0;
         REAMIC(mxcha, std::clamp(ncha, 0, mxcha), std::max(mxcha, 1), 0, nsel, sel, "Copy TO OLD characteristic", iunit,
                ist);
-        if (ist < 0 && dlg::batch()) return ist;
+        if (ist < 0 && dialogue::batch()) return ist;
         if (nsel < 1) return 0;
         const std::vector<int> targets(sel.begin(), sel.begin() + nsel);
         int src = 0;
@@ -273,7 +273,7 @@ void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, 
             wr(0, 0, {"Select ONE line characteristic to copy FROM"});
             int n1 = 0;
             REAMIC(mxcha, ncha, 1, 1, n1, sel, "Copy FROM characteristic", iunit, ist);
-            if (ist < 0 && dlg::batch()) return ist;
+            if (ist < 0 && dialogue::batch()) return ist;
             if (n1 < 1 || !valid(sel[0])) return 0;
             src = sel[0];
         } else {
@@ -499,7 +499,7 @@ void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, 
         int nsel = 0;
         REAMIC(mxcha, ncha, std::max(ncha, 1), 1, nsel, sel, item == 12 ? "Line char acteristic" : "Line characteristic",
                iunit, ist);
-        if (ist < 0 && dlg::batch()) {
+        if (ist < 0 && dialogue::batch()) {
             istat = ist;
             return;
         }

@@ -20,6 +20,7 @@
 
 #include "platform/farray.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 
 namespace sysdef {
 
@@ -34,6 +35,7 @@ struct DirtabArea {
     plat::Array1<int> stored{model::MXCHA};   ///< 1: the characteristic's table is held here
 };
 inline DirtabArea DIRTAB;
+inline const bool DIRTAB_kept = model::keep_for_run(DIRTAB);
 
 /// Takes the table of every directly given characteristic 1..NCHA from the
 /// lowest-numbered line of the list ILINE(1..NLIN) that uses it and holds

@@ -9,45 +9,26 @@
 #include "frame/numutil.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
+#include "system/model/moorsys.hpp"
 #include "system/reamil.hpp"
 
 namespace sysdef {
 
 namespace fio = plat::fio;
-using namespace dlg;
+using namespace dialogue;
 
 namespace {
 
-/// The per-line items by name, on the arrays handed in.
-struct LineData {
-    plat::Array2<int>& li;
-    plat::Array2<float>& lr;
-    int& lichar(int il) { return li(il, 1); }
-    int& inilin(int il) { return li(il, 2); }
-    int& iwirun(int il) { return li(il, 3); }
-    int& intact(int il) { return li(il, 4); }
-    int& iniflg(int il) { return li(il, 5); }
-    int& lcflag(int il) { return li(il, 6); }
-    float& alfa(int il) { return lr(il, 1); }
-    float& tens(int il) { return lr(il, 2); }
-    float& xhor(int il) { return lr(il, 4); }
-    float& tpx1(int il) { return lr(il, 7); }
-    float& tpx2(int il) { return lr(il, 8); }
-    float& x1ganc(int il) { return lr(il, 9); }
-    float& x2ganc(int il) { return lr(il, 10); }
-    float& xwinch(int il) { return lr(il, 11); }
-    float& brklin(int il) { return lr(il, 12); }
-};
 
 constexpr const char* kBroken = "  BROKEN ";
 
 /// One row of a listing: a candidate with its values, or a line with a notice.
-std::string value_row(LineData& d, int il, std::initializer_list<float> v) {
+std::string value_row(model::LineItems& d, int il, std::initializer_list<float> v) {
     fio::List l;
     for (const float& x : v) l.out(x);
     return fmt("(5X,I3)", il) + (d.intact(il) == 0 ? kBroken : "         ") + fio::format("(2F11.2)", l);
 }
-std::string notice_row(LineData& d, int il, std::string notice) {
+std::string notice_row(model::LineItems& d, int il, std::string notice) {
     if (d.intact(il) == 0) plat::set_sub(notice, 1, 9, kBroken);
     return fmt("(5X,I3)", il) + notice;
 }
@@ -59,7 +40,7 @@ void MODLIN(int& moorsw, int mxlin, int mxcha, int& nlin, std::span<int> iline, 
             plat::Array2<float>& linrea, std::span<int> isel, std::span<int> icand, std::span<float> rwork, float pi,
             float vhead, std::span<const int> units, int& istat) {
     istat = 0;
-    LineData d{linint, linrea};
+    model::LineItems d{linint, linrea};
     const int iunit = units.size() >= 2 ? units[1] : 6;
     const float raddeg = 180.0f / pi;
     // Line numbers never reach beyond the arrays handed in.

@@ -4,14 +4,16 @@
 // iniflg, and one that invalidates its characteristic tables clears lcflag.
 //
 //     int ist = 0;
-//     sysdef::MODLIN(SYSSTA(7), MOORDIM.mxlin(), MOORDIM.mxcha(), MOORING_PTRS.nlin, MOORSYS.iline.all(),
+//     sysdef::MODLIN(SYSSTA(model::SS_MOORING), MOORDIM.mxlin(), MOORDIM.mxcha(), MOORING_PTRS.nlin, MOORSYS.iline.all(),
 //                     MOORSYS.linint, MOORSYS.linrea, iwork.subspan(0, 100), iwork.subspan(100, 100),
-//                     rwork, 3.14159265f, pos[5], units, ist);
+//                     rwork, plat::fm::pi_f, pos[5], units, ist);
 #pragma once
 
 #include <span>
 
 #include "platform/farray.hpp"
+#include "platform/fmath.hpp"
+#include "system/model/run.hpp"
 
 namespace sysdef {
 
@@ -22,6 +24,7 @@ struct ModlinArea {
     float lastdir = 0.0f;   ///< direction used last in the fairlead placement (rad)
 };
 inline ModlinArea MODLIN_STATE;
+inline const bool MODLIN_STATE_kept = model::keep_for_run(MODLIN_STATE);
 
 /// MOORSW: the mooring-present switch, set on return to 1 when a line is
 /// defined, else 0.  MXLIN, MXCHA: the limits of line and characteristic

@@ -10,7 +10,7 @@
 namespace sysdef {
 
 namespace fio = plat::fio;
-using namespace dlg;
+using namespace dialogue;
 
 namespace {
 

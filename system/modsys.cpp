@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "environment/curdat.hpp"
+#include "platform/fmath.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
@@ -25,11 +26,12 @@
 #include "system/rechck.hpp"
 #include "system/statpar.hpp"
 #include "system/wddmod.hpp"
+#include "system/model/run.hpp"
 
 namespace sysdef {
 
 namespace fio = plat::fio;
-using namespace dlg;
+using namespace dialogue;
 
 namespace {
 
@@ -37,6 +39,7 @@ namespace {
 /// available": the prompt is shown once "ATA system has not been defined"
 /// has been written in the run.
 int g_ipromp = 0;
+const bool g_ipromp_kept = model::keep_for_run(g_ipromp);
 
 int unit_at(std::span<const int> units, int k, int fallback) {
     return units.size() >= static_cast<std::size_t>(k) ? units[static_cast<std::size_t>(k - 1)] : fallback;
@@ -49,7 +52,7 @@ int thrusters(std::span<float> rwork, std::span<const int> units) {
     int ist = 0;
     auto& t = model::THRDAT;
     MODTHR(model::MXTHR_READ, t.nthr, t.ttpx1.all(), t.ttpx2.all(), t.tforce.all(), t.tdir.all(), t.ftmax.all(),
-           t.ithrty.all(), t.ithrdp.all(), model::SYSSTA(model::SS_ATA), frame::PRTCOM.thrtyp, rwork, units, RADDEG, ist);
+           t.ithrty.all(), t.ithrdp.all(), model::SYSSTA(model::SS_ATA), frame::PRTCOM.thrtyp, rwork, units, plat::fm::rad_to_deg_f, ist);
     model::ATADAT.ataswi = model::SYSSTA(model::SS_ATA);
     if (t.nthr > 0) model::SYSSTA(model::SS_THRUSTERS) = 1;
     if (t.nthr == 0) model::SYSSTA(model::SS_THRUSTERS) = 0;
@@ -119,13 +122,13 @@ int reset_vessel_position(std::span<float, 6> pos) {
         if (ist < 0) return ist;
         pos[static_cast<std::size_t>(k)] = v;
     }
-    float h = pos[5] * RADDEG;
+    float h = pos[5] * plat::fm::rad_to_deg_f;
     // The heading offered within the question's range.
     while (h < -180.0f) h += 360.0f;
     while (h > 360.0f) h -= 360.0f;
     if ((ist = ask("Vessel heading rel. north. (deg)", -180.0f, 360.0f, h)) < 0) return ist;
     model::SYSSTA(model::SS_STATIC_VALID) = 0;
-    pos[5] = h / RADDEG;
+    pos[5] = h / plat::fm::rad_to_deg_f;
     pos[3] = 0.0f;
     pos[4] = 0.0f;
     auto& ms = model::MOORSYS;
@@ -256,12 +259,12 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
                     break;
                 case 2:
                     MODLIN(model::SYSSTA(model::SS_MOORING), md.mxlin(), md.mxcha(), model::MOORING_PTRS.nlin, ms.iline.all(), ms.linint,
-                           ms.linrea, iw1, iw2, rwork, PI, pos[5], units, ist);
+                           ms.linrea, iw1, iw2, rwork, plat::fm::pi_f, pos[5], units, ist);
                     md.nlin() = model::MOORING_PTRS.nlin;
                     break;
                 case 3:
                     MODCHA(ms, model::MOORING_PTRS.nlin, md.ncha(), md.mxcha(), md.mxpoch(), md.mxlev(), md.mxseg(),
-                           md.mxsegc(), md.nsegus(), md.mxelem(), md.mxbuoy(), PI, units, ist);
+                           md.mxsegc(), md.nsegus(), md.mxelem(), md.mxbuoy(), plat::fm::pi_f, units, ist);
                     break;
                 case 4:
                     MODBUO(md.mxbuoy(), md.nbuoy(), model::NBUOTI, model::NBUORE, ms.buoint, ms.buorea, md.ncha(),
@@ -293,7 +296,7 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
                 case 8: {
                     auto& a = model::ATADAT;
                     MODATA(std::span<float, 9>(a.atastf.data(), 9), std::span<float, 9>(a.atadmp.data(), 9), a.atagrf,
-                           a.atavrf, a.atafst, a.dpmask, a.hdprio, a.ataswi, units, RADDEG, ist);
+                           a.atavrf, a.atafst, a.dpmask, a.hdprio, a.ataswi, units, plat::fm::rad_to_deg_f, ist);
                     model::SYSSTA(model::SS_ATA) = a.ataswi;
                     break;
                 }
@@ -316,16 +319,16 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
                     ist = modify_fixed_force(force, point);
                     break;
                 case 13: {
-                    environment::CURDAT.NLCUR = md.NLCUR();
+                    model::CURDAT.NLCUR = md.nlcur();
                     ist = modservice_defenv(model::SYSSTA(model::SS_STATIC_VALID), iprt);
-                    md.NLCUR() = environment::CURDAT.NLCUR;
+                    md.nlcur() = model::CURDAT.NLCUR;
                     if (ist != 0) {
                         ist = std::min(ist, 0);
                         break;
                     }
                     int ians = 0;
                     ist = yesno("Print environment data to file ?", 0, ians);
-                    if (ist >= 0 && ians == 1 && DLGW.ifile > 0) ist = std::min(modservice_prenv(irep, iprt), 0);
+                    if (ist >= 0 && ians == 1 && ASKW.ifile > 0) ist = std::min(modservice_prenv(irep, iprt), 0);
                     break;
                 }
                 default:

@@ -10,7 +10,7 @@
 namespace sysdef {
 
 namespace fio = plat::fio;
-using namespace dlg;
+using namespace dialogue;
 
 namespace {
 
@@ -326,7 +326,7 @@ void MODATA(std::span<float, 9> atastf, std::span<float, 9> atadmp, std::span<fl
                                                         "Control yaw ? (0=no, 1=yes)"};
                 const float range[6] = {0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f};
                 int m[3] = {std::clamp(dpmask[0], 0, 1), std::clamp(dpmask[1], 0, 1), std::clamp(dpmask[2], 0, 1)};
-                dialogue::PARIN(DLGW.ifile, DLGW.iresu, DLGW.iaux,
+                dialogue::PARIN(ASKW.ifile, ASKW.iresu, ASKW.iaux,
                                 "Control mask for surge, sway and yaw (three binary digits)", names, range, m, ist);
                 if (ist >= 0)
                     for (int k = 0; k < 3; ++k) dpmask[static_cast<std::size_t>(k)] = std::clamp(m[k], 0, 1);

@@ -3,13 +3,14 @@
 // N, Nm and radians.
 //
 //     int ist = 0;
-//     sysdef::MODTHR(12, THRDAT.nthr, THRDAT.ttpx1.all(), ..., SYSSTA(9), frame::PRTCOM.thrtyp,
-//                     rwork, units, 57.295776f, ist);
+//     sysdef::MODTHR(12, THRDAT.nthr, THRDAT.ttpx1.all(), ..., SYSSTA(model::SS_ATA), frame::PRTCOM.thrtyp,
+//                     rwork, units, plat::fm::rad_to_deg_f, ist);
 #pragma once
 
 #include <array>
 #include <span>
 
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 
 namespace sysdef {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 #include "system/model/thrdat.hpp"
 #include "system/sysinp.hpp"
@@ -76,10 +77,10 @@ void RATA(int lfu, int iwunit, std::string& text, int& ierr) {
     }
     // Global reference position: x, y (m) and heading (deg).
     {
-        r = {a.atagrf[0], a.atagrf[1], a.atagrf[2] * 57.295776f};
+        r = {a.atagrf[0], a.atagrf[1], a.atagrf[2] * plat::fm::rad_to_deg_f};
         const float rng[] = {-1000, 1000, -1000, 1000, -1000, 1000};
         if (record(lfu, iwunit, ++inderr, "RRR", rng, r, iv) < 0) return fail();
-        a.atagrf = {r[0], r[1], r[2] / 57.295776f};
+        a.atagrf = {r[0], r[1], r[2] / plat::fm::rad_to_deg_f};
     }
     // Reference position on the vessel.
     {

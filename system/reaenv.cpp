@@ -10,7 +10,7 @@
 #include "dialogue/macro.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/spectra.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/dvkerr.hpp"
@@ -23,6 +23,7 @@
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 #include "system/systm_services.hpp"
+#include "system/model/run.hpp"
 
 namespace sysdef {
 
@@ -33,11 +34,11 @@ namespace fm = plat::fm;
 namespace {
 
 ReaenvState R;
+const bool R_kept = model::keep_for_run(R);
 
 constexpr int LLINE = 400;        // characters of a line of the file
 constexpr int MXROWS = 499;       // frequency rows of a spectrum
 constexpr int MXDIRS = 36;        // directions of a spectrum
-constexpr float RADDEG = 57.295776f;
 constexpr float TWO_PI = 2.0f * fm::pi_f;
 
 // The dialogue words of the call.
@@ -45,6 +46,7 @@ struct Words {
     int maclev = 0, macin = 0, macout = 0, termout = 6;
 };
 Words W;
+const bool W_kept = model::keep_for_run(W);
 
 bool is_comment(const std::string& line) { return !line.empty() && line[0] == '\''; }
 
@@ -259,10 +261,10 @@ void numeric_record(int lfu, int& extvalid) {
     R.wavdir = frame::ANG2PI(v[9] * fm::pi_f / 180.0f);
     const float curdir = frame::ANG2PI(v[11] * fm::pi_f / 180.0f);
 
-    environment::CURDAT.CURSPD = v[10];
-    environment::CURDAT.CURDRN = curdir;
-    environment::WINDAT.WINSPD = R.winspd;
-    environment::WINDAT.WINDRN = R.windir;
+    model::CURDAT.CURSPD = v[10];
+    model::CURDAT.CURDRN = curdir;
+    model::WINDAT.WINSPD = R.winspd;
+    model::WINDAT.WINDRN = R.windir;
 
     auto s = environment::get_wave_parameters();
     s.type = R.spectype;
@@ -324,11 +326,11 @@ void position_record(int lfu, int& extvalid) {
         const auto line = find_header(lfu, "Wind dir", 3, "'Wind dir' not found in input file");
         const auto items = items_of(after_colon(line, 200), nit);
         if (nit >= 9) {
-            float speed = environment::CURDAT.CURSPD, dir = to_deg(environment::CURDAT.CURDRN);
+            float speed = model::CURDAT.CURSPD, dir = to_deg(model::CURDAT.CURDRN);
             decode_item(items[7], speed);
             decode_item(items[8], dir);
-            environment::CURDAT.CURSPD = speed;
-            environment::CURDAT.CURDRN = frame::ANG2PI(dir * fm::pi_f / 180.0f);
+            model::CURDAT.CURSPD = speed;
+            model::CURDAT.CURDRN = frame::ANG2PI(dir * fm::pi_f / 180.0f);
         }
         if (nit >= 2) {
             float from = to_deg(R.windir) - 180.0f;
@@ -336,7 +338,7 @@ void position_record(int lfu, int& extvalid) {
             R.windir = frame::ANG2PI((from + 180.0f) * fm::pi_f / 180.0f);
             decode_item(items[1], R.winspd);
         }
-        auto& w = environment::WINDAT;
+        auto& w = model::WINDAT;
         w.WINSPD = R.winspd;
         w.WINHGT = 10.0f;
         w.WINDRN = R.windir;
@@ -382,8 +384,8 @@ void position_record(int lfu, int& extvalid) {
     extvalid = 0;
 
     int st = 0;
-    offer({R.time[0], R.time[1], R.time[2], R.time[3], 0.0f, R.winspd, R.windir * RADDEG, environment::CURDAT.CURSPD,
-           environment::CURDAT.CURDRN * RADDEG},
+    offer({R.time[0], R.time[1], R.time[2], R.time[3], 0.0f, R.winspd, R.windir * plat::fm::rad_to_deg_f, model::CURDAT.CURSPD,
+           model::CURDAT.CURDRN * plat::fm::rad_to_deg_f},
           {"TIME1 on ENVFIL", "TIME2 on ENVFIL", "TIME3 on ENVFIL", "TIME4 on ENVFIL", "TIME5 (dummy)",
            "Wind speed (m/s)", "Wind propagation direction (deg)", "Current speed (m/s)",
            "Current propagation direction from (deg)"},
@@ -408,13 +410,13 @@ void storm_record(int lfu, int& extvalid) {
     storm_line(lfu, false, R.fchours);
     float curspd = 0.0f, curdir = 0.0f;
     storm_line(lfu, false, curspd, curdir);
-    environment::CURDAT.CURSPD = curspd;
-    environment::CURDAT.CURDRN = frame::ANG2PI(curdir * fm::pi_f / 180.0f);
+    model::CURDAT.CURSPD = curspd;
+    model::CURDAT.CURDRN = frame::ANG2PI(curdir * fm::pi_f / 180.0f);
     float winspd = 0.0f, windir = 0.0f;
     storm_line(lfu, false, winspd, windir);
     R.winspd = winspd;
     R.windir = frame::ANG2PI(windir * fm::pi_f / 180.0f + fm::pi_f);
-    auto& w = environment::WINDAT;
+    auto& w = model::WINDAT;
     w.WINSPD = winspd;
     w.WINHGT = 10.0f;
     w.WINDRN = R.windir;
@@ -450,7 +452,7 @@ void storm_record(int lfu, int& extvalid) {
     if (wdir_from < 0.0f) wdir_from += 360.0f;
     int st = 0;
     offer({R.lon, R.lat, R.ana[0], R.ana[1], R.ana[2], R.ana[3], R.valid[0], R.valid[1], R.valid[2], R.valid[3],
-           R.fchours, curspd, to_deg(environment::CURDAT.CURDRN), winspd, wdir_from},
+           R.fchours, curspd, to_deg(model::CURDAT.CURDRN), winspd, wdir_from},
           {"LON", "LAT", "YEAR_ANA", "MONTH_ANA", "DAY_ANA", "TIME_ANA", "YEAR_VALID", "MONTH_VALID", "DAY_VALID",
            "TIME_VALID", "FC_HOURS", "CURSPEED (m/s)", "CURDIR (deg) - going to", "WINSPEED (m/s)",
            "WINDIR(deg) - coming from"},
@@ -461,7 +463,6 @@ void storm_record(int lfu, int& extvalid) {
 
 const ReaenvState& reaenv_state() { return R; }
 
-void reset_reaenv() { R = ReaenvState{}; }
 
 void REAENV(int lfu, int iftyp, int n, int& extvalid) {
     (void)iftyp;

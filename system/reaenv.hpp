@@ -60,8 +60,4 @@ struct ReaenvState {
 /// The reader's state (for the presentation of what was read, and tests).
 const ReaenvState& reaenv_state();
 
-/// Returns the reader to its state at program start (a new run in the same
-/// process, such as tests).
-void reset_reaenv();
-
 }  // namespace sysdef

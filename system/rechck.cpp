@@ -41,8 +41,8 @@ void RECHCK(int iunit, std::span<const int> iline, int nlin, int ldlin, int ncha
 
 void RECHCK(int iunit, int& istat) {
     auto& m = model::MOORSYS;
-    RECHCK(iunit, std::span<const int>(m.iline.data(), m.iline.size()), model::MOORDIM(2), model::MXLIN, model::MOORDIM(4), model::MOORDIM(7),
-           model::MOORDIM(9), std::span<const int>(m.linint.data(), m.linint.size()), model::NSEGTI,
+    RECHCK(iunit, std::span<const int>(m.iline.data(), m.iline.size()), model::MOORDIM.nlin(), model::MXLIN, model::MOORDIM.ncha(), model::MOORDIM.nsegus(),
+           model::MOORDIM.nbuoy(), std::span<const int>(m.linint.data(), m.linint.size()), model::NSEGTI,
            std::span<const int>(m.segint.data(), m.segint.size()), istat);
 }
 

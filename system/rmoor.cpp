@@ -9,6 +9,7 @@
 #include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/modsys.hpp"
@@ -21,20 +22,18 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float DEG = 0.017453292f;   // radians per degree
-constexpr float RAD = 57.295776f;     // degrees per radian
 
 void blank_line(int u) { fio::write(u, "(A)", ""); }
 
 // The limits of the tables: the words of MOORDIM, never beyond the arrays.
-int lim_lin() { return std::min(model::MOORDIM(1), model::MXLIN); }
-int lim_cha() { return std::min(model::MOORDIM(3), model::MXCHA); }
-int lim_poch() { return std::min(model::MOORDIM(5), model::MXPOCH); }
-int lim_seg() { return std::min(model::MOORDIM(6), model::MXSEG); }
-int lim_buoy() { return std::min(model::MOORDIM(8), model::MXBUOY); }
-int lim_segc() { return std::min(model::MOORDIM(11), model::MXSEGC); }
-int lim_sts() { return std::min(model::MOORDIM(14), model::MXSTS); }
-int lim_lev() { return std::min(model::MOORDIM(28), model::MXLEV); }
+int lim_lin() { return std::min(model::MOORDIM.mxlin(), model::MXLIN); }
+int lim_cha() { return std::min(model::MOORDIM.mxcha(), model::MXCHA); }
+int lim_poch() { return std::min(model::MOORDIM.mxpoch(), model::MXPOCH); }
+int lim_seg() { return std::min(model::MOORDIM.mxseg(), model::MXSEG); }
+int lim_buoy() { return std::min(model::MOORDIM.mxbuoy(), model::MXBUOY); }
+int lim_segc() { return std::min(model::MOORDIM.mxsegc(), model::MXSEGC); }
+int lim_sts() { return std::min(model::MOORDIM.mxsts(), model::MXSTS); }
+int lim_lev() { return std::min(model::MOORDIM.mxlev(), model::MXLEV); }
 
 /// DECLIN with the defaults already in R and IV; the pattern gives N.
 int decode(std::string_view rec, int inderr, int iunit, std::string_view pat, std::span<const float> rng,
@@ -58,17 +57,17 @@ void clear_moorsys(int iwunit, int& ierr) {
     const auto is = [](auto& a) { return std::span<int>(a.data(), a.size()); };
     const auto rs = [](auto& a) { return std::span<float>(a.data(), a.size()); };
     int e = 0;
-    model::CISET(is(m.iline), model::MOORDIM(1), 0, iwunit, e);
-    if (e >= 0) model::CISET(is(m.linint), model::MOORDIM(1) * model::MOORDIM(15), 0, iwunit, e);
-    if (e >= 0) model::CISET(is(m.chaint), model::MOORDIM(3) * model::MOORDIM(17), 0, iwunit, e);
-    if (e >= 0) model::CISET(is(m.segint), model::MOORDIM(19) * model::MOORDIM(6), 0, iwunit, e);
-    if (e >= 0) model::CISET(is(m.buoint), model::MOORDIM(21) * model::MOORDIM(8), 0, iwunit, e);
-    if (e >= 0) model::CRSET(rs(m.linrea), model::MOORDIM(1) * model::MOORDIM(16), 0.0f, iwunit, e);
-    if (e >= 0) model::CRSET(rs(m.charea), model::MOORDIM(3) * model::MOORDIM(18), 0.0f, iwunit, e);
+    model::CISET(is(m.iline), model::MOORDIM.mxlin(), 0, iwunit, e);
+    if (e >= 0) model::CISET(is(m.linint), model::MOORDIM.mxlin() * model::MOORDIM.nlinti(), 0, iwunit, e);
+    if (e >= 0) model::CISET(is(m.chaint), model::MOORDIM.mxcha() * model::MOORDIM.nchati(), 0, iwunit, e);
+    if (e >= 0) model::CISET(is(m.segint), model::MOORDIM.nsegti() * model::MOORDIM.mxseg(), 0, iwunit, e);
+    if (e >= 0) model::CISET(is(m.buoint), model::MOORDIM.nbuoti() * model::MOORDIM.mxbuoy(), 0, iwunit, e);
+    if (e >= 0) model::CRSET(rs(m.linrea), model::MOORDIM.mxlin() * model::MOORDIM.nlinre(), 0.0f, iwunit, e);
+    if (e >= 0) model::CRSET(rs(m.charea), model::MOORDIM.mxcha() * model::MOORDIM.nchare(), 0.0f, iwunit, e);
     for (auto* t : {&m.xllc, &m.tenslc, &m.txlc, &m.tylc, &m.tzlc, &m.susplc, &m.tenalc})
-        if (e >= 0) model::CRSET(rs(*t), model::MOORDIM(5) * model::MOORDIM(28) * model::MOORDIM(3), 0.0f, iwunit, e);
-    if (e >= 0) model::CRSET(rs(m.segrea), model::MOORDIM(20) * model::MOORDIM(6), 0.0f, iwunit, e);
-    if (e >= 0) model::CRSET(rs(m.buorea), model::MOORDIM(22) * model::MOORDIM(8), 0.0f, iwunit, e);
+        if (e >= 0) model::CRSET(rs(*t), model::MOORDIM.mxpoch() * model::MOORDIM.mxlev() * model::MOORDIM.mxcha(), 0.0f, iwunit, e);
+    if (e >= 0) model::CRSET(rs(m.segrea), model::MOORDIM.nsegre() * model::MOORDIM.mxseg(), 0.0f, iwunit, e);
+    if (e >= 0) model::CRSET(rs(m.buorea), model::MOORDIM.nbuore() * model::MOORDIM.mxbuoy(), 0.0f, iwunit, e);
     if (e < 0) ierr = -1;
 }
 
@@ -104,7 +103,7 @@ void REVPOS(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float
     x1ves = r[0];
     x2ves = r[1];
     x3ves = r[2];
-    head = r[3] * DEG;
+    head = r[3] * plat::fm::deg_to_rad_f;
 }
 
 // ---------------------------------------------------------------- RELINE
@@ -128,7 +127,7 @@ void RELINE(int lfu, int iwunit, int k, int& ierr) {
     std::array<float, 5> r{};
     std::array<int, 5> iv{0, 0, 0, 0, 0};
     {
-        const float rng[] = {1, static_cast<float>(model::MOORDIM(1)), 1, static_cast<float>(model::MOORDIM(3)), 1, 3, 0, 1, 0, 1};
+        const float rng[] = {1, static_cast<float>(model::MOORDIM.mxlin()), 1, static_cast<float>(model::MOORDIM.mxcha()), 1, 3, 0, 1, 0, 1};
         if (decode(rec, 1, iwunit, "IIIII", rng, r, iv) < 0) return fail();
     }
     const int il = iv[0], ic = iv[1], ini = iv[2];
@@ -184,7 +183,7 @@ void RELINE(int lfu, int iwunit, int k, int& ierr) {
             r3 = {0.0f, 800.0f, 0.0f};
             const float rng[] = {-360, 360, -1e12f, 1e12f, -1e6f, 1e6f};
             if (decode(rec, 3, iwunit, "RRR", rng, r3, i3) < 0) return fail();
-            m.alfa(il) = r3[0] / RAD;
+            m.alfa(il) = r3[0] / plat::fm::rad_to_deg_f;
             m.tens(il) = r3[1] * 1000.0f;
             m.xwinch(il) = r3[2];
             break;
@@ -193,7 +192,7 @@ void RELINE(int lfu, int iwunit, int k, int& ierr) {
             r3 = {0.0f, 881.8f, 0.0f};
             const float rng[] = {-360, 360, -1e12f, 1e12f, -1e6f, 1e6f};
             if (decode(rec, 4, iwunit, "RRR", rng, r3, i3) < 0) return fail();
-            m.alfa(il) = r3[0] / RAD;
+            m.alfa(il) = r3[0] / plat::fm::rad_to_deg_f;
             m.xhor(il) = r3[1];
             m.xwinch(il) = r3[2];
             break;
@@ -227,7 +226,7 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
     {
         std::array<float, 3> r{};
         std::array<int, 3> iv{1, 0, 0};
-        const float rng[] = {1, static_cast<float>(std::min(model::MOORDIM(6) - nsegus, model::MOORDIM(11))), 0, 1, 0, 1};
+        const float rng[] = {1, static_cast<float>(std::min(model::MOORDIM.mxseg() - nsegus, model::MOORDIM.mxsegc())), 0, 1, 0, 1};
         if (decode(rec, 3, iwunit, "III", rng, r, iv) < 0) return false;
         if (!in_limits(iwunit, "Number of segments NSEG", iv[0], 1, room, rec)) return false;
         m.nseg(ic) = iv[0];
@@ -246,7 +245,7 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
         std::array<int, 5> iv{};
         const float rng[] = {-360, 360, -10000, 10000, -1e6f, 1e6f, -1e9f, 1e9f, -1000, 1000};
         if (decode(rec, 4, iwunit, "RRRRR", rng, r, iv) < 0) return false;
-        m.anbot(ic) = r[0] * DEG;
+        m.anbot(ic) = r[0] * plat::fm::deg_to_rad_f;
         m.tpx3(ic) = r[1];
         m.x3ganc(ic) = r[2];
         m.tmax(ic) = r[3] * 1000.0f;
@@ -268,8 +267,8 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
         }
         std::array<float, 8> r{};
         std::array<int, 8> iv{0, 0, 0, 0, 0, 1, 0, 2};
-        const float rng[] = {1,    static_cast<float>(model::MOORDIM(11)), 0, 1, 1, 1000, 0, static_cast<float>(model::MOORDIM(8)),
-                             0,    100000, 1, static_cast<float>(model::MOORDIM(14)), -1.5f, 1e9f, 1, 2};
+        const float rng[] = {1,    static_cast<float>(model::MOORDIM.mxsegc()), 0, 1, 1, 1000, 0, static_cast<float>(model::MOORDIM.mxbuoy()),
+                             0,    100000, 1, static_cast<float>(model::MOORDIM.mxsts()), -1.5f, 1e9f, 1, 2};
         if (decode(rec, 6, iwunit, std::string_view("IIIIRIRI").substr(0, static_cast<std::size_t>(nit)), rng, r,
                    iv) < 0)
             return false;
@@ -316,7 +315,7 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
         if (ist != 0) return false;
         std::array<float, 8> r{0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.81f, 0.0f, 0.0f};
         std::array<int, 8> iv{};
-        const float rng[] = {1,       static_cast<float>(model::MOORDIM(11)), 1e-12f, 1e12f, 1e-12f, 1e30f, 0.1f, 10,
+        const float rng[] = {1,       static_cast<float>(model::MOORDIM.mxsegc()), 1e-12f, 1e12f, 1e-12f, 1e30f, 0.1f, 10,
                              -1e12f, 1e12f, -1000, 1, 0, 100, 0, 100};
         if (decode(rec, 7, iwunit, "IRRRRRRR", rng, r, iv) < 0) return false;
         if (iv[0] != j) {
@@ -478,7 +477,7 @@ void REMI3(int lfu, int iwunit, int k, int& nsegus, int& mxelem, int& ierr) {
     {
         std::array<float, 1> r{};
         std::array<int, 1> iv{0};
-        const float rng[] = {1, static_cast<float>(model::MOORDIM(3))};
+        const float rng[] = {1, static_cast<float>(model::MOORDIM.mxcha())};
         if (decode(rec, 1, iwunit, "I", rng, r, iv) < 0) return fail();
         ic = iv[0];
     }
@@ -498,7 +497,7 @@ void REMI3(int lfu, int iwunit, int k, int& nsegus, int& mxelem, int& ierr) {
         const int nit = std::max(count_items(rec, LREC, 3), 1);
         std::array<float, 3> r{};
         std::array<int, 3> iv{0, 20, 1};
-        const float rng[] = {1, 3, 1, static_cast<float>(model::MOORDIM(5)), 1, 2};
+        const float rng[] = {1, 3, 1, static_cast<float>(model::MOORDIM.mxpoch()), 1, 2};
         if (decode(rec, 2, iwunit, std::string_view("III").substr(0, static_cast<std::size_t>(nit)), rng, r, iv) < 0)
             return fail();
         if (!in_limits(iwunit, "Number of points NPOCHA", iv[1], 1, lim_poch(), rec) ||
@@ -542,7 +541,7 @@ void REBUOY(int lfu, int iwunit, int k, int& ierr) {
     if (ist != 0) return fail();
     std::array<float, 3> r{};
     std::array<int, 3> iv{0, 0, 1};
-    const float rng[] = {1, static_cast<float>(model::MOORDIM(8)), 1, 7, 1, 1};
+    const float rng[] = {1, static_cast<float>(model::MOORDIM.mxbuoy()), 1, 7, 1, 1};
     if (decode(rec, 1, iwunit, "III", rng, r, iv) < 0) return fail();
     const int ib = iv[0], nfz = iv[1];
     if (!in_limits(iwunit, "Buoy number", ib, 1, lim_buoy(), rec)) return fail();
@@ -605,7 +604,7 @@ int last_segment(int ic) {
     const int first = m.iseg1(ic), n = m.nseg(ic);
     if (first < 1 || n < 1) return 0;
     const int last = first + n - 1;
-    if (last > std::min(model::MOORDIM(7), lim_seg())) return 0;
+    if (last > std::min(model::MOORDIM.nsegus(), lim_seg())) return 0;
     return last;
 }
 
@@ -709,21 +708,22 @@ void RMOOR(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float&
     if (ierr < 0) {
         int e = 0;
         clear_moorsys(iwunit, e);
-        for (const int w : {2, 4, 7, 9, 10}) model::MOORDIM(w) = 0;
+        auto& d = model::MOORDIM;
+        d.nlin() = d.ncha() = d.nsegus() = d.nbuoy() = d.mxelem() = 0;
         return;
     }
 
     // The counts of the groups read; lines beyond the tables were never stored.
-    model::MOORDIM(2) = std::clamp(count[LDAT], 0, lim_lin());
-    model::MOORDIM(4) = std::clamp(count[LCHA], 0, lim_cha());
-    model::MOORDIM(9) = std::clamp(count[BUOY], 0, lim_buoy());
-    model::MOORDIM(7) = std::max(nsegus, 0);
-    model::MOORDIM(10) = std::max(mxelem, 0);
+    model::MOORDIM.nlin() = std::clamp(count[LDAT], 0, lim_lin());
+    model::MOORDIM.ncha() = std::clamp(count[LCHA], 0, lim_cha());
+    model::MOORDIM.nbuoy() = std::clamp(count[BUOY], 0, lim_buoy());
+    model::MOORDIM.nsegus() = std::max(nsegus, 0);
+    model::MOORDIM.mxelem() = std::max(mxelem, 0);
 
     // Breaking loads: a load given with a line goes to the segments of its
     // characteristic when none of them has one; then every line takes the
     // load of the last segment of its characteristic.
-    const int nl = model::MOORDIM(2);
+    const int nl = model::MOORDIM.nlin();
     for (int k = 1; k <= nl; ++k) {
         const int il = m.iline(k);
         if (il < 1 || il > lim_lin() || m.brklin(il) == 0.0f) continue;
@@ -735,7 +735,7 @@ void RMOOR(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float&
         if (largest == 0.0f)
             for (int s = first; s <= last; ++s) m.brkstr(s) = m.brklin(il);
     }
-    refresh_breaking_loads(model::MOORDIM(2), model::MOORDIM(4), model::MOORDIM(7));
+    refresh_breaking_loads(model::MOORDIM.nlin(), model::MOORDIM.ncha(), model::MOORDIM.nsegus());
 }
 
 }  // namespace sysdef

@@ -7,7 +7,7 @@
 
 namespace sysdef {
 
-using namespace dlg;
+using namespace dialogue;
 
 void MODSTA(std::span<int, 14> iswi, float& quant, float& durat, int& istat) {
     istat = 0;

@@ -6,11 +6,11 @@
 
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/files/filadm.hpp"
 #include "frame/files/ltssav.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "frame/words.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
@@ -25,6 +25,7 @@
 #include "system/rthrus.hpp"
 #include "system/sysinp.hpp"
 #include "system/systm_services.hpp"
+#include "system/model/run.hpp"
 
 namespace sysdef {
 
@@ -43,6 +44,7 @@ struct SysreadState {
     float strip_fp = 0.01f;                             // strip model: origin to FP
 };
 SysreadState S;
+const bool S_kept = model::keep_for_run(S);
 
 // Menu items.
 enum Item {
@@ -134,7 +136,7 @@ constexpr int DONE = 0, FAILED = 1, NOT_IN_BUILD = 2;
 // input file.  IN_ALL: part of ALL DATA; SHOW_INPUT: write the "Input file:"
 // lines.  A failure is reported here and clears the data's flag.
 int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_input) {
-    auto& v = frame::VESSEL_DAT;
+    auto& v = model::VESSEL_DAT;
     const bool dof6 = v.DOF6;
     const std::string name(plat::trim(S.name));
     int e = 0;
@@ -275,7 +277,6 @@ int file_kind(std::string_view name, std::string& ext, std::string& stem) {
     return KIND_TEXT;
 }
 
-void reset_sysread() { S = SysreadState{}; }
 
 void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
     const int iprt = units[1], lfu = units[2], irep = units[3];
@@ -316,7 +317,7 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
             REAENV(envu, iftyp, 70, model::SYSSTA(model::SS_STATIC_VALID));
             // A keyword record may have set the current profile: its count is
             // kept in MOORDIM as well, which the menus copy back before use.
-            model::MOORDIM(13) = environment::CURDAT.NLCUR;
+            model::MOORDIM.nlcur() = model::CURDAT.NLCUR;
             continue;
         }
         if (isel == RESPONSE) {
@@ -495,10 +496,10 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
             case CURVES: {
                 int ncurv = 0;
                 RCURVE(lfu, iprt, model::MXCURV, ncurv, model::MXCUPT, model::NCURTI, e);
-                model::MOORDIM(23) = model::MXCURV;
-                model::MOORDIM(24) = e != 0 ? 0 : ncurv;
-                model::MOORDIM(25) = model::MXCUPT;
-                model::MOORDIM(27) = model::NCURTI;
+                model::MOORDIM.mxcurv() = model::MXCURV;
+                model::MOORDIM.ncurv() = e != 0 ? 0 : ncurv;
+                model::MOORDIM.mxcupt() = model::MXCUPT;
+                model::MOORDIM.ncurti() = model::NCURTI;
                 if (e != 0) {
                     failed = true;
                     failure = "Curve data have not been read";

@@ -32,8 +32,4 @@ inline constexpr int KIND_WAMIT = 3;      ///< WAMIT output
 /// what follows it.
 int file_kind(std::string_view name, std::string& ext, std::string& stem);
 
-/// Returns the SYSTEM READ menu to its state at program start (file names
-/// and remembered answers), for a new run in the same process such as tests.
-void reset_sysread();
-
 }  // namespace sysdef

@@ -7,9 +7,9 @@
 
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 #include "system/model/moorsys.hpp"
@@ -74,7 +74,7 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
         }
         switch (isel) {
             case ENVIRONMENT: {
-                environment::CURDAT.NLCUR = model::MOORDIM(13);
+                model::CURDAT.NLCUR = model::MOORDIM.nlcur();
                 const bool ran = svc_define_environment(model::SYSSTA(model::SS_STATIC_VALID), {0, 0, 0, 0});
                 if (!ran) {
                     if (report_not_in_build(kItems[ENVIRONMENT - 1], iprt) < 0) {
@@ -83,7 +83,7 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
                     }
                     break;
                 }
-                model::MOORDIM(13) = environment::CURDAT.NLCUR;
+                model::MOORDIM.nlcur() = model::CURDAT.NLCUR;
                 int idef = 0, ians = 0;
                 dialogue::YESNO(ifile, iresu, iaux, "Print environment data to file ?", idef, ians, ist);
                 if (ist < 0) {
@@ -99,7 +99,7 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
             }
             case MODIFY: {
                 int st = 0;
-                if (!svc_modify_system(units, rwork, iwork, frame::VESSEL_DAT.DOF6, pos, refpt, duration, st))
+                if (!svc_modify_system(units, rwork, iwork, model::VESSEL_DAT.DOF6, pos, refpt, duration, st))
                     st = report_not_in_build(kItems[MODIFY - 1], iprt);
                 if (st < 0 && batch()) {
                     ierr = -1;
@@ -132,8 +132,8 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
                     break;
                 }
                 if (isel != PRINT) return;
-                model::MOORING_PTRS.nlin = model::MOORDIM(2);
-                environment::CURDAT.NLCUR = model::MOORDIM(13);
+                model::MOORING_PTRS.nlin = model::MOORDIM.nlin();
+                model::CURDAT.NLCUR = model::MOORDIM.nlcur();
                 if (!svc_print_draw_store(rwork, pos, WATDEP) && report_not_in_build(kItems[PRINT - 1], iprt) < 0) {
                     ierr = -1;
                     return;

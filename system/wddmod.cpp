@@ -6,7 +6,7 @@
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "system/modservices.hpp"
 #include "system/modsys_util.hpp"
@@ -14,11 +14,11 @@
 namespace sysdef {
 
 namespace fio = plat::fio;
-using namespace dlg;
+using namespace dialogue;
 
 void MODWDDMP(int& istat) {
     istat = 0;
-    auto& vd = frame::VESSEL_DAT;
+    auto& vd = model::VESSEL_DAT;
     const int iprt = frame::UNITNO(5);
     const int irep = frame::UNITNO(7);
     wr(1, 1, {vd.wdd_present == 1 ? "     Wave-drift damping coefficients exist"
@@ -60,7 +60,7 @@ void MODWDDMP(int& istat) {
                                                 "Rate of relative change in sway ( 1/(m/s) )"};
         const float range[4] = {-1.0f, 1.0f, -1.0f, 1.0f};
         float c[2] = {within(vd.curwdf[0], -1.0f, 1.0f, 0.0f), within(vd.curwdf[1], -1.0f, 1.0f, 0.0f)};
-        dialogue::PARIN(DLGW.ifile, DLGW.iresu, DLGW.iaux,
+        dialogue::PARIN(ASKW.ifile, ASKW.iresu, ASKW.iaux,
                         "Rate of relative change of wavedrift force with current speed", names, range, c, istat);
         if (istat < 0) return;
         istat = 0;

@@ -3,6 +3,8 @@
 // the wave-drift/current interaction coefficients (all in VESSEL_DAT).
 #pragma once
 
+
+#include "system/model/run.hpp"
 namespace sysdef {
 
 /// State kept between calls: the option chosen last (offered as the default
@@ -12,6 +14,7 @@ struct WddmodArea {
     float charlen = 0.0f;
 };
 inline WddmodArea WDDMOD;
+inline const bool WDDMOD_kept = model::keep_for_run(WDDMOD);
 
 /// One pass of the dialogue: the note whether damping coefficients exist,
 /// the menu, and the chosen option.  ISTAT 0; negative when a question failed

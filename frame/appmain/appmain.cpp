@@ -15,7 +15,7 @@
 #include "frame/prtcom.hpp"
 #include "frame/start.hpp"
 #include "frame/status.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/output.hpp"
 #include "platform/fio.hpp"
@@ -99,22 +99,15 @@ void note_interface() {
 // Steps 1 to 4 of the start: data areas, limits, print control, listing.
 void start_run(MainState& m) {
     m.status = 0;
-    frame::INIMOD();
+    model::INIMOD();
     INICOM();
 
     plat::assign(m.runtext, "");
     frame::PRTCOM.nchfig = 64;
     frame::PRTCOM.linecount = 0;
     frame::PRTCOM.thrtyp = {plat::Text<8>("AZIMUTH "), plat::Text<8>("FIXED   ")};
-    auto& d = model::MOORDIM;
-    d.word.fill(0);
-    // limits and column counts by word number; the counts start at 0
-    const std::array<std::pair<int, int>, 21> limits{{{1, 100}, {3, 100}, {5, 40},  {6, 200},  {8, 20},
-                                                       {11, 20}, {12, 30}, {13, 0},  {14, 10},  {15, 6},
-                                                       {16, 12}, {17, 9},  {18, 5},  {19, 5},   {20, 29},
-                                                       {21, 2},  {22, 17}, {23, 10}, {25, 500}, {27, 4},
-                                                       {28, 2}}};
-    for (const auto& [word, value] : limits) d(word) = value;
+    // The limits and column counts of the model; every count starts at 0.
+    model::MOORDIM = model::MoordimArea{};
     plat::assign(m.repname, "REPORT.DAT");
     m.position.fill(0.0f);
     std::copy(frame::UNITNO.unit_list().begin(), frame::UNITNO.unit_list().end(), m.units.begin());
@@ -164,8 +157,8 @@ void menu_loop(MainState& m) {
         if (m.branch < 1 || m.branch > 5) m.branch = BRANCH_SYSTEM;
         if (m.branch == BRANCH_END) return;
         if (m.branch == BRANCH_SINGLE_LINE) {
-            model::MOORING_PTRS.nlin = model::MOORDIM(2);
-            model::MOORING_PTRS.nbuoy = model::MOORDIM(9);
+            model::MOORING_PTRS.nlin = model::MOORDIM.nlin();
+            model::MOORING_PTRS.nbuoy = model::MOORDIM.nbuoy();
             if (model::MOORING_PTRS.nlin <= 0) {
                 const int u = print_unit(m);
                 fio::write(u, "(A)", "");
@@ -179,7 +172,7 @@ void menu_loop(MainState& m) {
             }
         }
         const int entered = m.branch;
-        BranchArgs a{m.units, m.position, m.duration, m.refpnt, frame::VESSEL_DAT.DOF6, m.branch, m.status};
+        BranchArgs a{m.units, m.position, m.duration, m.refpnt, model::VESSEL_DAT.DOF6, m.branch, m.status};
         run_branch(m.branch, a);
         if (m.status >= 0 && m.branch == entered && entered != BRANCH_SYSTEM) {
             // The branch returned without a next branch (it failed on entry,
@@ -295,7 +288,7 @@ void AppMain() {
         int ndof = 3;
         dialogue::PARIN(m.ifile, m.iresu, m.iaux, "Number of degrees of freedom (3 or 6)", 3.0f, 6.0f, ndof, m.status);
         if (ndof == 3 || ndof == 6) {
-            frame::VESSEL_DAT.DOF6 = ndof == 6;
+            model::VESSEL_DAT.DOF6 = ndof == 6;
             break;
         }
     }

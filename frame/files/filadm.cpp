@@ -14,6 +14,7 @@
 #include "frame/files.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "system/model/run.hpp"
 
 namespace files {
 namespace {
@@ -47,6 +48,7 @@ struct FiladmState {
     std::array<int, 2> iaux{0, 0};
 };
 FiladmState g;
+const bool g_kept = model::keep_for_run(g);
 
 // The arguments of one call, for the error report.
 struct Call {

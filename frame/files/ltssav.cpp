@@ -8,6 +8,7 @@
 #include "frame/files/filadm.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "system/model/run.hpp"
 
 namespace files {
 namespace {
@@ -20,6 +21,7 @@ struct Dialogue {
     std::array<int, 2> iaux{0, 0};
 };
 Dialogue g_dlg;
+const bool g_dlg_kept = model::keep_for_run(g_dlg);
 
 void open_failure(int msgunit, std::string_view name) {
     fio::write(msgunit, "(A)", "");
@@ -128,9 +130,5 @@ void LTS_STORE(int msgunit, int resunit, int idunit) {
     FILADM(FILADM_CLOSE, FILE_RESPONSE_ID, idunit, 0, idname, iftyp, nrec, msgunit, ierr);
 }
 
-void lts_reset() {
-    LTSSAV = LtssavArea{};
-    g_dlg = Dialogue{};
-}
 
 }  // namespace files

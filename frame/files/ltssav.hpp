@@ -24,6 +24,7 @@
 #include <string>
 
 #include "platform/ftext.hpp"
+#include "system/model/run.hpp"
 
 namespace files {
 
@@ -43,6 +44,7 @@ struct LtssavArea {
     bool id_written = false;                             ///< the identification file has been written
 };
 inline LtssavArea LTSSAV;
+inline const bool LTSSAV_kept = model::keep_for_run(LTSSAV);
 
 /// True while the long-term simulation is on.
 bool LTS_FLAG();
@@ -61,9 +63,5 @@ void LTS_PICK(std::span<const float> values, std::span<const std::string> texts,
 /// number of values asked, and at the first emptying writes the
 /// identification file on IDUNIT.  Errors go to MSGUNIT.
 void LTS_STORE(int msgunit, int resunit, int idunit);
-
-/// Returns the store to its state at program start (for a new run in the
-/// same process, such as tests).  The response file is not closed here.
-void lts_reset();
 
 }  // namespace files

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "graphics/kernel/errors.hpp"
@@ -13,6 +12,7 @@
 #include "graphics/kernel/ordblk.hpp"
 #include "graphics/kernel/orders.hpp"
 #include "graphics/kernel/pipeline.hpp"
+#include "platform/fmath.hpp"
 
 namespace graphics {
 namespace {
@@ -165,7 +165,7 @@ int fill_style(int style) {
 
 void init_fill() {
     KfillArea& f = KFILL;
-    constexpr float pi = std::numbers::pi_v<float>;
+    constexpr float pi = plat::fm::pi_f;
     const float angles[8] = {3 * pi / 4, pi / 2, pi / 4, 0.0f, 7 * pi / 8, 5 * pi / 8, 3 * pi / 8, pi / 8};
     for (int s = 3; s <= 10; ++s) f.HANGLE(s) = angles[s - 3];
     f.HDIST = 0.01f;

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "platform/farray.hpp"
+#include "system/model/run.hpp"
 
 namespace linestatics {
 
@@ -38,7 +39,7 @@ void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<
             float& ATOP, int& IBTEL, int IUNIT, int& IERR);
 
 /// Forgets the model and the start configuration kept by LICON2 (the next
-/// call must be a cold start).
+/// call must be a cold start).  model::reset() does this too.
 void LICON2_reset();
 
 /// Sets the M x N double-precision array A (M*N consecutive values) to zero;

@@ -6,6 +6,7 @@
 #include "linestatics/cablefe/cablefe.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
+#include "system/model/run.hpp"
 
 namespace linestatics::fe {
 
@@ -22,6 +23,7 @@ struct CabsolState {
     std::array<double, 4> plane{};
 };
 CabsolState g_cabsol;
+const bool g_cabsol_kept = model::keep_for_run(g_cabsol);
 
 std::array<double, 4> bottom_plane(const CableModel& M) {
     const double nx = M.BOTDAT[3], ny = M.BOTDAT[4], nz = M.BOTDAT[5];

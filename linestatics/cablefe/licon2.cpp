@@ -14,7 +14,9 @@
 #include "frame/geom.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 
 namespace linestatics {
 
@@ -30,10 +32,18 @@ struct Licon2Store {
     bool have_start = false;
 };
 
-Licon2Store& store() {
-    static Licon2Store s;
-    return s;
-}
+// The model and the start configuration, kept from one call to the next
+// until the run ends.
+Licon2Store g_store;
+const bool g_store_kept = model::keep_for_run(g_store);
+
+Licon2Store& store() { return g_store; }
+
+}  // namespace
+
+void LICON2_reset() { g_store = Licon2Store{}; }
+
+namespace {
 
 template <class A, class... E>
 void make(A& a, E... extents) {
@@ -75,13 +85,6 @@ void copy_coord(const plat::Array2<double>& from, plat::Array2<double>& to) {
 
 }  // namespace
 
-void LICON2_reset() {
-    Licon2Store& S = store();
-    S.M = fe::CableModel{};
-    S.backup.deallocate();
-    S.start.deallocate();
-    S.have_start = false;
-}
 
 void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<const float> ZCUR,
             std::span<const float> VCUR1, std::span<const float> VCUR2, plat::Array2<float>& XNODE,
@@ -452,7 +455,7 @@ void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<
     TVTOP = static_cast<float>(M.ELFORC(6, nel));
     const float H = std::sqrt(THTOP * THTOP + TYTOP * TYTOP);
     TTOP = std::sqrt(TVTOP * TVTOP + H * H);
-    const float pi = 3.1415927f;
+    const float pi = plat::fm::pi_f;
     ATOP = frame::DIRANG(pi, TVTOP, H);
     auto fmag = [&](int e, int off) {
         const double fx = M.ELFORC(off + 1, e), fy = M.ELFORC(off + 2, e), fz = M.ELFORC(off + 3, e);

@@ -7,6 +7,7 @@
 #include "frame/geom.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace linestatics::cat {
 
@@ -37,7 +38,7 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
     for (int k = 0; k < n1; ++k) BOTWRK[static_cast<std::size_t>(k)] = 0.0f;
     ALFL = frame::ANGPI(ALFL);
     std::array<float, 2> unorm{};
-    ANGUV2(ALFL - 1.5707964f, unorm);
+    ANGUV2(ALFL - plat::fm::half_pi_f, unorm);
     auto dp = [&](float a) {
         std::array<float, 2> u{};
         ANGUV2(a, u);
@@ -230,7 +231,7 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
     // component along the slope) and, with friction, by the friction of the
     // weight's normal component; it is cut at zero and the cut (the friction
     // excess, counted cumulatively) is kept per node.
-    const float al2 = std::fabs(ANGDIF(ALFL, atp)) > 1.5707964f ? frame::ANGPI(ALFL - 3.1415927f) : ALFL;
+    const float al2 = std::fabs(ANGDIF(ALFL, atp)) > plat::fm::half_pi_f ? frame::ANGPI(ALFL - plat::fm::pi_f) : ALFL;
     const float sa2 = std::sin(al2), ca2 = std::cos(al2);
     float tu = ttp;  // running tension before the cut at zero
     float x = xtp, z = ztp;

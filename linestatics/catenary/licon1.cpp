@@ -9,6 +9,7 @@
 #include "frame/geom.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/moorsys.hpp"
 
 namespace linestatics {
@@ -80,7 +81,7 @@ void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeV
         xerr = static_cast<float>(idir) * (xstop - x);
         if (IPRINT > 0)
             fio::write(IUNIT, "(A,G14.6,A,G14.6,A,I6/A,G14.6,A,G14.6)", " TSTAR  = ", tstar, "  ASTAR  = ",
-                       astar * 57.29578f, " IERR = ", shot_status, " X = ", x, " XERR = ", xerr);
+                       astar * static_cast<float>(plat::fm::rad_to_deg), " IERR = ", shot_status, " X = ", x, " XERR = ", xerr);
     };
     auto fail_message = [&](int status) {
         if (status == -1) {
@@ -96,7 +97,7 @@ void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeV
     if (IPRINT > 0)
         fio::write(IUNIT, "(/2A/8(A,G14.6/),A,I4)", " KEY PARAMETERS FOR GENERATION OF INTIAL", " CONFIGURATION :",
                    " XSTOP = ", xstop, " ZSTOP = ", zstop, " XSTART = ", xstart, " ZSTART = ", zstart, " XERLIM = ",
-                   xerlim, " ZERLIM = ", RS.zerlim, " TSTAR0 = ", tstar0, " ASTAR0 = ", astar0 * 57.29578f,
+                   xerlim, " ZERLIM = ", RS.zerlim, " TSTAR0 = ", tstar0, " ASTAR0 = ", astar0 * static_cast<float>(plat::fm::rad_to_deg),
                    " IASTAR = ", iastar);
 
     Solution s1, s2, prev;
@@ -228,11 +229,11 @@ void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeV
             fio::write(IUNIT, "(/A)", " STOP SOLUTIONS :");
             if (nsol == 2)
                 fio::write(IUNIT, "(6(A,G14.6/))", " XERR1  = ", s1.xerr, " TSTAR1 = ", s1.tstar, " ASTAR1 = ",
-                           s1.astar * 57.29578f, " XERR2  = ", s2.xerr, " TSTAR2 = ", s2.tstar, " ASTAR2 = ",
-                           s2.astar * 57.29578f);
+                           s1.astar * static_cast<float>(plat::fm::rad_to_deg), " XERR2  = ", s2.xerr, " TSTAR2 = ", s2.tstar, " ASTAR2 = ",
+                           s2.astar * static_cast<float>(plat::fm::rad_to_deg));
             else
                 fio::write(IUNIT, "(4(A,G14.6/))", " TNOSOL = ", tnosol, " XERR2  = ", s2.xerr, " TSTAR2 = ", s2.tstar,
-                           " ASTAR2 = ", s2.astar * 57.29578f);
+                           " ASTAR2 = ", s2.astar * static_cast<float>(plat::fm::rad_to_deg));
             fio::write(IUNIT, "(/A)", "  FINAL ITERATION ");
         }
         const float xlim2 = L.smslin / 10000.0f;
@@ -246,7 +247,7 @@ void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeV
                        " BOUNDARY CONDITIONS");
             fio::write(IUNIT, "(A,G14.6/A,G14.6/A,G14.6/A,G14.6/A/3(A,G14.6/))", " X1 = ", xstop, " Z1 = ", zstop,
                        " X2 = ", xstart, " Z2 = ", zstart, " LAST ACCEPTED SOLUTION :", " TENSION AT UPPER END  : ",
-                       last.tstar, " ANGLE   AT UPPER END  : ", last.astar * 57.295776f, " X-COORD OF LOWER END  : ",
+                       last.tstar, " ANGLE   AT UPPER END  : ", last.astar * plat::fm::rad_to_deg_f, " X-COORD OF LOWER END  : ",
                        last.xerr);
             last_error_lines(lasterr, lastseg, lastel, IUNIT);
             IERR = -3;
@@ -260,22 +261,22 @@ void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeV
                                "  TSTAR2 = ", s2.tstar, " TSTAR = ", tstar);
             } else {
                 if (s1.astar * s2.astar < 0.0f) {
-                    if (s1.astar < 0.0f) s1.astar += 6.2831855f;
-                    else s2.astar += 6.2831855f;
+                    if (s1.astar < 0.0f) s1.astar += plat::fm::two_pi_f;
+                    else s2.astar += plat::fm::two_pi_f;
                 }
                 const float den = s1.xerr - s2.xerr;
                 tstar = (s2.tstar * s1.xerr - s2.xerr * s1.tstar) / den;
                 float a = (s1.xerr * s2.astar - s2.xerr * s1.astar) / den;
-                a = std::fmod(a, 6.2831855f);
-                if (a > 3.1415927f) a -= 6.2831855f;
-                else if (a < -3.1415927f) a += 6.2831855f;
+                a = std::fmod(a, plat::fm::two_pi_f);
+                if (a > plat::fm::pi_f) a -= plat::fm::two_pi_f;
+                else if (a < -plat::fm::pi_f) a += plat::fm::two_pi_f;
                 astar = a;
-                if (s1.astar > 3.1415927f) s1.astar -= 6.2831855f;
-                if (s2.astar > 3.1415927f) s2.astar -= 6.2831855f;
+                if (s1.astar > plat::fm::pi_f) s1.astar -= plat::fm::two_pi_f;
+                if (s2.astar > plat::fm::pi_f) s2.astar -= plat::fm::two_pi_f;
                 if (IPRINT > 0)
                     fio::write(IUNIT, "(A,I3/A,G14.6,A,G14.6,A,G14.6,A,G14.6)", " NSOL = ", nsol, " TSTAR1 = ",
-                               s1.tstar, "  ASTAR1 = ", s1.astar * 57.29578f, " TSTAR2 = ", s2.tstar, "  ASTAR2 = ",
-                               s2.astar * 57.29578f);
+                               s1.tstar, "  ASTAR1 = ", s1.astar * static_cast<float>(plat::fm::rad_to_deg), " TSTAR2 = ", s2.tstar, "  ASTAR2 = ",
+                               s2.astar * static_cast<float>(plat::fm::rad_to_deg));
                 if (tstar <= tnosol || !std::isfinite(tstar)) {
                     failure3();
                     return;
@@ -486,7 +487,7 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
     F.nshotx = IBCOND == 1 ? 1 : 30;
     F.xerlim = 0.01f;
     F.tstar0 = TTOP;
-    F.astar0 = frame::ANGPI(ATOP + 3.1415927f);
+    F.astar0 = frame::ANGPI(ATOP + plat::fm::pi_f);
     const int ibotco = std::max(MOORSYS.ibotco(ic), 0);
     auto make_shot = [&](cat::ShotInt& is, cat::ShotReal& rs, int idir) {
         is = cat::ShotInt{};
@@ -504,7 +505,7 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
     const std::span<float> bw(BOTWRK.data(), static_cast<std::size_t>(n1));
     int ierr = 0;
     cat::CABFIX(L, F, is, rs, N, bw, B, 0, IUNIT, ierr);
-    float d = 3.1415927f;
+    float d = plat::fm::pi_f;
     if (ierr < 0 && ibotco == 0 && IBCOND == 2) {
         // Try once more, shooting from the lower end.
         make_shot(is, rs, 1);

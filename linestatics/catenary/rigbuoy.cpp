@@ -5,6 +5,7 @@
 #include "frame/geom.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace linestatics::cat {
 
@@ -66,7 +67,7 @@ void RIGEL2(const SegData& S, NodeView N, float A1, float SSEG, float ALIM, int 
             fio::write(IUNIT, "(/A/A/A)", " ** Error in routine RIGEL2 **",
                        " TOO LOW TENSION IN STIFF ELEMENT,NO EQULIBRIUM", " POSITION FOUND");
             fio::write(IUNIT, "(7(A,G14.6/))", "Tension at element node 1 , T1    = ", t1,
-                       "Force direction at node 1 , AT1   = ", A1 * 57.29578f, "Element length              SSEG  = ",
+                       "Force direction at node 1 , AT1   = ", A1 * static_cast<float>(plat::fm::rad_to_deg), "Element length              SSEG  = ",
                        SSEG, "Weight pr. unit length      W     = ", W, "Buoyancy pr. unit length    B     = ",
                        S.segdat[1], "Current speed in line plane V1    = ", V1,
                        "Speed normal to line plane  V2    = ", V2);
@@ -138,8 +139,8 @@ void RIGEL2(const SegData& S, NodeView N, float A1, float SSEG, float ALIM, int 
                     fio::write(IUNIT, "(/A/A/A)", " ** Warning from routine RIGEL2 **",
                                " NO EQULIBRIUM POSITION FOUND WITHIN SPECIFIED", " ITERATION LIMITS FOR STIFF ELEMENT ");
                     fio::write(IUNIT, "(A,I6/A,G14.6/A,G14.6)", " Max no of iterations MAXINT = ", MAXINT,
-                               " Start value          ALFCO  = ", ALFCO * 57.29578f,
-                               " Error limit          ALIM   = ", alim * 57.29578f);
+                               " Start value          ALFCO  = ", ALFCO * static_cast<float>(plat::fm::rad_to_deg),
+                               " Error limit          ALIM   = ", alim * static_cast<float>(plat::fm::rad_to_deg));
                     break;
                 }
                 dprev = DALFA;
@@ -166,7 +167,7 @@ void RIGEL2(const SegData& S, NodeView N, float A1, float SSEG, float ALIM, int 
         if (IZPRT == 1)
             fio::write(IUNIT, "(/A/A/A,G14.6/A,G14.6/A,G14.6)", " ** Error in routine RIGEL2 **",
                        " TOO LOW TENSION IN STIFF ELEMENT", "Tension at element node 1 , T1 = ", t1,
-                       "Tension at element node 2 , T2 = ", t2, "Force direction at node 1 , AT1= ", A1 * 57.29578f);
+                       "Tension at element node 2 , T2 = ", t2, "Force direction at node 1 , AT1= ", A1 * static_cast<float>(plat::fm::rad_to_deg));
         return;
     }
     AOUT = frame::ANGPI(ALFCO - std::atan2(0.5f * fn, fa2));

@@ -8,6 +8,7 @@
 #include "frame/numutil.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace linestatics::cat {
 
@@ -96,7 +97,7 @@ void CURV1V2(std::span<const float> ZTAB, std::span<const float> V1TAB, std::spa
 int IQUAD(float A) {
     const float a = frame::ANG2PI(A);
     if (a < 1.5707964f) return 1;
-    if (a < 3.1415927f) return 2;
+    if (a < plat::fm::pi_f) return 2;
     if (a < 4.712389f) return 3;
     return 4;
 }
@@ -108,6 +109,6 @@ void ANGESI(float& A, float& B) {
     }
 }
 
-float RADDEG(float A) { return A * 57.29578f; }
+float RADDEG(float A) { return A * static_cast<float>(plat::fm::rad_to_deg); }
 
 }  // namespace linestatics::cat

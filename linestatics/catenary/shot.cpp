@@ -7,6 +7,7 @@
 #include "frame/geom.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace linestatics::cat {
 
@@ -119,7 +120,7 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
             zerr = N.Z(nstop) - ZSTOP;
             if (IPRINT > 0)
                 fio::write(IUNIT, "(A,I4,A,G14.6,A,G14.6,A,G14.6)", " ITZ = ", itz, " Z = ", N.Z(nstop), " ZERR = ", zerr,
-                           "  ASTAR = ", ASTAR * 57.29578f);
+                           "  ASTAR = ", ASTAR * static_cast<float>(plat::fm::rad_to_deg));
             accept = std::fabs(zerr) <= zerlim;
         }
         if (!accept && itz >= 3) {

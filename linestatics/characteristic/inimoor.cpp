@@ -5,7 +5,7 @@
 
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "linestatics/characteristic/licha.hpp"
@@ -93,7 +93,7 @@ void LININI(int IL, int INILIN, float& ALFA, float& TENS, float& HTENS, float& T
 }
 
 void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
-    using environment::CURDAT;
+    using model::CURDAT;
     const int nlin = std::clamp(model::MOORDIM.nlin(), 0, model::MXLIN);
     auto line_ok = [&](int il) {
         if (il < 1 || il > model::MXLIN) return false;
@@ -107,7 +107,7 @@ void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
         if (!line_ok(il)) continue;
         const int ic = MOORSYS.lichar(il);
         work = MOORSYS.iniflg(il) == 1 || MOORSYS.lcflag(il) == 0 || MOORSYS.icompu(ic) == 1 ||
-               (CURDAT.ICURCH == 1 && MOORSYS.icurli(ic) == 1);
+               (model::CURDAT.ICURCH == 1 && MOORSYS.icurli(ic) == 1);
     }
     if (!work) return;
 
@@ -157,14 +157,14 @@ void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
     const int unit_list[11] = {5, 6, 6, 10, 20, -2190, 14, 15, 16, 17, 6};
 
     for (int pass = 1; pass <= 2; ++pass) {
-        const bool curchanged = pass == 1 && CURDAT.ICURCH == 1;
+        const bool curchanged = pass == 1 && model::CURDAT.ICURCH == 1;
         for (int k = 1; k <= nlin; ++k) {
             const int il = MOORSYS.iline(k);
             if (!line_ok(il)) continue;
             const int ic = MOORSYS.lichar(il);
             const int linpty = MOORSYS.linpty(ic);
             const bool hasholder = ilhold[static_cast<std::size_t>(ic)] > 0;
-            const bool usecur = MOORSYS.icurli(ic) == 1 && CURDAT.NLCUR > 0;
+            const bool usecur = MOORSYS.icurli(ic) == 1 && model::CURDAT.NLCUR > 0;
             const bool curchg = MOORSYS.icurli(ic) == 1 && curchanged;
             bool up_to_date = false;
             if (MOORSYS.lcflag(il) == 1 && MOORSYS.icompu(ic) == 0 && !curchg) {
@@ -219,14 +219,14 @@ void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
             if (compute) {
                 // 6. The table of this line.
                 int ncur = 0;
-                std::array<float, environment::MXCUR> zc{}, v1{}, v2{};
+                std::array<float, model::MXCUR> zc{}, v1{}, v2{};
                 if (usecur) {
-                    ncur = std::min(CURDAT.NLCUR, environment::MXCUR);
+                    ncur = std::min(model::CURDAT.NLCUR, model::MXCUR);
                     for (int j = 1; j <= ncur; ++j) {
-                        const float a = CURDAT.CURDIR(j) - heading - MOORSYS.alfa(il);
-                        zc[static_cast<std::size_t>(j - 1)] = CURDAT.ZLEV(j);
-                        v1[static_cast<std::size_t>(j - 1)] = CURDAT.CURVEL(j) * std::cos(a);
-                        v2[static_cast<std::size_t>(j - 1)] = CURDAT.CURVEL(j) * std::sin(a);
+                        const float a = model::CURDAT.CURDIR(j) - heading - MOORSYS.alfa(il);
+                        zc[static_cast<std::size_t>(j - 1)] = model::CURDAT.ZLEV(j);
+                        v1[static_cast<std::size_t>(j - 1)] = model::CURDAT.CURVEL(j) * std::cos(a);
+                        v2[static_cast<std::size_t>(j - 1)] = model::CURDAT.CURVEL(j) * std::sin(a);
                     }
                 }
                 const std::span<const float> szc(zc.data(), static_cast<std::size_t>(ncur)),
@@ -316,7 +316,7 @@ void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
                 }
             }
         }
-        CURDAT.ICURCH = 0;
+        model::CURDAT.ICURCH = 0;
     }
     for (int k = 1; k <= nlin; ++k) {
         const int il = MOORSYS.iline(k);

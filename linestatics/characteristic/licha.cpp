@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
@@ -13,6 +14,7 @@
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 
 namespace linestatics {
 
@@ -29,6 +31,7 @@ struct Licha1State {
     plat::Array1<float> tnode, anode, botwrk;
 };
 Licha1State g_l1;
+const bool g_l1_kept = model::keep_for_run(g_l1);
 
 struct Licha2State {
     float thmin = 0.0f, thmax = 0.0f, tmax = 0.0f;
@@ -36,26 +39,11 @@ struct Licha2State {
     plat::Array1<float> tnode, anode, cnode;
 };
 Licha2State g_l2;
+const bool g_l2_kept = model::keep_for_run(g_l2);
 
 // At most this many raises of the minimum tension before a characteristic is
 // given up (1.05^100: the minimum grows 130 times).
 constexpr int kMaxRaises = 100;
-
-// Asks for one real in kN with PARIN, again while no answer was taken (a
-// bounded number of times, so that a failing batch run cannot loop).
-template <class Head>
-int ask_kn(std::string_view prompt, float lo, float hi, float& value_n, Head head) {
-    float v = value_n / 1000.0f;
-    int ifile = 0, iresu = 0, istat = -1;
-    std::array<int, 2> iaux{};
-    for (int k = 0; k < 20; ++k) {
-        head();
-        dialogue::PARIN(ifile, iresu, iaux, prompt, lo, hi, v, istat);
-        if (istat >= 0) break;
-    }
-    if (istat == 0) value_n = v * 1000.0f;
-    return istat;
-}
 
 std::string gfmt(float v) { return fio::format("(G10.4)", v); }
 
@@ -184,9 +172,9 @@ void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span
         }
         g_l1.tmin = std::max(sum, 100.0f);
         if (IFLAG == 1) {
-            ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin,
+            dialogue::ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin,
                    [&]() { fio::write(iscr, "(A/A/A,I3)", "", "", "     Characteristic of line", IL); });
-            ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {});
+            dialogue::ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {});
         }
     }
     float& tmin = g_l1.tmin;
@@ -312,8 +300,8 @@ void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float
         g_l2.thmin = std::max(10000.0f, w) * 0.01745f;
         g_l2.thmax = std::sqrt(std::max(1.0f - (ZL / len) * (ZL / len), 0.0f)) * g_l2.tmax;
         if (IFLAG == 1) {
-            ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head);
-            ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {});
+            dialogue::ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head);
+            dialogue::ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {});
         }
     }
     const float thmin = g_l2.thmin, tmaxv = g_l2.tmax;

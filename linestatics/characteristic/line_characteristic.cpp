@@ -6,6 +6,7 @@
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 
 namespace linestatics {
 
@@ -15,6 +16,7 @@ using model::MOORSYS;
 namespace {
 
 LineCharacteristicState g_state;
+const bool g_state_kept = model::keep_for_run(g_state);
 
 void failure(std::string_view report_name, const std::string& message, int code) {
     g_state.ierr = code;

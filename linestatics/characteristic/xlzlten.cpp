@@ -8,6 +8,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/numutil.hpp"
 #include "platform/fio.hpp"
+#include "system/model/run.hpp"
 
 namespace linestatics {
 
@@ -17,6 +18,7 @@ namespace {
 
 // Interval index of the previous search of XLZLTEN: only a starting guess.
 int g_last_interval = -1;
+const bool g_last_interval_kept = model::keep_for_run(g_last_interval, -1);
 
 // Value at x inside [x(1), x(n)] of the ordinate column y, given the interval
 // index m (the first point from 2 on with x(m) >= x).  ok is false when the

@@ -18,6 +18,7 @@
 #include "linestatics/singleline/singleline.hpp"
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/moorsys.hpp"
 
 namespace singleline {
@@ -28,7 +29,6 @@ using model::MOORSYS;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr int kMaxPickSegments = 90;
 
 // The line and characteristic data that one call works with.
@@ -289,7 +289,7 @@ void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const floa
             r.Xc = r.D - lb * cb;
             r.Zc = (d.x3ganc - d.tpx3) - lb * sb;
         }
-        r.angle = w.anode(d.np) * 180.0f / kPi;
+        r.angle = w.anode(d.np) * 180.0f / plat::fm::pi_f;
 
         // The report on the screen, the question, the long-term pick, and the copy in the report file.
         if (iresu > 0) write_report(u, d, r, w);
@@ -332,7 +332,7 @@ void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const floa
         }
         const std::span<const int> seg = MOORSYS.segint.span_at(static_cast<std::size_t>(5 * d.nseg), 1, d.iseg1);
         if (ians == 1)
-            PRTPRO(w.x1, w.x2, w.x3, w.tnode.all(), w.anode.all(), d.np, r.T, IL, d.nseg, 5, seg, r.W, units, kPi);
+            PRTPRO(w.x1, w.x2, w.x3, w.tnode.all(), w.anode.all(), d.np, r.T, IL, d.nseg, 5, seg, r.W, units, plat::fm::pi_f);
 
         std::string text(72, ' ');
         std::vector<float> elev(w.x3.size());

@@ -9,7 +9,7 @@
 
 #include "computations/fmmoor.hpp"
 #include "dialogue/questions.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/files/filadm.hpp"
 #include "frame/prtcom.hpp"
@@ -19,6 +19,7 @@
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 
 namespace singleline {
 
@@ -53,10 +54,10 @@ private:
 
 // The work array of the characteristic plot: obtained at the first plot of
 // the run and kept until the run ends.
-std::vector<float>& plot_work() {
-    static std::vector<float> work;
-    return work;
-}
+std::vector<float> g_plot_work;
+const bool g_plot_work_kept = model::keep_for_run(g_plot_work);
+
+std::vector<float>& plot_work() { return g_plot_work; }
 
 void no_mooring_system(int u) {
     fio::write(u, "(//12X,A/7X,A//7X,A/7X,A)", "** WARNING **", "No mooring system exists", "Return to : SYSTEM READ",
@@ -110,21 +111,21 @@ void characteristics(int il, std::span<const float, 6> pos, std::span<const int>
 // Item 2: the line data of line IL, with the winch run added to the
 // characteristic's uppermost segment for the time of the computation.
 void line_data(int il, std::span<const float, 6> pos, int screen) {
-    using environment::CURDAT;
+    using model::CURDAT;
     const int ic = MOORSYS.lichar(il);
     const int nseg = MOORSYS.nseg(ic), first = MOORSYS.iseg1(ic);
     const int top = first + nseg - 1;
     const bool has_top = nseg >= 1 && first >= 1 && top <= model::MXSEG;
     const WinchRunEdit edit(has_top ? top : 0, MOORSYS.xwinch(il));
 
-    const int nlcur = std::min(CURDAT.NLCUR, environment::MXCUR);
+    const int nlcur = std::min(model::CURDAT.NLCUR, model::MXCUR);
     int ierr = 0;
-    linestatics::CURLI1(nlcur, CURDAT.CURVEL.all(), CURDAT.CURDIR.all(), CURDAT.CURVLP.all(), MOORSYS.alfa(il), pos[5], screen,
+    linestatics::CURLI1(nlcur, model::CURDAT.CURVEL.all(), model::CURDAT.CURDIR.all(), model::CURDAT.CURVLP.all(), MOORSYS.alfa(il), pos[5], screen,
            ierr);
-    linestatics::CURLI2(nlcur, CURDAT.CURVEL.all(), CURDAT.CURDIR.all(), CURDAT.CURVLN.all(), MOORSYS.alfa(il), pos[5], screen,
+    linestatics::CURLI2(nlcur, model::CURDAT.CURVEL.all(), model::CURDAT.CURDIR.all(), model::CURDAT.CURVLN.all(), MOORSYS.alfa(il), pos[5], screen,
            ierr);
     const int ncur = MOORSYS.icurli(ic) != 0 ? std::max(nlcur, 0) : 0;
-    COLIDA(il, ncur, CURDAT.CURVLP.all(), CURDAT.CURVLN.all(), CURDAT.ZLEV.all(), MOORSYS.tens(il), MOORSYS.xhor(il),
+    COLIDA(il, ncur, model::CURDAT.CURVLP.all(), model::CURDAT.CURVLN.all(), model::CURDAT.ZLEV.all(), MOORSYS.tens(il), MOORSYS.xhor(il),
            pos, ierr);
 }
 

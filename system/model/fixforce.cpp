@@ -4,6 +4,7 @@
 #include <array>
 
 #include "frame/dvkerr.hpp"
+#include "system/model/run.hpp"
 
 namespace model {
 
@@ -14,6 +15,7 @@ struct FixedForce {
     std::array<float, 3> point{};  // point of attack in vessel axes (m)
 };
 FixedForce g_fix;
+const bool g_fix_kept = model::keep_for_run(g_fix);
 
 constexpr const char* kForceSize = "Number of components must be 3 or 6";
 constexpr const char* kPointSize = "Number of components must be 2 or 3";
@@ -75,7 +77,5 @@ void get_fixedforce(std::optional<std::span<float>> force, std::optional<std::sp
         }
     }
 }
-
-void reset_fixedforce() { g_fix = FixedForce{}; }
 
 }  // namespace model

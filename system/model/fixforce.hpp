@@ -12,7 +12,7 @@
 //     std::array<float, 2> p{50.0f, 0.0f};
 //     model::set_fixedforce(std::span<const float>(f), std::span<const float>(p));
 //     std::array<float, 6> g;
-//     sysdef::get_fixedforce(std::span<float>(g));            // (1e5, 0, 0, 0, 0, 0)
+//     model::get_fixedforce(std::span<float>(g));            // (1e5, 0, 0, 0, 0, 0)
 //     if (frame::ERRGET()) ...                                 // wrong number of components
 #pragma once
 
@@ -34,8 +34,5 @@ void set_fixedforce(std::optional<std::span<const float>> force,
 /// arrays given.  The application error flag is cleared first; an array of
 /// another size is reported through ERRTXT (severity 1) and left unwritten.
 void get_fixedforce(std::optional<std::span<float>> force, std::optional<std::span<float>> point = std::nullopt);
-
-/// Restores the store to its program-start state (all zero).
-void reset_fixedforce();
 
 }  // namespace model

@@ -7,9 +7,9 @@
 namespace model {
 
 void MOOPTR() {
-    MOORING_PTRS.nbuoy = MOORDIM(9);
-    MOORING_PTRS.ncha = MOORDIM(4);
-    MOORING_PTRS.nlin = MOORDIM(2);
+    MOORING_PTRS.nbuoy = MOORDIM.nbuoy();
+    MOORING_PTRS.ncha = MOORDIM.ncha();
+    MOORING_PTRS.nlin = MOORDIM.nlin();
 }
 
 namespace {

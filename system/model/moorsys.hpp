@@ -32,9 +32,6 @@ namespace model {
 struct MoordimArea {
     std::array<int, 28> word{100, 0, 100, 0, 40, 200, 0, 20, 0, 0, 20, 30, 0, 10,
                              6,   12, 9,  5,  5,  29,  2, 17, 10, 0, 500, 0, 4, 2};
-    /// Word i (1-based).
-    int& operator()(int i) { return word[static_cast<std::size_t>(i - 1)]; }
-    int operator()(int i) const { return word[static_cast<std::size_t>(i - 1)]; }
 
     int& mxlin() { return word[0]; }    ///< largest line number and number of lines (100)
     int& nlin() { return word[1]; }     ///< number of lines
@@ -48,7 +45,7 @@ struct MoordimArea {
     int& mxelem() { return word[9]; }   ///< largest nelt of any characteristic read
     int& mxsegc() { return word[10]; }  ///< largest number of segments of one characteristic (20)
     int& mxcur() { return word[11]; }   ///< size of the current-profile table (30)
-    int& NLCUR() { return word[12]; }   ///< number of current depths
+    int& nlcur() { return word[12]; }   ///< number of current depths
     int& mxsts() { return word[13]; }   ///< largest number of stress-strain pairs (10)
     int& nlinti() { return word[14]; }  ///< columns of the per-line integers (6)
     int& nlinre() { return word[15]; }  ///< columns of the per-line reals (12)
@@ -70,6 +67,32 @@ inline MoordimArea MOORDIM;
 inline constexpr int MXLIN = 100, MXCHA = 100, MXPOCH = 40, MXLEV = 2, MXSEG = 200, MXBUOY = 20, MXSEGC = 20,
                      MXSTS = 10, NLINTI = 6, NLINRE = 12, NCHATI = 9, NCHARE = 5, NSEGTI = 5, NSEGRE = 29,
                      NBUOTI = 2, NBUORE = 17, MXNFZ = 6;
+
+/// The per-line items by name on a pair of per-line tables (line number,
+/// column): MOORSYS's own, or the tables a dialogue is handed.  The one
+/// place that knows the column of each item.
+struct LineItems {
+    plat::Array2<int>& linint;
+    plat::Array2<float>& linrea;
+    int& lichar(int il) { return linint(il, 1); }     ///< characteristic used by the line
+    int& inilin(int il) { return linint(il, 2); }     ///< 1 tension+angle, 2 distance+angle, 3 anchor coordinates
+    int& iwirun(int il) { return linint(il, 3); }     ///< 1 the winch may be run
+    int& intact(int il) { return linint(il, 4); }     ///< 1 intact, 0 broken
+    int& iniflg(int il) { return linint(il, 5); }     ///< 1 the line must be (re)initialised
+    int& lcflag(int il) { return linint(il, 6); }     ///< 1 the line's tables are present
+    float& alfa(int il) { return linrea(il, 1); }     ///< direction from the vessel x axis, rad
+    float& tens(int il) { return linrea(il, 2); }     ///< fairlead tension, N
+    float& thor(int il) { return linrea(il, 3); }     ///< horizontal tension, present state, N
+    float& xhor(int il) { return linrea(il, 4); }     ///< horizontal distance between the line ends, m
+    float& suslen(int il) { return linrea(il, 5); }   ///< suspended length, present state, m
+    float& tver(int il) { return linrea(il, 6); }     ///< vertical tension, present state, N
+    float& tpx1(int il) { return linrea(il, 7); }     ///< fairlead x, vessel axes, m
+    float& tpx2(int il) { return linrea(il, 8); }     ///< fairlead y, vessel axes, m
+    float& x1ganc(int il) { return linrea(il, 9); }   ///< anchor x, global, m
+    float& x2ganc(int il) { return linrea(il, 10); }  ///< anchor y, global, m
+    float& xwinch(int il) { return linrea(il, 11); }  ///< accumulated winch run, m
+    float& brklin(int il) { return linrea(il, 12); }  ///< breaking load of the line, N
+};
 
 /// MOORSYS: the mooring system.
 struct MoorsysArea {
@@ -96,24 +119,25 @@ struct MoorsysArea {
     plat::Array1<float> tanchl{MXLIN};                 ///< anchor tension at the initial state, N (by INIMOOR)
 
     // Per line (index = line number).
-    int& lichar(int il) { return linint(il, 1); }   ///< characteristic used by the line
-    int& inilin(int il) { return linint(il, 2); }   ///< 1 tension+angle, 2 distance+angle, 3 anchor coordinates
-    int& iwirun(int il) { return linint(il, 3); }   ///< 1 the winch may be run
-    int& intact(int il) { return linint(il, 4); }   ///< 1 intact, 0 broken
-    int& iniflg(int il) { return linint(il, 5); }   ///< 1 the line must be (re)initialised
-    int& lcflag(int il) { return linint(il, 6); }   ///< 1 the line's tables are present
-    float& alfa(int il) { return linrea(il, 1); }   ///< direction from the vessel x axis, rad
-    float& tens(int il) { return linrea(il, 2); }   ///< fairlead tension, N
-    float& thor(int il) { return linrea(il, 3); }   ///< horizontal tension, present state, N
-    float& xhor(int il) { return linrea(il, 4); }   ///< horizontal distance between the line ends, m
-    float& suslen(int il) { return linrea(il, 5); } ///< suspended length, present state, m
-    float& tver(int il) { return linrea(il, 6); }   ///< vertical tension, present state, N
-    float& tpx1(int il) { return linrea(il, 7); }   ///< fairlead x, vessel axes, m
-    float& tpx2(int il) { return linrea(il, 8); }   ///< fairlead y, vessel axes, m
-    float& x1ganc(int il) { return linrea(il, 9); } ///< anchor x, global, m
-    float& x2ganc(int il) { return linrea(il, 10); }///< anchor y, global, m
-    float& xwinch(int il) { return linrea(il, 11); }///< accumulated winch run, m
-    float& brklin(int il) { return linrea(il, 12); }///< breaking load of the line, N
+    LineItems lines() { return {linint, linrea}; }
+    int& lichar(int il) { return lines().lichar(il); }
+    int& inilin(int il) { return lines().inilin(il); }
+    int& iwirun(int il) { return lines().iwirun(il); }
+    int& intact(int il) { return lines().intact(il); }
+    int& iniflg(int il) { return lines().iniflg(il); }
+    int& lcflag(int il) { return lines().lcflag(il); }
+    float& alfa(int il) { return lines().alfa(il); }
+    float& tens(int il) { return lines().tens(il); }
+    float& thor(int il) { return lines().thor(il); }
+    float& xhor(int il) { return lines().xhor(il); }
+    float& suslen(int il) { return lines().suslen(il); }
+    float& tver(int il) { return lines().tver(il); }
+    float& tpx1(int il) { return lines().tpx1(il); }
+    float& tpx2(int il) { return lines().tpx2(il); }
+    float& x1ganc(int il) { return lines().x1ganc(il); }
+    float& x2ganc(int il) { return lines().x2ganc(il); }
+    float& xwinch(int il) { return lines().xwinch(il); }
+    float& brklin(int il) { return lines().brklin(il); }
     float& tanch(int il) { return tanchl(il); }     ///< anchor tension at the initial state, N
 
     // Per line characteristic.

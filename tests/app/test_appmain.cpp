@@ -11,7 +11,7 @@
 #include "frame/appmain/branches.hpp"
 #include "frame/files/ltssav.hpp"
 #include "frame/prtcom.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "run_fixture.hpp"
 #include "shell/keys.hpp"
 #include "shell/registry.hpp"
@@ -145,18 +145,18 @@ TEST_F(InProcessRun, AnswersSetTheRunSwitchesAndTheLimits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answers);
         files::LTSSAV.flag = !c.lts;
-        frame::VESSEL_DAT.DOF6 = !c.dof6;
-        frame::VESSEL_DAT.mass.allocate(3, 3);
-        model::MOORDIM(2) = 7;
-        model::MOORDIM(5) = 1;
+        model::VESSEL_DAT.DOF6 = !c.dof6;
+        model::VESSEL_DAT.mass.allocate(3, 3);
+        model::MOORDIM.nlin() = 7;
+        model::MOORDIM.mxpoch() = 1;
         model::ATADAT.ataswi = 1;
         run_main(c.answers);
         EXPECT_EQ(files::LTS_FLAG(), c.lts);
-        EXPECT_EQ(frame::VESSEL_DAT.DOF6, c.dof6);
-        EXPECT_FALSE(frame::VESSEL_DAT.mass.allocated());
-        EXPECT_EQ(model::MOORDIM(2), 0);
-        EXPECT_EQ(model::MOORDIM(5), 40);
-        EXPECT_EQ(model::MOORDIM(28), 2);
+        EXPECT_EQ(model::VESSEL_DAT.DOF6, c.dof6);
+        EXPECT_FALSE(model::VESSEL_DAT.mass.allocated());
+        EXPECT_EQ(model::MOORDIM.nlin(), 0);
+        EXPECT_EQ(model::MOORDIM.mxpoch(), 40);
+        EXPECT_EQ(model::MOORDIM.mxlev(), 2);
         EXPECT_EQ(model::ATADAT.ataswi, -1);
         EXPECT_EQ(frame::PRTCOM.runid.sub(1, 50), plat::pad("run", 50));
         EXPECT_EQ(dialogue::VORNGET(dialogue::vp::IAUX1), 0);  // reset after the run

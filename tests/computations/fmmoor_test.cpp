@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "computations/fmmoor.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/defenv.hpp"
 #include "environment/fmthru.hpp"
 #include "environment/spectra.hpp"
@@ -21,13 +21,14 @@
 #include "frame/dvkerr.hpp"
 #include "frame/files/ltssav.hpp"
 #include "frame/numutil.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "tests/support/line_dialogue.hpp"
 #include "tests/support/test_support.hpp"
 #include "system/model/fixforce.hpp"
 #include "system/model/syssta.hpp"
 #include "system/model/thrdat.hpp"
+#include "system/model/run.hpp"
 
 namespace envtest {
 
@@ -38,20 +39,7 @@ using testsupport::write_file;
 
 /// Every data area of the environment models back at its program-start state.
 inline void reset_all() {
-    environment::reset_environment_data();
-    environment::reset_wave_parameters();
-    environment::reset_wavspc();
-    environment::reset_spectra();
-    environment::reset_windspec();
-    environment::reset_defenv();
-    files::lts_reset();
-    environment::set_thruster_allocation({});
-    model::reset_fixedforce();
-    model::SYSSTA = model::SysstaArea{};
-    model::REFPNT = model::RefpntArea{};
-    model::THRDAT = model::ThrdatArea{};
-    model::ATADAT = model::AtadatArea{};
-    frame::VESSEL_DAT = frame::VesselDatArea{};
+    model::reset();
     frame::ERRCLR();
     frame::SETTOL(1.0e-5f);
 }

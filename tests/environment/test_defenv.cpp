@@ -34,7 +34,7 @@ TEST_F(Defenv, ReturnAtOnceChangesNothing) {
     int ivalid = 1;
     DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(ivalid, 1);
-    EXPECT_EQ(WINDAT.WINSPC, 'H');
+    EXPECT_EQ(model::WINDAT.WINSPC, 'H');
     EXPECT_EQ(get_wave_change_count(), 0);
     const std::string l = listing();
     EXPECT_TRUE(has(l, " \n \n SYSTEM.MODIFY.ENVIRONMENTAL CONDITIONS                  DORVAK\n \n"
@@ -45,21 +45,21 @@ TEST_F(Defenv, ReturnAtOnceChangesNothing) {
 
 TEST_F(Defenv, WindStartValuesAndPrintout) {
     // The calm start: Harris at 10 m, 1200 m, 0.0025, 0.025.
-    EXPECT_EQ(WINDAT.WINSPD, 0.0f);
-    EXPECT_EQ(WINDAT.WINHGT, 10.0f);
-    EXPECT_EQ(WINDAT.WINSCL, 1200.0f);
-    EXPECT_EQ(WINDAT.WINCDR, 0.0025f);
-    EXPECT_EQ(WINDAT.WINFRQ, 0.025f);
-    EXPECT_EQ(CURDAT.NLCUR, 0);
-    EXPECT_EQ(CURDAT.CURSPD, 0.0f);
+    EXPECT_EQ(model::WINDAT.WINSPD, 0.0f);
+    EXPECT_EQ(model::WINDAT.WINHGT, 10.0f);
+    EXPECT_EQ(model::WINDAT.WINSCL, 1200.0f);
+    EXPECT_EQ(model::WINDAT.WINCDR, 0.0025f);
+    EXPECT_EQ(model::WINDAT.WINFRQ, 0.025f);
+    EXPECT_EQ(model::CURDAT.NLCUR, 0);
+    EXPECT_EQ(model::CURDAT.CURSPD, 0.0f);
     // Every default accepted: nothing new, IVALID untouched.
-    WINDAT.WINSPD = 12.5f;
-    WINDAT.WINDRN = -kPi / 2;
+    model::WINDAT.WINSPD = 12.5f;
+    model::WINDAT.WINDRN = -kPi / 2;
     input("1\n\n\n\n\n\n\n0\n");
     int ivalid = 1;
     DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(ivalid, 1);
-    EXPECT_NEAR(WINDAT.WINDRN, -kPi / 2, 1e-6f);
+    EXPECT_NEAR(model::WINDAT.WINDRN, -kPi / 2, 1e-6f);
     const std::string l = listing();
     EXPECT_TRUE(has(l, " \n WIND:  Spectrum type........... : Harris\n"
                        "        Mean speed ............. :   12.50 m/s\n"
@@ -86,19 +86,19 @@ TEST_F(Defenv, WindCodesDirectionsAndParameters) {
     const std::string l = listing();
     EXPECT_TRUE(has(l, " \n  *** ERROR ***\n \n")) << l;
     EXPECT_TRUE(has(l, "( X                ) : n"));
-    EXPECT_EQ(WINDAT.WINSPC, 'H');
-    EXPECT_EQ(WINDAT.WINSPD, 20.0f);
-    EXPECT_EQ(WINDAT.WINHGT, 15.0f);
+    EXPECT_EQ(model::WINDAT.WINSPC, 'H');
+    EXPECT_EQ(model::WINDAT.WINSPD, 20.0f);
+    EXPECT_EQ(model::WINDAT.WINHGT, 15.0f);
     // The ISO printout has 4 lines, API 5; the API parameter and the Davenport/Harris parameters are separate.
     EXPECT_TRUE(has(l, " WIND:  Spectrum type........... : ISO\n        Mean speed ............. :   20.00 m/s\n"
                        "        Heightion .............. :    15.0 m\n"
                        "        Direction .............. :  -90.00 deg.\n \n"));
     EXPECT_TRUE(has(l, " WIND:  Spectrum type........... : API\n"));
     EXPECT_TRUE(has(l, "        Frequency factor ....... :  0.0500\n \n"));
-    EXPECT_EQ(WINDAT.WINSCL, 3000.0f);  // kept through A and back to H
-    EXPECT_EQ(WINDAT.WINCDR, 0.003f);
-    EXPECT_EQ(WINDAT.WINFRQ, 0.05f);
-    EXPECT_NEAR(WINDAT.WINDRN, 0.0f, 1e-6f);  // 360 deg: the remainder by 2 pi
+    EXPECT_EQ(model::WINDAT.WINSCL, 3000.0f);  // kept through A and back to H
+    EXPECT_EQ(model::WINDAT.WINCDR, 0.003f);
+    EXPECT_EQ(model::WINDAT.WINFRQ, 0.05f);
+    EXPECT_NEAR(model::WINDAT.WINDRN, 0.0f, 1e-6f);  // 360 deg: the remainder by 2 pi
     EXPECT_EQ(count(l, "Frequency parameter"), 1);
     EXPECT_EQ(count(l, "Scale length (m)"), 2);
 }
@@ -107,8 +107,8 @@ TEST_F(Defenv, WindDirectionNegativeAndIsoHeightBound) {
     input("1\ni\n40\n0.5\n1\n-90\n0\n");
     int ivalid = 1;
     DEFENV(ivalid, kNoFeed);
-    EXPECT_FLOAT_EQ(WINDAT.WINDRN, -kPi / 2);
-    EXPECT_EQ(WINDAT.WINHGT, 1.0f);  // 0.5 is below 1.1 x ISOHMIN(40)
+    EXPECT_FLOAT_EQ(model::WINDAT.WINDRN, -kPi / 2);
+    EXPECT_EQ(model::WINDAT.WINHGT, 1.0f);  // 0.5 is below 1.1 x ISOHMIN(40)
     EXPECT_TRUE(has(listing(), "Valid range of parameter  1 is (   0.742"));
 }
 
@@ -118,19 +118,19 @@ TEST_F(Defenv, CurrentAndItsProfile) {
     int ivalid = 1;
     DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(ivalid, 0);
-    EXPECT_EQ(CURDAT.CURSPD, 0.5f);
-    EXPECT_FLOAT_EQ(CURDAT.CURDRN, kPi / 2);
-    EXPECT_EQ(CURDAT.ICURCH, 0);
+    EXPECT_EQ(model::CURDAT.CURSPD, 0.5f);
+    EXPECT_FLOAT_EQ(model::CURDAT.CURDRN, kPi / 2);
+    EXPECT_EQ(model::CURDAT.ICURCH, 0);
     EXPECT_FALSE(has(listing(), "ZLEV, CURVEL"));
     EXPECT_TRUE(has(listing(), " \n CURRENT    Speed     :   0.00 m/s\n            Direction :   0.00 deg.\n \n"));
 
     // NLCUR = 2 on an empty table offers the depths 0 and 1000.
     input("2\n\n\n2\n/ / /\n/ / /\n0\n");
     DEFENV(ivalid, kNoFeed);
-    EXPECT_EQ(CURDAT.NLCUR, 2);
-    EXPECT_EQ(CURDAT.ICURCH, 1);
-    EXPECT_EQ(CURDAT.ZLEV(1), 0.0f);
-    EXPECT_EQ(CURDAT.ZLEV(2), 1000.0f);
+    EXPECT_EQ(model::CURDAT.NLCUR, 2);
+    EXPECT_EQ(model::CURDAT.ICURCH, 1);
+    EXPECT_EQ(model::CURDAT.ZLEV(1), 0.0f);
+    EXPECT_EQ(model::CURDAT.ZLEV(2), 1000.0f);
     std::string l = listing();
     EXPECT_TRUE(has(l, " ZLEV, CURVEL, CURDIR at depth 1      : / / /\n"));  // the title compressed by the dialogue
     EXPECT_TRUE(has(l, " ZLEV is water depth (pos. downwards)\n"));
@@ -142,10 +142,10 @@ TEST_F(Defenv, CurrentAndItsProfile) {
     ivalid = 1;
     DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(ivalid, 0);
-    EXPECT_EQ(CURDAT.ZLEV(2), 100.0f);
-    EXPECT_EQ(CURDAT.ZLEV(3), 200.0f);
-    EXPECT_EQ(CURDAT.CURVEL(3), 1.5f);
-    EXPECT_NEAR(CURDAT.CURDIR(3), 10.0f * kPi / 180.0f, 1e-6f);
+    EXPECT_EQ(model::CURDAT.ZLEV(2), 100.0f);
+    EXPECT_EQ(model::CURDAT.ZLEV(3), 200.0f);
+    EXPECT_EQ(model::CURDAT.CURVEL(3), 1.5f);
+    EXPECT_NEAR(model::CURDAT.CURDIR(3), 10.0f * kPi / 180.0f, 1e-6f);
 
     // NLCUR = 1: one level, no help blocks; equal depths of successive levels are accepted.
     envtest::reset_all();
@@ -154,14 +154,14 @@ TEST_F(Defenv, CurrentAndItsProfile) {
     DEFENV(ivalid, kNoFeed);
     l = listing().substr(seen);
     EXPECT_FALSE(has(l, "ZLEV is water depth"));
-    EXPECT_EQ(CURDAT.NLCUR, 1);
-    EXPECT_EQ(CURDAT.CURVEL(1), 0.8f);
+    EXPECT_EQ(model::CURDAT.NLCUR, 1);
+    EXPECT_EQ(model::CURDAT.CURVEL(1), 0.8f);
     envtest::reset_all();
     input("2\n\n\n2\n10 1 0\n10 1 180\n0\n");
     DEFENV(ivalid, kNoFeed);
-    EXPECT_EQ(CURDAT.ZLEV(1), 10.0f);
-    EXPECT_EQ(CURDAT.ZLEV(2), 10.0f);
-    EXPECT_NEAR(CURDAT.CURDIR(2), kPi, 1e-6f);
+    EXPECT_EQ(model::CURDAT.ZLEV(1), 10.0f);
+    EXPECT_EQ(model::CURDAT.ZLEV(2), 10.0f);
+    EXPECT_NEAR(model::CURDAT.CURDIR(2), kPi, 1e-6f);
 }
 
 TEST_F(Defenv, JonswapWithItsDefaults) {
@@ -435,7 +435,7 @@ TEST_F(Defenv, FullStoreEndsTheDialogue) {
     input("2\n0.7\n\n0\n");  // no menu answer after the refusal: the dialogue must have returned
     int ivalid = 1;
     DEFENV(ivalid, kNoFeed);
-    EXPECT_EQ(CURDAT.CURSPD, 0.7f);  // the group's values are already stored
+    EXPECT_EQ(model::CURDAT.CURSPD, 0.7f);  // the group's values are already stored
     const std::string l = listing();
     EXPECT_TRUE(has(l, " *********** ERROR 11 in DEFENV ************\n Number of values to be saved is exceeded\n"))
         << l;

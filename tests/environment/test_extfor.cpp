@@ -153,14 +153,14 @@ class Extfor : public EnvRun {
 protected:
     void SetUp() override {
         EnvRun::SetUp();
-        auto& vd = frame::VESSEL_DAT;
+        auto& vd = model::VESSEL_DAT;
         // Wind coefficients that do not depend on the direction: (10, 20, 30) per (m/s)^2.
         vd.cwin_present = 1;
         vd.cwin.allocate(2, 3);
         vd.cwin_dir.allocate(2);
         vd.cwin_dir(2) = 2 * kPi;
         for (int l = 1; l <= 2; ++l) vd.cwin(l, 1) = 10.0f, vd.cwin(l, 2) = 20.0f, vd.cwin(l, 3) = 30.0f;
-        WINDAT.WINSPD = 10.0f;
+        model::WINDAT.WINSPD = 10.0f;
         const std::array<float, 3> ff{1000.0f, 0.0f, 500.0f};
         model::set_fixedforce(std::span<const float>(ff));
         files::LTSSAV.flag = true;
@@ -249,7 +249,7 @@ TEST_F(Extfor, FullStoreIsReportedForEachList) {
 TEST_F(Extfor, SixComponentsAndZeroResultant) {
     // The fixed force alone, cancelled by the wind along x: a zero horizontal resultant has direction 0
     // relative to the vessel and the heading (reduced) relative to north.
-    frame::VESSEL_DAT.cwin_present = 0;
+    model::VESSEL_DAT.cwin_present = 0;
     const std::array<float, 6> ff{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 700.0f};
     model::set_fixedforce(std::span<const float>(ff));
     std::array<float, 6> t6{};

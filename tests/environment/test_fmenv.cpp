@@ -17,7 +17,7 @@ namespace {
 using namespace environment;
 using envtest::Env;
 using envtest::EnvRun;
-using frame::VESSEL_DAT;
+using model::VESSEL_DAT;
 
 constexpr float kPi = 3.1415927f;
 
@@ -34,7 +34,7 @@ plat::Array2<float> sea(int nf, float dw, std::vector<float> dirs, float s0) {
 
 // Drift coefficients over the frequencies FRE and directions DIRS: component k at direction l is k * val[l].
 void drift_table(std::vector<float> fre, std::vector<float> dirs, std::vector<float> val, int ncomp) {
-    auto& vd = VESSEL_DAT;
+    auto& vd = model::VESSEL_DAT;
     const int nf = static_cast<int>(fre.size()), nd = static_cast<int>(dirs.size());
     vd.cwad.allocate(nf, nd, ncomp);
     vd.cwad_fre.allocate(nf);
@@ -53,7 +53,7 @@ struct Drift {
     int istat = 9;
     void run(const plat::Array2<float>& t, float heading, float curspd = 0.0f, float curdrn = 0.0f,
              std::array<float, 3> vel = {}, int idamp = 0, std::array<float, 2> rates = {}, int icurwd = 0) {
-        const auto& vd = VESSEL_DAT;
+        const auto& vd = model::VESSEL_DAT;
         WAFOR(f, vel, heading, curspd, curdrn, WaveTable(t, static_cast<int>(t.extent(1)) - 1,
                                                           static_cast<int>(t.extent(2)) - 1),
               vd.cwad_dir, vd.cwad_fre, vd.cwad, vd.wddc, idamp, rates, icurwd, 6, istat);
@@ -73,7 +73,7 @@ TEST_F(WaveDrift, LongCrestedSeaIntegratesCoefficientTimesDensity) {
     EXPECT_NEAR(d.f[0], expect, 1e-3f * expect);
     EXPECT_NEAR(d.f[2], 3 * expect, 3e-3f * expect);
     // One coefficient direction serves every wave direction; the damping table is then not used.
-    auto& vd = VESSEL_DAT;
+    auto& vd = model::VESSEL_DAT;
     vd.wddc.allocate(2, 1, 3, 3);
     vd.wddc.fill(100.0f);
     Drift e;
@@ -108,7 +108,7 @@ TEST_F(WaveDrift, CoefficientsAtTheRelativeWaveDirection) {
 
 TEST_F(WaveDrift, DampingAndCurrentInteraction) {
     drift_table({0.1f, 3.0f}, {0.0f, kPi}, {1.0f, 1.0f}, 3);
-    auto& vd = VESSEL_DAT;
+    auto& vd = model::VESSEL_DAT;
     vd.wddc.allocate(2, 2, 3, 3);
     for (int k = 1; k <= 2; ++k)
         for (int l = 1; l <= 2; ++l) vd.wddc(k, l, 1, 1) = 0.5f;  // surge coefficient per surge velocity
@@ -133,7 +133,7 @@ TEST_F(WaveDrift, DampingAndCurrentInteraction) {
 }
 
 TEST_F(WaveDrift, CoefficientTableWithoutDirectionsIsAnError) {
-    auto& vd = VESSEL_DAT;
+    auto& vd = model::VESSEL_DAT;
     vd.cwad.allocate(2, 0, 3);
     vd.cwad_fre.allocate(2);
     vd.cwad_dir.allocate(0);
@@ -160,26 +160,26 @@ TEST_F(EnvironmentalForce, NothingDefinedGivesZero) {
     EXPECT_EQ(e.istat, 0);
     for (auto* a : {&e.tot, &e.drf, &e.wnd, &e.cur, &e.fix}) EXPECT_EQ(*a, (std::array<float, 3>{0, 0, 0}));
     // Drift coefficients but no sea state: the table (without directions) is never used.
-    VESSEL_DAT.cwad_present = 1;
+    model::VESSEL_DAT.cwad_present = 1;
     e.run({0.0f, 0.0f, 0.0f});
     EXPECT_EQ(e.istat, 0);
 }
 
 TEST_F(EnvironmentalForce, SumsDriftCurrentWindAndFixedAtTheHeading) {
     // Wind coefficients that tell the relative direction: c(alpha) = alpha.
-    auto& vd = VESSEL_DAT;
+    auto& vd = model::VESSEL_DAT;
     vd.cwin_present = 1;
     vd.cwin.allocate(2, 3);
     vd.cwin_dir.allocate(2);
     vd.cwin_dir(1) = 0.0f;
     vd.cwin_dir(2) = 2 * kPi;
     vd.cwin(2, 1) = vd.cwin(2, 2) = vd.cwin(2, 3) = 2 * kPi;
-    WINDAT.WINSPD = 2.0f;
-    WINDAT.WINDRN = 0.5f;
+    model::WINDAT.WINSPD = 2.0f;
+    model::WINDAT.WINDRN = 0.5f;
     Fmenv e;
     e.run({0.0f, 0.0f, 1.0f});
     EXPECT_NEAR(e.wnd[0] / 4.0f, 2 * kPi - 0.5f, 1e-4f);
-    WINDAT.WINDRN = 1.0f;
+    model::WINDAT.WINDRN = 1.0f;
     e.run({0.0f, 0.0f, 1.0f});
     EXPECT_NEAR(e.wnd[0], 0.0f, 1e-4f);
 
@@ -191,11 +191,11 @@ TEST_F(EnvironmentalForce, SumsDriftCurrentWindAndFixedAtTheHeading) {
     vd.ccurq_dir(2) = kPi;
     vd.ccurq_dir(3) = 2 * kPi;
     for (int i = 1; i <= 3; ++i) vd.ccurq(1, i) = 10.0f * i, vd.ccurq(2, i) = -30.0f * i, vd.ccurq(3, i) = 10.0f * i;
-    CURDAT.CURSPD = 2.0f;
-    CURDAT.CURDRN = 1.0f + kPi;  // from ahead: flow towards the stern
+    model::CURDAT.CURSPD = 2.0f;
+    model::CURDAT.CURDRN = 1.0f + kPi;  // from ahead: flow towards the stern
     e.run({0.0f, 0.0f, 1.0f});
     EXPECT_NEAR(e.cur[0], -30.0f * 4.0f, 1e-2f);
-    CURDAT.CURDRN = 1.0f + kPi / 2;  // from port: relative direction pi/2, halfway
+    model::CURDAT.CURDRN = 1.0f + kPi / 2;  // from port: relative direction pi/2, halfway
     e.run({0.0f, 0.0f, 1.0f});
     EXPECT_NEAR(e.cur[1], 2 * -10.0f * 4.0f, 2e-2f);
 
@@ -222,7 +222,7 @@ TEST_F(EnvironmentalForce, SumsDriftCurrentWindAndFixedAtTheHeading) {
     moved.run({1500.0f, -300.0f, 1.0f});
     EXPECT_EQ(moved.tot, e.tot);
     // Zero current speed: zero current force.
-    CURDAT.CURSPD = 0.0f;
+    model::CURDAT.CURSPD = 0.0f;
     e.run({0.0f, 0.0f, 1.0f});
     EXPECT_EQ(e.cur, (std::array<float, 3>{0, 0, 0}));
 
@@ -236,7 +236,7 @@ TEST_F(EnvironmentalForce, SumsDriftCurrentWindAndFixedAtTheHeading) {
 
 TEST_F(EnvironmentalForce, FailuresOfDriftAndFixedForce) {
     // A drift table without directions: status -1, all arrays but the drift zero.
-    auto& vd = VESSEL_DAT;
+    auto& vd = model::VESSEL_DAT;
     vd.cwad_present = 1;
     vd.cwad.allocate(2, 0, 3);
     vd.cwad_fre.allocate(2);

@@ -13,7 +13,7 @@ namespace {
 
 using namespace environment;
 using envtest::Env;
-using frame::VESSEL_DAT;
+using model::VESSEL_DAT;
 
 constexpr float kPi = 3.1415927f;
 
@@ -38,8 +38,8 @@ TEST_F(Forces, CurrentForceInterpolatesBetweenTabulatedDirections) {
     FMCURR(f, std::array<float, 2>{0.0f, 0.0f}, std::array<float, 3>{1.0f, 2.0f, 0.1f});
     EXPECT_EQ(f, (std::array<float, 3>{0, 0, 0}));  // no damping without data either
 
-    VESSEL_DAT.ccur_present = 1;
-    table(VESSEL_DAT.ccurq, VESSEL_DAT.ccurq_dir, {0.0f, 1.0f, 2.0f}, {10.0f, 20.0f, 40.0f}, 3);
+    model::VESSEL_DAT.ccur_present = 1;
+    table(model::VESSEL_DAT.ccurq, model::VESSEL_DAT.ccurq_dir, {0.0f, 1.0f, 2.0f}, {10.0f, 20.0f, 40.0f}, 3);
     struct Case {
         float beta, coef;
     };
@@ -56,8 +56,8 @@ TEST_F(Forces, CurrentForceInterpolatesBetweenTabulatedDirections) {
     FMCURR(f, std::array<float, 2>{0.0f, 0.0f}, rest);
     EXPECT_EQ(f, (std::array<float, 3>{0, 0, 0}));
     // Only linear coefficients: F = cl U.
-    VESSEL_DAT.ccurq.deallocate();
-    table(VESSEL_DAT.ccurl, VESSEL_DAT.ccurl_dir, {0.0f, 2.0f}, {4.0f, 8.0f}, 3);
+    model::VESSEL_DAT.ccurq.deallocate();
+    table(model::VESSEL_DAT.ccurl, model::VESSEL_DAT.ccurl_dir, {0.0f, 2.0f}, {4.0f, 8.0f}, 3);
     FMCURR(f, std::array<float, 2>{3.0f * std::cos(1.0f), 3.0f * std::sin(1.0f)}, rest);
     EXPECT_NEAR(f[1], 2 * 6.0f * 3.0f, 1e-3f);
     // A six-component vessel with a three-component table: the rest stays 0.
@@ -69,11 +69,11 @@ TEST_F(Forces, CurrentForceInterpolatesBetweenTabulatedDirections) {
 }
 
 TEST_F(Forces, CurrentDampingOfTheVesselVelocity) {
-    VESSEL_DAT.ccur_present = 1;
-    VESSEL_DAT.cdmpq.allocate(3);
-    VESSEL_DAT.cdmpq(1) = 2.0f;
-    VESSEL_DAT.cdmpq(2) = 3.0f;
-    VESSEL_DAT.cdmpq(3) = 5.0f;
+    model::VESSEL_DAT.ccur_present = 1;
+    model::VESSEL_DAT.cdmpq.allocate(3);
+    model::VESSEL_DAT.cdmpq(1) = 2.0f;
+    model::VESSEL_DAT.cdmpq(2) = 3.0f;
+    model::VESSEL_DAT.cdmpq(3) = 5.0f;
     std::array<float, 3> f{};
     // Point at the origin: Fx = q1 h V1, Fy = q2 h V2, Mz = q3 w |w|.
     FMCURR(f, std::array<float, 2>{0.0f, 0.0f}, std::array<float, 3>{1.0f, 1.0f, -0.5f});
@@ -82,22 +82,22 @@ TEST_F(Forces, CurrentDampingOfTheVesselVelocity) {
     EXPECT_NEAR(f[1], -3.0f * h, 1e-5f);
     EXPECT_NEAR(f[2], 5.0f * 0.25f, 1e-5f);
     // A pure yaw rate with the point 10 m ahead: the sway component loses q2 |10w| 10w, the yaw 10 times that + q3 w|w|.
-    VESSEL_DAT.cdmpq_r = {10.0f, 0.0f, 0.0f};
+    model::VESSEL_DAT.cdmpq_r = {10.0f, 0.0f, 0.0f};
     const float w = 0.2f;
     FMCURR(f, std::array<float, 2>{0.0f, 0.0f}, std::array<float, 3>{0.0f, 0.0f, w});
     EXPECT_NEAR(f[0], 0.0f, 1e-6f);
     EXPECT_NEAR(f[1], -3.0f * 2.0f * 2.0f, 1e-5f);
     EXPECT_NEAR(f[2], -(10.0f * 3.0f * 2.0f * 2.0f + 5.0f * w * w), 1e-4f);
     // Six components, point at the origin: each translational component squared by itself.
-    VESSEL_DAT.cdmpq.allocate(6);
-    for (int k = 1; k <= 6; ++k) VESSEL_DAT.cdmpq(k) = static_cast<float>(k);
-    VESSEL_DAT.cdmpq_r = {0.0f, 0.0f, 0.0f};
+    model::VESSEL_DAT.cdmpq.allocate(6);
+    for (int k = 1; k <= 6; ++k) model::VESSEL_DAT.cdmpq(k) = static_cast<float>(k);
+    model::VESSEL_DAT.cdmpq_r = {0.0f, 0.0f, 0.0f};
     std::array<float, 6> f6{};
     FMCURR(f6, std::array<float, 2>{0.0f, 0.0f}, std::array<float, 6>{1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f});
     EXPECT_NEAR(f6[0], -1.0f, 1e-6f);
     EXPECT_NEAR(f6[1], -2.0f, 1e-6f);
     // Six components with a point: the moment of the damping force about the origin plus the rotational terms.
-    VESSEL_DAT.cdmpq_r = {4.0f, 1.0f, 2.0f};
+    model::VESSEL_DAT.cdmpq_r = {4.0f, 1.0f, 2.0f};
     const std::array<float, 6> v{0.5f, -0.3f, 0.2f, 0.01f, -0.02f, 0.03f};
     FMCURR(f6, std::array<float, 2>{0.0f, 0.0f}, v);
     const frame::Vec3 om{v[3], v[4], v[5]}, r{4.0f, 1.0f, 2.0f};
@@ -114,22 +114,22 @@ TEST_F(Forces, CurrentDampingOfTheVesselVelocity) {
         EXPECT_NEAR(f6[static_cast<std::size_t>(k + 3)], -(m[static_cast<std::size_t>(k)] + std::fabs(o) * (k + 4) * o), 1e-6f);
     }
     // Linear damping: minus the matrix times the velocity.
-    VESSEL_DAT.cdmpq.deallocate();
-    VESSEL_DAT.cdmpl.allocate(3, 3);
-    VESSEL_DAT.cdmpl(1, 1) = 10.0f;
-    VESSEL_DAT.cdmpl(2, 3) = 7.0f;
+    model::VESSEL_DAT.cdmpq.deallocate();
+    model::VESSEL_DAT.cdmpl.allocate(3, 3);
+    model::VESSEL_DAT.cdmpl(1, 1) = 10.0f;
+    model::VESSEL_DAT.cdmpl(2, 3) = 7.0f;
     FMCURR(f, std::array<float, 2>{0.0f, 0.0f}, std::array<float, 3>{2.0f, 0.0f, 3.0f});
     EXPECT_EQ(f, (std::array<float, 3>{-20.0f, -21.0f, 0.0f}));
 }
 
 TEST_F(Forces, WindForceAtTheRelativeDirection) {
     std::array<float, 3> f{5, 5, 5};
-    WindatArea w;
+    model::WindatArea w;
     w.WINSPD = 20.0f;
     FMWIND(f, w, 1.0f);
     EXPECT_EQ(f, (std::array<float, 3>{0, 0, 0}));
-    VESSEL_DAT.cwin_present = 1;
-    table(VESSEL_DAT.cwin, VESSEL_DAT.cwin_dir, {0.0f, kPi / 2, kPi, 3 * kPi / 2}, {1.0f, 3.0f, 5.0f, 7.0f}, 3);
+    model::VESSEL_DAT.cwin_present = 1;
+    table(model::VESSEL_DAT.cwin, model::VESSEL_DAT.cwin_dir, {0.0f, kPi / 2, kPi, 3 * kPi / 2}, {1.0f, 3.0f, 5.0f, 7.0f}, 3);
     FMWIND(f, w, kPi / 4);
     EXPECT_NEAR(f[0], 2.0f * 400.0f, 0.05f);
     EXPECT_NEAR(f[2], 3 * 2.0f * 400.0f, 0.1f);

@@ -48,18 +48,18 @@ protected:
 };
 
 TEST_F(Prenv, FullEnvironment) {
-    WINDAT.WINSPD = 15.0f;
-    WINDAT.WINHGT = 10.0f;
-    WINDAT.WINDRN = 0.5f * PI;
-    WINDAT.WINSPC = 'H';
-    CURDAT.CURSPD = 1.0f;
-    CURDAT.CURDRN = PI;
-    CURDAT.NLCUR = 3;
+    model::WINDAT.WINSPD = 15.0f;
+    model::WINDAT.WINHGT = 10.0f;
+    model::WINDAT.WINDRN = 0.5f * PI;
+    model::WINDAT.WINSPC = 'H';
+    model::CURDAT.CURSPD = 1.0f;
+    model::CURDAT.CURDRN = PI;
+    model::CURDAT.NLCUR = 3;
     const float z[] = {0.0f, 50.0f, 300.0f}, v[] = {1.0f, 0.75f, 0.125f}, d[] = {0.5f * PI, PI, 0.25f * PI};
     for (int k = 1; k <= 3; ++k) {
-        CURDAT.ZLEV(k) = z[k - 1];
-        CURDAT.CURVEL(k) = v[k - 1];
-        CURDAT.CURDIR(k) = d[k - 1];
+        model::CURDAT.ZLEV(k) = z[k - 1];
+        model::CURDAT.CURVEL(k) = v[k - 1];
+        model::CURDAT.CURDIR(k) = d[k - 1];
     }
     SeaState s = jonswap();
     s.hss = 1.5f;
@@ -144,8 +144,8 @@ TEST_F(Prenv, Wind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, c.code) + " " + std::to_string(c.speed));
         envtest::reset_all();
-        WINDAT.WINSPC = c.code;
-        WINDAT.WINSPD = c.speed;
+        model::WINDAT.WINSPC = c.code;
+        model::WINDAT.WINSPD = c.speed;
         const auto r = print_afresh();
         for (const auto& t : c.present) EXPECT_TRUE(has(r, t)) << "missing: " << t << "\n" << r;
         for (const auto& t : c.absent) EXPECT_FALSE(has(r, t)) << "not expected: " << t << "\n" << r;
@@ -153,17 +153,17 @@ TEST_F(Prenv, Wind) {
 }
 
 TEST_F(Prenv, CurrentOnTheVesselAndOnTheLines) {
-    CURDAT.CURSPD = 1.0f;
-    CURDAT.NLCUR = 0;
+    model::CURDAT.CURSPD = 1.0f;
+    model::CURDAT.NLCUR = 0;
     auto r = print();
     EXPECT_TRUE(has(r, at9("CURRENT ACTING ON VESSEL\n"))) << r;
     EXPECT_TRUE(has(r, "\n\n" + at24("Current profile :\n") + at24("No current acting on mooring lines\n"))) << r;
     EXPECT_FALSE(has(r, "Number    Depth")) << r;
 
     envtest::reset_all();
-    CURDAT.NLCUR = 1;
-    CURDAT.CURVEL(1) = 0.5f;
-    CURDAT.CURDIR(1) = 0.25f * PI;
+    model::CURDAT.NLCUR = 1;
+    model::CURDAT.CURVEL(1) = 0.5f;
+    model::CURDAT.CURDIR(1) = 0.25f * PI;
     r = print_afresh();
     EXPECT_TRUE(has(r, "\n\n" + at9("NO CURRENT ACTING ON VESSEL") + "\n\n")) << r;
     EXPECT_TRUE(has(r, at24("Constant current profile used\n") +

@@ -9,6 +9,7 @@
 #include "env_fixture.hpp"
 #include "environment/spectra.hpp"
 #include "environment/wavepar.hpp"
+#include "system/model/run.hpp"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(Spectra, GammaFunctionAndJonswapGamma) {
     EXPECT_FLOAT_EQ(GAMJON(0.0f, 3.0f), 1.0f);   // the previous result
     EXPECT_FLOAT_EQ(GAMJON(4.0f, 6.0f), 5.0f);
     EXPECT_FLOAT_EQ(GAMJON(-1.0f, 3.0f), 5.0f);  // the previous result again
-    reset_spectra();
+    model::reset();
     EXPECT_FLOAT_EQ(GAMJON(0.0f, 3.0f), 1.0f);   // initially 0, raised to 1
 }
 

@@ -7,6 +7,7 @@
 
 #include "env_fixture.hpp"
 #include "environment/windspec.hpp"
+#include "system/model/run.hpp"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(GustSpectra, IsoSpectrumOnItsProfile) {
     EXPECT_GT(ISOSPEC(0.2f, u, 10.0f), ISOSPEC(0.5f, u, 10.0f));
 
     // At 50 m the 10 m speed U0 satisfies U0 (1 + 0.0573 sqrt(1 + 0.15 U0) ln 5) = 30.
-    reset_windspec();
+    model::reset();
     const float s50 = ISOSPEC(0.2f, 30.0f, 50.0f);
     double u0 = 30.0;
     for (int i = 0; i < 200; ++i) u0 = 30.0 / (1.0 + 0.0573 * std::sqrt(1.0 + 0.15 * u0) * std::log(5.0));

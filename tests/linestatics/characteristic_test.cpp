@@ -13,6 +13,7 @@
 #include "linestatics/fairgl.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
+#include "system/model/run.hpp"
 
 using namespace linestatics;
 using model::MOORSYS;
@@ -292,16 +293,16 @@ TEST(LineLookups, LinokLingeoAndCurrentComponents) {
 }
 
 TEST(CurrentData, StartValues) {
-    environment::reset_environment_data();
-    EXPECT_EQ(environment::WINDAT.WINSPD, 0.0f);
-    EXPECT_EQ(environment::WINDAT.WINHGT, 10.0f);
-    EXPECT_EQ(environment::WINDAT.WINSPC, 'H');
-    EXPECT_EQ(environment::WINDAT.WINSCL, 1200.0f);
-    EXPECT_EQ(environment::WINDAT.WINCDR, 0.0025f);
-    EXPECT_EQ(environment::WINDAT.WINFRQ, 0.025f);
-    EXPECT_EQ(environment::CURDAT.NLCUR, 0);
-    EXPECT_EQ(environment::CURDAT.ICURCH, 0);
-    EXPECT_EQ(environment::CURDAT.ZLEV.extent(1), 30);
+    model::reset();
+    EXPECT_EQ(model::WINDAT.WINSPD, 0.0f);
+    EXPECT_EQ(model::WINDAT.WINHGT, 10.0f);
+    EXPECT_EQ(model::WINDAT.WINSPC, 'H');
+    EXPECT_EQ(model::WINDAT.WINSCL, 1200.0f);
+    EXPECT_EQ(model::WINDAT.WINCDR, 0.0025f);
+    EXPECT_EQ(model::WINDAT.WINFRQ, 0.025f);
+    EXPECT_EQ(model::CURDAT.NLCUR, 0);
+    EXPECT_EQ(model::CURDAT.ICURCH, 0);
+    EXPECT_EQ(model::CURDAT.ZLEV.extent(1), 30);
 }
 
 // ------------------------------------------------------------ initial state and initialisation

@@ -7,9 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 
 namespace lstest {
 
@@ -33,10 +34,7 @@ inline double seg_ea(int is) {
 }
 
 inline void clear_model() {
-    model::MOORSYS = model::MoorsysArea{};
-    model::MOORDIM = model::MoordimArea{};
-    model::MOORING_PTRS = model::MooringPtrsArea{};
-    environment::reset_environment_data();
+    model::reset();
     frame::ERRCLR();
 }
 

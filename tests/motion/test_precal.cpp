@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "motion/precal.hpp"
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/syssta.hpp"
 #include "tests/support/test_support.hpp"
+#include "system/model/run.hpp"
 
 namespace {
 
@@ -32,12 +33,12 @@ constexpr float PI = 3.14159265f;
 class Precal : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame::VESSEL_DAT = frame::VesselDatArea{};
+        model::VESSEL_DAT = model::VesselDatArea{};
         model::MOORSYS = model::MoorsysArea{};
         model::MOORDIM = model::MoordimArea{};
         model::MOORING_PTRS = model::MooringPtrsArea{};
         model::SYSSTA = model::SysstaArea{};
-        environment::reset_environment_data();
+        model::reset();
         frame::ERRCLR();
         dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
         old_ = fs::current_path();
@@ -73,7 +74,7 @@ protected:
 /// Transfer functions on the grid FRE x DIR with the value F(i, j, k).
 template <class F>
 void set_wfm(const std::vector<float>& fre, const std::vector<float>& dir, F value) {
-    auto& v = frame::VESSEL_DAT;
+    auto& v = model::VESSEL_DAT;
     const int nf = static_cast<int>(fre.size()), nd = static_cast<int>(dir.size());
     v.wfm.allocate(nf, nd, 6);
     v.wfm_fre.allocate(nf);
@@ -207,20 +208,20 @@ TEST_F(Precal, PendingPreCalculationIsNotInThisBuild) {
     set_wfm({1.0f}, {0.0f}, [](int, int, int) { return cf(1.0f, 0.0f); });
     one_line();
     model::SYSSTA(model::SS_MOORING) = 1;
-    frame::VESSEL_DAT.iprecal = 1;
+    model::VESSEL_DAT.iprecal = 1;
     level(5);
     EXPECT_EQ(run(), -1);
     const auto l = listing();
     EXPECT_NE(l.find(" Transfer-function pre-calculation (WAMADM) is not in this build"), std::string::npos) << l;
-    EXPECT_EQ(frame::VESSEL_DAT.iprecal, 1) << "the request is kept";
-    EXPECT_EQ(frame::VESSEL_DAT.wfm_present, 2);
+    EXPECT_EQ(model::VESSEL_DAT.iprecal, 1) << "the request is kept";
+    EXPECT_EQ(model::VESSEL_DAT.wfm_present, 2);
     EXPECT_FALSE(file_exists("wfmtran.out")) << "no file at this hand-over";
     EXPECT_EQ(l.find("INITIALIZING"), std::string::npos) << "no initialisation at this hand-over";
     EXPECT_EQ(model::MOORSYS.iniflg(1), 1);
     // The next hand-over tries again.
     EXPECT_EQ(run(), -1);
     // A request that is done (2) or none (0) is no request.
-    frame::VESSEL_DAT.iprecal = 2;
+    model::VESSEL_DAT.iprecal = 2;
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(file_exists("wfmtran.out"));
 }

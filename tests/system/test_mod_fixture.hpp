@@ -11,10 +11,11 @@
 #include <string>
 
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "tests/support/line_dialogue.hpp"
 #include "tests/support/test_support.hpp"
 #include "system/model/fixforce.hpp"
@@ -25,6 +26,7 @@
 #include "system/modlin.hpp"
 #include "system/modsys_util.hpp"
 #include "system/wddmod.hpp"
+#include "system/model/run.hpp"
 
 namespace modtest {
 
@@ -43,21 +45,8 @@ inline int count_of(const std::string& text, const std::string& what) {
 
 /// Every data area as at program start.
 inline void reset_areas() {
-    MOORSYS = MoorsysArea{};
-    MOORDIM = MoordimArea{};
-    MOORING_PTRS = MooringPtrsArea{};
-    SYSSTA = SysstaArea{};
-    THRDAT = ThrdatArea{};
-    ATADAT = AtadatArea{};
-    reset_fixedforce();
-    DIRTAB.stored.fill(0);
-    for (auto& t : DIRTAB.tab) t.fill(0.0f);
-    MODLIN_STATE = ModlinArea{};
-    WDDMOD = WddmodArea{};
-    dlg::DLGW = dlg::DlgWords{};
-    frame::VESSEL_DAT = frame::VesselDatArea{};
+    model::reset();
     frame::ERRCLR();
-    environment::reset_environment_data();
 }
 
 class ModRun : public testsupport::LineDialogueTest {
@@ -142,7 +131,7 @@ inline void add_line(int il, int ic, int inilin = 1, float alfa = 0.0f, float te
     ms.iwirun(il) = 1;
     ms.intact(il) = 1;
     ms.iniflg(il) = 0;
-    ms.alfa(il) = alfa / dlg::RADDEG;
+    ms.alfa(il) = alfa / plat::fm::rad_to_deg_f;
     ms.tens(il) = tens * 1000.0f;
     ms.xhor(il) = 800.0f;
     MOORING_PTRS.nlin = MOORDIM.nlin();

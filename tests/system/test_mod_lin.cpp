@@ -19,7 +19,7 @@ int run_modlin(float heading = 0.0f) {
     std::array<float, 100> w{};
     int ist = 0;
     MODLIN(SYSSTA(SS_MOORING), 100, 100, MOORING_PTRS.nlin, MOORSYS.iline.all(), MOORSYS.linint, MOORSYS.linrea, a, b, w,
-           dlg::PI, heading, kUnits, ist);
+           plat::fm::pi_f, heading, kUnits, ist);
     return ist;
 }
 
@@ -29,7 +29,7 @@ std::vector<int> line_list() {
     return v;
 }
 
-float deg(int il) { return MOORSYS.alfa(il) * dlg::RADDEG; }
+float deg(int il) { return MOORSYS.alfa(il) * plat::fm::rad_to_deg_f; }
 
 TEST_F(ModLin, DeleteOneOfThree) {
     add_line(1, 1);

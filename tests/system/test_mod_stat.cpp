@@ -6,7 +6,7 @@
 #include <span>
 
 #include "frame/dvkerr.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "system/statpar.hpp"
 #include "system/wddmod.hpp"
 #include "test_mod_fixture.hpp"
@@ -107,7 +107,7 @@ TEST_F(ModWdd, NothingToDoReturns) {
 }
 
 TEST_F(ModWdd, TurnOff) {
-    auto& vd = frame::VESSEL_DAT;
+    auto& vd = model::VESSEL_DAT;
     vd.wdd_present = 1;
     vd.wddc.allocate(2, 2, 3, 3);
     input("1\n");
@@ -134,13 +134,13 @@ TEST_F(ModWdd, EstimateNeedsWaveDriftCoefficients) {
 }
 
 TEST_F(ModWdd, EstimateWithoutTheServiceFailsInBatch) {
-    frame::VESSEL_DAT.cwad_present = 1;
+    model::VESSEL_DAT.cwad_present = 1;
     input("2\n80\n");
     int ist = 0;
     MODWDDMP(ist);
     EXPECT_EQ(ist, 0);
     EXPECT_FLOAT_EQ(WDDMOD.charlen, 80.0f);
-    EXPECT_EQ(frame::VESSEL_DAT.wdd_present, 0);
+    EXPECT_EQ(model::VESSEL_DAT.wdd_present, 0);
     EXPECT_EQ(count_of(listing(), " is not in this build"), 1);
     restart("2\n\n");
     batch();
@@ -149,7 +149,7 @@ TEST_F(ModWdd, EstimateWithoutTheServiceFailsInBatch) {
 }
 
 TEST_F(ModWdd, InteractionCoefficientsAndTable) {
-    auto& vd = frame::VESSEL_DAT;
+    auto& vd = model::VESSEL_DAT;
     vd.wdd_present = 1;
     vd.wddc.allocate(1, 2, 3, 3);
     vd.wddc.fill(0.25f);
@@ -179,7 +179,7 @@ TEST_F(ModWdd, InteractionRange) {
     int ist = 0;
     MODWDDMP(ist);
     EXPECT_EQ(ist, 0);
-    EXPECT_FLOAT_EQ(frame::VESSEL_DAT.curwdf[0], 0.5f);
+    EXPECT_FLOAT_EQ(model::VESSEL_DAT.curwdf[0], 0.5f);
     EXPECT_NE(listing().find("** WARNING **"), std::string::npos);
 }
 

@@ -223,7 +223,7 @@ TEST_F(ModSys, ResetVesselPosition) {
         EXPECT_FLOAT_EQ(pos[0], 100.0f);
         EXPECT_FLOAT_EQ(pos[1], -50.0f);
         EXPECT_FLOAT_EQ(pos[2], newz ? -5.0f : 0.0f);
-        EXPECT_NEAR(pos[5], 270.0f / dlg::RADDEG, 1e-6);
+        EXPECT_NEAR(pos[5], 270.0f / plat::fm::rad_to_deg_f, 1e-6);
         EXPECT_EQ(pos[3], 0.0f);
         EXPECT_EQ(pos[4], 0.0f);
         EXPECT_EQ(SYSSTA(SS_STATIC_VALID), 0);
@@ -242,7 +242,7 @@ TEST_F(ModSys, HeadingRangeAndBatchFailure) {
     input("0\n0\n0\n-200\n270\n");
     std::array<float, 6> pos{};
     EXPECT_EQ(reset_vessel_position(pos), 0);
-    EXPECT_NEAR(pos[5], 270.0f / dlg::RADDEG, 1e-6);
+    EXPECT_NEAR(pos[5], 270.0f / plat::fm::rad_to_deg_f, 1e-6);
     EXPECT_NE(listing().find("** WARNING **"), std::string::npos);
     // In batch mode the item ends at the failed question; what was answered stays.
     restart("7\n8\n");
@@ -349,13 +349,13 @@ TEST_F(ModSys, BreakingLoadsFromTheLastSegment) {
 }
 
 TEST_F(ModSys, StatisticsAndEnvironment) {
-    MOORDIM.NLCUR() = 3;
+    MOORDIM.nlcur() = 3;
     input("9\n5\n0\n13\n0\nn\n0\n");
     SysRun run;
     run();
     EXPECT_EQ(run.istat, 0);
     EXPECT_EQ(SYSSTA(SS_MAXKIND), 1);
-    EXPECT_EQ(MOORDIM.NLCUR(), 3) << "the number of current depths goes through the environment dialogue";
+    EXPECT_EQ(MOORDIM.nlcur(), 3) << "the number of current depths goes through the environment dialogue";
     const std::string l = listing();
     EXPECT_NE(l.find("\n ** MOST PROBABLE MAXIMA will be calculated **\n\n"), std::string::npos) << l;
     EXPECT_NE(l.find("DEFINE/MODIFY ENVIRONMENT"), std::string::npos);

@@ -19,7 +19,7 @@ void thruster(int k, int type, int ata, float force_kn, float dir_deg, float cap
     t.ithrty(k) = type;
     t.ithrdp(k) = ata;
     t.tforce(k) = force_kn * 1000.0f;
-    t.tdir(k) = dir_deg / dlg::RADDEG;
+    t.tdir(k) = dir_deg / plat::fm::rad_to_deg_f;
     t.ftmax(k) = cap_kn * 1000.0f;
     t.ttpx1(k) = x;
     t.ttpx2(k) = y;
@@ -31,7 +31,7 @@ int run_modthr(int& sw) {
     int ist = 0;
     auto& t = THRDAT;
     MODTHR(12, t.nthr, t.ttpx1.all(), t.ttpx2.all(), t.tforce.all(), t.tdir.all(), t.ftmax.all(), t.ithrty.all(),
-           t.ithrdp.all(), sw, frame::PRTCOM.thrtyp, work, kUnits, dlg::RADDEG, ist);
+           t.ithrdp.all(), sw, frame::PRTCOM.thrtyp, work, kUnits, plat::fm::rad_to_deg_f, ist);
     return ist;
 }
 
@@ -49,7 +49,7 @@ TEST_F(ModThr, RemovingTheFirstOfThree) {
     EXPECT_EQ(t.ithrty(1), 2);
     EXPECT_EQ(t.ithrdp(1), 2);
     EXPECT_FLOAT_EQ(t.tforce(1), 20000.0f);
-    EXPECT_NEAR(t.tdir(1) * dlg::RADDEG, 90.0f, 1e-3);
+    EXPECT_NEAR(t.tdir(1) * plat::fm::rad_to_deg_f, 90.0f, 1e-3);
     EXPECT_FLOAT_EQ(t.ftmax(1), 200000.0f);
     EXPECT_FLOAT_EQ(t.ttpx1(1), 3.0f);
     EXPECT_FLOAT_EQ(t.ttpx2(2), 6.0f);
@@ -94,7 +94,7 @@ TEST_F(ModThr, NoAtaQuestionWhenUndefined) {
     EXPECT_EQ(run_modthr(sw), 0);
     EXPECT_EQ(THRDAT.ithrty(1), 2);
     EXPECT_EQ(THRDAT.ithrdp(1), 1);
-    EXPECT_NEAR(THRDAT.tdir(1), 45.0f / dlg::RADDEG, 1e-6);
+    EXPECT_NEAR(THRDAT.tdir(1), 45.0f / plat::fm::rad_to_deg_f, 1e-6);
     EXPECT_EQ(sw, -1);
     EXPECT_EQ(listing().find("controlled by ATA system"), std::string::npos);
 }
@@ -194,7 +194,7 @@ TEST_F(ModThr, ModataStiffnessAndLeaving) {
     int ist = 0;
     a.ataswi = -1;
     MODATA(std::span<float, 9>(a.atastf.data(), 9), std::span<float, 9>(a.atadmp.data(), 9), a.atagrf, a.atavrf,
-           a.atafst, a.dpmask, a.hdprio, a.ataswi, kUnits, dlg::RADDEG, ist);
+           a.atafst, a.dpmask, a.hdprio, a.ataswi, kUnits, plat::fm::rad_to_deg_f, ist);
     EXPECT_EQ(ist, 0);
     EXPECT_FLOAT_EQ(a.atastf.data()[7], 150000.0f);
     EXPECT_FLOAT_EQ(a.atastf(2, 3), 150000.0f);
@@ -208,7 +208,7 @@ TEST_F(ModThr, ModataReferenceMaskAndPriority) {
     int ist = 0;
     a.ataswi = 0;
     MODATA(std::span<float, 9>(a.atastf.data(), 9), std::span<float, 9>(a.atadmp.data(), 9), a.atagrf, a.atavrf,
-           a.atafst, a.dpmask, a.hdprio, a.ataswi, kUnits, dlg::RADDEG, ist);
+           a.atafst, a.dpmask, a.hdprio, a.ataswi, kUnits, plat::fm::rad_to_deg_f, ist);
     EXPECT_EQ(ist, 0);
     EXPECT_FLOAT_EQ(a.atagrf[0], 10.0f);
     EXPECT_FLOAT_EQ(a.atagrf[1], -20.0f);
@@ -228,7 +228,7 @@ TEST_F(ModThr, ModataBatchFailureKeepsTheSwitch) {
     int ist = 0;
     a.ataswi = 0;
     MODATA(std::span<float, 9>(a.atastf.data(), 9), std::span<float, 9>(a.atadmp.data(), 9), a.atagrf, a.atavrf,
-           a.atafst, a.dpmask, a.hdprio, a.ataswi, kUnits, dlg::RADDEG, ist);
+           a.atafst, a.dpmask, a.hdprio, a.ataswi, kUnits, plat::fm::rad_to_deg_f, ist);
     EXPECT_LT(ist, 0);
     EXPECT_FLOAT_EQ(a.atafst[0], 100000.0f);
     EXPECT_EQ(a.ataswi, 0);

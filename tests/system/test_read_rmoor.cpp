@@ -52,11 +52,11 @@ TEST_F(Rmoor, ExampleSystemReadsWithoutErrors) {
     EXPECT_EQ(ierr, 0) << l;
     EXPECT_FALSE(has(l, "Error")) << l;
     EXPECT_FALSE(has(l, "skipped")) << l;
-    EXPECT_EQ(MOORDIM(2), 12);
-    EXPECT_EQ(MOORDIM(4), 1);
-    EXPECT_EQ(MOORDIM(7), 3);
-    EXPECT_EQ(MOORDIM(9), 0);
-    EXPECT_EQ(MOORDIM(10), 50);
+    EXPECT_EQ(MOORDIM.nlin(), 12);
+    EXPECT_EQ(MOORDIM.ncha(), 1);
+    EXPECT_EQ(MOORDIM.nsegus(), 3);
+    EXPECT_EQ(MOORDIM.nbuoy(), 0);
+    EXPECT_EQ(MOORDIM.mxelem(), 50);
     auto& m = MOORSYS;
     for (int k = 1; k <= 12; ++k) {
         const int il = m.iline(k);
@@ -97,11 +97,11 @@ TEST_F(Rmoor, BaseSystem) {
     EXPECT_FLOAT_EQ(x3, 2.0f);
     EXPECT_NEAR(head, 30.0f * DEG, 1e-6f);
     EXPECT_EQ(plat::trim(text_), "Test system for the reader");
-    EXPECT_EQ(MOORDIM(2), 3);
-    EXPECT_EQ(MOORDIM(4), 2);
-    EXPECT_EQ(MOORDIM(7), 3);
-    EXPECT_EQ(MOORDIM(9), 1);
-    EXPECT_EQ(MOORDIM(10), 20);
+    EXPECT_EQ(MOORDIM.nlin(), 3);
+    EXPECT_EQ(MOORDIM.ncha(), 2);
+    EXPECT_EQ(MOORDIM.nsegus(), 3);
+    EXPECT_EQ(MOORDIM.nbuoy(), 1);
+    EXPECT_EQ(MOORDIM.mxelem(), 20);
 
     auto& m = MOORSYS;
     EXPECT_EQ(m.iline(1), 1);
@@ -172,7 +172,7 @@ TEST_F(Rmoor, ReadingAgainStartsFromAnEmptySystem) {
     plat::fio::close(10);
     std::string small = edit(base(), " LINE DATA\n      3      1      3      0      0\n      0.0   20.0\n    100.0 1500.0  0.0\n", "");
     ASSERT_EQ(read(small), 0);
-    EXPECT_EQ(MOORDIM(2), 2);
+    EXPECT_EQ(MOORDIM.nlin(), 2);
     EXPECT_EQ(MOORSYS.iline(3), 0);
     EXPECT_EQ(MOORSYS.lichar(3), 0);
     EXPECT_FLOAT_EQ(MOORSYS.x2ganc(3), 0.0f);
@@ -199,7 +199,11 @@ const std::string kTable = "  1000.0   500.0   400.0   150.0   600.0\n  1100.0  
 
 // A failed read leaves no part of the system: every count 0, the tables clear.
 void expect_empty_system() {
-    for (const int w : {2, 4, 7, 9, 10}) EXPECT_EQ(MOORDIM(w), 0) << "MOORDIM word " << w;
+    EXPECT_EQ(MOORDIM.nlin(), 0);
+    EXPECT_EQ(MOORDIM.ncha(), 0);
+    EXPECT_EQ(MOORDIM.nsegus(), 0);
+    EXPECT_EQ(MOORDIM.nbuoy(), 0);
+    EXPECT_EQ(MOORDIM.mxelem(), 0);
     EXPECT_EQ(MOORSYS.iline(1), 0);
     EXPECT_EQ(MOORSYS.lichar(1), 0);
     EXPECT_EQ(MOORSYS.nseg(1), 0);
@@ -211,7 +215,7 @@ std::vector<Case> cases() {
     auto& m = MOORSYS;
     return {
         {"NoBuoyGroupIsOptional", {{kBuoy, ""}, {kSeg2, "      2      0     10      0  800.0  3  6500.0     1"}}, true, {},
-         [&] { EXPECT_EQ(MOORDIM(9), 0); }},
+         [&] { EXPECT_EQ(MOORDIM.nbuoy(), 0); }},
         {"MissingCharacteristics",
          {{" LINE CHARACTERISTICS\n      1\n", " WIND DATA\n      1\n"}, {kChar2, " WIND DATA\n"}},
          false,

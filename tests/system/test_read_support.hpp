@@ -19,6 +19,7 @@
 #include "system/model/thrdat.hpp"
 #include "system/reaenv.hpp"
 #include "system/sysread.hpp"
+#include "system/model/run.hpp"
 
 namespace systest {
 
@@ -33,17 +34,7 @@ inline fs::path example(const std::string& name) { return fs::path(TEST_SOURCE_D
 
 /// Resets every area the readers fill.
 inline void reset_model() {
-    model::MOORSYS = model::MoorsysArea{};
-    model::MOORDIM = model::MoordimArea{};
-    model::MOORING_PTRS = model::MooringPtrsArea{};
-    model::SYSSTA = model::SysstaArea{};
-    model::THRDAT = model::ThrdatArea{};
-    model::ATADAT = model::AtadatArea{};
-    model::CURVDAT = model::CurvdatArea{};
-    model::LTFDAT = model::LtfdatArea{};
-    sysdef::reset_sysread();
-    sysdef::reset_reaenv();
-    files::lts_reset();
+    model::reset();
 }
 
 class ReaderRun : public ::testing::Test {

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/spectra.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/files/ltssav.hpp"
 #include "system/reaenv.hpp"
 #include "test_read_support.hpp"
+#include "system/model/run.hpp"
 
 namespace {
 
@@ -23,9 +24,7 @@ class Reaenv : public systest::ReaderRun {
 protected:
     void SetUp() override {
         systest::ReaderRun::SetUp();
-        environment::reset_environment_data();
-        environment::reset_wave_parameters();
-        environment::reset_spectra();
+        model::reset();
     }
     void TearDown() override {
         plat::fio::close(LFU);
@@ -63,10 +62,10 @@ TEST_F(Reaenv, NumericRecords) {
     EXPECT_FLOAT_EQ(s.p[1], 10.0f);
     EXPECT_NEAR(s.p[3], 1.0f, 1e-5f) << "exp(5.75 - 1.15 * 10 / 2)";
     EXPECT_NEAR(s.dir, 30.0f * PI / 180.0f, 1e-6f);
-    EXPECT_NEAR(environment::WINDAT.WINDRN, 1.5f * PI, 1e-5f) << "-90 deg";
-    EXPECT_FLOAT_EQ(environment::WINDAT.WINSPD, 12.0f);
-    EXPECT_FLOAT_EQ(environment::CURDAT.CURSPD, 0.8f) << "a record may continue over lines";
-    EXPECT_NEAR(environment::CURDAT.CURDRN, PI / 4.0f, 1e-6f);
+    EXPECT_NEAR(model::WINDAT.WINDRN, 1.5f * PI, 1e-5f) << "-90 deg";
+    EXPECT_FLOAT_EQ(model::WINDAT.WINSPD, 12.0f);
+    EXPECT_FLOAT_EQ(model::CURDAT.CURSPD, 0.8f) << "a record may continue over lines";
+    EXPECT_NEAR(model::CURDAT.CURDRN, PI / 4.0f, 1e-6f);
     EXPECT_FLOAT_EQ(reaenv_state().time[3], 0.0f);
 
     call();
@@ -168,13 +167,13 @@ TEST_F(Reaenv, PositionRecords) {
     EXPECT_FLOAT_EQ(r.time[0], 2001.0f);
     EXPECT_FLOAT_EQ(r.time[3], 12.0f);
     // Wind from 0 deg propagates towards 180 deg.
-    EXPECT_NEAR(environment::WINDAT.WINDRN, PI, 1e-6f);
-    EXPECT_FLOAT_EQ(environment::WINDAT.WINSPD, 12.0f);
-    EXPECT_FLOAT_EQ(environment::WINDAT.WINHGT, 10.0f);
-    EXPECT_EQ(environment::WINDAT.WINSPC, 'I');
+    EXPECT_NEAR(model::WINDAT.WINDRN, PI, 1e-6f);
+    EXPECT_FLOAT_EQ(model::WINDAT.WINSPD, 12.0f);
+    EXPECT_FLOAT_EQ(model::WINDAT.WINHGT, 10.0f);
+    EXPECT_EQ(model::WINDAT.WINSPC, 'I');
     // The current direction is in degrees, as every direction of the file.
-    EXPECT_FLOAT_EQ(environment::CURDAT.CURSPD, 1.5f);
-    EXPECT_NEAR(environment::CURDAT.CURDRN, PI / 4.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(model::CURDAT.CURSPD, 1.5f);
+    EXPECT_NEAR(model::CURDAT.CURDRN, PI / 4.0f, 1e-6f);
     // 12 rows and 3 directions: 13 frequencies, 100 output frequencies.
     ASSERT_EQ(r.out.extent(1), 101);
     ASSERT_EQ(r.out.extent(2), 4);
@@ -196,8 +195,8 @@ TEST_F(Reaenv, PositionRecords) {
     call();
     EXPECT_TRUE(r.eof);
     EXPECT_EQ(r.out.extent(1), 152);
-    EXPECT_NEAR(environment::WINDAT.WINDRN, 0.5f * PI, 1e-6f) << "wind from 270 deg";
-    EXPECT_NEAR(environment::CURDAT.CURDRN, 0.5f * PI, 1e-6f);
+    EXPECT_NEAR(model::WINDAT.WINDRN, 0.5f * PI, 1e-6f) << "wind from 270 deg";
+    EXPECT_NEAR(model::CURDAT.CURDRN, 0.5f * PI, 1e-6f);
     EXPECT_EQ(r.nrec, 2);
     const auto before = listing();
     EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
@@ -262,9 +261,9 @@ TEST_F(Reaenv, StormRecords) {
     EXPECT_FLOAT_EQ(r.lon, 4.25f);
     EXPECT_FLOAT_EQ(r.valid[3], 6.0f);
     EXPECT_FLOAT_EQ(r.fchours, 6.0f);
-    EXPECT_FLOAT_EQ(environment::CURDAT.CURSPD, 0.75f);
-    EXPECT_NEAR(environment::CURDAT.CURDRN, 30.0f * PI / 180.0f, 1e-6f) << "going to";
-    EXPECT_NEAR(environment::WINDAT.WINDRN, 1.5f * PI, 1e-5f) << "from 90 deg";
+    EXPECT_FLOAT_EQ(model::CURDAT.CURSPD, 0.75f);
+    EXPECT_NEAR(model::CURDAT.CURDRN, 30.0f * PI / 180.0f, 1e-6f) << "going to";
+    EXPECT_NEAR(model::WINDAT.WINDRN, 1.5f * PI, 1e-5f) << "from 90 deg";
     ASSERT_EQ(r.out.extent(1), 101);
     ASSERT_EQ(r.out.extent(2), 37);
     EXPECT_NEAR(r.out(0, 1), (5.0f + 180.0f) * PI / 180.0f, 1e-5f);
@@ -307,9 +306,9 @@ TEST_F(Reaenv, KeywordRecordNeedsAFreeMacroLevel) {
     EXPECT_EQ(dialogue::VORNGET(dialogue::vp::MACIN), 0);
     // Items 6 on answered the environment dialogue: wind, ISO spectrum, 12 m/s
     // at 10 m, towards 270 deg; the last answer 0 left its menu.
-    EXPECT_EQ(environment::WINDAT.WINSPC, 'I');
-    EXPECT_FLOAT_EQ(environment::WINDAT.WINSPD, 12.0f);
-    EXPECT_NEAR(environment::WINDAT.WINDRN, 1.5f * PI, 1e-5f);
+    EXPECT_EQ(model::WINDAT.WINSPC, 'I');
+    EXPECT_FLOAT_EQ(model::WINDAT.WINSPD, 12.0f);
+    EXPECT_NEAR(model::WINDAT.WINDRN, 1.5f * PI, 1e-5f);
     EXPECT_EQ(extvalid, 0);
 }
 

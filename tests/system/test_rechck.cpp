@@ -25,10 +25,10 @@ protected:
         m.ibuoy(1) = b1;
         m.ibuoy(2) = b2;
         m.ibuoy(3) = b3;
-        MOORDIM(2) = 3;
-        MOORDIM(4) = ncha;
-        MOORDIM(7) = 3;
-        MOORDIM(9) = nbuoy;
+        MOORDIM.nlin() = 3;
+        MOORDIM.ncha() = ncha;
+        MOORDIM.nsegus() = 3;
+        MOORDIM.nbuoy() = nbuoy;
         int ist = 99;
         RECHCK(6, ist);
         return ist;

@@ -29,7 +29,7 @@
 
 #include "dialogue/exitcodes.hpp"
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/defenv.hpp"
 #include "environment/spectra.hpp"
 #include "environment/wavepar.hpp"
@@ -37,6 +37,7 @@
 #include "system/reaenv.hpp"
 #include "test_read_support.hpp"
 #include "tests/support/test_robust.hpp"
+#include "system/model/run.hpp"
 
 namespace {
 
@@ -51,7 +52,7 @@ constexpr int MACUNIT = 11;    // macro level 1
 
 /// The limits that counts in the environment file are set beyond.
 std::vector<int> envfile_limits() {
-    return {env::MXCUR, env::MXWFRQ, env::MXWDIR, 499, 60, dialogue::MAX_MACRO_LEVELS, files::LTS_MAXVAL};
+    return {model::MXCUR, env::MXWFRQ, env::MXWDIR, 499, 60, dialogue::MAX_MACRO_LEVELS, files::LTS_MAXVAL};
 }
 
 /// A time series of five records: keyword records for the ISO wind and the
@@ -91,14 +92,14 @@ struct EnvState {
 EnvState env_state() {
     EnvState s;
     const auto r = [&](float v) { s.reals.push_back(std::bit_cast<std::uint32_t>(v)); };
-    const auto& w = env::WINDAT;
+    const auto& w = model::WINDAT;
     for (const float v : {w.WINSPD, w.WINHGT, w.WINDRN, w.WINSCL, w.WINCDR, w.WINFRQ}) r(v);
     s.ints.push_back(w.WINSPC);
-    const auto& c = env::CURDAT;
+    const auto& c = model::CURDAT;
     r(c.CURSPD);
     r(c.CURDRN);
     s.ints.push_back(c.NLCUR);
-    for (int k = 1; k <= env::MXCUR; ++k) {
+    for (int k = 1; k <= model::MXCUR; ++k) {
         r(c.ZLEV(k));
         r(c.CURVEL(k));
         r(c.CURDIR(k));
@@ -131,8 +132,8 @@ std::string check_areas() {
     c(r.ndir >= 0 && r.ndir <= env::MXWDIR, "directions of the spectrum read within its table");
     c(r.out.extent(1) >= 2 && r.out.extent(1) <= env::MXWFRQ + 1, "frequencies handed on within the table");
     c(r.out.extent(2) >= 2 && r.out.extent(2) <= env::MXWDIR + 1, "directions handed on within the table");
-    c(env::CURDAT.NLCUR >= 0 && env::CURDAT.NLCUR <= env::MXCUR, "current depths within the table");
-    const char spc = env::WINDAT.WINSPC;
+    c(model::CURDAT.NLCUR >= 0 && model::CURDAT.NLCUR <= model::MXCUR, "current depths within the table");
+    const char spc = model::WINDAT.WINSPC;
     c(spc == 'D' || spc == 'H' || spc == 'I' || spc == 'A', "wind spectrum code D, H, I or A");
     const auto& t = env::SPECTAB;
     c(t.NF >= 0 && t.NF <= env::MXWFRQ, "frequencies of the spectrum table within it");
@@ -143,8 +144,8 @@ std::string check_areas() {
     c(files::LTSSAV.count >= 0 && files::LTSSAV.count <= files::LTS_MAXVAL, "values saved within the store");
     if (!c.problem.empty()) return c.problem;
     // The values a record puts into the environment are numbers.
-    const auto& w = env::WINDAT;
-    const auto& cu = env::CURDAT;
+    const auto& w = model::WINDAT;
+    const auto& cu = model::CURDAT;
     const auto sea = env::get_wave_parameters();
     c(std::isfinite(w.WINSPD) && std::isfinite(w.WINDRN), "wind speed and direction finite");
     c(std::isfinite(cu.CURSPD) && std::isfinite(cu.CURDRN), "current speed and direction finite");
@@ -214,10 +215,7 @@ std::string start(const std::string& text, const std::string& input, int irck, i
     dialogue::VORNSET(vp::IRCK, irck);
     if (fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}) != 0) return "listing not opened";
     systest::reset_model();
-    env::reset_environment_data();
-    env::reset_wave_parameters();
-    env::reset_spectra();
-    env::reset_defenv();
+    model::reset();
     files::LTSSAV.flag = lts;
     systest::write_file("DORVAK.INP", input);
     systest::write_file("SPEC.DAT", kSpectrum);  // the record is read in upper case
@@ -337,8 +335,8 @@ std::string numerical(int nf, int nd) {
 TEST_F(RobustEnvfile, TimeSeriesOfKeywordAndNumericRecords) {
     sweep({"time-series table", kSeries, 5, true, 3101u, 200, [] {
                Checks c;
-               c(env::WINDAT.WINSPC == 'H' && env::WINDAT.WINSPD == 20.0f, "the Harris wind of the last record");
-               c(env::CURDAT.CURSPD == 0.8f, "the current of the last record");
+               c(model::WINDAT.WINSPC == 'H' && model::WINDAT.WINSPD == 20.0f, "the Harris wind of the last record");
+               c(model::CURDAT.CURSPD == 0.8f, "the current of the last record");
                c(env::get_wave_parameters().hss == 1.5f, "the swell of the third record");
                const std::string num = numerical(100, 3);
                return c.problem.empty() ? num : c.problem;

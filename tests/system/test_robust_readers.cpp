@@ -55,38 +55,38 @@ struct Checks {
 
 /// The counts and indices of MOORSYS after RMOOR with status IERR.
 std::string check_mooring(int ierr) {
-    const auto& d = MOORDIM;
+    auto& d = MOORDIM;
     auto& m = MOORSYS;
     Checks c;
     c(ierr <= 0, "status 0 or negative");
-    c(d(1) == MXLIN && d(3) == MXCHA && d(6) == MXSEG && d(8) == MXBUOY, "the limits unchanged");
-    c(d(2) >= 0 && d(2) <= MXLIN, "lines within the table");
-    c(d(4) >= 0 && d(4) <= MXCHA, "characteristics within the table");
-    c(d(7) >= 0 && d(7) <= MXSEG, "segments within the table");
-    c(d(9) >= 0 && d(9) <= MXBUOY, "buoys within the table");
-    c(d(10) >= 0 && d(10) <= 1000 * MXSEGC, "element count");
+    c(d.mxlin() == MXLIN && d.mxcha() == MXCHA && d.mxseg() == MXSEG && d.mxbuoy() == MXBUOY, "the limits unchanged");
+    c(d.nlin() >= 0 && d.nlin() <= MXLIN, "lines within the table");
+    c(d.ncha() >= 0 && d.ncha() <= MXCHA, "characteristics within the table");
+    c(d.nsegus() >= 0 && d.nsegus() <= MXSEG, "segments within the table");
+    c(d.nbuoy() >= 0 && d.nbuoy() <= MXBUOY, "buoys within the table");
+    c(d.mxelem() >= 0 && d.mxelem() <= 1000 * MXSEGC, "element count");
     if (!c.problem.empty()) return c.problem;
-    for (int k = 1; k <= d(2); ++k) {
+    for (int k = 1; k <= d.nlin(); ++k) {
         const int il = m.iline(k);
         c(il >= 0 && il <= MXLIN, "line number within the table");
         if (ierr != 0 || il < 1 || il > MXLIN) continue;
-        c(m.lichar(il) >= 1 && m.lichar(il) <= d(4), "characteristic of a line read");
+        c(m.lichar(il) >= 1 && m.lichar(il) <= d.ncha(), "characteristic of a line read");
         c(m.inilin(il) >= 1 && m.inilin(il) <= 3, "initialisation mode 1 to 3");
     }
-    for (int ic = 1; ic <= d(4); ++ic) {
+    for (int ic = 1; ic <= d.ncha(); ++ic) {
         c(m.nseg(ic) >= 0 && m.nseg(ic) <= MXSEGC, "segments of a characteristic");
         if (m.nseg(ic) > 0)
-            c(m.iseg1(ic) >= 1 && m.iseg1(ic) + m.nseg(ic) - 1 <= d(7), "segments of a characteristic in use");
+            c(m.iseg1(ic) >= 1 && m.iseg1(ic) + m.nseg(ic) - 1 <= d.nsegus(), "segments of a characteristic in use");
         c(m.npocha(ic) >= 0 && m.npocha(ic) <= MXPOCH, "points of a table");
         c(m.nvl(ic) >= 0 && m.nvl(ic) <= MXLEV, "levels of a table");
         if (ierr == 0) c(m.linpty(ic) >= 1 && m.linpty(ic) <= 3, "method 1 to 3");
     }
-    for (int s = 1; s <= d(7); ++s) {
+    for (int s = 1; s <= d.nsegus(); ++s) {
         c(m.nea(s) >= 0 && m.nea(s) <= MXSTS, "stress-strain pairs within the table");
         c(m.ibuoy(s) >= 0 && m.ibuoy(s) <= MXBUOY, "buoy number within the table");
-        if (ierr == 0) c(m.ibuoy(s) <= d(9), "buoy of a segment read");
+        if (ierr == 0) c(m.ibuoy(s) <= d.nbuoy(), "buoy of a segment read");
     }
-    for (int b = 1; b <= d(9); ++b) c(m.nfz(b) >= 0 && m.nfz(b) <= MXNFZ, "buoy force points within the table");
+    for (int b = 1; b <= d.nbuoy(); ++b) c(m.nfz(b) >= 0 && m.nfz(b) <= MXNFZ, "buoy force points within the table");
     return c.problem;
 }
 

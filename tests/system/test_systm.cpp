@@ -6,10 +6,10 @@
 #include <string>
 
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/spectra.hpp"
 #include "environment/wavepar.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "frame/files/ltssav.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/syssta.hpp"
@@ -17,6 +17,7 @@
 #include "system/sysread.hpp"
 #include "system/systm.hpp"
 #include "test_read_support.hpp"
+#include "system/model/run.hpp"
 
 namespace {
 
@@ -35,9 +36,7 @@ class Systm : public systest::ReaderRun {
 protected:
     void SetUp() override {
         systest::ReaderRun::SetUp();
-        environment::reset_environment_data();
-        environment::reset_wave_parameters();
-        environment::reset_spectra();
+        model::reset();
         ASSERT_EQ(plat::fio::open({.unit = 20, .file = "REPORT.DAT", .status = "REPLACE"}), 0);
     }
     void TearDown() override {
@@ -103,7 +102,7 @@ TEST_F(Systm, ReadTheExampleMooringSystem) {
                        "        FPSO 250 m, 12 lines chain-wire-chain, water depth 300 m\n"))
         << r;
     EXPECT_EQ(SYSSTA(SS_MOORING), 1);
-    EXPECT_EQ(MOORDIM(2), 12);
+    EXPECT_EQ(MOORDIM.nlin(), 12);
     EXPECT_EQ(MOORING_PTRS.nlin, 12);
     EXPECT_FLOAT_EQ(pos[0], 0.0f);
     EXPECT_FLOAT_EQ(pos[3], 0.0f) << "roll and pitch are cleared after a read";
@@ -169,7 +168,7 @@ TEST_F(Systm, ServiceNotInThisBuildFailsABatchRun) {
 }
 
 TEST_F(Systm, DefineEnvironment) {
-    MOORDIM(13) = 0;
+    MOORDIM.nlcur() = 0;
     SYSSTA(SS_STATIC_VALID) = 1;
     // The wind (ISO spectrum, 15 m/s at 10 m towards 45 deg), Return, no print.
     input("2\nWind\nI\n15\n10\n45\n0\nN\n99\n");
@@ -177,7 +176,7 @@ TEST_F(Systm, DefineEnvironment) {
     const auto l = listing();
     EXPECT_EQ(status, 0) << l;
     EXPECT_EQ(branch, 5);
-    EXPECT_FLOAT_EQ(environment::WINDAT.WINSPD, 15.0f);
+    EXPECT_FLOAT_EQ(model::WINDAT.WINSPD, 15.0f);
     EXPECT_EQ(SYSSTA(SS_STATIC_VALID), 0) << "a changed environment invalidates the static forces";
     EXPECT_TRUE(has(l, "Print environment data to file ?")) << l;
 }
@@ -298,9 +297,9 @@ TEST_F(Systm, CurvesAndLineTransferFunctions) {
     input("1\n11\nCURVES.DAT\n8\nRAO.DAT\n0\n99\n");
     run();
     const auto l = listing();
-    EXPECT_EQ(MOORDIM(24), 2);
-    EXPECT_EQ(MOORDIM(23), 10);
-    EXPECT_EQ(MOORDIM(25), 500);
+    EXPECT_EQ(MOORDIM.ncurv(), 2);
+    EXPECT_EQ(MOORDIM.mxcurv(), 10);
+    EXPECT_EQ(MOORDIM.mxcupt(), 500);
     EXPECT_TRUE(has(l, "        * Curve data\n        Number of curves read :     2")) << l;
     EXPECT_EQ(SYSSTA(SS_LTF), 1);
     EXPECT_TRUE(has(l, "        * Line dynamics transfer func.\n        Text : \n         Line 3, FPSO in 300 m")) << l;
@@ -316,7 +315,7 @@ TEST_F(Systm, EnvironmentFileAndResponseFileInALongTermSimulation) {
     const auto l = listing();
     EXPECT_EQ(status, 0) << l;
     EXPECT_TRUE(has(l, "READ ENVIRONMENT FILE")) << l;
-    EXPECT_FLOAT_EQ(environment::WINDAT.WINSPD, 15.0f) << "the second record";
+    EXPECT_FLOAT_EQ(model::WINDAT.WINSPD, 15.0f) << "the second record";
     EXPECT_EQ(SYSSTA(SS_STATIC_VALID), 0);
     plat::fio::flush(16);
     const auto res = systest::read_file(dir_ / "RES.DAT");
@@ -353,7 +352,7 @@ TEST_F(Systm, HandOverToSingleLineAsksTheTensionRange) {
 }
 
 TEST_F(Systm, HandOverWritesTheTransferFunctionsAtLevelFive) {
-    auto& v = frame::VESSEL_DAT;
+    auto& v = model::VESSEL_DAT;
     v.wfm.allocate(1, 1, 6);
     v.wfm_fre.allocate(1);
     v.wfm_dir.allocate(1);
@@ -368,18 +367,18 @@ TEST_F(Systm, HandOverWritesTheTransferFunctionsAtLevelFive) {
     EXPECT_TRUE(has(l, " PRINT/DRAW/STORE SYSTEM is not in this build")) << l;
     const auto f = systest::read_file(dir_ / "wfmtran.out");
     EXPECT_TRUE(has(f, "    6.28    0.00    6   0.10000E+01")) << f;
-    v = frame::VesselDatArea{};
+    v = model::VesselDatArea{};
 }
 
 TEST_F(Systm, PendingPreCalculationKeepsTheMenu) {
-    frame::VESSEL_DAT.iprecal = 1;
+    model::VESSEL_DAT.iprecal = 1;
     input("5\n99\n");
     run();
     const auto l = listing();
     EXPECT_EQ(status, 0) << "interactive: the menu is shown again";
     EXPECT_EQ(branch, 5) << "the jump was not carried out";
     EXPECT_EQ(count_of_text(l, "Transfer-function pre-calculation (WAMADM) is not in this build"), 1) << l;
-    EXPECT_EQ(frame::VESSEL_DAT.iprecal, 1);
+    EXPECT_EQ(model::VESSEL_DAT.iprecal, 1);
 
     dialogue::reset_dialogue();
     const int iaux[2] = {0, 0};
@@ -387,7 +386,7 @@ TEST_F(Systm, PendingPreCalculationKeepsTheMenu) {
     input("5\n99\n");
     run();
     EXPECT_EQ(status, -1) << "batch: the branch fails";
-    frame::VESSEL_DAT.iprecal = 0;
+    model::VESSEL_DAT.iprecal = 0;
 }
 
 TEST_F(Systm, EnvironmentPrintedToTheReportFile) {

@@ -12,6 +12,7 @@
 #include "frame/files/ltssav.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "system/model/run.hpp"
 
 namespace {
 
@@ -22,11 +23,11 @@ class Lts : public DialogueDir {
 protected:
     void SetUp() override {
         DialogueDir::SetUp();
-        files::lts_reset();
+        model::reset();
         files::LTSSAV.flag = true;
     }
     void TearDown() override {
-        files::lts_reset();
+        model::reset();
         DialogueDir::TearDown();
     }
     // Fills the store with N values K + 0.5 and texts "item K".

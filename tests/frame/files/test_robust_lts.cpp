@@ -29,6 +29,7 @@
 #include "platform/ftext.hpp"
 #include "tests/support/test_robust.hpp"
 #include "tests/support/test_support.hpp"
+#include "system/model/run.hpp"
 
 namespace {
 
@@ -134,7 +135,7 @@ std::string store_replay(const std::string& mac, int ibatch) {
     start_dialogue("@DO LTS\n" + blanks + (ibatch == 0 ? "S\n" + blanks : std::string()), ibatch);
     if (fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}) != 0) return "listing not opened";
     robust::note("refused");
-    files::lts_reset();
+    model::reset();
     files::LTSSAV.flag = true;
 
     int picked = 0, stored = 0, failed = 0;

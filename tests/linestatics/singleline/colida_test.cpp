@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/files/ltssav.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
@@ -28,9 +28,9 @@ constexpr float kPi = 3.1415927f;
 using Colida = DialogueRun;
 
 int colida(int il, float tens, float xhor) {
-    using environment::CURDAT;
+    using model::CURDAT;
     int ierr = 99;
-    singleline::COLIDA(il, 0, CURDAT.CURVLP.all(), CURDAT.CURVLN.all(), CURDAT.ZLEV.all(), tens, xhor, kPos, ierr);
+    singleline::COLIDA(il, 0, model::CURDAT.CURVLP.all(), model::CURDAT.CURVLN.all(), model::CURDAT.ZLEV.all(), tens, xhor, kPos, ierr);
     return ierr;
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/files/ltssav.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
@@ -22,6 +22,7 @@
 #include "system/model/moorsys.hpp"
 #include "tests/support/line_dialogue.hpp"
 #include "tests/support/test_support.hpp"
+#include "system/model/run.hpp"
 
 namespace sltest {
 
@@ -39,13 +40,8 @@ inline int count_of(const std::string& text, const std::string& what) {
 }
 
 inline void reset_areas() {
-    MOORSYS = model::MoorsysArea{};
-    model::MOORDIM = model::MoordimArea{};
-    model::MOORING_PTRS = model::MooringPtrsArea{};
-    environment::reset_environment_data();
-    files::lts_reset();
+    model::reset();
     frame::ERRCLR();
-    linestatics::LICON2_reset();
 }
 
 // ------------------------------------------------------------ model builder

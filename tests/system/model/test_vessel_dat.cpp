@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 
 namespace {
 
 // Whether each of the 21 tables of the area is allocated.
-std::vector<bool> allocation(const frame::VesselDatArea& v) {
+std::vector<bool> allocation(const model::VesselDatArea& v) {
     return {v.wfm.allocated(),   v.wfm_dir.allocated(),  v.wfm_fre.allocated(),   v.wff1.allocated(),
             v.wff2.allocated(),  v.wff_dir.allocated(),  v.wff_fre.allocated(),   v.cwad.allocated(),
             v.cwad_fre.allocated(), v.cwad_dir.allocated(), v.wddc.allocated(),  v.cwin.allocated(),
@@ -18,8 +18,8 @@ std::vector<bool> allocation(const frame::VesselDatArea& v) {
 }
 
 TEST(VesselDat, AtStartNothingIsPresentOrAllocated) {
-    const frame::VesselDatArea fresh;
-    for (const frame::VesselDatArea* v : {&fresh, static_cast<const frame::VesselDatArea*>(&frame::VESSEL_DAT)}) {
+    const model::VesselDatArea fresh;
+    for (const model::VesselDatArea* v : {&fresh, static_cast<const model::VesselDatArea*>(&model::VESSEL_DAT)}) {
         EXPECT_EQ(allocation(*v), std::vector<bool>(21, false));
         EXPECT_EQ(v->wff_present, 0);
         EXPECT_EQ(v->wfm_present, 0);
@@ -36,7 +36,7 @@ TEST(VesselDat, AtStartNothingIsPresentOrAllocated) {
 }
 
 TEST(VesselDat, InimodReleasesEveryTableAndKeepsTheRest) {
-    auto& v = frame::VESSEL_DAT;
+    auto& v = model::VESSEL_DAT;
     v.wfm.allocate(4, 3, 6);
     v.wfm_dir.allocate(3);
     v.wfm_fre.allocate(4);
@@ -66,7 +66,7 @@ TEST(VesselDat, InimodReleasesEveryTableAndKeepsTheRest) {
     v.mass_r = {1.0f, 2.0f, 3.0f};
     v.stif(1, 1) = 4.5f;
 
-    frame::INIMOD();
+    model::INIMOD();
 
     EXPECT_EQ(allocation(v), std::vector<bool>(21, false));
     EXPECT_EQ(v.mass_present, 1);
@@ -80,9 +80,9 @@ TEST(VesselDat, InimodReleasesEveryTableAndKeepsTheRest) {
     // a reader may allocate again afterwards
     v.mass.allocate(3, 3);
     EXPECT_TRUE(v.mass.allocated());
-    frame::INIMOD();
+    model::INIMOD();
     EXPECT_FALSE(v.mass.allocated());
-    v = frame::VesselDatArea{};
+    v = model::VesselDatArea{};
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 // lasts for the whole run; the environment menu writes them, the force models,
 // the line statics and the printouts read them.
 //
-//     using namespace environment;
+//     using namespace model;
 //     if (CURDAT.NLCUR > 1)                           // a depth profile
 //         for (int k = 1; k <= CURDAT.NLCUR; ++k) use(CURDAT.ZLEV(k), CURDAT.CURVEL(k), CURDAT.CURDIR(k));
 //     float u = WINDAT.WINSPD;
@@ -16,7 +16,7 @@
 
 #include "platform/farray.hpp"
 
-namespace environment {
+namespace model {
 
 /// Capacity of the current-profile table (also word 12 of MOORDIM).
 inline constexpr int MXCUR = 30;
@@ -54,8 +54,4 @@ struct CurdatArea {
 };
 inline CurdatArea CURDAT;
 
-/// Restores both areas to their values at program start (for tests and for
-/// a run that starts a new environment from scratch).
-void reset_environment_data();
-
-}  // namespace environment
+}  // namespace model

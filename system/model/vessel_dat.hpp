@@ -25,7 +25,7 @@
 #include "platform/farray.hpp"
 #include "platform/ftext.hpp"
 
-namespace frame {
+namespace model {
 
 struct VesselDatArea {
     // Words kept with the wave-drift data and the wave-drift damping.
@@ -92,4 +92,4 @@ inline VesselDatArea VESSEL_DAT;
 /// arrays are left as they are (zero or empty at program start).
 void INIMOD();
 
-}  // namespace frame
+}  // namespace model

@@ -1,6 +1,6 @@
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 
-namespace frame {
+namespace model {
 
 void INIMOD() {
     auto& v = VESSEL_DAT;
@@ -27,4 +27,4 @@ void INIMOD() {
     v.mass2.deallocate();
 }
 
-}  // namespace frame
+}  // namespace model
