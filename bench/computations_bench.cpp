@@ -12,11 +12,11 @@
 
 #include "computations/eqlsolve.hpp"
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "platform/fio.hpp"
@@ -32,7 +32,7 @@ constexpr float kPi = 3.1415927f;
 // Wind, current and wave-drift coefficients of a 250 m FPSO (3 degrees of
 // freedom: surge, sway, yaw), N/(m/s)^2 and N/m^2, every 15 degrees.
 void fpso_coefficients() {
-    auto& v = frame::VESSEL_DAT;
+    auto& v = model::VESSEL_DAT;
     const int nd = 25;
     v.cwin.allocate(nd, 3), v.cwin_dir.allocate(nd);
     v.ccurq.allocate(nd, 3), v.ccurq_dir.allocate(nd);
@@ -89,8 +89,8 @@ void BM_EQLSOLVE_Example(benchmark::State& state) {
         return;
     }
     fpso_coefficients();
-    environment::WINDAT.WINSPD = 25.0f, environment::WINDAT.WINDRN = 200.0f * kPi / 180.0f;
-    environment::CURDAT.CURSPD = 1.0f, environment::CURDAT.CURDRN = 160.0f * kPi / 180.0f;
+    model::WINDAT.WINSPD = 25.0f, model::WINDAT.WINDRN = 200.0f * kPi / 180.0f;
+    model::CURDAT.CURSPD = 1.0f, model::CURDAT.CURDRN = 160.0f * kPi / 180.0f;
     environment::SeaState sea = environment::get_wave_parameters();
     sea.type = environment::SPEC_JONSWAP;
     sea.p = {6.0f, 12.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};

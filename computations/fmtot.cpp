@@ -8,14 +8,14 @@
 
 #include "computations/fmmoor.hpp"
 #include "computations/thrall.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/fmthru.hpp"
 #include "environment/forces.hpp"
 #include "environment/wafor.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "system/model/syssta.hpp"
 
 namespace computations {
@@ -36,9 +36,9 @@ void FMHYDR(std::span<float, 6> FORCE, std::span<const float, 6> STATE, std::spa
 
 void FMTOT(std::span<float> FORCE, std::span<const float> STATE, std::span<const float> VELOCITY, int IUNIT,
            int& ISTAT, std::span<float> TENS) {
-    using environment::CURDAT;
-    using environment::WINDAT;
-    const auto& vd = frame::VESSEL_DAT;
+    using model::CURDAT;
+    using model::WINDAT;
+    const auto& vd = model::VESSEL_DAT;
     const std::size_t n = FORCE.size();
     ISTAT = 0;
     if ((n != 3 && n != 6) || STATE.size() < n) {

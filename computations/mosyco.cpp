@@ -18,7 +18,7 @@
 #include "environment/fmthru.hpp"
 #include "frame/files/filadm.hpp"
 #include "frame/geom.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 #include "system/model/moorsys.hpp"
@@ -245,7 +245,7 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
                 break;
             }
             case TRANSIENT:
-                if (frame::VESSEL_DAT.mass_present == 0 || frame::VESSEL_DAT.ccur_present == 0) {
+                if (model::VESSEL_DAT.mass_present == 0 || model::VESSEL_DAT.ccur_present == 0) {
                     no_mass_warning(prunit);
                     files::GRTC(inunit, prunit, 1);
                     break;

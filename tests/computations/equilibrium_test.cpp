@@ -103,12 +103,12 @@ TEST(Equilibrium, TwoOpposedLinesOfLinearTablesMoveFOverTwoK) {
             mfix::add_line(2, -50.0f, 0.0f, -50.0f - static_cast<float>(x0), 0.0f, lin);
             fixed_force(static_cast<float>(f), 0.0f, 0.0f);
             std::vector<float> x0v(dof6 ? 6 : 3, 0.0f), x(x0v.size(), 9.0f);
-            frame::VESSEL_DAT.DOF6 = dof6;
+            model::VESSEL_DAT.DOF6 = dof6;
             if (dof6) {
                 // heave, roll and pitch held by the hydrostatic stiffness
-                frame::VESSEL_DAT.stif(1, 1) = 1.0e8f;
-                frame::VESSEL_DAT.stif(2, 2) = 5.0e10f;
-                frame::VESSEL_DAT.stif(3, 3) = 5.0e11f;
+                model::VESSEL_DAT.stif(1, 1) = 1.0e8f;
+                model::VESSEL_DAT.stif(2, 2) = 5.0e10f;
+                model::VESSEL_DAT.stif(3, 3) = 5.0e11f;
             }
             int ist = 1;
             testing::internal::CaptureStdout();
@@ -352,7 +352,7 @@ namespace {
 TEST(TotalForce, DriftCurrentAndWindAtTheHeading) {
     using computations::FMTOT;
     mfix::clear_all();
-    auto& v = frame::VESSEL_DAT;
+    auto& v = model::VESSEL_DAT;
     // Drift coefficients constant over frequency and direction: A0 in surge, -A0/2 in sway.
     const float a0 = 1.0e4f;
     v.cwad.allocate(3, 2, 3), v.cwad_fre.allocate(3), v.cwad_dir.allocate(2);
@@ -374,8 +374,8 @@ TEST(TotalForce, DriftCurrentAndWindAtTheHeading) {
     v.cwin(1, 2) = 0.0f, v.cwin(2, 2) = 6.2831853f * 100.0f;
     v.cwin_present = 1;
     const float psi = 0.6f;
-    environment::CURDAT.CURSPD = 1.5f, environment::CURDAT.CURDRN = psi;          // along the heading
-    environment::WINDAT.WINSPD = 20.0f, environment::WINDAT.WINDRN = psi - 1.0f;  // relative 2 pi - 1
+    model::CURDAT.CURSPD = 1.5f, model::CURDAT.CURDRN = psi;          // along the heading
+    model::WINDAT.WINSPD = 20.0f, model::WINDAT.WINDRN = psi - 1.0f;  // relative 2 pi - 1
     environment::SeaState sea = environment::get_wave_parameters();
     sea.type = environment::SPEC_JONSWAP;
     sea.p = {4.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};

@@ -9,13 +9,14 @@
 #include <cmath>
 
 #include "computations/thrall.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/wavepar.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "system/model/fixforce.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 #include "system/model/syssta.hpp"
 #include "system/model/thrdat.hpp"
 
@@ -35,24 +36,7 @@ struct Table {
 /// Everything cleared: no lines, no thrusters, the ATA/DP system off, no
 /// environment, no vessel data, the error flag clear.
 inline void clear_all() {
-    model::MOORSYS = model::MoorsysArea{};
-    model::MOORDIM = model::MoordimArea{};
-    model::MOORING_PTRS = model::MooringPtrsArea{};
-    model::SYSSTA = model::SysstaArea{};
-    model::THRDAT = model::ThrdatArea{};
-    model::ATADAT = model::AtadatArea{};
-    frame::INIMOD();  // every table of the vessel data released
-    frame::VESSEL_DAT.DOF6 = false;
-    frame::VESSEL_DAT.cwad_present = 0;
-    frame::VESSEL_DAT.ccur_present = 0;
-    frame::VESSEL_DAT.cwin_present = 0;
-    frame::VESSEL_DAT.mass_present = 0;
-    for (int j = 1; j <= 3; ++j)
-        for (int i = 1; i <= 3; ++i) frame::VESSEL_DAT.stif(i, j) = 0.0f;
-    environment::reset_environment_data();
-    environment::reset_wave_parameters();
-    environment::reset_wavspc();
-    model::reset_fixedforce();
+    model::reset();
     computations::reset_thruster_allocation();
     frame::ERRCLR();
 }

@@ -75,10 +75,10 @@ TEST_F(Printouts, EquilibriumTablesAgreeWithGfortran) {
     fixed_force(6.0e5f, -2.5e5f, 4.0e7f);
     for (int n : {3, 6}) {
         if (n == 6) {
-            frame::VESSEL_DAT.DOF6 = true;
-            frame::VESSEL_DAT.stif(1, 1) = 1.0e8f;
-            frame::VESSEL_DAT.stif(2, 2) = 2.0e9f;
-            frame::VESSEL_DAT.stif(3, 3) = 5.0e10f;
+            model::VESSEL_DAT.DOF6 = true;
+            model::VESSEL_DAT.stif(1, 1) = 1.0e8f;
+            model::VESSEL_DAT.stif(2, 2) = 2.0e9f;
+            model::VESSEL_DAT.stif(3, 3) = 5.0e10f;
         }
         restart("Y\nY\n");
         new_listing();
@@ -243,7 +243,7 @@ TEST_F(Printouts, ReferencePointAndLongTermStore) {
 
     // The store on: the position items, then the reference-point items; picks 1 and 6 (X and YAW_RP).
     fixed_force(4.0e5f, 1.0e5f, 0.0f);
-    files::lts_reset();
+    files::LTSSAV = files::LtssavArea{};
     files::LTSSAV.flag = true;
     restart("N\nN\n1\n6\n\n");
     std::array<float, 3> pos{0, 0, 0};
@@ -257,7 +257,7 @@ TEST_F(Printouts, ReferencePointAndLongTermStore) {
     const std::string lis = whole_listing();
     EXPECT_NE(lis.find("PICK ONE ITEM FOR SAVING"), std::string::npos);
     EXPECT_NE(lis.find("* EQUILIBRIUM POSITION OF REFERENCE *"), std::string::npos);
-    files::lts_reset();
+    files::LTSSAV = files::LtssavArea{};
 }
 
 }  // namespace

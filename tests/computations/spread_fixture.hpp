@@ -16,6 +16,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/files/ltssav.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 #include "system/model/syssta.hpp"
 #include "system/model/thrdat.hpp"
 #include "tests/support/line_dialogue.hpp"
@@ -44,12 +45,7 @@ struct Line {
 };
 
 inline void clear() {
-    MOORSYS = model::MoorsysArea{};
-    model::MOORDIM = model::MoordimArea{};
-    model::MOORING_PTRS = model::MooringPtrsArea{};
-    model::THRDAT = model::ThrdatArea{};
-    model::SYSSTA = model::SysstaArea{};
-    files::lts_reset();
+    model::reset();
     frame::ERRCLR();
     g_scale = 1.0;
 }
