@@ -15,12 +15,11 @@
 #include "computations/optadm.hpp"
 #include "computations/pdres.hpp"
 #include "computations/tenopt.hpp"
+#include "platform/fmath.hpp"
 
 namespace computations {
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 void restoring_force(MosycoContext& c) { PDRES(c.dof6, c.position); }
 
@@ -38,7 +37,7 @@ void move_vessel(MosycoContext& c) {
     c.position[5] = p[2];
 }
 
-void optimum_tensions(MosycoContext& c) { TENOPT(c.position[5], c.fhor, c.fdir, c.fyaw, kPi, c.units); }
+void optimum_tensions(MosycoContext& c) { TENOPT(c.position[5], c.fhor, c.fdir, c.fyaw, plat::fm::pi_f, c.units); }
 
 void optimum_forces(MosycoContext& c) { OPTADM_WRAP(c.position, c.optkeep, c.units); }
 

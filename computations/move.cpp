@@ -11,6 +11,7 @@
 
 #include "computations/fmmoor.hpp"
 #include "computations/linten.hpp"
+#include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "environment/fmthru.hpp"
@@ -19,18 +20,19 @@
 #include "frame/geom.hpp"
 #include "linestatics/fairgl.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 #include "system/model/syssta.hpp"
 
 namespace computations {
 
 namespace fio = plat::fio;
+namespace fm = plat::fm;
 using model::MOORSYS;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-const float kDeg = 180.0f / kPi;
 
 int unit_at(std::span<const int> u, std::size_t k, int fallback) { return k <= u.size() ? u[k - 1] : fallback; }
 
@@ -45,8 +47,11 @@ int line_count() { return std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
 // The evaluation mode of the entry evaluation of the 3-degree-of-freedom
 // move: 0 at program start, 3 once a trial has been evaluated.
 int g_entry_mode = 0;
+const bool g_entry_mode_kept = model::keep_for_run(g_entry_mode);
 // The amounts of the last relative answers (position, heading).
 float g_rel_xy = 0.0f, g_rel_head = 0.0f;
+const bool g_rel_xy_kept = model::keep_for_run(g_rel_xy);
+const bool g_rel_head_kept = model::keep_for_run(g_rel_head);
 
 void print_refpoint(int u, float xg, float yg) {
     fio::write(u, "(/,9X,A,/,9X,A,F8.1,A,/,9X,A,F8.1,A)", "Global position of reference point:",
@@ -69,14 +74,12 @@ void broken(int u, int il) { fio::write(u, "(12X,I2,A)", il, "        BROKEN"); 
 // One coordinate of the 3-degree-of-freedom move: the answer is a value, or
 // "r"/"R" followed by an amount added to the present value.
 int ask_coordinate(std::string_view prompt, std::string_view wrong, float& value, float& rel) {
-    std::array<int, 2> iaux{};
-    int ifile = 0, iresu = 0;
     for (;;) {
         std::string field = fio::format("(F7.2)", value);
         if (field.find('*') != std::string::npos) field = fio::format("(G15.7)", value);
         field = plat::pad(field, 30);
         int ist = 0;
-        dialogue::PARIN(ifile, iresu, iaux, prompt, field, ist);
+        ist = dialogue::ask_text(prompt, field);
         if (ist < 0) return ist;
         const std::size_t pr = field.find('r'), pR = field.find('R');
         std::size_t p = std::string::npos;
@@ -145,7 +148,7 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
     float fx = 0.0f, fy = 0.0f, fm = 0.0f, tmax = 0.0f;
     int lmax = 0;
     LINTEN(g_entry_mode, X1, X2, HEAD, xwinch, tpx1, tpx2, x1ganc, x2ganc, tab, npocha, nlin, ilist, lichar, intact,
-           iin, iprint, kPi, xhor, alfa, tens, tensx, tensa, suspl, fx, fy, fm, tmax, lmax);
+           iin, iprint, fm::pi_f, xhor, alfa, tens, tensx, tensa, suspl, fx, fy, fm, tmax, lmax);
 
     // 2-4. The reference point and the present position.
     const int iresu = dialogue::VORNGET(dialogue::vp::IRESU);
@@ -155,7 +158,7 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
         frame::TPXGL(X1, X2, HEAD, REFPT[0], REFPT[1], xg, yg);
         if (iresu > 0) print_refpoint(iprint, xg, yg);
     }
-    float x1n = X1, x2n = X2, hdeg = HEAD * kDeg;
+    float x1n = X1, x2n = X2, hdeg = HEAD * fm::rad_to_deg_f;
     if (iresu > 0) {
         fio::write(iprint, "(/,/,5X,A,A,/,/,5X,A,/,/,2(5X,A,I1,A,F8.1,A,/),5X,A,F8.1,A,/,/,5X,A)",
                    "(The vessel will not be in equilibrium", " after move)",
@@ -178,25 +181,24 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
         ISTAT = st;
         return;
     }
-    const float headn = hdeg / kDeg;
+    const float headn = hdeg / fm::rad_to_deg_f;
 
     // 7-10. The lines at the new position, and the winch runs.
     const bool lines = model::SYSSTA(model::SS_MOORING) > 0;
-    std::array<int, 2> iaux{};
-    int ifile = 0, iresu_q = 0, idef = 0, run = 0;
+    int idef = 0, run = 0;
     std::vector<float> t_alfa(model::MXLIN), t_tens(model::MXLIN), t_tensx(model::MXLIN),
         t_tensa(model::MXLIN), t_susp(model::MXLIN), t_xhor(model::MXLIN);
     int nrun = 0, nfix = 0;
     if (lines) {
         dialogue::WRTEXT(0, 0, "If winches are run the line tensions will not be changed.");
-        dialogue::YESNO(ifile, iresu_q, iaux, "Run winches ?", idef, run, st);
+        st = dialogue::yesno("Run winches ?", idef, run);
         if (st < 0) {
             ISTAT = st;
             return;
         }
         g_entry_mode = 3;
         LINTEN(g_entry_mode, x1n, x2n, headn, xwinch, tpx1, tpx2, x1ganc, x2ganc, tab, npocha, nlin, ilist, lichar,
-               intact, iin, iprint, kPi, t_xhor, t_alfa, t_tens, t_tensx, t_tensa, t_susp, fx, fy, fm, tmax, lmax);
+               intact, iin, iprint, fm::pi_f, t_xhor, t_alfa, t_tens, t_tensx, t_tensa, t_susp, fx, fy, fm, tmax, lmax);
         if (run == 1) {
             for (const int il : ilist) {
                 if (!valid_line(il)) continue;
@@ -219,7 +221,7 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
                 if (intact[at(il)] == 0) {
                     broken(u, il);
                 } else {
-                    row(u, il, frame::ANG2PI(t_alfa[at(il)]) * kDeg, t_tens[at(il)] / 1000.0f, xwinch[at(il)]);
+                    row(u, il, frame::ANG2PI(t_alfa[at(il)]) * fm::rad_to_deg_f, t_tens[at(il)] / 1000.0f, xwinch[at(il)]);
                 }
             }
         };
@@ -236,7 +238,7 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
                 if (intact[at(il)] == 0) {
                     broken(u, il);
                 } else {
-                    row(u, il, frame::ANG2PI(t_alfa[at(il)]) * kDeg, t_xhor[at(il)] - xwinch[at(il)], t_xhor[at(il)]);
+                    row(u, il, frame::ANG2PI(t_alfa[at(il)]) * fm::rad_to_deg_f, t_xhor[at(il)] - xwinch[at(il)], t_xhor[at(il)]);
                 }
             }
         }
@@ -247,13 +249,13 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
     if (iresu > 0 && lines) tables(iprint);
     int use = 0, tofile = 0;
     idef = 1;
-    dialogue::YESNO(ifile, iresu_q, iaux, "Use this position in further computations ?", idef, use, st);
+    st = dialogue::yesno("Use this position in further computations ?", idef, use);
     if (st < 0) {
         ISTAT = st;
         return;
     }
     idef = 0;
-    dialogue::YESNO(ifile, iresu_q, iaux, "Results to file ?", idef, tofile, st);
+    st = dialogue::yesno("Results to file ?", idef, tofile);
     if (st < 0) tofile = 0;
     if (tofile == 1 && iresu > 0) {
         fio::write(ireport, "(/,/,/,/,9X,A,/,9X,A,/,/,9X,A,F8.1,A,/,9X,A,F8.1,A,/,9X,A,F8.1,A)", "* MOVE VESSEL *",
@@ -308,7 +310,7 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
             if (!valid_line(il)) continue;
             const std::size_t l = at(il);
             const float flag = static_cast<float>(intact[l]);
-            v.push_back(frame::ANG2PI(t_alfa[l]) * kDeg);
+            v.push_back(frame::ANG2PI(t_alfa[l]) * fm::rad_to_deg_f);
             t.push_back(fio::format("('Line',I2,' Direction (deg)')", il));
             if (run == 1 && iwirun[l] == 1) {
                 v.push_back(t_xhor[l] * flag);
@@ -324,7 +326,7 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
             return;
         }
     }
-    std::vector<float> v{X1, X2, HEAD * kDeg};
+    std::vector<float> v{X1, X2, HEAD * fm::rad_to_deg_f};
     std::vector<std::string> t{" Position X1, m", " Position X2, m", " Heading, deg"};
     if (r > 0.1f) {
         float xgn = 0.0f, ygn = 0.0f;
@@ -361,23 +363,22 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
                    "The vessel will not be in equilibrium position", " after move.",
                    "Current position of vessel in global system :", "X", 1, "      =", POS[0], " m", "X", 2, "      =",
                    POS[1], " m", "X", 3, "      =", POS[2], " m");
-        fio::write(iprint, "(3(5X,A,I1,A,F8.1,A,/))", "X", 4, "      =", POS[3] * kDeg, " deg", "X", 5, "      =",
-                   POS[4] * kDeg, " deg", "X", 6, "      =", POS[5] * kDeg, " deg");
+        fio::write(iprint, "(3(5X,A,I1,A,F8.1,A,/))", "X", 4, "      =", POS[3] * fm::rad_to_deg_f, " deg", "X", 5, "      =",
+                   POS[4] * fm::rad_to_deg_f, " deg", "X", 6, "      =", POS[5] * fm::rad_to_deg_f, " deg");
     }
 
     // The new position.
-    std::array<int, 2> iaux{};
-    int ifile = 0, iresu_q = 0, st = 0;
+    int st = 0;
     for (int k = 1; k <= 6; ++k) {
         const bool ang = k > 3;
-        float v = ang ? pn[static_cast<std::size_t>(k - 1)] * kDeg : pn[static_cast<std::size_t>(k - 1)];
+        float v = ang ? pn[static_cast<std::size_t>(k - 1)] * fm::rad_to_deg_f : pn[static_cast<std::size_t>(k - 1)];
         const std::string prompt = fio::format(ang ? "('X',I1,' (deg)')" : "('X',I1,' (m)')", k);
-        dialogue::PARIN(ifile, iresu_q, iaux, prompt, ang ? -180.0f : -10000.0f, ang ? 360.0f : 10000.0f, v, st);
+        st = dialogue::ask(prompt, ang ? -180.0f : -10000.0f, ang ? 360.0f : 10000.0f, v);
         if (st < 0) {
             ISTAT = st;
             return;
         }
-        pn[static_cast<std::size_t>(k - 1)] = ang ? v / kDeg : v;
+        pn[static_cast<std::size_t>(k - 1)] = ang ? v / fm::rad_to_deg_f : v;
     }
 
     // The lines at the new position, kept apart until the move is accepted.
@@ -411,19 +412,19 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
             if (intact[at(il)] == 0) {
                 broken(u, il);
             } else {
-                row(u, il, frame::ANG2PI(gdir[at(il)]) * kDeg, ttens[at(il)] / 1000.0f, MOORSYS.xwinch(il));
+                row(u, il, frame::ANG2PI(gdir[at(il)]) * fm::rad_to_deg_f, ttens[at(il)] / 1000.0f, MOORSYS.xwinch(il));
             }
         }
     };
     if (iresu > 0 && lines) table(iprint);
     int use = 0, tofile = 0, idef = 1;
-    dialogue::YESNO(ifile, iresu_q, iaux, "Use this position in further computations ?", idef, use, st);
+    st = dialogue::yesno("Use this position in further computations ?", idef, use);
     if (st < 0) {
         ISTAT = st;
         return;
     }
     idef = 0;
-    dialogue::YESNO(ifile, iresu_q, iaux, "Results to file ?", idef, tofile, st);
+    st = dialogue::yesno("Results to file ?", idef, tofile);
     if (st < 0) tofile = 0;
     if (tofile == 1 && iresu > 0) {
         fio::write(ireport,
@@ -431,9 +432,9 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
                    "9X,A,F8.1,A)",
                    "* MOVE VESSEL *", "---------------", "New Position  X1 (Northwards) .... :", pn[0], " m",
                    "              X2 (Eastwards) ..... :", pn[1], " m", "              X3 (Downwards) ..... :", pn[2],
-                   " m", "              X4 (Roll) .......... :", pn[3] * kDeg, " deg",
-                   "              X5 (Pitch) ......... :", pn[4] * kDeg, " deg",
-                   "              X6 (Yaw) ........... :", pn[5] * kDeg, " deg");
+                   " m", "              X4 (Roll) .......... :", pn[3] * fm::rad_to_deg_f, " deg",
+                   "              X5 (Pitch) ......... :", pn[4] * fm::rad_to_deg_f, " deg",
+                   "              X6 (Yaw) ........... :", pn[5] * fm::rad_to_deg_f, " deg");
         if (r > 0.001f) {
             float xg = 0.0f, yg = 0.0f;
             frame::TPXGL(pn[0], pn[1], pn[5], REFPT[0], REFPT[1], xg, yg);
@@ -465,7 +466,7 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
         std::vector<std::string> t;
         for (const int il : ilist) {
             if (!valid_line(il)) continue;
-            v.push_back(frame::ANG2PI(gdir[at(il)]) * kDeg);
+            v.push_back(frame::ANG2PI(gdir[at(il)]) * fm::rad_to_deg_f);
             t.push_back(fio::format("('Line',I2,' Direction (deg)')", il));
             v.push_back(ttens[at(il)] / 1000.0f * static_cast<float>(intact[at(il)]));
             t.push_back(fio::format("('Line',I2,' Tension (kN)')", il));
@@ -473,7 +474,7 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
         ISTAT = offer(v, t);
         if (ISTAT == -1) frame::DVKERR("MOVE_6DOF", 11, "Number of values to be saved is exceeded", 1, imsg);
     }
-    std::vector<float> v{POS[0], POS[1], POS[2], POS[3] * kDeg, POS[4] * kDeg, POS[5] * kDeg};
+    std::vector<float> v{POS[0], POS[1], POS[2], POS[3] * fm::rad_to_deg_f, POS[4] * fm::rad_to_deg_f, POS[5] * fm::rad_to_deg_f};
     std::vector<std::string> t{" Position X1, m", " Position X2, m", " Position X3, m",
                                " Roll, deg",      " Pitch, deg",     " Heading, deg"};
     if (r > 0.1f) {

@@ -11,6 +11,7 @@
 #include "computations/linten.hpp"
 #include "computations/optdlg.hpp"
 #include "computations/optfor.hpp"
+#include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "environment/fmthru.hpp"
@@ -21,12 +22,14 @@
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/thrdat.hpp"
 
 namespace computations {
 
 namespace fio = plat::fio;
+namespace fm = plat::fm;
 using model::MOORSYS;
 using model::THRDAT;
 
@@ -59,7 +62,7 @@ void look(int iwrite, int il, float x, int mode, const plat::Array3<float>& xt, 
 
 void OPTADM_WRAP(std::span<const float, 6> POS, std::array<float, 3>& KEEP, std::span<const int> IUNIT) {
     frame::ERRCLR();
-    OPTADM(POS[0], POS[1], POS[5], KEEP, 3.1415927f, IUNIT);
+    OPTADM(POS[0], POS[1], POS[5], KEEP, fm::pi_f, IUNIT);
 }
 
 void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI, std::span<const int> IUNIT) {
@@ -126,10 +129,9 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
     if (!any_intact) lines = false;
 
     // 8. Both groups: either may be left out.
-    std::array<int, 2> iaux{};
-    int ifile = 0, iresu = 0, ist = 0, ians = 0, idef = 0;
+    int ist = 0, ians = 0, idef = 0;
     if (lines && thrusters) {
-        dialogue::YESNO(ifile, iresu, iaux, "Include thrusters in optimisation ?", idef, ians, ist);
+        ist = dialogue::yesno("Include thrusters in optimisation ?", idef, ians);
         if (ist < 0) return;
         if (ians != 1) {
             thrusters = false;
@@ -138,7 +140,7 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
             hm -= tm;
         }
         idef = 0;
-        dialogue::YESNO(ifile, iresu, iaux, "Include line tensions in optimisation ?", idef, ians, ist);
+        ist = dialogue::yesno("Include line tensions in optimisation ?", idef, ians);
         if (ist < 0) return;
         if (ians != 1) lines = false;
     }
@@ -280,7 +282,7 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
             }
         }
         if (lines) {
-            if (!report) dialogue::CONTIN(ifile, iresu, iaux, 1, ist);
+            if (!report) ist = dialogue::pause(1);
             if (show > 0) {
                 fio::write(u, "(/,/,9X,A)", "* LINE TENSIONS :");
                 fio::write(u, "(/,/,19X,A,/,9X,A,A,/)", "Tension (kN)        Run length of     Relative to",
@@ -309,7 +311,7 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
         // Questions and long-term store items, on the screen pass only.
         if (thrusters) {
             idef = 1;
-            dialogue::YESNO(ifile, iresu, iaux, "Continue with these thruster forces ?", idef, keep_thr, ist);
+            ist = dialogue::yesno("Continue with these thruster forces ?", idef, keep_thr);
             if (ist < 0) return;
             if (files::LTS_FLAG()) {
                 std::vector<float> v;
@@ -328,7 +330,7 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
         }
         if (lines) {
             idef = 1;
-            dialogue::YESNO(ifile, iresu, iaux, "Continue with these line tensions ?", idef, keep_lin, ist);
+            ist = dialogue::yesno("Continue with these line tensions ?", idef, keep_lin);
             if (ist < 0) return;
             if (files::LTS_FLAG()) {
                 std::vector<float> v;
@@ -354,7 +356,7 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
             }
         }
         idef = 0;
-        dialogue::YESNO(ifile, iresu, iaux, "Results to file ?", idef, tofile, ist);
+        ist = dialogue::yesno("Results to file ?", idef, tofile);
         if (ist < 0 || tofile != 1) break;
     }
 

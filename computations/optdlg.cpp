@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
+#include "system/model/run.hpp"
 
 namespace computations {
 
@@ -20,30 +22,8 @@ namespace {
 
 int screen(std::span<const int> u) { return u.size() >= 2 ? u[1] : 6; }
 
-// Shows LINES ten at a time.
-void show(const std::vector<std::string>& lines) {
-    for (std::size_t i = 0; i < lines.size(); i += 10) {
-        const std::size_t n = std::min<std::size_t>(10, lines.size() - i);
-        dialogue::WRTEXT(0, 0, static_cast<int>(n), std::span<const std::string>(lines).subspan(i, n));
-    }
-}
-
-struct Ask {
-    int ifile = 0, iresu = 0;
-    std::array<int, 2> iaux{};
-    int real(std::string_view prompt, float lo, float hi, float& v) {
-        int st = 0;
-        dialogue::PARIN(ifile, iresu, iaux, prompt, lo, hi, v, st);
-        return st;
-    }
-    int integer(std::string_view prompt, float lo, float hi, int& v) {
-        int st = 0;
-        dialogue::PARIN(ifile, iresu, iaux, prompt, lo, hi, v, st);
-        return st;
-    }
-};
-
 float g_common_level = 0.0f;  // the last level given to all lines at once, kN
+const bool g_common_level_kept = model::keep_for_run(g_common_level);
 
 }  // namespace
 
@@ -52,7 +32,6 @@ void THRWGT(bool LINES, bool THRUSTERS, std::span<float> TWGHT, int NT, std::spa
             std::span<float> CAP, std::span<const float> BRK, std::span<const int> IFLAG, std::span<const int> IUNIT,
             int& ISTAT) {
     ISTAT = 0;
-    Ask ask;
     const auto nt = static_cast<std::size_t>(std::clamp(NT, 0, static_cast<int>(TWGHT.size())));
     if (THRUSTERS) {
         std::fill(TWGHT.begin(), TWGHT.begin() + static_cast<std::ptrdiff_t>(nt), 1.0f);
@@ -65,11 +44,11 @@ void THRWGT(bool LINES, bool THRUSTERS, std::span<float> TWGHT, int NT, std::spa
                 rows.push_back(fio::format("(2X,I3,5X,A4,A4,F14.3)", static_cast<int>(i + 1), type.substr(0, 4),
                                            type.substr(4, 4), TWGHT[i]));
             }
-            show(rows);
-            show({"Neg. number => CONTINUE", "          0 => All thrusters are given the same weight",
+            dialogue::wr_rows(rows);
+            dialogue::wr_rows({"Neg. number => CONTINUE", "          0 => All thrusters are given the same weight",
                   fio::format("(6X,A,I3,A)", " >", NT, " => All thrust weights are modified")});
             int k = -1;
-            const int st = ask.integer("Thruster number", -1.0f, 5.0f * static_cast<float>(NT), k);
+            const int st = dialogue::ask("Thruster number", -1.0f, 5.0f * static_cast<float>(NT), k);
             if (st < 0) {
                 ISTAT = st;
                 return;
@@ -78,7 +57,7 @@ void THRWGT(bool LINES, bool THRUSTERS, std::span<float> TWGHT, int NT, std::spa
             if (k < 0) continue;
             if (k == 0) {
                 float v = nt > 0 ? TWGHT[0] : 1.0f;
-                const int s = ask.real("Thruster weight", 0.0f, 100.0f, v);
+                const int s = dialogue::ask("Thruster weight", 0.0f, 100.0f, v);
                 if (s < 0) {
                     ISTAT = s;
                     return;
@@ -92,7 +71,7 @@ void THRWGT(bool LINES, bool THRUSTERS, std::span<float> TWGHT, int NT, std::spa
             for (std::size_t i = first; i < last; ++i) {
                 if (dp(i)) continue;
                 float v = TWGHT[i];
-                const int s = ask.real(fio::format("(A,I3)", "Weight of thruster", static_cast<int>(i + 1)), 0.0f,
+                const int s = dialogue::ask(fio::format("(A,I3)", "Weight of thruster", static_cast<int>(i + 1)), 0.0f,
                                        100.0f, v);
                 if (s < 0) {
                     ISTAT = s;
@@ -114,7 +93,6 @@ void THRWGT(bool LINES, bool THRUSTERS, std::span<float> TWGHT, int NT, std::spa
 void WMOD(std::span<const int> IUNIT, int NLOPT, std::span<const int> LIST, int MODE, std::span<const int> IFLAG,
           std::span<float> VAL, std::span<const float> BRK, int& ISTAT) {
     ISTAT = 0;
-    Ask ask;
     const auto n = static_cast<std::size_t>(std::max(NLOPT, 0));
     const int last = n > 0 ? LIST[n - 1] : 0;
     const float scale = MODE == 1 ? 1000.0f : 1.0f;
@@ -139,11 +117,11 @@ void WMOD(std::span<const int> IUNIT, int NLOPT, std::span<const int> LIST, int 
                 rows.push_back(fio::format("(I5,F19.3)", il, VAL[k]));
             }
         }
-        show(rows);
-        show({"Neg. number => CONTINUE", "          0 => All lines are given the same value",
+        dialogue::wr_rows(rows);
+        dialogue::wr_rows({"Neg. number => CONTINUE", "          0 => All lines are given the same value",
               fio::format("(7X,A,I3,A)", ">", last, " => All lines are modified")});
         int num = -1;
-        const int st = ask.integer("Line Number", -1.0f, 5.0f * static_cast<float>(last), num);
+        const int st = dialogue::ask("Line Number", -1.0f, 5.0f * static_cast<float>(last), num);
         if (st < 0) {
             ISTAT = st;
             return;
@@ -151,7 +129,7 @@ void WMOD(std::span<const int> IUNIT, int NLOPT, std::span<const int> LIST, int 
         if (st == 10) return;
         if (num == 0) {
             float v = n > 0 ? VAL[0] / scale : 0.0f;
-            const int s = ask.real(MODE == 1 ? "Line capacities ( kN )" : "Line weight factors", 0.0f, 10000.0f, v);
+            const int s = dialogue::ask(MODE == 1 ? "Line capacities ( kN )" : "Line weight factors", 0.0f, 10000.0f, v);
             if (s < 0) {
                 ISTAT = s;
                 return;
@@ -173,7 +151,7 @@ void WMOD(std::span<const int> IUNIT, int NLOPT, std::span<const int> LIST, int 
             float v = VAL[k] / scale;
             const std::string prompt = MODE == 1 ? fio::format("(A,I3,A)", "Capacity of line", il, " ( kN )")
                                                  : fio::format("(A,I3)", "Weight factor of line", il);
-            const int s = ask.real(prompt, 0.0f, 10000.0f, v);
+            const int s = dialogue::ask(prompt, 0.0f, 10000.0f, v);
             if (s < 0) {
                 ISTAT = s;
                 return;
@@ -186,7 +164,6 @@ void WMOD(std::span<const int> IUNIT, int NLOPT, std::span<const int> LIST, int 
 void WTENLV(int NLOPT, std::span<const int> LIST, std::span<const int> INTACT, std::span<float> LEVEL,
             std::span<const int> IUNIT, int& ISTAT) {
     ISTAT = 0;
-    Ask ask;
     const auto n = static_cast<std::size_t>(std::max(NLOPT, 0));
     const int last = n > 0 ? LIST[n - 1] : 0;
     std::fill(LEVEL.begin(), LEVEL.begin() + static_cast<std::ptrdiff_t>(n), 600000.0f);
@@ -202,13 +179,13 @@ void WTENLV(int NLOPT, std::span<const int> LIST, std::span<const int> INTACT, s
                 rows.push_back(intact(il) ? fio::format("(5X,I3,17X,F7.1)", il, LEVEL[k] / 1000.0f)
                                           : fio::format("(5X,I3,A,F7.1)", il, "    BROKEN       ", LEVEL[k] / 1000.0f));
             }
-            show(rows);
+            dialogue::wr_rows(rows);
             table = false;
         }
-        show({"Neg. number => CONTINUE", "          0 => New level in all lines",
+        dialogue::wr_rows({"Neg. number => CONTINUE", "          0 => New level in all lines",
               fio::format("(A,I2,A)", "       > ", last, " => All lines are given the same value")});
         int num = -1;
-        const int st = ask.integer("Give line number", -1.0f, 5.0f * static_cast<float>(last), num);
+        const int st = dialogue::ask("Give line number", -1.0f, 5.0f * static_cast<float>(last), num);
         if (st < 0) {
             ISTAT = st;
             return;
@@ -216,7 +193,7 @@ void WTENLV(int NLOPT, std::span<const int> LIST, std::span<const int> INTACT, s
         if (num < 0) return;
         auto one = [&](std::size_t k, float hi) {
             float v = LEVEL[k] / 1000.0f;
-            const int s = ask.real(fio::format("(A,I3,A)", "Wanted tension level in line", LIST[k], " ( kN )"), 0.0f,
+            const int s = dialogue::ask(fio::format("(A,I3,A)", "Wanted tension level in line", LIST[k], " ( kN )"), 0.0f,
                                    hi, v);
             if (s >= 0) LEVEL[k] = v * 1000.0f;
             return s;
@@ -232,7 +209,7 @@ void WTENLV(int NLOPT, std::span<const int> LIST, std::span<const int> INTACT, s
             table = true;
         } else if (num > last) {
             float v = g_common_level;
-            const int s = ask.real("Wanted tension level (kN)", 0.0f, 10000.0f, v);
+            const int s = dialogue::ask("Wanted tension level (kN)", 0.0f, 10000.0f, v);
             if (s < 0) {
                 ISTAT = s;
                 return;

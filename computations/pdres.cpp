@@ -7,6 +7,7 @@
 #include <string>
 
 #include "computations/fmmoor.hpp"
+#include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "environment/fmthru.hpp"
 #include "frame/dvkerr.hpp"
@@ -14,19 +15,21 @@
 #include "frame/geom.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 #include "system/model/thrdat.hpp"
 
 namespace computations {
 
 namespace fio = plat::fio;
+namespace fm = plat::fm;
 
 namespace {
 
-constexpr float kDeg = 57.2957763671875f;  // degrees per radian
-constexpr float kPi = 3.1415927f;
 
 RestoringCurve g_curve;
+const bool g_curve_kept = model::keep_for_run(g_curve);
 
 const std::string kDash = " " + std::string(65, '-') + " ";
 
@@ -99,7 +102,7 @@ void print_restoring_table(const RestoringCurve& c, int u) {
     }
     if (c.thrusters != 0) {
         fio::write(u, "(9X,A,F9.1,A,F7.1,A,A,G10.4,A)", "Thrust", c.thrust[0] / 1000.0f, " kN in",
-                   c.thrust[1] * kDeg, " deg. rel. vessel. ", "Moment =", c.thrust[2] / 1000.0f, " kNm");
+                   c.thrust[1] * fm::rad_to_deg_f, " deg. rel. vessel. ", "Moment =", c.thrust[2] / 1000.0f, " kNm");
     }
     fio::write(u, "(A)", "");
     if (!c.rotation) {
@@ -192,7 +195,7 @@ int write_restoring_files(const RestoringCurve& c, std::span<const int> ILINE, i
 void MOORING_STIFFNESS(std::span<const float, 6> POS, std::array<std::array<float, 6>, 6>& K, int IUNIT, int& ISTAT) {
     ISTAT = 0;
     for (auto& col : K) col.fill(0.0f);
-    const float d_ang = 2.0f / kDeg;
+    const float d_ang = 2.0f / fm::rad_to_deg_f;
     const std::array<float, 6> delta{2.0f, 2.0f, 2.0f, d_ang, d_ang, d_ang};
     const frame::Vec3 body = frame::ROTRP3(frame::ROTG2V(frame::Vec3{POS[0], POS[1], POS[2]}, POS[5]), POS[3], POS[4]);
     const std::array<float, 6> p{body[0], body[1], body[2], POS[3], POS[4], POS[5]};
@@ -252,26 +255,25 @@ void PDRES(bool DOF6, std::span<const float, 6> POS) {
     c.direction = 0.0f;
 
     // The dialogue.
-    int ifile = 0, iresu = 0, ist = 0, ians = 0;
-    std::array<int, 2> iaux{};
+    int ist = 0, ians = 0;
     if (model::THRDAT.nthr > 0) {
         int idef = 1;
-        dialogue::YESNO(ifile, iresu, iaux, "Include forces from thrusters ? ", idef, ians, ist);
+        ist = dialogue::yesno("Include forces from thrusters ? ", idef, ians);
         if (ist < 0) return;
         c.thrusters = ians;
     }
     int idef = 0;
-    dialogue::YESNO(ifile, iresu, iaux, "Do you want rotation about vertical axis ? ", idef, ians, ist);
+    ist = dialogue::yesno("Do you want rotation about vertical axis ? ", idef, ians);
     if (ist < 0) return;
     c.rotation = ians == 1;
     float maxval = 10.0f;
     if (c.rotation) {
-        dialogue::PARIN(ifile, iresu, iaux, "Maximum rotation (deg)", -360.0f, 360.0f, maxval, ist);
+        ist = dialogue::ask("Maximum rotation (deg)", -360.0f, 360.0f, maxval);
         if (ist < 0) return;
     } else {
-        dialogue::PARIN(ifile, iresu, iaux, "Global offset direction (deg)", -180.0f, 360.0f, c.direction, ist);
+        ist = dialogue::ask("Global offset direction (deg)", -180.0f, 360.0f, c.direction);
         if (ist < 0) return;
-        dialogue::PARIN(ifile, iresu, iaux, "Maximum offset (m)", 0.0f, 1000.0f, maxval, ist);
+        ist = dialogue::ask("Maximum offset (m)", 0.0f, 1000.0f, maxval);
         if (ist < 0) return;
     }
 
@@ -282,8 +284,8 @@ void PDRES(bool DOF6, std::span<const float, 6> POS) {
     c.tension.assign(static_cast<std::size_t>(nlin * NRES), 0.0f);
     std::array<float, model::MXLIN> tens{};
     const float step = maxval / 10.0f;
-    const float d = c.direction / kDeg, co = std::cos(d), si = std::sin(d);
-    const float step_rad = step / kDeg;
+    const float d = c.direction / fm::rad_to_deg_f, co = std::cos(d), si = std::sin(d);
+    const float step_rad = step / fm::rad_to_deg_f;
     const std::size_t ih = ndof - 1;
     for (int i = 0; i < NRES; ++i) {
         auto& r = c.res[static_cast<std::size_t>(i)];
@@ -306,7 +308,7 @@ void PDRES(bool DOF6, std::span<const float, 6> POS) {
             int tst = 0;
             environment::FMTHRU(pos, vel, fthr, imsg, tst);
             if (tst < 0) return;
-            c.thrust = {std::sqrt(fthr[0] * fthr[0] + fthr[1] * fthr[1]), frame::DIRANG(kPi, fthr[1], fthr[0]),
+            c.thrust = {std::sqrt(fthr[0] * fthr[0] + fthr[1] * fthr[1]), frame::DIRANG(fm::pi_f, fthr[1], fthr[0]),
                         fthr[ih]};
         }
         for (std::size_t k = 0; k < ndof; ++k) ftot[k] = fmoor[k] + fthr[k];
@@ -325,7 +327,7 @@ void PDRES(bool DOF6, std::span<const float, 6> POS) {
         }
         if (c.rotation) {
             r[1] = std::sqrt(fx * fx + fy * fy);
-            r[2] = frame::DIRANG(kPi, fy, fx) * kDeg;
+            r[2] = frame::DIRANG(fm::pi_f, fy, fx) * fm::rad_to_deg_f;
             pos[ih] += step_rad;
         } else {
             r[1] = co * fx + si * fy;
@@ -338,9 +340,9 @@ void PDRES(bool DOF6, std::span<const float, 6> POS) {
     // The table, and once more in the report file with the curve files on the way.
     print_restoring_table(c, iprint);
     idef = 0;
-    dialogue::YESNO(ifile, iresu, iaux, "Results to file ?", idef, ians, ist);
+    ist = dialogue::yesno("Results to file ?", idef, ians);
     if (ist >= 0 && ians == 1) {
-        if (ifile >= 5) (void)write_restoring_files(c, ilist, icurve, iprint);
+        if (dialogue::ASKW.ifile >= 5) (void)write_restoring_files(c, ilist, icurve, iprint);
         print_restoring_table(c, ireport);
     }
 
@@ -355,17 +357,17 @@ void PDRES(bool DOF6, std::span<const float, 6> POS) {
     std::string text(80, ' ');
     for (const bool screen : {true, false}) {
         idef = 0;
-        dialogue::YESNO(ifile, iresu, iaux, screen ? "Plot on screen ?" : "Plot to file ?", idef, ians, ist);
+        ist = dialogue::yesno(screen ? "Plot on screen ?" : "Plot to file ?", idef, ians);
         if (ist < 0) return;
         if (ians == 1)
-            PLTRES(kPi, frame::UNITNO.unit_list(), text, 72, c.rotation, c.thrusters, c.direction, POS[0], POS[1],
+            PLTRES(fm::pi_f, frame::UNITNO.unit_list(), text, 72, c.rotation, c.thrusters, c.direction, POS[0], POS[1],
                    POS[5], xres, fres, mres, tres, screen, 80);
     }
 
     // The stiffness matrix, at a raised result level.
-    if (iresu <= 3) return;
+    if (dialogue::ASKW.iresu <= 3) return;
     idef = 0;
-    dialogue::YESNO(ifile, iresu, iaux, "Compute stiffness matrix of mooring system? ", idef, ians, ist);
+    ist = dialogue::yesno("Compute stiffness matrix of mooring system? ", idef, ians);
     if (ist < 0 || ians != 1) return;
     std::array<std::array<float, 6>, 6> k{};
     int kst = 0;
@@ -387,7 +389,7 @@ void PDRES(bool DOF6, std::span<const float, 6> POS) {
     };
     print_matrix(iprint, true);
     idef = 0;
-    dialogue::YESNO(ifile, iresu, iaux, "Print to file? ", idef, ians, ist);
+    ist = dialogue::yesno("Print to file? ", idef, ians);
     if (ist >= 0 && ians == 1) print_matrix(ireport, false);
 }
 

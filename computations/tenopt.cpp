@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
@@ -93,15 +94,14 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
         lastnum = lw.il;
         w.push_back(lw);
     }
-    std::array<int, 2> iaux{};
-    int ifile = 0, iresu = 0, ist = 0;
+    int ist = 0;
     std::vector<int> ilist;
     for (const auto& lw : w) ilist.push_back(lw.il);
     while (nuse > 3) {
         const std::array<std::string, 2> t{"Give number of line to remain unchanged", "Program continues when 0 is given"};
         dialogue::WRTEXT(1, 0, 2, t);
         int il = 0;
-        dialogue::PARIN(ifile, iresu, iaux, "Line number", 0.0f, static_cast<float>(lastnum), il, ist);
+        ist = dialogue::ask("Line number", 0.0f, static_cast<float>(lastnum), il);
         if (ist < 0) return;
         if (il <= 0) break;
         int ipos = 0;
@@ -129,12 +129,12 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
     // 6-7. The minimum tension and the offset.
     float tmin_kn = 100.0f, offset = 5.0f, odir = frame::ANG2PI(thr + HEAD) * deg;
     dialogue::VORNSET(dialogue::vp::NWCK, 1);
-    dialogue::PARIN(ifile, iresu, iaux, "Minimum horizontal line tension (kN)", 0.0f, 10000.0f, tmin_kn, ist);
+    ist = dialogue::ask("Minimum horizontal line tension (kN)", 0.0f, 10000.0f, tmin_kn);
     if (ist >= 0)
-        dialogue::PARIN(ifile, iresu, iaux, "Offset corresponding to vessel motion (m)", 0.0f, 100.0f, offset, ist);
+        ist = dialogue::ask("Offset corresponding to vessel motion (m)", 0.0f, 100.0f, offset);
     dialogue::VORNSET(dialogue::vp::NWCK, 5);
     if (ist < 0) return;
-    dialogue::PARIN(ifile, iresu, iaux, "Offset direction rel. North (deg)", -180.0f, 360.0f, odir, ist);
+    ist = dialogue::ask("Offset direction rel. North (deg)", -180.0f, 360.0f, odir);
     if (ist < 0) return;
     const float tmin = tmin_kn * 1000.0f;
     float thd = frame::ANG2PI(odir / deg - HEAD);
@@ -156,7 +156,7 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
 
     auto fail = [&]() {
         fio::write(iscr, "(/,/,7X,A)", "** CANNOT FIND A SOLUTION **");
-        dialogue::CONTIN(ifile, iresu, iaux, 1, ist);
+        ist = dialogue::pause(1);
     };
 
     // Basis phase.
@@ -367,10 +367,10 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
     };
     table(iscr, false);
     int keep = 0, tofile = 0, idef = 1;
-    dialogue::YESNO(ifile, iresu, iaux, "Do you want to continue with these line tensions ?", idef, keep, ist);
+    ist = dialogue::yesno("Do you want to continue with these line tensions ?", idef, keep);
     if (ist < 0) return;
     idef = 0;
-    dialogue::YESNO(ifile, iresu, iaux, "Results to file ?", idef, tofile, ist);
+    ist = dialogue::yesno("Results to file ?", idef, tofile);
     if (ist >= 0 && tofile == 1) {
         table(irep, true);
         fio::write(irep, "(/,5X,A)", keep == 1 ? "Used in further computations !" : "NOT used in further computations !");

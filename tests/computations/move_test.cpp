@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "computations/fmmoor.hpp"
+#include "platform/fmath.hpp"
 #include "computations/linten.hpp"
 #include "computations/move.hpp"
 #include "dialogue/vornpar.hpp"
@@ -24,7 +25,7 @@ namespace {
 using computations::LINTEN;
 using model::MOORSYS;
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPi = plat::fm::pi_f;
 
 struct Out {
     std::array<float, model::MXLIN> xhor, alfa, tens, tensx, tensa, susp;
@@ -214,8 +215,9 @@ TEST_F(Move, RelativeAndWrongInputAndDeclinedMove) {
         const std::string lis = new_listing();
         EXPECT_EQ(lis.find("****** WRONG INPUT ******") != std::string::npos, c.wrong) << lis;
         // declined: the lines keep the state of the present position
-        if (c.answers.find("\nN\nN\nN\n") != std::string::npos)
+        if (c.answers.find("\nN\nN\nN\n") != std::string::npos) {
             EXPECT_FLOAT_EQ(MOORSYS.tens(1), linten(2, 5, 2, 30.0f / 57.29578f).tens[0]);
+        }
         (void)t1;
     }
 }
@@ -309,9 +311,9 @@ TEST_F(Move, ReportOfAMoveWithWinchRunsIsWhatGfortranWrites) {
     // values: position, reference point, then per line direction, tension or run, winch run
     float xg = 0, yg = 0;
     frame::TPXGL(pos[0], pos[1], pos[2], ref[0], ref[1], xg, yg);
-    std::vector<float> v{pos[0], pos[1], pos[2] * (180.0f / 3.1415927f), xg, yg};
+    std::vector<float> v{pos[0], pos[1], pos[2] * plat::fm::rad_to_deg_f, xg, yg};
     for (int il = 1; il <= 4; ++il) {
-        v.push_back(frame::ANG2PI(MOORSYS.alfa(il)) * (180.0f / 3.1415927f));
+        v.push_back(frame::ANG2PI(MOORSYS.alfa(il)) * plat::fm::rad_to_deg_f);
         v.push_back(MOORSYS.tens(il) / 1000.0f);
         v.push_back(MOORSYS.xwinch(il));
     }

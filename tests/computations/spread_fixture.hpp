@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frame/dvkerr.hpp"
+#include "platform/fmath.hpp"
 #include "frame/files/ltssav.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/run.hpp"
@@ -90,7 +91,7 @@ inline void add(const Line& l) {
 // heading HEAD (vessel at the global origin).
 inline void radial(int n, float r, float x, float head = 0.0f) {
     for (int k = 0; k < n; ++k) {
-        const double a = 2.0 * 3.14159265358979 * k / n;
+        const double a = plat::fm::two_pi * k / n;
         const double g = a + head;
         add({k + 1, static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)),
              static_cast<float>((r + x) * std::cos(g)), static_cast<float>((r + x) * std::sin(g))});

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "computations/tenopt.hpp"
+#include "platform/fmath.hpp"
 #include "frame/prtcom.hpp"
 #include "spread_fixture.hpp"
 
 namespace {
 
 using model::MOORSYS;
-constexpr float kPi = 3.1415927f;
+constexpr float kPi = plat::fm::pi_f;
 
 class Tenopt : public testsupport::LineDialogueTest {
 protected:
