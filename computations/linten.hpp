@@ -15,6 +15,7 @@
 #include <span>
 
 #include "platform/farray.hpp"
+#include "system/model/moorsys.hpp"
 
 namespace computations {
 
@@ -33,6 +34,14 @@ struct LineTables {
         return t.span_at(static_cast<std::size_t>(t.extent(1)), 1, level, il);
     }
 };
+
+/// Every line's value of a per-line item, indexed by line number - 1: the
+/// view from line 1's entry of MOORSYS (the per-line tables keep an item of
+/// all lines together).
+inline std::span<float> per_line(float& first) { return std::span<float>(&first, model::MXLIN); }
+inline std::span<int> per_line(int& first) { return std::span<int>(&first, model::MXLIN); }
+/// The number of table points of every characteristic, from characteristic 1's entry.
+inline std::span<int> per_characteristic(int& first) { return std::span<int>(&first, model::MXCHA); }
 
 /// The tables of MOORSYS at level LEV.
 LineTables moorsys_tables(int lev);

@@ -37,8 +37,6 @@ namespace {
 int unit_at(std::span<const int> u, std::size_t k, int fallback) { return k <= u.size() ? u[k - 1] : fallback; }
 
 // The per-line columns of MOORSYS, indexed by line number - 1.
-std::span<float> rcol(int c) { return MOORSYS.linrea.span_at(model::MXLIN, 1, c); }
-std::span<int> icol(int c) { return MOORSYS.linint.span_at(model::MXLIN, 1, c); }
 std::size_t at(int il) { return static_cast<std::size_t>(il - 1); }
 bool valid_line(int il) { return il >= 1 && il <= model::MXLIN; }
 
@@ -138,11 +136,11 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
     const int nlin = line_count();
     const std::span<const int> ilist = MOORSYS.iline.all().subspan(0, static_cast<std::size_t>(nlin));
     const LineTables tab = moorsys_tables(1);
-    const std::span<const int> npocha = MOORSYS.chaint.span_at(model::MXCHA, 1, 2);
-    auto xwinch = rcol(11), tpx1 = rcol(7), tpx2 = rcol(8), x1ganc = rcol(9), x2ganc = rcol(10);
-    auto alfa = rcol(1), tens = rcol(2), tensx = rcol(3), xhor = rcol(4), suspl = rcol(5);
+    const std::span<const int> npocha = per_characteristic(MOORSYS.npocha(1));
+    auto xwinch = per_line(MOORSYS.xwinch(1)), tpx1 = per_line(MOORSYS.tpx1(1)), tpx2 = per_line(MOORSYS.tpx2(1)), x1ganc = per_line(MOORSYS.x1ganc(1)), x2ganc = per_line(MOORSYS.x2ganc(1));
+    auto alfa = per_line(MOORSYS.alfa(1)), tens = per_line(MOORSYS.tens(1)), tensx = per_line(MOORSYS.thor(1)), xhor = per_line(MOORSYS.xhor(1)), suspl = per_line(MOORSYS.suslen(1));
     std::span<float> tensa = MOORSYS.tanchl.all();
-    auto lichar = icol(1), iwirun = icol(3), intact = icol(4);
+    auto lichar = per_line(MOORSYS.lichar(1)), iwirun = per_line(MOORSYS.iwirun(1)), intact = per_line(MOORSYS.intact(1));
 
     // 1. The lines at the present position.
     float fx = 0.0f, fy = 0.0f, fm = 0.0f, tmax = 0.0f;
@@ -342,7 +340,7 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
     const int iprint = unit_at(IUNIT, 2, 6), ireport = unit_at(IUNIT, 4, 20), imsg = unit_at(IUNIT, 11, 6);
     const int nlin = line_count();
     const std::span<const int> ilist = MOORSYS.iline.all().subspan(0, static_cast<std::size_t>(nlin));
-    auto intact = icol(4);
+    auto intact = per_line(MOORSYS.intact(1));
     const std::size_t n = POS.size();
     if (n != 6) {
         frame::DVKERR("MOVE_6DOF", 1, fio::format("(A,I3)", "Wrong number of DOFs:", static_cast<int>(n)), 1, imsg);

@@ -36,8 +36,6 @@ using model::THRDAT;
 namespace {
 
 int unit_at(std::span<const int> u, std::size_t k, int fallback) { return k <= u.size() ? u[k - 1] : fallback; }
-std::span<float> rcol(int c) { return MOORSYS.linrea.span_at(model::MXLIN, 1, c); }
-std::span<int> icol(int c) { return MOORSYS.linint.span_at(model::MXLIN, 1, c); }
 
 // The resultant of the given thrust of the positioning thrusters (flag 1).
 void thrust_sum(float& fx, float& fy, float& mz) {
@@ -81,9 +79,9 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
     std::vector<float> scratch_t(model::MXLIN), scratch_a(model::MXLIN), scratch_s(model::MXLIN);
     float gx = 0.0f, gy = 0.0f, hm = 0.0f, tmax = 0.0f;
     int lmax = 0;
-    LINTEN(1, X1, X2, HEAD, rcol(11), rcol(7), rcol(8), rcol(9), rcol(10), moorsys_tables(1),
-           MOORSYS.chaint.span_at(model::MXCHA, 1, 2), nl, ilist, icol(1), icol(4), iin, iscr, PI, rcol(4), rcol(1),
-           scratch_t, rcol(3), scratch_a, scratch_s, gx, gy, hm, tmax, lmax);
+    LINTEN(1, X1, X2, HEAD, per_line(MOORSYS.xwinch(1)), per_line(MOORSYS.tpx1(1)), per_line(MOORSYS.tpx2(1)), per_line(MOORSYS.x1ganc(1)), per_line(MOORSYS.x2ganc(1)), moorsys_tables(1),
+           per_characteristic(MOORSYS.npocha(1)), nl, ilist, per_line(MOORSYS.lichar(1)), per_line(MOORSYS.intact(1)), iin, iscr, PI, per_line(MOORSYS.xhor(1)), per_line(MOORSYS.alfa(1)),
+           scratch_t, per_line(MOORSYS.thor(1)), scratch_a, scratch_s, gx, gy, hm, tmax, lmax);
     float hx = 0.0f, hy = 0.0f;
     frame::ROTATE(gx, gy, HEAD, hx, hy);
     float tx = 0.0f, ty = 0.0f, tm = 0.0f;
@@ -101,7 +99,7 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
     for (const int il : ilist) (MOORSYS.iwirun(il) == 0 ? fixed : winch).push_back(il);
     auto subtract_lines = [&](const std::vector<int>& l) {
         float fx = 0.0f, fy = 0.0f, m = 0.0f;
-        LINFOR(static_cast<int>(l.size()), l, icol(4), rcol(3), rcol(1), rcol(7), rcol(8), fx, fy, m);
+        LINFOR(static_cast<int>(l.size()), l, per_line(MOORSYS.intact(1)), per_line(MOORSYS.thor(1)), per_line(MOORSYS.alfa(1)), per_line(MOORSYS.tpx1(1)), per_line(MOORSYS.tpx2(1)), fx, fy, m);
         hx -= fx;
         hy -= fy;
         hm -= m;
@@ -147,14 +145,14 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
 
     // 9-10. The dialogues.
     if (lines) {
-        WTENLV(nlopt, winch, icol(4), wlev, IUNIT, ist);
+        WTENLV(nlopt, winch, per_line(MOORSYS.intact(1)), wlev, IUNIT, ist);
         if (ist < 0) return;
     } else {
         subtract_lines(winch);
         nlopt = 0;
     }
     THRWGT(lines, thrusters, THRDAT.twght.all(), nt, THRDAT.ithrty.all(), THRDAT.ithrdp.all(), nlopt, winch, wwgt,
-           wcap, rcol(12), wflag, IUNIT, ist);
+           wcap, per_line(MOORSYS.brklin(1)), wflag, IUNIT, ist);
     if (ist < 0) return;
 
     // 11. The wanted levels and capacities as horizontal tensions.

@@ -38,11 +38,9 @@ struct Out {
 
 Out linten(int mode, float x1, float x2, float head) {
     Out o;
-    auto col = [](int c) { return MOORSYS.linrea.span_at(model::MXLIN, 1, c); };
-    auto icol = [](int c) { return MOORSYS.linint.span_at(model::MXLIN, 1, c); };
     const int n = model::MOORING_PTRS.nlin;
-    LINTEN(mode, x1, x2, head, col(11), col(7), col(8), col(9), col(10), computations::moorsys_tables(1),
-           MOORSYS.chaint.span_at(model::MXCHA, 1, 2), n, MOORSYS.iline.all(), icol(1), icol(4), 5, 6, kPi, o.xhor,
+    LINTEN(mode, x1, x2, head, computations::per_line(MOORSYS.xwinch(1)), computations::per_line(MOORSYS.tpx1(1)), computations::per_line(MOORSYS.tpx2(1)), computations::per_line(MOORSYS.x1ganc(1)), computations::per_line(MOORSYS.x2ganc(1)), computations::moorsys_tables(1),
+           computations::per_characteristic(MOORSYS.npocha(1)), n, MOORSYS.iline.all(), computations::per_line(MOORSYS.lichar(1)), computations::per_line(MOORSYS.intact(1)), 5, 6, kPi, o.xhor,
            o.alfa, o.tens, o.tensx, o.tensa, o.susp, o.fx, o.fy, o.m, o.tmax, o.lmax);
     return o;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "computations/optadm.hpp"
+#include "computations/linten.hpp"
 #include "computations/optdlg.hpp"
 #include "frame/prtcom.hpp"
 #include "spread_fixture.hpp"
@@ -129,7 +130,7 @@ TEST_F(Optadm, WantedLevelsAndCapacitiesDialogues) {
     // one common level for all lines, then line 2 alone, then continue
     input("9\n250\n2\n300\n-1\n");
     int ist = 0;
-    computations::WTENLV(4, list, MOORSYS.linint.span_at(model::MXLIN, 1, 4), lev, frame::UNITNO.unit_list(), ist);
+    computations::WTENLV(4, list, computations::per_line(MOORSYS.intact(1)), lev, frame::UNITNO.unit_list(), ist);
     EXPECT_EQ(ist, 0);
     EXPECT_EQ(lev[0], 250000.0f);
     EXPECT_EQ(lev[1], 300000.0f);
@@ -141,7 +142,7 @@ TEST_F(Optadm, WantedLevelsAndCapacitiesDialogues) {
     std::array<int, 3> flags{1, 0, 1};
     std::array<float, 3> cap{1, 1, 1};
     restart("0\n500\n3\n4\n650\n\n");
-    computations::WMOD(frame::UNITNO.unit_list(), 3, wl, 1, flags, cap, MOORSYS.linrea.span_at(model::MXLIN, 1, 12),
+    computations::WMOD(frame::UNITNO.unit_list(), 3, wl, 1, flags, cap, computations::per_line(MOORSYS.brklin(1)),
                        ist);
     EXPECT_EQ(ist, 0);
     EXPECT_EQ(cap[0], 500000.0f);
