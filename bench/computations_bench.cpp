@@ -21,6 +21,7 @@
 #include "linestatics/characteristic/inimoor.hpp"
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 #include "system/model/syssta.hpp"
 #include "system/rmoor.hpp"
 
@@ -70,9 +71,7 @@ bool example_system() {
     float x1 = 0, x2 = 0, x3 = 0, head = 0;
     std::string text(72, ' ');
     int ierr = 0;
-    MOORSYS = model::MoorsysArea{};
-    model::MOORDIM = model::MoordimArea{};
-    environment::reset_environment_data();
+    model::reset();
     sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
     plat::fio::close(10);
     if (ierr != 0) return false;
@@ -112,9 +111,7 @@ BENCHMARK(BM_EQLSOLVE_Example)->Unit(benchmark::kMicrosecond);
 
 // The reference line: one segment, its elements as the characteristic gives them.
 void reference_line(int nel) {
-    MOORSYS = model::MoorsysArea{};
-    model::MOORDIM = model::MoordimArea{};
-    environment::reset_environment_data();
+    model::reset();
     frame::ERRCLR();
     const float dia = 0.1f, ea = 7.51e12f;
     MOORSYS.sleng(1) = 500.0f;

@@ -13,6 +13,7 @@
 #include "frame/files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 #include "system/model/syssta.hpp"
 
@@ -22,7 +23,7 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float kDeg = 0.017453292f;  // radians in one degree
+constexpr float kDeg = plat::fm::deg_to_rad_f;  // radians in one degree
 
 // Column titles, unit texts and scales of the six degrees of freedom.
 constexpr std::array<const char*, 6> kTitle{"      X   ", "      Y   ", "      Z   ",

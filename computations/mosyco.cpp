@@ -20,7 +20,9 @@
 #include "frame/geom.hpp"
 #include "system/model/vessel_dat.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
+#include "system/model/run.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/syssta.hpp"
 #include "system/model/thrdat.hpp"
@@ -31,7 +33,7 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPi = plat::fm::pi_f;
 
 enum Item {
     RESTORING = 1, MOORING_FORCE, EXTERNAL_FORCES, MOVE_VESSEL, EQUILIBRIUM, MAX_TENSIONS, MIN_TENSIONS,
@@ -69,6 +71,7 @@ struct Kept {
     std::string heading = std::string(80, ' ');
 };
 Kept g_kept;
+const bool g_kept_kept = model::keep_for_run(g_kept);
 
 // The run's position as the actions see it: all six values in 6 degrees of
 // freedom, X1, X2 and the heading in 3 (written back by put()).

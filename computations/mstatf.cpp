@@ -11,6 +11,7 @@
 #include "frame/geom.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/syssta.hpp"
 
 namespace computations {
@@ -19,8 +20,8 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDeg = 0.017453292f;
+constexpr float kPi = plat::fm::pi_f;
+constexpr float kDeg = plat::fm::deg_to_rad_f;  // radians in one degree
 
 // The printout on unit U; false when the force could not be formed.
 bool print(int u, int msgunit, const std::array<float, 6>& pos, int& ierr) {

@@ -11,12 +11,14 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
+#include "system/model/run.hpp"
 
 namespace computations {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPi = plat::fm::pi_f;
 inline std::size_t ix(int i) { return static_cast<std::size_t>(i - 1); }
 
 // The interval of scales of one search for a given yaw scale MU.
@@ -243,11 +245,18 @@ void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieve
     std::copy(fw.begin(), fw.end(), achieved.begin());
 }
 
+namespace {
+// The allocation state and whether the allocation is installed (a new run
+// starts without either).
+const bool g_thralc_kept = model::keep_for_run(THRALC);
+bool g_installed = false;
+const bool g_installed_kept = model::keep_for_run(g_installed, false);
+}  // namespace
+
 void install_thruster_allocation() {
-    static bool installed = false;
-    if (installed) return;
+    if (g_installed) return;
     environment::set_thruster_allocation(&allocate_dp_thrust);
-    installed = true;
+    g_installed = true;
 }
 
 void reset_thruster_allocation() { THRALC = ThralcArea{}; }
