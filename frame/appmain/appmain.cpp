@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "dafiles/dafiles.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "frame/appmain/branches.hpp"
@@ -72,10 +73,10 @@ void start_graphics() {
     graphics::CFONT(2);
 }
 
-// MACL02 with file number 0: the direct-access file library writes back its
-// changed buffers and closes every direct-access file.  The library takes
-// effect here when it lands in the build.
-void close_direct_access_files() {}
+// MACL02 with file number 0: the direct-access file library brings the
+// headers of its files up to date, writes back its changed buffers and
+// closes every direct-access file.
+void close_direct_access_files() { dafiles::MACL02(0); }
 
 // Unless the interface key is LINE, the dialogue would open the graphical
 // menu window.  That window needs the graphics library; without it the run

@@ -1,0 +1,284 @@
+// Word, integer and real transfers between a caller's array and an open
+// MD-file at a pointer: through the buffer pool, or by direct sectors for a
+// file opened without buffering; and the inquiries on a file's element layout.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "dafiles/dafiles.hpp"
+#include "dafiles/internal.hpp"
+
+namespace dafiles {
+
+using detail::pk;
+using detail::pr;
+
+namespace {
+
+enum class Kind { Word, Int, Real };
+
+struct Call {
+    const char* name;
+    bool write;
+    Kind kind;
+    int ifile;
+    int ipt;
+    int nw;
+};
+
+/// The error block of a transfer; sets IERR.
+void fail(const Call& c, int code, const std::string& msg) {
+    PCOM00.IERR = code;
+    const int j = detail::node(c.ifile);
+    const int mrc = j > 0 ? pk(j, 19) : 0;
+    const bool reader_first = std::string_view(c.name) == "MARS02" || std::string_view(c.name) == "MARI02";
+    pr("(A,/,A)", "", "");
+    if (reader_first && !msg.empty()) pr("(2A)", "     ", msg);
+    pr("(3A)", "*** ERROR RETURN FROM ", c.name, " ***");
+    if (!reader_first && !msg.empty()) pr("(2A)", "     ", msg);
+    pr("(A,I5)", "ERROR FLAG =", code);
+    if (c.kind != Kind::Word && c.write)
+        pr("(A,A,I4,A,I12,A,I10,A,I12)", "Input arguments: ", "IFILE=", c.ifile, "  IPT=", c.ipt, "  NW=", c.nw,
+           "  MRC=", mrc);
+    else
+        pr("(3A,I4,A,I15,A,I10,A,I12)", "ENTERING ", c.name, " : IFILE=", c.ifile, " IPT=", c.ipt, " NW=", c.nw,
+           " MRC=", mrc);
+    if (code == -7) return;
+    PCOM02.w[9] = 3;
+    PCOM02.w[3] = j;
+    if (std::string_view(c.name) == "MAWS02" || PCOM00.IPSWMD > 0) BTRC00(0);
+    WALK00();
+}
+
+std::string i4(int v) { return plat::fio::format("(I4)", v); }
+
+/// The transfer of NW elements (words) at IPT of the caller's ARR.
+void transfer(Call c, int& ipt, std::int32_t* arr, std::size_t arrwords) {
+    if (PCOM00.IERR < 0) return;
+    const int j = detail::node(c.ifile);
+    if (j == 0 || c.nw < 0 || (c.nw > 0 && ipt < 1)) {
+        fail(c, -2, "Error in input argument.");
+        return;
+    }
+    if (c.nw == 0) return;
+    const bool trace = c.kind != Kind::Word && c.write ? PCOM00.IPSWMD >= 2 : PCOM00.IPSWMD > 0;
+    if (trace) pr("(/,3A,I4,A,I15,A,I10)", "ENTERING ", c.name, " : IFILE=", c.ifile, " IPT=", ipt, " NW=", c.nw);
+    const int fw = pk(j, 13);
+    const int e = c.kind == Kind::Word ? 1 : fw % 1000;
+    if (e < 1) {
+        fail(c, -8, "Error in file control information.");
+        return;
+    }
+    const long long isw = (static_cast<long long>(ipt) - 1) * e + 1;
+    const long long nww = static_cast<long long>(c.nw) * e;
+    const long long last = isw + nww - 1;
+    if (static_cast<long long>(arrwords) < nww) {
+        fail(c, -2, "Error in input argument.");
+        return;
+    }
+    const int kmax = pk(j, 15);
+    if (c.write && c.kind != Kind::Int && kmax < 0) {
+        fail(c, -219, "File is protected against writing. IFILE=" + i4(c.ifile));
+        return;
+    }
+    const int secw = pk(j, 14);
+    // A buffered file with an open extension file continues in it: words
+    // past the end of one file are words NWR+1, ... of the next.
+    const bool chained = secw > 0 && pk(j, 9) > 0 && (c.kind == Kind::Word || !c.write);
+    auto limit_error = [&](int jf) {
+        const int km = pk(jf, 15);
+        if (!c.write) fail(c, -3, "Attempt to read outside written data.");
+        else if (c.kind == Kind::Int) fail(c, -4, "Attempt to write outside file limit.");
+        else if (km < 0) fail(c, -219, "File is protected against writing. IFILE=" + i4(jf / kPack));
+        else if (km == 0) fail(c, -218, "File is not open. IFILE" + i4(jf / kPack));
+        else fail(c, -4, "Attempt to write outside file limit.");
+    };
+    if (!chained && ((c.write && last > kmax) || (!c.write && last > pk(j, 19)))) {
+        limit_error(j);
+        return;
+    }
+    long long next = last + 1;
+    if (chained) {
+        int jf = j;
+        long long a = isw, left = nww;
+        std::size_t pos = 0;
+        for (int guard = 0; left > 0 && guard <= PCOM00.NMDF * 2 + 2; ++guard) {
+            const long long endf = c.write ? pk(jf, 15) : pk(jf, 19);
+            if (a > endf) {
+                const int link = pk(jf, 9);
+                if (link <= 0 || link / kPack < 1 || link / kPack > PCOM00.NMDF || endf <= 0) {
+                    limit_error(jf);
+                    return;
+                }
+                a = a - endf + PCOM00.NWR;
+                jf = link;
+                continue;
+            }
+            const int n = static_cast<int>(std::min(left, endf - a + 1));
+            int p = static_cast<int>(a);
+            const int r = c.write ? IBWT02(jf, n, std::span<const std::int32_t>(arr + pos, static_cast<std::size_t>(n)), p)
+                                  : IBRD02(jf, n, std::span<std::int32_t>(arr + pos, static_cast<std::size_t>(n)), p);
+            if (r <= 0) {
+                if (c.write || PCOM00.IERR >= 0) fail(c, r == -7 ? -7 : -1, "");
+                return;
+            }
+            left -= n;
+            pos += static_cast<std::size_t>(n);
+            a = endf + 1;
+        }
+        if (left > 0) {
+            limit_error(jf);
+            return;
+        }
+    } else if (secw > 0) {
+        int p = static_cast<int>(isw);
+        const int n = static_cast<int>(nww);
+        const int r = c.write ? IBWT02(j, n, std::span<const std::int32_t>(arr, static_cast<std::size_t>(n)), p)
+                              : IBRD02(j, n, std::span<std::int32_t>(arr, static_cast<std::size_t>(n)), p);
+        if (r <= 0) {
+            if (c.write && (PCOM02.w[8] == -7 || r == -7)) {
+                fail(c, -7,
+                     "Unable to increase file size. IST=" + plat::fio::format("(I8)", PCOM02.w[8]) + " INDF=" +
+                         plat::fio::format("(I5)", pk(j, 16)) + " MRC=" + plat::fio::format("(I12)", pk(j, 19)) +
+                         "KMAX=" + plat::fio::format("(I12)", kmax));
+            } else if (c.write || PCOM00.IERR >= 0) {
+                fail(c, -1, "");
+            }
+            return;
+        }
+    } else if (secw < 0) {
+        const int s = -secw;
+        if ((isw - 1) % s != 0) {
+            fail(c, -5, "Pointer is not a sector boundary on direct transfer.");
+            return;
+        }
+        const int indf = pk(j, 16);
+        int& pending = pk(j, 11);
+        if (pending > 0) {
+            const int got = ICHK00(indf, indf);
+            if (got != pending) {
+                pr("(3A)", "*** WARNING FROM ", c.name, " ***");
+                pr("(A,I3,A,I8,A,I8,A,I8)", "     Incomplete asynchronous transfer from MD-file", c.ifile,
+                   " FILE IDENTIFIER", indf, " STATUS=", got, " NWTR=", pending);
+            }
+            pending = 0;
+        }
+        long long off = isw - 1, left = nww;
+        std::size_t pos = 0;
+        while (left > 0) {
+            pending = static_cast<int>(left);
+            const long long limit = c.write ? kmax : pk(j, 19);
+            if (off + left > limit) {
+                pending = 0;
+                if (c.write) fail(c, -4, "Attempt to write outside file limit.");
+                else fail(c, -3, "Attempt to read outside written data.");
+                return;
+            }
+            PCOM02.w[3] = j;
+            PCOM02.w[4] = static_cast<int>(left);
+            PCOM02.w[5] = static_cast<int>(off);
+            PCOM02.w[6] = static_cast<int>(pos) + 1;
+            PCOM02.w[9] = c.write ? 4 : 5;
+            if (PCOM00.IPSWMD != 0) BTRC00(0);
+            std::span<std::int32_t> buf(arr + pos, arrwords - pos);
+            const int r = c.write ? IOUT00(indf, static_cast<int>(left), buf, static_cast<int>(off), indf)
+                                  : IINP00(indf, static_cast<int>(left), buf, static_cast<int>(off), indf);
+            if (r <= 0) {
+                pending = 0;
+                if (r == -7 && c.kind != Kind::Word)
+                    fail(c, -7, c.write ? "Unable to increase file size. " : "Error status from direct transfer routine." + plat::fio::format("(I8)", r));
+                else
+                    fail(c, -6, "Error status from direct transfer routine." + plat::fio::format("(I8)", r));
+                return;
+            }
+            const long long moved = r;
+            off += moved;
+            pos += static_cast<std::size_t>(std::min<long long>(moved, left));
+            if (c.write && off > pk(j, 19)) pk(j, 19) = static_cast<int>(std::min<long long>(off, 2147483647LL));
+            left -= moved;
+            pending = 0;
+        }
+        next = s + 1 + ((last - 1) / s) * s;
+    } else {
+        fail(c, -8, "Error in file control information.");
+        return;
+    }
+    ipt = c.kind == Kind::Word ? static_cast<int>(next) : static_cast<int>((next - 1) / e + 1);
+    if (trace) pr("(3A,I15)", "LEAVING ", c.name, " : IPT=", ipt);
+    PCOM02.w[1] = 2;
+}
+
+std::int32_t* words(std::span<const std::int32_t> a) { return const_cast<std::int32_t*>(a.data()); }
+std::int32_t* words(std::span<const float> a) {
+    return reinterpret_cast<std::int32_t*>(const_cast<float*>(a.data()));
+}
+std::int32_t* words(std::span<float> a) { return reinterpret_cast<std::int32_t*>(a.data()); }
+
+void large_note(const char* name, int ifile, int ipt, int nw) {
+    if (PCOM00.IPSWMD >= 1 && nw > 9999) {
+        pr("(A,A,I4,A,I12,A,I10)", "Large MD transfer:", "  IFILE=", ifile, "  IPT=", ipt, "  NW=", nw);
+        (void)name;
+        WALK00();
+    }
+}
+
+}  // namespace
+
+// The caller's words are only ever moved with memcpy or read()/write(), so a
+// real array may be handed on as words.
+void MAWI02(int ifile, int& ipt, int nw, std::span<const std::int32_t> ia) {
+    if (PCOM00.IERR < 0) return;
+    large_note("MAWI02", ifile, ipt, nw);
+    transfer({"MAWI02", true, Kind::Int, ifile, ipt, nw}, ipt, words(ia), ia.size());
+}
+void MAWT02(int ifile, int& ipt, int nw, std::span<const float> ra) {
+    if (PCOM00.IERR < 0) return;
+    large_note("MAWT02", ifile, ipt, nw);
+    transfer({"MAWT02", true, Kind::Real, ifile, ipt, nw}, ipt, words(ra), ra.size());
+}
+void MAWS02(int ifile, int& ipt, int nw, std::span<const std::int32_t> ia) {
+    transfer({"MAWS02", true, Kind::Word, ifile, ipt, nw}, ipt, words(ia), ia.size());
+}
+void MARI02(int ifile, int& ipt, int nw, std::span<std::int32_t> ia) {
+    transfer({"MARI02", false, Kind::Int, ifile, ipt, nw}, ipt, ia.data(), ia.size());
+}
+void MARD02(int ifile, int& ipt, int nw, std::span<float> ra) {
+    transfer({"MARD02", false, Kind::Real, ifile, ipt, nw}, ipt, words(ra), ra.size());
+}
+void MARS02(int ifile, int& ipt, int nw, std::span<std::int32_t> ia) {
+    transfer({"MARS02", false, Kind::Word, ifile, ipt, nw}, ipt, ia.data(), ia.size());
+}
+
+namespace {
+int inquiry_file(const char* name, int ifile) {
+    if (PCOM00.IERR < 0) return 0;
+    const int j = detail::node(ifile);
+    if (j == 0) {
+        PCOM00.IERR = -1;
+        pr("(3A)", "*** ERROR RETURN FROM ", name, " ***");
+        if (std::string_view(name) == "NWSI02") pr("(A,I5,A,I5)", "ERROR FLAG =", -1, " IFILE=", ifile);
+        else pr("(A,I5)", "ERROR FLAG =", -1);
+    }
+    return j;
+}
+}  // namespace
+
+int MDIP02(int ifile) {
+    const int j = inquiry_file("MDIP02", ifile);
+    return j == 0 ? 0 : pk(j, 13) / 1000;
+}
+
+int MDPR02(int ifile) {
+    const int j = inquiry_file("MDPR02", ifile);
+    return j == 0 ? 0 : pk(j, 13) % 1000;
+}
+
+int NWSI02(int ifile) {
+    const int j = inquiry_file("NWSI02", ifile);
+    if (j == 0 || pk(j, 15) == 0) return 0;
+    const int e = std::max(1, pk(j, 13) % 1000);
+    const int q = pk(j, 14) / e;
+    return q == 0 ? 1 : q;
+}
+
+}  // namespace dafiles

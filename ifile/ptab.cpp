@@ -1,0 +1,384 @@
+// Data groups declared in the output result file: pointer tables created,
+// enlarged with their entries carried over, kept temporarily in a work array
+// and completed onto the file (PTAB73, PTCL73).
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ifile/ifile.hpp"
+#include "ifile/internal.hpp"
+
+namespace ifile {
+
+using namespace detail;
+using dafiles::PCOM00;
+
+namespace {
+
+int size_at(std::span<const int> itab, int k) { return k < static_cast<int>(itab.size()) ? itab[static_cast<std::size_t>(k)] : 0; }
+
+/// Copies N table words from SRC (work array SARR or file SF) to DST (work
+/// array DARR or file DF), in pieces of at most 300.
+bool copy_words(int sarr, int sf, int src, int darr, int df, int dst, int n) {
+    std::array<std::int32_t, 300> buf{};
+    while (n > 0) {
+        const int m = std::min(n, 300);
+        const std::span<std::int32_t> b(buf.data(), static_cast<std::size_t>(m));
+        int s = src, d = dst;
+        if (sarr > 0) dafiles::NCDR01(sarr, s, m, b);
+        else dafiles::MARI02(sf, s, m, b);
+        if (darr > 0) dafiles::NCDW01(darr, d, m, b);
+        else dafiles::MAWI02(df, d, m, b);
+        if (PCOM00.IERR < 0) return false;
+        src += m;
+        dst += m;
+        n -= m;
+    }
+    return true;
+}
+
+void directory_entry(std::string_view idgr, const Desc& d) {
+    if (plat::trim(idgr) != "PTAB" && d.IPDIR > 0) write_int(d.IFTAB, d.IPDIR, d.IATAB > 0 ? 0 : d.IPHED);
+}
+
+/// Takes a work array for a temporary table; 0 and IERR -7311 when none.
+int take_array(std::string_view idgr, int& ierr) {
+    for (int guard = 0; guard < 100; ++guard) {
+        int slot = 0, st = 0;
+        std::string descr = plat::pad("POINTER TABLE", 14) + name8(idgr);
+        UTAK73("PTAB73", descr, slot, st);
+        if (st == 0) return slot;
+        std::string want = "POINTER TABLE";
+        int islot = 0, st2 = 0;
+        UFND73("PTAB73", want, islot, st2);
+        if (st2 != 0) break;
+        int st3 = 0;
+        PTCL73(want.substr(14, 8), st3);
+        if (st3 < 0) break;
+    }
+    ierr = -7311;
+    pr("(A,I6,A)", " *** ERROR PTAB73, FLAG=", ierr, " Scratch array not available.");
+    return 0;
+}
+
+}  // namespace
+
+void PTAB73(std::string_view idgr, std::span<const int> itab, int ntab, int& ierr) {
+    ResultFile* out = cur_out();
+    if (out == nullptr) return;
+    if (out->is("FORMATTED") || out->is("UNFORMATTED")) {
+        seq_definition(*out, idgr, itab, ntab);
+        return;
+    }
+    if (!out->is("PERKAM")) return;
+    auto err_flag = [&](int code) {
+        ierr = code;
+        pr("(A,I6)", " *** ERROR PTAB73, ERROR FLAG=", ierr);
+    };
+    if (ntab < 0 || ntab > 999) {
+        // A type code has three decimal digits; anything else comes from a damaged file.
+        ierr = -7312;
+        pr("(A,I6,A,A8,I12)", " *** ERROR PTAB73, FLAG=", ierr, " Failure to create pointer table. IDGR: ", name8(idgr), ntab);
+        return;
+    }
+    int ind = 0, nref = 0, irec = 0;
+    DGOU73(idgr, ind, nref, irec, ierr);
+    int prec = 1;
+    bool had_old = false;
+    Desc old{};
+    std::array<int, 3> req{size_at(itab, 0), size_at(itab, 1), size_at(itab, 2)};
+    if (ind == 0) {
+        if (ierr == 7309) {
+            prec = ntab / 100;
+        } else {
+            nref = ntab % 10;
+            irec = (ntab / 10) % 10;
+            prec = ntab / 100;
+        }
+        prec = std::max(1, prec);
+        if (DGRP73.NGROUP >= kMaxGroups) {
+            err_flag(-7334);
+            pr("(A,I6)", " NGROUP:", kMaxGroups + 1);
+            pr("(A,A8)", "     Too many pointer tables. IDGR: ", name8(idgr));
+            return;
+        }
+        const int g = ++DGRP73.NGROUP;
+        DGRP73.DGNAME[static_cast<std::size_t>(g)] = name8(idgr);
+        DGRP73.d[static_cast<std::size_t>(g)] = Desc{};
+        ind = ind_of(g);
+        ierr = 0;
+        if (iprint() >= 3)
+            pr("(A,A8,A,I6,/,A,I6,A,I3,A,I3,A,3I8)", "     Pointer table to be created. IDGR: ", name8(idgr), " IND:", ind,
+               "     NTAB:", ntab, " NREF:", nref, " IREC:", irec, " ITAB:", req[0], req[1], req[2]);
+    } else {
+        Desc& d0 = desc(ind);
+        prec = irec == 4 ? 1 : prec_of(d0.NRTAB);
+        if (d0.NWALL < 0) {
+            int st = 0;
+            PTCL73(idgr, st);
+            if (st < 0) {
+                ierr = st;
+                return;
+            }
+        }
+        old = desc(ind);
+        had_old = true;
+        ierr = 7310;
+        if (iprint() >= 1) pr("(A,A8)", " Pointer table already exists. IDGR: ", name8(idgr));
+        const std::array<int, 3> used{old.NWTAB, old.NWTAB2, old.NWTAB3};
+        const std::array<int, 3> alloc{old.NWALL, old.NWALL2, old.NWALL3};
+        const int nd = std::clamp(nref, 1, 3);
+        bool reduce = false, same = true;
+        for (int k = 0; k < nd; ++k) {
+            if (req[static_cast<std::size_t>(k)] > 0 && req[static_cast<std::size_t>(k)] < used[static_cast<std::size_t>(k)]) reduce = true;
+            if (req[static_cast<std::size_t>(k)] != alloc[static_cast<std::size_t>(k)]) same = false;
+        }
+        if (reduce) {
+            ierr = 7333;
+            if (iprint() >= 0) {
+                pr("(A,A8)", "     WARNING PTAB73, IDGR: ", name8(idgr));
+                pr("(A)", "     Attempt to reduce pointer table size is ignored.");
+            }
+            return;
+        }
+        if (same) {
+            if (iprint() >= 1) pr("(A,/,A,A8)", "     Pointer table already has requested size.", " IDGR: ", name8(idgr));
+            return;
+        }
+        // An enlargement never shrinks a dimension that is not asked for.
+        for (int k = 0; k < nd; ++k)
+            req[static_cast<std::size_t>(k)] = std::max(req[static_cast<std::size_t>(k)], alloc[static_cast<std::size_t>(k)]);
+    }
+    Desc& d = desc(ind);
+    const int keep_dir = d.IPDIR, keep_sel = d.IDSEL;
+    d = Desc{};
+    d.IPDIR = keep_dir;
+    d.IDSEL = keep_sel;
+    d.NRTAB = prec * 100 + irec * 10 + nref;
+    d.IFTAB = out->unit;
+    d.ISEQOR = DGRP73.ISEQOR;
+    const int n1 = req[0], n2 = req[1], n3 = req[2];
+    int st = 0;
+    if (nref < 0 || nref > 3) {
+        ierr = -7312;
+        pr("(A,I6,A,A8,I6,3I8)", " *** ERROR PTAB73, FLAG=", ierr, " Failure to create pointer table. IDGR: ", name8(idgr), ntab, n1, n2, n3);
+        d.IFTAB = 0;
+        return;
+    }
+    if (nref >= 2) {
+        const long long prod = size_product(n1, n2, nref == 3 ? n3 : 1);
+        if (prod > 2147300000LL) {
+            err_flag(-7335);
+            pr("(A,A8,A,I6,A,3I12)", "     Maximum reference value exceeded. IDGR: ", name8(idgr), " NTAB:", ntab, " ITAB:", n1, n2, n3);
+            return;
+        }
+    }
+    const bool sized = nref <= 1 ? n1 >= 1 : (n1 >= 1 && n2 >= 1 && (nref == 2 || n3 >= 1));
+    if (sized) {
+        d.NWALL = n1;
+        if (nref >= 2) d.NWALL2 = n2;
+        if (nref == 3) d.NWALL3 = n3;
+        PHED73(idgr, ind, nref, st);
+        if (st != 0) {
+            ierr = st;
+            if (st < 0) return;
+        }
+        int ip = d.IPTAB;
+        const long long words = nref <= 1 ? n1 + 1LL : size_product(n1, n2, nref == 3 ? n3 : 1) + 1;
+        dafiles::MDCI02(d.IFTAB, ip, static_cast<int>(words), 0);
+        if (PCOM00.IERR < 0) {
+            if (PCOM00.IERR == -219 || PCOM00.IERR == -319) {
+                PCOM00.IERR = 0;
+                pr("(A)", "     Writing is not allowed on this file.");
+                return err_flag(-7319);
+            }
+            pr("(A)", "     Error writing to pointer table.");
+            return err_flag(-7314);
+        }
+        if (nref == 2 && prec == 1 && irec == 0) {
+            int ipt = 0, cs = 0;
+            CHNK73(idgr, n1, nref, d.IFTAB, ipt, 0, cs);
+            if (cs < 0) {
+                ierr = cs;
+                return;
+            }
+        }
+    } else {
+        d.NWALL = -1;
+        d.NWALL2 = d.NWALL3 = 0;
+        const int arr = take_array(idgr, ierr);
+        if (arr == 0) return;
+        d.IATAB = arr;
+        d.IPTAB = dafiles::IACD03(arr, 0);
+        if (nref <= 1) {
+            int ip = d.IPTAB;
+            dafiles::CDAC01(arr, ip, 1, 0);
+        }
+        if (PCOM00.IERR < 0) {
+            pr("(A)", "     Error writing to pointer table.");
+            return err_flag(-7314);
+        }
+    }
+    if (iprint() >= 2)
+        pr("(A,A8,A,I6,A,I3,A,3I8)", "     Pointer table created. IDGR: ", name8(idgr), " IND:", ind, "     NREF:", nref, "ITAB:",
+           d.NWALL, d.NWALL2, d.NWALL3);
+    if (had_old && old.NWALL >= 0 && (old.IPHED > 0 || old.IATAB > 0)) {
+        bool ok = true;
+        if (nref <= 1) {
+            ok = copy_words(old.IATAB, old.IFTAB, old.IPTAB, d.IATAB, d.IFTAB, d.IPTAB, old.NWTAB + 1);
+        } else if (nref == 2) {
+            for (int i = 1; ok && i <= old.NWTAB; ++i)
+                ok = copy_words(old.IATAB, old.IFTAB, old.IPTAB + 1 + (i - 1) * old.NWALL2, d.IATAB, d.IFTAB,
+                                d.IPTAB + (i - 1) * d.NWALL2 + 1, old.NWTAB2);
+        } else {
+            for (int i = 1; ok && i <= old.NWTAB; ++i)
+                for (int j = 1; ok && j <= old.NWTAB2; ++j)
+                    ok = copy_words(old.IATAB, old.IFTAB, old.IPTAB + ((i - 1) * old.NWALL2 + (j - 1)) * old.NWALL3 + 1,
+                                    d.IATAB, d.IFTAB, d.IPTAB + ((i - 1) * d.NWALL2 + (j - 1)) * d.NWALL3 + 1, old.NWTAB3);
+        }
+        if (!ok) {
+            pr("(A)", "     Error writing to pointer table.");
+            return err_flag(-7314);
+        }
+        d.NWTAB = old.NWTAB;
+        d.NWTAB2 = old.NWTAB2;
+        d.NWTAB3 = old.NWTAB3;
+        d.IDSEQ = old.IDSEQ;
+        d.IDSEQ2 = old.IDSEQ2;
+        d.IDSEQ3 = old.IDSEQ3;
+        d.ISEQOR = old.ISEQOR;
+        int hs = 0;
+        PHED73(idgr, ind, nref, hs);  // the used sizes into the new header
+        if (old.NWALL > 0 && old.IPHED > 0) {
+            const long long n = old.IPTAB + size_product(old.NWALL, nref >= 2 ? old.NWALL2 : 1, nref == 3 ? old.NWALL3 : 1) -
+                                old.IPHED + 1;
+            if (old.IATAB > 0) dafiles::RECD03(old.IATAB, old.IPHED, static_cast<int>(n));
+            else dafiles::REMI03(old.IFTAB, old.IPHED, static_cast<int>(n));
+            if (PCOM00.IERR < 0) {
+                pr("(A)", "     Error releasing pointer table.");
+                return err_flag(-7322);
+            }
+        }
+    }
+    directory_entry(idgr, d);
+}
+
+void PTCL73(std::string_view idgr, int& ierr) {
+    const int nspi = std::max(1, dafiles::NSPI);
+    const int mo = md_out();
+    if (mo == 0) return;
+    int ind = 0, nref = 0, irec = 0, st = 0;
+    DGOU73(idgr, ind, nref, irec, st);
+    if (ind == 0) return;
+    Desc& d = desc(ind);
+    if (d.NWALL >= 0) return;
+    const int oldptab = d.IPTAB, arr = d.IATAB;
+    auto from_err = [&](int code, std::string_view text) {
+        ierr = code;
+        pr("(A,I6)", " *** ERROR FROM PTCL73, ERROR FLAG=", ierr);
+        pr("(A)", text);
+    };
+    ierr = 0;
+    if (nref <= 1) {
+        const int n1 = std::max(0, d.NWTAB);
+        d.NWALL = n1;
+        d.IPHED = d.IPTAB = 0;
+        d.IFTAB = mo;
+        PHED73(idgr, ind, nref, st);
+        if (st < 0) {
+            ierr = st;
+            return;
+        }
+        if (!copy_words(arr, 0, oldptab, 0, d.IFTAB, d.IPTAB, n1 + 1))
+            return from_err(-7314, "     Error writing to pointer table.");
+    } else {
+        const int n1 = std::max(1, d.NWTAB), n2 = std::max(1, d.NWTAB2), n3 = nref == 3 ? std::max(1, d.NWTAB3) : 1;
+        const long long prod = size_product(n1, n2, n3);
+        if (prod > 2147300000LL) {
+            from_err(-7313, "     Error in allocation of pointer table.");
+            pr("(4I10)", ind, d.IATAB, d.IPTAB, d.NWTAB);
+            return;
+        }
+        d.NWALL = n1;
+        d.NWALL2 = n2;
+        d.NWALL3 = nref == 3 ? n3 : 0;
+        d.IPHED = d.IPTAB = 0;
+        d.IFTAB = mo;
+        PHED73(idgr, ind, nref, st);
+        int ip = d.IPTAB;
+        if (st >= 0 && d.IPTAB > 0) dafiles::MDCI02(d.IFTAB, ip, static_cast<int>(prod + 1), 0);
+        if (st < 0 || d.IPTAB <= 0 || PCOM00.IERR < 0) {
+            from_err(-7313, "     Error in allocation of pointer table.");
+            pr("(4I10)", ind, d.IATAB, d.IPTAB, d.NWTAB);
+            return;
+        }
+        Desc onfile = d;
+        onfile.IATAB = 0;
+        const int nlist = d.IDSEQ;
+        std::array<std::int32_t, 300> list{};
+        for (int k0 = 1; k0 <= nlist; k0 += 300) {
+            const int m = std::min(300, nlist - k0 + 1);
+            int lp = oldptab + k0;
+            dafiles::NCDR01(arr, lp, m, std::span<std::int32_t>(list.data(), static_cast<std::size_t>(m)));
+            if (PCOM00.IERR < 0) return from_err(-7324, "     Error reading from pointer table.");
+            for (int k = 0; k < m; ++k) {
+                const int p = list[static_cast<std::size_t>(k)];
+                if (p == 0) continue;
+                std::array<float, 7> w{};
+                read_words_as_reals(d.IFTAB, p, std::max(nref, irec) + 1, w);
+                const int i1 = nint(w[1]);
+                const int i2 = irec == 5 ? nint(w[5]) : nint(w[2]);
+                const int i3 = nref == 3 ? nint(w[3]) : 1;
+                if (i1 < 1 || i1 > n1 || i2 < 1 || i2 > n2 || i3 < 1 || i3 > n3) {
+                    ierr = 7307;  // a record that does not fit the table is left out
+                    continue;
+                }
+                const int pos = static_cast<int>(entry_pos(onfile, nref, i1, i2, i3));
+                const int e = read_int(d.IFTAB, pos);
+                if (PCOM00.IERR < 0) return from_err(-7324, "     Error reading from pointer table.");
+                if (e == 0) {
+                    write_int(d.IFTAB, pos, p);
+                    d.IPSEQ = pos;
+                } else if (irec == 5 && nref == 2) {
+                    int l = e;
+                    for (int guard = 0; guard < 10000000; ++guard) {
+                        const int nx = read_word(d.IFTAB, l - nspi);
+                        if (PCOM00.IERR < 0) {
+                            from_err(-7399, "     Error in chaining of records. IDGR:");
+                            pr("(2I12,7I8)", l - nspi, e, irec, nref, i1, i2, ind, n1, n2);
+                            return;
+                        }
+                        if (nx <= 0) break;
+                        l = nx;
+                    }
+                    int a = l - nspi;
+                    std::vector<std::int32_t> lw(static_cast<std::size_t>(nspi), 0);
+                    lw[0] = p;
+                    dafiles::MAWS02(d.IFTAB, a, nspi, lw);
+                    lw[0] = 0;
+                    a = p - nspi;
+                    dafiles::MAWS02(d.IFTAB, a, nspi, lw);
+                    d.IPSEQ = l - nspi;
+                } else {
+                    ierr = 7307;
+                    if (iprint() >= 1)
+                        pr("(A,A8,4I8,/,5I10)", "     Record is already established. IDGR:", name8(idgr), nref, i1, i2, i3, ind,
+                           arr, d.IFTAB, pos, e);
+                }
+                if (PCOM00.IERR < 0) return from_err(-7314, "     Error writing to pointer table.");
+            }
+        }
+    }
+    d.IDSEQ = 0;
+    if (arr > 0 && !give_back_array(arr)) {
+        ierr = -7311;
+        pr("(A,I6,A)", " *** ERROR PTCL73, FLAG=", ierr, " Scratch array not available.");
+        return;
+    }
+    d.IATAB = 0;
+    directory_entry(idgr, d);
+    if (iprint() >= 2) pr("(A,A8,I8)", "     Pointer table completed. IDGR: ", name8(idgr), d.NWTAB);
+}
+
+}  // namespace ifile
