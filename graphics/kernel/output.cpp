@@ -130,6 +130,22 @@ void POLY(std::span<const float> x, std::span<const float> y, int n, int istyle)
         }
     }
     if (clip) PLYCLP(-1, type == 0 ? 0 : 1);
+    // A device fill's outline ends with a draw back to its first vertex: the
+    // drivers take the moved-to point as the start and the drawn points as
+    // the outline, so without it a rectangle would lose its first corner.
+    // (The polygon clipper closes the clipped outline itself.)
+    if (!clip && type == 0 && n >= 1) {
+        s.UPT(1) = x[0];
+        s.UPT(2) = y[0];
+        s.UPT(3) = 0.0f;
+        KPIPE.X = s.UPT(1);
+        KPIPE.Y = s.UPT(2);
+        KPIPE.Z = 0.0f;
+        KPIPE.PEN = 1;
+        KPIPE.MODE = 0;
+        KPIPE.TWOD = 0;
+        PNTUSR();
+    }
     if (type != 0) {
         if (f.NVERT >= MAXVERT) RAIERR(512, f.NVERT);
         int nv = f.NVERT;

@@ -391,8 +391,9 @@ TEST_F(Fill, CountsBeyondTheCallersTablesAreCutToThem) {
     const std::array<float, 3> x{1, 5, 3}, y{1, 1, 4};
     POLY(x, y, 500, 1);   // 500 > 3 values: the three given vertices only
     const auto p = positions();
-    ASSERT_EQ(p.size(), 3u);
+    ASSERT_EQ(p.size(), 4u);   // and the draw back to the first, closing the outline
     expect_pos(p[2], 3, 3, 4);
+    expect_pos(p[3], 3, 1, 1);
     std::int32_t idata[2] = {-1, -1};
     float rdata[1] = {};
     DATDEV(idata, 80, rdata, 40);   // the reply is copied into two and one words only
