@@ -91,7 +91,7 @@ Pull hand(const LineDef& l, double x0, double y0, double psi) {
 }
 
 std::string captured() {
-    plat::fio::flush(6);
+    EXPECT_EQ(plat::fio::flush(6), 0);
     return testing::internal::GetCapturedStdout();
 }
 

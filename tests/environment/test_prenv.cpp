@@ -36,7 +36,7 @@ protected:
     }
     /// The printout alone, on a report file written anew.
     std::string print_afresh() {
-        plat::fio::close(20);
+        (void)plat::fio::close(20);
         EXPECT_EQ(plat::fio::open({.unit = 20, .file = "REPORT.DAT", .status = "REPLACE"}), 0);
         return print();
     }
