@@ -259,4 +259,46 @@ void VORNDIR(std::string_view text, int /*n*/, int& result) {
     }
 }
 
+std::array<float, 4> scroll_regions(int dir, float w, float h, int offset, int nvis, int ntot) {
+    if (nvis >= ntot || ntot <= 0) return {0.0F, h, 0.0F, h};
+    const float y0 = w - 3.0F;
+    const float y1 = h - w + 3.0F;
+    const float u = (y1 - y0) / static_cast<float>(ntot);
+    const float len = static_cast<float>(nvis) * u;
+    const float shift = static_cast<float>(std::abs(offset)) * u;
+    if (dir == -1) return {y0, y1, y0 + shift, y0 + shift + len};
+    return {y0, y1, y1 - shift - len, y1 - shift};
+}
+
+int pick_scroll(float y, const std::array<float, 4>& regions, int offset, int rows, int nitems) {
+    if (nitems <= rows) return 0;
+    if (y < regions[0]) {
+        ++offset;
+    } else if (y > regions[1]) {
+        --offset;
+    } else if (y < regions[2]) {
+        offset += rows - 1;
+    } else if (y > regions[3]) {
+        offset -= rows - 1;
+    }
+    return std::clamp(offset, 0, nitems - rows);
+}
+
+int pick_row(float area_h, float y, float ch) {
+    const float rh = ch + 6.0F;
+    const float below_top = (area_h - 5.0F) - y;
+    if (below_top < 0.0F) return 0;
+    return static_cast<int>(below_top / rh) + 1;
+}
+
+bool edit_input(std::string& input, int code) {
+    if (code == 13) return true;
+    if (code == 8 || code == 127) {
+        if (!input.empty()) input.pop_back();
+    } else if (input.size() < kInputLimit && code > 0 && code < 256) {
+        input.push_back(static_cast<char>(code));
+    }
+    return false;
+}
+
 }  // namespace dialogue

@@ -84,4 +84,25 @@ std::vector<int> lines_in_view();
 
 void VORNDIR(std::string_view text, int n, int& result);
 
+// Scroll-bar geometry of a bar w x h pixels for NTOT lines of which NVIS
+// show from OFFSET (DIR -1 counted from the bottom, else from the top):
+// top of the lower arrow, bottom of the upper arrow, bottom and top of the
+// thumb.  Nothing to scroll (NVIS >= NTOT) gives (0, h, 0, h).
+std::array<float, 4> scroll_regions(int dir, float w, float h, int offset, int nvis, int ntot);
+
+// The pick list's new first-item offset after button 1 at height Y of its
+// scroll bar with REGIONS; ROWS items are shown of NITEMS.
+int pick_scroll(float y, const std::array<float, 4>& regions, int offset, int rows, int nitems);
+
+// The pick-list row (1 = top) under height Y of an area AREA_H pixels high
+// with character height CH; 0 or less above the first row.
+int pick_row(float area_h, float y, float ch);
+
+// One key of the input field: 13 ends the input (returns true); 8 and 127
+// take the last character away; any other code is appended while the input
+// holds fewer than 132 characters.
+bool edit_input(std::string& input, int code);
+
+inline constexpr std::size_t kInputLimit = 132;
+
 }  // namespace dialogue

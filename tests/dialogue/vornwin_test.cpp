@@ -170,3 +170,63 @@ TEST_F(Vornwin, Directives) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace dialogue;
+
+TEST(VornwinInput, ScrollBarThumbPlacement) {
+    // Bar 14 x 200: track from 11 to 189, 30 lines of 178/30 pixels.
+    const float u = 178.0F / 30.0F;
+    auto top = scroll_regions(1, 14.0F, 200.0F, 0, 10, 30);
+    EXPECT_FLOAT_EQ(top[3], 189.0F);
+    EXPECT_FLOAT_EQ(top[2], 189.0F - 10 * u);
+    auto bottom = scroll_regions(-1, 14.0F, 200.0F, 0, 10, 30);
+    EXPECT_FLOAT_EQ(bottom[2], 11.0F);
+    EXPECT_FLOAT_EQ(bottom[3], 11.0F + 10 * u);
+    auto back = scroll_regions(-1, 14.0F, 200.0F, -5, 10, 30);
+    EXPECT_FLOAT_EQ(back[2], 11.0F + 5 * u);
+    EXPECT_EQ(scroll_regions(1, 14.0F, 200.0F, 0, 30, 30), (std::array<float, 4>{0, 200, 0, 200}));
+}
+
+TEST(VornwinInput, PickListScrolling) {
+    // 30 items, 10 rows: the lower arrow shows items 2-11, below the thumb
+    // items 10-19, and the offset never passes 20.
+    auto r = scroll_regions(1, 14.0F, 200.0F, 0, 10, 30);
+    EXPECT_EQ(pick_scroll(5.0F, r, 0, 10, 30), 1);
+    EXPECT_EQ(pick_scroll(20.0F, r, 0, 10, 30), 9);
+    EXPECT_EQ(pick_scroll(195.0F, r, 0, 10, 30), 0);
+    EXPECT_EQ(pick_scroll(180.0F, r, 0, 10, 30), 0);  // on the thumb
+    int off = 0;
+    for (int i = 0; i < 10; ++i) off = pick_scroll(20.0F, scroll_regions(1, 14.0F, 200.0F, off, 10, 30), off, 10, 30);
+    EXPECT_EQ(off, 20);
+    auto r20 = scroll_regions(1, 14.0F, 200.0F, 20, 10, 30);
+    EXPECT_EQ(pick_scroll(180.0F, r20, 20, 10, 30), 11);  // above the thumb
+}
+
+TEST(VornwinInput, PickRows) {
+    // Rows of 14 + 6 pixels, the first 5 pixels below the top of 205.
+    struct Case {
+        float y;
+        int row;
+    };
+    for (const auto& c : {Case{199.0F, 1}, Case{181.0F, 1}, Case{179.0F, 2}, Case{1.0F, 10}, Case{202.0F, 0}})
+        EXPECT_EQ(pick_row(205.0F, c.y, 14.0F), c.row) << c.y;
+}
+
+TEST(VornwinInput, EditingKeys) {
+    std::string in;
+    for (int c : {int{'a'}, int{'b'}, int{'c'}, 8, int{'d'}, 127, 127, int{'X'}}) EXPECT_FALSE(edit_input(in, c));
+    EXPECT_EQ(in, "aX");
+    EXPECT_FALSE(edit_input(in, 8));
+    EXPECT_FALSE(edit_input(in, 8));
+    EXPECT_FALSE(edit_input(in, 8));  // nothing left to remove
+    EXPECT_EQ(in, "");
+    for (int i = 0; i < 140; ++i) edit_input(in, '0' + i % 10);
+    EXPECT_EQ(in.size(), 132U);  // the 133rd character is ignored
+    EXPECT_EQ(in.back(), '1');
+    EXPECT_TRUE(edit_input(in, 13));
+    EXPECT_EQ(in.size(), 132U);
+}
+
+}  // namespace
