@@ -3,8 +3,11 @@
 # Idempotent: with everything present it changes nothing and needs no network.
 set -eu
 
-PACKAGES="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev gfortran hershey-fonts-data
-libx11-dev libcairo2-dev libcups2-dev fonts-liberation xvfb xdotool cups poppler-utils"
+PACKAGES="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev gfortran hershey-fonts-data"
+# The screen and printer devices, and their tests under Xvfb and a private print service.
+PACKAGES="$PACKAGES libx11-dev libcairo2-dev libcups2-dev fonts-liberation xvfb xdotool cups poppler-utils"
+# The plot-file driver tests open their files in the real readers.
+PACKAGES="$PACKAGES ghostscript librsvg2-bin libxml2-utils hp2xx"
 
 missing=""
 for p in $PACKAGES; do

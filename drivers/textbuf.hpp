@@ -1,0 +1,80 @@
+// The output buffer shared by the text plot-file drivers (PostScript, SVG,
+// HP-GL/2, HP-GL), and the order-block view every driver reads its orders
+// through.
+//
+// Buffer.  BUF holds one character code per word (the low byte is written),
+// 1-based.  Each driver keeps its own count and limit and writes the buffer
+// out through frame::plotfile_write when the count reaches its limit, and on
+// the flush request, which the kernel sends before another device becomes
+// current; so two open devices never mix their characters in it.  Some
+// writers append a whole number before they look at the limit: BUF has room
+// for NBUFSZ characters, well above every limit.
+//
+//     buf_put(NBUF, 'A');                 // append, count in the driver's NBUF
+//     if (NBUF >= NBUFMX) buf_out(IOUT, NBUF);
+//
+// Order block.  The kernel's ORDBLK holds the order number, the instance
+// words 1-6 (request words), options 1-10 as instance words 7-16, the status,
+// the word count and 120 data words: the packed order word is data word 1,
+// the order's data words follow it, and request replies put integers from
+// data word 1 and reals from data word 81 on.  The ord_* functions below
+// read and write it under the names the drivers use: ord_pak() the order
+// word, ord_int(k)/ord_real(k) the order's data word k (k = 1 is the word
+// after the order word), ord_rda(k) real reply word k.  Indices outside the
+// block read 0 and writes outside it are dropped, so counts taken from an
+// order can never reach past the block.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace drivers {
+
+inline constexpr int NBUFSZ = 340;
+
+/// The shared text output buffer.
+struct DrvbufArea {
+    std::array<std::int32_t, NBUFSZ + 1> BUF{};   // BUF[1..NBUFSZ]
+};
+inline DrvbufArea DRVBUF;
+
+/// Appends the character CH to BUF and counts it in NBUF (a character that
+/// would not fit is dropped; the drivers' limits keep far below the room).
+void buf_put(int& nbuf, int ch);
+/// Writes the NBUF buffered characters to HANDLE and empties the buffer.
+void buf_out(int handle, int& nbuf);
+
+// Order block access (see the header comment).
+[[nodiscard]] int ord_request();            // control request number 0-63
+[[nodiscard]] int ord_w(int k);             // request word k (1-6)
+void set_ord_w(int k, int v);
+[[nodiscard]] float ord_w_real(int k);
+void set_ord_w_real(int k, float v);
+[[nodiscard]] int ord_opt(int k);           // NITOPT option k (1-10)
+[[nodiscard]] int ord_cnt();                // words of the order, the order word included
+[[nodiscard]] int ord_pak();                // the packed order word
+[[nodiscard]] int ord_int(int k);           // data word k after the order word
+[[nodiscard]] float ord_real(int k);
+/// Integer reply word K counted from the order word on (K = 1 is the order word).
+void set_reply_int(int k, int v);
+[[nodiscard]] int reply_int(int k);
+[[nodiscard]] float ord_rda(int k);         // real word k of escapes and replies (1-40)
+void set_ord_rda(int k, float v);
+/// The escape function of an escape request, which the kernel passes as
+/// 256 x (function / 100) + function mod 100.
+[[nodiscard]] int ord_escape_function();
+/// Character I (1-based) of the class-7 text order: the first of each data
+/// word in bits 8-15, the second in bits 0-7.
+[[nodiscard]] int ord_char(int i);
+/// The number of characters a class-7 order can hold: 2 x its data words.
+[[nodiscard]] int ord_text_room();
+
+/// V truncated toward zero, limited to +-2e9 (NaN gives 0): device
+/// coordinates of any order convert without overflow.
+[[nodiscard]] int to_int(float v);
+
+/// Words of TEXT, one character per word, appended to BUF through buf_put.
+void buf_text(int& nbuf, std::string_view text);
+
+}  // namespace drivers
