@@ -1,3 +1,5 @@
+// FMMOOR: the static force of the intact mooring lines on the vessel, summed
+// from each line's fairlead force, and ANDIST, a vessel point's distance to an anchor.
 #include "computations/fmmoor.hpp"
 
 #include <algorithm>

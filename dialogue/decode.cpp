@@ -1,3 +1,5 @@
+// Decoding of answer and data lines: blank compression (VORNBLK), upper case,
+// splitting into items (VORNITM), numbers (VORNNUM) and identifiers (VORNIDM).
 #include "dialogue/decode.hpp"
 
 #include <algorithm>

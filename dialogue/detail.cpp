@@ -1,3 +1,5 @@
+// Internal helpers of the dialogue library: prompting and reading one answer,
+// macro identifier checks on replay, levels and switches, and file opening.
 #include "dialogue/detail.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The dialogue parameter block with its set/get routines, its initialisation,
+// the answer reader VORNRLG and the dialogue line writer VORNOUT.
 #include "dialogue/vornpar.hpp"
 
 #include <algorithm>

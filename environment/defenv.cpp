@@ -1,3 +1,5 @@
+// DEFENV, the environment definition dialogue for wind, current, waves and
+// swell, with its macro feed-back hooks (MACFEED, MACBACK).
 #include "environment/defenv.hpp"
 
 #include <algorithm>

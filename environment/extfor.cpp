@@ -1,3 +1,5 @@
+// EXTFOR: the static external forces at the vessel's present state, their
+// total and the thrust, printed and offered to the long-term store.
 #include "environment/extfor.hpp"
 
 #include <algorithm>

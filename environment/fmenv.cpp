@@ -1,3 +1,5 @@
+// FMENV: the steady environmental load on the vessel at rest, the sum of wave
+// drift, current, wind and the fixed external force.
 #include "environment/fmenv.hpp"
 
 #include <algorithm>

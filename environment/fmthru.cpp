@@ -1,3 +1,5 @@
+// FMTHRU: the thruster system's force on the vessel, the given thrust plus
+// the DP/ATA controller force (DPFOR, DPFOTH), with the thrust sum THRSUM.
 #include "environment/fmthru.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The steady current, wind and fixed-force loads on the vessel (FMCURR, FMWIND,
+// FMFIX), and the transfer of a force record to another point (FORPNT).
 #include "environment/forces.hpp"
 
 #include <algorithm>

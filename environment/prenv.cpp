@@ -1,3 +1,5 @@
+// PRENV, the environmental conditions printout: wind and its gust spectrum,
+// current on vessel and lines, waves with spreading, and swell.
 #include "environment/prenv.hpp"
 
 #include <string>

@@ -1,3 +1,5 @@
+// Wave spectra: the point spectra (Pierson-Moskowitz, JONSWAP, Ochi-Hubble and
+// others), cosine-power spreading, and the discretised directional sea.
 #include "environment/spectra.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// WAFOR: the mean wave-drift force on the vessel of a discretised directional
+// sea spectrum.
 #include "environment/wafor.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The sea state of the run: wave-spectrum type and parameters, spreading,
+// direction and swell, with the change counter and the spectrum table.
 #include "environment/wavepar.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// WAVSPC: the discretised directional wave spectrum of the present sea state,
+// built once per change of the sea state.
 #include "environment/wavspc.hpp"
 
 #include <algorithm>

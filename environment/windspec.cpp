@@ -1,3 +1,5 @@
+// Wind gust spectra (API, Davenport, Harris, ISO) as density per unit of
+// angular frequency for a mean speed at a reference height.
 #include "environment/windspec.hpp"
 #include "platform/fmath.hpp"
 #include "system/model/run.hpp"

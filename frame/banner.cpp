@@ -1,3 +1,5 @@
+// The start banner of the listing (BANNER) and the date and time texts it
+// shows (TODAY, ACCDAT, ACCTIM, DATCNV).
 #include "frame/banner.hpp"
 
 #include <algorithm>

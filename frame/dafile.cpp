@@ -1,3 +1,5 @@
+// The direct-access file calls on POSIX: open by mode, positioned word reads
+// and writes, commit, close, rename, and the per-handle byte-order flag.
 #include "frame/dafile.hpp"
 
 #include <fcntl.h>

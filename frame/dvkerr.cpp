@@ -1,3 +1,5 @@
+// The application's error writer DVKERR, framing a report in stars, and the
+// program-wide error flag with its set, get, clear and list routines.
 #include "frame/dvkerr.hpp"
 
 #include "frame/prtcom.hpp"

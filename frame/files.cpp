@@ -1,3 +1,5 @@
+// File open and file names: FILOPN/FILOPD on numbered units, renaming with
+// a ".bak" of the replaced file, scratch names, and word storage by handle.
 #include "frame/files.hpp"
 
 #include <algorithm>

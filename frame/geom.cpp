@@ -1,3 +1,5 @@
+// Geometry in single precision: angle reduction and conversion, rotations
+// between vessel and global axes, vector algebra, and point/line/plane distances.
 #include "frame/geom.hpp"
 
 #include <algorithm>

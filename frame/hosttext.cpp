@@ -1,3 +1,5 @@
+// The host texts of a run (computer, user, account, processor, operating
+// system, environment values, host number), each asked once and then kept.
 #include "frame/hosttext.hpp"
 
 #include <cstdlib>

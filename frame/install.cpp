@@ -1,3 +1,5 @@
+// The installation facts of a run, each built once on first use: INSTNF,
+// batch mode (BATCHM), the user's account (USRACC) and the letter case (LETCAS).
 #include "frame/install.hpp"
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The message module: composing a message of up to 24 lines, filling its "$$"
+// fields, and issuing it framed in stars with its severity level.
 #include "frame/msg.hpp"
 
 #include <algorithm>

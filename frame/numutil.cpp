@@ -1,3 +1,5 @@
+// Shared numerical routines: table look-up and interpolation, bisection,
+// index sorting, extremes, tolerance tests, word counts, wave number, integration.
 #include "frame/numutil.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The orderly process exit (PGEXIT), the two standard units (IOUNIT), the
+// program name (PGNAME), and the message module's abort hooks (WALK, WINDUP).
 #include "frame/pgexit.hpp"
 
 #include "platform/fio.hpp"

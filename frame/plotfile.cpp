@@ -1,3 +1,5 @@
+// Operating-system services of the graphics library: plot-file handles, plotter
+// reply lines, waits, picture-file date texts, and word storage by address.
 #include "frame/plotfile.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The line counter of the print control: LINCNT counts printed lines and writes
+// the page header and run identification on the report unit.
 #include "frame/prtcom.hpp"
 
 #include "platform/fio.hpp"

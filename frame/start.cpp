@@ -1,3 +1,5 @@
+// Frame start and stop (PGSTRT, PGSTOP), and the opening of the input and
+// log files on a free unit (INPOPN, LOGOPN).
 #include "frame/start.hpp"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The frame's stores: the status store (STASTO), the configuration records
+// (CFGRED, CFGITM), the tagged text store (TAGSTO) and the text-to-number readers.
 #include "frame/status.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Services on blank-padded texts: case conversion by code word (CASCNV), word
+// matching with abbreviation (WRDMAT), and first/last character positions.
 #include "frame/words.hpp"
 
 #include <algorithm>

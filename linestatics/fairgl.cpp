@@ -1,3 +1,5 @@
+// The fairlead geometry of a line (FAIRGL) and LICONF, which hands a line's
+// configuration to the method its characteristic asks for.
 #include "linestatics/fairgl.hpp"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Look-ups of one mooring line: its place in the line list, whether it has a
+// geometry, and the current profile resolved into its vertical plane.
 #include "linestatics/lookup.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Host services on Linux: computer, user and account names, processor and
+// operating-system texts, environment and profile values, and the host identifier.
 #include "shell/hostsvc.hpp"
 
 #include <algorithm>

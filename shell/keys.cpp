@@ -1,3 +1,5 @@
+// Command-line keys: parsing /KEY and /KEY=VALUE arguments (also from an
+// argument file), the table of known keys, and the typed queries on them.
 #include "shell/keys.hpp"
 
 #include <algorithm>

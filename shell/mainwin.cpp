@@ -1,3 +1,5 @@
+// The main window's title, the message box (one line to stderr), and the
+// line-mode text-window hooks, which this build leaves empty.
 #include "shell/mainwin.hpp"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The routine registry: routines registered and found by name (case-blind,
+// trimmed), and the program's version record kept through it (REGVRS, GETVRS).
 #include "shell/registry.hpp"
 
 #include <algorithm>

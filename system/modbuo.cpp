@@ -1,3 +1,5 @@
+// MODBUO, the BUOY DATA item of SYSTEM.MODIFY: creating, copying, deleting and
+// editing buoys, with IBCHCK marking the characteristics that use a buoy.
 #include "system/modbuo.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// MODCHA, the LINE CHARACTERISTICS DATA item of SYSTEM.MODIFY, and MODLCT, the
+// editor of a directly given characteristic table.
 #include "system/modcha.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// MODLIN, the LINE DATA item of SYSTEM.MODIFY: creating, deleting and copying
+// mooring lines and changing each item of a line's definition.
 #include "system/modlin.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The common segment table of computed characteristics: the segment questions
+// (MODSEG), and adding (CRESEG) or removing (DELSEG) a characteristic's block.
 #include "system/modseg.hpp"
 
 #include <algorithm>

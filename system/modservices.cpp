@@ -1,3 +1,5 @@
+// The services of other subsystems called by the SYSTEM.MODIFY dialogues; one
+// this build lacks says so on the print unit and fails in batch mode.
 #include "system/modservices.hpp"
 
 #include <array>

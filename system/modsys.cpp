@@ -1,3 +1,5 @@
+// MODSYS, the SYSTEM.MODIFY menu: hands each item of the mooring model to its
+// dialogue, and changes the fixed force, reference point and vessel position itself.
 #include "system/modsys.hpp"
 
 #include <algorithm>

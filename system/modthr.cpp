@@ -1,3 +1,5 @@
+// The thruster dialogue MODTHR and the DP/ATA dialogue MODATA of SYSTEM.MODIFY,
+// showing kN, kNm and degrees and storing N, Nm and radians.
 #include "system/modthr.hpp"
 
 #include <algorithm>

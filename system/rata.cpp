@@ -1,3 +1,5 @@
+// RATA: reads the automatic thruster assistance or dynamic positioning group
+// of the system input file into ATADAT.
 #include "system/rata.hpp"
 
 #include <array>

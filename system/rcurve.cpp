@@ -1,3 +1,4 @@
+// RCURVE: reads the "CURVE DATA" groups of the system input file into CURVDAT.
 #include "system/rcurve.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// REAENV: reads the next record of a long-term simulation's environment file
+// and makes it the present environment, reporting malformed records.
 #include "system/reaenv.hpp"
 
 #include <algorithm>

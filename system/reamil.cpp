@@ -1,3 +1,5 @@
+// REAMIL: reading a selection of at most MXRLIN line numbers, any number, only
+// listed ones or only unlisted ones, with the list echoed on error.
 #include "system/reamil.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// RECHCK: checks that every line's characteristic and every segment's buoy
+// has been read.
 #include "system/rechck.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// RLTF: reads the line-tension transfer functions ("RAO - LINE" groups) of
+// the system input file into LTFDAT.
 #include "system/rltf.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// RMOOR and its group readers: vessel position, line data, line characteristics
+// and buoy data of the system input file, each value checked against its limits.
 #include "system/rmoor.hpp"
 
 #include <algorithm>

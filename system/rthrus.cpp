@@ -1,3 +1,4 @@
+// RTHRUS: reads the "THRUSTER DATA" group of the system input file into THRDAT.
 #include "system/rthrus.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// REAMIC and REAMIB: choosing the line characteristics or buoys a modification
+// dialogue works on, as one number, existing numbers, or new ones.
 #include "system/selcha.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// MODSTA, the SET STATISTICAL PARAMETERS menu: statistics duration, peak
+// distributions of LF motions and WF tensions, and the kind of maxima.
 #include "system/statpar.hpp"
 
 #include <string>

@@ -1,3 +1,5 @@
+// Reading the system input file: records, group identifiers, and DECLIN,
+// which decodes one record into typed values with defaults and range checks.
 #include "system/sysinp.hpp"
 
 #include <algorithm>

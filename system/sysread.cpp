@@ -1,3 +1,5 @@
+// REASYS, the SYSTEM READ menu: reading vessel data, mooring system, thrusters,
+// DP/ATA, curves and line-tension transfer functions, and stepping the environment file.
 #include "system/sysread.hpp"
 
 #include <array>

@@ -1,3 +1,5 @@
+// SYSTM, the SYSTEM branch of the main menu: read, define the environment,
+// modify, print, draw and store the system, and jump to the other branches.
 #include "system/systm.hpp"
 
 #include <array>

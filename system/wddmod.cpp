@@ -1,3 +1,5 @@
+// MODWDDMP, the WAVE-DRIFT DAMPING item of SYSTEM.MODIFY: switch the damping
+// off, estimate it, or set the wave-drift/current interaction coefficients.
 #include "system/wddmod.hpp"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The main program AppMain: data-area and limit initialisation, frame and
+// dialogue start, the four run questions, the main menu loop and the closing.
 #include "frame/appmain/appmain.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// FILADM, the administration of the application's numbered files (name,
+// open, replace with ".bak", append), and the line readers GETFR, GRTC, READLN.
 #include "frame/files/filadm.hpp"
 
 #include <algorithm>

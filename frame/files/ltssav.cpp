@@ -1,3 +1,5 @@
+// The long-term-simulation store: LTS_FLAG, LTS_PICK collecting picked result
+// items, and LTS_STORE writing them to the response file.
 #include "frame/files/ltssav.hpp"
 
 #include <algorithm>

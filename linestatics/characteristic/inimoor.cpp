@@ -1,3 +1,5 @@
+// Mooring-system initialisation: INIMOOR and LININI give every line its
+// characteristic table and its initial state.
 #include "linestatics/characteristic/inimoor.hpp"
 
 #include <cmath>

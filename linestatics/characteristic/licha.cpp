@@ -1,3 +1,5 @@
+// Tabulation of one vertical level of a line characteristic by the catenary
+// method (LICHA1) or the cable finite-element method (LICHA2).
 #include "linestatics/characteristic/licha.hpp"
 
 #include <algorithm>

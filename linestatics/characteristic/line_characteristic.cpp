@@ -1,3 +1,5 @@
+// The store of every line's tabulated static characteristic, and the look-ups
+// of a line's statics from a fairlead tension or from a horizontal distance.
 #include "linestatics/characteristic/line_characteristic.hpp"
 
 #include <algorithm>

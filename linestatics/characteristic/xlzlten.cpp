@@ -1,3 +1,5 @@
+// Interpolation in a tabulated line characteristic of one or two vertical
+// levels (XLZLTEN), and in one level by any abscissa column (XLTEN).
 #include "linestatics/characteristic/xlzlten.hpp"
 
 #include <array>

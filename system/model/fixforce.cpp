@@ -1,3 +1,5 @@
+// The fixed external force on the vessel and its point of action, kept for
+// the run and set and read through set_fixedforce and get_fixedforce.
 #include "system/model/fixforce.hpp"
 
 #include <algorithm>

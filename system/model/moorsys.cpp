@@ -1,3 +1,5 @@
+// Services on the mooring-system areas: MOOPTR copies the counts of MOORDIM,
+// and CISET/CRSET fill the first NP values of an array after checking NP.
 #include "system/model/moorsys.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// INIMOD: releases every table of the vessel's hydrodynamic data so that a
+// new vessel file starts from nothing.
 #include "system/model/vessel_dat.hpp"
 
 namespace model {
