@@ -15,13 +15,8 @@ namespace {
 
 using apptest::Outcome;
 using apptest::WholeRun;
+using testsupport::count_of;
 namespace fs = std::filesystem;
-
-std::size_t count_of(const std::string& s, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
-    return n;
-}
 
 // The numbers of the first line after FROM that starts with " ! " or " !-"
 // and holds numbers: the row of the static mooring force table.
@@ -95,7 +90,7 @@ TEST_F(WholeRun, NoEquilibriumIsAFailureThatEndsABatchRun) {
     EXPECT_NE(r.listing.find("Singular Jacobian"), std::string::npos) << r.listing;
     EXPECT_EQ(r.listing.find("Move vessel"), std::string::npos);
     EXPECT_EQ(r.listing.find("* EQUILIBRIUM POSITION *"), std::string::npos);
-    EXPECT_EQ(count_of(r.listing, " I->  MOORING SYSTEM COMPUTATIONS\n"), 2u);  // offered again
+    EXPECT_EQ(count_of(r.listing, " I->  MOORING SYSTEM COMPUTATIONS\n"), 2);  // offered again
 
     input(no_lines(true));
     r = run("-L");
@@ -109,7 +104,7 @@ TEST_F(WholeRun, ItemsOfOtherPartsAndWarnings) {
           "STATIC FORCE\nSYSTEM\nTerminate\n");
     Outcome r = run("-L");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(count_of(r.listing, "\n MAXIMUM LINE TENSIONS is not in this build\n"), 1u) << r.listing;
+    EXPECT_EQ(count_of(r.listing, "\n MAXIMUM LINE TENSIONS is not in this build\n"), 1) << r.listing;
     EXPECT_NE(r.listing.find("     No Mooring or Thruster System exists !\n     Return to  :       SYSTEM.READ\n"),
               std::string::npos);
     EXPECT_NE(r.listing.find("     VESSEL MASS and/or CURRENT DRAG COEFFICIENTS do not exist\n"), std::string::npos);

@@ -15,6 +15,8 @@
 namespace {
 
 using namespace apptest;
+using testsupport::has;
+using testsupport::lines_of;
 
 std::string answers(std::initializer_list<const char*> lines) {
     std::string s;
@@ -22,20 +24,11 @@ std::string answers(std::initializer_list<const char*> lines) {
     return s;
 }
 
-bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> w;
     for (std::string s; in >> s;) w.push_back(s);
     return w;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> l;
-    std::istringstream in(text);
-    for (std::string s; std::getline(in, s);) l.push_back(s);
-    return l;
 }
 
 class MooringRun : public WholeRun {

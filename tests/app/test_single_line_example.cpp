@@ -16,19 +16,8 @@
 namespace {
 
 using namespace apptest;
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
+using testsupport::count_of;
+using testsupport::lines_of;
 
 // The rows of a table: the lines after the line HEAD (and the lines of its
 // heading that follow) up to the next empty line.
@@ -95,7 +84,7 @@ TEST_F(SingleLineExample, CharacteristicPrintoutOfLineOne) {
         "\n";
     EXPECT_EQ(count_of(r_.listing, head), 1);
     EXPECT_EQ(count_of(r_.report, head), 1);
-    const auto rows = table_after(lines(r_.report), "* LINE CHARACTERISTICS OF LINE NUMBER:   1 *", 5);
+    const auto rows = table_after(lines_of(r_.report), "* LINE CHARACTERISTICS OF LINE NUMBER:   1 *", 5);
     ASSERT_EQ(rows.size(), 30u);
     double xprev = 0, tprev = 0;
     for (const auto& row : rows) {
@@ -143,7 +132,7 @@ TEST_F(SingleLineExample, LineDataAtTheGivenDistance) {
     EXPECT_NEAR(xc, d - lb, 0.02);       // a flat bottom
 
     // the tension lies on the tabulated characteristic
-    const auto rows = table_after(lines(rep), "* LINE CHARACTERISTICS OF LINE NUMBER:   1 *", 5);
+    const auto rows = table_after(lines_of(rep), "* LINE CHARACTERISTICS OF LINE NUMBER:   1 *", 5);
     ASSERT_EQ(rows.size(), 30u);
     for (std::size_t k = 1; k < rows.size(); ++k) {
         const auto a = numbers(rows[k - 1]), b = numbers(rows[k]);
@@ -165,7 +154,7 @@ TEST_F(SingleLineExample, ProfileFromTheFairleadToTheAnchor) {
         "\n";
     EXPECT_EQ(count_of(rep, head), 1);
     EXPECT_EQ(count_of(rep, "   Line profile for tension"), 1);
-    const auto rows = table_after(lines(rep), "   Line profile for tension", 5);
+    const auto rows = table_after(lines_of(rep), "   Line profile for tension", 5);
     ASSERT_EQ(rows.size(), 51u);  // 20 + 25 + 5 elements
     EXPECT_TRUE(rows.front().starts_with("       0.00       15.00      0.00")) << rows.front();
     EXPECT_TRUE(rows.back().ends_with(" - Anchor")) << rows.back();

@@ -18,14 +18,8 @@
 namespace {
 
 using namespace apptest;
-
-int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
-
-bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+using testsupport::count_of;
+using testsupport::has;
 
 // One answer a line.
 std::string answers(std::initializer_list<const char*> lines) {

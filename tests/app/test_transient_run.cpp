@@ -10,12 +10,7 @@
 namespace {
 
 using namespace apptest;
-
-int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
+using testsupport::count_of;
 
 TEST_F(WholeRun, TransientMotionWithoutVesselMassWarns) {
     fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT");

@@ -13,37 +13,18 @@
 namespace {
 
 using namespace apptest;
+using testsupport::count_of;
+using testsupport::lines_of;
 
 const char* const kNormalAnswers = "N\n3\nREPORT.DAT\nN\nTest run one\nsecond line\nTerminate\n";
 const char* const kInterfaceNote =
     "DORVAK: the window interface needs a display; the line interface is used\n";
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : text) {
-        if (c == '\n') {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(cur);
-    return out;
-}
 
 std::string last_lines(const std::string& text, std::size_t n) {
     const auto l = lines_of(text);
     std::string out;
     for (std::size_t k = l.size() > n ? l.size() - n : 0; k < l.size(); ++k) out += l[k] + "\n";
     return out;
-}
-
-std::size_t count_of(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
 }
 
 TEST_F(WholeRun, NormalRunEndsWithTerminate) {
@@ -168,12 +149,12 @@ TEST_F(WholeRun, DegreesOfFreedomFourAndFiveAreAskedAgain) {
     const Outcome r = run("-L");
     EXPECT_EQ(r.code, 0);
     const std::string lis = r.listing;
-    EXPECT_EQ(count_of(lis, " Number of degrees of freedom (3 or 6)\n"), 3u) << lis;
+    EXPECT_EQ(count_of(lis, " Number of degrees of freedom (3 or 6)\n"), 3) << lis;
     // each time with 3 as present value
     EXPECT_NE(lis.find("(                3 ) : 4\n"), std::string::npos) << lis;
     EXPECT_NE(lis.find("(                3 ) : 5\n"), std::string::npos) << lis;
     EXPECT_NE(lis.find("(                3 ) : 6\n"), std::string::npos) << lis;
-    EXPECT_EQ(count_of(lis, "*** in the program: @HELP"), 1u);
+    EXPECT_EQ(count_of(lis, "*** in the program: @HELP"), 1);
     EXPECT_NE(lis.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
 }
 
@@ -231,10 +212,10 @@ TEST_F(WholeRun, BranchesNotInTheBuildSaySoAndTheLoopGoesOn) {
     const Outcome r = run("-L");
     EXPECT_EQ(r.code, 0);
     for (int code : absent)
-        EXPECT_EQ(count_of(r.listing, "\n " + std::string(appmain::branch_name(code)) + " is not in this build\n"), 1u)
+        EXPECT_EQ(count_of(r.listing, "\n " + std::string(appmain::branch_name(code)) + " is not in this build\n"), 1)
             << r.listing;
     if (!appmain::branch_available(appmain::BRANCH_SYSTEM)) {
-        EXPECT_EQ(count_of(r.listing, " I->  DORVAK MAIN MENU\n"), absent.size() + 1);
+        EXPECT_EQ(count_of(r.listing, " I->  DORVAK MAIN MENU\n"), static_cast<int>(absent.size()) + 1);
     }
     EXPECT_NE(r.listing.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
 }

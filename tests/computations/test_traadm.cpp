@@ -43,11 +43,7 @@ protected:
     std::string fortran(const std::string& body) { return testsupport::gfortran_output(dir_, body); }
 };
 
-int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
+using testsupport::count_of;
 
 std::string lit(float x) { return testsupport::real_lit(x); }
 

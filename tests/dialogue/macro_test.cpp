@@ -17,18 +17,13 @@ namespace {
 using namespace dialogue;
 using dlgtest::DialogueRun;
 using dlgtest::read_file;
+using testsupport::count_of;
 using dlgtest::write_file;
 namespace fs = std::filesystem;
 
 std::string pad(std::string s, std::size_t n) {
     s.resize(std::max(n, s.size()), ' ');
     return s.substr(0, n);
-}
-
-std::size_t count_of(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
 }
 
 class Macro : public DialogueRun {
@@ -155,7 +150,7 @@ TEST_F(Macro, RepeatCountRunsTheFileSeveralTimes) {
     const std::string l = listing();
     EXPECT_NE(l.find(" ** Macro file THREE.MAC is closed **\n    Computations performed     3 times\n"), std::string::npos)
         << l;
-    EXPECT_EQ(count_of(l, "> y"), 3u);
+    EXPECT_EQ(count_of(l, "> y"), 3);
 }
 
 TEST_F(Macro, NestingStopsAtThreeLevels) {
@@ -377,14 +372,14 @@ TEST_F(Macro, HelpListAndUnknownCommands) {
     input("@HELP\n\n@\nnot blank\n\n@XYZ\n\ny\n");
     EXPECT_EQ(yesno("Q"), 1);
     const std::string l = listing();
-    EXPECT_EQ(count_of(l, "  @ HELP              Writes a list of all macro system commands.\n"), 3u);
+    EXPECT_EQ(count_of(l, "  @ HELP              Writes a list of all macro system commands.\n"), 3);
     EXPECT_NE(l.find("         @ CLOSE, \" @ DO file\" is stored in the macro file.\n"), std::string::npos);
     EXPECT_NE(l.find("  *                   Marks that this parameter shall be read from terminal.\n"
                      " Press <return> to continue : \n"),
               std::string::npos);
     EXPECT_NE(l.find(" Press <return> to continue : not blank\n ** Not possible to give macro command here ***\n"),
               std::string::npos);
-    EXPECT_EQ(count_of(l, "\n  @ "), 3u * 18u);
+    EXPECT_EQ(count_of(l, "\n  @ "), 3 * 18);
 }
 
 TEST_F(Macro, ListAFile) {

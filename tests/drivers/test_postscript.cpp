@@ -67,12 +67,12 @@ struct PsTest : ::testing::Test {
     std::vector<int> handles;
 };
 
-std::vector<std::string> lines(const std::string& s) { return testsupport::lines_of(s); }
+using testsupport::lines_of;
 
 /// The lines between "%%Page: ? 1" + 2 lines and "PgEnd" of the first page.
 std::vector<std::string> page_body(const std::string& file)
 {
-    auto l = lines(file);
+    auto l = lines_of(file);
     std::vector<std::string> out;
     bool in = false;
     int skip = 0;
@@ -150,7 +150,7 @@ TEST_F(PsTest, PageGeometryOfThePaperCodes)
         EXPECT_EQ(PSDSTA.PLTHGT, c.hgt);
         EXPECT_EQ(PSDSTA.UNITX, c.unit);
         const auto text = finish(f, name);
-        EXPECT_TRUE(contains_line(lines(text), c.pgsta)) << name;
+        EXPECT_TRUE(contains_line(lines_of(text), c.pgsta)) << name;
     }
     Feed f = open("a4.ps");
     EXPECT_NEAR(PSDSTA.CAPR[1], 1.425225f, 1e-5f);
@@ -160,7 +160,7 @@ TEST_F(PsTest, PageGeometryOfThePaperCodes)
     Feed g = open("p300.ps", {0, 0, 0, 300});
     EXPECT_EQ(PSDSTA.PIXDEV, 1.0f);
     // One device unit per pixel: PxR is 300 / 300.
-    EXPECT_TRUE(contains_line(lines(finish(g, "p300.ps")), "/PxR 300 300 div def"));
+    EXPECT_TRUE(contains_line(lines_of(finish(g, "p300.ps")), "/PxR 300 300 div def"));
 }
 
 TEST_F(PsTest, CapabilityReplyAndOpenReply)
@@ -183,7 +183,7 @@ TEST_F(PsTest, HeaderCommentsAndTrailerAreTheStructuringConventions)
 {
     Feed f = open("h.ps");
     const auto text = finish(f, "h.ps");
-    const auto l = lines(text);
+    const auto l = lines_of(text);
     ASSERT_GE(l.size(), 12u);
     EXPECT_EQ(l[0], "%!PS-Adobe-2.0 EPSF-1.2");
     EXPECT_EQ(l[1], "%%Title: DRAK-F PostScript file");
@@ -212,7 +212,7 @@ TEST_F(PsTest, HeaderCommentsAndTrailerAreTheStructuringConventions)
 TEST_F(PsTest, EmptyFileGetsAValidEmptyBoundingBox)
 {
     Feed f = open("e.ps");
-    const auto l = lines(finish(f, "e.ps"));
+    const auto l = lines_of(finish(f, "e.ps"));
     // Nothing placed: the box is empty, not inverted.
     EXPECT_EQ(l[l.size() - 2], "%%BoundingBox: 20 25 20 25 ");
 }
@@ -227,7 +227,7 @@ TEST_F(PsTest, BoundingBoxOfOneLineOnBothOrientations)
         f.move(100.0f, 200.0f);
         f.draw(1100.0f, 700.0f);
         f.picture(0);
-        const auto l = lines(finish(f, name));
+        const auto l = lines_of(finish(f, name));
         EXPECT_EQ(l[l.size() - 2], paper == 1 ? "%%BoundingBox: 44 73 285 194 " : "%%BoundingBox: 68 552 189 793 ");
     }
 }
@@ -519,7 +519,7 @@ TEST_F(PsTest, GhostscriptBoundingBoxAgreesWithTheFileBox)
         f.move(0.9f, 0.5f);
         f.arc(0.8f, 0.5f, 0.8f, 0.6f, 0);
         f.picture(0);
-        const auto l = lines(finish(f, name));
+        const auto l = lines_of(finish(f, name));
         int fx0, fy0, fx1, fy1;
         ASSERT_EQ(std::sscanf(l[l.size() - 2].c_str(), "%%%%BoundingBox: %d %d %d %d", &fx0, &fy0, &fx1, &fy1), 4);
         std::string bb;

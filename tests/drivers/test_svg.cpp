@@ -60,14 +60,14 @@ struct SvgTest : ::testing::Test {
     static void device_window(Feed& f) { f.window(8191.0f, 4095.5f, 8191.0f, 4095.5f); }
 };
 
-std::vector<std::string> lines(const std::string& s) { return testsupport::lines_of(s); }
+using testsupport::lines_of;
 
 /// The lines of the first picture group, the group head and "</g>" excluded.
 std::vector<std::string> group_body(const std::string& file)
 {
     std::vector<std::string> out;
     bool in = false;
-    for (auto& s : lines(file)) {
+    for (auto& s : lines_of(file)) {
         if (s.rfind("<g id=", 0) == 0) {
             in = true;
             continue;
@@ -125,7 +125,7 @@ TEST_F(SvgTest, DocumentHeaderAndEmptyPicture)
     f.picture(0);
     f.clear(255);
     f.entry(3);
-    const auto l = lines(testsupport::read_file("plot.svg"));
+    const auto l = lines_of(testsupport::read_file("plot.svg"));
     const std::vector<std::string> want = {
         "<?xml version=\"1.0\" standalone=\"no\"?>",
         "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\"",

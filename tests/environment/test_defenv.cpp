@@ -16,16 +16,12 @@ namespace {
 
 using namespace environment;
 using envtest::EnvRun;
+using testsupport::count_of;
+using testsupport::has;
 
 constexpr float kPi = 3.1415927f;
 const std::array<int, 4> kNoFeed{0, 0, 0, 0};
 
-bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
 
 using Defenv = EnvRun;
 
@@ -99,8 +95,8 @@ TEST_F(Defenv, WindCodesDirectionsAndParameters) {
     EXPECT_EQ(model::WINDAT.WINCDR, 0.003f);
     EXPECT_EQ(model::WINDAT.WINFRQ, 0.05f);
     EXPECT_NEAR(model::WINDAT.WINDRN, 0.0f, 1e-6f);  // 360 deg: the remainder by 2 pi
-    EXPECT_EQ(count(l, "Frequency parameter"), 1);
-    EXPECT_EQ(count(l, "Scale length (m)"), 2);
+    EXPECT_EQ(count_of(l, "Frequency parameter"), 1);
+    EXPECT_EQ(count_of(l, "Scale length (m)"), 2);
 }
 
 TEST_F(Defenv, WindDirectionNegativeAndIsoHeightBound) {
@@ -217,7 +213,7 @@ TEST_F(Defenv, TypeAnswersAndRemembered) {
     SeaState s = get_wave_parameters();
     EXPECT_EQ(s.type, SPEC_PM1);
     EXPECT_NEAR(s.p[1], 7.102f, 1e-3f);
-    EXPECT_EQ(count(listing(), "Wave spectrum (PM-1, PM-2, JO, DPS, OH or NUM)"), 2);
+    EXPECT_EQ(count_of(listing(), "Wave spectrum (PM-1, PM-2, JO, DPS, OH or NUM)"), 2);
     // The default name keeps the type and leaves IVALID alone.
     ivalid = 1;
     input("3\n\n\n\n\n0\n");
@@ -230,7 +226,7 @@ TEST_F(Defenv, TypeAnswersAndRemembered) {
     const std::size_t seen = listing().size();
     DEFENV(ivalid, kNoFeed);
     const std::string l = listing().substr(seen);
-    EXPECT_EQ(count(l, "Wave direction (deg)"), 1);
+    EXPECT_EQ(count_of(l, "Wave direction (deg)"), 1);
     EXPECT_TRUE(has(l, " WAVE    : OH (Ochi-Hubble Spectrum)\n \n HS1     =   3.00 m   (Significant wave height 1)\n"));
     EXPECT_TRUE(has(l, " DIR2    =  90.00 deg (Propagation direction 2)\n"));
     EXPECT_TRUE(has(l, " Peakedness parameter Lambda 2        (     6.00000      ) : \n"));
@@ -269,8 +265,8 @@ TEST_F(Defenv, JonswapLowHeightAndMissingPeakPeriod) {
     EXPECT_EQ(s.p[2], 2.0f);
     EXPECT_EQ(s.p[6], 0.0f);
     const std::string l = listing().substr(before);
-    EXPECT_EQ(count(l, "Peak period (s)"), 1) << l;
-    EXPECT_EQ(count(l, "Beta "), 1) << l;
+    EXPECT_EQ(count_of(l, "Peak period (s)"), 1) << l;
+    EXPECT_EQ(count_of(l, "Beta "), 1) << l;
     EXPECT_EQ(wave_spectrum_status(), 0);
     testing::internal::CaptureStdout();
     const WaveTable t = WAVSPC();
@@ -308,7 +304,7 @@ TEST_F(Defenv, Swell) {
     s = get_wave_parameters();
     EXPECT_EQ(s.sigs, 8.0f);
     EXPECT_NEAR(s.sdir, kPi / 6, 1e-6f);
-    EXPECT_EQ(count(listing().substr(before), "Standard dev. in period (s)"), 1);
+    EXPECT_EQ(count_of(listing().substr(before), "Standard dev. in period (s)"), 1);
     testing::internal::CaptureStdout();
     (void)WAVSPC();
     EXPECT_EQ(plat::fio::flush(6), 0);
@@ -439,7 +435,7 @@ TEST_F(Defenv, FullStoreEndsTheDialogue) {
     const std::string l = listing();
     EXPECT_TRUE(has(l, " *********** ERROR 11 in DEFENV ************\n Number of values to be saved is exceeded\n"))
         << l;
-    EXPECT_EQ(count(l, "DEFINE/MODIFY ENVIRONMENT"), 1);
+    EXPECT_EQ(count_of(l, "DEFINE/MODIFY ENVIRONMENT"), 1);
     // Wave answers refused by the store at the type's group are not stored.
     input("3\nPM-2\n3\n6\n");
     DEFENV(ivalid, kNoFeed);

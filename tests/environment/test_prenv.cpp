@@ -13,19 +13,14 @@ namespace {
 
 using namespace environment;
 using envtest::EnvRun;
+using testsupport::count_of;
+using testsupport::has;
 
 constexpr float PI = 3.14159265f;
 
 /// A labelled value line: 24 blanks, the label and the value text.
 std::string at24(const std::string& s) { return std::string(24, ' ') + s; }
 std::string at9(const std::string& s) { return std::string(9, ' ') + s; }
-
-int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
-bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 class Prenv : public EnvRun {
 protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/fio.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace frame_test {
 
@@ -28,20 +29,10 @@ inline std::string scratch_dir() {
 
 /// The lines of a text file, without their line ends.
 inline std::vector<std::string> read_lines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    std::string l;
-    while (std::getline(in, l)) lines.push_back(l);
-    return lines;
+    return testsupport::lines_of(testsupport::read_file(path));
 }
 
-/// The whole content of a file.
-inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::read_file;
 
 /// A unit connected to a new file; lines() closes it and returns its records.
 class UnitFile {

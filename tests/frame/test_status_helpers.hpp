@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.hpp"
+
 namespace frametest {
 
 namespace fs = std::filesystem;
@@ -27,19 +29,11 @@ inline void write_file(const fs::path& p, const std::string& text) {
     f << text;
 }
 
-inline std::string read_file(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using testsupport::read_file;
 
 /// The lines of a text file, without their line ends.
 inline std::vector<std::string> read_lines(const fs::path& p) {
-    std::vector<std::string> out;
-    std::ifstream f(p);
-    for (std::string l; std::getline(f, l);) out.push_back(l);
-    return out;
+    return testsupport::lines_of(read_file(p));
 }
 
 /// Makes DIR the working directory and HOME for the lifetime of the object;

@@ -12,22 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::read_file;
 
 // The folders of the add_subdirectory lines of ROOT/CMakeLists.txt, in order,
 // up to the tests and benchmarks (which may include anything).
 std::vector<std::string> folder_order(const fs::path& root) {
     std::vector<std::string> order;
-    std::istringstream in(read_text(root / "CMakeLists.txt"));
+    std::istringstream in(read_file(root / "CMakeLists.txt"));
     const std::regex line(R"(^add_subdirectory\(([A-Za-z0-9_/]+)\)\s*$)");
     std::string l;
     std::smatch m;
@@ -76,7 +73,7 @@ std::vector<std::string> upward_includes(const fs::path& root) {
             found.push_back(rel + ": not in a folder of the build");
             continue;
         }
-        std::istringstream in(read_text(it->path()));
+        std::istringstream in(read_file(it->path()));
         std::string l;
         std::smatch m;
         for (int n = 1; std::getline(in, l); ++n) {
@@ -95,7 +92,7 @@ std::vector<std::string> upward_includes(const fs::path& root) {
 // The folders of the map's table rows ("| `folder/` | ..."), in order.
 std::vector<std::string> map_order(const fs::path& doc) {
     std::vector<std::string> order;
-    std::istringstream in(read_text(doc));
+    std::istringstream in(read_file(doc));
     const std::regex row(R"(^\| `([A-Za-z0-9_/]+)/` \|)");
     std::string l;
     std::smatch m;

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.hpp"
+
 namespace fio_test {
 
 /// A fresh directory TEST_SCRATCH_DIR/<suite>.<test>, emptied first.
@@ -38,10 +40,7 @@ inline std::string scratch_dir() {
     return dir.string();
 }
 
-inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::read_file;
 
 inline void write_file(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);

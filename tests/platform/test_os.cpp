@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/test_support.hpp"
+
 namespace os = plat::os;
 namespace fs = std::filesystem;
 
@@ -28,17 +30,8 @@ std::string scratch_dir() {
     return dir.string();
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void spit(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using testsupport::read_file;
+using testsupport::write_file;
 
 // ---------------------------------------------------------------- environment
 
@@ -61,7 +54,7 @@ TEST(Os, EnvironmentSetUnsetEmpty) {
 
 TEST(Os, ProfileReadRules) {
     const std::string ini = scratch_dir() + "/read.ini";
-    spit(ini,
+    write_file(ini,
          "\xEF\xBB\xBF; leading comment\r\n"
          "orphan=before any section\r\n"
          "[Paths]\r\n"
@@ -113,14 +106,14 @@ TEST(Os, ProfileLinesBeyondTheBoundEndTheReading) {
     // such a file is never rewritten.
     const std::string ini = dir + "/long.ini";
     const std::string body = "[A]\nbefore=1\nlong=" + std::string(os::PROFILE_LONGEST_LINE, 'x') + "\nafter=2\n";
-    spit(ini, body);
+    write_file(ini, body);
     EXPECT_EQ(os::profile_get(ini, "A", "before"), "1");
     EXPECT_EQ(os::profile_get(ini, "A", "after"), std::nullopt);
     EXPECT_EQ(os::profile_set(ini, "A", "before", "3"), EFBIG);
-    EXPECT_EQ(slurp(ini), body);
+    EXPECT_EQ(read_file(ini), body);
     // A line of exactly the bound is read.
     const std::string ini2 = dir + "/edge.ini";
-    spit(ini2, "[A]\nk=" + std::string(os::PROFILE_LONGEST_LINE - 2, 'v') + "\r\nafter=2\n");
+    write_file(ini2, "[A]\nk=" + std::string(os::PROFILE_LONGEST_LINE - 2, 'v') + "\r\nafter=2\n");
     EXPECT_EQ(os::profile_get(ini2, "A", "k"), std::string(os::PROFILE_LONGEST_LINE - 2, 'v'));
     EXPECT_EQ(os::profile_get(ini2, "A", "after"), "2");
     // A settings file that is a device without line ends.
@@ -138,22 +131,22 @@ TEST(Os, ProfileWriteRoundTrip) {
     ASSERT_EQ(os::profile_set(ini, "Units", "Length", "m"), 0);
     ASSERT_EQ(os::profile_set(ini, "Units", "Force", "kN"), 0);
     ASSERT_EQ(os::profile_set(ini, "Run", "Steps", "100"), 0);
-    EXPECT_EQ(slurp(ini), "[Units]\nLength=m\nForce=kN\n[Run]\nSteps=100\n");
+    EXPECT_EQ(read_file(ini), "[Units]\nLength=m\nForce=kN\n[Run]\nSteps=100\n");
     // Replaces in place with case-insensitive lookup, keeping the existing key spelling.
     ASSERT_EQ(os::profile_set(ini, "UNITS", "length", "ft"), 0);
     ASSERT_EQ(os::profile_set(ini, "units", "Mass", ""), 0);
-    EXPECT_EQ(slurp(ini), "[Units]\nLength=ft\nForce=kN\nMass=\n[Run]\nSteps=100\n");
+    EXPECT_EQ(read_file(ini), "[Units]\nLength=ft\nForce=kN\nMass=\n[Run]\nSteps=100\n");
     EXPECT_EQ(os::profile_get(ini, "Units", "LENGTH"), "ft");
     EXPECT_EQ(os::profile_get(ini, "Units", "Mass"), "");
     EXPECT_EQ(os::profile_get(ini, "Run", "Steps"), "100");
 
     // Comments, blank lines and CRLF line ends of an existing file are kept.
     const std::string ini2 = dir + "/keep.ini";
-    spit(ini2, "; settings\r\n[A]\r\nx = 1 \r\n\r\n; about B\r\n[B]\r\ny=2\r\n");
+    write_file(ini2, "; settings\r\n[A]\r\nx = 1 \r\n\r\n; about B\r\n[B]\r\ny=2\r\n");
     ASSERT_EQ(os::profile_set(ini2, "a", "X", "10"), 0);
     ASSERT_EQ(os::profile_set(ini2, "A", "z", "3"), 0);
     ASSERT_EQ(os::profile_set(ini2, "C", "w", "notfound"), 0);
-    EXPECT_EQ(slurp(ini2), "; settings\r\n[A]\r\nx=10\r\nz=3\r\n\r\n; about B\r\n[B]\r\ny=2\r\n[C]\r\nw=notfound\r\n");
+    EXPECT_EQ(read_file(ini2), "; settings\r\n[A]\r\nx=10\r\nz=3\r\n\r\n; about B\r\n[B]\r\ny=2\r\n[C]\r\nw=notfound\r\n");
     EXPECT_EQ(os::profile_string(ini2, "c", "W", "dflt"), "notfound");
 
     // Refusals: a key with '=', a value with a line end, a directory that does not exist.
@@ -202,9 +195,9 @@ TEST(Os, MachineIdStableAndFiltered) {
     auto adapter = [&](const std::string& name, const std::string& address, const std::string& type,
                        const std::string& flags) {
         fs::create_directories(root + "/" + name);
-        spit(root + "/" + name + "/address", address + "\n");
-        spit(root + "/" + name + "/type", type + "\n");
-        spit(root + "/" + name + "/flags", flags + "\n");
+        write_file(root + "/" + name + "/address", address + "\n");
+        write_file(root + "/" + name + "/type", type + "\n");
+        write_file(root + "/" + name + "/flags", flags + "\n");
     };
     adapter("wlan0", "0A:0b:0c:0d:0e:0f", "1", "0x1003");
     adapter("lo", "00:00:00:00:00:00", "772", "0x9");
@@ -218,9 +211,9 @@ TEST(Os, MachineIdStableAndFiltered) {
     EXPECT_EQ(os::hardware_addresses(root), want);
     EXPECT_TRUE(os::hardware_addresses(root + "/missing").empty());
 
-    spit(root + "/machine-id", "3d1219c7c4c5404aaa1f6d2a48adfda4\n");
+    write_file(root + "/machine-id", "3d1219c7c4c5404aaa1f6d2a48adfda4\n");
     EXPECT_EQ(os::machine_id(root + "/machine-id"), "3d1219c7c4c5404aaa1f6d2a48adfda4");
-    spit(root + "/empty-id", "\n");
+    write_file(root + "/empty-id", "\n");
     EXPECT_FALSE(os::machine_id(root + "/empty-id").has_value());
     EXPECT_FALSE(os::machine_id(root + "/missing-id").has_value());
 }
@@ -358,16 +351,16 @@ TEST(Os, ScratchFileDisappearsAfterClose) {
 TEST(Os, RenameRemoveExistsWritable) {
     const std::string dir = scratch_dir();
     const std::string a = dir + "/a.txt", b = dir + "/b.txt";
-    spit(a, "new");
-    spit(b, "old target");
+    write_file(a, "new");
+    write_file(b, "old target");
     EXPECT_TRUE(os::file_exists(a));
     EXPECT_TRUE(os::is_writable(a));
     EXPECT_FALSE(os::is_writable(dir + "/none.txt"));
     EXPECT_EQ(os::rename_file(a, b), 0);  // replaces the existing target
     EXPECT_FALSE(os::file_exists(a));
-    EXPECT_EQ(slurp(b), "new");
+    EXPECT_EQ(read_file(b), "new");
     EXPECT_EQ(os::rename_file(a, b), ENOENT);  // the source is gone now
-    EXPECT_EQ(slurp(b), "new");
+    EXPECT_EQ(read_file(b), "new");
     EXPECT_EQ(os::remove_file(b), 0);
     EXPECT_EQ(os::remove_file(b), ENOENT);
     EXPECT_FALSE(os::file_exists(b));

@@ -11,6 +11,7 @@
 
 #include "platform/os.hpp"
 #include "shell/hostsvc.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
@@ -23,17 +24,8 @@ fs::path scratch(const std::string& test) {
     return p;
 }
 
-void write_file(const fs::path& p, const std::string& text) {
-    std::ofstream f(p, std::ios::binary);
-    f << text;
-}
-
-std::string read_file(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using testsupport::read_file;
+using testsupport::write_file;
 
 // Runs the test body in DIR as working directory with HOME set to HOMEDIR,
 // and restores both afterwards.

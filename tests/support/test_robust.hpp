@@ -32,6 +32,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/test_support.hpp"
+
 namespace robust {
 
 namespace fs = std::filesystem;
@@ -391,14 +393,8 @@ inline Outcome run_child(const fs::path& dir, const std::function<std::string()>
         o.signal = WTERMSIG(status);
         o.timed_out = o.signal == SIGALRM;
     }
-    const auto slurp = [](const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
-    o.err = slurp(errfile);
-    o.note = slurp(notefile);
+    o.err = testsupport::read_file(errfile);
+    o.note = testsupport::read_file(notefile);
     return o;
 }
 

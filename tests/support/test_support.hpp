@@ -1,5 +1,6 @@
 // Small helpers shared by the test executables: whole-file reads and writes,
-// splitting a text into lines, and a fresh working directory per test.
+// splitting a text into lines, finding and counting a text in another, and a
+// fresh working directory per test.
 //
 //     const auto dir = testsupport::fresh_test_dir();   // TEST_SCRATCH_DIR/Suite.Test
 //     testsupport::write_file(dir / "DORVAK.INP", "N\n3\n");
@@ -43,6 +44,16 @@ inline std::vector<std::string> lines_of(const std::string& text) {
     }
     if (!cur.empty()) out.push_back(cur);
     return out;
+}
+
+/// True when TEXT holds WHAT.
+inline bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
+/// The occurrences of WHAT in TEXT, overlapping ones included.
+inline int count_of(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
 }
 
 /// An empty directory BASE/<suite>.<test> for the running test ('/' of

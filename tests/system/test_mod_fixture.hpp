@@ -36,12 +36,7 @@ using namespace model;
 
 using testsupport::read_file;
 
-/// Counts the occurrences of WHAT in TEXT.
-inline int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
+using testsupport::count_of;
 
 /// Every data area as at program start.
 inline void reset_areas() {

@@ -77,7 +77,6 @@ protected:
     std::size_t seen_ = 0;
 };
 
-/// True when TEXT holds WHAT.
-inline bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+using testsupport::has;
 
 }  // namespace systest

@@ -26,11 +26,7 @@ using namespace model;
 using systest::has;
 namespace fs = std::filesystem;
 
-int count_of_text(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
+using testsupport::count_of;
 
 class Systm : public systest::ReaderRun {
 protected:
@@ -377,7 +373,7 @@ TEST_F(Systm, PendingPreCalculationKeepsTheMenu) {
     const auto l = listing();
     EXPECT_EQ(status, 0) << "interactive: the menu is shown again";
     EXPECT_EQ(branch, 5) << "the jump was not carried out";
-    EXPECT_EQ(count_of_text(l, "Transfer-function pre-calculation (WAMADM) is not in this build"), 1) << l;
+    EXPECT_EQ(count_of(l, "Transfer-function pre-calculation (WAMADM) is not in this build"), 1) << l;
     EXPECT_EQ(model::VESSEL_DAT.iprecal, 1);
 
     dialogue::reset_dialogue();

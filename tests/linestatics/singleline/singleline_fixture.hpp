@@ -32,12 +32,7 @@ using model::MOORSYS;
 using testsupport::lines_of;
 using testsupport::read_file;
 
-/// Occurrences of WHAT in TEXT.
-inline int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
+using testsupport::count_of;
 
 inline void reset_areas() {
     model::reset();
