@@ -9,15 +9,47 @@
 // ---------------------------------------------------------------------------
 #include "computations/mosyco_items.hpp"
 
+#include <algorithm>
+
+#include "computations/move.hpp"
+#include "computations/optadm.hpp"
+#include "computations/pdres.hpp"
+#include "computations/tenopt.hpp"
+#include "platform/fmath.hpp"
+
 namespace computations {
+
+namespace {
+
+void restoring_force(MosycoContext& c) { PDRES(c.dof6, c.position); }
+
+// The move works on all six values in 6 degrees of freedom, and on X1, X2
+// and the heading in 3, which are written back into words 1, 2 and 6.
+void move_vessel(MosycoContext& c) {
+    if (c.dof6) {
+        MOVE(c.position, c.refpnt, c.units, c.ierr);
+        return;
+    }
+    std::array<float, 3> p{c.position[0], c.position[1], c.position[5]};
+    MOVE(p, c.refpnt, c.units, c.ierr);
+    c.position[0] = p[0];
+    c.position[1] = p[1];
+    c.position[5] = p[2];
+}
+
+void optimum_tensions(MosycoContext& c) { TENOPT(c.position[5], c.fhor, c.fdir, c.fyaw, plat::fm::pi_f, c.units); }
+
+void optimum_forces(MosycoContext& c) { OPTADM_WRAP(c.position, c.optkeep, c.units); }
+
+}  // namespace
 
 const MosycoItems& mosyco_items() {
     static const MosycoItems items{
-        .restoring_force = nullptr,    // PDRES(DOF6, position)
-        .move_vessel = nullptr,        // MOVE(Pos, refpnt, units, ierr)
+        .restoring_force = restoring_force,
+        .move_vessel = move_vessel,
         .line_tensions = nullptr,      // MAXTEN(units, mode, position, DOF6, duration, ierr)
-        .optimum_tensions = nullptr,   // TENOPT(..., fhor, fdir, fyaw, ...)
-        .optimum_forces = nullptr,     // OPTADM_WRAP(position, optkeep, units, heading, 80)
+        .optimum_tensions = optimum_tensions,
+        .optimum_forces = optimum_forces,
         .transient_motion = nullptr,   // TRAADM(units, position)
     };
     return items;

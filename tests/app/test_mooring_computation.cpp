@@ -104,11 +104,11 @@ TEST_F(WholeRun, NoEquilibriumIsAFailureThatEndsABatchRun) {
 }
 
 TEST_F(WholeRun, ItemsOfOtherPartsAndWarnings) {
-    input("N\n3\nREPORT.DAT\nN\nitems\n\nMOORING SYSTEM COMPUTATION\nN\nMOVE VESSEL\nRESTORING\n\nTRANSIENT\n\n"
+    input("N\n3\nREPORT.DAT\nN\nitems\n\nMOORING SYSTEM COMPUTATION\nN\nMAXIMUM LINE TENSIONS\nRESTORING\n\nTRANSIENT\n\n"
           "STATIC FORCE\nSYSTEM\nTerminate\n");
     Outcome r = run("-L");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(count_of(r.listing, "\n MOVE VESSEL is not in this build\n"), 1u) << r.listing;
+    EXPECT_EQ(count_of(r.listing, "\n MAXIMUM LINE TENSIONS is not in this build\n"), 1u) << r.listing;
     EXPECT_NE(r.listing.find("     No Mooring or Thruster System exists !\n     Return to  :       SYSTEM.READ\n"),
               std::string::npos);
     EXPECT_NE(r.listing.find("     VESSEL MASS and/or CURRENT DRAG COEFFICIENTS do not exist\n"), std::string::npos);
@@ -116,7 +116,7 @@ TEST_F(WholeRun, ItemsOfOtherPartsAndWarnings) {
     // SYSTEM goes back to the SYSTEM menu, where Terminate ends the run.
     EXPECT_NE(r.listing.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
 
-    input("N\n3\nREPORT.DAT\nN\nitems\n\n@BATCH ON\nMOORING SYSTEM COMPUTATION\nN\nMOVE VESSEL\nTerminate\n");
+    input("N\n3\nREPORT.DAT\nN\nitems\n\n@BATCH ON\nMOORING SYSTEM COMPUTATION\nN\nMAXIMUM LINE TENSIONS\nTerminate\n");
     r = run("-L");
     EXPECT_EQ(r.code, 7) << r.err;
 }
