@@ -15,6 +15,7 @@
 #include "computations/optadm.hpp"
 #include "computations/pdres.hpp"
 #include "computations/tenopt.hpp"
+#include "computations/traadm.hpp"
 #include "platform/fmath.hpp"
 
 namespace computations {
@@ -41,6 +42,9 @@ void optimum_tensions(MosycoContext& c) { TENOPT(c.position[5], c.fhor, c.fdir, 
 
 void optimum_forces(MosycoContext& c) { OPTADM_WRAP(c.position, c.optkeep, c.units); }
 
+// TRANSIENT MOTION: the transient simulation, its menu and presentations.
+void transient_motion(MosycoContext& c) { TRAADM(c.units, c.position); }
+
 }  // namespace
 
 const MosycoItems& mosyco_items() {
@@ -50,7 +54,7 @@ const MosycoItems& mosyco_items() {
         .line_tensions = nullptr,      // MAXTEN(units, mode, position, DOF6, duration, ierr)
         .optimum_tensions = optimum_tensions,
         .optimum_forces = optimum_forces,
-        .transient_motion = nullptr,   // TRAADM(units, position)
+        .transient_motion = transient_motion,
     };
     return items;
 }
