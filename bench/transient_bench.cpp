@@ -12,16 +12,17 @@
 
 #include "computations/transient.hpp"
 #include "dialogue/vornpar.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/wavepar.hpp"
 #include "environment/wavfor.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 #include "system/model/syssta.hpp"
 #include "system/rmoor.hpp"
 
@@ -39,12 +40,7 @@ bool read_example(std::array<float, 6>& pos) {
     float x1 = 0, x2 = 0, x3 = 0, head = 0;
     std::string text(72, ' ');
     int ierr = 0;
-    MOORSYS = model::MoorsysArea{};
-    model::MOORDIM = model::MoordimArea{};
-    environment::reset_environment_data();
-    environment::reset_wave_parameters();
-    environment::reset_wavspc();
-    frame::VESSEL_DAT = frame::VesselDatArea{};
+    model::reset();
     sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
     plat::fio::close(10);
     if (ierr != 0) return false;
@@ -61,7 +57,7 @@ void BM_TRACAL_LineBreak(benchmark::State& state) {
         state.SkipWithError("the example system was not read");
         return;
     }
-    auto& v = frame::VESSEL_DAT;
+    auto& v = model::VESSEL_DAT;
     v.DOF6 = false;
     v.mass.allocate(3, 3);
     v.mass.fill(0.0f);
@@ -86,7 +82,7 @@ void BM_TRACAL_LineBreak(benchmark::State& state) {
 BENCHMARK(BM_TRACAL_LineBreak)->Unit(benchmark::kMillisecond);
 
 void BM_WAVFOR_Jonswap(benchmark::State& state) {
-    auto& v = frame::VESSEL_DAT;
+    auto& v = model::VESSEL_DAT;
     const int nf = 20, nc = 13;
     v.cwad.allocate(nf, nc, 3), v.cwad_fre.allocate(nf), v.cwad_dir.allocate(nc);
     for (int k = 1; k <= nf; ++k) v.cwad_fre(k) = 0.2f + 0.07f * static_cast<float>(k - 1);

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "computations/fmtot.hpp"
+#include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
 #include "system/model/syssta.hpp"
 
 namespace computations {
@@ -21,39 +24,30 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kDeg = 57.2957763671875f;
 
 int unit_of(std::span<const int> units, int k, int fallback) {
     return static_cast<int>(units.size()) >= k ? units[static_cast<std::size_t>(k - 1)] : fallback;
 }
 
-struct Dlg {
-    int ifile = 0, iresu = 0, ist = 0;
-    int iaux[2] = {0, 0};
-};
-
 }  // namespace
 
 void TRAMOD(std::span<const int> /*units*/, float pi, std::span<float, 3> fixpnt, float& critdir) {
     const float fact = pi / 180.0f;
-    static const std::string items[] = {"Coordinates of fixed point", "Critical direction"};
+    static const std::vector<std::string> items = {"Coordinates of fixed point", "Critical direction"};
     int isel = 1;
     for (;;) {
-        Dlg d;
-        dialogue::MENU(d.ifile, d.iresu, d.iaux, "TRANSIENT. DATA MODIFICATION", 2, items, dialogue::MENU_RETURN, isel,
-                       d.ist);
-        if (d.ist < 0 || isel == 0) return;
+        if (dialogue::menu("TRANSIENT. DATA MODIFICATION", items, dialogue::MENU_RETURN, isel) < 0 || isel == 0) return;
         if (isel == 2) {
             float deg = critdir / fact;
-            dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Critical direction (deg)", -180.0f, 360.0f, deg, d.ist);
-            if (d.ist < 0) return;
+            if (dialogue::ask("Critical direction (deg)", -180.0f, 360.0f, deg) < 0) return;
             critdir = deg * fact;
         } else {
             static const std::string names[] = {"X1-coordinate (m)", "X2-coordinate (m)", "X3-coordinate (m)"};
             const float range[] = {-10000.0f, 10000.0f, -10000.0f, 10000.0f, -10000.0f, 10000.0f};
-            dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Global coordinates of fixed point", names, range, fixpnt, d.ist);
-            if (d.ist < 0) return;
+            int ist = 0;
+            dialogue::PARIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux,
+                            "Global coordinates of fixed point", names, range, fixpnt, ist);
+            if (ist < 0) return;
         }
     }
 }
@@ -63,19 +57,16 @@ void traadm_under(const TotalForce& fmtot, std::span<const int> units, std::span
     const int irep = unit_of(units, 4, 20);
     const int imsg = unit_of(units, 11, 6);
     auto& s = TRASAV;
-    Dlg d;
 
     const std::string note[] = {"NOTE !", "Present position may be restored after transient."};
     dialogue::WRTEXT(2, 0, 2, note);
 
     // Time step and simulation time; a failed answer (the batch input ended) leaves the action.
     float dt = 2.0f;
-    dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Time step (s)", 0.01f, 10.0f, dt, d.ist);
-    if (d.ist < 0) return;
+    if (dialogue::ask("Time step (s)", 0.01f, 10.0f, dt) < 0) return;
     float tsim = 200.0f;
     for (;;) {
-        dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Simulation time (s)", dt, 10000.0f, tsim, d.ist);
-        if (d.ist < 0) return;
+        if (dialogue::ask("Simulation time (s)", dt, 10000.0f, tsim) < 0) return;
         if (tsim <= 10000.0f) break;
         fio::write(iprt, "(/,5X,'The specified simulation time is too long !',/,5X,'Maximum simulation time is ',F10.2,' s ')",
                    10000.0f);
@@ -105,7 +96,7 @@ void traadm_under(const TotalForce& fmtot, std::span<const int> units, std::span
         return;
     }
     for (int r = 1; r <= nt; ++r)
-        for (int c = 4; c <= 6; ++c) pres(r, c) = hist(r, c) * kDeg;
+        for (int c = 4; c <= 6; ++c) pres(r, c) = hist(r, c) * plat::fm::rad_to_deg_f;
 
     // The lines of the extremes: the first listed line that beats all earlier ones.
     auto value = [](const std::array<float, 100>& a, int il) {
@@ -128,26 +119,24 @@ void traadm_under(const TotalForce& fmtot, std::span<const int> units, std::span
                       "'Minimum safety factor =',F8.2,/)",
                    s.minline, value(s.tsafmin, s.minline), smin);
 
-    static const std::string items[] = {"DATA MODIFICATION", "TRANSIENT MOTION OF SELECTED POINT",
+    static const std::vector<std::string> items = {"DATA MODIFICATION", "TRANSIENT MOTION OF SELECTED POINT",
                                         "TENSION DURING TRANSIENT"};
     int isel = 1;
     for (;;) {
-        dialogue::MENU(d.ifile, d.iresu, d.iaux, "TRANSIENT", 3, items, dialogue::MENU_RETURN, isel, d.ist);
-        if (d.ist < 0) return;
+        if (dialogue::menu("TRANSIENT", items, dialogue::MENU_RETURN, isel) < 0) return;
         if (isel == 0) break;
         switch (isel) {
             case 2: TRAMOT(units, dt, nt, hist, pres, work1, s.critdir, s.fixpnt); break;
             case 3: TRATEN(units, dt, nt, hist, work1, s.maxline, s.tenmax, s.ttenmax, work2, true); break;
-            default: TRAMOD(units, kPi, s.fixpnt, s.critdir); break;
+            default: TRAMOD(units, plat::fm::pi_f, s.fixpnt, s.critdir); break;
         }
     }
 
-    int idef = 0, ians = 0;
-    dialogue::YESNO(d.ifile, d.iresu, d.iaux, "Shall vessel remain in last position of transient ?", idef, ians, d.ist);
-    if (d.ist < 0 || ians != 1) return;
+    int ians = 0;
+    if (dialogue::yesno("Shall vessel remain in last position of transient ?", 0, ians) < 0 || ians != 1) return;
     for (int c = 1; c <= 6; ++c) pos[static_cast<std::size_t>(c - 1)] = hist(nt, c);
     // The force at the new position brings every line's state up to it.
-    const bool dof6 = frame::VESSEL_DAT.DOF6;
+    const bool dof6 = model::VESSEL_DAT.DOF6;
     std::array<float, 6> f{}, zero{};
     std::array<float, 3> p3{pos[0], pos[1], pos[5]};
     int fst = 0;

@@ -10,7 +10,7 @@
 #include "computations/fmtot.hpp"
 #include "computations/matrix.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "system/model/moorsys.hpp"
 
@@ -128,7 +128,7 @@ void tracal_under(const TotalForce& fmtot, std::span<const int> units, float dt,
                   std::span<float> tsafmin, int& istat) {
     istat = 0;
     const int iunit = unit_of(units, kMessageUnit);
-    const auto& vd = frame::VESSEL_DAT;
+    const auto& vd = model::VESSEL_DAT;
     const int n = vd.DOF6 ? 6 : 3;
 
     // The inverse mass matrix in the 6 x 6 layout; a 3 x 3 mass goes to rows and columns 1, 2 and 6.

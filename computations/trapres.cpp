@@ -12,11 +12,13 @@
 #include "computations/traadm.hpp"
 #include "computations/traplot.hpp"
 #include "computations/transient.hpp"
+#include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/moorsys.hpp"
 
 namespace computations {
@@ -25,37 +27,14 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kRadDeg = 57.295776f;
-
 int unit_of(std::span<const int> units, int k, int fallback) {
     return static_cast<int>(units.size()) >= k ? units[static_cast<std::size_t>(k - 1)] : fallback;
 }
 
-struct Dlg {
-    int ifile = 0, iresu = 0, ist = 0;
-    int iaux[2] = {0, 0};
-};
-
-// "Results to file ?" (default No): true for Yes.
-bool to_file() {
-    Dlg d;
-    int idef = 0, ians = 0;
-    dialogue::YESNO(d.ifile, d.iresu, d.iaux, "Results to file ?", idef, ians, d.ist);
-    return d.ist >= 0 && ians == 1;
-}
-
-// A yes/no question with its default; false also when no answer came.
-bool ask(std::string_view prompt, int idef) {
-    Dlg d;
-    int ians = 0;
-    dialogue::YESNO(d.ifile, d.iresu, d.iaux, prompt, idef, ians, d.ist);
-    return d.ist >= 0 && ians == 1;
-}
-
-void pause(int iprompt) {
-    Dlg d;
-    dialogue::CONTIN(d.ifile, d.iresu, d.iaux, iprompt, d.ist);
+// Yes to the question PROMPT (default IDEF); No also when no answer came.
+bool yes(std::string_view prompt, int idef) {
+    int ians = idef;
+    return dialogue::yesno(prompt, idef, ians) >= 0 && ians == 1;
 }
 
 // The summary of extremes of the point's motion (PRINT RESULTS).
@@ -95,7 +74,7 @@ void write_motion_summary(int u, std::span<const float, 3> p, float critdir, std
     fio::write(u, "(/,6X,'TRANSIENT MOTION 0F POINT (',F7.2,',',F7.2,',',F7.2,') (m) IN THE VESSEL',/,6X,A)", p[0],
                p[1], p[2], std::string(70, '-'));
     fio::write(u, "(/,6X,'Maximum offset in direction',F7.1,' deg :',/,6X,F7.2,' m, after',F7.1,' s')",
-               critdir * kRadDeg, m.offmax, m.toff);
+               critdir * plat::fm::rad_to_deg_f, m.offmax, m.toff);
     fio::write(u, "(/,6X,'Maximum distance from point (',F7.2,' m,',F7.2,' m, ',F7.2,' m',') :',/,6X,F7.2,' m, after',"
                   "F7.1,' s')",
                fix[0], fix[1], fix[2], m.dmax, m.tdmax);
@@ -109,17 +88,17 @@ void write_track(int u, bool pauses, std::span<const float, 3> p, float dt, int 
                  const plat::Array2<float>& pres) {
     fio::write(u, "(/,/,9X,'TRANSIENT MOTION 0F POINT (',3F7.2,') (m) IN THE VESSEL',/,/,5X,'Global coordinates')",
                std::span<const float>(p));
-    const bool dof6 = frame::VESSEL_DAT.DOF6;
+    const bool dof6 = model::VESSEL_DAT.DOF6;
     if (dof6)
         fio::write(u, "(2X,'Time    X1G(m)      X2G(m)      X3G(m)','    X4G(deg)    X5G(deg)    X6G(deg)')");
     else
         fio::write(u, "(4X,'Time    X1G(m)       X2G(m)       X6G(deg)')");
     float t = 0.0f;
     for (int r = 1; r <= nt; ++r) {
-        if (pauses && r % 26 == 25) pause(1);
+        if (pauses && r % 26 == 25) (void)dialogue::pause(1);
         if (dof6)
-            fio::write(u, "(F7.2,6G12.4)", t, pres(r, 1), pres(r, 2), pres(r, 3), hist(r, 4) * kRadDeg,
-                       hist(r, 5) * kRadDeg, hist(r, 6) * kRadDeg);
+            fio::write(u, "(F7.2,6G12.4)", t, pres(r, 1), pres(r, 2), pres(r, 3), hist(r, 4) * plat::fm::rad_to_deg_f,
+                       hist(r, 5) * plat::fm::rad_to_deg_f, hist(r, 6) * plat::fm::rad_to_deg_f);
         else
             fio::write(u, "(1X,F8.2,3G13.5)", t, pres(r, 1), pres(r, 2), pres(r, 6));
         t += dt;
@@ -132,7 +111,7 @@ void write_tension_table(int u, bool pauses, int line, float dt, int nt, std::sp
     float t = 0.0f;
     for (int r = 1; r <= nt; ++r) {
         fio::write(u, "(10X,F9.2,2X,F12.1)", t, tension[static_cast<std::size_t>(r - 1)]);
-        if (pauses && r % 26 == 25) pause(0);
+        if (pauses && r % 26 == 25) (void)dialogue::pause(0);
         t += dt;
     }
 }
@@ -180,12 +159,13 @@ void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<flo
     const int iprt = unit_of(units, 2, 6);
     const int irep = unit_of(units, 4, 20);
     auto& p = TRASAV.point;
-    Dlg d;
     dialogue::WRTEXT(1, 0, "Transient motion can be computed for a given point in the vessel");
     static const std::string names[] = {"X1 - coord. (m)", "X2 - coord. (m)", "X3 - coord. (m)"};
     const float range[] = {-1000.0f, 1000.0f, -1000.0f, 1000.0f, -1000.0f, 1000.0f};
-    dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Specify point (3 coordinates)", names, range, p, d.ist);
-    if (d.ist < 0) return;
+    int ist = 0;
+    dialogue::PARIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, "Specify point (3 coordinates)", names,
+                    range, p, ist);
+    if (ist < 0) return;
     for (int r = 1; r <= nt; ++r)
         TRAPNT(hist(r, 1), hist(r, 2), hist(r, 3), hist(r, 4), hist(r, 5), hist(r, 6), p[0], p[1], p[2], pres(r, 1),
                pres(r, 2), pres(r, 3));
@@ -206,27 +186,25 @@ void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<flo
         yaw[k] = hist(r, 6);
     }
 
-    static const std::string items[] = {"PRINT RESULTS", "PRINT TRANSIENT", "DRAW MOTION IN NORTH - EAST SYSTEM",
+    static const std::vector<std::string> items = {"PRINT RESULTS", "PRINT TRANSIENT", "DRAW MOTION IN NORTH - EAST SYSTEM",
                                         "DRAW TIME SERIES OF TRANSIENT MOTION"};
     int isel = 1;
     for (;;) {
-        dialogue::MENU(d.ifile, d.iresu, d.iaux, "TRANSIENT. MOTION PRESENTATION", 4, items, dialogue::MENU_RETURN,
-                       isel, d.ist);
-        if (d.ist < 0 || isel == 0) return;
+        if (dialogue::menu("TRANSIENT. MOTION PRESENTATION", items, dialogue::MENU_RETURN, isel) < 0 || isel == 0) return;
         switch (isel) {
             case 2:
                 write_track(iprt, true, p, dt, nt, hist, pres);
-                if (to_file()) write_track(irep, false, p, dt, nt, hist, pres);
+                if (yes("Results to file ?", 0)) write_track(irep, false, p, dt, nt, hist, pres);
                 break;
             case 3:
-                if (ask("Plot on screen ?", 1))
-                    PLTRMO(units, kPi, north, east, yaw, fig, nt, dt, fixpnt[0], fixpnt[1], true);
-                if (ask("Plot to file ?", 0))
-                    PLTRMO(units, kPi, north, east, yaw, fig, nt, dt, fixpnt[0], fixpnt[1], false);
+                if (yes("Plot on screen ?", 1))
+                    PLTRMO(units, plat::fm::pi_f, north, east, yaw, fig, nt, dt, fixpnt[0], fixpnt[1], true);
+                if (yes("Plot to file ?", 0))
+                    PLTRMO(units, plat::fm::pi_f, north, east, yaw, fig, nt, dt, fixpnt[0], fixpnt[1], false);
                 break;
             case 4: {
                 const std::string title = plat::pad(std::string(14, ' ') + "TRANSIENT MOTION*.", 36);
-                const bool dof6 = frame::VESSEL_DAT.DOF6;
+                const bool dof6 = model::VESSEL_DAT.DOF6;
                 auto draw = [&](bool screen) {
                     const int dev = screen ? unit_of(units, 10, 72) : unit_of(units, 5, -2190);
                     const std::array<std::string, 3> l1{"X1: Northwards (m)*.", "X2: Eastwards (m)*.",
@@ -237,14 +215,14 @@ void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<flo
                         PLTRTI(dev, units, title, l2, fig, roll, pitch, yawdeg, nt, dt, time, screen);
                     }
                 };
-                draw(ask("Plot on screen ?", 1));
-                if (ask("Plot to file ?", 0)) draw(false);
+                draw(yes("Plot on screen ?", 1));
+                if (yes("Plot to file ?", 0)) draw(false);
                 break;
             }
             default: {
                 const MotionSummary m = motion_summary(dt, nt, pres, critdir, fixpnt);
                 write_motion_summary(iprt, p, critdir, fixpnt, m);
-                if (to_file()) write_motion_summary(irep, p, critdir, fixpnt, m);
+                if (yes("Results to file ?", 0)) write_motion_summary(irep, p, critdir, fixpnt, m);
                 break;
             }
         }
@@ -260,7 +238,6 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
     const int imsg = unit_of(units, 11, 6);
     const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
     const std::span<const int> lines = MOORSYS.iline.span_at(static_cast<std::size_t>(nlin), 1);
-    Dlg d;
     dialogue::WRTEXT(1, 0, "Line Tension During Transient");
     // Only an intact listed line can be chosen; without one there is nothing to show.
     if (std::none_of(lines.begin(), lines.end(),
@@ -273,9 +250,7 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
         line = maxline;
         // The range spans the listed numbers even when the list is not in increasing order.
         const auto [lo, hi] = std::minmax_element(lines.begin(), lines.end());
-        dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Line number", static_cast<float>(*lo), static_cast<float>(*hi), line,
-                        d.ist);
-        if (d.ist < 0) return;
+        if (dialogue::ask("Line number", static_cast<float>(*lo), static_cast<float>(*hi), line) < 0) return;
         int ipos = 0;
         linestatics::LINOK(line, nlin, lines, 1, iprt, ipos);
         if (ipos == 0) continue;
@@ -286,7 +261,7 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
         break;
     }
 
-    const bool dof6 = frame::VESSEL_DAT.DOF6;
+    const bool dof6 = model::VESSEL_DAT.DOF6;
     std::array<float, model::MXLIN> tens{};
     std::array<float, 6> f{};
     for (int r = 1; r <= nt; ++r) {
@@ -313,17 +288,15 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
     fio::write(iprt, "(/,9X,'Maximum tension in line',I3,/,9X,F11.2,' kN at time',F9.1,' s',/)", line, tmax / 1000.0f,
                ttmax);
 
-    static const std::string items[] = {"PRINT TENSION DURING TRANSIENT", "DRAW LINE TENSION", "MAXIMUM TENSION"};
+    static const std::vector<std::string> items = {"PRINT TENSION DURING TRANSIENT", "DRAW LINE TENSION", "MAXIMUM TENSION"};
     int isel = 1;
     for (;;) {
         dialogue::WRTEXT(2, 0, "TRANSIENT. TENSION PRESENTATION          DORVAK");
-        dialogue::MENU(d.ifile, d.iresu, d.iaux, "TRANSIENT. TENSION PRESENTATION", 3, items, dialogue::MENU_RETURN,
-                       isel, d.ist);
-        if (d.ist < 0 || isel == 0) return;
+        if (dialogue::menu("TRANSIENT. TENSION PRESENTATION", items, dialogue::MENU_RETURN, isel) < 0 || isel == 0) return;
         switch (isel) {
             case 2:
-                if (ask("Plot to screen ?", 1)) PLTRTE(units, nt, dt, tension, time, line, true);
-                if (ask("Plot to file ?", 0)) PLTRTE(units, nt, dt, tension, time, line, false);
+                if (yes("Plot to screen ?", 1)) PLTRTE(units, nt, dt, tension, time, line, true);
+                if (yes("Plot to file ?", 0)) PLTRTE(units, nt, dt, tension, time, line, false);
                 break;
             case 3: {
                 const float brk = MOORSYS.brklin(line);
@@ -339,12 +312,12 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
                 const float lfwf = tmax + std::sqrt(m[2] * m[2] + m[12] * m[12]);
                 const float lfwf_total = m[20];
                 write_maximum_tension(iprt, line, tmax, ttmax, brk, have_wf, wf, have_lf, lf, lfwf);
-                if (to_file()) write_maximum_tension(irep, line, tmax, ttmax, brk, have_wf, wf, have_lf, lf, lfwf_total);
+                if (yes("Results to file ?", 0)) write_maximum_tension(irep, line, tmax, ttmax, brk, have_wf, wf, have_lf, lf, lfwf_total);
                 break;
             }
             default:
                 write_tension_table(iprt, true, line, dt, nt, tension);
-                if (to_file()) write_tension_table(irep, false, line, dt, nt, tension);
+                if (yes("Results to file ?", 0)) write_tension_table(irep, false, line, dt, nt, tension);
                 break;
         }
     }

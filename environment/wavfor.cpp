@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/wafor.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 
 namespace environment {
@@ -46,7 +46,7 @@ struct Column {
 
 void WAVFOR(float heading, std::span<float> omlf, plat::Array3<float>& spectra, int iunit, int& istat) {
     spectra.fill(0.0f);
-    const auto& vd = frame::VESSEL_DAT;
+    const auto& vd = model::VESSEL_DAT;
     if (vd.cwad_present == 0) {
         fail(3, "There are no wave-drift coefficients", iunit, istat);
         return;
@@ -111,9 +111,9 @@ void WAVFOR(float heading, std::span<float> omlf, plat::Array3<float>& spectra, 
     };
 
     // Current velocity in vessel axes.
-    const float bc = CURDAT.CURDRN - heading;
-    const float uc = CURDAT.CURSPD * std::cos(bc);
-    const float vc = CURDAT.CURSPD * std::sin(bc);
+    const float bc = model::CURDAT.CURDRN - heading;
+    const float uc = model::CURDAT.CURSPD * std::cos(bc);
+    const float vc = model::CURDAT.CURSPD * std::sin(bc);
     const std::span<const float> dirs = vd.cwad_dir.span_at(static_cast<std::size_t>(ncd), 1);
     const std::span<const float> fres = vd.cwad_fre.span_at(static_cast<std::size_t>(nfd), 1);
 
@@ -138,8 +138,8 @@ void WAVFOR(float heading, std::span<float> omlf, plat::Array3<float>& spectra, 
             const std::array<float, 6> rest{};
             const Column col(sea, j);
             WAFOR(std::span<float>(fm.data(), static_cast<std::size_t>(n)),
-                  std::span<const float>(rest.data(), static_cast<std::size_t>(n)), heading, CURDAT.CURSPD,
-                  CURDAT.CURDRN, col.view(), vd.cwad_dir, vd.cwad_fre, vd.cwad, vd.wddc, vd.wdd_present, vd.curwdf,
+                  std::span<const float>(rest.data(), static_cast<std::size_t>(n)), heading, model::CURDAT.CURSPD,
+                  model::CURDAT.CURDRN, col.view(), vd.cwad_dir, vd.cwad_fre, vd.cwad, vd.wddc, vd.wdd_present, vd.curwdf,
                   vd.icurwd, iunit, istat);
             const float su = uc * fm[0] >= 0.0f ? 1.0f : -1.0f;
             const float sv = vc * fm[1] >= 0.0f ? 1.0f : -1.0f;

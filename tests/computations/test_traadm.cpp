@@ -15,7 +15,7 @@
 #include "computations/traadm.hpp"
 #include "computations/traplot.hpp"
 #include "computations/transient.hpp"
-#include "environment/curdat.hpp"
+#include "system/model/curdat.hpp"
 #include "environment/wavepar.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/prtcom.hpp"
@@ -34,11 +34,7 @@ protected:
     Traadm() : TransientDialogue(kWithReport) {}
     void SetUp() override {
         TransientDialogue::SetUp();
-        clear_moorings();
-        environment::reset_environment_data();
-        environment::reset_wave_parameters();
-        environment::reset_wavspc();
-        TRASAV = TrasavArea{};
+        clear_moorings();  // the run's reset: also the settings of the transient actions
         four_line_spread();
         MOORSYS.intact(1) = 0;  // the North line is broken
         set_mass(3, {5e4f, 5e4f, 5e7f});
@@ -198,7 +194,7 @@ TEST_F(Traadm, LineBreakTransientWithItsPresentations) {
 // transient; keeping its last position makes the menu evaluate the static
 // external forces again.
 TEST_F(Traadm, ReachedFromTheMooringSystemComputationMenu) {
-    frame::VESSEL_DAT.ccur_present = 1;  // current coefficients present (none tabulated: no current force)
+    model::VESSEL_DAT.ccur_present = 1;  // current coefficients present (none tabulated: no current force)
     input("N\n"                          // static external forces on entry, not to file
           "TRANSIENT MOTION\n0.5\n20\n0\nY\n"
           "N\n"                          // evaluated again at the new position
@@ -316,7 +312,7 @@ TEST_F(Traadm, SettingsLastFromOneActionToTheNext) {
 class Tramot6 : public Traadm {};
 
 TEST_F(Tramot6, SixDegreesOfFreedom) {
-    frame::VESSEL_DAT.DOF6 = true;
+    model::VESSEL_DAT.DOF6 = true;
     const int nt = 30;
     plat::Array2<float> hist(nt, 6), pres(nt, 6);
     for (int r = 1; r <= nt; ++r) {

@@ -391,7 +391,7 @@ TEST_F(TracalRun, FailuresAreReportedAndLeaveTheHistory) {
     EXPECT_EQ(new_listing(), "\n *********** ERROR  3 in TRACAL ************\n Error in the total force at time      2.00 s\n"
                              " Transient simulation not completed\n \n");
     // No mass at all.
-    frame::VESSEL_DAT.mass.deallocate();
+    model::VESSEL_DAT.mass.deallocate();
     tracal_under(push, frame::UNITNO.unit_list(), 1.0f, 5, pos0, hist, 0, {}, tmax, ttmax, smin, tsmin, ist);
     EXPECT_LT(ist, 0);
     EXPECT_NE(new_listing().find("There is no vessel mass matrix"), std::string::npos);

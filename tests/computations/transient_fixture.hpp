@@ -15,7 +15,7 @@
 #include "computations/transient.hpp"
 #include "mooring_fixture.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/vessel_dat.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/syssta.hpp"
 #include "platform/fio.hpp"
@@ -30,10 +30,7 @@ using model::MOORSYS;
 inline double table_t(double x) { return 1000.0 + x * x / 100.0; }
 
 /// No lines, thrusters, environment or vessel data; the error flag clear.
-inline void clear_moorings() {
-    mfix::clear_all();
-    frame::VESSEL_DAT = frame::VesselDatArea{};
-}
+inline void clear_moorings() { mfix::clear_all(); }
 
 /// Line IL from the fairlead (px, py) (vessel axes) to the anchor (ax, ay)
 /// (global), breaking strength BRK (N).
@@ -78,7 +75,7 @@ inline void four_line_spread() {
 
 /// A diagonal mass matrix of N degrees of freedom.
 inline void set_mass(int n, std::vector<float> diag) {
-    auto& vd = frame::VESSEL_DAT;
+    auto& vd = model::VESSEL_DAT;
     vd.DOF6 = n == 6;
     vd.mass.allocate(n, n);
     vd.mass.fill(0.0f);

@@ -6,6 +6,7 @@
 #include "env_fixture.hpp"
 #include "environment/prenv.hpp"
 #include "frame/geom.hpp"
+#include "platform/fmath.hpp"
 #include "tests/support/gfortran_oracle.hpp"
 
 namespace {
@@ -264,16 +265,16 @@ TEST_F(Prenv, PausesOnlyWhenAsked) {
 // writing the same layouts.
 TEST_F(Prenv, LayoutsAsGfortranWritesThem) {
     using testsupport::real_lit;
-    const float deg = 180.0f / 3.1415927f;
-    WINDAT.WINSPD = 123.456f;
-    WINDAT.WINHGT = 1234.5f;
-    WINDAT.WINDRN = -0.3f;
-    WINDAT.WINFRQ = 0.0251f;
-    WINDAT.WINSPC = 'A';
-    CURDAT.CURSPD = 0.0f;
-    CURDAT.NLCUR = 1;
-    CURDAT.CURVEL(1) = 0.55f;
-    CURDAT.CURDIR(1) = 7.0f;
+    const float deg = plat::fm::rad_to_deg_f;
+    model::WINDAT.WINSPD = 123.456f;
+    model::WINDAT.WINHGT = 1234.5f;
+    model::WINDAT.WINDRN = -0.3f;
+    model::WINDAT.WINFRQ = 0.0251f;
+    model::WINDAT.WINSPC = 'A';
+    model::CURDAT.CURSPD = 0.0f;
+    model::CURDAT.NLCUR = 1;
+    model::CURDAT.CURVEL(1) = 0.55f;
+    model::CURDAT.CURDIR(1) = 7.0f;
     SeaState s;
     s.type = SPEC_OH;
     s.p = {3.5f, 12.345f, 2.5f, 1234.567f, 8.0f, 1.0f, -1.0f};

@@ -15,7 +15,7 @@ namespace {
 
 using namespace environment;
 using envtest::EnvRun;
-using frame::VESSEL_DAT;
+using model::VESSEL_DAT;
 
 constexpr double kPi = 3.141592653589793;
 
@@ -170,8 +170,8 @@ TEST_F(SlowDrift, CurrentCorrectionsOfTheCoefficients) {
                 vd.wddc(k, l, m, 3) = 1.0e6f;  // the yaw term is not used here
             }
     const float uc = 1.5f, cdir = 0.4f, psi = 0.1f;
-    CURDAT.CURSPD = uc;
-    CURDAT.CURDRN = cdir;
+    model::CURDAT.CURSPD = uc;
+    model::CURDAT.CURDRN = cdir;
     const double u = uc * std::cos(cdir - psi), v = uc * std::sin(cdir - psi);
     auto pair_sum = [&](int l) {  // sum of the pair weights of a constant unit density
         return nfw - l - 1.0;
