@@ -17,7 +17,6 @@
 #include "system/model/vessel_dat.hpp"
 #include "system/model/fixforce.hpp"
 #include "system/model/moorsys.hpp"
-#include "system/model/run.hpp"
 #include "system/model/syssta.hpp"
 #include "system/model/thrdat.hpp"
 
@@ -38,7 +37,6 @@ struct Table {
 /// environment, no vessel data, the error flag clear.
 inline void clear_all() {
     model::reset();
-    computations::reset_thruster_allocation();
     frame::ERRCLR();
 }
 
