@@ -21,6 +21,7 @@
 #include "system/model/vessel_dat.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/run.hpp"
 #include "system/model/syssta.hpp"
@@ -29,7 +30,7 @@
 namespace {
 
 using model::MOORSYS;
-constexpr float kPi = 3.1415927f;
+constexpr float kPi = plat::fm::pi_f;
 
 bool read_example(std::array<float, 6>& pos) {
     const int iaux[2] = {0, 0};
