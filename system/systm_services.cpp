@@ -8,6 +8,9 @@
 #include "hydro/rmass.hpp"
 #include "hydro/rwacof.hpp"
 #include "hydro/rwfmtra.hpp"
+#include "hydro/wddcal.hpp"
+#include "frame/prtcom.hpp"
+#include "system/wddmod.hpp"
 #include "motion/precal.hpp"
 #include "platform/fio.hpp"
 #include "system/model/vessel_dat.hpp"
@@ -56,7 +59,11 @@ bool svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int
     if (ierr == 0) v.iwdd[1] = idamp;
     return true;
 }
-bool svc_wave_drift_damping() { return false; }
+bool svc_wave_drift_damping() {
+    auto& v = model::VESSEL_DAT;
+    hydro::WDDCAL(v.wddc, v.cwad, v.cwad_dir, v.cwad_fre, WDDMOD.charlen, frame::UNITNO(7));
+    return true;
+}
 bool svc_open_interface_file(int, std::string_view, std::string_view, int&) { return false; }
 
 bool svc_precalculation(float watdep, std::span<float, 6> pos, int iswitch, int& ierr) {
