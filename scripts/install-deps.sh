@@ -3,7 +3,8 @@
 # Idempotent: with everything present it changes nothing and needs no network.
 set -eu
 
-PACKAGES="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev gfortran hershey-fonts-data"
+PACKAGES="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev gfortran hershey-fonts-data
+libx11-dev libcairo2-dev libcups2-dev fonts-liberation xvfb xdotool cups poppler-utils"
 
 missing=""
 for p in $PACKAGES; do

@@ -17,6 +17,7 @@
 #include "frame/start.hpp"
 #include "frame/status.hpp"
 #include "system/model/vessel_dat.hpp"
+#include "graphics/devices/devices.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/output.hpp"
 #include "platform/fio.hpp"
@@ -64,11 +65,11 @@ struct MainState {
 int print_unit(const MainState& m) { return m.units[1]; }
 int report_unit(const MainState& m) { return m.units[3]; }
 
-// The graphics library's start: DRAK initialises the kernel state and the
-// device table (the first graphics call of the run) and CFONT selects stroke
-// font 2.  Drivers of other folders enter themselves in the device table
-// (graphics::DEVREG) before this.
+// The graphics library's start: the screen and printer drivers are entered
+// in the device table, DRAK initialises the kernel state (the first graphics
+// call of the run) and CFONT selects stroke font 2.
 void start_graphics() {
+    devices::register_devices();
     (void)graphics::DRAK();
     graphics::CFONT(2);
 }
@@ -79,13 +80,18 @@ void start_graphics() {
 void close_direct_access_files() { dafiles::MACL02(0); }
 
 // Unless the interface key is LINE, the dialogue would open the graphical
-// menu window.  That window needs the graphics library; without it the run
-// says so once and goes on in the line interface.
+// menu window on the screen device.  Without a display, or while the menu
+// window is not part of the build, the run says so once and goes on in the
+// line interface.
 void note_interface() {
     std::string key(10, ' ');
     int st = 0;
     shell::cmdarg_value("INTERFACE", key, st);
     if (st == 0 && plat::trim(key) == "LINE") return;
+    if (!devices::screen_display_available()) {
+        fio::write(0, "(A)", "DORVAK: the window interface needs a display; the line interface is used");
+        return;
+    }
     if (dialogue::window_interface_available()) return;
     fio::write(0, "(A)", "DORVAK: the window interface is not available in this build; the line interface is used");
 }

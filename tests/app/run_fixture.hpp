@@ -69,12 +69,14 @@ protected:
     /// Runs dorvak with ARGS in the test's directory, without standard input.
     /// With SECONDS > 0 a run that hangs is stopped after that time (exit
     /// code 124) and its files may not grow beyond 50 MB.
-    Outcome run(const std::string& args, int seconds = 0) {
+    /// ENV (NAME=VALUE ...) is set for the run.
+    Outcome run(const std::string& args, int seconds = 0, const std::string& env = "") {
         const std::string q = "'";
         const std::string d = q + dir_.string() + q;
         const std::string limit =
             seconds > 0 ? "ulimit -f 100000 && timeout " + std::to_string(seconds) + " " : std::string();
-        const std::string cmd = "cd " + d + " && HOME=" + d + " TMPDIR=" + d + " " + limit + q + DORVAK_BINARY + q +
+        // The runs take place without a display, whatever the machine has.
+        const std::string cmd = "cd " + d + " && unset DISPLAY && export " + env + " HOME=" + d + " TMPDIR=" + d + " && " + limit + q + DORVAK_BINARY + q +
                                 " " + args + " </dev/null >stdout.txt 2>stderr.txt";
         const int w = std::system(cmd.c_str());
         Outcome r;

@@ -1,0 +1,26 @@
+// The screen and printer devices of the graphics library on Linux, entered
+// in the kernel's device table by register_devices() (once, before DRAK):
+//   device type 57, code 72: WSCDRV, the screen: device windows 1-30 as X11
+//       windows, graphic input from them;
+//   device type 7, code 6: WPRDRV, the default CUPS printer: each page a
+//       PDF print job.
+// Opening the screen without a display, or the printer without a print
+// service or default printer, fails with error 234 (driver error).
+//
+//     devices::register_devices();
+//     graphics::DRAK();
+//     if (devices::screen_display_available()) graphics::NITDEV(72);
+#pragma once
+
+namespace devices {
+
+/// Driver of the screen device (device code 72).
+void WSCDRV(int function);
+/// Driver of the printer device (device code 6).
+void WPRDRV(int function);
+/// Enters both drivers in the kernel's device table.
+void register_devices();
+/// True when an X display can be opened (DISPLAY set and accepted).
+[[nodiscard]] bool screen_display_available();
+
+}  // namespace devices

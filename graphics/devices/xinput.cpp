@@ -1,0 +1,398 @@
+// The input side of the screen window layer: the event handler of the
+// graphics windows, the input loop that waits for one event, and the pump.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/devices/xscreen.hpp"
+
+namespace devices {
+
+void repaint_window(int n);
+void resize_window_image(int n, int width, int height, bool keep_smaller);
+void refill_window(int n);
+
+namespace {
+
+ScreenDeviceState& st() { return screen_device_state; }
+
+int g_mouse_x = 0, g_mouse_y = 0;
+int g_paste_window = 0;
+
+// Virtual-key codes of the keys reported as "other key".
+int key_code(KeySym k) {
+    switch (k) {
+        case XK_Page_Up: return 33;
+        case XK_Page_Down: return 34;
+        case XK_End: return 35;
+        case XK_Home: return 36;
+        case XK_Left: return 37;
+        case XK_Up: return 38;
+        case XK_Right: return 39;
+        case XK_Down: return 40;
+        case XK_Select: return 41;
+        case XK_Print: return 42;
+        case XK_Execute: return 43;
+        case XK_Insert: return 45;
+        case XK_Delete: return 46;
+        case XK_Help: return 47;
+        default: return 0;
+    }
+}
+
+void record(int kind, int code, int window, int x, int y) {
+    InputRecord& r = st().input;
+    r.kind = kind;
+    r.code = code;
+    r.window = window;
+    r.x = x;
+    r.y = y;
+    if (kind >= 3 && kind <= 5) {
+        g_mouse_x = x;
+        g_mouse_y = y;
+        st().last_window = window;
+    }
+}
+
+int modifiers() {
+    Display* d = st().display;
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rx, &ry, &wx, &wy, &mask);
+    int m = 0;
+    if ((mask & ShiftMask) != 0) m += 1;
+    if ((mask & LockMask) != 0) m += 2;
+    if ((mask & ControlMask) != 0) m += 4;
+    if ((mask & Mod1Mask) != 0) m += 8;
+    return m;
+}
+
+// Handles one event: a pasted character still to deliver first, else the
+// next X event (waiting for one when BLOCK).  False when nothing was there.
+bool dispatch_one(bool block) {
+    ScreenDeviceState& s = st();
+    s.input.kind = 0;
+    if (!s.pasted.empty()) {
+        const int c = s.pasted.front();
+        s.pasted.erase(s.pasted.begin());
+        record(7, c, g_paste_window, g_mouse_x, g_mouse_y);
+        return true;
+    }
+    if (!block && XPending(s.display) == 0) return false;
+    XEvent ev{};
+    XNextEvent(s.display, &ev);
+    graphics_wndproc(&ev);
+    return true;
+}
+
+// The rubber band, drawn by inverting the window's pixels so that drawing
+// it again erases it.
+void draw_band(int mode, Window win, int ax, int ay, int ex, int ey) {
+    Display* d = st().display;
+    XGCValues v{};
+    v.function = GXinvert;
+    v.plane_mask = AllPlanes;
+    v.subwindow_mode = IncludeInferiors;
+    GC gc = XCreateGC(d, win, GCFunction | GCPlaneMask | GCSubwindowMode, &v);
+    if (mode == 7) {
+        XDrawLine(d, win, gc, ax, ay, ex, ey);
+    } else {
+        XDrawRectangle(d, win, gc, std::min(ax, ex), std::min(ay, ey), static_cast<unsigned>(std::abs(ex - ax)),
+                       static_cast<unsigned>(std::abs(ey - ay)));
+    }
+    XFreeGC(d, gc);
+    XFlush(d);
+}
+
+}  // namespace
+
+void graphics_wndproc(const void* event) {
+    ScreenDeviceState& s = st();
+    const XEvent& ev = *static_cast<const XEvent*>(event);
+    Display* d = s.display;
+    const int n = window_number(static_cast<std::uint32_t>(ev.xany.window));
+    switch (ev.type) {
+        case ButtonPress:
+        case ButtonRelease: {
+            const unsigned b = ev.xbutton.button;
+            if (b != Button1 && b != Button3) return;
+            const int code = b == Button1 ? 1 : 2;
+            const int on = ev.type == ButtonPress ? 1 : 0;
+            (code == 1 ? s.input.left : s.input.right) = on;
+            record(ev.type == ButtonPress ? 3 : 4, code, n, ev.xbutton.x, ev.xbutton.y);
+            return;
+        }
+        case MotionNotify:
+            s.input.left = (ev.xmotion.state & Button1Mask) != 0 ? 1 : 0;
+            s.input.right = (ev.xmotion.state & Button3Mask) != 0 ? 1 : 0;
+            record(5, 0, n, ev.xmotion.x, ev.xmotion.y);
+            return;
+        case KeyPress: {
+            XKeyEvent k = ev.xkey;
+            char buf[8] = {};
+            KeySym sym = 0;
+            const int len = XLookupString(&k, buf, sizeof buf, &sym, nullptr);
+            if (sym >= XK_F1 && sym <= XK_F16) {
+                record(9, static_cast<int>(sym - XK_F1) + 1, n, g_mouse_x, g_mouse_y);
+            } else if (const int vk = key_code(sym); vk != 0) {
+                record(10, vk, n, g_mouse_x, g_mouse_y);
+            } else if (len >= 1) {
+                const int c = static_cast<unsigned char>(buf[0]);
+                if (c == 22) {
+                    // Ctrl+V: ask for the clipboard's text; it arrives as a
+                    // selection notice and is delivered character by character.
+                    g_paste_window = n;
+                    XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False), XA_STRING,
+                                      XInternAtom(d, "DRAK_PASTE", False), ev.xkey.window, CurrentTime);
+                    XFlush(d);
+                } else {
+                    record(7, c, n, g_mouse_x, g_mouse_y);
+                }
+            }
+            return;
+        }
+        case SelectionNotify: {
+            if (ev.xselection.property == None) return;
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(d, ev.xselection.requestor, ev.xselection.property, 0, 65536, True, AnyPropertyType,
+                                   &type, &format, &count, &after, &data) == Success &&
+                data != nullptr) {
+                if (format == 8)
+                    for (unsigned long i = 0; i < count; ++i) s.pasted.push_back(data[i]);
+                XFree(data);
+            }
+            return;
+        }
+        case ClientMessage:
+            if (n != 0 && static_cast<Atom>(ev.xclient.data.l[0]) == XInternAtom(d, "WM_DELETE_WINDOW", False)) {
+                // The window is not closed: it is marked and reported.
+                ScreenSlot& w = s.slot[static_cast<std::size_t>(n)];
+                if (w.event < 10) w.event += 10;
+                record(98, n, n, g_mouse_x, g_mouse_y);
+            }
+            return;
+        case DestroyNotify: {
+            const int m = window_number(static_cast<std::uint32_t>(ev.xdestroywindow.window));
+            if (m == 0) return;
+            s.slot[static_cast<std::size_t>(m)].window = 0;
+            record(99, m, m, g_mouse_x, g_mouse_y);
+            return;
+        }
+        case Expose: {
+            if (n == 0 || ev.xexpose.count != 0) return;
+            ScreenSlot& w = s.slot[static_cast<std::size_t>(n)];
+            if (!w.offscreen) {
+                refill_window(n);
+                if (w.event == 0) w.event = 2;
+                if (w.event == 10) w.event = 12;
+            }
+            repaint_window(n);
+            return;
+        }
+        case ConfigureNotify: {
+            if (n == 0) return;
+            ScreenSlot& w = s.slot[static_cast<std::size_t>(n)];
+            const int width = ev.xconfigure.width, height = ev.xconfigure.height;
+            if (width == w.width && height == w.height) return;
+            w.event = w.event >= 10 ? 11 : 1;
+            resize_window_image(n, width, height, w.offscreen);
+            return;
+        }
+        default: return;
+    }
+}
+
+int screen_input_loop(int mode, std::span<const int, 5> flags, std::span<const float, 2> start,
+                      std::span<const int> list, int& x, int& y, int& ax, int& ay, std::array<int, 4>& result) {
+    ScreenDeviceState& s = st();
+    Display* d = s.display;
+    result = {0, 0, 0, 0};
+    if (d == nullptr) return 0;
+    const int shape = mode >= 1 ? 1 : (mode == 0 ? 3 : 14);
+    static constexpr unsigned shapes[] = {XC_left_ptr, XC_crosshair, XC_crosshair, XC_sb_up_arrow, XC_crosshair,
+                                          XC_watch,    XC_X_cursor,  XC_sizing,    XC_xterm,       XC_crosshair,
+                                          XC_question_arrow, XC_watch, XC_sizing,  XC_sizing,      XC_fleur};
+    const Cursor loop_cursor = XCreateFontCursor(d, shapes[shape]);
+    const Cursor arrow = XCreateFontCursor(d, XC_left_ptr);
+    auto position = [&](int n) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] == n) return static_cast<int>(i) + 1;
+        return 0;
+    };
+    for (int n : list)
+        if (n >= 1 && n <= MAXWIN && s.slot[static_cast<std::size_t>(n)].cursor == -1 &&
+            s.slot[static_cast<std::size_t>(n)].window != 0)
+            XDefineCursor(d, s.slot[static_cast<std::size_t>(n)].window, loop_cursor);
+    screen_flush();
+
+    bool band = false;
+    int band_window = 0, ex = 0, ey = 0;
+    int pos = 0, code = 0, kind = 0, word4 = 0;
+    bool done = false;
+    bool first = true;
+    while (!done) {
+        // One batch: every pending event, after the first pass waiting for one.
+        bool any = dispatch_one(!first);
+        first = false;
+        while (any && !done) {
+            const InputRecord r = s.input;
+            const int at = position(r.window);
+            const bool ours = at != 0 || band;
+            if (r.kind != 0 && ours) {
+                switch (r.kind) {
+                    case 4:
+                        if (band && (mode == 7 || mode == 8)) {
+                            const ScreenSlot& w = s.slot[static_cast<std::size_t>(band_window)];
+                            draw_band(mode, w.window, ax, ay, ex, ey);
+                            XUngrabPointer(d, CurrentTime);
+                            band = false;
+                            code = r.code;
+                            kind = 1;
+                            x = ex;
+                            y = ey;
+                            pos = position(band_window);
+                            done = true;
+                        } else if (mode <= 0) {
+                            code = r.code;
+                            kind = 1;
+                            x = r.x;
+                            y = r.y;
+                            pos = at;
+                            done = true;
+                        }
+                        break;
+                    case 3:
+                        if (mode == 0 && flags[4] != 0) {
+                            code = r.code;
+                            kind = 1;
+                            word4 = 1;
+                            x = r.x;
+                            y = r.y;
+                            pos = at;
+                            done = true;
+                        } else if ((mode == 7 || mode == 8) && !band && at != 0) {
+                            const ScreenSlot& w = s.slot[static_cast<std::size_t>(r.window)];
+                            if (flags[0] != 0) {
+                                const float m = static_cast<float>(std::min(w.xmax, w.ymax));
+                                ax = static_cast<int>(m * start[0]);
+                                ay = w.ymax - static_cast<int>(m * start[1]);
+                            } else {
+                                ax = r.x;
+                                ay = r.y;
+                            }
+                            ex = r.x;
+                            ey = r.y;
+                            band = true;
+                            band_window = r.window;
+                            XGrabPointer(d, w.window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                         GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+                            draw_band(mode, w.window, ax, ay, ex, ey);
+                        }
+                        break;
+                    case 5:
+                        if (band) {
+                            const ScreenSlot& w = s.slot[static_cast<std::size_t>(band_window)];
+                            draw_band(mode, w.window, ax, ay, ex, ey);
+                            ex = std::clamp(r.x, 0, w.xmax);
+                            ey = std::clamp(r.y, 0, w.ymax);
+                            draw_band(mode, w.window, ax, ay, ex, ey);
+                        } else if (flags[2] != 0) {
+                            code = 0;
+                            kind = 5;
+                            x = r.x;
+                            y = r.y;
+                            pos = at;
+                            done = true;
+                        }
+                        break;
+                    case 7:
+                        if (!band) {
+                            code = r.code;
+                            kind = 2;
+                            x = r.x;
+                            y = r.y;
+                            pos = at;
+                            done = true;
+                        }
+                        break;
+                    case 9:
+                        code = r.code;
+                        kind = 3;
+                        pos = at;
+                        done = true;
+                        break;
+                    case 10:
+                        if (!band) {
+                            code = r.left + 2 * r.right;
+                            kind = 4;
+                            word4 = r.code;
+                            pos = at;
+                            done = true;
+                        }
+                        break;
+                    default: break;
+                }
+            }
+            if (!done && (r.kind == 98 || r.kind == 99) && s.close_notify != 0) {
+                code = r.code;
+                kind = 13;
+                pos = r.code;
+                done = true;
+            }
+            if (!done) any = dispatch_one(false);
+        }
+        if (!done && s.close_notify != 0) {
+            for (int n = 1; n <= MAXWIN; ++n) {
+                ScreenSlot& w = s.slot[static_cast<std::size_t>(n)];
+                if (w.event <= 0) continue;
+                if (w.event == 1 || w.event == 2) {
+                    kind = w.event == 1 ? 11 : 12;
+                    w.event = 0;
+                } else {
+                    kind = 13;
+                }
+                code = n;
+                pos = n;
+                done = true;
+                break;
+            }
+        }
+        if (!done) screen_flush();
+    }
+    for (int n : list)
+        if (n >= 1 && n <= MAXWIN && s.slot[static_cast<std::size_t>(n)].cursor == -1 &&
+            s.slot[static_cast<std::size_t>(n)].window != 0)
+            XDefineCursor(d, s.slot[static_cast<std::size_t>(n)].window, arrow);
+    XFreeCursor(d, loop_cursor);
+    XFreeCursor(d, arrow);
+    XFlush(d);
+    result = {code, kind, modifiers(), word4};
+    return pos;
+}
+
+void pump_messages(int& x, int& y, int& window, int selector, int& state) {
+    ScreenDeviceState& s = st();
+    state = 0;
+    window = 0;
+    if (s.display == nullptr) return;
+    while (dispatch_one(false)) {
+    }
+    s.pasted.clear();
+    screen_flush();
+    x = g_mouse_x;
+    y = g_mouse_y;
+    window = s.last_window;
+    if (selector == 1) state = s.input.left;
+    if (selector == 2) state = s.input.right;
+}
+
+}  // namespace devices

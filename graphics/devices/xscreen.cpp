@@ -1,0 +1,465 @@
+// The screen window layer on X11: the display, the graphics windows with
+// their off-screen cairo images, the colour table, drawing and repainting.
+#include "graphics/devices/xscreen.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <string>
+
+namespace devices {
+namespace {
+
+ScreenDeviceState& st() { return screen_device_state; }
+
+// Errors of single requests (a window destroyed meanwhile) are not fatal:
+// the layer does not test the results of its X calls.
+int ignore_x_error(Display* /*d*/, XErrorEvent* /*e*/) { return 0; }
+
+GC g_gc = nullptr;
+
+bool valid(int n) { return n >= 1 && n <= MAXWIN; }
+
+Surface new_image(int w, int h, Rgb fill) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(w, 1), std::max(h, 1)));
+    cairo_t* cr = cairo_create(s.get());
+    Painter(cr).rectangle(0, 0, std::max(w, 1), std::max(h, 1), fill);
+    cairo_destroy(cr);
+    return s;
+}
+
+// Copies the image of slot N into its window.
+void put_image(int n) {
+    ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
+    Display* d = st().display;
+    if (d == nullptr || w.window == 0 || !w.image) return;
+    cairo_surface_flush(w.image.get());
+    const int width = cairo_image_surface_get_width(w.image.get());
+    const int height = cairo_image_surface_get_height(w.image.get());
+    const int stride = cairo_image_surface_get_stride(w.image.get());
+    auto* data = reinterpret_cast<char*>(cairo_image_surface_get_data(w.image.get()));
+    const int scr = DefaultScreen(d);
+    Visual* vis = DefaultVisual(d, scr);
+    const int depth = DefaultDepth(d, scr);
+    if (g_gc == nullptr) g_gc = XCreateGC(d, RootWindow(d, scr), 0, nullptr);
+    if ((depth == 24 || depth == 32) && vis->red_mask == 0xff0000 && vis->green_mask == 0xff00 && vis->blue_mask == 0xff) {
+        XImage* im = XCreateImage(d, vis, static_cast<unsigned>(depth), ZPixmap, 0, data, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), 32, stride);
+        if (im == nullptr) return;
+        im->byte_order = LSBFirst;
+        XPutImage(d, w.window, g_gc, im, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        im->data = nullptr;
+        XDestroyImage(im);
+    } else {
+        // Other visuals: pixel by pixel through the colour map.
+        XImage* im = XGetImage(d, w.window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes,
+                               ZPixmap);
+        if (im == nullptr) return;
+        Colormap cmap = DefaultColormap(d, scr);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgb c = pixel_at(w.image.get(), x, y);
+                XColor xc{};
+                xc.red = static_cast<unsigned short>(((c >> 16) & 255) * 257);
+                xc.green = static_cast<unsigned short>(((c >> 8) & 255) * 257);
+                xc.blue = static_cast<unsigned short>((c & 255) * 257);
+                XAllocColor(d, cmap, &xc);
+                XPutPixel(im, x, y, xc.pixel);
+            }
+        }
+        XPutImage(d, w.window, g_gc, im, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XDestroyImage(im);
+    }
+    w.dirty = false;
+}
+
+void fill_image(ScreenSlot& w) {
+    if (!w.image) return;
+    cairo_t* cr = cairo_create(w.image.get());
+    Painter(cr).rectangle(0, 0, cairo_image_surface_get_width(w.image.get()),
+                          cairo_image_surface_get_height(w.image.get()), colour_of(w.background));
+    cairo_destroy(cr);
+    w.dirty = true;
+}
+
+// Draws with F on a cairo context of the current window's image.
+template <class F>
+void on_current(F f) {
+    const int n = st().current;
+    if (!valid(n)) return;
+    ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
+    if (!w.image) return;
+    cairo_t* cr = cairo_create(w.image.get());
+    Painter p(cr);
+    f(p, w);
+    cairo_destroy(cr);
+    w.dirty = true;
+}
+
+std::vector<Pixel> pixels_of(std::span<const int> x, std::span<const int> y, int count, int ymax) {
+    std::vector<Pixel> p;
+    const int n = std::min({count, static_cast<int>(x.size()), static_cast<int>(y.size())});
+    for (int i = 0; i < n; ++i)
+        p.push_back({static_cast<double>(x[static_cast<std::size_t>(i)]),
+                     static_cast<double>(ymax - y[static_cast<std::size_t>(i)])});
+    return p;
+}
+
+Cursor cursor_shape(int number) {
+    static constexpr std::array<unsigned, 17> shapes = {
+        XC_left_ptr, XC_crosshair,  XC_crosshair, XC_sb_up_arrow,  XC_crosshair,  XC_watch,
+        XC_X_cursor, XC_sizing,     XC_xterm,     XC_crosshair,    XC_question_arrow, XC_watch,
+        XC_sizing,   XC_sizing,     XC_fleur,     XC_sb_v_double_arrow, XC_sb_h_double_arrow};
+    static std::array<Cursor, 17> made{};
+    if (number < 0 || number > 16 || st().display == nullptr) return None;
+    auto& c = made[static_cast<std::size_t>(number)];
+    if (c == None) c = XCreateFontCursor(st().display, shapes[static_cast<std::size_t>(number)]);
+    return c;
+}
+
+}  // namespace
+
+Rgb colour_of(int index) {
+    if (index < 0) return st().fixed[static_cast<std::size_t>(std::min(-index, 3) - 1)];
+    if (index > 255) return st().dark ? rgb(0, 0, 0) : rgb(255, 255, 255);
+    return st().table[static_cast<std::size_t>(index)];
+}
+
+int window_number(std::uint32_t w) {
+    if (w == 0) return 0;
+    for (int n = 1; n <= MAXWIN; ++n)
+        if (st().slot[static_cast<std::size_t>(n)].window == w) return n;
+    return 0;
+}
+
+void screen_set_handles(std::uint32_t main_window, std::uint32_t /*instance*/) {
+    st().main_window = main_window;
+    st().current = 0;
+}
+
+int screen_open_display(int palette_request, int background_option, std::array<int, 5>& block) {
+    ScreenDeviceState& s = st();
+    if (s.display == nullptr) {
+        s.display = XOpenDisplay(nullptr);
+        if (s.display == nullptr) return -1;
+        XSetErrorHandler(&ignore_x_error);
+    }
+    Display* d = s.display;
+    const int scr = DefaultScreen(d);
+    s.bits = std::min(DefaultDepth(d, scr), 8);
+    s.colours = 1 << s.bits;
+    s.planes = 1;
+    s.dark = s.colours > 2 ? !(background_option == 1 || background_option == 2)
+                           : !(background_option == 0 || background_option == 3);
+    s.palette = !(palette_request < 0 || s.colours == 2);
+    s.table.fill(rgb(0, 0, 0));
+    s.table[0] = s.dark ? rgb(0, 0, 0) : rgb(255, 255, 255);
+    s.table[1] = s.dark ? rgb(255, 255, 255) : rgb(0, 0, 0);
+    s.fixed = {rgb(0, 0, 0), rgb(255, 255, 255), rgb(192, 192, 192)};
+    for (auto& w : s.slot) w = ScreenSlot{};
+    s.current = 0;
+    s.input = InputRecord{};
+    s.close_notify = 0;
+    s.pasted.clear();
+    s.last_window = 0;
+    block = {DisplayWidth(d, scr), DisplayHeight(d, scr), DisplayWidthMM(d, scr), s.colours - 1, 235};
+    return 0;
+}
+
+void screen_close_display() {
+    ScreenDeviceState& s = st();
+    if (s.display == nullptr) return;
+    for (int n = MAXWIN; n >= 1; --n) {
+        ScreenSlot& w = s.slot[static_cast<std::size_t>(n)];
+        if (w.window != 0 && w.type != 4) XDestroyWindow(s.display, w.window);
+        w = ScreenSlot{};
+    }
+    if (g_gc != nullptr) XFreeGC(s.display, g_gc);
+    g_gc = nullptr;
+    XCloseDisplay(s.display);
+    s.display = nullptr;
+}
+
+void screen_create_window(int n, int type, std::uint32_t parent, const WindowBlock& b, std::string_view title) {
+    ScreenDeviceState& s = st();
+    Display* d = s.display;
+    if (d == nullptr || !valid(n)) return;
+    ScreenSlot& w = s.slot[static_cast<std::size_t>(n)];
+    const int scr = DefaultScreen(d);
+    const int width = std::clamp(b.width, 1, 32000), height = std::clamp(b.height, 1, 32000);
+    const int bg = std::clamp(b.background, -3, 256);
+    Window win = 0;
+    if (type == 4) {
+        win = parent;
+    } else {
+        Window p = RootWindow(d, scr);
+        if (type == 2 && valid(static_cast<int>(parent))) p = s.slot[parent].window;
+        if (type == 3 && parent != 0) p = parent;
+        const Rgb c = colour_of(bg);
+        XColor xc{};
+        xc.red = static_cast<unsigned short>(((c >> 16) & 255) * 257);
+        xc.green = static_cast<unsigned short>(((c >> 8) & 255) * 257);
+        xc.blue = static_cast<unsigned short>((c & 255) * 257);
+        XAllocColor(d, DefaultColormap(d, scr), &xc);
+        win = XCreateSimpleWindow(d, p, b.x, b.y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                  b.frame != 0 ? 1u : 0u, BlackPixel(d, scr), xc.pixel);
+        const std::string t(title);
+        XStoreName(d, win, t.c_str());
+        Atom del = XInternAtom(d, "WM_DELETE_WINDOW", False);
+        XSetWMProtocols(d, win, &del, 1);
+        XSizeHints hints{};
+        hints.flags = USPosition | USSize;
+        hints.x = b.x;
+        hints.y = b.y;
+        hints.width = width;
+        hints.height = height;
+        XSetWMNormalHints(d, win, &hints);
+    }
+    XSelectInput(d, win, ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                             StructureNotifyMask);
+    w = ScreenSlot{};
+    w.window = static_cast<std::uint32_t>(win);
+    w.type = type;
+    w.background = bg;
+    w.offscreen = b.offscreen >= 0;
+    int iw = width, ih = height;
+    if (type == 4) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, win, &a) != 0) {
+            iw = a.width;
+            ih = a.height;
+        }
+    }
+    w.image = new_image(iw, ih, colour_of(bg));
+    w.width = iw;
+    w.height = ih;
+    w.xmax = iw - 1;
+    w.ymax = ih - 1;
+    if (type != 4 && b.hidden == 0) XMapRaised(d, win);
+    XSync(d, False);
+    w.event = 0;
+}
+
+void screen_select_window(int n) {
+    if (!valid(n) || st().display == nullptr) return;
+    st().current = n;
+    const ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
+    if (w.window != 0) XRaiseWindow(st().display, w.window);
+}
+
+void screen_window_control(int op, int n, int v1, int v2) {
+    Display* d = st().display;
+    if (d == nullptr || !valid(n)) return;
+    ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
+    if (w.window == 0) return;
+    switch (op) {
+        case 1:
+            if (v1 != 0) {
+                if (w.type != 4) XDestroyWindow(d, w.window);
+                w = ScreenSlot{};
+                if (st().current == n) st().current = 0;
+            }
+            XSync(d, False);
+            return;
+        case 4:
+            if (v1 != 0) {
+                XMapRaised(d, w.window);
+            } else if (v2 == 1) {
+                XIconifyWindow(d, w.window, DefaultScreen(d));
+            } else {
+                XUnmapWindow(d, w.window);
+            }
+            break;
+        case 7: XMoveWindow(d, w.window, v1, v2); break;
+        case 8: XResizeWindow(d, w.window, static_cast<unsigned>(std::max(v1, 1)), static_cast<unsigned>(std::max(v2, 1))); break;
+        default: return;
+    }
+    XSync(d, False);
+    w.event = w.event >= 10 ? 10 : 0;
+}
+
+void screen_client_size(int mode, std::uint32_t n, bool store, int& xmax, int& ymax) {
+    Display* d = st().display;
+    xmax = 0;
+    ymax = 0;
+    if (d == nullptr) return;
+    const int k = mode == 3 ? window_number(n) : static_cast<int>(n);
+    const std::uint32_t win = mode == 3 ? n : (valid(k) ? st().slot[static_cast<std::size_t>(k)].window : 0);
+    if (win == 0) return;
+    XWindowAttributes a{};
+    XSync(d, False);
+    if (XGetWindowAttributes(d, win, &a) == 0) return;
+    xmax = a.width - 1;
+    ymax = a.height - 1;
+    if (store && valid(k)) {
+        ScreenSlot& w = st().slot[static_cast<std::size_t>(k)];
+        w.xmax = xmax;
+        w.ymax = ymax;
+        // Draw into an image of the window's present size.
+        if (w.image && (w.width != a.width || w.height != a.height)) {
+            Surface img = new_image(a.width, a.height, colour_of(w.background));
+            cairo_t* cr = cairo_create(img.get());
+            cairo_set_source_surface(cr, w.image.get(), 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            w.image = std::move(img);
+            w.width = a.width;
+            w.height = a.height;
+        }
+    }
+}
+
+std::uint32_t screen_window_handle(int n) { return valid(n) ? st().slot[static_cast<std::size_t>(n)].window : 0; }
+
+void screen_default_font() {
+    st().font_face = 0;
+    st().font_cell = 15.0;
+}
+
+void screen_delete_font() { st().font_face = -1; }
+
+void screen_clear_window(int n) {
+    if (!valid(n)) return;
+    ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
+    fill_image(w);
+    put_image(n);
+    if (w.event == 2) w.event = 0;
+    if (w.event == 12) w.event = 10;
+}
+
+void screen_polyline(std::span<const int> x, std::span<const int> y, int count, int colour, int style, int width) {
+    on_current([&](Painter& p, ScreenSlot& w) {
+        p.polyline(pixels_of(x, y, count, w.ymax), colour_of(colour), style, width);
+    });
+}
+
+void screen_fill_area(std::span<const int> x, std::span<const int> y, int count, int colour, int mode) {
+    on_current([&](Painter& p, ScreenSlot& w) {
+        p.polygon(pixels_of(x, y, count, w.ymax), colour_of(colour), colour_of(mode == 1 ? colour : 0));
+    });
+}
+
+void screen_pixel_row(int x, int y, std::span<const int> colours, int count) {
+    const int n = st().current;
+    if (!valid(n)) return;
+    ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
+    if (!w.image) return;
+    std::vector<Rgb> c;
+    for (int i = 0; i < std::min(count, static_cast<int>(colours.size())); ++i)
+        c.push_back(colour_of(colours[static_cast<std::size_t>(i)] & 255));
+    pixel_row(w.image.get(), x, w.ymax - y, c);
+    w.dirty = true;
+}
+
+void screen_set_colours(int first, std::span<const int> rgbs, int count) {
+    for (int i = 0; i < count && 3 * i + 2 < static_cast<int>(rgbs.size()); ++i) {
+        const int k = first + i;
+        if (k < 0 || k > 255) continue;
+        const auto j = static_cast<std::size_t>(3 * i);
+        st().table[static_cast<std::size_t>(k)] = rgb(rgbs[j], rgbs[j + 1], rgbs[j + 2]);
+    }
+}
+
+int screen_text(std::string_view text, const TextBlock& tb, int angle, bool draw) {
+    double width = 0.0;
+    st().font_face = tb.face;
+    st().font_cell = 2.0 * tb.height;
+    if (draw) st().text_colour = tb.colour;
+    const int n = st().current;
+    if (!valid(n) || !st().slot[static_cast<std::size_t>(n)].image) {
+        // Measured without a window: on a scratch image.
+        Surface img(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
+        cairo_t* cr = cairo_create(img.get());
+        width = Painter(cr).text(text, {}, tb.face, 2.0 * tb.height, tb.skew != 0, angle, tb.align, 0, false);
+        cairo_destroy(cr);
+        return static_cast<int>(width);
+    }
+    on_current([&](Painter& p, ScreenSlot& w) {
+        width = p.text(text, {static_cast<double>(tb.x), static_cast<double>(w.ymax - tb.y)}, tb.face, 2.0 * tb.height,
+                       tb.skew != 0, angle, tb.align, colour_of(tb.colour), draw);
+    });
+    return static_cast<int>(width);
+}
+
+void screen_set_cursor(int n, int cursor) {
+    Display* d = st().display;
+    if (d == nullptr || !valid(n)) return;
+    ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
+    if (w.window == 0) return;
+    if (cursor >= 0 && cursor <= 16) {
+        if (cursor != w.cursor) {
+            w.cursor = cursor;
+            XDefineCursor(d, w.window, cursor_shape(cursor));
+        }
+    } else if (cursor == -1) {
+        if (w.cursor != 0) {
+            XDefineCursor(d, w.window, cursor_shape(0));
+            w.cursor = 0;
+        } else {
+            w.cursor = -1;
+        }
+    }
+    XFlush(d);
+}
+
+void screen_beep() {
+    if (st().display != nullptr) XBell(st().display, 0);
+}
+
+void screen_window_escape(int code, std::span<const int> data, int& error) {
+    if (code == 911) {
+        st().close_notify = data.empty() ? 0 : data[0];
+        return;
+    }
+    if (code != 912) {
+        error = 411;
+        return;
+    }
+    if (data.size() < 2 || !valid(data[0])) return;
+    ScreenSlot& w = st().slot[static_cast<std::size_t>(data[0])];
+    if (!w.image) return;
+    // Scroll the content by DY pixels (positive downwards on the screen);
+    // the strip that comes into view takes the background colour.
+    const int dy = data[1];
+    Surface img = new_image(w.width, w.height, colour_of(w.background));
+    cairo_t* cr = cairo_create(img.get());
+    cairo_set_source_surface(cr, w.image.get(), 0, dy);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    w.image = std::move(img);
+    w.dirty = true;
+    w.event = w.event >= 10 ? 10 : 0;
+    put_image(data[0]);
+}
+
+void screen_flush() {
+    Display* d = st().display;
+    if (d == nullptr) return;
+    for (int n = 1; n <= MAXWIN; ++n)
+        if (st().slot[static_cast<std::size_t>(n)].dirty) put_image(n);
+    XFlush(d);
+}
+
+// Used by the input side: the event handler repaints and resizes images.
+void repaint_window(int n) { put_image(n); }
+void resize_window_image(int n, int width, int height, bool keep_smaller) {
+    ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
+    if (!w.image) return;
+    if (keep_smaller && width <= w.width && height <= w.height) return;
+    Surface img = new_image(width, height, colour_of(w.background));
+    cairo_t* cr = cairo_create(img.get());
+    cairo_set_source_surface(cr, w.image.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    w.image = std::move(img);
+    w.width = width;
+    w.height = height;
+    w.dirty = true;
+}
+void refill_window(int n) { fill_image(st().slot[static_cast<std::size_t>(n)]); }
+
+}  // namespace devices

@@ -1,0 +1,159 @@
+// The screen window layer: graphics windows 1-30 on an X display, each with
+// an off-screen cairo image of its size into which everything is drawn and
+// from which the window is repainted; the colour table; the device fonts;
+// and the input side (the input loop that waits for one event of the listed
+// windows, the pump that samples the mouse, and the event handler that plays
+// the part of the windows' window procedure).  Coordinates given to the
+// drawing operations are pixels with the origin at the bottom left of the
+// current window's client area and y upwards; the layer turns y downwards.
+//
+//     std::array<int, 5> block{};
+//     if (screen_open_display(0, 0, block) != 0) ...   // no display
+//     WindowBlock wb; wb.width = 300; wb.height = 200;
+//     screen_create_window(1, 1, 0, wb, "DRAK-F 01");
+//     screen_select_window(1);
+//     const int x[2] = {0, 299}, y[2] = {0, 199};
+//     screen_polyline(x, y, 2, 1, 1, 1);
+//     screen_flush();                                   // repaint the windows
+//
+// Window types: 1 top-level, 2 child of graphics window PARENT, 3 child of
+// the X window PARENT, 4 the X window PARENT adopted (never destroyed).
+// Window event states: 0 nothing, 1 resized, 2 repainted without an
+// off-screen image, 10 closed, 11 and 12 closed and resized or repainted.
+// Colour indices -1, -2 and -3 are black, white and light grey.
+//
+// A window handle is the X window's identifier, a 32-bit value (X resource
+// identifiers use 29 bits), so it travels in an integer option unchanged.
+#pragma once
+
+#include <cairo.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "graphics/devices/paint.hpp"
+
+struct _XDisplay;
+
+namespace devices {
+
+inline constexpr int MAXWIN = 30;
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+struct ScreenSlot {
+    std::uint32_t window = 0;   // X window, 0 = none
+    int type = 0;               // window type 1-4
+    int background = 0;         // background colour index (-3 to 256)
+    Surface image;              // off-screen image of the window
+    bool offscreen = false;     // the window was asked for an off-screen image
+    int width = 0, height = 0;  // size of the image
+    int xmax = 0, ymax = 0;     // recorded client extent (width - 1, height - 1)
+    int cursor = -1;            // cursor number, -1 = chosen by the input loop
+    int event = 0;              // window event state
+    bool dirty = false;         // drawn since the last repaint
+};
+
+/// The input record written by the event handler.
+struct InputRecord {
+    int kind = 0;        // 3 press, 4 release, 5 motion, 7 character, 9 function key, 10 other key, 98 closing, 99 destroyed
+    int code = 0;        // button, character, function key, key code or window number
+    int window = 0;      // window number where it happened (0 none)
+    int x = 0, y = 0;    // mouse position, client pixels, y downwards
+    int left = 0, right = 0;
+};
+
+struct ScreenDeviceState {
+    _XDisplay* display = nullptr;
+    std::uint32_t main_window = 0;
+    int bits = 8;              // bits per pixel used (at most 8)
+    int colours = 256;         // 2 ^ bits
+    int planes = 1;
+    bool dark = false;         // colour 0 black and 1 white
+    bool palette = false;
+    std::array<Rgb, 256> table{};
+    std::array<Rgb, 3> fixed{};   // black, white, light grey
+    std::array<ScreenSlot, MAXWIN + 1> slot{};
+    int current = 0;              // current output window
+    InputRecord input;
+    int close_notify = 0;         // report closes and window events as input
+    std::vector<int> pasted;      // characters of a paste still to deliver
+    int last_window = 0;          // window of the last mouse event
+    // The current font's values and the text colour last set.
+    int font_face = -1;
+    double font_cell = 0.0;
+    int text_colour = -1;
+};
+inline ScreenDeviceState screen_device_state;
+
+/// Window block of screen_create_window.
+struct WindowBlock {
+    int hidden = 0, background = 0, x = 0, y = 0, width = 0, height = 0, offscreen = 0, frame = 0;
+};
+
+/// Text block of screen_text.
+struct TextBlock {
+    int x = 0, y = 0, colour = 1, face = 0;
+    double height = 0.0;
+    int skew = 0, align = 0;
+};
+
+void screen_set_handles(std::uint32_t main_window, std::uint32_t instance);
+/// Opens the display (DISPLAY): BLOCK = horizontal and vertical resolution,
+/// horizontal size in mm, number of colours - 1, 235.  Returns 0, or -1 when
+/// there is no display or the X server refuses the connection.
+[[nodiscard]] int screen_open_display(int palette_request, int background_option, std::array<int, 5>& block);
+/// Destroys every window and closes the display.
+void screen_close_display();
+void screen_create_window(int n, int type, std::uint32_t parent, const WindowBlock& b, std::string_view title);
+void screen_select_window(int n);
+void screen_window_control(int op, int n, int v1, int v2);
+/// Client extent of window N (MODE 3: N is an X window); with STORE recorded.
+void screen_client_size(int mode, std::uint32_t n, bool store, int& xmax, int& ymax);
+[[nodiscard]] std::uint32_t screen_window_handle(int n);
+void screen_default_font();
+void screen_delete_font();
+void screen_clear_window(int n);
+void screen_polyline(std::span<const int> x, std::span<const int> y, int count, int colour, int style, int width);
+void screen_fill_area(std::span<const int> x, std::span<const int> y, int count, int colour, int mode);
+void screen_pixel_row(int x, int y, std::span<const int> colours, int count);
+void screen_set_colours(int first, std::span<const int> rgb, int count);
+/// Draws (DRAW) or measures TEXT; returns its width in pixels.
+[[nodiscard]] int screen_text(std::string_view text, const TextBlock& tb, int angle, bool draw);
+void screen_set_cursor(int n, int cursor);
+void screen_beep();
+/// Escapes 911 (close notification) and 912 (scroll window d1 by d2 pixels
+/// in y); any other code sets ERROR to 411.
+void screen_window_escape(int code, std::span<const int> data, int& error);
+/// Repaints every window drawn since its last repaint from its image.
+void screen_flush();
+/// The colour of a colour index (-3 to 255).
+[[nodiscard]] Rgb colour_of(int index);
+/// Window number of X window W (0 when none).
+[[nodiscard]] int window_number(std::uint32_t w);
+
+// Input side.
+/// Waits for one event of the listed windows: MODE 0 or less reports a
+/// release (a press with FLAGS(5)), 7 and 8 draw a rubber-band line or
+/// rectangle; FLAGS(1) anchors the band at START (device units), FLAGS(3)
+/// reports motion.  Returns the position in LIST of the event's window (the
+/// window number for kinds 11-13); X, Y the point (y downwards), AX, AY the
+/// anchor; RESULT = code, kind, modifier keys, press marker or key code.
+[[nodiscard]] int screen_input_loop(int mode, std::span<const int, 5> flags, std::span<const float, 2> start,
+                                    std::span<const int> list, int& x, int& y, int& ax, int& ay,
+                                    std::array<int, 4>& result);
+/// Handles every pending event and samples the mouse: X, Y (y downwards),
+/// WINDOW of the last mouse event, and with SELECTOR 1 or 2 the state of the
+/// left or right button.
+void pump_messages(int& x, int& y, int& window, int selector, int& state);
+/// The window procedure: handles one X event (an XEvent).
+void graphics_wndproc(const void* event);
+
+}  // namespace devices

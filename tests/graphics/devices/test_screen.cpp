@@ -1,0 +1,298 @@
+// The screen device in a real X window: a private Xvfb, the kernel opening
+// device 72, drawing, the window's image read back from the server, and
+// graphic input driven by xdotool (a pick, a key, a rubber band) and by the
+// window manager's close message.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "graphics/devices/devices.hpp"
+#include "graphics/devices/xscreen.hpp"
+#include "graphics/kernel/devices.hpp"
+#include "graphics/kernel/input.hpp"
+#include "graphics/kernel/kstate.hpp"
+#include "graphics/kernel/output.hpp"
+#include "graphics/kernel/pictures.hpp"
+#include "tests/graphics/devices/xserver.hpp"
+
+namespace {
+
+std::unique_ptr<XServer> g_server;
+
+class Screen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g_server = std::make_unique<XServer>();
+        if (g_server->ok()) setenv("DISPLAY", g_server->display().c_str(), 1);
+    }
+    static void TearDownTestSuite() { g_server.reset(); }
+
+    void SetUp() override {
+        if (!g_server->ok()) GTEST_SKIP() << g_server->reason();
+        alarm(60);   // no test may hang: a lost event ends the process
+        devices::register_devices();
+        ASSERT_TRUE(graphics::DRAK());
+        // Window 1: 201 x 101 pixels at the top left, with an off-screen image.
+        const std::int32_t io[8] = {0, 0, 0, 201, 499, 600, 1, 0};
+        graphics::DEVOPT(io, 8, {}, 0, {}, 0);
+        graphics::NITDEV(72);
+        win_ = devices::screen_window_handle(1);
+        ASSERT_NE(win_, 0u);
+    }
+    void TearDown() override {
+        if (!g_server->ok()) return;
+        for (std::thread& t : helpers_) t.join();   // nothing may talk to the server after it goes
+        (void)graphics::RLSDEV(72);
+        EXPECT_EQ(devices::screen_device_state.display, nullptr);   // the device let its display go
+        alarm(0);
+    }
+
+    // The window's pixels as the server has them.
+    static std::uint32_t server_pixel(XImage* im, int x, int y) { return XGetPixel(im, x, y) & 0xffffff; }
+    XImage* window_image() {
+        Display* d = XOpenDisplay(nullptr);
+        XSync(d, False);
+        XImage* im = XGetImage(d, win_, 0, 0, 201, 101, AllPlanes, ZPixmap);
+        XCloseDisplay(d);
+        return im;
+    }
+    void xdotool(const std::string& args) {
+        const std::string cmd = "sleep 0.5; timeout 10 xdotool " + args + " >/dev/null 2>&1";
+        helpers_.emplace_back([cmd] { (void)std::system(cmd.c_str()); });
+    }
+    std::uint32_t win_ = 0;
+    std::vector<std::thread> helpers_;
+};
+
+TEST_F(Screen, DrawnSquareIsInTheWindowImage) {
+    // The unit square covers S x S pixels, S = 100 (the smaller extent).
+    graphics::BGNPIC(1);
+    graphics::LINE(0.1f, 0.1f, 0);
+    graphics::LINE(0.5f, 0.1f, 1);
+    graphics::LINE(0.5f, 0.5f, 1);
+    graphics::LINE(0.1f, 0.1f, 0);
+    graphics::ENDPIC();
+    XImage* im = window_image();
+    ASSERT_NE(im, nullptr);
+    // Dark background: colour 0 black, lines in colour 1 white.  x pixel =
+    // trunc(100 x + 0.5); the image row is 100 - the y pixel.
+    int wrong = 0;
+    for (int y = 0; y < 101; ++y) {
+        for (int x = 0; x < 201; ++x) {
+            const int py = 100 - y;
+            const bool bottom = py == 10 && x >= 10 && x <= 50;
+            const bool right = x == 50 && py >= 10 && py <= 50;
+            const std::uint32_t want = (bottom || right) ? 0xffffff : 0x000000;
+            if (server_pixel(im, x, y) != want) ++wrong;
+        }
+    }
+    XDestroyImage(im);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(Screen, AFilledPolygonAndAColourReachTheServer) {
+    const float r[1] = {1.0f}, gg[1] = {0.0f}, b[1] = {0.0f};
+    graphics::BGNPIC(1);
+    graphics::COTRGB(5, r, gg, b, 1);
+    graphics::COTIND(5);
+    const float x[4] = {0.2f, 0.8f, 0.8f, 0.2f}, y[4] = {0.2f, 0.2f, 0.8f, 0.8f};
+    graphics::POLY(x, y, 4, 1);
+    graphics::ENDPIC();
+    XImage* im = window_image();
+    ASSERT_NE(im, nullptr);
+    EXPECT_EQ(server_pixel(im, 50, 50), 0xff0000u);     // inside
+    EXPECT_EQ(server_pixel(im, 20, 100 - 20), 0xff0000u);   // the outline, same colour
+    EXPECT_EQ(server_pixel(im, 10, 50), 0x000000u);     // outside
+    EXPECT_EQ(server_pixel(im, 150, 50), 0x000000u);
+    XDestroyImage(im);
+}
+
+TEST_F(Screen, DeviceTextStandsOnItsBaselineRightOfItsStart) {
+    graphics::BGNPIC(1);
+    graphics::CFONT(0);
+    graphics::SOFCHA(0);
+    graphics::CSIZES(0.05f, 0.1f);   // 5 x 10 pixels
+    graphics::LINE(0.3f, 0.3f, 0);
+    graphics::CHARC("HHHH");
+    graphics::ENDPIC();
+    XImage* im = window_image();
+    ASSERT_NE(im, nullptr);
+    // The baseline runs at y 30 from x 30; the cell is twice the height.
+    int lit = 0, outside = 0;
+    for (int row = 0; row < 101; ++row) {
+        for (int x = 0; x < 201; ++x) {
+            if (server_pixel(im, x, row) == 0) continue;
+            ++lit;
+            const int y = 100 - row;
+            if (x < 30 || x > 30 + 4 * 20 || y < 30 || y > 30 + 20) ++outside;
+        }
+    }
+    XDestroyImage(im);
+    EXPECT_GT(lit, 40);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Screen, AResizedWindowIsReportedWithCloseNotification) {
+    std::array<std::int32_t, 1> on{1};
+    graphics::WRITOL(911, on, 1, {}, 0);
+    const std::uint32_t w = win_;
+    helpers_.emplace_back([w] {
+        usleep(300000);
+        Display* d = XOpenDisplay(nullptr);
+        XResizeWindow(d, w, 300, 150);
+        XSync(d, False);
+        XCloseDisplay(d);
+    });
+    std::array<std::int32_t, 4> idata{};
+    std::array<float, 4> rdata{};
+    const int tools[] = {211, -1};
+    ASSERT_EQ(graphics::INWAIT(1, tools, idata, 4, rdata, 2), 1);
+    EXPECT_EQ(idata[1], 11);   // resized
+    EXPECT_EQ(idata[0], 1);    // window 1
+}
+
+TEST_F(Screen, PastedTextArrivesCharacterByCharacter) {
+    // A helper owns the clipboard with the text "xy"; Ctrl+V in the window
+    // asks for it.
+    const std::uint32_t w = win_;
+    helpers_.emplace_back([w] {
+        Display* d = XOpenDisplay(nullptr);
+        const Window owner = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+        const Atom clip = XInternAtom(d, "CLIPBOARD", False);
+        XSetSelectionOwner(d, clip, owner, CurrentTime);
+        XSync(d, False);
+        (void)std::system(("sleep 0.3; timeout 10 xdotool mousemove --window " + std::to_string(w) +
+                           " 30 30 key ctrl+v >/dev/null 2>&1").c_str());
+        for (int i = 0; i < 100; ++i) {
+            while (XPending(d) > 0) {
+                XEvent ev{};
+                XNextEvent(d, &ev);
+                if (ev.type != SelectionRequest) continue;
+                const XSelectionRequestEvent& rq = ev.xselectionrequest;
+                XChangeProperty(d, rq.requestor, rq.property, XA_STRING, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>("xy"), 2);
+                XEvent re{};
+                re.xselection.type = SelectionNotify;
+                re.xselection.requestor = rq.requestor;
+                re.xselection.selection = rq.selection;
+                re.xselection.target = rq.target;
+                re.xselection.property = rq.property;
+                re.xselection.time = rq.time;
+                XSendEvent(d, rq.requestor, False, NoEventMask, &re);
+                XSync(d, False);
+                i = 100;
+            }
+            usleep(50000);
+        }
+        XDestroyWindow(d, owner);
+        XCloseDisplay(d);
+    });
+    std::array<std::int32_t, 4> idata{};
+    std::array<float, 4> rdata{};
+    const int tools[] = {201, -1};
+    ASSERT_EQ(graphics::INWAIT(1, tools, idata, 4, rdata, 2), 1);
+    EXPECT_EQ(idata[0], 'x' + 538976256);
+    ASSERT_EQ(graphics::INWAIT(1, tools, idata, 4, rdata, 2), 1);
+    EXPECT_EQ(idata[0], 'y' + 538976256);
+}
+
+TEST_F(Screen, APickReturnsTheLocatorPosition) {
+    const std::string w = std::to_string(win_);
+    xdotool("mousemove --window " + w + " 60 30 click 1");
+    std::array<std::int32_t, 4> idata{};
+    std::array<float, 4> rdata{};
+    const int tools[] = {3, -1};
+    const int k = graphics::INWAIT(1, tools, idata, 2, rdata, 2);
+    ASSERT_EQ(k, 1);
+    int window = 0;
+    graphics::READWI(window);
+    EXPECT_EQ(window, 1);
+    EXPECT_NEAR(rdata[0], 60.0f / 100.0f, 1e-4f);
+    EXPECT_NEAR(rdata[1], (100.0f - 30.0f) / 100.0f, 1e-4f);
+}
+
+TEST_F(Screen, AKeyReturnsItsCharacter) {
+    const std::string w = std::to_string(win_);
+    xdotool("mousemove --window " + w + " 20 20 key a");
+    std::array<std::int32_t, 4> idata{};
+    std::array<float, 4> rdata{};
+    const int tools[] = {201, -1};
+    ASSERT_EQ(graphics::INWAIT(1, tools, idata, 4, rdata, 2), 1);
+    EXPECT_EQ(idata[0], 'a' + 538976256);   // "a" and three blanks
+    EXPECT_EQ(idata[1], 2);                 // a character
+}
+
+TEST_F(Screen, ARubberBandReturnsAnchorAndEnd) {
+    std::array<std::int32_t, 1> mode{7};   // rubber-band line from the pressed point
+    graphics::WRITOL(211, mode, 1, {}, 0);
+    const std::string w = std::to_string(win_);
+    xdotool("mousemove --window " + w + " 20 80 mousedown 1 mousemove --window " + w +
+            " 120 40 sleep 0.2 mousemove --window " + w + " 150 30 mouseup 1");
+    std::array<std::int32_t, 4> idata{};
+    std::array<float, 4> rdata{};
+    const int tools[] = {211, -1};
+    ASSERT_EQ(graphics::INWAIT(1, tools, idata, 4, rdata, 4), 1);
+    EXPECT_EQ(idata[0], 1);   // left button
+    EXPECT_EQ(idata[1], 1);   // a pick
+    EXPECT_NEAR(rdata[0], 1.50f, 1e-4f);
+    EXPECT_NEAR(rdata[1], 0.70f, 1e-4f);
+    EXPECT_NEAR(rdata[2], 0.20f, 1e-4f);
+    EXPECT_NEAR(rdata[3], 0.20f, 1e-4f);
+    // The band is erased: the window shows the background again.
+    XImage* im = window_image();
+    ASSERT_NE(im, nullptr);
+    int lit = 0;
+    for (int y = 0; y < 101; ++y)
+        for (int x = 0; x < 201; ++x) lit += server_pixel(im, x, y) != 0 ? 1 : 0;
+    XDestroyImage(im);
+    EXPECT_EQ(lit, 0);
+}
+
+TEST_F(Screen, ClosingTheWindowIsReportedNotDone) {
+    std::array<std::int32_t, 1> on{1};
+    graphics::WRITOL(911, on, 1, {}, 0);
+    const std::uint32_t w = win_;
+    helpers_.emplace_back([w] {
+        usleep(300000);
+        // What a window manager sends when the close box is pressed.
+        Display* d = XOpenDisplay(nullptr);
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = w;
+        ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        XSendEvent(d, w, False, NoEventMask, &ev);
+        XSync(d, False);
+        XCloseDisplay(d);
+    });
+    std::array<std::int32_t, 4> idata{};
+    std::array<float, 4> rdata{};
+    const int tools[] = {211, -1};
+    ASSERT_EQ(graphics::INWAIT(1, tools, idata, 4, rdata, 2), 1);
+    EXPECT_EQ(idata[1], 13);   // window closed
+    EXPECT_EQ(idata[0], 1);    // window 1
+    EXPECT_EQ(devices::screen_window_handle(1), win_);   // still there
+}
+
+TEST(ScreenAbsent, NoDisplayMeansNoScreen) {
+    const char* old = std::getenv("DISPLAY");
+    const std::string saved = old != nullptr ? old : "";
+    unsetenv("DISPLAY");
+    EXPECT_FALSE(devices::screen_display_available());
+    if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+}  // namespace
