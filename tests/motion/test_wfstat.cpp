@@ -240,7 +240,9 @@ TEST_F(Wfstat, TankerInJonswapSeaAgainstIndependentIntegral) {
             m0 *= dw / 3.0;
             const double sig = 2.0 * std::sqrt(m0);
             // Head seas give no roll; every other case has a clear motion.
-            if (beta != 180 || mode != 4) ASSERT_GT(sig, 1e-3) << beta << " " << mode;
+            if (beta != 180 || mode != 4) {
+                ASSERT_GT(sig, 1e-3) << beta << " " << mode;
+            }
             EXPECT_NEAR(o.sig[mode - 1], sig, 0.005 * sig + 1e-6) << "heading " << beta << " mode " << mode;
             EXPECT_NEAR(o.sd[mode - 1], std::sqrt(m0), 0.005 * std::sqrt(m0) + 1e-6);
         }
