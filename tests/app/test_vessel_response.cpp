@@ -9,15 +9,10 @@ namespace {
 
 using apptest::Outcome;
 using apptest::WholeRun;
+using testsupport::count_of;
 namespace fs = std::filesystem;
 
 const std::string kStart = "N\n3\nREPORT.DAT\nN\nvessel response\n\n";
-
-std::size_t count_of(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
 
 TEST_F(WholeRun, VesselResponseMenuItemsAndJumps) {
     input(kStart +
@@ -89,7 +84,7 @@ TEST_F(WholeRun, ExampleVesselMotionsInTheReport) {
     const double h = std::stod(rep.substr(sig + 46, 7));
     EXPECT_GT(h, 0.05);
     EXPECT_LT(h, 4.0);
-    EXPECT_EQ(count_of(rep, "* WF MOTION *"), 2u);
+    EXPECT_EQ(count_of(rep, "* WF MOTION *"), 2);
 }
 
 }  // namespace
