@@ -1,6 +1,7 @@
 #!/bin/sh
 # The example batch job: runs dorvak on the answers of examples/DORVAK.INP
-# (with the system input file examples/INFILE.DAT) in a fresh directory
+# (with the system input file examples/INFILE.DAT and the vessel's
+# hydrodynamic data examples/vessel.out, .4, .9) in a fresh directory
 # examples/out/, prints the listing and the report it wrote, and exits with
 # dorvak's exit code.
 #
@@ -26,6 +27,10 @@ mkdir -p "$out"
 cp "$here/DORVAK.INP" "$out/"
 # The system input file that the answers read.
 if [ -f "$here/INFILE.DAT" ]; then cp "$here/INFILE.DAT" "$out/"; fi
+# The vessel's hydrodynamic data (WAMIT output layout, made by vessel_data.py).
+for f in vessel.out vessel.4 vessel.9; do
+    if [ -f "$here/$f" ]; then cp "$here/$f" "$out/"; fi
+done
 
 cd "$out"
 "$dorvak" -L

@@ -376,7 +376,8 @@ int NWORDS(std::string_view text) {
     return count;
 }
 
-float WAVN(float pi, float w, float g, float h) {
+float WAVN(float pi, float w, float g, float h, int& ierr) {
+    ierr = 0;
     const float k0 = w * w / g;
     if (k0 == 0.0f) return 0.0f;  // no frequency, no wave: k = 0 solves the relation
     if (2.0f * pi / k0 / h < 0.3f) return k0;
@@ -393,7 +394,16 @@ float WAVN(float pi, float w, float g, float h) {
     fio::write(6, "(A)", "");
     fio::write(6, "(A)", "");
     fio::write(6, "(A,2F10.4,I10,F10.4)", "   ERROR IN WAVN.:", w, h, steps, k);
-    PGEXIT(0);
+    ierr = 1;
+    return k;
+}
+
+float WAVN(float pi, float w, float g, float h) {
+    int ierr = 0;
+    const float k = WAVN(pi, w, g, h, ierr);
+    // A wave number that did not converge is a failure of the run.
+    if (ierr != 0) PGEXIT(1);
+    return k;
 }
 
 float SIMPUE(int nlow, int nup, int i1, int i2, std::span<const float> x, std::span<const float> y) {

@@ -93,8 +93,11 @@ int NWORDS(std::string_view text);
 
 /// Wave number of circular frequency W at water depth H under gravity G from
 /// W^2 = G k tanh(k H): k0 = W^2/G in deep water (2 PI / k0 / H < 0.3), else
-/// Newton steps from k0.  0 for W = 0.  Ends the run (exit code 0) after a
-/// message on unit 6 when 10 steps do not converge.
+/// Newton steps from k0.  0 for W = 0.  When 10 steps do not converge it
+/// writes "ERROR IN WAVN.:" with W, H, the steps and the last k on unit 6 and
+/// sets IERR to 1 (0 otherwise); the form without IERR then ends the run as a
+/// failure (exit code 1).
+float WAVN(float pi, float w, float g, float h, int& ierr);
 float WAVN(float pi, float w, float g, float h);
 
 /// Integral of Y over X from X(I1) to X(I2), the data being available from

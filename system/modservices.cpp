@@ -6,6 +6,9 @@
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
 #include "system/systm_services.hpp"
+#include "frame/prtcom.hpp"
+#include "hydro/wddcal.hpp"
+#include "system/model/vessel_dat.hpp"
 
 namespace sysdef {
 
@@ -21,9 +24,10 @@ int service_missing(std::string_view what, int unit) {
     return dialogue::VORNGET(dialogue::vp::IBATCH) > 0 ? -1 : 0;
 }
 
-int modservice_wddcal(float /*charlen*/, int unit) {
-    // The hydrodynamic data import (WDDCAL) is not part of this build.
-    return missing("Wave-drift damping estimate (WDDCAL)", unit);
+int modservice_wddcal(float charlen, int /*unit*/) {
+    auto& v = model::VESSEL_DAT;
+    hydro::WDDCAL(v.wddc, v.cwad, v.cwad_dir, v.cwad_fre, charlen, frame::UNITNO(7));
+    return 0;
 }
 
 int modservice_defenv(int& extvalid, int unit) {

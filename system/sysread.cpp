@@ -71,7 +71,7 @@ struct Dlg {
     int iaux[2] = {0, 0};
 };
 
-void pause() { pause_reader(); }
+void pause() { (void)pause_reader(); }
 
 // The success lines: the file on the report, then the title and the text on
 // the report and the print unit.
@@ -207,7 +207,7 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
             }
             return DONE;
         case MOTION:
-            if (!svc_read_transfer_functions(name, S.kind, e)) return NOT_IN_BUILD;
+            if (!svc_read_transfer_functions(name, S.kind, lfu, e)) return NOT_IN_BUILD;
             if (e != 0) {
                 v.wfm_present = 0;
                 model::SYSSTA(model::SS_WFM) = 0;
@@ -224,7 +224,7 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
             }
             return DONE;
         case DRIFT:
-            if (!svc_read_wave_drift(name, S.kind, e)) return NOT_IN_BUILD;
+            if (!svc_read_wave_drift(name, S.kind, lfu, irep, e)) return NOT_IN_BUILD;
             if (e != 0) {
                 v.cwad_present = 0;
                 return fail("Wave drift force coefficients have not been read");

@@ -5,8 +5,15 @@
 #include "dialogue/vornpar.hpp"
 #include "environment/defenv.hpp"
 #include "environment/prenv.hpp"
+#include "hydro/rmass.hpp"
+#include "hydro/rwacof.hpp"
+#include "hydro/rwfmtra.hpp"
+#include "hydro/wddcal.hpp"
+#include "frame/prtcom.hpp"
+#include "system/wddmod.hpp"
 #include "motion/precal.hpp"
 #include "platform/fio.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "system/modsys.hpp"
 
 namespace sysdef {
@@ -16,12 +23,47 @@ int report_not_in_build(std::string_view item, int unit) {
     return dialogue::VORNGET(dialogue::vp::IBATCH) > 0 ? -1 : 0;
 }
 
-bool svc_read_mass(int, int, bool, int&) { return false; }
+// The hydrodynamic readers of this build take WAMIT output; the KVETO and
+// results-interface-file readers are not part of it yet.
+namespace {
+constexpr int MSGUNIT = 6;
+}
+
+bool svc_read_mass(int kind, int lfu, bool dof6, int& ierr) {
+    if (kind != 3) return false;
+    auto& v = model::VESSEL_DAT;
+    std::string mid(132, ' '), sid(132, ' ');
+    hydro::RMASS(kind, lfu, dof6, v.mass, v.mass2, v.mass_r, v.stif, v.stif_r, mid, sid, MSGUNIT, ierr);
+    v.mass_id = mid;
+    v.stif_id = sid;
+    return true;
+}
 bool svc_read_current(int, bool, int&) { return false; }
 bool svc_read_wind(int, bool, int&) { return false; }
-bool svc_read_transfer_functions(std::string_view, int, int&) { return false; }
-bool svc_read_wave_drift(std::string_view, int, int&) { return false; }
-bool svc_wave_drift_damping() { return false; }
+bool svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& ierr) {
+    if (kind != 3) return false;
+    auto& v = model::VESSEL_DAT;
+    std::string id(132, ' ');
+    hydro::RWFMTRA(name, kind, v.wfm, v.wfm_fre, v.wfm_dir, id, v.isympr_wfm, WATDEP, lfu, MSGUNIT, ierr);
+    v.wfm_id = id;
+    return true;
+}
+bool svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int& ierr) {
+    if (kind != 3) return false;
+    auto& v = model::VESSEL_DAT;
+    std::string id(132, ' ');
+    const int units[11] = {5, MSGUNIT, lfu, irep, 0, 0, 0, 0, 0, 0, MSGUNIT};
+    int idamp = 0;
+    hydro::RWACOF(name, kind, v.DOF6, v.cwad, v.cwad_dir, v.cwad_fre, v.wddc, idamp, id, units, ierr);
+    v.drift_id = id;
+    if (ierr == 0) v.iwdd[1] = idamp;
+    return true;
+}
+bool svc_wave_drift_damping() {
+    auto& v = model::VESSEL_DAT;
+    hydro::WDDCAL(v.wddc, v.cwad, v.cwad_dir, v.cwad_fre, WDDMOD.charlen, frame::UNITNO(7));
+    return true;
+}
 bool svc_open_interface_file(int, std::string_view, std::string_view, int&) { return false; }
 
 bool svc_precalculation(float watdep, std::span<float, 6> pos, int iswitch, int& ierr) {

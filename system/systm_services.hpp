@@ -18,7 +18,7 @@ inline float WATDEP = 1000.0f;
 
 /// Writes " <item> is not in this build" on UNIT.  Returns -1 in batch mode
 /// (dialogue word IBATCH on: the operation has failed), else 0.
-int report_not_in_build(std::string_view item, int unit);
+[[nodiscard]] int report_not_in_build(std::string_view item, int unit);
 
 // Hydrodynamic data import.
 /// Vessel mass, added mass, damping and restoring of one body (file kind 1
@@ -28,10 +28,12 @@ bool svc_read_mass(int kind, int lfu, bool dof6, int& ierr);
 bool svc_read_current(int lfu, bool dof6, int& ierr);
 /// Wind force coefficients (kind 1 only).
 bool svc_read_wind(int lfu, bool dof6, int& ierr);
-/// Wave-to-motion transfer functions from the file NAME; sets WATDEP.
-bool svc_read_transfer_functions(std::string_view name, int kind, int& ierr);
-/// Wave-drift coefficients from the file NAME; sets the wave-drift damping state.
-bool svc_read_wave_drift(std::string_view name, int kind, int& ierr);
+/// Wave-to-motion transfer functions from the file NAME open on LFU; sets
+/// WATDEP.
+bool svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& ierr);
+/// Wave-drift coefficients from the file NAME open on LFU (IREP the report
+/// file); sets the wave-drift damping state.
+bool svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int& ierr);
 /// Wave-drift damping estimated from the wave-drift coefficients.
 bool svc_wave_drift_damping();
 /// Opens the results interface file DIR+NAME of TYPE ("ZVF", "ZVN", "ZVU").

@@ -63,7 +63,7 @@ protected:
         WholeRun::SetUp();
         if (!appmain::branch_available(appmain::BRANCH_SYSTEM) || !appmain::branch_available(appmain::BRANCH_SINGLE_LINE))
             GTEST_SKIP() << "the SYSTEM and SINGLE LINE COMPUTATIONS menus are not both in this build";
-        for (const char* f : {"DORVAK.INP", "INFILE.DAT"})
+        for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9"})
             fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
         r_ = run("-L");
     }
@@ -75,8 +75,10 @@ TEST_F(SingleLineExample, RunsToTheEndWithItsPauses) {
     const std::string& lis = r_.listing;
     EXPECT_NE(lis.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
     EXPECT_NE(lis.find(" I->  Select option : Terminate\n"), std::string::npos);
-    // two pauses in the characteristic (30 points), three in the profile (51 nodes)
-    EXPECT_EQ(count_of(lis, " Press <return> to continue : \n"), 1 + 2 + 3);
+    // the mooring read, the vessel data (mass 1, transfer functions 2, drift
+    // 2), two pauses in the characteristic (30 points), three in the profile
+    // (51 nodes)
+    EXPECT_EQ(count_of(lis, " Press <return> to continue : \n"), 1 + 5 + 2 + 3);
     EXPECT_EQ(lis.find("ERROR"), std::string::npos);
     EXPECT_EQ(lis.find("is not in this build"), std::string::npos);
 }

@@ -435,8 +435,14 @@ TEST(NumutilTest, WaveNumberSolvesTheDispersionRelation) {
     EXPECT_EQ(frame::WAVN(kPi, 0.0f, g, 50.0f), 0.0f);
 }
 
-TEST(NumutilDeathTest, WaveNumberWithoutConvergenceEndsTheRunWithCode0) {
-    EXPECT_EXIT(frame::WAVN(kPi, 2.0f * kPi / 600.0f, 9.81f, 1.0f), ::testing::ExitedWithCode(0), "");
+TEST(NumutilDeathTest, WaveNumberWithoutConvergenceIsAFailure) {
+    // The status form reports it; the plain form ends the run as a failure.
+    int ierr = 0;
+    (void)frame::WAVN(kPi, 2.0f * kPi / 600.0f, 9.81f, 1.0f, ierr);
+    EXPECT_EQ(ierr, 1);
+    (void)frame::WAVN(kPi, 1.0f, 9.81f, 50.0f, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EXIT(frame::WAVN(kPi, 2.0f * kPi / 600.0f, 9.81f, 1.0f), ::testing::ExitedWithCode(1), "");
 }
 
 // ---------------------------------------------------------------- integration
@@ -512,7 +518,7 @@ void trapz_of_one_point(const std::string& file) {
     spec.unit = kUnit;
     spec.file = file;
     spec.status = "REPLACE";
-    plat::fio::open(spec);
+    EXPECT_EQ(plat::fio::open(spec), 0);
     float r = 0;
     frame::TRAPZ(1, Floats{1}, Floats{1}, kUnit, r);
 }

@@ -133,19 +133,31 @@ TEST_F(ModWdd, EstimateNeedsWaveDriftCoefficients) {
     EXPECT_EQ(l.find("Characteristic length"), std::string::npos);
 }
 
-TEST_F(ModWdd, EstimateWithoutTheServiceFailsInBatch) {
-    model::VESSEL_DAT.cwad_present = 1;
-    input("2\n80\n");
+TEST_F(ModWdd, EstimateFillsTheDampingFromTheDriftTable) {
+    auto& vd = model::VESSEL_DAT;
+    vd.cwad_present = 1;
+    // F = 2 w over one direction band: dF/dw = 2, no change with direction.
+    vd.cwad.allocate(2, 3, 3);
+    vd.cwad_fre.allocate(2);
+    vd.cwad_dir.allocate(3);
+    vd.cwad_fre(1) = 0.5f;
+    vd.cwad_fre(2) = 1.0f;
+    for (int j = 1; j <= 3; ++j) vd.cwad_dir(j) = 3.1415927f * (j - 1);
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 3; ++j)
+            for (int k = 1; k <= 3; ++k) vd.cwad(i, j, k) = 2.0f * vd.cwad_fre(i);
+    input("2\n12\n");
     int ist = 0;
     MODWDDMP(ist);
     EXPECT_EQ(ist, 0);
-    EXPECT_FLOAT_EQ(WDDMOD.charlen, 80.0f);
-    EXPECT_EQ(model::VESSEL_DAT.wdd_present, 0);
-    EXPECT_EQ(count_of(listing(), " is not in this build"), 1);
-    restart("2\n\n");
-    batch();
-    MODWDDMP(ist);
-    EXPECT_LT(ist, 0);
+    EXPECT_FLOAT_EQ(WDDMOD.charlen, 12.0f);
+    EXPECT_EQ(vd.wdd_present, 1);
+    EXPECT_EQ(count_of(listing(), "Wave-drift damping coefficients calculated using Aranha's method"), 1);
+    ASSERT_TRUE(vd.wddc.allocated());
+    // At 0 degrees the surge-velocity damping is w/g (w dF/dw + 4 F) = 10 w^2 / g.
+    EXPECT_NEAR(vd.wddc(2, 1, 1, 1), 10.0f / 9.81f, 1e-5f);
+    EXPECT_NEAR(vd.wddc(1, 1, 1, 1), 0.5f / 9.81f * (0.5f * 2.0f + 4.0f), 1e-5f);
+    EXPECT_NEAR(vd.wddc(2, 1, 3, 3), vd.wddc(2, 1, 2, 2) * 12.0f, 1e-5f);
 }
 
 TEST_F(ModWdd, InteractionCoefficientsAndTable) {

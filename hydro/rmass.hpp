@@ -1,0 +1,32 @@
+// Mass data import for SYSTEM READ.
+//
+// RMAWAM reads the WAMIT run log on UNIT (rewound first): the structural
+// mass matrix (the 6 records after a "mass matrix" line), the added mass of
+// the longest period listed after the "POTEN" line, and the heave, roll and
+// pitch restoring after "gravitational restoring", made dimensional with the
+// file's own density, gravity and length scale (restoring rho g L^2..4 d,
+// added mass rho L^3..5 d, d the mass unit from 1025 / rho).  n = 3 takes the
+// file's freedoms 1, 2 and 6.  Period list, density and mass matrix come from
+// this file alone: a file without one of them, or with an added-mass index
+// outside 1..6, is refused (ierr = 1, messages on msgunit).
+//
+// RMASS (kind 3) allocates the store's matrices, calls RMAWAM and turns the
+// matrices into the program's axes (sway, heave, pitch, yaw reversed).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/farray.hpp"
+
+namespace hydro {
+
+void RMAWAM(int unit, int n, plat::Array2<float>& mass, plat::Array2<float>& smass, std::array<float, 3>& mref,
+            plat::Array2<float>& restor, std::array<float, 2>& sref, std::string& mass_id, std::string& stif_id,
+            int msgunit, int& ierr);
+
+void RMASS(int kind, int unit, bool dof6, plat::Array2<float>& mass, plat::Array2<float>& smass,
+           std::array<float, 3>& mref, plat::Array2<float>& restor, std::array<float, 2>& sref, std::string& mass_id,
+           std::string& stif_id, int msgunit, int& ierr);
+
+}  // namespace hydro

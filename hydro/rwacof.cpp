@@ -1,0 +1,227 @@
+// The wave-drift coefficient import (RWACOF) and the completion of drift
+// tables given over a sector or the full circle in the source's convention.
+#include "hydro/rwacof.hpp"
+
+#include <array>
+
+#include "dialogue/ask.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/geom.hpp"
+#include "frame/numutil.hpp"
+#include "hydro/rwfmtra.hpp"
+#include "hydro/wamit.hpp"
+#include "platform/fio.hpp"
+
+namespace hydro {
+namespace fio = plat::fio;
+
+namespace {
+constexpr float PI = 3.1415927f;
+constexpr int PARUNIT = 50;
+
+struct SignSet {
+    std::array<float, 6> s6;
+    std::array<float, 3> s3;
+    std::array<float, 3> c;
+    float s(int d, int ndof) const { return ndof == 6 ? s6[d - 1] : s3[d - 1]; }
+};
+// A: sector kept; B: full circle turned (2pi - theta); C: transverse mirror
+// (pi - theta); D: centre-plane mirror (2pi - theta).
+constexpr SignSet SA{{1, 1, -1, -1, -1, 1}, {1, 1, 1}, {1, 1, 1}};
+constexpr SignSet SB{{1, -1, -1, 1, -1, -1}, {1, -1, -1}, {1, -1, -1}};
+constexpr SignSet SC{{-1, 1, 1, 1, -1, -1}, {-1, 1, -1}, {-1, 1, -1}};
+constexpr SignSet SD{{1, -1, 1, -1, 1, -1}, {1, -1, -1}, {1, -1, -1}};
+
+void report(int number, int severity, std::string_view line, int msgunit) {
+    if (severity == 2)
+        frame::DVKERR("RWACOF", number, 2, msgunit);
+    else
+        frame::DVKERR("RWACOF", number, line, severity, msgunit);
+    (void)dialogue::pause();
+}
+}  // namespace
+
+int drift_complete(plat::Array3<float>& w, plat::Array4<float>& v, plat::Array1<float>& theta, int n, int nfre,
+                   int ndof, int idamp, plat::Array3<float>& cwad, plat::Array1<float>& cwad_dir,
+                   plat::Array4<float>& wddc) {
+    const float twopi = PI + PI;
+    const float halfpi = PI * 0.5f;
+    const bool damp = idamp == 1;
+    if (n < 1) return 2;
+    int code = 0, nout = 0;
+    const float last = theta(n);
+    if (frame::EQTOL(last, halfpi)) {
+        code = 2;
+        nout = 4 * n - 3;
+    } else if (frame::EQTOL(last, PI)) {
+        code = 1;
+        nout = 2 * n - 1;
+    } else if (frame::EQTOL(last, twopi)) {
+        nout = n;
+    } else if (n >= 2 && last > PI && last < twopi) {
+        theta(n + 1) = twopi;
+        for (int d = 1; d <= ndof; ++d)
+            for (int f = 1; f <= nfre; ++f) {
+                w(n + 1, f, d) = w(1, f, d);
+                if (damp)
+                    for (int j = 1; j <= 3; ++j) v(n + 1, f, d, j) = v(1, f, d, j);
+            }
+        ++n;
+        nout = n;
+    } else {
+        return 2;
+    }
+    cwad.allocate(nfre, nout, ndof);
+    cwad_dir.allocate(nout);
+    wddc.allocate(nfre, nout, ndof, 3);
+    if (code == 0) {
+        for (int i = 1; i <= n; ++i) theta(i) = frame::ANG2PI(twopi - theta(i));
+        if (frame::EQTOL(theta(1), 0.0f)) theta(1) = twopi;
+        if (frame::EQTOL(theta(n), twopi)) theta(n) = 0.0f;
+        plat::Array1<float> t(n);
+        for (int i = 1; i <= n; ++i) t(i) = theta(i);
+        plat::Array1<int> p(n);
+        SORTIX(t, p);
+        for (int k = 1; k <= n; ++k) {
+            cwad_dir(k) = t(p(k));
+            for (int d = 1; d <= ndof; ++d)
+                for (int f = 1; f <= nfre; ++f) {
+                    cwad(f, k, d) = SB.s(d, ndof) * w(p(k), f, d);
+                    if (damp)
+                        for (int j = 1; j <= 3; ++j) wddc(f, k, d, j) = SB.s(d, ndof) * SB.c[j - 1] * v(p(k), f, d, j);
+                }
+        }
+        return 0;
+    }
+    for (int k = 1; k <= n; ++k) {
+        cwad_dir(k) = theta(k);
+        for (int d = 1; d <= ndof; ++d)
+            for (int f = 1; f <= nfre; ++f) {
+                cwad(f, k, d) = SA.s(d, ndof) * w(k, f, d);
+                if (damp)
+                    for (int j = 1; j <= 3; ++j) wddc(f, k, d, j) = SA.s(d, ndof) * SA.c[j - 1] * v(k, f, d, j);
+            }
+    }
+    auto mirror = [&](int m, const SignSet& s, float base) {
+        for (int u = 1; u <= m - 1; ++u) {
+            cwad_dir(m + u) = base - cwad_dir(m - u);
+            for (int d = 1; d <= ndof; ++d)
+                for (int f = 1; f <= nfre; ++f) {
+                    cwad(f, m + u, d) = s.s(d, ndof) * cwad(f, m - u, d);
+                    if (damp)
+                        for (int j = 1; j <= 3; ++j)
+                            wddc(f, m + u, d, j) = s.s(d, ndof) * s.c[j - 1] * wddc(f, m - u, d, j);
+                }
+        }
+    };
+    int m = n;
+    if (code == 2) {
+        mirror(m, SC, PI);
+        m = 2 * m - 1;
+    }
+    mirror(m, SD, twopi);
+    return 0;
+}
+
+void RWACOF(std::string_view fname, int kind, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& cwad_dir,
+            plat::Array1<float>& cwad_fre, plat::Array4<float>& wddc, int& iwdd, std::string& idtext,
+            std::span<const int> iunits, int& ierr) {
+    const int iunit = iunits[2];
+    const int irep = iunits[3];
+    const int msgunit = iunits[10];
+    cwad.deallocate();
+    cwad_fre.deallocate();
+    cwad_dir.deallocate();
+    wddc.deallocate();
+    frame::SETTOL(1.0e-4f);
+    const int ndof = dof6 ? 6 : 3;
+    if (kind != 3) {
+        fio::write(msgunit, "(1X,A)", "Wave-drift coefficients of this file kind are not in this build");
+        ierr = -1;
+        return;
+    }
+    const std::string outname = wamit_out_name(fname);
+    float grav = 0.0f, lscale = 0.0f, depth = 0.0f, rho = 0.0f;
+    if (fio::open({.unit = PARUNIT, .file = outname, .status = "OLD", .action = "READ"}) != 0) {
+        report(5, 2, "", msgunit);
+        ierr = -1;
+        return;
+    }
+    int ipar = 0;
+    WAMPAR(PARUNIT, grav, lscale, depth, rho, msgunit, ipar);
+    fio::close(PARUNIT);
+    if (ipar < 0) {
+        report(5, 2, "", msgunit);
+        ierr = -1;
+        return;
+    }
+    if (grav > 9.9f || grav < 9.7f) {
+        const std::string l1 =
+            fio::format("(A,F13.3,A)", " Value of ", grav, " was found for the gravitational acceleration ");
+        std::string l2 = "in file " + outname + " Not SI unit";
+        if (l2.size() > 79) l2.resize(79);
+        const std::string lines[] = {l1, l2};
+        frame::DVKERR("RWACOF", 6, lines, 3, msgunit);
+        (void)dialogue::pause();
+    }
+    // A run log without density or length scale gives no usable scaling.
+    if (!(rho > 0.0f) || !(lscale > 0.0f) || !(grav > 0.0f)) {
+        report(4, 1, "Error in reading drift force coeff. from WAMIT file", msgunit);
+        ierr = -1;
+        return;
+    }
+    ierr = 0;
+    int ititle = 0, nfre = 0, n = 0, nlblk = 0, iordf = 1, iordd = 1;
+    plat::Array3<float> w;
+    plat::Array1<float> theta;
+    std::string id(132, ' ');
+    RWDCWAM(iunit, msgunit, 1, lscale, grav, rho, ititle, nfre, n, nlblk, iordf, iordd, ndof, cwad_fre, theta, w, id,
+            ierr);
+    if (ierr != 0) {
+        report(4, 1, "Error in reading drift force coeff. from WAMIT file", msgunit);
+        ierr = -1;
+        return;
+    }
+    w.allocate(n + 1, nfre, ndof);  // zero-filled
+    theta.allocate(n + 1);
+    cwad_fre.allocate(nfre);
+    int n1 = n + 1;
+    RWDCWAM(iunit, msgunit, 2, lscale, grav, rho, ititle, nfre, n1, nlblk, iordf, iordd, ndof, cwad_fre, theta, w, id,
+            ierr);
+    if (ierr != 0) {
+        report(4, 1, "Error in reading drift force coeff. from WAMIT file", msgunit);
+        ierr = -1;
+        return;
+    }
+    plat::assign(idtext, id);
+    dialogue::wr(1, 1, {plat::trim(idtext)});
+    if (dof6) {
+        bool zero = true;
+        for (int d = 3; d <= 5 && zero; ++d)
+            for (int f = 1; f <= nfre && zero; ++f)
+                for (int i = 1; i <= n + 1; ++i)
+                    if (w(i, f, d) != 0.0f) {
+                        zero = false;
+                        break;
+                    }
+        if (zero) {
+            const std::string_view l1 = " Warning: Wave-drift coefficients are not available for";
+            const std::string_view l2 = "          heave, roll and pitch";
+            dialogue::wr(1, 1, {l1, l2});
+            fio::write(irep, "(/,2(8X,A,/),/)", l1, l2);
+        }
+    }
+    if (dialogue::pause() < 0) {
+        ierr = -1;
+        return;
+    }
+    plat::Array4<float> v;
+    if (drift_complete(w, v, theta, n, nfre, ndof, 0, cwad, cwad_dir, wddc) != 0) {
+        report(2, 1, "Wave drift coefficients not given for 180 deg direction", msgunit);
+        ierr = -1;
+        return;
+    }
+    iwdd = 0;
+}
+
+}  // namespace hydro
