@@ -24,7 +24,7 @@ std::string read_text(const fs::path& p) {
 }
 
 // The folders of the add_subdirectory lines of ROOT/CMakeLists.txt, in order,
-// up to the tests and benchmarks (which may include anything).
+// up to the tests, benchmarks and fuzz harnesses (which may include anything).
 std::vector<std::string> folder_order(const fs::path& root) {
     std::vector<std::string> order;
     std::istringstream in(read_text(root / "CMakeLists.txt"));
@@ -34,7 +34,7 @@ std::vector<std::string> folder_order(const fs::path& root) {
     while (std::getline(in, l)) {
         if (!std::regex_match(l, m, line)) continue;
         const std::string dir = m[1];
-        if (dir == "tests" || dir == "bench") continue;
+        if (dir == "tests" || dir == "bench" || dir == "fuzz") continue;
         order.push_back(dir);
     }
     return order;
@@ -65,7 +65,7 @@ std::vector<std::string> upward_includes(const fs::path& root) {
         const std::string rel = fs::relative(it->path(), root).generic_string();
         if (it->is_directory()) {
             const std::string name = it->path().filename().string();
-            if (rel == "tests" || rel == "bench" || name.front() == '.' || name.rfind("build", 0) == 0)
+            if (rel == "tests" || rel == "bench" || rel == "fuzz" || name.front() == '.' || name.rfind("build", 0) == 0)
                 it.disable_recursion_pending();
             continue;
         }
