@@ -8,6 +8,8 @@ PACKAGES="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmar
 PACKAGES="$PACKAGES libx11-dev libcairo2-dev libcups2-dev fonts-liberation xvfb xdotool cups poppler-utils"
 # The plot-file driver tests open their files in the real readers.
 PACKAGES="$PACKAGES ghostscript librsvg2-bin libxml2-utils hp2xx"
+# The short fuzzing run of the readers (scripts/fuzz.sh): clang with libFuzzer.
+PACKAGES="$PACKAGES clang libfuzzer-14-dev libclang-rt-14-dev"
 
 missing=""
 for p in $PACKAGES; do

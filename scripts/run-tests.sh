@@ -11,5 +11,11 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$BUILD" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd "$BUILD"
-ctest --output-on-failure -j "$(nproc)"
+(cd "$BUILD" && ctest --output-on-failure -j "$(nproc)")
+# Every reader meets the fuzzer briefly (about 20 s each; skipped with a
+# printed reason when clang or libFuzzer is missing, or DORVAK_CI_FUZZ=0).
+if [ "${DORVAK_CI_FUZZ:-1}" != 0 ]; then
+  FUZZ_JOBS="$(nproc)" sh scripts/fuzz.sh 20
+else
+  echo "fuzz: skipped: DORVAK_CI_FUZZ=0"
+fi

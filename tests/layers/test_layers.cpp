@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using testsupport::read_file;
 
 // The folders of the add_subdirectory lines of ROOT/CMakeLists.txt, in order,
-// up to the tests and benchmarks (which may include anything).
+// up to the tests, benchmarks and fuzz harnesses (which may include anything).
 std::vector<std::string> folder_order(const fs::path& root) {
     std::vector<std::string> order;
     std::istringstream in(read_file(root / "CMakeLists.txt"));
@@ -31,7 +31,7 @@ std::vector<std::string> folder_order(const fs::path& root) {
     while (std::getline(in, l)) {
         if (!std::regex_match(l, m, line)) continue;
         const std::string dir = m[1];
-        if (dir == "tests" || dir == "bench") continue;
+        if (dir == "tests" || dir == "bench" || dir == "fuzz") continue;
         order.push_back(dir);
     }
     return order;
@@ -62,7 +62,7 @@ std::vector<std::string> upward_includes(const fs::path& root) {
         const std::string rel = fs::relative(it->path(), root).generic_string();
         if (it->is_directory()) {
             const std::string name = it->path().filename().string();
-            if (rel == "tests" || rel == "bench" || name.front() == '.' || name.rfind("build", 0) == 0)
+            if (rel == "tests" || rel == "bench" || rel == "fuzz" || name.front() == '.' || name.rfind("build", 0) == 0)
                 it.disable_recursion_pending();
             continue;
         }

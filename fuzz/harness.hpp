@@ -1,0 +1,40 @@
+// What every fuzz harness shares: the bytes written as a file in a scratch
+// folder of the process, and the orderly ends of the program (PGEXIT and the
+// other exits through plat::os::exit_process) turned into an exception the
+// harness catches, so a reader that ends the run on purpose is an expected
+// outcome and not a crash.  The link option --wrap of the harness targets
+// routes exit_process here (fuzz/CMakeLists.txt).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzz {
+
+/// Thrown in place of ending the process; CODE is the exit code asked for.
+struct ExpectedExit {
+    int code;
+};
+
+/// Makes (once) and enters the scratch folder of this process for the life
+/// of the object, and goes back to the folder it came from (the fuzzer's
+/// corpus paths are relative to that).
+class Scratch {
+public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+private:
+    std::string old_;
+};
+
+/// Writes the bytes as the file NAME in the present folder (the scratch folder).
+void write_input(const std::string& name, const std::uint8_t* data, std::size_t size);
+
+}  // namespace fuzz
+
+/// The entry point every harness defines (libFuzzer's, or the replay main's).
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);

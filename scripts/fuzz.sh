@@ -1,0 +1,58 @@
+#!/bin/sh
+# Builds the libFuzzer harnesses of fuzz/ with clang (AddressSanitizer,
+# UndefinedBehaviorSanitizer, array index checks; build dir build/fuzz) and
+# runs each for SECONDS (default 60) on a copy of its seed corpus, with its
+# dictionary.  New crash inputs are left in build/fuzz/findings/<name>; keep
+# them in fuzz/findings/<name> once the reader is mended, so the replay test
+# runs them ever after.  Without clang or libFuzzer it says so and exits 0.
+#   scripts/fuzz.sh [SECONDS] [HARNESS...]
+set -eu
+cd "$(dirname "$0")/.."
+SECONDS_EACH=${1:-60}
+[ $# -gt 0 ] && shift
+HARNESSES=${*:-"fio sysinp reaenv rasciin macro"}
+JOBS=${FUZZ_JOBS:-3}
+
+CLANGXX=$(command -v clang++ || command -v clang++-14 || true)
+if [ -z "$CLANGXX" ]; then
+    echo "fuzz: skipped: clang++ is not installed"
+    exit 0
+fi
+if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+        "$CLANGXX" -x c++ -fsanitize=fuzzer - -o /tmp/fuzz-probe.$$ 2>/dev/null; then
+    echo "fuzz: skipped: $CLANGXX cannot link -fsanitize=fuzzer (libFuzzer missing)"
+    exit 0
+fi
+rm -f /tmp/fuzz-probe.$$
+
+BUILD=build/fuzz
+LAUNCHER=""
+command -v ccache >/dev/null && LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$CLANGXX" $LAUNCHER \
+      -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+      -DDORVAK_BOUNDS_CHECK=ON -DDORVAK_TESTS=OFF -DDORVAK_FUZZ=ON >/dev/null
+targets=""
+for h in $HARNESSES; do targets="$targets fuzz_$h"; done
+cmake --build "$BUILD" -j "$JOBS" --target $targets
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+for h in $HARNESSES; do
+    work="$BUILD/corpus/$h"
+    found="$BUILD/findings/$h"
+    mkdir -p "$work" "$found"
+    cp -n fuzz/corpus/"$h"/* "$work"/ 2>/dev/null || true
+    dict=""
+    [ -f fuzz/dict/"$h".dict ] && dict="-dict=fuzz/dict/$h.dict"
+    echo "fuzz: $h for ${SECONDS_EACH}s"
+    if ! "$BUILD/fuzz_$h" $dict -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=4096 \
+            -max_len=16384 -artifact_prefix="$found/" -print_final_stats=1 "$work" \
+            >"$BUILD/$h.log" 2>&1; then
+        echo "fuzz: $h FOUND A FAULT: see $BUILD/$h.log and $found/"
+        status=1
+    fi
+    grep -E '^#[0-9]+ *DONE|stat::number_of_executed_units|cov:' "$BUILD/$h.log" | tail -2
+done
+exit $status
