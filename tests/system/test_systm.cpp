@@ -221,6 +221,23 @@ TEST_F(Systm, WindCoefficientsFromAKvetoFile) {
     EXPECT_FALSE(has(l, "is not in this build")) << l;
 }
 
+TEST_F(Systm, CurrentCoefficientsFromAKvetoFile) {
+    systest::write_file(dir_ / "cur.kvt", "23000 Current of the test vessel\n23100 2 0\n23101 0 1 2 3\n"
+                                          "23102 180 4 5 6\n23500 1 1 1\n23501 7\n23502 8\n23503 9\n");
+    model::VESSEL_DAT.DOF6 = false;
+    SYSSTA(SS_STATIC_VALID) = 1;
+    input("1\n2\ncur.kvt\n\n\nN\n\n0\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(model::VESSEL_DAT.ccur_present, 1) << l;
+    ASSERT_EQ(model::VESSEL_DAT.ccurq_dir.extent(1), 3);
+    EXPECT_FLOAT_EQ(model::VESSEL_DAT.ccurq(3, 3), -3.0f) << "mirrored yaw";
+    EXPECT_FLOAT_EQ(model::VESSEL_DAT.cdmpq(3), 9.0f);
+    EXPECT_EQ(SYSSTA(SS_STATIC_VALID), 0);
+    EXPECT_TRUE(has(l, "* Current force coefficients")) << l;
+    EXPECT_FALSE(has(l, "is not in this build")) << l;
+}
+
 TEST_F(Systm, WindCoefficientsRefusedAreNotPresent) {
     systest::write_file(dir_ / "wind.kvt", "20000 Wind\n24100 2\n24101 0 1 2 3\n24102 170 4 5 6\n");
     model::VESSEL_DAT.DOF6 = false;
