@@ -14,12 +14,13 @@ int main(int argc, char** argv) {
     // followed directly by the command line.  A command line whose first
     // word is not a key ("-L") gets a blank before it, so that it stays a
     // word of its own instead of lengthening the program name.  The key
-    // evaluation creates the main window; its errors never stop the start.
+    // evaluation creates the main window; its errors never stop the start,
+    // but end the run with code 1 instead of 0.
     std::string command_line = shell::join_command_line(argc, argv);
     if (!command_line.empty() && command_line.front() != ' ' && command_line.front() != '/')
         command_line.insert(0, " ");
-    shell::eval_command_line("DORVAK", command_line);
+    const int keys = shell::eval_command_line("DORVAK", command_line);
 
     appmain::AppMain();
-    frame::PGEXIT(0);
+    frame::PGEXIT(keys == 0 ? 0 : 1);
 }

@@ -112,7 +112,10 @@ BENCHMARK(BM_INIMOOR_8Lines)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_INIMOOR_Example(benchmark::State& state) {
     const int iaux[2] = {0, 0};
     dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-    plat::fio::open({.unit = 6, .file = "/dev/null", .status = "OLD"});
+    if (plat::fio::open({.unit = 6, .file = "/dev/null", .status = "OLD"}) != 0) {
+        state.SkipWithError("cannot open /dev/null for the listing");
+        return;
+    }
     if (plat::fio::open({.unit = 10, .file = DORVAK_EXAMPLE_SYSTEM, .status = "OLD"}) != 0) {
         state.SkipWithError("cannot open " DORVAK_EXAMPLE_SYSTEM);
         return;
@@ -120,11 +123,9 @@ void BM_INIMOOR_Example(benchmark::State& state) {
     float x1 = 0, x2 = 0, x3 = 0, head = 0;
     std::string text(72, ' ');
     int ierr = 0;
-    MOORSYS = model::MoorsysArea{};
-    model::MOORDIM = model::MoordimArea{};
     model::reset();
     sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
-    plat::fio::close(10);
+    (void)plat::fio::close(10);
     if (ierr != 0) {
         state.SkipWithError("the example system was not read");
         return;

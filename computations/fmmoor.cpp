@@ -33,6 +33,16 @@ void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& 
     const float heading = n > 0 ? POS[n - 1] : 0.0f;
     const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
 
+    // A failure of a look-up shows in the application error flag: a flag left
+    // set by an earlier failure is put aside for the sum and set again after.
+    struct KeptFlag {
+        bool was = frame::ERRGET();
+        KeptFlag() { frame::ERRCLR(); }
+        ~KeptFlag() {
+            if (was) frame::ERRSET();
+        }
+    } kept;
+
     // Tension of the i-th listed line, stored into TENS only once every line is summed.
     std::vector<float> tline(static_cast<std::size_t>(nlin), 0.0f);
     for (int i = 1; i <= nlin; ++i) {
@@ -62,7 +72,12 @@ void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& 
         float t = 0.0f;
         std::array<float, 3> tc{};
         linestatics::GET_LINESTATIC_FROM_DISTANCE(il, xhor - MOORSYS.xwinch(il), zl, &t, &tc, nullptr, nullptr);
-        if (frame::ERRGET()) return;
+        if (frame::ERRGET()) {
+            // The sum would lack this line and those after it: no force is returned as valid.
+            frame::DVKERR("FMMOOR", 2, plat::fio::format("(A,I4)", "Look-up failed for line", il), 2, IUNIT);
+            ISTAT = -1;
+            return;
+        }
         tline[static_cast<std::size_t>(i - 1)] = t;
 
         // Components along and normal to the direction to the anchor, turned into vessel axes.
@@ -90,6 +105,16 @@ void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& 
         const auto k = static_cast<std::size_t>(il - 1);
         if (k < TENS.size()) TENS[k] = MOORSYS.intact(il) != 0 ? tline[static_cast<std::size_t>(i - 1)] : 0.0f;
     }
+}
+
+void ANDIST(float PI, float XP, float YP, float XR, float YR, float HEADING, float XA, float YA, float& XG, float& YG,
+            float& DISTANCE, float& DIRECTION) {
+    const float co = std::cos(HEADING), si = std::sin(HEADING);
+    XG = XP * co - YP * si + XR;
+    YG = XP * si + YP * co + YR;
+    const float dx = XA - XG, dy = YA - YG;
+    DISTANCE = std::sqrt(dx * dx + dy * dy);
+    DIRECTION = frame::DIRANG(PI, dy, dx);
 }
 
 }  // namespace computations

@@ -23,13 +23,23 @@ namespace computations {
 /// whole length first.  ISTAT is set by the geometry of each intact line: 0,
 /// or -1 for a state of neither 3 nor 6 components (reported through DVKERR
 /// on IUNIT; FORCE then holds the sum of the lines before).  With no intact
-/// line ISTAT is not written.  When a line's characteristic look-up sets the
-/// application error flag, FMMOOR returns at once with the sum of the lines
-/// before it and stores no tension.  TENS (optional, empty: not asked for),
+/// line ISTAT is not written.  When a line's characteristic look-up fails (it
+/// sets the application error flag and reports), FMMOOR reports under its own
+/// name, returns ISTAT -1 with the partial sum (not a valid force) and stores
+/// no tension.  An error flag already set on entry is kept, and does not stop
+/// the sum.  TENS (optional, empty: not asked for),
 /// indexed by line number (element L-1 for line L): each listed line's
 /// fairlead tension, 0 for a broken line; other elements are not touched.
 /// A FORCE shorter than the state, or a line or characteristic number
 /// outside the tables, is reported and gives ISTAT -1.
 void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& ISTAT, std::span<float> TENS = {});
+
+/// A point (XP, YP) of a vessel (3 degrees of freedom) whose origin is at
+/// (XR, YR) with HEADING, against the anchor (XA, YA): the point in global
+/// axes (XG, YG), the horizontal DISTANCE from it to the anchor and the
+/// DIRECTION from it to the anchor (rad, 0 to 2 pi; 0 for a point on the
+/// anchor).
+void ANDIST(float PI, float XP, float YP, float XR, float YR, float HEADING, float XA, float YA, float& XG, float& YG,
+            float& DISTANCE, float& DIRECTION);
 
 }  // namespace computations

@@ -181,7 +181,7 @@ void VORNRCK(int mode, std::string& line, int n, std::string_view ident, int& ch
             choice = RCK_KEYBOARD;
             // The rejected line is read again by the next question; there is
             // no line to step back over when it was not read from a macro file.
-            if (p(vp::MACLEV) > 0 && p(vp::MACIN) == 1) plat::fio::backspace(p(vp::MACUNIT) + p(vp::MACLEV) - 1);
+            if (p(vp::MACLEV) > 0 && p(vp::MACIN) == 1) (void)plat::fio::backspace(p(vp::MACUNIT) + p(vp::MACLEV) - 1);
         } else {
             continue;
         }
@@ -237,7 +237,7 @@ void VORNMCL() {
     auto& m = VORNMAC;
     while (p(vp::MACLEV) > 0) {
         const int k = p(vp::MACLEV);
-        plat::fio::close(p(vp::MACUNIT) + k - 1);
+        (void)plat::fio::close(p(vp::MACUNIT) + k - 1);
         if (p(vp::IBATCH) < 2)
             close_message(" ** File ", detail::padn(m.name[detail::level_index(k)].view(), 16), p(vp::MACOUT) == 0, k);
         p(vp::MACLEV) = k - 1;

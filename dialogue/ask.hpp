@@ -55,14 +55,14 @@ inline void wr_rows(const std::vector<std::string>& rows) {
 }
 
 /// The pause; returns its status (0, or negative on a batch failure).
-inline int pause(int iprompt = 1) {
+[[nodiscard]] inline int pause(int iprompt = 1) {
     int ist = 0;
     CONTIN(ASKW.ifile, ASKW.iresu, ASKW.iaux, iprompt, ist);
     return ist;
 }
 
 /// Yes/no question; IANS 1 yes, 0 no.  Returns the status.
-inline int yesno(std::string_view prompt, int idef, int& ians) {
+[[nodiscard]] inline int yesno(std::string_view prompt, int idef, int& ians) {
     int ist = 0;
     YESNO(ASKW.ifile, ASKW.iresu, ASKW.iaux, prompt, idef, ians, ist);
     return ist;
@@ -71,18 +71,18 @@ inline int yesno(std::string_view prompt, int idef, int& ians) {
 /// One integer or real asked with its range; the present value is the
 /// default.  Returns PARIN's status (10 no new value, 0 new value, negative
 /// batch failure).
-inline int ask(std::string_view name, float lo, float hi, int& value) {
+[[nodiscard]] inline int ask(std::string_view name, float lo, float hi, int& value) {
     int ist = 0;
     PARIN(ASKW.ifile, ASKW.iresu, ASKW.iaux, name, lo, hi, value, ist);
     return ist;
 }
-inline int ask(std::string_view name, float lo, float hi, float& value) {
+[[nodiscard]] inline int ask(std::string_view name, float lo, float hi, float& value) {
     int ist = 0;
     PARIN(ASKW.ifile, ASKW.iresu, ASKW.iaux, name, lo, hi, value, ist);
     return ist;
 }
 /// One text item (at most 16 characters) with VALUE as default.
-inline int ask_text(std::string_view name, std::string& value) {
+[[nodiscard]] inline int ask_text(std::string_view name, std::string& value) {
     int ist = 0;
     PARIN(ASKW.ifile, ASKW.iresu, ASKW.iaux, name, value, ist);
     return ist;
@@ -93,7 +93,7 @@ inline int ask_text(std::string_view name, std::string& value) {
 /// failing batch run cannot loop; HEAD() writes the lines shown before each
 /// asking.  Returns PARIN's last status; VALUE_N changes only on status 0.
 template <class Head>
-int ask_kn(std::string_view prompt, float lo, float hi, float& value_n, Head head) {
+[[nodiscard]] int ask_kn(std::string_view prompt, float lo, float hi, float& value_n, Head head) {
     float v = value_n / 1000.0f;
     int istat = -1;
     for (int k = 0; k < 20; ++k) {
@@ -107,7 +107,7 @@ int ask_kn(std::string_view prompt, float lo, float hi, float& value_n, Head hea
 
 /// A menu; ISEL in/out as MENU takes it.  Returns the status (0, or negative
 /// when the choice failed in batch mode).
-inline int menu(std::string_view title, const std::vector<std::string>& opts, int mode, int& isel) {
+[[nodiscard]] inline int menu(std::string_view title, const std::vector<std::string>& opts, int mode, int& isel) {
     int ist = 0;
     std::string t(title);
     MENU(ASKW.ifile, ASKW.iresu, ASKW.iaux, t, static_cast<int>(opts.size()), opts, mode, isel, ist);

@@ -174,7 +174,7 @@ void VORNMCM(int& ifile, int& iresu, std::span<int, 2> iaux, int& code, std::str
             const std::string name = macro_file_name(arg, true);
             const int unit = p(vp::MACUNIT) + p(vp::MACLEV);
             fio::Inquiry inq;
-            fio::inquire(name, inq);
+            (void)fio::inquire(name, inq);
             bool go = true;
             if (inq.opened) {
                 // The file is in use (it may be the file being recorded): never
@@ -225,14 +225,14 @@ void VORNMCM(int& ifile, int& iresu, std::span<int, 2> iaux, int& code, std::str
             if (replay) {
                 m.remaining[i] -= 1;
                 if (m.remaining[i] >= 1) {
-                    fio::rewind(unit);
+                    (void)fio::rewind(unit);
                     closed = false;
                 }
             }
             if (closed) {
                 plat::assign(line, "CLOSE");
                 if (!replay) VORNOUT(" ", unit, " @ CLOSE");
-                fio::close(unit);
+                (void)fio::close(unit);
                 if (p(vp::IBATCH) < 2) {
                     detail::line(" ** Macro file " + std::string(m.name[i].trimmed()) + " is closed **");
                     if (replay && m.total[i] > 1)
@@ -310,7 +310,7 @@ void VORNMCM(int& ifile, int& iresu, std::span<int, 2> iaux, int& code, std::str
                         }
                     }
                     if (!stop && p(vp::IBATCH) == 0 && on_page >= 5) press_return();
-                    fio::close(unit);
+                    (void)fio::close(unit);
                     code = ANS_SHOW;
                 }
             }
@@ -360,11 +360,11 @@ void VORNMCM(int& ifile, int& iresu, std::span<int, 2> iaux, int& code, std::str
         // Stepping back from inside the replayed file itself would read this
         // same command again for ever: only a command typed at the terminal
         // during a replay steps the file back.
-        if (p(vp::MACOUT) != 1 && p(vp::MACLEV) > 0 && !detail::g_command_from_macro) fio::backspace(readunit);
+        if (p(vp::MACOUT) != 1 && p(vp::MACLEV) > 0 && !detail::g_command_from_macro) (void)fio::backspace(readunit);
     } else if (starts(word, "MSG_F")) {
         record();
         if (arg_up == "CLOSE") {
-            if (p(vp::MSGSTAT) == 2) fio::close(p(vp::MSGUNIT));
+            if (p(vp::MSGSTAT) == 2) (void)fio::close(p(vp::MSGUNIT));
             p(vp::MSGSTAT) = 0;
         } else if (p(vp::MSGSTAT) == 0 && !arg.empty()) {
             fio::Inquiry inq;

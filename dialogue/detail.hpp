@@ -15,7 +15,7 @@ namespace dialogue::detail {
 /// Opens UNIT on the file NAME through the frame's file open, sequential and
 /// formatted, with the frame's status word (READ, OLD, NEW, UNKNOWN); returns
 /// the I/O status (0 opened).
-int open_file(int unit, std::string_view name, std::string_view status);
+[[nodiscard]] int open_file(int unit, std::string_view name, std::string_view status);
 
 /// Ends the run through the frame's exit with CODE, after one line naming
 /// the reason on standard error.

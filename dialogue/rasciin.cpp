@@ -143,7 +143,7 @@ void RASCIIN(int iread, int iop, int iunit, std::string& file, int nd1, int nd2,
         bool& opened;
         int unit;
         ~Closer() {
-            if (opened) fio::close(unit);
+            if (opened) (void)fio::close(unit);
         }
     } closer{opened, iunit};
     if (iop == 1) {
@@ -215,7 +215,7 @@ void RASCIIN(int iread, int iop, int iunit, std::string& file, int nd1, int nd2,
                     ncmax_error(ncol);
                     return;
                 }
-                fio::backspace(iunit);
+                (void)fio::backspace(iunit);
                 if (read_row(ncol) != 0) {
                     nrow = 0;
                     return;
@@ -317,7 +317,7 @@ void RASCIIN(int iread, int iop, int iunit, std::string& file, int nd1, int nd2,
         if (read_line() != 0) break;
         const int st = ln.status(1);
         if (st == 0 || st == -1) {
-            fio::backspace(iunit);
+            (void)fio::backspace(iunit);
             --counter;
             break;
         }
@@ -354,7 +354,7 @@ void RASCIIN(int iread, int iop, int iunit, std::string& file, int nd1, int nd2,
             const int m = i - 1;
             if (iop == 0) {
                 // Leave the unit on the line that failed for the caller.
-                if (ios != fio::IOS_END) fio::backspace(iunit);
+                if (ios != fio::IOS_END) (void)fio::backspace(iunit);
                 nsamp = m;
                 return;
             }

@@ -195,9 +195,9 @@ void VORNOUT(std::string_view ctrl, int unit, std::string_view text) {
 
 void reset_dialogue() {
     auto& p = VORNPAR;
-    for (int k = p(vp::MACLEV); k >= 1; --k) plat::fio::close(p(vp::MACUNIT) + k - 1);
-    if (p(vp::MSGSTAT) == 2) plat::fio::close(p(vp::MSGUNIT));
-    if (g_input_open) plat::fio::close(g_input_unit);
+    for (int k = p(vp::MACLEV); k >= 1; --k) (void)plat::fio::close(p(vp::MACUNIT) + k - 1);
+    if (p(vp::MSGSTAT) == 2) (void)plat::fio::close(p(vp::MSGUNIT));
+    if (g_input_open) (void)plat::fio::close(g_input_unit);
     p = VornparArea{};
     VORNMAC = VornmacArea{};
     ASKW = AskWords{};

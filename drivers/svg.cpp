@@ -735,7 +735,7 @@ void SVGDOC(int mode)
     }
     if (mode == 255) {
         if (S.OWNFIL) {
-            frame::plotfile_close(S.IOUT);
+            (void)frame::plotfile_close(S.IOUT);
             S.OWNFIL = false;
             // Orders after the end have no file: they must not reach a
             // file that later takes over the closed handle.
@@ -744,7 +744,7 @@ void SVGDOC(int mode)
         return;
     }
     if (S.NDOC > 1 && S.OWNFIL) {
-        frame::plotfile_close(S.IOUT);
+        (void)frame::plotfile_close(S.IOUT);
         std::string next = svg_next_name(S.FNAME);
         // The succession never returns to a name this device has written:
         // the name grows by one character instead.

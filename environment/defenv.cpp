@@ -91,19 +91,19 @@ bool wind_dialogue(EnvDialogue& d) {
         dialogue::WRTEXT(1, 1, " *** ERROR ***");
         dflt = w.WINSPC;
     }
-    d.ask("Mean wind speed (m/s)", 0.0f, 500.0f, w.WINSPD);
+    (void)d.ask("Mean wind speed (m/s)", 0.0f, 500.0f, w.WINSPD);
     const float hlow = w.WINSPC == 'I' ? 1.1f * ISOHMIN(w.WINSPD) : 0.1f;
-    d.ask("Height (m)", hlow, 100000.0f, w.WINHGT);
+    (void)d.ask("Height (m)", hlow, 100000.0f, w.WINHGT);
     float deg = w.WINDRN * plat::fm::rad_to_deg_f;
-    d.ask("Wind direction (deg)", -360.0f, 360.0f, deg);
+    (void)d.ask("Wind direction (deg)", -360.0f, 360.0f, deg);
     w.WINDRN = std::fmod(deg * plat::fm::deg_to_rad_f, 2.0f * plat::fm::pi_f);
     const std::array<float, 8> v{w.WINSPD, w.WINHGT, w.WINDRN * plat::fm::rad_to_deg_f, 0, 0, 0, 0, 0};
     if (!d.group(v, {"MEAN WIND SPEED", "REF HEIGHT", "WIND DIR"})) return false;
     if (w.WINSPC == 'D' || w.WINSPC == 'H') {
-        d.ask("Scale length (m)", 1.0f, 100000.0f, w.WINSCL);
-        d.ask("Surface drag coefficient", 0.0f, 0.2f, w.WINCDR);
+        (void)d.ask("Scale length (m)", 1.0f, 100000.0f, w.WINSCL);
+        (void)d.ask("Surface drag coefficient", 0.0f, 0.2f, w.WINCDR);
     } else if (w.WINSPC == 'A') {
-        d.ask("Frequency parameter", 0.0001f, 10.0f, w.WINFRQ);
+        (void)d.ask("Frequency parameter", 0.0001f, 10.0f, w.WINFRQ);
     }
     return true;
 }
@@ -115,7 +115,7 @@ bool current_dialogue(EnvDialogue& d) {
     const std::vector<std::string> now{line("(A,F7.2,A)", "CURRENT    Speed     :", c.CURSPD, " m/s"),
                                        line("(A,F7.2,A)", "           Direction :", c.CURDRN * plat::fm::rad_to_deg_f, " deg.")};
     dialogue::WRTEXT(1, 1, 2, now);
-    d.ask("Current speed (m/s)", 0.0f, 10.0f, c.CURSPD);
+    (void)d.ask("Current speed (m/s)", 0.0f, 10.0f, c.CURSPD);
     float deg = c.CURDRN * plat::fm::rad_to_deg_f;
     if (d.ask("Current direction (deg)", -360.0f, 360.0f, deg) == 0) c.CURDRN = deg * plat::fm::deg_to_rad_f;
 
@@ -125,7 +125,7 @@ bool current_dialogue(EnvDialogue& d) {
                                         "      > 1 : Current may vary in depth and direction"};
     dialogue::WRTEXT(1, 1, 4, help);
     int nl = c.NLCUR;
-    d.ask("Number of current depths, NLCUR: ", 0.0f, static_cast<float>(model::MXCUR), nl);
+    (void)d.ask("Number of current depths, NLCUR: ", 0.0f, static_cast<float>(model::MXCUR), nl);
     nl = std::clamp(nl, 0, model::MXCUR);  // the range check may be switched off
     c.ICURCH = nl != c.NLCUR ? 1 : 0;
     c.NLCUR = nl;

@@ -18,11 +18,11 @@ struct EnvDialogue {
     /// One real / integer / text question (the dialogue's one-call forms)
     /// with its bounds and present value; a new value (status 0) clears
     /// IVALID.  Returns the status.
-    int ask(std::string_view prompt, float lo, float hi, float& value);
-    int ask(std::string_view prompt, float lo, float hi, int& value);
-    int ask_text(std::string_view prompt, std::string& value);
+    [[nodiscard]] int ask(std::string_view prompt, float lo, float hi, float& value);
+    [[nodiscard]] int ask(std::string_view prompt, float lo, float hi, int& value);
+    [[nodiscard]] int ask_text(std::string_view prompt, std::string& value);
     /// The same, asked again while the status is negative.
-    int ask_until(std::string_view prompt, float lo, float hi, float& value);
+    [[nodiscard]] int ask_until(std::string_view prompt, float lo, float hi, float& value);
     /// A long-term-simulation group: VALUES (8 slots) with the group's item
     /// TEXTS.  False when the store refused the values (reported; DEFENV
     /// must return at once).
@@ -30,6 +30,6 @@ struct EnvDialogue {
 };
 
 /// The wave and swell dialogues; false when DEFENV must return.
-bool wave_dialogue(EnvDialogue& d);
-bool swell_dialogue(EnvDialogue& d);
+[[nodiscard]] bool wave_dialogue(EnvDialogue& d);
+[[nodiscard]] bool swell_dialogue(EnvDialogue& d);
 }  // namespace environment::detail

@@ -267,28 +267,28 @@ bool wave_dialogue(EnvDialogue& d) {
     std::vector<std::string> items;
     switch (type) {
         case SPEC_PM1:
-            d.ask_until("Significant wave height  (m)", 0.0f, 100.0f, p[0]);
+            (void)d.ask_until("Significant wave height  (m)", 0.0f, 100.0f, p[0]);
             p[1] = 5.0f * std::sqrt(p[0]) / 1.408f;
             v = {p[0], p[1]};
             items = {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"};
             break;
         case SPEC_PM2:
-            d.ask_until("Significant wave height (m)", 0.0f, 100.0f, p[0]);
-            d.ask("Zero crossing period (s)", 0.0f, 100.0f, p[1]);
+            (void)d.ask_until("Significant wave height (m)", 0.0f, 100.0f, p[0]);
+            (void)d.ask("Zero crossing period (s)", 0.0f, 100.0f, p[1]);
             v = {p[0], p[1]};
             items = {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"};
             break;
         case SPEC_JONSWAP: {
-            d.ask("Significant wave height (m)", 0.0f, 100.0f, p[0]);
-            d.ask("Peak period (s)", 0.0f, 100.0f, p[1]);
+            (void)d.ask("Significant wave height (m)", 0.0f, 100.0f, p[0]);
+            (void)d.ask("Peak period (s)", 0.0f, 100.0f, p[1]);
             p[2] = g_def.beta;
-            d.ask("Beta ", 0.0f, 10.0f, p[2]);
+            (void)d.ask("Beta ", 0.0f, 10.0f, p[2]);
             p[3] = GAMJON(p[0], p[1]);
-            d.ask("Gamma ", 0.0f, 10.0f, p[3]);
+            (void)d.ask("Gamma ", 0.0f, 10.0f, p[3]);
             p[4] = g_def.siga;
-            d.ask("Sigma A", 0.0f, 1.0f, p[4]);
+            (void)d.ask("Sigma A", 0.0f, 1.0f, p[4]);
             p[5] = g_def.sigb;
-            d.ask("Sigma B", 0.0f, 1.0f, p[5]);
+            (void)d.ask("Sigma B", 0.0f, 1.0f, p[5]);
             g_def.beta = p[2];
             g_def.siga = p[4];
             g_def.sigb = p[5];
@@ -298,24 +298,24 @@ bool wave_dialogue(EnvDialogue& d) {
             break;
         }
         case SPEC_DPS:
-            d.ask("Significant wave height (m)", 0.0f, 100.0f, p[0]);
-            d.ask("Peak period (s)", 0.0f, 100.0f, p[1]);
+            (void)d.ask("Significant wave height (m)", 0.0f, 100.0f, p[0]);
+            (void)d.ask("Peak period (s)", 0.0f, 100.0f, p[1]);
             v = {p[0], p[1]};
             items = {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD"};
             break;
         case SPEC_OH: {
-            d.ask_until("Significant wave height 1 (m)", 0.0f, 100.0f, p[0]);
-            d.ask_until("Peak period 1 (s)", 0.0f, 100.0f, p[1]);
+            (void)d.ask_until("Significant wave height 1 (m)", 0.0f, 100.0f, p[0]);
+            (void)d.ask_until("Peak period 1 (s)", 0.0f, 100.0f, p[1]);
             p[2] = g_def.lambda1;
-            d.ask_until("Peakedness parameter Lambda 1", 0.0f, 100.0f, p[2]);
+            (void)d.ask_until("Peakedness parameter Lambda 1", 0.0f, 100.0f, p[2]);
             float deg = s.dir * plat::fm::rad_to_deg_f;
             if (d.ask("Direction 1 (deg)", -360.0f, 360.0f, deg) == 0) s.dir = deg * plat::fm::deg_to_rad_f;
             p[3] = g_def.hs2;
-            d.ask_until("Significant wave height 2 (m)", 0.0f, 100.0f, p[3]);
+            (void)d.ask_until("Significant wave height 2 (m)", 0.0f, 100.0f, p[3]);
             p[4] = g_def.tp2;
-            d.ask_until("Peak period 2 (s)", 0.0f, 100.0f, p[4]);
+            (void)d.ask_until("Peak period 2 (s)", 0.0f, 100.0f, p[4]);
             p[5] = 6.0f;
-            d.ask("Peakedness parameter Lambda 2", 0.0f, 100.0f, p[5]);
+            (void)d.ask("Peakedness parameter Lambda 2", 0.0f, 100.0f, p[5]);
             float deg2 = g_def.dir2 * plat::fm::rad_to_deg_f;
             p[6] = g_def.dir2;
             if (d.ask("Direction 2 (deg)", -360.0f, 360.0f, deg2) == 0) p[6] = deg2 * plat::fm::deg_to_rad_f;
@@ -345,7 +345,7 @@ bool wave_dialogue(EnvDialogue& d) {
     const std::vector<std::string> sc{fio::format("(A,I2,A)", "Short-crested representation (COS^", s.n, ")"),
                                       "     0 => Long crested waves"};
     dialogue::WRTEXT(1, 1, 2, sc);
-    d.ask("Short-crested representation", 0.0f, 100.0f, s.n);
+    (void)d.ask("Short-crested representation", 0.0f, 100.0f, s.n);
     // V7: the sea state with the swell as it was.
     s.type = type;
     set_sea_state(s);
@@ -361,12 +361,12 @@ bool swell_dialogue(EnvDialogue& d) {
                                      value_line("SIGS  = ", s.sigs, "F6.2", " s   (Standard deviation of TPS)"),
                                      value_line("DIR   = ", s.sdir * plat::fm::rad_to_deg_f, "F7.2", " deg ")};
     dialogue::WRTEXT(1, 1, 6, l);
-    d.ask("Significant swell height (m)", 0.0f, 100.0f, s.hss);
-    d.ask("Peak period of swell (s)", 0.0f, 100.0f, s.tps);
+    (void)d.ask("Significant swell height (m)", 0.0f, 100.0f, s.hss);
+    (void)d.ask("Peak period of swell (s)", 0.0f, 100.0f, s.tps);
     // Asked once: a deviation the swell spectrum cannot take (not below the
     // peak period) is refused where the spectrum is formed.
     s.sigs = 0.1f * s.tps;
-    d.ask("Standard dev. in period (s)", 0.0f, 10.0f, s.sigs);
+    (void)d.ask("Standard dev. in period (s)", 0.0f, 10.0f, s.sigs);
     float deg = s.sdir * plat::fm::rad_to_deg_f;
     if (d.ask("Swell direction (deg)", -360.0f, 360.0f, deg) == 0) s.sdir = deg * plat::fm::deg_to_rad_f;
     set_sea_state(s);

@@ -159,7 +159,8 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
         return;
     }
     iostat = fio::open(spec);
-    if (iostat == 0 && st != "APPEND") fio::rewind(unit);
+    // A file that opens but cannot be positioned at its start is not usable.
+    if (iostat == 0 && st != "APPEND") iostat = fio::rewind(unit);
 }
 
 void FILOPD(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
@@ -219,7 +220,7 @@ void TMPNAM(std::string& name) {
             const std::string path = shell::os_path(plat::trim(candidate));
             auto f = os::open_file(path, os::OpenMode::new_file);
             if (f) {
-                os::close(f.value);
+                (void)os::close(f.value);  // only the name is reserved
                 chosen = candidate;
                 g_scratch.reserved = path;
                 g_scratch.owner_pid = os::process_id();

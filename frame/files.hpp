@@ -80,7 +80,7 @@ void UPCASE(std::string& text);
 /// handle to a zeroed block of NBYTES bytes (rounded up to whole 4-byte
 /// words), or 0 when no memory is left, NBYTES is not positive or the block
 /// would hold more words than a 32-bit count can tell.
-int based_alloc(std::int64_t nbytes);
+[[nodiscard]] int based_alloc(std::int64_t nbytes);
 /// The words of block HANDLE; empty for an unknown handle.
 std::span<std::int32_t> based_words(int handle);
 /// The size in bytes of block HANDLE; 0 for an unknown handle.

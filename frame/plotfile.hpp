@@ -58,11 +58,11 @@ int plotfile_readline(int handle, std::span<std::int32_t> buf, int maxn);
 /// Opens (creates or truncates, permission 0644) the file named by the low
 /// bytes of the first min(LEN, 79) words of NAME, up to a NUL, for reading and
 /// writing; returns the handle or -1.
-int plotfile_open(std::span<const std::int32_t> name, int len);
+[[nodiscard]] int plotfile_open(std::span<const std::int32_t> name, int len);
 
 /// Closes HANDLE; 0, or -1 when it is not open.  The standard handles 0, 1
 /// and 2 stay open for the process: closing them returns 0 and does nothing.
-int plotfile_close(int handle);
+[[nodiscard]] int plotfile_close(int handle);
 
 /// The milliseconds that wait_msec(MS) waits: 1000 for 0; MS taken as
 /// unsigned and limited to 10000 otherwise (so a negative MS gives 10000).
@@ -88,7 +88,7 @@ std::int32_t loc_address(float& x);
 /// storage for DIR non-zero, out of it for DIR 0.  Returns 0, or -1 when the
 /// words do not lie inside one known area or BUF holds fewer than N words
 /// (nothing is moved).  N of 0 or below moves nothing.
-int based_move(std::int32_t base, int offset, std::span<std::int32_t> buf, int n, int dir);
+[[nodiscard]] int based_move(std::int32_t base, int offset, std::span<std::int32_t> buf, int n, int dir);
 
 /// A zero-filled block of NBYTES bytes owned by this layer; ADDR its address,
 /// 0 when NBYTES < 1 or no block can be had.

@@ -93,10 +93,10 @@ void PGSTOP(std::string_view name) {
     (void)name;
     int inunit = 0, prunit = 0;
     IOUNIT(2, inunit, prunit);
-    fio::close(prunit);
+    (void)fio::close(prunit);
     std::string inpfile(80, ' ');
     STASTO("GET", "INPFILE", inpfile);
-    if (!plat::is_blank(inpfile)) fio::close(inunit);
+    if (!plat::is_blank(inpfile)) (void)fio::close(inunit);
 }
 
 }  // namespace frame

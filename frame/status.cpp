@@ -86,7 +86,7 @@ int read_config_records(int unit, std::string_view program) {
         if (!rec.empty() && rec[0] == '.') continue;
         add_config_line(plat::pad(plat::sub(rec, 3, 72), LINELEN), program);
     }
-    fio::close(unit);
+    (void)fio::close(unit);
     return result;
 }
 
@@ -214,7 +214,7 @@ void CFGRED(int unit, std::string_view name, int& status) {
             fio::write(unit, "(2A)", " Config directory : ", plat::trim(last_dir));
             fio::write(unit, "(A,I10)", " No of lines      : ", static_cast<int>(g_cfg.lines.size()));
             for (const auto& l : g_cfg.lines) fio::write(unit, "(5X,A)", l);
-            fio::close(unit);
+            (void)fio::close(unit);
         }
     }
 }

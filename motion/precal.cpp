@@ -37,7 +37,7 @@ void write_file(int iscr) {
         return;
     }
     write_transfer_functions(WFMTRAN_UNIT);
-    fio::close(WFMTRAN_UNIT);
+    (void)fio::close(WFMTRAN_UNIT);
 }
 
 }  // namespace

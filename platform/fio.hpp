@@ -230,9 +230,9 @@ struct OpenSpec {
     std::string convert = "NATIVE";     ///< NATIVE SWAP BIG_ENDIAN LITTLE_ENDIAN (unformatted byte order)
 };
 
-int open(const OpenSpec& spec);
+[[nodiscard]] int open(const OpenSpec& spec);
 /// status "KEEP" or "DELETE" (a scratch unit is always deleted).
-int close(int unit, std::string_view status = "KEEP");
+[[nodiscard]] int close(int unit, std::string_view status = "KEEP");
 
 struct Inquiry {
     bool exist = false;
@@ -244,27 +244,27 @@ struct Inquiry {
     long recl = 0;
     long nextrec = 0;        ///< direct access: the record after the last one read or written
 };
-int inquire(int unit, Inquiry& out);
-int inquire(std::string_view file, Inquiry& out);
+[[nodiscard]] int inquire(int unit, Inquiry& out);
+[[nodiscard]] int inquire(std::string_view file, Inquiry& out);
 
-int backspace(int unit);
-int rewind(int unit);
-int endfile(int unit);
-int flush(int unit);
+[[nodiscard]] int backspace(int unit);
+[[nodiscard]] int rewind(int unit);
+[[nodiscard]] int endfile(int unit);
+[[nodiscard]] int flush(int unit);
 /// Read unformatted records of the unit in the other byte order (true) or the
 /// machine's own (false); for callers that detect the order of a file.
-int set_swap(int unit, bool swap);
+[[nodiscard]] int set_swap(int unit, bool swap);
 /// The runtime's exit: every unit is flushed and closed (scratch files go).
 /// Also run automatically at process exit.
 void close_all();
 
 // ---------------------------------------------------------------- transfers (type-erased core)
 int write_items(const Ctl& c, std::string_view fmt, std::span<const Item> items);
-int read_items(const Ctl& c, std::string_view fmt, std::span<const Item> items);
+[[nodiscard]] int read_items(const Ctl& c, std::string_view fmt, std::span<const Item> items);
 int write_str_items(std::span<std::string> records, std::string_view fmt, std::span<const Item> items);
-int read_str_items(std::span<const std::string> records, std::string_view fmt, std::span<const Item> items);
+[[nodiscard]] int read_str_items(std::span<const std::string> records, std::string_view fmt, std::span<const Item> items);
 /// One whole record of a formatted sequential unit, without its line end.
-int read_record(int unit, std::string& line);
+[[nodiscard]] int read_record(int unit, std::string& line);
 /// Records of a write without a unit, joined by '\n'; errors give asterisks
 /// as the runtime's output does, never a failure.
 void format_items(std::string& out, std::string_view fmt, std::span<const Item> items);
@@ -279,21 +279,21 @@ template <class... A> int write(int unit, std::string_view fmt, const A&... a) {
     return write(Ctl{.unit = unit}, fmt, a...);
 }
 /// Formatted ("(...)") or list-directed ("*") read.
-template <class... A> int read(const Ctl& c, std::string_view fmt, A&&... a) {
+template <class... A> [[nodiscard]] int read(const Ctl& c, std::string_view fmt, A&&... a) {
     List l; (l.add_in(a), ...);
     return read_items(c, fmt, l.items());
 }
-template <class... A> int read(int unit, std::string_view fmt, A&&... a) {
+template <class... A> [[nodiscard]] int read(int unit, std::string_view fmt, A&&... a) {
     return read(Ctl{.unit = unit}, fmt, std::forward<A>(a)...);
 }
 /// Unformatted sequential write / read of one record.
 template <class... A> int write_unf(int unit, const A&... a) { return write(Ctl{.unit = unit}, "", a...); }
-template <class... A> int read_unf(int unit, A&&... a) { return read(Ctl{.unit = unit}, "", std::forward<A>(a)...); }
+template <class... A> [[nodiscard]] int read_unf(int unit, A&&... a) { return read(Ctl{.unit = unit}, "", std::forward<A>(a)...); }
 /// Direct-access write / read of record REC; fmt "" for an unformatted unit.
 template <class... A> int write_rec(int unit, long rec, std::string_view fmt, const A&... a) {
     return write(Ctl{.unit = unit, .rec = rec}, fmt, a...);
 }
-template <class... A> int read_rec(int unit, long rec, std::string_view fmt, A&&... a) {
+template <class... A> [[nodiscard]] int read_rec(int unit, long rec, std::string_view fmt, A&&... a) {
     return read(Ctl{.unit = unit, .rec = rec}, fmt, std::forward<A>(a)...);
 }
 
@@ -314,12 +314,12 @@ template <class... A> int write_str(std::span<std::string> recs, std::string_vie
     return write_str_items(recs, fmt, l.items());
 }
 /// Internal read from one text or from an array of texts.
-template <class... A> int read_str(std::string_view rec, std::string_view fmt, A&&... a) {
+template <class... A> [[nodiscard]] int read_str(std::string_view rec, std::string_view fmt, A&&... a) {
     List l; (l.add_in(a), ...);
     const std::string s(rec);
     return read_str_items(std::span<const std::string>(&s, 1), fmt, l.items());
 }
-template <class... A> int read_str(std::span<const std::string> recs, std::string_view fmt, A&&... a) {
+template <class... A> [[nodiscard]] int read_str(std::span<const std::string> recs, std::string_view fmt, A&&... a) {
     List l; (l.add_in(a), ...);
     return read_str_items(recs, fmt, l.items());
 }

@@ -46,9 +46,9 @@ struct Result {
 /// The value of an environment variable; nullopt when unset, "" when set empty.
 std::optional<std::string> get_env(const std::string& name);
 /// Sets (replacing) an environment variable; 0 or errno (EINVAL for a bad name).
-int set_env(const std::string& name, const std::string& value);
+[[nodiscard]] int set_env(const std::string& name, const std::string& value);
 /// Removes an environment variable; 0 or errno.
-int unset_env(const std::string& name);
+[[nodiscard]] int unset_env(const std::string& name);
 
 // ------------------------------------------------------------ profile (ini) files
 //
@@ -76,7 +76,7 @@ std::string profile_string(const std::string& path, std::string_view section, st
 /// Sets key=value in section, creating file, section or key as needed and keeping every other
 /// line as it was (WritePrivateProfileString); 0 or errno.  The file is rewritten in place; new
 /// lines take the file's line end (CRLF when its first line has one).
-int profile_set(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
+[[nodiscard]] int profile_set(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
 
 // ------------------------------------------------------------ machine and user
 
@@ -135,9 +135,9 @@ Result<std::size_t> read(int fd, std::span<std::byte> buf);
 /// Writes all of buf; returns the count written (buf.size() on success).
 Result<std::size_t> write(int fd, std::span<const std::byte> buf);
 /// Flushes the file's data to the device (fsync); 0 or errno.
-int commit(int fd);
+[[nodiscard]] int commit(int fd);
 /// Closes the handle; 0 or errno.
-int close(int fd);
+[[nodiscard]] int close(int fd);
 /// The file's size in bytes.
 Result<std::int64_t> file_size(int fd);
 
@@ -180,9 +180,9 @@ bool file_exists(const std::string& path);
 /// True when the path exists and this process may write it (access W_OK).
 bool is_writable(const std::string& path);
 /// Renames a file, replacing an existing target; 0 or errno (ENOENT for a missing source).
-int rename_file(const std::string& from, const std::string& to);
+[[nodiscard]] int rename_file(const std::string& from, const std::string& to);
 /// Removes a file (not a directory); 0 or errno.
-int remove_file(const std::string& path);
+[[nodiscard]] int remove_file(const std::string& path);
 
 /// Directory for scratch files: $TMPDIR when set and not empty, else "/tmp"; no trailing '/'.
 std::string temp_dir();

@@ -50,14 +50,14 @@ struct StoredArg {
 /// parses ARGS, reads the argument file named by ARGFILE (its sections named
 /// PROGRAM or "ZORVA"), creates the main window and stores its handle and
 /// INSTANCE as the integer arguments HWND and HINST.  Always returns 0.
-int eval_keys(long instance, std::string_view program, std::string_view args);
+[[nodiscard]] int eval_keys(long instance, std::string_view program, std::string_view args);
 
 /// The argument text of the entry: "/NOHEADER /INTERFACE=PICK /NAME=" followed
 /// by PROGRAM and, with no separator, COMMAND_LINE.
 std::string entry_argument_text(std::string_view program, std::string_view command_line);
 
 /// eval_keys with the entry's argument text (the run's start-up evaluation).
-int eval_command_line(std::string_view program, std::string_view command_line, long instance = 1);
+[[nodiscard]] int eval_command_line(std::string_view program, std::string_view command_line, long instance = 1);
 
 /// The command line after the program name: argv[1..] joined by one blank.
 /// A word holding blanks that has the form /KEY=VALUE gets its value quoted.
@@ -92,11 +92,11 @@ const std::vector<StoredArg>& stored_args();
 /// Stores VALUE for the known key at table index INDEX (0-based), negated or
 /// not, by the key's type.  Returns 0, -1 for a refused value, -2 when the
 /// 100 slots are full, -99 without memory.  A refusal is reported.
-int SetKnownArg(int index, bool negated, std::optional<std::string_view> value);
+[[nodiscard]] int SetKnownArg(int index, bool negated, std::optional<std::string_view> value);
 
 /// Parses one line of keys and stores them.  Returns the number of refused
 /// words, or -1 for a line without any word.
-int parse_arguments(std::string_view line);
+[[nodiscard]] int parse_arguments(std::string_view line);
 
 /// Reads the argument file named by ARGFILE, sections PROGRAM and "ZORVA".
 /// Keys already stored keep their values.

@@ -9,7 +9,7 @@ namespace sysdef {
 
 /// Writes " <what> is not in this build" on UNIT; returns -1 in batch mode
 /// (the item has failed) and 0 otherwise.
-int service_missing(std::string_view what, int unit);
+[[nodiscard]] int service_missing(std::string_view what, int unit);
 
 /// Each returns 0 when the service ran, 1 when it is missing (said on UNIT)
 /// in an interactive run, and a negative status when it is missing in batch
@@ -18,10 +18,10 @@ int service_missing(std::string_view what, int unit);
 /// The wave-drift damping estimate from the wave-drift coefficients
 /// (Aranha's method) for the characteristic length CHARLEN (m): allocates
 /// and fills the damping coefficients of VESSEL_DAT.
-int modservice_wddcal(float charlen, int unit);
+[[nodiscard]] int modservice_wddcal(float charlen, int unit);
 /// The environment dialogue; EXTVALID is word 10 of SYSSTA.
-int modservice_defenv(int& extvalid, int unit);
+[[nodiscard]] int modservice_defenv(int& extvalid, int unit);
 /// The environmental conditions printed on REPORT (no pause).
-int modservice_prenv(int report, int unit);
+[[nodiscard]] int modservice_prenv(int report, int unit);
 
 }  // namespace sysdef

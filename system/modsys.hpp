@@ -39,13 +39,13 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
 /// and 3 moments with 6 degrees of freedom; 2, 2 and 1 with 3) and stored
 /// back in N and Nm; the static external forces must be evaluated again.
 /// Arrays of other sizes: -1, nothing asked.
-int modify_fixed_force(std::span<float> force, std::span<float> point);
+[[nodiscard]] int modify_fixed_force(std::span<float> force, std::span<float> point);
 /// RESET VESSEL POSITION: a new position and heading; roll and pitch 0,
 /// every line to be initialised again, and with a new z every computed
 /// characteristic to be computed again.
-int reset_vessel_position(std::span<float, 6> pos);
+[[nodiscard]] int reset_vessel_position(std::span<float, 6> pos);
 /// DEFINE REFERENCE POINT.
-int modify_reference_point(std::span<float, 3> refpt);
+[[nodiscard]] int modify_reference_point(std::span<float, 3> refpt);
 
 /// The breaking load of every line of the list ILINE(1..NLIN) from the last
 /// segment of its characteristic.  A line whose characteristic is not one of

@@ -43,7 +43,7 @@ void RATA(int lfu, int iwunit, std::string& text, int& ierr) {
         fio::write(iwunit, "(A)", "");
         fio::write(iwunit, "(A)", "  Error during reading of ATA data");
         fio::write(iwunit, "(A)", "");
-        pause_reader();
+        (void)pause_reader();
     };
 
     for (;;) {
@@ -51,7 +51,7 @@ void RATA(int lfu, int iwunit, std::string& text, int& ierr) {
         if (ist != 0) {
             fio::write(iwunit, "(A)", "");
             fio::write(iwunit, "(A)", " No ATA data found in file");
-            pause_reader();
+            (void)pause_reader();
             return fail();
         }
         if (match_identifier(1, rec, 34, "AUTOMATIC THRUSTER ASSISTANCE DATA") == 1 ||
@@ -109,7 +109,7 @@ void RATA(int lfu, int iwunit, std::string& text, int& ierr) {
             fio::write(iwunit, "(A)", " **** DP control mask not read. ");
             fio::write(iwunit, "(2A)", " **** Control of all motions (surge, sway and yaw)", " assumed.");
             priority_note(iwunit);
-            pause_reader();
+            (void)pause_reader();
             return;
         }
         a.dpmask = {im[0], im[1], im[2]};
@@ -122,7 +122,7 @@ void RATA(int lfu, int iwunit, std::string& text, int& ierr) {
         if (record(lfu, iwunit, ++inderr, "I", rng, rh, ih) < 0) {
             a.hdprio = 1;
             priority_note(iwunit);
-            pause_reader();
+            (void)pause_reader();
             return;
         }
         a.hdprio = ih[0];

@@ -27,7 +27,7 @@ void RCURVE(int lfu, int iwunit, int mxcurv, int& ncurv, int mxcupt, int ncurti,
         fio::write(iwunit, "(A)", "");
         fio::write(iwunit, "(A)", "  Error in reading CURVE DATA");
         fio::write(iwunit, "(A)", "");
-        pause_reader();
+        (void)pause_reader();
         ierr = -1;
         ncurv = 0;
         cd.ncurv = 0;
@@ -38,7 +38,7 @@ void RCURVE(int lfu, int iwunit, int mxcurv, int& ncurv, int mxcupt, int ncurti,
         if (ist != 0) {
             fio::write(iwunit, "(A)", "");
             fio::write(iwunit, "(A)", " No curve data found in file");
-            pause_reader();
+            (void)pause_reader();
             // Curves read before the end of the file are kept; none at all
             // is no curve data.
             if (k == 0) ierr = -1;
@@ -52,7 +52,7 @@ void RCURVE(int lfu, int iwunit, int mxcurv, int& ncurv, int mxcupt, int ncurti,
             fio::write(iwunit, "(A)", "*****            WARNING               *****");
             fio::write(iwunit, "(A,I3,A)", "***** NUMBER OF CURVE DATA EXCEED ", maxc, " *****");
             fio::write(iwunit, "(A)", "***** NO MORE CURVE DATA WILL BE READ  *****");
-            pause_reader();
+            (void)pause_reader();
             break;
         }
         const int kc = k + 1;

@@ -195,7 +195,7 @@ void keyword_record(int lfu, const std::string& line, int& extvalid) {
             fio::format("(A,I6,A)", "Keyword record", R.nrec + 1, " of the environment file is not applied:"),
             fio::format("(A,I2,A)", "all", maxlev, " macro levels are in use. Give the command again from a lower level.")};
         frame::DVKERR("REAENV", std::nullopt, lines, 1, W.termout);
-        fio::backspace(lfu);   // the record is read again at the next call
+        (void)fio::backspace(lfu);   // the record is read again at the next call
         return;
     }
     R.nrec += 1;
@@ -217,7 +217,9 @@ void keyword_record(int lfu, const std::string& line, int& extvalid) {
     if (fio::open({.unit = unit, .status = "SCRATCH"}) != 0) read_failure(lfu, false);
     for (int k = 6; k <= nit; ++k) fio::write(unit, "(1X,A)", items[static_cast<std::size_t>(k - 1)]);
     fio::write(unit, "(A)", " 0");
-    fio::rewind(unit);
+    // The feed is read from its start: one that cannot be rewound is a read
+    // failure like one that cannot be opened.
+    if (fio::rewind(unit) != 0) read_failure(lfu, false);
 
     int level = W.maclev + 1;
     auto& mac = dialogue::VORNMAC;
@@ -230,18 +232,18 @@ void keyword_record(int lfu, const std::string& line, int& extvalid) {
     dialogue::VORNSET(vp::MACOUT, 0);
 
     if (!svc_define_environment(extvalid, {1, W.maclev, W.macin, W.macout}))
-        report_not_in_build("DEFINE ENVIRONMENT", W.termout);
+        (void)report_not_in_build("DEFINE ENVIRONMENT", W.termout);
 
     dialogue::VORNSET(vp::MACLEV, W.maclev);
     dialogue::VORNSET(vp::MACIN, W.macin);
     dialogue::VORNSET(vp::MACOUT, W.macout);
-    fio::close(unit, "DELETE");
+    (void)fio::close(unit, "DELETE");
 }
 
 // ---------------------------------------------------------------- numeric record
 
 void numeric_record(int lfu, int& extvalid) {
-    fio::backspace(lfu);
+    if (fio::backspace(lfu) != 0) read_failure(lfu, false);
     {
         int ifile = 0, iresu = 0, ist = 0;
         int iaux[2] = {0, 0};
@@ -373,7 +375,7 @@ void position_record(int lfu, int& extvalid) {
             break;
         }
         if (ios != 0) {
-            fio::backspace(lfu);
+            (void)fio::backspace(lfu);
             break;
         }
         ++rows;

@@ -33,7 +33,7 @@ void REAMIL(int mxlin, int nlin, std::span<const int> ilin, int& nsel, std::span
         fio::write(iunit, "(//12X,A)", "*** ERROR IN ROUTINE REAMIL ***");
         fio::write(iunit, "(9X,A/9X,A,I3,A,I3)", "INPUT PARAMETERS OUT OF RANGE:", "MXRLIN = ", mxrlin, " ILCHCK = ",
                    ilchck);
-        pause();
+        (void)pause();
         return;
     }
     istat = 0;

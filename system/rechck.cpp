@@ -23,7 +23,7 @@ void RECHCK(int iunit, std::span<const int> iline, int nlin, int ldlin, int ncha
             fio::write(iunit, "(A)", "");
             fio::write(iunit, "(A,I3,A,I3)", " ** Line", il, " is using line characteristics", ic);
             fio::write(iunit, "(5X,A)", "Data for this characteristics has not been read");
-            pause_reader();
+            (void)pause_reader();
         }
     }
     if (ldseg < 3) return;

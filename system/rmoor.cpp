@@ -96,7 +96,7 @@ void REVPOS(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float
         fio::write(iwunit, "(5X,A,G10.6,A)", "X3VES = ", r[2], " (m)");
         fio::write(iwunit, "(5X,A,G10.6,A)", "X6VES  = ", r[3], " (deg)");
         blank_line(iwunit);
-        pause_reader();
+        (void)pause_reader();
         return;
     }
     plat::assign(text, desc);
@@ -116,7 +116,7 @@ void RELINE(int lfu, int iwunit, int k, int& ierr) {
         fio::write(iwunit, "(A)", "  Error in reading LINE DATA");
         fio::write(iwunit, "(A,I6)", "  IGROUP =", k);
         blank_line(iwunit);
-        pause_reader();
+        (void)pause_reader();
     };
     std::string rec(LREC, ' ');
     int ist = 0;
@@ -168,7 +168,7 @@ void RELINE(int lfu, int iwunit, int k, int& ierr) {
             fio::write(iwunit, "(A)", "  * WARNING *");
             fio::write(iwunit, "(A,I4)", "  Breaking load is given for line", il);
             fio::write(iwunit, "(2A)", "  Breaking load should be given with line", "  characteristic data");
-            pause_reader();
+            (void)pause_reader();
         }
         m.brklin(il) = r2[2] * 1000.0f;
     }
@@ -294,7 +294,7 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
             fio::write(iwunit, "(A)", "  * WARNING *");
             fio::write(iwunit, "(A)", "    Breaking load is not given for");
             fio::write(iwunit, "(A,I4,A,I3)", "    line characteristic", k, " segment number", j);
-            pause_reader();
+            (void)pause_reader();
         }
         if (linpty == 3 && iv[5] > 1) {
             blank_line(iwunit);
@@ -381,7 +381,7 @@ int read_table(int lfu, int iwunit, int k, int ic, int& nsegus) {
         blank_line(iwunit);
         fio::write(iwunit, "(A,I3)", " No line number associated with characteristic number ", ic);
         fio::write(iwunit, "(A)", " (LINE DATA must be given before CHARACTERISTIC DATA)");
-        pause_reader();
+        (void)pause_reader();
         return 0;
     }
     // The table takes one entry of the segment tables.
@@ -443,7 +443,7 @@ int read_table(int lfu, int iwunit, int k, int ic, int& nsegus) {
         const std::string lines[] = {fio::format("(A,I4)", " Break load not given for line", ll),
                                      " Break load set equal to highest tension occurring in characteristic"};
         frame::DVKERR("REMI3", std::nullopt, lines, 3, iwunit);
-        pause_reader();
+        (void)pause_reader();
         for (int v = 1; v <= nvl; ++v) brk = std::max(brk, m.tenslc(npocha, v, ll));
     }
     m.brkstr(nsegus) = brk;
@@ -464,7 +464,7 @@ void REMI3(int lfu, int iwunit, int k, int& nsegus, int& mxelem, int& ierr) {
         fio::write(iwunit, "(A)", "  Error in reading LINE CHARACTERISTIC DATA");
         fio::write(iwunit, "(A,I6)", "  ILCHAR =", k);
         blank_line(iwunit);
-        pause_reader();
+        (void)pause_reader();
     };
     std::string rec(LREC, ' ');
     int ist = 0;
@@ -486,7 +486,7 @@ void REMI3(int lfu, int iwunit, int k, int& nsegus, int& mxelem, int& ierr) {
         fio::write(iwunit, "(2A)", " Error in reading LINE CHARACTERISTIC DATA. The", " characteristics must be");
         fio::write(iwunit, "(A)", " given in increasing number starting with 1");
         fio::write(iwunit, "(A,I3,A,I3)", " Expected number =", k, "  Read number =", ic);
-        pause_reader();
+        (void)pause_reader();
         number_fault = true;
     }
 
@@ -532,7 +532,7 @@ void REBUOY(int lfu, int iwunit, int k, int& ierr) {
         fio::write(iwunit, "(A)", "  Error reading BUOY DATA");
         fio::write(iwunit, "(A,I6)", "  IGROUP =", k);
         fio::write(iwunit, "(1X,A)", shown(rec));
-        pause_reader();
+        (void)pause_reader();
     };
     int ist = 0;
     bool number_fault = false;
@@ -549,7 +549,7 @@ void REBUOY(int lfu, int iwunit, int k, int& ierr) {
         fio::write(iwunit, "(A)", " Error in reading BUOY DATA. The buoys must be given");
         fio::write(iwunit, "(A)", " in increasing number and start with 1");
         fio::write(iwunit, "(A,I3,A,I3)", " Expected buoy number =", k, "  Read number =", ib);
-        pause_reader();
+        (void)pause_reader();
         number_fault = true;
     }
     if (2 * nfz + 5 > model::NBUORE) {
@@ -558,7 +558,7 @@ void REBUOY(int lfu, int iwunit, int k, int& ierr) {
         fio::write(iwunit, "(A)", "  Error in reading BUOY DATA");
         fio::write(iwunit, "(A,I4)", "  Too many points in force characteristic:", nfz);
         fio::write(iwunit, "(A,I4)", "  Maximum is", model::MXNFZ);
-        pause_reader();
+        (void)pause_reader();
         return;
     }
     if (!in_limits(iwunit, "Number of force points NFZ", nfz, 1, model::MXNFZ, rec)) return fail();
@@ -629,7 +629,7 @@ void RMOOR(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float&
             blank_line(iwunit);
             fio::write(iwunit, "(A)", " A line containing \"END\" should mark end of input data");
             blank_line(iwunit);
-            pause_reader();
+            (void)pause_reader();
             ierr = ist;
             break;
         }
@@ -650,7 +650,7 @@ void RMOOR(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float&
             fio::write(iwunit, "(A)", " Identifier is not unique.  Text read from file :");
             fio::write(iwunit, "(1X,A)", shown(rec));
             blank_line(iwunit);
-            pause_reader();
+            (void)pause_reader();
             break;
         }
         auto& c = count[static_cast<std::size_t>(which)];
@@ -663,7 +663,7 @@ void RMOOR(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float&
                 blank_line(iwunit);
                 fio::write(iwunit, "(2A)", " The following mandatory data group has not ", "been read");
                 fio::write(iwunit, "(1X,A)", ident[g]);
-                pause_reader();
+                (void)pause_reader();
                 count[g] = 0;
             }
             if (ierr >= 0) {
@@ -685,7 +685,7 @@ void RMOOR(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float&
                     fio::write(iwunit, "(2A)", " The following data group identifier has been given ", "more than once");
                     fio::write(iwunit, "(1X,A)", shown(rec));
                     blank_line(iwunit);
-                    pause_reader();
+                    (void)pause_reader();
                 } else {
                     REVPOS(lfu, iwunit, x1ves, x2ves, x3ves, head, text, ierr);
                 }

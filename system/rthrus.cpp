@@ -27,7 +27,7 @@ void RTHRUS(int lfu, int iwunit, int maxcnt, int& nthr, int nw, std::string& tex
         if (ist != 0) {
             fio::write(iwunit, "(A)", "");
             fio::write(iwunit, "(A)", " No thruster data found in file");
-            pause_reader();
+            (void)pause_reader();
             // Nothing read is no thruster data: the caller marks them absent.
             nthr = 0;
             ierr = ist < 0 ? ist : -1;
@@ -152,7 +152,7 @@ void RTHRUS(int lfu, int iwunit, int maxcnt, int& nthr, int nw, std::string& tex
             fio::write(iwunit, "(5X,A)", "Error in reading THRUSTER DATA. The thrusters must ");
             fio::write(iwunit, "(5X,A)", "must be given in increasing order and begin with 1.");
             fio::write(iwunit, "(5X,A,I3,A,I3)", "Expected thruster number = ", k, "  Read number = ", ithrus);
-            pause_reader();
+            (void)pause_reader();
             number_fault = true;
         }
     }

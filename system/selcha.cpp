@@ -75,7 +75,7 @@ void select(const SelTexts& t, int mxnum, int nold, int mxr, int icchck, int& ns
         istat = -1;
         error_heading(t, unit);
         fio::write(unit, "(9X,A/9X,A,I3,A,I3)", "INPUT PARAMETERS OUT OF RANGE:", t.argname, mxr, " ICCHCK = ", icchck);
-        pause();
+        (void)pause();
         return;
     }
     istat = 0;
@@ -93,7 +93,7 @@ void select(const SelTexts& t, int mxnum, int nold, int mxr, int icchck, int& ns
         int v = 1;
         if ((istat = ask(prompt, 1.0f, static_cast<float>(n), v)) < 0) {
             error_heading(t, unit);
-            pause();
+            (void)pause();
             return;
         }
         istat = 0;
@@ -165,7 +165,7 @@ void select(const SelTexts& t, int mxnum, int nold, int mxr, int icchck, int& ns
     }
     if (istat < 0) {
         error_heading(t, unit);
-        pause();
+        (void)pause();
     }
 }
 

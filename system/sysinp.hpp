@@ -59,7 +59,7 @@ int match_identifier(int mode, std::string_view rec, int n, std::string_view ide
 
 /// The pause of the readers: CONTIN with its prompt.  Returns the status
 /// (negative when the dialogue failed in batch mode).
-int pause_reader();
+[[nodiscard]] int pause_reader();
 
 /// The record REC without trailing blanks, for messages.
 std::string shown(std::string_view rec);

@@ -71,7 +71,7 @@ struct Dlg {
     int iaux[2] = {0, 0};
 };
 
-void pause() { pause_reader(); }
+void pause() { (void)pause_reader(); }
 
 // The success lines: the file on the report, then the title and the text on
 // the report and the print unit.

@@ -18,7 +18,7 @@ inline float WATDEP = 1000.0f;
 
 /// Writes " <item> is not in this build" on UNIT.  Returns -1 in batch mode
 /// (dialogue word IBATCH on: the operation has failed), else 0.
-int report_not_in_build(std::string_view item, int unit);
+[[nodiscard]] int report_not_in_build(std::string_view item, int unit);
 
 // Hydrodynamic data import.
 /// Vessel mass, added mass, damping and restoring of one body (file kind 1

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "computations/mosyco.hpp"
 #include "dialogue/questions.hpp"
 #include "linestatics/singleline/singleline.hpp"
 #include "system/systm.hpp"
@@ -18,6 +19,10 @@ void system_menu(int, BranchArgs& a) {
 }
 
 void single_line_menu(int, BranchArgs& a) { singleline::SILICO(a.position, a.branch); }
+
+void mooring_computation_menu(int, BranchArgs& a) {
+    computations::MOSYCO(a.position, a.dof6, a.branch, a.duration, a.refpnt, a.units, a.status);
+}
 
 // The entry of a branch whose menu this program does not have yet.
 void not_in_this_build(int code, BranchArgs& a) {
@@ -34,7 +39,7 @@ constexpr Branch kBranches[4] = {
     {"SYSTEM", system_menu},
     {"VESSEL RESPONSE COMPUTATION", not_in_this_build},
     {"SINGLE LINE COMPUTATIONS", single_line_menu},
-    {"MOORING SYSTEM COMPUTATION", not_in_this_build},
+    {"MOORING SYSTEM COMPUTATION", mooring_computation_menu},
 };
 
 }  // namespace

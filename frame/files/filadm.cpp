@@ -99,7 +99,7 @@ int open_work(int lfu, std::string_view status, std::string_view form) {
         fio::Inquiry q;
         if (fio::inquire(g.work.trimmed(), q) == 0 && q.opened) {
             if (q.number != lfu) return fio::err::DUPLICATE_FILE;
-            if (plat::trim(status) == "NEW") fio::close(lfu);
+            if (plat::trim(status) == "NEW") (void)fio::close(lfu);
         }
     }
     int ios = 0;
@@ -141,7 +141,7 @@ int position_for_append(const Call& c, int& ierr) {
         }
         // A record that cannot be read: output must still follow the whole
         // file, never overwrite what comes after the bad record.
-        fio::close(c.lfu);
+        (void)fio::close(c.lfu);
         return open_work(c.lfu, "APPEND", "FORMATTED");
     }
 }
@@ -163,7 +163,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         return;
     }
     if (iop == FILADM_CLOSE) {
-        fio::close(lfu);
+        (void)fio::close(lfu);
         return;
     }
     if (iop == FILADM_REWIND || iop == FILADM_BACKSPACE) {
@@ -257,7 +257,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         if (iftyp == 0) {
             if (same) {
                 fio::Inquiry u;
-                fio::inquire(lfu, u);
+                (void)fio::inquire(lfu, u);
                 nrec = static_cast<int>(u.recl / 4);
                 return;
             }

@@ -172,7 +172,7 @@ void ADBUOY(const LineWork& L, int IB, float Z, float& T, float& A, int IUNIT, i
 /// Net vertical load (positive downward, the working copy's sign) of buoy IB
 /// at height Z of the computation frame, the end values outside its table;
 /// -1 for a bad buoy.
-int buoy_force(const LineWork& L, int IB, float Z, float& FB);
+[[nodiscard]] int buoy_force(const LineWork& L, int IB, float Z, float& FB);
 
 // ---- segment-wise computation, bottom contact, the shot
 void LINCON_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, int& IELF, int& ISEGF, int IUNIT, int& IERR);

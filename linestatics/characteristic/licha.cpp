@@ -172,9 +172,9 @@ void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span
         }
         g_l1.tmin = std::max(sum, 100.0f);
         if (IFLAG == 1) {
-            dialogue::ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin,
+            (void)dialogue::ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin,
                    [&]() { fio::write(iscr, "(A/A/A,I3)", "", "", "     Characteristic of line", IL); });
-            dialogue::ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {});
+            (void)dialogue::ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {});
         }
     }
     float& tmin = g_l1.tmin;
@@ -300,8 +300,8 @@ void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float
         g_l2.thmin = std::max(10000.0f, w) * 0.01745f;
         g_l2.thmax = std::sqrt(std::max(1.0f - (ZL / len) * (ZL / len), 0.0f)) * g_l2.tmax;
         if (IFLAG == 1) {
-            dialogue::ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head);
-            dialogue::ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {});
+            (void)dialogue::ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head);
+            (void)dialogue::ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {});
         }
     }
     const float thmin = g_l2.thmin, tmaxv = g_l2.tmax;

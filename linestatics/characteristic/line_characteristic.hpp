@@ -33,7 +33,7 @@ namespace linestatics {
 /// Returns 0, or -1 after a report (nothing stored) when the number of points
 /// differs from npocha, there are more levels than nvl, an array is smaller
 /// than XL, or IL or its characteristic is out of range.
-int set_characteristic(int IL, const plat::Array1<float>* ZL, const plat::Array2<float>& XL,
+[[nodiscard]] int set_characteristic(int IL, const plat::Array1<float>* ZL, const plat::Array2<float>& XL,
                        const plat::Array2<float>* TENS, const plat::Array2<float>* TX, const plat::Array2<float>* TY,
                        const plat::Array2<float>* TZ, const plat::Array2<float>* TENANC,
                        const plat::Array2<float>* SUSP);
@@ -47,7 +47,7 @@ void get_characteristic(int IL, plat::Array1<float>* ZL, plat::Array2<float>* XL
 /// Copies the table (and the level coordinates) of line ILFROM to line ILTO.
 /// Returns 0, or -1 after a report when their characteristics differ in
 /// npocha or nvl (or a number is out of range); nothing is copied then.
-int copy_characteristic(int ILTO, int ILFROM);
+[[nodiscard]] int copy_characteristic(int ILTO, int ILFROM);
 
 /// Line state of line IL at horizontal distance XL and level ZL: fairlead
 /// tension, force components (in the line plane, normal to it, vertical),

@@ -136,11 +136,12 @@ void SILICO(std::span<const float, 6> POS, int& IBRANCH) {
     const std::span<const int> units = UNITNO.unit_list();
 
     // Every line's stored tension becomes its tension at the present position.
+    // When a line's table cannot give it (reported), the stored tensions stay
+    // and the menu is offered all the same: its items work on one line each.
     {
         std::array<float, 6> force{};
         int istat = 0;
         computations::FMMOOR(POS, force, msgunit, istat, MOORSYS.linrea.span_at(model::MXLIN, 1, 2));
-        if (istat < 0) return;
     }
 
     static const std::vector<std::string> options{plat::pad("CHARACTERISTICS ( Draw/Print )", 72),

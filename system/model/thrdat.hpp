@@ -25,6 +25,7 @@ struct ThrdatArea {
     plat::Array1<float> ftmax{MXTHR};           ///< thrust capacity, N
     plat::Array1<int> ithrty{MXTHR};            ///< 1 azimuth, 2 fixed
     plat::Array1<int> ithrdp{MXTHR};            ///< 2 controlled by the DP/ATA system, 1 not
+    plat::Array1<float> twght{MXTHR};           ///< weight factors of the positioning-force optimisation
 };
 inline ThrdatArea THRDAT;
 

@@ -124,7 +124,7 @@ protected:
         const fs::path old = fs::current_path();
         fs::current_path(dir_);
         shell::reset_arguments();
-        shell::eval_command_line("DORVAK", " -L");
+        (void)shell::eval_command_line("DORVAK", " -L");
         dialogue::reset_dialogue();
         appmain::AppMain();
         dialogue::reset_dialogue();

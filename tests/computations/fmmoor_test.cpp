@@ -91,7 +91,7 @@ Pull hand(const LineDef& l, double x0, double y0, double psi) {
 }
 
 std::string captured() {
-    plat::fio::flush(6);
+    EXPECT_EQ(plat::fio::flush(6), 0);
     return testing::internal::GetCapturedStdout();
 }
 
@@ -291,29 +291,37 @@ TEST(Fmmoor, FailedLookUpStopsTheSumAndStoresNoTension) {
     int istat = 9;
     testing::internal::CaptureStdout();
     FMMOOR(std::array<float, 3>{0, 0, 0}, f, 6, istat, tens);
-    captured();
+    const std::string out = captured();
     EXPECT_TRUE(frame::ERRGET());
-    EXPECT_EQ(istat, 0);
+    EXPECT_EQ(istat, -1);  // a partial sum is not a valid force
+    EXPECT_NE(out.find("ERROR in FMMOOR"), std::string::npos) << out;
     const Pull p = hand(a, 0, 0, 0);
     EXPECT_NEAR(f[0], p.f[0], 2e-5 * p.t);  // the first line only
     EXPECT_NEAR(f[1], p.f[1], 2e-5 * p.t);
     for (float t : tens) EXPECT_EQ(t, -1.0f);
 }
 
-TEST(Fmmoor, ErrorFlagAlreadySetStopsAfterTheFirstIntactLine) {
+TEST(Fmmoor, ErrorFlagAlreadySetIsKeptAndDoesNotStopTheSum) {
     clear();
-    add({1, 50, 20, 650, 300, 0});
-    add({2, 50, 20, 650, 300});
-    add({3, -50, 0, -650, 0});
+    const LineDef a{1, 50, 20, 650, 300, 0};
+    const LineDef b{2, 50, 20, 650, 300};
+    const LineDef c{3, -50, 0, -650, 0};
+    add(a);
+    add(b);
+    add(c);
     frame::ERRSET();
     std::array<float, 3> f{};
     std::array<float, model::MXLIN> tens;
     tens.fill(-1.0f);
     int istat = 3;
     FMMOOR(std::array<float, 3>{0, 0, 0}, f, 6, istat, tens);
-    EXPECT_EQ(istat, 0);  // set by the geometry of line 2
-    for (float v : f) EXPECT_EQ(v, 0.0f);
-    EXPECT_EQ(tens[0], -1.0f);
+    EXPECT_EQ(istat, 0);  // set by the geometry of line 3
+    EXPECT_TRUE(frame::ERRGET());
+    const Pull pb = hand(b, 0, 0, 0), pc = hand(c, 0, 0, 0);
+    EXPECT_NEAR(f[0], pb.f[0] + pc.f[0], 2e-5 * (pb.t + pc.t));
+    EXPECT_NEAR(f[2], pb.f[5] + pc.f[5], 2e-5 * 100 * (pb.t + pc.t));
+    EXPECT_EQ(tens[0], 0.0f);
+    EXPECT_NEAR(tens[1], pb.t, 1e-5 * pb.t);
     frame::ERRCLR();
 }
 
@@ -327,6 +335,30 @@ TEST(Fmmoor, LineNumberOutsideTheTablesIsReported) {
     FMMOOR(std::array<float, 3>{0, 0, 0}, f, 6, istat);
     EXPECT_NE(captured().find("Line number out of range:   101"), std::string::npos);
     EXPECT_EQ(istat, -1);
+}
+
+TEST(Fmmoor, AnchorDistanceOfAVesselPoint) {
+    struct Case {
+        float xp, yp, xr, yr, h, xa, ya;
+    };
+    for (const Case c : {Case{10, 0, 0, 0, 1.5707964f, 0, 110}, Case{50, -20, 3, 4, 0.3f, 900, -700},
+                         Case{-80, 15, -10, 2, 3.5f, -1000, 50}}) {
+        float xg = 0, yg = 0, d = 0, a = 0;
+        computations::ANDIST(3.1415927f, c.xp, c.yp, c.xr, c.yr, c.h, c.xa, c.ya, xg, yg, d, a);
+        const double gx = c.xr + c.xp * std::cos(c.h) - c.yp * std::sin(c.h);
+        const double gy = c.yr + c.xp * std::sin(c.h) + c.yp * std::cos(c.h);
+        EXPECT_NEAR(xg, gx, 1e-4);
+        EXPECT_NEAR(yg, gy, 1e-4);
+        EXPECT_NEAR(d, std::hypot(c.xa - gx, c.ya - gy), 1e-3);
+        double dir = std::atan2(c.ya - gy, c.xa - gx);
+        if (dir < 0) dir += 2 * 3.141592653589793;
+        EXPECT_NEAR(a, dir, 1e-5);
+    }
+    // A point 10 m ahead of a vessel heading east sits at (0, 10): the anchor 100 m further east.
+    float xg, yg, d, a;
+    computations::ANDIST(3.1415927f, 10, 0, 0, 0, 1.5707964f, 0, 110, xg, yg, d, a);
+    EXPECT_NEAR(d, 100.0f, 1e-3f);
+    EXPECT_NEAR(a, 1.5707964f, 1e-5f);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class Macro : public DialogueRun {
 protected:
     // A file as it stands, with what the macro units hold written out first.
     std::string file(const std::string& name) {
-        for (int u = 11; u <= 14; ++u) plat::fio::flush(u);
+        for (int u = 11; u <= 14; ++u) EXPECT_EQ(plat::fio::flush(u), 0);
         return read_file(dir_ / name);
     }
     void fixture(const std::string& name) {
@@ -407,7 +407,7 @@ TEST_F(Macro, MessagesToTheReportUnitAndTheMessageFile) {
     VORNSET(vp::IAUX1, 20);
     input("@MSG   hello    world\n@MSG_F msg.txt\n@MSG to the file\n@MSG_F close\n@MSG back again\ny\n");
     EXPECT_EQ(yesno("Q"), 1);
-    plat::fio::close(20);
+    (void)plat::fio::close(20);
     EXPECT_EQ(file("REPORT.DAT"), " hello world\n back again\n");
     EXPECT_EQ(file("msg.txt"), " to the file\n");
     EXPECT_EQ(VORNGET(vp::MSGSTAT), 0);
@@ -419,9 +419,9 @@ TEST_F(Macro, MessageFileAlreadyOpenElsewhereStaysOpen) {
     input("@MSG_F shared.txt\n@MSG one\n@MSG_F CLOSE\ny\n");
     EXPECT_EQ(yesno("Q"), 1);
     plat::fio::Inquiry inq;
-    plat::fio::inquire(30, inq);
+    EXPECT_EQ(plat::fio::inquire(30, inq), 0);
     EXPECT_TRUE(inq.opened);
-    plat::fio::close(30);
+    (void)plat::fio::close(30);
     EXPECT_EQ(file("shared.txt"), " one\n");
 }
 

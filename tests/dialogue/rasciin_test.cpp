@@ -63,7 +63,7 @@ TEST_F(Rasciin, HeadedFileIsShortenedWithAWarning) {
               "      Parameter NROW   = 100\n"
               "      Parameter NSAMP  = 200 is changed to 100\n\n");
     plat::fio::Inquiry inq;
-    plat::fio::inquire(17, inq);
+    EXPECT_EQ(plat::fio::inquire(17, inq), 0);
     EXPECT_FALSE(inq.opened);  // closed again
 }
 
@@ -181,7 +181,7 @@ TEST_F(Rasciin, OpenUnitStopsSilentlyBeforeAText) {
     std::string next;
     ASSERT_EQ(plat::fio::read_record(18, next), 0);
     EXPECT_EQ(next, "END OF DATA");
-    plat::fio::close(18);
+    (void)plat::fio::close(18);
     EXPECT_EQ(listing(), "");
 }
 

@@ -272,7 +272,7 @@ std::string replay(const MacroFiles& f, Mode mode, bool good) {
         const std::string s = check_state();
         if (!s.empty()) return "after question " + std::to_string(q % 7) + ": " + s;
     }
-    fio::flush(6);
+    EXPECT_EQ(fio::flush(6), 0);
     const std::string lis = testsupport::read_file("DORVAK.LIS");
     const bool refused = r.failures > 0 || lis.find("*** MACRO file error") != std::string::npos ||
                          lis.find("** WARNING **") != std::string::npos ||

@@ -65,7 +65,7 @@ struct CgmTest : ::testing::Test {
     {
         f.clear(255);
         f.entry(3);
-        for (int h : handles) frame::plotfile_close(h);
+        for (int h : handles) (void)frame::plotfile_close(h);
         handles.clear();
         return testsupport::read_file(name);
     }

@@ -166,7 +166,7 @@ TEST_F(CrossTest, PostScriptSvgAndHpglTwoCoverTheSamePixels)
         plain_page(f);
         f.clear(255);
         f.entry(3);
-        frame::plotfile_close(h);
+        (void)frame::plotfile_close(h);
     };
     // PostScript: a 150 mm square portrait page with 1 mm margins.
     write(drivers::PSCDRV, 90, "c.ps", {0, 0, 1, 0, 150, 150, 1, 1});

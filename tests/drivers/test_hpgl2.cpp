@@ -36,7 +36,7 @@ struct Hg2Test : ::testing::Test {
     {
         f.clear(255);
         f.entry(3);
-        for (int h : handles) frame::plotfile_close(h);
+        for (int h : handles) (void)frame::plotfile_close(h);
         handles.clear();
         return testsupport::read_file(name);
     }
@@ -58,7 +58,7 @@ struct Hg2Test : ::testing::Test {
         HG2STA.NBUF = 0;
         body();
         drivers::HG2FLS();
-        frame::plotfile_close(h);
+        (void)frame::plotfile_close(h);
         return testsupport::read_file("w.txt");
     }
     /// Window making window units plotter units (7800 per unit, A4).

@@ -44,7 +44,7 @@ struct HplTest : ::testing::Test {
     std::string finish(Feed& f, const std::string& name)
     {
         f.entry(3);
-        for (int h : handles) frame::plotfile_close(h);
+        for (int h : handles) (void)frame::plotfile_close(h);
         handles.clear();
         return testsupport::read_file(name);
     }

@@ -40,7 +40,7 @@ struct PsTest : ::testing::Test {
     {
         f.clear(255);
         f.entry(3);
-        for (int h : handles) frame::plotfile_close(h);
+        for (int h : handles) (void)frame::plotfile_close(h);
         handles.clear();
         return testsupport::read_file(name);
     }
@@ -55,7 +55,7 @@ struct PsTest : ::testing::Test {
         PSDSTA.NBUFMX = 300;
         body();
         drivers::PSCFLS();
-        frame::plotfile_close(h);
+        (void)frame::plotfile_close(h);
         return testsupport::read_file("w.txt");
     }
     /// A window that makes window units device units.

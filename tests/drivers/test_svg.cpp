@@ -39,7 +39,7 @@ struct SvgTest : ::testing::Test {
     {
         f.clear(255);
         f.entry(3);
-        for (int h : handles) frame::plotfile_close(h);
+        for (int h : handles) (void)frame::plotfile_close(h);
         handles.clear();
         return testsupport::read_file(name);
     }
@@ -53,7 +53,7 @@ struct SvgTest : ::testing::Test {
         SVGSTA.NBUFMX = 280;
         body();
         drivers::SVGFLS();
-        frame::plotfile_close(h);
+        (void)frame::plotfile_close(h);
         return testsupport::read_file("w.txt");
     }
     /// Window making window units device units (8191 per unit).

@@ -274,7 +274,7 @@ TEST_F(Defenv, JonswapLowHeightAndMissingPeakPeriod) {
     EXPECT_EQ(wave_spectrum_status(), 0);
     testing::internal::CaptureStdout();
     const WaveTable t = WAVSPC();
-    plat::fio::flush(6);
+    EXPECT_EQ(plat::fio::flush(6), 0);
     const std::string out = testing::internal::GetCapturedStdout() + listing();
     EXPECT_LT(wave_spectrum_status(), 0);
     EXPECT_TRUE(has(out, "JONSWAP peak period must be at least 0.01 s")) << out;
@@ -311,7 +311,7 @@ TEST_F(Defenv, Swell) {
     EXPECT_EQ(count(listing().substr(before), "Standard dev. in period (s)"), 1);
     testing::internal::CaptureStdout();
     (void)WAVSPC();
-    plat::fio::flush(6);
+    EXPECT_EQ(plat::fio::flush(6), 0);
     const std::string out = testing::internal::GetCapturedStdout() + listing();
     EXPECT_LT(wave_spectrum_status(), 0);
     EXPECT_TRUE(has(out, "Standard deviation of the swell period must be less than its peak period")) << out;

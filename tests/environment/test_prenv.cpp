@@ -5,6 +5,9 @@
 
 #include "env_fixture.hpp"
 #include "environment/prenv.hpp"
+#include "frame/geom.hpp"
+#include "platform/fmath.hpp"
+#include "tests/support/gfortran_oracle.hpp"
 
 namespace {
 
@@ -33,7 +36,7 @@ protected:
     }
     /// The printout alone, on a report file written anew.
     std::string print_afresh() {
-        plat::fio::close(20);
+        (void)plat::fio::close(20);
         EXPECT_EQ(plat::fio::open({.unit = 20, .file = "REPORT.DAT", .status = "REPLACE"}), 0);
         return print();
     }
@@ -255,6 +258,64 @@ TEST_F(Prenv, PausesOnlyWhenAsked) {
     EXPECT_LT(l.find("No current acting on mooring lines", third), first_pause);
     EXPECT_GT(l.find("NO WAVES", third), first_pause);
     EXPECT_GT(l.find("Press <return>", first_pause + 1), l.find("NO SWELL", third));
+}
+
+// An API wind, no vessel current with a constant line current, an
+// Ochi-Hubble sea with an overflowing field and no swell, against gfortran
+// writing the same layouts.
+TEST_F(Prenv, LayoutsAsGfortranWritesThem) {
+    using testsupport::real_lit;
+    const float deg = plat::fm::rad_to_deg_f;
+    model::WINDAT.WINSPD = 123.456f;
+    model::WINDAT.WINHGT = 1234.5f;
+    model::WINDAT.WINDRN = -0.3f;
+    model::WINDAT.WINFRQ = 0.0251f;
+    model::WINDAT.WINSPC = 'A';
+    model::CURDAT.CURSPD = 0.0f;
+    model::CURDAT.NLCUR = 1;
+    model::CURDAT.CURVEL(1) = 0.55f;
+    model::CURDAT.CURDIR(1) = 7.0f;
+    SeaState s;
+    s.type = SPEC_OH;
+    s.p = {3.5f, 12.345f, 2.5f, 1234.567f, 8.0f, 1.0f, -1.0f};
+    s.n = 10;
+    s.dir = 1.0f;
+    s.hss = 0.0f;
+    set_sea_state(s);
+    const std::string got = print_afresh();
+
+    const auto v = [&](const char* label, const char* f, float x, const char* unit) {
+        return std::string("  write(6,'(24X,A,") + f + (unit[0] ? ",A" : "") + ")') '" + label + "', " + real_lit(x) +
+               (unit[0] ? std::string(", '") + unit + "'" : std::string()) + "\n";
+    };
+    std::string b;
+    b += "  write(6,'(/,/,/,9X,A,/,9X,A,/,/,9X,2A,/,9X,31X,A)') '* ENVIRONMENTAL CONDITIONS *', "
+         "'----------------------------', 'NOTE !  Propagation direction  ', '( 0 deg : towards North)', "
+         "'(90 deg : towards East )'\n";
+    b += "  write(6,'(/,9X,A)') 'WIND           API SPECTRUM'\n";
+    b += v("Mean speed ........................ : ", "F7.2", 123.456f, " m/s");
+    b += v("Height above mean water level...... : ", "F7.2", 1234.5f, " m");
+    b += v("Direction ......................... : ", "F7.2", -0.3f * deg, " deg.");
+    b += v("Frequency factor .................. : ", "F7.4", 0.0251f, "");
+    b += "  write(6,'(/,9X,A,/)') 'NO CURRENT ACTING ON VESSEL'\n";
+    b += "  write(6,'(/,24X,A,/,24X,A)') 'Current profile :', 'Constant current profile used'\n";
+    b += v("Speed ............................. : ", "F7.2", 0.55f, " m/s");
+    b += v("Direction ......................... : ", "F7.2", 7.0f * deg, " deg.");
+    b += "  write(6,'(/,9X,A)') 'WAVE           OCHI-HUBBLE SPECTRUM,'\n";
+    b += v("Significant wave height HS1... .... : ", "F7.2", 3.5f, " m");
+    b += v("Peak period TP1 ................... : ", "F7.3", 12.345f, " s");
+    b += v("Peakedness parameter LAMBDA1 ...... : ", "F7.5", 2.5f, "");
+    b += v("Direction 1 ....................... : ", "F7.3", 1.0f * deg, "");
+    b += v("Significant wave height HS2 ....... : ", "F7.3", 1234.567f, "");
+    b += v("Peak period TP2 ................... : ", "F7.3", 8.0f, "");
+    b += v("Peakedness parameter LAMBDA2 ...... : ", "F7.3", 1.0f, "");
+    b += v("Direction 2 ....................... : ", "F7.2", frame::ANG2PI(-1.0f) * deg, " deg");
+    b += "  write(6,'(24X,A,I2)') 'Short crested representation ...... :  COS^', 10\n";
+    b += "  write(6,'(/,9X,A,/)') 'NO SWELL           '\n";
+    const std::string ref = testsupport::gfortran_output(dir_, b);
+    if (ref.empty()) GTEST_SKIP() << "gfortran is not installed";
+    EXPECT_EQ(got, ref);
+    EXPECT_NE(got.find("HS2 ....... : *******\n"), std::string::npos);  // HS2 does not fit F7.3
 }
 
 }  // namespace

@@ -90,11 +90,11 @@ struct Checks {
 };
 
 std::string listing() {
-    fio::flush(6);
+    EXPECT_EQ(fio::flush(6), 0);
     return testsupport::read_file("DORVAK.LIS");
 }
 std::string report() {
-    fio::flush(20);
+    EXPECT_EQ(fio::flush(20), 0);
     return testsupport::read_file("REPORT.DAT");
 }
 

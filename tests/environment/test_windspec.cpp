@@ -108,6 +108,8 @@ TEST_F(GustSpectra, CalmWindAndHeightGuards) {
                 4 * 0.0025 * 1200 * 10 / std::pow(2 + ft * ft, 5.0 / 6.0) / (2 * kPi), 1.0e-5);
     // API at 20 m: sigma = 0.15 U; at 40 m 0.15 U 2^-0.275 (the spectra's ratio at equal peak frequency).
     EXPECT_NEAR(APISPEC(0.0f, 10.0f, 20.0f, 0.025f), 1.5 * 1.5 / (0.025 * 10.0 / 20.0) / (2 * kPi), 1.0e-4);
+    const double sig40 = 1.5 * std::pow(2.0, -0.275);
+    EXPECT_NEAR(APISPEC(0.0f, 10.0f, 40.0f, 0.025f) / (sig40 * sig40 / (0.025 * 10.0 / 40.0) / (2 * kPi)), 1.0, 1.0e-5);
 }
 
 TEST_F(GustSpectra, LowestIsoHeight) {

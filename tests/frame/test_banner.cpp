@@ -132,7 +132,7 @@ TEST(Banner, ShortLayoutForDorvak) {
     ASSERT_EQ(plat::fio::open({.unit = 40, .file = (dir / "banner.txt").string(), .status = "NEW"}), 0);
     frame::BANNER(40, "DORVAK", title160("Mooring Analysis"), "6.3-06    ", std::string(10, ' '),
                   std::string(80, ' '), "05-JUN-2024", "SHORT");
-    plat::fio::close(40);
+    (void)plat::fio::close(40);
     const auto file = read_lines(dir / "banner.txt");
     ASSERT_EQ(file.size(), 34u);
     EXPECT_EQ(file[17], lines[17]);
@@ -145,7 +145,7 @@ TEST(Banner, NoneWritesNothing) {
                     .empty());
     ASSERT_EQ(plat::fio::open({.unit = 41, .file = (dir / "none.txt").string(), .status = "NEW"}), 0);
     frame::BANNER(41, "DORVAK", title160("Mooring Analysis"), "6.3-06", "", "", "05-JUN-2024", "NONE ");
-    plat::fio::close(41);
+    (void)plat::fio::close(41);
     EXPECT_EQ(read_file(dir / "none.txt"), "");
 }
 

@@ -32,7 +32,7 @@ TEST(FileOpen, NewAndPrintKeepTheOldFileAsBak) {
         int ios = -1;
         frame::FILOPN(20, d, "A", ".LIS", status, "FORMATTED", ios);
         ASSERT_EQ(ios, 0) << status;
-        fio::close(20);
+        (void)fio::close(20);
         EXPECT_EQ(read_file(dir / "A.LIS.bak"), std::string("old contents of ") + status + "\n") << status;
         EXPECT_EQ(read_file(dir / "A.LIS"), "") << status;
     }
@@ -41,7 +41,7 @@ TEST(FileOpen, NewAndPrintKeepTheOldFileAsBak) {
     frame::FILOPN(20, d, "B", ".LIS", "NEW", "FORMATTED", ios);
     ASSERT_EQ(ios, 0);
     fio::write(20, "(A)", "new");
-    fio::close(20);
+    (void)fio::close(20);
     EXPECT_FALSE(fs::exists(dir / "B.LIS.bak"));
     EXPECT_EQ(read_file(dir / "B.LIS"), "new\n");
 }
@@ -54,7 +54,7 @@ TEST(FileOpen, AppendOldReadUnknownScratchAndUnknownStatus) {
     frame::FILOPN(21, d, "F", ".DAT", "APPEND", "FORMATTED", ios);
     ASSERT_EQ(ios, 0);
     fio::write(21, "(A)", "line2");
-    fio::close(21);
+    (void)fio::close(21);
     EXPECT_EQ(read_file(dir / "F.DAT"), "line1\nline2\n");
 
     frame::FILOPN(21, d, "F", ".DAT", "OLD", "FORMATTED", ios);
@@ -62,14 +62,14 @@ TEST(FileOpen, AppendOldReadUnknownScratchAndUnknownStatus) {
     std::string rec;
     EXPECT_EQ(fio::read_record(21, rec), 0);
     EXPECT_EQ(rec, "line1");
-    fio::close(21);
+    (void)fio::close(21);
 
     frame::FILOPN(21, d, "F", ".DAT", "READ", "FORMATTED", ios);
     ASSERT_EQ(ios, 0);
     EXPECT_EQ(fio::read_record(21, rec), 0);
     EXPECT_EQ(rec, "line1");
     EXPECT_NE(fio::write(21, "(A)", "no"), 0);  // read-only
-    fio::close(21);
+    (void)fio::close(21);
     EXPECT_EQ(read_file(dir / "F.DAT"), "line1\nline2\n");
 
     frame::FILOPN(21, d, "MISSING", ".DAT", "OLD", "FORMATTED", ios);
@@ -80,16 +80,16 @@ TEST(FileOpen, AppendOldReadUnknownScratchAndUnknownStatus) {
 
     frame::FILOPN(21, d, "U", ".DAT", "UNKNOWN", "FORMATTED", ios);
     EXPECT_EQ(ios, 0);
-    fio::close(21);
+    (void)fio::close(21);
     EXPECT_TRUE(fs::exists(dir / "U.DAT"));
 
     frame::FILOPN(21, "", "", "", "SCRATCH", "FORMATTED", ios);
     ASSERT_EQ(ios, 0);
     fio::write(21, "(A)", "scratch record");
-    fio::rewind(21);
+    EXPECT_EQ(fio::rewind(21), 0);
     EXPECT_EQ(fio::read_record(21, rec), 0);
     EXPECT_EQ(rec, "scratch record");
-    fio::close(21);
+    (void)fio::close(21);
 
     ios = 12345;
     frame::FILOPN(21, d, "X", ".DAT", "new", "FORMATTED", ios);  // compared exactly
@@ -104,17 +104,17 @@ TEST(FileOpen, FormsRecordLengthsAndBackslashNames) {
     frame::FILOPN(22, d, "U", ".BIN", "NEW", "UNFORMATTED=512", ios);
     ASSERT_EQ(ios, 0);
     fio::Inquiry q;
-    fio::inquire(22, q);
+    EXPECT_EQ(fio::inquire(22, q), 0);
     EXPECT_EQ(q.form, "UNFORMATTED");
     EXPECT_EQ(q.recl, 512);
     EXPECT_EQ(q.access, "SEQUENTIAL");
-    fio::close(22);
+    (void)fio::close(22);
 
     frame::FILOPN(22, d, "I", ".BIN", "NEW", "IEEE-UNFORMATTED", ios);
     ASSERT_EQ(ios, 0);
-    fio::inquire(22, q);
+    EXPECT_EQ(fio::inquire(22, q), 0);
     EXPECT_EQ(q.form, "UNFORMATTED");
-    fio::close(22);
+    (void)fio::close(22);
 
     ios = 0;
     frame::FILOPN(22, d, "BAD", ".BIN", "NEW", "FORMATTED=ab", ios);
@@ -123,28 +123,28 @@ TEST(FileOpen, FormsRecordLengthsAndBackslashNames) {
 
     frame::FILOPD(23, d, "D", ".DA", "NEW", 128, "UNFORMATTED", ios);
     ASSERT_EQ(ios, 0);
-    fio::inquire(23, q);
+    EXPECT_EQ(fio::inquire(23, q), 0);
     EXPECT_EQ(q.access, "DIRECT");
     EXPECT_EQ(q.recl, 512);
-    fio::close(23);
+    (void)fio::close(23);
     frame::FILOPD(23, d, "D", ".DA", "NEW", 80, "FORMATTED", ios);  // the old one is kept
     ASSERT_EQ(ios, 0);
-    fio::inquire(23, q);
+    EXPECT_EQ(fio::inquire(23, q), 0);
     EXPECT_EQ(q.recl, 80);
-    fio::close(23);
+    (void)fio::close(23);
     EXPECT_TRUE(fs::exists(dir / "D.DA.bak"));
     frame::FILOPD(23, "", "", "", "SCRATCH", 10, "UNFORMATTED", ios);
     EXPECT_EQ(ios, 0);
-    fio::close(23);
+    (void)fio::close(23);
 
     // a name written with "\" opens the file in the subdirectory; the unit
     // keeps the name as given
     fs::create_directories(dir / "sub");
     frame::FILOPN(24, dir.string() + "\\sub\\", "W", ".TXT", "NEW", "FORMATTED", ios);
     ASSERT_EQ(ios, 0);
-    fio::inquire(24, q);
+    EXPECT_EQ(fio::inquire(24, q), 0);
     EXPECT_EQ(q.name, dir.string() + "\\sub\\W.TXT");
-    fio::close(24);
+    (void)fio::close(24);
     EXPECT_TRUE(fs::exists(dir / "sub" / "W.TXT"));
 }
 

@@ -92,7 +92,7 @@ TEST(Letcas, UpperOnlyInCapitals) {
 
 TEST(Batchm, RunModeBatchInAnyCase) {
     shell::reset_arguments();
-    shell::eval_command_line("DORVAK", " /run-mode=batch");
+    (void)shell::eval_command_line("DORVAK", " /run-mode=batch");
     EXPECT_TRUE(frame::BATCHM());
     std::string user, account;
     bool batch = false;
@@ -106,21 +106,21 @@ TEST(Batchm, RunModeBatchInAnyCase) {
 
 TEST(Batchm, AbbreviatedKeyIsNotRecognised) {
     shell::reset_arguments();
-    shell::eval_command_line("DORVAK", " /RUN=BATCH");
+    (void)shell::eval_command_line("DORVAK", " /RUN=BATCH");
     EXPECT_FALSE(frame::BATCHM());
 }
 
 TEST(Batchm, NoRunModeKey) {
     shell::reset_arguments();
-    shell::eval_command_line("DORVAK", "");
+    (void)shell::eval_command_line("DORVAK", "");
     EXPECT_FALSE(frame::BATCHM());
 }
 
 TEST(Batchm, OtherModeAndKeptForTheRun) {
     shell::reset_arguments();
-    shell::eval_command_line("DORVAK", " /RUN-MODE=BATCHES");
+    (void)shell::eval_command_line("DORVAK", " /RUN-MODE=BATCHES");
     EXPECT_FALSE(frame::BATCHM());
-    shell::eval_command_line("DORVAK", " /RUN-MODE=BATCH");
+    (void)shell::eval_command_line("DORVAK", " /RUN-MODE=BATCH");
     EXPECT_FALSE(frame::BATCHM());  // the answer of the first call stands
 }
 

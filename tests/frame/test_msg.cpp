@@ -435,7 +435,7 @@ void run_with_print_unit(const std::string& file, void (*body)()) {
     spec.unit = kPrintUnit;
     spec.file = file;
     spec.status = "REPLACE";
-    plat::fio::open(spec);
+    EXPECT_EQ(plat::fio::open(spec), 0);
     int in = 5, pr = kPrintUnit;
     frame::IOUNIT(1, in, pr);
     body();

@@ -54,7 +54,7 @@ public:
     UnitFile& operator=(const UnitFile&) = delete;
     ~UnitFile() { close(); }
     void close() {
-        if (open_) plat::fio::close(unit_);
+        if (open_) (void)plat::fio::close(unit_);
         open_ = false;
     }
     std::vector<std::string> lines() {

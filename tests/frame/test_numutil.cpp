@@ -518,7 +518,7 @@ void trapz_of_one_point(const std::string& file) {
     spec.unit = kUnit;
     spec.file = file;
     spec.status = "REPLACE";
-    plat::fio::open(spec);
+    EXPECT_EQ(plat::fio::open(spec), 0);
     float r = 0;
     frame::TRAPZ(1, Floats{1}, Floats{1}, kUnit, r);
 }

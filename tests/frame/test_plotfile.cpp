@@ -115,7 +115,7 @@ TEST(PlotfileTest, OpenTruncatesCreatesWithMode0644AndUses79Characters) {
     ASSERT_GT(h, 2);
     EXPECT_EQ(frame_test::read_file(name), "");  // truncated
     const Words data = frame::words_of_text("NEW");
-    frame::plotfile_write(h, data, 3);
+    EXPECT_EQ(frame::plotfile_write(h, data, 3), 3);
     EXPECT_EQ(frame::plotfile_close(h), 0);
     EXPECT_EQ(frame_test::read_file(name), "NEW");
     EXPECT_FALSE(std::filesystem::exists(name100));
@@ -162,7 +162,9 @@ protected:
         return fd_;
     }
     void TearDown() override {
-        if (fd_ >= 0) frame::plotfile_close(fd_);
+        if (fd_ >= 0) {
+            EXPECT_EQ(frame::plotfile_close(fd_), 0);
+        }
     }
     std::string path_;
     int fd_ = -1;
@@ -220,7 +222,7 @@ TEST(PlotfileTest, ReadlineOnAPipeKeepsTheBytesAfterTheLineFeed) {
     EXPECT_EQ(frame::plotfile_readline(p[0], buf, 20), 4);
     EXPECT_EQ(text_of(buf, 4), "LAST");
     EXPECT_EQ(frame::plotfile_readline(p[0], buf, 20), 0);
-    frame::plotfile_close(p[0]);
+    EXPECT_EQ(frame::plotfile_close(p[0]), 0);
 }
 
 TEST(PlotfileTest, ReadlineHandleOneIsStandardInput) {

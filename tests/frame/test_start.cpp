@@ -122,9 +122,9 @@ TEST_F(FrameStart, InputFileOpenedAndClosed) {
     frame::STASTO("PUT", "INPFILE", "RUN.INP");
     frame::PGSTOP("DORVAK");
     fio::Inquiry q;
-    fio::inquire("RUN.INP", q);
+    EXPECT_EQ(fio::inquire("RUN.INP", q), 0);
     EXPECT_FALSE(q.opened);
-    fio::inquire("DORVAK.LIS", q);
+    EXPECT_EQ(fio::inquire("DORVAK.LIS", q), 0);
     EXPECT_FALSE(q.opened);
 }
 
@@ -138,7 +138,7 @@ TEST_F(FrameStart, ListingThatCannotBeOpenedEndsTheRun) {
 TEST_F(FrameStart, InBatchModeOnlyTheFirstBoxIsShown) {
     shell::reset_arguments();
     testing::internal::CaptureStdout();
-    shell::eval_command_line("DORVAK", " /RUN-MODE=BATCH");
+    (void)shell::eval_command_line("DORVAK", " /RUN-MODE=BATCH");
     testing::internal::GetCapturedStdout();
     frame::STASTO("PUT", "OUTNAME", "nodir/X.LIS");
     auto one_box = [](const std::string& err) {

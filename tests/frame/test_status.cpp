@@ -327,7 +327,7 @@ TEST(TaggedStore, AppendGetClearOverflowAndPrint) {
     int in = 5, pr = 31;
     frame::IOUNIT(1, in, pr);
     frame::TAGSTO("PRINT", "T2", {}, 0, nout, istat);
-    plat::fio::close(31);
+    (void)plat::fio::close(31);
     in = 5, pr = 6;
     frame::IOUNIT(1, in, pr);
     EXPECT_EQ(read_file(dir / "print.txt"), " a\n b\n \n");

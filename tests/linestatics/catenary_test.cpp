@@ -161,7 +161,7 @@ TEST(CurrentLookup, OneLevelSpansThatLevelAndRisingTablesAndTooManyLevels) {
     for (std::size_t k = 0; k < zm.size(); ++k) zm[k] = -static_cast<float>(k);
     testing::internal::CaptureStdout();
     cat::CURV1V2(zm, um, wm, 201, -10.5f, a, b, ierr, 6);
-    plat::fio::flush(6);
+    EXPECT_EQ(plat::fio::flush(6), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(ierr, 0);
     EXPECT_FLOAT_EQ(a, 0.5f);

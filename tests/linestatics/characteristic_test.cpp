@@ -22,7 +22,7 @@ using lstest::Seg;
 namespace {
 
 std::string captured() {
-    plat::fio::flush(6);
+    EXPECT_EQ(plat::fio::flush(6), 0);
     return testing::internal::GetCapturedStdout();
 }
 

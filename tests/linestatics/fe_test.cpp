@@ -395,7 +395,7 @@ TEST(Licon2, TooShortLineFails) {
     int ib = 0, ierr = 0;
     testing::internal::CaptureStdout();
     LICON2(1, 2, 100, 40, 0, {}, {}, {}, xn, tn, an, cn, x, tt, th, ty, tv, su, bl, tl, 0, at, ib, 6, ierr);
-    plat::fio::flush(6);
+    EXPECT_EQ(plat::fio::flush(6), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(ierr, -1);
     EXPECT_NE(out.find("Line  1 is too short"), std::string::npos) << out;
@@ -496,7 +496,7 @@ TEST(CableInput, PrintoutAndGeneratedFile) {
     M.ISPR(2, 1) = 1;
     testing::internal::CaptureStdout();
     fe::CABINP(M, 0, 0, {}, {}, 1, 1, 6);
-    plat::fio::flush(6);
+    EXPECT_EQ(plat::fio::flush(6), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Number of nodes with supressed dofs ......:   2"), std::string::npos) << out;
     EXPECT_NE(out.find("KEY DATA"), std::string::npos);
@@ -508,7 +508,7 @@ TEST(CableInput, PrintoutAndGeneratedFile) {
     EXPECT_LT(out.find("ANALYSE"), out.find("END", out.find("ANALYSE")));
     testing::internal::CaptureStdout();
     fe::CABINP(M, 0, 0, {}, {}, 0, 0, 6);
-    plat::fio::flush(6);
+    EXPECT_EQ(plat::fio::flush(6), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 

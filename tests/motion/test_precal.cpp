@@ -50,11 +50,11 @@ protected:
     }
     void TearDown() override {
         dialogue::reset_dialogue();
-        plat::fio::close(6);
+        (void)plat::fio::close(6);
         fs::current_path(old_);
     }
     std::string listing() {
-        plat::fio::flush(6);
+        EXPECT_EQ(plat::fio::flush(6), 0);
         return read_file(dir_ / "DORVAK.LIS");
     }
     /// The file-output level of the dialogue (VORNPAR word 3).

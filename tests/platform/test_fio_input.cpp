@@ -396,7 +396,7 @@ std::string our_case(const InCase& c, const std::string& dir, int n) {
     std::string next = fio::read(10, "(A)", line) == 0 ? line : "<end>";
     next.erase(next.find_last_not_of(' ') + 1);
     out += "\nnext [" + next + "]";
-    fio::close(10);
+    (void)fio::close(10);
     return out;
 }
 

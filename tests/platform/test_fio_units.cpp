@@ -131,7 +131,7 @@ TEST_F(FioUnits, CloseKeepsOrDeletes) {
         ASSERT_EQ(fio::write(22, "(A)", "data"), 0);
         EXPECT_EQ(fio::close(22, c.status), c.ios);
         EXPECT_EQ(exists(p), c.kept);
-        fio::close(22);
+        (void)fio::close(22);
         if (c.kept) {
             EXPECT_EQ(read_file(p), "data\n");
         }

@@ -351,8 +351,8 @@ TEST(Os, ScratchFileDisappearsAfterClose) {
     EXPECT_EQ(os::temp_dir(), "/tmp");
     ASSERT_EQ(os::set_env("TMPDIR", ""), 0);
     EXPECT_EQ(os::temp_dir(), "/tmp");
-    if (saved) os::set_env("TMPDIR", *saved);
-    else os::unset_env("TMPDIR");
+    if (saved) EXPECT_EQ(os::set_env("TMPDIR", *saved), 0);
+    else EXPECT_EQ(os::unset_env("TMPDIR"), 0);
 }
 
 TEST(Os, RenameRemoveExistsWritable) {
@@ -406,8 +406,8 @@ TEST(Os, ClockTextForm) {
     ::tzset();
     EXPECT_EQ(os::clock_text(std::time_t{1204639509}), "Tue Mar 04 14:05:09 2008");
     EXPECT_EQ(os::clock_text(std::time_t{0}), "Thu Jan 01 00:00:00 1970");
-    if (saved) os::set_env("TZ", *saved);
-    else os::unset_env("TZ");
+    if (saved) EXPECT_EQ(os::set_env("TZ", *saved), 0);
+    else EXPECT_EQ(os::unset_env("TZ"), 0);
     ::tzset();
 
     const os::DateTime d = os::local_now();

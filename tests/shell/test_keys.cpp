@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 std::string eval(std::string_view command_line) {
     shell::reset_arguments();
     testing::internal::CaptureStdout();
-    shell::eval_command_line("DORVAK", command_line);
+    (void)shell::eval_command_line("DORVAK", command_line);
     return testing::internal::GetCapturedStdout();
 }
 

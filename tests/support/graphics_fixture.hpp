@@ -27,14 +27,14 @@ protected:
         frame::IOUNIT(1, in, pr);
     }
     void TearDown() override {
-        plat::fio::close(kPrintUnit);
+        (void)plat::fio::close(kPrintUnit);
         int in = 5, pr = 6;
         frame::IOUNIT(1, in, pr);
         std::filesystem::current_path(old_);
     }
     /// The lines printed so far on the print unit.
     std::vector<std::string> printed() {
-        plat::fio::flush(kPrintUnit);
+        EXPECT_EQ(plat::fio::flush(kPrintUnit), 0);
         return testsupport::lines_of(testsupport::read_file(dir_ / "PRINT.LIS"));
     }
     /// The number of error reports printed so far.

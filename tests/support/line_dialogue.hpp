@@ -47,8 +47,8 @@ protected:
     }
     void TearDown() override {
         dialogue::reset_dialogue();
-        plat::fio::close(kListingUnit);
-        if (with_report_) plat::fio::close(kReportUnit);
+        (void)plat::fio::close(kListingUnit);
+        if (with_report_) (void)plat::fio::close(kReportUnit);
         std::filesystem::current_path(old_);
     }
 
@@ -67,7 +67,7 @@ protected:
     }
     /// Everything written on the listing so far.
     std::string whole_listing() {
-        plat::fio::flush(kListingUnit);
+        EXPECT_EQ(plat::fio::flush(kListingUnit), 0);
         return read_file(dir_ / "DORVAK.LIS");
     }
     /// What the listing gained since the last call.
@@ -79,7 +79,7 @@ protected:
     }
     /// Everything written on the report file so far.
     std::string report() {
-        plat::fio::flush(kReportUnit);
+        EXPECT_EQ(plat::fio::flush(kReportUnit), 0);
         return read_file(dir_ / "REPORT.DAT");
     }
 

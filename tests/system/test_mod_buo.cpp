@@ -112,7 +112,7 @@ TEST_F(ModBuo, DragReadFromTheSystemFileIsShownInKilonewtons) {
     ASSERT_EQ(plat::fio::open({.unit = 10, .file = "BUOY.DAT", .status = "OLD"}), 0);
     int ierr = 0;
     REBUOY(10, 6, 1, ierr);
-    plat::fio::close(10);
+    (void)plat::fio::close(10);
     ASSERT_EQ(ierr, 0);
     MOORDIM.nbuoy() = 1;
     EXPECT_FLOAT_EQ(MOORSYS.cdh(1), 1500.0f);

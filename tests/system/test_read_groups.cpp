@@ -133,7 +133,7 @@ TEST_F(Groups, MalformedThrusterGroups) {
         systest::reset_model();
         dialogue::VORNSET(dialogue::vp::IRCK, c.range_off ? 0 : 1);
         EXPECT_EQ(thrusters(c.text), -1);
-        plat::fio::close(10);
+        (void)plat::fio::close(10);
         EXPECT_EQ(THRDAT.nthr, 0);
         const auto l = listing();
         for (const auto& m : c.messages) EXPECT_TRUE(has(l, m)) << "missing: " << m << "\n" << l;
@@ -156,7 +156,7 @@ TEST_F(Groups, MalformedAtaGroups) {
         SCOPED_TRACE(message);
         systest::reset_model();
         EXPECT_EQ(ata(text), -1);
-        plat::fio::close(10);
+        (void)plat::fio::close(10);
         const auto l = listing();
         EXPECT_TRUE(has(l, message)) << l;
         EXPECT_TRUE(has(l, "  Error during reading of ATA data")) << l;
@@ -179,7 +179,7 @@ TEST_F(Groups, MalformedCurveGroups) {
         SCOPED_TRACE(c.message);
         systest::reset_model();
         EXPECT_EQ(curves(c.text), -1);
-        plat::fio::close(10);
+        (void)plat::fio::close(10);
         EXPECT_EQ(ncurv, 0);
         EXPECT_EQ(CURVDAT.ncurv, 0);
         EXPECT_TRUE(has(listing(), c.message));
@@ -276,7 +276,7 @@ TEST_F(Groups, CurveFaults) {
         std::string text = fix("curves.dat");
         text.replace(text.find(f.from), std::string(f.from).size(), f.to);
         EXPECT_EQ(curves(text), -1);
-        plat::fio::close(10);
+        (void)plat::fio::close(10);
         EXPECT_EQ(ncurv, 0);
         EXPECT_EQ(CURVDAT.ncurv, 0);
         EXPECT_TRUE(has(listing(), f.message));
@@ -354,7 +354,7 @@ TEST_F(Groups, LineTransferFunctionFaults) {
         int ierr = 0;
         RLTF(10, 6, text, ierr);
         EXPECT_EQ(ierr, 1) << "no group";
-        plat::fio::close(10);
+        (void)plat::fio::close(10);
     }
     {
         std::string t = systest::read_file(systest::fixture("rao_line.dat"));

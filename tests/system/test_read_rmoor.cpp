@@ -169,7 +169,7 @@ TEST_F(Rmoor, BaseSystem) {
 
 TEST_F(Rmoor, ReadingAgainStartsFromAnEmptySystem) {
     ASSERT_EQ(read(base()), 0);
-    plat::fio::close(10);
+    (void)plat::fio::close(10);
     std::string small = edit(base(), " LINE DATA\n      3      1      3      0      0\n      0.0   20.0\n    100.0 1500.0  0.0\n", "");
     ASSERT_EQ(read(small), 0);
     EXPECT_EQ(MOORDIM.nlin(), 2);
@@ -376,7 +376,7 @@ TEST_F(Rmoor, MalformedAndUnusualRecords) {
         std::string text = base();
         for (const auto& [from, to] : c.edits) text = edit(text, from, to);
         const int ierr = read(text);
-        plat::fio::close(10);
+        (void)plat::fio::close(10);
         const auto l = listing();
         if (c.ok) EXPECT_EQ(ierr, 0) << l;
         else EXPECT_LT(ierr, 0) << l;
@@ -392,7 +392,7 @@ TEST_F(Rmoor, FailedReadLeavesAnEmptySystem) {
                                     edit(base(), "      3      1      3      0      0", "      1      1      3      0      0")}) {
         systest::reset_model();
         EXPECT_LT(read(text), 0);
-        plat::fio::close(10);
+        (void)plat::fio::close(10);
         expect_empty_system();
     }
 }

@@ -51,8 +51,8 @@ protected:
     }
     void TearDown() override {
         dialogue::reset_dialogue();
-        plat::fio::close(10);
-        plat::fio::close(6);
+        (void)plat::fio::close(10);
+        (void)plat::fio::close(6);
         fs::current_path(old_);
     }
     /// Opens the text TEXT (written as FILE in the scratch directory) on UNIT.
@@ -66,7 +66,7 @@ protected:
     void input(const std::string& text) { write_file(dir_ / "DORVAK.INP", text); }
     /// Everything written on the listing since the last call.
     std::string listing() {
-        plat::fio::flush(6);
+        EXPECT_EQ(plat::fio::flush(6), 0);
         const std::string all = read_file(dir_ / "DORVAK.LIS");
         std::string out = all.substr(std::min(seen_, all.size()));
         seen_ = all.size();

@@ -27,7 +27,7 @@ protected:
         model::reset();
     }
     void TearDown() override {
-        plat::fio::close(LFU);
+        (void)plat::fio::close(LFU);
         systest::ReaderRun::TearDown();
     }
     void open_env(const std::string& text) { open_text(text, LFU, "ENV.DAT"); }
@@ -144,14 +144,14 @@ TEST_F(Reaenv, MalformedFilesEndWithTheirOwnCode) {
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         systest::reset_model();
-        plat::fio::close(LFU);
+        (void)plat::fio::close(LFU);
         open_env(text);
         call();
         EXPECT_EXIT(call(), ::testing::ExitedWithCode(EXIT_ENVIRONMENT_FILE),
                     "DORVAK: the environment file is malformed \\(exit code 8\\)");
     }
     systest::reset_model();
-    plat::fio::close(LFU);
+    (void)plat::fio::close(LFU);
     open_env(good + "' a comment at the end\n\n   \n");
     call();
     EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");

@@ -229,7 +229,7 @@ std::string read_records(int calls) {
     g_run.after_last = env_state();
     std::atexit(check_at_exit);
     for (int k = 1; k <= calls; ++k) {
-        fio::flush(6);
+        EXPECT_EQ(fio::flush(6), 0);
         g_run.listing_seen = listing_text().size();
         g_run.count_line = fio::format("(7X,I8,A,I4)", g_run.completed, " records read from file unit", LFU);
         g_run.header_line = fio::format("(7X,A,I5)", " *** ERROR in reading spectrum record No.", g_run.completed + 1);
@@ -250,7 +250,7 @@ std::string read_records(int calls) {
         g_run.completed = reaenv_state().nrec;
         g_run.after_last = env_state();
     }
-    fio::flush(6);
+    EXPECT_EQ(fio::flush(6), 0);
     robust::note("read");
     return "";
 }

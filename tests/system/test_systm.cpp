@@ -40,8 +40,8 @@ protected:
         ASSERT_EQ(plat::fio::open({.unit = 20, .file = "REPORT.DAT", .status = "REPLACE"}), 0);
     }
     void TearDown() override {
-        plat::fio::close(20);
-        plat::fio::close(15);
+        (void)plat::fio::close(20);
+        (void)plat::fio::close(15);
         systest::ReaderRun::TearDown();
     }
     void copy(const fs::path& from, const std::string& to) { fs::copy_file(from, dir_ / to); }
@@ -51,7 +51,7 @@ protected:
         SYSTM(units, pos, duration, refpt, branch, status);
     }
     std::string report() {
-        plat::fio::flush(20);
+        EXPECT_EQ(plat::fio::flush(20), 0);
         return systest::read_file(dir_ / "REPORT.DAT");
     }
     std::array<int, 11> units{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6};
@@ -363,7 +363,7 @@ TEST_F(Systm, EnvironmentFileAndResponseFileInALongTermSimulation) {
     EXPECT_TRUE(has(l, "READ ENVIRONMENT FILE")) << l;
     EXPECT_FLOAT_EQ(model::WINDAT.WINSPD, 15.0f) << "the second record";
     EXPECT_EQ(SYSSTA(SS_STATIC_VALID), 0);
-    plat::fio::flush(16);
+    EXPECT_EQ(plat::fio::flush(16), 0);
     const auto res = systest::read_file(dir_ / "RES.DAT");
     EXPECT_TRUE(has(res, "12.000")) << res;
 }
@@ -449,7 +449,7 @@ TEST_F(Systm, EnvironmentPrintedToTheReportFile) {
     dialogue::reset_dialogue();
     const int iaux[2] = {0, 0};
     dialogue::VORNINI(0, 1, 0, 1, iaux, 0, 3, 11, 5, 6);
-    plat::fio::close(20);
+    (void)plat::fio::close(20);
     ASSERT_EQ(plat::fio::open({.unit = 20, .file = "REPORT.DAT", .status = "REPLACE"}), 0);
     input("2\n0\nY\n99\n");
     run();

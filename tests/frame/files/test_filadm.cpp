@@ -140,7 +140,7 @@ TEST_F(FiladmErrors, CloseRewindBackspaceDoNotCheckTheFileNumber) {
     a.iop = files::FILADM_CLOSE;
     a.call();
     fio::Inquiry q;
-    fio::inquire(30, q);
+    EXPECT_EQ(fio::inquire(30, q), 0);
     EXPECT_FALSE(q.opened);
     EXPECT_EQ(a.ierr, 5);
     EXPECT_EQ(listing(), "");
@@ -159,7 +159,7 @@ TEST_F(FiladmOpen, NameQuestionCompressesTheAnswer) {
     EXPECT_EQ(a.name.size(), 72u);
     EXPECT_EQ(plat::trim(a.name), "OUT.DAT");
     fio::write(20, "(A)", "text");
-    fio::close(20);
+    (void)fio::close(20);
     EXPECT_EQ(file("OUT.DAT"), "text\n");
     const std::string out = listing();
     EXPECT_NE(out.find(" Name of report file\n"), std::string::npos) << out;
@@ -195,7 +195,7 @@ TEST_F(FiladmOpen, AskOnlyOpensNothing) {
     EXPECT_EQ(plat::trim(a.name), "ASKED.DAT");
     EXPECT_EQ(a.ierr, 5);
     fio::Inquiry q;
-    fio::inquire(20, q);
+    EXPECT_EQ(fio::inquire(20, q), 0);
     EXPECT_FALSE(q.opened);
     EXPECT_FALSE(fs::exists(dir_ / "ASKED.DAT"));
     EXPECT_NE(listing().find("Append data to file"), std::string::npos);
@@ -208,7 +208,7 @@ TEST_F(FiladmOpen, ReportWithoutAppendKeepsTheOlderReportAsBak) {
     a.call();
     EXPECT_EQ(a.ierr, 5);
     fio::write(20, "(A)", "new");
-    fio::close(20);
+    (void)fio::close(20);
     EXPECT_EQ(file("REPORT.DAT"), "new\n");
     EXPECT_EQ(file("REPORT.DAT.bak"), "old 1\nold 2\n");
 }
@@ -220,7 +220,7 @@ TEST_F(FiladmOpen, ReportAppendFollowsTheLastLine) {
     a.call();
     EXPECT_EQ(a.ierr, 0);  // the scan ended at the end of the file
     fio::write(20, "(A)", "appended");
-    fio::close(20);
+    (void)fio::close(20);
     EXPECT_EQ(file("REPORT.DAT"), "first\n\n'third is a comment\nappended\n");
     EXPECT_FALSE(fs::exists(dir_ / "REPORT.DAT.bak"));
 }
@@ -231,7 +231,7 @@ TEST_F(FiladmOpen, AppendToANewReportCreatesIt) {
     a.call();
     EXPECT_EQ(a.ierr, 5);  // no scan: the file did not exist
     fio::write(20, "(A)", "only");
-    fio::close(20);
+    (void)fio::close(20);
     EXPECT_EQ(file("REPORT.DAT"), "only\n");
 }
 
@@ -243,7 +243,7 @@ TEST_F(FiladmOpen, AppendToALongReportWritesAtItsTrueEnd) {
     a.call();
     EXPECT_EQ(a.ierr, 0);
     fio::write(20, "(A)", "appended");
-    fio::close(20);
+    (void)fio::close(20);
     const std::string now = file("REPORT.DAT");
     EXPECT_EQ(now.size(), old.size() + 9);
     EXPECT_EQ(now, old + "appended\n");
@@ -260,7 +260,7 @@ TEST_F(FiladmOpen, ExternalPrintFileAppendReplacesFromEnd) {
     EXPECT_EQ(a.ierr, 5);  // stopped at "END", not at the end of the file
     fio::write(9, "(A)", "THRUSTER DATA");
     fio::write(9, "(A)", "END");
-    fio::close(9);
+    (void)fio::close(9);
     EXPECT_EQ(file("new_moor.dvk"), "VESSEL POSITION\n 0 0 0\nLINE DATA\n 1 2 3\nTHRUSTER DATA\nEND\n");
 }
 
@@ -274,7 +274,7 @@ TEST_F(FiladmOpen, ExternalPrintFileWithoutEndAppendsAtTheEnd) {
     a.call();
     EXPECT_EQ(a.ierr, 0);
     fio::write(9, "(A)", "c");
-    fio::close(9);
+    (void)fio::close(9);
     EXPECT_EQ(file("P.DAT"), "a\nb\nc\n");
 }
 
@@ -356,7 +356,7 @@ TEST_F(FiladmOpen, FormattedResponseFileStaysOpenAndKeepsAnOlderOne) {
     fio::write(16, "(A)", "step 1");
     a.call();
     fio::write(16, "(A)", "step 2");
-    fio::close(16);
+    (void)fio::close(16);
     EXPECT_EQ(file("RES.DAT"), "step 1\nstep 2\n");
     EXPECT_EQ(file("RES.DAT.bak"), "older results\n");
 }

@@ -197,7 +197,7 @@ TEST_F(Lts, EmptyingsWriteTheRecordsGfortranWrites) {
     EXPECT_EQ(files::LTSSAV.nvpr, 5);  // the first emptying's value stays the default
     EXPECT_EQ(file("ID_RES.DAT"), id);
     files::LTS_STORE(6, 16, 17);
-    fio::flush(16);
+    EXPECT_EQ(fio::flush(16), 0);
 
     const std::string ours = file("RES.DAT");
     EXPECT_EQ(lines_of(ours).size(), 4u) << ours;
@@ -236,7 +236,7 @@ TEST_F(Lts, ResponseFileThatCannotBeOpenedKeepsTheStore) {
     dialogue::VORNINI(1, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
     input("OTHER.DAT\n2\n\n");
     files::LTS_STORE(6, 16, 17);
-    fio::flush(16);
+    EXPECT_EQ(fio::flush(16), 0);
     EXPECT_EQ(files::LTSSAV.count, 0);
     EXPECT_EQ(lines_of(file("OTHER.DAT")).size(), 2u);
     EXPECT_EQ(lines_of(file("ID_OTHER.DAT")).size(), 4u);
@@ -251,7 +251,7 @@ TEST_F(Lts, IdentificationPositionsAbove999KeepTheirDigits) {
     EXPECT_EQ(id[998], plat::pad("  999  item 999", 71));
     EXPECT_EQ(id[999], plat::pad("  1000 item 1000", 71));
     EXPECT_EQ(id[1000], plat::pad("  1001 item 1001", 71));
-    fio::flush(16);
+    EXPECT_EQ(fio::flush(16), 0);
     const auto res = lines_of(file("RES.DAT"));
     ASSERT_EQ(res.size(), 1u);
     EXPECT_EQ(res[0].size(), 1u + 13u * 1001u);

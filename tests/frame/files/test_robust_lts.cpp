@@ -168,7 +168,7 @@ std::string store_replay(const std::string& mac, int ibatch) {
     Checks c;
     c(picked >= stored, "no more values stored than picked");
     if (files::LTSSAV.opened) {
-        fio::close(kResUnit);
+        (void)fio::close(kResUnit);
         int values = 0;
         for (const std::string& rec : lines_of(read_file(std::string(files::LTSSAV.resname.trimmed())))) {
             // (An emptying without values writes an empty record.)
@@ -194,7 +194,7 @@ std::string store_replay(const std::string& mac, int ibatch) {
         }
     }
     c(read_file("LTS.MAC") == mac, "the macro file unchanged by its replay");
-    fio::flush(6);
+    EXPECT_EQ(fio::flush(6), 0);
     const std::string lis = read_file("DORVAK.LIS");
     const bool refused = failed > 0 || lis.find("*** MACRO file error") != std::string::npos ||
                          lis.find("** WARNING **") != std::string::npos ||
@@ -261,7 +261,7 @@ std::string append_to(const std::string& text, int ifil) {
     c(unit_open(9), "the file is open");
     fio::write(9, "(A)", "THRUSTER DATA");
     fio::write(9, "(A)", "END");
-    fio::close(9);
+    (void)fio::close(9);
     const std::string now = read_file(name);
     const std::string added = "THRUSTER DATA\nEND\n";
     c(now.size() >= added.size() && now.substr(now.size() - added.size()) == added, "the new lines at the end");

@@ -1,0 +1,187 @@
+// Optimum line tensions: the chosen tensions balance the external force and
+// moment together with the lines kept, every chosen line carries at least
+// the minimum tension, and the fairlead tensions and winch runs are those of
+// each line's characteristic at the new tension.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "computations/tenopt.hpp"
+#include "platform/fmath.hpp"
+#include "frame/prtcom.hpp"
+#include "spread_fixture.hpp"
+
+namespace {
+
+using model::MOORSYS;
+constexpr float kPi = plat::fm::pi_f;
+
+class Tenopt : public testsupport::LineDialogueTest {
+protected:
+    Tenopt() : LineDialogueTest(kWithReport) {}
+    void SetUp() override {
+        LineDialogueTest::SetUp();
+        spread::clear();
+        spread::g_scale = 100.0;  // tensions of some hundred kN
+    }
+    // The present state of every line with the vessel at the origin, heading 0.
+    static void present_state() {
+        for (int k = 1; k <= model::MOORING_PTRS.nlin; ++k) {
+            const int il = MOORSYS.iline(k);
+            const double dx = MOORSYS.x1ganc(il) - MOORSYS.tpx1(il), dy = MOORSYS.x2ganc(il) - MOORSYS.tpx2(il);
+            const double d = std::hypot(dx, dy) - MOORSYS.xwinch(il);
+            MOORSYS.alfa(il) = static_cast<float>(std::atan2(dy, dx));
+            MOORSYS.xhor(il) = static_cast<float>(std::hypot(dx, dy));
+            MOORSYS.thor(il) = static_cast<float>(spread::th(d));
+            MOORSYS.tens(il) = static_cast<float>(spread::tension(d));
+        }
+    }
+    // Eight lines in pairs from the corners of a 100 m by 30 m deck, 20 deg
+    // either side of the diagonals, all with winches, at their present state.
+    static void corners() {
+        int il = 0;
+        for (const auto& c : {std::array<float, 2>{50, 15}, {50, -15}, {-50, 15}, {-50, -15}}) {
+            const double base = std::atan2(c[1] > 0 ? 1.0 : -1.0, c[0] > 0 ? 1.0 : -1.0);
+            for (const double d : {-0.35, 0.35}) {
+                const double a = base + d;
+                spread::add({++il, c[0], c[1], static_cast<float>(c[0] + 500 * std::cos(a)),
+                             static_cast<float>(c[1] + 500 * std::sin(a)), 1, 1});
+            }
+        }
+        present_state();
+    }
+    // Sum of the line forces (horizontal tensions along the directions) and the external force.
+    static std::array<double, 3> residual(double f, double dir, double m) {
+        std::array<double, 3> r{f * std::cos(dir), f * std::sin(dir), m};
+        for (int k = 1; k <= model::MOORING_PTRS.nlin; ++k) {
+            const int il = MOORSYS.iline(k);
+            if (MOORSYS.intact(il) == 0) continue;
+            const double a = MOORSYS.alfa(il), h = MOORSYS.thor(il);
+            r[0] += h * std::cos(a);
+            r[1] += h * std::sin(a);
+            r[2] += h * (MOORSYS.tpx1(il) * std::sin(a) - MOORSYS.tpx2(il) * std::cos(a));
+        }
+        return r;
+    }
+};
+
+TEST_F(Tenopt, ChosenTensionsBalanceTheForceAboveTheMinimum) {
+    struct Case {
+        float f, dir, m;
+        std::string keep;  // answers to "Line number"
+        float offset;
+    } cases[] = {{300000, 0.3f, 2.0e6f, "0\n", 10}, {150000, 2.5f, -1.0e6f, "2\n0\n", 0}, {0, 0, 0, "0\n", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.f);
+        spread::clear();
+        spread::g_scale = 100.0;
+        corners();
+        const float h2 = MOORSYS.thor(2);
+        restart(c.keep + "150\n" + std::to_string(c.offset) + "\n\nY\nY\n");
+        new_listing();
+        computations::TENOPT(0.0f, c.f, c.dir, c.m, kPi, frame::UNITNO.unit_list());
+        const std::string lis = new_listing();
+        ASSERT_EQ(lis.find("CANNOT FIND"), std::string::npos) << lis;
+        EXPECT_NE(lis.find("\n     External Force: Magnitude ......... :"), std::string::npos) << lis;
+        const auto r = residual(c.f, c.dir, c.m);
+        EXPECT_NEAR(r[0], 0.0, 50.0);
+        EXPECT_NEAR(r[1], 0.0, 50.0);
+        EXPECT_NEAR(r[2], 0.0, 2000.0);
+        const bool kept2 = c.keep == "2\n0\n";
+        for (int il = 1; il <= 8; ++il) {
+            SCOPED_TRACE(il);
+            const float h = MOORSYS.thor(il);
+            if (kept2 && il == 2) {
+                EXPECT_EQ(h, h2);
+                continue;
+            }
+            EXPECT_GE(h, 150000.0f - 1.0f);
+            // the fairlead tension and the winch run are the characteristic's at H
+            const double x = std::sqrt((h / spread::g_scale - 1000.0) * 100.0);
+            EXPECT_NEAR(MOORSYS.tens(il), spread::tension(x), 2e-4 * spread::tension(x));
+            EXPECT_NEAR(MOORSYS.xwinch(il), MOORSYS.xhor(il) - x, 0.05);
+        }
+        EXPECT_NE(report().find("     Used in further computations !"), std::string::npos);
+    }
+}
+
+TEST_F(Tenopt, DeclinedTensionsLeaveTheLinesAsTheyWere) {
+    corners();
+    const auto before = MOORSYS.linrea.all();
+    const std::vector<float> copy(before.begin(), before.end());
+    input("0\n100\n5\n\nN\nY\n");
+    computations::TENOPT(0.0f, 100000.0f, 1.0f, 0.0f, kPi, frame::UNITNO.unit_list());
+    const auto after = MOORSYS.linrea.all();
+    EXPECT_TRUE(std::equal(after.begin(), after.end(), copy.begin()));
+    const std::string rep = report();
+    EXPECT_NE(rep.find("         * OPTIMUM LINE TENSIONS *\n         -------------------------\n"), std::string::npos)
+        << rep;
+    EXPECT_NE(rep.find("     NOT used in further computations !"), std::string::npos);
+}
+
+TEST_F(Tenopt, TooFewLinesAndOneSidedMomentsEndTheItem) {
+    // three winch lines, one broken
+    spread::radial(3, 30, 500);
+    for (int il = 1; il <= 3; ++il) MOORSYS.iwirun(il) = 1;
+    MOORSYS.intact(2) = 0;
+    present_state();
+    input("");
+    computations::TENOPT(0.0f, 100000.0f, 1.0f, 0.0f, kPi, frame::UNITNO.unit_list());
+    EXPECT_NE(whole_listing().find("\n     Minimum 3 lines have to be in use\n"), std::string::npos) << whole_listing();
+
+    // three lines whose fairleads all lie ahead of the origin and point to starboard: all moments positive
+    spread::clear();
+    spread::g_scale = 100.0;
+    for (int k = 1; k <= 3; ++k) spread::add({k, 50.0f + 10 * k, 0, 50.0f + 10 * k + 100 * k, 500, 1, 1});
+    present_state();
+    restart("100\n5\n\n");
+    new_listing();
+    computations::TENOPT(0.0f, 100000.0f, 1.0f, 0.0f, kPi, frame::UNITNO.unit_list());
+    const std::string lis = new_listing();
+    EXPECT_NE(lis.find("       ** CANNOT FIND A SOLUTION **\n       All lines give positive moments\n"), std::string::npos)
+        << lis;
+}
+
+}  // namespace
+
+namespace {
+
+// The report copy against gfortran writing the same layouts with the values
+// the item stored.
+TEST_F(Tenopt, ReportCopyIsWhatGfortranWrites) {
+    corners();
+    restart("0\n150\n10\n30\nY\nY\n");
+    computations::TENOPT(0.0f, 300000.0f, 0.3f, 2.0e6f, kPi, frame::UNITNO.unit_list());
+    std::vector<float> v;
+    for (int il = 1; il <= 8; ++il) {
+        v.push_back(MOORSYS.thor(il) / 1000.0f);
+        v.push_back(MOORSYS.tens(il) / 1000.0f);
+        v.push_back(MOORSYS.xwinch(il));
+    }
+    const std::string body = R"(
+  open(20, file='rep.txt', status='replace')
+  write(20, '(/,/,/,/,9X,A,/,9X,A,/)') '* OPTIMUM LINE TENSIONS *', repeat('-', 25)
+  write(20, '(5X,A,F11.1,A)') 'Heading of Vessel ................. :', 0.0, ' deg'
+  write(20, '(5X,A,F11.1,A)') 'External Force: Magnitude ......... :', 300000.0 / 1000.0, ' kN'
+  write(20, '(5X,A,F11.1,A)') '                Direction from North:', 0.3 * (180.0 / 3.1415927), ' deg'
+  write(20, '(5X,A,G11.5,A)') 'External Moment ................... :', 2.0e6 / 1000.0, ' kNm'
+  write(20, '(A)') ''
+  write(20, '(/,5X,A,F10.1,A)') 'Optimization for Offset ..... :', 10.0, ' m'
+  write(20, '(/,5X,A,F10.1,A)') 'In Direction rel. North ..... :', 30.0, ' deg'
+  write(20, '(/,/,5X,A,/,5X,A,/)') '            Tension (kN)        Winched        Total', &
+    'Line     Hor.        Total      length (m)    length (m)'
+  do k = 1, 8
+    i = 3 * (k - 1)
+    write(20, '(5X,I3,F11.1,F12.1,2X,F10.1,7X,''('',F8.1,'' )'')') k, v(i + 1), v(i + 2), v(i + 3), v(i + 3)
+  end do
+  write(20, '(/,5X,A)') 'Used in further computations !'
+  close(20)
+)";
+    const std::string theirs = spread::gfortran(dir_, v, body, "rep.txt");
+    if (theirs.empty()) GTEST_SKIP() << "gfortran not found";
+    EXPECT_EQ(report(), theirs);
+}
+
+}  // namespace
