@@ -7,6 +7,7 @@
 
 #include "frame/dvkerr.hpp"
 #include "frame/numutil.hpp"
+#include "hydro/symex.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 
@@ -321,18 +322,7 @@ int read_old(Reader& r) {
 
 }  // namespace
 
-void CURSYM(plat::Array1<float>& dir, plat::Array2<float>& coef) {
-    const int n = static_cast<int>(dir.extent(1));
-    const int m = (n + 1) / 2;
-    const int ndof = static_cast<int>(coef.extent(2));
-    const std::array<float, 6> s3{1, -1, -1, 0, 0, 0}, s6{1, -1, 1, -1, 1, -1};
-    for (int j = 1; j <= m - 1; ++j) {
-        dir(m + j) = TWOPI - dir(m - j);
-        if (ndof != 3 && ndof != 6) continue;
-        const auto& s = ndof == 6 ? s6 : s3;
-        for (int d = 1; d <= ndof; ++d) coef(m + j, d) = s[static_cast<std::size_t>(d - 1)] * coef(m - j, d);
-    }
-}
+void CURSYM(plat::Array1<float>& dir, plat::Array2<float>& coef) { SYMEX2(dir, coef); }
 
 void RDRACO(int lun, bool dof6, plat::Array2<float>& ccurq, plat::Array1<float>& ccurq_dir,
             plat::Array2<float>& ccurl, plat::Array1<float>& ccurl_dir, plat::Array1<float>& cdmpq,
