@@ -342,9 +342,9 @@ void RDRACO(int lun, bool dof6, plat::Array2<float>& ccurq, plat::Array1<float>&
     ccurd_id.assign(132, ' ');
 
     Reader r(lun, ndof);
-    fio::rewind(lun);
+    (void)fio::rewind(lun);
     const Generation g = generation(r);
-    fio::rewind(lun);
+    (void)fio::rewind(lun);
     if (g == Generation::NONE) {
         frame::ERRTXT("RDRACO", "No current or damping coefficients found on KVETO file", 1);
         ierr = FAIL;

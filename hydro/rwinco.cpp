@@ -99,7 +99,7 @@ void RWINCO(int lun, bool dof6, plat::Array2<float>& cwin, plat::Array1<float>& 
     const int ncomp = dof6 ? 6 : 3;
     idtext.assign(LLINE, ' ');
     frame::SETTOL(0.00001f);
-    fio::rewind(lun);
+    (void)fio::rewind(lun);
 
     const auto fail = [&](bool pause) {
         ierr = -1;
