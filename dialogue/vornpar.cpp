@@ -9,6 +9,7 @@
 #include "dialogue/detail.hpp"
 #include "dialogue/exitcodes.hpp"
 #include "dialogue/macro.hpp"
+#include "dialogue/vornwin.hpp"
 #include "frame/pgexit.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
@@ -207,6 +208,7 @@ void reset_dialogue() {
     g_failed_reads = 0;
     g_prompt_open = false;
     detail::g_command_from_macro = false;
+    reset_vornwin();
 }
 
 }  // namespace dialogue

@@ -66,7 +66,7 @@ void pres_seq(ResultFile& out, std::string_view name, int nw, std::span<float> r
     const int unit = out.unit;
     const std::string nm = name8(name);
     const std::string_view t = plat::trim(nm);
-    const bool control = t == "IEND" || t.substr(0, std::min<std::size_t>(6, t.size())) == "FORMAT" && t.size() >= 6;
+    const bool control = t == "IEND" || (t.size() >= 6 && t.substr(0, 6) == "FORMAT");
     int nref = 0, irec = 0, lenrec = 0;
     nw = std::min<int>(nw, static_cast<int>(rval.size()));
     if (!zvf && t == "IRECSIZE") {

@@ -3,11 +3,13 @@
 // yet runs an entry that says so and returns to the SYSTEM menu.
 #include "frame/appmain/branches.hpp"
 
+#include <array>
 #include <string>
 
 #include "computations/mosyco.hpp"
 #include "dialogue/questions.hpp"
 #include "linestatics/singleline/singleline.hpp"
+#include "motion/vereco.hpp"
 #include "system/systm.hpp"
 
 namespace appmain {
@@ -24,6 +26,21 @@ void mooring_computation_menu(int, BranchArgs& a) {
     computations::MOSYCO(a.position, a.dof6, a.branch, a.duration, a.refpnt, a.units, a.status);
 }
 
+// The vessel response branch works on the six-entry state in 6-degree-of-
+// freedom runs and on a copy of surge, sway and yaw in 3-degree-of-freedom
+// runs, which is copied back after the call.
+void vessel_response_menu(int, BranchArgs& a) {
+    if (a.dof6) {
+        motion::VERECO(a.units, a.position, a.duration, a.refpnt, a.branch, a.status);
+        return;
+    }
+    std::array<float, 3> s{a.position[0], a.position[1], a.position[5]};
+    motion::VERECO(a.units, s, a.duration, a.refpnt, a.branch, a.status);
+    a.position[0] = s[0];
+    a.position[1] = s[1];
+    a.position[5] = s[2];
+}
+
 // The entry of a branch whose menu this program does not have yet.
 void not_in_this_build(int code, BranchArgs& a) {
     dialogue::WRTEXT(0, 0, std::string(branch_name(code)) + " is not in this build");
@@ -37,7 +54,7 @@ struct Branch {
 
 constexpr Branch kBranches[4] = {
     {"SYSTEM", system_menu},
-    {"VESSEL RESPONSE COMPUTATION", not_in_this_build},
+    {"VESSEL RESPONSE COMPUTATION", vessel_response_menu},
     {"SINGLE LINE COMPUTATIONS", single_line_menu},
     {"MOORING SYSTEM COMPUTATION", mooring_computation_menu},
 };

@@ -77,8 +77,8 @@ TEST_F(SingleLineExample, RunsToTheEndWithItsPauses) {
     EXPECT_NE(lis.find(" I->  Select option : Terminate\n"), std::string::npos);
     // the mooring read, the vessel data (mass 1, transfer functions 2, drift
     // 2), two pauses in the characteristic (30 points), three in the profile
-    // (51 nodes)
-    EXPECT_EQ(count_of(lis, " Press <return> to continue : \n"), 1 + 5 + 2 + 3);
+    // (51 nodes), two in the vessel's six wave-frequency motions
+    EXPECT_EQ(count_of(lis, " Press <return> to continue : \n"), 1 + 5 + 2 + 3 + 2);
     EXPECT_EQ(lis.find("ERROR"), std::string::npos);
     EXPECT_EQ(lis.find("is not in this build"), std::string::npos);
 }

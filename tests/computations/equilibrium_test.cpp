@@ -26,7 +26,7 @@ using namespace computations;
 constexpr double kPi = 3.141592653589793;
 
 std::string captured() {
-    plat::fio::flush(6);
+    (void)plat::fio::flush(6);
     return testing::internal::GetCapturedStdout();
 }
 
@@ -266,7 +266,7 @@ TEST(Equilibrium, IterationLimitIsAFailureReportedTwice) {
     testing::internal::CaptureStdout();
     EQLSOLVE(3, x0, x, units(), ist);
     const std::string out = captured();
-    plat::fio::close(20);
+    (void)plat::fio::close(20);
     EXPECT_EQ(ist, EQL_ITERATION_LIMIT);
     for (float v : x) EXPECT_TRUE(std::isfinite(v)) << v;  // the last trial point, not an overflow
     EXPECT_LT(x[0], -1000.0f);

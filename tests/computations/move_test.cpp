@@ -280,7 +280,7 @@ TEST_F(Move, FailingMooringForceIsReportedAndNothingIsStored) {
     int ist = 0;
     testing::internal::CaptureStdout();
     computations::MOVE(pos, ref, u, ist);
-    plat::fio::flush(6);
+    (void)plat::fio::flush(6);
     testing::internal::GetCapturedStdout();
     EXPECT_LT(ist, 0);
     EXPECT_EQ(pos[0], 0.0f);

@@ -21,7 +21,7 @@ using namespace computations;
 constexpr float kPi = 3.1415927f;
 
 std::string captured() {
-    plat::fio::flush(6);
+    (void)plat::fio::flush(6);
     return testing::internal::GetCapturedStdout();
 }
 
@@ -55,7 +55,9 @@ TEST(Matrix, MinpdTimesTheMatrixIsTheIdentity) {
                     // both triangles written
                     EXPECT_EQ(a[static_cast<std::size_t>(i + lda * j)], a[static_cast<std::size_t>(j + lda * i)]);
                 }
-            if (lda > n) EXPECT_EQ(a[static_cast<std::size_t>(n)], -99.0f);  // outside the matrix untouched
+            if (lda > n) {
+                EXPECT_EQ(a[static_cast<std::size_t>(n)], -99.0f);  // outside the matrix untouched
+            }
         }
     }
     // Not positive definite: a negative pivot, a zero one, a 1 x 1 of 0.
@@ -275,8 +277,11 @@ TEST(Optfor, AgreesWithTheWeightedPseudoInverseAndProducesTheForce) {
             got[0] += r.tlin[uj] * co, got[1] += r.tlin[uj] * si, got[2] += r.tlin[uj] * (c.p.tpx[uj] * si - c.p.tpy[uj] * co);
         }
         for (int k = 0; k < 3; ++k)
-            if (c.p.mask[static_cast<std::size_t>(k)] != 0)
-                EXPECT_NEAR(got[static_cast<std::size_t>(k)], c.p.f[static_cast<std::size_t>(k)], 2e-4 * std::fabs(c.p.f[2]) / (k == 2 ? 1 : 50)) << c.name << k;
+            if (c.p.mask[static_cast<std::size_t>(k)] != 0) {
+                EXPECT_NEAR(got[static_cast<std::size_t>(k)], c.p.f[static_cast<std::size_t>(k)],
+                            2e-4 * std::fabs(c.p.f[2]) / (k == 2 ? 1 : 50))
+                    << c.name << k;
+            }
     }
 }
 

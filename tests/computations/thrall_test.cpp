@@ -23,7 +23,7 @@ using namespace computations;
 using model::THRDAT;
 
 std::string captured() {
-    plat::fio::flush(6);
+    (void)plat::fio::flush(6);
     return testing::internal::GetCapturedStdout();
 }
 

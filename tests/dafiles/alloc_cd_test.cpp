@@ -68,7 +68,9 @@ TEST_F(Dafiles, CdArraysAgreeWithAPlainCopy) {
                 const std::int32_t want = m[static_cast<std::size_t>(ip0 + k)];
                 const std::int32_t got = r[static_cast<std::size_t>(k)];
                 // Words never written read as whatever a new page held.
-                if (want != 0) ASSERT_EQ(got, want) << "array " << a << " word " << ip0 + k;
+                if (want != 0) {
+                    ASSERT_EQ(got, want) << "array " << a << " word " << ip0 + k;
+                }
             }
         }
     }

@@ -71,7 +71,7 @@ struct CgmTest : ::testing::Test {
     }
     /// The bytes written for BODY (the output flushed before and after).
     template <class F>
-    Bytes part(Feed& f, const std::string& name, F body)
+    Bytes part(Feed&, const std::string& name, F body)
     {
         drivers::CGMFLS();
         const auto before = testsupport::read_file(name).size();
@@ -486,7 +486,9 @@ TEST_F(CgmTest, WholePagesDecodeInAllEncodings)
             EXPECT_GT((count[{4, 7}]), 2);                 // polygons
             EXPECT_EQ((count[{4, 9}]), 2);                 // cell arrays
             for (auto& x : e)
-                if (x.cls == 4 && x.id == 4) EXPECT_EQ(x.par.size(), 8u + 2u + 1u + static_cast<std::size_t>(x.par[10]));
+                if (x.cls == 4 && x.id == 4) {
+                    EXPECT_EQ(x.par.size(), 8u + 2u + 1u + static_cast<std::size_t>(x.par[10]));
+                }
         } else if (enc == 2) {
             const auto e = decode_character(bytes_of(text), err);
             ASSERT_TRUE(err.empty()) << err;

@@ -269,7 +269,9 @@ TEST_F(Faults, TemporaryTwoReferenceTableCompleted) {
     EXPECT_EQ(detail::w2f(detail::read_word(1, p37 + 4)), 1.f);
     EXPECT_EQ(detail::w2f(detail::read_word(1, p12 + 4)), 2.f);
     for (int k = 1; k <= 21; ++k)
-        if (k != 21 && k != 2) EXPECT_EQ(detail::read_int(1, d.IPTAB + k), 0) << k;
+        if (k != 21 && k != 2) {
+            EXPECT_EQ(detail::read_int(1, d.IPTAB + k), 0) << k;
+        }
 }
 
 TEST_F(Faults, ChainedRecordsLinked) {
