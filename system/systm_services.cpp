@@ -5,9 +5,11 @@
 #include "dialogue/vornpar.hpp"
 #include "environment/defenv.hpp"
 #include "environment/prenv.hpp"
+#include "hydro/rdraco.hpp"
 #include "hydro/rmass.hpp"
 #include "hydro/rwacof.hpp"
 #include "hydro/rwfmtra.hpp"
+#include "hydro/rwinco.hpp"
 #include "hydro/wddcal.hpp"
 #include "frame/prtcom.hpp"
 #include "system/wddmod.hpp"
@@ -23,7 +25,8 @@ int report_not_in_build(std::string_view item, int unit) {
     return dialogue::VORNGET(dialogue::vp::IBATCH) > 0 ? -1 : 0;
 }
 
-// The hydrodynamic readers of this build take WAMIT output; the KVETO and
+// The hydrodynamic readers of this build take WAMIT output and the KVETO
+// current, damping and wind coefficients; the other KVETO and
 // results-interface-file readers are not part of it yet.
 namespace {
 constexpr int MSGUNIT = 6;
@@ -38,8 +41,22 @@ bool svc_read_mass(int kind, int lfu, bool dof6, int& ierr) {
     v.stif_id = sid;
     return true;
 }
-bool svc_read_current(int, bool, int&) { return false; }
-bool svc_read_wind(int, bool, int&) { return false; }
+bool svc_read_current(int lfu, bool dof6, int& ierr) {
+    auto& v = model::VESSEL_DAT;
+    std::string id(132, ' ');
+    int present = 0;
+    hydro::RDRACO(lfu, dof6, v.ccurq, v.ccurq_dir, v.ccurl, v.ccurl_dir, v.cdmpq, v.cdmpq_r, v.cdmpl, v.cdmpl_r, id,
+                  present, frame::UNITNO.unit_list(), ierr);
+    v.ccurd_id = id;
+    return true;
+}
+bool svc_read_wind(int lfu, bool dof6, int& ierr) {
+    auto& v = model::VESSEL_DAT;
+    std::string id(132, ' ');
+    hydro::RWINCO(lfu, dof6, v.cwin, v.cwin_dir, id, frame::UNITNO(2), ierr);
+    v.wind_id = id;
+    return true;
+}
 bool svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& ierr) {
     if (kind != 3) return false;
     auto& v = model::VESSEL_DAT;

@@ -198,6 +198,52 @@ TEST_F(Systm, CurrentFromAWamitFileIsNotRead) {
     EXPECT_FALSE(has(l, "is not in this build")) << l;
 }
 
+TEST_F(Systm, WindCoefficientsFromAKvetoFile) {
+    systest::write_file(dir_ / "wind.kvt",
+                        "20000 Wind of the test vessel\n24100 2\n24101 0 1 2 3\n24102 180 4 5 6\n");
+    model::VESSEL_DAT.DOF6 = false;
+    SYSSTA(SS_STATIC_VALID) = 1;
+    input("1\n3\nwind.kvt\n\n\n0\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(status, 0) << l;
+    EXPECT_EQ(model::VESSEL_DAT.cwin_present, 1) << l;
+    ASSERT_EQ(model::VESSEL_DAT.cwin_dir.extent(1), 3);
+    EXPECT_FLOAT_EQ(model::VESSEL_DAT.cwin(2, 1), 1.0f) << "the file's 0-degree row stands at 180 degrees";
+    EXPECT_FLOAT_EQ(model::VESSEL_DAT.cwin(1, 3), 6.0f);
+    EXPECT_EQ(SYSSTA(SS_STATIC_VALID), 0);
+    EXPECT_TRUE(has(l, "* Wind force coefficients")) << l;
+    EXPECT_TRUE(has(l, " Wind of the test vessel")) << l;
+    EXPECT_FALSE(has(l, "is not in this build")) << l;
+}
+
+TEST_F(Systm, CurrentCoefficientsFromAKvetoFile) {
+    systest::write_file(dir_ / "cur.kvt", "23000 Current of the test vessel\n23100 2 0\n23101 0 1 2 3\n"
+                                          "23102 180 4 5 6\n23500 1 1 1\n23501 7\n23502 8\n23503 9\n");
+    model::VESSEL_DAT.DOF6 = false;
+    SYSSTA(SS_STATIC_VALID) = 1;
+    input("1\n2\ncur.kvt\n\n\nN\n\n0\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(model::VESSEL_DAT.ccur_present, 1) << l;
+    ASSERT_EQ(model::VESSEL_DAT.ccurq_dir.extent(1), 3);
+    EXPECT_FLOAT_EQ(model::VESSEL_DAT.ccurq(3, 3), -3.0f) << "mirrored yaw";
+    EXPECT_FLOAT_EQ(model::VESSEL_DAT.cdmpq(3), 9.0f);
+    EXPECT_EQ(SYSSTA(SS_STATIC_VALID), 0);
+    EXPECT_TRUE(has(l, "* Current force coefficients")) << l;
+    EXPECT_FALSE(has(l, "is not in this build")) << l;
+}
+
+TEST_F(Systm, WindCoefficientsRefusedAreNotPresent) {
+    systest::write_file(dir_ / "wind.kvt", "20000 Wind\n24100 2\n24101 0 1 2 3\n24102 170 4 5 6\n");
+    model::VESSEL_DAT.DOF6 = false;
+    input("1\n3\nwind.kvt\n\n\n0\n99\n");
+    run();
+    const auto l = listing();
+    EXPECT_EQ(model::VESSEL_DAT.cwin_present, 0) << l;
+    EXPECT_TRUE(has(l, "Wind force coefficients have not been read")) << l;
+}
+
 TEST_F(Systm, InterfaceFileKind) {
     systest::write_file(dir_ / "run.zvf", "x\n");
     input("1\n7\nrun.zvf\n0\n99\n");

@@ -1,0 +1,247 @@
+// RWINCO: wind force coefficients from a KVETO file, completed to the full
+// circle and turned into the program's direction convention.
+#include "hydro/rwinco.hpp"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "dialogue/ask.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/geom.hpp"
+#include "frame/numutil.hpp"
+#include "platform/fio.hpp"
+
+namespace hydro {
+
+namespace fio = plat::fio;
+
+namespace {
+
+constexpr float PI = 3.1415927f;
+constexpr float TWOPI = 6.2831855f;
+constexpr float DEG2RAD = 0.017453292f;
+constexpr int LLINE = 132;
+
+// The identifier last read; kept from call to call for the end-of-file message.
+int last_id = 0;
+
+// The next line of LUN cut to the line buffer's 132 characters; the read
+// status (0, fio::IOS_END at the end of the file, else a read error).
+int next_line(int lun, std::string& line) {
+    std::string rec;
+    const int ios = fio::read_record(lun, rec);
+    if (ios != 0) return ios;
+    if (rec.size() > LLINE) rec.resize(LLINE);
+    line = rec;
+    return 0;
+}
+
+void eof_message(int msgunit, int lun) {
+    fio::write(msgunit, "(//3X,A/3X,A,I4,A,I6/3X,A)", "ERROR CAUSED BY END OF INPUT FILE", "UNIT=", lun,
+               " LAST IDENTIFIER : ", last_id, "***  ERROR RETURN FROM RWINCO  ***");
+}
+
+void iostat_message(int msgunit, int lun, int ios) {
+    fio::write(msgunit, "(//3X,A,I4,A,I5/3X,A)", "UNIT=", lun, " IOSTAT=", ios,
+               "***  ERROR RETURN FROM RWINCO  ***");
+}
+
+void ident_message(int msgunit, int lun, int id, int wanted) {
+    fio::write(msgunit, "(//3X,A/3X,A,I4,A/3X,A,I7/3X,A,I5/3X,A)", "ERROR READING WIND FORCE COEFFICIENTS FROM",
+               "INPUT FILE  ( UNIT = ", lun, ")", "IDENTIFIER =", id, "WANTED IDENTIFIER =", wanted,
+               "***  ERROR RETURN FROM RWINCO  ***");
+}
+
+// A read fault of the file: the end-of-file or status message.
+void read_fault(int msgunit, int lun, int ios) {
+    if (ios == fio::IOS_END)
+        eof_message(msgunit, lun);
+    else
+        iostat_message(msgunit, lun, ios);
+}
+
+// Columns 6..132 of LINE, blank-padded to 132 characters.
+std::string text_of(const std::string& line) {
+    std::string t = line.size() > 5 ? line.substr(5) : std::string();
+    t.resize(LLINE, ' ');
+    return t;
+}
+
+// One coefficient row: identifier, direction and the values; V values on the
+// line, of which NCOMP are kept (surge, sway, yaw of six when NCOMP is 3).
+struct Row {
+    int id = 0;
+    float dir = 0.0f;
+    std::array<float, 6> c{};
+};
+void keep_columns(Row& r, int v, int ncomp) {
+    if (v == 6 && ncomp == 3) r.c = {r.c[0], r.c[1], r.c[5], 0.0f, 0.0f, 0.0f};
+}
+int read_row_str(const std::string& line, int v, Row& r) {
+    auto& c = r.c;
+    return v == 6 ? fio::read_str(line, "*", r.id, r.dir, c[0], c[1], c[2], c[3], c[4], c[5])
+                  : fio::read_str(line, "*", r.id, r.dir, c[0], c[1], c[2]);
+}
+int read_row_file(int lun, int v, Row& r) {
+    auto& c = r.c;
+    return v == 6 ? fio::read(lun, "*", r.id, r.dir, c[0], c[1], c[2], c[3], c[4], c[5])
+                  : fio::read(lun, "*", r.id, r.dir, c[0], c[1], c[2]);
+}
+
+}  // namespace
+
+void RWINCO(int lun, bool dof6, plat::Array2<float>& cwin, plat::Array1<float>& cwin_dir, std::string& idtext,
+            int msgunit, int& ierr) {
+    ierr = 0;
+    if (cwin.allocated()) cwin.deallocate();
+    if (cwin_dir.allocated()) cwin_dir.deallocate();
+    const int ncomp = dof6 ? 6 : 3;
+    idtext.assign(LLINE, ' ');
+    frame::SETTOL(0.00001f);
+    (void)fio::rewind(lun);
+
+    const auto fail = [&](bool pause) {
+        ierr = -1;
+        if (pause) (void)dialogue::pause();
+    };
+    const auto error = [&](std::string_view text, bool pause = true) {
+        frame::ERRTXT("RWINCO", text, 1);
+        fail(pause);
+    };
+
+    // First search: the 20000 line, its identifier in columns 1 to 5.
+    std::string line;
+    for (;;) {
+        const int ios = next_line(lun, line);
+        if (ios == fio::IOS_END) {
+            eof_message(msgunit, lun);
+            return fail(true);
+        }
+        if (ios != 0) continue;
+        int id = 0;
+        if (fio::read_str(line.substr(0, std::min<std::size_t>(5, line.size())), "(I5)", id) != 0) continue;
+        last_id = id;
+        if (id == 20000) break;
+    }
+    idtext = text_of(line);
+
+    // Second search: later 20000 lines replace the text; 24100 ends it.  An
+    // all-blank line keeps the identifier last read.
+    for (;;) {
+        const int ios = next_line(lun, line);
+        if (ios == fio::IOS_END) {
+            eof_message(msgunit, lun);
+            return fail(true);
+        }
+        if (ios != 0) continue;
+        if (line.find_first_not_of(' ') != std::string::npos) {
+            int id = 0;
+            if (fio::read_str(line, "*", id) != 0) continue;
+            last_id = id;
+        }
+        if (last_id == 20000) idtext = text_of(line);
+        if (last_id == 24100) break;
+    }
+
+    // The number of directions, rounded half away from zero.
+    float xm = 0.0f;
+    {
+        int id = 0;
+        const int ios = fio::read_str(line, "*", id, xm);
+        if (ios != 0) {
+            iostat_message(msgunit, lun, ios);
+            return fail(true);
+        }
+    }
+    const int m = std::max(0, static_cast<int>(std::lround(xm)));
+    std::vector<Row> rows(static_cast<std::size_t>(m));
+
+    if (m >= 1) {
+        // The 24101 line decides between ncomp and six values per line.
+        const int ios = next_line(lun, line);
+        if (ios != 0) {
+            read_fault(msgunit, lun, ios);
+            return fail(true);
+        }
+        const int v = frame::NWORDS(line) - 2;
+        if (!(v == ncomp || (ncomp == 3 && v == 6))) return error("Error reading wind force coefficients");
+        for (int i = 1; i <= m; ++i) {
+            Row& r = rows[static_cast<std::size_t>(i - 1)];
+            const int rs = i == 1 ? read_row_str(line, v, r) : read_row_file(lun, v, r);
+            if (rs != 0) {
+                read_fault(msgunit, lun, rs);
+                return fail(true);
+            }
+            last_id = r.id;
+            if (r.id != 24100 + i) {
+                ident_message(msgunit, lun, r.id, 24100 + i);
+                return fail(true);
+            }
+            keep_columns(r, v, ncomp);
+        }
+        for (int i = 2; i <= m; ++i) {
+            if (!(rows[static_cast<std::size_t>(i - 1)].dir > rows[static_cast<std::size_t>(i - 2)].dir))
+                return error("Directions of wind force coefficients are not given in increasing order", false);
+        }
+        for (Row& r : rows) r.dir *= DEG2RAD;
+        if (!frame::EQTOL(rows.front().dir, 0.0f))
+            return error("Wind force coefficients not given for direction0 degrees");
+    }
+
+    // Completion to the full circle, decided by the last direction.
+    int n = 0;
+    const std::array<float, 6> sign3{1.0f, -1.0f, -1.0f, 0.0f, 0.0f, 0.0f};
+    const std::array<float, 6> sign6{1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f};
+    const auto& s = ncomp == 6 ? sign6 : sign3;
+    if (m >= 1) {
+        const float dlast = rows.back().dir;
+        if (frame::EQTOL(dlast, TWOPI)) {
+            n = m;
+        } else if (frame::EQTOL(dlast, PI)) {
+            n = 2 * m - 1;
+        } else {
+            return error("Wind force coefficients not given for direction180 or 360 degrees");
+        }
+        cwin_dir.allocate(n);
+        cwin.allocate(n, ncomp);
+        for (int i = 1; i <= m; ++i) {
+            const Row& r = rows[static_cast<std::size_t>(i - 1)];
+            cwin_dir(i) = r.dir;
+            for (int c = 1; c <= ncomp; ++c) cwin(i, c) = r.c[static_cast<std::size_t>(c - 1)];
+        }
+        for (int k = 1; k <= n - m; ++k) {
+            cwin_dir(m + k) = TWOPI - cwin_dir(m - k);
+            for (int c = 1; c <= ncomp; ++c) cwin(m + k, c) = s[static_cast<std::size_t>(c - 1)] * cwin(m - k, c);
+        }
+    }
+
+    int i180 = 0;
+    for (int i = 1; i <= n && i180 == 0; ++i)
+        if (frame::EQTOL(cwin_dir(i), PI)) i180 = i;
+    if (i180 == 0) return error("Wind force coefficients not given for direction180 degrees");
+
+    // Turn the convention by 180 degrees; the file's 180-degree row stands at
+    // both ends.
+    for (int i = 1; i <= n; ++i) cwin_dir(i) = frame::ANG2PI(cwin_dir(i) + PI);
+    cwin_dir(i180) = 0.0f;
+    cwin_dir(n) = TWOPI;
+    for (int c = 1; c <= ncomp; ++c) cwin(n, c) = cwin(i180, c);
+
+    // Sort by direction, rows with it.
+    std::vector<float> d(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i) d[static_cast<std::size_t>(i - 1)] = cwin_dir(i);
+    std::vector<int> idx(static_cast<std::size_t>(n));
+    frame::SORT(n, d, idx);
+    plat::Array2<float> sorted;
+    sorted.allocate(n, ncomp);
+    for (int i = 1; i <= n; ++i) {
+        const int k = idx[static_cast<std::size_t>(i - 1)];
+        cwin_dir(i) = d[static_cast<std::size_t>(k - 1)];
+        for (int c = 1; c <= ncomp; ++c) sorted(i, c) = cwin(k, c);
+    }
+    for (int i = 1; i <= n; ++i)
+        for (int c = 1; c <= ncomp; ++c) cwin(i, c) = sorted(i, c);
+}
+
+}  // namespace hydro
