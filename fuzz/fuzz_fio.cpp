@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)fio::rewind(30);
             (void)fio::read(30, "*", i, r, d, t, l, h, c, q, arr);
             (void)fio::read(30, "*", g, i);
-            fio::close(30);
+            (void)fio::close(30);
         }
         std::string out;
         (void)fio::write_str(out, fmt, i, r, d, t, l, h, c, q, arr, g);
@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)fio::read_str(std::string_view(body.substr(0, 200)), fmt, i, r, d, t, l);
     } catch (const fuzz::ExpectedExit&) {
     }
-    fio::close(30);
+    (void)fio::close(30);
     return 0;
 }

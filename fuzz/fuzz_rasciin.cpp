@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const fuzz::ExpectedExit&) {
     }
-    plat::fio::close(17);
-    plat::fio::rewind(6);
+    (void)plat::fio::close(17);
+    (void)plat::fio::rewind(6);
     return 0;
 }

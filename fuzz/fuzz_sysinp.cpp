@@ -35,8 +35,8 @@ template <class Read> void once(Read read) {
     } catch (const fuzz::ExpectedExit&) {
         start();
     }
-    plat::fio::close(10);
-    plat::fio::rewind(6);  // keeps the listing small
+    (void)plat::fio::close(10);
+    (void)plat::fio::rewind(6);  // keeps the listing small
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ Cur run(const std::string& text, bool dof6) {
     EXPECT_EQ(fio::open({.unit = 6, .file = (dir / "err.txt").string(), .status = "REPLACE"}), 0);
     const std::array<int, 4> units{5, 6, KV, 6};
     hydro::RDRACO(KV, dof6, c.q, c.qd, c.l, c.ld, c.dq, c.qr, c.dl, c.lr, c.id, c.present, units, c.ierr);
-    fio::close(KV);
-    fio::close(6);
+    (void)fio::close(KV);
+    (void)fio::close(6);
     c.err = testsupport::read_file(dir / "err.txt");
     frame::ERRCLR();
     return c;
@@ -174,7 +174,7 @@ TEST(CurrentImport, CurrentOnlyFileAndFreshSecondRead) {
     ASSERT_EQ(fio::open({.unit = KV, .file = (dir / "d.kvt").string(), .status = "OLD", .action = "READ"}), 0);
     const std::array<int, 4> units{5, 6, KV, 6};
     hydro::RDRACO(KV, false, c.q, c.qd, c.l, c.ld, c.dq, c.qr, c.dl, c.lr, c.id, c.present, units, c.ierr);
-    fio::close(KV);
+    (void)fio::close(KV);
     EXPECT_EQ(c.ierr, 0);
     EXPECT_FALSE(c.q.allocated());
     EXPECT_FLOAT_EQ(c.dq(3), 6.0f);

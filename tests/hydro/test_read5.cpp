@@ -35,8 +35,8 @@ R5 run(const std::string& text, int n, int base = 30100, const char* name = "WF-
         r.v.fill(-1.0f);
     }
     hydro::READ5(r.v, base, name, KV, MSG, r.ierr);
-    fio::close(KV);
-    fio::close(MSG);
+    (void)fio::close(KV);
+    (void)fio::close(MSG);
     r.msg = testsupport::read_file(dir / "m.txt");
     return r;
 }

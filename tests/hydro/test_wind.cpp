@@ -43,9 +43,9 @@ Result run(const std::string& text, bool dof6) {
     EXPECT_EQ(fio::open({.unit = 6, .file = (dir / "err.txt").string(), .status = "REPLACE"}), 0);
     r.id.assign(132, 'x');
     hydro::RWINCO(KV, dof6, r.c, r.dir, r.id, MSG, r.ierr);
-    fio::close(KV);
-    fio::close(MSG);
-    fio::close(6);
+    (void)fio::close(KV);
+    (void)fio::close(MSG);
+    (void)fio::close(6);
     r.msg = testsupport::read_file(dir / "msg.txt");
     r.errtxt = testsupport::read_file(dir / "err.txt");
     frame::ERRCLR();
