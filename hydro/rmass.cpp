@@ -81,7 +81,11 @@ void RMAWAM(int unit, int n, plat::Array2<float>& mass, plat::Array2<float>& sma
     mref = {0, 0, 0};
     plat::assign(mass_id, "Mass from WAMIT file");
     std::string title;
-    fio::rewind(unit);
+    if (fio::rewind(unit) != 0) {
+        fio::write(msgunit, "(5X,A)", "WAMIT file could not be rewound");
+        ierr = -1;
+        return;
+    }
     LogReader r{unit, msgunit, 0, 0, {}};
     const int fno[3] = {1, 2, 6};
     auto fdof = [&](int i) { return n == 6 ? i : fno[i - 1]; };

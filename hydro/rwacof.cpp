@@ -149,7 +149,7 @@ void RWACOF(std::string_view fname, int kind, bool dof6, plat::Array3<float>& cw
     }
     int ipar = 0;
     WAMPAR(PARUNIT, grav, lscale, depth, rho, msgunit, ipar);
-    fio::close(PARUNIT);
+    (void)fio::close(PARUNIT);  // read only: nothing is lost by a failed close
     if (ipar < 0) {
         report(5, 2, "", msgunit);
         ierr = -1;

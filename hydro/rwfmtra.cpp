@@ -68,7 +68,7 @@ void RWFMTRA(std::string_view fname, int kind, plat::Array3<std::complex<float>>
         WAMPAR(PARUNIT, grav, lscale, depth, rho, msgunit, status);
         have_depth = depth != d0;
     }
-    fio::close(PARUNIT);
+    (void)fio::close(PARUNIT);  // read only: nothing is lost by a failed close
     if (status < 0) return;
     if (grav > 9.9f || grav < 9.7f) {
         const std::string l1 = fio::format("(A,F13.3,A)", " Value of ", grav,

@@ -143,7 +143,11 @@ void count_change(const DataLine& l, DataLine& ref, int& nper, int& ndirc, bool&
 int finish_scan(int unit, int msgunit, int nper, int ndirc, int nline, int& nfre, int& ndir, int& ierr) {
     nfre = nper;
     ndir = nper > 0 ? ndirc / nper : 0;
-    fio::rewind(unit);
+    if (fio::rewind(unit) != 0) {
+        fio::write(msgunit, "(5X,A)", "WAMIT file NOT read sucsessfully: the file could not be rewound");
+        ierr = -1;
+        return -1;
+    }
     if (ndir < 1) {
         fio::write(msgunit, "(5X,A)", "WAMIT file NOT read sucsessfully: no complete set of wave directions");
         fio::write(msgunit, "(5X,I5,A)", nline, " lines found in file");
@@ -344,7 +348,13 @@ void RWDCWAM(int unit, int msgunit, int mode, float lscale, float gravity, float
                 return;
             }
             if (l.period != ref.period || l.dir != ref.dir) {
-                fio::backspace(unit);
+                // The line starts the next block: step back so that block
+                // reads it again; a file that cannot step back is unread.
+                if (fio::backspace(unit) != 0) {
+                    bad_line(msgunit, nline);
+                    ierr = -1;
+                    return;
+                }
                 --nline;
                 break;
             }

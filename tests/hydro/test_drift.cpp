@@ -119,9 +119,9 @@ TEST(DriftImport, TankerDriftEqualsTheFile) {
     int iwdd = 7, ierr = 0;
     std::string id(132, ' ');
     hydro::RWACOF((dir / "tanker.9").string(), 3, true, c, cdir, cfre, q, iwdd, id, units, ierr);
-    fio::close(TAB);
-    fio::close(REP);
-    fio::close(MSG);
+    (void)fio::close(TAB);
+    (void)fio::close(REP);
+    (void)fio::close(MSG);
     ASSERT_EQ(ierr, 0) << testsupport::read_file(dir / "msg.txt");
     EXPECT_EQ(iwdd, 0);
     ASSERT_EQ(cdir.extent(1), 37);

@@ -54,11 +54,11 @@ protected:
         ASSERT_EQ(fio::open({.unit = MSG, .file = (dir_ / "msg.txt").string(), .status = "REPLACE"}), 0);
     }
     void TearDown() override {
-        fio::close(LOG);
-        fio::close(MSG);
+        (void)fio::close(LOG);
+        (void)fio::close(MSG);
     }
     std::string messages() {
-        fio::close(MSG);
+        (void)fio::close(MSG);
         return testsupport::read_file(dir_ / "msg.txt");
     }
     std::string with_mass(std::string text) {
@@ -83,7 +83,7 @@ protected:
             s.allocate(n, n);
             hydro::RMAWAM(LOG, n, m, s, mref, c, sref, mid, sid, MSG, ierr);
         }
-        fio::close(LOG);
+        (void)fio::close(LOG);
         if (ierr == 0) {
             EXPECT_EQ(mref, (std::array<float, 3>{0, 0, 0}));
             EXPECT_EQ(plat::trim(mid), "WAMIT mass data (struct.+amass_LF)");

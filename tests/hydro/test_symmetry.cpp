@@ -135,11 +135,11 @@ protected:
         ASSERT_EQ(fio::open({.unit = MSG, .file = (dir_ / "msg.txt").string(), .status = "REPLACE"}), 0);
     }
     void TearDown() override {
-        fio::close(TAB);
-        fio::close(MSG);
+        (void)fio::close(TAB);
+        (void)fio::close(MSG);
     }
     std::string messages() {
-        fio::close(MSG);
+        (void)fio::close(MSG);
         return testsupport::read_file(dir_ / "msg.txt");
     }
     int import(const fs::path& table, plat::Array3<std::complex<float>>& v, plat::Array1<float>& fre,
@@ -148,7 +148,7 @@ protected:
         std::string id(132, ' ');
         int isym = -5, status = 99;
         hydro::RWFMTRA(table.string(), 3, v, fre, dir, id, isym, depth, TAB, MSG, status);
-        fio::close(TAB);
+        (void)fio::close(TAB);
         if (status == 0) {
             EXPECT_EQ(isym, 0);
         }

@@ -64,14 +64,14 @@ protected:
         ASSERT_EQ(fio::open({.unit = MSG, .file = (dir_ / "msg.txt").string(), .status = "REPLACE"}), 0);
     }
     void TearDown() override {
-        fio::close(TAB);
-        fio::close(MSG);
+        (void)fio::close(TAB);
+        (void)fio::close(MSG);
     }
     int open_table(const fs::path& p) {
         return fio::open({.unit = TAB, .file = p.string(), .status = "OLD", .action = "READ"});
     }
     std::string messages() {
-        fio::close(MSG);
+        (void)fio::close(MSG);
         return testsupport::read_file(dir_ / "msg.txt");
     }
     fs::path write(const std::string& name, const std::string& text) {
@@ -122,7 +122,7 @@ TEST_F(Wamit, RunLogCases) {
         float g = -7, l = -7, d = -7, rho = -7;
         int ierr = 0;
         hydro::WAMPAR(TAB, g, l, d, rho, MSG, ierr);
-        fio::close(TAB);
+        (void)fio::close(TAB);
         EXPECT_EQ(ierr, c.ierr);
         EXPECT_FLOAT_EQ(g, c.g);
         EXPECT_FLOAT_EQ(l, c.l);
@@ -203,7 +203,7 @@ TEST_F(Wamit, TankerDriftTableEqualsTheFile) {
         hydro::RWDCWAM(TAB, MSG, 2, L, 9.80665f, 1025.0f, ititle, nfre, nd1, nlblk, iordf, iordd, ndof, fre, dir, coef,
                        id, ierr);
         ASSERT_EQ(ierr, 0);
-        fio::close(TAB);
+        (void)fio::close(TAB);
         int checked = 0;
         for (const auto& l : ref) {
             if (l.mode < 0) continue;
@@ -287,7 +287,7 @@ TEST_F(Wamit, RefusedTables) {
                 hydro::RWDCWAM(TAB, MSG, 2, 1.0f, 9.81f, 1025.0f, ititle, nfre, nd1, nlblk, iordf, iordd, 6, fre, dir,
                                coef, id, ierr);
         }
-        fio::close(TAB);
+        (void)fio::close(TAB);
         EXPECT_EQ(ierr, -1);
     }
     const std::string m = messages();

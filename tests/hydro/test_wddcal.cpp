@@ -98,7 +98,7 @@ TEST(Wddcal, PrintoutOnTheReportFile) {
     plat::Array4<float> b;
     hydro::WDDCAL(b, g.f, g.dir, g.fre, 1.0f, 71);
     dialogue::VORNSET(dialogue::vp::IFILE, 0);
-    plat::fio::close(71);
+    (void)plat::fio::close(71);
     const auto lines = testsupport::lines_of(testsupport::read_file(dir / "rep.txt"));
     ASSERT_EQ(lines.size(), 3u + 10u + 1u);
     EXPECT_EQ(lines[1], " Wave-drift damping coefficients");
