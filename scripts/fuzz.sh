@@ -47,7 +47,7 @@ for h in $HARNESSES; do
     dict=""
     [ -f fuzz/dict/"$h".dict ] && dict="-dict=fuzz/dict/$h.dict"
     echo "fuzz: $h for ${SECONDS_EACH}s"
-    if ! "$BUILD/fuzz_$h" $dict -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=4096 \
+    if ! "$BUILD/fuzz/fuzz_$h" $dict -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=4096 \
             -max_len=16384 -artifact_prefix="$found/" -print_final_stats=1 "$work" \
             >"$BUILD/$h.log" 2>&1; then
         echo "fuzz: $h FOUND A FAULT: see $BUILD/$h.log and $found/"
