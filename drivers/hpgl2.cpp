@@ -759,39 +759,9 @@ void HG2ORD()
 
 }  // namespace
 
-void HG2INT(long long i)
-{
-    if (i < 0) HG2CHR('-');
-    unsigned long long v = i < 0 ? 0ULL - static_cast<unsigned long long>(i) : static_cast<unsigned long long>(i);
-    char d[24];
-    int k = 0;
-    do {
-        d[k++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0 && k < 24);
-    while (k > 0) HG2CHR(d[--k]);
-}
+void HG2INT(long long i) { put_decimal(i, HG2CHR); }
 
-void HG2REA(float x)
-{
-    if (!std::isfinite(x)) x = 0.0f;
-    if (x < 0.0f) {
-        HG2CHR('-');
-        x = -x;
-    }
-    x += 0.0005f;
-    if (x > 1.0e15f) x = 1.0e15f;
-    const float ip = std::trunc(x);
-    int f = static_cast<int>((x - ip) * 1000.0f);
-    f = f < 0 ? 0 : (f > 999 ? 999 : f);
-    if (ip >= 1.0f) HG2INT(static_cast<long long>(ip));
-    HG2CHR('.');
-    HG2CHR('0' + f / 100);
-    if (f % 100 != 0) {
-        HG2CHR('0' + (f % 100) / 10);
-        if (f % 10 != 0) HG2CHR('0' + f % 10);
-    }
-}
+void HG2REA(float x) { put_real3(x, HG2CHR); }
 
 void HG2PEC(int dx, int dy)
 {

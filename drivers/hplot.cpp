@@ -78,39 +78,9 @@ void HPLFLS()
     if (S.NBUF > 0) buf_out(S.IOUT, S.NBUF);
 }
 
-void HPLINT(long long i)
-{
-    if (i < 0) HPLCHR('-');
-    unsigned long long v = i < 0 ? 0ULL - static_cast<unsigned long long>(i) : static_cast<unsigned long long>(i);
-    char d[24];
-    int k = 0;
-    do {
-        d[k++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0 && k < 24);
-    while (k > 0) HPLCHR(d[--k]);
-}
+void HPLINT(long long i) { put_decimal(i, HPLCHR); }
 
-void HPLREA(float x)
-{
-    if (!std::isfinite(x)) x = 0.0f;
-    if (x < 0.0f) {
-        HPLCHR('-');
-        x = -x;
-    }
-    x += 0.0005f;
-    if (x > 1.0e15f) x = 1.0e15f;
-    const float ip = std::trunc(x);
-    int f = static_cast<int>((x - ip) * 1000.0f);
-    f = std::clamp(f, 0, 999);
-    if (ip >= 1.0f) HPLINT(static_cast<long long>(ip));
-    HPLCHR('.');
-    HPLCHR('0' + f / 100);
-    if (f % 100 != 0) {
-        HPLCHR('0' + (f % 100) / 10);
-        if (f % 10 != 0) HPLCHR('0' + f % 10);
-    }
-}
+void HPLREA(float x) { put_real3(x, HPLCHR); }
 
 bool interactive() { return !S.FILMOD && !S.NOREPL; }
 

@@ -87,16 +87,7 @@ void write_digit(int d)
 }
 
 /// Writes the (non-negative) integer part of V's digits without a blank.
-void write_digits(unsigned long long v)
-{
-    char d[24];
-    int n = 0;
-    do {
-        d[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0 && n < 24);
-    while (n > 0) PSCCHR(d[--n]);
-}
+void write_digits(unsigned long long v) { put_digits(v, PSCCHR); }
 
 float degrees_of(float dy, float dx)
 {
@@ -1330,9 +1321,7 @@ void PSCTXT(std::string_view text)
 
 void PSCINT(long long i)
 {
-    if (i < 0) PSCCHR('-');
-    const unsigned long long v = i < 0 ? 0ULL - static_cast<unsigned long long>(i) : static_cast<unsigned long long>(i);
-    write_digits(v);
+    put_decimal(i, PSCCHR);
     PSCCHR(' ');
 }
 

@@ -1131,15 +1131,7 @@ void SVGFLS()
 
 void SVGINT(long long n, bool blank)
 {
-    if (n < 0) SVGCHR('-');
-    unsigned long long v = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-    char d[24];
-    int k = 0;
-    do {
-        d[k++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0 && k < 24);
-    while (k > 0) SVGCHR(d[--k]);
+    put_decimal(n, SVGCHR);
     if (blank) SVGCHR(' ');
 }
 

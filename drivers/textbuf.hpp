@@ -26,6 +26,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -76,5 +77,56 @@ void set_ord_rda(int k, float v);
 
 /// Words of TEXT, one character per word, appended to BUF through buf_put.
 void buf_text(int& nbuf, std::string_view text);
+
+// Number writers shared by the text drivers.  Each hands its characters one
+// by one to PUT, the driver's own character writer, so that the driver's
+// buffer limit and column count apply to them as to any other character.
+
+/// The decimal digits of V, most significant first.
+template <class Put>
+void put_digits(unsigned long long v, Put put)
+{
+    char d[24];
+    int k = 0;
+    do {
+        d[k++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0 && k < 24);
+    while (k > 0) put(d[--k]);
+}
+
+/// I in decimal, with a leading '-' when negative (the most negative value
+/// included).
+template <class Put>
+void put_decimal(long long i, Put put)
+{
+    if (i < 0) put('-');
+    put_digits(i < 0 ? 0ULL - static_cast<unsigned long long>(i) : static_cast<unsigned long long>(i), put);
+}
+
+/// X rounded to three decimals, without a leading zero before the point and
+/// without trailing zeros after it ("-12.5", ".25", "3."); magnitudes are
+/// kept below 1e15 and a value that is not finite is written as 0.
+template <class Put>
+void put_real3(float x, Put put)
+{
+    if (!std::isfinite(x)) x = 0.0f;
+    if (x < 0.0f) {
+        put('-');
+        x = -x;
+    }
+    x += 0.0005f;
+    if (x > 1.0e15f) x = 1.0e15f;
+    const float ip = std::trunc(x);
+    int f = static_cast<int>((x - ip) * 1000.0f);
+    f = f < 0 ? 0 : (f > 999 ? 999 : f);
+    if (ip >= 1.0f) put_decimal(static_cast<long long>(ip), put);
+    put('.');
+    put('0' + f / 100);
+    if (f % 100 != 0) {
+        put('0' + (f % 100) / 10);
+        if (f % 10 != 0) put('0' + f % 10);
+    }
+}
 
 }  // namespace drivers
