@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "frame/plotfile.hpp"
@@ -280,5 +281,39 @@ inline int open_plot(const fs::path& p)
     const auto w = frame::words_of_text(p.string());
     return frame::plotfile_open(w, static_cast<int>(w.size()));
 }
+
+/// The frame of a driver test: a scratch folder of its own as the working
+/// folder, drivers opened on plot files there, and what they wrote read back.
+struct DriverTest : ::testing::Test {
+    fs::path dir;
+    std::vector<int> handles;
+    void SetUp() override
+    {
+        dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    /// Opens NAME as a plot file and device CODE of driver E on it: option 1
+    /// is the file's handle, OPTS are the options after it, W1 request word 1.
+    Feed open_device(Entry e, int code, const std::string& name, std::vector<int> opts = {}, int w1 = 0)
+    {
+        const int h = open_plot(name);
+        EXPECT_GT(h, 2);
+        handles.push_back(h);
+        opts.insert(opts.begin(), h);
+        Feed f(e);
+        f.open(code, opts, w1);
+        return f;
+    }
+    /// Ends the drawing (the final clear unless CLEAR is false, then the
+    /// release), closes every plot file opened and returns NAME's text.
+    std::string finish(Feed& f, const std::string& name, bool clear = true)
+    {
+        if (clear) f.clear(255);
+        f.entry(3);
+        for (int h : handles) (void)frame::plotfile_close(h);
+        handles.clear();
+        return testsupport::read_file(name);
+    }
+};
 
 }  // namespace drvtest

@@ -43,31 +43,10 @@ Bytes cat(std::initializer_list<Bytes> parts)
     return b;
 }
 
-struct CgmTest : ::testing::Test {
-    fs::path dir;
-    std::vector<int> handles;
-    void SetUp() override
-    {
-        dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
+struct CgmTest : DriverTest {
     Feed open(const std::string& name, std::vector<int> opts = {})
     {
-        const int h = open_plot(name);
-        EXPECT_GT(h, 2);
-        handles.push_back(h);
-        opts.insert(opts.begin(), h);
-        Feed f(drivers::CGMDRV);
-        f.open(35, opts);
-        return f;
-    }
-    std::string finish(Feed& f, const std::string& name)
-    {
-        f.clear(255);
-        f.entry(3);
-        for (int h : handles) (void)frame::plotfile_close(h);
-        handles.clear();
-        return testsupport::read_file(name);
+        return open_device(drivers::CGMDRV, 35, name, std::move(opts));
     }
     /// The bytes written for BODY (the output flushed before and after).
     template <class F>

@@ -143,13 +143,7 @@ void plain_page(Feed& f)
     f.picture(0);
 }
 
-struct CrossTest : ::testing::Test {
-    void SetUp() override
-    {
-        const auto dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-};
+struct CrossTest : DriverTest {};
 
 }  // namespace
 

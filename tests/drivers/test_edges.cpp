@@ -15,30 +15,10 @@ using namespace drvtest;
 
 namespace {
 
-struct EdgeTest : ::testing::Test {
-    std::vector<int> handles;
-    void SetUp() override
-    {
-        const auto dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
+struct EdgeTest : DriverTest {
     Feed open(Entry e, int code, const std::string& name, std::vector<int> opts)
     {
-        const int h = open_plot(name);
-        EXPECT_GT(h, 2);
-        handles.push_back(h);
-        opts.insert(opts.begin(), h);
-        Feed f(e);
-        f.open(code, opts);
-        return f;
-    }
-    std::string finish(Feed& f, const std::string& name)
-    {
-        f.clear(255);
-        f.entry(3);
-        for (int h : handles) (void)frame::plotfile_close(h);
-        handles.clear();
-        return testsupport::read_file(name);
+        return open_device(e, code, name, std::move(opts));
     }
 };
 

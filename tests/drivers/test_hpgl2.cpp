@@ -14,31 +14,10 @@ using drivers::HG2STA;
 
 namespace {
 
-struct Hg2Test : ::testing::Test {
-    fs::path dir;
-    std::vector<int> handles;
-    void SetUp() override
-    {
-        dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
+struct Hg2Test : DriverTest {
     Feed open(const std::string& name, std::vector<int> opts = {})
     {
-        const int h = open_plot(name);
-        EXPECT_GT(h, 2);
-        handles.push_back(h);
-        opts.insert(opts.begin(), h);
-        Feed f(drivers::HG2DRV);
-        f.open(93, opts);
-        return f;
-    }
-    std::string finish(Feed& f, const std::string& name)
-    {
-        f.clear(255);
-        f.entry(3);
-        for (int h : handles) (void)frame::plotfile_close(h);
-        handles.clear();
-        return testsupport::read_file(name);
+        return open_device(drivers::HG2DRV, 93, name, std::move(opts));
     }
     /// What the driver wrote for BODY, after whatever was written before.
     template <class F>

@@ -21,33 +21,19 @@ using drivers::HPLSTA;
 
 namespace {
 
-struct HplTest : ::testing::Test {
-    fs::path dir;
-    std::vector<int> handles;
+struct HplTest : DriverTest {
     void SetUp() override
     {
-        dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        DriverTest::SetUp();
         HPLSTA.RPLTMO = 10000;
         HPLSTA.OPRTMO = 300000;
     }
     Feed open(Entry e, int code, const std::string& name, std::vector<int> opts)
     {
-        const int h = open_plot(name);
-        EXPECT_GT(h, 2);
-        handles.push_back(h);
-        opts.insert(opts.begin(), h);
-        Feed f(e);
-        f.open(code, opts);
-        return f;
+        return open_device(e, code, name, std::move(opts));
     }
-    std::string finish(Feed& f, const std::string& name)
-    {
-        f.entry(3);
-        for (int h : handles) (void)frame::plotfile_close(h);
-        handles.clear();
-        return testsupport::read_file(name);
-    }
+    /// A pen plotter's file ends with the release alone.
+    std::string finish(Feed& f, const std::string& name) { return DriverTest::finish(f, name, false); }
     template <class F>
     std::string part(Feed& f, const std::string& name, F body)
     {

@@ -17,32 +17,12 @@ using drivers::PSDSTA;
 
 namespace {
 
-struct PsTest : ::testing::Test {
-    fs::path dir;
-    void SetUp() override
-    {
-        dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
+struct PsTest : DriverTest {
     /// Opens NAME and the device with options OPTS (option 1, the handle, is
     /// put in front).
     Feed open(const std::string& name, std::vector<int> opts = {}, int w1 = 0)
     {
-        const int h = open_plot(name);
-        EXPECT_GT(h, 2);
-        opts.insert(opts.begin(), h);
-        Feed f(drivers::PSCDRV);
-        f.open(90, opts, w1);
-        handles.push_back(h);
-        return f;
-    }
-    std::string finish(Feed& f, const std::string& name)
-    {
-        f.clear(255);
-        f.entry(3);
-        for (int h : handles) (void)frame::plotfile_close(h);
-        handles.clear();
-        return testsupport::read_file(name);
+        return open_device(drivers::PSCDRV, 90, name, std::move(opts), w1);
     }
     /// Writer output captured in a file of its own.
     template <class F>
@@ -64,7 +44,6 @@ struct PsTest : ::testing::Test {
         const float u = PSDSTA.UNITX;
         f.window(u, 0.5f * u, u, 0.5f * u);
     }
-    std::vector<int> handles;
 };
 
 using testsupport::lines_of;

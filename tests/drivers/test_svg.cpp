@@ -16,32 +16,11 @@ using drivers::SVGSTA;
 
 namespace {
 
-struct SvgTest : ::testing::Test {
-    fs::path dir;
-    std::vector<int> handles;
-    void SetUp() override
-    {
-        dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
+struct SvgTest : DriverTest {
     /// Opens the device writing into NAME (a handle of ours, option 1).
     Feed open(const std::string& name, std::vector<int> opts = {})
     {
-        const int h = open_plot(name);
-        EXPECT_GT(h, 2);
-        handles.push_back(h);
-        opts.insert(opts.begin(), h);
-        Feed f(drivers::SVGDRV);
-        f.open(95, opts);
-        return f;
-    }
-    std::string finish(Feed& f, const std::string& name)
-    {
-        f.clear(255);
-        f.entry(3);
-        for (int h : handles) (void)frame::plotfile_close(h);
-        handles.clear();
-        return testsupport::read_file(name);
+        return open_device(drivers::SVGDRV, 95, name, std::move(opts));
     }
     template <class F>
     std::string writers(F body)
