@@ -761,18 +761,7 @@ void CGMORD()
         } else if (sub == 7) {
             S.CHBF = ord_real(1);
             S.CHHF = ord_real(2);
-        } else if (sub == 8 || sub == 9) {
-            S.VPW = ord_real(1);
-            S.VPX = ord_real(2);
-            S.VPH = ord_real(3);
-            S.VPY = ord_real(4);
-            S.TRNVAL = false;
-        } else if (sub == 10 || sub == 11) {
-            if (!(std::fabs(ord_real(1)) > 0.0f) || !(std::fabs(ord_real(3)) > 0.0f)) break;
-            S.WNW = ord_real(1);
-            S.WNX = ord_real(2);
-            S.WNH = ord_real(3);
-            S.WNY = ord_real(4);
+        } else if (take_mapping_order(sub, S)) {
             transform();
         }
         break;

@@ -668,18 +668,7 @@ void HG2ORD()
         } else if (sub == 7) {
             S.CHWFAC = ord_real(1);
             S.CHHFAC = ord_real(2);
-        } else if (sub == 8 || sub == 9) {
-            S.VPW = ord_real(1);
-            S.VPX = ord_real(2);
-            S.VPH = ord_real(3);
-            S.VPY = ord_real(4);
-            S.TRNVAL = false;
-        } else if (sub == 10 || sub == 11) {
-            if (!(std::fabs(ord_real(1)) > 0.0f) || !(std::fabs(ord_real(3)) > 0.0f)) break;
-            S.WNW = ord_real(1);
-            S.WNX = ord_real(2);
-            S.WNH = ord_real(3);
-            S.WNY = ord_real(4);
+        } else if (take_mapping_order(sub, S)) {
             HG2TRN();
         }
         break;

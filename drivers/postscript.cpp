@@ -1172,24 +1172,13 @@ void PSCORD()
             break;
         case 8:
         case 9:
-            S.VPW = ord_real(1);
-            S.VPX = ord_real(2);
-            S.VPH = ord_real(3);
-            S.VPY = ord_real(4);
-            S.TRNVAL = false;
-            break;
         case 10:
-        case 11: {
-            const float w = ord_real(1), h = ord_real(3);
-            if (!(std::fabs(w) > 0.0f) || !(std::fabs(h) > 0.0f)) break;
-            S.WNW = w;
-            S.WNX = ord_real(2);
-            S.WNH = h;
-            S.WNY = ord_real(4);
-            S.TRNVAL = false;
-            PSCTRN();
+        case 11:
+            if (take_mapping_order(sub, S)) {
+                S.TRNVAL = false;
+                PSCTRN();
+            }
             break;
-        }
         default: break;
         }
         break;

@@ -921,20 +921,9 @@ void SVGEXE()
             break;
         case 8:
         case 9:
-            S.VPW = ord_real(1);
-            S.VPX = ord_real(2);
-            S.VPH = ord_real(3);
-            S.VPY = ord_real(4);
-            S.TRNVAL = false;
-            break;
         case 10:
         case 11:
-            if (!(std::fabs(ord_real(1)) > 0.0f) || !(std::fabs(ord_real(3)) > 0.0f)) break;
-            S.WNW = ord_real(1);
-            S.WNX = ord_real(2);
-            S.WNH = ord_real(3);
-            S.WNY = ord_real(4);
-            SVGTRF();
+            if (take_mapping_order(sub, S)) SVGTRF();
             break;
         default: break;
         }

@@ -78,6 +78,32 @@ void set_ord_rda(int k, float v);
 /// Words of TEXT, one character per word, appended to BUF through buf_put.
 void buf_text(int& nbuf, std::string_view text);
 
+/// Class-4 orders 8 to 11 on the mapping words of a driver's state S (VPW,
+/// VPX, VPH, VPY, WNW, WNX, WNH, WNY, TRNVAL): 8 and 9 give the viewport
+/// (width, centre x, height, centre y) and mark the transformation out of
+/// date; 10 and 11 give the window in the same order, ignored when its width
+/// or height is 0.  True when a window was taken: the driver then sets up its
+/// transformation again.
+template <class State>
+bool take_mapping_order(int sub, State& s)
+{
+    if (sub == 8 || sub == 9) {
+        s.VPW = ord_real(1);
+        s.VPX = ord_real(2);
+        s.VPH = ord_real(3);
+        s.VPY = ord_real(4);
+        s.TRNVAL = false;
+        return false;
+    }
+    if (sub != 10 && sub != 11) return false;
+    if (!(std::fabs(ord_real(1)) > 0.0f) || !(std::fabs(ord_real(3)) > 0.0f)) return false;
+    s.WNW = ord_real(1);
+    s.WNX = ord_real(2);
+    s.WNH = ord_real(3);
+    s.WNY = ord_real(4);
+    return true;
+}
+
 // Number writers shared by the text drivers.  Each hands its characters one
 // by one to PUT, the driver's own character writer, so that the driver's
 // buffer limit and column count apply to them as to any other character.
