@@ -16,6 +16,7 @@
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
+#include "presentation/curveplots.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/run.hpp"
 #include "system/model/thrdat.hpp"
@@ -230,13 +231,11 @@ void MOORING_STIFFNESS(std::span<const float, 6> POS, std::array<std::array<floa
     }
 }
 
-void PLTRES(float /*PI*/, std::span<const int> IUNIT, std::string& /*TEXT*/, int /*ISCREEN*/, bool /*ROTATION*/,
-            int /*ITHR*/, float /*DIRECTION*/, float /*X1*/, float /*X2*/, float /*HEAD*/,
-            std::span<const float> /*XRES*/, std::span<const float> /*FRES*/, std::span<const float> /*MRES*/,
-            std::span<const float> /*TRES*/, bool /*SCREEN*/, int /*LTEXT*/) {
-    // With the plot frame: ASKDEV, INIPLO, OPNDEV, A4VIEW, RUNPL, TITLE, the
-    // curves, FIGURE and ENDPLO.  Without the graphics library: a notice.
-    fio::write(IUNIT.size() >= 2 ? IUNIT[1] : 6, "(1X,A)", "The restoring curve plot is not in this build");
+void PLTRES(float PI, std::span<const int> IUNIT, std::string& TEXT, int ISCREEN, bool ROTATION, int ITHR,
+            float DIRECTION, float X1, float X2, float HEAD, std::span<const float> XRES, std::span<const float> FRES,
+            std::span<const float> MRES, std::span<const float> TRES, bool SCREEN, int /*LTEXT*/) {
+    presentation::PLTRES(PI, IUNIT, TEXT, ISCREEN, ROTATION ? 1 : 0, ITHR, DIRECTION, X1, X2, HEAD, XRES, FRES, MRES,
+                         TRES, SCREEN);
 }
 
 void PDRES(bool DOF6, std::span<const float, 6> POS) {

@@ -58,8 +58,8 @@ void print_restoring_table(const RestoringCurve& curve, int UNIT);
 /// force fails (reported under "PDRES" on IUNIT; K then not valid).
 void MOORING_STIFFNESS(std::span<const float, 6> POS, std::array<std::array<float, 6>, 6>& K, int IUNIT, int& ISTAT);
 
-/// The restoring-curve plot through the plot frame: in a build without the
-/// graphics library one line on the screen says so.
+/// The restoring-curve plot on a page of the plot frame (presentation's
+/// PLTRES with the kind 1 for a rotation, 0 for an offset).
 void PLTRES(float PI, std::span<const int> IUNIT, std::string& TEXT, int ISCREEN, bool ROTATION, int ITHR,
             float DIRECTION, float X1, float X2, float HEAD, std::span<const float> XRES,
             std::span<const float> FRES, std::span<const float> MRES, std::span<const float> TRES, bool SCREEN,

@@ -1,23 +1,84 @@
-// The transient plots: their texts, time axis, ranges and arrow strokes; the
-// drawing itself waits for the graphics library.
+// The transient plots: the North-East track of a vessel point with heading
+// arrows (PLTRMO, DTRAMO), three stacked time series (PLTRTI, DTRTIM) and the
+// tension of one line against time (PLTRTE, DTRATE), each on a page of the
+// plot frame, with their texts, time axis, ranges and arrow strokes.
 #include "computations/traplot.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
+#include "frame/prtcom.hpp"
+#include "graphics/kernel/output.hpp"
+#include "graphics/kernel/pictures.hpp"
+#include "graphics/presentation/plosta.hpp"
 #include "platform/fio.hpp"
+#include "presentation/plotframe.hpp"
+#include "presentation/plotxt.hpp"
 
 namespace computations {
 
 namespace fio = plat::fio;
+namespace pr = presentation;
 
 namespace {
 
-int screen_unit(std::span<const int> units) { return units.size() >= 2 ? units[1] : 6; }
+// The frame of a transient plot around DRAW(page): device (asked unless
+// DEVICE_GIVEN), plot number, page, title, drawing, figure texts, end.
+template <class Draw>
+void transient_frame(std::span<const int> units, int idev, bool ask, const std::string& title,
+                     std::span<const std::string> figtexts, int nlines, bool screen, Draw draw) {
+    std::string text(80, ' ');
+    if (ask && pr::ASKDEV(text, idev) < 0) return;
+    int nplno = 0;
+    if (!screen) frame::LINCNT(units, 0, 1, nplno);
+    int nplot = 0;
+    if (pr::INIPLO(units, idev, nplot) < 0) return;
+    pr::OPNDEV(std::abs(idev));
+    pr::PlotPage pg;
+    std::array<float, 4> rdata{};
+    pr::A4VIEW(rdata, 4, pg, idev);
+    pr::RUNPL(pg.run, pg.irot);
+    pr::TITLE(units[3], pg.tit, title, pg.irot, nplno);
+    draw(pg);
+    pr::FIGURE(pg.fig, figtexts, frame::PRTCOM.nchfig, nlines, pg.irot);
+    pr::ENDPLO(units, idev, nplot, nplno);
+}
 
-void not_in_build(std::span<const int> units, std::string_view what) {
-    fio::write(screen_unit(units), "(1X,A,A)", what, " is not in this build");
+// The common set-up of the drawings: viewport, window (0, 1, 0, a),
+// character size, turn, picture N and the three-sided frame.
+pr::AreaFrame begin_picture(int orient, const pr::Viewport& area, int picture) {
+    const pr::AreaFrame f = pr::area_frame(area, orient);
+    graphics::VPORT(area);
+    const std::array<float, 4> win{0.0f, 1.0f, 0.0f, f.r};
+    graphics::WINDW(win);
+    graphics::CSIZES(f.r / 70.0f, 1.0f / 40.0f);
+    if (orient == 1) {
+        graphics::XLAT(1.0f, 0.0f);
+        graphics::ROTAD(90.0f, 3);
+    }
+    graphics::BGNPIC(picture);
+    pr::frame_sides(f);
+    return f;
+}
+
+void end_picture() {
+    graphics::ENDPIC();
+    graphics::IDEN();
+}
+
+// Axis step of a range: NICLAB's step for about N intervals.
+float nice_step(float lo, float hi, int n) {
+    float a = 0, b = 0, s = 0;
+    graphics::NICLAB(lo, hi, n, a, b, s);
+    return s;
+}
+
+int usable(int nt, std::initializer_list<std::size_t> sizes) {
+    int n = nt;
+    for (const std::size_t s : sizes) n = std::min(n, static_cast<int>(s));
+    return std::max(n, 0);
 }
 
 }  // namespace
@@ -48,19 +109,7 @@ void transient_time_axis(float dt, std::span<float> time) {
     }
 }
 
-void PRE_NICLAB(float& vmin, float& vmax) {
-    if (vmax != vmin) return;
-    if (vmin == 0.0f) {
-        vmin = 0.0f;
-        vmax = 1.0f;
-    } else if (vmin > 0.0f) {
-        vmin *= 0.99f;
-        vmax *= 1.01f;
-    } else {
-        vmin *= 1.01f;
-        vmax *= 0.99f;
-    }
-}
+void PRE_NICLAB(float& vmin, float& vmax) { pr::PRE_NICLAB(vmin, vmax); }
 
 std::array<std::array<float, 4>, 3> DARROW(float pi, float x, float y, float angle, float length) {
     const float h = length / 2.0f, head = 0.15f * length;
@@ -74,27 +123,191 @@ std::array<std::array<float, 4>, 3> DARROW(float pi, float x, float y, float ang
 
 int transient_arrow_count(int nt, int every) { return every > 0 && nt > 0 ? (nt + every - 1) / every : 0; }
 
-void PLTRMO(std::span<const int> units, float /*pi*/, std::span<const float> /*north*/,
-            std::span<const float> /*east*/, std::span<const float> /*yaw*/,
-            std::span<const std::string, 4> /*figtexts*/, int /*nt*/, float /*dt*/, float /*fixnorth*/,
-            float /*fixeast*/, bool /*screen*/) {
-    // With the plot frame: ASKDEV, the plot number, the frame with the texts of
-    // transient_motion_plot_texts and the drawing of the track (DTRAMO).
-    not_in_build(units, "The transient motion plot");
+void DTRAMO(int orient, float pi, const pr::Viewport& area, std::span<const float> north,
+            std::span<const float> east, std::span<const float> yaw, int nt, int every, float fixnorth, float fixeast) {
+    const int n = usable(nt, {north.size(), east.size(), yaw.size()});
+    const pr::AreaFrame f = pr::area_frame(area, orient);
+    const float a = (area[3] - area[2]) / (area[1] - area[0]);
+    // The marker size in window units (the window is 1 wide).
+    graphics::MSIZE(0.015f * a);
+    (void)begin_picture(orient, area, 2);
+    const bool fixed = std::abs(fixnorth) > 0.01f || std::abs(fixeast) > 0.01f;
+    float nmin = fixed ? fixnorth : (n > 0 ? north[0] : 0.0f), nmax = nmin;
+    float emin = fixed ? fixeast : (n > 0 ? east[0] : 0.0f), emax = emin;
+    for (int i = 0; i < n; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        nmin = std::min(nmin, north[u]);
+        nmax = std::max(nmax, north[u]);
+        emin = std::min(emin, east[u]);
+        emax = std::max(emax, east[u]);
+    }
+    const float wn = nmax - nmin, we = emax - emin;
+    nmin -= 0.05f * wn;
+    nmax += 0.05f * wn;
+    emin -= 0.05f * we;
+    emax += 0.05f * we;
+    const float w = std::max(nmax - nmin, emax - emin);
+    if (nmax - nmin < w) {
+        const float d = (w - (nmax - nmin)) / 2.0f;
+        nmin -= d;
+        nmax += d;
+    } else {
+        const float d = (w - (emax - emin)) / 2.0f;
+        emin -= d;
+        emax += d;
+    }
+    graphics::DEFPAG(0.15f, 0.85f, 1);
+    graphics::DEFPAG(0.15f, 0.85f, 2);
+    pr::PRE_NICLAB(emin, emax);
+    pr::PRE_NICLAB(nmin, nmax);
+    graphics::DEFAX(emin, emax, nice_step(emin, emax, 6), 1);
+    graphics::DEFAX(nmin, nmax, nice_step(nmin, nmax, 6), 2);
+    graphics::AXIS(1, 1);
+    graphics::AXALAB();
+    graphics::AXTIT("X2 ;  Eastwards  (m)*.");
+    graphics::AXIS(1, -1);
+    graphics::AXIS(1, 2);
+    graphics::AXALAB();
+    graphics::AXTIT("X1 ;  Northwards  (m)*.");
+    graphics::AXIS(1, -2);
+    if (n > 0) {
+        graphics::PLOSMO(east, north, n, 2, 1);
+        graphics::PLOLIN(east[0], north[0], 0);
+        graphics::MARKER(6);
+    }
+    if (fixed) {
+        graphics::PLOLIN(fixeast, fixnorth, 0);
+        graphics::MARKER(5);
+    }
+    const float length = 0.03f * (nmax - nmin);
+    for (int i = 0; i < n && every > 0; i += every) {
+        const auto u = static_cast<std::size_t>(i);
+        graphics::PLOLIN(east[u], north[u], 0);
+        for (const auto& s : DARROW(pi, east[u], north[u], pi / 2.0f - yaw[u], length)) {
+            graphics::PLOLIN(s[0], s[1], 0);
+            graphics::PLOLIN(s[2], s[3], 1);
+        }
+    }
+    const float cw = f.r / 70.0f, ch = 1.0f / 40.0f;
+    graphics::LINE(8.0f * cw, 3.0f * ch, 0);
+    graphics::MARKER(6);
+    graphics::LINE(10.0f * cw, 2.5f * ch, 0);
+    graphics::CHARC("Start position*.");
+    if (fixed) {
+        graphics::LINE(8.0f * cw, 2.0f * ch, 0);
+        graphics::MARKER(5);
+        graphics::LINE(10.0f * cw, 1.5f * ch, 0);
+        graphics::CHARC("Fixed point*.");
+    }
+    end_picture();
 }
 
-void PLTRTI(int /*device*/, std::span<const int> units, const std::string& /*title*/,
-            std::span<const std::string, 3> /*labels*/, std::span<const std::string, 4> /*figtexts*/,
-            std::span<const float> /*s1*/, std::span<const float> /*s2*/, std::span<const float> /*s3*/, int nt,
-            float dt, std::span<float> time, bool /*screen*/) {
-    transient_time_axis(dt, time.first(std::min<std::size_t>(time.size(), static_cast<std::size_t>(std::max(nt, 0)))));
-    not_in_build(units, "The transient time-series plot");
+void DTRTIM(int orient, std::span<const std::string, 3> labels, int nt, std::span<const float> s1,
+            std::span<const float> s2, std::span<const float> s3, std::span<float> time, float dt,
+            const pr::Viewport& area) {
+    const int n = usable(nt, {s1.size(), s2.size(), s3.size(), time.size()});
+    transient_time_axis(dt, time.first(static_cast<std::size_t>(n)));
+    (void)begin_picture(orient, area, 2);
+    end_picture();
+    if (n < 1) return;
+    const float a = (area[3] - area[2]) / (area[1] - area[0]);
+    const std::array<std::span<const float>, 3> series{s1, s2, s3};
+    for (int k = 0; k < 3; ++k) {
+        pr::Viewport strip = area;
+        std::array<float, 4> win{};
+        if (orient == 1) {
+            const float wdt = (area[1] - area[0]) / 3.0f;
+            strip[0] = area[0] + static_cast<float>(k) * wdt;
+            strip[1] = strip[0] + wdt;
+            win = {0.0f, 1.0f / 3.0f, 0.0f, a};
+        } else {
+            const float h = (area[3] - area[2]) / 3.0f;
+            strip[3] = area[3] - static_cast<float>(k) * h;
+            strip[2] = strip[3] - h;
+            win = {0.0f, 1.0f, 0.0f, a / 3.0f};
+        }
+        graphics::VPORT(strip);
+        graphics::WINDW(win);
+        if (orient == 1) {
+            graphics::XLAT(1.0f / 3.0f, 0.0f);
+            graphics::ROTAD(90.0f, 3);
+        }
+        graphics::BGNPIC(k == 0 ? 3 : 4);
+        const float s = a / 3.0f;
+        if (orient == 1) {
+            graphics::DEFPAG(0.1f * a, 0.97f * a, 1);
+            graphics::DEFPAG(0.04f, 0.3f, 2);
+        } else {
+            graphics::DEFPAG(0.06f, 0.95f, 1);
+            graphics::DEFPAG(0.1f * s, 0.9f * s, 2);
+        }
+        graphics::DEFAXA(time, n, 1);
+        float lo = 0.0f, hi = 0.0f;
+        graphics::MIMATB(series[static_cast<std::size_t>(k)], n, 1, lo, hi);
+        pr::PRE_NICLAB(lo, hi);
+        graphics::DEFAX(lo, hi, nice_step(lo, hi, 4), 2);
+        graphics::AXIS(1, 1);
+        graphics::AXALAB();
+        if (k == 1) graphics::AXTIT("Time (seconds) *.");
+        graphics::AXIS(1, 2);
+        graphics::AXALAB();
+        graphics::AXTIT(labels[static_cast<std::size_t>(k)]);
+        graphics::AXIS(1, -2);
+        graphics::PLOSMO(time, series[static_cast<std::size_t>(k)], n, 1, 1);
+        end_picture();
+    }
 }
 
-void PLTRTE(std::span<const int> units, int nt, float dt, std::span<const float> /*tension*/, std::span<float> time,
-            int /*line*/, bool /*screen*/) {
-    transient_time_axis(dt, time.first(std::min<std::size_t>(time.size(), static_cast<std::size_t>(std::max(nt, 0)))));
-    not_in_build(units, "The line tension plot");
+void DTRATE(int orient, int nt, std::span<const float> time, std::span<const float> tension, const pr::Viewport& area) {
+    const int n = usable(nt, {time.size(), tension.size()});
+    graphics::MSIZE(0.01f);
+    (void)begin_picture(orient, area, 2);
+    if (n >= 1) {
+        graphics::DEFAXA(time, n, 1);
+        graphics::DEFAXA(tension, n, 2);
+        graphics::AXIS(1, 1);
+        graphics::AXALAB();
+        graphics::AXTIT("Time (seconds)*.");
+        graphics::AXIS(1, -1);
+        graphics::AXIS(1, 2);
+        graphics::AXALAB();
+        graphics::AXTIT("Tension (kN)*.");
+        graphics::AXIS(1, -2);
+        graphics::PLOSMO(time, tension, n, 1, 1);
+    }
+    end_picture();
+}
+
+void PLTRMO(std::span<const int> units, float pi, std::span<const float> north, std::span<const float> east,
+            std::span<const float> yaw, std::span<const std::string, 4> figtexts, int nt, float dt, float fixnorth,
+            float fixeast, bool screen) {
+    const TransientPlotTexts t = transient_motion_plot_texts(10.0f * dt, figtexts[0]);
+    pr::PLOTXT.blank(64);
+    for (int i = 1; i <= 4; ++i) pr::PLOTXT.set(i, t.figure[static_cast<std::size_t>(i - 1)]);
+    const int idev = screen ? units[9] : pr::file_device();
+    transient_frame(units, idev, true, plat::pad(t.title, 50), pr::PLOTXT.text, 4, screen, [&](const pr::PlotPage& pg) {
+        DTRAMO(pg.irot, pi, pg.draw, north, east, yaw, nt, 10, fixnorth, fixeast);
+    });
+}
+
+void PLTRTI(int device, std::span<const int> units, const std::string& title, std::span<const std::string, 3> labels,
+            std::span<const std::string, 4> figtexts, std::span<const float> s1, std::span<const float> s2,
+            std::span<const float> s3, int nt, float dt, std::span<float> time, bool screen) {
+    transient_frame(units, device, false, plat::pad(title, 50), figtexts, 2, screen, [&](const pr::PlotPage& pg) {
+        DTRTIM(pg.irot, labels, nt, s1, s2, s3, time, dt, pg.draw);
+    });
+}
+
+void PLTRTE(std::span<const int> units, int nt, float dt, std::span<const float> tension, std::span<float> time,
+            int line, bool screen) {
+    const int n = usable(nt, {tension.size(), time.size()});
+    transient_time_axis(dt, time.first(static_cast<std::size_t>(n)));
+    const TransientPlotTexts t = transient_tension_plot_texts(line);
+    pr::PLOTXT.blank(64);
+    for (int i = 1; i <= 4; ++i) pr::PLOTXT.set(i, t.figure[static_cast<std::size_t>(i - 1)]);
+    const int idev = screen ? units[9] : pr::file_device();
+    transient_frame(units, idev, true, plat::pad(t.title, 50), pr::PLOTXT.text, 4, screen,
+                    [&](const pr::PlotPage& pg) { DTRATE(pg.irot, n, time, tension, pg.draw); });
 }
 
 }  // namespace computations

@@ -4,9 +4,8 @@
 // (PLTRTE), with what they draw prepared here: their texts, the time axis,
 // the value ranges (PRE_NICLAB) and the arrow strokes (DARROW).
 //
-// The drawings need the graphics library and the plot frame, which this
-// build does not have: each plot routine says so in one line on the screen
-// unit (element 2 of the unit list).
+// Each plot is one page of the plot frame (presentation/plotframe.hpp); the
+// drawings DTRAMO, DTRTIM and DTRATE draw in its drawing area.
 //
 //     auto t = computations::transient_motion_plot_texts(10.0f * dt, figtexts[0]);
 //     computations::PLTRMO(units, pi, north, east, yaw, figtexts, nt, dt, fx, fy, true);
@@ -15,6 +14,8 @@
 #include <array>
 #include <span>
 #include <string>
+
+#include "presentation/plotframe.hpp"
 
 namespace computations {
 
@@ -45,6 +46,18 @@ std::array<std::array<float, 4>, 3> DARROW(float pi, float x, float y, float ang
 
 /// Rows of the track that carry a heading arrow: 1, 1 + EVERY, ... up to NT.
 int transient_arrow_count(int nt, int every);
+
+/// The track (EAST horizontally, NORTH up) with a start marker, the fixed
+/// point when shown and a heading arrow every EVERY rows, in AREA.
+void DTRAMO(int orient, float pi, const presentation::Viewport& area, std::span<const float> north,
+            std::span<const float> east, std::span<const float> yaw, int nt, int every, float fixnorth, float fixeast);
+/// Three time series in three strips of AREA (TIME receives the time axis).
+void DTRTIM(int orient, std::span<const std::string, 3> labels, int nt, std::span<const float> s1,
+            std::span<const float> s2, std::span<const float> s3, std::span<float> time, float dt,
+            const presentation::Viewport& area);
+/// The tension (kN) against time in AREA.
+void DTRATE(int orient, int nt, std::span<const float> time, std::span<const float> tension,
+            const presentation::Viewport& area);
 
 /// The North-East track of a point: NORTH, EAST (m) and YAW (rad) per row,
 /// the first of FIGTEXTS, the fixed point (FIXNORTH, FIXEAST; shown when more

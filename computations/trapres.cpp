@@ -17,6 +17,7 @@
 #include "frame/dvkerr.hpp"
 #include "system/model/vessel_dat.hpp"
 #include "linestatics/lookup.hpp"
+#include "presentation/plotframe.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "system/model/moorsys.hpp"
@@ -206,7 +207,9 @@ void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<flo
                 const std::string title = plat::pad(std::string(14, ' ') + "TRANSIENT MOTION*.", 36);
                 const bool dof6 = model::VESSEL_DAT.DOF6;
                 auto draw = [&](bool screen) {
-                    const int dev = screen ? unit_of(units, 10, 72) : unit_of(units, 5, -2190);
+                    int dev = screen ? unit_of(units, 10, 72) : presentation::file_device();
+                    std::string prompt(80, ' ');
+                    if (presentation::ASKDEV(prompt, dev) < 0) return;
                     const std::array<std::string, 3> l1{"X1: Northwards (m)*.", "X2: Eastwards (m)*.",
                                                         dof6 ? "Z-position (m)*." : "Yaw (deg)*."};
                     PLTRTI(dev, units, title, l1, fig, north, east, dof6 ? z : yawdeg, nt, dt, time, screen);

@@ -25,15 +25,21 @@ struct PrtcomArea {
 inline PrtcomArea PRTCOM;
 
 /// Fixed unit numbers; words 4 to 14 form the unit list handed to the branch
-/// menus (element 1 the input unit, element 4 the report unit 20).
+/// menus (element 1 the input unit, element 4 the report unit 20).  Word 8 is
+/// the one word that changes in a run: the device number offered for the next
+/// numbered plot (-2190 at start), rewritten by the plot frame after every
+/// numbered plot.
 struct UnitnoArea {
     std::array<int, 14> word{6, 6, 5, 5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6};
     /// Word i, 1-based.
     int operator()(int i) const { return word[static_cast<std::size_t>(i - 1)]; }
     /// The unit list: words 4 to 14 (11 elements).
     std::span<const int> unit_list() const { return std::span<const int>(word).subspan(3, 11); }
+    /// The device number of the next numbered plot (word 8).
+    int plot_device() const { return word[7]; }
+    void set_plot_device(int device) { word[7] = device; }
 };
-inline const UnitnoArea UNITNO;
+inline UnitnoArea UNITNO;
 
 /// Adds N to the line counter and returns the new total in COUNT.  Unless N is
 /// 1 it then writes the page header, the run identification in two halves and

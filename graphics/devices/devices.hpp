@@ -22,5 +22,8 @@ void WPRDRV(int function);
 void register_devices();
 /// True when an X display can be opened (DISPLAY set and accepted).
 [[nodiscard]] bool screen_display_available();
+/// True when the print service names a default printer (what the printer
+/// device needs to open).
+[[nodiscard]] bool printer_available();
 
 }  // namespace devices

@@ -374,4 +374,6 @@ void WPRDRV(int function) {
     }
 }
 
+bool printer_available() { return !default_printer().empty(); }
+
 }  // namespace devices

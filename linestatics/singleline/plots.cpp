@@ -1,26 +1,19 @@
-// The characteristic plot (PLTCHA) and the line profile plot (PLTPRO).  Both
-// draw in the plot frame through the graphics library; in a build without
-// them the plot is announced as missing in one line on the screen and the
-// dialogue goes on.
+// The characteristic plot (PLTCHA) and the line profile plot (PLTPRO), both
+// on a page of the plot frame.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "frame/prtcom.hpp"
 #include "linestatics/singleline/singleline.hpp"
 #include "platform/fio.hpp"
+#include "presentation/lineplots.hpp"
+#include "presentation/plotframe.hpp"
+#include "presentation/plotxt.hpp"
 
 namespace singleline {
 
 namespace fio = plat::fio;
-
-namespace {
-
-// The screen unit: element 2 of the unit table (6 when the table is too short).
-int screen_unit(std::span<const int> units) { return units.size() >= 2 ? units[1] : 6; }
-
-void not_in_build(std::span<const int> units, std::string_view what) {
-    fio::write(screen_unit(units), "(1X,A,A)", what, " is not in this build");
-}
-
-}  // namespace
 
 PlotTexts characteristic_plot_texts(int IL, int IFLAG, float WDEPTH) {
     PlotTexts t;
@@ -43,20 +36,35 @@ PlotTexts profile_plot_texts(int LINENO, float TENS, float X1, float DEPTH1) {
     return t;
 }
 
-void PLTCHA(std::span<const int> IUNIT, std::string& /*TEXT*/, int /*unused*/, int /*IL*/, int /*IFLAG*/,
-            float /*WDEPTH*/, std::span<const float> /*TENS*/, std::span<const float> /*TH*/,
-            std::span<const float> /*XL*/, int /*NP*/, std::span<float> /*WORK*/, bool /*SCREEN*/, int /*LTEXT*/) {
-    // With the plot frame: ASKDEV, the plot number, the frame with the texts of
-    // characteristic_plot_texts and the drawing DCHAR.
-    not_in_build(IUNIT, "The line characteristic plot");
+void PLTCHA(std::span<const int> IUNIT, std::string& TEXT, int /*unused*/, int IL, int IFLAG, float WDEPTH,
+            std::span<const float> TENS, std::span<const float> TH, std::span<const float> XL, int NP,
+            std::span<float> WORK, bool SCREEN, int /*LTEXT*/) {
+    namespace pr = presentation;
+    const int np = std::clamp(NP, 0, static_cast<int>(std::min({TENS.size(), TH.size(), XL.size(), WORK.size()})));
+    int idev = SCREEN ? IUNIT[9] : pr::file_device();
+    const PlotTexts t = characteristic_plot_texts(IL, IFLAG, WDEPTH);
+    pr::PLOTXT.blank(64);
+    for (int i = 1; i <= 4; ++i) pr::PLOTXT.set(i, t.figure[static_cast<std::size_t>(i - 1)].view());
+    if (pr::ASKDEV(TEXT, idev) < 0) return;
+    int nplno = 0;
+    if (!SCREEN) frame::LINCNT(IUNIT, 0, 1, nplno);
+    int nplot = 0;
+    if (pr::INIPLO(IUNIT, idev, nplot) < 0) return;
+    pr::OPNDEV(std::abs(idev));
+    pr::PlotPage pg;
+    std::array<float, 4> rdata{};
+    pr::A4VIEW(rdata, 4, pg, idev);
+    pr::RUNPL(pg.run, pg.irot);
+    pr::TITLE(IUNIT[3], pg.tit, t.title.view(), pg.irot, nplno);
+    pr::DCHAR(pg.irot, pg.draw, TH, TENS, XL, np, WORK);
+    pr::FIGURE(pg.fig, pr::PLOTXT.text, frame::PRTCOM.nchfig, 4, pg.irot);
+    pr::ENDPLO(IUNIT, idev, nplot, nplno);
 }
 
-void PLTPRO(std::span<const int> IUNIT, std::string& /*TEXT*/, int /*unused*/, int /*LINENO*/,
-            std::span<const float> /*X*/, std::span<const float> /*ELEV*/, int /*N*/, int /*NSEG*/, int /*LD*/,
-            std::span<const int> /*SEG*/, int /*ITD*/, float /*TENS*/, float /*ANBOT*/, bool /*SCREEN*/) {
-    // With the plot frame: the texts of profile_plot_texts, ASKDEV, "Xmax on
-    // plot (m)", "Equal scaling of axes?", the frame and the drawing DPROF.
-    not_in_build(IUNIT, "The line profile plot");
+void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int unused, int LINENO, std::span<const float> X,
+            std::span<const float> ELEV, int N, int NSEG, int LD, std::span<const int> SEG, int ITD, float TENS,
+            float ANBOT, bool SCREEN) {
+    presentation::PLTPRO(IUNIT, TEXT, unused, LINENO, X, ELEV, N, NSEG, LD, SEG, ITD, TENS, ANBOT, SCREEN);
 }
 
 }  // namespace singleline

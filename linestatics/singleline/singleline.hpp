@@ -12,9 +12,8 @@
 //     int branch = 3;
 //     singleline::SILICO(pos, branch);     // branch: 1, 2, 4 or 5 after a jump or Terminate
 //
-// The plots need the graphics library and the plot frame, which this build
-// does not have: PLTCHA and PLTPRO say so in one line on the screen and
-// return; the questions that lead to them are asked all the same.
+// The plots are drawn on a page of the plot frame (presentation/): PLTCHA
+// with the drawing DCHAR, PLTPRO by the frame's line profile plot.
 #pragma once
 
 #include <array>

@@ -1,0 +1,127 @@
+// The plot frame: every result plot of the program is drawn on one A4 page of
+// a plotting device, in a fixed order of calls:
+//
+//     int idev = screen ? IUNIT[9] : presentation::file_device();   // 72 or -2190
+//     std::string text(80, ' ');
+//     if (presentation::ASKDEV(text, idev) < 0) return;             // no usable device
+//     int nplno = 0;
+//     if (!screen) frame::LINCNT(IUNIT, 0, 1, nplno);
+//     int nplot = 0;
+//     if (presentation::INIPLO(IUNIT, idev, nplot) < 0) return;     // plot file not opened
+//     presentation::OPNDEV(std::abs(idev));
+//     presentation::PlotPage pg;
+//     std::array<float, 4> rdata{};
+//     presentation::A4VIEW(rdata, 4, pg, idev);
+//     presentation::RUNPL(pg.run, pg.irot);
+//     presentation::TITLE(IUNIT[3], pg.tit, title, pg.irot, nplno);
+//     ... the driver's drawing in pg.draw with pg.irot ...
+//     presentation::FIGURE(pg.fig, PLOTXT.text, 64, 4, pg.irot);
+//     presentation::ENDPLO(IUNIT, idev, nplot, nplno);
+//
+// Device numbers: |IDEV| below 100 is a device code of the graphics library
+// (72 screen, 6 printer, 90 PostScript, 35 CGM, 93 HP-GL/2, 95 SVG, 13 vector
+// plot file, 8 command file, 4, 9, 18, 80, 83 HP-GL plotters); 100 or more is
+// a plot-file number times 100 plus a code; a negative number asks for the
+// rotated page.  A numbered plot file is "dvk" + three digits + ".ps",
+// whatever the device; its number continues a sequence (BASE, COUNT) kept
+// for the run, so that an earlier file of the sequence is never overwritten.
+// The device number offered for the next numbered plot is word 8 of the unit
+// table (file_device()), rewritten by ENDPLO after every numbered plot.
+//
+// Beyond the plain frame: ASKDEV refuses a device code that the graphics
+// library cannot draw on and says when the screen has no display or no
+// printer is set up (the plot is then not drawn, and the run goes on);
+// INIPLO reports a plot file that cannot be opened, and the plot is not
+// drawn (the device would otherwise write to standard output); ENDPLO closes
+// the plot file.  In a batch run whose device answer fails the run ends with
+// the dialogue's batch failure exit.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace presentation {
+
+/// A viewport (xmin, xmax, ymin, ymax) in the units of the drawing surface.
+using Viewport = std::array<float, 4>;
+
+/// The four page areas and the rotation flag set by A4VIEW.
+struct PlotPage {
+    int irot = 0;     ///< 1 rotated layout
+    Viewport tit{};   ///< title box
+    Viewport draw{};  ///< square drawing area
+    Viewport fig{};   ///< figure caption
+    Viewport run{};   ///< run identification
+};
+
+/// The device number offered for the next numbered plot (word 8 of the unit
+/// table, -2190 at the start of a run).
+[[nodiscard]] int file_device();
+
+/// Asks "Plotting device (Negative value gives rotated plot)" with IDEV as
+/// present value; TEXT (the caller's buffer) holds the prompt.  Returns 0
+/// with the answer in IDEV, or -1 when no plot can be drawn: the answer
+/// failed, the screen has no display, or no printer is set up (each said in
+/// one line).  A code the graphics library cannot draw on is refused and
+/// asked again.
+[[nodiscard]] int ASKDEV(std::string& TEXT, int& IDEV);
+
+/// Plot start: uniplo.
+[[nodiscard]] int INIPLO(std::span<const int> IUNIT, int& IDEV, int& NPLOT);
+
+/// Splits IDEV into file number and device code, chooses the sequence number,
+/// opens the numbered plot file and passes its handle as device option.  On
+/// return IDEV is the code with the sign given and NPLOT the sequence number
+/// of the next file (0 for a device without file).  Returns -1 (with a
+/// message on the screen unit IUNIT(2)) when the plot file cannot be opened.
+[[nodiscard]] int uniplo(std::span<const int> IUNIT, int& IDEV, int& NPLOT);
+
+/// The name of numbered plot file N: "dvk" N(I3.3) ".ps" and two blanks.
+[[nodiscard]] std::string plot_file_name(int n);
+
+/// Opens device ICODE, or in the window interface the graphics area of the
+/// menu window for the screen (72).
+void OPNDEV(int ICODE);
+
+/// Fits the A4 page onto the current device: RDATA receives NR real
+/// capability words (width and height first); the layout is rotated for a
+/// negative IDEV on a landscape surface.
+void A4VIEW(std::span<float> RDATA, int NR, PlotPage& page, int IDEV);
+/// The same with the spec's argument order.
+void A4VIEW(std::span<float> RDATA, int NR, int& IROT, Viewport& VTIT, Viewport& VDRAW, Viewport& VFIG,
+            Viewport& VRUN, int IDEV);
+
+/// The run identification (two halves of 50 characters) in VRUN.
+void RUNPL(const Viewport& VRUN, int IROT);
+
+/// The title box with TEXT (50 characters) and "PLOT NO:" NPLNO; a positive
+/// NPLNO is also written in a box on the report unit IREP.
+void TITLE(int IREP, const Viewport& VTIT, std::string_view TEXT, int IROT, int NPLNO);
+
+/// The figure caption "DORVAK -  QUENTARO" and NLINES figure texts, NCH
+/// characters filling one line.
+void FIGURE(const Viewport& VFIG, std::span<const std::string> TEXTS, int NCH, int NLINES, int IROT);
+
+/// Ends the plot: a numbered plot stores the next device number and releases
+/// the device; a screen plot pauses and releases the screen window (line
+/// interface) or switches the graphics area off (window interface).
+void ENDPLO(std::span<const int> IUNIT, int IDEV, int NPLOT, int NPLNO);
+
+/// The geometry of a drawing routine's area: the window is (0, w, 0, w r)
+/// and the picture frame fw by fh, (w, w r), or (w r, w) when rotated.
+struct AreaFrame {
+    float r = 1.0f, fw = 1.0f, fh = 1.0f;
+};
+[[nodiscard]] AreaFrame area_frame(const Viewport& v, int irot, float w = 1.0f);
+/// VPORT(V), WINDW(0, w, 0, w r) and, rotated, XLAT(w, 0) and ROTAD(90, 3).
+void map_area(const Viewport& v, int irot, float w = 1.0f);
+/// The three-sided frame: from the top-left corner down, right and up.
+void frame_sides(const AreaFrame& f);
+
+/// Widens a range of zero width before axis labels are chosen: 0..0 becomes
+/// 0..1, a positive value v 0.99 v..1.01 v, a negative one 1.01 v..0.99 v.
+void PRE_NICLAB(float& vmin, float& vmax);
+
+}  // namespace presentation
