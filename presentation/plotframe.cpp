@@ -78,8 +78,7 @@ int ASKDEV(std::string& TEXT, int& IDEV) {
             }
             continue;
         }
-        IDEV = dev;
-        const int code = std::abs(IDEV) % 100;
+        const int code = std::abs(dev) % 100;
         if (graphics::DEVCHK(code) != 0) {
             fio::write(screen_unit(units), "(1X,A,I3,A)", "Device code", code, " cannot be plotted on; give another");
             if (dialogue::batch()) {
@@ -96,6 +95,7 @@ int ASKDEV(std::string& TEXT, int& IDEV) {
             say(units, "No default printer is set up: the plot is not drawn");
             return -1;
         }
+        IDEV = dev;
         return 0;
     }
 }
