@@ -50,8 +50,8 @@ TEST_F(MooringRun, RestoringCurvesOptimisationMoveAndOptimumTensions) {
     winch_system();
     input(answers({"N", "3", "REPORT.DAT", "N", "mooring computation run", "", "READ SYSTEM", "MOORING SYSTEM", "", "",
                    "", "  MOORING SYSTEM COMPUTATION", "", "@FILE 5", "@RESULT 4",
-                   // restoring force northwards to 20 m, with files, a plot and the stiffness matrix
-                   "RESTORING FORCE/MOMENT", "N", "0", "20", "Y", "N", "Y", "Y", "N",
+                   // restoring force northwards to 20 m, with files, a plot to the default device and the stiffness matrix
+                   "RESTORING FORCE/MOMENT", "N", "0", "20", "Y", "N", "Y", "", "Y", "N",
                    // optimum forces: the winch lines at 600 kN wanted fairlead tension
                    "OPTIMUM FORCES IN POSITIONING SYSTEM", "", "", "", "", "Y", "Y",
                    // 10 m north with the winches run
@@ -93,7 +93,10 @@ TEST_F(MooringRun, RestoringCurvesOptimisationMoveAndOptimumTensions) {
     EXPECT_EQ(ten[3], " Tension in line  1 (kN)");
     EXPECT_EQ(words(ten[16]).size(), 10u);
     EXPECT_EQ(words(ten[17]).size(), 3u);
-    EXPECT_TRUE(has(lis, "\n The restoring curve plot is not in this build\n"));
+    // The plot went to the default device of a fresh run: rotated PostScript
+    // in dvk021.ps, plot number 1 in the report.
+    EXPECT_EQ(read_file(dir_ / "dvk021.ps").substr(0, 4), "%!PS");
+    EXPECT_TRUE(has(r.report, "       ! PLOT NO :   1 !\n")) << r.report;
 
     // The stiffness matrix of the symmetric spread: equal surge and sway stiffness.
     const auto s = lis.find("  ***** Mooring stiffness at position");

@@ -115,9 +115,11 @@ TEST_F(SingleLineExample, LineDataAtTheGivenDistance) {
         "         Vertical projection of suspended length....... :     285.00 m\n",
         "         Tension at connection between segments  1 and 2:",
         "         Tension at connection between segments  2 and 3:"};
+    // The example computes the line data twice (the second time for the
+    // SVG plot of the profile) and sends the first to the report.
     for (const auto& f : fixed) {
         EXPECT_EQ(count_of(rep, f), 1) << f;
-        EXPECT_EQ(count_of(r_.listing, f), 1) << f;
+        EXPECT_EQ(count_of(r_.listing, f), 2) << f;
     }
     const double d = value_after(rep, "Horizontal distance to anchor ................ :");
     const double t = value_after(rep, "Line tension ................................. :");

@@ -1,6 +1,9 @@
 // The characteristic printout, the line profile printout and the plot texts.
 #include <gtest/gtest.h>
 
+#include "drivers/register.hpp"
+#include "graphics/kernel/kstate.hpp"
+
 #include <string>
 #include <vector>
 
@@ -229,14 +232,30 @@ TEST(PlotTexts, ProfilePlotColumns) {
 
 using Plots = DialogueRun;
 
-TEST_F(Plots, SayTheyAreNotInThisBuild) {
+TEST_F(Plots, CharacteristicAndProfileGoToNumberedPlotFiles) {
+    drivers::register_plot_drivers();
+    (void)graphics::DRAK();
     std::string text(72, ' ');
     std::vector<float> v{1, 2, 3}, work(40);
-    singleline::PLTCHA(frame::UNITNO.unit_list(), text, 0, 1, 2, 100.0f, v, v, v, 3, work, true, 72);
-    singleline::PLTPRO(frame::UNITNO.unit_list(), text, 0, 1, v, v, 3, 1, 5, std::vector<int>{0, 2, 0, 0, 0}, 0,
+    // Plot-file number 1 in a fresh run: dvk000.ps, then dvk001.ps.
+    input("190\n190\n\n\n");
+    singleline::PLTCHA(frame::UNITNO.unit_list(), text, 0, 1, 2, 100.0f, v, v, v, 3, work, false, 72);
+    const std::vector<float> x{3, 2, 0}, elev{-100, -60, 0};
+    singleline::PLTPRO(frame::UNITNO.unit_list(), text, 0, 1, x, elev, 3, 1, 5, std::vector<int>{0, 2, 0, 0, 0}, 0,
                         1.0f, 0.0f, false);
-    EXPECT_EQ(listing(),
-              " The line characteristic plot is not in this build\n The line profile plot is not in this build\n");
+    const std::string lis = listing();
+    EXPECT_EQ(count_of(lis, " Plotting device (Negative value gives rotated plot)"), 2) << lis;
+    EXPECT_NE(lis.find(" Xmax on plot (m)"), std::string::npos) << lis;
+    EXPECT_NE(lis.find(" Equal scaling of axes? (Y)"), std::string::npos) << lis;
+    for (const char* f : {"dvk000.ps", "dvk001.ps"}) {
+        const std::string ps = testsupport::read_file(dir_ / f);
+        EXPECT_EQ(ps.substr(0, 4), "%!PS") << f;
+        EXPECT_NE(ps.find("%%Trailer"), std::string::npos) << f;
+    }
+    const std::string rep = report();
+    EXPECT_NE(rep.find("       ! PLOT NO :   1 !"), std::string::npos) << rep;
+    EXPECT_NE(rep.find("       ! PLOT NO :   2 !"), std::string::npos) << rep;
+    EXPECT_EQ(frame::UNITNO.plot_device(), 290);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // questions, and the computation of line data with the winch run.
 #include <gtest/gtest.h>
 
+#include "drivers/register.hpp"
+#include "graphics/kernel/kstate.hpp"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -195,10 +198,14 @@ TEST_F(Silico, AbandonedLineQuestionShowsTheMenuAgain) {
 }
 
 TEST_F(Silico, PlotQuestionsAreAlwaysTwoAndPlotAtMostOnceEach) {
+    drivers::register_plot_drivers();
+    (void)graphics::DRAK();
+    // Each plot asks its device; 190 sends it to a numbered PostScript file.
+    // The screen plot then pauses.
     struct Case {
         const char* answers;
         int screen, file;
-    } cases[] = {{"N\nN\n", 0, 0}, {"Y\nN\n", 1, 0}, {"N\nY\n", 0, 1}, {"Y\nY\n", 1, 1}};
+    } cases[] = {{"N\nN\n", 0, 0}, {"Y\n190\n\nN\n", 1, 0}, {"N\nY\n190\n", 0, 1}, {"Y\n190\n\nY\n190\n", 1, 1}};
     one_table_line();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answers);
@@ -207,9 +214,9 @@ TEST_F(Silico, PlotQuestionsAreAlwaysTwoAndPlotAtMostOnceEach) {
         const std::string lis = listing();
         EXPECT_EQ(count_of(lis, " Plot on screen ? (N)"), 1);
         EXPECT_EQ(count_of(lis, " Plot to file ? (N)"), 1);
-        EXPECT_EQ(count_of(lis, " The line characteristic plot is not in this build\n"), c.screen + c.file) << lis;
+        EXPECT_EQ(count_of(lis, " Plotting device (Negative value gives rotated plot)"), c.screen + c.file) << lis;
         const auto s = lis.find(" Plot on screen ? (N)"), f = lis.find(" Plot to file ? (N)");
-        const auto p = lis.find(" The line characteristic plot");
+        const auto p = lis.find(" Plotting device");
         if (c.screen == 1) {
             EXPECT_TRUE(p > s && p < f);
         } else if (c.file == 1) {
