@@ -2,7 +2,8 @@
 # The example batch job: runs dorvak on the answers of examples/DORVAK.INP
 # (with the system input file examples/INFILE.DAT and the vessel's
 # hydrodynamic data examples/vessel.out, .4, .9) in a fresh directory
-# examples/out/, prints the listing and the report it wrote, and exits with
+# examples/out/, prints the listing and the report it wrote, lists the plot
+# files (dvk*.ps) it wrote, and exits with
 # dorvak's exit code.
 #
 #     sh examples/run.sh build/app/dorvak
@@ -40,5 +41,7 @@ for f in DORVAK.LIS REPORT.DAT; do
     echo "==================== $f"
     if [ -f "$f" ]; then cat "$f"; else echo "(not written)"; fi
 done
+echo "==================== plot files"
+ls -l dvk*.ps 2>/dev/null || echo "(none)"
 echo "==================== dorvak exit code: $rc"
 exit $rc

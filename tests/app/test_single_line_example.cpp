@@ -171,3 +171,23 @@ TEST_F(SingleLineExample, ProfileFromTheFairleadToTheAnchor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The example plots the profile of line 1 twice: to the default device of a
+// fresh run (rotated PostScript, dvk021.ps) and to SVG as file 22 (the
+// sequence goes on: dvk022.ps), both numbered in the report.
+TEST_F(SingleLineExample, ProfilePlotFilesInPostScriptAndSvg) {
+    ASSERT_EQ(r_.code, 0) << r_.err;
+    const std::string ps = read_file(dir_ / "dvk021.ps"), svg = read_file(dir_ / "dvk022.ps");
+    EXPECT_EQ(ps.substr(0, 4), "%!PS");
+    EXPECT_NE(ps.find("%%Trailer"), std::string::npos);
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    EXPECT_EQ(count_of(r_.report, "       ! PLOT NO :   1 !\n"), 1) << r_.report;
+    EXPECT_EQ(count_of(r_.report, "       ! PLOT NO :   2 !\n"), 1) << r_.report;
+    EXPECT_EQ(count_of(r_.listing, " Plotting device (Negative value gives rotated plot)\n"), 2);
+    EXPECT_NE(r_.listing.find("(            -2290 ) : 2295\n"), std::string::npos);
+}
+
+}  // namespace

@@ -4,6 +4,9 @@
 // against what gfortran writes with the same formats and values.
 #include <gtest/gtest.h>
 
+#include "drivers/register.hpp"
+#include "graphics/kernel/kstate.hpp"
+
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -124,6 +127,8 @@ TEST_F(Pdres, RotationStepsTheHeadingAndThe6DofMomentIsTheVerticalOne) {
 
 // The table and the two curve files against gfortran writing the same values.
 TEST_F(Pdres, TableAndCurveFilesAreWhatGfortranWrites) {
+    drivers::register_plot_drivers();
+    (void)graphics::DRAK();
     for (const bool rotation : {false, true}) {
         SCOPED_TRACE(rotation);
         spread::clear();
@@ -131,7 +136,8 @@ TEST_F(Pdres, TableAndCurveFilesAreWhatGfortranWrites) {
         spread::thruster(1, -40, 0, 150000.0f, 0.4f, 400000.0f);
         // an older restor.npl is kept as .bak
         testsupport::write_file(dir_ / "restor.npl", "old\n");
-        restart(rotation ? "Y\nY\n12\nY\nY\nN\n" : "Y\nN\n45\n30\nY\nY\nN\n");
+        // the screen plot sent to plot file 1 (a pause after it), no file plot
+        restart(rotation ? "Y\nY\n12\nY\nY\n190\n\nN\n" : "Y\nN\n45\n30\nY\nY\n190\n\nN\n");
         dialogue::VORNSET(dialogue::vp::IFILE, 5);
         new_listing();
         PDRES(false, std::array<float, 6>{1, 2, 0, 0, 0, 0.2f});
@@ -143,7 +149,8 @@ TEST_F(Pdres, TableAndCurveFilesAreWhatGfortranWrites) {
         EXPECT_NE(lis.find("\n *** Restoring force has been written to file : restor.npl \n\n"), std::string::npos)
             << lis;
         EXPECT_NE(lis.find("\n *** Line tensions have been written to file : ten_res.npl\n\n"), std::string::npos);
-        EXPECT_NE(lis.find(" The restoring curve plot is not in this build"), std::string::npos);
+        EXPECT_EQ(testsupport::count_of(lis, " Plotting device (Negative value gives rotated plot)"), 1) << lis;
+        EXPECT_EQ(testsupport::read_file(dir_ / "dvk000.ps").substr(0, 4), "%!PS");
 
         // values: the 66 curve values, the 121 tensions, the direction and the thrust summary
         std::vector<float> v;

@@ -5,6 +5,9 @@
 // values with an independent run of the simulation.
 #include <gtest/gtest.h>
 
+#include "drivers/register.hpp"
+#include "graphics/kernel/kstate.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -48,13 +51,16 @@ using testsupport::count_of;
 std::string lit(float x) { return testsupport::real_lit(x); }
 
 TEST_F(Traadm, LineBreakTransientWithItsPresentations) {
+    drivers::register_plot_drivers();
+    (void)graphics::DRAK();
     input(
         // time step, simulation time
         "0.5\n30\n"
         // DATA MODIFICATION: fixed point, critical direction
         "1\n1\n-20 0 0\n2\n180\n0\n"
         // motion of the point 5 m ahead: results (to file), table (two pauses, not to file), track plot
-        "2\n5 0 0\n1\nY\n2\n\n\nN\n3\nY\nN\n0\n"
+        // on plot file 1 in place of the screen (a pause after it) and to the default plot file
+        "2\n5 0 0\n1\nY\n2\n\n\nN\n3\nY\n190\n\nY\n\n0\n"
         // tension: line 1 is broken, line 2; table (two pauses), maximum tension (to file)
         "3\n1\n2\n1\n\n\nN\n3\nY\n0\n"
         // leave, keep the last position
@@ -181,7 +187,11 @@ TEST_F(Traadm, LineBreakTransientWithItsPresentations) {
     EXPECT_NE(rep.find(maxblock), std::string::npos) << rep;
 
     // The plot says it is not here; the tables went to the report file only when asked.
-    EXPECT_EQ(count_of(l, " The transient motion plot is not in this build\n"), 1);
+    // The track on plot file 1 for the screen, then on the default plot file.
+    EXPECT_EQ(count_of(l, " Plotting device (Negative value gives rotated plot)"), 2) << l;
+    EXPECT_EQ(testsupport::read_file(dir_ / "dvk000.ps").substr(0, 4), "%!PS");
+    EXPECT_EQ(testsupport::read_file(dir_ / "dvk021.ps").substr(0, 4), "%!PS");
+    EXPECT_NE(rep.find("       ! PLOT NO :   1 !"), std::string::npos) << rep;
     EXPECT_EQ(count_of(rep, "Global coordinates"), 0);
     EXPECT_EQ(count_of(rep, "DURING TRANSIENT\n"), 0);
 }
@@ -308,6 +318,8 @@ TEST_F(Traadm, SettingsLastFromOneActionToTheNext) {
 class Tramot6 : public Traadm {};
 
 TEST_F(Tramot6, SixDegreesOfFreedom) {
+    drivers::register_plot_drivers();
+    (void)graphics::DRAK();
     model::VESSEL_DAT.DOF6 = true;
     const int nt = 30;
     plat::Array2<float> hist(nt, 6), pres(nt, 6);
@@ -320,7 +332,8 @@ TEST_F(Tramot6, SixDegreesOfFreedom) {
         }
     }
     std::vector<float> time(nt);
-    input("3 -2 1\n1\nN\n2\n\nY\n4\nY\nN\n0\n");
+    // the time series on plot file 1 in place of the screen: two pages, a pause after each
+    input("3 -2 1\n1\nN\n2\n\nY\n4\nY\n190\n\n\nN\n0\n");
     const std::array<float, 3> fix{};
     TRAMOT(frame::UNITNO.unit_list(), 0.5f, nt, hist, pres, time, 3.1415927f / 2, fix);
     const std::string l = whole_listing();
@@ -364,7 +377,10 @@ TEST_F(Tramot6, SixDegreesOfFreedom) {
               std::string::npos)
         << l;
     // Two pages of time series on the screen.
-    EXPECT_EQ(count_of(l, " The transient time-series plot is not in this build\n"), 2);
+    // One device question, two pages: plot files 1 and 2.
+    EXPECT_EQ(count_of(l, " Plotting device (Negative value gives rotated plot)"), 1) << l;
+    EXPECT_EQ(testsupport::read_file(dir_ / "dvk000.ps").substr(0, 4), "%!PS");
+    EXPECT_EQ(testsupport::read_file(dir_ / "dvk001.ps").substr(0, 4), "%!PS");
     EXPECT_FLOAT_EQ(time[nt - 1], 0.5f * (nt - 1));
 }
 
