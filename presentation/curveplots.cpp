@@ -125,6 +125,9 @@ void HATCH(std::span<const float> X, std::span<const float> Y, float SP, float A
     const float t = std::tan(ANGLE);
     const float dx = SP / std::cos(ANGLE), dy = SP / (ASPECT * std::sin(ANGLE));
     if (!(dx > 0.0f) || !(dy > 0.0f) || !(t * ASPECT > 0.0f)) return;
+    // A rectangle without height or width (a column of zero tension) has no
+    // inside to hatch: its lines would all be single points.
+    if (!(yt > yb) || !(xr > xl)) return;
     // Four phases of at most 99999 lines each.
     for (int k = 1; k <= 4 * 99999; ++k) {
         const float fk = static_cast<float>(k);

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "frame/numutil.hpp"
+#include "linestatics/reamil.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
 #include "system/model/moorsys.hpp"
-#include "linestatics/reamil.hpp"
 
 namespace sysdef {
 
