@@ -1,7 +1,9 @@
 // Whole runs of the VESSEL RESPONSE COMPUTATION branch: its menu, the
 // wave-frequency motions of the example vessel in the example batch job, and
 // a motion asked for without transfer functions, interactively and in batch.
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "run_fixture.hpp"
 
@@ -55,7 +57,7 @@ TEST_F(WholeRun, VesselMotionWithoutTransferFunctions) {
 }
 
 TEST_F(WholeRun, ExampleVesselMotionsInTheReport) {
-    for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9"})
+    for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
         fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
     const Outcome r = run("-L", 120);
     ASSERT_EQ(r.code, 0) << r.err;
@@ -84,7 +86,52 @@ TEST_F(WholeRun, ExampleVesselMotionsInTheReport) {
     const double h = std::stod(rep.substr(sig + 46, 7));
     EXPECT_GT(h, 0.05);
     EXPECT_LT(h, 4.0);
-    EXPECT_EQ(count_of(rep, "* WF MOTION *"), 2);
+    EXPECT_EQ(count_of(rep, "* WF MOTION *"), 3);
+}
+
+// The WF + LF pass of the example job: the linearised model in the report,
+// then the LF, the combined block and the closing line.  The LF surge of the
+// lightly damped moored vessel crosses zero at about its natural period,
+// 2 pi sqrt(m / k) from the printed mass and stiffness, and the combined
+// extreme is at least the larger of the two parts.
+TEST_F(WholeRun, ExampleVesselLowFrequencyMotions) {
+    for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
+    const Outcome r = run("-L", 120);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string& rep = r.report;
+    const auto coef = rep.find("====== COEFFICIENT MATRICES OF LINEARIZED LF MODEL ======\n\n"
+                               "             (Units: kg, N, s, m, rad)\n\n\n"
+                               "                 **** Mass matrix ***\n\n");
+    ASSERT_NE(coef, std::string::npos) << rep;
+    const auto number = [&](std::size_t at) { return std::stod(rep.substr(at, 13)); };
+    const double m11 = number(coef + rep.substr(coef).find("Mass matrix ***\n\n") + 18 + 1);
+    const auto stif = rep.find("**** Stiffness matrix ***\n\n", coef);
+    ASSERT_NE(stif, std::string::npos);
+    const double k11 = number(stif + 27 + 1);
+    ASSERT_GT(m11, 1.0e8);
+    ASSERT_GT(k11, 1.0e5);
+    const auto lf = rep.find("\n         * LF MOTION *\n         -------------\n", coef);
+    ASSERT_NE(lf, std::string::npos) << rep;
+    const auto value = [&](std::string_view label, std::size_t from) {
+        const auto p = rep.find(label, from);
+        EXPECT_NE(p, std::string::npos) << label;
+        return p == std::string::npos ? 0.0 : std::stod(rep.substr(p + 46, 7));
+    };
+    EXPECT_NE(rep.find("         1. degree of freedom:    SURGE     \n", lf), std::string::npos);
+    EXPECT_NE(rep.find("         3. degree of freedom:    YAW       \n", lf), std::string::npos);
+    const double tz = value("Zero crossing period  ...................... :", lf);
+    EXPECT_NEAR(tz, 2.0 * 3.14159265 * std::sqrt(m11 / k11), 0.05 * tz);
+    const double lfmax = value("Estimated maximum amplitude (  180 min. ) .. :", lf);
+    const double lfsig = value("Significant amplitude ...................... :", lf);
+    const double lfsd = value("Standard deviation ......................... :", lf);
+    EXPECT_NEAR(lfsig, 2.0 * lfsd, 0.02);
+    EXPECT_GT(lfmax, lfsig);
+    const auto comb = rep.find("\n         * LF + WF MOTION *\n         ------------------\n", lf);
+    ASSERT_NE(comb, std::string::npos);
+    const double both = value("Estimated maximum amplitude (  180 min. ) .. :", comb);
+    EXPECT_GE(both, lfmax);
+    EXPECT_NE(rep.find("\n\n         EXPECTED MAX. LF offset, Non-Rayleigh based\n\n", comb), std::string::npos);
 }
 
 }  // namespace
