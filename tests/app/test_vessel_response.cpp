@@ -135,3 +135,44 @@ TEST_F(WholeRun, ExampleVesselLowFrequencyMotions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The example job with its last pass replaced by the WF motion at the
+// fairlead of line 1 and, for comparison, at the same point along the same
+// direction given by hand: the fairlead (108, 21) at depth 15 m of its
+// characteristic, the direction from its anchor (about 1760 m away at 40 deg
+// before the move to equilibrium) towards it, in vessel axes after the move
+// to (-4.37, 2.30) at heading 0.02 deg: 219.83 deg.
+TEST_F(WholeRun, FairleadMotionAlongTheLine) {
+    for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
+    std::string inp = testsupport::read_file(fs::path(DORVAK_EXAMPLES_DIR) / "DORVAK.INP");
+    const auto cut = inp.rfind("VESSEL MOTION\nWF + LF MOTION\n");
+    ASSERT_NE(cut, std::string::npos);
+    inp = inp.substr(0, cut) +
+          "VESSEL MOTION\nWF MOTION\nFAIRLEAD\n1\n0\nY\n"
+          "POINT AND DIRECTION\n108\n21\n15\n219.83\n0\n0\nY\n0\nTerminate\n";
+    input(inp);
+    const Outcome r = run("-L", 120);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string& rep = r.report;
+    const auto fl = rep.find("         # TRANSFORMED MOTION #\n         ----------------------\n\n"
+                             "         Fairlead No.  1 along hor. projection of line.\n");
+    ASSERT_NE(fl, std::string::npos) << rep;
+    const auto name = rep.find("         1. degree of freedom:    LINE PROJ.\n", fl);
+    ASSERT_NE(name, std::string::npos);
+    const auto value = [&](std::size_t from) {
+        const auto p = rep.find("Significant amplitude ...................... :", from);
+        EXPECT_NE(p, std::string::npos);
+        return p == std::string::npos ? -1.0 : std::stod(rep.substr(p + 46, 7));
+    };
+    const double at_fairlead = value(name);
+    const auto byhand = rep.find("         1. degree of freedom:   Pt&Dir     \n", name);
+    ASSERT_NE(byhand, std::string::npos);
+    const double along = value(byhand);
+    EXPECT_GT(at_fairlead, 0.01);
+    EXPECT_NEAR(at_fairlead, along, 0.011 + 0.01 * along);
+}
+
+}  // namespace
