@@ -18,6 +18,7 @@
 #include "frame/geom.hpp"
 #include "linestatics/reamil.hpp"
 #include "motion/lfstat.hpp"
+#include "motion/specforce.hpp"
 #include "motion/wfstat.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
@@ -360,7 +361,6 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
     return 0;
 }
 
-void not_in_this_build(std::string_view what) { dialogue::WRTEXT(0, 0, std::string(what) + " is not in this build"); }
 
 }  // namespace
 
@@ -555,13 +555,11 @@ void VERECO(std::span<const int> units, std::span<float> state, float duration, 
                     ierr = 0;
                 }
                 break;
-            case 2:
-                not_in_this_build("SPECIFIC FORCE");
-                if (dialogue::batch()) {
-                    ierr = -1;
-                    return;
-                }
+            case 2: {
+                int ist = 0;
+                SPEC_FORCE(units, state, duration, ist);
                 break;
+            }
             case 3: {
                 std::vector<float> total(state.size());
                 environment::EXTFOR(state, refpnt, total, units);

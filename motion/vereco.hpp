@@ -8,8 +8,7 @@
 // motion statistics of the vessel origin, a point, a point along a direction
 // or a fairlead along its line, and their combined extremes; prints them on
 // the screen and, when asked, on the report file, and offers them to the
-// long-term store.  The specific force is not in this build: choosing it says
-// so in one line and returns to the menu (a failure under @BATCH).
+// long-term store.  SPECIFIC FORCE runs SPEC_FORCE.
 #pragma once
 
 #include <span>
