@@ -176,3 +176,45 @@ TEST_F(WholeRun, FairleadMotionAlongTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// SPECIFIC FORCE at the vessel origin: its vertical component is the heave
+// acceleration, which VESSEL MOTION gives as the WF accelerations (IEXPD 2)
+// through its own interpolation and statistics; the two standard deviations
+// agree.  The LF choices need 6 degrees of freedom and bring the menu back.
+TEST_F(WholeRun, SpecificForceHeaveIsTheHeaveAcceleration) {
+    for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
+    std::string inp = testsupport::read_file(fs::path(DORVAK_EXAMPLES_DIR) / "DORVAK.INP");
+    const auto cut = inp.rfind("VESSEL MOTION\nWF + LF MOTION\n");
+    ASSERT_NE(cut, std::string::npos);
+    inp = inp.substr(0, cut) +
+          "VESSEL MOTION\nWF MOTION\nVESSEL ORIGIN\n2\n\n\nY\n0\n"
+          "SPECIFIC FORCE\nWF + LF MOTION\nWF MOTION (INDUCED BY 1ST-ORDER WAVE FORCES)\n0\n0\n0\nY\nTerminate\n";
+    input(inp);
+    const Outcome r = run("-L", 120);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.listing.find("LF specific force only if 6-dof LF model is chosen"), std::string::npos);
+    const std::string& rep = r.report;
+    const auto acc = rep.rfind("         Statistics of       :   ACCELERATION                  \n"
+                               "         3. degree of freedom:    HEAVE     \n");
+    ASSERT_NE(acc, std::string::npos) << rep;
+    const auto sd_at = [&](std::string_view label, std::size_t from, std::size_t col) {
+        const auto p = rep.find(label, from);
+        EXPECT_NE(p, std::string::npos) << label;
+        return p == std::string::npos ? -1.0 : std::stod(rep.substr(p + col, 7));
+    };
+    const double heave_acc = sd_at("Standard deviation ......................... :", acc, 46);
+    const auto sf = rep.find("         * SPECIFIC FORCE, WF MOTION *\n         -----------------------------\n\n"
+                             "         Specified point : X1 =   0.00 m       (vessel long. axis)\n");
+    ASSERT_NE(sf, std::string::npos) << rep;
+    const auto heave = rep.find("         Component of motion:   HEAVE\n", sf);
+    ASSERT_NE(heave, std::string::npos);
+    EXPECT_NE(rep.find("         Estimated maximum amplitude (  180 min. ) ...:", heave), std::string::npos);
+    const double sf_heave = sd_at("Standard deviation ...........................:", heave, 48);
+    EXPECT_GT(heave_acc, 0.01);
+    EXPECT_NEAR(sf_heave, heave_acc, 0.011 + 0.02 * heave_acc);
+}
+
+}  // namespace
