@@ -471,3 +471,42 @@ TEST(Lfstat, RefusesWithoutMassOrWaves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Non-Rayleigh extremes without wind: the wind part is zero, so the
+// combined extreme is the slow-drift one; across the drift force (one
+// component, direction a quarter turn from it) that is the Rayleigh extreme
+// of the total deviation with the sweep's number of maxima.
+TEST(Extcts, WithoutWindAcrossTheDriftIsTheRayleighExtreme) {
+    model::reset();
+    const Model md = uncoupled();
+    const std::vector<float> w = grid(0.01f, 1.0f, 100);
+    plat::Array3<float> sw(100, 3, 3), sn(100, 3, 3);
+    for (int q = 1; q <= 100; ++q) sw(q, 1, 1) = 1.0e6f, sw(q, 2, 2) = 2.0e6f, sw(q, 3, 3) = 1.0e12f;
+    const Result r = covariances(md, w, sw);
+    ASSERT_EQ(r.ist, 0);
+    const std::array<float, 3> state{0.0f, 0.0f, 0.0f}, pt{0.0f, 0.0f, 0.0f};
+    const std::array<float, 2> ang{0.0f, 0.0f};
+    const std::array<float, 3> sd{std::sqrt(r.p(1, 1)), std::sqrt(r.p(2, 2)), std::sqrt(r.p(3, 3))};
+    std::array<float, 3> xmax{}, bw{}, fp{};
+    int ist = 0;
+    const float t = 10800.0f;
+    motion::EXTCTS(6, 1, md.m, md.b, md.k, r.lam, r.v, r.g, sw, sn, w, pt, ang, sd, t, 1.5707964f, state, xmax, bw, fp,
+                   ist);
+    ASSERT_EQ(ist, 0);
+    const float nmax = std::max(bw[0] * 2.0f * t / 6.2831855f, 2.0f);
+    const float om = 6.2831855f * nmax / t;
+    float sig = 0, xr = 0, tz = 0;
+    motion::RAYMAX(0, 0.9f, 3.1415927f, sd[0] * sd[0], om * om * sd[0] * sd[0], 0.0f, t, sig, xr, tz);
+    EXPECT_GT(bw[0], 0.0f);
+    EXPECT_NEAR(fp[0], 0.2f, 0.01f);
+    EXPECT_NEAR(xmax[0], xr, 1e-3f * xr);
+    // Four components is no choice.
+    xmax.fill(-1.0f);
+    motion::EXTCTS(6, 4, md.m, md.b, md.k, r.lam, r.v, r.g, sw, sn, w, pt, ang, sd, t, 0.0f, state, xmax, bw, fp, ist);
+    EXPECT_EQ(ist, -1);
+    EXPECT_EQ(xmax[0], -1.0f);
+}
+
+}  // namespace

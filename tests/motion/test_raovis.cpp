@@ -438,3 +438,61 @@ TEST_F(Scratch, PreCalculationRefusalsLeaveTheTransferFunctions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A vessel with two planes of symmetry given over 0 .. pi/2 (symmetry code
+// 2): the stored circle 0, pi/2, pi, 3 pi/2, 2 pi takes its values from the
+// source directions 1, 2, 1, 2, 1 with the signs of the mirror planes, as the
+// blocks of the expansion say, written out here against the given sector.
+TEST_F(Scratch, TwoPlaneSymmetryExpansionBlocks) {
+    auto& vd = model::VESSEL_DAT;
+    vd.mass6.allocate(6, 6);
+    const int nf = 3;
+    vd.amass_w.allocate(6, 6, nf);
+    vd.damp_w.allocate(6, 6, nf);
+    vd.wff_fre.allocate(nf);
+    vd.wff_dir.allocate(2);
+    vd.wff1.allocate(nf, 2, 6);
+    for (int i = 1; i <= 6; ++i) {
+        vd.mass6(i, i) = 1.0e6f * (i > 3 ? 100.0f : 1.0f);
+        for (int k = 1; k <= nf; ++k) vd.damp_w(i, i, k) = 1.0e5f * (i > 3 ? 100.0f : 1.0f);
+    }
+    for (int i = 1; i <= 3; ++i) vd.stif(i, i) = 5.0e6f * (i > 1 ? 100.0f : 1.0f);
+    for (int k = 1; k <= nf; ++k) {
+        vd.wff_fre(k) = 0.4f + 0.3f * static_cast<float>(k);
+        for (int d = 1; d <= 2; ++d)
+            for (int m = 1; m <= 6; ++m) vd.wff1(k, d, m) = cfloat(1.0e5f * static_cast<float>(m + d), 3.0e4f * static_cast<float>(k));
+    }
+    vd.wff_dir(1) = 0.0f;
+    vd.wff_dir(2) = 1.5707964f;
+    vd.isympr_wff = 2;
+    write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
+    int ist = 0;
+    motion::WAMADM(vd, 0.0f, std::vector<float>{0.5f, 1.0f}, std::vector<float>{1.0f, 1.0f}, "wam.inp",
+                   std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
+    ASSERT_EQ(ist, 0) << listing();
+    ASSERT_EQ(vd.wfm_dir.extent(1), 5);
+    const float pi = 3.1415927f;
+    const std::array<float, 5> dirs{0.0f, pi / 2, pi, 1.5f * pi, 2.0f * pi};
+    for (int j = 1; j <= 5; ++j) EXPECT_NEAR(vd.wfm_dir(j), dirs[static_cast<std::size_t>(j - 1)], 1e-5f);
+    // Block signs of the expansion: j = 1..2 (+1,-1,+1,+1,-1,+1); j = 3 from
+    // source 1 (-1,-1,+1,+1,+1,-1); j = 4 from source 2 (-1,+1,+1,-1,+1,+1);
+    // j = 5 from source 1 (+1,+1,+1,-1,-1,-1).
+    const std::array<std::array<float, 6>, 5> sign{{{1, -1, 1, 1, -1, 1},
+                                                    {1, -1, 1, 1, -1, 1},
+                                                    {-1, -1, 1, 1, 1, -1},
+                                                    {-1, 1, 1, -1, 1, 1},
+                                                    {1, 1, 1, -1, -1, -1}}};
+    const std::array<int, 5> src{1, 2, 1, 2, 1};
+    for (int j = 3; j <= 5; ++j)
+        for (int k = 1; k <= nf; ++k)
+            for (int m = 1; m <= 6; ++m) {
+                const int s = src[static_cast<std::size_t>(j - 1)];
+                const float ratio = sign[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(m - 1)] /
+                                    sign[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(m - 1)];
+                EXPECT_EQ(vd.wfm(k, j, m), ratio * vd.wfm(k, s, m)) << j << " " << k << " " << m;
+            }
+}
+
+}  // namespace
