@@ -319,12 +319,13 @@ Wamit read_tanker(const fs::path& d) {
 // are WAMIT's RAOs (.4), here for the headings 0, 90 and 180 deg given as a
 // half circle (symmetry code 1) and completed to the full circle with the
 // signs of the mirror.
-TEST_F(Scratch, TankerRaosFromItsWamitForcesAndCoefficients) {
+// The tanker's mass, hydrostatics, added mass, damping and exciting forces
+// of its WAMIT output in VESSEL_DAT, for the headings 0, 90 and 180 deg as a
+// half circle (symmetry code 1).
+Wamit set_tanker() {
     const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
-    ASSERT_TRUE(fs::exists(src / "tanker.1")) << src;
-    const Wamit w = read_tanker(src);
+    Wamit w = read_tanker(src);
     const int nf = static_cast<int>(w.om.size());
-    ASSERT_EQ(nf, 58);
     auto& vd = model::VESSEL_DAT;
     const double rho = 1025.0, g = 9.80665;
     // Mass and external damping of tanker.frc, hydrostatics of tanker.hst.
@@ -364,6 +365,17 @@ TEST_F(Scratch, TankerRaosFromItsWamitForcesAndCoefficients) {
     }
     for (int d = 1; d <= 3; ++d) vd.wff_dir(d) = static_cast<float>(dirs[static_cast<std::size_t>(d - 1)] * M_PI / 180.0);
     vd.isympr_wff = 1;
+    return w;
+}
+
+TEST_F(Scratch, TankerRaosFromItsWamitForcesAndCoefficients) {
+    const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    ASSERT_TRUE(fs::exists(src / "tanker.1")) << src;
+    const Wamit w = set_tanker();
+    auto& vd = model::VESSEL_DAT;
+    const int nf = static_cast<int>(w.om.size());
+    ASSERT_EQ(nf, 58);
+    const std::array<int, 3> dirs{0, 90, 180};
     write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
     std::vector<float> ws, s;
     for (int i = 0; i < 40; ++i) {
@@ -411,6 +423,56 @@ TEST_F(Scratch, TankerRaosFromItsWamitForcesAndCoefficients) {
                 }
             }
     EXPECT_GT(compared, 150);
+}
+
+// The tanker with four bilge-keel-like horizontal cylinders and a column,
+// in a sea of 4 m significant height: the viscous iteration converges, the
+// drag damps the roll resonance in the beam sea below the potential-flow
+// value, and at file-output level 5 the passes are traced in "rao.tst", six
+// lines (one per motion) for every pass that did not end the iteration.
+TEST_F(Scratch, ViscousIterationDampsTheTankerRoll) {
+    const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    ASSERT_TRUE(fs::exists(src / "tanker.1")) << src;
+    (void)set_tanker();
+    auto& vd = model::VESSEL_DAT;
+    // Reference: the potential-flow solution without elements.
+    write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
+    std::vector<float> ws, s;
+    for (int i = 0; i < 60; ++i) {
+        const double w = 0.25 + 0.02 * i;
+        ws.push_back(static_cast<float>(w));
+        // Pierson-Moskowitz of Hs 4 m, Tp 12 s: 5/16 Hs^2 wp^4 / w^5 exp(-5/4 (wp/w)^4)
+        const double wp = 2 * M_PI / 12.0;
+        s.push_back(static_cast<float>(5.0 / 16.0 * 16.0 * std::pow(wp, 4) / std::pow(w, 5) *
+                                       std::exp(-1.25 * std::pow(wp / w, 4))));
+    }
+    const std::array<int, 11> units{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6};
+    int ist = 0;
+    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    ASSERT_EQ(ist, 0);
+    const motion::CTable pot = vd.wfm;
+    (void)set_tanker();
+    write_file(dir_ / "wam.inp",
+               "0 1 4\n2.5\n"
+               "0 0 -10 0 0 5 6 1\n"
+               "-80 23.5 -9.5 80 23.5 -9.5 1.2 0 3.0\n"
+               "-80 -23.5 -9.5 80 -23.5 -9.5 1.2 0 3.0\n"
+               "-60 23.5 -8.5 60 23.5 -8.5 1.2 0 3.0\n"
+               "-60 -23.5 -8.5 60 -23.5 -8.5 1.2 0 3.0\n");
+    const int iaux[2] = {0, 0};
+    dialogue::reset_dialogue();
+    dialogue::VORNINI(0, 1, 5, 1, iaux, 1, 3, 11, 5, 6);
+    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    ASSERT_EQ(ist, 0) << listing();
+    // Roll in the beam sea at its resonance.
+    int kmax = 1;
+    for (int k = 1; k <= static_cast<int>(pot.extent(1)); ++k)
+        if (std::abs(pot(k, 2, 4)) > std::abs(pot(kmax, 2, 4))) kmax = k;
+    EXPECT_LT(std::abs(vd.wfm(kmax, 2, 4)), 0.95f * std::abs(pot(kmax, 2, 4)));
+    EXPECT_GT(std::abs(vd.wfm(kmax, 2, 4)), 0.05f * std::abs(pot(kmax, 2, 4)));
+    const auto trace = testsupport::lines_of(read_file(dir_ / "rao.tst"));
+    EXPECT_GT(trace.size(), 0u);
+    EXPECT_EQ(trace.size() % 6, 0u);
 }
 
 TEST_F(Scratch, PreCalculationRefusalsLeaveTheTransferFunctions) {
