@@ -454,7 +454,7 @@ TEST_F(Scratch, ViscousIterationDampsTheTankerRoll) {
     (void)set_tanker();
     write_file(dir_ / "wam.inp",
                "0 1 4\n2.5\n"
-               "0 0 -10 0 0 5 6 1\n"
+               "0 0 -10 5 6 1\n"
                "-80 23.5 -9.5 80 23.5 -9.5 1.2 0 3.0\n"
                "-80 -23.5 -9.5 80 -23.5 -9.5 1.2 0 3.0\n"
                "-60 23.5 -8.5 60 23.5 -8.5 1.2 0 3.0\n"
