@@ -425,7 +425,9 @@ TEST_F(Scratch, TankerRaosFromItsWamitForcesAndCoefficients) {
     EXPECT_GT(compared, 150);
 }
 
-// The tanker with four bilge-keel-like horizontal cylinders and a column,
+// The tanker with two bilge-keel-like horizontal cylinders on its starboard
+// side and a column (no element mirrors another, so no motion is left at the
+// level of rounding noise, which the relative convergence test would chase),
 // in a sea of 4 m significant height: the viscous iteration converges, the
 // drag damps the roll resonance in the beam sea below the potential-flow
 // value, and at file-output level 5 the passes are traced in "rao.tst", six
@@ -453,12 +455,10 @@ TEST_F(Scratch, ViscousIterationDampsTheTankerRoll) {
     const motion::CTable pot = vd.wfm;
     (void)set_tanker();
     write_file(dir_ / "wam.inp",
-               "0 1 4\n2.5\n"
-               "0 0 -10 5 6 1\n"
+               "0 1 2\n2.5\n"
+               "30 10 -10 5 6 1\n"
                "-80 23.5 -9.5 80 23.5 -9.5 1.2 0 3.0\n"
-               "-80 -23.5 -9.5 80 -23.5 -9.5 1.2 0 3.0\n"
-               "-60 23.5 -8.5 60 23.5 -8.5 1.2 0 3.0\n"
-               "-60 -23.5 -8.5 60 -23.5 -8.5 1.2 0 3.0\n");
+               "-60 23.5 -8.5 60 23.5 -8.5 1.2 0 3.0\n");
     const int iaux[2] = {0, 0};
     dialogue::reset_dialogue();
     dialogue::VORNINI(0, 1, 5, 1, iaux, 1, 3, 11, 5, 6);
