@@ -218,3 +218,48 @@ TEST_F(WholeRun, SpecificForceHeaveIsTheHeaveAcceleration) {
 }
 
 }  // namespace
+
+namespace {
+
+// The LF motions in a 6-degree-of-freedom run (a 6 x 6 linear damping, the
+// 729-point rule of the linearisation, hydrostatic restoring in heave, roll
+// and pitch): six LF components, the surge crossing zero at about its
+// natural period from the printed mass and stiffness.
+TEST_F(WholeRun, LowFrequencyMotionsInSixDegreesOfFreedom) {
+    for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9"})
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
+    testsupport::write_file(dir_ / "vessel.kvt",
+                            "23000 six degrees of freedom\n23600 0 0 0\n23601 1.0E+06 0 0 0 0 0\n"
+                            "23602 0 1.5E+06 0 0 0 0\n23603 0 0 2.0E+07 0 0 0\n23604 0 0 0 5.0E+09 0 0\n"
+                            "23605 0 0 0 0 5.0E+11 0\n23606 0 0 0 0 0 8.0E+09\n");
+    std::string inp = testsupport::read_file(fs::path(DORVAK_EXAMPLES_DIR) / "DORVAK.INP");
+    inp.replace(0, 4, "N\n6\n");
+    const auto a = inp.find("MODIFY SYSTEM\nFIXED FORCE\n");
+    const auto b = inp.find("SYSTEM\nDEFINE ENVIRONMENT\n3\n");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    inp = inp.substr(0, a) + inp.substr(b + 7);
+    inp = inp.substr(0, inp.find("VESSEL RESPONSE COMPUTATION\n")) +
+          "VESSEL RESPONSE COMPUTATION\nVESSEL MOTION\nLF MOTION\nVESSEL ORIGIN\nY\nN\n\n\nY\n0\nTerminate\n";
+    input(inp);
+    const Outcome r = run("-L", 300);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string& rep = r.report;
+    const auto coef = rep.find("                 **** Mass matrix ***\n\n");
+    ASSERT_NE(coef, std::string::npos) << rep;
+    // the first number of the first row of each matrix (1X, then 13 columns)
+    const double m11 = std::stod(rep.substr(coef + 39, 14));
+    const auto stif = rep.find("**** Stiffness matrix ***\n\n", coef);
+    ASSERT_NE(stif, std::string::npos);
+    const double k11 = std::stod(rep.substr(stif + 27, 14));
+    const auto lf = rep.find("\n         * LF MOTION *\n", stif);
+    ASSERT_NE(lf, std::string::npos) << rep;
+    EXPECT_NE(rep.find("         6. degree of freedom:    YAW       \n", lf), std::string::npos);
+    EXPECT_NE(rep.find("         4. degree of freedom:    ROLL      \n", lf), std::string::npos);
+    const auto tzp = rep.find("Zero crossing period  ...................... :", lf);
+    ASSERT_NE(tzp, std::string::npos);
+    const double tz = std::stod(rep.substr(tzp + 46, 7));
+    EXPECT_NEAR(tz, 2.0 * 3.14159265 * std::sqrt(m11 / k11), 0.05 * tz);
+}
+
+}  // namespace
