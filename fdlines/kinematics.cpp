@@ -92,7 +92,10 @@ double DPWAVN(double pi, double w, double g, double h, int iw) {
     if (w == 0.0) return 0.0;
     const double k0 = w * w / g;
     if ((2.0 * pi / k0) / h < 0.3) return k0;
-    double k = k0;
+    // Newton's iteration starts from the larger of the deep-water and the
+    // shallow-water values, both lower bounds of the root, so that long
+    // waves in finite depth converge within the ten steps as well.
+    double k = std::max(k0, w / std::sqrt(g * h));
     int it = 0;
     for (it = 1; it <= 10; ++it) {
         const double t = k * h >= 160.0 ? 1.0 : std::tanh(k * h);
