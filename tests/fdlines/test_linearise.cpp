@@ -46,12 +46,12 @@ TEST(Lincur, CoefficientsAreExpectationsOfTheDragLaw) {
     EXPECT_EQ(ierr, 0);
     EXPECT_DOUBLE_EQ(r11, 2.0);
     EXPECT_DOUBLE_EQ(r22, 0.5);
-    EXPECT_DOUBLE_EQ(kK * r11, std::sqrt(8.0 / M_PI) * 2.0);
+    EXPECT_NEAR(kK * r11, std::sqrt(8.0 / M_PI) * 2.0, 1e-7);  // K holds pi in single precision
     EXPECT_EQ(c1, 0.0);
     // E[d(|v| v)/dv] = E[2 |v|]; the drag factor stored at set-up holds
     // rho/2 sqrt(8/pi): 817.83167 = 512.5 sqrt(8/pi).
     EXPECT_NEAR(817.83167 / 512.5, kK, 1e-7);
-    EXPECT_NEAR(kK * 1.3, expect(0.0, 1.3, [](double v) { return 2 * std::abs(v); }), 1e-9);
+    EXPECT_NEAR(kK * 1.3, expect(0.0, 1.3, [](double v) { return 2 * std::abs(v); }), 1e-7);
     for (auto [mu, s] : {std::pair{0.4, 1.0}, std::pair{-1.5, 0.7}, std::pair{3.0, 0.5}, std::pair{0.0, 2.0}}) {
         fdlines::LINCUR(1, 2, 1, 6, s * s, s * s, 0.0, mu, -mu, 0.0, r11, r12, r22, c1, c2, ierr);
         const double e2 = expect(mu, s, [](double v) { return 2 * std::abs(v); });
