@@ -85,20 +85,14 @@ void TRSYM3(double* a, const double* t) {
         }
 }
 
-void LINCUR(int /*iopt*/, int ncur, int icase, int unit, double s1, double s2, double /*rho*/, double u1, double u2,
-            double /*theta*/, double& rl11, double& rl12, double& rl22, double& rl11c, double& rl22c, int& ierr) {
+void LINCUR(int iopt, int ncur, int icase, int unit, double s1, double s2, double rho, double u1, double u2,
+            double theta, double& rl11, double& rl12, double& rl22, double& rl11c, double& rl22c, int& ierr) {
     rl11c = 0.0;
     rl22c = 0.0;
     ierr = 0;
     if (icase > 1) {
-        // The cases for correlated components are not part of this program:
-        // STADEV asks for case 1 only.
-        rl11 = rl12 = rl22 = 0.0;
-        fio::write(unit, "(//)");
-        fio::write(unit, "(6X,A)", "** ERROR IN LINCUR:");
-        fio::write(unit, "(9X,A)", "ILLEGAL OPTION FOR CHOICE OF LINEARIZATION METHOD");
-        fio::write(unit, "()");
-        ierr = -1;
+        // The pair as one two-dimensional velocity.
+        LINCUR_CORRELATED(iopt, ncur, icase, unit, s1, s2, rho, u1, u2, theta, rl11, rl12, rl22, rl11c, rl22c, ierr);
         return;
     }
     // A negative variance has no standard deviation: it counts as zero.

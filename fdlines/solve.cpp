@@ -5,6 +5,7 @@
 // convergence test (CONTES); the drag damping (HYDAMP), the element wave
 // loads (WAVELD) and the water-particle velocity statistics (PARVAR).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -12,7 +13,6 @@
 #include "fdlines/matlib.hpp"
 #include "fdlines/sea.hpp"
 #include "fdlines/util.hpp"
-#include "linestatics/cablefe/cablefe.hpp"
 #include "platform/fio.hpp"
 
 namespace fdlines {

@@ -54,6 +54,17 @@ void HYPERC(double a, double b, double x, int unit, int iprint, int nmax, double
 void LINCUR(int iopt, int ncur, int icase, int unit, double s1, double s2, double rho, double u1, double u2,
             double theta, double& rl11, double& rl12, double& rl22, double& rl11c, double& rl22c, int& ierr);
 void TRSYM3(double* a, const double* t);
+/// Cases 2 to 4 of LINCUR (ICASE above 4 is an error).
+void LINCUR_CORRELATED(int iopt, int ncur, int icase, int unit, double s1, double s2, double rho, double u1,
+                       double u2, double theta, double& rl11, double& rl12, double& rl22, double& rl11c, double& rl22c,
+                       int& ierr);
+void HYPERG(double a, double b, double c, double x, int unit, int iprint, int nmax, double err, double& f, int& ierr);
+/// Gauss-Hermite abscissae X (increasing) and weights W for exp(-x^2), N 12, 16 or 20.
+void GAUHER(int n, std::span<double> w, std::span<double> x);
+void LINCR1(int n, double theta, double u1, double u2, double s1, double s2, double& a11, double& a12, double& a22,
+            double& c1, double& c2);
+void LINCR2(int mode, int n, double u1, double u2, double s1, double s2, double rho, double gam, double eta,
+            double l1, double l2, double& a11, double& a12, double& a22, double& c1, double& c2, int unit);
 
 // ---- tension statistics
 void SPMOM(std::span<const double> s, std::span<const double> w, int n, double& m0, double& m1, double& m2,
