@@ -328,7 +328,7 @@ void element_mass(FdModel& m, int e, int ib1, int ib2, int seg, double ratio, in
 
 int BUILDFEM(FdModel& m, int iw) {
     const int nel = m.IFDCTL(69);
-    if (nel < 1 || m.MSC.size() < static_cast<std::size_t>(3 * nel + 3)) {
+    if (nel < 1 || nel != m.nel || m.IFDCTL(1) > m.nseg || m.IFDCTL(8) > m.nbuoy) {
         error_return(iw, "BUILDFEM");
         return -1;
     }

@@ -93,11 +93,17 @@ void FEMCTL(FdModel& m, std::span<const float> freq, float watdep) {
 void INISYS(FdModel& m, std::span<const int> segi_, std::span<const float> segr_, std::span<const int> buoi_,
             std::span<const float> buor_, std::span<const float> pts_, std::span<const float> tens_,
             std::span<const float> cur_, std::span<const float> pos6_, float watdep, float x3ganc) {
-    V1<const int> csi(segi_), cbi(buoi_);
-    V1<const float> csr(segr_), cbr(buor_), pts(pts_), tens(tens_), cur(cur_), pos6(pos6_);
-    const int nseg = m.IFDCTL(1);
-    const int nbuoy = m.IFDCTL(8);
-    const int nel = m.IFDCTL(69);
+    // The caller's records are read where they exist; a word beyond a short
+    // array reads as 0 (the assembly then refuses the degenerate element).
+    auto safe = [](auto s) {
+        return [s](long i) { return i >= 1 && static_cast<std::size_t>(i) <= s.size() ? s[i - 1] : decltype(s[0]){}; };
+    };
+    const auto csi = safe(segi_), cbi = safe(buoi_);
+    const auto csr = safe(segr_), cbr = safe(buor_), pts = safe(pts_), tens = safe(tens_), cur = safe(cur_),
+               pos6 = safe(pos6_);
+    const int nseg = std::clamp(m.IFDCTL(1), 0, m.nseg);
+    const int nbuoy = std::clamp(m.IFDCTL(8), 0, m.nbuoy);
+    const int nel = std::clamp(m.IFDCTL(69), 0, m.nel);
     constexpr float g = 9.81f, rho = 1025.0f;
     auto cseg = [&](int s, int w) { return csr(29 * (s - 1) + w); };
     auto nea_of = [&](int s) { return std::clamp(csi(5 * (s - 1) + 4), 0, 10); };

@@ -24,6 +24,9 @@ struct Line {
     int ibotco = 0;
     std::vector<float> freq;             ///< analysis frequencies, rad/s
     float watdep = 100.0f;
+    int buoy_seg = 0;                    ///< segment whose lower end carries buoy 1 (0 none)
+    std::vector<float> buoy;             ///< its 17 reals: depths, forces, cdh, cdv, mass, cmh, cmv
+    int buoy_nfz = 0;
 };
 
 inline void fill_ifdctl(fdlines::FdModel& m, int nseg, int nel, int nbuoy, int ealen, int ibotco) {
@@ -59,8 +62,9 @@ inline int build(const Line& l, fdlines::FdModel& m, int iw = 6) {
     const int nseg = static_cast<int>(l.segs.size());
     int nel = 0;
     for (const Seg& s : l.segs) nel += s.nel;
-    m.allocate(nel, nseg, 0);
-    fill_ifdctl(m, nseg, nel, 0, nseg, l.ibotco);
+    const int nbuoy = l.buoy_seg > 0 ? 1 : 0;
+    m.allocate(nel, nseg, nbuoy);
+    fill_ifdctl(m, nseg, nel, nbuoy, nseg, l.ibotco);
     std::vector<int> segi(5 * nseg, 0);
     std::vector<float> segr(29 * nseg, 0.0f);
     float total = 0.0f;
@@ -77,6 +81,14 @@ inline int build(const Line& l, fdlines::FdModel& m, int iw = 6) {
         segr[29 * s + 6] = g.cdn;
         segr[29 * s + 7] = g.cdl;
         total += g.len;
+    }
+    std::vector<int> buoi(2, 0);
+    std::vector<float> buor(17, 0.0f);
+    if (nbuoy) {
+        segi[5 * (l.buoy_seg - 1) + 2] = 1;
+        buoi[0] = l.buoy_nfz;
+        buoi[1] = 1;
+        for (std::size_t k = 0; k < l.buoy.size() && k < 17; ++k) buor[k] = l.buoy[k];
     }
     // Static shape: the nodes spread along the chord by unstretched length.
     std::vector<float> pts(3 * (nel + 1)), tens(nel + 1, l.tension), cur(3 * (nel + 1), 0.0f);
@@ -96,7 +108,7 @@ inline int build(const Line& l, fdlines::FdModel& m, int iw = 6) {
         }
     const float pos6[6] = {l.xfair, 0.0f, l.dfair, 0.0f, 0.0f, 0.0f};
     fdlines::FEMCTL(m, l.freq, l.watdep);
-    fdlines::INISYS(m, segi, segr, {}, {}, pts, tens, cur, pos6, l.watdep, -l.danc);
+    fdlines::INISYS(m, segi, segr, buoi, buor, pts, tens, cur, pos6, l.watdep, -l.danc);
     if (fdlines::BUILDFEM(m, iw) != 0) return -1;
     return fdlines::BUILDSYS(m, iw);
 }

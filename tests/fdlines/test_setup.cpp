@@ -113,3 +113,33 @@ TEST(Setup, OverlongElementStopsTheAssembly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Setup, BuoyAtTheLowerEndOfASegment) {
+    fdtest::Line l = fdtest::taut_wire(2);
+    l.segs.push_back(l.segs.front());  // two segments of two elements
+    fdlines::FdModel plain;
+    ASSERT_EQ(fdtest::build(l, plain), 0);
+    l.buoy_seg = 2;
+    l.buoy_nfz = 2;
+    // Buoyancy 5000 N at the surface, 4000 N at 50 m: stiffness 20 N/m;
+    // mass 1000 kg, drag 0.7/0.8, added-mass factors 0.5/1.5.
+    l.buoy = {0.0f, 50.0f, 5000.0f, 4000.0f, 0.7f, 0.8f, 1000.0f, 0.5f, 1.5f};
+    fdlines::FdModel m;
+    ASSERT_EQ(fdtest::build(l, m), 0);
+    EXPECT_EQ(m.segi(24 + 11), 1);
+    EXPECT_FLOAT_EQ(m.buor(1), 1000.0f);
+    EXPECT_NEAR(m.buor(2), (9.81 * 1000.0 - 4000.0) / 10055.25, 1e-5);
+    EXPECT_FLOAT_EQ(m.buor(6), 500.0f);
+    EXPECT_FLOAT_EQ(m.buor(8), 1500.0f);
+    EXPECT_FLOAT_EQ(m.buor(9), -4000.0f);
+    // The buoy sits at node 1 of element 3 (the first of segment 2).
+    const int e = 3;
+    EXPECT_NEAR(m.ekm(36 * (e - 1) + 15) - plain.ekm(36 * (e - 1) + 15), 20.0, 1e-3);  // entry (3, 3)
+    EXPECT_NEAR(m.emm(36 * (e - 1) + 1) - plain.emm(36 * (e - 1) + 1), 1000.0 + 500.0, 1e-6);   // (1, 1): mass + added
+    EXPECT_NEAR(m.emm(36 * (e - 1) + 15) - plain.emm(36 * (e - 1) + 15), 1000.0 + 1500.0, 1e-6);
+    EXPECT_NEAR(m.emm(36 * (e - 2) + 1), plain.emm(36 * (e - 2) + 1), 1e-9);  // element 2 unchanged
+}
+
+}  // namespace
