@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fdlines/fdlines.hpp"
+#include "fdlines/sea.hpp"
 #include "line_fixture.hpp"
 #include "platform/fio.hpp"
 #include "system/model/syssta.hpp"
@@ -182,6 +183,50 @@ TEST_F(FdDvk, AnUnsettledLinearisationIsAFailure) {
     EXPECT_TRUE(testsupport::has(r.out, "*** ERROR RETURN FROM ROUTINE - FD_DVK - ***")) << r.out;
     EXPECT_TRUE(testsupport::has(r.out, "        Sea state block number     1\n")) << r.out;
     EXPECT_TRUE(testsupport::has(r.out, "        Hs =      0.000 Tp =      0.000\n")) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FdDvk, WaveLoadsOnAVeryTautLineLinearisedOnTheWaterVelocity) {
+    // With the wave kinematics switched on, a line held almost still is
+    // damped by the water velocity alone: the vertical coefficient of a
+    // horizontal line along the waves tends to the standard deviation of
+    // the vertical particle velocity, the transverse one to zero.
+    fdtest::Line l = fdtest::taut_wire(10);
+    l.segs[0].emod *= 100.0f;
+    l.tension = 1.0e8f;
+    l.danc = l.dfair = 10.0f;
+    l.watdep = 1000.0f;
+    l.freq.clear();
+    for (int i = 0; i < 21; ++i) l.freq.push_back(0.4f + 0.02f * i);
+    fdlines::FdModel m;
+    ASSERT_EQ(fdtest::build(l, m), 0);
+    m.IFDDIM(11) = 1;
+    fdlines::SeaWork w;
+    fdlines::VesselTrf none = heave();
+    none.trf.fill(0.0f);
+    ASSERT_TRUE(w.allocate(m, none.nvdir, none.nvfre));
+    std::vector<double> om(l.freq.begin(), l.freq.end());
+    std::vector<double> spec = spectrum(l.freq);
+    for (double& s : spec) s *= 0.05;
+    int ierr = 0, iter = 0;
+    fdlines::GENKIN(0, m, w, om, 6, ierr);
+    fdlines::TRANOM(0, none.nvdir, none.nvfre, w.nfreq, none.dir, none.fre, om, none.trf, w.vtf.all(), w.iwork.all(),
+                    w.lwork, 6, ierr);
+    w.dirang(1) = 0.0;
+    w.dirwgt(1) = 1.0;
+    fdlines::TRADIR(0, m, w, none, om, 6, ierr);
+    fdlines::WAVKIN(m, w);
+    fdlines::FD1SEA(0, m, w, om, spec, 1, iter, 6, ierr);
+    ASSERT_EQ(ierr, 0);
+    const int nip = w.nip;
+    for (int p = 2; p < nip; ++p) {
+        EXPECT_NEAR(w.rel(2 * nip + p) / std::sqrt(w.pvar(2 * nip + p)), 1.0, 0.05) << p;  // z
+        EXPECT_LT(w.rel(nip + p), 0.05 * w.rel(2 * nip + p)) << p;                          // y
+        EXPECT_NEAR(w.pvar(p), w.pvar(2 * nip + p), 1e-12);  // waves along x: horizontal = vertical variance
+    }
 }
 
 }  // namespace
