@@ -42,6 +42,6 @@ for f in DORVAK.LIS REPORT.DAT; do
     if [ -f "$f" ]; then cat "$f"; else echo "(not written)"; fi
 done
 echo "==================== plot files"
-ls -l dvk*.ps 2>/dev/null || echo "(none)"
+ls dvk*.ps 2>/dev/null || echo "(none)"
 echo "==================== dorvak exit code: $rc"
 exit $rc
