@@ -1,0 +1,147 @@
+// A whole run in the window interface on a private X server, answered by
+// keys typed into the menu window and by a pick in its pick list, against
+// the same answers in the line interface.  In the window interface the
+// listing is a transfer file: everything written to it goes into the menu
+// window's command area, and the file keeps only what came after the last
+// dialogue line.  So the command area's history followed by the final
+// listing must give the line interface's listing, line by line (the history
+// keeps 80 characters of a line), and the report files must be the same.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dialogue/vornwin.hpp"
+#include "frame/appmain/appmain.hpp"
+#include "frame/pgexit.hpp"
+#include "platform/ftext.hpp"
+#include "run_fixture.hpp"
+#include "shell/keys.hpp"
+#include "tests/graphics/devices/xserver.hpp"
+#include "tests/support/menu_window.hpp"
+
+namespace {
+
+using namespace apptest;
+using testsupport::lines_of;
+
+// Writes the command area's history, oldest line first, into HISTORY.TXT
+// of the working directory when the run's process ends.
+void dump_history() {
+    const auto& v = dialogue::VORNWIN;
+    std::string text;
+    const int first = v.wrapped ? v.last_line + 1 : 1;
+    for (int k = 0; k < v.lines_held; ++k) {
+        int line = first + k;
+        if (line > dialogue::kHistoryLines) line -= dialogue::kHistoryLines;
+        text += std::string(plat::trim(v.lines[static_cast<std::size_t>(line)])) + "\n";
+    }
+    write_file("HISTORY.TXT", text);
+}
+
+// The lines of TEXT without trailing blanks, each cut to WIDTH characters.
+std::vector<std::string> trimmed_lines(const std::string& text, std::size_t width) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines_of(text)) {
+        std::string t(plat::trim(l.substr(0, std::min(l.size(), width))));
+        out.push_back(t);
+    }
+    return out;
+}
+
+class WindowRun : public WholeRun {
+protected:
+    // Runs the program in a child process in the test's directory on the
+    // display, while STEER answers in the window; the exit code, or -1 when
+    // it had to be stopped after 90 seconds.
+    template <class Steer>
+    int run_in_window(const std::string& display, Steer steer) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            alarm(90);   // a lost answer ends the child
+            if (chdir(dir_.c_str()) != 0) _exit(120);
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("HOME", dir_.c_str(), 1);
+            setenv("TMPDIR", dir_.c_str(), 1);
+            appmain::APPINI();
+            const int keys = shell::eval_command_line("DORVAK", "");
+            std::atexit(&dump_history);
+            appmain::AppMain();
+            frame::PGEXIT(keys == 0 ? 0 : 1);
+        }
+        steer();
+        int status = 0;
+        for (int i = 0; i < 900 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (waitpid(pid, &status, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(WindowRun, TypedAndPickedAnswersGiveTheLineInterfacesListingAndReport) {
+    if (!testsupport::xdotool_present()) GTEST_SKIP() << "xdotool is not installed";
+    // A screen large enough for the prompts of the run questions.
+    XServer x("1600x1200x24");
+    if (!x.ok()) GTEST_SKIP() << x.reason();
+
+    // The line interface: the answers from DORVAK.INP.
+    input("NO\n3\nREPORT.DAT\nN\nTest run one\nsecond line\nTerminate\n");
+    const Outcome line = run("-L", 60);
+    ASSERT_EQ(line.code, 0) << line.err;
+    fs::remove(dir_ / "DORVAK.INP");
+    fs::rename(dir_ / "REPORT.DAT", dir_ / "line.REPORT.DAT");
+    fs::remove(dir_ / "DORVAK.LIS.bak");
+
+    // The window interface: the first question answered by picking "NO" in
+    // the pick list, the others typed.  xdotool talks to the same server.
+    setenv("DISPLAY", x.display().c_str(), 1);
+    const int code = run_in_window(x.display(), [&] {
+        const std::string picks = testsupport::menu_window(7);
+        ASSERT_FALSE(picks.empty()) << "the pick list never showed";
+        Display* d = XOpenDisplay(x.display().c_str());
+        ASSERT_NE(d, nullptr);
+        const int ch = testsupport::menu_character_height(d);
+        XCloseDisplay(d);
+        // Row 2 of the pick list: rows of ch + 6 pixels from 5 below its top.
+        testsupport::click(picks, 30, 5 + (3 * (ch + 6)) / 2);
+        for (const char* answer : {"3", "REPORT.DAT", "N", "Test run one", "second line", "Terminate"}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            testsupport::type_answer(answer);
+        }
+    });
+    ASSERT_EQ(code, 0);
+    EXPECT_FALSE(fs::exists(dir_ / "DORVAK.INP"));
+
+    EXPECT_EQ(mask(read_file(dir_ / "REPORT.DAT")), mask(read_file(dir_ / "line.REPORT.DAT")));
+
+    // History and final listing against the line interface's listing.
+    const auto history = trimmed_lines(read_file(dir_ / "HISTORY.TXT"), dialogue::kLineWidth);
+    const auto rest = trimmed_lines(read_file(dir_ / "DORVAK.LIS"), 1000);
+    const auto want = trimmed_lines(line.listing, 1000);
+    ASSERT_FALSE(rest.empty());
+    EXPECT_NE(read_file(dir_ / "DORVAK.LIS").find("Report written to file:"), std::string::npos);
+    ASSERT_EQ(history.size() + rest.size(), want.size());
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        SCOPED_TRACE("listing line " + std::to_string(k + 1));
+        if (k < history.size()) {
+            const std::string w = want[k].substr(0, std::min<std::size_t>(want[k].size(), dialogue::kLineWidth));
+            EXPECT_EQ(mask(history[k]), mask(std::string(plat::trim(w))));
+        } else {
+            EXPECT_EQ(mask(rest[k - history.size()]), mask(want[k]));
+        }
+    }
+    // The picked answer stands in the history as typed would.
+    EXPECT_NE(read_file(dir_ / "HISTORY.TXT").find("Long-term simulation ? (N)"), std::string::npos);
+}
+
+}  // namespace
