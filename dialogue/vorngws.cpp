@@ -213,6 +213,15 @@ void VORNLAY() {
     }
     v.visible_lines = v.ch > 0.0F ? std::clamp(static_cast<int>((area_height(5) - 8.0F) / v.ch), 0, kHistoryLines) : 0;
     graphics::CLRDEV(kScreenDevice, 0);
+    // The screen device's clear empties every device window, so the prompt
+    // line and the framed strip above it are painted again; the command area
+    // is redrawn here, the pick list by the next answer input.
+    for (int k = 2; k <= 3; ++k) {
+        graphics::SELDWI(k);
+        apply_mapping(k);
+        VORNFIL(whole_area(k), 0.0F, light_grey());
+        if (k == 3) sunken_frame(k, 2, 0.0F);
+    }
     VORNWRT(1, 0, "");
 }
 
