@@ -59,6 +59,12 @@ TEST_F(WholeRun, WindowInterfaceIsReportedOnceAndTheLineInterfaceServes) {
         EXPECT_EQ(r.err, c.note ? kInterfaceNote : "");
         EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
     }
+    // A display that no X server answers is no display either.
+    input(kNormalAnswers);
+    const Outcome r = run("", 60, "DISPLAY=:4999");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, kInterfaceNote);
+    EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
 }
 
 TEST_F(WholeRun, SecondRunKeepsTheOlderListingAndReport) {
