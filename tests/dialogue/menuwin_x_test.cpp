@@ -275,6 +275,64 @@ TEST_F(MenuWindowX, InputStopsAt132Characters) {
     EXPECT_EQ(plat::trim(answer), std::string(132, 'x'));
 }
 
+TEST_F(MenuWindowX, ANewWindowSizeLaysTheAreasOutAgain) {
+    const std::string top = handle(1);
+    meanwhile([top] {
+        (void)testsupport::xdotool("windowsize " + top + " 700 500");
+        usleep(700000);
+        testsupport::point_at(handle(2), 20, 10);
+        testsupport::type_answer("7");
+    });
+    std::string answer(10, ' ');
+    int st = -1;
+    VORNKEY(answer, "Number:", {}, 0, 0, st);
+    EXPECT_EQ(plat::trim(answer), "7");
+    // The command area and the pick list where the layout puts them for the
+    // new size (the layout works from the device's extent of 700 x 500).
+    Display* d = XOpenDisplay(nullptr);
+    XWindowAttributes a{};
+    ASSERT_NE(XGetWindowAttributes(d, devices::screen_window_handle(1), &a), 0);
+    EXPECT_EQ(a.width, 700);
+    EXPECT_EQ(a.height, 500);
+    for (int k : {5, 7}) {
+        ASSERT_NE(XGetWindowAttributes(d, devices::screen_window_handle(k), &a), 0);
+        const auto& p = VORNWIN.place[static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(a.width, static_cast<int>(p[2])) << k;
+        EXPECT_EQ(a.height, static_cast<int>(p[3])) << k;
+        EXPECT_EQ(a.y + a.height, 500 - static_cast<int>(p[1])) << k;
+    }
+    XCloseDisplay(d);
+    EXPECT_NEAR(VORNWIN.place[0][2], 700.0F, 1.0F);
+    EXPECT_EQ(VORNWIN.visible_lines, static_cast<int>((VORNWIN.place[4][3] - 8.0F) / VORNWIN.ch));
+}
+
+TEST_F(MenuWindowX, UncoveredCommandAreaIsDrawnAgain) {
+    // The command area keeps no image of its own: when it comes back into
+    // sight the answer input redraws its lines.
+    for (int k = 1; k <= 6; ++k) VORNWRT(0, 0, "HHHH " + std::to_string(k));
+    VORNWRT(-3, 0, "");
+    const std::string top = handle(1);
+    int dark_after = -1;
+    meanwhile([top, &dark_after] {
+        (void)testsupport::xdotool("windowunmap " + top);
+        (void)testsupport::xdotool("windowmap " + top);
+        usleep(700000);
+        const Image im = image_of(5);
+        dark_after = 0;
+        for (int y = 0; y < im.height; ++y)
+            for (int x = 8; x < im.width - 8; ++x) dark_after += im.at(x, y) == kBlack ? 1 : 0;
+        testsupport::point_at(handle(2), 20, 10);
+        testsupport::type_answer("1");
+    });
+    std::string answer(10, ' ');
+    int st = -1;
+    VORNKEY(answer, "Number:", {}, 0, 0, st);
+    for (std::thread& t : helpers_) t.join();
+    helpers_.clear();
+    EXPECT_EQ(plat::trim(answer), "1");
+    EXPECT_GT(dark_after, 6 * 20);   // the six lines' text is there again
+}
+
 TEST_F(MenuWindowX, ClosingTheWindowEndsTheRun) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto close_window = [] {
