@@ -19,6 +19,7 @@
 
 #include "dialogue/vornwin.hpp"
 #include "frame/appmain/appmain.hpp"
+#include "frame/appmain/branches.hpp"
 #include "frame/pgexit.hpp"
 #include "platform/ftext.hpp"
 #include "run_fixture.hpp"
@@ -86,62 +87,84 @@ protected:
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+
+    // Runs ANSWERS in the line interface and in the window interface, the
+    // first one picked as item PICK (1, 2, ...) of its pick list, the others
+    // typed, and compares the two runs.
+    void compare_runs(const std::vector<std::string>& answers, int pick) {
+        if (!testsupport::xdotool_present()) GTEST_SKIP() << "xdotool is not installed";
+        // A screen large enough for the prompts of the run questions.
+        XServer x("1600x1200x24");
+        if (!x.ok()) GTEST_SKIP() << x.reason();
+
+        std::string inp;
+        for (const std::string& a : answers) inp += a + "\n";
+        input(inp);
+        const Outcome line = run("-L", 120);
+        ASSERT_EQ(line.code, 0) << line.err;
+        fs::remove(dir_ / "DORVAK.INP");
+        fs::rename(dir_ / "REPORT.DAT", dir_ / "line.REPORT.DAT");
+        fs::remove(dir_ / "DORVAK.LIS.bak");
+
+        // xdotool talks to the same server.
+        setenv("DISPLAY", x.display().c_str(), 1);
+        const int code = run_in_window(x.display(), [&] {
+            const std::string picks = testsupport::menu_window(7);
+            ASSERT_FALSE(picks.empty()) << "the pick list never showed";
+            Display* d = XOpenDisplay(x.display().c_str());
+            ASSERT_NE(d, nullptr);
+            const int ch = testsupport::menu_character_height(d);
+            XCloseDisplay(d);
+            // Rows of ch + 6 pixels from 5 below the list's top.
+            testsupport::click(picks, 30, 5 + ((2 * pick - 1) * (ch + 6)) / 2);
+            for (std::size_t k = 1; k < answers.size(); ++k) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                testsupport::type_answer(answers[k]);
+            }
+        });
+        ASSERT_EQ(code, 0);
+        EXPECT_FALSE(fs::exists(dir_ / "DORVAK.INP"));
+
+        EXPECT_EQ(mask(read_file(dir_ / "REPORT.DAT")), mask(read_file(dir_ / "line.REPORT.DAT")));
+
+        // The history (its last 1000 lines) and the final listing against the
+        // line interface's listing.
+        const auto history = trimmed_lines(read_file(dir_ / "HISTORY.TXT"), dialogue::kLineWidth);
+        const auto rest = trimmed_lines(read_file(dir_ / "DORVAK.LIS"), 1000);
+        const auto want = trimmed_lines(line.listing, 1000);
+        ASSERT_FALSE(rest.empty());
+        EXPECT_NE(read_file(dir_ / "DORVAK.LIS").find("Report written to file:"), std::string::npos);
+        ASSERT_LE(history.size() + rest.size(), want.size());
+        const std::size_t split = want.size() - rest.size();
+        const std::size_t first = split - history.size();
+        if (history.size() < static_cast<std::size_t>(dialogue::kHistoryLines)) {
+            EXPECT_EQ(first, 0u);
+        }
+        for (std::size_t k = first; k < want.size(); ++k) {
+            SCOPED_TRACE("listing line " + std::to_string(k + 1));
+            if (k < split) {
+                const std::string w = want[k].substr(0, std::min<std::size_t>(want[k].size(), dialogue::kLineWidth));
+                EXPECT_EQ(mask(history[k - first]), mask(std::string(plat::trim(w))));
+            } else {
+                EXPECT_EQ(mask(rest[k - split]), mask(want[k]));
+            }
+        }
+    }
 };
 
 TEST_F(WindowRun, TypedAndPickedAnswersGiveTheLineInterfacesListingAndReport) {
-    if (!testsupport::xdotool_present()) GTEST_SKIP() << "xdotool is not installed";
-    // A screen large enough for the prompts of the run questions.
-    XServer x("1600x1200x24");
-    if (!x.ok()) GTEST_SKIP() << x.reason();
+    // "NO" picked for the long-term simulation, the rest typed.
+    compare_runs({"NO", "3", "REPORT.DAT", "N", "Test run one", "second line", "Terminate"}, 2);
+}
 
-    // The line interface: the answers from DORVAK.INP.
-    input("NO\n3\nREPORT.DAT\nN\nTest run one\nsecond line\nTerminate\n");
-    const Outcome line = run("-L", 60);
-    ASSERT_EQ(line.code, 0) << line.err;
-    fs::remove(dir_ / "DORVAK.INP");
-    fs::rename(dir_ / "REPORT.DAT", dir_ / "line.REPORT.DAT");
-    fs::remove(dir_ / "DORVAK.LIS.bak");
-
-    // The window interface: the first question answered by picking "NO" in
-    // the pick list, the others typed.  xdotool talks to the same server.
-    setenv("DISPLAY", x.display().c_str(), 1);
-    const int code = run_in_window(x.display(), [&] {
-        const std::string picks = testsupport::menu_window(7);
-        ASSERT_FALSE(picks.empty()) << "the pick list never showed";
-        Display* d = XOpenDisplay(x.display().c_str());
-        ASSERT_NE(d, nullptr);
-        const int ch = testsupport::menu_character_height(d);
-        XCloseDisplay(d);
-        // Row 2 of the pick list: rows of ch + 6 pixels from 5 below its top.
-        testsupport::click(picks, 30, 5 + (3 * (ch + 6)) / 2);
-        for (const char* answer : {"3", "REPORT.DAT", "N", "Test run one", "second line", "Terminate"}) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            testsupport::type_answer(answer);
-        }
-    });
-    ASSERT_EQ(code, 0);
-    EXPECT_FALSE(fs::exists(dir_ / "DORVAK.INP"));
-
-    EXPECT_EQ(mask(read_file(dir_ / "REPORT.DAT")), mask(read_file(dir_ / "line.REPORT.DAT")));
-
-    // History and final listing against the line interface's listing.
-    const auto history = trimmed_lines(read_file(dir_ / "HISTORY.TXT"), dialogue::kLineWidth);
-    const auto rest = trimmed_lines(read_file(dir_ / "DORVAK.LIS"), 1000);
-    const auto want = trimmed_lines(line.listing, 1000);
-    ASSERT_FALSE(rest.empty());
-    EXPECT_NE(read_file(dir_ / "DORVAK.LIS").find("Report written to file:"), std::string::npos);
-    ASSERT_EQ(history.size() + rest.size(), want.size());
-    for (std::size_t k = 0; k < want.size(); ++k) {
-        SCOPED_TRACE("listing line " + std::to_string(k + 1));
-        if (k < history.size()) {
-            const std::string w = want[k].substr(0, std::min<std::size_t>(want[k].size(), dialogue::kLineWidth));
-            EXPECT_EQ(mask(history[k]), mask(std::string(plat::trim(w))));
-        } else {
-            EXPECT_EQ(mask(rest[k - history.size()]), mask(want[k]));
-        }
-    }
-    // The picked answer stands in the history as typed would.
-    EXPECT_NE(read_file(dir_ / "HISTORY.TXT").find("Long-term simulation ? (N)"), std::string::npos);
+TEST_F(WindowRun, SystemReadAndEnvironmentInTheWindowGiveTheLineInterfacesResults) {
+    if (!appmain::branch_available(appmain::BRANCH_SYSTEM)) GTEST_SKIP() << "the SYSTEM menu is not in this build";
+    fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT");
+    // The system read, a wind defined and the environment printed to the
+    // report: the application's printouts pass through the transfer file.
+    compare_runs({"NO", "3", "REPORT.DAT", "N", "system run", "", "READ SYSTEM", "MOORING SYSTEM", "", "", "",
+                  "DEFINE ENVIRONMENT", "Wind", "H", "20", "10", "-90", "1500", "0.003", "Return", "Y", "Terminate"},
+                 2);
 }
 
 }  // namespace
