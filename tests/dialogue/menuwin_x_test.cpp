@@ -45,7 +45,10 @@ protected:
         g_server = std::make_unique<XServer>("1024x768x24");
         if (g_server->ok()) setenv("DISPLAY", g_server->display().c_str(), 1);
     }
-    static void TearDownTestSuite() { g_server.reset(); }
+    static void TearDownTestSuite() {
+        g_server.reset();
+        unsetenv("DISPLAY");   // the server is gone: later tests see no display
+    }
 
     void SetUp() override {
         if (!g_server->ok()) GTEST_SKIP() << g_server->reason();
