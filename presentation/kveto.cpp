@@ -125,20 +125,16 @@ public:
     }
     void count(int id, int a) { (void)fio::write(LUN, "(I5,2(5X,I5))", id, a); }
     void count(int id, int a, int b) { (void)fio::write(LUN, "(I5,2(5X,I5))", id, a, b); }
-    void leading(int id, std::span<const float> v) {
-        fio::List li;
-        for (float x : v) li.out(x);
-        (void)fio::write(LUN, "(I5,4F15.4)", id, li);
-    }
+    void leading(int id, std::span<const float> v) { (void)fio::write(LUN, "(I5,4F15.4)", id, v); }
     /// A list of values, five to a record, identifiers BASE + 1, BASE + 2, ...
     void list(int base, const std::vector<float>& v, const char* f) {
-        for (std::size_t k = 0; k < v.size(); k += 5) {
-            fio::List li;
-            for (std::size_t j = k; j < std::min(v.size(), k + 5); ++j) li.out(v[j]);
-            (void)fio::write(LUN, f, base + static_cast<int>(k / 5) + 1, li);
-        }
+        for (std::size_t k = 0; k < v.size(); k += 5)
+            row(base + static_cast<int>(k / 5) + 1,
+                std::vector<float>(v.begin() + static_cast<long>(k), v.begin() + static_cast<long>(std::min(v.size(), k + 5))), f);
     }
-    void row(int id, const fio::List& li, const char* f) { (void)fio::write(LUN, f, id, li); }
+    /// One record: the identifier and the values (held by value, so that a
+    /// computed value lives until it is written).
+    void row(int id, const std::vector<float>& v, const char* f) { (void)fio::write(LUN, f, id, v); }
 
     /// Refuses a table whose identifiers would collide.
     bool fits(const char* what, int ndir, int maxdir, int nfre, int maxfre) {
@@ -160,13 +156,13 @@ public:
         text(11000, v.mass_id);
         const int n = static_cast<int>(std::min<long>(l_.ndof, v.mass.extent(1)));
         for (int i = 1; i <= n; ++i) {
-            fio::List li;
-            for (int j = 1; j <= n; ++j) li.out(v.mass2(i, j));
+            std::vector<float> li;
+            for (int j = 1; j <= n; ++j) li.push_back(v.mass2(i, j));
             row(11100 + i, li, l_.matrix);
         }
         for (int i = 1; i <= n; ++i) {
-            fio::List li;
-            for (int j = 1; j <= n; ++j) li.out(v.mass(i, j) - v.mass2(i, j));
+            std::vector<float> li;
+            for (int j = 1; j <= n; ++j) li.push_back(v.mass(i, j) - v.mass2(i, j));
             row(11200 + i, li, l_.matrix);
         }
     }
@@ -177,8 +173,8 @@ public:
         text(12000, v.stif_id);
         leading(12100, v.stif_r);
         for (int i = 1; i <= 3; ++i) {
-            fio::List li;
-            for (int j = 1; j <= 3; ++j) li.out(v.stif(i, j));
+            std::vector<float> li;
+            for (int j = 1; j <= 3; ++j) li.push_back(v.stif(i, j));
             row(12100 + i, li, l_.matrix);
         }
     }
@@ -186,9 +182,9 @@ public:
     /// The coefficient records of one current set, directions as held.
     void current_set(int base, const plat::Array2<float>& c, const plat::Array1<float>& dir, int n) {
         for (int i = 1; i <= n; ++i) {
-            fio::List li;
-            li.out(dir(i) * RAD2DEG);
-            for (int k = 1; k <= l_.ndof; ++k) li.out(c(i, column(k, c.extent(2))));
+            std::vector<float> li;
+            li.push_back(dir(i) * RAD2DEG);
+            for (int k = 1; k <= l_.ndof; ++k) li.push_back(c(i, column(k, c.extent(2))));
             row(base + i, li, l_.coef);
         }
     }
@@ -206,14 +202,14 @@ public:
         if (v.cdmpq.allocated()) {
             leading(23500, std::span<const float>(v.cdmpq_r).first(l_.dof6 ? 3 : 2));
             const int n = static_cast<int>(std::min<long>(l_.ndof, v.cdmpq.extent(1)));
-            for (int i = 1; i <= n; ++i) row(23500 + i, fio::out_list(v.cdmpq(i)), l_.matrix);
+            for (int i = 1; i <= n; ++i) row(23500 + i, {v.cdmpq(i)}, l_.matrix);
         }
         if (v.cdmpl.allocated()) {
             leading(23600, v.cdmpl_r);
             const int n = static_cast<int>(std::min<long>(l_.ndof, v.cdmpl.extent(1)));
             for (int i = 1; i <= n; ++i) {
-                fio::List li;
-                for (int j = 1; j <= n; ++j) li.out(v.cdmpl(i, j));
+                std::vector<float> li;
+                for (int j = 1; j <= n; ++j) li.push_back(v.cdmpl(i, j));
                 row(23600 + i, li, l_.matrix);
             }
         }
@@ -229,10 +225,10 @@ public:
         if (!current_written) text(20000, v.wind_id);
         count(24100, n);
         for (int i = 1; i <= n; ++i) {
-            fio::List li;
-            li.out(p.deg[static_cast<std::size_t>(i - 1)]);
+            std::vector<float> li;
+            li.push_back(p.deg[static_cast<std::size_t>(i - 1)]);
             const int h = p.held[static_cast<std::size_t>(i - 1)];
-            for (int k = 1; k <= l_.ndof; ++k) li.out(v.cwin(h, column(k, v.cwin.extent(2))));
+            for (int k = 1; k <= l_.ndof; ++k) li.push_back(v.cwin(h, column(k, v.cwin.extent(2))));
             row(24100 + i, li, l_.coef);
         }
     }
@@ -251,7 +247,7 @@ public:
         list(30100, fre, l_.flist);
         count(30200, nd, 0);
         list(30200, p.deg, l_.dlist);
-        row(30300, fio::out_list(watdep_), l_.flist);
+        row(30300, {watdep_}, l_.flist);
         const float h = watdep_ >= 1.0f ? watdep_ : 1000.0f;
         std::vector<float> k(static_cast<std::size_t>(nf));
         for (int i = 1; i <= nf; ++i) k[static_cast<std::size_t>(i - 1)] = frame::WAVN(3.1415927f, v.wfm_fre(i), 9.81f, h);
@@ -264,7 +260,7 @@ public:
                     float a = std::sqrt(z.real() * z.real() + z.imag() * z.imag());
                     if (l >= 4) a /= k[static_cast<std::size_t>(i - 1)];
                     const float ph = frame::ARCTAN(z.imag(), z.real()) * RAD2DEG;
-                    row(30000 + 1000 * j + 100 * l + i, fio::out_list(a, ph), l_.tf);
+                    row(30000 + 1000 * j + 100 * l + i, {a, ph}, l_.tf);
                 }
         }
     }
@@ -291,8 +287,8 @@ public:
         for (int j = 1; j <= nd; ++j) {
             const int hd = p.held[static_cast<std::size_t>(j - 1)];
             for (int i = 1; i <= nf; ++i) {
-                fio::List li;
-                for (int k = 1; k <= l_.ndof; ++k) li.out(v.cwad(i, hd, column(k, v.cwad.extent(3))));
+                std::vector<float> li;
+                for (int k = 1; k <= l_.ndof; ++k) li.push_back(v.cwad(i, hd, column(k, v.cwad.extent(3))));
                 row(41000 + 100 * j + i, li, l_.matrix);
             }
         }
@@ -304,9 +300,9 @@ public:
         for (int j = 1; j <= nd; ++j) {
             const int hd = p.held[static_cast<std::size_t>(j - 1)];
             for (int i = 1; i <= nf; ++i) {
-                fio::List li;
+                std::vector<float> li;
                 for (int d : dofs)
-                    for (int c = 1; c <= 3; ++c) li.out(v.wddc(i, hd, d, c));
+                    for (int c = 1; c <= 3; ++c) li.push_back(v.wddc(i, hd, d, c));
                 row(42000 + 100 * j + i, li, l_.matrix);
             }
         }
