@@ -12,7 +12,7 @@
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
 #include "system/model/moorsys.hpp"
-#include "system/reamil.hpp"
+#include "linestatics/reamil.hpp"
 
 namespace sysdef {
 
@@ -74,7 +74,7 @@ void MODLIN(int& moorsw, int mxlin, int mxcha, int& nlin, std::span<int> iline, 
         if (mxlin < 1) return std::vector<int>{};
         for (std::size_t k = 0; k < list.size() && k < icand.size(); ++k) icand[k] = list[k];
         mxr = std::clamp(mxr, 1, mxlin);
-        REAMIL(mxlin, static_cast<int>(list.size()), icand, nsel, isel, mxr, ilchck, iunit, ist);
+        linestatics::REAMIL(mxlin, static_cast<int>(list.size()), icand, nsel, isel, mxr, ilchck, iunit, ist);
         if (ist < 0) {
             istat = ist;
             return std::nullopt;

@@ -4,12 +4,12 @@
 //
 //     std::array<int, 100> isel{};
 //     int nsel = 0, ist = 0;
-//     sysdef::REAMIL(100, nlin, iline, nsel, isel, nlin, 1, 6, ist);  // among the existing lines
+//     linestatics::REAMIL(100, nlin, iline, nsel, isel, nlin, 1, 6, ist);  // among the existing lines
 #pragma once
 
 #include <span>
 
-namespace sysdef {
+namespace linestatics {
 
 /// MXLIN the largest line number; ILIN(1..NLIN) the list.  With MXRLIN 1 one
 /// integer "Line number" is asked (0 chooses nothing); with MXRLIN 2 or more
@@ -22,4 +22,4 @@ namespace sysdef {
 void REAMIL(int mxlin, int nlin, std::span<const int> ilin, int& nsel, std::span<int> isel, int mxrlin, int ilchck,
             int iunit, int& istat);
 
-}  // namespace sysdef
+}  // namespace linestatics
