@@ -137,19 +137,20 @@ TEST_F(Systm, MissingInputFile) {
 
 TEST_F(Systm, ServicesNotInThisBuild) {
     copy(systest::example("INFILE.DAT"), "INFILE.DAT");
-    input("1\n1\n\n6\n\n0\n4\n99\n");
+    input("1\n1\n\n6\n\n0\n4\n0\n99\n");
     run();
     const auto l = listing();
     EXPECT_EQ(status, 0);
     EXPECT_EQ(branch, 5);
     EXPECT_TRUE(has(l, "\n MASS is not in this build\n")) << l;
     EXPECT_TRUE(has(l, "\n ALL DATA (as listed above) is not in this build\n")) << l;
-    EXPECT_TRUE(has(l, "\n PRINT/DRAW/STORE SYSTEM is not in this build\n")) << l;
+    // The PRINT/DRAW/STORE menu is part of the build.
+    EXPECT_FALSE(has(l, "PRINT/DRAW/STORE SYSTEM is not in this build")) << l;
+    EXPECT_TRUE(has(l, "PRINT/DRAW/STORE POSITIONING SYSTEM DATA")) << l;
 }
 
 TEST_F(Systm, ServiceNotInThisBuildFailsABatchRun) {
-    const std::pair<const char*, const char*> items[] = {{"1\n1\nINFILE.DAT\n", "MASS"},
-                                                         {"4\n", "PRINT/DRAW/STORE SYSTEM"}};
+    const std::pair<const char*, const char*> items[] = {{"1\n1\nINFILE.DAT\n", "MASS"}};
     copy(systest::example("INFILE.DAT"), "INFILE.DAT");
     for (const auto& [answers, item] : items) {
         SCOPED_TRACE(item);
@@ -402,11 +403,11 @@ TEST_F(Systm, HandOverWritesTheTransferFunctionsAtLevelFive) {
     v.wfm_dir(1) = 0.0f;
     for (int k = 1; k <= 6; ++k) v.wfm(1, 1, k) = {1.0f, 0.0f};
     dialogue::VORNSET(dialogue::vp::IFILE, 5);
-    input("4\n99\n");
+    input("4\n0\n99\n");
     run();
     const auto l = listing();
     EXPECT_EQ(branch, 5);
-    EXPECT_TRUE(has(l, " PRINT/DRAW/STORE SYSTEM is not in this build")) << l;
+    EXPECT_TRUE(has(l, "PRINT/DRAW/STORE POSITIONING SYSTEM DATA")) << l;
     const auto f = systest::read_file(dir_ / "wfmtran.out");
     EXPECT_TRUE(has(f, "    6.28    0.00    6   0.10000E+01")) << f;
     v = model::VesselDatArea{};
