@@ -134,7 +134,10 @@ void DIS2EL(const Vec3& a0, const Vec3& a1, const Vec3& b0, const Vec3& b1, floa
     end_against(b1, a0, a1, true);
     end_against(a0, b0, b1, false);
     end_against(a1, b0, b1, false);
-    if (taken) return;
+    // The pairs of end points are compared too, whether or not an end point
+    // had its foot on the other element: the nearest end pair may be nearer
+    // than every perpendicular that lands inside an element.
+    (void)taken;
     for (const auto& [p, q] : {std::pair{a0, b0}, std::pair{a0, b1}, std::pair{a1, b0}, std::pair{a1, b1}}) {
         const float dist = distance(p, q);
         if (dist < d) {

@@ -51,7 +51,9 @@ void VERDIS(const Vec3& p10, const Vec3& p11, const Vec3& p20, const Vec3& p21, 
 /// Horizontal distance between P and Q.
 float HDIS2P(const Vec3& p, const Vec3& q);
 /// Shortest distance D between the elements A0-A1 and B0-B1 in space, with
-/// its end points PA on A and PB on B.
+/// its end points PA on A and PB on B: the common perpendicular when its feet
+/// lie on both elements, else the nearest of the end points' perpendiculars
+/// that land inside the other element and of the four pairs of end points.
 void DIS2EL(const Vec3& a0, const Vec3& a1, const Vec3& b0, const Vec3& b1, float& d, Vec3& pa, Vec3& pb);
 /// Signed horizontal distance D from P to the polyline elements Q0-Q1 and
 /// Q1-Q2; ICODE 1 when Q1 is the polyline's first point, -1 its last, else
