@@ -120,6 +120,35 @@ TEST_F(Stmoor, OlderFileIsKeptAndTheNewOneEndsOnceAtItsEnd) {
     for (const std::string& line : testsupport::lines_of(g)) EXPECT_TRUE(has(file, "\n" + line + "\n")) << line;
 }
 
+TEST_F(Stmoor, TableCharacteristicWritesEveryLevelOfItsHolderAndNothingWithoutOne) {
+    (void)read_system(read_file(source("tests/system/fixtures/sys_base.dat")));
+    auto& m = model::MOORSYS;
+    // Characteristic 2 (a table) held by line 2, now with two levels.
+    m.nvl(2) = 2;
+    for (int p = 1; p <= 3; ++p) {
+        m.xllc(p, 2, 2) = 2000.0f + 100.0f * p;
+        m.tenslc(p, 2, 2) = 1.0e6f * p;
+    }
+    // A third characteristic, a table that no line uses: its header only.
+    model::MOORDIM.ncha() = 3;
+    m.linpty(3) = 1;
+    m.npocha(3) = 3;
+    m.nvl(3) = 1;
+    input("two.dvk\n\n");
+    ASSERT_EQ(presentation::STMOOR(0, 0, 0, 0, kUnits, true), 0);
+    const std::string file = read_file(dir_ / "two.dvk");
+    const auto c2 = file.find("\n      2\n 'linpty  npocha   nvl\n      1      3      2\n");
+    const auto c3 = file.find("\n      3\n 'linpty  npocha   nvl\n      1      3      1\n");
+    ASSERT_NE(c2, std::string::npos) << file;
+    ASSERT_NE(c3, std::string::npos) << file;
+    const std::string t2 = file.substr(c2, c3 - c2), t3 = file.substr(c3, file.find(" ---", c3) - c3);
+    EXPECT_TRUE(has(t2, "    1100.00     800.0")) << t2;
+    EXPECT_TRUE(has(t2, "\n    2100.00    1000.0       0.0       0.0       0.0      0.00       0.0\n" 
+                        "    2200.00    2000.0")) << t2;
+    EXPECT_LT(t2.find("    1200.00"), t2.find("    2100.00"));
+    EXPECT_EQ(t3.substr(t3.find("tenalc")).find('.'), std::string::npos) << t3;  // no table rows
+}
+
 TEST_F(Stmoor, ThrustersComeBack) {
     open_text(read_file(source("tests/system/fixtures/thrusters.dat")));
     std::string text(sysdef::LTXT, ' ');
