@@ -104,11 +104,11 @@ int print(int u, bool screen, const Scale& s, std::span<const float, 6> pos) {
         for (int il : lines_held()) {
             std::string mark[6] = {"    ", "    ", "    ", "    ", "    ", "    "};
             const int ini = m.inilin(il);
-            const std::initializer_list<int> marked =
-                ini == 1 ? std::initializer_list<int>{0, 1, 5}
-                         : ini == 2 ? std::initializer_list<int>{0, 2, 5}
-                                    : ini == 3 ? std::initializer_list<int>{3, 4, 5} : std::initializer_list<int>{};
-            for (int k : marked) mark[k] = " *) ";
+            // The values used in initialisation, by mode: 1 tension and
+            // angle, 2 distance and angle, 3 anchor coordinates.
+            static constexpr int kMarked[4][3] = {{-1, -1, -1}, {0, 1, 5}, {0, 2, 5}, {3, 4, 5}};
+            if (ini >= 1 && ini <= 3)
+                for (int k : kMarked[ini]) mark[k] = " *) ";
             const float dir = frame::ANG2PI(m.alfa(il)) * R2D;
             if (s.model)
                 (void)fio::write(u, "(4X,I3,2X,F6.1,A4,F8.3,A4,F8.3,A4,F8.3,A4,F8.3,A4,F6.3,A4)", il, dir, mark[0],
