@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/ask.hpp"
 #include "dialogue/decode.hpp"
 #include "platform/fio.hpp"
+#include "dialogue/ask.hpp"
+#include "platform/ftext.hpp"
 
 namespace linestatics {
 
@@ -101,7 +102,7 @@ void REAMIL(int mxlin, int nlin, std::span<const int> ilin, int& nsel, std::span
                     next = n;
                     break;
                 }
-            std::string ans = plat::pad(next > 0 ? plat::trim_both(fio::format("(I3)", next)) : "E", 16);
+            std::string ans = plat::pad(next > 0 ? plat::trim_both(plat::fio::format("(I3)", next)) : "E", 16);
             if ((istat = ask_text("Line number", ans)) < 0) return;
             istat = 0;
             const std::string a(plat::trim_both(ans));

@@ -1,6 +1,8 @@
 // Line-number selection: lets the user choose at most MXRLIN line numbers,
 // any number (ILCHCK 0), only numbers of the list ILIN (1) or only numbers
-// not in it (2).
+// not in it (2).  It stands with the line statics, below every subsystem that
+// lets the user pick lines (the SYSTEM.MODIFY dialogues, the vessel motion at
+// a fairlead, the line tension statistics).
 //
 //     std::array<int, 100> isel{};
 //     int nsel = 0, ist = 0;

@@ -12,7 +12,7 @@
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
 #include "system/model/moorsys.hpp"
-#include "linestatics/reamil.hpp"
+#include "system/reamil.hpp"
 
 namespace sysdef {
 
@@ -122,7 +122,7 @@ std::optional<std::vector<int>> LineEditor::choose(const std::vector<int>& list,
     if (mxlin_ < 1) return std::vector<int>{};
     for (std::size_t k = 0; k < list.size() && k < icand_.size(); ++k) icand_[k] = list[k];
     mxr = std::clamp(mxr, 1, mxlin_);
-    linestatics::REAMIL(mxlin_, static_cast<int>(list.size()), icand_, nsel, isel_, mxr, ilchck, iunit_, ist);
+    REAMIL(mxlin_, static_cast<int>(list.size()), icand_, nsel, isel_, mxr, ilchck, iunit_, ist);
     if (ist < 0) {
         istat_ = ist;
         return std::nullopt;

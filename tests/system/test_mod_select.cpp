@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "linestatics/reamil.hpp"
+#include "system/reamil.hpp"
 #include "system/selcha.hpp"
 #include "test_mod_fixture.hpp"
 
@@ -99,7 +99,7 @@ TEST_F(ModSelect, InvalidArgumentsAndBatchFailure) {
     REAMIB(20, 5, 5, 3, nsel, isel, 6, ist);
     EXPECT_EQ(ist, -1);
     EXPECT_NE(listing().find("         MXRBUO =   5 ICCHCK =   3"), std::string::npos);
-    linestatics::REAMIL(100, 3, isel, nsel, isel, 101, 1, 6, ist);
+    REAMIL(100, 3, isel, nsel, isel, 101, 1, 6, ist);
     EXPECT_EQ(ist, -1);
     EXPECT_NE(listing().find("*** ERROR IN ROUTINE REAMIL ***"), std::string::npos);
     // A batch failure in the middle hands back what was chosen so far.
@@ -152,7 +152,7 @@ TEST_F(ModSelect, ReamilCases) {
         restart(c.answers);
         std::array<int, 100> isel{};
         int nsel = -1, ist = 5;
-        linestatics::REAMIL(100, static_cast<int>(c.list.size()), c.list, nsel, isel, c.mxr, c.ilchck, 6, ist);
+        REAMIL(100, static_cast<int>(c.list.size()), c.list, nsel, isel, c.mxr, c.ilchck, 6, ist);
         EXPECT_EQ(ist, 0) << c.name;
         EXPECT_EQ(chosen(isel, nsel), c.want) << c.name;
         const std::string l = listing();
