@@ -167,6 +167,7 @@ TEST_F(Systm, ServicesNotInThisBuild) {
         "",    // External read file name: the default
         "0",   // Return
         "4",   // PRINT/DRAW/STORE SYSTEM
+        "0",   // Return
         "99",  // Terminate
     }));
     run();
@@ -175,12 +176,13 @@ TEST_F(Systm, ServicesNotInThisBuild) {
     EXPECT_EQ(branch, 5);
     EXPECT_TRUE(has(l, "\n MASS is not in this build\n")) << l;
     EXPECT_TRUE(has(l, "\n ALL DATA (as listed above) is not in this build\n")) << l;
-    EXPECT_TRUE(has(l, "\n PRINT/DRAW/STORE SYSTEM is not in this build\n")) << l;
+    // The PRINT/DRAW/STORE menu is part of the build.
+    EXPECT_FALSE(has(l, "PRINT/DRAW/STORE SYSTEM is not in this build")) << l;
+    EXPECT_TRUE(has(l, "PRINT/DRAW/STORE POSITIONING SYSTEM DATA")) << l;
 }
 
 TEST_F(Systm, ServiceNotInThisBuildFailsABatchRun) {
-    const std::pair<const char*, const char*> items[] = {{"1\n1\nINFILE.DAT\n", "MASS"},
-                                                         {"4\n", "PRINT/DRAW/STORE SYSTEM"}};
+    const std::pair<const char*, const char*> items[] = {{"1\n1\nINFILE.DAT\n", "MASS"}};
     copy(systest::example("INFILE.DAT"), "INFILE.DAT");
     for (const auto& [answers, item] : items) {
         SCOPED_TRACE(item);
@@ -541,12 +543,13 @@ TEST_F(Systm, HandOverWritesTheTransferFunctionsAtLevelFive) {
     dialogue::VORNSET(dialogue::vp::IFILE, 5);
     input(script({
         "4",   // PRINT/DRAW/STORE SYSTEM
+        "0",   // Return
         "99",  // Terminate
     }));
     run();
     const auto l = listing();
     EXPECT_EQ(branch, 5);
-    EXPECT_TRUE(has(l, " PRINT/DRAW/STORE SYSTEM is not in this build")) << l;
+    EXPECT_TRUE(has(l, "PRINT/DRAW/STORE POSITIONING SYSTEM DATA")) << l;
     const auto f = systest::read_file(dir_ / "wfmtran.out");
     EXPECT_TRUE(has(f, "    6.28    0.00    6   0.10000E+01")) << f;
     v = model::VesselDatArea{};
