@@ -77,7 +77,7 @@ void fail7300(int iter, int f, int iw, int& ierr) {
 
 }  // namespace
 
-void PARVAR(FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec, int wavekin,
+void PARVAR(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec, int wavekin,
             int iw, int& ierr) {
     ierr = 0;
     const int nip = w.nip, nfreq = w.nfreq;
@@ -128,6 +128,14 @@ void PARVAR(FdModel& m, SeaWork& w, std::span<const double> omega, std::span<con
         w.pvar(5 * nip + p) = 0.0;
         w.pvar(p) = c1 * v1 + c2 * v2;
         w.pvar(nip + p) = s1 * v1 + s2 * v2;
+    }
+    if (iprint >= 4) {
+        fio::write(iw, "(/)");
+        fio::write(iw, "(14X,A,A)", "--- WATER PARTICLE VELOCITY VARIANCES --- ", "PARVAR");
+        fio::write(iw, "(12X,A,5X,A,6X,A,6X,A)", "PT. NO", "X-VARIANCE", "Y-VARIANCE", "Z-VARIANCE");
+        fio::write(iw, "()");
+        for (int p = 1; p <= nip; ++p)
+            fio::write(iw, "(12X,I5,6X,E10.3,6X,E10.3,6X,E10.3)", p, w.pvar(p), w.pvar(nip + p), w.pvar(2 * nip + p));
     }
 }
 
@@ -377,7 +385,7 @@ void PRISPC(FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::s
     }
 }
 
-void RESVA2(FdModel& m, SeaWork& w, std::span<const double> omega, int iw, int& ierr) {
+void RESVA2(int iprint, int iter, FdModel& m, SeaWork& w, std::span<const double> omega, int iw, int& ierr) {
     ierr = 0;
     const int nip = w.nip, nfreq = w.nfreq, nipe = w.nipe, nnod = w.nnod;
     for (int k = 1; k <= 3 * nip; ++k) {
@@ -415,11 +423,42 @@ void RESVA2(FdModel& m, SeaWork& w, std::span<const double> omega, int iw, int& 
             for (int c = 0; c < 3; ++c) w.varr(c * nip + p) = (1.0 - xi) * (*vn[c])(na) + xi * (*vn[c])(nb);
         }
     }
+    if (iprint >= 4) {
+        fio::write(iw, "(/)");
+        fio::write(iw, "(14X,A,A)", "---  INTEGRATION POINT RESPONSE  --- ", "RESVA2");
+        fio::write(iw, "(14X,A)", "---  VARIANCES AND COVARIANCES   --- ");
+        fio::write(iw, "(14X,A)", "---    VARRi    and   COVRUi     --- ");
+        fio::write(iw, "()");
+        fio::write(iw, "(A,4X,A,7X,A,7X,A,7X,A,5X,A,5X,A)", " PT ", "X-VAR", "Y-VAR", "Z-VAR", "X-COVAR", "Y-COVAR", "Z-COVAR");
+        for (int p = 1; p <= nip; ++p)
+            fio::write(iw, "(I3,2X,E11.4,1X,E11.4,1X,E11.4,1X,E11.4,1X,E11.4,1X,E11.4)", p, w.varr(p), w.varr(nip + p),
+                       w.varr(2 * nip + p), w.covru(p), w.covru(nip + p), w.covru(2 * nip + p));
+    }
+    if (iprint >= 3) {
+        // The standard deviations of the node displacements replace the
+        // node velocity variances in the node work arrays.
+        for (int n = 1; n <= nnod; ++n)
+            for (int c = 1; c <= 3; ++c) {
+                for (int f = 1; f <= nfreq; ++f) wk[f - 1] = sauto(w, n, f, c);
+                double v = 0.0;
+                INTSP(wk, omega, v, 1, nfreq, iw, ierr);
+                (*vn[c - 1])(n) = std::sqrt(std::max(v, 0.0));
+            }
+        fio::write(iw, "(//)");
+        fio::write(iw, "(16X,A,A)", "---  STANDARD DEVIATIONS OF DISPLACE-  --- ", "RESVA2");
+        fio::write(iw, "(16X,A,I6,A)", "---  MENTS AFTER ITERATION NO ", iter, "   ---");
+        fio::write(iw, "(/)");
+        fio::write(iw, "(A)", " NODE     X-DIRECTION          Y-DIRECTION         Z-DIRECTION");
+        fio::write(iw, "(A)", std::string("  NO") + std::string(58, ' '));
+        fio::write(iw, "()");
+        for (int n = 1; n <= nnod; ++n)
+            fio::write(iw, "(I4,8X,E12.5,8X,E12.5,8X,E12.5)", n, w.nw1(n), w.nw2(n), w.nw3(n));
+    }
 }
 
-void CONTES(int /*iprint*/, int nip, double eps, std::span<const double> sdx, std::span<const double> sdy,
+void CONTES(int iprint, int nip, double eps, std::span<const double> sdx, std::span<const double> sdy,
             std::span<const double> sdz, std::span<double> rcx, std::span<double> rcy, std::span<double> rcz,
-            int& conv, int /*iw*/) {
+            int& conv, int iw) {
     double rmx = 0.0, rmy = 0.0, rmz = 0.0;
     for (int i = 0; i < nip; ++i) {
         const double mm = (std::abs(sdx[i]) + std::abs(sdy[i]) + std::abs(sdz[i])) / 3.0;
@@ -433,6 +472,25 @@ void CONTES(int /*iprint*/, int nip, double eps, std::span<const double> sdx, st
         rmz = std::max(rmz, std::abs(rcz[i]));
     }
     conv = (eps > rmx && eps > rmy && eps > rmz) ? 1 : 0;
+    if (iprint >= 4) {
+        fio::write(iw, "(//)");
+        fio::write(iw, "(16X,A,A)", "---  STANDARD DEVIATIONS AND RELATIVE  --- ", "CONTES");
+        fio::write(iw, "(16X,A)", "---  STANDARD DEVIATION CHANGES FROM   ---");
+        fio::write(iw, "(16X,A)", "---  LAST ITERATION.                   ---");
+        fio::write(iw, "(/)");
+        fio::write(iw, "(A)", " POINT    X-DIRECTION          Y-DIRECTION         Z-DIRECTION");
+        fio::write(iw, "(A)", "  NO     RC        SD         RC        SD        RC        SD");
+        fio::write(iw, "()");
+        for (int i = 0; i < nip; ++i)
+            fio::write(iw, "(I4,6E10.3)", i + 1, rcx[i], sdx[i], rcy[i], sdy[i], rcz[i], sdz[i]);
+    }
+    if (iprint >= 3) {
+        fio::write(iw, "()");
+        fio::write(iw, "(A)", " MAX RELATIVE CHANGES FROM LAST ITERATION ");
+        fio::write(iw, "()");
+        fio::write(iw, "(4X,E10.3,10X,E10.3,10X,E10.3)", rmx, rmy, rmz);
+        fio::write(iw, "()");
+    }
 }
 
 void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec,
@@ -461,7 +519,7 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     w.scross.fill(0.0);
     w.pwork.fill(0.0);
     w.nodesd.fill(0.0);
-    PARVAR(m, w, omega, wspec, wavekin, iw, ierr);
+    PARVAR(iprint, m, w, omega, wspec, wavekin, iw, ierr);
     if (ierr == 0) STADEV(iprint, m, w, wavekin, iw, ierr);
     if (ierr != 0) {
         ERRLAB("FD1SEA", 7100, iw, ierr);
@@ -479,10 +537,18 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     };
     std::vector<int> meleq(12);
     for (;;) {
+        if (iprint >= 4) {
+            fio::write(iw, "(A)", "1");
+            fio::write(iw, "(A,I5)", " ITERATION NO", iter);
+        }
         HYDAMP(iprint, m, w, iw, ierr);
         if (ierr != 0) return not_settled();
         for (int f = 1; f <= nfreq; ++f) {
             const double om = omega[f - 1];
+            if (iprint >= 4) {
+                fio::write(iw, "()");
+                fio::write(iw, "(A,I5)", "  FREQUENCY NO", f);
+            }
             w.x.fill(0.0);
             w.fe.fill(0.0);
             for (int e = 1; e <= nel; ++e) {
@@ -525,7 +591,7 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
             PRISPC(m, w, f, omega, wspec, iw, ierr);
             if (ierr != 0) return fail7300(iter, f, iw, ierr);
         }
-        RESVA2(m, w, omega, iw, ierr);
+        RESVA2(iprint, iter, m, w, omega, iw, ierr);
         if (ierr != 0) return not_settled();
         for (int k = 1; k <= 3 * nip; ++k) w.old(k) = w.rel(k);
         STADEV(iprint, m, w, wavekin, iw, ierr);
