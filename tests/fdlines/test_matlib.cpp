@@ -223,7 +223,9 @@ TEST(Prass, AssemblyAgreesWithDenseConstraintTransformation) {
                     s1 -= T[(q - 1) * ndof + i] * K[j * ndof + i] * (C[0 * ndof + j] + C[ndof + j] + C[2 * ndof + j] + Cdep[j]);
                 }
             EXPECT_NEAR(sysv[c * neq + q - 1], s, 1e-12) << c << " " << q;
-            if (c == 0) EXPECT_NEAR(sysv1[q - 1], s1, 1e-12) << q;
+            if (c == 0) {
+                EXPECT_NEAR(sysv1[q - 1], s1, 1e-12) << q;
+            }
         }
 }
 
