@@ -110,7 +110,9 @@ TEST(LincurCorrelated, GaussHermiteRuleIntegratesPolynomials) {
             s0 += w[i];
             s2 += w[i] * x[i] * x[i];
             s4 += w[i] * std::pow(x[i], 4);
-            if (i > 0) EXPECT_LT(x[i - 1], x[i]);
+            if (i > 0) {
+                EXPECT_LT(x[i - 1], x[i]);
+            }
         }
         EXPECT_NEAR(s0, std::sqrt(M_PI), 1e-6);
         EXPECT_NEAR(s2, std::sqrt(M_PI) / 2, 1e-6);
