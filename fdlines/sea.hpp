@@ -51,8 +51,8 @@ void STADEV(int iprint, FdModel& m, SeaWork& w, int wavekin, int iw, int& ierr);
 void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr);
 void WAVELD(FdModel& m, SeaWork& w, int e, int f, double omega);
 void DYNMAT(const FdModel& m, SeaWork& w, double omega);
-void DINORE(SeaWork& w, const FdModel& m, int f);
-void PRISPC(FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::span<const double> wspec, int iw,
+void DINORE(int iprint, SeaWork& w, const FdModel& m, int f, int iw);
+void PRISPC(int iprint, FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::span<const double> wspec, int iw,
             int& ierr);
 void RESVA2(int iprint, int iter, FdModel& m, SeaWork& w, std::span<const double> omega, int iw, int& ierr);
 void CONTES(int iprint, int nip, double eps, std::span<const double> sdx, std::span<const double> sdy,

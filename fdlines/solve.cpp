@@ -139,9 +139,16 @@ void PARVAR(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     }
 }
 
-void HYDAMP(int /*iprint*/, FdModel& m, SeaWork& w, int iw, int& ierr) {
+void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
     ierr = 0;
     w.ch.fill(0.0);
+    if (iprint >= 5) {
+        fio::write(iw, "(//)");
+        fio::write(iw, "(14X,A,A)", "--- PRINTING OF INTERMEDIATE RESULTS OF   --- ", "HYDAMP");
+        fio::write(iw, "(14X,A)", "--- HYDRODYNAMIC DAMPING CONTRIBUTIONS    ---");
+        fio::write(iw, "(14X,A)", "--- FROM EACH ELEMENT - LOCAL COORDINATES ---");
+        fio::write(iw, "()");
+    }
     const int nel = m.IFDCTL(69), nipe = w.nipe, nip = w.nip;
     std::vector<int> meleq(12);
     for (int e = 1; e <= nel; ++e) {
@@ -196,6 +203,38 @@ void HYDAMP(int /*iprint*/, FdModel& m, SeaWork& w, int iw, int& ierr) {
             ERRLAB("HYDAMP", 920, iw, ierr);
             return;
         }
+        if (iprint >= 4) {
+            fio::write(iw, "(//)");
+            fio::write(iw, "(10X,A,I5,A)", "-- ELEMENT  NO ", e, " --");
+            fio::write(iw, "()");
+            if (iprint >= 5) {
+                const char* dirs[3] = {"X", "Y", "Z"};
+                for (int k = 0; k < 3; ++k)
+                    fio::write(iw, "(10X,A,A,A,E10.3)", "-- TOTAL ", dirs[k], "-DIRECTION CONTRIBUTION : ", P[k]);
+                for (int k = 0; k < 3; ++k)
+                    fio::write(iw, "(10X,A,A,A,E10.3)", "-- TOTAL ", dirs[k], "-DIRECTION \"MOMENT\"     : ", Q[k]);
+                fio::write(iw, "(10X,A,E10.3)", "-- LENGH OF ELEMENT               : ", l);
+                fio::write(iw, "()");
+            }
+            fio::write(iw, "(2X,A)", std::string(46, '*'));
+            fio::write(iw, "(2X,A)", "--  NODE   X-DAMP.           Y-DAMP.           Z-DAMP   --");
+            fio::write(iw, "()");
+            fio::write(iw, "(2X,'--',I5,4X,E10.3,8X,E10.3,8X,E10.3,6X,'--')", na, P[0], P[1], P[2]);
+            fio::write(iw, "(2X,'--',I5,4X,E10.3,8X,E10.3,8X,E10.3,6X,'--')", nb, Q[0], Q[1], Q[2]);
+            fio::write(iw, "()");
+        }
+    }
+    if (iprint >= 4) {
+        fio::write(iw, "(//)");
+        fio::write(iw, "(14X,A,A)", "---                               --- ", "HYDAMP");
+        fio::write(iw, "(14X,A)", "--- HYDRODYNAMIC DAMPING MATRIX,  ---");
+        fio::write(iw, "(14X,A)", "--- DIAGONAL TERMS - GLOBAL COORD ---");
+        fio::write(iw, "(14X,A)", "---                               ---");
+        fio::write(iw, "(/)");
+        fio::write(iw, "(17X,A,10X,A)", "EQUATION", "DAMPING");
+        fio::write(iw, "(17X,A,10X,A)", "NUMBER  ", "CONTRIBUTION");
+        fio::write(iw, "()");
+        for (int j = 1; j <= m.MSAMP(11); ++j) fio::write(iw, "(18X,I5,13X,E10.3)", j, w.ch(m.MSKY(j)));
     }
 }
 
@@ -274,7 +313,7 @@ void DYNMAT(const FdModel& m, SeaWork& w, double omega) {
         }
 }
 
-void DINORE(SeaWork& w, const FdModel& m, int f) {
+void DINORE(int iprint, SeaWork& w, const FdModel& m, int f, int iw) {
     for (int d = 1; d <= w.ndir; ++d) {
         const double q = std::sqrt(w.dirwgt(d));
         for (int i = 1; i <= w.ndof; ++i) {
@@ -283,6 +322,23 @@ void DINORE(SeaWork& w, const FdModel& m, int f) {
             if (mq > 0) v = q * getc(w.x, mq + static_cast<long>(w.neq) * (d - 1));
             else if (mq < 0) v = q * getc(w.up, upidx(w, d, -mq, f));
             setc(w.zdisp, zidx(w, i, d, f), v);
+        }
+    }
+    if (iprint < 4) return;
+    fio::write(iw, "(/)");
+    fio::write(iw, "(7X,A)", "---------------------------");
+    fio::write(iw, "(7X,A)", "--- DISPLACEMENT VECTOR ---");
+    fio::write(iw, "(7X,A)", "---      (DINORE)       ---");
+    fio::write(iw, "(7X,A)", "---------------------------");
+    fio::write(iw, "()");
+    for (int d = 1; d <= w.ndir; ++d) {
+        fio::write(iw, "(7X,A,I5)", "DIRECTION NO ", d);
+        fio::write(iw, "()");
+        fio::write(iw, "(7X,A)", "IDOF      REAL      IMAGINARY ");
+        fio::write(iw, "()");
+        for (int i = 1; i <= w.ndof; ++i) {
+            const cplx v = getc(w.zdisp, zidx(w, i, d, f));
+            fio::write(iw, "(7X,I4,2X,E10.3,3X,E10.3)", i, v.real(), v.imag());
         }
     }
 }
@@ -339,9 +395,8 @@ int DIRINT(const SeaWork& w, int f, int mdof, int first, int nldir, int nlrv, do
 
 }  // namespace
 
-void PRISPC(FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::span<const double> wspec, int iw,
+void PRISPC(int iprint, FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::span<const double> wspec, int iw,
             int& ierr) {
-    (void)omega;
     ierr = 0;
     const int nfreq = w.nfreq;
     for (int n = 1; n <= w.nnod; ++n) {
@@ -382,6 +437,29 @@ void PRISPC(FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::s
             add(11, S * T[10]);
             add(12, S * T[11]);
         }
+    }
+    if (iprint < 4) return;
+    fio::write(iw, "(/)");
+    fio::write(iw, "(14X,A,7X,I5,A)", "--- FREQUENCY NUMBER :", f, " ---");
+    fio::write(iw, "(14X,A,1X,E11.4,A)", "--- FREQUENCY        :", omega[f - 1], " ---");
+    fio::write(iw, "(14X,A,1X,E11.4,A)", "--- WAVE NUMBER      :", w.wavnum(f), " ---");
+    fio::write(iw, "()");
+    fio::write(iw, "(12X,A,A)", "--- DISPLACEMENT AUTOSPECTRAL DENSITY --- ", "PRISPC");
+    fio::write(iw, "()");
+    fio::write(iw, "(10X,A,1X,A,2X,A,2X,A)", "NODE", "X-DISPLACEMENT", "Y-DISPLACEMENT", "Z-DISPLACEMENT");
+    for (int n = 1; n <= w.nnod; ++n)
+        fio::write(iw, "(9X,I4,3X,E11.4,5X,E11.4,5X,E11.4)", n, sauto(w, n, f, 1), sauto(w, n, f, 2), sauto(w, n, f, 3));
+    if (iprint < 5) return;
+    fio::write(iw, "(/)");
+    fio::write(iw, "(12X,A)", "--- NON-ATTENUATED                      ---");
+    fio::write(iw, "(12X,A,A)", "--- DISPLACEMENT CROSS SPECTRAL DENSITY --- ", "PRISPC");
+    fio::write(iw, "()");
+    fio::write(iw, "(A)", " NODE X-DISP (RE) X-DISP (IM) Y-DISP (RE) Y-DISP (IM) Z-DISP (RE) Z-DISP (IM)");
+    for (int n = 1; n <= w.nnod; ++n) {
+        const cplx a = getc(w.scross, csidx(w, n, f, 1)), b = getc(w.scross, csidx(w, n, f, 2)),
+                   c = getc(w.scross, csidx(w, n, f, 3));
+        fio::write(iw, "(I4,1X,E11.4,1X,E11.4,1X,E11.4,1X,E11.4,1X,E11.4,1X,E11.4)", n, a.real(), a.imag(), b.real(),
+                   b.imag(), c.real(), c.imag());
     }
 }
 
@@ -587,8 +665,8 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
             }
             COMSOL(w.a.all(), w.x.all(), m.MSKY.all(), 1.0e-6, 2 * w.neq, w.ndir, iw, 3, ierr);
             if (ierr != 0) return fail7300(iter, f, iw, ierr);
-            DINORE(w, m, f);
-            PRISPC(m, w, f, omega, wspec, iw, ierr);
+            DINORE(iprint, w, m, f, iw);
+            PRISPC(iprint, m, w, f, omega, wspec, iw, ierr);
             if (ierr != 0) return fail7300(iter, f, iw, ierr);
         }
         RESVA2(iprint, iter, m, w, omega, iw, ierr);

@@ -264,6 +264,11 @@ TEST_F(FdDvk, DiagnosticPrintoutsOfTheLinearisationPasses) {
     EXPECT_TRUE(testsupport::has(t, "  NO     RC        SD         RC        SD        RC        SD\n")) << t;
     EXPECT_TRUE(testsupport::has(t, "         PT NO    X-DIR.  S.D.      Y-DIR.  S.D.      Z-DIR.  S.D.\n")) << t;
     EXPECT_EQ(testsupport::count_of(t, "1\n ITERATION NO"), iter);
+    EXPECT_TRUE(testsupport::has(t, " *** NIP =      6\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "       --- DISPLACEMENT VECTOR ---\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "            --- DISPLACEMENT AUTOSPECTRAL DENSITY --- PRISPC\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "              --- HYDRODYNAMIC DAMPING MATRIX,  ---\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "          -- ELEMENT  NO     2 --\n")) << t;
 }
 
 }  // namespace
