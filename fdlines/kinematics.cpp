@@ -374,7 +374,7 @@ void TRADIR(int iprint, FdModel& m, SeaWork& w, const VesselTrf& trf, std::span<
     }
 }
 
-void CREPMA(int /*iprint*/, FdModel& m, SeaWork& w, int iw, int& ierr) {
+void CREPMA(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
     w.up.fill(0.0);
     const int ndir = w.ndir, nfreq = w.nfreq, npres = w.npres;
     for (int n = 1; n <= w.nnod; ++n) {
@@ -413,8 +413,20 @@ void CREPMA(int /*iprint*/, FdModel& m, SeaWork& w, int iw, int& ierr) {
                     const long o = 2L * ((d - 1) + static_cast<long>(ndir) * ((ce - 1) + static_cast<long>(npres) * (j - 1)));
                     w.up(o + 1) = u[k - 1][0];
                     w.up(o + 2) = u[k - 1][1];
+                    if (iprint >= 4)
+                        fio::write(iw, "(A,5I6,2F15.5)", "*** INOD,IPDOF,IDIR,IW,IX,REAL,IMAG:", n, ce, d, j, k, u[k - 1][0],
+                                   u[k - 1][1]);
                 }
             }
+    }
+    if (iprint == 4) {
+        int vmax = 0;
+        for (int n = 1; n <= w.nnod; ++n) vmax = std::max(vmax, m.IVCON(n));
+        fio::write(iw, "(7X,A,I5,A)", "NODE/VESSEL CONNECTION DATA FOR ", vmax, " VESSELS");
+        fio::write(iw, "(7X,A)", "NODES WITH VESSEL CONNECTION");
+        fio::write(iw, "(7X,A)", "        NODE      VESSEL");
+        for (int n = 1; n <= w.nnod; ++n)
+            if (m.IVCON(n) != 0) fio::write(iw, "(7X,2I11)", n, m.IVCON(n));
     }
 }
 

@@ -265,6 +265,8 @@ TEST_F(FdDvk, DiagnosticPrintoutsOfTheLinearisationPasses) {
     EXPECT_TRUE(testsupport::has(t, "         PT NO    X-DIR.  S.D.      Y-DIR.  S.D.      Z-DIR.  S.D.\n")) << t;
     EXPECT_EQ(testsupport::count_of(t, "1\n ITERATION NO"), iter);
     EXPECT_TRUE(testsupport::has(t, " *** NIP =      6\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "*** INOD,IPDOF,IDIR,IW,IX,REAL,IMAG:     3     6     1     2     3        0.00000        1.00000\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "                 3          1\n")) << t;
     EXPECT_TRUE(testsupport::has(t, "       --- DISPLACEMENT VECTOR ---\n")) << t;
     EXPECT_TRUE(testsupport::has(t, "            --- DISPLACEMENT AUTOSPECTRAL DENSITY --- PRISPC\n")) << t;
     EXPECT_TRUE(testsupport::has(t, "              --- HYDRODYNAMIC DAMPING MATRIX,  ---\n")) << t;
