@@ -48,7 +48,13 @@ TEST_F(PrintDrawStoreRun, PrintStoreAndReadBack) {
                    "vessel.4", "", "", "WAVE-DRIFT COEFFICIENTS", "vessel.9", "", "", "",
                    "PRINT/DRAW/STORE SYSTEM", "POSITIONING SYSTEM PRINTOUT", "", "", "", "Y", "MOORING SYSTEM TO FILE",
                    "stored.dvk", "Stored example spread", "WRITE DATA TO KVETO FILE", "vessel.kvt",
-                   "DRAW HORIZONTAL PROJECTION OF VESSEL", "Return", "Terminate"}));
+                   // the plan view of all lines with the default outline, to the default plot file
+                   // (rotated PostScript, dvk021.ps); the elevation on the plane of line 1, no
+                   // contour, to SVG as plot file 22 (dvk022.ps)
+                   "DRAW HORIZONTAL PROJECTION OF VESSEL", "A", "", "-2200 2200 -2200 2200", "N", "Y", "", "N",
+                   "DRAW VERTICAL PROJECTION OF VESSEL", "1", "E", "40", "0", "0 2000 -320 20", "N", "Y", "2295", "N",
+                   "Return",
+                   "Terminate"}));
     const Outcome r = run("-L", 120);
     ASSERT_EQ(r.code, 0) << r.err << r.listing;
     EXPECT_TRUE(has(r.listing, "D O R V A K    T E R M I N A T E D"));
@@ -60,6 +66,10 @@ TEST_F(PrintDrawStoreRun, PrintStoreAndReadBack) {
     EXPECT_EQ(count_of(sys, "\n LINE DATA\n"), 12);
     EXPECT_EQ(count_of(sys, "\n LINE CHARACTERISTIC DATA\n"), 1);
     EXPECT_EQ(sys.substr(sys.size() - 19), " 'End of data\n END\n");
+    EXPECT_EQ(read_file(dir_ / "dvk021.ps").substr(0, 4), "%!PS");
+    EXPECT_TRUE(has(read_file(dir_ / "dvk022.ps"), "</svg>"));
+    EXPECT_TRUE(has(r.report, "       ! PLOT NO :   2 !\n")) << r.report;
+    EXPECT_TRUE(has(r.listing, " Lower and upper X and Y limits")) << r.listing;
     const std::string kvt = read_file(dir_ / "vessel.kvt");
     EXPECT_EQ(kvt.rfind("11000  ", 0), 0u) << kvt.substr(0, 300);
     EXPECT_TRUE(has(kvt, "\n12000  ")) << kvt.substr(0, 300);

@@ -187,7 +187,10 @@ TEST_F(SingleLineExample, ProfilePlotFilesInPostScriptAndSvg) {
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
     EXPECT_EQ(count_of(r_.report, "       ! PLOT NO :   1 !\n"), 1) << r_.report;
     EXPECT_EQ(count_of(r_.report, "       ! PLOT NO :   2 !\n"), 1) << r_.report;
-    EXPECT_EQ(count_of(r_.listing, " Plotting device (Negative value gives rotated plot)\n"), 2);
+    // Four plots in all: the plan view of the spread follows (dvk023.ps, dvk024.ps).
+    EXPECT_EQ(count_of(r_.listing, " Plotting device (Negative value gives rotated plot)\n"), 4);
+    EXPECT_EQ(read_file(dir_ / "dvk023.ps").substr(0, 4), "%!PS");
+    EXPECT_NE(read_file(dir_ / "dvk024.ps").find("</svg>"), std::string::npos);
     EXPECT_NE(r_.listing.find("(            -2290 ) : 2295\n"), std::string::npos);
 }
 

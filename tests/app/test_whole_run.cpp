@@ -234,9 +234,9 @@ TEST_F(WholeRun, ExampleBatchJob) {
                              "        * Transfer functions correspond to a water depth of   200. m\n",
                              "        * Wave drift force coefficients\n"})
         EXPECT_NE(rep.find(line), std::string::npos) << line;
-    // The plot files: the line profile in PostScript and in SVG.
+    // The plot files: the line profile and the plan view, each in PostScript and in SVG.
     EXPECT_EQ(job, "==================== DORVAK.LIS\n" + lis + "==================== REPORT.DAT\n" + rep +
-                       "==================== plot files\ndvk021.ps\ndvk022.ps\n"
+                       "==================== plot files\ndvk021.ps\ndvk022.ps\ndvk023.ps\ndvk024.ps\n"
                        "==================== dorvak exit code: 0\n");
 
     // without the executable's path: a usage message and no run
