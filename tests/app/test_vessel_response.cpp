@@ -55,7 +55,7 @@ TEST_F(WholeRun, VesselMotionWithoutTransferFunctions) {
 }
 
 TEST_F(WholeRun, ExampleVesselMotionsInTheReport) {
-    for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9"})
+    for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
         fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
     const Outcome r = run("-L", 120);
     ASSERT_EQ(r.code, 0) << r.err;

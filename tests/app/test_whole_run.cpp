@@ -224,7 +224,7 @@ TEST_F(WholeRun, ExampleBatchJob) {
     // the script and its answers, copied: the job makes its out/ beside them
     const fs::path ex = dir_ / "examples";
     fs::create_directories(ex);
-    for (const char* f : {"run.sh", "DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9"})
+    for (const char* f : {"run.sh", "DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
         fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, ex / f);
     fs::create_directories(ex / "out" / "stale");
     const std::string q = "'";
@@ -239,11 +239,12 @@ TEST_F(WholeRun, ExampleBatchJob) {
     const std::string rep = read_file(ex / "out" / "REPORT.DAT");
     EXPECT_NE(lis.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
     EXPECT_NE(rep.find("DORVAK Version 6.3-06"), std::string::npos);
-    // The vessel's hydrodynamic data read from the example's WAMIT files.
+    // The vessel's hydrodynamic data read from the example's WAMIT and KVETO files.
     for (const char* line : {"        Input file:  vessel.out\n", "        WAMIT mass data (struct.+amass_LF)\n",
                              "        * WF-motion transfer functions\n",
                              "        * Transfer functions correspond to a water depth of   200. m\n",
-                             "        * Wave drift force coefficients\n"})
+                             "        * Wave drift force coefficients\n", "        * Current force coefficients\n",
+                             "        * Wind force coefficients\n"})
         EXPECT_NE(rep.find(line), std::string::npos) << line;
     EXPECT_EQ(job, "==================== DORVAK.LIS\n" + lis + "==================== REPORT.DAT\n" + rep +
                        "==================== dorvak exit code: 0\n");
