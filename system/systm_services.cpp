@@ -11,6 +11,7 @@
 #include "hydro/rwfmtra.hpp"
 #include "hydro/rwinco.hpp"
 #include "hydro/wddcal.hpp"
+#include "hydro/zvf.hpp"
 #include "frame/prtcom.hpp"
 #include "system/wddmod.hpp"
 #include "motion/precal.hpp"
@@ -25,9 +26,10 @@ int report_not_in_build(std::string_view item, int unit) {
     return dialogue::VORNGET(dialogue::vp::IBATCH) > 0 ? -1 : 0;
 }
 
-// The hydrodynamic readers of this build take WAMIT output and the KVETO
-// current, damping and wind coefficients; the other KVETO and
-// results-interface-file readers are not part of it yet.
+// The hydrodynamic readers of this build take WAMIT output, the motion
+// transfer functions of results interface files and the KVETO current,
+// damping and wind coefficients; the other KVETO and interface-file readers
+// are not part of it yet.
 namespace {
 constexpr int MSGUNIT = 6;
 }
@@ -58,7 +60,7 @@ bool svc_read_wind(int lfu, bool dof6, int& ierr) {
     return true;
 }
 bool svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& ierr) {
-    if (kind != 3) return false;
+    if (kind != 3 && kind != 2) return false;
     auto& v = model::VESSEL_DAT;
     std::string id(132, ' ');
     hydro::RWFMTRA(name, kind, v.wfm, v.wfm_fre, v.wfm_dir, id, v.isympr_wfm, WATDEP, lfu, MSGUNIT, ierr);
@@ -81,7 +83,11 @@ bool svc_wave_drift_damping() {
     hydro::WDDCAL(v.wddc, v.cwad, v.cwad_dir, v.cwad_fre, WDDMOD.charlen, frame::UNITNO(7));
     return true;
 }
-bool svc_open_interface_file(int, std::string_view, std::string_view, int&) { return false; }
+bool svc_open_interface_file(int iprt, std::string_view name, std::string_view type, int& ierr) {
+    std::array<int, 4> units{30, 31, 32, 33};
+    hydro::wzvfin(iprt, units, " ", name, type, ierr);
+    return true;
+}
 
 bool svc_precalculation(float watdep, std::span<float, 6> pos, int iswitch, int& ierr) {
     motion::PRECAL(watdep, pos, iswitch, ierr);

@@ -1,0 +1,377 @@
+// RWFMZVF: the motion transfer functions of one body from the current results
+// interface file, in SI units, global axes and at the global origin.
+#include "hydro/rwfmzvf.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "frame/files.hpp"
+#include "frame/numutil.hpp"
+#include "hydro/wamit.hpp"
+#include "hydro/zvf.hpp"
+#include "ifile/ifile.hpp"
+
+namespace hydro {
+
+namespace {
+
+using cfloat = std::complex<float>;
+constexpr int NBUF = 36;
+
+int nint(float x) { return static_cast<int>(std::lround(x)); }
+
+// A number as the message lines write it: left-justified in 8 columns; AT_END
+// keeps the trailing blanks.
+std::string num(int n, bool at_end = true) {
+    std::string s = std::to_string(n);
+    if (at_end && s.size() < 8) s.resize(8, ' ');
+    return s;
+}
+std::string name8(std::string_view type) {
+    std::string s(type);
+    s.resize(8, ' ');
+    return s;
+}
+
+struct Lines {
+    std::array<std::string, 4>& msg;
+    // Line 1 from the lead and the tail; further lines as given.
+    void put(std::string_view lead, std::string_view tail, std::initializer_list<std::string> rest) {
+        msg[0] = zvf_line(std::string(lead) + "RWFMZVF" + std::string(tail));
+        int k = 1;
+        for (const std::string& l : rest)
+            if (k < 4) msg[static_cast<std::size_t>(k++)] = zvf_line(l);
+    }
+    void reading(std::string_view tail, std::initializer_list<std::string> rest) {
+        put("Error reading Zorva Hydrodynamic Results File in ", tail, rest);
+    }
+    void checking(std::string_view tail, std::initializer_list<std::string> rest) {
+        put("Error checking Zorva Hydrodynamic Results File in ", tail, rest);
+    }
+    void note(std::string_view tail, std::initializer_list<std::string> rest) {
+        put("Reading Zorva Hydrodynamic Results File in ", tail, rest);
+    }
+};
+
+std::string type_tail(std::string_view type) { return ". Data type " + name8(type); }
+
+using Mat3 = std::array<std::array<float, 3>, 3>;
+using Vec3 = std::array<cfloat, 3>;
+
+Vec3 rotate(const Mat3& r, const Vec3& v) {
+    Vec3 out{};
+    for (int i = 0; i < 3; ++i)
+        out[static_cast<std::size_t>(i)] = r[static_cast<std::size_t>(i)][0] * v[0] +
+                                           r[static_cast<std::size_t>(i)][1] * v[1] +
+                                           r[static_cast<std::size_t>(i)][2] * v[2];
+    return out;
+}
+
+}  // namespace
+
+void zvf_text(std::string& txt, int& ltxt, int& ierr) {
+    txt.assign(132, ' ');
+    ltxt = 4;
+    std::array<std::string, 3> lines;
+    for (auto& l : lines) l.assign(80, ' ');
+    std::string tname(80, ' ');
+    int ntitl = 0, nl = 0;
+    const std::array<int, 3> ref{1, 0, 0};
+    ifile::GTXT73("TEXT", ref, 1, tname, ntitl, 3, lines, nl, ierr);
+    if (ierr < 0) return;
+    ierr = 0;
+    std::string joined;
+    for (int i = 0; i < std::min(nl, 3); ++i) {
+        const std::string& l = lines[static_cast<std::size_t>(i)];
+        const int len = frame::LENTXT(l);
+        const std::size_t start = joined.empty() ? 0 : joined.size() + 1;
+        if (len == 0) continue;
+        if (static_cast<int>(start) + len <= 69) {
+            if (!joined.empty()) joined += ' ';
+            joined += l.substr(0, static_cast<std::size_t>(len));
+        } else {
+            if (!joined.empty()) joined += ' ';
+            joined += l.substr(0, static_cast<std::size_t>(std::max(0, 71 - static_cast<int>(start))));
+            break;
+        }
+    }
+    txt.replace(0, joined.size(), joined);
+    ltxt = std::clamp(frame::LENTXT(txt), 4, 72);
+}
+
+void RWFMZVF(plat::Array3<cfloat>& wfm, plat::Array1<float>& fre, plat::Array1<float>& dir, int ibody, int nfmax,
+             int ndmax, int& nfre, int& ndir, float& depth, int& ltxt, std::string& txt,
+             std::array<std::string, 4>& msg, int& ierr) {
+    // 1. Clear.
+    Lines out{msg};
+    for (auto& l : msg) l.assign(80, ' ');
+    txt.assign(132, ' ');
+    ltxt = 4;
+    ierr = 0;
+    if (nfmax < 1 || ndmax < 1 || wfm.extent(1) < 6 || wfm.extent(2) < nfmax || wfm.extent(3) < ndmax ||
+        fre.extent(1) < nfmax || dir.extent(1) < ndmax) {
+        ierr = 116;
+        out.reading(".", {"The arrays for the transfer functions are smaller than their limits.",
+                          "Error flag: " + num(116)});
+        return;
+    }
+    wfm.fill(cfloat(0.0f, 0.0f));
+    fre.fill(0.0f);
+    dir.fill(0.0f);
+
+    // 2. Units.
+    float fl = 1.0f, fm = 1.0f;
+    std::array<std::string, 2> untxt;
+    int e = 0;
+    gwunit(fl, fm, untxt, e, 60);
+    gwumsg(e, untxt, msg, 80);
+    ierr = 0;
+    const std::array<float, 6> factor{1.0f, 1.0f, 1.0f, 1.0f / fl, 1.0f / fl, 1.0f / fl};
+
+    // 3. Water depth.
+    std::vector<float> buf(NBUF);
+    {
+        int nrec = 0, nref = 0;
+        std::array<int, 3> ext{};
+        ifile::GNRC73("WGLOBDEF", nrec, ext, nref, e);
+        const auto globdef_lines = [&](int nw, int flag) {
+            out.reading(type_tail("WGLOBDEF"), {"Reading global hydrodynamic data.",
+                                                "Number of values found on record : " + num(nw),
+                                                "Zorva error flag                 : " + num(flag)});
+        };
+        if (nrec < 1) {
+            ierr = 1;
+            globdef_lines(nrec, 1);
+            return;
+        }
+        depth = 0.0f;
+        ifile::REWD73("WGLOBDEF", 0, e);
+        std::string name = "WGLOBDEF";
+        int nw = 0, nwmax = NBUF;
+        ifile::GREC73(name, nw, buf, nwmax, e);
+        if (e < 0) {
+            ierr = e;
+            globdef_lines(nw, e);
+            return;
+        }
+        const int kind = nw >= 4 ? nint(buf[3]) : -1;
+        if (kind == 0) depth = INFINITE_DEPTH;
+        else if (kind == 1 && nw >= 5) depth = buf[4] * fl;
+    }
+
+    // 4. Reference lists.
+    std::vector<int> hrefs, frefs;
+    std::vector<float> hvals, fvals_all;
+    int nh = 0, nf = 0, eh = 0;
+    gwrlst("HEAD", ndmax, nh, hrefs, hvals, eh);
+    gwrlst("FREQ", nfmax, nf, frefs, fvals_all, ierr);
+    if (eh >= 0) ndir = nh;
+    if (ierr >= 0) nfre = nf;
+    if (ierr == 1) {
+        out.reading(type_tail("WDRESREF"), {"Number of frequencies on ZVF file: " + num(nf),
+                                            "Limit on frequencies array       : " + num(nfmax),
+                                            "Array is too small to contain all occurencies of frequencies on ZVF file."});
+        return;
+    }
+    if (ierr < 0) {
+        out.reading(".", {"Reading frequency/heading records. Zorva error flag: " + num(ierr)});
+        return;
+    }
+    ierr = eh;
+    if (ierr == 1) {
+        out.reading(type_tail("WDRESREF"),
+                    {"Number of wave directions on ZVF file: " + num(nh),
+                     "Limit on wave directions array       : " + num(ndmax),
+                     "Array is too small to contain all occurencies of wave directions on ZVF file."});
+        return;
+    }
+    if (ierr < 0) {
+        out.reading(".", {"Reading frequency/heading records. Zorva error flag: " + num(ierr)});
+        return;
+    }
+    if (nh < 1 || nf < 1) {
+        ierr = 1;
+        out.reading(type_tail("WDRESREF"), {"Number of wave directions on ZVF file: " + num(nh),
+                                            "Number of frequencies on ZVF file: " + num(nf),
+                                            "No motion results without headings and frequencies."});
+        return;
+    }
+
+    // 5. Headings ascending: P.  Each heading is asked for by its own index
+    // number, whatever order the file numbers them in.
+    std::vector<int> p(static_cast<std::size_t>(nh));
+    frame::SORT(nh, std::span<const float>(hvals.data(), static_cast<std::size_t>(nh)), p);
+    // The file's frequencies ascending: the common frequency list.
+    std::vector<int> qall(static_cast<std::size_t>(nf));
+    frame::SORT(nf, std::span<const float>(fvals_all.data(), static_cast<std::size_t>(nf)), qall);
+    std::vector<float> fsorted(static_cast<std::size_t>(nf));
+    for (int i = 0; i < nf; ++i) fsorted[static_cast<std::size_t>(i)] = fvals_all[static_cast<std::size_t>(qall[static_cast<std::size_t>(i)] - 1)];
+
+    // 6. The body.
+    int nrec = 0, nref = 0;
+    std::array<int, 3> ext{};
+    ifile::GNRC73("WBODCON", nrec, ext, nref, e);
+    if (e != 0) {
+        ierr = e;
+        out.checking(type_tail("WBODCON"), {"Body reference number. Data type empty, not found or contains error.",
+                                            "Number of data type records: " + num(nrec),
+                                            "Zorva error flag           : " + num(e)});
+        return;
+    }
+    const auto body_lines = [&](std::string_view type, int ref, int nw, int flag) {
+        out.reading(type_tail(type), {"Body identification number: " + num(ibody, false) +
+                                          ". Internal reference number: " + num(ref, false),
+                                      "Number of values found on record   : " + num(nw),
+                                      "Zorva error flag                   : " + num(flag)});
+    };
+    int rbody = -1;
+    for (int r = 1; r <= std::max(nrec, ext[0]) && rbody < 0; ++r) {
+        const std::array<int, 3> ref{r, 0, 0};
+        int nw = 0;
+        ifile::GRES73("WBODCON", nw, ref, 1, buf, NBUF, e);
+        if (e < 0) {
+            ierr = e;
+            body_lines("WBODCON", r, nw, e);
+            return;
+        }
+        if (e == 0 && nw >= 3 && nint(buf[2]) == ibody) rbody = nint(buf[1]);
+    }
+    if (rbody < 0) {
+        ierr = 113;
+        out.reading(type_tail("WBODCON"),
+                    {"Body identification number " + num(ibody, false) + " is not found on ZVF file"});
+        return;
+    }
+    // 7. Its transformation: rotation R and origin p.  A body without a WBODY
+    // record lies in the global axes.
+    Mat3 rot{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
+    std::array<float, 3> origin{};
+    {
+        const std::array<int, 3> ref{rbody, 0, 0};
+        int nw = 0;
+        ifile::GRES73("WBODY", nw, ref, 1, buf, NBUF, e);
+        if (e < 0) {
+            ierr = e;
+            body_lines("WBODY", rbody, nw, e);
+            return;
+        }
+        if (e == 0 && nw >= 32) {
+            const auto t = [&](int r, int s) { return buf[static_cast<std::size_t>(16 + r + 4 * (s - 1) - 1)]; };
+            for (int r = 1; r <= 3; ++r) {
+                for (int s = 1; s <= 3; ++s) rot[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(s - 1)] = t(r, s);
+                origin[static_cast<std::size_t>(r - 1)] = t(r, 4) * fl;
+            }
+        }
+    }
+
+    // 8. The motion records.
+    ifile::GNRC73("W1MOTION", nrec, ext, nref, e);
+    if (e != 0) {
+        ierr = e;
+        out.checking(type_tail("W1MOTION"), {"Rigid body motion. Data type empty, not found or contains error.",
+                                             "Number of data type records: " + num(nrec),
+                                             "Zorva error flag           : " + num(e)});
+        return;
+    }
+
+    // 9. Each heading, its frequencies ascending.
+    bool real_only = false;
+    std::vector<int> rc;
+    std::vector<float> fv;
+    for (int k = 1; k <= nh; ++k) {
+        const int pk = p[static_cast<std::size_t>(k - 1)];
+        int n = 0;
+        gw1ref("HEAD", hrefs[static_cast<std::size_t>(pk - 1)], nfmax, n, rc, fv, e);
+        if (e != 0) {
+            ierr = e;
+            out.reading(type_tail("WDRESREF"), {"Frequencies for sorted wave direction no.: " + num(pk),
+                                                "Number of frequencies found on ZVF file  : " + num(n),
+                                                "Zorva error flag                         : " + num(e)});
+            return;
+        }
+        std::vector<int> q(static_cast<std::size_t>(std::max(n, 1)));
+        frame::SORT(n, std::span<const float>(fv.data(), static_cast<std::size_t>(std::max(n, 0))), q);
+        // Every heading holds the file's frequencies: its sorted list must be
+        // the common list, or values would be stored under other frequencies.
+        bool same = n == nf;
+        for (int i = 1; same && i <= n; ++i)
+            same = fv[static_cast<std::size_t>(q[static_cast<std::size_t>(i - 1)] - 1)] == fsorted[static_cast<std::size_t>(i - 1)];
+        if (!same) {
+            ierr = 115;
+            out.checking(type_tail("WDRESREF"), {"Frequencies for sorted wave direction no.: " + num(pk),
+                                                 "Its frequencies differ from the file's. Found: " + num(n),
+                                                 "Error flag: " + num(115)});
+            return;
+        }
+        for (int i = 1; i <= n; ++i) {
+            const int rcase = rc[static_cast<std::size_t>(q[static_cast<std::size_t>(i - 1)] - 1)];
+            const std::array<int, 3> ref{rbody, rcase, 0};
+            int nw = 0;
+            ifile::GRES73("W1MOTION", nw, ref, 2, buf, NBUF, e);
+            if (e != 0 || nw < 4) {
+                // An unreadable or missing record: its motions are unknown.
+                ierr = e < 0 ? e : 114;
+                out.reading(type_tail("W1MOTION"), {"Wave forces for sorted frequency no.: " + num(i),
+                                                    "Internal result case reference no.  : " + num(rcase),
+                                                    "Zorva error flag                    : " + num(e)});
+                return;
+            }
+            const int cflag = nint(buf[3]);
+            if (cflag == 0) {
+                real_only = true;
+                continue;
+            }
+            if (cflag != 1) continue;
+            if (nw < 16) {
+                ierr = 114;
+                out.reading(type_tail("W1MOTION"), {"Wave forces for sorted frequency no.: " + num(i),
+                                                    "Internal result case reference no.  : " + num(rcase),
+                                                    "Number of values found on record    : " + num(nw)});
+                return;
+            }
+            std::array<cfloat, 6> v{};
+            for (int c = 1; c <= 6; ++c)
+                v[static_cast<std::size_t>(c - 1)] =
+                    cfloat(buf[static_cast<std::size_t>(2 + 2 * c)], buf[static_cast<std::size_t>(3 + 2 * c)]) *
+                    factor[static_cast<std::size_t>(c - 1)];
+            // Rotations turn with the axes; translations too, and the global
+            // origin moves by the rigid-body lever arm: u - theta x p.
+            const Vec3 th = rotate(rot, {v[3], v[4], v[5]});
+            const Vec3 ub = rotate(rot, {v[0], v[1], v[2]});
+            const Vec3 u{ub[0] - (th[1] * origin[2] - th[2] * origin[1]),
+                         ub[1] - (th[2] * origin[0] - th[0] * origin[2]),
+                         ub[2] - (th[0] * origin[1] - th[1] * origin[0])};
+            for (int c = 0; c < 3; ++c) {
+                wfm(c + 1, i, k) = u[static_cast<std::size_t>(c)];
+                wfm(c + 4, i, k) = th[static_cast<std::size_t>(c)];
+            }
+        }
+    }
+
+    // 10. Directions and frequencies ascending.
+    for (int k = 1; k <= nh; ++k) dir(k) = hvals[static_cast<std::size_t>(p[static_cast<std::size_t>(k - 1)] - 1)];
+    for (int i = 1; i <= nf; ++i) fre(i) = fsorted[static_cast<std::size_t>(i - 1)];
+    nfre = nf;
+    ndir = nh;
+
+    // 11. The identification text.
+    zvf_text(txt, ltxt, e);
+    if (e < 0) {
+        ierr = e;
+        out.reading(".", {"Reading text record. Zorva error flag: " + num(e)});
+        return;
+    }
+
+    // 12. Real values only.
+    if (real_only) {
+        ierr = 112;
+        msg[0] = zvf_line("Reading Zorva Hydrodynamic Results File in RWFMZVF" + type_tail("W1MOTION"));
+        msg[1] = zvf_line("Complex components of the wave motions are not contained on the ZVF file.");
+        msg[2] = zvf_line("Error flag: " + num(112));
+        return;
+    }
+    ierr = 0;
+}
+
+}  // namespace hydro

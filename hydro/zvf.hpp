@@ -1,0 +1,75 @@
+// Results interface files (ZVF formatted, ZVU unformatted, ZVN direct access)
+// as sources of hydrodynamic data: opening through the interface-file toolkit
+// and the small routines every reader of such a file shares.
+//
+// wzvfin opens the chosen file and makes it the toolkit's current input and
+// output result file: a ZVN file directly, a ZVF or ZVU file through a
+// scratch direct-access copy (the readers fetch records by reference
+// numbers).  The first call starts the message module and the toolkit; later
+// calls close the result files of the previous call first.  Failures are
+// issued through the message module at severity 2; IERR 0 or -1.
+//
+// The readers then use:
+//   gwunit  the file's length and mass units from gravity and water density of
+//           its first WGLOBDEF record, read for every file (the units belong
+//           to the file, not to the run);
+//   gwumsg  the unit report as message lines;
+//   gwrlst  the distinct heading or frequency index numbers of WDRESREF;
+//   gw1ref  the result references of one heading (with their frequencies) or
+//           of one frequency (with their headings).
+//
+// WDRESREF record words (1-based): 2 result reference, 3 must be 1, 4 the
+// number of variables, then triples (kind 1 heading / 2 frequency, index
+// number, value).  Values travel as reals; whole numbers are rounded.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hydro {
+
+/// Registers the 22 hydrodynamic data group types with the toolkit (sizes 10,
+/// 10, 10 and their numbers of reference values).  IERR 0 or the first
+/// negative flag of the registration, after which no further type is
+/// registered.
+void wzvfdf(int& ierr);
+
+/// Opens DIRNAM+FILNME+"."+FTYPE (FTYPE upper case ZVF, ZVU or ZVN).
+/// IUNIT: units 1 and 2 for the direct-access library, 3 for the toolkit's
+/// direct-access file, 4 for the sequential file; on success IUNIT(4) becomes
+/// the direct-access file number 1.  IERR 0 or -1.
+void wzvfin(int iw, std::array<int, 4>& iunit, std::string_view dirnam, std::string_view filnme,
+            std::string_view ftype, int& ierr);
+/// The opening proper, called by wzvfin.  IDAF out: 1.
+void wzvfcr(std::string_view dirnam, std::string_view filnme, std::string_view ftype, int& iunit4, int& idaf,
+            int& ierr);
+
+/// Units of the current result file.  FL metres and FM kilogrammes per file
+/// unit (1.0 unless both units were recognised); UNTXT the two report lines,
+/// cut to LINELEN.  IERR 0 recognised, 1 no WGLOBDEF record, -1 gravity or
+/// density not positive, -2 a unit not recognised, another negative value
+/// the toolkit's read error; a positive flag of the record read is passed on
+/// with the factors found.
+void gwunit(float& fl, float& fm, std::array<std::string, 2>& untxt, int& ierr, int linelen = 80);
+/// Message lines 1 to 2, 3 or 4 for the flag of gwunit (others unchanged),
+/// each blank-padded or cut to MSGLEN.
+void gwumsg(int ierr, const std::array<std::string, 2>& untxt, std::array<std::string, 4>& msg, int msglen = 80);
+
+/// Distinct index numbers of KIND ("HEAD" or "FREQ") in WDRESREF, in the
+/// order of first appearance, with the value of the first appearance; at
+/// most NMAX stored (IREFS and VALUES are resized to NMAX), N counts all.
+/// IERR 0, 1 more than NMAX, a toolkit flag otherwise.
+void gwrlst(std::string_view kind, int nmax, int& n, std::vector<int>& irefs, std::vector<float>& values, int& ierr);
+/// The result references of the heading (KIND "HEAD") or frequency ("FREQ")
+/// with index number IREF, in record order, with the value of the other
+/// variable.  N set on a normal end.  IERR 0, 1 more than NMAX match, -1 a
+/// match whose other variable is not of the other kind, a toolkit flag.
+void gw1ref(std::string_view kind, int iref, int nmax, int& n, std::vector<int>& ircref, std::vector<float>& values,
+            int& ierr);
+
+/// The ZVF message line: TEXT blank-padded or cut to 80 characters.
+std::string zvf_line(std::string_view text);
+
+}  // namespace hydro
