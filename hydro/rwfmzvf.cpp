@@ -21,40 +21,8 @@ constexpr int NBUF = 36;
 
 int nint(float x) { return static_cast<int>(std::lround(x)); }
 
-// A number as the message lines write it: left-justified in 8 columns; AT_END
-// keeps the trailing blanks.
-std::string num(int n, bool at_end = true) {
-    std::string s = std::to_string(n);
-    if (at_end && s.size() < 8) s.resize(8, ' ');
-    return s;
-}
-std::string name8(std::string_view type) {
-    std::string s(type);
-    s.resize(8, ' ');
-    return s;
-}
-
-struct Lines {
-    std::array<std::string, 4>& msg;
-    // Line 1 from the lead and the tail; further lines as given.
-    void put(std::string_view lead, std::string_view tail, std::initializer_list<std::string> rest) {
-        msg[0] = zvf_line(std::string(lead) + "RWFMZVF" + std::string(tail));
-        int k = 1;
-        for (const std::string& l : rest)
-            if (k < 4) msg[static_cast<std::size_t>(k++)] = zvf_line(l);
-    }
-    void reading(std::string_view tail, std::initializer_list<std::string> rest) {
-        put("Error reading Zorva Hydrodynamic Results File in ", tail, rest);
-    }
-    void checking(std::string_view tail, std::initializer_list<std::string> rest) {
-        put("Error checking Zorva Hydrodynamic Results File in ", tail, rest);
-    }
-    void note(std::string_view tail, std::initializer_list<std::string> rest) {
-        put("Reading Zorva Hydrodynamic Results File in ", tail, rest);
-    }
-};
-
-std::string type_tail(std::string_view type) { return ". Data type " + name8(type); }
+std::string num(int n, bool at_end = true) { return zvf_num(n, at_end); }
+std::string type_tail(std::string_view type) { return zvf_type_tail(type); }
 
 using Mat3 = std::array<std::array<float, 3>, 3>;
 using Vec3 = std::array<cfloat, 3>;
@@ -85,17 +53,15 @@ void zvf_text(std::string& txt, int& ltxt, int& ierr) {
     for (int i = 0; i < std::min(nl, 3); ++i) {
         const std::string& l = lines[static_cast<std::size_t>(i)];
         const int len = frame::LENTXT(l);
-        const std::size_t start = joined.empty() ? 0 : joined.size() + 1;
-        if (len == 0) continue;
-        if (static_cast<int>(start) + len <= 69) {
-            if (!joined.empty()) joined += ' ';
+        if (i > 0) joined += ' ';
+        if (static_cast<int>(joined.size()) + len <= 69) {
             joined += l.substr(0, static_cast<std::size_t>(len));
         } else {
-            if (!joined.empty()) joined += ' ';
-            joined += l.substr(0, static_cast<std::size_t>(std::max(0, 71 - static_cast<int>(start))));
+            joined += l.substr(0, static_cast<std::size_t>(std::max(0, 71 - static_cast<int>(joined.size()))));
             break;
         }
     }
+    if (joined.size() > 72) joined.resize(72);
     txt.replace(0, joined.size(), joined);
     ltxt = std::clamp(frame::LENTXT(txt), 4, 72);
 }
@@ -104,7 +70,7 @@ void RWFMZVF(plat::Array3<cfloat>& wfm, plat::Array1<float>& fre, plat::Array1<f
              int ndmax, int& nfre, int& ndir, float& depth, int& ltxt, std::string& txt,
              std::array<std::string, 4>& msg, int& ierr) {
     // 1. Clear.
-    Lines out{msg};
+    ZvfLines out{"RWFMZVF", msg};
     for (auto& l : msg) l.assign(80, ' ');
     txt.assign(132, ' ');
     ltxt = 4;

@@ -70,6 +70,21 @@ int wdresref_size(int& ierr) {
 
 std::string zvf_line(std::string_view text) { return fit(text, 80); }
 
+std::string zvf_num(int n, bool at_end) {
+    std::string s = std::to_string(n);
+    if (at_end && s.size() < 8) s.resize(8, ' ');
+    return s;
+}
+
+std::string zvf_type_tail(std::string_view type) { return ". Data type " + fit(type, 8); }
+
+void ZvfLines::put(std::string_view lead, std::string_view tail, std::initializer_list<std::string> rest) {
+    msg[0] = zvf_line(std::string(lead) + std::string(routine) + std::string(tail));
+    std::size_t k = 1;
+    for (const std::string& l : rest)
+        if (k < msg.size()) msg[k++] = zvf_line(l);
+}
+
 void wzvfdf(int& ierr) {
     static const std::array<std::pair<const char*, int>, 22> types{{
         {"WGLOBDEF", 0}, {"WBODCON", 1},  {"WDRESREF", 1}, {"WFKPOINT", 1}, {"WFLUIDKN", 2}, {"WBODY", 1},

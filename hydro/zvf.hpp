@@ -24,6 +24,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,5 +72,28 @@ void gw1ref(std::string_view kind, int iref, int nmax, int& n, std::vector<int>&
 
 /// The ZVF message line: TEXT blank-padded or cut to 80 characters.
 std::string zvf_line(std::string_view text);
+
+/// A number as the readers' message lines write it: left-justified in a
+/// field of 8 columns (AT_END) or without blanks (inside a line).
+std::string zvf_num(int n, bool at_end = true);
+/// ". Data type " and the 8-character name of the data group.
+std::string zvf_type_tail(std::string_view type);
+
+/// The report lines of an interface-file reader: line 1 from a lead, the
+/// routine's name and a tail, lines 2 to 4 as given (at most 4 in all).
+struct ZvfLines {
+    std::string_view routine;
+    std::array<std::string, 4>& msg;
+    void put(std::string_view lead, std::string_view tail, std::initializer_list<std::string> rest);
+    void reading(std::string_view tail, std::initializer_list<std::string> rest) {
+        put("Error reading Zorva Hydrodynamic Results File in ", tail, rest);
+    }
+    void checking(std::string_view tail, std::initializer_list<std::string> rest) {
+        put("Error checking Zorva Hydrodynamic Results File in ", tail, rest);
+    }
+    void note(std::string_view tail, std::initializer_list<std::string> rest) {
+        put("Reading Zorva Hydrodynamic Results File in ", tail, rest);
+    }
+};
 
 }  // namespace hydro

@@ -26,8 +26,8 @@ int report_not_in_build(std::string_view item, int unit) {
     return dialogue::VORNGET(dialogue::vp::IBATCH) > 0 ? -1 : 0;
 }
 
-// The hydrodynamic readers of this build take WAMIT output, the motion
-// transfer functions of results interface files and the KVETO current,
+// The hydrodynamic readers of this build take WAMIT output, the mass and
+// motion transfer functions of results interface files and the KVETO current,
 // damping and wind coefficients; the other KVETO and interface-file readers
 // are not part of it yet.
 namespace {
@@ -35,7 +35,7 @@ constexpr int MSGUNIT = 6;
 }
 
 bool svc_read_mass(int kind, int lfu, bool dof6, int& ierr) {
-    if (kind != 3) return false;
+    if (kind != 3 && kind != 2) return false;
     auto& v = model::VESSEL_DAT;
     std::string mid(132, ' '), sid(132, ' ');
     hydro::RMASS(kind, lfu, dof6, v.mass, v.mass2, v.mass_r, v.stif, v.stif_r, mid, sid, MSGUNIT, ierr);

@@ -15,6 +15,7 @@
 
 #include "dafiles/dafiles.hpp"
 #include "frame/msg.hpp"
+#include "hydro/rmaszvf.hpp"
 #include "hydro/rwfmzvf.hpp"
 #include "hydro/wamit.hpp"
 #include "hydro/zvf.hpp"
@@ -51,6 +52,13 @@ struct BodyFile {
     std::array<std::array<float, 3>, 3> rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     std::array<float, 3> origin{};
     std::vector<Motion> motions;
+    // W1MATRIX records: kind, result reference, 6 x 6 values (i, j) at
+    // [6 (j - 1) + i - 1].
+    struct Matrix {
+        int kind, rc;
+        std::array<float, 36> v;
+    };
+    std::vector<Matrix> matrices;
 };
 
 // The distinct motions of heading ih, frequency ifr: chosen so that no two
@@ -99,6 +107,17 @@ void put_records(const BodyFile& f) {
     }
     wb[31] = 1.0f;
     put("WBODY", wb);
+    int nm = 0;
+    for (const auto& m : f.matrices) {
+        std::vector<float> w(42, 0.0f);
+        w[1] = static_cast<float>(++nm);
+        w[2] = 2;
+        w[3] = 2;
+        w[4] = static_cast<float>(m.rc);
+        w[5] = static_cast<float>(m.kind);
+        for (int k = 0; k < 36; ++k) w[static_cast<std::size_t>(6 + k)] = m.v[static_cast<std::size_t>(k)];
+        put("W1MATRIX", w);
+    }
     int rc = 0;
     for (const Motion& m : f.motions) {
         ++rc;
@@ -425,4 +444,81 @@ TEST_F(Zvf, UnitDetectionTable) {
         EXPECT_NE(t[1].find(c.l2), std::string::npos) << t[1];
         EXPECT_EQ(t[0].size(), 80u);
     }
+}
+
+namespace {
+// A matrix of distinct elements: (i, j) -> KIND * 1000 + 10 i + j.
+std::array<float, 36> matrix_of(int kind) {
+    std::array<float, 36> v{};
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) v[static_cast<std::size_t>(6 * (j - 1) + i - 1)] = static_cast<float>(kind * 1000 + 10 * i + j);
+    return v;
+}
+}  // namespace
+
+/// Mass data: body mass, added mass of the lowest frequency of heading 1 (the
+/// record of another frequency and of another body pair passed over),
+/// damping and restoring, each element times m L^(a_i + a_j); in metres and
+/// tonnes (every element times 1000) and in feet and slugs; six and three
+/// degrees of freedom (file freedoms 1, 2 and 6).
+TEST_F(Zvf, MassDataInTheFilesUnits) {
+    struct Case {
+        float g, rho, fl, fm;
+        int n;
+    };
+    const std::vector<Case> cases{{9.81f, 1.025f, 1.0f, 1000.0f, 6}, {32.17f, 1.99f, 0.3048f, 14.593903f, 6},
+                                  {9.81f, 1.025f, 1.0f, 1000.0f, 3}};
+    int count = 0;
+    for (const Case& c : cases) {
+        BodyFile f = standard_file();
+        f.g = c.g;
+        f.rho = c.rho;
+        // Heading index 1 holds result references 5..8 with the frequencies
+        // 1.2, 0.6, 0.9 and 0.3: the lowest is reference 8.
+        f.matrices = {{11, 0, matrix_of(11)}, {12, 6, matrix_of(99)}, {12, 8, matrix_of(12)},
+                      {22, 0, matrix_of(22)}, {31, 0, matrix_of(31)}};
+        const std::string name = "mass" + std::to_string(count++);
+        write(f, name, "ZVF");
+        ASSERT_EQ(open(name, "ZVF"), 0);
+        const int n = c.n;
+        plat::Array2<float> m(n, n), a(n, n), d(n, n), k(n, n);
+        std::string txt;
+        std::array<std::string, 4> msg;
+        int ltxt = 0, ierr = 99;
+        hydro::RMASZVF(m, a, d, k, 1, 200, n, ltxt, txt, msg, ierr);
+        ASSERT_EQ(ierr, 0) << msg[0] << "\n" << msg[1];
+        const std::array<int, 6> map = n == 6 ? std::array<int, 6>{1, 2, 3, 4, 5, 6} : std::array<int, 6>{1, 2, 6};
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                const int fi = map[static_cast<std::size_t>(i - 1)], fj = map[static_cast<std::size_t>(j - 1)];
+                const float fac = c.fm * std::pow(c.fl, static_cast<float>((fi >= 4) + (fj >= 4)));
+                const auto want = [&](int kind) { return static_cast<float>(kind * 1000 + 10 * fi + fj) * fac; };
+                EXPECT_FLOAT_EQ(m(i, j), want(11)) << i << j;
+                EXPECT_FLOAT_EQ(a(i, j), want(12)) << i << j;
+                EXPECT_FLOAT_EQ(d(i, j), want(22)) << i << j;
+                EXPECT_FLOAT_EQ(k(i, j), want(31)) << i << j;
+            }
+    }
+}
+
+/// Mass data refusals: degrees of freedom, a body without matrices, a body
+/// that is not on the file.
+TEST_F(Zvf, MassDataRefusals) {
+    BodyFile f = standard_file();
+    write(f, "nomat", "ZVF");
+    ASSERT_EQ(open("nomat", "ZVF"), 0);
+    std::string txt;
+    std::array<std::string, 4> msg;
+    int ltxt = 0, ierr = 0;
+    plat::Array2<float> m(6, 6), a(6, 6), d(6, 6), k(6, 6);
+    hydro::RMASZVF(m, a, d, k, 1, 200, 4, ltxt, txt, msg, ierr);
+    EXPECT_EQ(ierr, 116);
+    EXPECT_EQ(plat::trim(msg[1]),
+              "The number of degrees of freedom of system must be 3 or 6. Current value is: 4");
+    hydro::RMASZVF(m, a, d, k, 1, 200, 6, ltxt, txt, msg, ierr);
+    EXPECT_EQ(ierr, 114);
+    EXPECT_EQ(plat::trim(msg[1]), "Body is not found among the hydrodynamic matrix records on file.");
+    hydro::RMASZVF(m, a, d, k, 3, 200, 6, ltxt, txt, msg, ierr);
+    EXPECT_EQ(ierr, 113);
+    EXPECT_EQ(plat::trim(msg[1]), "Body identification number 3 is not found on ZVF file");
 }
