@@ -3,7 +3,9 @@
 #include "hydro/zvf.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <span>
 
 #include "frame/files.hpp"
@@ -46,6 +48,29 @@ std::string file_name(std::string_view dir, std::string_view name, std::string_v
     std::string full(90, ' ');
     frame::FILNAM(dir, name, ext, full);
     return trimmed(full);
+}
+
+// NAME itself when it exists, else the one file of its folder whose name
+// differs from it in the case of its extension only; NAME when there is none.
+std::string existing_case(const std::string& name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string n = name;
+    std::replace(n.begin(), n.end(), '\\', '/');
+    const fs::path p(n);
+    if (fs::exists(p, ec)) return name;
+    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    const std::string stem = p.stem().string();
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path f = it->path().filename();
+        std::string e = f.extension().string();
+        std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (f.stem().string() == stem && e == ext)
+            return (p.has_parent_path() ? (p.parent_path() / f) : f).string();
+    }
+    return name;
 }
 
 // Kind code of "HEAD" (1) or "FREQ" (2); 0 for anything else.
@@ -126,13 +151,23 @@ void wzvfin(int iw, std::array<int, 4>& iunit, std::string_view dirnam, std::str
     wzvfcr(dirnam, filnme, ftype, iunit[3], Z.idaf, ierr);
 }
 
-void wzvfcr(std::string_view dirnam, std::string_view filnme, std::string_view ftype, int& iunit4, int& idaf,
+void wzvfcr(std::string_view dirnam_in, std::string_view filnme_in, std::string_view ftype, int& iunit4, int& idaf,
             int& ierr) {
     ierr = 0;
     int flag = 0;
     const std::string type = trimmed(ftype);
-    const std::string ext = "." + type;
+    std::string dirnam(dirnam_in), filnme(filnme_in), ext = "." + type;
     const std::string fname = file_name(dirnam, filnme, ext);
+    // The kind comes upper-cased; the file keeps the case its name was given in.
+    if (type == "ZVF" || type == "ZVU" || type == "ZVN") {
+        const std::string actual = existing_case(fname);
+        if (actual != fname) {
+            const auto dot = actual.rfind('.');
+            dirnam = " ";
+            filnme = actual.substr(0, dot);
+            ext = actual.substr(dot);
+        }
+    }
     if (type == "ZVN") {
         idaf = 1;
         std::string status = "OLD";

@@ -7,7 +7,9 @@
 // scratch direct-access copy (the readers fetch records by reference
 // numbers).  The first call starts the message module and the toolkit; later
 // calls close the result files of the previous call first.  Failures are
-// issued through the message module at severity 2; IERR 0 or -1.
+// issued through the message module at severity 2; IERR 0 or -1.  The kind
+// arrives upper-cased: a file whose extension differs only in case (ship.zvf
+// for kind ZVF) is the file meant.
 //
 // The readers then use:
 //   gwunit  the file's length and mass units from gravity and water density of
