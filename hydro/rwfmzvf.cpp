@@ -126,112 +126,20 @@ void RWFMZVF(plat::Array3<cfloat>& wfm, plat::Array1<float>& fre, plat::Array1<f
         else if (kind == 1 && nw >= 5) depth = buf[4] * fl;
     }
 
-    // 4. Reference lists.
-    std::vector<int> hrefs, frefs;
-    std::vector<float> hvals, fvals_all;
-    int nh = 0, nf = 0, eh = 0;
-    gwrlst("HEAD", ndmax, nh, hrefs, hvals, eh);
-    gwrlst("FREQ", nfmax, nf, frefs, fvals_all, ierr);
-    if (eh >= 0) ndir = nh;
-    if (ierr >= 0) nfre = nf;
-    if (ierr == 1) {
-        out.reading(type_tail("WDRESREF"), {"Number of frequencies on ZVF file: " + num(nf),
-                                            "Limit on frequencies array       : " + num(nfmax),
-                                            "Array is too small to contain all occurencies of frequencies on ZVF file."});
-        return;
-    }
-    if (ierr < 0) {
-        out.reading(".", {"Reading frequency/heading records. Zorva error flag: " + num(ierr)});
-        return;
-    }
-    ierr = eh;
-    if (ierr == 1) {
-        out.reading(type_tail("WDRESREF"),
-                    {"Number of wave directions on ZVF file: " + num(nh),
-                     "Limit on wave directions array       : " + num(ndmax),
-                     "Array is too small to contain all occurencies of wave directions on ZVF file."});
-        return;
-    }
-    if (ierr < 0) {
-        out.reading(".", {"Reading frequency/heading records. Zorva error flag: " + num(ierr)});
-        return;
-    }
-    if (nh < 1 || nf < 1) {
-        ierr = 1;
-        out.reading(type_tail("WDRESREF"), {"Number of wave directions on ZVF file: " + num(nh),
-                                            "Number of frequencies on ZVF file: " + num(nf),
-                                            "No motion results without headings and frequencies."});
-        return;
-    }
+    // 4-5. Reference lists, headings ascending.
+    ZvfRefs refs;
+    ierr = zvf_references(nfmax, ndmax, out, nfre, ndir, refs);
+    if (ierr != 0) return;
+    const int nh = refs.nh, nf = refs.nf;
 
-    // 5. Headings ascending: P.  Each heading is asked for by its own index
-    // number, whatever order the file numbers them in.
-    std::vector<int> p(static_cast<std::size_t>(nh));
-    frame::SORT(nh, std::span<const float>(hvals.data(), static_cast<std::size_t>(nh)), p);
-    // The file's frequencies ascending: the common frequency list.
-    std::vector<int> qall(static_cast<std::size_t>(nf));
-    frame::SORT(nf, std::span<const float>(fvals_all.data(), static_cast<std::size_t>(nf)), qall);
-    std::vector<float> fsorted(static_cast<std::size_t>(nf));
-    for (int i = 0; i < nf; ++i) fsorted[static_cast<std::size_t>(i)] = fvals_all[static_cast<std::size_t>(qall[static_cast<std::size_t>(i)] - 1)];
-
-    // 6. The body.
-    int nrec = 0, nref = 0;
-    std::array<int, 3> ext{};
-    ifile::GNRC73("WBODCON", nrec, ext, nref, e);
-    if (e != 0) {
-        ierr = e;
-        out.checking(type_tail("WBODCON"), {"Body reference number. Data type empty, not found or contains error.",
-                                            "Number of data type records: " + num(nrec),
-                                            "Zorva error flag           : " + num(e)});
-        return;
-    }
-    const auto body_lines = [&](std::string_view type, int ref, int nw, int flag) {
-        out.reading(type_tail(type), {"Body identification number: " + num(ibody, false) +
-                                          ". Internal reference number: " + num(ref, false),
-                                      "Number of values found on record   : " + num(nw),
-                                      "Zorva error flag                   : " + num(flag)});
-    };
-    int rbody = -1;
-    for (int r = 1; r <= std::max(nrec, ext[0]) && rbody < 0; ++r) {
-        const std::array<int, 3> ref{r, 0, 0};
-        int nw = 0;
-        ifile::GRES73("WBODCON", nw, ref, 1, buf, NBUF, e);
-        if (e < 0) {
-            ierr = e;
-            body_lines("WBODCON", r, nw, e);
-            return;
-        }
-        if (e == 0 && nw >= 3 && nint(buf[2]) == ibody) rbody = nint(buf[1]);
-    }
-    if (rbody < 0) {
-        ierr = 113;
-        out.reading(type_tail("WBODCON"),
-                    {"Body identification number " + num(ibody, false) + " is not found on ZVF file"});
-        return;
-    }
-    // 7. Its transformation: rotation R and origin p.  A body without a WBODY
-    // record lies in the global axes.
-    Mat3 rot{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
-    std::array<float, 3> origin{};
-    {
-        const std::array<int, 3> ref{rbody, 0, 0};
-        int nw = 0;
-        ifile::GRES73("WBODY", nw, ref, 1, buf, NBUF, e);
-        if (e < 0) {
-            ierr = e;
-            body_lines("WBODY", rbody, nw, e);
-            return;
-        }
-        if (e == 0 && nw >= 32) {
-            const auto t = [&](int r, int s) { return buf[static_cast<std::size_t>(16 + r + 4 * (s - 1) - 1)]; };
-            for (int r = 1; r <= 3; ++r) {
-                for (int s = 1; s <= 3; ++s) rot[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(s - 1)] = t(r, s);
-                origin[static_cast<std::size_t>(r - 1)] = t(r, 4) * fl;
-            }
-        }
-    }
+    // 6-7. The body and its transformation.
+    ZvfBody body;
+    ierr = zvf_body(ibody, fl, out, body);
+    if (ierr != 0) return;
 
     // 8. The motion records.
+    int nrec = 0, nref = 0;
+    std::array<int, 3> ext{};
     ifile::GNRC73("W1MOTION", nrec, ext, nref, e);
     if (e != 0) {
         ierr = e;
@@ -244,35 +152,12 @@ void RWFMZVF(plat::Array3<cfloat>& wfm, plat::Array1<float>& fre, plat::Array1<f
     // 9. Each heading, its frequencies ascending.
     bool real_only = false;
     std::vector<int> rc;
-    std::vector<float> fv;
     for (int k = 1; k <= nh; ++k) {
-        const int pk = p[static_cast<std::size_t>(k - 1)];
-        int n = 0;
-        gw1ref("HEAD", hrefs[static_cast<std::size_t>(pk - 1)], nfmax, n, rc, fv, e);
-        if (e != 0) {
-            ierr = e;
-            out.reading(type_tail("WDRESREF"), {"Frequencies for sorted wave direction no.: " + num(pk),
-                                                "Number of frequencies found on ZVF file  : " + num(n),
-                                                "Zorva error flag                         : " + num(e)});
-            return;
-        }
-        std::vector<int> q(static_cast<std::size_t>(std::max(n, 1)));
-        frame::SORT(n, std::span<const float>(fv.data(), static_cast<std::size_t>(std::max(n, 0))), q);
-        // Every heading holds the file's frequencies: its sorted list must be
-        // the common list, or values would be stored under other frequencies.
-        bool same = n == nf;
-        for (int i = 1; same && i <= n; ++i)
-            same = fv[static_cast<std::size_t>(q[static_cast<std::size_t>(i - 1)] - 1)] == fsorted[static_cast<std::size_t>(i - 1)];
-        if (!same) {
-            ierr = 115;
-            out.checking(type_tail("WDRESREF"), {"Frequencies for sorted wave direction no.: " + num(pk),
-                                                 "Its frequencies differ from the file's. Found: " + num(n),
-                                                 "Error flag: " + num(115)});
-            return;
-        }
-        for (int i = 1; i <= n; ++i) {
-            const int rcase = rc[static_cast<std::size_t>(q[static_cast<std::size_t>(i - 1)] - 1)];
-            const std::array<int, 3> ref{rbody, rcase, 0};
+        ierr = zvf_heading(refs, k, nfmax, out, rc);
+        if (ierr != 0) return;
+        for (int i = 1; i <= nf; ++i) {
+            const int rcase = rc[static_cast<std::size_t>(i - 1)];
+            const std::array<int, 3> ref{body.ref, rcase, 0};
             int nw = 0;
             ifile::GRES73("W1MOTION", nw, ref, 2, buf, NBUF, e);
             if (e != 0 || nw < 4) {
@@ -303,11 +188,11 @@ void RWFMZVF(plat::Array3<cfloat>& wfm, plat::Array1<float>& fre, plat::Array1<f
                     factor[static_cast<std::size_t>(c - 1)];
             // Rotations turn with the axes; translations too, and the global
             // origin moves by the rigid-body lever arm: u - theta x p.
-            const Vec3 th = rotate(rot, {v[3], v[4], v[5]});
-            const Vec3 ub = rotate(rot, {v[0], v[1], v[2]});
-            const Vec3 u{ub[0] - (th[1] * origin[2] - th[2] * origin[1]),
-                         ub[1] - (th[2] * origin[0] - th[0] * origin[2]),
-                         ub[2] - (th[0] * origin[1] - th[1] * origin[0])};
+            const auto& o = body.origin;
+            const Vec3 th = rotate(body.rot, {v[3], v[4], v[5]});
+            const Vec3 ub = rotate(body.rot, {v[0], v[1], v[2]});
+            const Vec3 u{ub[0] - (th[1] * o[2] - th[2] * o[1]), ub[1] - (th[2] * o[0] - th[0] * o[2]),
+                         ub[2] - (th[0] * o[1] - th[1] * o[0])};
             for (int c = 0; c < 3; ++c) {
                 wfm(c + 1, i, k) = u[static_cast<std::size_t>(c)];
                 wfm(c + 4, i, k) = th[static_cast<std::size_t>(c)];
@@ -316,8 +201,9 @@ void RWFMZVF(plat::Array3<cfloat>& wfm, plat::Array1<float>& fre, plat::Array1<f
     }
 
     // 10. Directions and frequencies ascending.
-    for (int k = 1; k <= nh; ++k) dir(k) = hvals[static_cast<std::size_t>(p[static_cast<std::size_t>(k - 1)] - 1)];
-    for (int i = 1; i <= nf; ++i) fre(i) = fsorted[static_cast<std::size_t>(i - 1)];
+    for (int k = 1; k <= nh; ++k)
+        dir(k) = refs.hvals[static_cast<std::size_t>(refs.p[static_cast<std::size_t>(k - 1)] - 1)];
+    for (int i = 1; i <= nf; ++i) fre(i) = refs.fsorted[static_cast<std::size_t>(i - 1)];
     nfre = nf;
     ndir = nh;
 

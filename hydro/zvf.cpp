@@ -10,6 +10,7 @@
 
 #include "frame/files.hpp"
 #include "frame/msg.hpp"
+#include "frame/numutil.hpp"
 #include "ifile/ifile.hpp"
 #include "platform/fio.hpp"
 
@@ -401,6 +402,134 @@ void gw1ref(std::string_view kind, int iref, int nmax, int& n, std::vector<int>&
         values[static_cast<std::size_t>(m - 1)] = value;
     }
     n = m;
+}
+
+}  // namespace hydro
+
+namespace hydro {
+
+int zvf_body(int ibody, float fl, ZvfLines& out, ZvfBody& body) {
+    std::vector<float> buf(36);
+    int nrec = 0, nref = 0, e = 0;
+    std::array<int, 3> ext{};
+    ifile::GNRC73("WBODCON", nrec, ext, nref, e);
+    if (e != 0) {
+        out.checking(zvf_type_tail("WBODCON"), {"Body reference number. Data type empty, not found or contains error.",
+                                                "Number of data type records: " + zvf_num(nrec),
+                                                "Zorva error flag           : " + zvf_num(e)});
+        return e;
+    }
+    const auto body_lines = [&](std::string_view type, int ref, int nw, int flag) {
+        out.reading(zvf_type_tail(type), {"Body identification number: " + zvf_num(ibody, false) +
+                                              ". Internal reference number: " + zvf_num(ref, false),
+                                          "Number of values found on record   : " + zvf_num(nw),
+                                          "Zorva error flag                   : " + zvf_num(flag)});
+        return flag;
+    };
+    body = ZvfBody{};
+    for (int r = 1; r <= std::max(nrec, ext[0]) && body.ref < 0; ++r) {
+        const std::array<int, 3> ref{r, 0, 0};
+        int nw = 0;
+        ifile::GRES73("WBODCON", nw, ref, 1, buf, 36, e);
+        if (e < 0) return body_lines("WBODCON", r, nw, e);
+        if (e == 0 && nw >= 3 && nint(buf[2]) == ibody) body.ref = nint(buf[1]);
+    }
+    if (body.ref < 0) {
+        out.reading(zvf_type_tail("WBODCON"),
+                    {"Body identification number " + zvf_num(ibody, false) + " is not found on ZVF file"});
+        return 113;
+    }
+    const std::array<int, 3> ref{body.ref, 0, 0};
+    int nw = 0;
+    ifile::GRES73("WBODY", nw, ref, 1, buf, 36, e);
+    if (e < 0) return body_lines("WBODY", body.ref, nw, e);
+    if (e == 0 && nw >= 32) {
+        const auto t = [&](int r, int c) { return buf[static_cast<std::size_t>(16 + r + 4 * (c - 1) - 1)]; };
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 1; c <= 3; ++c)
+                body.rot[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)] = t(r, c);
+            body.origin[static_cast<std::size_t>(r - 1)] = t(r, 4) * fl;
+        }
+    }
+    return 0;
+}
+
+int zvf_references(int nfmax, int ndmax, ZvfLines& out, int& nfre, int& ndir, ZvfRefs& refs) {
+    std::vector<int> frefs;
+    std::vector<float> fvals;
+    int eh = 0, ef = 0;
+    gwrlst("HEAD", ndmax, refs.nh, refs.hrefs, refs.hvals, eh);
+    gwrlst("FREQ", nfmax, refs.nf, frefs, fvals, ef);
+    if (eh >= 0) ndir = refs.nh;
+    if (ef >= 0) nfre = refs.nf;
+    if (ef == 1) {
+        out.reading(zvf_type_tail("WDRESREF"),
+                    {"Number of frequencies on ZVF file: " + zvf_num(refs.nf),
+                     "Limit on frequencies array       : " + zvf_num(nfmax),
+                     "Array is too small to contain all occurencies of frequencies on ZVF file."});
+        return 1;
+    }
+    for (const int e : {ef, eh}) {
+        if (e < 0) {
+            out.reading(".", {"Reading frequency/heading records. Zorva error flag: " + zvf_num(e)});
+            return e;
+        }
+    }
+    if (eh == 1) {
+        out.reading(zvf_type_tail("WDRESREF"),
+                    {"Number of wave directions on ZVF file: " + zvf_num(refs.nh),
+                     "Limit on wave directions array       : " + zvf_num(ndmax),
+                     "Array is too small to contain all occurencies of wave directions on ZVF file."});
+        return 1;
+    }
+    if (refs.nh < 1 || refs.nf < 1) {
+        out.reading(zvf_type_tail("WDRESREF"), {"Number of wave directions on ZVF file: " + zvf_num(refs.nh),
+                                                "Number of frequencies on ZVF file: " + zvf_num(refs.nf),
+                                                "No results without headings and frequencies."});
+        return 1;
+    }
+    // Headings ascending; each is asked for by its own index number later,
+    // whatever order the file numbers them in.
+    refs.p.assign(static_cast<std::size_t>(refs.nh), 0);
+    frame::SORT(refs.nh, std::span<const float>(refs.hvals.data(), static_cast<std::size_t>(refs.nh)), refs.p);
+    std::vector<int> q(static_cast<std::size_t>(refs.nf));
+    frame::SORT(refs.nf, std::span<const float>(fvals.data(), static_cast<std::size_t>(refs.nf)), q);
+    refs.fsorted.assign(static_cast<std::size_t>(refs.nf), 0.0f);
+    for (int i = 0; i < refs.nf; ++i)
+        refs.fsorted[static_cast<std::size_t>(i)] = fvals[static_cast<std::size_t>(q[static_cast<std::size_t>(i)] - 1)];
+    return 0;
+}
+
+int zvf_heading(const ZvfRefs& refs, int k, int nfmax, ZvfLines& out, std::vector<int>& rcases) {
+    const int pk = refs.p[static_cast<std::size_t>(k - 1)];
+    std::vector<int> rc;
+    std::vector<float> fv;
+    int n = 0, e = 0;
+    gw1ref("HEAD", refs.hrefs[static_cast<std::size_t>(pk - 1)], nfmax, n, rc, fv, e);
+    if (e != 0) {
+        out.reading(zvf_type_tail("WDRESREF"), {"Frequencies for sorted wave direction no.: " + zvf_num(pk),
+                                                "Number of frequencies found on ZVF file  : " + zvf_num(n),
+                                                "Zorva error flag                         : " + zvf_num(e)});
+        return e;
+    }
+    std::vector<int> q(static_cast<std::size_t>(std::max(n, 1)));
+    frame::SORT(n, std::span<const float>(fv.data(), static_cast<std::size_t>(std::max(n, 0))), q);
+    // Every heading holds the file's frequencies: otherwise its values would
+    // be stored under other frequencies.
+    bool same = n == refs.nf;
+    for (int i = 1; same && i <= n; ++i)
+        same = fv[static_cast<std::size_t>(q[static_cast<std::size_t>(i - 1)] - 1)] ==
+               refs.fsorted[static_cast<std::size_t>(i - 1)];
+    if (!same) {
+        out.checking(zvf_type_tail("WDRESREF"), {"Frequencies for sorted wave direction no.: " + zvf_num(pk),
+                                                 "Its frequencies differ from the file's. Found: " + zvf_num(n),
+                                                 "Error flag: " + zvf_num(115)});
+        return 115;
+    }
+    rcases.assign(static_cast<std::size_t>(n), 0);
+    for (int i = 1; i <= n; ++i)
+        rcases[static_cast<std::size_t>(i - 1)] = rc[static_cast<std::size_t>(q[static_cast<std::size_t>(i - 1)] - 1)];
+    return 0;
 }
 
 }  // namespace hydro

@@ -98,4 +98,32 @@ struct ZvfLines {
     }
 };
 
+/// The body of a reader: its internal reference number, the rotation R and
+/// the origin p (metres) of its WBODY matrix (identity and 0 without one).
+struct ZvfBody {
+    int ref = -1;
+    std::array<std::array<float, 3>, 3> rot{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}};
+    std::array<float, 3> origin{};
+};
+/// Finds body IBODY in WBODCON and reads its WBODY matrix (origin times FL).
+/// Returns 0, 113 (not on the file) or the toolkit's flag, with OUT's lines.
+[[nodiscard]] int zvf_body(int ibody, float fl, ZvfLines& out, ZvfBody& body);
+
+/// The headings and frequencies of WDRESREF: NH headings with their index
+/// numbers and values, the order P (1-based) that sorts them, and the NF
+/// frequencies of the file ascending.
+struct ZvfRefs {
+    int nh = 0, nf = 0;
+    std::vector<int> hrefs, p;
+    std::vector<float> hvals, fsorted;
+};
+/// Lists the references with the limits NFMAX and NDMAX; NFRE and NDIR get
+/// the counts as far as they were found.  Returns 0, 1 (more than a limit,
+/// or none of either) or the toolkit's flag, with OUT's lines.
+[[nodiscard]] int zvf_references(int nfmax, int ndmax, ZvfLines& out, int& nfre, int& ndir, ZvfRefs& refs);
+/// The result references of the K-th heading in ascending order, sorted by
+/// frequency (RCASES(i) belongs to REFS.fsorted(i)).  Returns 0, 115 (its
+/// frequencies are not the file's) or gw1ref's flag, with OUT's lines.
+[[nodiscard]] int zvf_heading(const ZvfRefs& refs, int k, int nfmax, ZvfLines& out, std::vector<int>& rcases);
+
 }  // namespace hydro

@@ -26,9 +26,9 @@ int report_not_in_build(std::string_view item, int unit) {
     return dialogue::VORNGET(dialogue::vp::IBATCH) > 0 ? -1 : 0;
 }
 
-// The hydrodynamic readers of this build take WAMIT output, the mass and
-// motion transfer functions of results interface files and the KVETO current,
-// damping and wind coefficients; the other KVETO and interface-file readers
+// The hydrodynamic readers of this build take WAMIT output, the mass, motion
+// transfer functions and drift coefficients of results interface files and
+// the KVETO current, damping and wind coefficients; the other KVETO readers
 // are not part of it yet.
 namespace {
 constexpr int MSGUNIT = 6;
@@ -68,7 +68,7 @@ bool svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& 
     return true;
 }
 bool svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int& ierr) {
-    if (kind != 3) return false;
+    if (kind != 3 && kind != 2) return false;
     auto& v = model::VESSEL_DAT;
     std::string id(132, ' ');
     const int units[11] = {5, MSGUNIT, lfu, irep, 0, 0, 0, 0, 0, 0, MSGUNIT};

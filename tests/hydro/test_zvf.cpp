@@ -16,6 +16,7 @@
 #include "dafiles/dafiles.hpp"
 #include "frame/msg.hpp"
 #include "hydro/rmaszvf.hpp"
+#include "hydro/rwdczvf.hpp"
 #include "hydro/rwfmzvf.hpp"
 #include "hydro/wamit.hpp"
 #include "hydro/zvf.hpp"
@@ -59,7 +60,17 @@ struct BodyFile {
         std::array<float, 36> v;
     };
     std::vector<Matrix> matrices;
+    bool drift = false;  // W2MDRIFT, W2HDRIFT and W2WDDMAT records with the motions
 };
+
+// Drift values of heading ih, frequency ifr: six components (file units),
+// W2HDRIFT holding the same surge, sway and yaw; damping B(r, c).
+std::array<float, 6> drift_of(int ih, int ifr) {
+    std::array<float, 6> d{};
+    for (int c = 0; c < 6; ++c) d[static_cast<std::size_t>(c)] = static_cast<float>((c + 1) * 100 + ih * 10 + ifr) * (c % 2 ? -1.0f : 1.0f);
+    return d;
+}
+float damping_of(int ih, int ifr, int r, int c) { return static_cast<float>(1000 * r + 100 * c + 10 * ih + ifr); }
 
 // The distinct motions of heading ih, frequency ifr: chosen so that no two
 // values are alike.
@@ -132,7 +143,26 @@ void put_records(const BodyFile& f) {
             w[static_cast<std::size_t>(3 + 2 * c)] = m.v[static_cast<std::size_t>(c - 1)].imag();
         }
         put("W1MOTION", w);
+        if (!f.drift) continue;
+        const auto d = drift_of(m.ih, m.ifr);
+        put("W2MDRIFT", {0, 2, static_cast<float>(rc), d[0], d[1], d[2], d[3], d[4], d[5]});
+        put("W2HDRIFT", {0, 2, static_cast<float>(rc), d[0], d[1], d[5]});
+        std::vector<float> b(12, 0.0f);
+        b[1] = 2;
+        b[2] = static_cast<float>(rc);
+        for (int c = 1; c <= 3; ++c)
+            for (int r = 1; r <= 3; ++r) b[static_cast<std::size_t>(3 + 3 * (c - 1) + r - 1)] = damping_of(m.ih, m.ifr, r, c);
+        put("W2WDDMAT", b);
     }
+}
+
+// The damping group is not among the hydrodynamic types the import
+// registers: a file holding it carries its definition (two references).
+void define_damping() {
+    const std::array<int, 3> sizes{10, 10, 10};
+    int ierr = 0;
+    ifile::PTAB73("W2WDDMAT", sizes, 2, ierr);
+    ASSERT_GE(ierr, 0);
 }
 
 class Zvf : public ::testing::Test {
@@ -179,6 +209,7 @@ protected:
             ifile::OPEN73(1, "", name + "_src", ".ZVN", st);
             hydro::wzvfdf(ierr);
             ASSERT_EQ(ierr, 0);
+            define_damping();
             put_records(f);
             int md = 1, iu = 21;
             ifile::DRES73(md, "PERKAM", md, "PERKAM", 0, ierr);
@@ -194,6 +225,7 @@ protected:
             ifile::DRES73(zero, "DEFAULT", iu, "FORMATTED", 0, ierr);
             hydro::wzvfdf(ierr);  // the groups' definitions head the file
             ASSERT_EQ(ierr, 0);
+            define_damping();
             put_records(f);
             put("IEND", {0, 0, 0, 0});
             ASSERT_EQ(fio::close(21), 0);
@@ -206,7 +238,9 @@ protected:
         std::array<int, 4> units{30, 31, 32, 33};
         int ierr = 0;
         hydro::wzvfin(PRINT, units, " ", name, kind, ierr);
-        if (ierr == 0) EXPECT_EQ(units[3], 1);
+        if (ierr == 0) {
+            EXPECT_EQ(units[3], 1);
+        }
         return ierr;
     }
 
@@ -521,4 +555,80 @@ TEST_F(Zvf, MassDataRefusals) {
     hydro::RMASZVF(m, a, d, k, 3, 200, 6, ltxt, txt, msg, ierr);
     EXPECT_EQ(ierr, 113);
     EXPECT_EQ(plat::trim(msg[1]), "Body identification number 3 is not found on ZVF file");
+}
+
+/// Drift coefficients of an offset, turned body: forces R F (times M/L),
+/// moments R M + p x R F (times M), in six and three degrees of freedom; the
+/// damping of each heading and frequency, scaled per column (w/g, w/g, 1/w
+/// in metres and kilogrammes) and transferred so that, for any velocity of
+/// the global origin, its force is the body's damping force at the body's
+/// velocity moved to the global origin.
+TEST_F(Zvf, DriftCoefficientsAndDampingMovedToTheGlobalOrigin) {
+    BodyFile f = standard_file();
+    f.drift = true;
+    f.origin = {20.0f, -6.0f, 4.0f};
+    const float co = std::cos(0.3f), si = std::sin(0.3f);
+    f.rot = {{{co, -si, 0}, {si, co, 0}, {0, 0, 1}}};
+    write(f, "drift", "ZVF");
+    ASSERT_EQ(open("drift", "ZVF"), 0);
+    const std::array<float, 3> heads{0.0f, 1.5707964f, 3.1415927f};
+    const std::array<float, 4> freqs{0.3f, 0.6f, 0.9f, 1.2f};
+    const auto& R = f.rot;
+    const auto rot = [&](std::array<double, 3> v) {
+        std::array<double, 3> o{};
+        for (std::size_t i = 0; i < 3; ++i) o[i] = R[i][0] * v[0] + R[i][1] * v[1] + R[i][2] * v[2];
+        return o;
+    };
+    const std::array<double, 3> p{f.origin[0], f.origin[1], f.origin[2]};
+    for (const int ndof : {6, 3}) {
+        SCOPED_TRACE(ndof);
+        plat::Array3<float> c(3, 4, ndof);
+        plat::Array4<float> w(3, 4, ndof, 3);
+        plat::Array1<float> fre(4), dir(3);
+        int iwdd = 9, nfre = 0, ndir = 0, ltxt = 0, ierr = 99;
+        std::string txt;
+        std::array<std::string, 4> msg;
+        hydro::RWDCZVF(c, w, iwdd, fre, dir, 1, 4, 3, ndof, nfre, ndir, ltxt, txt, msg, ierr);
+        ASSERT_EQ(ierr, 0) << msg[0] << "\n" << msg[1] << "\n" << msg[2];
+        EXPECT_EQ(iwdd, 1);
+        for (const Motion& m : f.motions) {
+            int k = 0, i = 0;
+            while (heads[static_cast<std::size_t>(k)] != m.head) ++k;
+            while (freqs[static_cast<std::size_t>(i)] != m.freq) ++i;
+            const auto d = drift_of(m.ih, m.ifr);
+            std::array<double, 3> fb{d[0], d[1], ndof == 6 ? d[2] : 0.0}, mb{ndof == 6 ? d[3] : 0.0, ndof == 6 ? d[4] : 0.0, d[5]};
+            const auto fg = rot(fb);
+            const auto rm = rot(mb);
+            const std::array<double, 3> mg{rm[0] + p[1] * fg[2] - p[2] * fg[1], rm[1] + p[2] * fg[0] - p[0] * fg[2],
+                                           rm[2] + p[0] * fg[1] - p[1] * fg[0]};
+            std::vector<double> want = ndof == 6 ? std::vector<double>{fg[0], fg[1], fg[2], mg[0], mg[1], mg[2]}
+                                                 : std::vector<double>{fg[0], fg[1], mg[2]};
+            for (int q = 1; q <= ndof; ++q)
+                EXPECT_NEAR(c(k + 1, i + 1, q), want[static_cast<std::size_t>(q - 1)],
+                            1e-5 * (1.0 + std::fabs(want[static_cast<std::size_t>(q - 1)])))
+                    << m.head << " " << m.freq << " " << q;
+
+            // Damping: a velocity (u, v, r) of the global origin.
+            const double u = 0.7, v = -0.4, r = 0.02, om = m.freq, g = 9.80665;
+            const std::array<double, 3> col{om / g, om / g, 1.0 / om};
+            // The body origin's velocity in body axes: R^T (u - r py, v + r px).
+            const double ug = u - r * p[1], vg = v + r * p[0];
+            const std::array<double, 3> vb{R[0][0] * ug + R[1][0] * vg, R[0][1] * ug + R[1][1] * vg, r};
+            std::array<double, 3> fbd{};
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b)
+                    fbd[static_cast<std::size_t>(a)] += damping_of(m.ih, m.ifr, a + 1, b + 1) * col[static_cast<std::size_t>(b)] * vb[static_cast<std::size_t>(b)];
+            // ... its force moved to the global origin.
+            const double fx = R[0][0] * fbd[0] + R[0][1] * fbd[1], fy = R[1][0] * fbd[0] + R[1][1] * fbd[1];
+            const std::array<double, 3> fwant{fx, fy, fbd[2] + p[0] * fy - p[1] * fx};
+            const std::array<int, 3> rows = ndof == 6 ? std::array<int, 3>{1, 2, 6} : std::array<int, 3>{1, 2, 3};
+            for (int a = 0; a < 3; ++a) {
+                const double got = w(k + 1, i + 1, rows[static_cast<std::size_t>(a)], 1) * u +
+                                   w(k + 1, i + 1, rows[static_cast<std::size_t>(a)], 2) * v +
+                                   w(k + 1, i + 1, rows[static_cast<std::size_t>(a)], 3) * r;
+                EXPECT_NEAR(got, fwant[static_cast<std::size_t>(a)], 2e-5 * (1.0 + std::fabs(fwant[static_cast<std::size_t>(a)])))
+                    << m.head << " " << m.freq << " row " << a;
+            }
+        }
+    }
 }
