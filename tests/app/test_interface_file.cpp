@@ -1,6 +1,7 @@
 // Whole runs reading vessel data from a results interface file: a formatted
 // file written through the interface-file toolkit at test time, read by
-// SYSTEM READ for MASS and MOTION TRANSFER FUNCTIONS with the body-number
+// SYSTEM READ for MASS, MOTION TRANSFER FUNCTIONS and WAVE-DRIFT
+// COEFFICIENTS with the body-number
 // question; a body that is not on the file is a failure that says why.
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ void write_ship(const fs::path& file) {
             w[3] = 1;
             for (int c = 1; c <= 6; ++c) w[static_cast<std::size_t>(2 + 2 * c)] = 0.1f * c / f;
             put("W1MOTION", w);
+            put("W2HDRIFT", {0, 1, static_cast<float>(rc), 1.0e4f * f, 2.0e3f * (h - 3), 5.0e4f * (h - 3)});
         }
     for (const int kind : {11, 31}) {
         std::vector<float> w(42, 0.0f);
@@ -85,17 +87,19 @@ const std::string kStart = "N\n3\nREPORT.DAT\nN\ninterface file\n\nREAD SYSTEM\n
 
 }  // namespace
 
-TEST_F(WholeRun, MassAndTransferFunctionsFromAnInterfaceFile) {
+TEST_F(WholeRun, VesselDataFromAnInterfaceFile) {
     write_ship(dir_ / "ship.zvf");
-    input(kStart + "MASS\nship.zvf\n1\n\nMOTION TRANSFER FUNCTIONS\nship.zvf\n1\n\n\n\n99\n");
+    input(kStart +
+          "MASS\nship.zvf\n1\n\nMOTION TRANSFER FUNCTIONS\nship.zvf\n1\n\n\nWAVE-DRIFT COEFFICIENTS\nship.zvf\n1\n\n\n\n99\n");
     const Outcome r = run("-L");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.listing.find("not in this build"), std::string::npos) << r.listing;
     EXPECT_EQ(r.listing.find("NOT ACCEPTED"), std::string::npos) << r.listing;
-    EXPECT_EQ(count_of(r.listing, "Body number"), 2) << r.listing;
+    EXPECT_EQ(count_of(r.listing, "Body number"), 3) << r.listing;
     for (const char* line : {"        Input file:  ship.zvf\n", "        * Vessel mass and added mass\n",
                              "        * WF-motion transfer functions\n",
-                             "        * Transfer functions correspond to a water depth of   150. m\n"})
+                             "        * Transfer functions correspond to a water depth of   150. m\n",
+                             "        * Wave drift force coefficients\n"})
         EXPECT_NE(r.report.find(line), std::string::npos) << line << r.report;
 }
 
