@@ -7,6 +7,7 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
+#include "hydro/rmakvt.hpp"
 #include "hydro/rmaszvf.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
@@ -236,6 +237,11 @@ void RMASS(int kind, int unit, bool dof6, plat::Array2<float>& mass, plat::Array
         if (kind != 2)
             for (int k = 0; k < 4; ++k) fio::write(msgunit, "(1X,A)", std::string(80, ' '));
     };
+    if (kind == 1) {
+        RMAKVT(unit, dof6, mass, smass, mref, restor, sref, mass_id, stif_id, msgunit, ierr);
+        if (ierr != 0) fail("Error in reading mass data from KVETO file");
+        return;
+    }
     if (kind == 2) {
         mass.deallocate();
         smass.deallocate();

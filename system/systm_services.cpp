@@ -28,14 +28,13 @@ int report_not_in_build(std::string_view item, int unit) {
 
 // The hydrodynamic readers of this build take WAMIT output, the mass, motion
 // transfer functions and drift coefficients of results interface files and
-// the KVETO current, damping and wind coefficients; the other KVETO readers
-// are not part of it yet.
+// the KVETO mass, current, damping and wind coefficients; the KVETO readers
+// of transfer functions and drift coefficients are not part of it yet.
 namespace {
 constexpr int MSGUNIT = 6;
 }
 
 bool svc_read_mass(int kind, int lfu, bool dof6, int& ierr) {
-    if (kind != 3 && kind != 2) return false;
     auto& v = model::VESSEL_DAT;
     std::string mid(132, ' '), sid(132, ' ');
     hydro::RMASS(kind, lfu, dof6, v.mass, v.mass2, v.mass_r, v.stif, v.stif_r, mid, sid, MSGUNIT, ierr);
