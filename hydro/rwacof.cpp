@@ -10,6 +10,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
+#include "hydro/rwckvt.hpp"
 #include "hydro/rwdczvf.hpp"
 #include "hydro/rwfmtra.hpp"
 #include "hydro/wamit.hpp"
@@ -49,6 +50,9 @@ void common(plat::Array3<float>& w, plat::Array4<float>& v, plat::Array1<float>&
 void interface_file(bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& cwad_dir,
                     plat::Array1<float>& cwad_fre, plat::Array4<float>& wddc, int& iwdd, std::string& idtext,
                     int irep, int msgunit, int& ierr);
+void kveto(int iunit, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& cwad_dir,
+           plat::Array1<float>& cwad_fre, plat::Array4<float>& wddc, int& iwdd, std::string& idtext, int msgunit,
+           int& ierr);
 }  // namespace
 
 int drift_complete(plat::Array3<float>& w, plat::Array4<float>& v, plat::Array1<float>& theta, int n, int nfre,
@@ -146,6 +150,7 @@ void RWACOF(std::string_view fname, int kind, bool dof6, plat::Array3<float>& cw
     frame::SETTOL(1.0e-4f);
     const int ndof = dof6 ? 6 : 3;
     if (kind == 2) return interface_file(dof6, cwad, cwad_dir, cwad_fre, wddc, iwdd, idtext, irep, msgunit, ierr);
+    if (kind == 1) return kveto(iunit, dof6, cwad, cwad_dir, cwad_fre, wddc, iwdd, idtext, msgunit, ierr);
     if (kind != 3) {
         fio::write(msgunit, "(1X,A)", "Wave-drift coefficients of this file kind are not in this build");
         ierr = -1;
@@ -283,6 +288,55 @@ void interface_file(bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& c
     plat::assign(idtext, id.substr(0, static_cast<std::size_t>(std::clamp(ltxt, 0, 132))));
     ierr = 0;
     common(w, v, theta, n, nfre, ndof, idamp, dof6, cwad, cwad_dir, wddc, iwdd, idtext, irep, msgunit, ierr);
+}
+
+// Kind 1: the KVETO reader's full-circle table turned by half a circle into
+// the program's direction convention: the entry at pi becomes 0, the last
+// entry 2 pi with the values of that entry, then sorted (no sign changes).
+void kveto(int iunit, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& cwad_dir,
+           plat::Array1<float>& cwad_fre, plat::Array4<float>& wddc, int& iwdd, std::string& idtext, int msgunit,
+           int& ierr) {
+    plat::Array3<float> k;
+    plat::Array1<float> theta;
+    plat::Array4<float> kd;
+    int idamp = 0;
+    RWCKVT(iunit, dof6, k, theta, cwad_fre, kd, idamp, idtext, msgunit, ierr);
+    if (ierr != 0) return;
+    const int n = static_cast<int>(theta.extent(1)), nfre = static_cast<int>(k.extent(1));
+    const int ndof = static_cast<int>(k.extent(3));
+    int h = 0;
+    for (int i = 1; i <= n && h == 0; ++i)
+        if (frame::EQTOL(theta(i), PI)) h = i;
+    if (h == 0) {
+        report(2, 1, "Wave drift coefficients not given for 180 deg direction", msgunit);
+        ierr = -1;
+        return;
+    }
+    for (int i = 1; i <= n; ++i) theta(i) = frame::ANG2PI(theta(i) + PI);
+    theta(h) = 0.0f;
+    theta(n) = 6.2831855f;
+    for (int f = 1; f <= nfre; ++f)
+        for (int d = 1; d <= ndof; ++d) {
+            k(f, n, d) = k(f, h, d);
+            if (idamp == 1)
+                for (int j = 1; j <= 3; ++j) kd(f, n, d, j) = kd(f, h, d, j);
+        }
+    plat::Array1<int> p(n);
+    SORTIX(theta, p);
+    cwad.allocate(nfre, n, ndof);
+    cwad_dir.allocate(n);
+    wddc.allocate(nfre, n, ndof, 3);
+    wddc.fill(0.0f);
+    for (int q = 1; q <= n; ++q) {
+        cwad_dir(q) = theta(p(q));
+        for (int f = 1; f <= nfre; ++f)
+            for (int d = 1; d <= ndof; ++d) {
+                cwad(f, q, d) = k(f, p(q), d);
+                if (idamp == 1)
+                    for (int j = 1; j <= 3; ++j) wddc(f, q, d, j) = kd(f, p(q), d, j);
+            }
+    }
+    iwdd = idamp;
 }
 
 }  // namespace

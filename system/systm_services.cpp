@@ -28,8 +28,8 @@ int report_not_in_build(std::string_view item, int unit) {
 
 // The hydrodynamic readers of this build take WAMIT output, the mass, motion
 // transfer functions and drift coefficients of results interface files and
-// the KVETO mass, current, damping and wind coefficients; the KVETO readers
-// of transfer functions and drift coefficients are not part of it yet.
+// the KVETO mass, drift, current, damping and wind coefficients; the KVETO
+// reader of transfer functions is not part of it yet.
 namespace {
 constexpr int MSGUNIT = 6;
 }
@@ -67,7 +67,6 @@ bool svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& 
     return true;
 }
 bool svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int& ierr) {
-    if (kind != 3 && kind != 2) return false;
     auto& v = model::VESSEL_DAT;
     std::string id(132, ' ');
     const int units[11] = {5, MSGUNIT, lfu, irep, 0, 0, 0, 0, 0, 0, MSGUNIT};
