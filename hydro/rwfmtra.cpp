@@ -10,6 +10,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
+#include "hydro/rwfmkvt.hpp"
 #include "hydro/rwfmzvf.hpp"
 #include "hydro/symmetry.hpp"
 #include "hydro/wamit.hpp"
@@ -125,6 +126,90 @@ int read_interface_file(plat::Array3<std::complex<float>>& work, plat::Array1<fl
     }
     return 0;
 }
+
+// Kind 1: the KVETO table, rotations made per unit wave amplitude with the
+// wave number, and the directions and signs of its symmetry code brought to
+// the program's convention.
+void kveto(plat::Array3<std::complex<float>>& values, plat::Array1<float>& fre, plat::Array1<float>& dir,
+           std::string& idtext, int& isympr, float& watdep, int iunit, int msgunit, int& status) {
+    RWFMKVT(values, fre, dir, watdep, idtext, isympr, iunit, msgunit, status);
+    if (status < 0) return;
+    const int ndir = static_cast<int>(dir.extent(1)), nfre = static_cast<int>(fre.extent(1));
+    if (ndir < 1 || nfre < 1) {
+        error(3, "Wave-to-motion transfer function: no direction or no frequency given.", msgunit);
+        status = -1;
+        return;
+    }
+    if (!frame::EQTOL(dir(1), 0.0f)) {
+        error(3, "Wave-to-motion transfer function: First direction must be 0.", msgunit);
+        status = -1;
+        return;
+    }
+    for (int i = 1; i <= nfre; ++i) {
+        if (fre(i) == 0.0f) continue;
+        int e = 0;
+        const float k = frame::WAVN(PI, fre(i), 9.81f, watdep, e);
+        if (e != 0) {
+            error(7, "Wave number not found for a frequency of the transfer functions", msgunit);
+            status = -1;
+            return;
+        }
+        for (int d = 4; d <= 6; ++d)
+            for (int j = 1; j <= ndir; ++j) values(i, j, d) *= k;
+    }
+    // Directions turned, sorted, and the values with them (SIGNS per freedom).
+    const auto reorder = [&](const std::array<float, 6>& signs) {
+        plat::Array1<int> index(ndir);
+        SORTIX(dir, index);
+        plat::Array1<float> d2(ndir);
+        plat::Array3<std::complex<float>> v2(nfre, ndir, 6);
+        for (int k = 1; k <= ndir; ++k) {
+            d2(k) = dir(index(k));
+            for (int j = 1; j <= 6; ++j)
+                for (int f = 1; f <= nfre; ++f) v2(f, k, j) = signs[static_cast<std::size_t>(j - 1)] * values(f, index(k), j);
+        }
+        dir = std::move(d2);
+        values = std::move(v2);
+    };
+    if (isympr == 0) {
+        if (!frame::EQTOL(dir(ndir), TWOPI)) {
+            error(4, "Wave-to-motion transfer function: Last direction must be 360.", msgunit);
+            status = -1;
+            return;
+        }
+        bool has_pi = false;
+        for (int i = 1; i <= ndir; ++i) has_pi = has_pi || frame::EQTOL(dir(i), PI);
+        if (!has_pi) {
+            error(5, "Wave-to-motion transfer function: Direction 180 deg is missing.", msgunit);
+            status = -1;
+            return;
+        }
+        for (int i = 1; i <= ndir; ++i) {
+            dir(i) = frame::ANG2PI(dir(i) + PI);
+            if (frame::EQTOL(dir(i), TWOPI)) dir(i) = 0.0f;
+        }
+        int a = 0, b = 0;
+        for (int i = 1; i <= ndir; ++i) {
+            if (a == 0 && frame::EQTOL(dir(i), PI)) a = i;
+            if (b == 0 && frame::EQTOL(dir(i), 0.0f)) b = i;
+        }
+        dir(a) = TWOPI;
+        for (int f = 1; f <= nfre; ++f)
+            for (int j = 1; j <= 6; ++j) values(f, a, j) = values(f, b, j);
+        reorder({1, 1, 1, 1, 1, 1});
+    } else if (isympr == 1) {
+        for (int i = 1; i <= ndir; ++i) {
+            dir(i) = frame::ANG2PI(PI - dir(i));
+            if (frame::EQTOL(dir(i), TWOPI)) dir(i) = 0.0f;
+        }
+        reorder({1, -1, 1, -1, 1, -1});
+    } else if (isympr == 2) {
+        for (const int j : {1, 2, 4, 5})
+            for (int k = 1; k <= ndir; ++k)
+                for (int f = 1; f <= nfre; ++f) values(f, k, j) = -values(f, k, j);
+    }
+    WFMSYM(values, dir, fre, isympr);
+}
 }  // namespace
 
 std::string wamit_out_name(std::string_view fname) {
@@ -149,6 +234,7 @@ void RWFMTRA(std::string_view fname, int kind, plat::Array3<std::complex<float>>
     int ititle = 0, nfre = 0, ndir = 0, iordf = 1, iordd = 1;
     plat::Array3<std::complex<float>> work;
     plat::Array1<float> dw;
+    if (kind == 1) return kveto(values, fre, dir, idtext, isympr, watdep, iunit, msgunit, status);
     if (kind == 2) {
         if (read_interface_file(work, fre, dw, nfre, ndir, idtext, watdep, msgunit, status) != 0) return;
         return common(work, dw, nfre, ndir, idtext, values, fre, dir, isympr, msgunit, status);

@@ -26,10 +26,8 @@ int report_not_in_build(std::string_view item, int unit) {
     return dialogue::VORNGET(dialogue::vp::IBATCH) > 0 ? -1 : 0;
 }
 
-// The hydrodynamic readers of this build take WAMIT output, the mass, motion
-// transfer functions and drift coefficients of results interface files and
-// the KVETO mass, drift, current, damping and wind coefficients; the KVETO
-// reader of transfer functions is not part of it yet.
+// The hydrodynamic readers of this build take every data kind from WAMIT
+// output, results interface files and KVETO files.
 namespace {
 constexpr int MSGUNIT = 6;
 }
@@ -59,7 +57,6 @@ bool svc_read_wind(int lfu, bool dof6, int& ierr) {
     return true;
 }
 bool svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& ierr) {
-    if (kind != 3 && kind != 2) return false;
     auto& v = model::VESSEL_DAT;
     std::string id(132, ' ');
     hydro::RWFMTRA(name, kind, v.wfm, v.wfm_fre, v.wfm_dir, id, v.isympr_wfm, WATDEP, lfu, MSGUNIT, ierr);
