@@ -1,9 +1,10 @@
 # Writes the example vessel's hydrodynamic data (vessel.out, vessel.4,
 # vessel.9) in WAMIT's output layout (length scale 1, SI units), and its wind
-# and current coefficients as a KVETO file (vessel.kvt, kN and m): a box hull
-# 250 m x 46 m, draft 15 m, matching the FPSO of INFILE.DAT.  The numbers
-# are of our own making: hydrostatics of the box, simple closed-form response
-# and drift shapes, not a diffraction solution.
+# and current coefficients and LF damping as a KVETO file (vessel.kvt, SI
+# units): a box hull 250 m x 46 m, draft 15 m, matching the FPSO of
+# INFILE.DAT.  The numbers are of our own making: hydrostatics of the box,
+# simple closed-form response and drift shapes, drag of projected areas, not
+# a diffraction solution.
 #
 #     cd examples && python3 vessel_data.py
 import math, cmath
@@ -115,8 +116,8 @@ kv = ["' Example vessel: wind and current coefficients (KVETO records),",
       "' roll, pitch, yaw.  Record identifiers stand in columns 1 to 5.",
       "' Wind rows (24101..): direction the wind comes from, 0 (bow) to 180 deg.",
       "' Current rows (23101..): direction the water flows towards, 0 to 180",
-      "' deg; linear coefficients (23201..) zero; quadratic damping of the",
-      "' vessel's own velocity (23501..) about the point of the 23500 record.",
+      "' deg; linear coefficients (23201..) zero.  Linear LF damping of the",
+      "' vessel's own velocity (23601..23603: surge, sway, yaw; N s/m, N m s).",
       "20000 Example FPSO 250 m x 46 m: wind coefficients from projected areas",
       "23000 Example FPSO 250 m x 46 m: current coefficients from projected areas",
       "23100 13 2"]
@@ -127,9 +128,12 @@ for i, d in enumerate(dirs, 1):
     kv.append(kv_row(23100 + i, d, [fx, fy, 0.0, -cur_z * fy, cur_z * fx, -cur_n * math.sin(2 * t)]))
 kv.append(kv_row(23201, 0.0, [0.0] * 6))
 kv.append(kv_row(23202, 180.0, [0.0] * 6))
-kv.append("23500 0 0 0")
-for k, v in enumerate([cur_x, cur_y, 0.0, 0.0, 0.0, cur_y * Lb ** 3 / 32.0], 1):
-    kv.append("%d %s" % (23500 + k, num(v)))
+# The linear LF damping: about 5 % of critical damping of the moored
+# vessel's surge, sway and yaw modes.
+kv += ["23600 0 0 0",
+       "23601 1.0E+06 0.0 0.0",
+       "23602 0.0 1.5E+06 0.0",
+       "23603 0.0 0.0 8.0E+09"]
 kv.append("24100 13")
 for i, d in enumerate(dirs, 1):
     t = math.radians(d)
