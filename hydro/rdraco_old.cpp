@@ -22,28 +22,28 @@ struct OldReader {
     int lun, msgunit;
     int last_id = 0;
 
-    int close_report() const {
+    [[nodiscard]] int close_report() const {
         fio::write(msgunit, "(3X,A)", "***  ERROR RETURN FROM RDRACO_OLD  ***");
         return 1;
     }
-    int wrong(int id, int wanted) const {
+    [[nodiscard]] int wrong(int id, int wanted) const {
         fio::write(msgunit, "(//3X,A/3X,A,I4,A/3X,A,I7/3X,A,I5)", "ERROR READING CURRENT FORCE COEFFICIENTS FROM",
                    "INPUT FILE  ( UNIT = ", lun, ")", "IDENTIFIER =", id, "WANTED IDENTIFIER =", wanted);
         return close_report();
     }
-    int end() const {
+    [[nodiscard]] int end() const {
         fio::write(msgunit, "(//3X,A/3X,A,I4,A,I6)", "ERROR CAUSED BY END OF INPUT FILE", "UNIT=", lun,
                    " LAST IDENTIFIER : ", last_id);
         return close_report();
     }
-    int read_error(int ios) const {
+    [[nodiscard]] int read_error(int ios) const {
         fio::write(msgunit, "(//3X,A,I4,A,I5)", "UNIT=", lun, " IOSTAT=", std::abs(ios));
         return close_report();
     }
-    int fault(int ios) const { return ios == fio::IOS_END ? end() : read_error(ios); }
+    [[nodiscard]] int fault(int ios) const { return ios == fio::IOS_END ? end() : read_error(ios); }
 
     // One free-form record: the identifier WANTED and the values of OUT.
-    int record(int wanted, std::vector<float>& out) {
+    [[nodiscard]] int record(int wanted, std::vector<float>& out) {
         int id = 0;
         const int ios = fio::read(lun, "*", id, out);
         if (ios != 0) return fault(ios);
@@ -52,7 +52,7 @@ struct OldReader {
     }
     // A damping record of two or three values, told apart by the items on
     // its own line (blanks and commas separate them), never by a value.
-    int damping(int wanted, std::array<float, 3>& v) {
+    [[nodiscard]] int damping(int wanted, std::array<float, 3>& v) {
         std::string line;
         const int ios = fio::read_record(lun, line);
         if (ios != 0) return fault(ios);
@@ -80,7 +80,7 @@ struct OldReader {
     }
     // A coefficient table of N records FIRST + i: direction (degrees) and
     // three coefficients.
-    int table(int first, int n, std::span<float> dir, std::span<float> c1, std::span<float> c2, std::span<float> c3) {
+    [[nodiscard]] int table(int first, int n, std::span<float> dir, std::span<float> c1, std::span<float> c2, std::span<float> c3) {
         for (int i = 1; i <= n; ++i) {
             std::vector<float> v(4);
             if (const int e = record(first + i, v); e != 0) return e;

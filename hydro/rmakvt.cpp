@@ -25,7 +25,7 @@ struct Kveto {
     std::string line;
 
     // The next line, cut to 132 characters: 0, fio::IOS_END or a read error.
-    int next() {
+    [[nodiscard]] int next() {
         std::string rec;
         const int ios = fio::read_record(lun, rec);
         if (ios != 0) return ios;
@@ -42,32 +42,32 @@ struct Kveto {
     bool first_int(int& id) const { return fio::read_str(line, "*", id) == 0; }
 
     // Read failures: the fixed-layout blocks, error 1.
-    int end_of_file() const {
+    [[nodiscard]] int end_of_file() const {
         fio::write(msgunit, "(//3X,A/3X,A,I4,A,I6)", "ERROR CAUSED BY END OF INPUT KVETO FILE", "UNIT = ", lun,
                    "    LAST IDENTIFIER :", last_id);
         return error_return();
     }
-    int read_error(int ios) const {
+    [[nodiscard]] int read_error(int ios) const {
         fio::write(msgunit, "(//3X,A/3X,A,I4,A,I5)", "ERROR READING KVETO INPUT FILE", "UNIT=", lun, "      IOSTAT=", ios);
         return error_return();
     }
-    int wrong_identifier(int id) const {
+    [[nodiscard]] int wrong_identifier(int id) const {
         fio::write(msgunit, "(//3X,A/3X,A,I4,A/3X,A,I7/3X,A)", "ERROR READING VESSEL MASS FROM",
                    "INPUT KVETO FILE ( UNIT = ", lun, " )", "IDENTIFIER =", id, "WANTED IDENTIFIER = 22100");
         return error_return();
     }
-    int error_return() const {
+    [[nodiscard]] int error_return() const {
         fio::write(msgunit, "(//A)", "**r*  ERROR RETURN FROM RMAKVT  ***");
         return 1;
     }
     // Content failures: through ERRTXT, error -1.
-    static int content(std::string_view text) {
+    [[nodiscard]] static int content(std::string_view text) {
         frame::ERRTXT("RMAKVT", text, 1);
         return -1;
     }
     // Lines up to the one whose first integer is WANTED; END is the message
     // at the end of the file.
-    int find(int wanted, std::string_view end) {
+    [[nodiscard]] int find(int wanted, std::string_view end) {
         for (;;) {
             const int ios = next();
             if (ios == fio::IOS_END) return content(end);
@@ -83,7 +83,7 @@ struct Kveto {
 // A matrix of N values a row, its first row on the line in the buffer and
 // the further rows from the records that follow; rows and columns MAP of the
 // file (1-based) are kept.
-int read_matrix(Kveto& k, int n, const std::vector<int>& map, plat::Array2<float>& m) {
+[[nodiscard]] int read_matrix(Kveto& k, int n, const std::vector<int>& map, plat::Array2<float>& m) {
     const int ndof = static_cast<int>(map.size());
     std::vector<std::vector<float>> rows(static_cast<std::size_t>(n), std::vector<float>(static_cast<std::size_t>(n)));
     for (int r = 0; r < n; ++r) {
@@ -108,7 +108,7 @@ int read_matrix(Kveto& k, int n, const std::vector<int>& map, plat::Array2<float
 }
 
 // The newer type's mass group, from the 11000 line in the buffer.
-int rma6kvt(Kveto& k, bool dof6, plat::Array2<float>& mass, plat::Array2<float>& smass, std::string& mass_id) {
+[[nodiscard]] int rma6kvt(Kveto& k, bool dof6, plat::Array2<float>& mass, plat::Array2<float>& smass, std::string& mass_id) {
     const int ndof = dof6 ? 6 : 3;
     plat::assign(mass_id, plat::trim(k.columns(5, LLINE)));
     if (const int e = k.find(11101, "Unexpexted end of file reading KVETO file"); e != 0) return e;
@@ -137,7 +137,7 @@ int rma6kvt(Kveto& k, bool dof6, plat::Array2<float>& mass, plat::Array2<float>&
 }
 
 // The stiffness group, from the 12000 line in the buffer.
-int stiffness(Kveto& k, plat::Array2<float>& restor, std::array<float, 2>& sref, std::string& stif_id) {
+[[nodiscard]] int stiffness(Kveto& k, plat::Array2<float>& restor, std::array<float, 2>& sref, std::string& stif_id) {
     plat::assign(stif_id, k.columns(5, LLINE));
     for (;;) {
         const int ios = k.next();
@@ -171,7 +171,7 @@ int stiffness(Kveto& k, plat::Array2<float>& restor, std::array<float, 2>& sref,
 }
 
 // The old type's mass, from the 20000 line in the buffer (3 DOF).
-int old_mass(Kveto& k, plat::Array2<float>& mass, plat::Array2<float>& smass, std::string& mass_id) {
+[[nodiscard]] int old_mass(Kveto& k, plat::Array2<float>& mass, plat::Array2<float>& smass, std::string& mass_id) {
     mass.allocate(3, 3);
     smass.allocate(3, 3);
     mass.fill(0.0f);

@@ -28,7 +28,7 @@ struct Drift {
     int last_id = 0;
     std::string line;
 
-    int next() {
+    [[nodiscard]] int next() {
         std::string rec;
         const int ios = fio::read_record(lun, rec);
         if (ios != 0) return ios;
@@ -39,32 +39,32 @@ struct Drift {
     void closing() const {
         fio::write(msgunit, "(//3X,A)", "*** ERROR RETURN FROM RWACOF ***");
     }
-    int read_error(int ios) const {
+    [[nodiscard]] int read_error(int ios) const {
         fio::write(msgunit, "(//3X,A/3X,A,I4,A,I5/3X,A,I7)", "ERROR READING INPUT KVETO FILE", "UNIT =", lun,
                    " IOSTAT =", std::abs(ios), "AT OR NEAR IDENTIFIER = ", last_id);
         closing();
         return FAIL;
     }
-    int wrong(int id, int wanted) const {
+    [[nodiscard]] int wrong(int id, int wanted) const {
         fio::write(msgunit, "(//3X,A/3X,A,I4,A/3X,A,I7/3X,A,I5)", "ERROR READING DRIFT COEFFICIENTS FROM",
                    "INPUT KVETO FILE ( UNIT = ", lun, ")", "IDENTIFIER =", id, "EXPECTED IDENTIFIER =", wanted);
         closing();
         return FAIL;
     }
-    int end() const {
+    [[nodiscard]] int end() const {
         fio::write(msgunit, "(//3X,A/3X,A,I4,A,I6)", "ERROR CAUSED BY END OF INPUT KVETO FILE", "UNIT =", lun,
                    "  LAST IDENTIFIER : ", last_id);
         closing();
         return FAIL;
     }
-    int fault(int ios) const { return ios == fio::IOS_END ? end() : read_error(ios); }
-    static int error(std::string_view text) {
+    [[nodiscard]] int fault(int ios) const { return ios == fio::IOS_END ? end() : read_error(ios); }
+    [[nodiscard]] static int error(std::string_view text) {
         frame::ERRTXT("RWCKVT", text, 1);
         return FAIL;
     }
 
     // N values on the lines FIRST + 1, FIRST + 2, ..., five to a line.
-    int values(int first, int n, std::vector<float>& v) {
+    [[nodiscard]] int values(int first, int n, std::vector<float>& v) {
         v.assign(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
         for (int k = 1; 5 * (k - 1) < n; ++k) {
             const int from = 5 * (k - 1), count = std::min(5, n - from);
@@ -79,7 +79,7 @@ struct Drift {
         return 0;
     }
     // One record of an identifier and N values (continued over lines).
-    int record(std::vector<float>& v) {
+    [[nodiscard]] int record(std::vector<float>& v) {
         int id = 0;
         const int ios = fio::read(lun, "*", id, v);
         if (ios != 0) return fault(ios);

@@ -17,12 +17,12 @@ namespace {
 
 constexpr std::size_t LLINE = 132;
 
-int fail(std::string_view text, int status, int severity = 1) {
+[[nodiscard]] int fail(std::string_view text, int status, int severity = 1) {
     frame::ERRTXT("RWFMKVT", text, severity);
     return status;
 }
 
-int next_line(int lun, std::string& line) {
+[[nodiscard]] int next_line(int lun, std::string& line) {
     std::string rec;
     const int ios = fio::read_record(lun, rec);
     if (ios != 0) return ios;
@@ -31,15 +31,15 @@ int next_line(int lun, std::string& line) {
     return 0;
 }
 
-int wrong_identifier(int wanted, int got) {
+[[nodiscard]] int wrong_identifier(int wanted, int got) {
     return fail(fio::format("(A,I5,A,I5)", "ERROR wrong identifier - Expected ", wanted, ", got ", got), -1);
 }
-int line_error(int id) {
+[[nodiscard]] int line_error(int id) {
     return fail(plat::trim(fio::format("(A,1X,I0)", " Reading transfer functions: Error on line", id)), -1);
 }
 
 // The next line, whose first item must be the identifier WANTED.
-int record_line(int lun, int wanted, std::string& line, int& id) {
+[[nodiscard]] int record_line(int lun, int wanted, std::string& line, int& id) {
     const int ios = next_line(lun, line);
     if (ios == fio::IOS_END) return fail("Unexpected end of KVETO file reading transfer functions", -1);
     if (ios != 0 || fio::read_str(line, "*", id) != 0) return line_error(0);
@@ -47,7 +47,7 @@ int record_line(int lun, int wanted, std::string& line, int& id) {
 }
 
 // A list of N values (READ5) that must increase.
-int list(plat::Array1<float>& v, int n, int base, std::string_view name, std::string_view order_message, int lun,
+[[nodiscard]] int list(plat::Array1<float>& v, int n, int base, std::string_view name, std::string_view order_message, int lun,
          int msgunit) {
     v.allocate(std::max(n, 0));
     int e = 0;
@@ -58,7 +58,7 @@ int list(plat::Array1<float>& v, int n, int base, std::string_view name, std::st
     return 0;
 }
 
-int read_all(plat::Array3<std::complex<float>>& wfm, plat::Array1<float>& fre, plat::Array1<float>& dir,
+[[nodiscard]] int read_all(plat::Array3<std::complex<float>>& wfm, plat::Array1<float>& fre, plat::Array1<float>& dir,
              float& depth, std::string& idtext, int& isympr, int lun, int msgunit) {
     std::string line;
     for (;;) {

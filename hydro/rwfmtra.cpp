@@ -92,7 +92,7 @@ void common(plat::Array3<std::complex<float>>& work, plat::Array1<float>& dw, in
 
 // Kind 2: the body number asked, a probe for the table's size, the read.
 // Returns 0, or the reader's status (its message lines written on MSGUNIT).
-int read_interface_file(plat::Array3<std::complex<float>>& work, plat::Array1<float>& fre, plat::Array1<float>& dw,
+[[nodiscard]] int read_interface_file(plat::Array3<std::complex<float>>& work, plat::Array1<float>& fre, plat::Array1<float>& dw,
                         int& nfre, int& ndir, std::string& idtext, float& watdep, int msgunit, int& status) {
     int ibody = 1;
     dialogue::VORNSET(dialogue::vp::NWCK, 2);
