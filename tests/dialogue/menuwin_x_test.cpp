@@ -1,8 +1,9 @@
 // The menu window on a real X server (a private Xvfb): its areas where the
 // layout puts them, its colours, the command area's lines after appends and
-// scrolls, a pick item of the full row length inside its frame, and answers given with xdotool: typed with a correction, picked
-// after scrolling the pick list, a click beside the items, a window
-// directive, an over-long input, and closing the window.
+// scrolls, a pick item of the full row length inside its frame, and answers
+// given with xdotool: typed with a correction, picked after scrolling the
+// pick list, a click beside the items, a window directive, an over-long
+// input, and closing the window.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
