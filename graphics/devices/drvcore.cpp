@@ -203,6 +203,8 @@ void text(DriverCore& c, const Canvas& cv, int n) {
         tb.height = height;
         tb.skew = skew;
         tb.align = static_cast<int>(std::lround(c.align * 1000.0f));
+        // The baseline spans the string's character cells.
+        tb.cell_width = std::hypot(bx, by) / static_cast<double>(n);
         const int width = cv.text(t, tb, tenths, true);
         c.drawn = true;
         if (c.align == 0.0f) {
@@ -385,6 +387,7 @@ int measure_text(DriverCore& c, const Canvas& cv, int n, float bx, float by, flo
     tb.face = c.face;
     tb.height = height;
     tb.skew = skew;
+    tb.cell_width = std::hypot(bx, by);   // one character's width vector
     return cv.text(t, tb, tenths, false);
 }
 

@@ -3,7 +3,9 @@
 #include "graphics/devices/paint.hpp"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace devices {
 namespace {
@@ -26,6 +28,8 @@ FaceChoice face_of(int face) {
                                                             "Liberation Serif"};
     return {families[static_cast<std::size_t>(face % 4)], (face % 8) >= 4, face >= 8};
 }
+
+bool is_fixed_pitch(int face) { return std::string_view(face_of(face).family) == "Liberation Mono"; }
 
 std::span<const double> dash_of(int style) {
     switch (style) {
@@ -91,7 +95,7 @@ void Painter::rectangle(int x, int y, int width, int height, Rgb c) {
 }
 
 double Painter::text(std::string_view text, Pixel p, int face, double cell, bool skew, int angle, int align, Rgb c,
-                     bool draw) {
+                     bool draw, double cell_width) {
     if (text.empty() || cell <= 0.0) return 0.0;
     const FaceChoice f = face_of(face);
     cairo_save(cr_);
@@ -106,11 +110,25 @@ double Painter::text(std::string_view text, Pixel p, int face, double cell, bool
     cairo_font_extents_t fe{};
     cairo_font_extents(cr_, &fe);
     const double per_unit = (fe.ascent + fe.descent) / 1000.0;
-    cairo_set_font_size(cr_, per_unit > 0.0 ? cell / per_unit : cell);
+    const double size = per_unit > 0.0 ? cell / per_unit : cell;
+    cairo_set_font_size(cr_, size);
     cairo_font_options_destroy(fo);
     const std::string u = utf8_of_latin1(text);
     cairo_text_extents_t te{};
     cairo_text_extents(cr_, u.c_str(), &te);
+    if (cell_width > 0.0 && te.x_advance > 0.0) {
+        // The caller's layout counts in cells of CELL_WIDTH pixels; the
+        // face's own width at this height may be wider.  A fixed-pitch face
+        // is scaled across to fill its cells exactly (columns stay in line);
+        // a proportional one only narrowed so it never leaves them.
+        const double cells = cell_width * static_cast<double>(text.size());
+        double across = cells / te.x_advance;
+        if (!is_fixed_pitch(face)) across = std::min(across, 1.0);
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, size * across, size);
+        cairo_set_font_matrix(cr_, &m);
+        cairo_text_extents(cr_, u.c_str(), &te);
+    }
     const double width = std::round(te.x_advance);
     if (draw) {
         set_colour(cr_, c);

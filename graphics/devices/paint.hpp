@@ -41,6 +41,8 @@ struct FaceChoice {
     bool italic;
 };
 [[nodiscard]] FaceChoice face_of(int face);
+/// True when face index FACE maps to a fixed-pitch family.
+[[nodiscard]] bool is_fixed_pitch(int face);
 
 /// Dash lengths in pixels of line style STYLE (empty: solid): 3 dotted, 4
 /// dashed, 5 dash-dot.  Each dash covers its length plus one pixel.
@@ -61,9 +63,13 @@ public:
     /// Text TEXT (Latin-1 codes) with its baseline start at P, turned by
     /// ANGLE tenths of a degree counter-clockwise, CELL pixels of cell height
     /// (ascent plus descent), shifted left by ALIGN thousandths of its width;
-    /// drawn in C when DRAW.  Returns the width in pixels.
+    /// drawn in C when DRAW.  With CELL_WIDTH above 0 the text keeps to
+    /// character cells that many pixels wide: the font is scaled across so
+    /// that a fixed-pitch face advances exactly one cell per character and a
+    /// proportional face is narrowed when its text would run past its
+    /// cells.  Returns the width in pixels.
     double text(std::string_view text, Pixel p, int face, double cell, bool skew, int angle, int align, Rgb c,
-                bool draw);
+                bool draw, double cell_width = 0.0);
 
 private:
     cairo_t* cr_;

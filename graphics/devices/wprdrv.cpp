@@ -188,7 +188,7 @@ int printer_text(std::string_view text, const TextBlock& tb, int angle, bool dra
     }
     const int a = angle < 0 ? 900 * pds.orientation : angle + 900 * pds.orientation;
     const double w = Painter(cr).text(text, to_page(tb.x, tb.y), tb.face, 2.0 * tb.height, tb.skew != 0, a, tb.align,
-                                      printer_colour(tb.colour), draw);
+                                      printer_colour(tb.colour), draw, tb.cell_width);
     if (draw) pds.page_drawn = true;
     if (scratch != nullptr) {
         cairo_destroy(cr);

@@ -374,13 +374,14 @@ int screen_text(std::string_view text, const TextBlock& tb, int angle, bool draw
         // Measured without a window: on a scratch image.
         Surface img(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
         cairo_t* cr = cairo_create(img.get());
-        width = Painter(cr).text(text, {}, tb.face, 2.0 * tb.height, tb.skew != 0, angle, tb.align, 0, false);
+        width = Painter(cr).text(text, {}, tb.face, 2.0 * tb.height, tb.skew != 0, angle, tb.align, 0, false,
+                                 tb.cell_width);
         cairo_destroy(cr);
         return static_cast<int>(width);
     }
     on_current([&](Painter& p, ScreenSlot& w) {
         width = p.text(text, {static_cast<double>(tb.x), static_cast<double>(w.ymax - tb.y)}, tb.face, 2.0 * tb.height,
-                       tb.skew != 0, angle, tb.align, colour_of(tb.colour), draw);
+                       tb.skew != 0, angle, tb.align, colour_of(tb.colour), draw, tb.cell_width);
     });
     return static_cast<int>(width);
 }

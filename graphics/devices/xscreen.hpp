@@ -103,6 +103,7 @@ struct TextBlock {
     int x = 0, y = 0, colour = 1, face = 0;
     double height = 0.0;
     int skew = 0, align = 0;
+    double cell_width = 0.0;   // pixels per character cell; 0: the font's own
 };
 
 void screen_set_handles(std::uint32_t main_window, std::uint32_t instance);

@@ -1,8 +1,9 @@
 // The menu window on a real X server (a private Xvfb): its areas where the
 // layout puts them, its colours, the command area's lines after appends and
-// scrolls, and answers given with xdotool: typed with a correction, picked
-// after scrolling the pick list, a click beside the items, a window
-// directive, an over-long input, and closing the window.
+// scrolls, a pick item of the full row length inside its frame, and answers
+// given with xdotool: typed with a correction, picked after scrolling the
+// pick list, a click beside the items, a window directive, an over-long
+// input, and closing the window.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -79,6 +80,7 @@ protected:
     static std::string handle(int k) { return std::to_string(devices::screen_window_handle(k)); }
     static int area_height(int k) { return static_cast<int>(VORNWIN.window[static_cast<std::size_t>(k - 1)][3]); }
     static int row_height() { return static_cast<int>(VORNWIN.ch) + 6; }
+    static float area_width_of(int k) { return VORNWIN.window[static_cast<std::size_t>(k - 1)][1]; }
 
     // Area K's pixels as the server has them, row 0 at the top.
     struct Image {
@@ -240,6 +242,48 @@ TEST_F(MenuWindowX, ClickBelowTheItemsPicksNothing) {
     EXPECT_EQ(st, 0);
     EXPECT_EQ(plat::trim(answer), "typed");
     EXPECT_EQ(plat::trim(VORNWIN.lines[static_cast<std::size_t>(VORNWIN.last_line)]), "typed");
+}
+
+TEST_F(MenuWindowX, AnItemOfTheFullRowLengthStaysInsideItsFrame) {
+    // As many wide characters as the row takes: their ink stays between the
+    // row frame's left and right lines, which keep their colours.
+    const int cw = static_cast<int>(VORNWIN.cw);
+    const int w = static_cast<int>(area_width_of(7));
+    const int chars = (w - 6 - cw) / cw;
+    ASSERT_GT(chars, 5);
+    std::string item;
+    for (int k = 0; k < chars; ++k) item.push_back("MW"[k % 2]);
+    const std::vector<std::string> items = {item, "NO"};
+    Image im;
+    meanwhile([&im] {
+        im = image_of(7);
+        testsupport::point_at(handle(2), 20, 10);
+        testsupport::type_answer("typed");
+    });
+    std::string answer(10, ' ');
+    int st = -1;
+    VORNKEY(answer, "Which:", items, 2, 0, st);
+    EXPECT_EQ(st, 0);
+    ASSERT_GE(im.width, w);
+    // Row 1 lies 5 pixels below the area's top; its frame spans x0 to x1.
+    const int x0 = cw / 2, x1 = w - cw / 2, y0 = 5 + 2, y1 = 5 + row_height() - 2;
+    int ink = 0, left = w, right = -1;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (im.at(x, y) != kBlack) continue;
+            ++ink;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    ASSERT_GT(ink, 0);
+    EXPECT_GT(left, x0 + 1);
+    EXPECT_LT(right, x1 - 1) << "the item runs into or past the right frame line at " << x1 - 1;
+    EXPECT_GT(right, x1 - 2 * cw) << "the item falls well short of its row";
+    // The frame's right line (dark grey, the two columns up to x1) is whole.
+    int frame = 0;
+    for (int y = y0; y < y1; ++y) frame += im.at(x1 - 1, y) == kDarkGrey && im.at(x1, y) == kDarkGrey ? 1 : 0;
+    EXPECT_EQ(frame, y1 - y0);
 }
 
 TEST_F(MenuWindowX, GraphicsDirectiveShowsTheAreaAndTheQuestionStays) {

@@ -160,4 +160,26 @@ TEST(Paint, TextWidthsFollowTheMetricFonts) {
     EXPECT_LT(si * 2.0, s10);
 }
 
+TEST(Paint, TextWithACellWidthKeepsToItsCells) {
+    // Mono at a 30-pixel cell advances 15.9 pixels of its own.  Given cells
+    // of W pixels it advances exactly W per character, narrower or wider; a
+    // proportional face is narrowed to its cells but never widened.
+    Image im(200, 40);
+    devices::Painter p(im.cr);
+    const double cell = 30.0;
+    for (double w : {7.0, 10.0, 12.5, 20.0}) {
+        SCOPED_TRACE(w);
+        EXPECT_NEAR(p.text("MMMMMMMMMM", {10, 30}, 0, cell, false, 0, 0, k_black, false, w), 10.0 * w, 0.5);
+        EXPECT_NEAR(p.text("iiiii", {10, 30}, 4, cell, false, 0, 0, k_black, false, w), 5.0 * w, 0.5);
+    }
+    const double own_m = p.text("MMMMMMMMMM", {10, 30}, 1, cell, false, 0, 0, k_black, false);
+    const double own_i = p.text("iiiiiiiiii", {10, 30}, 1, cell, false, 0, 0, k_black, false);
+    EXPECT_NEAR(p.text("MMMMMMMMMM", {10, 30}, 1, cell, false, 0, 0, k_black, false, 10.0), 100.0, 0.5);
+    EXPECT_NEAR(p.text("iiiiiiiiii", {10, 30}, 1, cell, false, 0, 0, k_black, false, 10.0), own_i, 0.5);
+    EXPECT_GT(own_m, 100.0);
+    EXPECT_LT(own_i, 100.0);
+    EXPECT_TRUE(devices::is_fixed_pitch(0) && devices::is_fixed_pitch(12));
+    EXPECT_FALSE(devices::is_fixed_pitch(1) || devices::is_fixed_pitch(2) || devices::is_fixed_pitch(3));
+}
+
 }  // namespace

@@ -144,6 +144,48 @@ TEST_F(Screen, DeviceTextStandsOnItsBaselineRightOfItsStart) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(Screen, DeviceTextKeepsToItsCharacterCells) {
+    // N characters of a W-pixel cell: the ink starts at the text's start and
+    // ends within N cells, and (the "M" filling its cell) not a cell short.
+    // Fixed-pitch and proportional faces, narrower and wider than the faces'
+    // own advance at the cell height H.
+    struct Case {
+        int face, w, h;
+    };
+    const Case cases[] = {{0, 5, 10}, {0, 8, 20}, {0, 10, 24}, {0, 12, 16}, {1, 6, 14}, {1, 10, 24}, {2, 8, 20}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE("face " + std::to_string(k.face) + ", " + std::to_string(k.w) + " x " + std::to_string(k.h));
+        const int n = 150 / k.w, x0 = 20;
+        graphics::BGNPIC(1);
+        // Wipe the previous case: the whole window in colour 0.
+        const float wx[4] = {0.0f, 2.1f, 2.1f, 0.0f}, wy[4] = {0.0f, 0.0f, 1.1f, 1.1f};
+        graphics::COTIND(0);
+        graphics::POLY(wx, wy, 4, 1);
+        graphics::COTIND(1);
+        graphics::CFONT(k.face);
+        graphics::SOFCHA(0);
+        graphics::CSIZES(static_cast<float>(k.w) / 100.0f, static_cast<float>(k.h) / 100.0f);
+        graphics::LINE(0.2f, 0.4f, 0);
+        graphics::CHARC(std::string(static_cast<std::size_t>(n), 'M'));
+        graphics::ENDPIC();
+        XImage* im = window_image();
+        ASSERT_NE(im, nullptr);
+        int left = 201, right = -1;
+        for (int row = 0; row < 101; ++row) {
+            for (int x = 0; x < 201; ++x) {
+                if (server_pixel(im, x, row) == 0) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        XDestroyImage(im);
+        ASSERT_GE(right, 0) << "nothing drawn";
+        EXPECT_GE(left, x0 - 1);
+        EXPECT_LE(right - x0 + 1, n * k.w + 1) << "the text runs past its " << n << " cells";
+        EXPECT_GE(right - x0 + 1, (n - 1) * k.w) << "the text falls short of its cells";
+    }
+}
+
 TEST_F(Screen, AResizedWindowIsReportedWithCloseNotification) {
     std::array<std::int32_t, 1> on{1};
     graphics::WRITOL(911, on, 1, {}, 0);
