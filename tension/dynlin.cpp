@@ -67,6 +67,30 @@ void UMOT(const GeometricModel& g, int NFRE, std::span<const float> FREQ, std::s
     UPSTV = static_cast<float>(std::sqrt(std::max(var, 0.0)));
 }
 
+int linearise_drag(const GeometricModel& g, int NFRE, std::span<const float> FREQ, std::span<const float> SMOT,
+                   float V0, float& V, float& UPSTV, std::span<float> HRE, std::span<float> HIM, std::span<float> SV,
+                   int& NEVAL) {
+    float x1 = V0, f1 = V0, xa = -0.01f * V0, fa = -V0;
+    NEVAL = 0;
+    for (int it = 1; it <= MAXITE; ++it) {
+        // Without a velocity to start from (V0 = 0) the step is undefined: the damping is 0.
+        V = f1 != fa ? x1 - (x1 - xa) * f1 / (f1 - fa) : 0.0f;
+        UMOT(g, NFRE, FREQ, SMOT, V, UPSTV, HRE, HIM, SV);
+        ++NEVAL;
+        const float f = V - UPSTV;
+        if (std::fabs(f) <= 0.01f * std::fabs(UPSTV) || std::fabs(f) <= 1.0e-10f || f1 == fa) return 0;
+        if (f1 * f > 0.0f) {
+            fa = fa * f1 / (f1 + f);
+        } else {
+            xa = x1;
+            fa = f1;
+        }
+        x1 = V;
+        f1 = f;
+    }
+    return -1;
+}
+
 void DYNLIN(int LINENO, float RHO, float& TENS, float XHOR, float ANGLE, int NFRE, std::span<const float> FREQ,
             std::span<const float> SMOT, float SIGMA, float TZ, int NSEG, int NEL, int IBOTCO, float ANBOT, float ZUP,
             float ZANC, int NREC, std::span<const int> ISEG, std::span<const float> RSEG, int LINPTY,
@@ -215,29 +239,11 @@ void DYNLIN(int LINENO, float RHO, float& TENS, float XHOR, float ANGLE, int NFR
     const float vsig = 2.0f * 3.1415927f * SIGMA / TZ;
     const float v0 = ke * vsig / (kg + ke);
 
-    // Regula falsi with the Pegasus modification on f(V) = V - UPSTV(V).
     const std::size_t nf = static_cast<std::size_t>(std::max(NFRE, 0));
     std::vector<float> hre(nf), him(nf), sv(nf);
-    float x1 = v0, f1 = v0, xa = -0.01f * v0, fa = -v0;
-    bool converged = false;
-    for (int it = 1; it <= MAXITE; ++it) {
-        // With no velocity to start from the step is undefined: the damping is 0.
-        const float v = f1 != fa ? x1 - (x1 - xa) * f1 / (f1 - fa) : 0.0f;
-        UMOT(g, NFRE, FREQ, SMOT, v, UPSTV, hre, him, sv);
-        const float f = v - UPSTV;
-        if (std::fabs(f) <= 0.01f * std::fabs(UPSTV) || std::fabs(f) <= 1.0e-10f || f1 == fa) {
-            converged = true;
-            break;
-        }
-        if (f1 * f > 0.0f) {
-            fa = fa * f1 / (f1 + f);
-        } else {
-            xa = x1;
-            fa = f1;
-        }
-        x1 = v;
-        f1 = f;
-    }
+    float v = 0.0f;
+    int neval = 0;
+    const bool converged = linearise_drag(g, NFRE, FREQ, SMOT, v0, v, UPSTV, hre, him, sv, neval) == 0;
     if (!converged) {
         banner(IUNIT);
         fio::write(IUNIT, "(/,7X,A)", "      Number of iterations when linearizing");

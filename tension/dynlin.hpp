@@ -38,6 +38,16 @@ struct GeometricModel {
 void UMOT(const GeometricModel& g, int NFRE, std::span<const float> FREQ, std::span<const float> SMOT, float V,
           float& UPSTV, std::span<float> HRE, std::span<float> HIM, std::span<float> SV);
 
+/// The damping level V at which the geometric motion's velocity standard
+/// deviation UPSTV(V) (UMOT) equals V, by regula falsi with the Pegasus
+/// modification on f(V) = V - UPSTV(V), started from V0 and -0.01 V0:
+/// converged when |f| <= 0.01 |UPSTV| or |f| <= 1e-10.  HRE, HIM, SV: the
+/// last response.  NEVAL: the evaluations made.  Returns 0, or -1 after
+/// MAXITE evaluations without convergence.
+[[nodiscard]] int linearise_drag(const GeometricModel& g, int NFRE, std::span<const float> FREQ,
+                                 std::span<const float> SMOT, float V0, float& V, float& UPSTV, std::span<float> HRE,
+                                 std::span<float> HIM, std::span<float> SV, int& NEVAL);
+
 /// The transfer function TRF (N/m) from upper-end motion to upper-end
 /// tension of line LINENO at the horizontal distance XHOR, for motion in the
 /// direction ANGLE (from the horizontal, rad) with the spectrum SMOT over the

@@ -1,0 +1,69 @@
+// One chain line for the tension tests, written into MOORSYS and
+// initialised as the program does (its characteristic tabulated by the
+// catenary method), and the closed-form elastic catenary of the same line to
+// check the quasi-static tensions against.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "linestatics/characteristic/inimoor.hpp"
+#include "system/model/moorsys.hpp"
+#include "tests/linestatics/fixture.hpp"
+
+namespace tentest {
+
+using model::MOORSYS;
+
+inline constexpr double kLength = 800.0, kWeight = 1100.0, kEA = 6.0e8, kDepth = 300.0, kFairlead = 10.0;
+
+/// Line 1 with characteristic 1: one chain segment of 800 m in 300 m of
+/// water, resting partly on a flat bottom without friction, fairlead 10 m
+/// deep at the vessel origin, pretension 800 kN along the vessel's x axis.
+/// CDN, CDL: the drag coefficients.  Returns INIMOOR's status.
+inline int chain_line(float cdn = 2.4f, float cdl = 0.4f, float brk = 4.0e6f, int nel = 20) {
+    lstest::clear_model();
+    lstest::Seg s;
+    s.length = static_cast<float>(kLength);
+    s.nel = nel;
+    s.uwiw = static_cast<float>(kWeight);
+    s.ea = static_cast<float>(kEA);
+    s.cdn = cdn;
+    s.cdl = cdl;
+    lstest::define_characteristic(1, 1, {s}, 1, 0.0f, 0.0f, 2, 40, 1, static_cast<float>(kFairlead),
+                                  static_cast<float>(kDepth), 3.0e6f);
+    MOORSYS.brkstr(1) = brk;
+    lstest::define_line(1, 1, 0.0f, 1, 8.0e5f);
+    MOORSYS.tpx1(1) = 0.0f;
+    MOORSYS.tpx2(1) = 0.0f;
+    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+    int istat = 0;
+    model::MOOPTR();
+    linestatics::INIMOOR(istat, pos, 0);
+    model::MOOPTR();
+    return istat;
+}
+
+/// The closed-form fairlead tension (and its horizontal and vertical parts)
+/// of the chain line at the horizontal span X and height Z.
+struct Closed {
+    double t = 0, h = 0, v = 0, anchor = 0;
+    bool ok = false;
+};
+inline Closed closed_form(double X, double Z) {
+    Closed c;
+    double H = 4.0e5, V = 5.0e5;
+    c.ok = lstest::newton2(
+        [&](double h, double v) {
+            const auto r = lstest::catenary_xz(h, v, kLength, kWeight, kEA, 0.0, true);
+            return std::array<double, 2>{(r.X - X) / 100.0, (r.Z - Z) / 100.0};
+        },
+        H, V);
+    c.h = H, c.v = V, c.t = std::hypot(H, V);
+    c.anchor = lstest::catenary_xz(H, V, kLength, kWeight, kEA, 0.0, true).Tanchor;
+    return c;
+}
+
+}  // namespace tentest
