@@ -9,7 +9,9 @@
 #include <array>
 #include <cmath>
 
+#include "environment/wavepar.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
+#include "system/model/vessel_dat.hpp"
 #include "system/model/moorsys.hpp"
 #include "tests/linestatics/fixture.hpp"
 
@@ -64,6 +66,39 @@ inline Closed closed_form(double X, double Z) {
     c.h = H, c.v = V, c.t = std::hypot(H, V);
     c.anchor = lstest::catenary_xz(H, V, kLength, kWeight, kEA, 0.0, true).Tanchor;
     return c;
+}
+
+/// A vessel that only surges, with a unit transfer function at every
+/// frequency (0.1 .. 3 rad/s) and direction, and a long-crested sea of
+/// significant height HS (a Pierson-Moskowitz shape of peak frequency WP)
+/// from direction DIR over NF frequencies.
+inline void surging_vessel_in_waves(float hs = 4.0f, float wp = 0.6f, float dir = 3.1415927f, int nf = 60,
+                                    int ndir = 1) {
+    auto& v = model::VESSEL_DAT;
+    const int nfre = 30, nd = 4;
+    v.wfm.allocate(nfre, nd, 6);
+    v.wfm_fre.allocate(nfre);
+    v.wfm_dir.allocate(nd);
+    for (int i = 1; i <= nfre; ++i) v.wfm_fre(i) = 0.1f * static_cast<float>(i);
+    for (int j = 1; j <= nd; ++j) v.wfm_dir(j) = 1.5707964f * static_cast<float>(j - 1);
+    for (int i = 1; i <= nfre; ++i)
+        for (int j = 1; j <= nd; ++j)
+            for (int k = 1; k <= 6; ++k) v.wfm(i, j, k) = k == 1 ? std::complex<float>(1.0f, 0.0f) : 0.0f;
+    v.wfm_present = 2;
+    ++v.wfm_count;
+    plat::Array2<float> t(plat::Bounds{0, nf}, plat::Bounds{0, ndir});
+    double m0 = 0;
+    std::vector<double> shape(static_cast<std::size_t>(nf + 1));
+    for (int i = 1; i <= nf; ++i) {
+        const double w = 0.2 + 1.6 * (i - 1) / (nf - 1);
+        t(i, 0) = static_cast<float>(w);
+        shape[i] = std::pow(w / wp, -5.0) * std::exp(-1.25 * std::pow(w / wp, -4.0));
+        if (i > 1) m0 += 0.5 * (shape[i] + shape[i - 1]) * 1.6 / (nf - 1);
+    }
+    for (int j = 1; j <= ndir; ++j) t(0, j) = dir + 0.2f * static_cast<float>(j - 1);
+    for (int i = 1; i <= nf; ++i)
+        for (int j = 1; j <= ndir; ++j) t(i, j) = static_cast<float>(shape[i] * hs * hs / 16.0 / m0 / ndir);
+    environment::SET_WAVESPECTRUM(t);
 }
 
 }  // namespace tentest
