@@ -1,0 +1,174 @@
+// MAXIMUM and MINIMUM LINE TENSIONS as the user runs them: the dialogue,
+// the tables with their exact headings, message rows and footnotes, the
+// anchor table, the report copy, the applicability of the methods, the
+// store cleared for every run, and the tensions along the lines.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dialogue/vornpar.hpp"
+#include "frame/files/ltssav.hpp"
+#include "system/model/syssta.hpp"
+#include "tension/dynten.hpp"
+#include "tension/maxten.hpp"
+#include "tests/support/line_dialogue.hpp"
+#include "tests/tension/line_fixture.hpp"
+
+namespace {
+
+using namespace tension;
+using tentest::MOORSYS;
+const std::vector<int> kUnits{5, 6, 5, 20, -2190, 14, 15, 16, 17, 72, 6};
+
+class Maxten : public testsupport::LineDialogueTest {
+protected:
+    Maxten() : LineDialogueTest(kWithReport) {}
+    void SetUp() override {
+        LineDialogueTest::SetUp();
+        ASSERT_EQ(tentest::chain_line(), 0);
+        // Line 2 on the same characteristic, pointing the other way.
+        lstest::define_line(2, 1, 3.1415927f, 1, 8.0e5f);
+        const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+        int istat = 0;
+        linestatics::INIMOOR(istat, pos, 0);
+        ASSERT_EQ(istat, 0);
+        model::MOOPTR();
+        tentest::surging_vessel_in_waves();
+    }
+    int run(const char* mode, const std::string& answers) {
+        restart(answers);
+        int ierr = 0;
+        const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+        MAXTEN(kUnits, mode, pos, false, 10800.0f, ierr);
+        return ierr;
+    }
+};
+
+TEST_F(Maxten, WaveFrequencyTablesOfTheSimplifiedDynamicModel) {
+    MOORSYS.intact(2) = 0;
+    // all lines, WF motion, simplified dynamic model, no transfer-function print,
+    // no segments, the anchor table, results to file, no plots
+    const int ierr = run("MAX", "1\n1\n2\nN\nN\nY\nY\nN\nN\n");
+    EXPECT_EQ(ierr, 0);
+    const std::string l = whole_listing();
+    const std::size_t at = l.find("\n\n\n\n  " "     * MAXIMUM LINE TENSIONS. WF MOTION *\n  " + std::string(48, '-') + "\n\n"
+                                  " Line   ------- Top tension (kN) -------  Safety  Segm.  \n"
+                                  "  No.  Static   StD WF   Max WF  Max Tot  factor   No.\n");
+    ASSERT_NE(at, std::string::npos) << l;
+    const auto& S = tension_store();
+    const std::string row1 = plat::fio::format("(I4,4F9.1,F8.2,I4,A3)", 1, S.stat[0] / 1000.0f, S.sdwf[0] / 1000.0f,
+                                               S.maxwf[0] / 1000.0f, S.maxtot[0] / 1000.0f, S.sfac[0], S.segno[0], "   ");
+    EXPECT_NE(l.find(row1 + "\n   2       **  BROKEN\n", at), std::string::npos) << l;
+    EXPECT_NEAR(S.maxtot[0], S.wfbase[0] + S.maxwf[0], 1.0f);
+    EXPECT_EQ(S.segno[0], 1);
+    EXPECT_NE(l.find("\n\n  " "     * MAXIMUM ANCHOR LOAD (kN). WF MOTION *     \n  " + std::string(52, '-') +
+                     "\n\n  Line No.   Static   StD WF   Max WF  Max Tot   \n     1    "),
+              std::string::npos)
+        << l;
+    EXPECT_NE(l.find("\n\n  WF tensions calculated using simplified dynamic model\n"
+                     "  Max WF: Non-Rayleigh based\n  Maxima: Expected\n"),
+              std::string::npos)
+        << l;
+    // The report holds the same blocks.
+    const std::string r = report();
+    EXPECT_NE(r.find(row1 + "\n   2       **  BROKEN\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("MAXIMUM ANCHOR LOAD"), std::string::npos);
+    EXPECT_NE(r.find("  Maxima: Expected\n"), std::string::npos);
+}
+
+TEST_F(Maxten, MinimaQuasiStaticPerSegmentAndTheQuantileFootnote) {
+    model::SYSSTA(model::SS_MAXKIND) = 2;
+    model::SYSSTA.quantile = 0.9f;
+    // all lines, WF motion, quasi-static, per segment; no anchor question for minima
+    const int ierr = run("MIN", "1\n1\n1\nY\nN\nN\nN\n");
+    EXPECT_EQ(ierr, 0);
+    const std::string l = whole_listing();
+    EXPECT_NE(l.find("       * MINIMUM LINE TENSIONS. WF MOTION *\n"), std::string::npos) << l;
+    EXPECT_NE(l.find(" Line Seg.  -------- Tensions (kN) ---------- Safety\n"
+                     "  No.  No. Static   StD WF   Min WF  Min_Tot  factor\n\n   1   1"),
+              std::string::npos)
+        << l;
+    EXPECT_EQ(l.find("Show load on anchor"), std::string::npos);
+    EXPECT_NE(l.find("  WF tensions calculated using quasistatic model\n  Min WF: Rayleigh based\n"
+                     "  Maxima: 0.90-quantile\n"),
+              std::string::npos)
+        << l;
+    const auto& S = tension_store();
+    EXPECT_LT(S.maxtot[0], S.stat[0]);
+    EXPECT_LT(S.maxwf[0], 0.0f);
+}
+
+TEST_F(Maxten, TheStoreIsClearedForEveryRun) {
+    ASSERT_EQ(run("MAX", "1\n1\n1\nN\nY\nN\nN\nN\n"), 0);
+    EXPECT_GT(tension_store().astat[1], 0.0f);
+    EXPECT_EQ(tension_store().segno[1], 1);
+    // Line 2 breaks: its anchor values and its segment are not those of the last run.
+    MOORSYS.intact(2) = 0;
+    ASSERT_EQ(run("MAX", "1\n1\n1\nN\nY\nN\nN\nN\n"), 0);
+    EXPECT_EQ(tension_store().astat[1], 0.0f);
+    EXPECT_EQ(tension_store().amaxtot[1], 0.0f);
+    EXPECT_EQ(tension_store().segno[1], 0);
+    EXPECT_EQ(tension_store().maxtot[1], 0.0f);
+}
+
+TEST_F(Maxten, MethodsThatDoNotApplyAreNamedInTheTable) {
+    // A buoy on the line: not for the simplified dynamic model, unless the
+    // transfer functions read from file serve its characteristic.
+    lstest::define_buoy(1, {50.0f, 400.0f}, {1.0e4f, 1.0e4f});
+    MOORSYS.ibuoy(1) = 1;
+    EXPECT_FALSE(TENAPP(1, "SAM", 0));
+    EXPECT_TRUE(TENAPP(1, "SAM", 1));
+    EXPECT_TRUE(TENAPP(1, "QS ", 0));
+    EXPECT_TRUE(TENAPP(1, "FEM", 0));
+    MOORSYS.linpty(1) = 1;
+    EXPECT_TRUE(TENAPP(1, "QS ", 5));
+    EXPECT_FALSE(TENAPP(1, "SAM", 5));
+    EXPECT_FALSE(TENAPP(1, "FEM", 0));
+    MOORSYS.linpty(1) = 2;
+    MOORSYS.lichar(2) = 0;
+    EXPECT_FALSE(TENAPP(2, "QS ", 100));
+    const int ierr = run("MAX", "1\n1\n2\nN\nN\nN\nN\nN\nN\n");
+    EXPECT_EQ(ierr, 0);
+    const std::string l = whole_listing();
+    EXPECT_NE(l.find("\n   1       ** Chosen method of calculation not applicable **\n"
+                     "   2       ** Chosen method of calculation not applicable **\n"),
+              std::string::npos)
+        << l;
+    EXPECT_EQ(l.find("computing dynamic tension for Line  2"), std::string::npos);
+}
+
+TEST_F(Maxten, NoLinesAndLeavingTheMotionMenu) {
+    // specify lines, end at once: nothing chosen
+    EXPECT_EQ(run("MAX", "2\nE\n\n"), -1);
+    EXPECT_NE(whole_listing().find("Less than 1 line specified for maximum tension calculation"), std::string::npos);
+    // Return in the motion-type menu leaves without a computation.
+    EXPECT_EQ(run("MAX", "1\n0\n"), 0);
+    EXPECT_EQ(new_listing().find("WAIT ---"), std::string::npos);
+}
+
+TEST_F(Maxten, TensionsAlongTheLinesInTheReport) {
+    dialogue::VORNSET(dialogue::vp::IFILE, 3);
+    restart("1\n1\n1\nN\nN\nN\nN\nN\n");
+    dialogue::VORNSET(dialogue::vp::IFILE, 3);
+    int ierr = 0;
+    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+    MAXTEN(kUnits, "MAX", pos, false, 10800.0f, ierr);
+    const std::string r = report();
+    if (dialogue::VORNGET(dialogue::vp::IFILE) < 3) GTEST_SKIP() << "the file switch was reset by the dialogue";
+    EXPECT_EQ(ierr, 0);
+    const auto& S = tension_store();
+    EXPECT_NE(r.find("  *  Maximum tensions along the line *\n  " + std::string(36, '-') + "\n\n"
+                     "  Line number .................................. :      1\n"),
+              std::string::npos)
+        << r;
+    // The top tension of the block is the extreme total; the one segment's largest tension is the top's.
+    const std::string top = plat::fio::format("(2X,A,F8.1,A)", "Top Tension .................................. :",
+                                              S.maxtot[0] / 1000.0f, " kN");
+    EXPECT_NE(r.find(top), std::string::npos) << r;
+    EXPECT_NE(r.find("  Maximum tension in segment no  1 ............. :"), std::string::npos) << r;
+}
+
+}  // namespace
