@@ -175,6 +175,19 @@ struct FemNodes {
 
 }  // namespace
 
+std::string missing_motion_data(bool WFMOT, bool LFMOT) {
+    const auto& vd = model::VESSEL_DAT;
+    if (WFMOT && (vd.wfm_present == 0 || vd.wfm.size() == 0))
+        return "No transfer functions read - WF motion cannot be computed";
+    if (WFMOT && !environment::WAVSPC().has_waves()) return "No wave spectrum defined - WF motion cannot be computed";
+#if !__has_include("motion/lfstat.hpp")
+    if (LFMOT && vd.cwad_present != 0) return "The LF motion statistics are not in this build";
+#else
+    (void)LFMOT;
+#endif
+    return {};
+}
+
 void TENRNG(int LINENO, float T) {
     const std::vector<std::string> lines{
         fio::format("(A,I3,A,F6.0,A)", "Tension in Line", LINENO, " (", T / 1000.0f, " kN) is outside"),

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/farray.hpp"
@@ -40,6 +41,12 @@ void DYNTEN(int LINENO, std::string_view CMODE, std::span<const int> IOPT, int I
             bool& LFMOT, std::string_view METHOD, std::span<const float, 6> POSVES, bool DOF6, bool& NEWLF,
             bool SEGRES, float DUR, float& EXTMOT, float& DIRREL, float& VANG, std::span<float> TENFL,
             std::span<float> TENAN, plat::Array2<float>& TENSEG, bool NOCOMB, int& IERR);
+
+/// What the WF and LF parts need and this run lacks, as one line for the
+/// user ("" when both can be computed): motion transfer functions and a
+/// wave spectrum for the WF motion, the LF motion statistics for the LF
+/// motion.
+[[nodiscard]] std::string missing_motion_data(bool WFMOT, bool LFMOT);
 
 /// Warning under "DYNTEN" that the tension T (N) of line LINENO lies outside
 /// the tabulated range of its characteristic, then the continue pause.

@@ -462,6 +462,14 @@ void MAXTEN(std::span<const int> IOPT, std::string_view CMODE, std::span<const f
     }
     IERR = 0;
 
+    // Without the motion data no line can be computed: say so once.
+    if (const std::string why = missing_motion_data(r.wf, r.lf); !why.empty()) {
+        report(8, why, 1, iscr);
+        IERR = -1;
+        (void)dialogue::pause();
+        return;
+    }
+
     // The computations.
     fio::write(iscr, "(A)", "");
     for (int il : r.sel) {

@@ -245,6 +245,15 @@ TEST_F(WholeRun, ExampleBatchJob) {
                              "        * Transfer functions correspond to a water depth of   200. m\n",
                              "        * Wave drift force coefficients\n"})
         EXPECT_NE(rep.find(line), std::string::npos) << line;
+    // It ends with the maximum tensions of the twelve lines by the simplified dynamic model.
+    for (const char* line : {"       * MAXIMUM LINE TENSIONS. WF MOTION *\n",
+                             "  WF tensions calculated using simplified dynamic model\n",
+                             "       * MAXIMUM ANCHOR LOAD (kN). WF MOTION *     \n"}) {
+        EXPECT_NE(lis.find(line), std::string::npos) << line;
+        EXPECT_NE(rep.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(lis.find("Computation failed"), std::string::npos);
+    EXPECT_EQ(lis.find("not in this build"), std::string::npos);
     EXPECT_EQ(job, "==================== DORVAK.LIS\n" + lis + "==================== REPORT.DAT\n" + rep +
                        "==================== dorvak exit code: 0\n");
 

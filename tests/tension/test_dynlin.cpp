@@ -218,6 +218,16 @@ TEST_F(DynlinLine, TooManyFrequenciesAndAFailedConfigurationAreReported) {
            M.segint.span_at(5, 1, 1), M.segrea.span_at(29, 1, 1), 2, trf, gd, up, 66, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(trf[0], -7.0f);
+    // Segment records of no length: no stiffness to divide by.
+    std::vector<float> rseg(M.segrea.span_at(29, 1, 1).begin(), M.segrea.span_at(29, 1, 1).end());
+    rseg[0] = 0.0f;
+    ierr = 0;
+    DYNLIN(1, 1025.0f, tens, M.xhor(1), -0.7f, 20, w, s, 1.0f, 8.0f, 1, M.nelt(1), 1, 0.0f, 10.0f, 300.0f, 5,
+           M.segint.span_at(5, 1, 1), rseg, 2, trf, gd, up, 66, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(trf[0], -7.0f);
+    const std::string m2 = messages();
+    EXPECT_NE(m2.find("Line length or axial stiffness of the line"), std::string::npos) << m2;
 }
 
 }  // namespace

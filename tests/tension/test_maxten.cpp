@@ -14,6 +14,7 @@
 #include "system/model/syssta.hpp"
 #include "tension/dynten.hpp"
 #include "tension/maxten.hpp"
+#include "tension/tenalg.hpp"
 #include "tests/support/line_dialogue.hpp"
 #include "tests/tension/line_fixture.hpp"
 
@@ -169,6 +170,49 @@ TEST_F(Maxten, TensionsAlongTheLinesInTheReport) {
                                               S.maxtot[0] / 1000.0f, " kN");
     EXPECT_NE(r.find(top), std::string::npos) << r;
     EXPECT_NE(r.find("  Maximum tension in segment no  1 ............. :"), std::string::npos) << r;
+}
+
+TEST_F(Maxten, AFailedTransferFunctionQuestionIsReportedAsSuch) {
+    model::SYSSTA(model::SS_LTF) = 1;
+    // batch: the answers end at the ITRFIL question
+    restart("@BATCH ON\n1\n1\n2\nN\nN\n");
+    int ierr = 0;
+    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+    MAXTEN(kUnits, "MAX", pos, false, 10800.0f, ierr);
+    EXPECT_LT(ierr, 0);
+    const std::string l = whole_listing();
+    EXPECT_NE(l.find("Transfer function of line dynamics read from file may be used"), std::string::npos) << l;
+    EXPECT_NE(l.find("The question on transfer functions read from file failed"), std::string::npos) << l;
+    EXPECT_EQ(l.find("Allocation"), std::string::npos);
+    EXPECT_EQ(l.find("WAIT ---"), std::string::npos);
+}
+
+TEST_F(Maxten, TensionsAlongALineFollowItsOwnMethod) {
+    // A characteristic given as a table has no configuration: nothing is
+    // written for it (it is not solved as a catenary).
+    MOORSYS.lichar(1) = 2;
+    MOORSYS.linpty(2) = 1;
+    std::array<float, 100> maxtot{}, stat{};
+    maxtot[0] = maxtot[1] = 9.0e5f;
+    stat[0] = stat[1] = 8.0e5f;
+    int ierr = 0;
+    TENALG(kUnits, 0, 2, std::vector<int>{1, 2}, maxtot, stat, "max", 0.0f, ierr);
+    EXPECT_EQ(ierr, 0);
+    const std::string r = report();
+    EXPECT_EQ(testsupport::count_of(r, "*  Maximum tensions along the line *"), 1) << r;
+    EXPECT_NE(r.find("  Line number .................................. :      2\n"), std::string::npos) << r;
+    EXPECT_EQ(r.find("  Line number .................................. :      1\n"), std::string::npos) << r;
+    // The catenary line at 900 kN: the configuration reproduces the tension at the top.
+    EXPECT_NE(r.find("  Top Tension .................................. :   900.0 kN\n"), std::string::npos) << r;
+}
+
+TEST_F(Maxten, MissingMotionDataIsSaidOnceBeforeAnyLine) {
+    model::VESSEL_DAT.wfm_present = 0;
+    const int ierr = run("MAX", "1\n1\n2\nN\nN\n\n");
+    EXPECT_EQ(ierr, -1);
+    const std::string l = whole_listing();
+    EXPECT_EQ(testsupport::count_of(l, "No transfer functions read - WF motion cannot be computed"), 1) << l;
+    EXPECT_EQ(l.find("WAIT ---"), std::string::npos);
 }
 
 }  // namespace
