@@ -215,4 +215,27 @@ TEST_F(Maxten, MissingMotionDataIsSaidOnceBeforeAnyLine) {
     EXPECT_EQ(l.find("WAIT ---"), std::string::npos);
 }
 
+TEST_F(Maxten, LongTermItemsOfTheHighestTensionsAndOfALine) {
+    files::LTSSAV.flag = true;
+    // all lines, WF, quasi-static, no segments, no anchor table, no report copy;
+    // store line 1 (then E); pick the line with the highest tension, Return;
+    // pick line 1's total (item 7 of the WF items), Return; no anchor item; no plots
+    const int ierr = run("MAX", "1\n1\n1\nN\nN\nN\n1\nE\n1\n0\n7\n0\n0\nN\nN\n");
+    EXPECT_EQ(ierr, 0) << whole_listing();
+    const auto& L = files::LTSSAV;
+    ASSERT_EQ(L.count, 2) << whole_listing();
+    const auto& S = tension_store();
+    // The two lines are mirror images: equal totals, the first met is the highest.
+    EXPECT_NEAR(S.maxtot[0], S.maxtot[1], 1e-3f * S.maxtot[0]);
+    EXPECT_EQ(L.values[0], 1.0f);
+    EXPECT_EQ(plat::trim(L.texts[0].view()), "Line with highest tension");
+    EXPECT_FLOAT_EQ(L.values[1], S.maxtot[0] / 1000.0f);
+    EXPECT_EQ(plat::trim(L.texts[1].view()), "Line001 Max Ten Tot");
+    const std::string l = whole_listing();
+    EXPECT_NE(l.find("Selection of lines for storage of tension results :"), std::string::npos);
+    EXPECT_NE(l.find("Line with second highest tension"), std::string::npos);
+    EXPECT_NE(l.find("Line001 Base   Ten WF"), std::string::npos) << l;
+    EXPECT_NE(l.find("Line001 Max TenAnc WF"), std::string::npos) << l;
+}
+
 }  // namespace
