@@ -9,15 +9,11 @@
 #include "platform/fio.hpp"
 #include "system/model/run.hpp"
 
-#if __has_include("fdlines/fdlines.hpp")
 #include "fdlines/fdlines.hpp"
-#endif
 
 namespace tension {
 
 namespace fio = plat::fio;
-
-#if __has_include("fdlines/fdlines.hpp")
 
 namespace {
 
@@ -93,20 +89,5 @@ void FREADM(std::span<float> SIGT, std::span<float> SIGNT, std::span<float> TEXT
     IERR = 0;
 }
 
-#else
-
-bool element_method_available() { return false; }
-
-// This build has no finite-element line dynamics: the element method says so.
-void FREADM(std::span<float>, std::span<float>, std::span<float>, std::span<float>, float, std::span<const float, 6>,
-            float, int, std::span<const int>, std::span<const float>, const plat::Array2<float>&,
-            std::span<const float>, std::span<const int>, std::span<const float>, const plat::Array2<float>&, int,
-            const plat::Array3<std::complex<float>>&, const plat::Array1<float>&, const plat::Array1<float>&,
-            std::span<const float>, std::span<const float>, float, float, int, int IUNIT, int& IERR) {
-    fio::write(IUNIT, "*", "ERROR in FREADM: The element method (finite-element line dynamics) is not in this build");
-    IERR = -1;
-}
-
-#endif
 
 }  // namespace tension

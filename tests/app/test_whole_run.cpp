@@ -245,9 +245,11 @@ TEST_F(WholeRun, ExampleBatchJob) {
                              "        * Transfer functions correspond to a water depth of   200. m\n",
                              "        * Wave drift force coefficients\n"})
         EXPECT_NE(rep.find(line), std::string::npos) << line;
-    // It ends with the maximum tensions of the twelve lines by the simplified dynamic model.
+    // It ends with the maximum tensions of the twelve lines by the simplified
+    // dynamic model and by the element method.
     for (const char* line : {"       * MAXIMUM LINE TENSIONS. WF MOTION *\n",
                              "  WF tensions calculated using simplified dynamic model\n",
+                             "  WF tensions calculated using element model\n",
                              "       * MAXIMUM ANCHOR LOAD (kN). WF MOTION *     \n"}) {
         EXPECT_NE(lis.find(line), std::string::npos) << line;
         EXPECT_NE(rep.find(line), std::string::npos) << line;

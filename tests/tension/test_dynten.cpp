@@ -83,7 +83,9 @@ TEST_F(Dynten, QuasiStaticTensionsFollowTheCatenary) {
         EXPECT_NEAR(r.fl[11], std::fabs(cs.t - c0.t), 0.03 * std::fabs(cs.t - c0.t) + 300.0) << mode;
         EXPECT_EQ(s > 0 ? r.fl[20] > r.fl[0] : r.fl[20] < r.fl[0], true);
         // The safety factor of the one segment at the extreme.
-        if (s > 0) EXPECT_NEAR(r.fl[21], 4.0e6f / r.fl[20], 0.01f);
+        if (s > 0) {
+            EXPECT_NEAR(r.fl[21], 4.0e6f / r.fl[20], 0.01f);
+        }
         EXPECT_EQ(r.fl[22], 1.0f);
         // No LF motion: its positions stay zero.
         for (int k : {1, 2, 3, 4}) EXPECT_EQ(r.fl[static_cast<std::size_t>(k)], 0.0f);
