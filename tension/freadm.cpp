@@ -30,6 +30,8 @@ const bool g_trf_kept = model::keep_for_run(g_trf);
 
 bool element_method_available() { return true; }
 
+int converted_transfer_count() { return g_trf.stamp; }
+
 void FREADM(std::span<float> SIGT, std::span<float> SIGNT, std::span<float> TEXT, std::span<float> TZT, float DUR,
             std::span<const float, 6> VOFF, float WDIR, int NSEG, std::span<const int> ISEG,
             std::span<const float> RSEG, const plat::Array2<float>& XNOD, std::span<const float> TNOD,

@@ -17,6 +17,10 @@
 
 namespace tension {
 
+/// The reading count of the vessel's transfer functions for which the kept
+/// converted copy was made (-999 before the first element-method line).
+[[nodiscard]] int converted_transfer_count();
+
 /// True when this build holds the finite-element line dynamics.
 [[nodiscard]] bool element_method_available();
 

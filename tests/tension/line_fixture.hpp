@@ -71,9 +71,10 @@ inline Closed closed_form(double X, double Z) {
 /// A vessel that only surges, with a unit transfer function at every
 /// frequency (0.1 .. 3 rad/s) and direction, and a long-crested sea of
 /// significant height HS (a Pierson-Moskowitz shape of peak frequency WP)
-/// from direction DIR over NF frequencies.
+/// from direction DIR (NDIR directions 0.2 rad apart) over NF frequencies
+/// from WMIN to WMAX.
 inline void surging_vessel_in_waves(float hs = 4.0f, float wp = 0.6f, float dir = 3.1415927f, int nf = 60,
-                                    int ndir = 1) {
+                                    int ndir = 1, float wmin = 0.2f, float wmax = 1.8f) {
     auto& v = model::VESSEL_DAT;
     const int nfre = 30, nd = 4;
     v.wfm.allocate(nfre, nd, 6);
@@ -90,10 +91,10 @@ inline void surging_vessel_in_waves(float hs = 4.0f, float wp = 0.6f, float dir 
     double m0 = 0;
     std::vector<double> shape(static_cast<std::size_t>(nf + 1));
     for (int i = 1; i <= nf; ++i) {
-        const double w = 0.2 + 1.6 * (i - 1) / (nf - 1);
+        const double w = wmin + (wmax - wmin) * (i - 1) / (nf - 1);
         t(i, 0) = static_cast<float>(w);
         shape[i] = std::pow(w / wp, -5.0) * std::exp(-1.25 * std::pow(w / wp, -4.0));
-        if (i > 1) m0 += 0.5 * (shape[i] + shape[i - 1]) * 1.6 / (nf - 1);
+        if (i > 1) m0 += 0.5 * (shape[i] + shape[i - 1]) * (wmax - wmin) / (nf - 1);
     }
     for (int j = 1; j <= ndir; ++j) t(0, j) = dir + 0.2f * static_cast<float>(j - 1);
     for (int i = 1; i <= nf; ++i)
