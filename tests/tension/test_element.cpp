@@ -30,13 +30,14 @@ protected:
         dialogue::VORNSET(dialogue::vp::IBATCH, 1);
         model::SYSSTA(model::SS_WF_RAYLEIGH) = 1;
     }
-    std::array<float, 25> run(const char* method, int& ierr) {
+    std::array<float, 25> run(const char* method, int& ierr, plat::Array2<float>* rows = nullptr) {
         std::array<float, 25> fl{}, an{};
-        plat::Array2<float> seg(25, 1);
+        plat::Array2<float> own(25, 1);
+        plat::Array2<float>& seg = rows != nullptr ? *rows : own;
         bool lfmot = false, newlf = true;
         float e = 0, d = 0, v = 0;
         const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
-        DYNTEN(1, "MAX", kUnits, 0, 0, true, lfmot, method, pos, false, newlf, false, 10800.0f, e, d, v, fl, an, seg,
+        DYNTEN(1, "MAX", kUnits, 0, 0, true, lfmot, method, pos, false, newlf, rows != nullptr, 10800.0f, e, d, v, fl, an, seg,
                false, ierr);
         return fl;
     }
@@ -77,6 +78,20 @@ TEST_F(Element, TransferFunctionsAreConvertedOncePerReading) {
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(converted_transfer_count(), v.wfm_count);
     EXPECT_GT(c[11], 1.5f * a[11]);
+}
+
+TEST_F(Element, SegmentRowsComeFromTheGoverningNode) {
+    tentest::surging_vessel_in_waves();
+    int ierr = 0;
+    plat::Array2<float> rows(25, 1);
+    const auto fl = run("FEM", ierr, &rows);
+    ASSERT_EQ(ierr, 0);
+    // One chain segment: for a maximum the fairlead node governs.
+    EXPECT_NEAR(rows(21, 1), fl[20], 5e-3f * fl[20]);
+    EXPECT_FLOAT_EQ(rows(22, 1), fl[21]);
+    EXPECT_NEAR(rows(12, 1), fl[11], 0.05f * fl[11]);
+    EXPECT_GT(rows(15, 1), 0.0f);
+    EXPECT_NEAR(rows(1, 1), fl[0], 3e-3f * fl[0]);
 }
 
 }  // namespace
