@@ -125,7 +125,7 @@ std::string marker(const Run& r, int il) {
     return ic <= r.itrfil && g_store.maxtot[static_cast<std::size_t>(il - 1)] != 0.0f ? "(F)" : "   ";
 }
 
-void write_rows(int u, const Run& r) {
+void write_rows(int u, Run& r) {
     const auto& S = g_store;
     for (int p = 1; p <= static_cast<int>(r.sel.size()); ++p) {
         const int il = r.sel[static_cast<std::size_t>(p - 1)];
@@ -149,10 +149,9 @@ void write_rows(int u, const Run& r) {
             continue;
         }
         fio::write(u, "(A)", "");
-        Run& rr = const_cast<Run&>(r);
         const int nseg = MOORSYS.nseg(MOORSYS.lichar(il));
         for (int k = 1; k <= std::min(nseg, r.maxseg); ++k) {
-            auto v = [&](int row) { return rr.seg.at(row, k, p); };
+            auto v = [&](int row) { return r.seg.at(row, k, p); };
             if (r.lf && r.wf)
                 fio::write(u, "(I4,I4,F9.1,F8.1,F9.1,F9.1,F8.1,F9.1,F9.1,F7.2,1X,A3)", il, k, v(1) / 1000.0f,
                            v(2) / 1000.0f, v(4) / 1000.0f, v(11) / 1000.0f, v(12) / 1000.0f, v(14) / 1000.0f,
