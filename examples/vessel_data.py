@@ -91,3 +91,14 @@ for p in periods:
             r9.append("  %12.6E  %12.6E  %12.6E %5d  %12.6E  %12.6E  %12.6E  %12.6E" % (p, b, b, m, abs(f), ph, f, 0.0))
 open("vessel.4", "w").write("\n".join(r4) + "\n")
 open("vessel.9", "w").write("\n".join(r9) + "\n")
+
+# vessel.kvt: the vessel's LF damping in KVETO form (records 23000, 23600 and
+# the 3 x 3 linear damping block 23601..23603 of surge, sway and yaw), about
+# 5 % of critical damping of the moored vessel's surge, sway and yaw modes
+# (N s/m and N m s); no current coefficients.
+kvt = ["23000 Example vessel: linear LF damping",
+       "23600 0 0 0",
+       "23601 1.0E+06 0.0 0.0",
+       "23602 0.0 1.5E+06 0.0",
+       "23603 0.0 0.0 8.0E+09"]
+open("vessel.kvt", "w").write("\n".join(kvt) + "\n")

@@ -81,6 +81,13 @@ struct VesselDatArea {
     plat::Array1<float> cdmpq;
     plat::Array2<float> mass;
     plat::Array2<float> mass2;
+    // The data of the transfer-function pre-calculation: the 6 x 6 structural
+    // mass (present when allocated), and the added mass and potential damping
+    // (6, 6, NA) whose matrix k belongs to wff_fre(k); with wff1 (frequency,
+    // direction, force component) as the wave excitation per m of amplitude.
+    plat::Array2<float> mass6;
+    plat::Array3<float> amass_w;
+    plat::Array3<float> damp_w;
 
     // Texts and small fixed arrays.
     plat::Text<132> wind_id;

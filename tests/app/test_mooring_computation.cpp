@@ -51,7 +51,7 @@ std::vector<double> equilibrium_row(const std::string& text) {
 }
 
 TEST_F(WholeRun, ExampleEquilibriumBalancesTheLoad) {
-    for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9"})
+    for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
         fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
     const Outcome r = run("-L");
     ASSERT_EQ(r.code, 0) << r.err;

@@ -12,6 +12,18 @@ namespace {
 
 using testsupport::script;
 
+// Buoy 1's drag, mass and added-mass questions, each answered with its default.
+const std::string kBuoy1DragDefaults = script({
+    "4",  // DRAG FORCE COEFFICIENTS
+    "1",  // Buoy number
+    "",   // Horizontal drag force coeff. for buoy no. 1 (kN/(m/s)2): the default
+    "",   // Vertical drag force coeff. for buoy no. 1 (kN/(m/s)2): the default
+    "",   // Mass of buoy No. 1 (tonnes): the default
+    "",   // Horizontal added-mass coefficient of buoy No. 1 (non-dim): the default
+    "",   // Vertical added mass coefficient of buoy No. 1 (non-dim): the default
+    "0",  // Return
+});
+
 using namespace modtest;
 using ModBuo = ModRun;
 
@@ -168,16 +180,7 @@ TEST_F(ModBuo, DragReadFromTheSystemFileIsShownInKilonewtons) {
     MOORDIM.nbuoy() = 1;
     EXPECT_FLOAT_EQ(MOORSYS.cdh(1), 1500.0f);
     EXPECT_FLOAT_EQ(MOORSYS.cdv(1), 2000.0f);
-    input(script({
-        "4",  // DRAG FORCE COEFFICIENTS
-        "1",  // Buoy number
-        "",   // Horizontal drag force coeff. for buoy no. 1 (kN/(m/s)2): the default
-        "",   // Vertical drag force coeff. for buoy no. 1 (kN/(m/s)2): the default
-        "",   // Mass of buoy No. 1 (tonnes): the default
-        "",   // Horizontal added-mass coefficient of buoy No. 1 (non-dim): the default
-        "",   // Vertical added mass coefficient of buoy No. 1 (non-dim): the default
-        "0",  // Return
-    }));
+    input(kBuoy1DragDefaults);
     EXPECT_EQ(run_modbuo(), 0);
     const std::string l = listing();
     EXPECT_NE(l.find(" Horizontal drag force coeff. for buoy no. 1 (kN/(m/s)2)\n"), std::string::npos) << l;
@@ -197,16 +200,7 @@ TEST_F(ModBuo, ChangesMarkOnlyComputedCharacteristics) {
     MOORSYS.ibuoy(MOORSYS.iseg1(1) + 1) = 1;
     MOORSYS.ibuoy(MOORSYS.iseg1(2)) = 1;
     buoy(1, {0.0f}, {10.0f}, 0, 0);
-    input(script({
-        "4",  // DRAG FORCE COEFFICIENTS
-        "1",  // Buoy number
-        "",   // Horizontal drag force coeff. for buoy no. 1 (kN/(m/s)2): the default
-        "",   // Vertical drag force coeff. for buoy no. 1 (kN/(m/s)2): the default
-        "",   // Mass of buoy No. 1 (tonnes): the default
-        "",   // Horizontal added-mass coefficient of buoy No. 1 (non-dim): the default
-        "",   // Vertical added mass coefficient of buoy No. 1 (non-dim): the default
-        "0",  // Return
-    }));
+    input(kBuoy1DragDefaults);
     EXPECT_EQ(run_modbuo(), 0);
     EXPECT_EQ(MOORSYS.icompu(1), 1);
     EXPECT_EQ(MOORSYS.icompu(2), 0);

@@ -11,6 +11,15 @@ namespace {
 
 using testsupport::script;
 
+// Characteristic 1 copied to one new number.
+const std::string kCopyOneToANewNumber = script({
+    "2",  // COPY DATA TO (NEW OR OLD) LINE CHARACTERISTIC
+    "E",  // no old characteristic
+    "1",  // one new one
+    "1",  // copy from characteristic 1
+    "0",  // Return
+});
+
 using namespace modtest;
 using ModCha = ModRun;
 
@@ -99,13 +108,7 @@ TEST_F(ModCha, CopyComputedOntoDirect) {
 TEST_F(ModCha, CopyWithTooLittleRoom) {
     add_cat_char(1, 3);
     add_cat_char(2, 195);
-    input(script({
-        "2",  // COPY DATA TO (NEW OR OLD) LINE CHARACTERISTIC
-        "E",  // no old characteristic
-        "1",  // one new one
-        "1",  // copy from characteristic 1
-        "0",  // Return
-    }));
+    input(kCopyOneToANewNumber);
     EXPECT_EQ(run_modcha(), 0);
     auto& ms = MOORSYS;
     EXPECT_EQ(MOORDIM.ncha(), 3);
@@ -143,13 +146,7 @@ TEST_F(ModCha, DeleteReleasesTheSegments) {
     EXPECT_NE(l.find(" There exist NOW   3 line characteristcs"), std::string::npos);
     expect_consistent();
     // A later copy to a new number takes fresh entries after the packed ones.
-    restart(script({
-        "2",  // COPY DATA TO (NEW OR OLD) LINE CHARACTERISTIC
-        "E",  // no old characteristic
-        "1",  // one new one
-        "1",  // copy from characteristic 1
-        "0",  // Return
-    }));
+    restart(kCopyOneToANewNumber);
     EXPECT_EQ(run_modcha(), 0);
     EXPECT_EQ(MOORDIM.ncha(), 4);
     EXPECT_EQ(MOORSYS.iseg1(4), 6);

@@ -419,7 +419,7 @@ TEST_F(Systm, PendingPreCalculationKeepsTheMenu) {
     const auto l = listing();
     EXPECT_EQ(status, 0) << "interactive: the menu is shown again";
     EXPECT_EQ(branch, 5) << "the jump was not carried out";
-    EXPECT_EQ(count_of(l, "Transfer-function pre-calculation (WAMADM) is not in this build"), 1) << l;
+    EXPECT_EQ(count_of(l, "Calculation of viscous excitation and damping only for unidirectional sea"), 1) << l;
     EXPECT_EQ(model::VESSEL_DAT.iprecal, 1);
 
     dialogue::reset_dialogue();
