@@ -18,6 +18,7 @@
 #include "frame/numutil.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "linestatics/fairgl.hpp"
+#include "motion/lfstat.hpp"
 #include "motion/wfstat.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -55,11 +56,13 @@ int unit_at(std::span<const int> u, int i, int def) {
 [[nodiscard]] int lf_motion(std::span<const int> units, bool& newlf, float dur, std::span<const float> pos,
                             const std::array<float, 3>& point, float hang, float vang, float& sd, float& sig,
                             float& xmax, float& tz) {
-    // The LF motion statistics (LFSTAT) are not part of this build.
-    (void)newlf, (void)dur, (void)pos, (void)point, (void)hang, (void)vang;
-    sd = sig = xmax = tz = 0.0f;
-    fio::write(unit_at(units, 2, 6), "(1X,A)", "The LF motion statistics are not in this build");
-    return -1;
+    std::array<float, 1> a{}, b{}, c{}, d{}, bw{}, fp{};
+    const std::array<float, 2> angles{hang, vang};
+    bool stable = false;
+    int ist = 0;
+    motion::LFSTAT(units, 1, newlf, false, dur, pos, point, angles, a, b, c, d, bw, fp, stable, ist);
+    sd = a[0], sig = b[0], xmax = c[0], tz = d[0];
+    return ist;
 }
 
 // Everything of the line that the steps share.
@@ -167,7 +170,7 @@ std::string missing_motion_data(bool WFMOT, bool LFMOT) {
     if (WFMOT && (vd.wfm_present == 0 || vd.wfm.size() == 0))
         return "No transfer functions read - WF motion cannot be computed";
     if (WFMOT && !environment::WAVSPC().has_waves()) return "No wave spectrum defined - WF motion cannot be computed";
-    if (LFMOT && vd.cwad_present != 0) return "The LF motion statistics are not in this build";
+    (void)LFMOT;
     return {};
 }
 

@@ -247,8 +247,10 @@ TEST_F(WholeRun, ExampleBatchJob) {
         EXPECT_NE(rep.find(line), std::string::npos) << line;
     // It ends with the maximum tensions of the twelve lines by the simplified
     // dynamic model and by the element method.
-    for (const char* line : {"       * MAXIMUM LINE TENSIONS. WF MOTION *\n",
+    for (const char* line : {"     * MAXIMUM LINE TENSIONS. LF AND WF MOTION *\n",
+                             "       * MAXIMUM LINE TENSIONS. WF MOTION *\n",
                              "  WF tensions calculated using simplified dynamic model\n",
+                             "  Max LF: Non-Rayleigh based\n",
                              "  WF tensions calculated using element model\n",
                              "       * MAXIMUM ANCHOR LOAD (kN). WF MOTION *     \n"}) {
         EXPECT_NE(lis.find(line), std::string::npos) << line;

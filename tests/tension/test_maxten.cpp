@@ -215,17 +215,6 @@ TEST_F(Maxten, MissingMotionDataIsSaidOnceBeforeAnyLine) {
     EXPECT_EQ(l.find("WAIT ---"), std::string::npos);
 }
 
-TEST_F(Maxten, LowFrequencyMotionWithoutItsStatisticsIsSaidOnce) {
-    model::VESSEL_DAT.cwad_present = 1;
-    // all lines, LF motion (no method question), no segments, the pause
-    const int ierr = run("MAX", "1\n2\nN\n\n");
-    EXPECT_EQ(ierr, -1);
-    const std::string l = whole_listing();
-    EXPECT_EQ(l.find("METHOD OF TENSION CALCULATION"), std::string::npos);
-    EXPECT_EQ(testsupport::count_of(l, "The LF motion statistics are not in this build"), 1) << l;
-    EXPECT_EQ(l.find("WAIT ---"), std::string::npos);
-}
-
 TEST_F(Maxten, LongTermItemsOfTheHighestTensionsAndOfALine) {
     files::LTSSAV.flag = true;
     // all lines, WF, quasi-static, no segments, no anchor table, no report copy;
