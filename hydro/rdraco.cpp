@@ -20,7 +20,10 @@ namespace {
 constexpr float PI = 3.1415927f;
 constexpr float TWOPI = 6.2831855f;
 constexpr float DEG2RAD = PI / 180.0f;
-constexpr int LLINE = 80;
+// The longest record of a KVETO file: a text record of 132 characters
+// behind its identifier; a coefficient row of six degrees of freedom
+// (I5,7G13.5) has 96.
+constexpr int LLINE = 139;
 constexpr int FAIL = -1;
 
 // A table of one current coefficient block while it is read.
@@ -35,7 +38,7 @@ public:
     std::string line;
     int last_id = 0;
 
-    // Next line into the buffer (first 80 characters); its read status.
+    // Next line into the buffer (first LLINE characters); its read status.
     int take() {
         std::string rec;
         const int ios = fio::read_record(lun_, rec);

@@ -15,6 +15,7 @@
 #include "system/wddmod.hpp"
 #include "motion/precal.hpp"
 #include "platform/fio.hpp"
+#include "presentation/pdssys.hpp"
 #include "system/model/vessel_dat.hpp"
 #include "system/modsys.hpp"
 
@@ -88,7 +89,10 @@ bool svc_precalculation(float watdep, std::span<float, 6> pos, int iswitch, int&
     return true;
 }
 
-bool svc_print_draw_store(std::span<float>, std::span<float, 6>, float) { return false; }
+bool svc_print_draw_store(std::span<float> work, std::span<float, 6> pos, float watdep, int& istat) {
+    istat = presentation::PDSSYS(work, pos, watdep);
+    return true;
+}
 
 bool svc_define_environment(int& extvalid, std::array<int, 4> ctrl) {
     environment::DEFENV(extvalid, ctrl);

@@ -31,6 +31,7 @@ struct VesselDatArea {
     // Words kept with the wave-drift data and the wave-drift damping.
     std::array<int, 2> iwad{};      ///< wave-drift words
     std::array<int, 2> iwdd{};      ///< wave-drift-damping words (the second: damping state 0/1/2)
+    float wdd_charlen = 0.0f;       ///< characteristic length of the wave-drift damping estimate, m
     int isympr_wfm = 0;             ///< symmetry code of the motion transfer functions
     int isympr_wff = 0;             ///< symmetry code of the wave-force transfer functions
     int iaux = 0;                   ///< set by SYSTEM READ, read by the dynamic line tension

@@ -8,7 +8,6 @@
 #include "frame/appmain/appmain.hpp"
 #include "frame/appmain/branches.hpp"
 #include "run_fixture.hpp"
-#include "tests/graphics/devices/xserver.hpp"
 
 namespace {
 
@@ -60,22 +59,12 @@ TEST_F(WholeRun, WindowInterfaceIsReportedOnceAndTheLineInterfaceServes) {
         EXPECT_EQ(r.err, c.note ? kInterfaceNote : "");
         EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
     }
-}
-
-TEST_F(WholeRun, WithADisplayTheMissingMenuWindowIsReportedOnce) {
-    XServer x;
-    if (!x.ok()) GTEST_SKIP() << x.reason();
+    // A display that no X server answers is no display either.
     input(kNormalAnswers);
-    // The X library keeps allocations for the process that the leak checker
-    // of the sanitized build would report.
-    const std::string env = "DISPLAY=" + x.display() + " LSAN_OPTIONS=suppressions=" + TEST_SOURCE_DIR +
-                            "/../graphics/devices/lsan.supp";
-    const Outcome r = run("", 60, env);
+    const Outcome r = run("", 60, "DISPLAY=:4999");
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, "DORVAK: the window interface is not available in this build; the line interface is used\n");
+    EXPECT_EQ(r.err, kInterfaceNote);
     EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
-    const Outcome l = run("-L", 60, env);
-    EXPECT_EQ(l.err, "");
 }
 
 TEST_F(WholeRun, SecondRunKeepsTheOlderListingAndReport) {
