@@ -45,17 +45,23 @@ void optimum_forces(MosycoContext& c) { OPTADM_WRAP(c.position, c.optkeep, c.uni
 // TRANSIENT MOTION: the transient simulation, its menu and presentations.
 void transient_motion(MosycoContext& c) { TRAADM(c.units, c.position); }
 
+// The installed line tension action (none until installed).
+MosycoAction g_line_tensions = nullptr;
+
 }  // namespace
 
+void set_line_tensions(MosycoAction action) { g_line_tensions = action; }
+
 const MosycoItems& mosyco_items() {
-    static const MosycoItems items{
+    static MosycoItems items{
         .restoring_force = restoring_force,
         .move_vessel = move_vessel,
-        .line_tensions = nullptr,      // MAXTEN(units, mode, position, DOF6, duration, ierr)
+        .line_tensions = nullptr,      // installed: set_line_tensions
         .optimum_tensions = optimum_tensions,
         .optimum_forces = optimum_forces,
         .transient_motion = transient_motion,
     };
+    items.line_tensions = g_line_tensions;
     return items;
 }
 

@@ -49,4 +49,9 @@ struct MosycoItems {
 /// The table of those actions.
 const MosycoItems& mosyco_items();
 
+/// Installs the action of MAXIMUM/MINIMUM LINE TENSIONS, which stands in a
+/// subsystem below this one (the line tension statistics install it before
+/// the menu runs); nullptr makes the items say they are not in this build.
+void set_line_tensions(MosycoAction action);
+
 }  // namespace computations

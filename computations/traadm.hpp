@@ -56,6 +56,19 @@ void TRAMOD(std::span<const int> units, float pi, std::span<float, 3> fixpnt, fl
 void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<float>& hist, plat::Array2<float>& pres,
             std::span<float> time, float critdir, std::span<const float, 3> fixpnt);
 
+/// The dynamic tension of LINE at the vessel position P for the transient's
+/// maximum-tension estimate, by the simplified dynamic model without LF/WF
+/// combination over 3600 s, wave-frequency motion only or with the
+/// low-frequency motion (WITH_LF): its result record W (value 3 the increase
+/// for the significant LF motion, 13 for the significant WF motion, 21 the
+/// largest total tension, N).  False when it could not be computed.
+using DynamicTension = bool (*)(std::span<const int> units, int line, std::span<const float, 6> p, bool with_lf,
+                                std::array<float, 23>& w);
+
+/// Installs the dynamic tension (it stands in a subsystem below this one);
+/// without it the estimate says it is not in this build.
+void set_dynamic_tension(DynamicTension f);
+
 /// TENSION DURING TRANSIENT: the tension of a chosen line over the motion
 /// history HIST (NT x 6), in a table, a plot and the maximum-tension
 /// estimate; MAXLINE the line offered first, TENMAX and TTENMAX the extremes

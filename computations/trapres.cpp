@@ -120,13 +120,12 @@ void write_tension_table(int u, bool pauses, int line, float dt, int nt, std::sp
 // B / T, infinite for a line without tension.
 float safety(float b, float t) { return t > 0.0f ? b / t : std::numeric_limits<float>::infinity(); }
 
-// The dynamic tension of LINE at the vessel position P by the simplified
-// dynamic model (wave-frequency motion only, or with the low-frequency
-// motion): its result record (value 3 the increase for the significant LF
-// motion, 13 for the significant WF motion, 21 the largest total tension, N).
-// The line tension statistics are not in this build: no result.
-bool dynamic_tension(int /*line*/, std::span<const float, 6> /*p*/, bool /*with_lf*/, std::array<float, 23>& /*w*/) {
-    return false;
+// The installed dynamic line tension (none until installed).
+DynamicTension g_dynamic_tension = nullptr;
+
+bool dynamic_tension(std::span<const int> units, int line, std::span<const float, 6> p, bool with_lf,
+                     std::array<float, 23>& w) {
+    return g_dynamic_tension != nullptr && g_dynamic_tension(units, line, p, with_lf, w);
 }
 
 void write_maximum_tension(int u, int line, float tmax, float ttmax, float brk, bool have_wf, float wf, bool have_lf,
@@ -154,6 +153,8 @@ void write_maximum_tension(int u, int line, float tmax, float ttmax, float brk, 
 }
 
 }  // namespace
+
+void set_dynamic_tension(DynamicTension f) { g_dynamic_tension = f; }
 
 void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<float>& hist, plat::Array2<float>& pres,
             std::span<float> time, float critdir, std::span<const float, 3> fixpnt) {
@@ -307,9 +308,10 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
                 const int k = std::clamp(static_cast<int>((ttmax + 0.001f) / dt) + 1, 1, nt);
                 const std::array<float, 6> p{hist(k, 1), hist(k, 2), hist(k, 3), hist(k, 4), hist(k, 5), hist(k, 6)};
                 std::array<float, 23> w{}, m{};
-                const bool have_wf = dynamic_tension(line, p, false, w);
-                const bool have_lf = dynamic_tension(line, p, true, m);
-                if (!have_wf && !have_lf) dialogue::WRTEXT(0, 0, "The dynamic line tension is not in this build");
+                const bool have_wf = dynamic_tension(units, line, p, false, w);
+                const bool have_lf = dynamic_tension(units, line, p, true, m);
+                if (g_dynamic_tension == nullptr)
+                    dialogue::WRTEXT(0, 0, "The dynamic line tension is not in this build");
                 const float wf = tmax + w[12];
                 const float lf = tmax + m[2];
                 const float lfwf = tmax + std::sqrt(m[2] * m[2] + m[12] * m[12]);

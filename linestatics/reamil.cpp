@@ -1,132 +1,159 @@
-// REAMIL: reading a selection of at most MXRLIN line numbers, any number, only
-// listed ones or only unlisted ones, with the list echoed on error.
+// REAMIL: choosing at most MXRLIN line numbers, any number, only listed ones
+// or only unlisted ones, in a single-line or a multiple-line form.
 #include "linestatics/reamil.hpp"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "dialogue/decode.hpp"
-#include "platform/fio.hpp"
 #include "dialogue/ask.hpp"
+#include "dialogue/decode.hpp"
+#include "linestatics/lookup.hpp"
+#include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "system/model/run.hpp"
 
 namespace linestatics {
 
 namespace fio = plat::fio;
-using namespace dialogue;
 
 namespace {
+
+// The last number dealt with, kept from one call to the next.
+int g_last = 0;
+const bool g_last_kept = model::keep_for_run(g_last);
 
 void write_numbers(int unit, std::span<const int> v) {
     for (std::size_t k = 0; k < v.size(); k += 16) {
         fio::List l;
-        for (std::size_t j = k; j < std::min(v.size(), k + 16); ++j) l.out(v[j]);
+        const std::size_t n = std::min(v.size(), k + 16);
+        for (std::size_t j = k; j < n; ++j) l.out(v[j]);
         fio::write(unit, "(16(2X,I3))", l);
+        if (n - k == 16) fio::write(unit, "(A)", "");
     }
 }
 
+void end_error(int unit) { fio::write(unit, "(/,/,12X,A)", "*** ERROR IN ROUTINE REAMIL ***"); }
+
 }  // namespace
 
-void REAMIL(int mxlin, int nlin, std::span<const int> ilin, int& nsel, std::span<int> isel, int mxrlin, int ilchck,
-            int iunit, int& istat) {
-    nsel = 0;
-    if (mxrlin < 1 || mxrlin > mxlin || ilchck < 0 || ilchck > 2 || static_cast<std::size_t>(mxrlin) > isel.size()) {
-        istat = -1;
-        fio::write(iunit, "(//12X,A)", "*** ERROR IN ROUTINE REAMIL ***");
-        fio::write(iunit, "(9X,A/9X,A,I3,A,I3)", "INPUT PARAMETERS OUT OF RANGE:", "MXRLIN = ", mxrlin, " ILCHCK = ",
-                   ilchck);
-        (void)pause();
+void REAMIL(int MXLNO, int NLIST, std::span<const int> LLIST, int& NSEL, std::span<int> LSEL, int MXRLIN, int ILCHCK,
+            int IUNIT, int& IERR) {
+    NSEL = 0;
+    if (MXRLIN < 1 || MXRLIN > MXLNO || ILCHCK < 0 || ILCHCK > 2 || static_cast<std::size_t>(MXRLIN) > LSEL.size()) {
+        IERR = -1;
+        fio::write(IUNIT, "(/,/,12X,A)", "*** ERROR IN ROUTINE REAMIL ***");
+        fio::write(IUNIT, "(9X,A,/,9X,A,I3,A,I3)", "INPUT PARAMETERS OUT OF RANGE:", "MXRLIN = ", MXRLIN, " ILCHCK = ",
+                   ILCHCK);
+        (void)dialogue::pause();
         return;
     }
-    istat = 0;
-    // The list as given, inside 1..MXLIN, at most its own length.
-    std::vector<int> list;
-    const int nl = std::clamp(nlin, 0, static_cast<int>(ilin.size()));
-    for (int k = 0; k < nl; ++k)
-        if (ilin[static_cast<std::size_t>(k)] >= 1 && ilin[static_cast<std::size_t>(k)] <= mxlin)
-            list.push_back(ilin[static_cast<std::size_t>(k)]);
-    auto listed = [&](int n) { return std::find(list.begin(), list.end(), n) != list.end(); };
-    auto acceptable = [&](int n) {
-        if (n < 1 || n > mxlin) return false;
-        return ilchck == 0 || (ilchck == 1 ? listed(n) : !listed(n));
+    const int nlist = std::clamp(NLIST, 0, static_cast<int>(LLIST.size()));
+    const std::span<const int> list = LLIST.first(static_cast<std::size_t>(nlist));
+    const int largest = ILCHCK == 1 && nlist >= 1 ? list.back() : MXLNO;
+    IERR = 0;
+    if (nlist < 1 && ILCHCK == 1) return;
+    auto listed = [&](int n) {
+        int ipos = 0;
+        LINOK(n, nlist, list, 0, IUNIT, ipos);
+        return ipos != 0;
     };
-    auto chosen = [&](int n) { return std::find(isel.begin(), isel.begin() + nsel, n) != isel.begin() + nsel; };
+    auto passes = [&](int n) { return ILCHCK == 0 || (ILCHCK == 1 ? listed(n) : !listed(n)); };
+    auto chosen = [&](int n) { return std::find(LSEL.begin(), LSEL.begin() + NSEL, n) != LSEL.begin() + NSEL; };
+    const bool display = dialogue::display_on();
+    bool refused = false;
     auto refuse = [&](int n) {
-        if (display_on()) fio::write(iunit, "(9X,A,I3,A)", "**ERROR INPUT LINE NUMBER = ", n, " NOT ACCEPTED");
+        if (display) fio::write(IUNIT, "(9X,A,I3,A)", "**ERROR INPUT LINE NUMBER = ", n, " NOT ACCEPTED");
+        refused = true;
     };
-
-    static const char* const kHead[] = {"The following line(s) is read, but any line no. can be selected:",
-                                        "The following lines can be selected:",
-                                        "The following lines can NOT be selected:"};
-    if (display_on()) {
-        wr(1, 0, {kHead[ilchck]});
-        write_numbers(iunit, list);
+    if (nlist >= 1) {
+        static const char* const kHead[] = {"The following line(s) is read, but any line no. can be selected:",
+                                            "The following lines can be selected:",
+                                            "The following lines can NOT be selected:"};
+        dialogue::WRTEXT(1, 0, kHead[ILCHCK]);
+        if (display) write_numbers(IUNIT, list);
     }
 
-    if (mxrlin == 1) {
-        int hi = mxlin;
-        int def = list.empty() ? 0 : list.front();
-        if (ilchck == 1) hi = list.empty() ? 0 : *std::max_element(list.begin(), list.end());
-        if (ilchck == 2) {
-            def = 0;
-            for (int n = 1; n <= mxlin; ++n)
+    if (MXRLIN == 1) {
+        int proposal = 0;
+        if (ILCHCK == 2) {
+            proposal = g_last;
+            for (int n = 1; n <= MXLNO; ++n)
                 if (!listed(n)) {
-                    def = n;
+                    proposal = n;
                     break;
                 }
+        } else {
+            proposal = nlist >= 1 ? list.front() : 1;
+            if (proposal < 1 || proposal > MXLNO) proposal = 1;
         }
         for (;;) {
-            int v = def;
-            if ((istat = ask("Line number", 0.0f, static_cast<float>(hi), v)) < 0) return;
-            istat = 0;
-            if (v == 0) break;
-            if (acceptable(v)) {
-                isel[static_cast<std::size_t>(nsel++)] = v;
+            int v = proposal;
+            if (int st = dialogue::ask("Line number", 0.0f, static_cast<float>(largest), v); st < 0) {
+                IERR = st;
+                return;
+            }
+            g_last = v;
+            if (v == 0) return;
+            if (v >= 1 && v <= MXLNO && passes(v)) {
+                LSEL[0] = v;
+                NSEL = 1;
                 break;
             }
             refuse(v);
         }
     } else {
+        int last = 0;
         for (;;) {
-            if (nsel >= mxrlin) break;
-            if (nsel % 14 == 0) {
-                std::vector<std::string> help = {"IL = integer  : Line number IL will be selected"};
-                if (!(nlin == 0 || ilchck == 2)) help.emplace_back("IL = A        : All (possible) lines selected");
-                help.emplace_back("IL = E        : End of input");
-                wr(0, 0, help);
-            }
+            if (last < 0 || last >= MXLNO) last = 0;
             int next = 0;
-            for (int n = 1; n <= mxlin; ++n)
-                if (acceptable(n) && !chosen(n)) {
+            for (int n = last + 1; n <= MXLNO; ++n)
+                if (!chosen(n) && passes(n)) {
                     next = n;
                     break;
                 }
-            std::string ans = plat::pad(next > 0 ? plat::trim_both(plat::fio::format("(I3)", next)) : "E", 16);
-            if ((istat = ask_text("Line number", ans)) < 0) return;
-            istat = 0;
+            if (NSEL % 14 == 0) {
+                std::vector<std::string> help{"IL = integer  : Line number IL will be selected"};
+                if (nlist > 0 && ILCHCK != 2) help.emplace_back("IL = A        : All (possible) lines selected");
+                help.emplace_back("IL = E        : End of input");
+                dialogue::wr(2, 0, help);
+            }
+            std::string ans = plat::pad(next > 0 ? fio::format("(I3)", next) : std::string("E"), 16);
+            if (int st = dialogue::ask_text("Line number", ans); st < 0) {
+                IERR = st;
+                return;
+            }
             const std::string a(plat::trim_both(ans));
-            if (a == "A" || a == "a") {
-                for (int n = 1; n <= mxlin && nsel < mxrlin; ++n)
-                    if (acceptable(n) && !chosen(n)) isel[static_cast<std::size_t>(nsel++)] = n;
+            if ((a == "A" || a == "a") && nlist > 0 && ILCHCK != 2) {
+                for (int n = 1; n <= MXLNO && NSEL < MXRLIN; ++n)
+                    if (listed(n) && !chosen(n)) LSEL[static_cast<std::size_t>(NSEL++)] = n;
                 break;
             }
             if (a == "E" || a == "e") break;
+            if (a.empty()) continue;
             float r = 0.0f;
-            int iv = 0, ierr = 0;
-            dialogue::VORNNUM(r, iv, ans, 16, ierr);
-            if (ierr != 0) continue;
-            if (acceptable(iv) && !chosen(iv))
-                isel[static_cast<std::size_t>(nsel++)] = iv;
-            else
-                refuse(iv);
+            int iv = last, derr = 0;
+            dialogue::VORNNUM(r, iv, ans, 16, derr);
+            if (derr == 0 && iv >= 1 && iv <= MXLNO && !chosen(iv) && passes(iv)) {
+                LSEL[static_cast<std::size_t>(NSEL++)] = iv;
+                last = g_last = iv;
+                if (NSEL >= MXRLIN) break;
+                continue;
+            }
+            refuse(iv);
+            last = g_last = iv;
+        }
+        if (NSEL < 1) {
+            dialogue::WRTEXT(1, 0, "No lines are selected");
+        } else {
+            dialogue::WRTEXT(1, 0, "The following lines are selected:");
+            if (display) write_numbers(IUNIT, LSEL.first(static_cast<std::size_t>(NSEL)));
         }
     }
-    if (nsel == 0) {
-        wr(0, 0, {"No lines are selected"});
-    } else {
-        wr(0, 0, {"The following lines are selected:"});
-        if (display_on()) write_numbers(iunit, isel.first(static_cast<std::size_t>(nsel)));
+    if (IERR < 0 || refused) {
+        end_error(IUNIT);
+        IERR = -1;
+        (void)dialogue::pause();
     }
 }
 

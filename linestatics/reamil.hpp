@@ -1,8 +1,8 @@
-// Line-number selection: lets the user choose at most MXRLIN line numbers,
-// any number (ILCHCK 0), only numbers of the list ILIN (1) or only numbers
-// not in it (2).  It stands with the line statics, below every subsystem that
-// lets the user pick lines (the SYSTEM.MODIFY dialogues, the vessel motion at
-// a fairlead, the line tension statistics).
+// REAMIL: the one line-selection dialogue of the program.  The user chooses
+// one or more line numbers, tested against a list: any number (ILCHCK 0),
+// only numbers of the list (1) or only numbers not in it (2).  It stands with
+// the line statics so that every branch below them can use it (the line
+// modification, the vessel motion, the projections, the line tensions).
 //
 //     std::array<int, 100> isel{};
 //     int nsel = 0, ist = 0;
@@ -13,15 +13,17 @@
 
 namespace linestatics {
 
-/// MXLIN the largest line number; ILIN(1..NLIN) the list.  With MXRLIN 1 one
-/// integer "Line number" is asked (0 chooses nothing); with MXRLIN 2 or more
-/// numbers are asked as texts until MXRLIN are chosen, "E" ends, "A" takes
-/// every acceptable number.  Unacceptable numbers (and numbers already
-/// chosen) are refused and asked again.  NSEL and ISEL return the numbers in
-/// the order chosen.  MXRLIN outside 1..MXLIN (or beyond ISEL's size) or
-/// ILCHCK outside 0..2: ISTAT -1, NSEL 0 and an error report on IUNIT.
-/// ISTAT negative after a batch failure of a question.
-void REAMIL(int mxlin, int nlin, std::span<const int> ilin, int& nsel, std::span<int> isel, int mxrlin, int ilchck,
-            int iunit, int& istat);
+/// MXLNO the largest line number; LLIST(1..NLIST) the list.  MXRLIN 1: one
+/// integer "Line number" (0 chooses nothing and returns at once);
+/// MXRLIN 2 or more: texts until MXRLIN are chosen, "E" ends, "A" takes every
+/// listed number not yet chosen.  NSEL and LSEL return the numbers in the
+/// order chosen.  IUNIT: unit of the lists and refusals (written while the
+/// display switch is on).  IERR 0; -1 with "*** ERROR IN ROUTINE REAMIL ***"
+/// and a pause when MXRLIN is outside 1..MXLNO (or beyond LSEL's size) or
+/// ILCHCK outside 0..2 (nothing chosen), or when a number was refused during
+/// the dialogue (the lines chosen stay chosen); negative after a batch
+/// failure of a question (the lines chosen so far stay chosen).
+void REAMIL(int MXLNO, int NLIST, std::span<const int> LLIST, int& NSEL, std::span<int> LSEL, int MXRLIN, int ILCHCK,
+            int IUNIT, int& IERR);
 
 }  // namespace linestatics

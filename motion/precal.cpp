@@ -222,6 +222,9 @@ void PRECAL(float watdep, std::span<const float, 6> pos, int iswitch, int& istat
         if (istat < 0) return;
         vd.iprecal = 2;
         vd.wfm_present = 2;
+        // The transfer functions were replaced: copies converted from the old
+        // ones (the element method's) must be made again.
+        ++vd.wfm_count;
         model::SYSSTA(model::SS_WFM) = 2;
     }
 

@@ -216,6 +216,7 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
                 return fail("WF motion transfer functions have not been read");
             }
             v.wfm_present = 2;
+            ++v.wfm_count;
             model::SYSSTA(model::SS_WFM) = 2;
             success("* WF-motion transfer functions", v.wfm_id.view());
             for (const int u : {irep, iprt}) {

@@ -9,12 +9,14 @@
 #include <span>
 #include <string_view>
 
+#include "system/model/vessel_dat.hpp"
+
 namespace sysdef {
 
 /// WATDEP: the water depth (m) that goes with the motion transfer functions;
 /// 1000 at start, 100000 or more meaning infinite depth.  Set with the
 /// transfer functions; read by the SYSTEM menu and its pre-calculation.
-inline float WATDEP = 1000.0f;
+inline float& WATDEP = model::VESSEL_DAT.watdep;
 
 /// Writes " <item> is not in this build" on UNIT.  Returns -1 in batch mode
 /// (dialogue word IBATCH on: the operation has failed), else 0.

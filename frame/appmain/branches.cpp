@@ -11,6 +11,7 @@
 #include "linestatics/singleline/singleline.hpp"
 #include "motion/vereco.hpp"
 #include "system/systm.hpp"
+#include "tension/install.hpp"
 
 namespace appmain {
 
@@ -23,6 +24,7 @@ void system_menu(int, BranchArgs& a) {
 void single_line_menu(int, BranchArgs& a) { singleline::SILICO(a.position, a.branch); }
 
 void mooring_computation_menu(int, BranchArgs& a) {
+    tension::install_line_tensions();
     computations::MOSYCO(a.position, a.dof6, a.branch, a.duration, a.refpnt, a.units, a.status);
 }
 

@@ -49,6 +49,15 @@ struct VesselDatArea {
     /// (start of the run), 1 pending, 2 done.
     int iprecal = 0;
 
+    /// Readings of the motion transfer functions: 0 at the start of the run,
+    /// raised by one whenever wfm is replaced (SYSTEM READ, the
+    /// pre-calculation), never lowered; converted copies of wfm made for one
+    /// count are made again when it has moved.
+    int wfm_count = 0;
+    /// Water depth (m) that goes with the motion transfer functions: 1000 at
+    /// start, 100000 or more meaning infinite depth.
+    float watdep = 1000.0f;
+
     bool DOF6 = false;              ///< true for 6, false for 3 degrees of freedom
 
     // Effect of the current on the drift force: a switch and two factors.

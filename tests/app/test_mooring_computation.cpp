@@ -164,11 +164,13 @@ TEST_F(WholeRun, NoEquilibriumIsAFailureThatEndsABatchRun) {
 }
 
 TEST_F(WholeRun, ItemsOfOtherPartsAndWarnings) {
-    input("N\n3\nREPORT.DAT\nN\nitems\n\nMOORING SYSTEM COMPUTATION\nN\nMAXIMUM LINE TENSIONS\nRESTORING\n\nTRANSIENT\n\n"
-          "STATIC FORCE\nSYSTEM\nTerminate\n");
+    // MAXIMUM LINE TENSIONS for all lines of a system without lines: none chosen, a pause.
+    input("N\n3\nREPORT.DAT\nN\nitems\n\nMOORING SYSTEM COMPUTATION\nN\nMAXIMUM LINE TENSIONS\n1\n\nRESTORING\n\n"
+          "TRANSIENT\n\nSTATIC FORCE\nSYSTEM\nTerminate\n");
     Outcome r = run("-L");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(count_of(r.listing, "\n MAXIMUM LINE TENSIONS is not in this build\n"), 1) << r.listing;
+    EXPECT_EQ(count_of(r.listing, "\n MAXIMUM LINE TENSIONS is not in this build\n"), 0) << r.listing;
+    EXPECT_EQ(count_of(r.listing, " Less than 1 line specified for maximum tension calculation\n"), 1) << r.listing;
     EXPECT_NE(r.listing.find("     No Mooring or Thruster System exists !\n     Return to  :       SYSTEM.READ\n"),
               std::string::npos);
     EXPECT_NE(r.listing.find("     VESSEL MASS and/or CURRENT DRAG COEFFICIENTS do not exist\n"), std::string::npos);

@@ -235,6 +235,19 @@ TEST_F(WholeRun, ExampleBatchJob) {
                              "        * Wave drift force coefficients\n", "        * Current force coefficients\n",
                              "        * Wind force coefficients\n"})
         EXPECT_NE(rep.find(line), std::string::npos) << line;
+    // It ends with the maximum tensions of the twelve lines by the simplified
+    // dynamic model and by the element method.
+    for (const char* line : {"     * MAXIMUM LINE TENSIONS. LF AND WF MOTION *\n",
+                             "       * MAXIMUM LINE TENSIONS. WF MOTION *\n",
+                             "  WF tensions calculated using simplified dynamic model\n",
+                             "  Max LF: Non-Rayleigh based\n",
+                             "  WF tensions calculated using element model\n",
+                             "       * MAXIMUM ANCHOR LOAD (kN). WF MOTION *     \n"}) {
+        EXPECT_NE(lis.find(line), std::string::npos) << line;
+        EXPECT_NE(rep.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(lis.find("Computation failed"), std::string::npos);
+    EXPECT_EQ(lis.find("not in this build"), std::string::npos);
     // The plot files: the line profile and the plan view, each in PostScript and in SVG.
     EXPECT_EQ(job, "==================== DORVAK.LIS\n" + lis + "==================== REPORT.DAT\n" + rep +
                        "==================== plot files\ndvk021.ps\ndvk022.ps\ndvk023.ps\ndvk024.ps\n"

@@ -133,35 +133,43 @@ struct LinCase {
     int mxr, ilchck;
     const char* answers;
     std::vector<int> want;
+    int ist;  // a refusal during the dialogue leaves -1 (after a pause) though the choice goes on
 };
 
 TEST_F(ModSelect, ReamilCases) {
     const LinCase cases[] = {
-        {"one from the list", {1, 3, 5}, 1, 1, "3\n", {3}},
-        {"one refused then zero", {1, 3, 5}, 1, 1, "2\n0\n", {}},
-        {"empty gives the first", {4, 7}, 1, 1, "\n", {4}},
-        {"several then E", {1, 3, 5}, 3, 1, "5\n1\nE\n", {5, 1}},
-        {"all of the list", {1, 3, 5}, 3, 1, "A\n", {1, 3, 5}},
-        {"any number", {1, 2}, 100, 0, "7\n4\nE\n", {7, 4}},
-        {"not in the list", {1, 2}, 100, 2, "2\n3\nE\n", {3}},
-        {"duplicate refused", {1, 3, 5}, 3, 1, "3\n3\nE\n", {3}},
-        {"defaults run through the list", {2, 6}, 2, 1, "\n\n", {2, 6}},
-        {"one new for the second list", {1, 2}, 1, 2, "\n", {3}},
+        {"one from the list", {1, 3, 5}, 1, 1, "3\n", {3}, 0},
+        {"one refused then zero", {1, 3, 5}, 1, 1, "2\n0\n", {}, 0},
+        {"empty gives the first", {4, 7}, 1, 1, "\n", {4}, 0},
+        {"several then E", {1, 3, 5}, 3, 1, "5\n1\nE\n", {5, 1}, 0},
+        {"all of the list", {1, 3, 5}, 3, 1, "A\n", {1, 3, 5}, 0},
+        {"any number", {1, 2}, 100, 0, "7\n4\nE\n", {7, 4}, 0},
+        {"not in the list", {1, 2}, 100, 2, "2\n3\nE\n\n", {3}, -1},
+        {"duplicate refused", {1, 3, 5}, 3, 1, "3\n3\nE\n\n", {3}, -1},
+        {"defaults run through the list", {2, 6}, 2, 1, "\n\n", {2, 6}, 0},
+        {"one new for the second list", {1, 2}, 1, 2, "\n", {3}, 0},
     };
     for (const LinCase& c : cases) {
         restart(c.answers);
         std::array<int, 100> isel{};
         int nsel = -1, ist = 5;
         linestatics::REAMIL(100, static_cast<int>(c.list.size()), c.list, nsel, isel, c.mxr, c.ilchck, 6, ist);
-        EXPECT_EQ(ist, 0) << c.name;
+        EXPECT_EQ(ist, c.ist) << c.name;
         EXPECT_EQ(chosen(isel, nsel), c.want) << c.name;
         const std::string l = listing();
         if (std::string(c.name) == "one refused then zero") {
+            // the answer 0 returns at once: no summary, no end message
             EXPECT_NE(l.find("         **ERROR INPUT LINE NUMBER =   2 NOT ACCEPTED"), std::string::npos) << l;
-            EXPECT_NE(l.find(" No lines are selected"), std::string::npos);
+            EXPECT_EQ(l.find(" No lines are selected"), std::string::npos);
+            EXPECT_EQ(l.find("*** ERROR IN ROUTINE REAMIL ***"), std::string::npos);
         }
         if (std::string(c.name) == "not in the list") {
             EXPECT_EQ(l.find("IL = A"), std::string::npos) << "no A for numbers outside the list";
+            EXPECT_NE(l.find("\n\n            *** ERROR IN ROUTINE REAMIL ***\n"), std::string::npos) << l;
+        }
+        if (std::string(c.name) == "several then E") {
+            EXPECT_NE(l.find("\n The following lines are selected:\n"), std::string::npos) << l;
+            EXPECT_NE(l.find("    5    1\n"), std::string::npos) << l;
         }
     }
 }

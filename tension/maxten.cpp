@@ -1,0 +1,561 @@
+// MAXTEN and TENAPP: the MAXIMUM and MINIMUM LINE TENSIONS items, from the
+// choice of lines to the tables, the long-term items, the plots and the
+// tensions along the lines.
+#include "tension/maxten.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "computations/fmmoor.hpp"
+#include "dialogue/ask.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/files/ltssav.hpp"
+#include "linestatics/reamil.hpp"
+#include "platform/farray.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+#include "system/model/moorsys.hpp"
+#include "system/model/run.hpp"
+#include "system/model/syssta.hpp"
+#include "tension/dynten.hpp"
+#include "tension/tenalg.hpp"
+
+namespace tension {
+
+namespace fio = plat::fio;
+using model::MOORSYS;
+
+namespace {
+
+TensionStore g_store;
+const bool g_store_kept = model::keep_for_run(g_store);
+
+int unit_at(std::span<const int> u, int i, int def) {
+    return static_cast<int>(u.size()) >= i ? u[static_cast<std::size_t>(i - 1)] : def;
+}
+
+void report(int number, std::string_view text, int severity, int unit) {
+    frame::DVKERR("MAXTEN", number, text, severity, unit);
+}
+
+// A safety factor as the tables print it: a factor too large for its
+// columns shows its largest printable value instead of asterisks.
+float printable(float sf) { return std::min(sf, 9999.99f); }
+
+// The twelve per-segment rows of one run: (segment, position in the selection).
+struct SegmentStore {
+    static constexpr std::array<int, 12> kRows{1, 2, 3, 4, 5, 11, 12, 13, 14, 15, 21, 22};
+    std::array<plat::Array2<float>, 12> v;
+    void allocate(int nseg, int nsel) {
+        for (auto& a : v) a.allocate(std::max(nseg, 1), std::max(nsel, 1));
+    }
+    float& at(int row, int k, int j) {
+        const auto it = std::find(kRows.begin(), kRows.end(), row);
+        return v[static_cast<std::size_t>(it - kRows.begin())](k, j);
+    }
+};
+
+// What one run decided.
+struct Run {
+    std::string mode;           // "MAX" or "MIN"
+    bool wf = false, lf = false;
+    std::string method = "QS ";
+    int itrfil = 0;
+    bool segres = false;
+    bool anchor = false;
+    bool all_lines = false;
+    std::vector<int> sel;
+    int maxseg = 0;
+    SegmentStore seg;
+};
+
+bool mx(const Run& r) { return r.mode == "MAX"; }
+
+const char* mm(const Run& r, const char* a, const char* b) { return mx(r) ? a : b; }
+
+void write_block_head(int u, const Run& r) {
+    const char* title = nullptr;
+    if (r.lf && r.wf) title = mm(r, "   * MAXIMUM LINE TENSIONS. LF AND WF MOTION *", "   * MINIMUM LINE TENSIONS. LF AND WF MOTION *");
+    else if (r.lf) title = mm(r, "     * MAXIMUM LINE TENSIONS. LF MOTION *", "     * MINIMUM LINE TENSIONS. LF MOTION *");
+    else title = mm(r, "     * MAXIMUM LINE TENSIONS. WF MOTION *", "     * MINIMUM LINE TENSIONS. WF MOTION *");
+    fio::write(u, "(/,/,/,/,2X,A,/,2X,A,/)", title, std::string(48, '-'));
+    if (!r.segres) {
+        if (r.lf && !r.wf) {
+            fio::write(u, "(A)", " Line  ------- Top tension (kN) --------  Safety  Segm.  ");
+            fio::write(u, "(A)", mm(r, "  No.  Static   StD LF   Max LF  Max Tot  factor   No.",
+                                   "  No.  Static   StD LF   Min LF  Min Tot  factor   No."));
+        } else if (!r.lf) {
+            fio::write(u, "(A)", " Line   ------- Top tension (kN) -------  Safety  Segm.  ");
+            fio::write(u, "(A)", mm(r, "  No.  Static   StD WF   Max WF  Max Tot  factor   No.",
+                                   "  No.  Static   StD WF   Min WF  Min Tot  factor   No."));
+        } else {
+            fio::write(u, "(A)", " Line  ----------------- Top tension (kN) -----------------------  Safety Segm.");
+            fio::write(u, "(A)", mm(r, "  No.  Static  StD LF   Max LF  WF Base  StD WF   Max WF  Max Tot  factor  No.",
+                                   "  No.  Static  StD LF   Min LF  WF Base  StD WF   Min WF  Min Tot  factor  No."));
+        }
+    } else {
+        if (r.lf && !r.wf) {
+            fio::write(u, "(A)", " Line Seg.  --------- Tensions (kN) --------- Safety");
+            fio::write(u, "(A)", mm(r, "  No.  No. Static   StD_LF   Max_LF  Max_Tot  factor",
+                                   "  No.  No. Static   StD_LF   Min_LF  Min_Tot  factor"));
+        } else if (!r.lf) {
+            fio::write(u, "(A)", " Line Seg.  -------- Tensions (kN) ---------- Safety");
+            fio::write(u, "(A)", mm(r, "  No.  No. Static   StD_WF   Max_WF  Max_Tot  factor",
+                                   "  No.  No. Static   StD WF   Min WF  Min_Tot  factor"));
+        } else {
+            fio::write(u, "(A)", " Line Seg.  ------------------- Tensions (kN) ------------------------ Safety");
+            fio::write(u, "(A)", mm(r, "  No.  No. Static  StD LF   Max LF  WF Base   StD_WF   Max_WF  Max_Tot factor",
+                                   "  No.  No. Static  StD LF   Min LF  WF Base   StD_WF   Min_WF  Min_Tot factor"));
+        }
+    }
+}
+
+// The message of a line that has no values, or an empty text.
+std::string line_message(const Run& r, int pos, int il) {
+    if (MOORSYS.intact(il) != 1) return "       **  BROKEN";
+    if (g_store.failed[static_cast<std::size_t>(pos - 1)]) return "       **  Computation failed  **";
+    if (!TENAPP(il, r.method, r.itrfil)) return "       ** Chosen method of calculation not applicable **";
+    return {};
+}
+
+std::string marker(const Run& r, int il) {
+    const int ic = MOORSYS.lichar(il);
+    return ic <= r.itrfil && g_store.maxtot[static_cast<std::size_t>(il - 1)] != 0.0f ? "(F)" : "   ";
+}
+
+void write_rows(int u, Run& r) {
+    const auto& S = g_store;
+    for (int p = 1; p <= static_cast<int>(r.sel.size()); ++p) {
+        const int il = r.sel[static_cast<std::size_t>(p - 1)];
+        const std::size_t i = static_cast<std::size_t>(il - 1);
+        const std::string msg = line_message(r, p, il);
+        if (!msg.empty()) {
+            if (r.segres) fio::write(u, "(A)", "");
+            fio::write(u, "(I4,A)", il, msg);
+            continue;
+        }
+        const std::string mk = marker(r, il);
+        if (!r.segres) {
+            if (r.lf && r.wf)
+                fio::write(u, "(I4,F9.1,F8.1,F9.1,F9.1,F8.1,F9.1,F9.1,F7.2,I4,1X,A3)", il, S.stat[i] / 1000.0f,
+                           S.sdlf[i] / 1000.0f, S.maxlf[i] / 1000.0f, S.wfbase[i] / 1000.0f, S.sdwf[i] / 1000.0f,
+                           S.maxwf[i] / 1000.0f, S.maxtot[i] / 1000.0f, printable(S.sfac[i]), S.segno[i], mk);
+            else
+                fio::write(u, "(I4,4F9.1,F8.2,I4,A3)", il, S.stat[i] / 1000.0f,
+                           (r.lf ? S.sdlf[i] : S.sdwf[i]) / 1000.0f, (r.lf ? S.maxlf[i] : S.maxwf[i]) / 1000.0f,
+                           S.maxtot[i] / 1000.0f, printable(S.sfac[i]), S.segno[i], mk);
+            continue;
+        }
+        fio::write(u, "(A)", "");
+        const int nseg = MOORSYS.nseg(MOORSYS.lichar(il));
+        for (int k = 1; k <= std::min(nseg, r.maxseg); ++k) {
+            auto v = [&](int row) { return r.seg.at(row, k, p); };
+            if (r.lf && r.wf)
+                fio::write(u, "(I4,I4,F9.1,F8.1,F9.1,F9.1,F8.1,F9.1,F9.1,F7.2,1X,A3)", il, k, v(1) / 1000.0f,
+                           v(2) / 1000.0f, v(4) / 1000.0f, v(11) / 1000.0f, v(12) / 1000.0f, v(14) / 1000.0f,
+                           v(21) / 1000.0f, printable(v(22)), mk);
+            else
+                fio::write(u, "(I4,I4,4F9.1,F8.2,1X,A3)", il, k, v(1) / 1000.0f, (r.lf ? v(2) : v(12)) / 1000.0f,
+                           (r.lf ? v(4) : v(14)) / 1000.0f, v(21) / 1000.0f, printable(v(22)), mk);
+        }
+    }
+}
+
+void write_anchor_table(int u, const Run& r) {
+    const auto& S = g_store;
+    const bool both = r.lf && r.wf;
+    const char* title = both ? "   * MAXIMUM ANCHOR LOAD (kN). LF AND WF MOTION *   "
+                             : (r.lf ? "     * MAXIMUM ANCHOR LOAD (kN). LF MOTION *     "
+                                     : "     * MAXIMUM ANCHOR LOAD (kN). WF MOTION *     ");
+    fio::write(u, "(/,/,2X,A,/,2X,A,/)", title, std::string(both ? 55 : 52, '-'));
+    fio::write(u, "(2X,A)", both ? "Line No.   Static   StD LF   Max LF  WF Base   StD WF   Max WF  Max Tot"
+                                 : (r.lf ? "Line No.   Static   StD LF   Max LF  Max Tot   "
+                                         : "Line No.   Static   StD WF   Max WF  Max Tot   "));
+    for (int p = 1; p <= static_cast<int>(r.sel.size()); ++p) {
+        const int il = r.sel[static_cast<std::size_t>(p - 1)];
+        if (!line_message(r, p, il).empty()) continue;
+        const std::size_t i = static_cast<std::size_t>(il - 1);
+        if (both)
+            fio::write(u, "(3X,I3,4X,7F9.1)", il, S.astat[i] / 1000.0f, S.asdlf[i] / 1000.0f, S.amaxlf[i] / 1000.0f,
+                       S.awfbase[i] / 1000.0f, S.asdwf[i] / 1000.0f, S.amaxwf[i] / 1000.0f, S.amaxtot[i] / 1000.0f);
+        else
+            fio::write(u, "(3X,I3,4X,4F9.1)", il, S.astat[i] / 1000.0f, (r.lf ? S.asdlf[i] : S.asdwf[i]) / 1000.0f,
+                       (r.lf ? S.amaxlf[i] : S.amaxwf[i]) / 1000.0f, S.amaxtot[i] / 1000.0f);
+    }
+    fio::write(u, "(A)", "");
+}
+
+void write_footnotes(int u, const Run& r) {
+    const auto& ss = model::SYSSTA;
+    fio::write(u, "(A)", "");
+    if (r.wf) {
+        const char* m = r.method == "SAM" ? "WF tensions calculated using simplified dynamic model"
+                        : r.method == "FEM" ? "WF tensions calculated using element model"
+                                            : "WF tensions calculated using quasistatic model";
+        fio::write(u, "(2X,A)", m);
+    }
+    if (r.lf)
+        fio::write(u, "(2X,A)", ss(model::SS_LF_RAYLEIGH) == 1 ? mm(r, "Max LF: Rayleigh based", "Min LF: Rayleigh based")
+                                                                : mm(r, "Max LF: Non-Rayleigh based", "Min LF: Non-Rayleigh based"));
+    if (r.wf)
+        fio::write(u, "(2X,A)", ss(model::SS_WF_RAYLEIGH) == 1 || r.method == "QS "
+                                    ? mm(r, "Max WF: Rayleigh based", "Min WF: Rayleigh based")
+                                    : mm(r, "Max WF: Non-Rayleigh based", "Min WF: Non-Rayleigh based"));
+    if (r.wf && r.itrfil > 0) {
+        fio::write(u, "(2X,A)", "(F) = Dynamic tension is computed by interpolating");
+        fio::write(u, "(2X,A)", "      motion-to-tension transfer functions read from file");
+    }
+    const int kind = ss(model::SS_MAXKIND);
+    if (kind == 0) fio::write(u, "(2X,A)", "Maxima: Expected");
+    else if (kind == 1) fio::write(u, "(2X,A)", "Maxima: Most probable");
+    else fio::write(u, "(2X,A,F4.2,A)", "Maxima: ", ss.quantile, "-quantile");
+}
+
+std::string item(int il, std::string_view name) {
+    return plat::pad(fio::format("(A,I3.3,1X,A)", "Line", il, plat::pad(name, 20)), 64);
+}
+std::string seg_item(int il, int k, std::string_view name) {
+    return plat::pad(fio::format("(A,I3.3,A,I2.2,1X,A)", "Line", il, " Seg", k, plat::pad(name, 20)), 64);
+}
+
+// The tension item names of the motion type, in the order of the values.
+std::vector<std::string> tension_names(const Run& r) {
+    const bool m = mx(r);
+    const std::string last = r.segres ? "Safety fact" : (r.lf && r.wf ? " Min Sfact" : "Min Sfact");
+    if (r.lf && r.wf)
+        return {"Static Ten", "StDev  Ten LF", "Sign   Ten LF", m ? "Max Ten LF" : "Min   Ten LF", "Tz    Ten LF",
+                "Base  Ten WF", "StDev Ten WF", "Sign  Ten WF", m ? "Max Ten WF" : "Min Ten WF", "Tz  Ten WF",
+                m ? "Max Ten Tot" : "Min Ten Tot", last};
+    if (r.lf)
+        return {"Static Ten", "StDev  Ten LF", "Sign   Ten LF", m ? "Max Ten LF" : "Min Ten LF", "Tz  Ten LF",
+                m ? "Max Ten Tot" : "Min Ten Tot", last};
+    return {"Static Ten", "Base   Ten WF", "StDev  Ten WF", "Sign   Ten WF", m ? "Max Ten WF" : "Min Ten WF",
+            "Tz  Ten WF", m ? "Max Ten Tot" : "Min Ten Tot", last};
+}
+
+// The values in the order of the names: from the top-tension store, or for
+// segment K of the line at selection position P from the per-segment store.
+std::vector<float> tension_values(Run& r, int il, int k, int p) {
+    const std::size_t i = static_cast<std::size_t>(il - 1);
+    const auto& S = g_store;
+    auto get = [&](int row, float top) { return k == 0 ? top : r.seg.at(row, k, p); };
+    const float st = get(1, S.stat[i]) / 1000.0f, sdl = get(2, S.sdlf[i]) / 1000.0f, sgl = get(3, S.siglf[i]) / 1000.0f,
+                mxl = get(4, S.maxlf[i]) / 1000.0f, tzl = get(5, S.tzlf[i]), wb = get(11, S.wfbase[i]) / 1000.0f,
+                sdw = get(12, S.sdwf[i]) / 1000.0f, sgw = get(13, S.sigwf[i]) / 1000.0f,
+                mxw = get(14, S.maxwf[i]) / 1000.0f, tzw = get(15, S.tzwf[i]), tot = get(21, S.maxtot[i]) / 1000.0f,
+                sf = get(22, S.sfac[i]);
+    if (r.lf && r.wf) return {st, sdl, sgl, mxl, tzl, wb, sdw, sgw, mxw, tzw, tot, sf};
+    if (r.lf) return {st, sdl, sgl, mxl, tzl, tot, sf};
+    return {st, wb, sdw, sgw, mxw, tzw, tot, sf};
+}
+
+void anchor_items(const Run& r, int il, std::vector<std::string>& names, std::vector<float>& values) {
+    const std::size_t i = static_cast<std::size_t>(il - 1);
+    const auto& S = g_store;
+    if (r.lf && r.wf) {
+        names = {"Static TenAnc", "StDev  TenAnc LF", "Max    TenAnc LF", "Base   TenAnc", "StDev  TenAnc WF",
+                 "Max    TenAnc WF", "Max    TenAnc Tot"};
+        values = {S.astat[i], S.asdlf[i], S.amaxlf[i], S.awfbase[i], S.asdwf[i], S.amaxwf[i], S.amaxtot[i]};
+    } else if (r.lf) {
+        names = {"Static TenAnc", "StDev  TenAnc LF", "Max    TenAnc LF", "Max    TenAnc"};
+        values = {S.astat[i], S.asdlf[i], S.amaxlf[i], S.amaxtot[i]};
+    } else {
+        names = {"Static TenAnc", "StDev TenAnc", "Max TenAnc WF", "Max TenAnc"};
+        values = {S.astat[i], S.asdwf[i], S.amaxwf[i], S.amaxtot[i]};
+    }
+    for (float& v : values) v /= 1000.0f;
+}
+
+// Offers one group of items; a full store is reported with NUMBER and TEXT.
+void offer(const std::vector<float>& values, const std::vector<std::string>& texts, int number, const char* text,
+           int iscr) {
+    int st = 0;
+    files::LTS_PICK(values, texts, st);
+    if (st < 0) report(number, text, 1, iscr);
+}
+
+void long_term_items(Run& r, int iscr) {
+    dialogue::WRTEXT(1, 0, "Selection of lines for storage of tension results :");
+    std::array<int, 100> lst{};
+    int nst = 0, ist = 0;
+    linestatics::REAMIL(100, static_cast<int>(r.sel.size()), r.sel, nst, lst, static_cast<int>(r.sel.size()), 1, iscr,
+                        ist);
+    if (r.all_lines) {
+        float hi = 0.0f, hi2 = 0.0f;
+        int lhi = 0, lhi2 = 0;
+        const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
+        for (int k = 1; k <= nlin; ++k) {
+            const int il = MOORSYS.iline(k);
+            if (il < 1 || il > model::MXLIN || !TENAPP(il, r.method, r.itrfil)) continue;
+            const float v = g_store.maxtot[static_cast<std::size_t>(il - 1)];
+            if (!(v > hi2)) continue;
+            if (v > hi) {
+                hi2 = hi, lhi2 = lhi;
+                hi = v, lhi = il;
+            } else {
+                hi2 = v, lhi2 = il;
+            }
+        }
+        if (lhi != 0) {
+            const std::vector<std::string> t{plat::pad("Line with highest tension", 64), plat::pad("Highest tension (kN)", 64),
+                                             plat::pad("Line with second highest tension", 64),
+                                             plat::pad("Second highest tension", 64)};
+            offer({static_cast<float>(lhi), hi / 1000.0f, static_cast<float>(lhi2), hi2 / 1000.0f}, t, 11,
+                  "Max number of LTS numbers exceeded", iscr);
+        }
+    }
+    const std::vector<std::string> names = tension_names(r);
+    for (int n = 0; n < nst; ++n) {
+        const int il = lst[static_cast<std::size_t>(n)];
+        const auto it = std::find(r.sel.begin(), r.sel.end(), il);
+        const int p = static_cast<int>(it - r.sel.begin()) + 1;
+        std::vector<std::string> texts;
+        if (!r.segres) {
+            for (const auto& nm : names) texts.push_back(item(il, nm));
+            offer(tension_values(r, il, 0, p), texts, 12, "Number of values to be saved is exceeded", iscr);
+        } else {
+            const int nseg = std::min(MOORSYS.nseg(MOORSYS.lichar(il)), r.maxseg);
+            for (int k = 1; k <= nseg; ++k) {
+                texts.clear();
+                for (const auto& nm : names) texts.push_back(seg_item(il, k, nm));
+                offer(tension_values(r, il, k, p), texts, 12, "Max number of LTS results exceeded", iscr);
+            }
+        }
+        std::vector<std::string> an;
+        std::vector<float> av;
+        anchor_items(r, il, an, av);
+        texts.clear();
+        for (const auto& nm : an) texts.push_back(item(il, nm));
+        offer(av, texts, 12, "Max number of LTS results exceeded", iscr);
+    }
+}
+
+}  // namespace
+
+const TensionStore& tension_store() { return g_store; }
+
+bool TENAPP(int LINENO, std::string_view METHOD, int ITRFIL) {
+    if (LINENO < 1 || LINENO > model::MXLIN) return false;
+    const int ic = MOORSYS.lichar(LINENO);
+    if (ic < 1 || ic > model::MXCHA) return false;
+    const std::string_view m = plat::trim(METHOD);
+    const int linpty = MOORSYS.linpty(ic);
+    if (linpty == 1) return m == "QS";
+    if (ITRFIL >= ic) return true;
+    if (linpty != 2 && linpty != 3) return false;
+    if (m != "SAM") return true;
+    const int first = MOORSYS.iseg1(ic);
+    for (int k = 0; k < MOORSYS.nseg(ic); ++k) {
+        const int s = first + k;
+        if (s >= 1 && s <= model::MXSEG && MOORSYS.ibuoy(s) > 0) return false;
+    }
+    return true;
+}
+
+void MAXTEN(std::span<const int> IOPT, std::string_view CMODE, std::span<const float, 6> POSVES, bool DOF6, float DUR,
+            int& IERR) {
+    const int iscr = unit_at(IOPT, 2, 6);
+    const int irep = unit_at(IOPT, 4, 20);
+    Run r;
+    r.mode = std::string(CMODE.substr(0, std::min<std::size_t>(3, CMODE.size())));
+    auto& S = g_store;
+    // Every column is cleared for the run: a line not computed this time
+    // must not show the values of an earlier run.
+    S = TensionStore{};
+
+    // Line selection.
+    const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
+    std::vector<int> lines(MOORSYS.iline.all().begin(), MOORSYS.iline.all().begin() + nlin);
+    {
+        int isel = 1;
+        if ((IERR = dialogue::menu("SELECTION OF LINES FOR TENSION RESPONSE", {"ALL LINES", "SPECIFY LINES"},
+                                   dialogue::MENU_PLAIN, isel)) < 0)
+            return;
+        if (isel == 1) {
+            r.all_lines = true;
+            r.sel = lines;
+        } else {
+            std::array<int, 100> lsel{};
+            int nsel = 0, ist = 0;
+            linestatics::REAMIL(100, nlin, lines, nsel, lsel, std::max(nlin, 1), 1, iscr, ist);
+            if (ist < 0 && dialogue::batch()) {
+                IERR = ist;
+                return;
+            }
+            r.sel.assign(lsel.begin(), lsel.begin() + nsel);
+        }
+    }
+    r.sel.erase(std::remove_if(r.sel.begin(), r.sel.end(), [](int il) { return il < 1 || il > model::MXLIN; }),
+                r.sel.end());
+    if (r.sel.empty()) {
+        report(1, "Less than 1 line specified for maximum tension calculation", 1, iscr);
+        IERR = -1;
+        (void)dialogue::pause();
+        return;
+    }
+
+    // Static tensions of all lines.
+    {
+        std::array<float, 6> f{};
+        std::vector<float> pos = DOF6 ? std::vector<float>(POSVES.begin(), POSVES.end())
+                                      : std::vector<float>{POSVES[0], POSVES[1], POSVES[5]};
+        int ist = 0;
+        computations::FMMOOR(pos, std::span<float>(f.data(), pos.size()), unit_at(IOPT, 11, 6), ist, S.stat);
+    }
+
+    // Motion type, with the calculation options.
+    int motion = 1;
+    for (;;) {
+        int isel = 1;
+        if ((IERR = dialogue::menu("MOTION TYPE TO COMPUTE TENSION FOR",
+                                   {"WF MOTION", "LF MOTION", "WF + LF MOTION", "CALCULATION OPTIONS"},
+                                   dialogue::MENU_RETURN, isel)) < 0)
+            return;
+        if (isel == 0) return;
+        if (isel != 4) {
+            motion = isel;
+            break;
+        }
+        dialogue::wr(0, 0,
+                     {"Calculation of maximum LF offset can be based on the assumption that",
+                      "the offset peaks be Rayleigh-distributed or non-Rayleigh distributed.", "",
+                      "For the calculation of maximum WF tension a non-Rayleigh method is",
+                      "available if the Simplified Dynamic Model is used. Otherwise,",
+                      "Rayleigh-based extremes are calculated."});
+        auto& ss = model::SYSSTA;
+        int ans = ss(model::SS_LF_RAYLEIGH);
+        if ((IERR = dialogue::yesno("Assume Rayleigh-distributed LF offset peaks ?", ans, ans)) < 0) return;
+        ss(model::SS_LF_RAYLEIGH) = ans;
+        ans = ss(model::SS_WF_RAYLEIGH);
+        if ((IERR = dialogue::yesno("Assume Rayleigh-distributed WF tension peaks?", ans, ans)) < 0) return;
+        ss(model::SS_WF_RAYLEIGH) = ans;
+    }
+    r.wf = motion != 2;
+    r.lf = motion != 1;
+
+    // Method and options.
+    if (r.wf) {
+        int isel = 1;
+        if ((IERR = dialogue::menu("METHOD OF TENSION CALCULATION",
+                                   {"QUASI-STATIC", "SIMPLIFIED DYNAMIC MODEL", "ELEMENT METHOD"}, dialogue::MENU_PLAIN,
+                                   isel)) < 0)
+            return;
+        r.method = isel == 1 ? "QS " : isel == 2 ? "SAM" : "FEM";
+    }
+    const bool dynamic = r.method != "QS ";
+    int iprint = 0;
+    if (dynamic && (IERR = dialogue::yesno("Write mooring tension transfer function to report file?", 0, iprint)) < 0)
+        return;
+    int segans = 0;
+    if ((IERR = dialogue::yesno("Calculate results for each segment?", 0, segans)) < 0) return;
+    r.segres = segans == 1;
+    r.itrfil = 0;
+    if (dynamic && model::SYSSTA(model::SS_LTF) == 1) {
+        if ((IERR = ASKTRF(100, r.itrfil)) < 0) {
+            report(6, "The question on transfer functions read from file failed", 1, iscr);
+            (void)dialogue::pause();
+            return;
+        }
+    }
+    IERR = 0;
+
+    // Without the motion data no line can be computed: say so once.
+    if (const std::string why = missing_motion_data(r.wf, r.lf); !why.empty()) {
+        report(8, why, 1, iscr);
+        IERR = -1;
+        (void)dialogue::pause();
+        return;
+    }
+
+    // The computations.
+    fio::write(iscr, "(A)", "");
+    for (int il : r.sel) {
+        const int ic = MOORSYS.lichar(il);
+        if (ic >= 1 && ic <= model::MXCHA && TENAPP(il, r.method, r.itrfil)) r.maxseg = std::max(r.maxseg, MOORSYS.nseg(ic));
+    }
+    const int nsel = static_cast<int>(r.sel.size());
+    if (r.segres) r.seg.allocate(r.maxseg, nsel);
+    bool newlf = true;
+    for (int p = 1; p <= nsel; ++p) {
+        const int il = r.sel[static_cast<std::size_t>(p - 1)];
+        const int ic = MOORSYS.lichar(il);
+        if (ic < 1 || ic > model::MXCHA) continue;
+        const int nseg = std::max(MOORSYS.nseg(ic), 0);
+        plat::Array2<float> tenseg(25, std::max(nseg, 1));
+        fio::write(iscr, "(A,I3)", "WAIT --- DORVAK is computing dynamic tension for Line", il);
+        if (MOORSYS.intact(il) == 0 || !TENAPP(il, r.method, r.itrfil)) continue;
+        std::array<float, 25> tenfl{}, tenan{};
+        const std::size_t i = static_cast<std::size_t>(il - 1);
+        int ierr = 0;
+        DYNTEN(il, r.mode, IOPT, ic <= r.itrfil ? 1 : 0, iprint, r.wf, r.lf, r.method, POSVES, DOF6, newlf, r.segres,
+               DUR, S.extmot[i], S.dirrel[i], S.vang[i], tenfl, tenan, tenseg, false, ierr);
+        if (ierr < 0) {
+            report(4, "Calculation of dynamic line tension failed", 3, iscr);
+            IERR = -1;
+            (void)dialogue::pause();
+            S.failed[static_cast<std::size_t>(p - 1)] = true;
+        }
+        S.stat[i] = tenfl[0], S.sdlf[i] = tenfl[1], S.siglf[i] = tenfl[2], S.maxlf[i] = tenfl[3], S.tzlf[i] = tenfl[4];
+        S.wfbase[i] = tenfl[10], S.sdwf[i] = tenfl[11], S.sigwf[i] = tenfl[12], S.maxwf[i] = tenfl[13];
+        S.tzwf[i] = tenfl[14], S.maxtot[i] = tenfl[20], S.sfac[i] = tenfl[21];
+        S.segno[i] = static_cast<int>(tenfl[22]);
+        S.astat[i] = tenan[0], S.asdlf[i] = tenan[1], S.amaxlf[i] = tenan[3], S.awfbase[i] = tenan[10];
+        S.asdwf[i] = tenan[11], S.amaxwf[i] = tenan[13], S.amaxtot[i] = tenan[20];
+        if (r.segres)
+            for (int k = 1; k <= std::min(nseg, r.maxseg); ++k)
+                for (int row : SegmentStore::kRows) r.seg.at(row, k, p) = tenseg(row, k);
+    }
+    if (!r.lf && !r.wf) {
+        // LF motion alone and no wave-drift coefficients: nothing was computed.
+        report(7, "No wave-drift coefficients: the LF motion cannot be computed", 1, iscr);
+        IERR = -1;
+        (void)dialogue::pause();
+        return;
+    }
+
+    // Tables.
+    if (dialogue::ASKW.iresu > 0) {
+        for (int pass = 1; pass <= 2; ++pass) {
+            const int u = pass == 1 ? iscr : irep;
+            write_block_head(u, r);
+            write_rows(u, r);
+            if (pass == 1 && mx(r)) {
+                int ans = 0;
+                if ((IERR = dialogue::yesno("Show load on anchor ?", 0, ans)) < 0) return;
+                r.anchor = ans == 1;
+            }
+            if (r.anchor) write_anchor_table(u, r);
+            write_footnotes(u, r);
+            if (pass == 2) break;
+            int ans = 0;
+            if ((IERR = dialogue::yesno("Results to file ?", 0, ans)) < 0) return;
+            if (ans != 1) break;
+        }
+    }
+
+    // Long-term items.
+    if (files::LTS_FLAG()) long_term_items(r, iscr);
+
+    // Plots.
+    int ans = 0;
+    if ((IERR = dialogue::yesno("Plot on screen ?", 0, ans)) < 0) return;
+    if (ans == 1) TENCOL(IOPT, r.sel, nsel, S.stat, S.maxtot, dynamic ? 1 : 0, motion, true);
+    if ((IERR = dialogue::yesno("Plot to file ?", 0, ans)) < 0) return;
+    if (ans == 1) TENCOL(IOPT, r.sel, nsel, S.stat, S.maxtot, dynamic ? 1 : 0, motion, false);
+    IERR = std::any_of(S.failed.begin(), S.failed.end(), [](bool f) { return f; }) ? -1 : 0;
+
+    // Tensions along the lines.
+    if (dialogue::ASKW.ifile >= 3) {
+        model::MOORING_PTRS.nbuoy = model::MOORDIM.nbuoy();
+        int ierr = 0;
+        TENALG(IOPT, dynamic ? 1 : 0, nsel, r.sel, S.maxtot, S.stat, r.mode, POSVES[2], ierr);
+        if (ierr != 0) {
+            report(5, "Calculation of tension along line failed", 3, iscr);
+            IERR = -1;
+        }
+    }
+}
+
+}  // namespace tension

@@ -1,0 +1,160 @@
+// SIMPLEDYN and LTFINT: the WF dynamic line tension by the simplified
+// dynamic model, from a computed or a file transfer function.
+#include "tension/simpledyn.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "dialogue/vornpar.hpp"
+#include "frame/dvkerr.hpp"
+#include "motion/stats.hpp"
+#include "platform/fio.hpp"
+#include "platform/fmath.hpp"
+#include "system/model/syssta.hpp"
+#include "system/model/thrdat.hpp"
+#include "tension/dynlin.hpp"
+#include "tension/interp.hpp"
+
+namespace tension {
+
+namespace fio = plat::fio;
+
+namespace {
+
+int unit_at(std::span<const int> u, int i, int def) {
+    return static_cast<int>(u.size()) >= i ? u[static_cast<std::size_t>(i - 1)] : def;
+}
+
+}  // namespace
+
+void LTFINT(int LINENO, int IUIN, int IUOUT, int IPRINT, int IUNIT, float TENS, float SIGMA, float DEPTH,
+            std::span<const float> FREQ, int NFRE, std::span<float> TRF, int& IERR) {
+    const auto& L = model::LTFDAT;
+    const float t = TENS / 1000.0f;
+    IERR = 0;
+    const int nw = std::clamp(L.nfrlt, 0, model::MXFRLT);
+    std::vector<float> r(static_cast<std::size_t>(nw), 0.0f);
+    const std::size_t plane = static_cast<std::size_t>(model::MXTENLT * model::MXSDLT * model::MXDEPLT);
+    bool failed = false;
+    for (int k = 1; k <= nw; ++k) {
+        int ierr = 0;
+        POL3(IUIN, IUOUT, t, SIGMA, DEPTH, L.tenlt.all(), std::min(L.ntenlt, model::MXTENLT), model::MXTENLT,
+             L.sdlt.all(), std::min(L.nsdlt, model::MXSDLT), model::MXSDLT, L.deplt.all(),
+             std::min(L.ndeplt, model::MXDEPLT), model::MXDEPLT, L.raolt.span_at(plane, 1, 1, 1, k),
+             r[static_cast<std::size_t>(k - 1)], ierr);
+        if (ierr != 0) failed = true;
+    }
+    if (IPRINT == 1) {
+        fio::write(IUNIT, "(A)", "");
+        fio::write(IUNIT, "(7X,A,I3)", "TRANSFER FUNCTION MOTION -----> TENSION FOR LINE", LINENO);
+        fio::write(IUNIT, "(7X,A,F7.1,A,F6.2,A,F5.0,A)", "Tension =", t, " kN    St. dev. of motion =", SIGMA,
+                   " m   Depth =", DEPTH, " m");
+        fio::write(IUNIT, "(A)", "");
+        fio::write(IUNIT, "(7X,A,10(2X,F5.3))", "W (rad/s)", std::span<const float>(L.frlt.all().first(static_cast<std::size_t>(nw))));
+        fio::write(IUNIT, "(7X,A,10(2X,F5.0))", "RAO(kN/m)", std::span<const float>(r));
+    }
+    for (int i = 1; i <= NFRE; ++i) {
+        float v = 0.0f;
+        int ierr = 0;
+        POL1(IUIN, IUOUT, FREQ[static_cast<std::size_t>(i - 1)], L.frlt.all(), nw, model::MXFRLT, r, v, ierr);
+        if (ierr != 0) {
+            failed = true;
+            break;
+        }
+        TRF[static_cast<std::size_t>(i - 1)] = 1000.0f * std::max(v, 0.0f);
+    }
+    if (failed) {
+        // A table that could not be read gives no transfer function at all.
+        std::fill(TRF.begin(), TRF.begin() + std::max(NFRE, 0), 0.0f);
+        IERR = -1;
+    }
+}
+
+void SIMPLEDYN(int LINENO, std::span<const int> IOPT, int ITRFIL, int IPRINT, int IUNIT, float& TENS, float ANGLE,
+               float XHOR, float SIGMA, float TZ, float DUR, int NFRE, std::span<const float> FREQ,
+               std::span<const float> SMOT, std::span<const int> ISEG, std::span<const float> RSEG, int LINPTY,
+               int NSEG, int NEL, int IBOTCO, float ANBOT, float ZUP, float ZANC, float& SIGT, float& SIGNT,
+               float& TEXT, float& TZT, int& IERR) {
+    IERR = 0;
+    const int imsg = unit_at(IOPT, 2, 6);
+    if (SIGMA < 0.02f) {
+        SIGT = SIGNT = TEXT = 0.0f;
+        TZT = TZ;
+        return;
+    }
+    const std::size_t nf = static_cast<std::size_t>(std::max(NFRE, 0));
+    std::vector<float> trf(nf, 0.0f);
+    float gdampq = 0.0f, upstv = 0.0f;
+    if (ITRFIL == 0) {
+        int ierr = 0;
+        DYNLIN(LINENO, 1025.0f, TENS, XHOR, ANGLE, NFRE, FREQ, SMOT, SIGMA, TZ, NSEG, NEL, IBOTCO, ANBOT, ZUP, ZANC, 5,
+               ISEG, RSEG, LINPTY, trf, gdampq, upstv, imsg, ierr);
+        if (ierr != 0) {
+            SIGT = SIGNT = TEXT = TZT = 0.0f;
+            IERR = -1;
+            return;
+        }
+    } else if (ITRFIL == 1) {
+        int ierr = 0;
+        LTFINT(LINENO, unit_at(IOPT, 1, 5), unit_at(IOPT, 11, 6), IPRINT, IUNIT, TENS, SIGMA, ZANC - ZUP, FREQ, NFRE,
+               trf, ierr);
+        if (ierr != 0) {
+            SIGT = SIGNT = TEXT = TZT = 0.0f;
+            IERR = -1;
+            return;
+        }
+    } else {
+        frame::DVKERR("SIMPLEDYN", 2, fio::format("(A,I2)", "Parameter ITRFIL out of allowable range: ITRFIL=", ITRFIL),
+                      1, imsg);
+        IERR = -1;
+        return;
+    }
+    std::vector<float> st(nf);
+    for (std::size_t i = 0; i < nf; ++i) st[i] = trf[i] * trf[i] * SMOT[i];
+
+    if (IPRINT == 1) {
+        fio::write(IUNIT, "(/,/,10X,A,I3)", "Transfer function for line", LINENO);
+        fio::write(IUNIT, "(10X,A,F7.1,A,F6.2,A,F5.0,A)", "Tension =", TENS / 1000.0f, " kN    St. dev. of motion =",
+                   SIGMA, " m   Depth =", ZANC - ZUP, " m");
+        fio::write(IUNIT, "(A)", "");
+        fio::write(IUNIT, "(10X,A)", "Frequency   Motion spec.       Transf.     Tens. spec.");
+        fio::write(IUNIT, "(10X,A)", " rad/s      m**2/(rad/s)        kN/m       kN**2/(rad/s)");
+        fio::write(IUNIT, "(A)", "");
+        for (std::size_t i = 0; i < nf; ++i)
+            fio::write(IUNIT, "(5X,4E15.5)", FREQ[i], SMOT[i], trf[i] / 1000.0f, st[i] / 1.0e6f);
+    }
+
+    float m0 = 0, m1 = 0, m2 = 0, m4 = 0, e2 = 0, q = 0;
+    motion::MOMENT(st, FREQ, NFRE, m0, m1, m2, m4, e2, q);
+    SIGT = std::sqrt(m0);
+    const auto& ss = model::SYSSTA;
+    motion::RAYMAX(ss(model::SS_MAXKIND), ss.quantile, plat::fm::pi_f, m0, m2, m4, DUR, SIGNT, TEXT, TZT);
+    if (TZT == 0.0f) TZT = 1.0f;
+
+    if (ss(model::SS_WF_RAYLEIGH) == 0 && ITRFIL == 0) {
+        const float a = gdampq * upstv * upstv;
+        const float d = SIGT * SIGT - 3.0f * a * a;
+        const float dconst = d > 0.0f ? a / std::sqrt(d) : 1.0e10f;
+        const float rnmax = DUR / TZT;
+        // The duration must hold more than one tension cycle: otherwise the
+        // level of the largest of them is not defined and the Rayleigh
+        // extreme stands.
+        if (rnmax > 1.0f) {
+            const float fq = 1.0f - 1.0f / rnmax;
+            const float b = 3.0f * dconst * dconst + 1.0f;
+            const float q0 = dconst > 0.0f ? 1.0f / (2.0f * dconst * std::sqrt(b)) : 1.0e10f;
+            const float l = 2.0f * std::log(1.0f - fq);
+            const float qq1 = q0 / 2.0f - dconst * l / std::sqrt(b);
+            const float qq = q0 > qq1 ? std::sqrt(-l / b) : qq1;
+            if (dialogue::VORNGET(dialogue::vp::IRESU) >= 5)
+                fio::write(imsg, "*", " GDAMPQ = ", gdampq, " UPSTV = ", upstv, " DCONST = ", dconst, " RNMAX = ", rnmax,
+                           " FQ     = ", fq, " Q0    = ", q0, " QQ     = ", qq, " ETENEW= ", qq * SIGT / 1000.0f,
+                           " ETEOLD = ", TEXT / 1000.0f);
+            TEXT = qq * SIGT;
+        }
+    }
+}
+
+}  // namespace tension

@@ -1,0 +1,47 @@
+// The simplified dynamic model of the wave-frequency line tension: the
+// motion-to-tension transfer function of a line (computed by the drag
+// linearisation, or interpolated in the line transfer functions read from
+// file), the tension spectrum and its statistics, with a non-Rayleigh
+// extreme that accounts for the line's quadratic drag (SIMPLEDYN); and the
+// interpolation in the line transfer functions (LTFINT).
+//
+//     float sigt, signt, text, tzt;  int ierr = 0;
+//     tension::SIMPLEDYN(il, units, 0, 0, 20, tens, angle, xhor, sigma, tz, 10800.0f, nfre, freq, smot,
+//                        iseg, rseg, linpty, nseg, nel, ibotco, anbot, zup, zanc, sigt, signt, text, tzt, ierr);
+#pragma once
+
+#include <span>
+
+namespace tension {
+
+/// The WF dynamic tension at the upper end of line LINENO (N): standard
+/// deviation SIGT, significant value SIGNT, extreme TEXT and mean period TZT,
+/// for the upper-end motion of standard deviation SIGMA (m), period TZ and
+/// spectrum SMOT over FREQ(1..NFRE), in the direction ANGLE.  ITRFIL 0: the
+/// transfer function by DYNLIN (TENS becomes the mean configuration's
+/// tension); 1: from the line transfer functions at TENS, SIGMA and the depth
+/// ZANC - ZUP.  IPRINT 1 prints the transfer-function table on IUNIT.  IOPT:
+/// (1) input unit, (2) message unit, (11) unit of the interpolations.  With
+/// the WF Rayleigh switch of SYSSTA off and ITRFIL 0 the extreme is the
+/// non-Rayleigh one of the linear-plus-quadratic model (only when the
+/// duration holds more than one tension cycle).  SIGMA < 0.02 m: no
+/// dynamics, all results 0 and TZT = TZ.  IERR 0; -1 for ITRFIL outside 0..1
+/// (reported), a failed DYNLIN, or line transfer functions that could not be
+/// interpolated (no statistics then: the results are 0).
+void SIMPLEDYN(int LINENO, std::span<const int> IOPT, int ITRFIL, int IPRINT, int IUNIT, float& TENS, float ANGLE,
+               float XHOR, float SIGMA, float TZ, float DUR, int NFRE, std::span<const float> FREQ,
+               std::span<const float> SMOT, std::span<const int> ISEG, std::span<const float> RSEG, int LINPTY,
+               int NSEG, int NEL, int IBOTCO, float ANBOT, float ZUP, float ZANC, float& SIGT, float& SIGNT,
+               float& TEXT, float& TZT, int& IERR);
+
+/// The transfer function TRF(1..NFRE) (N/m) from the line transfer functions
+/// of LTFDAT at the tension TENS (N), motion standard deviation SIGMA and
+/// DEPTH, for the frequencies FREQ: trilinear at each tabulated frequency,
+/// then linear in frequency (extrapolated beyond the table), negative values
+/// raised to 0.  IPRINT 1 prints the tabulated values on IUNIT.  IERR 0; -1
+/// when any interpolation failed (each failure is reported by the
+/// interpolation); TRF is then 0 at every frequency.
+void LTFINT(int LINENO, int IUIN, int IUOUT, int IPRINT, int IUNIT, float TENS, float SIGMA, float DEPTH,
+            std::span<const float> FREQ, int NFRE, std::span<float> TRF, int& IERR);
+
+}  // namespace tension

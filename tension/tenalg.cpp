@@ -1,0 +1,141 @@
+// ASKTRF, TENCOL and TENALG: the file transfer-function question, the
+// column plot of the maximum tensions and the tensions along the lines.
+#include "tension/tenalg.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "dialogue/ask.hpp"
+#include "frame/numutil.hpp"
+#include "frame/prtcom.hpp"
+#include "linestatics/characteristic/line_characteristic.hpp"
+#include "linestatics/fairgl.hpp"
+#include "platform/farray.hpp"
+#include "platform/fio.hpp"
+#include "platform/fmath.hpp"
+#include "system/model/moorsys.hpp"
+#include "tension/saffac.hpp"
+
+namespace tension {
+
+namespace fio = plat::fio;
+using model::MOORSYS;
+
+namespace {
+
+int unit_at(std::span<const int> u, int i, int def) {
+    return static_cast<int>(u.size()) >= i ? u[static_cast<std::size_t>(i - 1)] : def;
+}
+
+float by_line(std::span<const float> v, int il) {
+    return il >= 1 && static_cast<std::size_t>(il) <= v.size() ? v[static_cast<std::size_t>(il - 1)] : 0.0f;
+}
+
+}  // namespace
+
+int ASKTRF(int MAXVAL, int& ITRFIL) {
+    dialogue::wr(1, 0,
+                 {"Transfer function of line dynamics read from file may be used",
+                  "ITRFIL = 0: Use transfer function computed by program",
+                  "       > 0: Transf. func. read from file is used for lines with",
+                  "            characteristic number LESS or EQUAL to ITRFIL"});
+    const int st = dialogue::ask("Transfer func. read from file used by char. < or = ", 0.0f,
+                                 static_cast<float>(MAXVAL), ITRFIL);
+    return st < 0 ? st : 0;
+}
+
+void TENCOL(std::span<const int> IOPT, std::span<const int>, int, std::span<const float>, std::span<const float>, int,
+            int, bool) {
+    // The plot frame (device, page, title, figure) is not part of this build.
+    fio::write(unit_at(IOPT, 2, 6), "(1X,A)", "The tension column plot is not in this build");
+}
+
+void TENALG(std::span<const int> IOPT, int IDYN, int NSEL, std::span<const int> SEL, std::span<const float> MAXTOT,
+            std::span<const float> STAT, std::string_view CMODE, float ZVES, int& IERR) {
+    const int irep = unit_at(IOPT, 4, 20), iscr = unit_at(IOPT, 2, 6);
+    std::string mode(CMODE.substr(0, std::min<std::size_t>(3, CMODE.size())));
+    std::transform(mode.begin(), mode.end(), mode.begin(), [](unsigned char c) { return std::toupper(c); });
+    const bool mx = mode == "MAX";
+    IERR = 0;
+    for (int n = 1; n <= NSEL; ++n) {
+        const int il = SEL[static_cast<std::size_t>(n - 1)];
+        if (il < 1 || il > model::MXLIN || MOORSYS.intact(il) == 0) continue;
+        const int ic = MOORSYS.lichar(il);
+        if (ic < 1 || ic > model::MXCHA) continue;
+        const int linpty = MOORSYS.linpty(ic);
+        // A characteristic given as a table has no configuration to follow.
+        if (linpty != 2 && linpty != 3) continue;
+        float t = 0.0f, d = 0.0f;
+        if (IDYN != 0) {
+            t = by_line(STAT, il);
+            if (t == 0.0f) continue;
+            d = by_line(MAXTOT, il) - t;
+        } else {
+            t = by_line(MAXTOT, il);
+        }
+        const int npt = line_points(ic);
+        const int nnel = npt - 1;
+        plat::Array2<float> x(3, npt);
+        plat::Array1<float> ten(npt), ang(npt), q(npt);
+        const float ztop = MOORSYS.tpx3(ic) + ZVES, zanc = MOORSYS.x3ganc(ic);
+        float hf = 0.0f;
+        if (linpty == 3) {
+            std::array<float, 3> f{};
+            linestatics::GET_LINESTATICS_FROM_TENSION(il, t, zanc - ztop, nullptr, &f, nullptr, nullptr);
+            hf = f[0];
+        }
+        const std::array<float, 1> zero{0.0f};
+        float xl = 0, ttop = t, ty = 0, tv = 0, su = 0, bl = 0, tanc = 0, atop = 0;
+        int ibtel = 0, cerr = 0;
+        linestatics::LICONF(il, 1, zanc, ztop, 0, 0, zero, zero, zero, x, ten, ang, q, xl, ttop, hf, ty, tv, su, bl,
+                            tanc, 0, atop, ibtel, iscr, cerr);
+        IERR = cerr;
+        if (cerr != 0) continue;
+        const float a1 = ang(nnel + 1) * plat::fm::rad_to_deg_f, a0 = ang(1) * plat::fm::rad_to_deg_f;
+        const float top = t + d;
+        int cnt = 0;
+        frame::LINCNT(IOPT, 0, 0, cnt);
+        fio::write(irep, "(/,/,2X,A,/,2X,A,/)",
+                   mx ? "*  Maximum tensions along the line *" : "*  Minimum tensions along the line *",
+                   std::string(36, '-'));
+        fio::write(irep, "(2X,A,I7)", "Line number .................................. :", il);
+        const char* kn = "(2X,A,F8.1,A)";
+        fio::write(irep, kn, "Top Tension .................................. :", top / 1000.0f, " kN");
+        fio::write(irep, kn, "Horizontal Component of Top Tension  ......... :",
+                   std::fabs(top * std::sin(ang(nnel + 1))) / 1000.0f, " kN");
+        fio::write(irep, kn, "Vertical Component of Top Tension ............ :",
+                   std::fabs(top * std::cos(ang(nnel + 1))) / 1000.0f, " kN");
+        fio::write(irep, kn, "Tension at Anchor ............................ :", (tanc + d) / 1000.0f, " kN");
+        fio::write(irep, kn, "Angle at Upper End from vertical ............. :", a1, " deg");
+        fio::write(irep, kn, "Angle at Anchor from vertical ................ :", a0, " deg");
+        int k0 = 1;
+        const int first = MOORSYS.iseg1(ic);
+        for (int j = 1; j <= MOORSYS.nseg(ic); ++j) {
+            const int s = first + j - 1;
+            const int k1 = std::min(k0 + std::max(MOORSYS.nel(s), 0), npt);
+            float tl = ten(k0);
+            const int ib = MOORSYS.ibuoy(s);
+            if (ib > 0 && ib <= model::MXBUOY) {
+                const int nfz = std::clamp(MOORSYS.nfz(ib), 0, model::MXNFZ);
+                std::array<float, model::MXNFZ> zb{}, fb{};
+                for (int k = 1; k <= nfz; ++k) zb[k - 1] = MOORSYS.zbuoy(k, ib), fb[k - 1] = MOORSYS.fbuoy(k, ib);
+                float b = 0.0f;
+                int lerr = 0;
+                frame::LINEEX(zb, fb, nfz, x(3, k0), 0.0f, 0.0f, 2, 2, iscr, b, lerr);
+                if (lerr < 0 || nfz < 1) {
+                    IERR = -1;
+                    break;
+                }
+                const float h = tl * std::sin(ang(k0)), v = tl * std::cos(ang(k0)) + b;
+                tl = std::sqrt(h * h + v * v);
+            }
+            fio::write(irep, "(2X,A,I2,A,F8.1,A)", mx ? "Maximum tension in segment no " : "Minimum tension in segment no ",
+                       j, " ............. :", (std::max(tl, ten(k1)) + d) / 1000.0f, " kN");
+            k0 = k1;
+        }
+    }
+}
+
+}  // namespace tension
