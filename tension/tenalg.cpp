@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "dialogue/ask.hpp"
 #include "frame/numutil.hpp"
@@ -15,6 +16,10 @@
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
+#include "platform/ftext.hpp"
+#include "presentation/curveplots.hpp"
+#include "presentation/plotframe.hpp"
+#include "presentation/plotxt.hpp"
 #include "system/model/moorsys.hpp"
 #include "tension/saffac.hpp"
 
@@ -46,10 +51,45 @@ int ASKTRF(int MAXVAL, int& ITRFIL) {
     return st < 0 ? st : 0;
 }
 
-void TENCOL(std::span<const int> IOPT, std::span<const int>, int, std::span<const float>, std::span<const float>, int,
-            int, bool) {
-    // The plot frame (device, page, title, figure) is not part of this build.
-    fio::write(unit_at(IOPT, 2, 6), "(1X,A)", "The tension column plot is not in this build");
+void TENCOL(std::span<const int> IOPT, std::span<const int> SEL, int NSEL, std::span<const float> TENS,
+            std::span<const float> MAXTOT, int IDYN, int MOTION, bool SCREEN) {
+    namespace pr = presentation;
+    int idev = SCREEN ? unit_at(IOPT, 10, 72) : pr::file_device();
+    std::string text(80, ' ');
+    pr::PLOTXT.blank(64);
+    static constexpr const char* kMotion[] = {"  Vessel motion: HF (1st order wave induced motion.)*.",
+                                              "  Vessel motion: LF (slowdrift, induced by waves and wind).*.",
+                                              " Vessel motion: HF + LF (1st order wave induced + slowdrift.*."};
+    pr::PLOTXT.set(1, kMotion[std::clamp(MOTION, 1, 3) - 1]);
+    pr::PLOTXT.set(2, IDYN != 0 ? "  ( including line dynamics )*." : "*.");
+    pr::PLOTXT.set(3, " Levels corresponding to 1/3 and 1/2 of breaking strength*.");
+    pr::PLOTXT.set(4, " of upper segments are indicated on the columns.*.");
+    if (pr::ASKDEV(text, idev) < 0) return;
+    int nplno = 0;
+    if (!SCREEN) frame::LINCNT(IOPT, 0, 1, nplno);
+    int nplot = 0;
+    if (pr::INIPLO(IOPT, idev, nplot) < 0) return;
+    pr::OPNDEV(std::abs(idev));
+    pr::PlotPage pg;
+    std::array<float, 4> rdata{};
+    pr::A4VIEW(rdata, 4, pg, idev);
+    pr::RUNPL(pg.run, pg.irot);
+    std::string title(50, ' ');
+    plat::assign(title, std::string(13, ' ') + "MAXIMUM LINE TENSION*.");
+    pr::TITLE(unit_at(IOPT, 4, 20), pg.tit, title, pg.irot, nplno);
+    // Per line number: intact flag and the breaking strength of the upper
+    // segment (every line carries its characteristic's top-segment load).
+    std::vector<int> intact(static_cast<std::size_t>(model::MXLIN), 0);
+    std::vector<float> brk(static_cast<std::size_t>(model::MXLIN), 0.0f);
+    for (int il = 1; il <= model::MXLIN; ++il) {
+        intact[static_cast<std::size_t>(il - 1)] = MOORSYS.intact(il);
+        brk[static_cast<std::size_t>(il - 1)] = MOORSYS.brklin(il);
+    }
+    const int nl = std::clamp(NSEL, 0, static_cast<int>(std::min<std::size_t>(SEL.size(), 100)));
+    std::array<float, 100> work{};
+    pr::dtens(pg.irot, pg.draw, IDYN, SEL.first(static_cast<std::size_t>(nl)), intact, nl, TENS, MAXTOT, brk, work);
+    pr::FIGURE(pg.fig, pr::PLOTXT.text, frame::PRTCOM.nchfig, 4, pg.irot);
+    pr::ENDPLO(IOPT, idev, nplot, nplno);
 }
 
 void TENALG(std::span<const int> IOPT, int IDYN, int NSEL, std::span<const int> SEL, std::span<const float> MAXTOT,

@@ -15,8 +15,8 @@ namespace tension {
 
 /// The column plot of the maximum tensions on the screen (SCREEN true) or
 /// into a plot file.  IDYN 1 for the dynamic methods; MOTION 1 WF, 2 LF,
-/// 3 WF + LF.  Needs the plot frame; without it the plot says it is not in
-/// this build.
+/// 3 WF + LF.  TENS and MAXTOT by line number; the columns are drawn for
+/// the intact lines of SEL with their upper segments' breaking strengths.
 void TENCOL(std::span<const int> IOPT, std::span<const int> SEL, int NSEL, std::span<const float> TENS,
             std::span<const float> MAXTOT, int IDYN, int MOTION, bool SCREEN);
 

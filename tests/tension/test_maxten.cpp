@@ -6,10 +6,15 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dialogue/vornpar.hpp"
+#include "drivers/register.hpp"
+#include "graphics/devices/devices.hpp"
+#include "graphics/kernel/kstate.hpp"
 #include "frame/files/ltssav.hpp"
 #include "system/model/syssta.hpp"
 #include "tension/dynten.hpp"
@@ -236,6 +241,34 @@ TEST_F(Maxten, LongTermItemsOfTheHighestTensionsAndOfALine) {
     EXPECT_NE(l.find("Line with second highest tension"), std::string::npos);
     EXPECT_NE(l.find("Line001 Base   Ten WF"), std::string::npos) << l;
     EXPECT_NE(l.find("Line001 Max TenAnc WF"), std::string::npos) << l;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Maxten, ColumnPlotOfTheMaximumTensionsToAnSvgFile) {
+    devices::register_devices();
+    drivers::register_plot_drivers();
+    (void)graphics::DRAK();
+    // all lines, WF motion, simplified dynamic model, no transfer-function
+    // print, no segments, the anchor table, no results to file, no screen
+    // plot, a plot file on the SVG device (file 1 of device 95), then no
+    // further plot device
+    const int ierr = run("MAX", testsupport::script({"1", "1", "2", "N", "N", "Y", "N", "N", "Y", "195"}));
+    EXPECT_EQ(ierr, 0);
+    const std::string lis = whole_listing();
+    ASSERT_TRUE(std::filesystem::exists(dir_ / "dvk000.ps")) << lis;
+    const std::string svg = testsupport::read_file(dir_ / "dvk000.ps");
+    EXPECT_TRUE(testsupport::has(svg, "<svg")) << svg.substr(0, 400);
+    // The title, the column picture and the figure texts, each drawn in strokes.
+    EXPECT_GE(testsupport::count_of(svg, "<path "), 3) << svg.substr(0, 400);
+    EXPECT_FALSE(testsupport::has(lis, "not in this build"));
+    // The file renders.
+    const std::string cmd = "rsvg-convert -o '" + (dir_ / "columns.png").string() + "' '" + (dir_ / "dvk000.ps").string() +
+                            "' 2>/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_GT(std::filesystem::file_size(dir_ / "columns.png"), 1000u);
 }
 
 }  // namespace
