@@ -178,7 +178,11 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
 
     // Stretched length of the free line below the touch-down point, each part
     // recomputed from its upper node as the free shot left it.
-    std::vector<float> wx(N.x, N.x + 3 * n1), wt(N.t, N.t + n1), wa(N.a, N.a + n1);
+    // (Scratch kept per thread: the shots call this many times.)
+    thread_local std::vector<float> wx, wt, wa;
+    wx.assign(N.x, N.x + 3 * n1);
+    wt.assign(N.t, N.t + n1);
+    wa.assign(N.a, N.a + n1);
     const NodeView W{wx.data(), wt.data(), wa.data()};
     float lbot = 0.0f;
     {
