@@ -77,8 +77,22 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
             return;
         }
     }
+    // The first node of the segment whose direction turns below the bottom;
+    // the products of it and its predecessor are kept for the search below.
     int i = K.iel1;
-    while (i <= K.iel2 + 1 && dp(N.A(i)) >= 0.0f) ++i;
+    float d_before = 0.0f, d_at = 0.0f;
+    bool have_before = false, have_at = false;
+    while (i <= K.iel2 + 1) {
+        const float d = dp(N.A(i));
+        if (!(d >= 0.0f)) {
+            d_at = d;
+            have_at = true;
+            break;
+        }
+        d_before = d;
+        have_before = true;
+        ++i;
+    }
     IBTEL = i - 1;
     if (K.ieltyp == 1) {
         if (IZPRT == 1) {
@@ -89,7 +103,7 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
         return;
     }
     const float dl = K.slgth / static_cast<float>(K.nsel);
-    const float dlo = dp(N.A(i - 1)), dhi = dp(N.A(i));
+    const float dlo = have_before ? d_before : dp(N.A(i - 1)), dhi = have_at ? d_at : dp(N.A(i));
 
     // One element of length s hanging from node i, into a two-node scratch.
     float sx[6], st[2], sa[2];

@@ -329,7 +329,14 @@ void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, f
                     break;
                 }
                 const float weff = W - fs * B;
-                const float sa = std::sin(aload), ca = std::cos(aload);
+                // (The touch-down search starts element after element at one angle.)
+                thread_local float last_aload = 0.0f, last_sa = 0.0f, last_ca = 1.0f;
+                if (std::bit_cast<std::uint32_t>(aload) != std::bit_cast<std::uint32_t>(last_aload)) {
+                    last_sa = std::sin(aload);
+                    last_ca = std::cos(aload);
+                    last_aload = aload;
+                }
+                const float sa = last_sa, ca = last_ca;
                 const float qt = fs * CT * V1 * std::fabs(V1) * std::fabs(sa) * sa - weff * ca;
                 const float qnw = weff * sa;
                 const float qnd = fs * CN * V1 * ca * std::sqrt((V1 * ca) * (V1 * ca) + V2 * V2);
