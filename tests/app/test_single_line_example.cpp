@@ -65,10 +65,11 @@ TEST_F(SingleLineExample, RunsToTheEndWithItsPauses) {
     EXPECT_NE(lis.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
     EXPECT_NE(lis.find(" I->  Select option : Terminate\n"), std::string::npos);
     // the mooring read, the vessel data (mass 1, transfer functions 2, drift
-    // 2, damping 1), two pauses in the characteristic (30 points), three in
-    // the profile (51 nodes), two in the vessel's six wave-frequency motions,
-    // and four in the WF + LF pass (two WF, one LF, one combined)
-    EXPECT_EQ(count_of(lis, " Press <return> to continue : \n"), 1 + 6 + 2 + 3 + 2 + 4);
+    // 2, damping and current 1, wind 1), two pauses in the characteristic (30
+    // points), three in the profile (51 nodes), two in the vessel's six
+    // wave-frequency motions, and four in the WF + LF pass (two WF, one LF,
+    // one combined)
+    EXPECT_EQ(count_of(lis, " Press <return> to continue : \n"), 1 + 7 + 2 + 3 + 2 + 4);
     EXPECT_EQ(lis.find("ERROR"), std::string::npos);
     EXPECT_EQ(lis.find("is not in this build"), std::string::npos);
 }

@@ -234,6 +234,12 @@ TEST_F(WholeRun, LowFrequencyMotionsInSixDegreesOfFreedom) {
                             "23605 0 0 0 0 5.0E+11 0\n23606 0 0 0 0 0 8.0E+09\n");
     std::string inp = testsupport::read_file(fs::path(DORVAK_EXAMPLES_DIR) / "DORVAK.INP");
     inp.replace(0, 4, "N\n6\n");
+    // This file of damping alone has no wind coefficients for the example's
+    // wind read.
+    const std::string wind = "WIND COEFFICIENTS\nvessel.kvt\n\n";
+    const auto w = inp.find(wind);
+    ASSERT_NE(w, std::string::npos);
+    inp.erase(w, wind.size());
     const auto a = inp.find("MODIFY SYSTEM\nFIXED FORCE\n");
     const auto b = inp.find("SYSTEM\nDEFINE ENVIRONMENT\n3\n");
     ASSERT_NE(a, std::string::npos);

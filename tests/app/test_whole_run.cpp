@@ -228,11 +228,12 @@ TEST_F(WholeRun, ExampleBatchJob) {
     const std::string rep = read_file(ex / "out" / "REPORT.DAT");
     EXPECT_NE(lis.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
     EXPECT_NE(rep.find("DORVAK Version 6.3-06"), std::string::npos);
-    // The vessel's hydrodynamic data read from the example's WAMIT files.
+    // The vessel's hydrodynamic data read from the example's WAMIT and KVETO files.
     for (const char* line : {"        Input file:  vessel.out\n", "        WAMIT mass data (struct.+amass_LF)\n",
                              "        * WF-motion transfer functions\n",
                              "        * Transfer functions correspond to a water depth of   200. m\n",
-                             "        * Wave drift force coefficients\n"})
+                             "        * Wave drift force coefficients\n", "        * Current force coefficients\n",
+                             "        * Wind force coefficients\n"})
         EXPECT_NE(rep.find(line), std::string::npos) << line;
     EXPECT_EQ(job, "==================== DORVAK.LIS\n" + lis + "==================== REPORT.DAT\n" + rep +
                        "==================== dorvak exit code: 0\n");

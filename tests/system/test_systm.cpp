@@ -157,7 +157,9 @@ TEST_F(Systm, MissingInputFile) {
     EXPECT_TRUE(has(l, "System data file is not found : NOSUCH.DAT")) << l;
 }
 
-TEST_F(Systm, ServicesNotInThisBuild) {
+TEST_F(Systm, VesselDataOfATextFileFail) {
+    // INFILE.DAT is no KVETO file: MASS and ALL DATA read it as one and fail
+    // with the readers' reports.
     copy(systest::example("INFILE.DAT"), "INFILE.DAT");
     input(script({
         "1",   // READ SYSTEM
@@ -174,25 +176,30 @@ TEST_F(Systm, ServicesNotInThisBuild) {
     const auto l = listing();
     EXPECT_EQ(status, 0);
     EXPECT_EQ(branch, 5);
-    EXPECT_TRUE(has(l, "\n MASS is not in this build\n")) << l;
-    EXPECT_TRUE(has(l, "\n ALL DATA (as listed above) is not in this build\n")) << l;
+    EXPECT_EQ(count_of(l, "\n Error in reading mass data from KVETO file"), 2) << l;
+    EXPECT_EQ(count_of(l, "\n Vessel mass and added mass coefficients have not been read\n"), 2) << l;
+    // ALL DATA goes on after a failed mass read and stops at the current.
+    EXPECT_TRUE(has(l, "\n No current or damping coefficients found on KVETO file\n")) << l;
+    EXPECT_TRUE(has(l, "\n Current force coefficients have not been read\n")) << l;
+    EXPECT_FALSE(has(l, "Wind force coefficients")) << l;
     // The PRINT/DRAW/STORE menu is part of the build.
     EXPECT_FALSE(has(l, "PRINT/DRAW/STORE SYSTEM is not in this build")) << l;
     EXPECT_TRUE(has(l, "PRINT/DRAW/STORE POSITIONING SYSTEM DATA")) << l;
 }
 
-TEST_F(Systm, ServiceNotInThisBuildFailsABatchRun) {
-    const std::pair<const char*, const char*> items[] = {{"1\n1\nINFILE.DAT\n", "MASS"}};
+TEST_F(Systm, FailedVesselDataReadFailsABatchRun) {
+    const std::pair<const char*, const char*> items[] = {
+        {"1\n1\nINFILE.DAT\n", " Vessel mass and added mass coefficients have not been read"}};
     copy(systest::example("INFILE.DAT"), "INFILE.DAT");
-    for (const auto& [answers, item] : items) {
-        SCOPED_TRACE(item);
+    for (const auto& [answers, line] : items) {
+        SCOPED_TRACE(line);
         dialogue::reset_dialogue();
         const int iaux[2] = {0, 0};
         dialogue::VORNINI(0, 1, 1, 1, iaux, 1, 3, 11, 5, 6);
         input(std::string(answers) + "99\n");
         run();
         EXPECT_EQ(status, -1);
-        EXPECT_TRUE(has(listing(), std::string(" ") + item + " is not in this build"));
+        EXPECT_TRUE(has(listing(), line));
     }
 }
 
@@ -323,7 +330,9 @@ TEST_F(Systm, WindCoefficientsRefusedAreNotPresent) {
     EXPECT_TRUE(has(l, "Wind force coefficients have not been read")) << l;
 }
 
-TEST_F(Systm, InterfaceFileKind) {
+TEST_F(Systm, InterfaceFileThatIsNoneIsRefused) {
+    // A ".zvf" file without the records of one: its copy fails with the
+    // toolkit's report and the menu is offered again.
     systest::write_file(dir_ / "run.zvf", "x\n");
     input(script({
         "1",        // READ SYSTEM
@@ -333,7 +342,10 @@ TEST_F(Systm, InterfaceFileKind) {
         "99",       // Terminate
     }));
     run();
-    EXPECT_TRUE(has(listing(), " Reading of results interface files is not in this build"));
+    const auto l = listing();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(has(l, "** Cannot transfer global Result data")) << l;
+    EXPECT_EQ(count_of(l, " I->  SYSTEM READ\n"), 2) << l;
 }
 
 TEST_F(Systm, FileKindFromTheFilesOwnName) {
