@@ -2,7 +2,7 @@
 // weights, force-strain tables, current, both boundary conditions, slack to
 // taut, one or many elements per segment) against a recorded file of every
 // output bit for bit: a guard that work on the solver's speed changes no
-// result.  Every output float is kept as its bit pattern; the node arrays as a
+// result.  The file was recorded by the solver before that work.  Every output float is kept as its bit pattern; the node arrays as a
 // 64-bit FNV-1a hash of their bits.
 //
 // To record the file afresh (only when a result is meant to change):
@@ -136,7 +136,11 @@ std::string run_case(int icase) {
     std::ostringstream o;
     o << icase << ' ' << ierr << ' ' << ib;
     for (float f : {xhor, ttop, th, tv, su, bl, tl, atop}) o << ' ' << hex(f);
-    o << ' ' << std::hex << h.h;
+    // A failed solution leaves in the node arrays what its last shot left
+    // there, which no caller reads (and which differs between optimised and
+    // unoptimised builds): only a solution's nodes are compared.
+    if (ierr >= 0) o << ' ' << std::hex << h.h;
+    else o << " -";
     return o.str();
 }
 
