@@ -26,7 +26,9 @@ float ARCTAN(float y, float x) {
 }
 
 float ANGPI(float a) {
-    float r = std::fmod(a, plat::fm::two_pi_f);
+    // fmod is exact and returns a itself when |a| < 2 pi: the call is saved
+    // for the angles that are already within one turn (NaN takes the call).
+    float r = std::fabs(a) < plat::fm::two_pi_f ? a : std::fmod(a, plat::fm::two_pi_f);
     if (r > plat::fm::pi_f) r -= plat::fm::two_pi_f;
     if (r < -plat::fm::pi_f) r += plat::fm::two_pi_f;
     return r;

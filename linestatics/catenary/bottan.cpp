@@ -77,8 +77,22 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
             return;
         }
     }
+    // The first node of the segment whose direction turns below the bottom;
+    // the products of it and its predecessor are kept for the search below.
     int i = K.iel1;
-    while (i <= K.iel2 + 1 && dp(N.A(i)) >= 0.0f) ++i;
+    float d_before = 0.0f, d_at = 0.0f;
+    bool have_before = false, have_at = false;
+    while (i <= K.iel2 + 1) {
+        const float d = dp(N.A(i));
+        if (!(d >= 0.0f)) {
+            d_at = d;
+            have_at = true;
+            break;
+        }
+        d_before = d;
+        have_before = true;
+        ++i;
+    }
     IBTEL = i - 1;
     if (K.ieltyp == 1) {
         if (IZPRT == 1) {
@@ -89,7 +103,7 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
         return;
     }
     const float dl = K.slgth / static_cast<float>(K.nsel);
-    const float dlo = dp(N.A(i - 1)), dhi = dp(N.A(i));
+    const float dlo = have_before ? d_before : dp(N.A(i - 1)), dhi = have_at ? d_at : dp(N.A(i));
 
     // One element of length s hanging from node i, into a two-node scratch.
     float sx[6], st[2], sa[2];
@@ -178,7 +192,11 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
 
     // Stretched length of the free line below the touch-down point, each part
     // recomputed from its upper node as the free shot left it.
-    std::vector<float> wx(N.x, N.x + 3 * n1), wt(N.t, N.t + n1), wa(N.a, N.a + n1);
+    // (Scratch kept per thread: the shots call this many times.)
+    thread_local std::vector<float> wx, wt, wa;
+    wx.assign(N.x, N.x + 3 * n1);
+    wt.assign(N.t, N.t + n1);
+    wa.assign(N.a, N.a + n1);
     const NodeView W{wx.data(), wt.data(), wa.data()};
     float lbot = 0.0f;
     {

@@ -2,8 +2,11 @@
 // closed form, the element under weight, buoyancy and current drag, and the
 // segment routines built on them.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "frame/geom.hpp"
 #include "linestatics/catenary/catenary.hpp"
@@ -58,7 +61,16 @@ void MLOCAB(float& T1, float& H, float& V, float W, float L, float EA, float& T2
         w = -w;
     }
     double h2 = -h, v2 = w * l - v;
-    const double t1 = std::hypot(h, v), t2 = std::hypot(h2, v2);
+    // The searches call this with the same end force and another length: the
+    // hypotenuse of the last force is kept.
+    thread_local double last_h = 0.0, last_v = 0.0, last_t1 = 0.0;
+    if (std::bit_cast<std::uint64_t>(h) != std::bit_cast<std::uint64_t>(last_h) ||
+        std::bit_cast<std::uint64_t>(v) != std::bit_cast<std::uint64_t>(last_v)) {
+        last_t1 = std::hypot(h, v);
+        last_h = h;
+        last_v = v;
+    }
+    const double t1 = last_t1, t2 = std::hypot(h2, v2);
     const double r = (t1 + t2) > 0.0 ? w * l / (t1 + t2) : 0.0;
     double dx, dz, s;
     if (r >= 1.0e-4) {
@@ -123,13 +135,38 @@ float ANGDIF(float A, float B) {
     return frame::ANGPI(a - b);
 }
 
+namespace {
+
+// The load direction and the end force components of CABEL2 depend on its
+// start angle, tension and loads only.  The search for the touch-down point
+// solves one element again and again with these the same and only its length
+// changed: the last ones are kept, keyed by the bits of their arguments.
+struct Cabel2Head {
+    std::array<std::uint32_t, 5> key{};
+    bool valid = false;
+    float aq = 0.0f, h = 0.0f, v = 0.0f, q = 0.0f;
+};
+
+}  // namespace
+
 void CABEL2(float A1, float T, float DL, float QT, float QN, float ALOAD, float EA, float& CHORD, float& ACHORD,
             float& AEND, float& T2, float& S) {
-    const float beta = std::atan2(QT, QN);
-    const float aq = ANGDIF(ALOAD, beta);  // the load acts along aq + pi/2
-    const float theta = ANGDIF(A1, aq);
-    float h = -T * std::cos(theta), v = T * std::sin(theta);
-    const float q = std::sqrt(QT * QT + QN * QN);
+    thread_local Cabel2Head last;
+    const std::array<std::uint32_t, 5> key{std::bit_cast<std::uint32_t>(A1), std::bit_cast<std::uint32_t>(T),
+                                           std::bit_cast<std::uint32_t>(QT), std::bit_cast<std::uint32_t>(QN),
+                                           std::bit_cast<std::uint32_t>(ALOAD)};
+    if (!last.valid || last.key != key) {
+        const float beta = std::atan2(QT, QN);
+        last.aq = ANGDIF(ALOAD, beta);  // the load acts along aq + pi/2
+        const float theta = ANGDIF(A1, last.aq);
+        last.h = -T * std::cos(theta);
+        last.v = T * std::sin(theta);
+        last.q = std::sqrt(QT * QT + QN * QN);
+        last.key = key;
+        last.valid = true;
+    }
+    const float aq = last.aq, q = last.q;
+    float h = last.h, v = last.v;
     float t1 = T, h2, v2, dx, dz;
     MLOCAB(t1, h, v, q, DL, EA, T2, h2, v2, dx, dz, S);
     CHORD = std::sqrt(dx * dx + dz * dz);
@@ -292,7 +329,14 @@ void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, f
                     break;
                 }
                 const float weff = W - fs * B;
-                const float sa = std::sin(aload), ca = std::cos(aload);
+                // (The touch-down search starts element after element at one angle.)
+                thread_local float last_aload = 0.0f, last_sa = 0.0f, last_ca = 1.0f;
+                if (std::bit_cast<std::uint32_t>(aload) != std::bit_cast<std::uint32_t>(last_aload)) {
+                    last_sa = std::sin(aload);
+                    last_ca = std::cos(aload);
+                    last_aload = aload;
+                }
+                const float sa = last_sa, ca = last_ca;
                 const float qt = fs * CT * V1 * std::fabs(V1) * std::fabs(sa) * sa - weff * ca;
                 const float qnw = weff * sa;
                 const float qnd = fs * CN * V1 * ca * std::sqrt((V1 * ca) * (V1 * ca) + V2 * V2);
@@ -320,6 +364,7 @@ void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, f
                 tf = t2;
                 af = aend;
                 sel = s;
+                if (it == noint) break;  // the angle change would decide nothing more
                 const float da = std::fabs(ANGDIF(aload, achord));
                 if (da <= atol || (it >= 2 && da_prev <= da && da <= 0.034906585f)) break;
                 da_prev = da;

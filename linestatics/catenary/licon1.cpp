@@ -2,8 +2,8 @@
 // tension CABFIX.
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
+#include <type_traits>
 
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
@@ -358,6 +358,27 @@ void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeV
 
 }  // namespace cat
 
+namespace {
+
+template <class A>
+void zero(A& a) {
+    std::fill(a.data(), a.data() + a.size(), typename std::remove_reference_t<decltype(*a.data())>{});
+}
+
+// The working data of the line: one area per thread, allocated once and
+// cleared on every call (as a fresh one would be), so that a solution costs
+// no allocation.
+cat::LineWork& work_area() {
+    thread_local cat::LineWork w;
+    w.nseg = w.neatab = w.nmlseg = w.nnel = w.nbuoy = w.ncur = 0;
+    w.smslin = 0.0f;
+    zero(w.isegd), zero(w.segpr), zero(w.slen), zero(w.ieapt), zero(w.eatab), zero(w.isegl);
+    zero(w.buoint), zero(w.buorea), zero(w.zcur), zero(w.vcur1), zero(w.vcur2);
+    return w;
+}
+
+}  // namespace
+
 void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*unused*/, int NCUR,
             std::span<const float> ZCUR, std::span<const float> VCUR1, std::span<const float> VCUR2,
             plat::Array2<float>& XNODE, plat::Array1<float>& TNODE, plat::Array1<float>& ANODE,
@@ -399,8 +420,7 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
     // Working data of the line, built from MOORSYS.  Everything the shot
     // changes (the signs of the buoy heights, buoy forces and current) lives in
     // this copy, so MOORSYS and the caller's arrays are never touched.
-    auto W = std::make_unique<cat::LineWork>();
-    cat::LineWork& L = *W;
+    cat::LineWork& L = work_area();
     L.nseg = nseg;
     int nnel = 0, pos = 1;
     float smslin = 0.0f;
