@@ -22,7 +22,6 @@ struct Installation {
     std::string cpu = std::string(50, ' ');
     std::string ostxt = std::string(50, ' ');
     int id = 0;
-    bool upper = false;
 };
 Installation g_inst;
 
@@ -72,14 +71,15 @@ void INSTNF(std::string& inst, std::string& cpu, std::string& ostxt, int& id, bo
         CPUTYP(g_inst.cpu);
         HOSTNO(g_inst.id);
         OSVERS(g_inst.ostxt);
-        g_inst.upper = LETCAS();
         g_inst.built = true;
     }
     give(inst, g_inst.inst);
     give(cpu, g_inst.cpu);
     give(ostxt, g_inst.ostxt);
     id = g_inst.id;
-    upper = g_inst.upper;
+    // The letter case follows the configuration read last, not the one in
+    // force when the machine facts were first gathered.
+    upper = LETCAS();
 }
 
 }  // namespace frame

@@ -90,6 +90,20 @@ void put_facts(Expected& e, int F, const Facts& f, std::string_view version, std
     e.put(F + 4, 43, "Installation     : " + f.inst);
 }
 
+// The block letters of the name and the framed name and title under them,
+// common to every SHORT banner of DORVAK.
+void put_title_block(Expected& e) {
+    for (int r = 0; r < 10; ++r) e.put(4 + r, 1, kBlockRows[r]);
+    e.put(16, 27, std::string(27, '*'));
+    e.put(22, 27, std::string(27, '*'));
+    for (int l = 17; l <= 21; ++l) {
+        e.put(l, 27, "*");
+        e.put(l, 53, "*");
+    }
+    e.put(18, 34, "D O R V A K");
+    e.put(20, 32, "Mooring Analysis");
+}
+
 // Compares the banner with the expected page; the access time line is
 // checked for its form and replaced.
 void expect_banner(std::vector<std::string> got, const std::vector<std::string>& want, int time_line) {
@@ -112,15 +126,7 @@ TEST(Banner, ShortLayoutForDorvak) {
     const Facts f = facts();
 
     Expected e(34);
-    for (int r = 0; r < 10; ++r) e.put(4 + r, 1, kBlockRows[r]);
-    e.put(16, 27, std::string(27, '*'));
-    e.put(22, 27, std::string(27, '*'));
-    for (int l = 17; l <= 21; ++l) {
-        e.put(l, 27, "*");
-        e.put(l, 53, "*");
-    }
-    e.put(18, 34, "D O R V A K");
-    e.put(20, 32, "Mooring Analysis");
+    put_title_block(e);
     put_facts(e, 26, f, "6.3-06", "05-JUN-2024", "");
 
     const auto lines = frame::banner_lines("DORVAK", title160("Mooring Analysis"), "6.3-06    ", std::string(10, ' '),
@@ -161,15 +167,7 @@ TEST(Banner, SecondTitleNotesAndLocalAddresses) {
     const auto lines = frame::banner_lines("DORVAK", title160("Mooring Analysis", "Second title"), "6.3-06",
                                            "upd-7", notes, "05-JUN-2024", "SHORT");
     Expected e(44);
-    for (int r = 0; r < 10; ++r) e.put(4 + r, 1, kBlockRows[r]);
-    e.put(16, 27, std::string(27, '*'));
-    e.put(22, 27, std::string(27, '*'));
-    for (int l = 17; l <= 21; ++l) {
-        e.put(l, 27, "*");
-        e.put(l, 53, "*");
-    }
-    e.put(18, 34, "D O R V A K");
-    e.put(20, 32, "Mooring Analysis");
+    put_title_block(e);
     e.put(24, 34, "Second title");
     put_facts(e, 28, f, "6.3-06", "05-JUN-2024", "upd-7");
     e.put(34, 3, "Special notes for this program version :");
@@ -213,19 +211,24 @@ TEST(Banner, UpperCaseConfiguration) {
 }
 
 TEST(DateTexts, DatcnvAccdatAcctimToday) {
-    std::string d11(11, ' ');
-    frame::DATCNV("20240605", d11);
-    EXPECT_EQ(d11, "05-JUN-2024");
-    frame::DATCNV("19991231", d11);
-    EXPECT_EQ(d11, "31-DEC-1999");
-    std::string d14(14, '?');
-    frame::DATCNV("20000115", d14);
-    EXPECT_EQ(d14, "15-JAN-2000   ");
-    std::string short10(10, '?');
-    frame::DATCNV("20240605", short10);
-    EXPECT_EQ(short10, "??????????");
-    frame::DATCNV("20241305", d11);  // no 13th month
-    EXPECT_EQ(d11, "05-   -2024");
+    // {date YYYYMMDD, text length} -> the text DATCNV leaves
+    struct Case {
+        const char* yyyymmdd;
+        std::size_t width;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"20240605", 11, "05-JUN-2024"},
+        {"19991231", 11, "31-DEC-1999"},
+        {"20000115", 14, "15-JAN-2000   "},  // a longer text is padded
+        {"20240605", 10, "??????????"},      // a text too short is left alone
+        {"20241305", 11, "05-   -2024"},     // no 13th month
+    };
+    for (const Case& c : cases) {
+        std::string t(c.width, '?');
+        frame::DATCNV(c.yyyymmdd, t);
+        EXPECT_EQ(t, c.expected) << c.yyyymmdd << " in " << c.width;
+    }
 
     std::string today;
     frame::TODAY(today);

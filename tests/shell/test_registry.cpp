@@ -65,24 +65,26 @@ TEST(Registry, LongNamesCompareOnTheirFirst95Characters) {
 
 TEST(Registry, VersionRecordByNumberedName) {
     shell::REGVRS(progid);  // the first: VERSION_0
-    std::string v(20, '?');
-    shell::GETVRS("VERSION_0", "V", v);
-    EXPECT_EQ(v, "6.3-06              ");
-    std::string p(6, '?');
-    shell::GETVRS("version_0", "P", p);
-    EXPECT_EQ(p, "DORVAK");
-    std::string s(255, '?');
-    shell::GETVRS("VERSION_0", "S", s);
-    EXPECT_EQ(s.substr(0, 17), "Mooring Analysis ");
-    std::string d(11, '?');
-    shell::GETVRS("VERSION_0", "Date", d);
-    EXPECT_EQ(d, "05-JUN-2024");
-    std::string e(20, '?');
-    shell::GETVRS("VERSION_0", "X", e);
-    EXPECT_EQ(e, "Error in GETVRS     ");
-    std::string cut(5, '?');
-    shell::GETVRS("VERSION_0", "x", cut);
-    EXPECT_EQ(cut, "Error");
+    // {record name, field code, text length} -> the text returned
+    struct Case {
+        const char* name;
+        const char* code;
+        std::size_t width;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"VERSION_0", "V", 20, "6.3-06              "},      // padded to the text given
+        {"version_0", "P", 6, "DORVAK"},                    // the name in any case
+        {"VERSION_0", "S", 17, "Mooring Analysis "},        // the title
+        {"VERSION_0", "Date", 11, "05-JUN-2024"},           // a code is its first letter
+        {"VERSION_0", "X", 20, "Error in GETVRS     "},     // an unknown code
+        {"VERSION_0", "x", 5, "Error"},                     // ... cut to the text given
+    };
+    for (const Case& c : cases) {
+        std::string t(c.width, '?');
+        shell::GETVRS(c.name, c.code, t);
+        EXPECT_EQ(t, c.expected) << c.name << " " << c.code;
+    }
 
     // a name that is not registered gives blanks for every code
     for (const char* code : {"P", "S", "V", "I", "R", "D"}) {

@@ -2,6 +2,8 @@
 // READLN, GRTC and GETFR.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -201,81 +203,61 @@ TEST_F(FiladmOpen, AskOnlyOpensNothing) {
     EXPECT_NE(listing().find("Append data to file"), std::string::npos);
 }
 
-TEST_F(FiladmOpen, ReportWithoutAppendKeepsTheOlderReportAsBak) {
-    write_file(dir_ / "REPORT.DAT", "old 1\nold 2\n");
-    input("N\n");
-    Args a;
-    a.call();
-    EXPECT_EQ(a.ierr, 5);
-    fio::write(20, "(A)", "new");
-    (void)fio::close(20);
-    EXPECT_EQ(file("REPORT.DAT"), "new\n");
-    EXPECT_EQ(file("REPORT.DAT.bak"), "old 1\nold 2\n");
-}
+// Opening a file that may already exist, with the append answer: where the
+// new lines land, what FILADM returns, and what is kept as ".bak".  IERR
+// stays 5 unless an append scan ran to the end of the old file (0).
+struct AppendCase {
+    const char* what;
+    int ifil;
+    int lfu;
+    const char* name;
+    std::optional<std::string> existing;  // none: the file does not exist
+    const char* answer;                   // to "Append data to file if it already exists ?"
+    std::vector<std::string> written;
+    int ierr;
+    std::string content;
+    std::optional<std::string> bak;  // none: no ".bak" is made
+};
 
-TEST_F(FiladmOpen, ReportAppendFollowsTheLastLine) {
-    write_file(dir_ / "REPORT.DAT", "first\n\n'third is a comment\n");
-    input("Y\n");
-    Args a;
-    a.call();
-    EXPECT_EQ(a.ierr, 0);  // the scan ended at the end of the file
-    fio::write(20, "(A)", "appended");
-    (void)fio::close(20);
-    EXPECT_EQ(file("REPORT.DAT"), "first\n\n'third is a comment\nappended\n");
-    EXPECT_FALSE(fs::exists(dir_ / "REPORT.DAT.bak"));
-}
-
-TEST_F(FiladmOpen, AppendToANewReportCreatesIt) {
-    input("Y\n");
-    Args a;
-    a.call();
-    EXPECT_EQ(a.ierr, 5);  // no scan: the file did not exist
-    fio::write(20, "(A)", "only");
-    (void)fio::close(20);
-    EXPECT_EQ(file("REPORT.DAT"), "only\n");
-}
-
-TEST_F(FiladmOpen, AppendToALongReportWritesAtItsTrueEnd) {
-    const std::string old = numbered_lines(1, 10050);
-    write_file(dir_ / "REPORT.DAT", old);
-    input("Y\n");
-    Args a;
-    a.call();
-    EXPECT_EQ(a.ierr, 0);
-    fio::write(20, "(A)", "appended");
-    (void)fio::close(20);
-    const std::string now = file("REPORT.DAT");
-    EXPECT_EQ(now.size(), old.size() + 9);
-    EXPECT_EQ(now, old + "appended\n");
-}
-
-TEST_F(FiladmOpen, ExternalPrintFileAppendReplacesFromEnd) {
-    write_file(dir_ / "new_moor.dvk", "VESSEL POSITION\n 0 0 0\nLINE DATA\n 1 2 3\n  END\nstale 1\nstale 2\n");
-    input("Y\n");
-    Args a;
-    a.ifil = files::FILE_EXTERNAL_PRINT;
-    a.lfu = 9;
-    a.name = plat::pad("new_moor.dvk", 72);
-    a.call();
-    EXPECT_EQ(a.ierr, 5);  // stopped at "END", not at the end of the file
-    fio::write(9, "(A)", "THRUSTER DATA");
-    fio::write(9, "(A)", "END");
-    (void)fio::close(9);
-    EXPECT_EQ(file("new_moor.dvk"), "VESSEL POSITION\n 0 0 0\nLINE DATA\n 1 2 3\nTHRUSTER DATA\nEND\n");
-}
-
-TEST_F(FiladmOpen, ExternalPrintFileWithoutEndAppendsAtTheEnd) {
-    write_file(dir_ / "P.DAT", "a\nb\n");
-    input("Y\n");
-    Args a;
-    a.ifil = files::FILE_EXTERNAL_PRINT;
-    a.lfu = 9;
-    a.name = plat::pad("P.DAT", 72);
-    a.call();
-    EXPECT_EQ(a.ierr, 0);
-    fio::write(9, "(A)", "c");
-    (void)fio::close(9);
-    EXPECT_EQ(file("P.DAT"), "a\nb\nc\n");
+TEST_F(FiladmOpen, AppendOrReplaceAnExistingFile) {
+    const std::string long_report = numbered_lines(1, 10050);
+    const AppendCase cases[] = {
+        {"a report not appended to is replaced, the old one kept", files::FILE_REPORT, 20, "REPORT.DAT",
+         "old 1\nold 2\n", "N", {"new"}, 5, "new\n", "old 1\nold 2\n"},
+        {"appending to a report follows its last line, comments and blanks too", files::FILE_REPORT, 20,
+         "REPORT.DAT", "first\n\n'third is a comment\n", "Y", {"appended"}, 0,
+         "first\n\n'third is a comment\nappended\n", std::nullopt},
+        {"appending to a report that does not exist creates it", files::FILE_REPORT, 20, "REPORT.DAT", std::nullopt,
+         "Y", {"only"}, 5, "only\n", std::nullopt},
+        {"appending to a long report writes at its true end", files::FILE_REPORT, 20, "REPORT.DAT", long_report, "Y",
+         {"appended"}, 0, long_report + "appended\n", std::nullopt},
+        {"appending to a system file replaces from its END on", files::FILE_EXTERNAL_PRINT, 9, "new_moor.dvk",
+         "VESSEL POSITION\n 0 0 0\nLINE DATA\n 1 2 3\n  END\nstale 1\nstale 2\n", "Y", {"THRUSTER DATA", "END"}, 5,
+         "VESSEL POSITION\n 0 0 0\nLINE DATA\n 1 2 3\nTHRUSTER DATA\nEND\n", std::nullopt},
+        {"appending to a print file without END writes at its end", files::FILE_EXTERNAL_PRINT, 9, "P.DAT",
+         "a\nb\n", "Y", {"c"}, 0, "a\nb\nc\n", std::nullopt},
+    };
+    for (const AppendCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir_ / c.name);
+        std::filesystem::remove(dir_ / (std::string(c.name) + ".bak"));
+        if (c.existing) write_file(dir_ / c.name, *c.existing);
+        restart(std::string(c.answer) + "\n");
+        Args a;
+        a.ifil = c.ifil;
+        a.lfu = c.lfu;
+        a.name = plat::pad(c.name, 72);
+        a.call();
+        EXPECT_EQ(a.ierr, c.ierr);
+        for (const std::string& line : c.written) fio::write(c.lfu, "(A)", line);
+        (void)fio::close(c.lfu);
+        EXPECT_EQ(file(c.name), c.content);
+        const fs::path bak = dir_ / (std::string(c.name) + ".bak");
+        if (c.bak)
+            EXPECT_EQ(file(std::string(c.name) + ".bak"), *c.bak);
+        else
+            EXPECT_FALSE(fs::exists(bak));
+    }
 }
 
 TEST_F(FiladmOpen, EnvironmentFileAlreadyOpenIsNotOpenedAgain) {
