@@ -182,7 +182,11 @@ void HCHK02();
 /// first in INDX's chain.  Its index, or 0 when no slot is free.
 [[nodiscard]] int IPKT02(int indx);
 
-/// Element and word transfers at pointer IPT (returned past the data).
+/// Element and word transfers at pointer IPT (returned past the data; after
+/// a direct transfer, the next sector start).  By the packet's sector word:
+/// positive through the pool, negative by direct sectors, 0 a core-resident
+/// file whose word w is word (core base, packet word 17) + w of the control
+/// array (a base that takes the words outside the array is error -8).
 void MAWI02(int ifile, int& ipt, int nw, std::span<const std::int32_t> ia);
 void MAWT02(int ifile, int& ipt, int nw, std::span<const float> ra);
 void MAWS02(int ifile, int& ipt, int nw, std::span<const std::int32_t> ia);
