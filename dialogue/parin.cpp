@@ -18,139 +18,319 @@ char type_of(std::string_view types, int i) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(types[static_cast<std::size_t>(i - 1)])));
 }
 
-}  // namespace
+std::string gfmt(float v) { return detail::fmt("(G15.6)", v); }
 
-void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int npar, std::string_view types,
-           std::span<const std::string> names, std::span<const float> range, std::span<float> rval,
-           std::span<int> ival, std::span<std::string> cval, int& istat) {
-    detail::out_args(ifile, iresu, iaux);
-    istat = 10;
-    // Every parameter needs its type, name, range and the array of its value.
-    const auto np = static_cast<std::size_t>(std::max(npar, 0));
-    if (npar < 1 || types.size() < np || names.size() < np || range.size() < 2 * np) {
-        istat = -1;
+/// The prompt of one question: the combined prompt (all parameters on one
+/// line) or one parameter's name with its present value.
+struct PromptText {
+    std::string pb;     // compressed, 80 characters
+    bool layout1;       // fits before the answer column on one line
+    std::string p36, p64;
+    std::string ident;  // what identifies the question in a macro record
+    std::string vt;     // the present value (one parameter only)
+};
+
+/// What to do after an answer: ask again, or leave (done or failed; ISTAT
+/// tells which).
+enum class Next { ask_again, leave };
+
+/// One PARIN question: the arguments, the parameter asked by itself, and
+/// the state of an answer read from the terminal after "*".
+class ParameterQuestion {
+public:
+    ParameterQuestion(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int npar,
+                      std::string_view types, std::span<const std::string> names, std::span<const float> range,
+                      std::span<float> rval, std::span<int> ival, std::span<std::string> cval, int& istat)
+        : ifile_(ifile), iresu_(iresu), iaux_(iaux), prompt_(prompt), npar_(npar), types_(types), names_(names),
+          range_(range), rval_(rval), ival_(ival), cval_(cval), istat_(istat) {}
+
+    /// Every parameter needs its type, name, range and the array of its value.
+    bool arguments_ok() const;
+    void run();
+
+private:
+    float lo(int i) const { return range_[2 * static_cast<std::size_t>(i - 1)]; }
+    float hi(int i) const { return range_[2 * static_cast<std::size_t>(i - 1) + 1]; }
+    std::string value_text(int i) const;
+    void range_line(int i) const;
+    PromptText prompt_text() const;
+    void show(const PromptText& p) const;
+    void echo_replayed(const PromptText& p, const std::string& proper) const;
+    void record(const detail::Step& s, const std::string& ans, const std::string& ident) const;
+    void one_by_one(const detail::Step& s);
+    Next take_together(const detail::Step& s, const std::vector<std::string>& items, const std::string& proper,
+                       const std::string& ident);
+    Next take_one(const detail::Step& s, const std::string& item, std::string& answer, const std::string& proper,
+                  const std::string& ident, bool from_macro);
+
+    int& ifile_;
+    int& iresu_;
+    std::span<int, 2> iaux_;
+    std::string_view prompt_;
+    int npar_;
+    std::string_view types_;
+    std::span<const std::string> names_;
+    std::span<const float> range_;
+    std::span<float> rval_;
+    std::span<int> ival_;
+    std::span<std::string> cval_;
+    int& istat_;
+    std::string all_ident_;
+    bool together_ = false;
+    int i_ = 1;                // the parameter asked by itself
+    bool star_ = false;        // this answer is read from the terminal after "*"
+    bool star_typed_ = false;  // the "*" came from the terminal: it is what gets recorded
+};
+
+bool ParameterQuestion::arguments_ok() const {
+    const auto np = static_cast<std::size_t>(std::max(npar_, 0));
+    if (npar_ < 1 || types_.size() < np || names_.size() < np || range_.size() < 2 * np) return false;
+    for (int i = 1; i <= npar_; ++i) {
+        const char t = type_of(types_, i);
+        const auto k = static_cast<std::size_t>(i);
+        if ((t == 'I' && ival_.size() < k) || (t == 'R' && rval_.size() < k) ||
+            (t != 'I' && t != 'R' && cval_.size() < k))
+            return false;
+    }
+    return true;
+}
+
+std::string ParameterQuestion::value_text(int i) const {
+    const char t = type_of(types_, i);
+    const auto k = static_cast<std::size_t>(i - 1);
+    if (t == 'R') return detail::padn(gfmt(rval_[k]), 16);
+    if (t == 'I') return detail::padn(detail::fmt("(I16)", ival_[k]), 16);
+    return detail::padn(cval_[k], 16);
+}
+
+void ParameterQuestion::range_line(int i) const {
+    detail::line(" Valid range of parameter" + detail::fmt("(I3)", i) + " is (" + gfmt(lo(i)) + " ," + gfmt(hi(i)) + " )");
+}
+
+PromptText ParameterQuestion::prompt_text() const {
+    PromptText p;
+    p.pb = detail::padn(together_ ? prompt_ : std::string_view(names_[static_cast<std::size_t>(i_ - 1)]), 80);
+    const int l = detail::compress(p.pb, 70);
+    p.layout1 = l <= 36;
+    p.p36 = p.pb.substr(0, 36);
+    p.p64 = p.pb.substr(0, 64);
+    p.ident = std::string(plat::trim(p.pb.substr(0, 70)));
+    p.vt = together_ ? std::string() : value_text(i_);
+    return p;
+}
+
+void ParameterQuestion::show(const PromptText& p) const {
+    if (!together_) {
+        if (p.layout1) {
+            detail::prompt(" " + p.p36 + " ( " + p.vt + " ) :");
+        } else {
+            detail::line(" " + p.p64);
+            detail::prompt(std::string(37, ' ') + " ( " + p.vt + " ) :");
+        }
         return;
     }
-    for (int i = 1; i <= npar; ++i) {
-        const char t = type_of(types, i);
-        const auto k = static_cast<std::size_t>(i);
-        if ((t == 'I' && ival.size() < k) || (t == 'R' && rval.size() < k) || (t != 'I' && t != 'R' && cval.size() < k)) {
-            istat = -1;
-            return;
+    detail::blank_line();
+    if (p.layout1) {
+        detail::prompt(" " + p.p36 + " :");
+    } else {
+        detail::line(" " + p.p64);
+        detail::prompt(std::string(38, ' ') + ":");
+    }
+}
+
+// An answer replayed from a macro file, shown where the prompt would be.
+void ParameterQuestion::echo_replayed(const PromptText& p, const std::string& proper) const {
+    const std::string a = proper.substr(0, std::min<std::size_t>(proper.size(), 119));
+    const std::string first = a.substr(0, std::min<std::size_t>(a.size(), 39));
+    if (!together_) {
+        if (p.layout1) {
+            detail::line(" " + p.p36 + " ( " + p.vt + " ) > " + first);
+        } else {
+            detail::line(" " + p.p64);
+            detail::line(std::string(37, ' ') + " ( " + p.vt + " ) > " + first);
+        }
+    } else {
+        detail::blank_line();
+        if (p.layout1) {
+            detail::line(" " + p.p36 + " > " + first);
+        } else {
+            detail::line(" " + p.p64);
+            detail::line(std::string(38, ' ') + "> " + first);
         }
     }
-    auto lo = [&](int i) { return range[2 * static_cast<std::size_t>(i - 1)]; };
-    auto hi = [&](int i) { return range[2 * static_cast<std::size_t>(i - 1) + 1]; };
-    auto gfmt = [](float v) { return detail::fmt("(G15.6)", v); };
-    auto value_text = [&](int i) {
-        const char t = type_of(types, i);
-        const auto k = static_cast<std::size_t>(i - 1);
-        if (t == 'R') return detail::padn(gfmt(rval[k]), 16);
-        if (t == 'I') return detail::padn(detail::fmt("(I16)", ival[k]), 16);
-        return detail::padn(cval[k], 16);
-    };
-    auto range_line = [&](int i) {
-        detail::line(" Valid range of parameter" + detail::fmt("(I3)", i) + " is (" + gfmt(lo(i)) + " ," + gfmt(hi(i)) +
-                     " )");
-    };
+    if (a.size() > 39) detail::line(" " + a.substr(39));
+}
 
-    // The combined prompt, compressed, for the one-by-one record.
-    std::string all = detail::padn(prompt, 80);
-    detail::compress(all, 70);
-    const std::string all_ident(plat::trim(all.substr(0, 70)));
+// The answer as a record of the macro file being written.
+void ParameterQuestion::record(const detail::Step& s, const std::string& ans, const std::string& ident) const {
+    if (s.macout != 1) return;
+    if (star_ && star_typed_) {
+        VORNOUT(" ", s.outunit, " *" + std::string(35, ' ') + " ' " + ident);
+    } else if (ans.size() < 37) {
+        VORNOUT(" ", s.outunit, " " + detail::padn(ans, 36) + " ' " + ident);
+    } else {
+        VORNOUT(" ", s.outunit, " " + ans + " &");
+        VORNOUT(" ", s.outunit, std::string(37, ' ') + " ' " + ident);
+    }
+}
 
-    if (npar == 1 && VORNPAR(vp::MACIN) != 1) detail::blank_line();
-    bool together = npar > 1;
-    int i = 1;                // the parameter asked by itself
-    bool star = false;        // this answer is read from the terminal after "*"
-    bool star_typed = false;  // the "*" came from the terminal: it is what gets recorded
+// The combined answer failed: the parameters are asked one by one from the first.
+void ParameterQuestion::one_by_one(const detail::Step& s) {
+    if (s.macout == 1) VORNOUT(" ", s.outunit, " !" + std::string(28, ' ') + " ' " + all_ident_);
+    together_ = false;
+    i_ = 1;
+    istat_ = 10;
+    star_ = false;
+    star_typed_ = false;
+}
 
-    auto record = [&](const detail::Step& s, const std::string& ans, const std::string& ident) {
-        if (s.macout != 1) return;
-        if (star && star_typed) {
-            VORNOUT(" ", s.outunit, " *" + std::string(35, ' ') + " ' " + ident);
-        } else if (ans.size() < 37) {
-            VORNOUT(" ", s.outunit, " " + detail::padn(ans, 36) + " ' " + ident);
-        } else {
-            VORNOUT(" ", s.outunit, " " + ans + " &");
-            VORNOUT(" ", s.outunit, std::string(37, ' ') + " ' " + ident);
+// All parameters in one answer: taken only when every number is valid and
+// within its range; "/" keeps a parameter's value.
+Next ParameterQuestion::take_together(const detail::Step& s, const std::vector<std::string>& items,
+                                      const std::string& proper, const std::string& ident) {
+    const auto np = static_cast<std::size_t>(npar_);
+    bool error = false;
+    std::vector<float> rv(np, 0.0f);
+    std::vector<int> iv(np, 0);
+    for (int j = 1; j <= npar_; ++j) {
+        std::string item = items[static_cast<std::size_t>(j - 1)];
+        if (plat::trim(item) == "/") continue;
+        istat_ = 0;
+        if (type_of(types_, j) == 'C') continue;
+        int ierr = 0;
+        VORNNUM(rv[static_cast<std::size_t>(j - 1)], iv[static_cast<std::size_t>(j - 1)], item, 16, ierr);
+        if (ierr != 0) {
+            error = true;
+            continue;
         }
-    };
-    auto one_by_one = [&](const detail::Step& s) {
-        if (s.macout == 1) VORNOUT(" ", s.outunit, " !" + std::string(28, ' ') + " ' " + all_ident);
-        together = false;
-        i = 1;
-        istat = 10;
-        star = false;
-        star_typed = false;
-    };
+        const float v = rv[static_cast<std::size_t>(j - 1)];
+        if (VORNPAR(vp::IRCK) == 1 && (v < lo(j) || v > hi(j))) {
+            error = true;
+            detail::line(" ** WARNING ** ");
+            range_line(j);
+        }
+    }
+    if (error) {
+        one_by_one(s);
+        return Next::ask_again;
+    }
+    for (int j = 1; j <= npar_; ++j) {
+        const std::string& item = items[static_cast<std::size_t>(j - 1)];
+        if (plat::trim(item) == "/") continue;
+        const auto k = static_cast<std::size_t>(j - 1);
+        const char t = type_of(types_, j);
+        if (t == 'I') ival_[k] = iv[k];
+        else if (t == 'R') rval_[k] = rv[k];
+        else if (t == 'C') plat::assign(cval_[k], plat::trim(item));
+    }
+    record(s, proper, ident);
+    return Next::leave;
+}
 
-    for (;;) {
-        std::string pb = detail::padn(together ? prompt : std::string_view(names[static_cast<std::size_t>(i - 1)]), 80);
-        const int l = detail::compress(pb, 70);
-        const bool layout1 = l <= 36;
-        const std::string p36 = pb.substr(0, 36);
-        const std::string p64 = pb.substr(0, 64);
-        const std::string ident(plat::trim(pb.substr(0, 70)));
-        const std::string vt = together ? std::string() : value_text(i);
-        const bool from_macro = VORNPAR(vp::MACIN) == 1 && !star;
-        if (!from_macro) {
-            if (!together) {
-                if (layout1) {
-                    detail::prompt(" " + p36 + " ( " + vt + " ) :");
-                } else {
-                    detail::line(" " + p64);
-                    detail::prompt(std::string(37, ' ') + " ( " + vt + " ) :");
+// One parameter, one item: "/" keeps the value (when it is in range), "*"
+// reads the answer from the terminal, anything else is the new value.
+Next ParameterQuestion::take_one(const detail::Step& s, const std::string& item_in, std::string& answer,
+                                 const std::string& proper, const std::string& ident, bool from_macro) {
+    const auto k = static_cast<std::size_t>(i_ - 1);
+    const char t = type_of(types_, i_);
+    std::string item = item_in;
+    const std::string word(plat::trim(item));
+    if (word == "/") {
+        if (VORNPAR(vp::IRCK) == 1 && (t == 'I' || t == 'R')) {
+            const float v = t == 'I' ? static_cast<float>(ival_[k]) : rval_[k];
+            if (v < lo(i_) || v > hi(i_)) {
+                VORNPAR(vp::SILENT) = 0;
+                detail::line(" ** WARNING ** ");
+                detail::line(" Illegal value of par.: " + std::string(plat::trim(names_[k])));
+                detail::line(" Present value: " + gfmt(v));
+                range_line(i_);
+                if (s.ibatch >= 1) {
+                    const int r = detail::check(2, answer, ident);
+                    if (r < 0) {
+                        istat_ = r;
+                        return Next::leave;
+                    }
                 }
-            } else {
-                detail::blank_line();
-                if (layout1) {
-                    detail::prompt(" " + p36 + " :");
-                } else {
-                    detail::line(" " + p64);
-                    detail::prompt(std::string(38, ' ') + ":");
-                }
+                return Next::ask_again;
             }
         }
+    } else if (!word.empty() && word[0] == '*') {
+        star_typed_ = !from_macro;
+        star_ = true;
+        return Next::ask_again;
+    } else {
+        istat_ = 0;
+        if (t == 'C') {
+            plat::assign(cval_[k], word);
+        } else {
+            float r = 0.0f;
+            int iv = 0;
+            int ierr = 0;
+            VORNNUM(r, iv, item, 16, ierr);
+            bool refused = false;
+            if (ierr != 0) {
+                refused = true;
+            } else if (VORNPAR(vp::IRCK) == 1 && (r < lo(i_) || r > hi(i_))) {
+                detail::line(" ** WARNING ** ");
+                range_line(i_);
+                if (!from_macro && s.ibatch < 1) return Next::ask_again;
+                refused = true;
+            }
+            if (refused) {
+                const int c = detail::check(2, answer, ident);
+                if (c < 0) {
+                    istat_ = c;
+                    return Next::leave;
+                }
+                if (c == RCK_KEYBOARD) {
+                    star_ = true;
+                    star_typed_ = false;
+                }
+                return Next::ask_again;
+            }
+            if (t == 'I') ival_[k] = iv;
+            else if (t == 'R') rval_[k] = r;
+        }
+    }
+    record(s, proper, ident);
+    if (i_ >= npar_) return Next::leave;
+    ++i_;
+    star_ = false;
+    star_typed_ = false;
+    return Next::ask_again;
+}
+
+void ParameterQuestion::run() {
+    // The combined prompt, compressed, for the one-by-one record.
+    std::string all = detail::padn(prompt_, 80);
+    detail::compress(all, 70);
+    all_ident_ = std::string(plat::trim(all.substr(0, 70)));
+
+    if (npar_ == 1 && VORNPAR(vp::MACIN) != 1) detail::blank_line();
+    together_ = npar_ > 1;
+    for (;;) {
+        const PromptText p = prompt_text();
+        const bool from_macro = VORNPAR(vp::MACIN) == 1 && !star_;
+        if (!from_macro) show(p);
 
         std::string answer(80, ' ');
-        std::string pr = pb;
-        const detail::Step s = detail::ask(star, pr, answer, {}, 0, ifile, iresu, iaux);
+        std::string pr = p.pb;
+        const detail::Step s = detail::ask(star_, pr, answer, {}, 0, ifile_, iresu_, iaux_);
         if (s.ibatch > 0 && s.istat < 0) {
-            istat = s.istat;
+            istat_ = s.istat;
             return;
         }
         if (s.code >= 1 && s.code <= 9) continue;
         detail::compress(answer, 80);
         std::string proper(plat::trim(detail::answer_proper(answer)));
 
-        if (from_macro && s.idisp == 1) {
-            const std::string a = proper.substr(0, std::min<std::size_t>(proper.size(), 119));
-            const std::string first = a.substr(0, std::min<std::size_t>(a.size(), 39));
-            if (!together) {
-                if (layout1) {
-                    detail::line(" " + p36 + " ( " + vt + " ) > " + first);
-                } else {
-                    detail::line(" " + p64);
-                    detail::line(std::string(37, ' ') + " ( " + vt + " ) > " + first);
-                }
-            } else {
-                detail::blank_line();
-                if (layout1) {
-                    detail::line(" " + p36 + " > " + first);
-                } else {
-                    detail::line(" " + p64);
-                    detail::line(std::string(38, ' ') + "> " + first);
-                }
-            }
-            if (a.size() > 39) detail::line(" " + a.substr(39));
-        }
-        switch (detail::check_replayed(from_macro, answer, 70, pb, ident, istat)) {
+        if (from_macro && s.idisp == 1) echo_replayed(p, proper);
+        switch (detail::check_replayed(from_macro, answer, 70, p.pb, p.ident, istat_)) {
             case detail::Replayed::failed:
                 return;
             case detail::Replayed::keyboard:
-                star = true;
-                star_typed = false;
+                star_ = true;
+                star_typed_ = false;
                 continue;
             case detail::Replayed::ask_again:
                 continue;
@@ -169,123 +349,34 @@ void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prom
             proper = "/";
         }
 
-        const int want = together ? npar : 1;
+        const int want = together_ ? npar_ : 1;
         if (nit != want) {
-            if (!empty && !(together && from_macro)) {
+            if (!empty && !(together_ && from_macro)) {
                 detail::blank_line();
                 detail::line(" ** WARNING ** " + detail::fmt("(I2)", want) + " input parameters are required");
             }
-            if (together) one_by_one(s);
+            if (together_) one_by_one(s);
             continue;
         }
-
-        if (together) {
-            bool error = false;
-            std::vector<float> rv(np, 0.0f);
-            std::vector<int> iv(np, 0);
-            for (int j = 1; j <= npar; ++j) {
-                std::string item = items[static_cast<std::size_t>(j - 1)];
-                if (plat::trim(item) == "/") continue;
-                istat = 0;
-                if (type_of(types, j) == 'C') continue;
-                int ierr = 0;
-                VORNNUM(rv[static_cast<std::size_t>(j - 1)], iv[static_cast<std::size_t>(j - 1)], item, 16, ierr);
-                if (ierr != 0) {
-                    error = true;
-                    continue;
-                }
-                const float v = rv[static_cast<std::size_t>(j - 1)];
-                if (VORNPAR(vp::IRCK) == 1 && (v < lo(j) || v > hi(j))) {
-                    error = true;
-                    detail::line(" ** WARNING ** ");
-                    range_line(j);
-                }
-            }
-            if (error) {
-                one_by_one(s);
-                continue;
-            }
-            for (int j = 1; j <= npar; ++j) {
-                const std::string& item = items[static_cast<std::size_t>(j - 1)];
-                if (plat::trim(item) == "/") continue;
-                const auto k = static_cast<std::size_t>(j - 1);
-                const char t = type_of(types, j);
-                if (t == 'I') ival[k] = iv[k];
-                else if (t == 'R') rval[k] = rv[k];
-                else if (t == 'C') plat::assign(cval[k], plat::trim(item));
-            }
-            record(s, proper, ident);
-            return;
-        }
-
-        // One parameter, one item.
-        const auto k = static_cast<std::size_t>(i - 1);
-        const char t = type_of(types, i);
-        std::string item = items[0];
-        const std::string word(plat::trim(item));
-        if (word == "/") {
-            if (VORNPAR(vp::IRCK) == 1 && (t == 'I' || t == 'R')) {
-                const float v = t == 'I' ? static_cast<float>(ival[k]) : rval[k];
-                if (v < lo(i) || v > hi(i)) {
-                    VORNPAR(vp::SILENT) = 0;
-                    detail::line(" ** WARNING ** ");
-                    detail::line(" Illegal value of par.: " + std::string(plat::trim(names[k])));
-                    detail::line(" Present value: " + gfmt(v));
-                    range_line(i);
-                    if (s.ibatch >= 1) {
-                        const int r = detail::check(2, answer, ident);
-                        if (r < 0) {
-                            istat = r;
-                            return;
-                        }
-                    }
-                    continue;
-                }
-            }
-        } else if (!word.empty() && word[0] == '*') {
-            star_typed = !from_macro;
-            star = true;
-            continue;
-        } else {
-            istat = 0;
-            if (t == 'C') {
-                plat::assign(cval[k], word);
-            } else {
-                float r = 0.0f;
-                int iv = 0;
-                int ierr = 0;
-                VORNNUM(r, iv, item, 16, ierr);
-                bool refused = false;
-                if (ierr != 0) {
-                    refused = true;
-                } else if (VORNPAR(vp::IRCK) == 1 && (r < lo(i) || r > hi(i))) {
-                    detail::line(" ** WARNING ** ");
-                    range_line(i);
-                    if (!from_macro && s.ibatch < 1) continue;
-                    refused = true;
-                }
-                if (refused) {
-                    const int c = detail::check(2, answer, ident);
-                    if (c < 0) {
-                        istat = c;
-                        return;
-                    }
-                    if (c == RCK_KEYBOARD) {
-                        star = true;
-                        star_typed = false;
-                    }
-                    continue;
-                }
-                if (t == 'I') ival[k] = iv;
-                else if (t == 'R') rval[k] = r;
-            }
-        }
-        record(s, proper, ident);
-        if (i >= npar) return;
-        ++i;
-        star = false;
-        star_typed = false;
+        const Next next = together_ ? take_together(s, items, proper, p.ident)
+                                    : take_one(s, items[0], answer, proper, p.ident, from_macro);
+        if (next == Next::leave) return;
     }
+}
+
+}  // namespace
+
+void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int npar, std::string_view types,
+           std::span<const std::string> names, std::span<const float> range, std::span<float> rval,
+           std::span<int> ival, std::span<std::string> cval, int& istat) {
+    detail::out_args(ifile, iresu, iaux);
+    istat = 10;
+    ParameterQuestion q(ifile, iresu, iaux, prompt, npar, types, names, range, rval, ival, cval, istat);
+    if (!q.arguments_ok()) {
+        istat = -1;
+        return;
+    }
+    q.run();
 }
 
 void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view name, float lo, float hi, int& value,

@@ -47,6 +47,139 @@ int decode(std::string_view rec, int inderr, int iunit, std::string_view pat, st
     return ist;
 }
 
+/// One item of a record of the system input file: its name, its type ('I'
+/// integer, 'R' real), the range the decoder checks it against, and the
+/// value it keeps when the record leaves it out.  Each record is a table of
+/// these, walked by decode_record, so that a range is read beside its item.
+struct Field {
+    std::string_view name;
+    char type;
+    float lower;
+    float upper;
+    float deflt = 0.0f;
+};
+
+/// The values of one decoded record, by item (0-based).
+struct Decoded {
+    std::array<float, MXITEM> r{};
+    std::array<int, MXITEM> iv{};
+};
+
+/// REC decoded against the first N items of FIELDS (all of them when N is
+/// negative): the pattern and ranges taken from the table, every item
+/// starting from its default.
+/// Returns DECLIN's status (negative on failure).
+int decode_record(std::string_view rec, int inderr, int iunit, std::span<const Field> fields, Decoded& out, int n = -1) {
+    const std::size_t m = n < 0 ? fields.size() : std::min(fields.size(), static_cast<std::size_t>(n));
+    // Every item takes its default, also those beyond the N decoded.
+    for (std::size_t k = 0; k < fields.size() && k < out.r.size(); ++k) {
+        if (fields[k].type == 'I')
+            out.iv[k] = static_cast<int>(fields[k].deflt);
+        else
+            out.r[k] = fields[k].deflt;
+    }
+    std::string pattern;
+    std::vector<float> rng;
+    for (std::size_t k = 0; k < m; ++k) {
+        pattern += fields[k].type;
+        rng.push_back(fields[k].lower);
+        rng.push_back(fields[k].upper);
+    }
+    return decode(rec, inderr, iunit, pattern, rng, std::span<float>(out.r.data(), m), std::span<int>(out.iv.data(), m));
+}
+
+float limit(int v) { return static_cast<float>(v); }
+
+// The records of the groups.
+std::array<Field, 4> vessel_position_record() {
+    return {{{"X1VES", 'R', -10000, 10000}, {"X2VES", 'R', -10000, 10000}, {"X3VES", 'R', -10000, 10000},
+             {"X6VES", 'R', -10000, 10000}}};
+}
+std::array<Field, 5> line_record() {
+    auto& d = model::MOORDIM;
+    return {{{"Line number", 'I', 1, limit(d.mxlin())},
+             {"Line characteristic number", 'I', 1, limit(d.mxcha())},
+             {"Initialisation mode INILIN", 'I', 1, 3},
+             {"Winch may be run IWIRUN", 'I', 0, 1},
+             {"Line intact INTACT", 'I', 0, 1}}};
+}
+constexpr Field kFairleadRecord[] = {
+    {"Fairlead X (m)", 'R', -1e6f, 1e6f}, {"Fairlead Y (m)", 'R', -1e6f, 1e6f}, {"Breaking load (kN)", 'R', -1e12f, 1e12f}};
+// The third line record, by the initialisation mode.
+constexpr Field kTensionRecord[] = {{"Line angle (deg)", 'R', -360, 360, 0.0f},
+                                    {"Tension at fairlead (kN)", 'R', -1e12f, 1e12f, 800.0f},
+                                    {"Run length of winch (m)", 'R', -1e6f, 1e6f, 0.0f}};
+constexpr Field kDistanceRecord[] = {{"Line angle (deg)", 'R', -360, 360, 0.0f},
+                                     {"Horizontal distance between line ends (m)", 'R', -1e12f, 1e12f, 881.8f},
+                                     {"Run length of winch (m)", 'R', -1e6f, 1e6f, 0.0f}};
+constexpr Field kAnchorRecord[] = {{"Anchor X (m)", 'R', -1e9f, 1e9f, 0.0f},
+                                   {"Anchor Y (m)", 'R', -1e9f, 1e9f, 881.8f},
+                                   {"Run length of winch (m)", 'R', -1e9f, 1e9f, 0.0f}};
+std::array<Field, 1> characteristic_number_record() {
+    return {{{"Line characteristic number", 'I', 1, limit(model::MOORDIM.mxcha())}}};
+}
+std::array<Field, 3> method_record() {
+    return {{{"Method LINPTY", 'I', 1, 3, 0.0f},
+             {"Number of points NPOCHA", 'I', 1, limit(model::MOORDIM.mxpoch()), 20.0f},
+             {"Number of levels NVL", 'I', 1, 2, 1.0f}}};
+}
+std::array<Field, 3> segments_record(int nsegus) {
+    auto& d = model::MOORDIM;
+    return {{{"Number of segments NSEG", 'I', 1, limit(std::min(d.mxseg() - nsegus, d.mxsegc())), 1.0f},
+             {"Bottom contact IBOTCO", 'I', 0, 1, 0.0f},
+             {"Current on the line ICURLI", 'I', 0, 1, 0.0f}}};
+}
+constexpr Field kBottomRecord[] = {{"Bottom angle (deg)", 'R', -360, 360, 0.0f},
+                                   {"Fairlead Z (m)", 'R', -10000, 10000, 0.0f},
+                                   {"Anchor Z (m)", 'R', -1e6f, 1e6f, 100.0f},
+                                   {"Largest tension in the table (kN)", 'R', -1e9f, 1e9f, 6000.0f},
+                                   {"Friction coefficient", 'R', -1000, 1000, 1.0f}};
+std::array<Field, 8> segment_record() {
+    auto& d = model::MOORDIM;
+    return {{{"Segment number", 'I', 1, limit(d.mxsegc())},
+             {"Segment type IELTYP", 'I', 0, 1},
+             {"Number of elements NEL", 'I', 1, 1000},
+             {"Buoy number IBUOY", 'I', 0, limit(d.mxbuoy())},
+             {"Segment length (m)", 'R', 0, 100000},
+             {"Number of stress-strain pairs NEA", 'I', 1, limit(d.mxsts()), 1.0f},
+             {"Breaking load (kN)", 'R', -1.5f, 1e9f},
+             {"Stress-strain switch ISTRAIN", 'I', 1, 2, 2.0f}}};
+}
+std::array<Field, 8> segment_data_record() {
+    return {{{"Segment number", 'I', 1, limit(model::MOORDIM.mxsegc())},
+             {"Diameter (m)", 'R', 1e-12f, 1e12f},
+             {"Modulus of elasticity (kN/m2)", 'R', 1e-12f, 1e30f},
+             {"Factor for elasticity", 'R', 0.1f, 10, 1.0f},
+             {"Weight in water (kN/m)", 'R', -1e12f, 1e12f},
+             {"Ratio of weight in water to weight in air", 'R', -1000, 1, 0.81f},
+             {"Normal drag coefficient", 'R', 0, 100},
+             {"Longitudinal drag coefficient", 'R', 0, 100}}};
+}
+// A stress-strain pair; the strain's default lies outside its range and
+// marks a record that gives the stress alone.
+constexpr float kNoStrain = -11.0f;
+constexpr Field kStressStrainRecord[] = {{"Stress (kN/m2)", 'R', -1e30f, 1e30f, 0.0f},
+                                         {"Strain", 'R', -10, 10, kNoStrain}};
+// A row of a directly given characteristic, in its five- and seven-item forms.
+constexpr Field kTableRow5[] = {{"Horizontal distance (m)", 'R', -1e12f, 1e12f},
+                                {"Total tension (kN)", 'R', -1e12f, 1e12f},
+                                {"Horizontal tension (kN)", 'R', -1e12f, 1e12f},
+                                {"Suspended length (m)", 'R', -1e12f, 1e12f},
+                                {"Tension at anchor (kN)", 'R', -1e12f, 1e12f}};
+constexpr Field kTableRow7[] = {{"Horizontal distance (m)", 'R', -1e12f, 1e12f},
+                                {"Total tension (kN)", 'R', -1e12f, 1e12f},
+                                {"Horizontal tension (kN)", 'R', -1e12f, 1e12f},
+                                {"Transverse tension (kN)", 'R', -1e12f, 1e12f},
+                                {"Vertical tension (kN)", 'R', -1e12f, 1e12f},
+                                {"Suspended length (m)", 'R', -1e12f, 1e12f},
+                                {"Tension at anchor (kN)", 'R', -1e12f, 1e12f}};
+std::array<Field, 3> buoy_record() {
+    return {{{"Buoy number", 'I', 1, limit(model::MOORDIM.mxbuoy())},
+             {"Number of force points NFZ", 'I', 1, 7},
+             {"Buoy type IBDTY", 'I', 1, 1, 1.0f}}};
+}
+constexpr Field kBuoyForceRecord[] = {{"Vertical position (m)", 'R', -1e6f, 1e6f}, {"Buoyancy force (kN)", 'R', -1e6f, 1e6f}};
+
 /// True when V lies in LO..HI; otherwise the refusal message.
 bool in_limits(int iunit, std::string_view what, int v, int lo, int hi, std::string_view rec) {
     if (v >= lo && v <= hi) return true;
@@ -78,17 +211,14 @@ void clear_moorsys(int iwunit, int& ierr) {
 // ---------------------------------------------------------------- REVPOS
 
 void REVPOS(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float& head, std::string& text, int& ierr) {
-    std::array<float, 4> r{0.0f, 0.0f, 0.0f, 0.0f};
-    std::array<int, 4> iv{};
+    Decoded d;
     std::string desc(LTXT, ' ');
     std::string rec(LREC, ' ');
     int ist = 0;
     read_record(lfu, desc, ist);
     if (ist == 0) read_record(lfu, rec, ist);
-    if (ist == 0) {
-        const float rng[] = {-10000, 10000, -10000, 10000, -10000, 10000, -10000, 10000};
-        ist = decode(rec, 1, iwunit, "RRRR", rng, r, iv);
-    }
+    if (ist == 0) ist = decode_record(rec, 1, iwunit, vessel_position_record(), d);
+    const auto& r = d.r;
     if (ist < 0) {
         ierr = -1;
         blank_line(iwunit);
@@ -126,17 +256,14 @@ void RELINE(int lfu, int iwunit, int k, int& ierr) {
     // Record 1: line number, characteristic, initialisation, winch, intact.
     read_record(lfu, rec, ist);
     if (ist != 0) return fail();
-    std::array<float, 5> r{};
-    std::array<int, 5> iv{0, 0, 0, 0, 0};
-    {
-        const float rng[] = {1, static_cast<float>(model::MOORDIM.mxlin()), 1, static_cast<float>(model::MOORDIM.mxcha()), 1, 3, 0, 1, 0, 1};
-        if (decode(rec, 1, iwunit, "IIIII", rng, r, iv) < 0) return fail();
-    }
+    const auto f1 = line_record();
+    Decoded d1;
+    if (decode_record(rec, 1, iwunit, f1, d1) < 0) return fail();
+    const auto& iv = d1.iv;
     const int il = iv[0], ic = iv[1], ini = iv[2];
     if (!in_limits(iwunit, "Number of LINE DATA groups", k, 1, lim_lin(), rec) ||
-        !in_limits(iwunit, "Line number", il, 1, lim_lin(), rec) ||
-        !in_limits(iwunit, "Line characteristic number", ic, 1, lim_cha(), rec) ||
-        !in_limits(iwunit, "Initialisation mode INILIN", ini, 1, 3, rec))
+        !in_limits(iwunit, f1[0].name, il, 1, lim_lin(), rec) || !in_limits(iwunit, f1[1].name, ic, 1, lim_cha(), rec) ||
+        !in_limits(iwunit, f1[2].name, ini, 1, 3, rec))
         return fail();
     for (int j = 1; j < k; ++j) {
         if (m.iline(j) == il) {
@@ -159,10 +286,9 @@ void RELINE(int lfu, int iwunit, int k, int& ierr) {
     const int nit = count_items(rec, LREC, 3);
     if (nit < 2) return fail();
     {
-        std::array<float, 3> r2{0.0f, 0.0f, 0.0f};
-        std::array<int, 3> i2{};
-        const float rng[] = {-1e6f, 1e6f, -1e6f, 1e6f, -1e12f, 1e12f};
-        if (decode(rec, 2, iwunit, nit == 2 ? "RR" : "RRR", rng, r2, i2) < 0) return fail();
+        Decoded d2;
+        if (decode_record(rec, 2, iwunit, kFairleadRecord, d2, nit) < 0) return fail();
+        const auto& r2 = d2.r;
         m.tpx1(il) = r2[0];
         m.tpx2(il) = r2[1];
         if (nit == 3) {
@@ -178,37 +304,27 @@ void RELINE(int lfu, int iwunit, int k, int& ierr) {
     // Record 3, by the initialisation mode.
     read_record(lfu, rec, ist);
     if (ist != 0) return fail();
-    std::array<float, 3> r3{};
-    std::array<int, 3> i3{};
+    // The initialisation mode decides what the third record holds.
+    Decoded d3;
+    const auto& r3 = d3.r;
     switch (ini) {
-        case 1: {
-            r3 = {0.0f, 800.0f, 0.0f};
-            const float rng[] = {-360, 360, -1e12f, 1e12f, -1e6f, 1e6f};
-            if (decode(rec, 3, iwunit, "RRR", rng, r3, i3) < 0) return fail();
+        case 1:
+            if (decode_record(rec, 3, iwunit, kTensionRecord, d3) < 0) return fail();
             m.alfa(il) = r3[0] / plat::fm::rad_to_deg_f;
             m.tens(il) = r3[1] * 1000.0f;
-            m.xwinch(il) = r3[2];
             break;
-        }
-        case 2: {
-            r3 = {0.0f, 881.8f, 0.0f};
-            const float rng[] = {-360, 360, -1e12f, 1e12f, -1e6f, 1e6f};
-            if (decode(rec, 4, iwunit, "RRR", rng, r3, i3) < 0) return fail();
+        case 2:
+            if (decode_record(rec, 4, iwunit, kDistanceRecord, d3) < 0) return fail();
             m.alfa(il) = r3[0] / plat::fm::rad_to_deg_f;
             m.xhor(il) = r3[1];
-            m.xwinch(il) = r3[2];
             break;
-        }
-        default: {
-            r3 = {0.0f, 881.8f, 0.0f};
-            const float rng[] = {-1e9f, 1e9f, -1e9f, 1e9f, -1e9f, 1e9f};
-            if (decode(rec, 5, iwunit, "RRR", rng, r3, i3) < 0) return fail();
+        default:
+            if (decode_record(rec, 5, iwunit, kAnchorRecord, d3) < 0) return fail();
             m.x1ganc(il) = r3[0];
             m.x2ganc(il) = r3[1];
-            m.xwinch(il) = r3[2];
             break;
-        }
     }
+    m.xwinch(il) = r3[2];
 }
 
 // ---------------------------------------------------------------- REMI3
@@ -226,11 +342,11 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
     if (ist != 0) return false;
     const int room = std::min(lim_seg() - nsegus, lim_segc());
     {
-        std::array<float, 3> r{};
-        std::array<int, 3> iv{1, 0, 0};
-        const float rng[] = {1, static_cast<float>(std::min(model::MOORDIM.mxseg() - nsegus, model::MOORDIM.mxsegc())), 0, 1, 0, 1};
-        if (decode(rec, 3, iwunit, "III", rng, r, iv) < 0) return false;
-        if (!in_limits(iwunit, "Number of segments NSEG", iv[0], 1, room, rec)) return false;
+        const auto f3 = segments_record(nsegus);
+        Decoded d3;
+        if (decode_record(rec, 3, iwunit, f3, d3) < 0) return false;
+        const auto& iv = d3.iv;
+        if (!in_limits(iwunit, f3[0].name, iv[0], 1, room, rec)) return false;
         m.nseg(ic) = iv[0];
         m.iseg1(ic) = nsegus + 1;
         nsegus += iv[0];
@@ -243,10 +359,9 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
     read_record(lfu, rec, ist);
     if (ist != 0) return false;
     {
-        std::array<float, 5> r{0.0f, 0.0f, 100.0f, 6000.0f, 1.0f};
-        std::array<int, 5> iv{};
-        const float rng[] = {-360, 360, -10000, 10000, -1e6f, 1e6f, -1e9f, 1e9f, -1000, 1000};
-        if (decode(rec, 4, iwunit, "RRRRR", rng, r, iv) < 0) return false;
+        Decoded d4;
+        if (decode_record(rec, 4, iwunit, kBottomRecord, d4) < 0) return false;
+        const auto& r = d4.r;
         m.anbot(ic) = r[0] * plat::fm::deg_to_rad_f;
         m.tpx3(ic) = r[1];
         m.x3ganc(ic) = r[2];
@@ -267,21 +382,18 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
             fio::write(iwunit, "(A,I3,A,I3)", "  Segment", j, ": 5 to 8 items are needed, items read:", nit);
             return false;
         }
-        std::array<float, 8> r{};
-        std::array<int, 8> iv{0, 0, 0, 0, 0, 1, 0, 2};
-        const float rng[] = {1,    static_cast<float>(model::MOORDIM.mxsegc()), 0, 1, 1, 1000, 0, static_cast<float>(model::MOORDIM.mxbuoy()),
-                             0,    100000, 1, static_cast<float>(model::MOORDIM.mxsts()), -1.5f, 1e9f, 1, 2};
-        if (decode(rec, 6, iwunit, std::string_view("IIIIRIRI").substr(0, static_cast<std::size_t>(nit)), rng, r,
-                   iv) < 0)
-            return false;
+        const auto fs = segment_record();
+        Decoded ds;
+        if (decode_record(rec, 6, iwunit, fs, ds, nit) < 0) return false;
+        const auto& r = ds.r;
+        const auto& iv = ds.iv;
         if (iv[0] != j) {
             blank_line(iwunit);
             fio::write(iwunit, "(A,I4,A,I4)", "  Segment number", iv[0], " read where expected", j);
             return false;
         }
-        if (!in_limits(iwunit, "Number of elements NEL", iv[2], 1, 1000, rec) ||
-            !in_limits(iwunit, "Buoy number IBUOY", iv[3], 0, lim_buoy(), rec) ||
-            !in_limits(iwunit, "Number of stress-strain pairs NEA", iv[5], 1, lim_sts(), rec))
+        if (!in_limits(iwunit, fs[2].name, iv[2], 1, 1000, rec) || !in_limits(iwunit, fs[3].name, iv[3], 0, lim_buoy(), rec) ||
+            !in_limits(iwunit, fs[5].name, iv[5], 1, lim_sts(), rec))
             return false;
         m.ieltyp(s) = iv[1];
         m.nel(s) = iv[2];
@@ -315,11 +427,10 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
         const int s = iseg1 + j - 1;
         read_record(lfu, rec, ist);
         if (ist != 0) return false;
-        std::array<float, 8> r{0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.81f, 0.0f, 0.0f};
-        std::array<int, 8> iv{};
-        const float rng[] = {1,       static_cast<float>(model::MOORDIM.mxsegc()), 1e-12f, 1e12f, 1e-12f, 1e30f, 0.1f, 10,
-                             -1e12f, 1e12f, -1000, 1, 0, 100, 0, 100};
-        if (decode(rec, 7, iwunit, "IRRRRRRR", rng, r, iv) < 0) return false;
+        Decoded dd;
+        if (decode_record(rec, 7, iwunit, segment_data_record(), dd) < 0) return false;
+        const auto& r = dd.r;
+        const auto& iv = dd.iv;
         if (iv[0] != j) {
             blank_line(iwunit);
             fio::write(iwunit, "(A,I4,A,I4)", "  Segment number", iv[0], " read where expected", j);
@@ -342,11 +453,10 @@ bool read_segments(int lfu, int iwunit, int k, int ic, int linpty, int& nsegus, 
             for (int p = 1; p <= nea; ++p) {
                 read_record(lfu, rec, ist);
                 if (ist != 0) return false;
-                std::array<float, 2> rp{0.0f, -11.0f};
-                std::array<int, 2> ip{};
-                const float rngp[] = {-1e30f, 1e30f, -10, 10};
-                if (decode(rec, 8, iwunit, "RR", rngp, rp, ip) < 0) return false;
-                if (rp[1] < -10.5f) {
+                Decoded dp;
+                if (decode_record(rec, 8, iwunit, kStressStrainRecord, dp) < 0) return false;
+                const auto& rp = dp.r;
+                if (rp[1] < kNoStrain + 0.5f) {
                     blank_line(iwunit);
                     fio::write(iwunit, "(A)", "  Single stress specified.");
                     fio::write(iwunit, "(A)", "  Both stress and strain must be given.");
@@ -410,16 +520,10 @@ int read_table(int lfu, int iwunit, int k, int ic, int& nsegus) {
                     return -1;
                 }
             }
-            std::array<float, 7> r{};
-            std::array<int, 7> iv{};
-            std::array<float, 14> rng{};
-            for (std::size_t q = 0; q < rng.size(); q += 2) {
-                rng[q] = -1e12f;
-                rng[q + 1] = 1e12f;
-            }
-            if (decode(rec, i, iwunit, std::string_view("RRRRRRR").substr(0, static_cast<std::size_t>(nit)), rng,
-                       r, iv) < 0)
+            Decoded dt;
+            if (decode_record(rec, i, iwunit, nit == 7 ? std::span<const Field>(kTableRow7) : kTableRow5, dt) < 0)
                 return -2;
+            const auto& r = dt.r;
             m.xllc(i, v, ll) = r[0];
             m.tenslc(i, v, ll) = r[1] * 1000.0f;
             m.txlc(i, v, ll) = r[2] * 1000.0f;
@@ -476,14 +580,13 @@ void REMI3(int lfu, int iwunit, int k, int& nsegus, int& mxelem, int& ierr) {
     read_record(lfu, rec, ist);
     if (ist != 0) return fail();
     int ic = 0;
+    const auto f1 = characteristic_number_record();
     {
-        std::array<float, 1> r{};
-        std::array<int, 1> iv{0};
-        const float rng[] = {1, static_cast<float>(model::MOORDIM.mxcha())};
-        if (decode(rec, 1, iwunit, "I", rng, r, iv) < 0) return fail();
-        ic = iv[0];
+        Decoded d1;
+        if (decode_record(rec, 1, iwunit, f1, d1) < 0) return fail();
+        ic = d1.iv[0];
     }
-    if (!in_limits(iwunit, "Line characteristic number", ic, 1, lim_cha(), rec)) return fail();
+    if (!in_limits(iwunit, f1[0].name, ic, 1, lim_cha(), rec)) return fail();
     if (ic != k) {
         fio::write(iwunit, "(2A)", " Error in reading LINE CHARACTERISTIC DATA. The", " characteristics must be");
         fio::write(iwunit, "(A)", " given in increasing number starting with 1");
@@ -497,13 +600,11 @@ void REMI3(int lfu, int iwunit, int k, int& nsegus, int& mxelem, int& ierr) {
     if (ist != 0) return fail();
     {
         const int nit = std::max(count_items(rec, LREC, 3), 1);
-        std::array<float, 3> r{};
-        std::array<int, 3> iv{0, 20, 1};
-        const float rng[] = {1, 3, 1, static_cast<float>(model::MOORDIM.mxpoch()), 1, 2};
-        if (decode(rec, 2, iwunit, std::string_view("III").substr(0, static_cast<std::size_t>(nit)), rng, r, iv) < 0)
-            return fail();
-        if (!in_limits(iwunit, "Number of points NPOCHA", iv[1], 1, lim_poch(), rec) ||
-            !in_limits(iwunit, "Number of levels NVL", iv[2], 1, lim_lev(), rec))
+        const auto f2 = method_record();
+        Decoded d2;
+        if (decode_record(rec, 2, iwunit, f2, d2, nit) < 0) return fail();
+        const auto& iv = d2.iv;
+        if (!in_limits(iwunit, f2[1].name, iv[1], 1, lim_poch(), rec) || !in_limits(iwunit, f2[2].name, iv[2], 1, lim_lev(), rec))
             return fail();
         m.linpty(ic) = iv[0];
         m.npocha(ic) = iv[1];
@@ -541,12 +642,12 @@ void REBUOY(int lfu, int iwunit, int k, int& ierr) {
 
     read_record(lfu, rec, ist);
     if (ist != 0) return fail();
-    std::array<float, 3> r{};
-    std::array<int, 3> iv{0, 0, 1};
-    const float rng[] = {1, static_cast<float>(model::MOORDIM.mxbuoy()), 1, 7, 1, 1};
-    if (decode(rec, 1, iwunit, "III", rng, r, iv) < 0) return fail();
+    const auto fb = buoy_record();
+    Decoded db;
+    if (decode_record(rec, 1, iwunit, fb, db) < 0) return fail();
+    const auto& iv = db.iv;
     const int ib = iv[0], nfz = iv[1];
-    if (!in_limits(iwunit, "Buoy number", ib, 1, lim_buoy(), rec)) return fail();
+    if (!in_limits(iwunit, fb[0].name, ib, 1, lim_buoy(), rec)) return fail();
     if (ib != k) {
         fio::write(iwunit, "(A)", " Error in reading BUOY DATA. The buoys must be given");
         fio::write(iwunit, "(A)", " in increasing number and start with 1");
@@ -563,17 +664,16 @@ void REBUOY(int lfu, int iwunit, int k, int& ierr) {
         (void)pause_reader();
         return;
     }
-    if (!in_limits(iwunit, "Number of force points NFZ", nfz, 1, model::MXNFZ, rec)) return fail();
+    if (!in_limits(iwunit, fb[1].name, nfz, 1, model::MXNFZ, rec)) return fail();
     m.nfz(ib) = nfz;
     m.ibdty(ib) = iv[2];
 
     for (int i = 1; i <= nfz; ++i) {
         read_record(lfu, rec, ist);
         if (ist != 0) return fail();
-        std::array<float, 2> rz{0.0f, 0.0f};
-        std::array<int, 2> iz{};
-        const float rngz[] = {-1e6f, 1e6f, -1e6f, 1e6f};
-        if (decode(rec, i + 1, iwunit, "RR", rngz, rz, iz) < 0) return fail();
+        Decoded dz;
+        if (decode_record(rec, i + 1, iwunit, kBuoyForceRecord, dz) < 0) return fail();
+        const auto& rz = dz.r;
         m.zbuoy(i, ib) = rz[0];
         m.fbuoy(i, ib) = rz[1] * 1000.0f;
     }

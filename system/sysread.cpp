@@ -280,12 +280,273 @@ int file_kind(std::string_view name, std::string& ext, std::string& stem) {
 }
 
 
-void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
-    const int iprt = units[1], lfu = units[2], irep = units[3];
-    ierr = 0;
+namespace {
 
+/// What the menu loop does after a step: go on to the next step, show the
+/// menu again at once, or leave SYSTEM READ (IERR set).
+enum class Step { go_on, menu_again, leave };
+
+/// One SYSTEM READ menu: the units, the vessel position read with a mooring
+/// system, and the failure of the item read last.  Each menu item is one
+/// member function.
+class SystemRead {
+public:
+    SystemRead(std::span<const int> units, std::span<float, 6> pos, int& ierr)
+        : units_(units), pos_(pos), ierr_(ierr), iprt_(units[1]), lfu_(units[2]), irep_(units[3]) {}
+
+    Step environment_file();
+    void response_file() { files::LTS_STORE(iprt_, units_[7], units_[8]); }
+    Step open_input();
+    Step interface_file();
+    Step read_item(int isel);
+    /// After an item: the input closed, its failure reported, then a pause.
+    Step finish();
+
+private:
+    Step leave(int ierr) {
+        ierr_ = ierr;
+        return Step::leave;
+    }
+    /// A file that could not be opened ends a batch run; otherwise the menu
+    /// is shown again.
+    Step not_opened() { return batch() ? leave(-1) : Step::menu_again; }
+    Step vessel(int isel);
+    Step all_vessel_data();
+    Step mooring();
+    Step line_dynamics();
+    Step thrusters();
+    Step ata();
+    Step curves();
+
+    std::span<const int> units_;
+    std::span<float, 6> pos_;
+    int& ierr_;
+    int iprt_, lfu_, irep_;
+    std::string_view failure_;  // empty: the item was read
+};
+
+// READ ENVIRONMENT FILE: the next record group of the environment file
+// (opened at its first use).
+Step SystemRead::environment_file() {
+    int iftyp = 1, nrec = 0, e = 0;
+    const int envu = units_[6];
+    files::FILADM(S.env_opened ? files::FILADM_ASK : files::FILADM_OPEN, files::FILE_ENVIRONMENT, envu, 1, S.envname,
+                  iftyp, nrec, iprt_, e);
+    if (e < 0) return not_opened();
+    S.env_opened = true;
+    REAENV(envu, iftyp, 70, model::SYSSTA(model::SS_STATIC_VALID));
+    // A keyword record may have set the current profile: its count is
+    // kept in MOORDIM as well, which the menus copy back before use.
+    model::MOORDIM.nlcur() = model::CURDAT.NLCUR;
+    return Step::menu_again;
+}
+
+// The input file of the items that read one.
+Step SystemRead::open_input() {
+    int iftyp = 1, nrec = 0, e = 0;
+    files::FILADM(files::FILADM_OPEN, files::FILE_EXTERNAL_READ, lfu_, 1, S.name, iftyp, nrec, iprt_, e);
+    return e < 0 ? not_opened() : Step::go_on;
+}
+
+// A results interface file is read through the results-file toolkit, not
+// as the text file just opened.
+Step SystemRead::interface_file() {
+    std::string ext, stem;
+    S.kind = file_kind(S.name, ext, stem);
+    if (S.kind != KIND_INTERFACE) return Step::go_on;
+    close_input(lfu_, iprt_);
+    int e = 0;
+    if (!svc_open_interface_file(iprt_, stem, ext, e)) {
+        if (report_not_in_build("Reading of results interface files", iprt_) < 0) return leave(-1);
+        return Step::menu_again;
+    }
+    if (e != 0) return not_opened();
+    return Step::go_on;
+}
+
+Step SystemRead::read_item(int isel) {
+    failure_ = {};
+    switch (isel) {
+        case MASS:
+        case CURRENT:
+        case WIND:
+        case MOTION:
+        case DRIFT: return vessel(isel);
+        case ALL: return all_vessel_data();
+        case MOORING: return mooring();
+        case LTF: return line_dynamics();
+        case THRUSTERS: return thrusters();
+        case ATA: return ata();
+        case CURVES: return curves();
+        default: return Step::go_on;
+    }
+}
+
+Step SystemRead::finish() {
+    close_input(lfu_, iprt_);
+    if (!failure_.empty()) {
+        report_failure(iprt_, failure_);
+        if (batch()) return leave(-1);
+    }
+    pause();
+    return Step::go_on;
+}
+
+// MASS to WAVE-DRIFT COEFFICIENTS, one at a time.
+Step SystemRead::vessel(int isel) {
+    const int st = vessel_item(isel, lfu_, iprt_, irep_, false, true);
+    if (st == NOT_IN_BUILD) {
+        close_input(lfu_, iprt_);
+        if (report_not_in_build(kItems[static_cast<std::size_t>(isel - 1)], iprt_) < 0) return leave(-1);
+        return Step::menu_again;
+    }
+    if (st == FAILED && batch()) {
+        close_input(lfu_, iprt_);
+        return leave(-1);
+    }
+    return Step::go_on;
+}
+
+// ALL DATA: MASS to WAVE-DRIFT COEFFICIENTS on the same file; a failed mass
+// read does not stop the sequence, a failure of the current, wind or
+// transfer-function read ends it.
+Step SystemRead::all_vessel_data() {
+    bool shown_input = false;
+    for (int it = MASS; it <= DRIFT; ++it) {
+        const int st = vessel_item(it, lfu_, iprt_, irep_, true, !shown_input);
+        if (st == DONE) shown_input = true;
+        if (st == NOT_IN_BUILD) {
+            close_input(lfu_, iprt_);
+            if (report_not_in_build(kItems[static_cast<std::size_t>(ALL - 1)], iprt_) < 0) return leave(-1);
+            return Step::go_on;
+        }
+        if (st == FAILED) {
+            if (batch()) {
+                close_input(lfu_, iprt_);
+                return leave(-1);
+            }
+            if (it != MASS) return Step::go_on;
+        }
+    }
+    return Step::go_on;
+}
+
+// MOORING SYSTEM: the vessel position, lines, characteristics and buoys.
+Step SystemRead::mooring() {
+    std::string text(LTXT, ' ');
+    float head = pos_[5];
+    int e = 0;
+    RMOOR(lfu_, iprt_, pos_[0], pos_[1], pos_[2], head, text, e);
+    pos_[5] = head;
+    pos_[3] = 0.0f;
+    pos_[4] = 0.0f;
+    model::MOOPTR();
+    if (e < 0) {
+        failure_ = "Mooring system data have not been read";
+        model::SYSSTA(model::SS_MOORING) = 0;
+        return Step::go_on;
+    }
+    model::SYSSTA(model::SS_MOORING) = 1;
+    report_input_file(irep_);
+    report_block(irep_, iprt_, "* Mooring system data", text);
+    return Step::go_on;
+}
+
+// LINE DYNAMICS TRANSFER FUNCTIONS.
+Step SystemRead::line_dynamics() {
+    std::string text(LREC, ' ');
+    int e = 0;
+    RLTF(lfu_, iprt_, text, e);
+    if (e != 0) {
+        failure_ = "Line dynamics transfer functions have not been read";
+        model::SYSSTA(model::SS_LTF) = 0;
+        return Step::go_on;
+    }
+    model::SYSSTA(model::SS_LTF) = 1;
+    report_input_file(irep_);
+    report_block(irep_, iprt_, "* Line dynamics transfer func.", text);
+    return Step::go_on;
+}
+
+// THRUSTER DATA.
+Step SystemRead::thrusters() {
+    std::string text(LTXT, ' ');
+    int e = 0;
+    RTHRUS(lfu_, iprt_, model::MXTHR_READ, model::THRDAT.nthr, 70, text, e);
+    if (e != 0) {
+        failure_ = "Thruster data were not read";
+        model::THRDAT.nthr = 0;
+        model::SYSSTA(model::SS_THRUSTERS) = 0;
+        return Step::go_on;
+    }
+    model::SYSSTA(model::SS_THRUSTERS) = 1;
+    report_input_file(irep_);
+    report_block(irep_, iprt_, "* Thruster data", text);
+    return Step::go_on;
+}
+
+// AUTOMATIC THRUSTER ASSISTANCE DATA, and whether the system is on.
+Step SystemRead::ata() {
+    std::string text(LTXT, ' ');
+    int e = 0;
+    RATA(lfu_, iprt_, text, e);
+    if (e != 0) {
+        failure_ = "ATA system data were not read";
+        model::ATADAT.ataswi = -1;
+        model::SYSSTA(model::SS_ATA) = -1;
+        return Step::go_on;
+    }
+    const auto& mask = model::ATADAT.dpmask;
+    if (mask[0] == 0 && mask[1] == 0 && mask[2] == 0) {
+        const std::string lines[] = {" At least one mode must be controlled by ATA system.",
+                                     fio::format("(A,3I2)", " Control mask =", mask[0], mask[1], mask[2])};
+        frame::DVKERR("REASYS", std::nullopt, lines, 1, iprt_);
+        pause();
+        return Step::go_on;
+    }
+    report_input_file(irep_);
+    report_block(irep_, iprt_, "* ATA system data", text);
+    dialogue::WRTEXT(1, 0, "ATA system may be ON or OFF");
+    Dlg q;
+    int idef = 1, ians = 0;
+    dialogue::YESNO(q.ifile, q.iresu, q.iaux, "Is ATA system ON ?", idef, ians, q.ist);
+    if (q.ist < 0) {
+        close_input(lfu_, iprt_);
+        return leave(q.ist);
+    }
+    model::ATADAT.ataswi = ians;
+    model::SYSSTA(model::SS_ATA) = ians;
+    return Step::go_on;
+}
+
+// CURVE DATA.
+Step SystemRead::curves() {
+    int ncurv = 0, e = 0;
+    RCURVE(lfu_, iprt_, model::MXCURV, ncurv, model::MXCUPT, model::NCURTI, e);
+    model::MOORDIM.mxcurv() = model::MXCURV;
+    model::MOORDIM.ncurv() = e != 0 ? 0 : ncurv;
+    model::MOORDIM.mxcupt() = model::MXCUPT;
+    model::MOORDIM.ncurti() = model::NCURTI;
+    if (e != 0) {
+        failure_ = "Curve data have not been read";
+        return Step::go_on;
+    }
+    report_input_file(irep_);
+    for (const int u : {irep_, iprt_}) {
+        fio::write(u, "(A)", "");
+        fio::write(u, "(8X,A)", "* Curve data");
+        fio::write(u, "(8X,A,I5)", "Number of curves read : ", ncurv);
+    }
+    return Step::go_on;
+}
+
+}  // namespace
+
+void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
+    const int iprt = units[1];
+    ierr = 0;
+    SystemRead r(units, pos, ierr);
     for (;;) {
-        // Step 1: the menu.
         dialogue::WRTEXT(2, 0, plat::pad("SYSTEM READ", 53) + "DORVAK");
         Dlg d;
         const int nopt = files::LTS_FLAG() ? 13 : 11;
@@ -304,228 +565,19 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
 
         // Items that open no input file.
         if (isel == ENVFILE) {
-            int iftyp = 1, nrec = 0, e = 0;
-            const int envu = units[6];
-            files::FILADM(S.env_opened ? files::FILADM_ASK : files::FILADM_OPEN, files::FILE_ENVIRONMENT, envu, 1,
-                          S.envname, iftyp, nrec, iprt, e);
-            if (e < 0) {
-                if (batch()) {
-                    ierr = -1;
-                    return;
-                }
-                continue;
-            }
-            S.env_opened = true;
-            REAENV(envu, iftyp, 70, model::SYSSTA(model::SS_STATIC_VALID));
-            // A keyword record may have set the current profile: its count is
-            // kept in MOORDIM as well, which the menus copy back before use.
-            model::MOORDIM.nlcur() = model::CURDAT.NLCUR;
+            if (r.environment_file() == Step::leave) return;
             continue;
         }
         if (isel == RESPONSE) {
-            files::LTS_STORE(iprt, units[7], units[8]);
+            r.response_file();
             continue;
         }
-
-        // Step 2: the input file.
-        {
-            int iftyp = 1, nrec = 0, e = 0;
-            files::FILADM(files::FILADM_OPEN, files::FILE_EXTERNAL_READ, lfu, 1, S.name, iftyp, nrec, iprt, e);
-            if (e < 0) {
-                if (batch()) {
-                    ierr = -1;
-                    return;
-                }
-                continue;
-            }
-        }
-
-        // Step 3: the file kind.
-        std::string ext, stem;
-        S.kind = file_kind(S.name, ext, stem);
-        if (S.kind == KIND_INTERFACE) {
-            close_input(lfu, iprt);
-            int e = 0;
-            if (!svc_open_interface_file(iprt, stem, ext, e)) {
-                if (report_not_in_build("Reading of results interface files", iprt) < 0) {
-                    ierr = -1;
-                    return;
-                }
-                continue;
-            }
-            if (e != 0) {
-                if (batch()) {
-                    ierr = -1;
-                    return;
-                }
-                continue;
-            }
-        }
-
-        // Step 4: the readers.
-        int e = 0;
-        bool failed = false;
-        std::string_view failure;
-        switch (isel) {
-            case MASS:
-            case CURRENT:
-            case WIND:
-            case MOTION:
-            case DRIFT: {
-                const int st = vessel_item(isel, lfu, iprt, irep, false, true);
-                if (st == NOT_IN_BUILD) {
-                    close_input(lfu, iprt);
-                    if (report_not_in_build(kItems[static_cast<std::size_t>(isel - 1)], iprt) < 0) {
-                        ierr = -1;
-                        return;
-                    }
-                    continue;
-                }
-                if (st == FAILED && batch()) {
-                    close_input(lfu, iprt);
-                    ierr = -1;
-                    return;
-                }
-                break;
-            }
-            case ALL: {
-                // MASS to WAVE-DRIFT COEFFICIENTS on the same file; a failed
-                // mass read does not stop the sequence, a failure of the
-                // current, wind or transfer-function read ends it.
-                bool stop = false, shown_input = false;
-                for (int it = MASS; it <= DRIFT && !stop; ++it) {
-                    const int st = vessel_item(it, lfu, iprt, irep, true, !shown_input);
-                    if (st == DONE) shown_input = true;
-                    if (st == NOT_IN_BUILD) {
-                        close_input(lfu, iprt);
-                        if (report_not_in_build(kItems[static_cast<std::size_t>(ALL - 1)], iprt) < 0) {
-                            ierr = -1;
-                            return;
-                        }
-                        stop = true;
-                    } else if (st == FAILED) {
-                        if (batch()) {
-                            close_input(lfu, iprt);
-                            ierr = -1;
-                            return;
-                        }
-                        if (it != MASS) stop = true;
-                    }
-                }
-                break;
-            }
-            case MOORING: {
-                std::string text(LTXT, ' ');
-                float head = pos[5];
-                RMOOR(lfu, iprt, pos[0], pos[1], pos[2], head, text, e);
-                pos[5] = head;
-                pos[3] = 0.0f;
-                pos[4] = 0.0f;
-                model::MOOPTR();
-                if (e < 0) {
-                    failed = true;
-                    failure = "Mooring system data have not been read";
-                    model::SYSSTA(model::SS_MOORING) = 0;
-                } else {
-                    model::SYSSTA(model::SS_MOORING) = 1;
-                    report_input_file(irep);
-                    report_block(irep, iprt, "* Mooring system data", text);
-                }
-                break;
-            }
-            case LTF: {
-                std::string text(LREC, ' ');
-                RLTF(lfu, iprt, text, e);
-                if (e != 0) {
-                    failed = true;
-                    failure = "Line dynamics transfer functions have not been read";
-                    model::SYSSTA(model::SS_LTF) = 0;
-                } else {
-                    model::SYSSTA(model::SS_LTF) = 1;
-                    report_input_file(irep);
-                    report_block(irep, iprt, "* Line dynamics transfer func.", text);
-                }
-                break;
-            }
-            case THRUSTERS: {
-                std::string text(LTXT, ' ');
-                RTHRUS(lfu, iprt, model::MXTHR_READ, model::THRDAT.nthr, 70, text, e);
-                if (e != 0) {
-                    failed = true;
-                    failure = "Thruster data were not read";
-                    model::THRDAT.nthr = 0;
-                    model::SYSSTA(model::SS_THRUSTERS) = 0;
-                } else {
-                    model::SYSSTA(model::SS_THRUSTERS) = 1;
-                    report_input_file(irep);
-                    report_block(irep, iprt, "* Thruster data", text);
-                }
-                break;
-            }
-            case ATA: {
-                std::string text(LTXT, ' ');
-                RATA(lfu, iprt, text, e);
-                if (e != 0) {
-                    failed = true;
-                    failure = "ATA system data were not read";
-                    model::ATADAT.ataswi = -1;
-                    model::SYSSTA(model::SS_ATA) = -1;
-                    break;
-                }
-                const auto& mask = model::ATADAT.dpmask;
-                if (mask[0] == 0 && mask[1] == 0 && mask[2] == 0) {
-                    const std::string lines[] = {" At least one mode must be controlled by ATA system.",
-                                                 fio::format("(A,3I2)", " Control mask =", mask[0], mask[1], mask[2])};
-                    frame::DVKERR("REASYS", std::nullopt, lines, 1, iprt);
-                    pause();
-                    break;
-                }
-                report_input_file(irep);
-                report_block(irep, iprt, "* ATA system data", text);
-                dialogue::WRTEXT(1, 0, "ATA system may be ON or OFF");
-                Dlg q;
-                int idef = 1, ians = 0;
-                dialogue::YESNO(q.ifile, q.iresu, q.iaux, "Is ATA system ON ?", idef, ians, q.ist);
-                if (q.ist < 0) {
-                    close_input(lfu, iprt);
-                    ierr = q.ist;
-                    return;
-                }
-                model::ATADAT.ataswi = ians;
-                model::SYSSTA(model::SS_ATA) = ians;
-                break;
-            }
-            case CURVES: {
-                int ncurv = 0;
-                RCURVE(lfu, iprt, model::MXCURV, ncurv, model::MXCUPT, model::NCURTI, e);
-                model::MOORDIM.mxcurv() = model::MXCURV;
-                model::MOORDIM.ncurv() = e != 0 ? 0 : ncurv;
-                model::MOORDIM.mxcupt() = model::MXCUPT;
-                model::MOORDIM.ncurti() = model::NCURTI;
-                if (e != 0) {
-                    failed = true;
-                    failure = "Curve data have not been read";
-                } else {
-                    report_input_file(irep);
-                    for (const int u : {irep, iprt}) {
-                        fio::write(u, "(A)", "");
-                        fio::write(u, "(8X,A)", "* Curve data");
-                        fio::write(u, "(8X,A,I5)", "Number of curves read : ", ncurv);
-                    }
-                }
-                break;
-            }
-            default: break;
-        }
-        close_input(lfu, iprt);
-        if (failed) {
-            report_failure(iprt, failure);
-            if (batch()) {
-                ierr = -1;
-                return;
-            }
-        }
-        pause();
+        // The input file, its kind, the reader, and the end of the item.
+        Step st = r.open_input();
+        if (st == Step::go_on) st = r.interface_file();
+        if (st == Step::go_on) st = r.read_item(isel);
+        if (st == Step::go_on) st = r.finish();
+        if (st == Step::leave) return;
     }
 }
 

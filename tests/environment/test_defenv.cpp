@@ -14,6 +14,8 @@
 
 namespace {
 
+using testsupport::script;
+
 using namespace environment;
 using envtest::EnvRun;
 using testsupport::count_of;
@@ -51,7 +53,16 @@ TEST_F(Defenv, WindStartValuesAndPrintout) {
     // Every default accepted: nothing new, IVALID untouched.
     model::WINDAT.WINSPD = 12.5f;
     model::WINDAT.WINDRN = -kPi / 2;
-    input("1\n\n\n\n\n\n\n0\n");
+    input(script({
+        "1",  // Wind
+        "",   // Choose type (D, H, I or A): the default
+        "",   // Mean wind speed (m/s): the default
+        "",   // Height (m): the default
+        "",   // Wind direction (deg): the default
+        "",   // Scale length (m): the default
+        "",   // Surface drag coefficient: the default
+        "0",  // Return
+    }));
     int ivalid = 1;
     DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(ivalid, 1);
@@ -100,7 +111,15 @@ TEST_F(Defenv, WindCodesDirectionsAndParameters) {
 }
 
 TEST_F(Defenv, WindDirectionNegativeAndIsoHeightBound) {
-    input("1\ni\n40\n0.5\n1\n-90\n0\n");
+    input(script({
+        "1",    // Wind
+        "i",    // Choose type (D, H, I or A)
+        "40",   // Mean wind speed (m/s)
+        "0.5",  // Height (m)
+        "1",    // Height (m)
+        "-90",  // Wind direction (deg)
+        "0",    // Return
+    }));
     int ivalid = 1;
     DEFENV(ivalid, kNoFeed);
     EXPECT_FLOAT_EQ(model::WINDAT.WINDRN, -kPi / 2);
@@ -161,7 +180,19 @@ TEST_F(Defenv, CurrentAndItsProfile) {
 }
 
 TEST_F(Defenv, JonswapWithItsDefaults) {
-    input("3\nJONS\n4\n8\n\n\n\n\n30\n2\n0\n");
+    input(script({
+        "3",     // Wave
+        "JONS",  // Wave spectrum (PM-1, PM-2, JO, DPS, OH or NUM)
+        "4",     // Significant wave height (m)
+        "8",     // Peak period (s)
+        "",      // Beta: the default
+        "",      // Gamma: the default
+        "",      // Sigma A: the default
+        "",      // Sigma B: the default
+        "30",    // Wave direction (deg)
+        "2",     // Short-crested representation
+        "0",     // Return
+    }));
     int ivalid = 1;
     DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(ivalid, 0);
@@ -196,7 +227,15 @@ TEST_F(Defenv, DoublePeakedWavePrintout) {
     s.p[1] = 12.25f;
     s.dir = kPi / 2;
     set_sea_state(s);
-    input("3\n\n\n\n\n\n0\n");
+    input(script({
+        "3",  // Wave
+        "",   // Wave spectrum (PM-1, PM-2, JO, DPS, OH or NUM): the default
+        "",   // Significant wave height (m): the default
+        "",   // Peak period (s): the default
+        "",   // Wave direction (deg): the default
+        "",   // Short-crested representation: the default
+        "0",  // Return
+    }));
     int ivalid = 1;
     DEFENV(ivalid, kNoFeed);
     const std::string l = listing();
@@ -335,7 +374,12 @@ TEST_F(Defenv, NumericalSpectrumResampled) {
     for (const Case c : {Case{40, 100}, Case{300, 300}, Case{520, -1}}) {
         envtest::reset_all();
         envtest::write_file(dir_ / "numspe.dat", spectrum_file(1, c.rows, 3, 0.1f, 0.01f));
-        input("3\nNUM\n\n0\n");
+        input(script({
+            "3",    // Wave
+            "NUM",  // Wave spectrum (PM-1, PM-2, JO, DPS, OH or NUM)
+            "",     // File containing wave spectrum: the default
+            "0",    // Return
+        }));
         int ivalid = 1;
         DEFENV(ivalid, kNoFeed);
         if (c.nf < 0) {  // more rows than the table holds: refused by the reader
@@ -451,7 +495,13 @@ TEST_F(Defenv, FedModeRestoresTheCallersWordsAroundPicks) {
     // The store refuses the first pick: the dialogue returns in the caller's state, set before the pick.
     files::LTSSAV.flag = true;
     files::LTSSAV.count = files::LTS_MAXVAL;
-    input("1\n\n\n\n\n");
+    input(script({
+        "1",  // Wind
+        "",   // Choose type (D, H, I or A): the default
+        "",   // Mean wind speed (m/s): the default
+        "",   // Height (m): the default
+        "",   // Wind direction (deg): the default
+    }));
     int ivalid = 1;
     const std::array<int, 4> feed{1, 3, 1, 0};
     DEFENV(ivalid, feed);

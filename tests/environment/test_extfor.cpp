@@ -14,6 +14,8 @@
 
 namespace {
 
+using testsupport::script;
+
 using namespace environment;
 using envtest::EnvRun;
 
@@ -216,7 +218,13 @@ TEST_F(Extfor, ReportsOffersAndMarksValid) {
 }
 
 TEST_F(Extfor, AnswerNoStillMarksValidAndOffers) {
-    input("n\n1\n0\n1\n0\n");
+    input(script({
+        "n",  // Result to file ?
+        "1",  // Wind force surge, kN
+        "0",  // Return
+        "1",  // Wind force_RP surge, kN
+        "0",  // Return
+    }));
     EXTFOR(std::array<float, 3>{0, 0, 0}, std::array<float, 3>{0, 0, 0}, tot, frame::UNITNO.unit_list());
     EXPECT_TRUE(report().empty());
     EXPECT_EQ(model::SYSSTA(model::SS_STATIC_VALID), 1);
@@ -253,7 +261,13 @@ TEST_F(Extfor, SixComponentsAndZeroResultant) {
     const std::array<float, 6> ff{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 700.0f};
     model::set_fixedforce(std::span<const float>(ff));
     std::array<float, 6> t6{};
-    input("n\n24\n0\n24\n0\n");
+    input(script({
+        "n",   // Result to file ?
+        "24",  // Total moment yaw,   kNm
+        "0",   // Return
+        "24",  // Total moment_RP yaw,   kNm
+        "0",   // Return
+    }));
     EXTFOR(std::array<float, 6>{0, 0, 0, 0, 0, 7.0f}, std::array<float, 3>{0, 0, 0}, t6, frame::UNITNO.unit_list());
     EXPECT_NEAR(t6[5], 700.0f, 1e-3f);
     ASSERT_EQ(store.count, 2);
@@ -287,7 +301,11 @@ TEST_F(Extfor, ThrustResultantWithDirections) {
     th.tdir(1) = kPi / 2;
     th.ithrdp(1) = 1;
     model::SYSSTA(model::SS_THRUSTERS) = 1;
-    input("n\n0\n0\n");
+    input(script({
+        "n",  // Result to file ?
+        "0",  // Return
+        "0",  // Return
+    }));
     EXTFOR(std::array<float, 3>{0, 0, 1.0f}, std::array<float, 3>{0, 0, 0}, tot, frame::UNITNO.unit_list());
     const std::string l = listing();
     EXPECT_NE(l.find(thrust_resultant(20000.0f, kPi / 2, 1.0f + kPi / 2)), std::string::npos) << l;

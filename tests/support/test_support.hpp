@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testsupport {
@@ -44,6 +46,18 @@ inline std::vector<std::string> lines_of(const std::string& text) {
     }
     if (!cur.empty()) out.push_back(cur);
     return out;
+}
+
+/// An answer file: one answer per line, in the order the dialogue asks.
+/// Written one answer per source line with a comment on the question, so a
+/// reader sees which answer goes where.
+inline std::string script(std::initializer_list<std::string_view> answers) {
+    std::string s;
+    for (const std::string_view a : answers) {
+        s += a;
+        s += '\n';
+    }
+    return s;
 }
 
 /// True when TEXT holds WHAT.

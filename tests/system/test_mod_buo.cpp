@@ -10,6 +10,20 @@
 
 namespace {
 
+using testsupport::script;
+
+// Buoy 1's drag, mass and added-mass questions, each answered with its default.
+const std::string kBuoy1DragDefaults = script({
+    "4",  // DRAG FORCE COEFFICIENTS
+    "1",  // Buoy number
+    "",   // Horizontal drag force coeff. for buoy no. 1 (kN/(m/s)2): the default
+    "",   // Vertical drag force coeff. for buoy no. 1 (kN/(m/s)2): the default
+    "",   // Mass of buoy No. 1 (tonnes): the default
+    "",   // Horizontal added-mass coefficient of buoy No. 1 (non-dim): the default
+    "",   // Vertical added mass coefficient of buoy No. 1 (non-dim): the default
+    "0",  // Return
+});
+
 using namespace modtest;
 using ModBuo = ModRun;
 
@@ -39,7 +53,12 @@ void buoy(int ib, std::initializer_list<float> z, std::initializer_list<float> f
 }
 
 TEST_F(ModBuo, CreateTwoDefaultBuoys) {
-    input("y\n2\n\n0\n");
+    input(script({
+        "y",  // No buoys exist - create ?
+        "2",  // How many NEW buoy numbers ?
+        "",   // continue
+        "0",  // Return
+    }));
     EXPECT_EQ(run_modbuo(), 0);
     EXPECT_EQ(MOORDIM.nbuoy(), 2);
     for (const int ib : {1, 2}) {
@@ -56,7 +75,25 @@ TEST_F(ModBuo, CreateTwoDefaultBuoys) {
 TEST_F(ModBuo, MorePointsMovesTheCoefficients) {
     buoy(1, {-10.0f, -5.0f}, {50.0f, 80.0f}, 0.5f, 0.8f);
     // Three points: positions -10, -5, 2 and forces 50, 80, 90.
-    input("3\n1\n3\n\n\n\n\n2\n90\n4\n1\n\n\n\n\n\n0\n");
+    input(script({
+        "3",   // VERTICAL FORCE VERSUS POSITION
+        "1",   // Buoy number
+        "3",   // Number of points in the force-vertical position table
+        "",    // Vertical position for point no 1(m): the default
+        "",    // Vertical force for point no 1 (kN): the default
+        "",    // Vertical position for point no 2(m): the default
+        "",    // Vertical force for point no 2 (kN): the default
+        "2",   // Vertical position for point no 3(m)
+        "90",  // Vertical force for point no 3 (kN)
+        "4",   // DRAG FORCE COEFFICIENTS
+        "1",   // Buoy number
+        "",    // Horizontal drag force coeff. for buoy no. 1 (kN/(m/s)2): the default
+        "",    // Vertical drag force coeff. for buoy no. 1 (kN/(m/s)2): the default
+        "",    // Mass of buoy No. 1 (tonnes): the default
+        "",    // Horizontal added-mass coefficient of buoy No. 1 (non-dim): the default
+        "",    // Vertical added mass coefficient of buoy No. 1 (non-dim): the default
+        "0",   // Return
+    }));
     EXPECT_EQ(run_modbuo(), 0);
     auto& ms = MOORSYS;
     EXPECT_EQ(ms.nfz(1), 3);
@@ -75,7 +112,17 @@ TEST_F(ModBuo, MorePointsMovesTheCoefficients) {
 
 TEST_F(ModBuo, PositionsMustIncrease) {
     buoy(1, {-10.0f, -5.0f}, {50.0f, 80.0f}, 0, 0);
-    input("3\n1\n2\n-10\n\n-20\n0\n\n0\n");
+    input(script({
+        "3",    // VERTICAL FORCE VERSUS POSITION
+        "1",    // Buoy number
+        "2",    // Number of points in the force-vertical position table
+        "-10",  // Vertical position for point no 1(m)
+        "",     // Vertical force for point no 1 (kN): the default
+        "-20",  // Vertical position for point no 2(m)
+        "0",    // Vertical position for point no 2(m)
+        "",     // Vertical force for point no 2 (kN): the default
+        "0",    // Return
+    }));
     EXPECT_EQ(run_modbuo(), 0);
     EXPECT_FLOAT_EQ(MOORSYS.zbuoy(2, 1), 0.0f);
     EXPECT_NE(listing().find("** WARNING **"), std::string::npos);
@@ -83,7 +130,13 @@ TEST_F(ModBuo, PositionsMustIncrease) {
 
 TEST_F(ModBuo, OnePointTableAsksNoPosition) {
     buoy(1, {-10.0f, -5.0f}, {50.0f, 80.0f}, 0.5f, 0.8f);
-    input("3\n1\n1\n70\n0\n");
+    input(script({
+        "3",   // VERTICAL FORCE VERSUS POSITION
+        "1",   // Buoy number
+        "1",   // Number of points in the force-vertical position table
+        "70",  // Vertical force for point no 1 (kN)
+        "0",   // Return
+    }));
     EXPECT_EQ(run_modbuo(), 0);
     EXPECT_EQ(MOORSYS.nfz(1), 1);
     EXPECT_FLOAT_EQ(MOORSYS.zbuoy(1, 1), 0.0f);
@@ -95,7 +148,17 @@ TEST_F(ModBuo, OnePointTableAsksNoPosition) {
 TEST_F(ModBuo, DragMassUnits) {
     buoy(1, {0.0f}, {10.0f}, 0, 0);
     buoy(2, {0.0f}, {10.0f}, 0, 0);
-    input("4\n2\nE\n1.5\n2.5\n3\n0.4\n0.6\n0\n");
+    input(script({
+        "4",    // DRAG FORCE COEFFICIENTS
+        "2",    // Buoy number
+        "E",    // Buoy number
+        "1.5",  // Horizontal drag force coeff. for buoy no. 2 (kN/(m/s)2)
+        "2.5",  // Vertical drag force coeff. for buoy no. 2 (kN/(m/s)2)
+        "3",    // Mass of buoy No. 2 (tonnes)
+        "0.4",  // Horizontal added-mass coefficient of buoy No. 2 (non-dim)
+        "0.6",  // Vertical added mass coefficient of buoy No. 2 (non-dim)
+        "0",    // Return
+    }));
     EXPECT_EQ(run_modbuo(), 0);
     EXPECT_FLOAT_EQ(MOORSYS.cdh(2), 1500.0f);
     EXPECT_FLOAT_EQ(MOORSYS.cdv(2), 2500.0f);
@@ -117,7 +180,7 @@ TEST_F(ModBuo, DragReadFromTheSystemFileIsShownInKilonewtons) {
     MOORDIM.nbuoy() = 1;
     EXPECT_FLOAT_EQ(MOORSYS.cdh(1), 1500.0f);
     EXPECT_FLOAT_EQ(MOORSYS.cdv(1), 2000.0f);
-    input("4\n1\n\n\n\n\n\n0\n");
+    input(kBuoy1DragDefaults);
     EXPECT_EQ(run_modbuo(), 0);
     const std::string l = listing();
     EXPECT_NE(l.find(" Horizontal drag force coeff. for buoy no. 1 (kN/(m/s)2)\n"), std::string::npos) << l;
@@ -137,7 +200,7 @@ TEST_F(ModBuo, ChangesMarkOnlyComputedCharacteristics) {
     MOORSYS.ibuoy(MOORSYS.iseg1(1) + 1) = 1;
     MOORSYS.ibuoy(MOORSYS.iseg1(2)) = 1;
     buoy(1, {0.0f}, {10.0f}, 0, 0);
-    input("4\n1\n\n\n\n\n\n0\n");
+    input(kBuoy1DragDefaults);
     EXPECT_EQ(run_modbuo(), 0);
     EXPECT_EQ(MOORSYS.icompu(1), 1);
     EXPECT_EQ(MOORSYS.icompu(2), 0);
@@ -153,7 +216,13 @@ TEST_F(ModBuo, DeleteTheLastTwoOfFive) {
     MOORSYS.ibuoy(MOORSYS.iseg1(1)) = 4;
     MOORSYS.ibuoy(MOORSYS.iseg1(2)) = 5;
     MOORSYS.ibuoy(MOORSYS.iseg1(3)) = 2;
-    input("1\n2\ny\n\n0\n");
+    input(script({
+        "1",  // DELETE DATA FOR BUOYS
+        "2",  // How many buoy numbers are to be deleted ?
+        "y",  // Are you sure ?
+        "",   // continue
+        "0",  // Return
+    }));
     EXPECT_EQ(run_modbuo(), 0);
     EXPECT_EQ(MOORDIM.nbuoy(), 3);
     EXPECT_EQ(MOORSYS.icompu(1), 1);
@@ -164,7 +233,12 @@ TEST_F(ModBuo, DeleteTheLastTwoOfFive) {
 
 TEST_F(ModBuo, DeleteNeedsConfirmation) {
     for (int ib = 1; ib <= 3; ++ib) buoy(ib, {0.0f}, {10.0f}, 0, 0);
-    input("1\n1\n\n0\n");
+    input(script({
+        "1",  // DELETE DATA FOR BUOYS
+        "1",  // How many buoy numbers are to be deleted ?
+        "",   // Are you sure ?: the default
+        "0",  // Return
+    }));
     EXPECT_EQ(run_modbuo(), 0);
     EXPECT_EQ(MOORDIM.nbuoy(), 3);
 }

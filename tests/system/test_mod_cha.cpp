@@ -9,6 +9,17 @@
 
 namespace {
 
+using testsupport::script;
+
+// Characteristic 1 copied to one new number.
+const std::string kCopyOneToANewNumber = script({
+    "2",  // COPY DATA TO (NEW OR OLD) LINE CHARACTERISTIC
+    "E",  // no old characteristic
+    "1",  // one new one
+    "1",  // copy from characteristic 1
+    "0",  // Return
+});
+
 using namespace modtest;
 using ModCha = ModRun;
 
@@ -38,7 +49,13 @@ void expect_consistent() {
 }
 
 TEST_F(ModCha, CreateTwoDefaultCharacteristics) {
-    input("y\n2\n\n\n0\n");
+    input(script({
+        "y",  // no characteristics exist; create new? yes
+        "2",  // how many new characteristics
+        "",   // the default characteristic shown: continue
+        "",   // its segment shown: continue
+        "0",  // Return
+    }));
     EXPECT_EQ(run_modcha(), 0);
     auto& ms = MOORSYS;
     EXPECT_EQ(MOORDIM.ncha(), 2);
@@ -65,7 +82,14 @@ TEST_F(ModCha, CopyComputedOntoDirect) {
     add_cat_char(1, 3);
     add_direct_char(2, 5, 1);
     MOORSYS.icompu(1) = 0;
-    input("2\n2\nE\n0\n1\n0\n");
+    input(script({
+        "2",  // COPY DATA TO (NEW OR OLD) LINE CHARACTERISTIC
+        "2",  // to the old characteristic 2
+        "E",  // end of the old ones
+        "0",  // no new ones
+        "1",  // copy from characteristic 1
+        "0",  // Return
+    }));
     EXPECT_EQ(run_modcha(), 0);
     auto& ms = MOORSYS;
     EXPECT_EQ(ms.linpty(2), 2);
@@ -84,7 +108,7 @@ TEST_F(ModCha, CopyComputedOntoDirect) {
 TEST_F(ModCha, CopyWithTooLittleRoom) {
     add_cat_char(1, 3);
     add_cat_char(2, 195);
-    input("2\nE\n1\n1\n0\n");
+    input(kCopyOneToANewNumber);
     EXPECT_EQ(run_modcha(), 0);
     auto& ms = MOORSYS;
     EXPECT_EQ(MOORDIM.ncha(), 3);
@@ -101,7 +125,16 @@ TEST_F(ModCha, DeleteReleasesTheSegments) {
     MOORSYS.nelt(5) = 999;
     MOORDIM.mxelem() = 999;
     // First "not sure", then sure.
-    input("1\n2\nn\n1\n2\ny\n\n0\n");
+    input(script({
+        "1",  // DELETE DATA FOR LINE CHARACTERISTICS
+        "2",  // the last two
+        "n",  // are you sure? no
+        "1",  // DELETE DATA FOR LINE CHARACTERISTICS
+        "2",  // the last two
+        "y",  // are you sure? yes
+        "",   // the new count shown: continue
+        "0",  // Return
+    }));
     EXPECT_EQ(run_modcha(), 0);
     EXPECT_EQ(MOORDIM.ncha(), 3);
     EXPECT_EQ(MOORDIM.nsegus(), 2 + 1 + 2);
@@ -113,7 +146,7 @@ TEST_F(ModCha, DeleteReleasesTheSegments) {
     EXPECT_NE(l.find(" There exist NOW   3 line characteristcs"), std::string::npos);
     expect_consistent();
     // A later copy to a new number takes fresh entries after the packed ones.
-    restart("2\nE\n1\n1\n0\n");
+    restart(kCopyOneToANewNumber);
     EXPECT_EQ(run_modcha(), 0);
     EXPECT_EQ(MOORDIM.ncha(), 4);
     EXPECT_EQ(MOORSYS.iseg1(4), 6);
@@ -129,7 +162,13 @@ TEST_F(ModCha, DeleteInTheMiddleKeepsOtherBlocks) {
     ms.linpty(2) = 2, ms.iseg1(2) = 4, ms.nseg(2) = 2;
     MOORDIM.nsegus() = 5;
     for (int s = 1; s <= 5; ++s) ms.sleng(s) = static_cast<float>(s);
-    input("1\n1\ny\n\n0\n");
+    input(script({
+        "1",  // DELETE DATA FOR LINE CHARACTERISTICS
+        "1",  // the last one
+        "y",  // are you sure? yes
+        "",   // the new count shown: continue
+        "0",  // Return
+    }));
     EXPECT_EQ(run_modcha(), 0);
     EXPECT_EQ(MOORDIM.nsegus(), 3);
     EXPECT_EQ(ms.iseg1(1), 1);
@@ -142,10 +181,24 @@ TEST_F(ModCha, DeleteInTheMiddleKeepsOtherBlocks) {
 TEST_F(ModCha, DirectToFem) {
     add_line(1, 1);
     add_direct_char(1, 5, 1);
-    input("3\n1\n3\n\n\nn\n\n\n150\n3000\n2\n"
-          "\n\n500\n\n7e7\n\n\n\n\n\n\n"
-          "\n\n600\n\n7e7\n\n\n\n\n\n\n"
-          "0\n");
+    // Each segment: elements, buoy, length, diameter, modulus, factor,
+    // weight, weight ratio, normal and longitudinal drag, breaking load.
+    input(script({
+        "3",     // METHOD FOR CALCULATION OF LINE CHARACTERISTICS
+        "1",     // characteristic 1 (the only one)
+        "3",     // To be computed by FEM
+        "",      // table entries: the default
+        "",      // vertical levels: the default
+        "n",     // no cable/seafloor contact
+        "",      // current on the line: the default (no)
+        "",      // fairlead Z: the default
+        "150",   // anchor Z (m)
+        "3000",  // largest tension in the table (kN)
+        "2",     // two segments
+        "", "", "500", "", "7e7", "", "", "", "", "", "",  // segment 1: 500 m, 7e7 kN/m2
+        "", "", "600", "", "7e7", "", "", "", "", "", "",  // segment 2: 600 m, 7e7 kN/m2
+        "0",     // Return
+    }));
     EXPECT_EQ(run_modcha(), 0);
     auto& ms = MOORSYS;
     EXPECT_EQ(ms.linpty(1), 3);
@@ -165,7 +218,14 @@ TEST_F(ModCha, DirectToFem) {
 TEST_F(ModCha, CatToFemAsksOnlyEntriesAndLevels) {
     add_cat_char(1, 1);
     MOORSYS.icompu(1) = 0;
-    input("3\n1\n3\n25\n2\n0\n");
+    input(script({
+        "3",   // METHOD FOR CALCULATION OF LINE CHARACTERISTICS
+        "1",   // characteristic 1 (the only one)
+        "3",   // To be computed by FEM
+        "25",  // table entries
+        "2",   // vertical levels
+        "0",   // Return
+    }));
     EXPECT_EQ(run_modcha(), 0);
     EXPECT_EQ(MOORSYS.linpty(1), 3);
     EXPECT_EQ(MOORSYS.npocha(1), 25);
@@ -177,7 +237,12 @@ TEST_F(ModCha, CatToFemAsksOnlyEntriesAndLevels) {
 TEST_F(ModCha, ComputedItemsRefuseDirectCharacteristics) {
     add_line(1, 1);
     add_direct_char(1, 5, 1);
-    input("7\n1\n\n0\n");
+    input(script({
+        "7",  // FAIRLEAD Z-COORDINATE
+        "1",  // characteristic 1 (the only one)
+        "",   // not possible for a direct characteristic: continue
+        "0",  // Return
+    }));
     EXPECT_EQ(run_modcha(), 0);
     EXPECT_NE(listing().find(" Not possible to modify any of the selected line characteristics\n"), std::string::npos);
     EXPECT_EQ(MOORSYS.icompu(1), 0);
@@ -187,7 +252,13 @@ TEST_F(ModCha, FairleadHeightRaisesIcompu) {
     add_cat_char(1, 1);
     add_cat_char(2, 1);
     MOORSYS.icompu(1) = MOORSYS.icompu(2) = 0;
-    input("7\n2\nE\n-12.5\n0\n");
+    input(script({
+        "7",      // FAIRLEAD Z-COORDINATE
+        "2",      // characteristic 2
+        "E",      // end of the selection
+        "-12.5",  // fairlead Z (m)
+        "0",      // Return
+    }));
     EXPECT_EQ(run_modcha(), 0);
     EXPECT_FLOAT_EQ(MOORSYS.tpx3(2), -12.5f);
     EXPECT_EQ(MOORSYS.icompu(2), 1);
@@ -202,7 +273,20 @@ TEST_F(ModCha, DirectTableEditReachesEveryLineOfTheCharacteristic) {
     add_direct_char(1, 3, 1);
     add_cat_char(2, 1);
     MOORSYS.iniflg(1) = MOORSYS.iniflg(3) = 0;
-    input("4\n1\nE\nn\n2\n250\n300\n280\n120\n50\nE\n0\n");
+    input(script({
+        "4",    // DIRECT INPUT DATA
+        "1",    // characteristic 1
+        "E",    // end of the selection
+        "n",    // not all data: one index at a time
+        "2",    // index 2
+        "250",  // horizontal distance (m)
+        "300",  // total tension (kN)
+        "280",  // horizontal tension (kN)
+        "120",  // suspended length (m)
+        "50",   // tension at anchor (kN)
+        "E",    // end of the table
+        "0",    // Return
+    }));
     EXPECT_EQ(run_modcha(), 0);
     auto& ms = MOORSYS;
     for (const int il : {1, 3}) {
@@ -231,7 +315,12 @@ TEST_F(ModCha, DirectTableEditReachesEveryLineOfTheCharacteristic) {
 
 TEST_F(ModCha, ModlctRefusesIndexZero) {
     std::array<float, 3> x{}, t{}, h{}, s{}, a{};
-    input("n\n0\n4\nE\n");
+    input(script({
+        "n",  // not all data: one index at a time
+        "0",  // index 0: refused
+        "4",  // index 4: beyond the table, refused
+        "E",  // end of the table
+    }));
     int ist = 0;
     MODLCT(3, x, t, h, s, a, 6, ist);
     EXPECT_EQ(ist, 0);
@@ -246,7 +335,14 @@ TEST_F(ModCha, NumberOfSegmentsCountsTheOwnEntriesAsFree) {
     add_cat_char(2, 198);
     MOORSYS.icompu(1) = 0;
     // With the table full, characteristic 1 may still have 1 or 2 segments.
-    input("10\n1\nE\n1\n\n\n\n\n\n\n\n\n\n\n\n0\n");
+    input(script({
+        "10",  // NUMBER OF SEGMENTS
+        "1",   // characteristic 1
+        "E",   // end of the selection
+        "1",   // one segment
+        "", "", "", "", "", "", "", "", "", "", "",  // its data: the defaults
+        "0",   // Return
+    }));
     EXPECT_EQ(run_modcha(), 0);
     EXPECT_EQ(MOORSYS.nseg(1), 1);
     EXPECT_EQ(MOORDIM.nsegus(), 199);
@@ -257,7 +353,9 @@ TEST_F(ModCha, NumberOfSegmentsCountsTheOwnEntriesAsFree) {
 
 TEST_F(ModCha, CountOutOfRange) {
     MOORDIM.ncha() = 101;
-    input("\n");
+    input(script({
+        "",  // the error shown: continue
+    }));
     EXPECT_EQ(run_modcha(), 0);
     EXPECT_NE(listing().find(" *** ERROR IN ROUTINE MODCHA ***\n Number of line characteristics = 101, Out of range\n"),
               std::string::npos);
@@ -266,7 +364,10 @@ TEST_F(ModCha, CountOutOfRange) {
 TEST_F(ModCha, BatchFailureReturns) {
     add_cat_char(1, 1);
     batch();
-    input("13\n1\n");
+    input(script({
+        "13",  // LENGTH OF SEGMENT
+        "1",   // characteristic 1: its segments find no answer
+    }));
     EXPECT_LT(run_modcha(), 0);
 }
 

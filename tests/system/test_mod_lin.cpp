@@ -9,6 +9,8 @@
 
 namespace {
 
+using testsupport::script;
+
 using namespace modtest;
 using ModLin = ModRun;
 
@@ -35,7 +37,12 @@ TEST_F(ModLin, DeleteOneOfThree) {
     add_line(1, 1);
     add_line(3, 1);
     add_line(5, 2, 2, 45.0f);
-    input("1\n3\nE\n0\n");
+    input(script({
+        "1",  // DELETE DATA FOR LINE(S)
+        "3",  // line 3
+        "E",  // end of the selection
+        "0",  // Return
+    }));
     EXPECT_EQ(run_modlin(), 0);
     EXPECT_EQ(line_list(), (std::vector<int>{1, 5}));
     EXPECT_EQ(MOORSYS.iline(3), 0);
@@ -46,7 +53,11 @@ TEST_F(ModLin, DeleteOneOfThree) {
 
 TEST_F(ModLin, DeletingEveryLineClearsTheMooringSwitch) {
     add_line(2, 1);
-    input("1\n2\nn\n");
+    input(script({
+        "1",  // DELETE DATA FOR LINE(S)
+        "2",  // the only line (a single candidate ends the selection)
+        "n",  // no lines are defined; create new ones? no
+    }));
     EXPECT_EQ(run_modlin(), 0);
     EXPECT_EQ(MOORING_PTRS.nlin, 0);
     EXPECT_EQ(SYSSTA(SS_MOORING), 0);
@@ -62,7 +73,14 @@ TEST_F(ModLin, CopyToNewLinesKeepsTheListSorted) {
     ms.iwirun(2) = 0;
     ms.lcflag(2) = 1;
     ms.lcflag(7) = 1;  // a slot used by an earlier line
-    input("2\n7\n4\nE\n2\n0\n");
+    input(script({
+        "2",  // COPY DATA TO (NEW OR OLD) LINE(S)
+        "7",  // copy to line 7
+        "4",  // and to line 4
+        "E",  // end of the targets
+        "2",  // copy from line 2
+        "0",  // Return
+    }));
     EXPECT_EQ(run_modlin(), 0);
     EXPECT_EQ(line_list(), (std::vector<int>{1, 2, 4, 7}));
     for (const int il : {4, 7}) {
@@ -79,7 +97,14 @@ TEST_F(ModLin, CopyToNewLinesKeepsTheListSorted) {
 }
 
 TEST_F(ModLin, DefaultLinesWhenNoneExist) {
-    input("y\n5\n6\nE\n\n0\n");
+    input(script({
+        "y",  // no lines are defined; create new ones? yes
+        "5",  // line 5
+        "6",  // line 6
+        "E",  // end of the targets
+        "",   // the default data shown: continue
+        "0",  // Return
+    }));
     EXPECT_EQ(run_modlin(), 0);
     EXPECT_EQ(line_list(), (std::vector<int>{5, 6}));
     auto& ms = MOORSYS;
@@ -99,7 +124,9 @@ TEST_F(ModLin, DefaultLinesWhenNoneExist) {
 }
 
 TEST_F(ModLin, NoLinesAndNoCreation) {
-    input("n\n");
+    input(script({
+        "n",  // no lines are defined; create new ones? no
+    }));
     EXPECT_EQ(run_modlin(), 0);
     EXPECT_EQ(SYSSTA(SS_MOORING), 0);
 }
@@ -109,7 +136,11 @@ TEST_F(ModLin, EqualAngularDistribution) {
         const char* answers;
         std::vector<float> want;  // lines 1, 2, 4 (line 3 keeps its anchor)
     };
-    const Case cases[] = {{"9\ny\n\n0\n", {60.0f, 180.0f, 300.0f}}, {"9\ny\n350\n0\n", {350.0f, 170.0f, 350.0f}}};
+    // HORIZONTAL ANGLE, one angle for all at a constant step, the start angle
+    // (blank: half a step), Return.
+    const std::string half_step = script({"9", "y", "", "0"});
+    const std::string from_350 = script({"9", "y", "350", "0"});
+    const Case cases[] = {{half_step.c_str(), {60.0f, 180.0f, 300.0f}}, {from_350.c_str(), {350.0f, 170.0f, 350.0f}}};
     for (const Case& c : cases) {
         restart(c.answers);
         reset_areas();
@@ -133,7 +164,11 @@ TEST_F(ModLin, EqualAngularDistribution) {
 TEST_F(ModLin, EqualTensionNeedsTheFirstLineByTension) {
     add_line(1, 1, 2);
     add_line(2, 1, 1, 0.0f, 500.0f);
-    input("10\ny\n0\n");
+    input(script({
+        "10",  // TENSION AT FAIRLEAD
+        "y",   // one tension for all lines
+        "0",   // Return (the first line is not initialised by tension)
+    }));
     EXPECT_EQ(run_modlin(), 0);
     EXPECT_FLOAT_EQ(MOORSYS.tens(2), 5.0e5f);
     EXPECT_EQ(MOORSYS.iniflg(2), 0);
@@ -147,7 +182,14 @@ TEST_F(ModLin, TensionListingAndChange) {
     add_line(4, 1, 7);
     MOORSYS.intact(3) = 0;
     MOORSYS.intact(2) = 0;
-    input("10\nn\n3\nE\n950\n0\n");
+    input(script({
+        "10",   // TENSION AT FAIRLEAD
+        "n",    // line by line
+        "3",    // line 3
+        "E",    // end of the selection
+        "950",  // its tension (kN)
+        "0",    // Return
+    }));
     EXPECT_EQ(run_modlin(), 0);
     EXPECT_FLOAT_EQ(MOORSYS.tens(3), 9.5e5f);
     EXPECT_EQ(MOORSYS.iniflg(3), 1);
@@ -170,7 +212,13 @@ TEST_F(ModLin, FairleadPlacementForAllLines) {
     add_line(4, 1, 3);
     MOORSYS.x1ganc(4) = 0.0f;
     MOORSYS.x2ganc(4) = -500.0f;  // anchor due "south": -90 degrees less the heading
-    input("7\ny\n40\n15\n0\n");
+    input(script({
+        "7",   // FAIRLEAD COORDINATES (HORIZONTAL)
+        "y",   // for all lines, by their directions
+        "40",  // X (m)
+        "15",  // Y (m)
+        "0",   // Return
+    }));
     EXPECT_EQ(run_modlin(), 0);
     auto& ms = MOORSYS;
     EXPECT_FLOAT_EQ(ms.tpx1(1), 0.0f);
@@ -188,7 +236,17 @@ TEST_F(ModLin, CharacteristicNumberClearsStaleTables) {
     add_line(1, 1);
     add_line(2, 2);
     MOORSYS.lcflag(1) = MOORSYS.lcflag(2) = 1;
-    input("3\ny\n2\n3\nn\n1\nE\n\n0\n");
+    input(script({
+        "3",  // LINE CHARACTERISTICS NUMBER TO BE USED
+        "y",  // the same for all lines
+        "2",  // characteristic 2
+        "3",  // LINE CHARACTERISTICS NUMBER TO BE USED again
+        "n",  // line by line
+        "1",  // line 1
+        "E",  // end of the selection
+        "",   // its characteristic: the default (the number entered last)
+        "0",  // Return
+    }));
     EXPECT_EQ(run_modlin(), 0);
     EXPECT_EQ(MOORSYS.lichar(1), 2);
     EXPECT_EQ(MOORSYS.lichar(2), 2);
@@ -205,7 +263,11 @@ TEST_F(ModLin, WinchRunLengthOfAnUninitialisedLine) {
     MOORSYS.iniflg(1) = 1;
     add_line(2, 1);
     MOORSYS.iwirun(2) = 0;
-    input("13\n\n0\n");
+    input(script({
+        "13",  // RUN LENGTH OF WINCH
+        "",    // no winch can be run: continue
+        "0",   // Return
+    }));
     EXPECT_EQ(run_modlin(), 0);
     const std::string l = listing();
     EXPECT_NE(l.find("        1          Line not initialized\n        2          Winch can not be run\n"),
@@ -218,7 +280,14 @@ TEST_F(ModLin, WinchRunLengthOnlyWithANewValue) {
     add_line(1, 1);
     add_line(2, 1);
     MOORSYS.xwinch(2) = 3.0f;
-    input("13\n1\n2\n\n5\n0\n");
+    input(script({
+        "13",  // RUN LENGTH OF WINCH
+        "1",   // line 1
+        "2",   // line 2 (all candidates chosen ends the selection)
+        "",    // line 1: keep the present value
+        "5",   // line 2: 5 m
+        "0",   // Return
+    }));
     EXPECT_EQ(run_modlin(), 0);
     EXPECT_EQ(MOORSYS.iniflg(1), 0) << "the present value kept";
     EXPECT_FLOAT_EQ(MOORSYS.xwinch(2), 5.0f);
@@ -227,7 +296,15 @@ TEST_F(ModLin, WinchRunLengthOnlyWithANewValue) {
 
 TEST_F(ModLin, InitialisationParameters) {
     add_line(3, 1);
-    input("8\n3\nHorizontal anchor\n-200\n300\n12\n0\n");
+    input(script({
+        "8",                  // LINE INITIALIZATION PARAMETERS
+        "3",                  // line 3 (the only candidate)
+        "Horizontal anchor",  // initialised by its anchor coordinates
+        "-200",               // anchor X (m)
+        "300",                // anchor Y (m)
+        "12",                 // run length of winch (m)
+        "0",                  // Return
+    }));
     EXPECT_EQ(run_modlin(), 0);
     EXPECT_EQ(MOORSYS.inilin(3), 3);
     EXPECT_FLOAT_EQ(MOORSYS.x1ganc(3), -200.0f);
@@ -239,7 +316,18 @@ TEST_F(ModLin, InitialisationParameters) {
 TEST_F(ModLin, BreakAndRestore) {
     add_line(1, 1);
     add_line(2, 1);
-    input("5\n2\nE\n6\n\n5\nA\n5\n\n0\n");
+    input(script({
+        "5",  // BREAK LINE(S)
+        "2",  // line 2
+        "E",  // end of the selection
+        "6",  // RESTORE LINE(S)
+        "",   // line 2, the only broken line (the default)
+        "5",  // BREAK LINE(S)
+        "A",  // all intact lines
+        "5",  // BREAK LINE(S) again: none is intact
+        "",   // the warning: continue
+        "0",  // Return
+    }));
     EXPECT_EQ(run_modlin(), 0);
     EXPECT_EQ(MOORSYS.intact(1), 0);
     EXPECT_EQ(MOORSYS.intact(2), 0);
@@ -249,7 +337,9 @@ TEST_F(ModLin, BreakAndRestore) {
 
 TEST_F(ModLin, LineCountOutOfRange) {
     MOORING_PTRS.nlin = 101;
-    input("\n");
+    input(script({
+        "",  // the error shown: continue
+    }));
     EXPECT_EQ(run_modlin(), 0);
     EXPECT_NE(listing().find(" *** ERROR IN ROUTINE MODLIN ***\n Number of lines = 101, Out of range\n"), std::string::npos);
     EXPECT_EQ(SYSSTA(SS_MOORING), 1);
@@ -259,7 +349,10 @@ TEST_F(ModLin, LineCountOutOfRange) {
 TEST_F(ModLin, BatchFailureReturns) {
     add_line(1, 1);
     batch();
-    input("10\nn\n");
+    input(script({
+        "10",  // TENSION AT FAIRLEAD
+        "n",   // line by line: the selection then finds no answer
+    }));
     EXPECT_LT(run_modlin(), 0);
 }
 

@@ -10,6 +10,8 @@
 
 namespace {
 
+using testsupport::script;
+
 using namespace modtest;
 using ModSeg = ModRun;
 
@@ -164,7 +166,13 @@ TEST_F(ModSeg, ModsegLengthOnly) {
 
 TEST_F(ModSeg, ModsegUnitsAndRatioOfWeights) {
     add_cat_char(1, 1);
-    input("250\n1.5\n0\n0.85\n1200\n");
+    input(script({
+        "250",   // Modulus of elasticity (kN/m2)
+        "1.5",   // Weight in water (kN/m)
+        "0",     // Ratio of weight in water to weight in air
+        "0.85",  // Ratio of weight in water to weight in air
+        "1200",  // Breaking load (kN)
+    }));
     const std::array<int, 3> ifl{0, 0, 0};
     const std::array<int, 9> rfl{0, 0, 1, 0, 1, 1, 0, 0, 1};
     int ist = 0;

@@ -10,6 +10,8 @@
 
 namespace {
 
+using testsupport::script;
+
 using namespace modtest;
 using ModSelect = ModRun;
 
@@ -69,7 +71,10 @@ TEST_F(ModSelect, ReamicHelpLinesEveryFourteen) {
 }
 
 TEST_F(ModSelect, ReamicLayout) {
-    input("1\nE\n");
+    input(script({
+        "1",  // Line characteristic
+        "E",  // Line characteristic
+    }));
     std::array<int, 100> isel{};
     int nsel = 0, ist = 0;
     REAMIC(100, 2, 2, 1, nsel, isel, "Line characteristic", 6, ist);
@@ -107,7 +112,10 @@ TEST_F(ModSelect, InvalidArgumentsAndBatchFailure) {
 }
 
 TEST_F(ModSelect, ReamibTexts) {
-    input("A\n1\n");
+    input(script({
+        "A",  // Buoy number
+        "1",  // How many NEW buoy numbers ?
+    }));
     std::array<int, 100> isel{};
     int nsel = 0, ist = 0;
     REAMIB(20, 2, 20, 0, nsel, isel, 6, ist);

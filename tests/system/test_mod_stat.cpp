@@ -13,6 +13,8 @@
 
 namespace {
 
+using testsupport::script;
+
 using namespace modtest;
 using ModStat = ModRun;
 
@@ -23,7 +25,13 @@ int run_modsta(float& durat) {
 }
 
 TEST_F(ModStat, FirstEntryAndDuration) {
-    input("1\n30\n1\n\n0\n");
+    input(script({
+        "1",   // DURATION;   Short term statistics
+        "30",  // Duration short-term stat. (min)
+        "1",   // DURATION;   Short term statistics
+        "",    // Duration short-term stat. (min): the default
+        "0",   // Return
+    }));
     float durat = 10800.0f;
     EXPECT_EQ(run_modsta(durat), 0);
     EXPECT_FLOAT_EQ(durat, 1800.0f);
@@ -41,7 +49,13 @@ TEST_F(ModStat, FirstEntryAndDuration) {
 }
 
 TEST_F(ModStat, DurationRange) {
-    input("1\n0.5\n1500\n2\n0\n");
+    input(script({
+        "1",     // DURATION;   Short term statistics
+        "0.5",   // Duration short-term stat. (min)
+        "1500",  // Duration short-term stat. (min)
+        "2",     // Duration short-term stat. (min)
+        "0",     // Return
+    }));
     float durat = 10800.0f;
     EXPECT_EQ(run_modsta(durat), 0);
     EXPECT_FLOAT_EQ(durat, 120.0f);
@@ -63,7 +77,13 @@ TEST_F(ModStat, QuantileAndKindOfMaxima) {
 
 TEST_F(ModStat, QuantileAloneKeepsTheKind) {
     SYSSTA(SS_MAXKIND) = 1;
-    input("7\n0.05\n1.0\n0.5\n0\n");
+    input(script({
+        "7",     // Value of QUANTILE
+        "0.05",  // QUANTILE for calc. of maxima. (0.1 - 0.999)
+        "1.0",   // QUANTILE for calc. of maxima. (0.1 - 0.999)
+        "0.5",   // QUANTILE for calc. of maxima. (0.1 - 0.999)
+        "0",     // Return
+    }));
     float durat = 10800.0f;
     EXPECT_EQ(run_modsta(durat), 0);
     EXPECT_FLOAT_EQ(SYSSTA.quantile, 0.5f);
@@ -73,7 +93,14 @@ TEST_F(ModStat, QuantileAloneKeepsTheKind) {
 
 TEST_F(ModStat, RayleighSwitches) {
     SYSSTA(SS_WF_RAYLEIGH) = 1;
-    input("2\ny\n3\n\n4\n0\n");
+    input(script({
+        "2",  // LF MOTION;  Rayleigh/Non-Rayleigh extremes
+        "y",  // Assume Rayleigh-distributed peaks ?
+        "3",  // WF TENSION; Rayleigh/Non-Rayleigh extremes
+        "",   // Assume Rayleigh-distributed WF tension peaks?: the default
+        "4",  // EXPECTED MAXIMA should be calculated
+        "0",  // Return
+    }));
     float durat = 10800.0f;
     EXPECT_EQ(run_modsta(durat), 0);
     EXPECT_EQ(SYSSTA(SS_LF_RAYLEIGH), 1);
@@ -146,7 +173,10 @@ TEST_F(ModWdd, EstimateFillsTheDampingFromTheDriftTable) {
     for (int i = 1; i <= 2; ++i)
         for (int j = 1; j <= 3; ++j)
             for (int k = 1; k <= 3; ++k) vd.cwad(i, j, k) = 2.0f * vd.cwad_fre(i);
-    input("2\n12\n");
+    input(script({
+        "2",   // Estimate damping coefficients from wave-drift coefficients?
+        "12",  // Characteristic length to use in calculation
+    }));
     int ist = 0;
     MODWDDMP(ist);
     EXPECT_EQ(ist, 0);

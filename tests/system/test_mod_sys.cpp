@@ -11,6 +11,8 @@
 
 namespace {
 
+using testsupport::script;
+
 using namespace modtest;
 using ModSys = ModRun;
 
@@ -42,7 +44,17 @@ const char* const kMenu =
 TEST_F(ModSys, MenuHeadingsAreTheMenuNames) {
     add_cat_char(1, 1);
     add_line(1, 1);
-    input("2\n0\n3\n0\n6\n0\n9\n0\n0\n");
+    input(script({
+        "2",  // LINE DATA
+        "0",  // Return
+        "3",  // LINE CHARACTERISTICS DATA
+        "0",  // Return
+        "6",  // THRUSTERS
+        "0",  // Return
+        "9",  // STATISTICAL PARAMETERS
+        "0",  // Return
+        "0",  // Return
+    }));
     SysRun run;
     run();
     const std::string l = listing();
@@ -285,7 +297,10 @@ TEST_F(ModSys, FixedForceQuestionsAndUnits) {
 TEST_F(ModSys, FixedForceBatchFailureEndsTheMenu) {
     settled_model();
     batch();
-    input("12\n5\n");
+    input(script({
+        "12",  // FIXED FORCE
+        "5",   // Static force in global X-dir. (kN)
+    }));
     SysRun run;
     run();
     EXPECT_LT(run.istat, 0);
@@ -316,7 +331,10 @@ TEST_F(ModSys, DanglingReferencesOnLeaving) {
     MOORSYS.lichar(2) = 5;
     MOORSYS.ibuoy(3) = 3;
     MOORDIM.nbuoy() = 2;
-    input("0\n\n");
+    input(script({
+        "0",  // Return
+        "",   // continue
+    }));
     SysRun run;
     run();
     EXPECT_EQ(SYSSTA(SS_MOORING), 0);
@@ -350,7 +368,15 @@ TEST_F(ModSys, BreakingLoadsFromTheLastSegment) {
 
 TEST_F(ModSys, StatisticsAndEnvironment) {
     MOORDIM.nlcur() = 3;
-    input("9\n5\n0\n13\n0\nn\n0\n");
+    input(script({
+        "9",   // STATISTICAL PARAMETERS
+        "5",   // MOST PROBABLE MAXIMA should be calculated
+        "0",   // Return
+        "13",  // ENVIRONMENTAL CONDITIONS
+        "0",   // Return
+        "n",   // Print environment data to file ?
+        "0",   // Return
+    }));
     SysRun run;
     run();
     EXPECT_EQ(run.istat, 0);
@@ -364,7 +390,12 @@ TEST_F(ModSys, StatisticsAndEnvironment) {
 
 TEST_F(ModSys, EnvironmentPrintedToTheReport) {
     // File output on (IFILE 1): the printout goes to the report unit, without pauses.
-    input("13\n0\ny\n0\n");
+    input(script({
+        "13",  // ENVIRONMENTAL CONDITIONS
+        "0",   // Return
+        "y",   // Print environment data to file ?
+        "0",   // Return
+    }));
     SysRun run;
     run();
     EXPECT_EQ(run.istat, 0);
@@ -383,7 +414,14 @@ TEST_F(ModSys, DirectTablesSurviveAVesselReset) {
     add_line(1, 1, 1, 0.0f, 300.0f);
     add_line(2, 1, 1, 90.0f, 200.0f);
     add_direct_char(1, 5, 1);
-    input("11\n\n\n\n\n0\n");
+    input(script({
+        "11",  // RESET VESSEL POSITION
+        "",    // Vessel position in global x-direction (m): the default
+        "",    // Vessel position in global y-direction (m): the default
+        "",    // Vessel position in global z-direction (m): the default
+        "",    // Vessel heading rel. north. (deg): the default
+        "0",   // Return
+    }));
     SysRun run;
     run();
     EXPECT_EQ(run.istat, 0);
@@ -399,7 +437,13 @@ TEST_F(ModSys, DirectTablesSurviveAVesselReset) {
 }
 
 TEST_F(ModSys, ReferencePoint) {
-    input("10\n1.5\n\n-3\n0\n");
+    input(script({
+        "10",   // DEFINE REFERENCE POINT
+        "1.5",  // Specify X coordinate (m)
+        "",     // Specify Y coordinate (m): the default
+        "-3",   // Specify Z coordinate (m)
+        "0",    // Return
+    }));
     SysRun run;
     run.ref = {9, 8, 7};
     run();

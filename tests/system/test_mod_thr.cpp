@@ -9,6 +9,8 @@
 
 namespace {
 
+using testsupport::script;
+
 using namespace modtest;
 using ModThr = ModRun;
 
@@ -41,7 +43,12 @@ TEST_F(ModThr, RemovingTheFirstOfThree) {
     thruster(3, 1, 2, 30, 180, 300, 5, 6);
     // Number 2, remove 1; then an answer naming thruster 1 again is asked
     // again without a message... there is only one to remove here.
-    input("1\n2\n1\n0\n");
+    input(script({
+        "1",  // NUMBER OF THRUSTERS
+        "2",  // Number of thrusters
+        "1",  // Removal of thruster
+        "0",  // Return
+    }));
     int sw = 2;
     EXPECT_EQ(run_modthr(sw), 0);
     auto& t = THRDAT;
@@ -62,7 +69,14 @@ TEST_F(ModThr, RemovingTheFirstOfThree) {
 TEST_F(ModThr, RemovalAsksAgainForARemovedThruster) {
     for (int k = 1; k <= 4; ++k) thruster(k, 1, 1, 10.0f * static_cast<float>(k), 0, 100, 0, 0);
     // 4 -> 2: remove 4 (default), then 4 again (asked again), then 1.
-    input("1\n2\n\n4\n1\n0\n");
+    input(script({
+        "1",  // NUMBER OF THRUSTERS
+        "2",  // Number of thrusters
+        "",   // Removal of thruster: the default
+        "4",  // Removal of thruster
+        "1",  // Removal of thruster
+        "0",  // Return
+    }));
     int sw = -1;
     EXPECT_EQ(run_modthr(sw), 0);
     ASSERT_EQ(THRDAT.nthr, 2);
@@ -75,7 +89,18 @@ TEST_F(ModThr, RemovalAsksAgainForARemovedThruster) {
 
 TEST_F(ModThr, NewThrusterDefaults) {
     // One new thruster with every default; the ATA switch 1 and "yes" gives 2.
-    input("1\n1\n\n\n\n\n\n\ny\n0\n");
+    input(script({
+        "1",  // NUMBER OF THRUSTERS
+        "1",  // Number of thrusters
+        "",   // Type - thruster 1: the default
+        "",   // Force dir. of thruster 1 ( deg ): the default
+        "",   // Force of thruster 1 ( kN ): the default
+        "",   // Capacity of thruster 1 ( kN ): the default
+        "",   // X - coord. of thruster 1 ( m ): the default
+        "",   // Y - coord. of thruster 1 ( m ): the default
+        "y",  // Is thruster 1 controlled by ATA system ?
+        "0",  // Return
+    }));
     int sw = 1;
     EXPECT_EQ(run_modthr(sw), 0);
     EXPECT_EQ(THRDAT.nthr, 1);
@@ -89,7 +114,17 @@ TEST_F(ModThr, NewThrusterDefaults) {
 }
 
 TEST_F(ModThr, NoAtaQuestionWhenUndefined) {
-    input("1\n1\n2\n45\n5\n50\n1\n2\n0\n");
+    input(script({
+        "1",   // NUMBER OF THRUSTERS
+        "1",   // Number of thrusters
+        "2",   // Type - thruster 1
+        "45",  // Force dir. of thruster 1 ( deg )
+        "5",   // Force of thruster 1 ( kN )
+        "50",  // Capacity of thruster 1 ( kN )
+        "1",   // X - coord. of thruster 1 ( m )
+        "2",   // Y - coord. of thruster 1 ( m )
+        "0",   // Return
+    }));
     int sw = -1;
     EXPECT_EQ(run_modthr(sw), 0);
     EXPECT_EQ(THRDAT.ithrty(1), 2);
@@ -101,7 +136,13 @@ TEST_F(ModThr, NoAtaQuestionWhenUndefined) {
 
 TEST_F(ModThr, ZeroThrustersEmptiesTheList) {
     thruster(1, 1, 2, 10, 0, 100, 0, 0);
-    input("1\n0\n2\n\n0\n");
+    input(script({
+        "1",  // NUMBER OF THRUSTERS
+        "0",  // Number of thrusters
+        "2",  // FORCE FROM EACH THRUSTER
+        "",   // continue
+        "0",  // Return
+    }));
     int sw = 2;
     EXPECT_EQ(run_modthr(sw), 0);
     EXPECT_EQ(THRDAT.nthr, 0);
@@ -113,7 +154,14 @@ TEST_F(ModThr, ForceListAndReturn) {
     thruster(1, 1, 1, 12.5f, 0, 100, 0, 0);
     thruster(2, 2, 2, -3, 0, 100, 0, 0);
     // Force item: the list, an empty answer (default -1) returns.
-    input("2\n\n2\n2\n7.5\n0\n");
+    input(script({
+        "2",    // FORCE FROM EACH THRUSTER
+        "",     // Thruster number: the default
+        "2",    // FORCE FROM EACH THRUSTER
+        "2",    // Thruster number
+        "7.5",  // Force of thruster 2 ( kN )
+        "0",    // Return
+    }));
     int sw = 0;
     EXPECT_EQ(run_modthr(sw), 0);
     EXPECT_FLOAT_EQ(THRDAT.tforce(2), 7500.0f);
@@ -128,7 +176,13 @@ TEST_F(ModThr, AtaItemDefaults) {
     thruster(1, 1, 1, 0, 0, 100, 0, 0);
     thruster(2, 1, 2, 0, 0, 100, 0, 0);
     // All thrusters: empty answers take the defaults, which swap the flags.
-    input("6\n0\n\n\n0\n");
+    input(script({
+        "6",  // ATA THRUSTER
+        "0",  // Thruster number
+        "",   // Is thruster 1 controlled by ATA system ?: the default
+        "",   // Is thruster 2 controlled by ATA system ?: the default
+        "0",  // Return
+    }));
     int sw = 1;
     EXPECT_EQ(run_modthr(sw), 0);
     EXPECT_EQ(THRDAT.ithrdp(1), 2);
@@ -138,7 +192,11 @@ TEST_F(ModThr, AtaItemDefaults) {
 
 TEST_F(ModThr, AtaItemWithoutAtaSystem) {
     thruster(1, 1, 1, 0, 0, 100, 0, 0);
-    input("6\n\n0\n");
+    input(script({
+        "6",  // ATA THRUSTER
+        "",   // continue
+        "0",  // Return
+    }));
     int sw = -1;
     EXPECT_EQ(run_modthr(sw), 0);
     EXPECT_NE(listing().find("\n\n     * ATA system has NOT been defined\n\n Press <return> to continue : "), std::string::npos);
@@ -190,7 +248,19 @@ TEST_F(ModThr, BatchFailureAtEveryRepeatedQuestion) {
 
 TEST_F(ModThr, ModataStiffnessAndLeaving) {
     auto& a = ATADAT;
-    input("1\n\n\n\n\n\n150\n\n\n\n0\n");
+    input(script({
+        "1",    // STIFFNESS MATRIX
+        "",     // Stiffness element 1 1: the default
+        "",     // Stiffness element 1 2: the default
+        "",     // Stiffness element 1 3: the default
+        "",     // Stiffness element 2 1: the default
+        "",     // Stiffness element 2 2: the default
+        "150",  // Stiffness element 2 3
+        "",     // Stiffness element 3 1: the default
+        "",     // Stiffness element 3 2: the default
+        "",     // Stiffness element 3 3: the default
+        "0",    // Return
+    }));
     int ist = 0;
     a.ataswi = -1;
     MODATA(std::span<float, 9>(a.atastf.data(), 9), std::span<float, 9>(a.atadmp.data(), 9), a.atagrf, a.atavrf,
@@ -224,7 +294,10 @@ TEST_F(ModThr, ModataReferenceMaskAndPriority) {
 TEST_F(ModThr, ModataBatchFailureKeepsTheSwitch) {
     auto& a = ATADAT;
     batch();
-    input("5\n100\n");
+    input(script({
+        "5",    // STATIC FORCE
+        "100",  // Surge force (kN)
+    }));
     int ist = 0;
     a.ataswi = 0;
     MODATA(std::span<float, 9>(a.atastf.data(), 9), std::span<float, 9>(a.atadmp.data(), 9), a.atagrf, a.atavrf,

@@ -1,0 +1,532 @@
+// The line model's assembly: topology and equation numbering (BUILDFEM), the
+// element matrices (ELEMENTMAT with BARSTIFF, AXIALSTIFF, TRAMAT, the buoy
+// stiffness, the wet fractions and the lumped or consistent mass) and the
+// system stiffness, mass and prescribed-motion right-hand sides (BUILDSYS)
+// with the seabed springs (BOTSTIFF).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "fdlines/matlib.hpp"
+#include "fdlines/util.hpp"
+#include "fdlines/v1.hpp"
+#include "frame/dvkerr.hpp"
+#include "platform/fio.hpp"
+
+namespace fdlines {
+
+namespace fio = plat::fio;
+
+namespace {
+
+void error_return(int iw, std::string_view name) {
+    fio::write(iw, "(3X,A,A,A)", "*** ERROR RETURN FROM ROUTINE - ", name, " ***");
+}
+
+}  // namespace
+
+int LOCINT(std::span<const float> x, int nx, float x0) {
+    int lo = 0, hi = nx + 1;
+    const bool inc = nx >= 1 && x[nx - 1] > x[0];
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        if ((inc && x[mid - 1] <= x0) || (!inc && x0 <= x[mid - 1])) lo = mid;
+        else hi = mid;
+    }
+    return lo;
+}
+
+void LINT1(std::span<const float> x, std::span<const float> y, int nx, float x0, float& y0, float& slope, int iw,
+           int& ierr) {
+    if (nx == 1) {
+        y0 = y[0];
+        if (x[0] != 0.0f) slope = y[0] / x[0];
+        return;
+    }
+    if (nx < 1) {
+        ierr = -1;
+        fio::write(iw, "(7X,A)", "ERROR INPUT TO ROUTINE, DIMENSION OF ARRAY FOR");
+        fio::write(iw, "(7X,A,I5)", "INTERPOLATION,  NX1 = ", nx);
+        ERRLAB("LINT1", 7000, iw, ierr);
+        return;
+    }
+    int i = LOCINT(x, nx, x0);
+    i = std::clamp(i, 1, nx - 1);
+    const float dx = x[i] - x[i - 1];
+    slope = dx != 0.0f ? (y[i] - y[i - 1]) / dx : 0.0f;
+    y0 = y[i - 1] + (x0 - x[i - 1]) * slope;
+}
+
+void AXIALSTIFF(double strain, std::span<const float> eatab, int iea, double& force, double& ea, int iw, int& ierr) {
+    if (iea == 1 && !eatab.empty()) {
+        ea = eatab[0];
+        force = ea * strain;
+        return;
+    }
+    if (iea < 1 || eatab.size() < static_cast<std::size_t>(2 * iea)) {
+        fio::write(iw, "(3X,A,I5)", "*** ERROR ***,IEA OUT OF RANGE, IEA = ", iea);
+        error_return(iw, "AXIALSTIFF");
+        ierr = -2;
+        return;
+    }
+    float y0 = 0.0f, sl = 0.0f;
+    int ie = 0;
+    LINT1(eatab.subspan(0, iea), eatab.subspan(iea, iea), iea, static_cast<float>(strain), y0, sl, iw, ie);
+    if (ie != 0) {
+        error_return(iw, "AXIALSTIFF");
+        ierr = -1;
+        return;
+    }
+    force = y0;
+    ea = sl;
+}
+
+void TRAMAT(double* t, const double* x1, const double* x2) {
+    double e1[3] = {x2[0] - x1[0], x2[1] - x1[1], x2[2] - x1[2]};
+    const double l = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]);
+    for (double& v : e1) v = l > 0.0 ? v / l : 0.0;
+    double v[3];
+    if (std::acos(std::clamp(e1[2], -1.0, 1.0)) <= static_cast<double>(0.1f) || e1[1] == 0.0) {
+        v[0] = 0.0;
+        v[1] = e1[0] < 0.0 ? -1.0 : 1.0;
+        v[2] = 0.0;
+    } else {
+        const double h = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1]);
+        v[0] = -e1[1] / h;
+        v[1] = e1[0] / h;
+        v[2] = 0.0;
+    }
+    auto cross = [](const double* a, const double* b, double* c) {
+        c[0] = a[1] * b[2] - a[2] * b[1];
+        c[1] = a[2] * b[0] - a[0] * b[2];
+        c[2] = a[0] * b[1] - a[1] * b[0];
+        const double n = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        if (n > 0.0)
+            for (int k = 0; k < 3; ++k) c[k] /= n;
+    };
+    double e3[3], e2[3];
+    cross(e1, v, e3);
+    cross(e3, e1, e2);
+    for (int j = 0; j < 3; ++j) {
+        t[3 * j + 0] = e1[j];
+        t[3 * j + 1] = e2[j];
+        t[3 * j + 2] = e3[j];
+    }
+}
+
+void TRVEC6(double* v, const double* t) {
+    for (int h = 0; h < 2; ++h) {
+        double* w = v + 3 * h;
+        double r[3];
+        for (int i = 0; i < 3; ++i) r[i] = t[i] * w[0] + t[3 + i] * w[1] + t[6 + i] * w[2];
+        for (int i = 0; i < 3; ++i) w[i] = r[i];
+    }
+}
+
+void TRANSQ(double* a, int n) {
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < j; ++i) std::swap(a[j * n + i], a[i * n + j]);
+}
+
+void TRMAT6(double* m, const double* t) {
+    // M := diag(T,T)^T M diag(T,T), from the upper triangle of M.
+    double full[36], big[36] = {}, w[36];
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 6; ++i) full[j * 6 + i] = i <= j ? m[j * 6 + i] : m[i * 6 + j];
+    for (int h = 0; h < 2; ++h)
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) big[(3 * h + j) * 6 + 3 * h + i] = t[3 * j + i];
+    for (int j = 0; j < 6; ++j)  // w = M R
+        for (int i = 0; i < 6; ++i) {
+            double s = 0.0;
+            for (int k = 0; k < 6; ++k) s += full[k * 6 + i] * big[j * 6 + k];
+            w[j * 6 + i] = s;
+        }
+    for (int j = 0; j < 6; ++j)  // m = R^T w, upper triangle mirrored
+        for (int i = 0; i <= j; ++i) {
+            double s = 0.0;
+            for (int k = 0; k < 6; ++k) s += big[i * 6 + k] * w[j * 6 + k];
+            m[j * 6 + i] = s;
+            m[i * 6 + j] = s;
+        }
+}
+
+void WETFRAC(double z1, double z2, double z0, float& f1, float& f2, int& status) {
+    const double zmin = std::min(z1, z2), zmax = std::max(z1, z2), zmid = 0.5 * (z1 + z2);
+    float fl = 0.0f, fu = 0.0f;
+    if (z0 >= zmax) {
+        status = 2;
+        fl = fu = 1.0f;
+    } else if (z0 < zmin) {
+        status = 0;
+    } else if (zmid <= z0) {
+        status = 1;
+        fl = 1.0f;
+        fu = static_cast<float>((z0 - zmid) / (zmax - zmid));
+    } else if (zmin < z0) {
+        status = 1;
+        fl = static_cast<float>((z0 - zmin) / (zmid - zmin));
+    } else {
+        status = 0;
+    }
+    if (z1 <= z2) {
+        f1 = fl;
+        f2 = fu;
+    } else {
+        f1 = fu;
+        f2 = fl;
+        if (status == 1) status = -1;
+    }
+}
+
+void INTLIN_FD(int iw, int n, std::span<const float> x, std::span<const float> y, int m, std::span<const float> xi,
+               std::span<float> yi, std::span<float> slope, int& ierr) {
+    if (n < 2) {
+        std::string line(80, ' ');
+        fio::write_str(line, "(A,I3)", "Number of arguments in array :", n);
+        ierr = -1;
+        frame::DVKERR("INTLIN", 1, line, 1, iw);
+        return;
+    }
+    bool bad = false;
+    for (int i = 1; i < n; ++i) bad = bad || x[i] - x[i - 1] <= 1.0e-12f;
+    if (m != 1)
+        for (int j = 1; j < m; ++j) bad = bad || xi[j] - xi[j - 1] <= 1.0e-12f;
+    if (bad) {
+        ierr = -1;
+        frame::DVKERR("INTLIN", 2, "Arguments not in increasing order", 1, iw);
+        return;
+    }
+    int k = 2;
+    for (int j = 0; j < m; ++j) {
+        int kk;
+        if (xi[j] < x[0]) kk = 2;
+        else if (xi[j] > x[n - 1]) kk = n;
+        else {
+            while (k <= n && !(xi[j] < x[k - 1])) ++k;
+            kk = std::min(k, n);
+        }
+        slope[j] = (y[kk - 1] - y[kk - 2]) / (x[kk - 1] - x[kk - 2]);
+        yi[j] = y[kk - 2] + slope[j] * (xi[j] - x[kk - 2]);
+    }
+}
+
+float BUOYSTIFF(float depth, int n, std::span<const float> table, int iw, int& ierr) {
+    if (n == 1) return 0.0f;
+    float yi[1], sl[1] = {0.0f};
+    const float xi[1] = {depth};
+    if (n < 0 || table.size() < static_cast<std::size_t>(2 * std::max(n, 0))) n = std::min(n, 0);
+    INTLIN_FD(iw, n, table.subspan(0, std::max(n, 0)), table.subspan(std::max(n, 0), std::max(n, 0)), 1, xi, yi, sl,
+              ierr);
+    if (ierr < 0) {
+        fio::write(iw, "()");
+        fio::write(iw, "(A)", "**** Calculating buoy stiffness failed ****");
+        fio::write(iw, "()");
+        return 0.0f;
+    }
+    return -sl[0];
+}
+
+namespace {
+
+/// The consistent (SWITCH 1) or lumped (0) element mass, local added masses
+/// by the wet fractions, buoys at the element's nodes (0 for none).
+void element_mass(FdModel& m, int e, int ib1, int ib2, int seg, double ratio, int status, float f1, float f2,
+                  const double* t, double* em, int mswitch) {
+    const int sb = 36 * (seg - 1);
+    const double l = m.eltab(10 * (e - 1) + 1);
+    const double mass = m.segr(sb + 3);
+    const double ak[3] = {m.segr(sb + 11), m.segr(sb + 12), m.segr(sb + 13)};
+    auto kind = [&](int b) { return m.buoi(3 * (b - 1) + 2); };
+    auto br = [&](int b, int w) { return static_cast<double>(m.buor(9 * (b - 1) + w)); };
+    std::fill(em, em + 36, 0.0);
+    auto E = [&](int i, int j) -> double& { return em[(j - 1) * 6 + (i - 1)]; };
+    if (mswitch == 1) {
+        const double s = mass * l / 6.0;
+        double a[3];
+        for (int k = 0; k < 3; ++k) a[k] = ak[k] * l / 6.0;
+        for (int k = 1; k <= 3; ++k) {
+            double d1 = 2 * s, d2 = 2 * s, c = s;
+            if (status == 2) {
+                d1 += 2 * a[k - 1];
+                d2 += 2 * a[k - 1];
+                c += a[k - 1];
+            } else if (status == 1 || status == -1) {
+                const double r = status == 1 ? (f1 + f2) / 2.0 : 1.0 - (f1 + f2) / 2.0;
+                const double F1 = 6 * (r - r * r) + 2 * r * r * r, F2 = 2 * r * r * r, F3 = 3 * r * r - 2 * r * r * r;
+                if (status == 1) {
+                    d1 += F1 * a[k - 1];
+                    d2 += F2 * a[k - 1];
+                    c += F3 * a[k - 1];
+                } else {
+                    d1 += (2 - F1) * a[k - 1];
+                    d2 += (2 - F2) * a[k - 1];
+                    c += (1 - F3) * a[k - 1];
+                }
+            }
+            E(k, k) = d1;
+            E(k + 3, k + 3) = d2;
+            E(k, k + 3) = c;
+        }
+        auto local_buoy = [&](int b, int off, bool wet) {
+            if (b == 0 || kind(b) != 2) return;
+            for (int k = 1; k <= 3; ++k) E(off + k, off + k) += br(b, 1) + (wet ? br(b, 5 + k) : 0.0);
+        };
+        local_buoy(ib1, 0, status == 2 || status == 1);
+        local_buoy(ib2, 3, status == 2 || status == -1);
+        TRMAT6(em, t);
+        auto global_buoy = [&](int b, int off, bool wet) {
+            if (b == 0 || kind(b) != 1) return;
+            for (int k = 1; k <= 3; ++k) E(off + k, off + k) += br(b, 1) + (wet ? br(b, 5 + k) : 0.0);
+        };
+        global_buoy(ib1, 0, status == 2 || status == 1);
+        global_buoy(ib2, 3, status == 2 || status == -1);
+        if (ratio != 1.0) DMSCAL(em, em, 6, 6, ratio);
+        return;
+    }
+    // Lumped masses.
+    const double h = l / 2.0;
+    double lm[6];
+    for (int k = 0; k < 3; ++k) {
+        lm[k] = mass * h + ak[k] * f1 * h;
+        lm[3 + k] = mass * h + ak[k] * f2 * h;
+    }
+    auto lump_buoy = [&](int b, int off, bool wet, int want) {
+        if (b == 0) return;
+        for (int k = 0; k < 3; ++k) {
+            if (want == 0) lm[off + k] += br(b, 1);
+            if (kind(b) == 2 && wet && want == 0) lm[off + k] += br(b, 6 + k);
+        }
+    };
+    lump_buoy(ib1, 0, status == 2 || status == 1, 0);
+    lump_buoy(ib2, 3, status == 2 || status == -1, 0);
+    for (int node = 0; node < 2; ++node) {
+        double* mm = lm + 3 * node;
+        if (mm[0] == mm[1] && mm[1] == mm[2]) continue;
+        double g[3];
+        for (int j = 0; j < 3; ++j) {
+            double s = 0.0;
+            for (int i = 0; i < 3; ++i) {
+                const double si = t[i] + t[3 + i] + t[6 + i];
+                s += t[3 * j + i] * si * mm[i];
+            }
+            g[j] = std::abs(s);
+        }
+        for (int j = 0; j < 3; ++j) mm[j] = g[j];
+    }
+    auto glob_buoy = [&](int b, int off, bool wet) {
+        if (b == 0 || kind(b) != 1 || !wet) return;
+        for (int k = 0; k < 3; ++k) lm[off + k] += br(b, 6 + k);
+    };
+    glob_buoy(ib1, 0, status == 2 || status == 1);
+    glob_buoy(ib2, 3, status == 2 || status == -1);
+    for (int k = 0; k < 6; ++k) em[k] = ratio != 1.0 ? lm[k] * ratio : lm[k];
+}
+
+}  // namespace
+
+int BUILDFEM(FdModel& m, int iw) {
+    const int nel = m.IFDCTL(69);
+    if (nel < 1 || nel != m.nel || m.IFDCTL(1) > m.nseg || m.IFDCTL(8) > m.nbuoy) {
+        error_return(iw, "BUILDFEM");
+        return -1;
+    }
+    const int nnod = nel + 1, ndof = 3 * nel + 3;
+    m.MSAMP.fill(0);
+    m.MSAMP(1) = nnod;
+    m.MSAMP(2) = nel;
+    m.MSAMP(3) = ndof;
+    m.MSAMP(7) = 6;
+    for (int e = 1; e <= nel; ++e) {
+        m.MELND(2 * e - 1) = e;
+        m.MELND(2 * e) = e + 1;
+    }
+    for (int e = 1; e <= nel + 1; ++e) m.MPELND(e) = 2 * e - 1;
+    for (int n = 1; n <= nel + 2; ++n) m.MPNDOF(n) = 3 * (n - 1) + 1;
+    for (int i = 1; i <= ndof; ++i) m.MSC(i) = (i > 3 && i <= 3 * nel) ? 1 : 0;
+    const int fixed[6] = {1, 2, 3, 3 * nel + 1, 3 * nel + 2, 3 * nel + 3};
+    for (int k = 1; k <= 7; ++k) m.MPMCEQ(k) = k;
+    for (int k = 1; k <= 6; ++k) {
+        m.MCEQDF(k) = fixed[k - 1];
+        m.CEQCOF(k) = -1.0;
+    }
+    std::array<int, 6> meleq{};
+    int ierr = 0;
+    PRASS(m.MPNDOF.all(), m.MPELND.all(), m.MELND.all(), m.MSC.all(), m.MPMCEQ.all(), m.MCEQDF.all(), iw,
+          m.MSAMP.all(), meleq, m.MDOFEQ.all(), m.MSKY.all(), ierr);
+    if (ierr != 0) {
+        error_return(iw, "BUILDFEM");
+        return -1;
+    }
+    const int nsky = std::max(m.MSAMP(12), 1), neq = std::max(m.MSAMP(11), 1), npres = std::max(m.MSAMP(9), 1);
+    m.sysk.allocate(nsky);
+    m.sysm.allocate(nsky > neq ? nsky : neq);
+    m.rhs.allocate(static_cast<long>(neq) * npres);
+    return 0;
+}
+
+namespace {
+
+/// Element matrices of element E (Part of BUILDSYS): 0, or negative.
+int ELEMENTMAT(FdModel& m, int e, double ratio, int mswitch, int iw) {
+    const int seg = m.elseg(e);
+    if (seg < 1 || seg > m.IFDCTL(1)) {
+        error_return(iw, "ELEMENTMAT");
+        return -1;
+    }
+    const int sb = 24 * (seg - 1);
+    const int ib1 = (e == m.segi(sb + 2)) ? m.segi(sb + 11) : 0;
+    const int ib2 = (e == m.segi(sb + 3)) ? m.segi(sb + 12) : 0;
+    const int na = m.MELND(m.MPELND(e)), nb = m.MELND(m.MPELND(e) + 1);
+    const double* x1 = &m.xnod(3 * na - 2);
+    const double* x2 = &m.xnod(3 * nb - 2);
+    double* ek = &m.ekm(36 * (e - 1) + 1);
+    double* ev = &m.evec(16 * (e - 1) + 1);
+    double* t = &m.tmat(9 * (e - 1) + 1);
+
+    // BARSTIFF
+    int ierr = 0;
+    {
+        double d[3] = {x2[0] - x1[0], x2[1] - x1[1], x2[2] - x1[2]};
+        const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        if (l > 999999995904.0) {
+            fio::write(iw, "(3X,A,A)", "*** OVERFLOW DETECTED DURING ANALYSIS, ", "DEFORMED ELEMENT LENGTH IS TOO LARGE ***");
+            fio::write(iw, "(3X,A,E14.6)", "ELDEF = ", l);
+            error_return(iw, "BARSTIFF");
+            ierr = -2;
+        } else {
+            const double l0 = m.eltab(10 * (e - 1) + 1);
+            const double eps = l0 != 0.0 ? (l - l0) / l0 : 0.0;
+            const int p = m.eaptr(seg), len = m.eaptr(seg + 1) - p;
+            double n = 0.0, ea = 0.0;
+            AXIALSTIFF(eps, std::span<const float>(m.eatab.data() + (p - 1), static_cast<std::size_t>(std::max(len, 0))),
+                       m.segi(sb + 4), n, ea, iw, ierr);
+            if (ierr != 0 || l <= 0.0) {
+                error_return(iw, "BARSTIFF");
+                ierr = -2;
+            } else {
+                std::fill(ev, ev + 16, 0.0);
+                ev[0] = n;
+                ev[6] = eps;
+                const double q = ea / (l * l * l), g = n / l;
+                for (int j = 0; j < 3; ++j)
+                    for (int i = 0; i < 3; ++i) {
+                        const double b = q * d[i] * d[j] + (i == j ? g : 0.0);
+                        ek[j * 6 + i] = b;
+                        ek[(j + 3) * 6 + i + 3] = b;
+                        ek[(j + 3) * 6 + i] = -b;
+                        ek[j * 6 + i + 3] = -b;
+                    }
+            }
+        }
+    }
+    if (ierr != 0) {
+        error_return(iw, "ELEMENTMAT");
+        return -1;
+    }
+    TRAMAT(t, x1, x2);
+    double* ekt = &m.ektr(36 * (e - 1) + 1);
+    std::copy(ek, ek + 36, ekt);
+    for (int j = 0; j < 6; ++j) TRVEC6(ekt + 6 * j, t);
+    TRANSQ(ekt, 6);
+    auto table = [&](int b) {
+        return std::span<const float>(m.btab.data() + 17 * (b - 1), 17);
+    };
+    if (ib1 != 0) {
+        const float k = BUOYSTIFF(static_cast<float>(-x1[2]), m.bnfz(ib1), table(ib1), iw, ierr);
+        ek[2 * 6 + 2] += k;
+    }
+    if (ib2 != 0) {
+        const float k = BUOYSTIFF(static_cast<float>(-x2[2]), m.bnfz(ib2), table(ib2), iw, ierr);
+        ek[5 * 6 + 5] += k;
+    }
+    if (ierr < 0) return ierr;
+    float f1 = 0.0f, f2 = 0.0f;
+    int status = 0;
+    WETFRAC(x1[2], x2[2], 0.0, f1, f2, status);
+    if (status == 1 && f1 < 0.001f) {
+        status = 0;
+        f1 = f2 = 0.0f;
+    }
+    if (status == -1 && f2 > 0.999f) {
+        status = 2;
+        f1 = f2 = 1.0f;
+    }
+    element_mass(m, e, ib1, ib2, seg, ratio, status, f1, f2, t, &m.emm(36 * (e - 1) + 1), mswitch);
+    return 0;
+}
+
+int BOTSTIFF(FdModel& m, int e, double kv, double kl, double kt, double zbot, double dia, int iw) {
+    const double zc = dia / 2.0 + zbot;
+    const int na = m.MELND(m.MPELND(e)), nb = m.MELND(m.MPELND(e) + 1);
+    const double* x1 = &m.xnod(3 * na - 2);
+    const double* x2 = &m.xnod(3 * nb - 2);
+    const bool b1 = x1[2] < zc, b2 = x2[2] < zc;
+    if (!b1 && !b2) return 0;
+    const double dx = x2[0] - x1[0], dy = x2[1] - x1[1], dz = x2[2] - x1[2];
+    const double lh = std::sqrt(dx * dx + dy * dy), l = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (l <= 0.0 || lh <= 0.0) return 0;
+    double em[36] = {};
+    const double ch = dx / lh, sh = dy / lh;
+    auto block = [&](int off) {
+        auto E = [&](int i, int j) -> double& { return em[(off + j - 1) * 6 + off + i - 1]; };
+        E(3, 3) = kv * l / 2.0;
+        E(1, 1) = (lh / 2.0) * (ch * ch * kl + sh * sh * kt);
+        E(2, 2) = (lh / 2.0) * (sh * sh * kl + ch * ch * kt);
+        E(1, 2) = E(2, 1) = (lh / 2.0) * ch * sh * (kl - kt);
+    };
+    if (b1) block(0);
+    if (b2) block(3);
+    std::array<int, 6> meleq{};
+    int ierr = 0;
+    ADDEM(em, m.CEQCOF.all(), m.MSAMP.all(), m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
+          m.MPMCEQ.all(), m.MCEQDF.all(), m.MSKY.all(), e, 6, iw, m.MSAMP(9), m.sysk.all(), m.rhs.all(), meleq, ierr);
+    if (ierr != 0) {
+        error_return(iw, "BOTSTIFF");
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int BUILDSYS(FdModel& m, int iw) {
+    const int nel = m.IFDCTL(69);
+    const int mswitch = m.IFDCTL(46);
+    const double ratio = static_cast<double>(m.RFDCTL(1)) / m.RFDCTL(6);
+    std::array<int, 6> meleq{};
+    auto fail = [&]() {
+        error_return(iw, "BUILDSYS");
+        return -1;
+    };
+    if (!m.sysk.allocated()) return fail();
+    for (int e = 1; e <= nel; ++e) {
+        if (ELEMENTMAT(m, e, ratio, mswitch, iw) < 0) return fail();
+        int ierr = 0;
+        const std::span<const double> ek(&m.ekm(36 * (e - 1) + 1), 36);
+        ADDEM(ek, m.CEQCOF.all(), m.MSAMP.all(), m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
+              m.MPMCEQ.all(), m.MCEQDF.all(), m.MSKY.all(), e, 6, iw, m.MSAMP(9), m.sysk.all(), m.rhs.all(), meleq,
+              ierr);
+        if (ierr < 0) return fail();
+        const std::span<const double> em(&m.emm(36 * (e - 1) + 1), 36);
+        if (mswitch == 1) {
+            std::array<double, 1> none{};
+            ADDEM(em, m.CEQCOF.all(), m.MSAMP.all(), m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
+                  m.MPMCEQ.all(), m.MCEQDF.all(), m.MSKY.all(), e, 6, iw, 0, m.sysm.all(), none, meleq, ierr);
+        } else {
+            ADDEV(em.subspan(0, 6), m.CEQCOF.all(), m.MSAMP.all(), m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(),
+                  m.MELND.all(), m.MPMCEQ.all(), m.MCEQDF.all(), e, 6, iw, m.sysm.all(), meleq, ierr);
+        }
+        if (ierr < 0) return fail();
+        if (m.IFDCTL(38) == 1 && m.IFDCTL(72) == 0) {
+            const int seg = m.elseg(e);
+            const float area = m.segr(36 * (seg - 1) + 4);
+            const float dia = std::sqrt(4.0f * std::max(area, 0.0f) / 3.1415927f);
+            if (BOTSTIFF(m, e, m.RFDCTL(4), m.RFDCTL(8), m.RFDCTL(9), m.RFDCTL(7), dia, iw) < 0) return fail();
+        }
+    }
+    return 0;
+}
+
+}  // namespace fdlines

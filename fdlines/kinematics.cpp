@@ -1,0 +1,391 @@
+// Geometry- and frequency-dependent preparation of a sea state: integration
+// points, analysis frequencies, wave numbers and depth attenuations (GENKIN),
+// the vessel transfer functions at the analysis frequencies (TRANOM) and wave
+// directions (TRADIR), the prescribed fairlead motions (CREPMA) and the wave
+// kinematics factors (WAVKIN); the work arrays of a sea state.
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "fdlines/sea.hpp"
+#include "fdlines/util.hpp"
+#include "fdlines/v1.hpp"
+#include "platform/fio.hpp"
+
+namespace fdlines {
+
+namespace fio = plat::fio;
+
+namespace {
+
+void alloc(plat::Array1<double>& a, long n) { a.allocate(std::max(n, 1L)); }
+
+}  // namespace
+
+bool SeaWork::allocate(const FdModel& m, int nvdir_, int nvfre_) {
+    try {
+        nnod = m.MSAMP(1);
+        ndof = m.MSAMP(3);
+        npres = m.MSAMP(9);
+        neq = m.MSAMP(11);
+        nsky = m.MSAMP(12);
+        nel = m.IFDCTL(69);
+        nves = m.IFDCTL(53);
+        nfreq = m.IFDDIM(1);
+        nipe = m.IFDDIM(2);
+        ndir = m.IFDDIM(4) + m.IFDDIM(6);
+        ncomp = m.IFDDIM(9);
+        nip = m.IFDSOL(16);
+        nedof = m.IFDSOL(20);
+        nvdir = nvdir_;
+        nvfre = nvfre_;
+        lwork = 2 * std::max(nvdir + ndir, nvfre + nfreq);
+        const long nf = nfreq, ni = nip, nd = ndir;
+        ielp.allocate(std::max(nip, 1));
+        alloc(xp, ni);
+        alloc(yp, ni);
+        alloc(zp, ni);
+        alloc(wavnum, nf);
+        alloc(dirang, nd);
+        alloc(dirwgt, nd);
+        alloc(att, 2 * ni * nf);
+        alloc(up, 2 * nd * npres * nf);
+        alloc(upwork, 2L * npres);
+        alloc(ch, nsky);
+        alloc(a, 2L * nsky);
+        alloc(b, 2L * npres * neq);
+        alloc(fe, 2L * nedof * nd);
+        alloc(x, 2L * neq * nd);
+        alloc(zdisp, 2L * ndof * nd * nf);
+        alloc(pvar, 6 * ni);
+        alloc(varr, 6 * ni);
+        alloc(covru, 9 * ni);
+        alloc(rel, 6 * ni);
+        alloc(old, 3 * ni);
+        alloc(sauto, 3L * nnod * nf);
+        alloc(scross, 24L * nnod * nf);
+        alloc(resp, static_cast<long>(ncomp) * nf);
+        alloc(ucur, 3 * ni);
+        alloc(cmean, 3 * ni);
+        alloc(elen, nel);
+        alloc(emwork, 144);
+        alloc(kin, 12 * ni * nd * nf);
+        alloc(phase, 2 * ni * nd * nf);
+        alloc(nw1, nnod);
+        alloc(nw2, nnod);
+        alloc(nw3, nnod);
+        alloc(fairtf, 12 * nd * nf * std::max(nves, 1) + lwork);
+        alloc(iwork, lwork);
+        alloc(vtf, 12L * nvdir * nf);
+        alloc(simp, 2L * nipe + 12);
+        alloc(fwork, 2 * nf);
+        alloc(pwork, 12 * nf * nipe);
+        alloc(nodesd, 3L * nnod);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+double DPWAVN(double pi, double w, double g, double h, int iw) {
+    if (w == 0.0) return 0.0;
+    const double k0 = w * w / g;
+    if ((2.0 * pi / k0) / h < 0.3) return k0;
+    // Newton's iteration starts from the larger of the deep-water and the
+    // shallow-water values, both lower bounds of the root, so that long
+    // waves in finite depth converge within the ten steps as well.
+    double k = std::max(k0, w / std::sqrt(g * h));
+    int it = 0;
+    for (it = 1; it <= 10; ++it) {
+        const double t = k * h >= 160.0 ? 1.0 : std::tanh(k * h);
+        const double kn = k - (k - k0 / t) / ((1.0 - t * t) * h * k0 / (t * t) + 1.0);
+        if (std::abs((kn - k) / k) < 1.0e-4) return kn;
+        k = kn;
+    }
+    int ierr = 1;
+    ERRLAB("DPWAVN", 1, iw, ierr);
+    fio::write(iw, "(7X,A6,A,1PE19.10)", "W", " : ", w);
+    fio::write(iw, "(7X,A6,A,1PE19.10)", "H", " : ", h);
+    fio::write(iw, "(7X,A6,A,I8)", "IIT", " : ", it - 1);
+    fio::write(iw, "(7X,A6,A,1PE19.10)", "WN2", " : ", k);
+    return 0.0;
+}
+
+void DEPATT(double k, double h, double z, double& fh, double& fv) {
+    const double kh = k * h;
+    if (!(k > 0.0) || !(h > 0.0)) {
+        // No wave number (a failed dispersion solution): no water motion.
+        fh = fv = 0.0;
+        return;
+    }
+    if (kh < 50.0) {
+        const double s = k * (z + h);
+        const double den = std::exp(kh) - std::exp(-kh);
+        fh = (std::exp(s) + std::exp(-s)) / den;
+        fv = (std::exp(s) - std::exp(-s)) / den;
+    } else if (k * z + 50.0 > 0.0) {
+        fh = fv = std::exp(k * z);
+    } else {
+        fh = fv = 0.0;
+    }
+}
+
+void DLINT(std::span<const double> y, std::span<double> yi, std::span<const float> x, std::span<const double> xi,
+           int n, int m, int& icheck, int iw, int& ierr) {
+    if (n <= 1) {
+        for (int j = 0; j < m; ++j) yi[j] = n == 1 ? y[0] : 0.0;
+        return;
+    }
+    if (icheck == 0) {
+        int label = 0;
+        for (int i = 1; i < n && label == 0; ++i)
+            if (!(x[i] - x[i - 1] > 0.0f)) label = 1011;
+        if (label == 0 && m != 1)
+            for (int j = 1; j < m && label == 0; ++j)
+                if (!(xi[j] - xi[j - 1] > 0.0)) label = 1012;
+        if (label != 0) {
+            ierr = -1;
+            int e = 0;
+            ERRLAB("DLINT", label, iw, e);
+            fio::write(iw, "(7X,A)", "ARGUMENTS NOT IN INCREASING ORDER");
+            return;
+        }
+        icheck = 1;
+    }
+    int k = 2;
+    for (int j = 0; j < m; ++j) {
+        int kk;
+        if (xi[j] < x[0]) kk = 2;
+        else if (xi[j] >= x[n - 1]) kk = n;
+        else {
+            if (k > n || xi[j] < x[k - 2]) k = 2;
+            while (k <= n && !(xi[j] < x[k - 1])) ++k;
+            kk = std::min(k, n);
+        }
+        const double x0 = x[kk - 2], x1 = x[kk - 1];
+        yi[j] = y[kk - 2] + (y[kk - 1] - y[kk - 2]) * (xi[j] - x0) / (x1 - x0);
+    }
+}
+
+void GENKIN(int /*iprint*/, FdModel& m, SeaWork& w, std::span<double> omega, int iw, int& ierr) {
+    ierr = 0;
+    const int nipe = w.nipe, nfreq = w.nfreq, nel = w.nel, nip = w.nip;
+    const int curopt = m.IFDCTL(36);
+    w.ucur.fill(0.0);
+    // Simpson weights, then the relative positions of the points.
+    for (int q = 1; q <= nipe; ++q) {
+        w.simp(q) = (q == 1 || q == nipe) ? 1.0 : (q % 2 == 0 ? 4.0 : 2.0);
+        w.simp(nipe + q) = nipe >= 2 ? static_cast<double>(q - 1) / (nipe - 1) : 0.0;
+    }
+    for (int e = 1; e <= nel; ++e) {
+        const int a = m.MELND(m.MPELND(e)), b = m.MELND(m.MPELND(e) + 1);
+        const int p1 = (e - 1) * nipe + 1, pn = e * nipe;
+        w.ielp(p1) = e;
+        w.ielp(pn) = e;
+        double d2 = 0.0;
+        for (int k = 1; k <= 3; ++k) {
+            const double d = m.xnod(3 * b - 3 + k) - m.xnod(3 * a - 3 + k);
+            d2 += d * d;
+        }
+        w.elen(e) = std::sqrt(d2);
+        if (curopt > 0) {
+            double v[6];
+            for (int k = 0; k < 3; ++k) {
+                v[k] = m.unod(3 * a - 2 + k);
+                v[3 + k] = m.unod(3 * b - 2 + k);
+            }
+            TRVEC6(v, &m.tmat(9 * (e - 1) + 1));
+            for (int k = 0; k < 3; ++k) {
+                w.ucur(3 * p1 - 2 + k) = v[k];
+                w.ucur(3 * pn - 2 + k) = v[3 + k];
+            }
+        }
+        w.xp(p1) = m.xnod(3 * a - 2);
+        w.yp(p1) = m.xnod(3 * a - 1);
+        w.zp(p1) = m.xnod(3 * a);
+        w.xp(pn) = m.xnod(3 * b - 2);
+        w.yp(pn) = m.xnod(3 * b - 1);
+        w.zp(pn) = m.xnod(3 * b);
+        for (int q = 2; q <= nipe - 1; ++q) {
+            const int p = p1 + q - 1;
+            const double xi = w.simp(nipe + q);
+            w.ielp(p) = e;
+            w.xp(p) = w.xp(p1) + xi * (w.xp(pn) - w.xp(p1));
+            w.yp(p) = w.yp(p1) + xi * (w.yp(pn) - w.yp(p1));
+            w.zp(p) = w.zp(p1) + xi * (w.zp(pn) - w.zp(p1));
+            if (curopt > 0)
+                for (int k = 0; k < 3; ++k)
+                    w.ucur(3 * p - 2 + k) = w.ucur(3 * p1 - 2 + k) + xi * (w.ucur(3 * pn - 2 + k) - w.ucur(3 * p1 - 2 + k));
+        }
+    }
+    const float fmin = m.RFDSOL(7), fmax = m.RFDSOL(8);
+    const float step = nfreq >= 2 ? (fmax - fmin) / static_cast<float>(nfreq - 1) : fmax;
+    if (nfreq >= 1) omega[0] = fmin == 0.0f ? static_cast<double>(0.001f) : fmin;
+    for (int i = 2; i <= nfreq; ++i) omega[i - 1] = omega[i - 2] + step;
+    const double pi = static_cast<double>(3.1415927f), g = m.RFDSOL(9), h = m.RFDSOL(4);
+    for (int i = 1; i <= nfreq; ++i) {
+        w.wavnum(i) = DPWAVN(pi, omega[i - 1], g, h, iw);
+        for (int p = 1; p <= nip; ++p) {
+            double fh = 0.0, fv = 0.0;
+            if (w.zp(p) <= 0.0) DEPATT(w.wavnum(i), h, w.zp(p), fh, fv);
+            const long o = 2L * ((p - 1) + static_cast<long>(nip) * (i - 1));
+            w.att(o + 1) = fh;
+            w.att(o + 2) = fv;
+        }
+    }
+}
+
+void TRANOM(int /*iprint*/, int nvdir, int nvfre, int nfreq, const plat::Array1<float>& /*vdir*/,
+            const plat::Array1<float>& vfre, std::span<const double> omega, const plat::Array4<float>& trf,
+            std::span<double> vtf, std::span<double> /*work*/, int /*lwork*/, int iw, int& ierr) {
+    std::vector<double> yre(std::max(nvfre, 1)), yim(std::max(nvfre, 1)), ore(std::max(nfreq, 1)),
+        oim(std::max(nfreq, 1));
+    const std::span<const float> xf(vfre.data(), static_cast<std::size_t>(std::max(nvfre, 0)));
+    V1<double> out(vtf);
+    for (int m = 1; m <= 6; ++m)
+        for (int d = 1; d <= nvdir; ++d) {
+            for (int f = 1; f <= nvfre; ++f) {
+                yim[f - 1] = trf(2, d, f, m);
+                yre[f - 1] = trf(1, d, f, m);
+            }
+            int icheck = 0;
+            int e = 0;
+            DLINT(yim, oim, xf, omega, nvfre, nfreq, icheck, iw, e);
+            if (e != 0) {
+                ierr = -1;
+                ERRLAB("TRANOM", 1000 + m, iw, ierr);
+                return;
+            }
+            DLINT(yre, ore, xf, omega, nvfre, nfreq, icheck, iw, e);
+            if (e != 0) {
+                ierr = -1;
+                ERRLAB("TRANOM", 2000 + m, iw, ierr);
+                return;
+            }
+            // The real and imaginary parts change places: the vessel's
+            // transfer functions refer to a cosine wave and the time factor
+            // exp(+i w t); the line model's to a sine wave and exp(-i w t), and
+            // i conj(z) carries one into the other.
+            for (int j = 1; j <= nfreq; ++j) {
+                const long o = 2L * ((d - 1) + static_cast<long>(nvdir) * ((j - 1) + static_cast<long>(nfreq) * (m - 1)));
+                out(o + 1) = oim[j - 1];
+                out(o + 2) = ore[j - 1];
+            }
+        }
+}
+
+void TRADIR(int iprint, FdModel& m, SeaWork& w, const VesselTrf& trf, std::span<const double> /*omega*/, int iw,
+            int& ierr) {
+    const int nvd = w.nvdir, ndir = w.ndir, nfreq = w.nfreq;
+    int label = 0;
+    for (int v = 1; v <= std::max(w.nves, 0); ++v) {
+        for (int d = 1; d <= ndir; ++d) {
+            if (nvd < 1) break;
+            if (w.dirang(d) < trf.dir(1)) w.dirang(d) += 6.2831854820251465;
+            else if (w.dirang(d) > trf.dir(nvd)) w.dirang(d) -= 6.2831854820251465;
+        }
+        std::vector<double> yre(std::max(nvd, 1)), yim(std::max(nvd, 1)), ore(std::max(ndir, 1)), oim(std::max(ndir, 1));
+        const std::span<const float> xd(trf.dir.data(), static_cast<std::size_t>(std::max(nvd, 0)));
+        const std::span<const double> di(w.dirang.data(), static_cast<std::size_t>(ndir));
+        for (int mm = 1; mm <= 6; ++mm)
+            for (int j = 1; j <= nfreq; ++j) {
+                for (int d = 1; d <= nvd; ++d) {
+                    const long o = 2L * ((d - 1) + static_cast<long>(nvd) * ((j - 1) + static_cast<long>(nfreq) * (mm - 1)));
+                    yre[d - 1] = w.vtf(o + 1);
+                    yim[d - 1] = w.vtf(o + 2);
+                }
+                int icheck = 0, e = 0;
+                label = 1000 + mm;
+                DLINT(yre, ore, xd, di, nvd, ndir, icheck, iw, e);
+                if (e == 0) {
+                    label = 2000 + mm;
+                    DLINT(yim, oim, xd, di, nvd, ndir, icheck, iw, e);
+                }
+                if (e != 0) {
+                    ierr = -1;
+                    ERRLAB("TRADIR", label, iw, ierr);
+                    return;
+                }
+                for (int d = 1; d <= ndir; ++d) {
+                    const long o = 2L * ((d - 1) + static_cast<long>(ndir) * ((j - 1) + static_cast<long>(nfreq) * ((mm - 1) + 6L * (v - 1))));
+                    w.fairtf(o + 1) = ore[d - 1];
+                    w.fairtf(o + 2) = oim[d - 1];
+                }
+            }
+    }
+    int e = 0;
+    CREPMA(iprint, m, w, iw, e);
+    if (e != 0) {
+        ierr = -1;
+        ERRLAB("TRADIR", label == 0 ? 2006 : label, iw, ierr);
+    }
+}
+
+void CREPMA(int /*iprint*/, FdModel& m, SeaWork& w, int iw, int& ierr) {
+    w.up.fill(0.0);
+    const int ndir = w.ndir, nfreq = w.nfreq, npres = w.npres;
+    for (int n = 1; n <= w.nnod; ++n) {
+        const int v = m.IVCON(n);
+        if (v == 0) continue;
+        const int nd = m.MPNDOF(n + 1) - m.MPNDOF(n);
+        if (nd > 6 || v < 1 || v > std::max(w.nves, 0) || m.FAIRPT.size() < static_cast<std::size_t>(18 * v)) {
+            fio::write(iw, "()");
+            fio::write(iw, "(A,I6)", " *** Too many dofs at intermediate node", n);
+            ierr = -1;
+            ERRLAB("CREPMA", 1000, iw, ierr);
+            return;
+        }
+        double r[3];
+        for (int k = 0; k < 3; ++k) r[k] = m.xnod(3 * n - 2 + k) - m.FAIRPT(18 * (v - 1) + 1 + k);
+        for (int d = 1; d <= ndir; ++d)
+            for (int j = 1; j <= nfreq; ++j) {
+                double xi[6][2];
+                for (int k = 0; k < 6; ++k) {
+                    const long o = 2L * ((d - 1) + static_cast<long>(ndir) * ((j - 1) + static_cast<long>(nfreq) * (k + 6L * (v - 1))));
+                    xi[k][0] = w.fairtf(o + 1);
+                    xi[k][1] = w.fairtf(o + 2);
+                }
+                double u[6][2];
+                for (int c = 0; c < 2; ++c) {
+                    u[0][c] = xi[0][c] + xi[4][c] * r[2] - xi[5][c] * r[1];
+                    u[1][c] = xi[1][c] + xi[5][c] * r[0] - xi[3][c] * r[2];
+                    u[2][c] = xi[2][c] + xi[3][c] * r[1] - xi[4][c] * r[0];
+                    for (int k = 3; k < 6; ++k) u[k][c] = xi[k][c];
+                }
+                for (int k = 1; k <= nd; ++k) {
+                    const int q = m.MDOFEQ(m.MPNDOF(n) + k - 1);
+                    if (q >= 0) continue;
+                    const int ce = -q;
+                    if (ce > npres) continue;
+                    const long o = 2L * ((d - 1) + static_cast<long>(ndir) * ((ce - 1) + static_cast<long>(npres) * (j - 1)));
+                    w.up(o + 1) = u[k - 1][0];
+                    w.up(o + 2) = u[k - 1][1];
+                }
+            }
+    }
+}
+
+void WAVKIN(const FdModel& m, SeaWork& w) {
+    w.kin.fill(0.0);
+    w.phase.fill(0.0);
+    const int nip = w.nip, ndir = w.ndir, nfreq = w.nfreq;
+    for (int i = 1; i <= nfreq; ++i)
+        for (int d = 1; d <= ndir; ++d) {
+            const double ct = std::cos(w.dirang(d)), st = std::sin(w.dirang(d));
+            for (int p = 1; p <= nip; ++p) {
+                const double phi = w.wavnum(i) * (w.xp(p) * ct + w.yp(p) * st);
+                const double A = std::sin(phi), B = std::cos(phi);
+                const long base = static_cast<long>(p - 1) + static_cast<long>(nip) * ((d - 1) + static_cast<long>(ndir) * (i - 1));
+                w.phase(2 * base + 1) = A;
+                w.phase(2 * base + 2) = B;
+                double g[12] = {-ct * A, -st * A, B, ct * B, st * B, A, ct * B, st * B, A, ct * A, st * A, -B};
+                const double* t = &m.tmat(9 * (w.ielp(p) - 1) + 1);
+                TRVEC6(g, t);
+                TRVEC6(g + 6, t);
+                for (int k = 0; k < 12; ++k) w.kin(12 * base + 1 + k) = g[k];
+            }
+        }
+}
+
+}  // namespace fdlines

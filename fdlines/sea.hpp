@@ -1,0 +1,69 @@
+// The work arrays of one sea-state analysis and the steps of the driver
+// FD_DVK: kinematics and fairlead motion (GENKIN, TRANOM, TRADIR, CREPMA,
+// WAVKIN), the iterated solution (FD1SEA with DYNMAT, CONTES), spectra and
+// statistics (DINORE, PRISPC, RESVA2), drag linearisation (STADEV), damping,
+// wave loads and particle statistics (HYDAMP, WAVELD, PARVAR) and the tension
+// statistics (PRINFD_DVK, CALFOR).  Layouts (first index fastest):
+//   att     (2, NIP, NFREQ)          horizontal and vertical depth factors
+//   vtf     (2, NVDIR, NFREQ, 6)     vessel transfer functions at OMEGA
+//   fairtf  (2, NDIR, NFREQ, 6, NVES) fairlead transfer functions
+//   up      (2, NDIR, NPRES, NFREQ)  prescribed motions
+//   kin     (12, NIP, NDIR, NFREQ)   wave-kinematics factors, element axes
+//   zdisp   (2, NDOF, NDIR, NFREQ)   displacement transfer functions
+//   sauto   (NNOD, NFREQ, 3)         displacement autospectra x, y, z
+//   scross  (2, NNOD, NFREQ, 12)     cross-spectral densities
+//   pvar, varr, rel (NIP, 6); covru (NIP, 9); old (NIP, 3); ucur, cmean (3, NIP)
+#pragma once
+
+#include <span>
+
+#include "fdlines/fdlines.hpp"
+#include "platform/farray.hpp"
+
+namespace fdlines {
+
+struct SeaWork {
+    int nfreq = 0, nipe = 0, nip = 0, ndir = 0, nnod = 0, ndof = 0, npres = 0, neq = 0, nsky = 0, nel = 0;
+    int nvdir = 0, nvfre = 0, nves = 1, lwork = 0, nedof = 6, ncomp = 6;
+    plat::Array1<int> ielp;
+    plat::Array1<double> xp, yp, zp, wavnum, dirang, dirwgt, att, up, upwork, ch, a, b, fe, x, zdisp, pvar, varr,
+        covru, rel, old, sauto, scross, resp, ucur, cmean, elen, emwork, kin, phase, nw1, nw2, nw3, fairtf, iwork,
+        vtf, simp, fwork, pwork, nodesd;
+    /// Sizes and clears every array; false when an allocation failed.
+    [[nodiscard]] bool allocate(const FdModel& m, int nvdir_, int nvfre_);
+};
+
+void GENKIN(int iprint, FdModel& m, SeaWork& w, std::span<double> omega, int iw, int& ierr);
+void TRANOM(int iprint, int nvdir, int nvfre, int nfreq, const plat::Array1<float>& vdir,
+            const plat::Array1<float>& vfre, std::span<const double> omega, const plat::Array4<float>& trf,
+            std::span<double> vtf, std::span<double> work, int lwork, int iw, int& ierr);
+void TRADIR(int iprint, FdModel& m, SeaWork& w, const VesselTrf& trf, std::span<const double> omega, int iw,
+            int& ierr);
+void CREPMA(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr);
+void WAVKIN(const FdModel& m, SeaWork& w);
+
+/// One sea state: the iterated linearisation, ITER the passes made.
+void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec,
+            int wavekin, int& iter, int iw, int& ierr);
+void PARVAR(FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec, int wavekin,
+            int iw, int& ierr);
+void STADEV(int iprint, FdModel& m, SeaWork& w, int wavekin, int iw, int& ierr);
+void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr);
+void WAVELD(FdModel& m, SeaWork& w, int e, int f, double omega);
+void DYNMAT(const FdModel& m, SeaWork& w, double omega);
+void DINORE(SeaWork& w, const FdModel& m, int f);
+void PRISPC(FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::span<const double> wspec, int iw,
+            int& ierr);
+void RESVA2(FdModel& m, SeaWork& w, std::span<const double> omega, int iw, int& ierr);
+void CONTES(int iprint, int nip, double eps, std::span<const double> sdx, std::span<const double> sdy,
+            std::span<const double> sdz, std::span<double> rcx, std::span<double> rcy, std::span<double> rcz,
+            int& conv, int iw);
+
+/// Tension statistics at the nodes (the four result arrays).
+void PRINFD_DVK(FdModel& m, SeaWork& w, std::span<float> sd, std::span<float> sig, std::span<float> xmax,
+                std::span<float> tz, float duration, int iopt, std::span<const double> omega,
+                std::span<const double> wspec, int iw, int& ierr);
+/// The tension transfer-function moduli of element E at end K into w.resp.
+void CALFOR(FdModel& m, SeaWork& w, int e, int k, int iw, int& ierr);
+
+}  // namespace fdlines

@@ -1,0 +1,131 @@
+// A test line for the line model: segments along a straight line from the
+// anchor to the fairlead, handed to the set-up and the assembly as the
+// element-method tension routine hands them (control words, segment and
+// buoy records of the characteristic, static shape, tensions).
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "fdlines/fdlines.hpp"
+
+namespace fdtest {
+
+struct Seg {
+    float len, dia, emod, uwiw, watfac, cdn, cdl;
+    int nel;
+};
+
+struct Line {
+    std::vector<Seg> segs;
+    float xanc = 0.0f, danc = 100.0f;   ///< anchor: horizontal position and depth
+    float xfair = 300.0f, dfair = 10.0f; ///< fairlead
+    float tension = 1.0e6f;              ///< static tension along the line, N
+    int ibotco = 0;
+    std::vector<float> freq;             ///< analysis frequencies, rad/s
+    float watdep = 100.0f;
+    int buoy_seg = 0;                    ///< segment whose lower end carries buoy 1 (0 none)
+    std::vector<float> buoy;             ///< its 17 reals: depths, forces, cdh, cdv, mass, cmh, cmv
+    int buoy_nfz = 0;
+};
+
+inline void fill_ifdctl(fdlines::FdModel& m, int nseg, int nel, int nbuoy, int ealen, int ibotco) {
+    m.IFDCTL.fill(0);
+    m.IFDCTL(1) = nseg;
+    m.IFDCTL(2) = 24;
+    m.IFDCTL(3) = 36;
+    m.IFDCTL(4) = ealen;
+    m.IFDCTL(6) = 10;
+    m.IFDCTL(7) = 3;
+    m.IFDCTL(8) = nbuoy;
+    m.IFDCTL(12) = 16;
+    m.IFDCTL(13) = 1;
+    m.IFDCTL(15) = 1;
+    m.IFDCTL(16) = nel + 1;
+    m.IFDCTL(18) = 5;
+    m.IFDCTL(19) = 2;
+    m.IFDCTL(20) = 3;
+    m.IFDCTL(36) = 1;
+    m.IFDCTL(38) = ibotco;
+    m.IFDCTL(40) = 5;
+    m.IFDCTL(46) = 1;
+    m.IFDCTL(47) = 1;
+    m.IFDCTL(53) = 1;
+    m.IFDCTL(69) = nel;
+    m.IFDCTL(75) = 1;
+    m.IFDCTL(76) = 3 * nel - 3;
+    m.IFDCTL(77) = 1;
+}
+
+/// Sets up and assembles the line; returns the status of the assembly.
+inline int build(const Line& l, fdlines::FdModel& m, int iw = 6) {
+    const int nseg = static_cast<int>(l.segs.size());
+    int nel = 0;
+    for (const Seg& s : l.segs) nel += s.nel;
+    const int nbuoy = l.buoy_seg > 0 ? 1 : 0;
+    m.allocate(nel, nseg, nbuoy);
+    fill_ifdctl(m, nseg, nel, nbuoy, nseg, l.ibotco);
+    std::vector<int> segi(5 * nseg, 0);
+    std::vector<float> segr(29 * nseg, 0.0f);
+    float total = 0.0f;
+    for (int s = 0; s < nseg; ++s) {
+        const Seg& g = l.segs[s];
+        segi[5 * s + 1] = g.nel;
+        segi[5 * s + 3] = 1;
+        segr[29 * s + 0] = g.len;
+        segr[29 * s + 1] = g.dia;
+        segr[29 * s + 2] = g.emod;
+        segr[29 * s + 3] = 1.0f;
+        segr[29 * s + 4] = g.uwiw;
+        segr[29 * s + 5] = g.watfac;
+        segr[29 * s + 6] = g.cdn;
+        segr[29 * s + 7] = g.cdl;
+        total += g.len;
+    }
+    std::vector<int> buoi(2, 0);
+    std::vector<float> buor(17, 0.0f);
+    if (nbuoy) {
+        segi[5 * (l.buoy_seg - 1) + 2] = 1;
+        buoi[0] = l.buoy_nfz;
+        buoi[1] = 1;
+        for (std::size_t k = 0; k < l.buoy.size() && k < 17; ++k) buor[k] = l.buoy[k];
+    }
+    // Static shape: the nodes spread along the chord by unstretched length.
+    std::vector<float> pts(3 * (nel + 1)), tens(nel + 1, l.tension), cur(3 * (nel + 1), 0.0f);
+    int n = 0;
+    float along = 0.0f;
+    pts[0] = l.xanc;
+    pts[1] = 0.0f;
+    pts[2] = l.danc;
+    for (const Seg& g : l.segs)
+        for (int e = 0; e < g.nel; ++e) {
+            along += g.len / g.nel;
+            ++n;
+            const float t = along / total;
+            pts[3 * n] = l.xanc + t * (l.xfair - l.xanc);
+            pts[3 * n + 1] = 0.0f;
+            pts[3 * n + 2] = l.danc + t * (l.dfair - l.danc);
+        }
+    const float pos6[6] = {l.xfair, 0.0f, l.dfair, 0.0f, 0.0f, 0.0f};
+    fdlines::FEMCTL(m, l.freq, l.watdep);
+    fdlines::INISYS(m, segi, segr, buoi, buor, pts, tens, cur, pos6, l.watdep, -l.danc);
+    if (fdlines::BUILDFEM(m, iw) != 0) return -1;
+    return fdlines::BUILDSYS(m, iw);
+}
+
+/// A taut single-segment wire: EA 1e8 N, 1000 m long horizontal-ish.
+inline Line taut_wire(int nel = 40) {
+    Line l;
+    // dia 0.1 m; emod so that EA = 1e8 N; weight 100 N/m in water, 0.85 ratio.
+    const float dia = 0.1f;
+    l.segs.push_back(Seg{1000.0f, dia, 1.0e8f / (0.7853982f * dia * dia), 100.0f, 0.85f, 1.2f, 0.1f, nel});
+    l.xanc = 0.0f;
+    l.danc = 60.0f;
+    l.xfair = 1000.0f;
+    l.dfair = 60.0f;
+    l.tension = 1.0e6f;
+    for (int i = 0; i < 20; ++i) l.freq.push_back(0.2f + 0.05f * i);
+    return l;
+}
+
+}  // namespace fdtest

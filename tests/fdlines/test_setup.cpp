@@ -1,0 +1,145 @@
+// The line model's set-up and element matrices: control data, segment and
+// EA tables, buoys, the consistent mass against its closed form, the
+// drag damping of a submerged element, and the seabed springs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fdlines/sea.hpp"
+#include "fdlines/util.hpp"
+#include "line_fixture.hpp"
+
+namespace {
+
+TEST(Setup, ControlDataAndTablesOfTwoSegments) {
+    fdtest::Line l = fdtest::taut_wire(3);
+    l.segs.push_back(l.segs.front());
+    l.segs[1].nel = 5;
+    l.freq = {0.25f};
+    fdlines::FdModel m;
+    ASSERT_EQ(fdtest::build(l, m), 0);
+    EXPECT_EQ(m.segi(2), 1);
+    EXPECT_EQ(m.segi(3), 3);
+    EXPECT_EQ(m.segi(24 + 2), 4);
+    EXPECT_EQ(m.segi(24 + 3), 8);
+    for (int e = 1; e <= 8; ++e) EXPECT_EQ(m.elseg(e), e <= 3 ? 1 : 2);
+    for (int n = 1; n <= 9; ++n) EXPECT_EQ(m.IVCON(n), n == 9 ? 1 : 0);
+    EXPECT_EQ(m.IFDDIM(1), 1);
+    EXPECT_FLOAT_EQ(m.RFDSOL(7), 0.25f);
+    EXPECT_FLOAT_EQ(m.RFDSOL(8), 0.25f);
+    EXPECT_EQ(m.IFDSOL(16), 24);
+    EXPECT_EQ(m.IFDSOL(17), 21);
+    EXPECT_NEAR(m.eatab(1), 1.0e8, 10.0);  // EA = emfact 0.7853982 D^2 emod
+    EXPECT_EQ(m.eaptr(2), 2);
+    EXPECT_EQ(m.eaptr(3), 3);
+    // The unstretched lengths: the chord share (the fixture spreads the nodes
+    // by segment length, 2000 m over a 1000 m chord) shortened by EA / (EA + T).
+    EXPECT_NEAR(m.eltab(1), 1000.0 / 6.0 * 1.0e8 / (1.0e8 + 1.0e6), 1e-3);
+    EXPECT_NEAR(m.eltab(10 * 7 + 1), 1000.0 / 10.0 * 1.0e8 / (1.0e8 + 1.0e6), 1e-3);
+    // Mass and added mass per unit length, area from the weights.
+    const double mass = 100.0 / (0.85 * 9.81);
+    EXPECT_NEAR(m.segr(3), mass, 1e-4);
+    EXPECT_NEAR(m.segr(4), (mass - 100.0 / 9.81) / 1025.0, 1e-7);
+    EXPECT_NEAR(m.cdrag(2), 1.2 * 817.83167 * 0.1, 1e-3);
+    EXPECT_EQ(m.cdrag(3 * 8 + 2), 0.0f);  // no linear damping
+}
+
+TEST(Setup, ConsistentMassOfASubmergedElementIsTheClosedForm) {
+    // The assembled mass of a horizontal line: each inner node's diagonal is
+    // 2/3 (m + a) L0 across the line and 2/3 m L0 along it; neighbours 1/6.
+    fdtest::Line l = fdtest::taut_wire(4);
+    fdlines::FdModel m;
+    ASSERT_EQ(fdtest::build(l, m), 0);
+    const double l0 = m.eltab(1), mass = m.segr(3), add = m.segr(12);
+    auto diag = [&](int dof) { return m.sysm(m.MSKY(m.MDOFEQ(dof))); };
+    EXPECT_NEAR(diag(4), 2.0 / 3.0 * mass * l0, 1e-9 * mass * l0);          // x of node 2
+    EXPECT_NEAR(diag(5), 2.0 / 3.0 * (mass + add) * l0, 1e-9 * mass * l0);  // y
+    EXPECT_NEAR(diag(6), 2.0 / 3.0 * (mass + add) * l0, 1e-9 * mass * l0);  // z
+    const int q = m.MDOFEQ(7), p = m.MDOFEQ(4);  // x of nodes 3 and 2
+    EXPECT_NEAR(m.sysm(m.MSKY(q) - (q - p)), mass * l0 / 6.0, 1e-9 * mass * l0);
+    // The prescribed fairlead motion (node 5) loads node 4 through the
+    // element's coupling stiffness: -(EA + N) / L along the line, -N / L
+    // across it (columns 4 and 5: the fairlead's x and y).
+    const int neq = m.MSAMP(11);
+    const double len = 1000.0 / 4.0;
+    EXPECT_NEAR(m.rhs(m.MDOFEQ(3 * 3 + 1) + 3 * neq), -(1.0e8 + 1.0e6) / len, 1.0);
+    EXPECT_NEAR(m.rhs(m.MDOFEQ(3 * 3 + 2) + 4 * neq), -1.0e6 / len, 1e-3);
+    EXPECT_EQ(m.rhs(m.MDOFEQ(3 * 3 + 2) + 3 * neq), 0.0);
+}
+
+TEST(Setup, DragDampingOfAnElementIsTheConsistentDampingMatrix) {
+    fdtest::Line l = fdtest::taut_wire(2);
+    fdlines::FdModel m;
+    ASSERT_EQ(fdtest::build(l, m), 0);
+    fdlines::SeaWork w;
+    ASSERT_TRUE(w.allocate(m, 1, 1));
+    std::vector<double> om(l.freq.begin(), l.freq.end());
+    int ierr = 0;
+    fdlines::GENKIN(0, m, w, om, 6, ierr);
+    for (int k = 1; k <= 3 * w.nip; ++k) w.rel(k) = 0.7;
+    fdlines::HYDAMP(0, m, w, 6, ierr);
+    ASSERT_EQ(ierr, 0);
+    // Node 2 (the middle) is free: its y diagonal gets DQ SD L / 3 from each
+    // of the two elements; horizontal line, local y = global y.
+    const double len = w.elen(1), dq = m.cdrag(2);
+    EXPECT_NEAR(w.ch(m.MSKY(m.MDOFEQ(5))), 2.0 * dq * 0.7 * len / 3.0, 1e-9 * dq * len);
+    EXPECT_NEAR(w.ch(m.MSKY(m.MDOFEQ(4))), 2.0 * m.cdrag(1) * 0.7 * len / 3.0, 1e-9 * dq * len);
+}
+
+TEST(Setup, SeabedSpringsUnderTheNodesOnTheBottom) {
+    fdtest::Line l = fdtest::taut_wire(4);
+    l.danc = 100.0f;
+    l.dfair = 100.0f;
+    l.ibotco = 1;
+    fdlines::FdModel with, without;
+    ASSERT_EQ(fdtest::build(l, with), 0);
+    l.ibotco = 0;
+    ASSERT_EQ(fdtest::build(l, without), 0);
+    // The seabed lies at D/2 - x3ganc = 0.05 - (-100): every node lies on it.
+    const double kv = 100.0 / 0.05, len = 250.0;
+    const int z2 = with.MSKY(with.MDOFEQ(6)), x2 = with.MSKY(with.MDOFEQ(4)), y2 = with.MSKY(with.MDOFEQ(5));
+    EXPECT_NEAR(with.sysk(z2) - without.sysk(z2), kv * len, 1e-6 * kv * len);  // two halves of L/2
+    EXPECT_NEAR(with.sysk(x2) - without.sysk(x2), 0.01 * kv * len, 1e-6 * kv * len);
+    EXPECT_NEAR(with.sysk(y2) - without.sysk(y2), kv * len, 1e-6 * kv * len);
+}
+
+TEST(Setup, OverlongElementStopsTheAssembly) {
+    fdtest::Line l = fdtest::taut_wire(1);
+    l.xfair = 2.0e12f;
+    fdlines::FdModel m;
+    EXPECT_EQ(fdtest::build(l, m, 0), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Setup, BuoyAtTheLowerEndOfASegment) {
+    fdtest::Line l = fdtest::taut_wire(2);
+    l.segs.push_back(l.segs.front());  // two segments of two elements
+    fdlines::FdModel plain;
+    ASSERT_EQ(fdtest::build(l, plain), 0);
+    l.buoy_seg = 2;
+    l.buoy_nfz = 2;
+    // Buoyancy 5000 N at the surface, 4000 N at 50 m: stiffness 20 N/m;
+    // mass 1000 kg, drag 0.7/0.8, added-mass factors 0.5/1.5.
+    l.buoy = {0.0f, 50.0f, 5000.0f, 4000.0f, 0.7f, 0.8f, 1000.0f, 0.5f, 1.5f};
+    fdlines::FdModel m;
+    ASSERT_EQ(fdtest::build(l, m), 0);
+    EXPECT_EQ(m.segi(24 + 11), 1);
+    EXPECT_FLOAT_EQ(m.buor(1), 1000.0f);
+    EXPECT_NEAR(m.buor(2), (9.81 * 1000.0 - 4000.0) / 10055.25, 1e-5);
+    EXPECT_FLOAT_EQ(m.buor(6), 500.0f);
+    EXPECT_FLOAT_EQ(m.buor(8), 1500.0f);
+    EXPECT_FLOAT_EQ(m.buor(9), -4000.0f);
+    // The buoy sits at node 1 of element 3 (the first of segment 2).
+    const int e = 3;
+    EXPECT_NEAR(m.ekm(36 * (e - 1) + 15) - plain.ekm(36 * (e - 1) + 15), 20.0, 1e-3);  // entry (3, 3)
+    EXPECT_NEAR(m.emm(36 * (e - 1) + 1) - plain.emm(36 * (e - 1) + 1), 1000.0 + 500.0, 1e-6);   // (1, 1): mass + added
+    EXPECT_NEAR(m.emm(36 * (e - 1) + 15) - plain.emm(36 * (e - 1) + 15), 1000.0 + 1500.0, 1e-6);
+    EXPECT_NEAR(m.emm(36 * (e - 2) + 1), plain.emm(36 * (e - 2) + 1), 1e-9);  // element 2 unchanged
+}
+
+}  // namespace
