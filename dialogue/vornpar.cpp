@@ -13,6 +13,8 @@
 #include "dialogue/macro.hpp"
 #include "dialogue/vornwin.hpp"
 #include "frame/pgexit.hpp"
+#include "graphics/devices/devices.hpp"
+#include "graphics/kernel/devices.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 #include "shell/keys.hpp"
@@ -38,7 +40,7 @@ Iface decide_interface() {
     int st = 0;
     shell::cmdarg_value("INTERFACE", key, st);
     const bool line = st == 0 && plat::trim(key) == "LINE";
-    g_iface = (!line && window_interface_available()) ? Iface::window : Iface::line;
+    g_iface = (!line && menu_window_open()) ? Iface::window : Iface::line;
     return g_iface;
 }
 
@@ -50,9 +52,25 @@ std::size_t shown_length(std::string_view text) {
     return std::max<std::size_t>(n, 1);
 }
 
+// In the window interface the terminal output unit is a transfer file: what
+// the application wrote to it since the last dialogue line goes into the
+// command area, and the unit starts again from its beginning.
+void pass_on_terminal_output(int unit) {
+    (void)plat::fio::endfile(unit);
+    if (plat::fio::rewind(unit) != 0) return;
+    std::string rec;
+    while (plat::fio::read_record(unit, rec) == 0) {
+        if (!rec.empty() && rec.back() == '\r') rec.pop_back();
+        VORNWRT(0, 0, rec.substr(0, std::min<std::size_t>(rec.size(), 132)));
+    }
+    (void)plat::fio::rewind(unit);
+}
+
 }  // namespace
 
-bool window_interface_available() { return false; }
+bool window_interface_available() {
+    return graphics::DEVCHK(kScreenDevice) == 0 && devices::screen_display_available();
+}
 
 bool line_interface() { return decide_interface() == Iface::line; }
 
@@ -78,8 +96,15 @@ void VORNINI(int iwait, int idisp, int ifile, int iresu, std::span<const int, 2>
     p(vp::SILENT) = 0;
     p(vp::MSGUNIT) = maxlev + macunit;
     p(vp::MSGSTAT) = 0;
-    // The graphical menu window would be set up here when the INTERFACE key
-    // is not "LINE"; without the window interface the line interface serves.
+    // The graphical menu window, unless the INTERFACE key is "LINE"; without
+    // a screen to open it on, the line interface serves.
+    std::string key(20, ' ');
+    int st = 0;
+    shell::cmdarg_value("INTERFACE", key, st);
+    if (plat::trim(key) != "LINE" && !menu_window_open() && window_interface_available()) {
+        VORNGWS("DORVAK", "DORVAK", -10.0F, 8, 20, 0, st);
+        g_iface = Iface::undecided;
+    }
     decide_interface();
 }
 
@@ -145,8 +170,11 @@ void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::stri
         }
         istat = 0;
         std::fill(answer.begin(), answer.end(), ' ');
-        // In the window interface an answer for the terminal input unit would
-        // come from the menu window here; the line interface reads the unit.
+        if (unit == termin && g_iface == Iface::window) {
+            // The answer is typed or picked in the menu window.
+            VORNKEY(answer, " ", items, nitems, 0, istat);
+            return;
+        }
         std::string rec;
         const int ios = plat::fio::read_record(unit, rec);
         if (!rec.empty() && rec.back() == '\r') rec.pop_back();  // a line written with CR LF
@@ -185,8 +213,11 @@ void VORNOUT(std::string_view ctrl, int unit, std::string_view text) {
         return;
     }
     if (clear) return;
-    // In the window interface the line would go to the menu window's command
-    // area here; the line interface writes it on the unit.
+    if (g_iface == Iface::window) {
+        pass_on_terminal_output(termout);
+        VORNWRT(plat::trim(ctrl) == "$" ? -1 : 0, 0, body);
+        return;
+    }
     if (plat::trim(ctrl) == "$") {
         plat::fio::write(plat::fio::Ctl{.unit = unit, .advance = false}, "(A)", body + " ");
         g_prompt_open = true;

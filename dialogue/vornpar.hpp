@@ -12,10 +12,14 @@
 //
 // Interfaces.  In the line interface every answer is read, in order, from the
 // line-mode input file "DORVAK.INP", opened on the terminal input unit at the
-// first read, and every dialogue line goes to the terminal output unit.  The
-// window interface (the graphical menu window) needs the graphics library; it
-// is not available in this build (window_interface_available() is false), so
-// the dialogue runs in the line interface whatever the INTERFACE key says.
+// first read, and every dialogue line goes to the terminal output unit.  In
+// the window interface (any other INTERFACE key) VORNINI opens the graphical
+// menu window on the screen device: dialogue lines go to its command area,
+// with what the application wrote to the terminal output unit since the last
+// one (the unit is then rewound: it serves as a transfer file), and answers
+// for the terminal input unit are typed or picked in the window.  Without a
+// screen (no display, or the screen driver not entered in the graphics
+// library's device table) the line interface serves.
 #pragma once
 
 #include <array>
@@ -97,10 +101,10 @@ void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::stri
 /// the terminal units.
 void VORNOUT(std::string_view ctrl, int unit, std::string_view text);
 
-/// True when the graphical menu window can be used.  It needs the graphics
-/// library, which this build does not have: always false, so the dialogue
-/// runs in the line interface.
-bool window_interface_available();
+/// True when the graphical menu window can be opened: the screen device's
+/// driver is in the graphics library's device table and an X display
+/// accepts a connection.
+[[nodiscard]] bool window_interface_available();
 
 /// True when the dialogue runs in the line interface (decided at the first
 /// read or write; the INTERFACE key "LINE", or no window interface).

@@ -63,6 +63,8 @@ bool read_field(const std::string& line, std::size_t from, bool real, double& va
     return end != nullptr && *end == '\0' && std::isfinite(value);
 }
 
+void write_history(int flag, int n, std::string_view text);
+
 }  // namespace
 
 void reset_vornwin() { VORNWIN = VornwinArea{}; }
@@ -150,11 +152,30 @@ void SWAREA(std::string_view area, std::string_view value, int /*i1*/, int /*i2*
     } else {
         return;
     }
-    if (place(1)[2] > 0.0F) lay_out_areas(place(1)[2], place(1)[3]);
+    if (menu_window_open()) {
+        const int was = v.state;
+        VORNSWS("ON");
+        VORNLAY();
+        if (was == 0) VORNSWS("OFF");
+    } else if (place(1)[2] > 0.0F) {
+        lay_out_areas(place(1)[2], place(1)[3]);
+    }
     istat = 1;
 }
 
 void VORNWRT(int flag, int n, std::string_view text) {
+    auto& v = VORNWIN;
+    const int was = v.state;
+    VORNSWS("ON");
+    write_history(flag, n, text);
+    if (was == 0) VORNSWS("OFF");
+}
+
+namespace {
+
+// The history part of VORNWRT: the ring, the view offset, the pending
+// scroll, and the drawing when the window is open.
+void write_history(int flag, int n, std::string_view text) {
     auto& v = VORNWIN;
     v.visible_lines = std::min(v.visible_lines, kHistoryLines);
     const int old = v.view_offset;
@@ -196,10 +217,28 @@ void VORNWRT(int flag, int n, std::string_view text) {
     default:
         break;
     }
-    if (flag != 0 && flag != -2) scroll += v.pending_scroll;
+    // Appended lines have their scroll in the pending scroll already.
+    scroll = (flag == 0 || flag == -2) ? v.pending_scroll : scroll + v.pending_scroll;
     v.pending_scroll = 0;
     v.up_to_date = true;
-    (void)scroll;  // the amount the area's pixels would move
+    if (menu_window_open()) draw_history(scroll);
+}
+
+}  // namespace
+
+std::vector<int> rows_in_view() {
+    const auto& v = VORNWIN;
+    std::vector<int> rows;
+    for (int i = 1; i <= v.visible_lines; ++i) {
+        // Row i shows the line d lines older than the newest; rows older
+        // than the oldest line held stay empty.  Numbers below 1 are the
+        // ring's end (it has wrapped, since d is below the lines held).
+        const int d = v.visible_lines - i - v.view_offset;
+        int line = d < v.lines_held ? v.last_line - d : 0;
+        if (d < v.lines_held && line < 1) line += kHistoryLines;
+        rows.push_back(line);
+    }
+    return rows;
 }
 
 std::vector<int> lines_in_view() {

@@ -23,9 +23,26 @@
 //                         result 0 not a directive, 1 consumed, 2 consumed
 //                         and the window must be laid out again.
 //
-// The window's drawing is not attached in this build: the routines keep the
-// state and the history, and the pixels stay with the screen device.
+// Set-up and drawing (the screen device, code 72, through the graphics
+// library's public routines):
+//   VORNGWS(name1, name2, ratio, nlines, npick, icolor, istat)
+//                         opens the screen device and device windows 2-8,
+//                         defines the window's five colours and lays it out.
+//   VORNLAY()             lays the window out for its present size and
+//                         switches, and redraws every area.
+//   VORNSWS(mode)         "INIT", "ON" (the window's drawing settings) or
+//                         "OFF" (the application's: escape character "*").
+//   VORNFIL, VORNFRM, VORNSCB
+//                         a filled rectangle, nested bevelled frames, a
+//                         scroll bar.
+//   VORNKEY(answer, prompt, items, nitems, i5, istat)
+//                         one answer: typed in the prompt line or picked in
+//                         the pick list; scroll, redraw and directive events
+//                         are handled while it waits.
+// Until VORNGWS has run (state -1) nothing is drawn: the routines keep only
+// the state and the history.
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +70,10 @@ struct VornwinArea {
     float ch = 0.0F, cw = 0.0F;
     // per area: x, y, width, height in pixels
     std::array<std::array<float, 4>, 8> place = {};
+    // per area: viewport (normalised units) and window (the area's pixels),
+    // each xmin, xmax, ymin, ymax
+    std::array<std::array<float, 4>, 8> viewport = {};
+    std::array<std::array<float, 4>, 8> window = {};
     // per scroll bar (0: area 4, 1: area 6): y0, y1, thumb bottom, thumb top
     std::array<std::array<float, 4>, 2> scroll = {};
 
@@ -104,5 +125,35 @@ int pick_row(float area_h, float y, float ch);
 bool edit_input(std::string& input, int code);
 
 inline constexpr std::size_t kInputLimit = 132;
+
+/// Screen device code of the menu window.
+inline constexpr int kScreenDevice = 72;
+
+/// A rectangle xmin, xmax, ymin, ymax in an area's pixels.
+using Rect = std::array<float, 4>;
+
+void VORNGWS(std::string_view name1, std::string_view name2, float ratio, int nlines, int npick, int icolor,
+             int& istat);
+void VORNLAY();
+void VORNSWS(std::string_view mode);
+void VORNFIL(const Rect& rect, float margin, int icol);
+void VORNFRM(int nl, const Rect& rect, float offset, int c1, int c2, int c3, int c4);
+void VORNSCB(int dir, int area, int offset, int nvis, int ntot);
+
+/// Reads one answer in the menu window (see the header comment).  ISTAT 0
+/// when an answer was given; closing the window ends the run.
+void VORNKEY(std::string& answer, std::string_view prompt, std::span<const std::string> items, int nitems, int i5,
+             int& istat);
+
+/// Draws the command area after a scroll of SCROLL lines (VORNWRT's
+/// drawing: small scrolls move the pixels, larger ones repaint).
+void draw_history(int scroll);
+
+/// True once VORNGWS has opened the window.
+[[nodiscard]] bool menu_window_open();
+
+/// The command area's rows top to bottom for the present view: the line
+/// number of each row, 0 for a row without a line (not yet written).
+std::vector<int> rows_in_view();
 
 }  // namespace dialogue

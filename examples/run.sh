@@ -28,7 +28,7 @@ cp "$here/DORVAK.INP" "$out/"
 # The system input file that the answers read.
 if [ -f "$here/INFILE.DAT" ]; then cp "$here/INFILE.DAT" "$out/"; fi
 # The vessel's hydrodynamic data (WAMIT output layout, made by vessel_data.py).
-for f in vessel.out vessel.4 vessel.9; do
+for f in vessel.out vessel.4 vessel.9 vessel.kvt; do
     if [ -f "$here/$f" ]; then cp "$here/$f" "$out/"; fi
 done
 

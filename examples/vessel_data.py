@@ -1,8 +1,10 @@
 # Writes the example vessel's hydrodynamic data (vessel.out, vessel.4,
-# vessel.9) in WAMIT's output layout (length scale 1, SI units): a box hull
-# 250 m x 46 m, draft 15 m, matching the FPSO of INFILE.DAT.  The numbers
-# are of our own making: hydrostatics of the box, simple closed-form response
-# and drift shapes, not a diffraction solution.
+# vessel.9) in WAMIT's output layout (length scale 1, SI units), and its wind
+# and current coefficients and LF damping as a KVETO file (vessel.kvt, SI
+# units): a box hull 250 m x 46 m, draft 15 m, matching the FPSO of
+# INFILE.DAT.  The numbers are of our own making: hydrostatics of the box,
+# simple closed-form response and drift shapes, drag of projected areas, not
+# a diffraction solution.
 #
 #     cd examples && python3 vessel_data.py
 import math, cmath
@@ -91,3 +93,50 @@ for p in periods:
             r9.append("  %12.6E  %12.6E  %12.6E %5d  %12.6E  %12.6E  %12.6E  %12.6E" % (p, b, b, m, abs(f), ph, f, 0.0))
 open("vessel.4", "w").write("\n".join(r4) + "\n")
 open("vessel.9", "w").write("\n".join(r9) + "\n")
+
+# Wind and current coefficients (KVETO records, SI units N, Nm, m/s):
+# force = C(direction) * speed**2.  Wind: rows over the direction the wind
+# comes from, 0 (on the bow) to 180 degrees; current: rows over the direction
+# the water flows towards, 0 (flowing aft to fore) to 180 degrees; the program
+# mirrors both to the full circle.  Drag of the projected areas with constant
+# coefficients: wind (air 1.226 kg/m3) on 1380 m2 frontal and 5500 m2 lateral
+# area above the water line, centre of effort 14 m above it; current (water
+# 1025 kg/m3) on the 250 m x 15 m lateral area, with a surge coefficient of
+# 60000 N/(m/s)2 (form drag and friction), centre of effort 7.5 m below the
+# water line; yaw moments of the form Cn sin(2 angle).
+wind_x, wind_y, wind_n, wind_z = 0.5 * 1.226 * 0.8 * 1380, 0.5 * 1.226 * 0.9 * 5500, 42.0e3, 14.0
+cur_x, cur_y, cur_n, cur_z = 60.0e3, 0.5 * rho * 0.7 * Lb * T, 19.2e6, -7.5
+def num(v):
+    return "%.5g" % (0.0 if abs(v) < 1e-3 else v)
+def kv_row(ident, d, c):
+    return ("%d %s " % (ident, num(d))) + " ".join(num(v) for v in c)
+kv = ["' Example vessel: wind and current coefficients (KVETO records),",
+      "' written by vessel_data.py.  Units N, Nm, m/s: component k of the",
+      "' force is C(k) * speed**2; six values per row: surge, sway, heave,",
+      "' roll, pitch, yaw.  Record identifiers stand in columns 1 to 5.",
+      "' Wind rows (24101..): direction the wind comes from, 0 (bow) to 180 deg.",
+      "' Current rows (23101..): direction the water flows towards, 0 to 180",
+      "' deg; linear coefficients (23201..) zero.  Linear LF damping of the",
+      "' vessel's own velocity (23601..23603: surge, sway, yaw; N s/m, N m s).",
+      "20000 Example FPSO 250 m x 46 m: wind coefficients from projected areas",
+      "23000 Example FPSO 250 m x 46 m: current coefficients from projected areas",
+      "23100 13 2"]
+dirs = [15.0 * i for i in range(13)]
+for i, d in enumerate(dirs, 1):
+    t = math.radians(d)
+    fx, fy = cur_x * math.cos(t), cur_y * math.sin(t)
+    kv.append(kv_row(23100 + i, d, [fx, fy, 0.0, -cur_z * fy, cur_z * fx, -cur_n * math.sin(2 * t)]))
+kv.append(kv_row(23201, 0.0, [0.0] * 6))
+kv.append(kv_row(23202, 180.0, [0.0] * 6))
+# The linear LF damping: about 5 % of critical damping of the moored
+# vessel's surge, sway and yaw modes.
+kv += ["23600 0 0 0",
+       "23601 1.0E+06 0.0 0.0",
+       "23602 0.0 1.5E+06 0.0",
+       "23603 0.0 0.0 8.0E+09"]
+kv.append("24100 13")
+for i, d in enumerate(dirs, 1):
+    t = math.radians(d)
+    fx, fy = -wind_x * math.cos(t), -wind_y * math.sin(t)
+    kv.append(kv_row(24100 + i, d, [fx, fy, 0.0, -wind_z * fy, wind_z * fx, -wind_n * math.sin(2 * t)]))
+open("vessel.kvt", "w").write("\n".join(kv) + "\n")

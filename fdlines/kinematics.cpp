@@ -168,7 +168,7 @@ void DLINT(std::span<const double> y, std::span<double> yi, std::span<const floa
     }
 }
 
-void GENKIN(int /*iprint*/, FdModel& m, SeaWork& w, std::span<double> omega, int iw, int& ierr) {
+void GENKIN(int iprint, FdModel& m, SeaWork& w, std::span<double> omega, int iw, int& ierr) {
     ierr = 0;
     const int nipe = w.nipe, nfreq = w.nfreq, nel = w.nel, nip = w.nip;
     const int curopt = m.IFDCTL(36);
@@ -234,16 +234,49 @@ void GENKIN(int /*iprint*/, FdModel& m, SeaWork& w, std::span<double> omega, int
             w.att(o + 2) = fv;
         }
     }
+    if (iprint < 3) return;
+    fio::write(iw, "(A)", " *** GENKIN: INTEGRATION POINTS, FREQUENCIES AND WAVE NUMBERS");
+    fio::write(iw, "(A,I6)", " *** NIP = ", nip);
+    fio::write(iw, "(A)", " *** COORDINATES AT NIP POINTS -");
+    fio::write(iw, "(A)", "  POINT    ELEMENT            ---   COORDINATES   ---");
+    fio::write(iw, "(A)", "    NO    NO   LENGTH        X           Y           Z");
+    for (int p = 1; p <= nip; ++p)
+        fio::write(iw, "(2I6,4F11.3)", p, w.ielp(p), w.elen(w.ielp(p)), w.xp(p), w.yp(p), w.zp(p));
+    fio::write(iw, "(A)", " *** FREQUENCIES AND WAVE NUMBERS -");
+    fio::write(iw, "(A)", " FREQUENCY  FREQUENCY  WAVE NUMBER   DEPTH ATTENUATIONS");
+    fio::write(iw, "(A)", "    NO        OMEGA      WAVNUM       IIP=1     IIP=NIP");
+    for (int i = 1; i <= nfreq; ++i) {
+        const long a1 = 2L * static_cast<long>(nip) * (i - 1), an = 2L * ((nip - 1) + static_cast<long>(nip) * (i - 1));
+        fio::write(iw, "(I6,4X,F10.3,F12.5,A,2E10.3)", i, omega[i - 1], w.wavnum(i), " HORIZ", w.att(a1 + 1), w.att(an + 1));
+        fio::write(iw, "(32X,A,2E10.3)", " VERTC", w.att(a1 + 2), w.att(an + 2));
+    }
+    if (curopt > 0) {
+        fio::write(iw, "(A)", " *** TRANSFORMED CURRENT VELOCITIES ");
+        fio::write(iw, "(A)", " ELEMENT POINT    TRANSFORMED VELOCITIES");
+        fio::write(iw, "(A)", "    NO    NO    UVELX      UVELY      UVELZ");
+        for (int e = 1; e <= nel; ++e)
+            for (int q = 1; q <= nipe; ++q) {
+                const int p = (e - 1) * nipe + q;
+                const double u1 = w.ucur(3 * p - 2), u2 = w.ucur(3 * p - 1), u3 = w.ucur(3 * p);
+                if (q == 1) fio::write(iw, "(2I6,3F11.3)", e, q, u1, u2, u3);
+                else if (q < nipe) fio::write(iw, "(6X,I6,6X,3F11.3)", q, u1, u2, u3);
+                else fio::write(iw, "(6X,I6,3F11.3)", q, u1, u2, u3);
+            }
+    }
 }
 
-void TRANOM(int /*iprint*/, int nvdir, int nvfre, int nfreq, const plat::Array1<float>& /*vdir*/,
+void TRANOM(int iprint, int nvdir, int nvfre, int nfreq, const plat::Array1<float>& vdir,
             const plat::Array1<float>& vfre, std::span<const double> omega, const plat::Array4<float>& trf,
             std::span<double> vtf, std::span<double> /*work*/, int /*lwork*/, int iw, int& ierr) {
     std::vector<double> yre(std::max(nvfre, 1)), yim(std::max(nvfre, 1)), ore(std::max(nfreq, 1)),
         oim(std::max(nfreq, 1));
     const std::span<const float> xf(vfre.data(), static_cast<std::size_t>(std::max(nvfre, 0)));
     V1<double> out(vtf);
-    for (int m = 1; m <= 6; ++m)
+    for (int m = 1; m <= 6; ++m) {
+        if (iprint == 3) {
+            fio::write(iw, "(A)", " *** TRANSFER FUNCTIONS BEFORE AND AFTER TRANOM");
+            fio::write(iw, "(A,I5)", " *** DOF ", m);
+        }
         for (int d = 1; d <= nvdir; ++d) {
             for (int f = 1; f <= nvfre; ++f) {
                 yim[f - 1] = trf(2, d, f, m);
@@ -272,10 +305,17 @@ void TRANOM(int /*iprint*/, int nvdir, int nvfre, int nfreq, const plat::Array1<
                 out(o + 1) = oim[j - 1];
                 out(o + 2) = ore[j - 1];
             }
+            if (iprint == 3) {
+                fio::write(iw, "(A,I5,A,F15.5,A)", "     DIRECTION ", d, " - ", vdir(d), " (RAD)");
+                fio::write(iw, "(A)", "        FREQUENCY NO         REAL         IMAG.");
+                for (int f = 1; f <= nvfre; ++f) fio::write(iw, "(A,I10,2F15.5)", "     BEFORE ", f, yre[f - 1], yim[f - 1]);
+                for (int j = 1; j <= nfreq; ++j) fio::write(iw, "(A,I10,2F15.5)", "     AFTER  ", j, oim[j - 1], ore[j - 1]);
+            }
         }
+    }
 }
 
-void TRADIR(int iprint, FdModel& m, SeaWork& w, const VesselTrf& trf, std::span<const double> /*omega*/, int iw,
+void TRADIR(int iprint, FdModel& m, SeaWork& w, const VesselTrf& trf, std::span<const double> omega, int iw,
             int& ierr) {
     const int nvd = w.nvdir, ndir = w.ndir, nfreq = w.nfreq;
     int label = 0;
@@ -319,10 +359,22 @@ void TRADIR(int iprint, FdModel& m, SeaWork& w, const VesselTrf& trf, std::span<
     if (e != 0) {
         ierr = -1;
         ERRLAB("TRADIR", label == 0 ? 2006 : label, iw, ierr);
+        return;
+    }
+    if (iprint != 3) return;
+    for (int d = 1; d <= ndir; ++d) {
+        fio::write(iw, "(7X,A,F12.5)", "RPXYZ AT DIRECTION ", w.dirang(d));
+        for (int j = 1; j <= nfreq; ++j) {
+            fio::write(iw, "(7X,A,F12.5)", "RPXYZ AT FREQUENCY ", omega[j - 1]);
+            for (int p = 1; p <= w.npres; ++p) {
+                const long o = 2L * ((d - 1) + static_cast<long>(ndir) * ((p - 1) + static_cast<long>(w.npres) * (j - 1)));
+                fio::write(iw, "(7X,I10,2F14.5)", p, w.up(o + 1), w.up(o + 2));
+            }
+        }
     }
 }
 
-void CREPMA(int /*iprint*/, FdModel& m, SeaWork& w, int iw, int& ierr) {
+void CREPMA(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
     w.up.fill(0.0);
     const int ndir = w.ndir, nfreq = w.nfreq, npres = w.npres;
     for (int n = 1; n <= w.nnod; ++n) {
@@ -361,8 +413,20 @@ void CREPMA(int /*iprint*/, FdModel& m, SeaWork& w, int iw, int& ierr) {
                     const long o = 2L * ((d - 1) + static_cast<long>(ndir) * ((ce - 1) + static_cast<long>(npres) * (j - 1)));
                     w.up(o + 1) = u[k - 1][0];
                     w.up(o + 2) = u[k - 1][1];
+                    if (iprint >= 4)
+                        fio::write(iw, "(A,5I6,2F15.5)", "*** INOD,IPDOF,IDIR,IW,IX,REAL,IMAG:", n, ce, d, j, k, u[k - 1][0],
+                                   u[k - 1][1]);
                 }
             }
+    }
+    if (iprint == 4) {
+        int vmax = 0;
+        for (int n = 1; n <= w.nnod; ++n) vmax = std::max(vmax, m.IVCON(n));
+        fio::write(iw, "(7X,A,I5,A)", "NODE/VESSEL CONNECTION DATA FOR ", vmax, " VESSELS");
+        fio::write(iw, "(7X,A)", "NODES WITH VESSEL CONNECTION");
+        fio::write(iw, "(7X,A)", "        NODE      VESSEL");
+        for (int n = 1; n <= w.nnod; ++n)
+            if (m.IVCON(n) != 0) fio::write(iw, "(7X,2I11)", n, m.IVCON(n));
     }
 }
 

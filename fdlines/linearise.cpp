@@ -116,7 +116,7 @@ void LINCUR(int iopt, int ncur, int icase, int unit, double s1, double s2, doubl
     one(s2, u2, rl22, rl22c);
 }
 
-void STADEV(int /*iprint*/, FdModel& m, SeaWork& w, int wavekin, int iw, int& ierr) {
+void STADEV(int iprint, FdModel& m, SeaWork& w, int wavekin, int iw, int& ierr) {
     ierr = 0;
     const int nip = w.nip;
     auto blk = [nip](plat::Array1<double>& a, int b, int i) -> double& { return a((b - 1) * nip + i); };
@@ -233,6 +233,18 @@ void STADEV(int /*iprint*/, FdModel& m, SeaWork& w, int wavekin, int iw, int& ie
         if (U1 != 0.0) cm(1) = cx / U1;
         if (U2 != 0.0) cm(2) = cy / U2;
         if (U3 != 0.0) cm(3) = cz / U3;
+    }
+    if (iprint >= 4) {
+        fio::write(iw, "(/)");
+        fio::write(iw, "(14X,A,A)", "---   LINEARIZATION COEFFICIENTS OF     --- ", "STADEV");
+        fio::write(iw, "(14X,A)", "---   RELATIVE VELOCITIES               ---");
+        fio::write(iw, "(14X,A)", "---   X-, Y- AND Z-COMPONENTS AT EACH   ---");
+        fio::write(iw, "(14X,A)", "---   INTEGRATION POINT.                ---");
+        fio::write(iw, "()");
+        fio::write(iw, "(9X,'PT NO',4X,'X-DIR.  S.D.',6X,'Y-DIR.  S.D.',6X,'Z-DIR.  S.D.')");
+        fio::write(iw, "()");
+        for (int i = 1; i <= nip; ++i)
+            fio::write(iw, "(7X,I5,5X,E12.5,6X,E12.5,6X,E12.5)", i, blk(w.rel, 1, i), blk(w.rel, 2, i), blk(w.rel, 3, i));
     }
 }
 

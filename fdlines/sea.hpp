@@ -45,16 +45,16 @@ void WAVKIN(const FdModel& m, SeaWork& w);
 /// One sea state: the iterated linearisation, ITER the passes made.
 void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec,
             int wavekin, int& iter, int iw, int& ierr);
-void PARVAR(FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec, int wavekin,
+void PARVAR(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec, int wavekin,
             int iw, int& ierr);
 void STADEV(int iprint, FdModel& m, SeaWork& w, int wavekin, int iw, int& ierr);
 void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr);
 void WAVELD(FdModel& m, SeaWork& w, int e, int f, double omega);
 void DYNMAT(const FdModel& m, SeaWork& w, double omega);
-void DINORE(SeaWork& w, const FdModel& m, int f);
-void PRISPC(FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::span<const double> wspec, int iw,
+void DINORE(int iprint, SeaWork& w, const FdModel& m, int f, int iw);
+void PRISPC(int iprint, FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::span<const double> wspec, int iw,
             int& ierr);
-void RESVA2(FdModel& m, SeaWork& w, std::span<const double> omega, int iw, int& ierr);
+void RESVA2(int iprint, int iter, FdModel& m, SeaWork& w, std::span<const double> omega, int iw, int& ierr);
 void CONTES(int iprint, int nip, double eps, std::span<const double> sdx, std::span<const double> sdy,
             std::span<const double> sdz, std::span<double> rcx, std::span<double> rcy, std::span<double> rcz,
             int& conv, int iw);

@@ -77,7 +77,7 @@ void fail7300(int iter, int f, int iw, int& ierr) {
 
 }  // namespace
 
-void PARVAR(FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec, int wavekin,
+void PARVAR(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec, int wavekin,
             int iw, int& ierr) {
     ierr = 0;
     const int nip = w.nip, nfreq = w.nfreq;
@@ -129,11 +129,26 @@ void PARVAR(FdModel& m, SeaWork& w, std::span<const double> omega, std::span<con
         w.pvar(p) = c1 * v1 + c2 * v2;
         w.pvar(nip + p) = s1 * v1 + s2 * v2;
     }
+    if (iprint >= 4) {
+        fio::write(iw, "(/)");
+        fio::write(iw, "(14X,A,A)", "--- WATER PARTICLE VELOCITY VARIANCES --- ", "PARVAR");
+        fio::write(iw, "(12X,A,5X,A,6X,A,6X,A)", "PT. NO", "X-VARIANCE", "Y-VARIANCE", "Z-VARIANCE");
+        fio::write(iw, "()");
+        for (int p = 1; p <= nip; ++p)
+            fio::write(iw, "(12X,I5,6X,E10.3,6X,E10.3,6X,E10.3)", p, w.pvar(p), w.pvar(nip + p), w.pvar(2 * nip + p));
+    }
 }
 
-void HYDAMP(int /*iprint*/, FdModel& m, SeaWork& w, int iw, int& ierr) {
+void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
     ierr = 0;
     w.ch.fill(0.0);
+    if (iprint >= 5) {
+        fio::write(iw, "(//)");
+        fio::write(iw, "(14X,A,A)", "--- PRINTING OF INTERMEDIATE RESULTS OF   --- ", "HYDAMP");
+        fio::write(iw, "(14X,A)", "--- HYDRODYNAMIC DAMPING CONTRIBUTIONS    ---");
+        fio::write(iw, "(14X,A)", "--- FROM EACH ELEMENT - LOCAL COORDINATES ---");
+        fio::write(iw, "()");
+    }
     const int nel = m.IFDCTL(69), nipe = w.nipe, nip = w.nip;
     std::vector<int> meleq(12);
     for (int e = 1; e <= nel; ++e) {
@@ -188,6 +203,38 @@ void HYDAMP(int /*iprint*/, FdModel& m, SeaWork& w, int iw, int& ierr) {
             ERRLAB("HYDAMP", 920, iw, ierr);
             return;
         }
+        if (iprint >= 4) {
+            fio::write(iw, "(//)");
+            fio::write(iw, "(10X,A,I5,A)", "-- ELEMENT  NO ", e, " --");
+            fio::write(iw, "()");
+            if (iprint >= 5) {
+                const char* dirs[3] = {"X", "Y", "Z"};
+                for (int k = 0; k < 3; ++k)
+                    fio::write(iw, "(10X,A,A,A,E10.3)", "-- TOTAL ", dirs[k], "-DIRECTION CONTRIBUTION : ", P[k]);
+                for (int k = 0; k < 3; ++k)
+                    fio::write(iw, "(10X,A,A,A,E10.3)", "-- TOTAL ", dirs[k], "-DIRECTION \"MOMENT\"     : ", Q[k]);
+                fio::write(iw, "(10X,A,E10.3)", "-- LENGH OF ELEMENT               : ", l);
+                fio::write(iw, "()");
+            }
+            fio::write(iw, "(2X,A)", std::string(46, '*'));
+            fio::write(iw, "(2X,A)", "--  NODE   X-DAMP.           Y-DAMP.           Z-DAMP   --");
+            fio::write(iw, "()");
+            fio::write(iw, "(2X,'--',I5,4X,E10.3,8X,E10.3,8X,E10.3,6X,'--')", na, P[0], P[1], P[2]);
+            fio::write(iw, "(2X,'--',I5,4X,E10.3,8X,E10.3,8X,E10.3,6X,'--')", nb, Q[0], Q[1], Q[2]);
+            fio::write(iw, "()");
+        }
+    }
+    if (iprint >= 4) {
+        fio::write(iw, "(//)");
+        fio::write(iw, "(14X,A,A)", "---                               --- ", "HYDAMP");
+        fio::write(iw, "(14X,A)", "--- HYDRODYNAMIC DAMPING MATRIX,  ---");
+        fio::write(iw, "(14X,A)", "--- DIAGONAL TERMS - GLOBAL COORD ---");
+        fio::write(iw, "(14X,A)", "---                               ---");
+        fio::write(iw, "(/)");
+        fio::write(iw, "(17X,A,10X,A)", "EQUATION", "DAMPING");
+        fio::write(iw, "(17X,A,10X,A)", "NUMBER  ", "CONTRIBUTION");
+        fio::write(iw, "()");
+        for (int j = 1; j <= m.MSAMP(11); ++j) fio::write(iw, "(18X,I5,13X,E10.3)", j, w.ch(m.MSKY(j)));
     }
 }
 
@@ -266,7 +313,7 @@ void DYNMAT(const FdModel& m, SeaWork& w, double omega) {
         }
 }
 
-void DINORE(SeaWork& w, const FdModel& m, int f) {
+void DINORE(int iprint, SeaWork& w, const FdModel& m, int f, int iw) {
     for (int d = 1; d <= w.ndir; ++d) {
         const double q = std::sqrt(w.dirwgt(d));
         for (int i = 1; i <= w.ndof; ++i) {
@@ -275,6 +322,23 @@ void DINORE(SeaWork& w, const FdModel& m, int f) {
             if (mq > 0) v = q * getc(w.x, mq + static_cast<long>(w.neq) * (d - 1));
             else if (mq < 0) v = q * getc(w.up, upidx(w, d, -mq, f));
             setc(w.zdisp, zidx(w, i, d, f), v);
+        }
+    }
+    if (iprint < 4) return;
+    fio::write(iw, "(/)");
+    fio::write(iw, "(7X,A)", "---------------------------");
+    fio::write(iw, "(7X,A)", "--- DISPLACEMENT VECTOR ---");
+    fio::write(iw, "(7X,A)", "---      (DINORE)       ---");
+    fio::write(iw, "(7X,A)", "---------------------------");
+    fio::write(iw, "()");
+    for (int d = 1; d <= w.ndir; ++d) {
+        fio::write(iw, "(7X,A,I5)", "DIRECTION NO ", d);
+        fio::write(iw, "()");
+        fio::write(iw, "(7X,A)", "IDOF      REAL      IMAGINARY ");
+        fio::write(iw, "()");
+        for (int i = 1; i <= w.ndof; ++i) {
+            const cplx v = getc(w.zdisp, zidx(w, i, d, f));
+            fio::write(iw, "(7X,I4,2X,E10.3,3X,E10.3)", i, v.real(), v.imag());
         }
     }
 }
@@ -331,9 +395,8 @@ int DIRINT(const SeaWork& w, int f, int mdof, int first, int nldir, int nlrv, do
 
 }  // namespace
 
-void PRISPC(FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::span<const double> wspec, int iw,
+void PRISPC(int iprint, FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::span<const double> wspec, int iw,
             int& ierr) {
-    (void)omega;
     ierr = 0;
     const int nfreq = w.nfreq;
     for (int n = 1; n <= w.nnod; ++n) {
@@ -375,9 +438,32 @@ void PRISPC(FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::s
             add(12, S * T[11]);
         }
     }
+    if (iprint < 4) return;
+    fio::write(iw, "(/)");
+    fio::write(iw, "(14X,A,7X,I5,A)", "--- FREQUENCY NUMBER :", f, " ---");
+    fio::write(iw, "(14X,A,1X,E11.4,A)", "--- FREQUENCY        :", omega[f - 1], " ---");
+    fio::write(iw, "(14X,A,1X,E11.4,A)", "--- WAVE NUMBER      :", w.wavnum(f), " ---");
+    fio::write(iw, "()");
+    fio::write(iw, "(12X,A,A)", "--- DISPLACEMENT AUTOSPECTRAL DENSITY --- ", "PRISPC");
+    fio::write(iw, "()");
+    fio::write(iw, "(10X,A,1X,A,2X,A,2X,A)", "NODE", "X-DISPLACEMENT", "Y-DISPLACEMENT", "Z-DISPLACEMENT");
+    for (int n = 1; n <= w.nnod; ++n)
+        fio::write(iw, "(9X,I4,3X,E11.4,5X,E11.4,5X,E11.4)", n, sauto(w, n, f, 1), sauto(w, n, f, 2), sauto(w, n, f, 3));
+    if (iprint < 5) return;
+    fio::write(iw, "(/)");
+    fio::write(iw, "(12X,A)", "--- NON-ATTENUATED                      ---");
+    fio::write(iw, "(12X,A,A)", "--- DISPLACEMENT CROSS SPECTRAL DENSITY --- ", "PRISPC");
+    fio::write(iw, "()");
+    fio::write(iw, "(A)", " NODE X-DISP (RE) X-DISP (IM) Y-DISP (RE) Y-DISP (IM) Z-DISP (RE) Z-DISP (IM)");
+    for (int n = 1; n <= w.nnod; ++n) {
+        const cplx a = getc(w.scross, csidx(w, n, f, 1)), b = getc(w.scross, csidx(w, n, f, 2)),
+                   c = getc(w.scross, csidx(w, n, f, 3));
+        fio::write(iw, "(I4,1X,E11.4,1X,E11.4,1X,E11.4,1X,E11.4,1X,E11.4,1X,E11.4)", n, a.real(), a.imag(), b.real(),
+                   b.imag(), c.real(), c.imag());
+    }
 }
 
-void RESVA2(FdModel& m, SeaWork& w, std::span<const double> omega, int iw, int& ierr) {
+void RESVA2(int iprint, int iter, FdModel& m, SeaWork& w, std::span<const double> omega, int iw, int& ierr) {
     ierr = 0;
     const int nip = w.nip, nfreq = w.nfreq, nipe = w.nipe, nnod = w.nnod;
     for (int k = 1; k <= 3 * nip; ++k) {
@@ -415,11 +501,42 @@ void RESVA2(FdModel& m, SeaWork& w, std::span<const double> omega, int iw, int& 
             for (int c = 0; c < 3; ++c) w.varr(c * nip + p) = (1.0 - xi) * (*vn[c])(na) + xi * (*vn[c])(nb);
         }
     }
+    if (iprint >= 4) {
+        fio::write(iw, "(/)");
+        fio::write(iw, "(14X,A,A)", "---  INTEGRATION POINT RESPONSE  --- ", "RESVA2");
+        fio::write(iw, "(14X,A)", "---  VARIANCES AND COVARIANCES   --- ");
+        fio::write(iw, "(14X,A)", "---    VARRi    and   COVRUi     --- ");
+        fio::write(iw, "()");
+        fio::write(iw, "(A,4X,A,7X,A,7X,A,7X,A,5X,A,5X,A)", " PT ", "X-VAR", "Y-VAR", "Z-VAR", "X-COVAR", "Y-COVAR", "Z-COVAR");
+        for (int p = 1; p <= nip; ++p)
+            fio::write(iw, "(I3,2X,E11.4,1X,E11.4,1X,E11.4,1X,E11.4,1X,E11.4,1X,E11.4)", p, w.varr(p), w.varr(nip + p),
+                       w.varr(2 * nip + p), w.covru(p), w.covru(nip + p), w.covru(2 * nip + p));
+    }
+    if (iprint >= 3) {
+        // The standard deviations of the node displacements replace the
+        // node velocity variances in the node work arrays.
+        for (int n = 1; n <= nnod; ++n)
+            for (int c = 1; c <= 3; ++c) {
+                for (int f = 1; f <= nfreq; ++f) wk[f - 1] = sauto(w, n, f, c);
+                double v = 0.0;
+                INTSP(wk, omega, v, 1, nfreq, iw, ierr);
+                (*vn[c - 1])(n) = std::sqrt(std::max(v, 0.0));
+            }
+        fio::write(iw, "(//)");
+        fio::write(iw, "(16X,A,A)", "---  STANDARD DEVIATIONS OF DISPLACE-  --- ", "RESVA2");
+        fio::write(iw, "(16X,A,I6,A)", "---  MENTS AFTER ITERATION NO ", iter, "   ---");
+        fio::write(iw, "(/)");
+        fio::write(iw, "(A)", " NODE     X-DIRECTION          Y-DIRECTION         Z-DIRECTION");
+        fio::write(iw, "(A)", std::string("  NO") + std::string(58, ' '));
+        fio::write(iw, "()");
+        for (int n = 1; n <= nnod; ++n)
+            fio::write(iw, "(I4,8X,E12.5,8X,E12.5,8X,E12.5)", n, w.nw1(n), w.nw2(n), w.nw3(n));
+    }
 }
 
-void CONTES(int /*iprint*/, int nip, double eps, std::span<const double> sdx, std::span<const double> sdy,
+void CONTES(int iprint, int nip, double eps, std::span<const double> sdx, std::span<const double> sdy,
             std::span<const double> sdz, std::span<double> rcx, std::span<double> rcy, std::span<double> rcz,
-            int& conv, int /*iw*/) {
+            int& conv, int iw) {
     double rmx = 0.0, rmy = 0.0, rmz = 0.0;
     for (int i = 0; i < nip; ++i) {
         const double mm = (std::abs(sdx[i]) + std::abs(sdy[i]) + std::abs(sdz[i])) / 3.0;
@@ -433,6 +550,25 @@ void CONTES(int /*iprint*/, int nip, double eps, std::span<const double> sdx, st
         rmz = std::max(rmz, std::abs(rcz[i]));
     }
     conv = (eps > rmx && eps > rmy && eps > rmz) ? 1 : 0;
+    if (iprint >= 4) {
+        fio::write(iw, "(//)");
+        fio::write(iw, "(16X,A,A)", "---  STANDARD DEVIATIONS AND RELATIVE  --- ", "CONTES");
+        fio::write(iw, "(16X,A)", "---  STANDARD DEVIATION CHANGES FROM   ---");
+        fio::write(iw, "(16X,A)", "---  LAST ITERATION.                   ---");
+        fio::write(iw, "(/)");
+        fio::write(iw, "(A)", " POINT    X-DIRECTION          Y-DIRECTION         Z-DIRECTION");
+        fio::write(iw, "(A)", "  NO     RC        SD         RC        SD        RC        SD");
+        fio::write(iw, "()");
+        for (int i = 0; i < nip; ++i)
+            fio::write(iw, "(I4,6E10.3)", i + 1, rcx[i], sdx[i], rcy[i], sdy[i], rcz[i], sdz[i]);
+    }
+    if (iprint >= 3) {
+        fio::write(iw, "()");
+        fio::write(iw, "(A)", " MAX RELATIVE CHANGES FROM LAST ITERATION ");
+        fio::write(iw, "()");
+        fio::write(iw, "(4X,E10.3,10X,E10.3,10X,E10.3)", rmx, rmy, rmz);
+        fio::write(iw, "()");
+    }
 }
 
 void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec,
@@ -461,7 +597,7 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     w.scross.fill(0.0);
     w.pwork.fill(0.0);
     w.nodesd.fill(0.0);
-    PARVAR(m, w, omega, wspec, wavekin, iw, ierr);
+    PARVAR(iprint, m, w, omega, wspec, wavekin, iw, ierr);
     if (ierr == 0) STADEV(iprint, m, w, wavekin, iw, ierr);
     if (ierr != 0) {
         ERRLAB("FD1SEA", 7100, iw, ierr);
@@ -479,10 +615,18 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     };
     std::vector<int> meleq(12);
     for (;;) {
+        if (iprint >= 4) {
+            fio::write(iw, "(A)", "1");
+            fio::write(iw, "(A,I5)", " ITERATION NO", iter);
+        }
         HYDAMP(iprint, m, w, iw, ierr);
         if (ierr != 0) return not_settled();
         for (int f = 1; f <= nfreq; ++f) {
             const double om = omega[f - 1];
+            if (iprint >= 4) {
+                fio::write(iw, "()");
+                fio::write(iw, "(A,I5)", "  FREQUENCY NO", f);
+            }
             w.x.fill(0.0);
             w.fe.fill(0.0);
             for (int e = 1; e <= nel; ++e) {
@@ -521,11 +665,11 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
             }
             COMSOL(w.a.all(), w.x.all(), m.MSKY.all(), 1.0e-6, 2 * w.neq, w.ndir, iw, 3, ierr);
             if (ierr != 0) return fail7300(iter, f, iw, ierr);
-            DINORE(w, m, f);
-            PRISPC(m, w, f, omega, wspec, iw, ierr);
+            DINORE(iprint, w, m, f, iw);
+            PRISPC(iprint, m, w, f, omega, wspec, iw, ierr);
             if (ierr != 0) return fail7300(iter, f, iw, ierr);
         }
-        RESVA2(m, w, omega, iw, ierr);
+        RESVA2(iprint, iter, m, w, omega, iw, ierr);
         if (ierr != 0) return not_settled();
         for (int k = 1; k <= 3 * nip; ++k) w.old(k) = w.rel(k);
         STADEV(iprint, m, w, wavekin, iw, ierr);

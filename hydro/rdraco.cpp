@@ -21,7 +21,10 @@ namespace {
 constexpr float PI = 3.1415927f;
 constexpr float TWOPI = 6.2831855f;
 constexpr float DEG2RAD = PI / 180.0f;
-constexpr int LLINE = 80;
+// The longest record of a KVETO file: a text record of 132 characters
+// behind its identifier; a coefficient row of six degrees of freedom
+// (I5,7G13.5) has 96.
+constexpr int LLINE = 139;
 constexpr int FAIL = -1;
 
 // A table of one current coefficient block while it is read.
@@ -36,7 +39,7 @@ public:
     std::string line;
     int last_id = 0;
 
-    // Next line into the buffer (first 80 characters); its read status.
+    // Next line into the buffer (first LLINE characters); its read status.
     int take() {
         std::string rec;
         const int ios = fio::read_record(lun_, rec);
@@ -313,7 +316,7 @@ int read_present(Reader& r, Work& wq, Work& wl, plat::Array1<float>& cdmpq, std:
     }
 }
 
-int read_old(Reader& r) {
+int read_old(Reader& r, std::string& id_text) {
     for (;;) {
         if (r.take_nonblank() != 0) return r.unexpected_end();
         int id = 0;
@@ -322,10 +325,14 @@ int read_old(Reader& r) {
             frame::ERRTXT("RDRACO", "Uncoupled roll + pitch extension no longer supported", 3);
             return FAIL;
         }
-        if (id == 20000) break;
+        if (id == 20000) {
+            id_text = r.line.size() > 5 ? r.line.substr(5) : std::string();
+            id_text.resize(132, ' ');
+            break;
+        }
     }
     if (r.ndof() != 3) return r.error("Old Kveto file type does not contain 6 dof data");
-    return r.error("Old Kveto file type of current coefficients is not read by this program");
+    return 0;
 }
 
 }  // namespace
@@ -335,7 +342,7 @@ void CURSYM(plat::Array1<float>& dir, plat::Array2<float>& coef) { SYMEX2(dir, c
 void RDRACO(int lun, bool dof6, plat::Array2<float>& ccurq, plat::Array1<float>& ccurq_dir,
             plat::Array2<float>& ccurl, plat::Array1<float>& ccurl_dir, plat::Array1<float>& cdmpq,
             std::array<float, 3>& cdmpq_r, plat::Array2<float>& cdmpl, std::array<float, 3>& cdmpl_r,
-            std::string& ccurd_id, int& present, std::span<const int>, int& ierr) {
+            std::string& ccurd_id, int& present, std::span<const int> iunits, int& ierr) {
     frame::ERRCLR();
     present = 0;
     ierr = 0;
@@ -360,10 +367,33 @@ void RDRACO(int lun, bool dof6, plat::Array2<float>& ccurq, plat::Array1<float>&
     }
     Work wq, wl;
     if (g == Generation::OLD) {
-        ierr = read_old(r);
-        return;
-    }
-    if (read_present(r, wq, wl, cdmpq, cdmpq_r, cdmpl, ccurd_id) != 0) {
+        ierr = read_old(r, ccurd_id);
+        if (ierr != 0) return;
+        constexpr int MXDIR = 40;
+        std::array<std::vector<float>, 4> cu, li;
+        for (auto& v : cu) v.assign(MXDIR, 0.0f);
+        for (auto& v : li) v.assign(MXDIR, 0.0f);
+        int ncu = 0, nli = 0, e = 0;
+        RDRACO_OLD(lun, iunits.size() > 1 ? iunits[1] : 6, MXDIR, MXDIR, ncu, cu[0], cu[1], cu[2], cu[3], nli, li[0],
+                   li[1], li[2], li[3], cdmpq(1), cdmpl(1, 1), cdmpq(2), cdmpl(2, 2), cdmpl(2, 3), cdmpq(3), cdmpl(3, 3),
+                   cdmpl(3, 2), e);
+        if (e != 0) {
+            frame::ERRTXT("RDRACO", "Old type current coefficients could not be read", 1);
+            ierr = FAIL;
+            return;
+        }
+        const auto work = [](const std::array<std::vector<float>, 4>& t, int n) {
+            Work w;
+            for (int i = 0; i < n; ++i) {
+                w.dir.push_back(t[0][static_cast<std::size_t>(i)]);
+                w.c.push_back({t[1][static_cast<std::size_t>(i)], t[2][static_cast<std::size_t>(i)],
+                               t[3][static_cast<std::size_t>(i)], 0.0f, 0.0f, 0.0f});
+            }
+            return w;
+        };
+        wq = work(cu, ncu);
+        wl = work(li, nli);
+    } else if (read_present(r, wq, wl, cdmpq, cdmpq_r, cdmpl, ccurd_id) != 0) {
         ierr = FAIL;
         return;
     }

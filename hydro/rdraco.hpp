@@ -14,8 +14,10 @@
 // generation marker (23000, 23500, 23504, 23601, or 24100 with no 23501
 // before it) or, at the end of the file, a 23100 block without damping lines
 // in the old layout.  A file with neither current nor damping records is
-// refused.  Old-generation files are recognised but not read by this build
-// (refused with a message).
+// refused.  Old-generation files (three degrees of freedom only) are read by
+// RDRACO_OLD: its first table gives ccurq, its second ccurl, its damping
+// values cdmpq(1..3) and the linear damping elements (1,1), (2,2), (2,3),
+// (3,3) and (3,2).
 //
 // PRESENT 1 after a complete read, else 0.  IERR 0, or -1 after a failure
 // (reported through ERRTXT under "RDRACO").  IUNITS: element 2 the print
@@ -34,6 +36,19 @@ namespace hydro {
 /// mirroring about the centre plane: direction(m + j) = 2 pi - direction(m - j),
 /// coefficients times (+,-,-) for 3 columns, (+,-,+,-,+,-) for 6.
 void CURSYM(plat::Array1<float>& dir, plat::Array2<float>& coef);
+
+/// The old generation: from the 23100 record (counts of the two tables,
+/// truncated), the records 23101.. and 23201.. (direction in degrees, three
+/// coefficients; no 23201 records give the rows 0 and pi of zeros), 23501
+/// (q1, l11), 23502 (q2, l22[, l23]) and 23503 (q3, l33[, l32]); a damping
+/// record's third value is present when its own line holds it.  Directions,
+/// l23 and l33 (per degree per second) and q3 (per square) come back in
+/// radian measure.  IERR 1 after a failure (reported on MSGUNIT); unchanged
+/// on success, which ends with a pause.
+void RDRACO_OLD(int lun, int msgunit, int mxcu, int mxli, int& ndircu, std::span<float> dircu, std::span<float> cu1,
+                std::span<float> cu2, std::span<float> cu3, int& ndirli, std::span<float> dirli, std::span<float> li1,
+                std::span<float> li2, std::span<float> li3, float& q1, float& l11, float& q2, float& l22, float& l23,
+                float& q3, float& l33, float& l32, int& ierr);
 
 void RDRACO(int lun, bool dof6, plat::Array2<float>& ccurq, plat::Array1<float>& ccurq_dir,
             plat::Array2<float>& ccurl, plat::Array1<float>& ccurl_dir, plat::Array1<float>& cdmpq,

@@ -2,7 +2,13 @@
 // and the mass import that stores them in the program's axes (RMASS).
 #include "hydro/rmass.hpp"
 
+#include <algorithm>
+
+#include "dialogue/ask.hpp"
+#include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
+#include "hydro/rmakvt.hpp"
+#include "hydro/rmaszvf.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 
@@ -228,8 +234,53 @@ void RMASS(int kind, int unit, bool dof6, plat::Array2<float>& mass, plat::Array
         fio::write(msgunit, "(7X,A)", "***** Error in routine RMASS *****");
         fio::write(msgunit, "(A)", "");
         fio::write(msgunit, "(1X,A)", plat::pad(msg, 72));
-        for (int k = 0; k < 4; ++k) fio::write(msgunit, "(1X,A)", std::string(80, ' '));
+        if (kind != 2)
+            for (int k = 0; k < 4; ++k) fio::write(msgunit, "(1X,A)", std::string(80, ' '));
     };
+    if (kind == 1) {
+        RMAKVT(unit, dof6, mass, smass, mref, restor, sref, mass_id, stif_id, msgunit, ierr);
+        if (ierr != 0) fail("Error in reading mass data from KVETO file");
+        return;
+    }
+    if (kind == 2) {
+        mass.deallocate();
+        smass.deallocate();
+        int ibody = 1;
+        dialogue::VORNSET(dialogue::vp::NWCK, 2);
+        (void)dialogue::ask("Body number", 1.0f, 10.0f, ibody);  // an abandoned answer keeps body 1
+        dialogue::VORNSET(dialogue::vp::NWCK, 5);
+        mass.allocate(n, n);
+        smass.allocate(n, n);
+        plat::Array2<float> added(n, n), damping(n, n), c(n, n);
+        int ltxt = 72;
+        std::string txt(72, ' ');
+        std::array<std::string, 4> msg;
+        RMASZVF(smass, added, damping, c, ibody, 200, n, ltxt, txt, msg, ierr);
+        if (ierr != 0) {
+            // A positive status is no less a failure: the body, its matrices
+            // or its frequencies were not found, and the lines say which.
+            fail(ierr < 0 ? "Error in reading mass data from ZVF file" : "Mass data not found in ZVF file");
+            for (const std::string& l : msg) fio::write(msgunit, "(1X,A)", plat::pad(l, 80));
+            return;
+        }
+        const float s6[6] = {1, -1, -1, 1, -1, -1}, s3[3] = {1, -1, -1};
+        const float* s = dof6 ? s6 : s3;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                smass(i, j) *= s[i - 1] * s[j - 1];
+                mass(i, j) = smass(i, j) + added(i, j) * s[i - 1] * s[j - 1];
+            }
+        mref = {0.0f, 0.0f, 0.0f};
+        sref = {0.0f, 0.0f};
+        if (!restor.allocated()) restor.allocate(3, 3);
+        restor.fill(0.0f);
+        if (n == 6)
+            for (int r = 1; r <= 3; ++r)
+                for (int k = 1; k <= 3; ++k) restor(r, k) = s[r + 1] * s[k + 1] * c(r + 2, k + 2);
+        plat::assign(stif_id, "");
+        plat::assign(mass_id, txt.substr(0, static_cast<std::size_t>(std::clamp(ltxt, 0, 72))));
+        return;
+    }
     if (kind != 3) {
         fio::write(msgunit, "(1X,A)", "Mass data of this file kind are not in this build");
         ierr = -1;

@@ -2,15 +2,20 @@
 // tables given over a sector or the full circle in the source's convention.
 #include "hydro/rwacof.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "dialogue/ask.hpp"
+#include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
+#include "hydro/rwckvt.hpp"
+#include "hydro/rwdczvf.hpp"
 #include "hydro/rwfmtra.hpp"
 #include "hydro/wamit.hpp"
 #include "platform/fio.hpp"
+#include "platform/ftext.hpp"
 
 namespace hydro {
 namespace fio = plat::fio;
@@ -39,6 +44,15 @@ void report(int number, int severity, std::string_view line, int msgunit) {
         frame::DVKERR("RWACOF", number, line, severity, msgunit);
     (void)dialogue::pause();
 }
+void common(plat::Array3<float>& w, plat::Array4<float>& v, plat::Array1<float>& theta, int n, int nfre, int ndof,
+            int idamp, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& cwad_dir, plat::Array4<float>& wddc,
+            int& iwdd, const std::string& idtext, int irep, int msgunit, int& ierr);
+void interface_file(bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& cwad_dir,
+                    plat::Array1<float>& cwad_fre, plat::Array4<float>& wddc, int& iwdd, std::string& idtext,
+                    int irep, int msgunit, int& ierr);
+void kveto(int iunit, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& cwad_dir,
+           plat::Array1<float>& cwad_fre, plat::Array4<float>& wddc, int& iwdd, std::string& idtext, int msgunit,
+           int& ierr);
 }  // namespace
 
 int drift_complete(plat::Array3<float>& w, plat::Array4<float>& v, plat::Array1<float>& theta, int n, int nfre,
@@ -135,6 +149,8 @@ void RWACOF(std::string_view fname, int kind, bool dof6, plat::Array3<float>& cw
     wddc.deallocate();
     frame::SETTOL(1.0e-4f);
     const int ndof = dof6 ? 6 : 3;
+    if (kind == 2) return interface_file(dof6, cwad, cwad_dir, cwad_fre, wddc, iwdd, idtext, irep, msgunit, ierr);
+    if (kind == 1) return kveto(iunit, dof6, cwad, cwad_dir, cwad_fre, wddc, iwdd, idtext, msgunit, ierr);
     if (kind != 3) {
         fio::write(msgunit, "(1X,A)", "Wave-drift coefficients of this file kind are not in this build");
         ierr = -1;
@@ -194,6 +210,17 @@ void RWACOF(std::string_view fname, int kind, bool dof6, plat::Array3<float>& cw
         return;
     }
     plat::assign(idtext, id);
+    plat::Array4<float> v;
+    common(w, v, theta, n, nfre, ndof, 0, dof6, cwad, cwad_dir, wddc, iwdd, idtext, irep, msgunit, ierr);
+}
+
+namespace {
+
+// Interface file and WAMIT output, common part: the identification shown,
+// the 6-DOF warning, the pause, completion and storage.
+void common(plat::Array3<float>& w, plat::Array4<float>& v, plat::Array1<float>& theta, int n, int nfre, int ndof,
+            int idamp, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& cwad_dir, plat::Array4<float>& wddc,
+            int& iwdd, const std::string& idtext, int irep, int msgunit, int& ierr) {
     dialogue::wr(1, 1, {plat::trim(idtext)});
     if (dof6) {
         bool zero = true;
@@ -215,13 +242,103 @@ void RWACOF(std::string_view fname, int kind, bool dof6, plat::Array3<float>& cw
         ierr = -1;
         return;
     }
-    plat::Array4<float> v;
-    if (drift_complete(w, v, theta, n, nfre, ndof, 0, cwad, cwad_dir, wddc) != 0) {
+    if (drift_complete(w, v, theta, n, nfre, ndof, idamp, cwad, cwad_dir, wddc) != 0) {
         report(2, 1, "Wave drift coefficients not given for 180 deg direction", msgunit);
         ierr = -1;
         return;
     }
-    iwdd = 0;
+    iwdd = idamp == 1 ? 1 : 0;
 }
+
+// Kind 2: the body number asked, a probe for the table's size, the read, the
+// common part.
+void interface_file(bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& cwad_dir,
+                    plat::Array1<float>& cwad_fre, plat::Array4<float>& wddc, int& iwdd, std::string& idtext,
+                    int irep, int msgunit, int& ierr) {
+    const int ndof = dof6 ? 6 : 3;
+    int ibody = 1;
+    dialogue::VORNSET(dialogue::vp::NWCK, 2);
+    (void)dialogue::ask("Body number", 1.0f, 10.0f, ibody);  // an abandoned answer keeps body 1
+    dialogue::VORNSET(dialogue::vp::NWCK, 5);
+    std::array<std::string, 4> msg;
+    std::string id(132, ' ');
+    int ltxt = 0, idamp = 0, nfre = 0, n = 0;
+    const auto failure = [&](int status) {
+        fio::write(msgunit, "*", id.substr(0, static_cast<std::size_t>(std::clamp(ltxt, 0, 132))));
+        for (const std::string& l : msg) fio::write(msgunit, "*", plat::trim(l));
+        (void)dialogue::pause();
+        ierr = status;
+    };
+    {
+        plat::Array3<float> w1(1, 1, ndof);
+        plat::Array4<float> v1(1, 1, ndof, 3);
+        plat::Array1<float> f1(1), d1(1);
+        int e = 0;
+        RWDCZVF(w1, v1, idamp, f1, d1, ibody, 1, 1, ndof, nfre, n, ltxt, id, msg, e);
+        if (e < 0 || nfre < 1 || n < 1) return failure(-1);
+    }
+    plat::Array3<float> w(n + 1, nfre, ndof);
+    plat::Array4<float> v(n + 1, nfre, ndof, 3);
+    plat::Array1<float> theta(n + 1);
+    cwad_fre.allocate(nfre);
+    id.assign(132, ' ');
+    int e = 0;
+    RWDCZVF(w, v, idamp, cwad_fre, theta, ibody, nfre, n + 1, ndof, nfre, n, ltxt, id, msg, e);
+    if (e != 0) return failure(e);
+    plat::assign(idtext, id.substr(0, static_cast<std::size_t>(std::clamp(ltxt, 0, 132))));
+    ierr = 0;
+    common(w, v, theta, n, nfre, ndof, idamp, dof6, cwad, cwad_dir, wddc, iwdd, idtext, irep, msgunit, ierr);
+}
+
+// Kind 1: the KVETO reader's full-circle table turned by half a circle into
+// the program's direction convention: the entry at pi becomes 0, the last
+// entry 2 pi with the values of that entry, then sorted (no sign changes).
+void kveto(int iunit, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& cwad_dir,
+           plat::Array1<float>& cwad_fre, plat::Array4<float>& wddc, int& iwdd, std::string& idtext, int msgunit,
+           int& ierr) {
+    plat::Array3<float> k;
+    plat::Array1<float> theta;
+    plat::Array4<float> kd;
+    int idamp = 0;
+    RWCKVT(iunit, dof6, k, theta, cwad_fre, kd, idamp, idtext, msgunit, ierr);
+    if (ierr != 0) return;
+    const int n = static_cast<int>(theta.extent(1)), nfre = static_cast<int>(k.extent(1));
+    const int ndof = static_cast<int>(k.extent(3));
+    int h = 0;
+    for (int i = 1; i <= n && h == 0; ++i)
+        if (frame::EQTOL(theta(i), PI)) h = i;
+    if (h == 0) {
+        report(2, 1, "Wave drift coefficients not given for 180 deg direction", msgunit);
+        ierr = -1;
+        return;
+    }
+    for (int i = 1; i <= n; ++i) theta(i) = frame::ANG2PI(theta(i) + PI);
+    theta(h) = 0.0f;
+    theta(n) = 6.2831855f;
+    for (int f = 1; f <= nfre; ++f)
+        for (int d = 1; d <= ndof; ++d) {
+            k(f, n, d) = k(f, h, d);
+            if (idamp == 1)
+                for (int j = 1; j <= 3; ++j) kd(f, n, d, j) = kd(f, h, d, j);
+        }
+    plat::Array1<int> p(n);
+    SORTIX(theta, p);
+    cwad.allocate(nfre, n, ndof);
+    cwad_dir.allocate(n);
+    wddc.allocate(nfre, n, ndof, 3);
+    wddc.fill(0.0f);
+    for (int q = 1; q <= n; ++q) {
+        cwad_dir(q) = theta(p(q));
+        for (int f = 1; f <= nfre; ++f)
+            for (int d = 1; d <= ndof; ++d) {
+                cwad(f, q, d) = k(f, p(q), d);
+                if (idamp == 1)
+                    for (int j = 1; j <= 3; ++j) wddc(f, q, d, j) = kd(f, p(q), d, j);
+            }
+    }
+    iwdd = idamp;
+}
+
+}  // namespace
 
 }  // namespace hydro

@@ -10,6 +10,14 @@
 // after the table's own name with the extension "out" (unit 50); a gravity
 // outside 9.7..9.9 is reported as a warning; WAMIT gives no damping.
 //
+// Kind 1 (KVETO file): RWCKVT's full-circle table (with its damping when the
+// file has it) turned by half a circle: the entry at pi becomes 0, the last
+// entry 2 pi with that entry's values, sorted; no signs change.
+//
+// Kind 2 (results interface file, opened by wzvfin): "Body number" is asked,
+// RWDCZVF probes the table's size and reads it with its damping; the
+// reader's lines are written on the message unit when it fails.
+//
 // drift_complete (rule for WAMIT and interface-file tables): W(n+1, nfre,
 // ndof) direction first over theta(n+1) (entry n+1 spare) -> the store's
 // arrays.  The last direction decides: pi/2 a quarter sector (mirrored about

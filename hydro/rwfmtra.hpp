@@ -13,6 +13,18 @@
 // is checked (9.7 to 9.9: else a warning, the import goes on).  Infinite
 // depth is stored as INFINITE_DEPTH.
 //
+// Kind 1 (KVETO file): RWFMKVT's table (water depth INFINITE_DEPTH when the
+// file gives none) must start at direction 0; rotations are made per unit
+// wave amplitude with the wave number (WAVN, g 9.81, the file's depth); code
+// 0 tables (0..2 pi) are turned by half a circle with the file's 180-degree
+// values at both ends, code 1 tables (0..pi) taken as pi - beta with sway,
+// roll and yaw negated, code 2 tables (0..pi/2) keep their directions with
+// surge, sway, roll and pitch negated; WFMSYM completes them.
+//
+// Kind 2 (results interface file, opened by wzvfin): "Body number" is asked
+// and RWFMZVF reads the body's table (a probe first for its size); its
+// message lines are written on MSGUNIT when it fails.
+//
 // Status: 0 success; 1 the direction range is unusable; -1 unreadable or
 // unopenable files, a table without directions or frequencies, or a source
 // kind this build has no reader for; minus the allocation status.

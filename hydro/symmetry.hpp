@@ -16,11 +16,13 @@
 #include <complex>
 
 #include "platform/farray.hpp"
+#include "system/model/wfmsym.hpp"
 
 namespace hydro {
 
-void WFMSYM(plat::Array3<std::complex<float>>& values, plat::Array1<float>& dir, const plat::Array1<float>& fre,
-            int& isympr);
+/// The expansion of the model, shared with the transfer-function
+/// pre-calculation of the vessel motion.
+using model::WFMSYM;
 
 void SYMDRF(plat::Array1<float>& dir, plat::Array3<float>& coef);
 

@@ -1,7 +1,15 @@
+// The hand-over step of the SYSTEM menu (PRECAL): the pending transfer-function
+// pre-calculation (WAMADM), the transfer-function file and the mooring-system
+// initialisation.
 #include "motion/precal.hpp"
 
 #include <algorithm>
 #include <string>
+#include <vector>
+
+#include "environment/wavspc.hpp"
+#include "motion/raovis.hpp"
+#include "system/model/wfmsym.hpp"
 
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
@@ -73,18 +81,148 @@ void write_transfer_functions(int iunit) {
     fio::write(iunit, "*", "");
 }
 
+void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, std::span<const float> s,
+            std::string_view file, std::span<const int> units, int& istat) {
+    (void)watdep;  // deep-water wave numbers
+    using cfloat = std::complex<float>;
+    const int prt = units.size() >= 2 ? units[1] : 6;
+    const int elunit = units.size() >= 3 ? units[2] : 10;
+    istat = 0;
+    frame::ERRCLR();
+    const auto fail = [&](const std::string& text) {
+        frame::ERRTXT("WAMADM", text, 1);
+        istat = -1;
+    };
+    if (!vd.mass6.allocated() || vd.mass6.extent(1) != 6 || vd.mass6.extent(2) != 6)
+        return fail("Vessel structural mass 6DOF has not been defined");
+    const int nf = vd.wff_fre.allocated() ? static_cast<int>(vd.wff_fre.extent(1)) : 0;
+    const int nd = vd.wff_dir.allocated() ? static_cast<int>(vd.wff_dir.extent(1)) : 0;
+    if (nf > MXFRE) return fail("More than 60 frequencies in the wave-force transfer functions");
+    if (nd > MXHEAD) return fail("More than 12 directions in the wave-force transfer functions");
+    if (static_cast<int>(ws.size()) > MXSPEC) return fail("More than 300 points in the wave spectrum");
+    if (nf > 0 && (!vd.wff1.allocated() || vd.wff1.extent(1) < nf || vd.wff1.extent(2) < nd ||
+                   vd.wff1.extent(3) < 6 || !vd.amass_w.allocated() || vd.amass_w.extent(3) < nf ||
+                   !vd.damp_w.allocated() || vd.damp_w.extent(3) < nf))
+        return fail("Wave forces, added mass or damping are missing for the pre-calculation");
+    const int code = vd.isympr_wff;
+    if (code < 0 || code > 2) return fail("Unknown symmetry code of the wave-force transfer functions");
+    if (code == 0 && nd % 2 == 0 && nd > 0)
+        return fail("Wave-force directions over the whole circle must be odd in number");
+    // The equation of motion per frequency.
+    std::vector<float> omega(static_cast<std::size_t>(nf)), kappa(static_cast<std::size_t>(nf));
+    plat::Array3<float> mass(6, 6, std::max(nf, 1)), damp(6, 6, std::max(nf, 1)), rest(6, 6, std::max(nf, 1));
+    CTable fexc(std::max(nf, 1), std::max(nd, 1), 6);
+    for (int k = 1; k <= nf; ++k) {
+        const float w = vd.wff_fre(k);
+        omega[static_cast<std::size_t>(k - 1)] = w;
+        kappa[static_cast<std::size_t>(k - 1)] = w * w / 9.81f;
+        for (int i = 1; i <= 6; ++i)
+            for (int j = 1; j <= 6; ++j) {
+                mass(i, j, k) = vd.mass6(i, j) + vd.amass_w(i, j, k);
+                damp(i, j, k) = vd.damp_w(i, j, k);
+            }
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j) rest(2 + i, 2 + j, k) = vd.stif(i, j);
+        for (int d = 1; d <= nd; ++d)
+            for (int m = 1; m <= 6; ++m) {
+                const cfloat v = vd.wff1(k, d, m);
+                fexc(k, d, m) = cfloat(v.imag(), v.real());
+            }
+    }
+    // The element data.
+    std::string name(plat::trim_both(file));
+    if (name.size() > 72) name.resize(72);
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    if (fio::open({.unit = elunit, .file = name, .status = "OLD", .action = "READ"}) != 0)
+        return fail("Element data file " + name + " cannot be opened");
+    ElementData el;
+    int ist = 0;
+    ELEMRD(elunit, el, prt, ist);
+    (void)fio::close(elunit);
+    if (ist < 0) return fail("Element data file " + name + " cannot be read");
+    // The solution, with a trace of the passes at file-output level 5.
+    int trace = 0;
+    if (dialogue::VORNGET(dialogue::vp::IFILE) >= 5) {
+        int ios = 0;
+        frame::FILOPN(60, "", "rao", ".tst", "NEW", "FORMATTED", ios);
+        if (ios == 0) trace = 60;
+    }
+    std::vector<float> head(static_cast<std::size_t>(nd));
+    for (int d = 1; d <= nd; ++d) head[static_cast<std::size_t>(d - 1)] = vd.wff_dir(d);
+    CTable pot, vis;
+    RAOVIS(omega, kappa, head, el, 1025.0f, fexc, mass, damp, rest, ws, s, pot, vis, prt, trace, ist);
+    if (trace > 0) (void)fio::close(trace);
+    if (ist < 0) return fail("The transfer functions could not be solved");
+    // Into wfm, over the full circle of directions.
+    constexpr float PI = 3.1415927f;
+    const std::array<float, 6> s_shift{-1, 1, 1, -1, 1, 1}, s_one{-1, -1, 1, 1, 1, -1}, s_two{1, -1, 1, 1, -1, 1};
+    const auto value = [&](int k, int d, int m) {
+        const cfloat v = vis(k, d, m);
+        return cfloat(v.imag(), v.real());
+    };
+    plat::Array1<float> fre(nf), dir;
+    for (int k = 1; k <= nf; ++k) fre(k) = omega[static_cast<std::size_t>(k - 1)];
+    plat::Array3<cfloat> wfm;
+    if (code == 0) {
+        // Relabelled by half a turn: the directions from the middle one on first.
+        const int h = nd / 2;
+        dir.allocate(nd);
+        wfm.allocate(nf, nd, 6);
+        for (int j = 1; j <= nd; ++j) {
+            const int src = j <= h + 1 ? h + j : j - h;
+            dir(j) = j <= h + 1 ? vd.wff_dir(src) - PI : vd.wff_dir(src) + PI;
+            for (int k = 1; k <= nf; ++k)
+                for (int m = 1; m <= 6; ++m) wfm(k, j, m) = s_shift[static_cast<std::size_t>(m - 1)] * value(k, src, m);
+        }
+    } else {
+        // The given sector in vessel-motion signs, completed by the mirror
+        // symmetry that the hydrodynamic import uses.
+        const auto& base = code == 1 ? s_one : s_two;
+        dir.allocate(nd);
+        wfm.allocate(nf, nd, 6);
+        for (int j = 1; j <= nd; ++j) {
+            dir(j) = vd.wff_dir(j);
+            for (int k = 1; k <= nf; ++k)
+                for (int m = 1; m <= 6; ++m) wfm(k, j, m) = base[static_cast<std::size_t>(m - 1)] * value(k, j, m);
+        }
+        int sym = code;
+        model::WFMSYM(wfm, dir, fre, sym);
+    }
+    vd.wfm = std::move(wfm);
+    vd.wfm_fre = std::move(fre);
+    vd.wfm_dir = std::move(dir);
+    vd.isympr_wfm = 0;
+}
+
 void PRECAL(float watdep, std::span<const float, 6> pos, int iswitch, int& istat) {
-    (void)watdep;  // handed to the pre-calculation, which is not part of this build
     const int iscr = frame::UNITNO(5);
     const int ifile = dialogue::VORNGET(dialogue::vp::IFILE);
     istat = 0;
 
-    // A pending pre-calculation cannot be carried out: the request stays
-    // pending, nothing below is done, and the hand-over fails.
-    if (model::VESSEL_DAT.iprecal == 1) {
-        fio::write(iscr, "(1X,A)", "Transfer-function pre-calculation (WAMADM) is not in this build");
-        istat = -1;
-        return;
+    auto& vd = model::VESSEL_DAT;
+    if (vd.iprecal == 1) {
+        const environment::WaveTable wt = environment::WAVSPC();
+        const int nf = wt.has_waves() ? wt.nf() : 0, nd = wt.has_waves() ? wt.nd() : 0;
+        if (nd != 1) {
+            // The request stays pending; the hand-over fails, so that a batch
+            // run does not go on without the transfer functions it asked for.
+            frame::DVKERR("PRECAL", 1, "Calculation of viscous excitation and damping only for unidirectional sea", 1,
+                          iscr);
+            istat = -1;
+            return;
+        }
+        std::vector<float> ws(static_cast<std::size_t>(nf)), s(static_cast<std::size_t>(nf));
+        for (int i = 1; i <= nf; ++i) {
+            ws[static_cast<std::size_t>(i - 1)] = wt.freq(i);
+            s[static_cast<std::size_t>(i - 1)] = wt.dens(i, 1);
+        }
+        const auto units = frame::UNITNO.unit_list();
+        WAMADM(vd, watdep, ws, s, "wam.inp", units, istat);
+        if (istat < 0) return;
+        vd.iprecal = 2;
+        vd.wfm_present = 2;
+        model::SYSSTA(model::SS_WFM) = 2;
     }
 
     if (ifile >= 5) write_file(iscr);

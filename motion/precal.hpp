@@ -11,12 +11,17 @@
 //     int istat = 0;
 //     motion::PRECAL(sysdef::WATDEP, pos, 0, istat);   // 0, or negative
 //
-// The pre-calculation itself (element data "wam.inp", viscous loads on the
-// slender hull elements) is not part of this build: a pending request is
-// reported on the screen unit, kept, and the step fails.
+// The pre-calculation (WAMADM) solves the vessel's motion per frequency and
+// direction from the wave forces, mass, added mass, damping and hydrostatics
+// of VESSEL_DAT, with the viscous loads of the slender elements of the
+// element data file "wam.inp" linearised for the present (unidirectional)
+// sea.  A request that fails is reported and kept, and the step fails.
 #pragma once
 
 #include <span>
+#include <string_view>
+
+#include "system/model/vessel_dat.hpp"
 
 namespace motion {
 
@@ -24,10 +29,24 @@ namespace motion {
 /// pre-calculation.  POS: the main program's vessel position (surge, sway,
 /// heave, roll, pitch, yaw), handed to INIMOOR.  ISWITCH: 1 when the
 /// hand-over is the jump to SINGLE LINE COMPUTATION, else 0 (handed to
-/// INIMOOR).  ISTAT: 0 on success; negative when the pre-calculation is
-/// pending and cannot be done (request kept; no file, no initialisation) or
-/// when INIMOOR fails.
+/// INIMOOR).  ISTAT: 0 on success; negative when a pending pre-calculation
+/// fails or cannot be done in a sea of more than one direction (request
+/// kept; no file, no initialisation) or when INIMOOR fails.
 void PRECAL(float watdep, std::span<const float, 6> pos, int iswitch, int& istat);
+
+/// The pre-calculation: VD's wave forces wff1 (frequency, direction,
+/// component) over wff_fre and wff_dir with the symmetry code isympr_wff,
+/// structural mass mass6, added mass amass_w, damping damp_w and hydrostatic
+/// stif, solved with the elements of the element data FILE (opened on entry
+/// 3 of UNITS, reports on entry 2) for the one-direction sea of densities S
+/// at WS; the result replaces VD's wfm, wfm_fre, wfm_dir over the full circle
+/// (isympr_wfm 0).  At file-output level 5 the passes of the viscous
+/// iteration are traced in "rao.tst".  ISTAT 0, or -1 after a report (no
+/// structural mass, capacities exceeded (60 frequencies, 12 directions, 300
+/// spectrum points, 20/16/50 elements), a missing or unreadable element data
+/// file, a singular equation of motion, no convergence); VD is then unchanged.
+void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, std::span<const float> s,
+            std::string_view file, std::span<const int> units, int& istat);
 
 /// Unit and name of the transfer-function file.
 inline constexpr int WFMTRAN_UNIT = 52;

@@ -13,10 +13,16 @@
 #include "environment/extfor.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
+#include "computations/fmmoor.hpp"
 #include "frame/files/ltssav.hpp"
+#include "frame/geom.hpp"
+#include "linestatics/reamil.hpp"
+#include "motion/lfstat.hpp"
+#include "motion/specforce.hpp"
 #include "motion/wfstat.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "system/model/moorsys.hpp"
 #include "system/model/syssta.hpp"
 #include "system/model/vessel_dat.hpp"
 
@@ -59,9 +65,16 @@ struct Pass {
     std::array<float, 3> p{0.0f, 0.0f, 0.0f};
     float a3 = 0.0f, a2 = 0.0f;
     int nw = 6;
+    int nl = 0;
+    int n = 6;  // degrees of freedom of the run
     int iexpd = 0;
-    std::vector<std::string> names;
+    bool wf = true, lf = false, stable = false;
+    std::vector<std::string> names;    // WF names
+    std::vector<std::string> lfnames;  // LF and combined names
     std::array<float, 6> sd{}, sig{}, xmax{}, tz{}, eps{};
+    std::array<float, 6> lsd{}, lsig{}, lxmax{}, ltz{}, lbw{}, lfp{}, comb{};
+    std::string kind_text;  // "EXPECTED MAX.", "MOST PROBABLE" or the quantile
+    int line = 0;           // the fairlead's line
 };
 
 std::string location_text(const Pass& s) {
@@ -92,7 +105,14 @@ std::string wf_unit(const Pass& s, int k) {
 // The location header and the WF block on unit U; pauses only on the screen.
 void print_pass(const Pass& s, float duration, int u, bool screen, bool header) {
     const auto blank = [&] { fio::write(u, "(A)", ""); };
-    if (header && s.where != Where::origin) {
+    if (header && s.where == Where::fairlead) {
+        blank();
+        blank();
+        fio::write(u, "(9X,A)", "# TRANSFORMED MOTION #");
+        fio::write(u, "(9X,A)", "----------------------");
+        blank();
+        fio::write(u, "(9X,A,I3,A)", "Fairlead No.", s.line, " along hor. projection of line.");
+    } else if (header && s.where != Where::origin) {
         blank();
         blank();
         fio::write(u, "(9X,A)", "# TRANSFORMED MOTION #");
@@ -107,6 +127,7 @@ void print_pass(const Pass& s, float duration, int u, bool screen, bool header) 
             fio::write(u, "(9X,A,F7.2,A)", "and then  rotation about X2 - axis :", s.a2 / DEG, " deg.");
         }
     }
+    if (!s.wf) return;
     const int minutes = static_cast<int>(duration / 60.0f);
     blank();
     blank();
@@ -127,6 +148,55 @@ void print_pass(const Pass& s, float duration, int u, bool screen, bool header) 
     }
 }
 
+std::string lf_unit(const Pass& s, int k) {
+    const bool rot = s.where == Where::origin && (k > 3 || (s.n == 3 && k == 3));
+    return pad(rot ? " deg" : " m", 9);
+}
+
+// The LF block, the combined block and the closing line (stable model only).
+void print_lf(const Pass& s, float duration, int u, bool screen) {
+    if (!s.lf || !s.stable) return;
+    const auto blank = [&] { fio::write(u, "(A)", ""); };
+    const int minutes = static_cast<int>(duration / 60.0f);
+    const std::string position = pad("Position", 30);
+    blank();
+    blank();
+    fio::write(u, "(9X,A)", "* LF MOTION *");
+    fio::write(u, "(9X,A)", "-------------");
+    for (int i = 1; i <= s.nl; ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        const std::string unit = lf_unit(s, i);
+        blank();
+        fio::write(u, "(9X,A,A)", "Statistics of       :   ", position);
+        fio::write(u, "(9X,I1,A,A)", i, ". degree of freedom:   ", pad(s.lfnames[k], 11));
+        fio::write(u, "(9X,A,I5,A,F7.2,A)", "Estimated maximum amplitude (", minutes, " min. ) .. :", s.lxmax[k], unit);
+        fio::write(u, "(9X,A,F7.2,A)", "Significant amplitude ...................... :", s.lsig[k], unit);
+        fio::write(u, "(9X,A,F7.2,A)", "Zero crossing period  ...................... :", s.ltz[k], " s");
+        fio::write(u, "(9X,A,F7.2,A)", "Standard deviation ......................... :", s.lsd[k], unit);
+        if (screen && i % 2 == 0 && i != s.nl) (void)dialogue::pause();
+    }
+    if (s.wf) {
+        blank();
+        blank();
+        fio::write(u, "(9X,A)", "* LF + WF MOTION *");
+        fio::write(u, "(9X,A)", "------------------");
+        for (int i = 1; i <= s.nl; ++i) {
+            const auto k = static_cast<std::size_t>(i - 1);
+            blank();
+            fio::write(u, "(9X,A,A)", "Statistics of       :   ", position);
+            fio::write(u, "(9X,I1,A,A)", i, ". degree of freedom:   ", pad(s.lfnames[k], 11));
+            fio::write(u, "(9X,A,I5,A,F7.2,A)", "Estimated maximum amplitude (", minutes, " min. ) .. :", s.comb[k],
+                       lf_unit(s, i));
+            if (screen && i % 2 == 0 && i != s.nl) (void)dialogue::pause();
+        }
+    }
+    blank();
+    blank();
+    fio::write(u, "(9X,A,A,A18)", trim_right(s.kind_text), " LF offset, ",
+               model::SYSSTA(model::SS_LF_RAYLEIGH) == 1 ? "Rayleigh-based" : "Non-Rayleigh based");
+    blank();
+}
+
 // The items offered to the long-term store: four per WF component.
 void offer_to_store(const Pass& s, int screen, int& ierr) {
     if (!files::LTS_FLAG()) return;
@@ -137,7 +207,7 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
     const std::string q3 = std::string(quantity_text(s.iexpd)).substr(0, 3);
     std::vector<float> values;
     std::vector<std::string> texts;
-    for (int i = 1; i <= s.nw; ++i) {
+    for (int i = 1; i <= (s.wf ? s.nw : 0); ++i) {
         const auto k = static_cast<std::size_t>(i - 1);
         const std::string head = "WF " + trim_right(s.names[k]) + " " + q3 + " ";
         const std::pair<const char*, float> items[4] = {
@@ -146,6 +216,34 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
             values.push_back(value);
             texts.push_back(pad(head + word + " " + where, 100));
         }
+    }
+    // LF items; values of an unstable model are offered as zero.
+    for (int i = 1; i <= (s.lf ? s.nl : 0); ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        const int j = (i == 3 && s.n == 3 && s.where == Where::origin) ? 6 : i;
+        const std::string wfname = s.where == Where::origin || s.where == Where::point
+                                       ? std::array<const char*, 6>{" SURGE", " SWAY", " HEAVE", " ROLL", " PITCH",
+                                                                    " YAW"}[static_cast<std::size_t>(j - 1)]
+                                       : trim_right(s.names[0]);
+        const std::string head = "LF " + wfname + " " + q3 + " ";
+        const float st = s.stable ? 1.0f : 0.0f;
+        values.push_back(st * s.lxmax[k]);
+        texts.push_back(pad(head + "MAX     " + " " + where, 100));
+        values.push_back(st * s.ltz[k]);
+        texts.push_back(pad(head + "TZ      " + " " + where, 100));
+        values.push_back(st * s.lsd[k]);
+        texts.push_back(pad(head + "STD DEV " + " " + where, 100));
+        std::string dof(1, ' ');
+        (void)fio::write_str(dof, "(I1)", i);
+        values.push_back(st * s.lbw[k]);
+        texts.push_back(pad("LF Dof" + dof + "_BW", 100));
+        values.push_back(s.stable && s.lfp[k] > 0.0f ? 6.2831855f / s.lfp[k] : 0.0f);
+        texts.push_back(pad("LF Dof" + dof + "_TP", 100));
+    }
+    for (int i = 1; i <= (s.lf && s.wf ? s.nl : 0); ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        values.push_back(s.stable ? s.comb[k] : 0.0f);
+        texts.push_back(pad("TOT" + trim_right(s.lfnames[k]) + " " + q3 + " " + "MAX     " + " " + where, 100));
     }
     int st = 0;
     files::LTS_PICK(values, texts, st);
@@ -158,11 +256,17 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
 // Presentation of one pass: screen, "Results to file ?", store, report file.
 [[nodiscard]] int present(const Pass& s, std::span<const int> units, float duration, int& ierr) {
     const int screen = unit_at(units, 2, 6), report_unit = unit_at(units, 4, 20);
-    if (dialogue::ASKW.iresu >= 1) print_pass(s, duration, screen, true, false);
+    if (dialogue::ASKW.iresu >= 1) {
+        print_pass(s, duration, screen, true, false);
+        print_lf(s, duration, screen, true);
+    }
     int ians = 0;
     if (int ist = dialogue::yesno("Results to file ?", 0, ians); ist < 0) return ist;
     offer_to_store(s, screen, ierr);
-    if (ians == 1 && dialogue::ASKW.ifile >= 1) print_pass(s, duration, report_unit, false, true);
+    if (ians == 1 && dialogue::ASKW.ifile >= 1) {
+        print_pass(s, duration, report_unit, false, true);
+        print_lf(s, duration, report_unit, false);
+    }
     return 0;
 }
 
@@ -228,18 +332,57 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
     return 0;
 }
 
-void not_in_this_build(std::string_view what) { dialogue::WRTEXT(0, 0, std::string(what) + " is not in this build"); }
+// FAIRLEAD: one line chosen among the lines of the system; the point is its
+// fairlead, the direction the horizontal projection of the line from the
+// anchor towards the fairlead, in vessel axes.  Returns 0, 1 when no line
+// was chosen, or the selection's negative status.
+[[nodiscard]] int fairlead_location(Pass& s, std::span<const float> state, int screen) {
+    auto& ms = model::MOORSYS;
+    const int nlin = std::clamp(model::MOORDIM.nlin(), 0, model::MXLIN);
+    std::vector<int> list;
+    for (int k = 1; k <= nlin; ++k) list.push_back(ms.iline(k));
+    std::array<int, 1> isel{};
+    int nsel = 0, ist = 0;
+    linestatics::REAMIL(model::MXLIN, nlin, list, nsel, isel, 1, 1, screen, ist);
+    if (ist < 0) return ist;
+    if (nsel < 1 || isel[0] < 1 || isel[0] > model::MXLIN) return 1;
+    const int il = isel[0];
+    const int ic = ms.lichar(il);
+    s.line = il;
+    s.p = {ms.tpx1(il), ms.tpx2(il), ic >= 1 && ic <= model::MXCHA ? ms.tpx3(ic) : 0.0f};
+    const std::size_t n = state.size();
+    const float heading = state[n - 1];
+    const float pi = 3.1415927f;
+    float xg = 0.0f, yg = 0.0f, dist = 0.0f, theta = 0.0f;
+    computations::ANDIST(pi, s.p[0], s.p[1], state[0], state[1], heading, ms.x1ganc(il), ms.x2ganc(il), xg, yg, dist,
+                         theta);
+    s.a3 = frame::ANG2PI(theta + pi - heading);
+    s.a2 = 0.0f;
+    return 0;
+}
+
 
 }  // namespace
 
 void MOTION(std::span<const int> units, std::span<float> state, float duration, int& ierr) {
     const int n = static_cast<int>(state.size());
+    const int screen = unit_at(units, 2, 6);
     if (n != 3 && n != 6) {
-        frame::DVKERR("MOTION", 1, "The vessel state must have 3 or 6 entries", 1, unit_at(units, 2, 6));
+        frame::DVKERR("MOTION", 1, "The vessel state must have 3 or 6 entries", 1, screen);
         ierr = -1;
         return;
     }
+    bool newmodel = true;
+    std::string kind_text(20, ' ');
+    switch (model::SYSSTA(model::SS_MAXKIND)) {
+        case 0: plat::assign(kind_text, "EXPECTED MAX."); break;
+        case 1: plat::assign(kind_text, "MOST PROBABLE"); break;
+        default:
+            (void)fio::write_str(kind_text, "(F7.3,A)", model::SYSSTA.quantile, " QUANTILE");
+            break;
+    }
     // Motion-type menu.
+    bool wf = true, lf = false;
     for (;;) {
         dialogue::wr(2, 0, {title_line("VESSEL MOTION  -  STATISTICS", 60)});
         int isel = -1;
@@ -250,7 +393,7 @@ void MOTION(std::span<const int> units, std::span<float> state, float duration, 
             ierr = ist;
             return;
         }
-        if (isel == 0) return;
+        if (isel <= 0) return;
         if (isel == 4) {
             dialogue::wr(2, 0,
                          {"DORVAK may calculate EXPECTED EXTREMES (default) or",
@@ -267,21 +410,23 @@ void MOTION(std::span<const int> units, std::span<float> state, float duration, 
             model::SYSSTA(model::SS_LF_RAYLEIGH) = ians;
             continue;
         }
-        if (isel == 2 || isel == 3) {
-            not_in_this_build(isel == 2 ? "LF MOTION" : "WF + LF MOTION");
-            if (dialogue::batch()) {
-                ierr = -1;
-                return;
-            }
-            continue;
+        if (isel >= 1 && isel <= 3) {
+            wf = isel != 2;
+            lf = isel != 1;
+            break;
         }
-        if (isel == 1) break;
     }
+    const char* type_title = wf && lf ? "WF + LF MOTION" : (lf ? "LF MOTION" : "WF MOTION");
+    const bool ask_x3 = wf || (lf && n == 6);
 
     // Point menu: one pass per location.
     for (;;) {
         Pass s;
-        dialogue::wr(2, 0, {title_line("WF MOTION", 58)});
+        s.n = n;
+        s.wf = wf;
+        s.lf = lf;
+        s.kind_text = kind_text;
+        dialogue::wr(2, 0, {title_line(type_title, 58)});
         int isel = -1;
         if (int ist = dialogue::menu("VESSEL MOTION",
                                      {"VESSEL ORIGIN", "POINT (3 coordinates)",
@@ -292,53 +437,86 @@ void MOTION(std::span<const int> units, std::span<float> state, float duration, 
             ierr = ist;
             return;
         }
-        if (isel == 0 || isel < 0 || isel > 4) return;
+        if (isel <= 0 || isel > 4) return;
         s.where = static_cast<Where>(isel);
         int ist = 0;
         switch (s.where) {
             case Where::origin:
                 s.nw = 6;
+                s.nl = n;
                 s.names = {" SURGE", " SWAY", " HEAVE", " ROLL", " PITCH", " YAW"};
+                s.lfnames = n == 6 ? s.names : std::vector<std::string>{" SURGE", " SWAY", " YAW"};
                 break;
             case Where::point:
                 s.nw = 3;
+                s.nl = n == 3 ? 2 : 3;
                 s.names = {" SURGE", " SWAY", " HEAVE"};
-                ist = ask_point(s, true);
+                s.lfnames = s.names;
+                ist = ask_point(s, ask_x3);
                 break;
             case Where::point_dir:
-                s.nw = 1;
-                s.names = {"Pt&Dir"};
-                ist = ask_point(s, true);
-                if (ist == 0) {
-                    dialogue::wr(1, 0, {"NOTE !", "First rotation about X3-axis then about X2-axis"});
-                    ist = ask_angle("Rotation about X3-axis (degrees)", s.a3);
-                }
-                if (ist == 0) ist = ask_angle("Rotation about X2-axis (degrees)", s.a2);
+                s.nw = s.nl = 1;
+                s.names = s.lfnames = {"Pt&Dir"};
+                ist = ask_point(s, ask_x3);
+                if (ist == 0 && ask_x3) dialogue::wr(1, 0, {"NOTE !", "First rotation about X3-axis then about X2-axis"});
+                if (ist == 0) ist = ask_angle("Rotation about X3-axis (degrees)", s.a3);
+                if (ist == 0 && wf) ist = ask_angle("Rotation about X2-axis (degrees)", s.a2);
                 break;
             case Where::fairlead:
-                not_in_this_build("FAIRLEAD");
-                if (dialogue::batch()) {
-                    ierr = -1;
-                    return;
+                s.nw = s.nl = 1;
+                s.names = s.lfnames = {" LINE PROJ."};
+                ist = fairlead_location(s, state, screen);
+                if (ist > 0) continue;  // no line chosen
+                break;
+        }
+        if (ist < 0) {
+            ierr = ist;
+            return;
+        }
+        if (wf && !lf) {
+            dialogue::wr(1, 0,
+                         {"Calculation of POSITIONS     IEXPD = 0", "               VELOCITIES    IEXPD = 1",
+                          "               ACCELERATIONS IEXPD = 2"});
+            do ist = dialogue::ask("IEXPD", 0.0f, 2.0f, s.iexpd);
+            while (ist < 0 && !dialogue::batch());
+            if (ist < 0) {
+                ierr = ist;
+                return;
+            }
+        }
+        if (wf) {
+            if (int st = wf_statistics(s, units, state, duration); st < 0) {
+                ierr = st;
+                return;
+            }
+        }
+        if (lf) {
+            const std::array<float, 2> angles{s.a3, s.a2};
+            int st = 0;
+            LFSTAT(units, s.nl, newmodel, true, duration, state, s.p, angles, s.lsd, s.lsig, s.lxmax, s.ltz,
+                   std::span<float>(s.lbw).first(static_cast<std::size_t>(s.nl)),
+                   std::span<float>(s.lfp).first(static_cast<std::size_t>(s.nl)), s.stable, st);
+            if (st < 0) {
+                report("Calculation of LF-motion failed", 41, screen);
+                (void)dialogue::pause();
+                ierr = st;
+                return;
+            }
+            const auto to_degrees = [&](std::size_t k) {
+                s.lsd[k] /= DEG;
+                s.lsig[k] /= DEG;
+                s.lxmax[k] /= DEG;
+            };
+            if (s.nl == 3 && n == 3 && s.where == Where::origin) to_degrees(2);
+            if (s.nl == 6)
+                for (std::size_t k = 3; k < 6; ++k) to_degrees(k);
+            if (wf && s.stable) {
+                for (int i = 1; i <= s.nl; ++i) {
+                    const auto li = static_cast<std::size_t>(i - 1);
+                    const std::size_t k = (s.where == Where::origin && n == 3 && i == 3) ? 5 : li;
+                    s.comb[li] = std::max(s.sig[k] + s.lxmax[li], s.xmax[k] + s.lsig[li]);
                 }
-                continue;
-        }
-        if (ist < 0) {
-            ierr = ist;
-            return;
-        }
-        dialogue::wr(1, 0,
-                     {"Calculation of POSITIONS     IEXPD = 0", "               VELOCITIES    IEXPD = 1",
-                      "               ACCELERATIONS IEXPD = 2"});
-        do ist = dialogue::ask("IEXPD", 0.0f, 2.0f, s.iexpd);
-        while (ist < 0 && !dialogue::batch());
-        if (ist < 0) {
-            ierr = ist;
-            return;
-        }
-        if (int st = wf_statistics(s, units, state, duration); st < 0) {
-            ierr = st;
-            return;
+            }
         }
         if (int st = present(s, units, duration, ierr); st < 0) {
             ierr = st;
@@ -377,13 +555,11 @@ void VERECO(std::span<const int> units, std::span<float> state, float duration, 
                     ierr = 0;
                 }
                 break;
-            case 2:
-                not_in_this_build("SPECIFIC FORCE");
-                if (dialogue::batch()) {
-                    ierr = -1;
-                    return;
-                }
+            case 2: {
+                int ist = 0;
+                SPEC_FORCE(units, state, duration, ist);
                 break;
+            }
             case 3: {
                 std::vector<float> total(state.size());
                 environment::EXTFOR(state, refpnt, total, units);

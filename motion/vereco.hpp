@@ -4,12 +4,11 @@
 //     int next = 0, ierr = 0;
 //     motion::VERECO(units, state, duration, refpnt, next, ierr);   // state: 3 or 6 entries
 //
-// MOTION computes the wave-frequency motion statistics of the vessel origin,
-// a point or a point along a direction (WFSTAT), prints them on the screen
-// and, when asked, on the report file, and offers them to the long-term
-// store.  The low-frequency motion, the fairlead location and the specific
-// force are not in this build: choosing them says so in one line and returns
-// to the menu (a failure under @BATCH).
+// MOTION computes the wave-frequency (WFSTAT) and low-frequency (LFSTAT)
+// motion statistics of the vessel origin, a point, a point along a direction
+// or a fairlead along its line, and their combined extremes; prints them on
+// the screen and, when asked, on the report file, and offers them to the
+// long-term store.  SPECIFIC FORCE runs SPEC_FORCE.
 #pragma once
 
 #include <span>

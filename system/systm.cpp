@@ -136,7 +136,9 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
                 if (isel != PRINT) return;
                 model::MOORING_PTRS.nlin = model::MOORDIM.nlin();
                 model::CURDAT.NLCUR = model::MOORDIM.nlcur();
-                if (!svc_print_draw_store(rwork, pos, WATDEP) && report_not_in_build(kItems[PRINT - 1], iprt) < 0) {
+                int pst = 0;
+                if (!svc_print_draw_store(rwork, pos, WATDEP, pst)) pst = report_not_in_build(kItems[PRINT - 1], iprt);
+                if (pst < 0 && batch()) {
                     ierr = -1;
                     return;
                 }

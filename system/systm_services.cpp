@@ -11,10 +11,12 @@
 #include "hydro/rwfmtra.hpp"
 #include "hydro/rwinco.hpp"
 #include "hydro/wddcal.hpp"
+#include "hydro/zvf.hpp"
 #include "frame/prtcom.hpp"
 #include "system/wddmod.hpp"
 #include "motion/precal.hpp"
 #include "platform/fio.hpp"
+#include "presentation/pdssys.hpp"
 #include "system/model/vessel_dat.hpp"
 #include "system/modsys.hpp"
 
@@ -25,15 +27,13 @@ int report_not_in_build(std::string_view item, int unit) {
     return dialogue::VORNGET(dialogue::vp::IBATCH) > 0 ? -1 : 0;
 }
 
-// The hydrodynamic readers of this build take WAMIT output and the KVETO
-// current, damping and wind coefficients; the other KVETO and
-// results-interface-file readers are not part of it yet.
+// The hydrodynamic readers of this build take every data kind from WAMIT
+// output, results interface files and KVETO files.
 namespace {
 constexpr int MSGUNIT = 6;
 }
 
 bool svc_read_mass(int kind, int lfu, bool dof6, int& ierr) {
-    if (kind != 3) return false;
     auto& v = model::VESSEL_DAT;
     std::string mid(132, ' '), sid(132, ' ');
     hydro::RMASS(kind, lfu, dof6, v.mass, v.mass2, v.mass_r, v.stif, v.stif_r, mid, sid, MSGUNIT, ierr);
@@ -58,7 +58,6 @@ bool svc_read_wind(int lfu, bool dof6, int& ierr) {
     return true;
 }
 bool svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& ierr) {
-    if (kind != 3) return false;
     auto& v = model::VESSEL_DAT;
     std::string id(132, ' ');
     hydro::RWFMTRA(name, kind, v.wfm, v.wfm_fre, v.wfm_dir, id, v.isympr_wfm, WATDEP, lfu, MSGUNIT, ierr);
@@ -66,7 +65,6 @@ bool svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& 
     return true;
 }
 bool svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int& ierr) {
-    if (kind != 3) return false;
     auto& v = model::VESSEL_DAT;
     std::string id(132, ' ');
     const int units[11] = {5, MSGUNIT, lfu, irep, 0, 0, 0, 0, 0, 0, MSGUNIT};
@@ -81,14 +79,21 @@ bool svc_wave_drift_damping() {
     hydro::WDDCAL(v.wddc, v.cwad, v.cwad_dir, v.cwad_fre, WDDMOD.charlen, frame::UNITNO(7));
     return true;
 }
-bool svc_open_interface_file(int, std::string_view, std::string_view, int&) { return false; }
+bool svc_open_interface_file(int iprt, std::string_view name, std::string_view type, int& ierr) {
+    std::array<int, 4> units{30, 31, 32, 33};
+    hydro::wzvfin(iprt, units, " ", name, type, ierr);
+    return true;
+}
 
 bool svc_precalculation(float watdep, std::span<float, 6> pos, int iswitch, int& ierr) {
     motion::PRECAL(watdep, pos, iswitch, ierr);
     return true;
 }
 
-bool svc_print_draw_store(std::span<float>, std::span<float, 6>, float) { return false; }
+bool svc_print_draw_store(std::span<float> work, std::span<float, 6> pos, float watdep, int& istat) {
+    istat = presentation::PDSSYS(work, pos, watdep);
+    return true;
+}
 
 bool svc_define_environment(int& extvalid, std::array<int, 4> ctrl) {
     environment::DEFENV(extvalid, ctrl);

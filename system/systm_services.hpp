@@ -45,8 +45,9 @@ bool svc_open_interface_file(int iprt, std::string_view name, std::string_view t
 bool svc_precalculation(float watdep, std::span<float, 6> pos, int iswitch, int& ierr);
 
 // Presentation.
-/// The PRINT/DRAW/STORE SYSTEM DATA menu.
-bool svc_print_draw_store(std::span<float> work, std::span<float, 6> pos, float watdep);
+/// The PRINT/DRAW/STORE SYSTEM DATA menu; ISTAT 0, negative when its menu
+/// failed in batch mode.
+bool svc_print_draw_store(std::span<float> work, std::span<float, 6> pos, float watdep, int& istat);
 
 // Environment.
 /// The environment dialogue DEFINE/MODIFY ENVIRONMENT; EXTVALID is word 10

@@ -53,6 +53,7 @@ void MODWDDMP(int& istat) {
             return;
         }
         vd.wdd_present = 1;
+        vd.wdd_charlen = len;
         fio::write(iprt, "(/8X,A/)", "Wave-drift damping coefficients calculated using Aranha's method");
         fio::write(irep, "(/8X,A/)", "Wave-drift damping coefficients calculated using Aranha's method");
     } else {

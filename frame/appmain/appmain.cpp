@@ -83,21 +83,16 @@ void start_graphics() {
 // closes every direct-access file.
 void close_direct_access_files() { dafiles::MACL02(0); }
 
-// Unless the interface key is LINE, the dialogue would open the graphical
-// menu window on the screen device.  Without a display, or while the menu
-// window is not part of the build, the run says so once and goes on in the
-// line interface.
+// Unless the interface key is LINE, the dialogue has opened the graphical
+// menu window on the screen device.  Without a display the run says so once
+// and goes on in the line interface.
 void note_interface() {
     std::string key(10, ' ');
     int st = 0;
     shell::cmdarg_value("INTERFACE", key, st);
     if (st == 0 && plat::trim(key) == "LINE") return;
-    if (!devices::screen_display_available()) {
+    if (dialogue::line_interface())
         fio::write(0, "(A)", "DORVAK: the window interface needs a display; the line interface is used");
-        return;
-    }
-    if (dialogue::window_interface_available()) return;
-    fio::write(0, "(A)", "DORVAK: the window interface is not available in this build; the line interface is used");
 }
 
 // One line on standard error naming why the run ends, then the exit.

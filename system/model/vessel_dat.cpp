@@ -27,6 +27,9 @@ void INIMOD() {
     v.cdmpq.deallocate();
     v.mass.deallocate();
     v.mass2.deallocate();
+    v.mass6.deallocate();
+    v.amass_w.deallocate();
+    v.damp_w.deallocate();
 }
 
 }  // namespace model

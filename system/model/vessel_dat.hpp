@@ -31,6 +31,7 @@ struct VesselDatArea {
     // Words kept with the wave-drift data and the wave-drift damping.
     std::array<int, 2> iwad{};      ///< wave-drift words
     std::array<int, 2> iwdd{};      ///< wave-drift-damping words (the second: damping state 0/1/2)
+    float wdd_charlen = 0.0f;       ///< characteristic length of the wave-drift damping estimate, m
     int isympr_wfm = 0;             ///< symmetry code of the motion transfer functions
     int isympr_wff = 0;             ///< symmetry code of the wave-force transfer functions
     int iaux = 0;                   ///< set by SYSTEM READ, read by the dynamic line tension
@@ -72,6 +73,13 @@ struct VesselDatArea {
     plat::Array1<float> cdmpq;
     plat::Array2<float> mass;
     plat::Array2<float> mass2;
+    // The data of the transfer-function pre-calculation: the 6 x 6 structural
+    // mass (present when allocated), and the added mass and potential damping
+    // (6, 6, NA) whose matrix k belongs to wff_fre(k); with wff1 (frequency,
+    // direction, force component) as the wave excitation per m of amplitude.
+    plat::Array2<float> mass6;
+    plat::Array3<float> amass_w;
+    plat::Array3<float> damp_w;
 
     // Texts and small fixed arrays.
     plat::Text<132> wind_id;

@@ -1,9 +1,11 @@
 // Whole runs of the MOORING SYSTEM COMPUTATION branch: the example job's
-// equilibrium, whose mooring force printed afterwards must balance the load;
+// equilibrium, whose mooring force printed afterwards must balance the load
+// (fixed force, and wind and current from the example's coefficient tables);
 // a run without an equilibrium, which a batch run must end as a failure; and
 // the items this build does not have.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -50,30 +52,92 @@ std::vector<double> equilibrium_row(const std::string& text) {
     return v;
 }
 
+// Rows "identifier direction c1 .. c6" of the KVETO file TEXT whose
+// identifiers are FIRST, FIRST + 1, ...: direction (deg) and the surge, sway
+// and yaw values (first, second and sixth).
+std::vector<std::array<double, 4>> kveto_rows(const std::string& text, int first) {
+    std::vector<std::array<double, 4>> rows;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        int id = 0;
+        if (!(f >> id) || id != first + static_cast<int>(rows.size())) continue;
+        std::array<double, 7> v{};
+        for (double& x : v) f >> x;
+        if (f.fail()) break;
+        rows.push_back({v[0], v[1], v[2], v[6]});
+    }
+    return rows;
+}
+
+// Surge, sway and yaw coefficients of a table given from 0 to 180 degrees at
+// the direction A (deg, any value): mirrored about the centre plane (sway
+// and yaw change sign) beyond 180, linear between the listed directions.
+std::array<double, 3> coefficient_at(const std::vector<std::array<double, 4>>& rows, double a) {
+    a = std::fmod(a, 360.0);
+    if (a < 0.0) a += 360.0;
+    const double s = a > 180.0 ? -1.0 : 1.0;
+    if (a > 180.0) a = 360.0 - a;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (a > rows[i][0]) continue;
+        const double t = (a - rows[i - 1][0]) / (rows[i][0] - rows[i - 1][0]);
+        std::array<double, 3> c{};
+        for (int k = 0; k < 3; ++k)
+            c[static_cast<std::size_t>(k)] = rows[i - 1][static_cast<std::size_t>(k + 1)] +
+                                             t * (rows[i][static_cast<std::size_t>(k + 1)] -
+                                                  rows[i - 1][static_cast<std::size_t>(k + 1)]);
+        return {c[0], s * c[1], s * c[2]};
+    }
+    return {0.0, 0.0, 0.0};
+}
+
 TEST_F(WholeRun, ExampleEquilibriumBalancesTheLoad) {
-    for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9"})
+    for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
         fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
     const Outcome r = run("-L");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.listing.find("NOT ACCEPTED"), std::string::npos);
+    EXPECT_NE(r.listing.find("* Wind force coefficients"), std::string::npos);
+    EXPECT_NE(r.listing.find("* Current force coefficients"), std::string::npos);
     const std::vector<double> eq = equilibrium_row(r.listing);
     ASSERT_EQ(eq.size(), 3u) << r.listing;
     EXPECT_GT(std::hypot(eq[0], eq[1]), 1.0);  // the load moves the vessel
     EXPECT_NE(r.report.find("\n\n\n         Vessel is moved to equilibrium position\n"), std::string::npos);
 
-    // The mooring force at the adopted position against the fixed load of the
-    // job (-1500 kN, 800 kN global; 20000 kNm), in vessel axes.
+    // The load at the adopted heading psi, in vessel axes (N, Nm): the fixed
+    // force of the job (-1500 kN, 800 kN global; 20000 kNm), the wind of
+    // 25 m/s towards 200 deg (the table is over the direction the wind comes
+    // from, relative to the bow) and the current of 1 m/s towards 160 deg
+    // (the table is over the direction of the flow relative to the bow), each
+    // coefficient times the speed squared.
+    const std::string kvt = testsupport::read_file(fs::path(DORVAK_EXAMPLES_DIR) / "vessel.kvt");
+    const auto current = kveto_rows(kvt, 23101);
+    const auto wind = kveto_rows(kvt, 24101);
+    ASSERT_EQ(current.size(), 13u);
+    ASSERT_EQ(wind.size(), 13u);
+    const double psi_deg = eq[2];
+    const double psi = psi_deg * 3.141592653589793 / 180.0;
+    const std::array<double, 3> cw = coefficient_at(wind, 200.0 - psi_deg - 180.0);
+    const std::array<double, 3> cc = coefficient_at(current, 160.0 - psi_deg);
+    std::array<double, 3> load{-1500.0e3 * std::cos(psi) + 800.0e3 * std::sin(psi),
+                               1500.0e3 * std::sin(psi) + 800.0e3 * std::cos(psi), 20000.0e3};
+    for (std::size_t k = 0; k < 3; ++k) load[k] += cw[k] * 25.0 * 25.0 + cc[k] * 1.0 * 1.0;
+    // Wind and current are a substantial part of it.
+    EXPECT_GT(std::hypot(cw[0], cw[1]) * 625.0, 500.0e3);
+    EXPECT_GT(std::hypot(cc[0], cc[1]), 300.0e3);
+
+    // The mooring force at the adopted position balances it.
     const std::size_t after = r.listing.find("Move vessel to equilibrium position?");
     const std::size_t table = r.listing.find("* STATIC MOORING FORCE *", after);
     ASSERT_NE(table, std::string::npos);
     const std::vector<double> f = force_row(r.listing, table);
     ASSERT_EQ(f.size(), 6u) << r.listing.substr(table, 900);
-    const double psi = eq[2] * 3.141592653589793 / 180.0;
-    const double lx = -1500.0 * std::cos(psi) + 800.0 * std::sin(psi);
-    const double ly = 1500.0 * std::sin(psi) + 800.0 * std::cos(psi);
-    EXPECT_NEAR(f[0], -lx, 1.0);  // four printed digits and a residual of at most ~0.2 kN
-    EXPECT_NEAR(f[1], -ly, 1.0);
-    EXPECT_NEAR(f[5], -20000.0, 10.0);
+    // Four printed digits, the printed heading's two decimals and a residual
+    // of at most ~0.2 kN.
+    EXPECT_NEAR(f[0], -load[0] / 1000.0, 1.5);
+    EXPECT_NEAR(f[1], -load[1] / 1000.0, 1.5);
+    EXPECT_NEAR(f[5], -load[2] / 1000.0, 20.0);
 }
 
 // A run with a fixed force and no mooring lines: no equilibrium exists.

@@ -52,7 +52,7 @@ protected:
         WholeRun::SetUp();
         if (!appmain::branch_available(appmain::BRANCH_SYSTEM) || !appmain::branch_available(appmain::BRANCH_SINGLE_LINE))
             GTEST_SKIP() << "the SYSTEM and SINGLE LINE COMPUTATIONS menus are not both in this build";
-        for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9"})
+        for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
             fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
         r_ = run("-L");
     }
@@ -65,9 +65,11 @@ TEST_F(SingleLineExample, RunsToTheEndWithItsPauses) {
     EXPECT_NE(lis.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
     EXPECT_NE(lis.find(" I->  Select option : Terminate\n"), std::string::npos);
     // the mooring read, the vessel data (mass 1, transfer functions 2, drift
-    // 2), two pauses in the characteristic (30 points), three in the profile
-    // (51 nodes), two in the vessel's six wave-frequency motions
-    EXPECT_EQ(count_of(lis, " Press <return> to continue : \n"), 1 + 5 + 2 + 3 + 2);
+    // 2, damping and current 1, wind 1), two pauses in the characteristic (30
+    // points), three in the profile (51 nodes), two in the vessel's six
+    // wave-frequency motions, and four in the WF + LF pass (two WF, one LF,
+    // one combined)
+    EXPECT_EQ(count_of(lis, " Press <return> to continue : \n"), 1 + 7 + 2 + 3 + 2 + 4);
     EXPECT_EQ(lis.find("ERROR"), std::string::npos);
     EXPECT_EQ(lis.find("is not in this build"), std::string::npos);
 }

@@ -1,7 +1,9 @@
 // Whole runs of the VESSEL RESPONSE COMPUTATION branch: its menu, the
 // wave-frequency motions of the example vessel in the example batch job, and
 // a motion asked for without transfer functions, interactively and in batch.
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "run_fixture.hpp"
 
@@ -55,7 +57,7 @@ TEST_F(WholeRun, VesselMotionWithoutTransferFunctions) {
 }
 
 TEST_F(WholeRun, ExampleVesselMotionsInTheReport) {
-    for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9"})
+    for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
         fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
     const Outcome r = run("-L", 120);
     ASSERT_EQ(r.code, 0) << r.err;
@@ -84,7 +86,186 @@ TEST_F(WholeRun, ExampleVesselMotionsInTheReport) {
     const double h = std::stod(rep.substr(sig + 46, 7));
     EXPECT_GT(h, 0.05);
     EXPECT_LT(h, 4.0);
-    EXPECT_EQ(count_of(rep, "* WF MOTION *"), 2);
+    EXPECT_EQ(count_of(rep, "* WF MOTION *"), 3);
+}
+
+// The WF + LF pass of the example job: the linearised model in the report,
+// then the LF, the combined block and the closing line.  The LF surge of the
+// lightly damped moored vessel crosses zero at about its natural period,
+// 2 pi sqrt(m / k) from the printed mass and stiffness, and the combined
+// extreme is at least the larger of the two parts.
+TEST_F(WholeRun, ExampleVesselLowFrequencyMotions) {
+    for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
+    const Outcome r = run("-L", 120);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string& rep = r.report;
+    const auto coef = rep.find("====== COEFFICIENT MATRICES OF LINEARIZED LF MODEL ======\n\n"
+                               "             (Units: kg, N, s, m, rad)\n\n\n"
+                               "                 **** Mass matrix ***\n\n");
+    ASSERT_NE(coef, std::string::npos) << rep;
+    const auto number = [&](std::size_t at) { return std::stod(rep.substr(at, 13)); };
+    const double m11 = number(coef + rep.substr(coef).find("Mass matrix ***\n\n") + 18 + 1);
+    const auto stif = rep.find("**** Stiffness matrix ***\n\n", coef);
+    ASSERT_NE(stif, std::string::npos);
+    const double k11 = number(stif + 27 + 1);
+    ASSERT_GT(m11, 1.0e8);
+    ASSERT_GT(k11, 1.0e5);
+    const auto lf = rep.find("\n         * LF MOTION *\n         -------------\n", coef);
+    ASSERT_NE(lf, std::string::npos) << rep;
+    const auto value = [&](std::string_view label, std::size_t from) {
+        const auto p = rep.find(label, from);
+        EXPECT_NE(p, std::string::npos) << label;
+        return p == std::string::npos ? 0.0 : std::stod(rep.substr(p + 46, 7));
+    };
+    EXPECT_NE(rep.find("         1. degree of freedom:    SURGE     \n", lf), std::string::npos);
+    EXPECT_NE(rep.find("         3. degree of freedom:    YAW       \n", lf), std::string::npos);
+    const double tz = value("Zero crossing period  ...................... :", lf);
+    EXPECT_NEAR(tz, 2.0 * 3.14159265 * std::sqrt(m11 / k11), 0.05 * tz);
+    const double lfmax = value("Estimated maximum amplitude (  180 min. ) .. :", lf);
+    const double lfsig = value("Significant amplitude ...................... :", lf);
+    const double lfsd = value("Standard deviation ......................... :", lf);
+    EXPECT_NEAR(lfsig, 2.0 * lfsd, 0.02);
+    EXPECT_GT(lfmax, lfsig);
+    const auto comb = rep.find("\n         * LF + WF MOTION *\n         ------------------\n", lf);
+    ASSERT_NE(comb, std::string::npos);
+    const double both = value("Estimated maximum amplitude (  180 min. ) .. :", comb);
+    EXPECT_GE(both, lfmax);
+    EXPECT_NE(rep.find("\n\n         EXPECTED MAX. LF offset, Non-Rayleigh based\n\n", comb), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The example job with its last pass replaced by the WF motion at the
+// fairlead of line 1 and, for comparison, at the same point along the same
+// direction given by hand: the fairlead (108, 21) at depth 15 m of its
+// characteristic, the direction from its anchor (about 1760 m away at 40 deg
+// before the move to equilibrium) towards it, in vessel axes after the move
+// to (-4.37, 2.30) at heading 0.02 deg: 219.83 deg.
+TEST_F(WholeRun, FairleadMotionAlongTheLine) {
+    for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
+    std::string inp = testsupport::read_file(fs::path(DORVAK_EXAMPLES_DIR) / "DORVAK.INP");
+    const auto cut = inp.rfind("VESSEL MOTION\nWF + LF MOTION\n");
+    ASSERT_NE(cut, std::string::npos);
+    inp = inp.substr(0, cut) +
+          "VESSEL MOTION\nWF MOTION\nFAIRLEAD\n1\n0\nY\n"
+          "POINT AND DIRECTION\n108\n21\n15\n219.83\n0\n0\nY\n0\nTerminate\n";
+    input(inp);
+    const Outcome r = run("-L", 120);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string& rep = r.report;
+    const auto fl = rep.find("         # TRANSFORMED MOTION #\n         ----------------------\n\n"
+                             "         Fairlead No.  1 along hor. projection of line.\n");
+    ASSERT_NE(fl, std::string::npos) << rep;
+    const auto name = rep.find("         1. degree of freedom:    LINE PROJ.\n", fl);
+    ASSERT_NE(name, std::string::npos);
+    const auto value = [&](std::size_t from) {
+        const auto p = rep.find("Significant amplitude ...................... :", from);
+        EXPECT_NE(p, std::string::npos);
+        return p == std::string::npos ? -1.0 : std::stod(rep.substr(p + 46, 7));
+    };
+    const double at_fairlead = value(name);
+    const auto byhand = rep.find("         1. degree of freedom:   Pt&Dir     \n", name);
+    ASSERT_NE(byhand, std::string::npos);
+    const double along = value(byhand);
+    EXPECT_GT(at_fairlead, 0.01);
+    EXPECT_NEAR(at_fairlead, along, 0.011 + 0.01 * along);
+}
+
+}  // namespace
+
+namespace {
+
+// SPECIFIC FORCE at the vessel origin: its vertical component is the heave
+// acceleration, which VESSEL MOTION gives as the WF accelerations (IEXPD 2)
+// through its own interpolation and statistics; the two standard deviations
+// agree.  The LF choices need 6 degrees of freedom and bring the menu back.
+TEST_F(WholeRun, SpecificForceHeaveIsTheHeaveAcceleration) {
+    for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
+    std::string inp = testsupport::read_file(fs::path(DORVAK_EXAMPLES_DIR) / "DORVAK.INP");
+    const auto cut = inp.rfind("VESSEL MOTION\nWF + LF MOTION\n");
+    ASSERT_NE(cut, std::string::npos);
+    inp = inp.substr(0, cut) +
+          "VESSEL MOTION\nWF MOTION\nVESSEL ORIGIN\n2\n\n\nY\n0\n"
+          "SPECIFIC FORCE\nWF + LF MOTION\nWF MOTION (INDUCED BY 1ST-ORDER WAVE FORCES)\n0\n0\n0\nY\nTerminate\n";
+    input(inp);
+    const Outcome r = run("-L", 120);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.listing.find("LF specific force only if 6-dof LF model is chosen"), std::string::npos);
+    const std::string& rep = r.report;
+    const auto acc = rep.rfind("         Statistics of       :   ACCELERATION                  \n"
+                               "         3. degree of freedom:    HEAVE     \n");
+    ASSERT_NE(acc, std::string::npos) << rep;
+    const auto sd_at = [&](std::string_view label, std::size_t from, std::size_t col) {
+        const auto p = rep.find(label, from);
+        EXPECT_NE(p, std::string::npos) << label;
+        return p == std::string::npos ? -1.0 : std::stod(rep.substr(p + col, 7));
+    };
+    const double heave_acc = sd_at("Standard deviation ......................... :", acc, 46);
+    const auto sf = rep.find("         * SPECIFIC FORCE, WF MOTION *\n         -----------------------------\n\n"
+                             "         Specified point : X1 =   0.00 m       (vessel long. axis)\n");
+    ASSERT_NE(sf, std::string::npos) << rep;
+    const auto heave = rep.find("         Component of motion:   HEAVE\n", sf);
+    ASSERT_NE(heave, std::string::npos);
+    EXPECT_NE(rep.find("         Estimated maximum amplitude (  180 min. ) ...:", heave), std::string::npos);
+    const double sf_heave = sd_at("Standard deviation ...........................:", heave, 48);
+    EXPECT_GT(heave_acc, 0.01);
+    EXPECT_NEAR(sf_heave, heave_acc, 0.011 + 0.02 * heave_acc);
+}
+
+}  // namespace
+
+namespace {
+
+// The LF motions in a 6-degree-of-freedom run (a 6 x 6 linear damping, the
+// 729-point rule of the linearisation, hydrostatic restoring in heave, roll
+// and pitch): six LF components, the surge crossing zero at about its
+// natural period from the printed mass and stiffness.
+TEST_F(WholeRun, LowFrequencyMotionsInSixDegreesOfFreedom) {
+    for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9"})
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
+    testsupport::write_file(dir_ / "vessel.kvt",
+                            "23000 six degrees of freedom\n23600 0 0 0\n23601 1.0E+06 0 0 0 0 0\n"
+                            "23602 0 1.5E+06 0 0 0 0\n23603 0 0 2.0E+07 0 0 0\n23604 0 0 0 5.0E+09 0 0\n"
+                            "23605 0 0 0 0 5.0E+11 0\n23606 0 0 0 0 0 8.0E+09\n");
+    std::string inp = testsupport::read_file(fs::path(DORVAK_EXAMPLES_DIR) / "DORVAK.INP");
+    inp.replace(0, 4, "N\n6\n");
+    // This file of damping alone has no wind coefficients for the example's
+    // wind read.
+    const std::string wind = "WIND COEFFICIENTS\nvessel.kvt\n\n";
+    const auto w = inp.find(wind);
+    ASSERT_NE(w, std::string::npos);
+    inp.erase(w, wind.size());
+    const auto a = inp.find("MODIFY SYSTEM\nFIXED FORCE\n");
+    const auto b = inp.find("SYSTEM\nDEFINE ENVIRONMENT\n3\n");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    inp = inp.substr(0, a) + inp.substr(b + 7);
+    inp = inp.substr(0, inp.find("VESSEL RESPONSE COMPUTATION\n")) +
+          "VESSEL RESPONSE COMPUTATION\nVESSEL MOTION\nLF MOTION\nVESSEL ORIGIN\nY\nN\n\n\nY\n0\nTerminate\n";
+    input(inp);
+    const Outcome r = run("-L", 300);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string& rep = r.report;
+    const auto coef = rep.find("                 **** Mass matrix ***\n\n");
+    ASSERT_NE(coef, std::string::npos) << rep;
+    // the first number of the first row of each matrix (1X, then 13 columns)
+    const double m11 = std::stod(rep.substr(coef + 39, 14));
+    const auto stif = rep.find("**** Stiffness matrix ***\n\n", coef);
+    ASSERT_NE(stif, std::string::npos);
+    const double k11 = std::stod(rep.substr(stif + 27, 14));
+    const auto lf = rep.find("\n         * LF MOTION *\n", stif);
+    ASSERT_NE(lf, std::string::npos) << rep;
+    EXPECT_NE(rep.find("         6. degree of freedom:    YAW       \n", lf), std::string::npos);
+    EXPECT_NE(rep.find("         4. degree of freedom:    ROLL      \n", lf), std::string::npos);
+    const auto tzp = rep.find("Zero crossing period  ...................... :", lf);
+    ASSERT_NE(tzp, std::string::npos);
+    const double tz = std::stod(rep.substr(tzp + 46, 7));
+    EXPECT_NEAR(tz, 2.0 * 3.14159265 * std::sqrt(m11 / k11), 0.05 * tz);
 }
 
 }  // namespace

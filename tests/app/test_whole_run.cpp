@@ -8,7 +8,6 @@
 #include "frame/appmain/appmain.hpp"
 #include "frame/appmain/branches.hpp"
 #include "run_fixture.hpp"
-#include "tests/graphics/devices/xserver.hpp"
 
 namespace {
 
@@ -60,22 +59,12 @@ TEST_F(WholeRun, WindowInterfaceIsReportedOnceAndTheLineInterfaceServes) {
         EXPECT_EQ(r.err, c.note ? kInterfaceNote : "");
         EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
     }
-}
-
-TEST_F(WholeRun, WithADisplayTheMissingMenuWindowIsReportedOnce) {
-    XServer x;
-    if (!x.ok()) GTEST_SKIP() << x.reason();
+    // A display that no X server answers is no display either.
     input(kNormalAnswers);
-    // The X library keeps allocations for the process that the leak checker
-    // of the sanitized build would report.
-    const std::string env = "DISPLAY=" + x.display() + " LSAN_OPTIONS=suppressions=" + TEST_SOURCE_DIR +
-                            "/../graphics/devices/lsan.supp";
-    const Outcome r = run("", 60, env);
+    const Outcome r = run("", 60, "DISPLAY=:4999");
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, "DORVAK: the window interface is not available in this build; the line interface is used\n");
+    EXPECT_EQ(r.err, kInterfaceNote);
     EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
-    const Outcome l = run("-L", 60, env);
-    EXPECT_EQ(l.err, "");
 }
 
 TEST_F(WholeRun, SecondRunKeepsTheOlderListingAndReport) {
@@ -224,7 +213,7 @@ TEST_F(WholeRun, ExampleBatchJob) {
     // the script and its answers, copied: the job makes its out/ beside them
     const fs::path ex = dir_ / "examples";
     fs::create_directories(ex);
-    for (const char* f : {"run.sh", "DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9"})
+    for (const char* f : {"run.sh", "DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
         fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, ex / f);
     fs::create_directories(ex / "out" / "stale");
     const std::string q = "'";
@@ -239,11 +228,12 @@ TEST_F(WholeRun, ExampleBatchJob) {
     const std::string rep = read_file(ex / "out" / "REPORT.DAT");
     EXPECT_NE(lis.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
     EXPECT_NE(rep.find("DORVAK Version 6.3-06"), std::string::npos);
-    // The vessel's hydrodynamic data read from the example's WAMIT files.
+    // The vessel's hydrodynamic data read from the example's WAMIT and KVETO files.
     for (const char* line : {"        Input file:  vessel.out\n", "        WAMIT mass data (struct.+amass_LF)\n",
                              "        * WF-motion transfer functions\n",
                              "        * Transfer functions correspond to a water depth of   200. m\n",
-                             "        * Wave drift force coefficients\n"})
+                             "        * Wave drift force coefficients\n", "        * Current force coefficients\n",
+                             "        * Wind force coefficients\n"})
         EXPECT_NE(rep.find(line), std::string::npos) << line;
     EXPECT_EQ(job, "==================== DORVAK.LIS\n" + lis + "==================== REPORT.DAT\n" + rep +
                        "==================== dorvak exit code: 0\n");

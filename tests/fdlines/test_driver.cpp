@@ -230,3 +230,47 @@ TEST_F(FdDvk, WaveLoadsOnAVeryTautLineLinearisedOnTheWaterVelocity) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FdDvk, DiagnosticPrintoutsOfTheLinearisationPasses) {
+    fdtest::Line l = fdtest::taut_wire(2);
+    l.freq = {0.3f, 0.4f, 0.5f};
+    fdlines::FdModel m;
+    ASSERT_EQ(fdtest::build(l, m), 0);
+    const fdlines::VesselTrf trf = heave();
+    fdlines::SeaWork w;
+    ASSERT_TRUE(w.allocate(m, trf.nvdir, trf.nvfre));
+    std::vector<double> om(l.freq.begin(), l.freq.end()), spec = spectrum(l.freq);
+    const auto dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+    const std::string file = (dir / "diag.txt").string();
+    ASSERT_EQ(plat::fio::open({.unit = 44, .file = file, .status = "REPLACE"}), 0);
+    int ierr = 0, iter = 0;
+    fdlines::GENKIN(4, m, w, om, 44, ierr);
+    fdlines::TRANOM(4, trf.nvdir, trf.nvfre, w.nfreq, trf.dir, trf.fre, om, trf.trf, w.vtf.all(), w.iwork.all(),
+                    w.lwork, 44, ierr);
+    w.dirang(1) = 0.0;
+    w.dirwgt(1) = 1.0;
+    fdlines::TRADIR(4, m, w, trf, om, 44, ierr);
+    fdlines::WAVKIN(m, w);
+    fdlines::FD1SEA(4, m, w, om, spec, 0, iter, 44, ierr);
+    (void)plat::fio::close(44);
+    ASSERT_EQ(ierr, 0);
+    const std::string t = testsupport::read_file(file);
+    EXPECT_TRUE(testsupport::has(t, "1\n ITERATION NO    1\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "\n  FREQUENCY NO    3\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "                ---  MENTS AFTER ITERATION NO      1   ---\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "\n MAX RELATIVE CHANGES FROM LAST ITERATION \n\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "  NO     RC        SD         RC        SD        RC        SD\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "         PT NO    X-DIR.  S.D.      Y-DIR.  S.D.      Z-DIR.  S.D.\n")) << t;
+    EXPECT_EQ(testsupport::count_of(t, "1\n ITERATION NO"), iter);
+    EXPECT_TRUE(testsupport::has(t, " *** NIP =      6\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "*** INOD,IPDOF,IDIR,IW,IX,REAL,IMAG:     3     6     1     2     3        0.00000        1.00000\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "                 3          1\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "       --- DISPLACEMENT VECTOR ---\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "            --- DISPLACEMENT AUTOSPECTRAL DENSITY --- PRISPC\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "              --- HYDRODYNAMIC DAMPING MATRIX,  ---\n")) << t;
+    EXPECT_TRUE(testsupport::has(t, "          -- ELEMENT  NO     2 --\n")) << t;
+}
+
+}  // namespace

@@ -184,3 +184,81 @@ TEST(CurrentImport, CurrentOnlyFileAndFreshSecondRead) {
     EXPECT_FLOAT_EQ(c.dq(3), 6.0f);
     EXPECT_FLOAT_EQ(c.dl(1, 1), 0.0f);
 }
+
+namespace {
+// An old-generation file: title, 20000 text, the two tables, the damping
+// records with the given tails, then the wind block.
+std::string old_file(const std::string& counts, const std::vector<double>& q, const std::vector<double>& l,
+                     const std::string& d2, const std::string& d3) {
+    return "Old KVETO file of a test vessel\n20000 Old vessel\n23100 " + counts + "\n" + rows(23100, q, 3) +
+           rows(23200, l, 3) + "23501 1.5 2.5\n23502 " + d2 + "\n23503 " + d3 + "\n24100 1\n";
+}
+constexpr double DEG = 0.017453292;
+}  // namespace
+
+/// The old generation: table 1 (mirrored to the full circle) is the
+/// quadratic current table, table 2 the linear one; the damping values with
+/// yaw in radian measure.
+TEST(CurrentImport, OldGenerationTablesAndDamping) {
+    const Cur c = run(old_file("3 2", {0, 90, 180}, {0, 180}, "3 4 5", "6 7 8"), false);
+    ASSERT_EQ(c.ierr, 0) << c.err;
+    EXPECT_EQ(c.present, 1);
+    EXPECT_EQ(plat::trim(c.id), " Old vessel");
+    ASSERT_EQ(c.qd.extent(1), 5);
+    for (int i = 1; i <= 5; ++i) {
+        const double t = 90.0 * (i - 1);
+        const double src = t > 180.0 ? 360.0 - t : t;
+        const double s = t > 180.0 ? -1.0 : 1.0;
+        EXPECT_NEAR(c.qd(i), t * D2R, 1e-5);
+        EXPECT_NEAR(c.q(i, 1), 100.0 + src, 1e-3);
+        EXPECT_NEAR(c.q(i, 2), s * (200.0 + src), 1e-3);
+        EXPECT_NEAR(c.q(i, 3), s * (300.0 + src), 1e-3);
+    }
+    ASSERT_EQ(c.ld.extent(1), 3);
+    EXPECT_NEAR(c.l(2, 3), 300.0 + 180.0, 1e-3);
+    EXPECT_FLOAT_EQ(c.dq(1), 1.5f);
+    EXPECT_FLOAT_EQ(c.dq(2), 3.0f);
+    EXPECT_NEAR(c.dq(3), 6.0 / (DEG * DEG), 1e-2);
+    EXPECT_FLOAT_EQ(c.dl(1, 1), 2.5f);
+    EXPECT_FLOAT_EQ(c.dl(2, 2), 4.0f);
+    EXPECT_NEAR(c.dl(2, 3), 5.0 / DEG, 1e-3);
+    EXPECT_NEAR(c.dl(3, 3), 7.0 / DEG, 1e-3);
+    EXPECT_FLOAT_EQ(c.dl(3, 2), 8.0f);
+}
+
+/// Damping records of two values end their line; a real third value of any
+/// size is kept, whatever identifier it resembles; no linear table gives the
+/// rows 0 and pi of zeros.
+TEST(CurrentImport, OldGenerationDampingByStructure) {
+    const Cur two = run(old_file("2 0", {0, 180}, {}, "3 4", "6 7"), false);
+    ASSERT_EQ(two.ierr, 0) << two.err;
+    EXPECT_FLOAT_EQ(two.dl(2, 3), 0.0f);
+    EXPECT_FLOAT_EQ(two.dl(3, 2), 0.0f);
+    EXPECT_NEAR(two.dl(3, 3), 7.0 / DEG, 1e-3);
+    ASSERT_EQ(two.ld.extent(1), 3);
+    for (int i = 1; i <= 3; ++i)
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(two.l(i, k), 0.0f);
+    EXPECT_NEAR(two.ld(2), 3.1415927, 1e-6);
+
+    const Cur big = run(old_file("2 0", {0, 180}, {}, "3 4 23503.2", "6 7 24100.7"), false);
+    ASSERT_EQ(big.ierr, 0) << big.err;
+    EXPECT_NEAR(big.dl(2, 3), 23503.2 / DEG, 1.0);
+    EXPECT_FLOAT_EQ(big.dl(3, 2), 24100.7f);
+}
+
+/// Old-generation refusals in their own layout.
+TEST(CurrentImport, OldGenerationRefusals) {
+    const Cur many = run(old_file("41 0", {}, {}, "3 4", "6 7"), false);
+    EXPECT_EQ(many.ierr, -1);
+    EXPECT_NE(many.err.find("   NDIRCU =   41   MAX. NDIRCU =   40\n   ***  ERROR RETURN FROM RDRACO_OLD  ***"),
+              std::string::npos)
+        << many.err;
+    const Cur wrong = run("t\n20000 Old\n23100 2 0\n23102 0 1 2 3\n23501 1 2\n", false);
+    EXPECT_EQ(wrong.ierr, -1);
+    EXPECT_NE(wrong.err.find("   IDENTIFIER =  23102\n   WANTED IDENTIFIER =23101\n"), std::string::npos) << wrong.err;
+    const Cur end = run("t\n20000 Old\n23100 2 0\n23101 0 1 2 3\n23102 180 1 2 3\n23501 1 2\n", false);
+    EXPECT_EQ(end.ierr, -1);
+    EXPECT_NE(end.err.find("   ERROR CAUSED BY END OF INPUT FILE\n   UNIT=  73 LAST IDENTIFIER :  23501\n"),
+              std::string::npos)
+        << end.err;
+}

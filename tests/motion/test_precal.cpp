@@ -204,7 +204,9 @@ TEST_F(Precal, ReplacedFileIsKeptAsBak) {
 
 // ------------------------------------------------------------ a pending pre-calculation
 
-TEST_F(Precal, PendingPreCalculationIsNotInThisBuild) {
+// Without a one-direction sea the pre-calculation cannot linearise its
+// viscous loads: reported, the request kept, and the hand-over fails.
+TEST_F(Precal, PendingPreCalculationNeedsAOneDirectionSea) {
     set_wfm({1.0f}, {0.0f}, [](int, int, int) { return cf(1.0f, 0.0f); });
     one_line();
     model::SYSSTA(model::SS_MOORING) = 1;
@@ -212,7 +214,10 @@ TEST_F(Precal, PendingPreCalculationIsNotInThisBuild) {
     level(5);
     EXPECT_EQ(run(), -1);
     const auto l = listing();
-    EXPECT_NE(l.find(" Transfer-function pre-calculation (WAMADM) is not in this build"), std::string::npos) << l;
+    EXPECT_NE(l.find(" *********** ERROR  1 in PRECAL ************\n"
+                     " Calculation of viscous excitation and damping only for unidirectional sea\n"),
+              std::string::npos)
+        << l;
     EXPECT_EQ(model::VESSEL_DAT.iprecal, 1) << "the request is kept";
     EXPECT_EQ(model::VESSEL_DAT.wfm_present, 2);
     EXPECT_FALSE(file_exists("wfmtran.out")) << "no file at this hand-over";

@@ -13,6 +13,8 @@
 
 namespace {
 
+using testsupport::script;
+
 using namespace sysdef;
 using namespace model;
 using systest::has;
@@ -53,7 +55,11 @@ float moment0(const plat::Array2<float>& t, int nf, int j) {
 
 TEST_F(Reaenv, NumericRecords) {
     open_env(fix("env_series.dat"));
-    input("Jonswap\n2\nPierson\n");
+    input(script({
+        "Jonswap",  // SPECTRUM TYPE
+        "2",        // Jonswap
+        "Pierson",  // SPECTRUM TYPE
+    }));
     call();
     EXPECT_EQ(extvalid, 0);
     auto s = environment::get_wave_parameters();
@@ -121,7 +127,10 @@ TEST_F(Reaenv, EndOfTheTimeSeriesEndsTheRun) {
 
 TEST_F(Reaenv, IncompleteNumericRecordCountsOnlyTheRecordsRead) {
     open_env(" 1 2 3 4 5 6 7 8 9 10 11 12\n 1 2 3 4 5 6\n");
-    input("2\n2\n");
+    input(script({
+        "2",  // Jonswap
+        "2",  // Jonswap
+    }));
     call();
     EXPECT_EXIT(call(), ::testing::ExitedWithCode(EXIT_ENVIRONMENT_FILE), "");
     EXPECT_TRUE(has(systest::read_file(dir_ / "DORVAK.LIS"), "       1 records read from file unit  15"));

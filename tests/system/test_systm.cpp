@@ -21,6 +21,8 @@
 
 namespace {
 
+using testsupport::script;
+
 using namespace sysdef;
 using namespace model;
 using systest::has;
@@ -84,7 +86,13 @@ TEST_F(Systm, JumpItemsSetTheBranch) {
 
 TEST_F(Systm, ReadTheExampleMooringSystem) {
     copy(systest::example("INFILE.DAT"), "INFILE.DAT");
-    input("READ SYSTEM\nMOORING SYSTEM\n\n0\n99\n");
+    input(script({
+        "READ SYSTEM",     // SYSTEM
+        "MOORING SYSTEM",  // SYSTEM READ
+        "",                // External read file name: the default
+        "0",               // Return
+        "99",              // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(branch, 5) << l;
@@ -108,7 +116,15 @@ TEST_F(Systm, ReadTheExampleMooringSystem) {
 TEST_F(Systm, FailedMooringReadClearsTheFlag) {
     copy(systest::example("INFILE.DAT"), "INFILE.DAT");
     systest::write_file(dir_ / "BAD.DAT", " VESSEL POSITION\n x\n 0 0 0 0\n END\n");
-    input("1\n7\n\n7\nBAD.DAT\n0\n99\n");
+    input(script({
+        "1",        // READ SYSTEM
+        "7",        // MOORING SYSTEM
+        "",         // External read file name: the default
+        "7",        // MOORING SYSTEM
+        "BAD.DAT",  // External read file name
+        "0",        // Return
+        "99",       // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(status, 0) << "interactive: back to the menu";
@@ -127,7 +143,13 @@ TEST_F(Systm, FailedReadInBatchModeEndsTheBranch) {
 }
 
 TEST_F(Systm, MissingInputFile) {
-    input("1\n7\nNOSUCH.DAT\n0\n99\n");
+    input(script({
+        "1",           // READ SYSTEM
+        "7",           // MOORING SYSTEM
+        "NOSUCH.DAT",  // External read file name
+        "0",           // Return
+        "99",          // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(status, 0);
@@ -135,31 +157,49 @@ TEST_F(Systm, MissingInputFile) {
     EXPECT_TRUE(has(l, "System data file is not found : NOSUCH.DAT")) << l;
 }
 
-TEST_F(Systm, ServicesNotInThisBuild) {
+TEST_F(Systm, VesselDataOfATextFileFail) {
+    // INFILE.DAT is no KVETO file: MASS and ALL DATA read it as one and fail
+    // with the readers' reports.
     copy(systest::example("INFILE.DAT"), "INFILE.DAT");
-    input("1\n1\n\n6\n\n0\n4\n99\n");
+    input(script({
+        "1",   // READ SYSTEM
+        "1",   // MASS
+        "",    // External read file name: the default
+        "6",   // ALL DATA (as listed above)
+        "",    // External read file name: the default
+        "0",   // Return
+        "4",   // PRINT/DRAW/STORE SYSTEM
+        "0",   // Return
+        "99",  // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(status, 0);
     EXPECT_EQ(branch, 5);
-    EXPECT_TRUE(has(l, "\n MASS is not in this build\n")) << l;
-    EXPECT_TRUE(has(l, "\n ALL DATA (as listed above) is not in this build\n")) << l;
-    EXPECT_TRUE(has(l, "\n PRINT/DRAW/STORE SYSTEM is not in this build\n")) << l;
+    EXPECT_EQ(count_of(l, "\n Error in reading mass data from KVETO file"), 2) << l;
+    EXPECT_EQ(count_of(l, "\n Vessel mass and added mass coefficients have not been read\n"), 2) << l;
+    // ALL DATA goes on after a failed mass read and stops at the current.
+    EXPECT_TRUE(has(l, "\n No current or damping coefficients found on KVETO file\n")) << l;
+    EXPECT_TRUE(has(l, "\n Current force coefficients have not been read\n")) << l;
+    EXPECT_FALSE(has(l, "Wind force coefficients")) << l;
+    // The PRINT/DRAW/STORE menu is part of the build.
+    EXPECT_FALSE(has(l, "PRINT/DRAW/STORE SYSTEM is not in this build")) << l;
+    EXPECT_TRUE(has(l, "PRINT/DRAW/STORE POSITIONING SYSTEM DATA")) << l;
 }
 
-TEST_F(Systm, ServiceNotInThisBuildFailsABatchRun) {
-    const std::pair<const char*, const char*> items[] = {{"1\n1\nINFILE.DAT\n", "MASS"},
-                                                         {"4\n", "PRINT/DRAW/STORE SYSTEM"}};
+TEST_F(Systm, FailedVesselDataReadFailsABatchRun) {
+    const std::pair<const char*, const char*> items[] = {
+        {"1\n1\nINFILE.DAT\n", " Vessel mass and added mass coefficients have not been read"}};
     copy(systest::example("INFILE.DAT"), "INFILE.DAT");
-    for (const auto& [answers, item] : items) {
-        SCOPED_TRACE(item);
+    for (const auto& [answers, line] : items) {
+        SCOPED_TRACE(line);
         dialogue::reset_dialogue();
         const int iaux[2] = {0, 0};
         dialogue::VORNINI(0, 1, 1, 1, iaux, 1, 3, 11, 5, 6);
         input(std::string(answers) + "99\n");
         run();
         EXPECT_EQ(status, -1);
-        EXPECT_TRUE(has(listing(), std::string(" ") + item + " is not in this build"));
+        EXPECT_TRUE(has(listing(), line));
     }
 }
 
@@ -167,7 +207,17 @@ TEST_F(Systm, DefineEnvironment) {
     MOORDIM.nlcur() = 0;
     SYSSTA(SS_STATIC_VALID) = 1;
     // The wind (ISO spectrum, 15 m/s at 10 m towards 45 deg), Return, no print.
-    input("2\nWind\nI\n15\n10\n45\n0\nN\n99\n");
+    input(script({
+        "2",     // DEFINE ENVIRONMENT
+        "Wind",  // DEFINE/MODIFY ENVIRONMENT
+        "I",     // Choose type (D, H, I or A)
+        "15",    // Mean wind speed (m/s)
+        "10",    // Height (m)
+        "45",    // Wind direction (deg)
+        "0",     // Return
+        "N",     // Print environment data to file ?
+        "99",    // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(status, 0) << l;
@@ -178,7 +228,11 @@ TEST_F(Systm, DefineEnvironment) {
 }
 
 TEST_F(Systm, ModifySystemReturnsToTheMenu) {
-    input("3\n0\n99\n");
+    input(script({
+        "3",   // MODIFY SYSTEM
+        "0",   // Return
+        "99",  // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(status, 0) << l;
@@ -189,7 +243,13 @@ TEST_F(Systm, ModifySystemReturnsToTheMenu) {
 
 TEST_F(Systm, CurrentFromAWamitFileIsNotRead) {
     systest::write_file(dir_ / "vessel.out", "WAMIT output\n");
-    input("1\n2\nvessel.out\n0\n99\n");
+    input(script({
+        "1",           // READ SYSTEM
+        "2",           // CURRENT AND DAMPING COEFFICIENTS
+        "vessel.out",  // External read file name
+        "0",           // Return
+        "99",          // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_TRUE(has(l, " *********** WARNING from REASYS ************\n No current load coefficients exist in file "
@@ -203,7 +263,15 @@ TEST_F(Systm, WindCoefficientsFromAKvetoFile) {
                         "20000 Wind of the test vessel\n24100 2\n24101 0 1 2 3\n24102 180 4 5 6\n");
     model::VESSEL_DAT.DOF6 = false;
     SYSSTA(SS_STATIC_VALID) = 1;
-    input("1\n3\nwind.kvt\n\n\n0\n99\n");
+    input(script({
+        "1",         // READ SYSTEM
+        "3",         // WIND COEFFICIENTS
+        "wind.kvt",  // External read file name
+        "",          // SYSTEM READ: the default
+        "",          // SYSTEM: the default
+        "0",         // Return
+        "99",        // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(status, 0) << l;
@@ -222,7 +290,17 @@ TEST_F(Systm, CurrentCoefficientsFromAKvetoFile) {
                                           "23102 180 4 5 6\n23500 1 1 1\n23501 7\n23502 8\n23503 9\n");
     model::VESSEL_DAT.DOF6 = false;
     SYSSTA(SS_STATIC_VALID) = 1;
-    input("1\n2\ncur.kvt\n\n\nN\n\n0\n99\n");
+    input(script({
+        "1",        // READ SYSTEM
+        "2",        // CURRENT AND DAMPING COEFFICIENTS
+        "cur.kvt",  // External read file name
+        "",         // Do you want to use a "strip" model ?: the default
+        "",         // SYSTEM READ: the default
+        "N",        // SYSTEM
+        "",         // SYSTEM: the default
+        "0",        // SYSTEM
+        "99",       // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(model::VESSEL_DAT.ccur_present, 1) << l;
@@ -237,18 +315,37 @@ TEST_F(Systm, CurrentCoefficientsFromAKvetoFile) {
 TEST_F(Systm, WindCoefficientsRefusedAreNotPresent) {
     systest::write_file(dir_ / "wind.kvt", "20000 Wind\n24100 2\n24101 0 1 2 3\n24102 170 4 5 6\n");
     model::VESSEL_DAT.DOF6 = false;
-    input("1\n3\nwind.kvt\n\n\n0\n99\n");
+    input(script({
+        "1",         // READ SYSTEM
+        "3",         // WIND COEFFICIENTS
+        "wind.kvt",  // External read file name
+        "",          // SYSTEM READ: the default
+        "",          // SYSTEM: the default
+        "0",         // Return
+        "99",        // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(model::VESSEL_DAT.cwin_present, 0) << l;
     EXPECT_TRUE(has(l, "Wind force coefficients have not been read")) << l;
 }
 
-TEST_F(Systm, InterfaceFileKind) {
+TEST_F(Systm, InterfaceFileThatIsNoneIsRefused) {
+    // A ".zvf" file without the records of one: its copy fails with the
+    // toolkit's report and the menu is offered again.
     systest::write_file(dir_ / "run.zvf", "x\n");
-    input("1\n7\nrun.zvf\n0\n99\n");
+    input(script({
+        "1",        // READ SYSTEM
+        "7",        // MOORING SYSTEM
+        "run.zvf",  // External read file name
+        "0",        // Return
+        "99",       // Terminate
+    }));
     run();
-    EXPECT_TRUE(has(listing(), " Reading of results interface files is not in this build"));
+    const auto l = listing();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(has(l, "** Cannot transfer global Result data")) << l;
+    EXPECT_EQ(count_of(l, " I->  SYSTEM READ\n"), 2) << l;
 }
 
 TEST_F(Systm, FileKindFromTheFilesOwnName) {
@@ -289,7 +386,16 @@ TEST_F(Systm, ThrustersAndAtaSystemFromOneFile) {
     std::string text = systest::read_file(systest::fixture("thrusters.dat"));
     text += systest::read_file(systest::fixture("ata.dat"));
     systest::write_file(dir_ / "DP.DAT", text);
-    input("1\n9\nDP.DAT\n10\n\nY\n0\n99\n");
+    input(script({
+        "1",       // READ SYSTEM
+        "9",       // THRUSTER DATA
+        "DP.DAT",  // External read file name
+        "10",      // AUTOMATIC THRUSTER ASSISTANCE DATA
+        "",        // External read file name: the default
+        "Y",       // Is ATA system ON ?
+        "0",       // Return
+        "99",      // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(status, 0) << l;
@@ -325,7 +431,13 @@ TEST_F(Systm, AtaMaskWithoutControlledMotions) {
     systest::write_file(dir_ / "DP.DAT", t);
     ATADAT.ataswi = 0;
     SYSSTA(SS_ATA) = 0;
-    input("1\n10\nDP.DAT\n0\n99\n");
+    input(script({
+        "1",       // READ SYSTEM
+        "10",      // AUTOMATIC THRUSTER ASSISTANCE DATA
+        "DP.DAT",  // External read file name
+        "0",       // Return
+        "99",      // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_TRUE(has(l, "  At least one mode must be controlled by ATA system.\n  Control mask = 0 0 0")) << l;
@@ -336,7 +448,15 @@ TEST_F(Systm, AtaMaskWithoutControlledMotions) {
 TEST_F(Systm, CurvesAndLineTransferFunctions) {
     copy(systest::fixture("curves.dat"), "CURVES.DAT");
     copy(systest::fixture("rao_line.dat"), "RAO.DAT");
-    input("1\n11\nCURVES.DAT\n8\nRAO.DAT\n0\n99\n");
+    input(script({
+        "1",           // READ SYSTEM
+        "11",          // CURVE DATA
+        "CURVES.DAT",  // External read file name
+        "8",           // LINE DYNAMICS TRANSFER FUNCTIONS
+        "RAO.DAT",     // External read file name
+        "0",           // Return
+        "99",          // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(MOORDIM.ncurv(), 2);
@@ -352,7 +472,24 @@ TEST_F(Systm, EnvironmentFileAndResponseFileInALongTermSimulation) {
     copy(systest::fixture("env_series.dat"), "ENV.DAT");
     // READ ENVIRONMENT FILE: the file, the spectrum type, the pick menu;
     // then the next record with the file name asked again.
-    input("1\n12\n\n2\n6\n0\n12\n\n2\n0\n13\n\n\n\n0\n99\n");
+    input(script({
+        "1",   // READ SYSTEM
+        "12",  // READ ENVIRONMENT FILE
+        "",    // Environment file: the default
+        "2",   // Jonswap
+        "6",   // Wind speed (m/s)
+        "0",   // Return
+        "12",  // READ ENVIRONMENT FILE
+        "",    // Environment file: the default
+        "2",   // Jonswap
+        "0",   // Return
+        "13",  // WRITE RESPONSE FILE
+        "",    // Response file: the default
+        "",    // Values per record: the default
+        "",    // File for identification of stored data: the default
+        "0",   // Return
+        "99",  // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(status, 0) << l;
@@ -368,7 +505,13 @@ TEST_F(Systm, EnvironmentFileAndResponseFileInALongTermSimulation) {
 
 TEST_F(Systm, HandOverInitialisesTheMooringSystemRead) {
     copy(systest::example("INFILE.DAT"), "INFILE.DAT");
-    input("1\n7\n\n0\n7\n");
+    input(script({
+        "1",  // READ SYSTEM
+        "7",  // MOORING SYSTEM
+        "",   // External read file name: the default
+        "0",  // Return
+        "7",  // MOORING SYSTEM COMPUTATION
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(status, 0) << l;
@@ -384,7 +527,15 @@ TEST_F(Systm, HandOverInitialisesTheMooringSystemRead) {
 
 TEST_F(Systm, HandOverToSingleLineAsksTheTensionRange) {
     copy(systest::example("INFILE.DAT"), "INFILE.DAT");
-    input("1\n7\n\n0\n6\n\n\n");
+    input(script({
+        "1",  // READ SYSTEM
+        "7",  // MOORING SYSTEM
+        "",   // External read file name: the default
+        "0",  // Return
+        "6",  // SINGLE LINE COMPUTATION
+        "",   // Min. Tension ( kN ): the default
+        "",   // Max. Tension ( kN ): the default
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(status, 0) << l;
@@ -402,11 +553,15 @@ TEST_F(Systm, HandOverWritesTheTransferFunctionsAtLevelFive) {
     v.wfm_dir(1) = 0.0f;
     for (int k = 1; k <= 6; ++k) v.wfm(1, 1, k) = {1.0f, 0.0f};
     dialogue::VORNSET(dialogue::vp::IFILE, 5);
-    input("4\n99\n");
+    input(script({
+        "4",   // PRINT/DRAW/STORE SYSTEM
+        "0",   // Return
+        "99",  // Terminate
+    }));
     run();
     const auto l = listing();
     EXPECT_EQ(branch, 5);
-    EXPECT_TRUE(has(l, " PRINT/DRAW/STORE SYSTEM is not in this build")) << l;
+    EXPECT_TRUE(has(l, "PRINT/DRAW/STORE POSITIONING SYSTEM DATA")) << l;
     const auto f = systest::read_file(dir_ / "wfmtran.out");
     EXPECT_TRUE(has(f, "    6.28    0.00    6   0.10000E+01")) << f;
     v = model::VesselDatArea{};
@@ -419,7 +574,7 @@ TEST_F(Systm, PendingPreCalculationKeepsTheMenu) {
     const auto l = listing();
     EXPECT_EQ(status, 0) << "interactive: the menu is shown again";
     EXPECT_EQ(branch, 5) << "the jump was not carried out";
-    EXPECT_EQ(count_of(l, "Transfer-function pre-calculation (WAMADM) is not in this build"), 1) << l;
+    EXPECT_EQ(count_of(l, "Calculation of viscous excitation and damping only for unidirectional sea"), 1) << l;
     EXPECT_EQ(model::VESSEL_DAT.iprecal, 1);
 
     dialogue::reset_dialogue();

@@ -1,5 +1,6 @@
 // A private X server for the tests: Xvfb on a free display number that it
-// chooses itself (-displayfd), stopped when the object goes.  When Xvfb
+// chooses itself (-displayfd), with a screen of GEOMETRY ("800x600x24"
+// unless given), stopped when the object goes.  When Xvfb
 // cannot start, reason() says why and the tests skip.
 #pragma once
 
@@ -14,7 +15,7 @@
 
 class XServer {
 public:
-    XServer() {
+    explicit XServer(const std::string& geometry = "800x600x24") {
         int fds[2];
         if (pipe(fds) != 0) {
             reason_ = "no pipe";
@@ -32,7 +33,7 @@ public:
             }
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(), "-nolisten", "tcp",
                    "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }

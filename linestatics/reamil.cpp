@@ -1,6 +1,6 @@
 // REAMIL: reading a selection of at most MXRLIN line numbers, any number, only
 // listed ones or only unlisted ones, with the list echoed on error.
-#include "system/reamil.hpp"
+#include "linestatics/reamil.hpp"
 
 #include <algorithm>
 #include <string>
@@ -8,9 +8,10 @@
 
 #include "dialogue/decode.hpp"
 #include "platform/fio.hpp"
-#include "system/modsys_util.hpp"
+#include "dialogue/ask.hpp"
+#include "platform/ftext.hpp"
 
-namespace sysdef {
+namespace linestatics {
 
 namespace fio = plat::fio;
 using namespace dialogue;
@@ -101,7 +102,7 @@ void REAMIL(int mxlin, int nlin, std::span<const int> ilin, int& nsel, std::span
                     next = n;
                     break;
                 }
-            std::string ans = plat::pad(next > 0 ? plat::trim_both(i3(next)) : "E", 16);
+            std::string ans = plat::pad(next > 0 ? plat::trim_both(plat::fio::format("(I3)", next)) : "E", 16);
             if ((istat = ask_text("Line number", ans)) < 0) return;
             istat = 0;
             const std::string a(plat::trim_both(ans));
@@ -129,4 +130,4 @@ void REAMIL(int mxlin, int nlin, std::span<const int> ilin, int& nsel, std::span
     }
 }
 
-}  // namespace sysdef
+}  // namespace linestatics

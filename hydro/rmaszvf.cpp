@@ -1,0 +1,192 @@
+// RMASZVF: body mass, added mass, damping and restoring of one body from the
+// W1MATRIX records of the current results interface file.
+#include "hydro/rmaszvf.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "hydro/rwfmzvf.hpp"
+#include "hydro/zvf.hpp"
+#include "ifile/ifile.hpp"
+
+namespace hydro {
+
+namespace {
+constexpr int NBUF = 42;
+int nint(float x) { return static_cast<int>(std::lround(x)); }
+}  // namespace
+
+void RMASZVF(plat::Array2<float>& smass, plat::Array2<float>& added, plat::Array2<float>& damping,
+             plat::Array2<float>& restoring, int ibody, int nfmax, int n, int& ltxt, std::string& txt,
+             std::array<std::string, 4>& msg, int& ierr) {
+    const auto num = [](int v, bool at_end = true) { return zvf_num(v, at_end); };
+    ZvfLines out{"RMASZVF", msg};
+    ierr = 0;
+    for (auto& l : msg) l.assign(80, ' ');
+    for (auto* m : {&smass, &added, &damping, &restoring})
+        if (m->allocated()) m->fill(0.0f);
+    if (n != 3 && n != 6) {
+        ierr = 116;
+        out.reading(".", {"The number of degrees of freedom of system must be 3 or 6. Current value is: " + num(n),
+                          "Error flag: " + num(116), ""});
+        return;
+    }
+    for (auto* m : {&smass, &added, &damping, &restoring}) {
+        if (m->extent(1) < n || m->extent(2) < n) {
+            ierr = 116;
+            out.reading(".", {"The matrices for the mass data are smaller than the degrees of freedom.",
+                              "Error flag: " + num(116), ""});
+            return;
+        }
+    }
+
+    // Units and the factor matrix.
+    float fl = 1.0f, fm = 1.0f;
+    std::array<std::string, 2> untxt;
+    int e = 0;
+    gwunit(fl, fm, untxt, e, 80);
+    gwumsg(e, untxt, msg, 80);
+    ierr = 0;
+    const auto factor = [&](int i, int j) {
+        const int a = (i >= 4 ? 1 : 0) + (j >= 4 ? 1 : 0);
+        return fm * (a == 0 ? 1.0f : (a == 1 ? fl : fl * fl));
+    };
+
+    // The body.
+    std::vector<float> buf(NBUF);
+    int nrec = 0, nref = 0;
+    std::array<int, 3> ext{};
+    ifile::GNRC73("WBODCON", nrec, ext, nref, e);
+    if (e != 0) {
+        ierr = e;
+        out.checking(zvf_type_tail("WBODCON"), {"Body reference number. Data type empty, not found or contains error.",
+                                                "Number of data type records: " + num(nrec),
+                                                "Zorva error flag           : " + num(e)});
+        return;
+    }
+    const auto body_lines = [&](std::string_view type, int ref, int nw, int flag) {
+        out.reading(zvf_type_tail(type), {"Body identification number: " + num(ibody, false) +
+                                              ". Internal reference number: " + num(ref, false),
+                                          "Number of values found on record   : " + num(nw),
+                                          "Zorva error flag                   : " + num(flag)});
+    };
+    int rbody = -1;
+    for (int r = 1; r <= nrec && rbody < 0; ++r) {
+        const std::array<int, 3> ref{r, 0, 0};
+        int nw = 0;
+        ifile::GRES73("WBODCON", nw, ref, 1, buf, NBUF, e);
+        if (e < 0) {
+            ierr = e;
+            body_lines("WBODCON", r, nw, e);
+            return;
+        }
+        if (e == 0 && nw >= 3 && nint(buf[2]) == ibody) rbody = nint(buf[1]);
+    }
+    if (rbody < 0) {
+        ierr = 113;
+        out.reading(zvf_type_tail("WBODCON"),
+                    {"Body identification number " + num(ibody, false) + " is not found on ZVF file"});
+        return;
+    }
+    {
+        const std::array<int, 3> ref{rbody, 0, 0};
+        int nw = 0;
+        ifile::GRES73("WBODY", nw, ref, 1, buf, NBUF, e);
+        if (e < 0) {
+            ierr = e;
+            body_lines("WBODY", rbody, nw, e);
+            return;
+        }
+    }
+
+    // The lowest frequency of heading number 1: the first of equal minima.
+    std::vector<int> rc;
+    std::vector<float> fv;
+    int nf = 0;
+    gw1ref("HEAD", 1, nfmax, nf, rc, fv, e);
+    if (e == 1) {
+        ierr = 1;
+        out.reading(zvf_type_tail("WDRESREF"),
+                    {"Number of frequencies on ZVF file: more than " + num(nfmax, false),
+                     "Limit on frequencies array       : " + num(nfmax),
+                     "Array is too small to contain all occurencies of frequencies on ZVF file."});
+        return;
+    }
+    if (e < 0) {
+        ierr = e;
+        out.reading(".", {"Reading frequency record. Zorva error flag: " + num(e)});
+        return;
+    }
+    int rfreq = -1;
+    float lowest = 9999999.0f;
+    for (int k = 0; k < nf; ++k) {
+        if (fv[static_cast<std::size_t>(k)] < lowest) {
+            lowest = fv[static_cast<std::size_t>(k)];
+            rfreq = rc[static_cast<std::size_t>(k)];
+        }
+    }
+
+    // The matrices of the body.
+    ifile::GNRC73("W1MATRIX", nrec, ext, nref, e);
+    if (e != 0) {
+        ierr = e;
+        out.put("Error checking  Zorva Hydrodynamic Results File in ", zvf_type_tail("W1MATRIX"),
+                {"Hydrodynamic matrix results. Data type empty, not found or contains error.",
+                 "Number of data type records: " + num(nrec), "Zorva error flag           : " + num(e)});
+        return;
+    }
+    const std::array<int, 6> map6{1, 2, 3, 4, 5, 6}, map3{1, 2, 6, 0, 0, 0};
+    const auto& map = n == 6 ? map6 : map3;
+    bool found = false;
+    const int last = std::max(nrec, ext[0]);
+    for (int r = 1; r <= last; ++r) {
+        const std::array<int, 3> ref{r, 0, 0};
+        int nw = 0;
+        ifile::GRES73("W1MATRIX", nw, ref, 1, buf, NBUF, e);
+        if (e < 0) {
+            ierr = e;
+            out.reading(zvf_type_tail("W1MATRIX"),
+                        {"Frequency independent matrices of: Mass of vessel,",
+                         "added mass at lowest frequency, viscous damping, hydrostatic restoring.",
+                         "Matrix reference no.: " + num(r, false) + ". Zorva error flag: " + num(e)});
+            return;
+        }
+        if (e > 0) continue;  // no record under this number
+        if (nw < NBUF || nint(buf[2]) != rbody || nint(buf[3]) != rbody) continue;
+        found = true;
+        plat::Array2<float>* target = nullptr;
+        switch (nint(buf[5])) {
+            case 11: target = &smass; break;
+            case 12: target = nint(buf[4]) == rfreq && rfreq >= 0 ? &added : nullptr; break;
+            case 22: target = &damping; break;
+            case 31: target = &restoring; break;
+            default: break;
+        }
+        if (target == nullptr) continue;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                const int fi = map[static_cast<std::size_t>(i - 1)], fj = map[static_cast<std::size_t>(j - 1)];
+                (*target)(i, j) = buf[static_cast<std::size_t>(6 + fi + 6 * (fj - 1) - 1)] * factor(fi, fj);
+            }
+    }
+    if (!found) {
+        ierr = 114;
+        out.reading(zvf_type_tail("W1MATRIX"), {"Body is not found among the hydrodynamic matrix records on file.",
+                                                "Body identification no.: " + num(ibody, false),
+                                                "Internal reference no. : " + num(rbody, false)});
+        return;
+    }
+
+    // The identification text.
+    std::string t;
+    zvf_text(t, ltxt, e);
+    if (e < 0) {
+        ierr = e;
+        out.reading(".", {"Reading text record. Zorva error flag: " + num(e)});
+        return;
+    }
+    txt = t.substr(0, 72);
+    ierr = 0;
+}
+
+}  // namespace hydro

@@ -1,0 +1,260 @@
+// RWCKVT: the wave-drift coefficient block (40000..) of a KVETO file with its
+// frequency and direction lists and optional damping records.
+#include "hydro/rwckvt.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "dialogue/ask.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/geom.hpp"
+#include "frame/numutil.hpp"
+#include "hydro/symex.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+
+namespace hydro {
+
+namespace fio = plat::fio;
+
+namespace {
+
+constexpr std::size_t LLINE = 160;
+constexpr int FAIL = -1;
+
+struct Drift {
+    int lun, msgunit;
+    int last_id = 0;
+    std::string line;
+
+    [[nodiscard]] int next() {
+        std::string rec;
+        const int ios = fio::read_record(lun, rec);
+        if (ios != 0) return ios;
+        if (rec.size() > LLINE) rec.resize(LLINE);
+        line = rec;
+        return 0;
+    }
+    void closing() const {
+        fio::write(msgunit, "(//3X,A)", "*** ERROR RETURN FROM RWACOF ***");
+    }
+    [[nodiscard]] int read_error(int ios) const {
+        fio::write(msgunit, "(//3X,A/3X,A,I4,A,I5/3X,A,I7)", "ERROR READING INPUT KVETO FILE", "UNIT =", lun,
+                   " IOSTAT =", std::abs(ios), "AT OR NEAR IDENTIFIER = ", last_id);
+        closing();
+        return FAIL;
+    }
+    [[nodiscard]] int wrong(int id, int wanted) const {
+        fio::write(msgunit, "(//3X,A/3X,A,I4,A/3X,A,I7/3X,A,I5)", "ERROR READING DRIFT COEFFICIENTS FROM",
+                   "INPUT KVETO FILE ( UNIT = ", lun, ")", "IDENTIFIER =", id, "EXPECTED IDENTIFIER =", wanted);
+        closing();
+        return FAIL;
+    }
+    [[nodiscard]] int end() const {
+        fio::write(msgunit, "(//3X,A/3X,A,I4,A,I6)", "ERROR CAUSED BY END OF INPUT KVETO FILE", "UNIT =", lun,
+                   "  LAST IDENTIFIER : ", last_id);
+        closing();
+        return FAIL;
+    }
+    [[nodiscard]] int fault(int ios) const { return ios == fio::IOS_END ? end() : read_error(ios); }
+    [[nodiscard]] static int error(std::string_view text) {
+        frame::ERRTXT("RWCKVT", text, 1);
+        return FAIL;
+    }
+
+    // N values on the lines FIRST + 1, FIRST + 2, ..., five to a line.
+    [[nodiscard]] int values(int first, int n, std::vector<float>& v) {
+        v.assign(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
+        for (int k = 1; 5 * (k - 1) < n; ++k) {
+            const int from = 5 * (k - 1), count = std::min(5, n - from);
+            std::vector<float> part(static_cast<std::size_t>(count));
+            int id = 0;
+            const int ios = fio::read(lun, "*", id, part);
+            if (ios != 0) return fault(ios);
+            last_id = id;
+            if (id != first + k) return wrong(id, first + k);
+            std::copy(part.begin(), part.end(), v.begin() + from);
+        }
+        return 0;
+    }
+    // One record of an identifier and N values (continued over lines).
+    [[nodiscard]] int record(std::vector<float>& v) {
+        int id = 0;
+        const int ios = fio::read(lun, "*", id, v);
+        if (ios != 0) return fault(ios);
+        last_id = id;
+        return 0;
+    }
+};
+
+int nint(float x) { return static_cast<int>(std::lround(x)); }
+
+}  // namespace
+
+void RWCKVT(int lun, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& dir, plat::Array1<float>& fre,
+            plat::Array4<float>& wddc, int& iwdd, std::string& idtext, int msgunit, int& ierr) {
+    ierr = 0;
+    frame::ERRCLR();
+    frame::SETTOL(0.001f);
+    dir.deallocate();
+    fre.deallocate();
+    cwad.deallocate();
+    wddc.deallocate();
+    const int ndof = dof6 ? 6 : 3;
+    Drift r{lun, msgunit, 0, {}};
+    (void)fio::rewind(lun);
+
+    // The 40000 line; a 15000 record before it refuses the file.
+    for (;;) {
+        const int ios = r.next();
+        if (ios == fio::IOS_END) {
+            ierr = r.end();
+            return;
+        }
+        if (ios != 0) continue;
+        int id = 0;
+        if (fio::read_str(r.line, "*", id) != 0) continue;
+        r.last_id = id;
+        if (id == 15000) {
+            frame::ERRTXT("RMAKVT", "Uncoupled roll + pitch extension no  longer supported", 3);
+            ierr = FAIL;
+            return;
+        }
+        if (id == 40000) break;
+    }
+    plat::assign(idtext, r.line.size() > 5 ? std::string_view(r.line).substr(5, 132) : std::string_view());
+
+    // The counts and the damping key.
+    {
+        const int ios = r.next();
+        if (ios != 0) {
+            ierr = r.fault(ios);
+            return;
+        }
+    }
+    int id = 0;
+    float xf = 0.0f, xd = 0.0f;
+    iwdd = 0;
+    const int items = frame::NWORDS(r.line);
+    std::string key;
+    const int rs = items < 4 ? fio::read_str(r.line, "*", id, xf, xd) : fio::read_str(r.line, "*", id, xf, xd, key);
+    if (rs != 0) {
+        ierr = r.read_error(rs);
+        return;
+    }
+    r.last_id = id;
+    if (items >= 4) {
+        key = std::string(plat::trim_both(key)).substr(0, std::min<std::size_t>(9, key.size()));
+        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        iwdd = key == "DAMPCOEFF" ? 1 : 0;
+    }
+    if (id != 40100) {
+        ierr = r.wrong(id, 40100);
+        return;
+    }
+    const int nfre = nint(xf), nread = nint(xd);
+    if (nfre < 2) {
+        frame::ERRTXT("RWCKVT", plat::trim(fio::format("(A,I0)", " Wrong number of frequencies read from file: ", nfre)),
+                      1);
+        (void)dialogue::pause();
+        ierr = FAIL;
+        return;
+    }
+    if (nread < 2) {
+        ierr = Drift::error("Directions 0, 180 or 360 of wave drift coefficients are missing");
+        return;
+    }
+
+    // Frequencies and directions.
+    std::vector<float> f, d;
+    if ((ierr = r.values(40200, nfre, f)) != 0) return;
+    fre.allocate(nfre);
+    for (int i = 1; i <= nfre; ++i) fre(i) = f[static_cast<std::size_t>(i - 1)];
+    for (int i = 1; i < nfre; ++i)
+        if (!(f[static_cast<std::size_t>(i)] > f[static_cast<std::size_t>(i - 1)])) {
+            ierr = Drift::error("Frequencies of wavedrift coefficients are not in increasing order");
+            return;
+        }
+    if ((ierr = r.values(40300, nread, d)) != 0) return;
+    for (int i = 1; i < nread; ++i)
+        if (!(d[static_cast<std::size_t>(i)] > d[static_cast<std::size_t>(i - 1)])) {
+            ierr = Drift::error("Directions of wavedrift coefficients are not in increasing order");
+            return;
+        }
+    bool mirror = false;
+    if (!frame::EQTOL(d.front(), 0.0f)) {
+        ierr = Drift::error("Directions 0, 180 or 360 of wave drift coefficients are missing");
+        return;
+    }
+    if (frame::EQTOL(d.back(), 180.0f)) {
+        mirror = true;
+    } else if (!frame::EQTOL(d.back(), 360.0f)) {
+        ierr = Drift::error("Directions 0, 180 or 360 of wave drift coefficients are missing");
+        return;
+    }
+    const int nout = mirror ? 2 * nread - 1 : nread;
+    dir.allocate(nout);
+    for (int i = 1; i <= nread; ++i) dir(i) = d[static_cast<std::size_t>(i - 1)] * 3.1415927f / 180.0f;
+    cwad.allocate(nfre, nout, ndof);
+    if (iwdd == 1) {
+        wddc.allocate(nfre, nout, ndof, 3);
+        wddc.fill(0.0f);
+    } else {
+        wddc.allocate(0, 0, 0, 0);
+    }
+
+    // The drift records: six-value records in a 3-DOF read keep 1, 2 and 6.
+    {
+        const int ios = r.next();
+        if (ios != 0) {
+            ierr = r.fault(ios);
+            return;
+        }
+        if (fio::backspace(lun) != 0) {
+            ierr = r.read_error(1);
+            return;
+        }
+    }
+    const int nv = frame::NWORDS(r.line) - 1;
+    const bool six_of_three = ndof == 3 && nv == 6;
+    std::vector<float> v(static_cast<std::size_t>(six_of_three ? 6 : ndof));
+    for (int k = 1; k <= nread; ++k)
+        for (int i = 1; i <= nfre; ++i) {
+            if ((ierr = r.record(v)) != 0) return;
+            if (six_of_three) {
+                cwad(i, k, 1) = v[0];
+                cwad(i, k, 2) = v[1];
+                cwad(i, k, 3) = v[5];
+            } else {
+                for (int c = 1; c <= ndof; ++c) cwad(i, k, c) = v[static_cast<std::size_t>(c - 1)];
+            }
+        }
+    const int yaw = ndof;  // the damping row of yaw: 3 or 6
+    if (iwdd == 1) {
+        std::vector<float> b(9);
+        for (int k = 1; k <= nread; ++k)
+            for (int i = 1; i <= nfre; ++i) {
+                if ((ierr = r.record(b)) != 0) return;
+                const int rows[3] = {1, 2, yaw};
+                for (int q = 0; q < 3; ++q)
+                    for (int c = 1; c <= 3; ++c) wddc(i, k, rows[q], c) = b[static_cast<std::size_t>(3 * q + c - 1)];
+            }
+    }
+
+    // The half circle mirrored about the centre plane.
+    if (mirror) {
+        SYMEX3(dir, cwad);
+        if (iwdd == 1) {
+            const float s[3] = {1.0f, -1.0f, -1.0f};
+            const int rows[3] = {1, 2, yaw};
+            for (int j = 1; j <= nread - 1; ++j)
+                for (int i = 1; i <= nfre; ++i)
+                    for (int q = 0; q < 3; ++q)
+                        for (int c = 1; c <= 3; ++c)
+                            wddc(i, nread + j, rows[q], c) = s[q] * s[c - 1] * wddc(i, nread - j, rows[q], c);
+        }
+    }
+}
+
+}  // namespace hydro

@@ -1,0 +1,267 @@
+// RWDCZVF: mean wave-drift coefficients and wave-drift damping of one body
+// from the current results interface file, in SI units, global axes and at
+// the global origin.
+#include "hydro/rwdczvf.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "hydro/rwfmzvf.hpp"
+#include "hydro/zvf.hpp"
+#include "ifile/ifile.hpp"
+
+namespace hydro {
+
+namespace {
+
+constexpr int NBUF = 36;
+
+using Vec3 = std::array<float, 3>;
+using Mat3 = std::array<std::array<float, 3>, 3>;
+
+Vec3 times(const Mat3& r, const Vec3& v) {
+    Vec3 out{};
+    for (std::size_t i = 0; i < 3; ++i) out[i] = r[i][0] * v[0] + r[i][1] * v[1] + r[i][2] * v[2];
+    return out;
+}
+Vec3 cross(const Vec3& a, const Vec3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// Force F and moment M of the body (body axes, about its origin) in global
+// axes about the global origin: R F and R M + p x (R F).
+void transfer(const ZvfBody& b, Vec3& f, Vec3& m) {
+    f = times(b.rot, f);
+    const Vec3 rm = times(b.rot, m);
+    const Vec3 pf = cross(b.origin, f);
+    m = {rm[0] + pf[0], rm[1] + pf[1], rm[2] + pf[2]};
+}
+
+// J: the velocity (surge, sway, yaw rate) of the global origin in global axes
+// to the velocity of the body origin in body axes, in the horizontal plane.
+Mat3 kinematics(const ZvfBody& b) {
+    const auto& r = b.rot;
+    const float px = b.origin[0], py = b.origin[1];
+    // Body axes: R^T (u - r py, v + r px); yaw rate unchanged.
+    return {{{r[0][0], r[1][0], -r[0][0] * py + r[1][0] * px},
+             {r[0][1], r[1][1], -r[0][1] * py + r[1][1] * px},
+             {0.0f, 0.0f, 1.0f}}};
+}
+
+}  // namespace
+
+void RWDCZVF(plat::Array3<float>& cwad, plat::Array4<float>& wdd, int& iwdd, plat::Array1<float>& fre,
+             plat::Array1<float>& dir, int ibody, int nfmax, int ndmax, int ndof, int& nfre, int& ndir, int& ltxt,
+             std::string& txt, std::array<std::string, 4>& msg, int& ierr) {
+    const auto num = [](int v, bool at_end = true) { return zvf_num(v, at_end); };
+    ZvfLines out{"RWDCZVF", msg};
+    for (auto& l : msg) l.assign(80, ' ');
+    txt.assign(132, ' ');
+    ltxt = 4;
+    ierr = 0;
+    if (ndof != 3 && ndof != 6) {
+        ierr = 116;
+        out.reading(".", {"The number of degrees of freedom of system must be 3 or 6. Current value is: " + num(ndof),
+                          "Error flag: " + num(116)});
+        return;
+    }
+    if (nfmax < 1 || ndmax < 1 || cwad.extent(1) < ndmax || cwad.extent(2) < nfmax || cwad.extent(3) < ndof ||
+        wdd.extent(1) < ndmax || wdd.extent(2) < nfmax || wdd.extent(3) < ndof || wdd.extent(4) < 3 ||
+        fre.extent(1) < nfmax || dir.extent(1) < ndmax) {
+        ierr = 116;
+        out.reading(".", {"The arrays for the drift coefficients are smaller than their limits.",
+                          "Error flag: " + num(116)});
+        return;
+    }
+    cwad.fill(0.0f);
+    wdd.fill(0.0f);
+    fre.fill(0.0f);
+    dir.fill(0.0f);
+
+    // Units.
+    float fl = 1.0f, fm = 1.0f;
+    std::array<std::string, 2> untxt;
+    int e = 0;
+    gwunit(fl, fm, untxt, e, 80);
+    gwumsg(e, untxt, msg, 80);
+    ierr = 0;
+    const float force_factor = fm / fl, moment_factor = fm;
+
+    // References, body.
+    ZvfRefs refs;
+    ierr = zvf_references(nfmax, ndmax, out, nfre, ndir, refs);
+    if (ierr != 0) return;
+    ZvfBody body;
+    ierr = zvf_body(ibody, fl, out, body);
+    if (ierr != 0) return;
+
+    // The drift data groups.
+    int nh = 0, nm = 0, fh = 0, fmd = 0, nref = 0;
+    std::array<int, 3> ext{};
+    ifile::GNRC73("W2HDRIFT", nh, ext, nref, fh);
+    ifile::GNRC73("W2MDRIFT", nm, ext, nref, fmd);
+    if (fh != 0 && fmd != 0) {
+        ierr = fh;
+        out.checking(".", {"Mean drift force coefficients. Data types W2HDRFT, W2MDRFT.",
+                           "Data types not found or contain errors. Number of degrees of freedom: " + num(ndof, false),
+                           "Zorva error flags (W2HDRFT, W2MDRFT): " + num(fh, false) + ", " + num(fmd, false)});
+        return;
+    }
+    bool use_h = false, use_m = false;
+    if (ndof == 3) {
+        const bool h = nh >= 1;
+        const int f = h ? fh : fmd;
+        if (f != 0) {
+            ierr = f;
+            out.checking(".", {std::string("Mean drift force coefficients. Data type ") + (h ? "W2HDRFT" : "W2MDRFT") +
+                                   " is not found or contains error.",
+                               "Number of degrees of freedom: " + num(ndof), "Zorva error flag            : " + num(f)});
+            return;
+        }
+        use_h = h;
+        use_m = !h;
+    } else {
+        use_m = nm >= 1 && fmd == 0;
+        use_h = nh >= 1 && fh == 0;
+    }
+
+    // Each heading, its frequencies ascending.
+    std::vector<float> buf(NBUF);
+    std::vector<std::vector<int>> rcases(static_cast<std::size_t>(refs.nh));
+    const auto read = [&](std::string_view type, int rcase, int& nw) {
+        const std::array<int, 3> ref{body.ref, rcase, 0};
+        ifile::GRES73(type, nw, ref, 2, buf, NBUF, e);
+        if (e == 0 && nw >= 4) return 0;
+        // An unreadable or missing record: its coefficients are unknown.
+        out.reading(zvf_type_tail(type), {"Mean drift force coefficients. Internal body reference no.: " +
+                                              num(body.ref, false),
+                                          "Internal frequency result case reference no.              : " + num(rcase),
+                                          "Zorva error flag                                          : " + num(e)});
+        return e < 0 ? e : 114;
+    };
+    for (int k = 1; k <= refs.nh; ++k) {
+        auto& rc = rcases[static_cast<std::size_t>(k - 1)];
+        ierr = zvf_heading(refs, k, nfmax, out, rc);
+        if (ierr != 0) return;
+        for (int i = 1; i <= refs.nf; ++i) {
+            const int rcase = rc[static_cast<std::size_t>(i - 1)];
+            Vec3 f{}, m{};
+            int nw = 0;
+            if (use_m) {
+                if ((ierr = read("W2MDRIFT", rcase, nw)) != 0) return;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    f[c] = (nw >= 4 + static_cast<int>(c) ? buf[3 + c] : 0.0f) * force_factor;
+                    m[c] = (nw >= 7 + static_cast<int>(c) ? buf[6 + c] : 0.0f) * moment_factor;
+                }
+            }
+            if (use_h) {
+                if ((ierr = read("W2HDRIFT", rcase, nw)) != 0) return;
+                f[0] = buf[3] * force_factor;
+                f[1] = nw >= 5 ? buf[4] * force_factor : 0.0f;
+                m[2] = nw >= 6 ? buf[5] * moment_factor : 0.0f;
+                if (!use_m) f[2] = m[0] = m[1] = 0.0f;
+            }
+            Vec3 fg = f, mg = m;
+            transfer(body, fg, mg);
+            if (ndof == 6) {
+                for (int c = 0; c < 3; ++c) {
+                    cwad(k, i, c + 1) = fg[static_cast<std::size_t>(c)];
+                    cwad(k, i, c + 4) = mg[static_cast<std::size_t>(c)];
+                }
+            } else {
+                cwad(k, i, 1) = fg[0];
+                cwad(k, i, 2) = fg[1];
+                cwad(k, i, 3) = mg[2];
+            }
+        }
+    }
+    for (int k = 1; k <= refs.nh; ++k)
+        dir(k) = refs.hvals[static_cast<std::size_t>(refs.p[static_cast<std::size_t>(k - 1)] - 1)];
+    for (int i = 1; i <= refs.nf; ++i) fre(i) = refs.fsorted[static_cast<std::size_t>(i - 1)];
+
+    // Gravity for the damping factor.
+    float g = 9.81f;
+    {
+        int nrec = 0;
+        ifile::GNRC73("WGLOBDEF", nrec, ext, nref, e);
+        if (nrec < 1) {
+            ierr = 1;
+            out.reading(zvf_type_tail("WGLOBDEF"), {"Reading global hydrodynamic data.",
+                                                    "Number of values found on record : " + num(nrec),
+                                                    "Zorva error flag                 : " + num(1)});
+            return;
+        }
+        ifile::REWD73("WGLOBDEF", 0, e);
+        std::string name = "WGLOBDEF";
+        int nw = 0, nwmax = NBUF;
+        ifile::GREC73(name, nw, buf, nwmax, e);
+        if (e >= 0 && nw >= 2 && buf[1] != 0.0f) g = buf[1];
+    }
+    const float df = fm / (g * fl * fl);
+
+    // Damping.
+    int nd = 0, fd = 0;
+    ifile::GNRC73("W2WDDMAT", nd, ext, nref, fd);
+    if (fd < 0) {
+        iwdd = -1;
+        ierr = fd;
+        out.reading(".", {"Wave drift damping coefficients, data type W2WDDMAT. Error reading pointer table.",
+                          "Number of degrees of freedom: " + num(ndof), "Zorva error flag            : " + num(fd)});
+        return;
+    }
+    iwdd = fd > 0 ? 0 : 1;
+    if (iwdd == 1) {
+        const Mat3 j = kinematics(body);
+        const std::array<int, 3> row = ndof == 6 ? std::array<int, 3>{1, 2, 6} : std::array<int, 3>{1, 2, 3};
+        for (int k = 1; k <= refs.nh; ++k)
+            for (int i = 1; i <= refs.nf; ++i) {
+                const int rcase = rcases[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(i - 1)];
+                const float w = fre(i);
+                const std::array<float, 3> colf{df * w, df * w, w != 0.0f ? fm / w : 0.0f};
+                const std::array<int, 3> ref{body.ref, rcase, 0};
+                int nw = 0;
+                ifile::GRES73("W2WDDMAT", nw, ref, 2, buf, NBUF, e);
+                if (e != 0 || nw < 12) {
+                    iwdd = -1;
+                    ierr = e < 0 ? e : 114;
+                    out.reading(zvf_type_tail("W2WDDMAT"),
+                                {"Wave drift damping. Internal body reference no.: " + num(body.ref, false),
+                                 "Internal frequency result case reference no.  : " + num(rcase),
+                                 "Zorva error flag                              : " + num(e)});
+                    return;
+                }
+                Mat3 b{};
+                for (std::size_t r = 0; r < 3; ++r)
+                    for (std::size_t c = 0; c < 3; ++c) b[r][c] = buf[3 + 3 * c + r] * colf[c];
+                // B' = J^T B J, summed in double precision: the lever arms
+                // make terms far larger than the result.
+                std::array<std::array<double, 3>, 3> bj{}, out3{};
+                for (std::size_t r = 0; r < 3; ++r)
+                    for (std::size_t c = 0; c < 3; ++c)
+                        for (std::size_t s = 0; s < 3; ++s) bj[r][c] += static_cast<double>(b[r][s]) * j[s][c];
+                for (std::size_t r = 0; r < 3; ++r)
+                    for (std::size_t c = 0; c < 3; ++c)
+                        for (std::size_t s = 0; s < 3; ++s) out3[r][c] += j[s][r] * bj[s][c];
+                for (std::size_t r = 0; r < 3; ++r)
+                    for (std::size_t c = 0; c < 3; ++c)
+                        wdd(k, i, row[r], static_cast<int>(c) + 1) = static_cast<float>(out3[r][c]);
+            }
+    }
+
+    // Identification text.
+    zvf_text(txt, ltxt, e);
+    if (e < 0) {
+        ierr = e;
+        out.reading(".", {"Reading text record. Zorva error flag: " + num(e)});
+        return;
+    }
+    ierr = 0;
+    if (iwdd == 0)
+        out.note(".", {"Wave drift damping coefficients, data type W2WDDMAT. No record found.",
+                       "Number of degrees of freedom: " + num(ndof), "Zorva error flag            : " + num(fd)});
+    if (ndof == 6 && !use_m)
+        out.note(" for 6 dof run.", {"Data type W2MDRFT is not found. ",
+                                     "Mean drift force coefficients available only for components 1, 2 and 6.", ""});
+}
+
+}  // namespace hydro

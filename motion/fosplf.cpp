@@ -1,0 +1,66 @@
+// The LF force spectra: slow-drift wave forces from WAVFOR and the linearised
+// wind-gust forces from the wind coefficients and the gust spectrum.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "dialogue/ask.hpp"
+#include "environment/wavfor.hpp"
+#include "environment/windspec.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/geom.hpp"
+#include "frame/numutil.hpp"
+#include "motion/lfstat.hpp"
+#include "system/model/curdat.hpp"
+#include "system/model/vessel_dat.hpp"
+
+namespace motion {
+
+void FOSPLF(float heading, std::span<float> omlf, plat::Array3<float>& sftot, plat::Array3<float>& sfwave,
+            plat::Array3<float>& sfwind, int msgunit, int& istat) {
+    istat = 0;
+    frame::ERRCLR();
+    environment::WAVFOR(heading, omlf, sfwave, msgunit, istat);
+    if (istat < 0) return;
+    const int nf = static_cast<int>(std::min<long>(static_cast<long>(omlf.size()), sfwave.extent(1)));
+    const int n = static_cast<int>(sfwave.extent(2));
+    const auto& vd = model::VESSEL_DAT;
+    const auto& wd = model::WINDAT;
+    if (vd.cwin_present == 0 || !vd.cwin.allocated()) {
+        sfwind.fill(0.0f);
+    } else {
+        float beta = frame::ANG2PI(wd.WINDRN - heading);
+        if (beta < 0.0f) beta += 6.2831855f;
+        std::vector<float> cw(static_cast<std::size_t>(n), 0.0f), slope(static_cast<std::size_t>(n));
+        const int ndir = static_cast<int>(vd.cwin.extent(1));
+        frame::INTROW(beta, vd.cwin_dir.all(), vd.cwin.all(), ndir, cw, slope, ndir);
+        const float u = wd.WINSPD;
+        for (int i = 1; i <= nf; ++i) {
+            const float om = omlf[static_cast<std::size_t>(i - 1)];
+            // Copies, so that a spectrum that adjusts an argument leaves WINDAT alone.
+            float z = wd.WINHGT;
+            const float kappa = wd.WINCDR, l = wd.WINSCL, a = wd.WINFRQ;
+            float su = 0.0f;
+            switch (wd.WINSPC) {
+                case 'D': su = environment::DAVSPEC(om, u, z, kappa, l); break;
+                case 'H': su = environment::HARSPEC(om, u, z, kappa, l); break;
+                case 'I': su = environment::ISOSPEC(om, u, z); break;
+                case 'A': su = environment::APISPEC(om, u, z, a); break;
+                default:
+                    istat = -2;
+                    frame::ERRTXT("FOSPLF", "Unknown type of wind spectrum. ", 1);
+                    (void)dialogue::pause();
+                    return;
+            }
+            for (int j = 1; j <= n; ++j)
+                for (int k = 1; k <= n; ++k)
+                    sfwind(i, j, k) =
+                        4.0f * u * u * su * cw[static_cast<std::size_t>(j - 1)] * cw[static_cast<std::size_t>(k - 1)];
+        }
+    }
+    for (int i = 1; i <= nf; ++i)
+        for (int j = 1; j <= n; ++j)
+            for (int k = 1; k <= n; ++k) sftot(i, j, k) = sfwave(i, j, k) + sfwind(i, j, k);
+}
+
+}  // namespace motion

@@ -1,0 +1,357 @@
+// The menu window on a real X server (a private Xvfb): its areas where the
+// layout puts them, its colours, the command area's lines after appends and
+// scrolls, and answers given with xdotool: typed with a correction, picked
+// after scrolling the pick list, a click beside the items, a window
+// directive, an over-long input, and closing the window.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dialogue/exitcodes.hpp"
+#include "dialogue/vornpar.hpp"
+#include "dialogue/vornwin.hpp"
+#include "graphics/devices/devices.hpp"
+#include "graphics/devices/xscreen.hpp"
+#include "graphics/kernel/devices.hpp"
+#include "graphics/kernel/kstate.hpp"
+#include "platform/ftext.hpp"
+#include "tests/graphics/devices/xserver.hpp"
+#include "tests/support/menu_window.hpp"
+
+namespace {
+
+using namespace dialogue;
+
+std::unique_ptr<XServer> g_server;
+
+// The window's greys: 0.753 and 0.501 of full intensity, which the device
+// takes to 192 and 127 of 255.
+constexpr std::uint32_t kLightGrey = 0xc0c0c0;
+constexpr std::uint32_t kDarkGrey = 0x7f7f7f;
+constexpr std::uint32_t kWhite = 0xffffff;
+constexpr std::uint32_t kBlack = 0x000000;
+
+class MenuWindowX : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g_server = std::make_unique<XServer>("1024x768x24");
+        if (g_server->ok()) setenv("DISPLAY", g_server->display().c_str(), 1);
+    }
+    static void TearDownTestSuite() {
+        g_server.reset();
+        unsetenv("DISPLAY");   // the server is gone: later tests see no display
+    }
+
+    void SetUp() override {
+        if (!g_server->ok()) GTEST_SKIP() << g_server->reason();
+        if (!testsupport::xdotool_present()) GTEST_SKIP() << "xdotool is not installed";
+        alarm(60);   // a lost event ends the process instead of hanging it
+        reset_dialogue();
+        devices::register_devices();
+        ASSERT_TRUE(graphics::DRAK());
+        int st = 0;
+        VORNGWS("DORVAK", "DORVAK", -10.0F, 8, 20, 0, st);
+        ASSERT_TRUE(menu_window_open());
+    }
+    void TearDown() override {
+        if (!g_server->ok() || !testsupport::xdotool_present()) return;
+        for (std::thread& t : helpers_) t.join();
+        (void)graphics::RLSDEV(kScreenDevice);
+        reset_dialogue();
+        alarm(0);
+    }
+
+    // Runs STEPS on a thread of its own once the test waits for an answer.
+    void meanwhile(std::function<void()> steps) {
+        helpers_.emplace_back([steps] {
+            usleep(300000);
+            steps();
+        });
+    }
+    static std::string handle(int k) { return std::to_string(devices::screen_window_handle(k)); }
+    static int area_height(int k) { return static_cast<int>(VORNWIN.window[static_cast<std::size_t>(k - 1)][3]); }
+    static int row_height() { return static_cast<int>(VORNWIN.ch) + 6; }
+
+    // Area K's pixels as the server has them, row 0 at the top.
+    struct Image {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> px;
+        std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y * width + x)]; }
+    };
+    static Image image_of(int k) {
+        Image out;
+        Display* d = XOpenDisplay(nullptr);
+        const Window w = devices::screen_window_handle(k);
+        XWindowAttributes a{};
+        XSync(d, False);
+        if (XGetWindowAttributes(d, w, &a) != 0) {
+            XImage* im = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                                   AllPlanes, ZPixmap);
+            if (im != nullptr) {
+                out.width = a.width;
+                out.height = a.height;
+                for (int y = 0; y < a.height; ++y)
+                    for (int x = 0; x < a.width; ++x) out.px.push_back(XGetPixel(im, x, y) & 0xffffff);
+                XDestroyImage(im);
+            }
+        }
+        XCloseDisplay(d);
+        return out;
+    }
+
+    std::vector<std::thread> helpers_;
+};
+
+TEST_F(MenuWindowX, AreasStandWhereTheLayoutPutsThemInTheirColours) {
+    Display* d = XOpenDisplay(nullptr);
+    XWindowAttributes top{};
+    ASSERT_NE(XGetWindowAttributes(d, devices::screen_window_handle(1), &top), 0);
+    for (int k = 2; k <= 8; ++k) {
+        SCOPED_TRACE("area " + std::to_string(k));
+        XWindowAttributes a{};
+        ASSERT_NE(XGetWindowAttributes(d, devices::screen_window_handle(k), &a), 0);
+        if (VORNWIN.area[static_cast<std::size_t>(k - 1)] < 0) {
+            EXPECT_NE(a.map_state, IsViewable);
+            continue;
+        }
+        // The layout counts from the bottom left; X from the top left.
+        const auto& p = VORNWIN.place[static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(a.map_state, IsViewable);
+        EXPECT_EQ(a.width, static_cast<int>(p[2]));
+        EXPECT_EQ(a.height, static_cast<int>(p[3]));
+        EXPECT_EQ(a.x, static_cast<int>(p[0]));
+        EXPECT_EQ(a.y, top.height - static_cast<int>(p[1]) - a.height);
+    }
+    XCloseDisplay(d);
+    EXPECT_EQ(VORNWIN.area[7], -8);   // graphics hidden at start-up
+    EXPECT_GT(VORNWIN.visible_lines, 10);
+
+    // The strip above the prompt line: light grey inside a sunken frame,
+    // white at the bottom and the right, dark grey at the top and the left.
+    const Image im = image_of(3);
+    ASSERT_GT(im.height, 10);
+    const int mx = im.width / 2, my = im.height / 2;
+    EXPECT_EQ(im.at(mx, my), kLightGrey);
+    auto seen = [&](std::uint32_t colour, int x0, int x1, int y0, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (im.at(x, y) == colour) return true;
+        return false;
+    };
+    EXPECT_TRUE(seen(kWhite, mx, mx, im.height - 3, im.height - 1));
+    EXPECT_TRUE(seen(kWhite, im.width - 3, im.width - 1, my, my));
+    EXPECT_TRUE(seen(kDarkGrey, mx, mx, 0, 2));
+    EXPECT_TRUE(seen(kDarkGrey, 0, 2, my, my));
+    EXPECT_FALSE(seen(kDarkGrey, mx, mx, im.height - 3, im.height - 1));
+}
+
+TEST_F(MenuWindowX, CommandAreaRowsFollowAppendsAndScrolls) {
+    // Lines with text alternate with blank ones: every row band of the area
+    // shows dark pixels exactly when its line has text, whether the area was
+    // repainted or its pixels were moved and only the new rows drawn.
+    const int nvis = VORNWIN.visible_lines;
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        VORNWRT(-3, 0, "");
+        const Image im = image_of(5);
+        const std::vector<int> rows = rows_in_view();
+        ASSERT_EQ(static_cast<int>(rows.size()), nvis);
+        const int ch = static_cast<int>(VORNWIN.ch);
+        for (int i = 1; i <= nvis; ++i) {
+            const int line = rows[static_cast<std::size_t>(i - 1)];
+            const bool text = line > 0 && !plat::trim(VORNWIN.lines[static_cast<std::size_t>(line)]).empty();
+            int dark = 0;
+            for (int y = (i - 1) * ch + ch / 3; y < i * ch - 1; ++y)
+                for (int x = 8; x < im.width - 8; ++x) dark += im.at(x, y) == kBlack ? 1 : 0;
+            EXPECT_EQ(dark > 0, text) << "row " << i << " line " << line;
+        }
+    };
+    for (int k = 1; k <= 5; ++k) VORNWRT(0, 0, k % 2 == 1 ? "HHHH " + std::to_string(k) : "");
+    check("five lines");
+    for (int k = 6; k <= 3 * nvis; ++k) VORNWRT(0, 0, k % 2 == 1 ? "HHHH " + std::to_string(k) : "");
+    check("several areas of lines");
+    VORNWRT(1, -3, "");
+    check("three back");
+    VORNWRT(1, -(nvis - 1), "");
+    check("an area back");
+    VORNWRT(1, 1, "");
+    check("one forward");
+    VORNWRT(0, 0, "HHHH new");
+    check("a new line");
+    EXPECT_EQ(VORNWIN.view_offset, 0);
+}
+
+TEST_F(MenuWindowX, TypedAnswerWithACorrectionIsEchoedAfterThePrompt) {
+    VORNWRT(-1, 0, "Give text to identify the run.:");
+    meanwhile([] {
+        testsupport::point_at(handle(2), 20, 10);
+        (void)testsupport::xdotool("type --delay 20 abx");
+        (void)testsupport::xdotool("key BackSpace");
+        testsupport::type_answer("c");
+    });
+    std::string answer(20, '?');
+    int st = -1;
+    VORNKEY(answer, " ", {}, 0, 0, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(answer, plat::pad("abc", 20));
+    EXPECT_EQ(plat::trim(VORNWIN.lines[static_cast<std::size_t>(VORNWIN.last_line)]),
+              "Give text to identify the run.: abc");
+    EXPECT_EQ(VORNWIN.prompt_pending, 0);
+}
+
+TEST_F(MenuWindowX, PickAfterTheLowerArrowGivesTheSecondItem) {
+    std::vector<std::string> items;
+    for (int k = 1; k <= 30; ++k) items.push_back("ITEM" + std::string(k < 10 ? "0" : "") + std::to_string(k));
+    ASSERT_LT((area_height(7) - 5) / row_height(), 30);   // the list must scroll
+    VORNWRT(-1, 0, "Choose:");
+    meanwhile([this] {
+        const int bar_w = static_cast<int>(VORNWIN.window[5][1]);
+        testsupport::click(handle(6), bar_w / 2, area_height(6) - 4);   // the lower arrow
+        usleep(300000);
+        testsupport::click(handle(7), 30, 5 + row_height() / 2);          // row 1
+    });
+    std::string answer(10, ' ');
+    int st = -1;
+    VORNKEY(answer, " ", items, 30, 0, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(plat::trim(answer), "ITEM02");
+    EXPECT_EQ(plat::trim(VORNWIN.lines[static_cast<std::size_t>(VORNWIN.last_line)]), "Choose: ITEM02");
+}
+
+TEST_F(MenuWindowX, ClickBelowTheItemsPicksNothing) {
+    const std::vector<std::string> items = {"YES", "NO "};
+    meanwhile([this] {
+        testsupport::click(handle(7), 30, 5 + 3 * row_height() + row_height() / 2);   // row 4: empty
+        usleep(300000);
+        testsupport::point_at(handle(2), 20, 10);
+        testsupport::type_answer("typed");
+    });
+    std::string answer(10, ' ');
+    int st = -1;
+    VORNKEY(answer, "Sure ?", items, 2, 0, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(plat::trim(answer), "typed");
+    EXPECT_EQ(plat::trim(VORNWIN.lines[static_cast<std::size_t>(VORNWIN.last_line)]), "typed");
+}
+
+TEST_F(MenuWindowX, GraphicsDirectiveShowsTheAreaAndTheQuestionStays) {
+    meanwhile([] {
+        testsupport::point_at(handle(2), 20, 10);
+        testsupport::type_answer("@graphics on");
+        usleep(500000);
+        testsupport::point_at(handle(2), 20, 10);
+        testsupport::type_answer("5");
+    });
+    std::string answer(10, ' ');
+    int st = -1;
+    VORNKEY(answer, "Number:", {}, 0, 0, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(plat::trim(answer), "5");
+    EXPECT_EQ(VORNWIN.area[7], 8);
+    Display* d = XOpenDisplay(nullptr);
+    XWindowAttributes a{};
+    ASSERT_NE(XGetWindowAttributes(d, devices::screen_window_handle(8), &a), 0);
+    EXPECT_EQ(a.map_state, IsViewable);
+    XCloseDisplay(d);
+    // Only the answer went into the history, not the directive.
+    EXPECT_EQ(plat::trim(VORNWIN.lines[static_cast<std::size_t>(VORNWIN.last_line)]), "5");
+    EXPECT_EQ(VORNWIN.lines_held, 1);
+}
+
+TEST_F(MenuWindowX, InputStopsAt132Characters) {
+    meanwhile([] {
+        testsupport::point_at(handle(2), 20, 10);
+        testsupport::type_answer(std::string(140, 'x'));
+    });
+    std::string answer(200, ' ');
+    int st = -1;
+    VORNKEY(answer, "Text:", {}, 0, 0, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(plat::trim(answer), std::string(132, 'x'));
+}
+
+TEST_F(MenuWindowX, ANewWindowSizeLaysTheAreasOutAgain) {
+    const std::string top = handle(1);
+    meanwhile([top] {
+        (void)testsupport::xdotool("windowsize " + top + " 700 500");
+        usleep(700000);
+        testsupport::point_at(handle(2), 20, 10);
+        testsupport::type_answer("7");
+    });
+    std::string answer(10, ' ');
+    int st = -1;
+    VORNKEY(answer, "Number:", {}, 0, 0, st);
+    EXPECT_EQ(plat::trim(answer), "7");
+    // The command area and the pick list where the layout puts them for the
+    // new size (the layout works from the device's extent of 700 x 500).
+    Display* d = XOpenDisplay(nullptr);
+    XWindowAttributes a{};
+    ASSERT_NE(XGetWindowAttributes(d, devices::screen_window_handle(1), &a), 0);
+    EXPECT_EQ(a.width, 700);
+    EXPECT_EQ(a.height, 500);
+    for (int k : {5, 7}) {
+        ASSERT_NE(XGetWindowAttributes(d, devices::screen_window_handle(k), &a), 0);
+        const auto& p = VORNWIN.place[static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(a.width, static_cast<int>(p[2])) << k;
+        EXPECT_EQ(a.height, static_cast<int>(p[3])) << k;
+        EXPECT_EQ(a.y + a.height, 500 - static_cast<int>(p[1])) << k;
+    }
+    XCloseDisplay(d);
+    EXPECT_NEAR(VORNWIN.place[0][2], 700.0F, 1.0F);
+    EXPECT_EQ(VORNWIN.visible_lines, static_cast<int>((VORNWIN.place[4][3] - 8.0F) / VORNWIN.ch));
+}
+
+TEST_F(MenuWindowX, UncoveredCommandAreaIsDrawnAgain) {
+    // The command area keeps no image of its own: when it comes back into
+    // sight the answer input redraws its lines.
+    for (int k = 1; k <= 6; ++k) VORNWRT(0, 0, "HHHH " + std::to_string(k));
+    VORNWRT(-3, 0, "");
+    const std::string top = handle(1);
+    int dark_after = -1;
+    meanwhile([top, &dark_after] {
+        (void)testsupport::xdotool("windowunmap " + top);
+        (void)testsupport::xdotool("windowmap " + top);
+        usleep(700000);
+        const Image im = image_of(5);
+        dark_after = 0;
+        for (int y = 0; y < im.height; ++y)
+            for (int x = 8; x < im.width - 8; ++x) dark_after += im.at(x, y) == kBlack ? 1 : 0;
+        testsupport::point_at(handle(2), 20, 10);
+        testsupport::type_answer("1");
+    });
+    std::string answer(10, ' ');
+    int st = -1;
+    VORNKEY(answer, "Number:", {}, 0, 0, st);
+    for (std::thread& t : helpers_) t.join();
+    helpers_.clear();
+    EXPECT_EQ(plat::trim(answer), "1");
+    EXPECT_GT(dark_after, 6 * 20);   // the six lines' text is there again
+}
+
+TEST_F(MenuWindowX, ClosingTheWindowEndsTheRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto close_window = [] {
+        // Another client takes the window away, as a window manager would
+        // when its close box is pressed and the program does not answer.
+        const std::string w = handle(1);
+        std::thread t([w] {
+            usleep(300000);
+            (void)testsupport::xdotool("windowclose " + w);
+        });
+        t.detach();
+        std::string answer(10, ' ');
+        int st = -1;
+        VORNKEY(answer, "Number:", {}, 0, 0, st);
+    };
+    EXPECT_EXIT(close_window(), ::testing::ExitedWithCode(EXIT_WINDOW_CLOSED), "");
+}
+
+}  // namespace

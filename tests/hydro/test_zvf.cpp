@@ -1,0 +1,634 @@
+// Tests of the results-interface-file sources: files written through the
+// interface-file toolkit (formatted and unformatted), opened
+// as SYSTEM READ opens them and read back by the motion transfer function
+// reader; the unit detection per file; the transfer of a body's motions to
+// the global origin against the rigid-body closed form; the refusals.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dafiles/dafiles.hpp"
+#include "frame/msg.hpp"
+#include "hydro/rmaszvf.hpp"
+#include "hydro/rwdczvf.hpp"
+#include "hydro/rwfmzvf.hpp"
+#include "hydro/wamit.hpp"
+#include "hydro/zvf.hpp"
+#include "ifile/ifile.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace fs = std::filesystem;
+namespace fio = plat::fio;
+using cfloat = std::complex<float>;
+
+namespace {
+
+constexpr int PRINT = 41;  // print unit of the toolkit and message module
+
+// One motion result: heading index and value, frequency index and value, six
+// complex motions in the body's axes (file units).
+struct Motion {
+    int ih;
+    float head;
+    int ifr;
+    float freq;
+    std::array<cfloat, 6> v;
+    int cflag = 1;
+};
+
+// A body file: units, depth, the body's 4 x 4 matrix, its motions.
+struct BodyFile {
+    float g = 9.80665f, rho = 1025.0f;
+    int depth_kind = 1;
+    float depth = 150.0f;
+    int body_id = 1;
+    std::array<std::array<float, 3>, 3> rot{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    std::array<float, 3> origin{};
+    std::vector<Motion> motions;
+    // W1MATRIX records: kind, result reference, 6 x 6 values (i, j) at
+    // [6 (j - 1) + i - 1].
+    struct Matrix {
+        int kind, rc;
+        std::array<float, 36> v;
+    };
+    std::vector<Matrix> matrices;
+    bool drift = false;  // W2MDRIFT, W2HDRIFT and W2WDDMAT records with the motions
+};
+
+// Drift values of heading ih, frequency ifr: six components (file units),
+// W2HDRIFT holding the same surge, sway and yaw; damping B(r, c).
+std::array<float, 6> drift_of(int ih, int ifr) {
+    std::array<float, 6> d{};
+    for (int c = 0; c < 6; ++c) d[static_cast<std::size_t>(c)] = static_cast<float>((c + 1) * 100 + ih * 10 + ifr) * (c % 2 ? -1.0f : 1.0f);
+    return d;
+}
+float damping_of(int ih, int ifr, int r, int c) { return static_cast<float>(1000 * r + 100 * c + 10 * ih + ifr); }
+
+// The distinct motions of heading ih, frequency ifr: chosen so that no two
+// values are alike.
+std::array<cfloat, 6> motion_of(int ih, int ifr) {
+    std::array<cfloat, 6> v{};
+    for (int c = 0; c < 6; ++c)
+        v[static_cast<std::size_t>(c)] = cfloat(0.1f * static_cast<float>(c + 1) + 0.01f * static_cast<float>(ih) +
+                                                    0.001f * static_cast<float>(ifr),
+                                                -0.05f * static_cast<float>(c + 1) + 0.002f * static_cast<float>(ifr * ih));
+    return v;
+}
+
+// Headings given out of order and numbered against their order of
+// appearance: (index 3, pi), (index 1, 0), (index 2, pi/2); frequencies in
+// descending order.
+BodyFile standard_file() {
+    BodyFile f;
+    const std::array<std::pair<int, float>, 3> heads{{{3, 3.1415927f}, {1, 0.0f}, {2, 1.5707964f}}};
+    const std::array<std::pair<int, float>, 4> freqs{{{4, 1.2f}, {2, 0.6f}, {3, 0.9f}, {1, 0.3f}}};
+    for (const auto& [ih, h] : heads)
+        for (const auto& [ifr, w] : freqs) f.motions.push_back({ih, h, ifr, w, motion_of(ih, ifr)});
+    return f;
+}
+
+void put(std::string_view name, std::vector<float> r) {
+    r[0] = static_cast<float>(r.size());
+    int nwmax = static_cast<int>(r.size()), ierr = 0;
+    ifile::PRES73(name, static_cast<int>(r.size()), r, nwmax, ierr);
+    ASSERT_GE(ierr, 0) << name;
+}
+
+// The records of F into the current output result file.
+void put_records(const BodyFile& f) {
+    put("WGLOBDEF", {0, f.g, f.rho, static_cast<float>(f.depth_kind), f.depth, 0, 0, 0});
+    // Another body first: the reader must pick by identification number.
+    put("WBODCON", {0, 1, 7.0f});
+    put("WBODCON", {0, 2, static_cast<float>(f.body_id)});
+    std::vector<float> wb(32, 0.0f);
+    wb[1] = 2;
+    for (int r = 1; r <= 3; ++r) {
+        for (int s = 1; s <= 3; ++s)
+            wb[static_cast<std::size_t>(16 + r + 4 * (s - 1) - 1)] =
+                f.rot[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(s - 1)];
+        wb[static_cast<std::size_t>(16 + r + 12 - 1)] = f.origin[static_cast<std::size_t>(r - 1)];
+    }
+    wb[31] = 1.0f;
+    put("WBODY", wb);
+    int nm = 0;
+    for (const auto& m : f.matrices) {
+        std::vector<float> w(42, 0.0f);
+        w[1] = static_cast<float>(++nm);
+        w[2] = 2;
+        w[3] = 2;
+        w[4] = static_cast<float>(m.rc);
+        w[5] = static_cast<float>(m.kind);
+        for (int k = 0; k < 36; ++k) w[static_cast<std::size_t>(6 + k)] = m.v[static_cast<std::size_t>(k)];
+        put("W1MATRIX", w);
+    }
+    int rc = 0;
+    for (const Motion& m : f.motions) {
+        ++rc;
+        put("WDRESREF", {0, static_cast<float>(rc), 1, 2, 1, static_cast<float>(m.ih), m.head, 2,
+                         static_cast<float>(m.ifr), m.freq});
+        std::vector<float> w(16, 0.0f);
+        w[1] = 2;
+        w[2] = static_cast<float>(rc);
+        w[3] = static_cast<float>(m.cflag);
+        for (int c = 1; c <= 6; ++c) {
+            w[static_cast<std::size_t>(2 + 2 * c)] = m.v[static_cast<std::size_t>(c - 1)].real();
+            w[static_cast<std::size_t>(3 + 2 * c)] = m.v[static_cast<std::size_t>(c - 1)].imag();
+        }
+        put("W1MOTION", w);
+        if (!f.drift) continue;
+        const auto d = drift_of(m.ih, m.ifr);
+        put("W2MDRIFT", {0, 2, static_cast<float>(rc), d[0], d[1], d[2], d[3], d[4], d[5]});
+        put("W2HDRIFT", {0, 2, static_cast<float>(rc), d[0], d[1], d[5]});
+        std::vector<float> b(12, 0.0f);
+        b[1] = 2;
+        b[2] = static_cast<float>(rc);
+        for (int c = 1; c <= 3; ++c)
+            for (int r = 1; r <= 3; ++r) b[static_cast<std::size_t>(3 + 3 * (c - 1) + r - 1)] = damping_of(m.ih, m.ifr, r, c);
+        put("W2WDDMAT", b);
+    }
+}
+
+// The damping group is not among the hydrodynamic types the import
+// registers: a file holding it carries its definition (two references).
+void define_damping() {
+    const std::array<int, 3> sizes{10, 10, 10};
+    int ierr = 0;
+    ifile::PTAB73("W2WDDMAT", sizes, 2, ierr);
+    ASSERT_GE(ierr, 0);
+}
+
+class Zvf : public ::testing::Test {
+protected:
+    fs::path dir_, cwd_ = fs::current_path();
+    void SetUp() override {
+        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+        fs::current_path(dir_);  // file names as SYSTEM READ gives them: relative
+        setenv("TMPDIR", dir_.c_str(), 1);
+        ASSERT_EQ(fio::open({.unit = PRINT, .file = (dir_ / "print.txt").string(), .status = "REPLACE"}), 0);
+        // The message module and the toolkit as SYSTEM READ starts them (a
+        // later start of the toolkit returns at once).
+        int nstars = 5, mstaru = 2;
+        frame::MESSAG(PRINT, nstars, mstaru);
+        int nslot = 10, ierr = 0;
+        const std::array<int, 2> cdu{30, 31};
+        const std::array<int, 1> mdu{32};
+        ifile::ZVFTOL(PRINT, -1, nslot, cdu, 1, mdu, ierr);
+        ASSERT_EQ(ierr, 0);
+        ifile::CLOS73(0, ierr);
+    }
+    void TearDown() override {
+        int ierr = 0;
+        ifile::CLOS73(0, ierr);
+        (void)fio::close(PRINT);
+        fs::current_path(cwd_);
+    }
+    std::string printed() {
+        (void)fio::close(PRINT);
+        const std::string s = testsupport::read_file(dir_ / "print.txt");
+        EXPECT_EQ(fio::open({.unit = PRINT, .file = (dir_ / "print.txt").string(), .status = "OLD",
+                             .position = "APPEND"}),
+                  0);
+        return s;
+    }
+
+    // Writes F as NAME.KIND through the toolkit: ZVF record by record, ZVU
+    // as the copy of a direct-access file written first.
+    void write(const BodyFile& f, const std::string& name, const std::string& kind) {
+        int ierr = 0, zero = 0;
+        ifile::CLOS73(0, ierr);  // the file read last
+        if (kind == "ZVU") {
+            std::string st = "NEW";
+            ifile::OPEN73(1, "", name + "_src", ".ZVN", st);
+            hydro::wzvfdf(ierr);
+            ASSERT_EQ(ierr, 0);
+            define_damping();
+            put_records(f);
+            int md = 1, iu = 21;
+            ifile::DRES73(md, "PERKAM", md, "PERKAM", 0, ierr);
+            ASSERT_EQ(fio::open({.unit = 21, .file = name + ".ZVU", .status = "NEW", .form = "UNFORMATTED"}), 0);
+            ifile::DRES73(md, "PERKAM", iu, "UNFORMATTED", 0, ierr);
+            ASSERT_EQ(ierr, 0);
+            ifile::MRES73(0, ierr);
+            ASSERT_GE(ierr, 0);
+            ASSERT_EQ(fio::close(21), 0);
+        } else {
+            ASSERT_EQ(fio::open({.unit = 21, .file = name + "." + kind, .status = "NEW"}), 0);
+            int iu = 21;
+            ifile::DRES73(zero, "DEFAULT", iu, "FORMATTED", 0, ierr);
+            hydro::wzvfdf(ierr);  // the groups' definitions head the file
+            ASSERT_EQ(ierr, 0);
+            define_damping();
+            put_records(f);
+            put("IEND", {0, 0, 0, 0});
+            ASSERT_EQ(fio::close(21), 0);
+        }
+        ifile::CLOS73(0, ierr);
+    }
+
+    // Opens NAME.KIND as SYSTEM READ does.
+    int open(const std::string& name, const std::string& kind) {
+        std::array<int, 4> units{30, 31, 32, 33};
+        int ierr = 0;
+        hydro::wzvfin(PRINT, units, " ", name, kind, ierr);
+        if (ierr == 0) {
+            EXPECT_EQ(units[3], 1);
+        }
+        return ierr;
+    }
+
+    struct Read {
+        plat::Array3<cfloat> wfm;
+        plat::Array1<float> fre, dir;
+        int nfre = 0, ndir = 0, ltxt = 0, ierr = 99;
+        float depth = -1.0f;
+        std::string txt;
+        std::array<std::string, 4> msg;
+    };
+    Read read(int body, int nfmax, int ndmax) {
+        Read r;
+        r.wfm.allocate(6, nfmax, ndmax);
+        r.fre.allocate(nfmax);
+        r.dir.allocate(ndmax);
+        hydro::RWFMZVF(r.wfm, r.fre, r.dir, body, nfmax, ndmax, r.nfre, r.ndir, r.depth, r.ltxt, r.txt, r.msg, r.ierr);
+        return r;
+    }
+};
+
+// The rigid-body closed form: motions u (translations) and t (rotations) in
+// body axes at the body origin p, seen in global axes at the global origin:
+// R t and R u - (R t) x p.
+std::array<cfloat, 6> global_motion(const BodyFile& f, const std::array<cfloat, 6>& v, float fl) {
+    std::array<cfloat, 6> out{};
+    const auto& r = f.rot;
+    std::array<cfloat, 3> t{}, u{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            t[static_cast<std::size_t>(i)] += r[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] * v[static_cast<std::size_t>(j + 3)] / fl;
+            u[static_cast<std::size_t>(i)] += r[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] * v[static_cast<std::size_t>(j)];
+        }
+    const std::array<float, 3> p{f.origin[0] * fl, f.origin[1] * fl, f.origin[2] * fl};
+    out[0] = u[0] - (t[1] * p[2] - t[2] * p[1]);
+    out[1] = u[1] - (t[2] * p[0] - t[0] * p[2]);
+    out[2] = u[2] - (t[0] * p[1] - t[1] * p[0]);
+    for (int i = 0; i < 3; ++i) out[static_cast<std::size_t>(i + 3)] = t[static_cast<std::size_t>(i)];
+    return out;
+}
+
+// Every stored value against the closed form, at the sorted positions.
+void expect_table(const BodyFile& f, const auto& r, float fl) {
+    const std::array<float, 3> heads{0.0f, 1.5707964f, 3.1415927f};
+    const std::array<float, 4> freqs{0.3f, 0.6f, 0.9f, 1.2f};
+    ASSERT_EQ(r.ndir, 3);
+    ASSERT_EQ(r.nfre, 4);
+    for (int k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(r.dir(k), heads[static_cast<std::size_t>(k - 1)]);
+    for (int i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(r.fre(i), freqs[static_cast<std::size_t>(i - 1)]);
+    for (const Motion& m : f.motions) {
+        int k = 0, i = 0;
+        while (heads[static_cast<std::size_t>(k)] != m.head) ++k;
+        while (freqs[static_cast<std::size_t>(i)] != m.freq) ++i;
+        const auto want = global_motion(f, m.v, fl);
+        for (int c = 1; c <= 6; ++c) {
+            const cfloat got = r.wfm(c, i + 1, k + 1);
+            EXPECT_NEAR(got.real(), want[static_cast<std::size_t>(c - 1)].real(), 2e-5f * (1.0f + std::abs(want[static_cast<std::size_t>(c - 1)])))
+                << "head " << m.head << " freq " << m.freq << " dof " << c;
+            EXPECT_NEAR(got.imag(), want[static_cast<std::size_t>(c - 1)].imag(), 2e-5f * (1.0f + std::abs(want[static_cast<std::size_t>(c - 1)])))
+                << "head " << m.head << " freq " << m.freq << " dof " << c;
+        }
+    }
+}
+
+}  // namespace
+
+/// The same body in both sequential file kinds: sorted headings and
+/// frequencies, every motion transferred from the offset, turned body to the
+/// global origin by the closed form; a probe first returns the counts.
+TEST_F(Zvf, EachFileKindReadBackThroughTheToolkitWithTheLeverArm) {
+    BodyFile f = standard_file();
+    f.origin = {12.0f, -5.0f, 3.0f};
+    const float c = std::cos(0.4f), s = std::sin(0.4f);
+    f.rot = {{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
+    for (const std::string kind : {"ZVF", "ZVU"}) {
+        SCOPED_TRACE(kind);
+        write(f, "hull" + kind, kind);
+        ASSERT_EQ(open("hull" + kind, kind), 0) << printed();
+        const Read probe = read(1, 1, 1);
+        EXPECT_EQ(probe.ierr, 1);
+        EXPECT_EQ(probe.nfre, 4);
+        EXPECT_EQ(probe.ndir, 3);
+        EXPECT_EQ(plat::trim(probe.msg[3]), "Array is too small to contain all occurencies of frequencies on ZVF file.");
+        const Read r = read(1, 4, 4);
+        ASSERT_EQ(r.ierr, 0) << r.msg[0] << "\n" << r.msg[1] << "\n" << r.msg[2] << "\n" << r.msg[3];
+        expect_table(f, r, 1.0f);
+        EXPECT_FLOAT_EQ(r.depth, 150.0f);
+        EXPECT_EQ(plat::trim(r.msg[1]), "Assumed length unit of ZVF data is meter (m).");
+        EXPECT_EQ(plat::trim(r.msg[3]), "");
+        EXPECT_EQ(r.ltxt, 4);
+    }
+}
+
+/// A pure offset: rotations unchanged, translations u - t x p (surge gets
+/// pitch times the height, sway gets yaw times the length, ...), not the
+/// offset added to the values.
+TEST_F(Zvf, OffsetBodyMotionsFollowTheLeverArm) {
+    BodyFile f;
+    f.origin = {100.0f, 0.0f, 0.0f};
+    std::array<cfloat, 6> v{};
+    v[5] = cfloat(0.001f, 0.002f);  // yaw only
+    f.motions.push_back({1, 0.0f, 1, 0.5f, v});
+    write(f, "yaw", "ZVF");
+    ASSERT_EQ(open("yaw", "ZVF"), 0) << printed();
+    const Read r = read(1, 1, 1);
+    ASSERT_EQ(r.ierr, 0);
+    // The global origin lies 100 m aft of the body origin: yaw moves it by
+    // -100 * yaw to the side.
+    EXPECT_FLOAT_EQ(r.wfm(2, 1, 1).real(), -0.1f);
+    EXPECT_FLOAT_EQ(r.wfm(2, 1, 1).imag(), -0.2f);
+    EXPECT_EQ(r.wfm(1, 1, 1), cfloat(0.0f, 0.0f));
+    EXPECT_EQ(r.wfm(6, 1, 1), v[5]);
+}
+
+/// A file in feet (g 32.17, rho 1.99 slug/ft3): rotations per foot become
+/// per metre, the depth and the body origin are turned into metres; the next
+/// file, in metres, is detected again (units belong to the file).
+TEST_F(Zvf, UnitsAreDetectedForEveryFile) {
+    BodyFile f = standard_file();
+    f.g = 32.17f;
+    f.rho = 1.99f;
+    f.depth = 100.0f;
+    f.origin = {10.0f, 2.0f, -3.0f};
+    write(f, "feet", "ZVF");
+    ASSERT_EQ(open("feet", "ZVF"), 0) << printed();
+    const Read r = read(1, 4, 3);
+    ASSERT_EQ(r.ierr, 0);
+    EXPECT_EQ(plat::trim(r.msg[1]), "Assumed length unit of ZVF data is feet (ft).");
+    EXPECT_EQ(plat::trim(r.msg[2]), "Assumed mass unit of ZVF data is slug (slug).");
+    EXPECT_EQ(plat::trim(r.msg[3]), "ZVF data converted to SI units before being used in Dorvak.");
+    EXPECT_NEAR(r.depth, 30.48f, 1e-4f);
+    expect_table(f, r, 0.3048f);
+
+    const BodyFile m = standard_file();
+    write(m, "metre", "ZVF");
+    ASSERT_EQ(open("metre", "ZVF"), 0);
+    const Read r2 = read(1, 4, 3);
+    ASSERT_EQ(r2.ierr, 0);
+    EXPECT_EQ(plat::trim(r2.msg[1]), "Assumed length unit of ZVF data is meter (m).");
+    expect_table(m, r2, 1.0f);
+}
+
+/// Infinite depth is stored with the program's one convention.
+TEST_F(Zvf, InfiniteDepthIsTheProgramsInfiniteDepth) {
+    BodyFile f = standard_file();
+    f.depth_kind = 0;
+    f.depth = 77.0f;
+    write(f, "deep", "ZVF");
+    ASSERT_EQ(open("deep", "ZVF"), 0);
+    const Read r = read(1, 4, 3);
+    ASSERT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.depth, hydro::INFINITE_DEPTH);
+    EXPECT_GE(r.depth, 100000.0f);  // what the store reads as infinite
+}
+
+/// The refusals: a body that is not on the file, a heading short of a
+/// frequency (its values would land under other frequencies), real values
+/// only, no WGLOBDEF record.
+TEST_F(Zvf, RefusalsWithTheirFlagsAndLines) {
+    {
+        write(standard_file(), "nobody", "ZVF");
+        ASSERT_EQ(open("nobody", "ZVF"), 0);
+        const Read r = read(3, 4, 3);
+        EXPECT_EQ(r.ierr, 113);
+        EXPECT_EQ(plat::trim(r.msg[1]), "Body identification number 3 is not found on ZVF file");
+        EXPECT_EQ(plat::trim(r.msg[0]), "Error reading Zorva Hydrodynamic Results File in RWFMZVF. Data type WBODCON");
+    }
+    {
+        BodyFile f = standard_file();
+        f.motions.pop_back();  // heading pi/2 lacks 0.3 rad/s
+        write(f, "short", "ZVF");
+        ASSERT_EQ(open("short", "ZVF"), 0);
+        const Read r = read(1, 4, 3);
+        EXPECT_EQ(r.ierr, 115);
+        EXPECT_EQ(plat::trim(r.msg[3]), "Error flag: 115");
+    }
+    {
+        BodyFile f = standard_file();
+        f.motions[5].cflag = 0;
+        write(f, "real", "ZVF");
+        ASSERT_EQ(open("real", "ZVF"), 0);
+        const Read r = read(1, 4, 3);
+        EXPECT_EQ(r.ierr, 112);
+        EXPECT_EQ(plat::trim(r.msg[1]), "Complex components of the wave motions are not contained on the ZVF file.");
+    }
+}
+
+/// Opening: an unknown kind and a missing file give one warning each and -1.
+TEST_F(Zvf, OpeningFailures) {
+    EXPECT_EQ(open("hull", "ZVX"), -1);
+    EXPECT_EQ(open("missing", "ZVF"), -1);
+    EXPECT_EQ(open("missing", "ZVN"), -1);
+    const std::string p = printed();
+    EXPECT_NE(p.find("Result file ZVX type does not exist"), std::string::npos) << p;
+    EXPECT_NE(p.find("Cannot open Result Interface File"), std::string::npos) << p;
+    EXPECT_NE(p.find("missing.ZVF"), std::string::npos) << p;
+    EXPECT_NE(p.find("Cannot open Results Interface File"), std::string::npos) << p;
+}
+
+/// gwunit against its unit tables (gravity and density of the file).
+TEST_F(Zvf, UnitDetectionTable) {
+    struct Case {
+        float g, rho, fl, fm;
+        int ierr;
+        const char* l1;
+        const char* l2;
+    };
+    const std::vector<Case> cases{
+        {9.80665f, 1025.0f, 1.0f, 1.0f, 0, "meter (m).", "kilogramme (kg)."},
+        {9.81f, 1.025f, 1.0f, 1000.0f, 0, "meter (m).", "metric ton (tonne)."},
+        {32.17f, 1.99f, 0.3048f, 14.593903f, 0, "feet (ft).", "slug (slug)."},
+        {32.17f, 0.0286f, 0.3048f, 1016.0469f, 0, "feet (ft).", "UK long ton (ton)."},
+        {981.0f, 0.5f, 1.0f, 1.0f, -2, "centimeter (cm).", "Unknown mass unit of ZVF data."},
+        {4.9f, 1025.0f, 1.0f, 1.0f, -2, "Unknown length unit of ZVF data.", "Mass unit not tested."},
+        {9.81f, 500.0f, 1.0f, 1.0f, -2, "meter (m).", "Unknown mass unit of ZVF data."},
+        {0.0f, 1025.0f, 1.0f, 1.0f, -1, "meter (m).", "kilogramme (kg)."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        BodyFile f = standard_file();
+        f.g = c.g;
+        f.rho = c.rho;
+        const std::string name = "u" + std::to_string(n++);
+        write(f, name, "ZVF");
+        ASSERT_EQ(open(name, "ZVF"), 0);
+        float fl = 0, fm = 0;
+        std::array<std::string, 2> t;
+        int ierr = 99;
+        hydro::gwunit(fl, fm, t, ierr, 80);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ierr, c.ierr);
+        EXPECT_FLOAT_EQ(fl, c.ierr == 0 ? c.fl : 1.0f);
+        EXPECT_FLOAT_EQ(fm, c.ierr == 0 ? c.fm : 1.0f);
+        EXPECT_NE(t[0].find(c.l1), std::string::npos) << t[0];
+        EXPECT_NE(t[1].find(c.l2), std::string::npos) << t[1];
+        EXPECT_EQ(t[0].size(), 80u);
+    }
+}
+
+namespace {
+// A matrix of distinct elements: (i, j) -> KIND * 1000 + 10 i + j.
+std::array<float, 36> matrix_of(int kind) {
+    std::array<float, 36> v{};
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) v[static_cast<std::size_t>(6 * (j - 1) + i - 1)] = static_cast<float>(kind * 1000 + 10 * i + j);
+    return v;
+}
+}  // namespace
+
+/// Mass data: body mass, added mass of the lowest frequency of heading 1 (the
+/// record of another frequency and of another body pair passed over),
+/// damping and restoring, each element times m L^(a_i + a_j); in metres and
+/// tonnes (every element times 1000) and in feet and slugs; six and three
+/// degrees of freedom (file freedoms 1, 2 and 6).
+TEST_F(Zvf, MassDataInTheFilesUnits) {
+    struct Case {
+        float g, rho, fl, fm;
+        int n;
+    };
+    const std::vector<Case> cases{{9.81f, 1.025f, 1.0f, 1000.0f, 6}, {32.17f, 1.99f, 0.3048f, 14.593903f, 6},
+                                  {9.81f, 1.025f, 1.0f, 1000.0f, 3}};
+    int count = 0;
+    for (const Case& c : cases) {
+        BodyFile f = standard_file();
+        f.g = c.g;
+        f.rho = c.rho;
+        // Heading index 1 holds result references 5..8 with the frequencies
+        // 1.2, 0.6, 0.9 and 0.3: the lowest is reference 8.
+        f.matrices = {{11, 0, matrix_of(11)}, {12, 6, matrix_of(99)}, {12, 8, matrix_of(12)},
+                      {22, 0, matrix_of(22)}, {31, 0, matrix_of(31)}};
+        const std::string name = "mass" + std::to_string(count++);
+        write(f, name, "ZVF");
+        ASSERT_EQ(open(name, "ZVF"), 0);
+        const int n = c.n;
+        plat::Array2<float> m(n, n), a(n, n), d(n, n), k(n, n);
+        std::string txt;
+        std::array<std::string, 4> msg;
+        int ltxt = 0, ierr = 99;
+        hydro::RMASZVF(m, a, d, k, 1, 200, n, ltxt, txt, msg, ierr);
+        ASSERT_EQ(ierr, 0) << msg[0] << "\n" << msg[1];
+        const std::array<int, 6> map = n == 6 ? std::array<int, 6>{1, 2, 3, 4, 5, 6} : std::array<int, 6>{1, 2, 6};
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                const int fi = map[static_cast<std::size_t>(i - 1)], fj = map[static_cast<std::size_t>(j - 1)];
+                const float fac = c.fm * std::pow(c.fl, static_cast<float>((fi >= 4) + (fj >= 4)));
+                const auto want = [&](int kind) { return static_cast<float>(kind * 1000 + 10 * fi + fj) * fac; };
+                EXPECT_FLOAT_EQ(m(i, j), want(11)) << i << j;
+                EXPECT_FLOAT_EQ(a(i, j), want(12)) << i << j;
+                EXPECT_FLOAT_EQ(d(i, j), want(22)) << i << j;
+                EXPECT_FLOAT_EQ(k(i, j), want(31)) << i << j;
+            }
+    }
+}
+
+/// Mass data refusals: degrees of freedom, a body without matrices, a body
+/// that is not on the file.
+TEST_F(Zvf, MassDataRefusals) {
+    BodyFile f = standard_file();
+    write(f, "nomat", "ZVF");
+    ASSERT_EQ(open("nomat", "ZVF"), 0);
+    std::string txt;
+    std::array<std::string, 4> msg;
+    int ltxt = 0, ierr = 0;
+    plat::Array2<float> m(6, 6), a(6, 6), d(6, 6), k(6, 6);
+    hydro::RMASZVF(m, a, d, k, 1, 200, 4, ltxt, txt, msg, ierr);
+    EXPECT_EQ(ierr, 116);
+    EXPECT_EQ(plat::trim(msg[1]),
+              "The number of degrees of freedom of system must be 3 or 6. Current value is: 4");
+    hydro::RMASZVF(m, a, d, k, 1, 200, 6, ltxt, txt, msg, ierr);
+    EXPECT_EQ(ierr, 114);
+    EXPECT_EQ(plat::trim(msg[1]), "Body is not found among the hydrodynamic matrix records on file.");
+    hydro::RMASZVF(m, a, d, k, 3, 200, 6, ltxt, txt, msg, ierr);
+    EXPECT_EQ(ierr, 113);
+    EXPECT_EQ(plat::trim(msg[1]), "Body identification number 3 is not found on ZVF file");
+}
+
+/// Drift coefficients of an offset, turned body: forces R F (times M/L),
+/// moments R M + p x R F (times M), in six and three degrees of freedom; the
+/// damping of each heading and frequency, scaled per column (w/g, w/g, 1/w
+/// in metres and kilogrammes) and transferred so that, for any velocity of
+/// the global origin, its force is the body's damping force at the body's
+/// velocity moved to the global origin.
+TEST_F(Zvf, DriftCoefficientsAndDampingMovedToTheGlobalOrigin) {
+    BodyFile f = standard_file();
+    f.drift = true;
+    f.origin = {20.0f, -6.0f, 4.0f};
+    const float co = std::cos(0.3f), si = std::sin(0.3f);
+    f.rot = {{{co, -si, 0}, {si, co, 0}, {0, 0, 1}}};
+    write(f, "drift", "ZVF");
+    ASSERT_EQ(open("drift", "ZVF"), 0);
+    const std::array<float, 3> heads{0.0f, 1.5707964f, 3.1415927f};
+    const std::array<float, 4> freqs{0.3f, 0.6f, 0.9f, 1.2f};
+    const auto& R = f.rot;
+    const auto rot = [&](std::array<double, 3> v) {
+        std::array<double, 3> o{};
+        for (std::size_t i = 0; i < 3; ++i) o[i] = R[i][0] * v[0] + R[i][1] * v[1] + R[i][2] * v[2];
+        return o;
+    };
+    const std::array<double, 3> p{f.origin[0], f.origin[1], f.origin[2]};
+    for (const int ndof : {6, 3}) {
+        SCOPED_TRACE(ndof);
+        plat::Array3<float> c(3, 4, ndof);
+        plat::Array4<float> w(3, 4, ndof, 3);
+        plat::Array1<float> fre(4), dir(3);
+        int iwdd = 9, nfre = 0, ndir = 0, ltxt = 0, ierr = 99;
+        std::string txt;
+        std::array<std::string, 4> msg;
+        hydro::RWDCZVF(c, w, iwdd, fre, dir, 1, 4, 3, ndof, nfre, ndir, ltxt, txt, msg, ierr);
+        ASSERT_EQ(ierr, 0) << msg[0] << "\n" << msg[1] << "\n" << msg[2];
+        EXPECT_EQ(iwdd, 1);
+        for (const Motion& m : f.motions) {
+            int k = 0, i = 0;
+            while (heads[static_cast<std::size_t>(k)] != m.head) ++k;
+            while (freqs[static_cast<std::size_t>(i)] != m.freq) ++i;
+            const auto d = drift_of(m.ih, m.ifr);
+            std::array<double, 3> fb{d[0], d[1], ndof == 6 ? d[2] : 0.0}, mb{ndof == 6 ? d[3] : 0.0, ndof == 6 ? d[4] : 0.0, d[5]};
+            const auto fg = rot(fb);
+            const auto rm = rot(mb);
+            const std::array<double, 3> mg{rm[0] + p[1] * fg[2] - p[2] * fg[1], rm[1] + p[2] * fg[0] - p[0] * fg[2],
+                                           rm[2] + p[0] * fg[1] - p[1] * fg[0]};
+            std::vector<double> want = ndof == 6 ? std::vector<double>{fg[0], fg[1], fg[2], mg[0], mg[1], mg[2]}
+                                                 : std::vector<double>{fg[0], fg[1], mg[2]};
+            for (int q = 1; q <= ndof; ++q)
+                EXPECT_NEAR(c(k + 1, i + 1, q), want[static_cast<std::size_t>(q - 1)],
+                            1e-5 * (1.0 + std::fabs(want[static_cast<std::size_t>(q - 1)])))
+                    << m.head << " " << m.freq << " " << q;
+
+            // Damping: a velocity (u, v, r) of the global origin.
+            const double u = 0.7, v = -0.4, r = 0.02, om = m.freq, g = 9.80665;
+            const std::array<double, 3> col{om / g, om / g, 1.0 / om};
+            // The body origin's velocity in body axes: R^T (u - r py, v + r px).
+            const double ug = u - r * p[1], vg = v + r * p[0];
+            const std::array<double, 3> vb{R[0][0] * ug + R[1][0] * vg, R[0][1] * ug + R[1][1] * vg, r};
+            std::array<double, 3> fbd{};
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b)
+                    fbd[static_cast<std::size_t>(a)] += damping_of(m.ih, m.ifr, a + 1, b + 1) * col[static_cast<std::size_t>(b)] * vb[static_cast<std::size_t>(b)];
+            // ... its force moved to the global origin.
+            const double fx = R[0][0] * fbd[0] + R[0][1] * fbd[1], fy = R[1][0] * fbd[0] + R[1][1] * fbd[1];
+            const std::array<double, 3> fwant{fx, fy, fbd[2] + p[0] * fy - p[1] * fx};
+            const std::array<int, 3> rows = ndof == 6 ? std::array<int, 3>{1, 2, 6} : std::array<int, 3>{1, 2, 3};
+            for (int a = 0; a < 3; ++a) {
+                const double got = w(k + 1, i + 1, rows[static_cast<std::size_t>(a)], 1) * u +
+                                   w(k + 1, i + 1, rows[static_cast<std::size_t>(a)], 2) * v +
+                                   w(k + 1, i + 1, rows[static_cast<std::size_t>(a)], 3) * r;
+                EXPECT_NEAR(got, fwant[static_cast<std::size_t>(a)], 2e-5 * (1.0 + std::fabs(fwant[static_cast<std::size_t>(a)])))
+                    << m.head << " " << m.freq << " row " << a;
+            }
+        }
+    }
+}

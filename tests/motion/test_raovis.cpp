@@ -1,0 +1,560 @@
+// The transfer-function pre-calculation: the Gauss-Jordan solver and the
+// equation of motion against LAPACK, the response standard deviation, the
+// element data file and its capacities, the drag loads of slender elements
+// (closed-form properties), and the whole pre-calculation on the real WAMIT
+// output of a tanker (added mass, damping, exciting forces, hydrostatics and
+// mass), whose own motion RAOs it must reproduce.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogue/vornpar.hpp"
+#include "frame/dvkerr.hpp"
+#include "motion/lapack.hpp"
+#include "motion/precal.hpp"
+#include "motion/raovis.hpp"
+#include "platform/fio.hpp"
+#include "system/model/run.hpp"
+#include "system/model/vessel_dat.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cfloat = std::complex<float>;
+using testsupport::read_file;
+using testsupport::write_file;
+
+class Scratch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model::reset();
+        frame::ERRCLR();
+        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+        dialogue::reset_dialogue();
+        const int iaux[2] = {0, 0};
+        dialogue::VORNINI(0, 1, 1, 1, iaux, 1, 3, 11, 5, 6);
+        ASSERT_EQ(plat::fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}), 0);
+    }
+    void TearDown() override {
+        dialogue::reset_dialogue();
+        (void)plat::fio::close(6);
+        fs::current_path(old_);
+        model::reset();
+    }
+    std::string listing() {
+        EXPECT_EQ(plat::fio::flush(6), 0);
+        return read_file(dir_ / "DORVAK.LIS");
+    }
+    fs::path dir_, old_;
+};
+
+TEST(Gjsolv, AgreesWithLapackOnRandomSystems) {
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (int n : {1, 3, 7, 12}) {
+        const int nrhs = 3;
+        std::vector<float> a(static_cast<std::size_t>(n * n)), y(static_cast<std::size_t>(n * nrhs));
+        for (float& v : a) v = u(gen);
+        for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(i + i * n)] += 0.5f;  // away from singular
+        for (float& v : y) v = u(gen);
+        std::vector<float> a2 = a, y2 = y;
+        std::vector<int> iw(static_cast<std::size_t>(3 * n)), ipiv(static_cast<std::size_t>(n));
+        ASSERT_EQ(motion::GJSOLV(a, n, n, y, nrhs, iw), 1);
+        int info = 0;
+        sgesv_(&n, &nrhs, a2.data(), &n, ipiv.data(), y2.data(), &n, &info);
+        ASSERT_EQ(info, 0);
+        for (std::size_t k = 0; k < y.size(); ++k) EXPECT_NEAR(y[k], y2[k], 2e-4f * (1.0f + std::fabs(y2[k]))) << n;
+    }
+}
+
+TEST(Gjsolv, SingularSystemsAreRefused) {
+    std::vector<float> a(144, 0.0f), y(12, 1.0f);
+    std::vector<int> iw(36);
+    EXPECT_EQ(motion::GJSOLV(a, 12, 12, y, 1, iw), 2);  // only zeros
+    std::vector<float> b = {1, 2, 2, 4};                  // rank 1
+    std::vector<float> z = {1, 1};
+    std::vector<int> iw2(6);
+    EXPECT_EQ(motion::GJSOLV(b, 2, 2, z, 1, iw2), 2);
+}
+
+// The equation of motion (R - w^2 M - i w (B + Bv)) X = F + Fv against the
+// complex LAPACK solver on the same system.
+TEST(Cmot, AgreesWithTheComplexLapackSolve) {
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    plat::Array2<float> m(6, 6), b(6, 6), bv(6, 6), r(6, 6);
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) {
+            m(i, j) = (i == j ? 5.0f : 0.0f) + 0.3f * u(gen);
+            b(i, j) = 0.5f * u(gen);
+            bv(i, j) = 0.2f * u(gen);
+            r(i, j) = (i == j ? 3.0f : 0.0f) + 0.3f * u(gen);
+        }
+    std::array<cfloat, 6> f{}, fv{}, x{};
+    for (int i = 0; i < 6; ++i) {
+        f[static_cast<std::size_t>(i)] = cfloat(u(gen), u(gen));
+        fv[static_cast<std::size_t>(i)] = cfloat(u(gen), u(gen));
+    }
+    const std::array<cfloat, 6> rhs = [&] {
+        std::array<cfloat, 6> t{};
+        for (std::size_t i = 0; i < 6; ++i) t[i] = f[i] + fv[i];
+        return t;
+    }();
+    const float w = 0.9f;
+    ASSERT_EQ(motion::CMOT(w, m, b, bv, r, f, fv, 6, x), 0);
+    std::vector<cfloat> z(36), y(rhs.begin(), rhs.end());
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j)
+            z[static_cast<std::size_t>((i - 1) + (j - 1) * 6)] =
+                cfloat(r(i, j) - w * w * m(i, j), -w * (b(i, j) + bv(i, j)));
+    int n = 6, one = 1, info = 0;
+    std::vector<int> ipiv(6);
+    cgesv_(&n, &one, z.data(), &n, ipiv.data(), y.data(), &n, &info);
+    ASSERT_EQ(info, 0);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_NEAR(x[i].real(), y[i].real(), 1e-4f * (1.0f + std::abs(y[i])));
+        EXPECT_NEAR(x[i].imag(), y[i].imag(), 1e-4f * (1.0f + std::abs(y[i])));
+        EXPECT_EQ(f[i], rhs[i]);  // F returns F + Fv
+    }
+}
+
+TEST_F(Scratch, SingularEquationOfMotionIsReportedAndFails) {
+    plat::Array2<float> m(6, 6), b(6, 6), bv(6, 6), r(6, 6);
+    std::array<cfloat, 6> f{}, fv{}, x{};
+    EXPECT_EQ(motion::CMOT(0.0f, m, b, bv, r, f, fv, 6, x), -1);
+    EXPECT_NE(listing().find("     *** THE COEFFICIENT MATRIX IN CMOT IS SINGULAR ***\n"), std::string::npos);
+}
+
+TEST_F(Scratch, ResponseStandardDeviationAndItsRefusals) {
+    const std::vector<float> om = {0.2f, 0.6f, 1.0f, 1.4f}, h = {1.0f, 0.8f, 0.5f, 0.1f};
+    // Constant spectrum 2 on [0.6, 1.0]: H linear from 0.8 to 0.5, int H^2 S exactly by trapezoid of the grid.
+    const std::vector<float> ws = {0.6f, 0.8f, 1.0f}, s = {2.0f, 2.0f, 2.0f};
+    float sig = -1.0f;
+    ASSERT_EQ(motion::RESSIG(h, om, s, ws, sig), 0);
+    const double m0 = 0.5 * (0.8 * 0.8 + 0.65 * 0.65) * 2 * 0.2 + 0.5 * (0.65 * 0.65 + 0.5 * 0.5) * 2 * 0.2;
+    EXPECT_NEAR(sig, std::sqrt(m0), 1e-5);
+    // Beyond the table: the straight line through the last two points.
+    std::vector<float> y2(1);
+    ASSERT_EQ(motion::LININ(om, h, std::vector<float>{1.6f}, y2), 0);
+    EXPECT_NEAR(y2[0], 0.1f - 0.4f * 0.2f / 0.4f, 1e-6f);
+    // A refused table gives a failure and no stale integral.
+    const std::vector<float> bad = {0.2f, 0.6f, 0.6f, 1.4f};
+    sig = -1.0f;
+    EXPECT_EQ(motion::RESSIG(h, bad, s, ws, sig), -1);
+    EXPECT_EQ(sig, 0.0f);
+    EXPECT_NE(listing().find("ARGUMENTS NOT IN INCREASING ORDER  2  3"), std::string::npos);
+    // More than 300 spectrum points overrun no table: refused.
+    std::vector<float> wl(301), sl(301, 1.0f);
+    for (std::size_t i = 0; i < wl.size(); ++i) wl[i] = 0.2f + 0.004f * static_cast<float>(i);
+    EXPECT_EQ(motion::RESSIG(h, om, sl, wl, sig), -1);
+    EXPECT_EQ(sig, 0.0f);
+}
+
+TEST_F(Scratch, ElementDataFileAndItsCapacities) {
+    write_file(dir_ / "ok.inp",
+               "1, 1, 1\n-5.0\n-20 0 -30 0 30 2.0 1.0 8.0 0.5\n10 0 -25\n  5 1.2 3\n0 0 -10 0 0 10 1 2 0.9\n");
+    ASSERT_EQ(plat::fio::open({.unit = 10, .file = "ok.inp", .status = "OLD", .action = "READ"}), 0);
+    motion::ElementData el;
+    int ist = 0;
+    motion::ELEMRD(10, el, 6, ist);
+    (void)plat::fio::close(10);
+    ASSERT_EQ(ist, 0);
+    EXPECT_EQ(el.npont, 1);
+    EXPECT_EQ(el.nvcyl, 1);
+    EXPECT_EQ(el.ncyl, 1);
+    EXPECT_FLOAT_EQ(el.zref, -5.0f);
+    EXPECT_FLOAT_EQ(el.pont(9, 1), 0.5f);
+    EXPECT_FLOAT_EQ(el.vcyl(6, 1), 3.0f);  // a record run on over two lines
+    EXPECT_FLOAT_EQ(el.cyl(9, 1), 0.9f);
+    for (const auto& [text, what] : std::vector<std::pair<std::string, std::string>>{
+             {"21 0 0\n0\n", "Number of pontoon elements    21 exceeds the capacity 20"},
+             {"0 17 0\n0\n", "Number of vertical cylinder elements    17 exceeds the capacity 16"},
+             {"0 0 51\n0\n", "Number of cylinder elements    51 exceeds the capacity 50"},
+             {"0 0 2\n0\n1 2 3 4 5 6 7 8 9\n", "Cylinder record   2 cannot be read"}}) {
+        write_file(dir_ / "bad.inp", text);
+        ASSERT_EQ(plat::fio::open({.unit = 10, .file = "bad.inp", .status = "OLD", .action = "READ"}), 0);
+        motion::ELEMRD(10, el, 6, ist);
+        (void)plat::fio::close(10);
+        EXPECT_EQ(ist, -1) << text;
+        EXPECT_EQ(el.ncyl + el.npont + el.nvcyl, 0);
+        EXPECT_NE(listing().find(what), std::string::npos) << what;
+    }
+}
+
+// Drag loads of slender elements: the cut at the still-water plane, the
+// projection normal to the axis and the linear scaling with the sea.
+struct Sea {
+    std::vector<float> om = {0.3f, 0.5f, 0.7f, 0.9f, 1.1f};
+    std::vector<float> k;
+    std::vector<float> ws = {0.3f, 0.5f, 0.7f, 0.9f, 1.1f};
+    std::vector<float> s = {0.5f, 2.0f, 1.5f, 0.6f, 0.2f};
+    motion::CTable x{5, 1, 6};
+    Sea() {
+        for (float w : om) k.push_back(w * w / 9.81f);
+    }
+};
+
+TEST(Slcyld7, ColumnIsCutAtTheWaterPlaneAndDampingIsSymmetric) {
+    Sea sea;
+    motion::CTable f(5, 6, 1);
+    plat::Array3<float> b(5, 6, 6);
+    std::array<float, 3> p1{3.0f, 4.0f, 5.0f}, p2{3.0f, 4.0f, -20.0f};
+    motion::SLCYLD7(p1, p2, -2.0f, 1.0f, 8.0f, 0.4f, sea.om, 1025.0f, 1, sea.k, 10, sea.x, sea.s, sea.ws, f, b);
+    EXPECT_EQ(p1, (std::array<float, 3>{3.0f, 4.0f, -20.0f}));
+    EXPECT_EQ(p2, (std::array<float, 3>{3.0f, 4.0f, 0.0f}));
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(f(i, 3, 1), cfloat{});  // no vertical load on a vertical column
+        for (int j = 1; j <= 6; ++j)
+            for (int l = 1; l <= 6; ++l) EXPECT_NEAR(b(i, j, l), b(i, l, j), 1e-3f * (1.0f + std::fabs(b(i, j, l))));
+    }
+    EXPECT_GT(b(1, 1, 1), 0.0f);
+    // Above the water: nothing.
+    std::array<float, 3> q1{0, 0, 0}, q2{0, 0, 5};
+    motion::SLCYLD7(q1, q2, 0.0f, 1.0f, 8.0f, 0.4f, sea.om, 1025.0f, 1, sea.k, 10, sea.x, sea.s, sea.ws, f, b);
+    EXPECT_EQ(b(2, 1, 1), 0.0f);
+    EXPECT_EQ(f(2, 1, 1), cfloat{});
+}
+
+TEST(Slpond7, AxialFlowGivesNothingAndLoadsScaleWithTheSea) {
+    Sea sea;
+    motion::CTable f(5, 6, 1), f4(5, 6, 1);
+    plat::Array3<float> b(5, 6, 6), b4(5, 6, 6);
+    const std::array<float, 3> e1{-30.0f, 5.0f, -12.0f}, e2{30.0f, 5.0f, -12.0f};
+    motion::SLPOND7(e1, e2, -3.0f, 4.0f, 0.5f, 2.0f, 1.2f, 0.3f, sea.om, 1025.0f, 1, sea.k, 10, sea.x, sea.s, sea.ws,
+                    f, b);
+    std::vector<float> s4 = sea.s;
+    for (float& v : s4) v *= 4.0f;
+    motion::SLPOND7(e2, e1, -3.0f, 4.0f, 0.5f, 2.0f, 1.2f, 0.3f, sea.om, 1025.0f, 1, sea.k, 10, sea.x, s4, sea.ws, f4,
+                    b4);
+    float bmax = 0.0f;
+    for (float v : b4) bmax = std::max(bmax, std::fabs(v));
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(f(i, 1, 1), cfloat{});
+        for (int l = 1; l <= 6; ++l) {
+            EXPECT_EQ(b(i, 1, l), 0.0f);
+            EXPECT_EQ(b(i, l, 1), 0.0f);
+        }
+        // Ends exchanged and the sea four times as energetic: loads twice as large.
+        for (int j = 1; j <= 6; ++j) {
+            EXPECT_NEAR(std::abs(f4(i, j, 1)), 2.0f * std::abs(f(i, j, 1)), 1e-3f * (1.0f + std::abs(f4(i, j, 1))));
+            for (int l = 1; l <= 6; ++l)
+                EXPECT_NEAR(b4(i, j, l), 2.0f * b(i, j, l), 1e-5f * bmax);
+        }
+    }
+    EXPECT_GT(b(1, 2, 2), 0.0f);
+}
+
+// ------------------------------------------------------------ the tanker
+
+struct Wamit {
+    std::vector<float> om;                                  // ascending
+    std::map<int, int> index;                               // period key -> frequency index
+    std::vector<std::array<double, 36>> a, bb;              // added mass, damping (dimensional)
+    std::map<std::tuple<int, int, int>, std::complex<double>> x3, x4;  // (freq, dir deg, dof)
+};
+
+int key(double per) { return static_cast<int>(std::lround(per * 1000.0)); }
+
+Wamit read_tanker(const fs::path& d) {
+    Wamit w;
+    const double rho = 1025.0, g = 9.80665;
+    std::vector<double> pers;
+    {
+        std::ifstream in(d / "tanker.1");
+        double per, av, bv;
+        int i, j;
+        std::string line;
+        std::map<int, std::array<double, 72>> rows;
+        while (std::getline(in, line)) {
+            std::istringstream ls(line);
+            if (!(ls >> per >> i >> j >> av)) continue;
+            if (!(ls >> bv) || per <= 0.0) continue;
+            auto& r = rows[key(per)];
+            const double omg = 2.0 * M_PI / per;
+            r[static_cast<std::size_t>((i - 1) + 6 * (j - 1))] = rho * av;
+            r[static_cast<std::size_t>(36 + (i - 1) + 6 * (j - 1))] = rho * omg * bv;
+        }
+        std::vector<std::pair<double, int>> byw;
+        for (const auto& [k, r] : rows) byw.push_back({2.0 * M_PI / (k / 1000.0), k});
+        std::sort(byw.begin(), byw.end());
+        for (const auto& [omg, k] : byw) {
+            w.index[k] = static_cast<int>(w.om.size()) + 1;
+            w.om.push_back(static_cast<float>(omg));
+            std::array<double, 36> am{}, dm{};
+            for (int q = 0; q < 36; ++q) {
+                am[static_cast<std::size_t>(q)] = rows[k][static_cast<std::size_t>(q)];
+                dm[static_cast<std::size_t>(q)] = rows[k][static_cast<std::size_t>(36 + q)];
+            }
+            w.a.push_back(am);
+            w.bb.push_back(dm);
+        }
+    }
+    for (const auto& [file, tab, scale] : {std::tuple{"tanker.3", &w.x3, rho * g}, std::tuple{"tanker.4", &w.x4, 1.0}}) {
+        std::ifstream in(d / file);
+        double per, beta, mod, pha, re, im;
+        int i;
+        while (in >> per >> beta >> i >> mod >> pha >> re >> im) {
+            const auto it = w.index.find(key(per));
+            if (it == w.index.end()) continue;
+            (*tab)[{it->second, static_cast<int>(std::lround(beta)), i}] = scale * std::complex<double>(re, im);
+        }
+    }
+    return w;
+}
+
+// The tanker's WAMIT data without slender elements: the pre-calculation
+// solves the same equation of motion as WAMIT did, so its transfer functions
+// are WAMIT's RAOs (.4), here for the headings 0, 90 and 180 deg given as a
+// half circle (symmetry code 1) and completed to the full circle with the
+// signs of the mirror.
+// The tanker's mass, hydrostatics, added mass, damping and exciting forces
+// of its WAMIT output in VESSEL_DAT, for the headings 0, 90 and 180 deg as a
+// half circle (symmetry code 1).
+Wamit set_tanker() {
+    const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    Wamit w = read_tanker(src);
+    const int nf = static_cast<int>(w.om.size());
+    auto& vd = model::VESSEL_DAT;
+    const double rho = 1025.0, g = 9.80665;
+    // Mass and external damping of tanker.frc, hydrostatics of tanker.hst.
+    const double mass[6][6] = {{94620210.0, 0, 0, 0, 236550525.0, 0},
+                               {0, 94620210.0, 0, -236550525.0, 0, 0},
+                               {0, 0, 94620210.0, 0, -371857425.30, 0},
+                               {0, -236550525.0, 0, 27409620280.88, 0, 0},
+                               {236550525.0, 0, -371857425.30, 0, 387080076077.14, 0},
+                               {0, 0, 0, 0, 0, 417428070207.44}};
+    vd.mass6.allocate(6, 6);
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) vd.mass6(i, j) = static_cast<float>(mass[i - 1][j - 1]);
+    const double hst[3][3] = {{1.022150E+04, 0.0, 3.191631E+04}, {0.0, 9.214906E+05, 0.0}, {3.191631E+04, 0.0, 4.347174E+07}};
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) vd.stif(i, j) = static_cast<float>(rho * g * hst[i - 1][j - 1]);
+    vd.amass_w.allocate(6, 6, nf);
+    vd.damp_w.allocate(6, 6, nf);
+    const std::array<int, 3> dirs{0, 90, 180};
+    vd.wff_fre.allocate(nf);
+    vd.wff_dir.allocate(3);
+    vd.wff1.allocate(nf, 3, 6);
+    for (int k = 1; k <= nf; ++k) {
+        vd.wff_fre(k) = w.om[static_cast<std::size_t>(k - 1)];
+        for (int i = 1; i <= 6; ++i)
+            for (int j = 1; j <= 6; ++j) {
+                const auto q = static_cast<std::size_t>((i - 1) + 6 * (j - 1));
+                vd.amass_w(i, j, k) = static_cast<float>(w.a[static_cast<std::size_t>(k - 1)][q]);
+                vd.damp_w(i, j, k) = static_cast<float>(w.bb[static_cast<std::size_t>(k - 1)][q]);
+            }
+        vd.damp_w(1, 1, k) += 410000.0f;
+        vd.damp_w(4, 4, k) += 1.56e9f;
+        for (int d = 1; d <= 3; ++d)
+            for (int m = 1; m <= 6; ++m) {
+                const auto it = w.x3.find({k, dirs[static_cast<std::size_t>(d - 1)], m});
+                vd.wff1(k, d, m) = it == w.x3.end() ? cfloat{} : cfloat(it->second);
+            }
+    }
+    for (int d = 1; d <= 3; ++d) vd.wff_dir(d) = static_cast<float>(dirs[static_cast<std::size_t>(d - 1)] * M_PI / 180.0);
+    vd.isympr_wff = 1;
+    return w;
+}
+
+TEST_F(Scratch, TankerRaosFromItsWamitForcesAndCoefficients) {
+    const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    ASSERT_TRUE(fs::exists(src / "tanker.1")) << src;
+    const Wamit w = set_tanker();
+    auto& vd = model::VESSEL_DAT;
+    const int nf = static_cast<int>(w.om.size());
+    ASSERT_EQ(nf, 58);
+    const std::array<int, 3> dirs{0, 90, 180};
+    write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
+    std::vector<float> ws, s;
+    for (int i = 0; i < 40; ++i) {
+        ws.push_back(0.3f + 0.025f * static_cast<float>(i));
+        s.push_back(1.0f);
+    }
+    int ist = 0;
+    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
+    ASSERT_EQ(ist, 0) << listing();
+    ASSERT_EQ(vd.wfm_dir.extent(1), 5);
+    EXPECT_NEAR(vd.wfm_dir(4), 1.5f * static_cast<float>(M_PI), 1e-5f);
+    EXPECT_EQ(vd.isympr_wfm, 0);
+    // Heave, roll in the beam sea and pitch in head and following seas
+    // against WAMIT, complex values; signs of the given sector (-1,-1,+1,+1,+1,-1), of the
+    // mirrored one (-1,+1,+1,-1,+1,+1).
+    const std::array<double, 6> s1{-1, -1, 1, 1, 1, -1}, s2{-1, 1, 1, -1, 1, 1};
+    // Only where the RAO is at least 3 % of its largest value over the
+    // frequencies (the tails are noise of both single-precision solves).
+    const auto peak = [&](int d, int m) {
+        double p = 0.0;
+        for (int k = 1; k <= nf; ++k) {
+            const auto it = w.x4.find({k, dirs[static_cast<std::size_t>(d - 1)], m});
+            if (it != w.x4.end()) p = std::max(p, std::abs(it->second));
+        }
+        return p;
+    };
+    int compared = 0;
+    for (int k = 1; k <= nf; ++k)
+        for (int d = 1; d <= 3; ++d)
+            for (int m : {3, 4, 5}) {
+                if ((m == 4 && d != 2) || (m == 5 && d == 2)) continue;  // roll in beam, pitch in head and following seas
+                const auto it = w.x4.find({k, dirs[static_cast<std::size_t>(d - 1)], m});
+                ASSERT_NE(it, w.x4.end());
+                const std::complex<double> ref = it->second;
+                if (std::abs(ref) < 0.03 * peak(d, m)) continue;
+                const double tol = 0.01 * std::abs(ref) + 1e-4 * peak(d, m);
+                const std::complex<double> got(vd.wfm(k, d, m));
+                EXPECT_LT(std::abs(got - s1[static_cast<std::size_t>(m - 1)] * ref), tol)
+                    << "k " << k << " dir " << dirs[static_cast<std::size_t>(d - 1)] << " dof " << m << " " << got
+                    << " " << ref;
+                ++compared;
+                if (d == 2) {
+                    const std::complex<double> mir(vd.wfm(k, 4, m));
+                    EXPECT_LT(std::abs(mir - s2[static_cast<std::size_t>(m - 1)] * ref), tol);
+                }
+            }
+    EXPECT_GT(compared, 150);
+}
+
+// The tanker with two bilge-keel-like horizontal cylinders on its starboard
+// side and a column (no element mirrors another, so no motion is left at the
+// level of rounding noise, which the relative convergence test would chase),
+// in a sea of 4 m significant height: the viscous iteration converges, the
+// drag damps the roll resonance in the beam sea below the potential-flow
+// value, and at file-output level 5 the passes are traced in "rao.tst", six
+// lines (one per motion) for every pass that did not end the iteration.
+TEST_F(Scratch, ViscousIterationDampsTheTankerRoll) {
+    const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    ASSERT_TRUE(fs::exists(src / "tanker.1")) << src;
+    (void)set_tanker();
+    auto& vd = model::VESSEL_DAT;
+    // Reference: the potential-flow solution without elements.
+    write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
+    std::vector<float> ws, s;
+    for (int i = 0; i < 60; ++i) {
+        const double w = 0.25 + 0.02 * i;
+        ws.push_back(static_cast<float>(w));
+        // Pierson-Moskowitz of Hs 4 m, Tp 12 s: 5/16 Hs^2 wp^4 / w^5 exp(-5/4 (wp/w)^4)
+        const double wp = 2 * M_PI / 12.0;
+        s.push_back(static_cast<float>(5.0 / 16.0 * 16.0 * std::pow(wp, 4) / std::pow(w, 5) *
+                                       std::exp(-1.25 * std::pow(wp / w, 4))));
+    }
+    const std::array<int, 11> units{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6};
+    int ist = 0;
+    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    ASSERT_EQ(ist, 0);
+    const motion::CTable pot = vd.wfm;
+    (void)set_tanker();
+    write_file(dir_ / "wam.inp",
+               "0 1 2\n2.5\n"
+               "30 10 -10 5 6 1\n"
+               "-80 23.5 -9.5 80 23.5 -9.5 1.2 0 3.0\n"
+               "-60 23.5 -8.5 60 23.5 -8.5 1.2 0 3.0\n");
+    const int iaux[2] = {0, 0};
+    dialogue::reset_dialogue();
+    dialogue::VORNINI(0, 1, 5, 1, iaux, 1, 3, 11, 5, 6);
+    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    ASSERT_EQ(ist, 0) << listing();
+    // Roll in the beam sea at its resonance.
+    int kmax = 1;
+    for (int k = 1; k <= static_cast<int>(pot.extent(1)); ++k)
+        if (std::abs(pot(k, 2, 4)) > std::abs(pot(kmax, 2, 4))) kmax = k;
+    EXPECT_LT(std::abs(vd.wfm(kmax, 2, 4)), 0.95f * std::abs(pot(kmax, 2, 4)));
+    EXPECT_GT(std::abs(vd.wfm(kmax, 2, 4)), 0.05f * std::abs(pot(kmax, 2, 4)));
+    const auto trace = testsupport::lines_of(read_file(dir_ / "rao.tst"));
+    EXPECT_GT(trace.size(), 0u);
+    EXPECT_EQ(trace.size() % 6, 0u);
+}
+
+TEST_F(Scratch, PreCalculationRefusalsLeaveTheTransferFunctions) {
+    auto& vd = model::VESSEL_DAT;
+    vd.wfm.allocate(1, 1, 6);
+    const std::array<int, 11> units{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6};
+    const std::vector<float> ws = {0.5f, 1.0f}, s = {1.0f, 1.0f};
+    int ist = 0;
+    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    EXPECT_EQ(ist, -1);
+    EXPECT_NE(listing().find("Vessel structural mass 6DOF has not been defined"), std::string::npos);
+    vd.mass6.allocate(6, 6);
+    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    EXPECT_EQ(ist, -1);
+    EXPECT_NE(listing().find("Element data file wam.inp cannot be opened"), std::string::npos);
+    write_file(dir_ / "wam.inp", "25 0 0\n0.0\n");
+    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    EXPECT_EQ(ist, -1);
+    EXPECT_NE(listing().find("Number of pontoon elements    25 exceeds the capacity 20"), std::string::npos);
+    std::vector<float> wl(301, 1.0f);
+    motion::WAMADM(vd, 0.0f, wl, wl, "wam.inp", units, ist);
+    EXPECT_EQ(ist, -1);
+    EXPECT_NE(listing().find("More than 300 points in the wave spectrum"), std::string::npos);
+    EXPECT_EQ(vd.wfm.extent(1), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A vessel with two planes of symmetry given over 0 .. pi/2 (symmetry code
+// 2): the stored circle 0, pi/2, pi, 3 pi/2, 2 pi takes its values from the
+// source directions 1, 2, 1, 2, 1 with the signs of the mirror planes, as the
+// blocks of the expansion say, written out here against the given sector.
+TEST_F(Scratch, TwoPlaneSymmetryExpansionBlocks) {
+    auto& vd = model::VESSEL_DAT;
+    vd.mass6.allocate(6, 6);
+    const int nf = 3;
+    vd.amass_w.allocate(6, 6, nf);
+    vd.damp_w.allocate(6, 6, nf);
+    vd.wff_fre.allocate(nf);
+    vd.wff_dir.allocate(2);
+    vd.wff1.allocate(nf, 2, 6);
+    for (int i = 1; i <= 6; ++i) {
+        vd.mass6(i, i) = 1.0e6f * (i > 3 ? 100.0f : 1.0f);
+        for (int k = 1; k <= nf; ++k) vd.damp_w(i, i, k) = 1.0e5f * (i > 3 ? 100.0f : 1.0f);
+    }
+    for (int i = 1; i <= 3; ++i) vd.stif(i, i) = 5.0e6f * (i > 1 ? 100.0f : 1.0f);
+    for (int k = 1; k <= nf; ++k) {
+        vd.wff_fre(k) = 0.4f + 0.3f * static_cast<float>(k);
+        for (int d = 1; d <= 2; ++d)
+            for (int m = 1; m <= 6; ++m) vd.wff1(k, d, m) = cfloat(1.0e5f * static_cast<float>(m + d), 3.0e4f * static_cast<float>(k));
+    }
+    vd.wff_dir(1) = 0.0f;
+    vd.wff_dir(2) = 1.5707964f;
+    vd.isympr_wff = 2;
+    write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
+    int ist = 0;
+    motion::WAMADM(vd, 0.0f, std::vector<float>{0.5f, 1.0f}, std::vector<float>{1.0f, 1.0f}, "wam.inp",
+                   std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
+    ASSERT_EQ(ist, 0) << listing();
+    ASSERT_EQ(vd.wfm_dir.extent(1), 5);
+    const float pi = 3.1415927f;
+    const std::array<float, 5> dirs{0.0f, pi / 2, pi, 1.5f * pi, 2.0f * pi};
+    for (int j = 1; j <= 5; ++j) EXPECT_NEAR(vd.wfm_dir(j), dirs[static_cast<std::size_t>(j - 1)], 1e-5f);
+    // Block signs of the expansion: j = 1..2 (+1,-1,+1,+1,-1,+1); j = 3 from
+    // source 1 (-1,-1,+1,+1,+1,-1); j = 4 from source 2 (-1,+1,+1,-1,+1,+1);
+    // j = 5 from source 1 (+1,+1,+1,-1,-1,-1).
+    const std::array<std::array<float, 6>, 5> sign{{{1, -1, 1, 1, -1, 1},
+                                                    {1, -1, 1, 1, -1, 1},
+                                                    {-1, -1, 1, 1, 1, -1},
+                                                    {-1, 1, 1, -1, 1, 1},
+                                                    {1, 1, 1, -1, -1, -1}}};
+    const std::array<int, 5> src{1, 2, 1, 2, 1};
+    for (int j = 3; j <= 5; ++j)
+        for (int k = 1; k <= nf; ++k)
+            for (int m = 1; m <= 6; ++m) {
+                const int s = src[static_cast<std::size_t>(j - 1)];
+                const float ratio = sign[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(m - 1)] /
+                                    sign[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(m - 1)];
+                EXPECT_EQ(vd.wfm(k, j, m), ratio * vd.wfm(k, s, m)) << j << " " << k << " " << m;
+            }
+}
+
+}  // namespace
