@@ -59,17 +59,18 @@ bool write_words(int j, int a, std::span<const std::int32_t> w, int& st) {
     return st == static_cast<int>(w.size());
 }
 
-/// The buffer holding the page at CD-file address A, or a negative status.
-int read_page(int a, int& st) {
-    std::int32_t v = 0;
-    if (!read_word(jc(), a, v, st)) return -1;
-    return PCOM02.w[7];
-}
-
 struct Fault {
     int code = 0;
     int status = 0;
+    bool page_read = false;  ///< the failure was the read of a page
 };
+
+/// The buffer holding the page at CD-file address A, or -1 (error -2 in F).
+int read_page(int a, Fault& f) {
+    std::int32_t v = 0;
+    if (!read_word(jc(), a, v, f.status)) return f.code = -2, f.page_read = true, -1;
+    return PCOM02.w[7];
+}
 
 /// Master-file address of the directory slot of page G of array IA; index
 /// sectors are created on the way when CREATE.  0 when missing, -1 on failure.
@@ -159,9 +160,7 @@ int directory(int ia, int jj, Fault& f) {
         }
         pa = prev;
     }
-    const int l = read_page(pa, f.status);
-    if (l < 0) return f.code = -2, -1;
-    return l;
+    return read_page(pa, f);
 }
 
 void iwrb_error(int ia, int jj, int indi, const Fault& f) {
@@ -193,17 +192,34 @@ int IWRB01(int ia, int jj, int indi) {
             l = b;
         } else if (d >= page_words() && d < 2 * page_words()) {
             const int nx = page_word(b, 3);
-            if (nx > 0) l = read_page(nx, f.status), f.code = l < 0 ? -2 : 0;
+            if (nx > 0) l = read_page(nx, f);
             else if (nx < 0) f.code = -2, l = -1;
             break;
         } else if (d < 0 && d >= -page_words()) {
             const int pv = page_word(b, 2);
-            if (pv > 0) l = read_page(pv, f.status), f.code = l < 0 ? -2 : 0;
+            if (pv > 0) l = read_page(pv, f);
             else f.code = -2, l = -1;
             break;
         }
     }
-    if (l == 0) l = directory(ia, jj, f);
+    // A page read past the CD-file's written extent (-20) is warned about
+    // and looked up again through the directory, at most 50 times.
+    int retries = 0;
+    auto retry = [&]() {
+        if (!f.page_read || f.status != -20 || retries == 50) return false;
+        ++retries;
+        pr("(A)", "*** WARNING FROM IWRB01 ***");
+        pr("(A,I8)", "     FLAG =", -20 * retries);
+        pr("(A,I4,A,I8,A,I5)", "INPUT ARGUMENTS : IA=", ia, " JJ=", jj, " INDI=", indi);
+        PCOM00.IERR = 0;
+        f = Fault{};
+        return true;
+    };
+    if (l < 0 && retry()) l = 0;
+    while (l == 0) {
+        l = directory(ia, jj, f);
+        if (l < 0 && retry()) l = 0;
+    }
     if (l <= 0 || PCOM00.IERR < 0) {
         if (f.code == 0) f.code = -2;
         splice(jc(), indi);

@@ -100,6 +100,19 @@ std::uint64_t IOPG00();
 [[nodiscard]] int IOUT00(int indu, int nw, std::span<std::int32_t> buf, int iaddr, int inds);
 [[nodiscard]] int IINP00(int indu, int nw, std::span<std::int32_t> buf, int iaddr, int inds);
 
+/// Record routines of numbered units (the library itself does not use them).
+/// ISQT00: IOP 1 writes IA(1..NW) as one unformatted record on the
+/// sequential unit IU, IOP 2 reads the next record into IA(1..NW) (a longer
+/// record is read in part).  IREW00 rewinds, IBSP00 backspaces unit IU.
+/// IDRT00: record IREC of the direct-access unit IU, written or read as
+/// ISQT00.  Result 0, or the I/O status (-1 for a bad IOP, IREC or NW) after
+/// the message "Error writing on unit : ", "Error reading on unit:", "Error
+/// rewinding unit:" or "Error backspaceing unit:" with the unit.
+[[nodiscard]] int ISQT00(int iu, int iop, int nw, std::span<std::int32_t> ia);
+[[nodiscard]] int IREW00(int iu);
+[[nodiscard]] int IBSP00(int iu);
+[[nodiscard]] int IDRT00(int iu, int iop, int irec, int nw, std::span<std::int32_t> ia);
+
 /// " ROUTINE CMSG00 CALLED:" and the first L characters of TEXT.
 void CMSG00(std::string_view text, int l);
 /// Prints LINE (at most 131 characters, with a warning beyond 132) and blanks it.
@@ -163,8 +176,17 @@ void CLOS02();
 [[nodiscard]] int IBGT02(int indx, int iadr, int lad);
 /// Checks the hash table and the chains and prints the pool statistics.
 void HCHK02();
+/// A further 19-word transfer packet for the file INDX (asynchronous
+/// transfers, with LMASY): the first free slot of the ten at the top of the
+/// control array receives a copy of INDX's packet (word 11 = 0) and is linked
+/// first in INDX's chain.  Its index, or 0 when no slot is free.
+[[nodiscard]] int IPKT02(int indx);
 
-/// Element and word transfers at pointer IPT (returned past the data).
+/// Element and word transfers at pointer IPT (returned past the data; after
+/// a direct transfer, the next sector start).  By the packet's sector word:
+/// positive through the pool, negative by direct sectors, 0 a core-resident
+/// file whose word w is word (core base, packet word 17) + w of the control
+/// array (a base that takes the words outside the array is error -8).
 void MAWI02(int ifile, int& ipt, int nw, std::span<const std::int32_t> ia);
 void MAWT02(int ifile, int& ipt, int nw, std::span<const float> ra);
 void MAWS02(int ifile, int& ipt, int nw, std::span<const std::int32_t> ia);

@@ -587,3 +587,26 @@ void CLOS02() {
 }
 
 }  // namespace dafiles
+
+namespace dafiles {
+
+int IPKT02(int indx) {
+    // The ten 19-word slots at the top of the control array, from the top
+    // down; a slot is free while its words 11, 17 and 18 are all 0.
+    if (indx < kPack || indx > PCOM00.LENGT) return 0;
+    for (int k = 0; k < 10; ++k) {
+        const int t = PCOM00.LENGT - k * kPack;
+        if (t - kPack < PCOM00.IPFREE) break;
+        if (pk(t, 11) != 0 || pk(t, 17) != 0 || pk(t, 18) != 0) continue;
+        for (int w = 1; w <= kPack; ++w) pk(t, w) = pk(indx, w);
+        pk(t, 11) = 0;
+        detail::link_front(indx, t);
+        return t;
+    }
+    // No slot free: the buffers are not given up for it (that would overlap
+    // the hash table); the caller goes on with the wait instead.
+    detail::pr("(A,I6)", " *** IPKT02: no further transfer packet free for INDX=", indx);
+    return 0;
+}
+
+}  // namespace dafiles

@@ -40,9 +40,11 @@ void fail(const Call& c, int code, const std::string& msg) {
     if (c.kind != Kind::Word && c.write)
         pr("(A,A,I4,A,I12,A,I10,A,I12)", "Input arguments: ", "IFILE=", c.ifile, "  IPT=", c.ipt, "  NW=", c.nw,
            "  MRC=", mrc);
-    else
+    else if (c.write)
         pr("(3A,I4,A,I15,A,I10,A,I12)", "ENTERING ", c.name, " : IFILE=", c.ifile, " IPT=", c.ipt, " NW=", c.nw,
            " MRC=", mrc);
+    else
+        pr("(3A,I4,A,I15,A,I8)", "ENTERING ", c.name, " : IFILE=", c.ifile, " IPT=", c.ipt, " NW=", c.nw);
     if (code == -7) return;
     PCOM02.w[9] = 3;
     PCOM02.w[3] = j;
@@ -51,6 +53,36 @@ void fail(const Call& c, int code, const std::string& msg) {
 }
 
 std::string i4(int v) { return plat::fio::format("(I4)", v); }
+
+/// The core word after the last core-resident transfer (the IPV of the traces).
+int last_core_word = 0;
+
+/// The entering trace of a transfer.
+void trace_entry(const Call& c, int ipt) {
+    if (c.kind != Kind::Word && c.write) {
+        if (c.kind == Kind::Real)
+            pr("(/,3A,I4,A,I12,A,I10,A)", "ENTERING ", c.name, ": IFILE=", c.ifile, "  IPT=", ipt, "  NW=", c.nw,
+               "  MRC=");
+        else
+            pr("(/,3A,I4,A,I12,A,I10)", "ENTERING ", c.name, ": IFILE=", c.ifile, "  IPT=", ipt, "  NW=", c.nw);
+    } else if (c.write) {
+        pr("(/,3A,I4,A,I15,A,I10)", "ENTERING ", c.name, " : IFILE=", c.ifile, " IPT=", ipt, " NW=", c.nw);
+    } else {
+        pr("(/,3A,I4,A,I15,A,I8)", "ENTERING ", c.name, " : IFILE=", c.ifile, " IPT=", ipt, " NW=", c.nw);
+    }
+}
+
+/// The leaving trace; CORE tells a core-resident transfer.
+void trace_leave(const Call& c, int ipt, bool core) {
+    if (c.kind != Kind::Word && c.write) {
+        if (core) pr("(3A,I12,A,I12)", "LEAVING ", c.name, " : IPT=", ipt, " IPV=", last_core_word);
+        else pr("(3A,I12)", "LEAVING ", c.name, " : IPT=", ipt);
+    } else if (c.write) {
+        pr("(3A,I15,A,I15)", "LEAVING ", c.name, " : IPT=", ipt, " IPV=", last_core_word);
+    } else {
+        pr("(3A,I15)", "LEAVING ", c.name, " : IPT=", ipt);
+    }
+}
 
 /// The transfer of NW elements (words) at IPT of the caller's ARR.
 void transfer(Call c, int& ipt, std::int32_t* arr, std::size_t arrwords) {
@@ -62,7 +94,7 @@ void transfer(Call c, int& ipt, std::int32_t* arr, std::size_t arrwords) {
     }
     if (c.nw == 0) return;
     const bool trace = c.kind != Kind::Word && c.write ? PCOM00.IPSWMD >= 2 : PCOM00.IPSWMD > 0;
-    if (trace) pr("(/,3A,I4,A,I15,A,I10)", "ENTERING ", c.name, " : IFILE=", c.ifile, " IPT=", ipt, " NW=", c.nw);
+    if (trace) trace_entry(c, ipt);
     const int fw = pk(j, 13);
     const int e = c.kind == Kind::Word ? 1 : fw % 1000;
     if (e < 1) {
@@ -200,11 +232,24 @@ void transfer(Call c, int& ipt, std::int32_t* arr, std::size_t arrwords) {
         }
         next = s + 1 + ((last - 1) / s) * s;
     } else {
-        fail(c, -8, "Error in file control information.");
-        return;
+        // Core-resident: word w of the file is word base + w of the control
+        // array.  A base that would take the words outside the array is a
+        // packet no open makes.
+        const long long base = pk(j, 17);
+        if (base < 1 || base + last > PCOM00.LENGT) {
+            fail(c, -8, "Error in file control information.");
+            return;
+        }
+        for (long long k = 0; k < nww; ++k) {
+            std::int32_t& w = ctl(static_cast<int>(base + isw + k));
+            if (c.write) w = arr[k];
+            else arr[k] = w;
+        }
+        if (c.write && last > pk(j, 19)) pk(j, 19) = static_cast<int>(last);
+        last_core_word = static_cast<int>(base + last + 1);
     }
     ipt = c.kind == Kind::Word ? static_cast<int>(next) : static_cast<int>((next - 1) / e + 1);
-    if (trace) pr("(3A,I15)", "LEAVING ", c.name, " : IPT=", ipt);
+    if (trace) trace_leave(c, ipt, secw == 0);
     PCOM02.w[1] = 2;
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -33,6 +34,13 @@ private:
 
 /// Writes the bytes as the file NAME in the present folder (the scratch folder).
 void write_input(const std::string& name, const std::uint8_t* data, std::size_t size);
+/// Writes TEXT as the file NAME in the present folder, making its folders.
+void write_input(const std::string& name, const std::string& text);
+
+/// The input cut into N parts at the lines "%%" (a harness that feeds
+/// several files takes one part each); missing parts are empty, and the
+/// last part keeps any further separators.
+std::vector<std::string> split_parts(const std::uint8_t* data, std::size_t size, int n);
 
 }  // namespace fuzz
 

@@ -2,6 +2,7 @@
 // completion of half-circle tables (CURSYM).
 #include "hydro/rdraco.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -131,11 +132,15 @@ int read_block(Reader& r, int n, int first, std::string_view which, Work& w) {
         return r.error("Wrong identifier encountered when reading " + std::string(which) + " current coefficients");
     const int v = r.values() - 2;
     if (!(v == r.ndof() || (r.ndof() == 3 && v == 6))) return r.wrong_data();
-    w.dir.assign(static_cast<std::size_t>(n), 0.0f);
-    w.c.assign(static_cast<std::size_t>(n), {});
+    // N comes from the file: rows are taken as they are read, so a count
+    // beyond the file's rows ends at its end, not in memory.
+    w.dir.clear();
+    w.c.clear();
+    w.dir.reserve(static_cast<std::size_t>(std::min(n, 721)));
+    w.c.reserve(static_cast<std::size_t>(std::min(n, 721)));
     for (int i = 1; i <= n; ++i) {
-        auto& c = w.c[static_cast<std::size_t>(i - 1)];
-        const int ios = r.row(i == 1, v, id, w.dir[static_cast<std::size_t>(i - 1)], c);
+        auto& c = w.c.emplace_back();
+        const int ios = r.row(i == 1, v, id, w.dir.emplace_back(0.0f), c);
         if (ios != 0) {
             if (i == 1) return r.wrong_data();
             return ios == fio::IOS_END ? r.unexpected_end() : r.near_line();
@@ -296,7 +301,10 @@ int read_present(Reader& r, Work& wq, Work& wl, plat::Array1<float>& cdmpq, std:
             int i = 0;
             float a = 0.0f, b = 0.0f;
             if (r.values() < 3 || fio::read_str(r.line, "*", i, a, b) != 0) return r.wrong_data();
-            const int nq = static_cast<int>(std::lround(a)), nl = static_cast<int>(std::lround(b));
+            // Counts rounded half away from zero; absurd ones are capped (the
+            // rows end them at the file's end).
+            const auto count = [](float x) { return !(x >= 0.5f) ? 0 : x >= 1.0e9f ? 1000000000 : static_cast<int>(std::lround(x)); };
+            const int nq = count(a), nl = count(b);
             if (read_block(r, nq, 23101, "quadratic", wq) != 0) return FAIL;
             if (read_block(r, nl, 23201, "linear", wl) != 0) return FAIL;
             return second_scan(r, cdmpq, ref, cdmpl);

@@ -154,8 +154,11 @@ void RWINCO(int lun, bool dof6, plat::Array2<float>& cwin, plat::Array1<float>& 
             return fail(true);
         }
     }
-    const int m = std::max(0, static_cast<int>(std::lround(xm)));
-    std::vector<Row> rows(static_cast<std::size_t>(m));
+    // The count comes from the file: the rows are taken as they are read, so
+    // a count beyond the file's lines ends at its end, not in memory.
+    const int m = !(xm >= 0.5f) ? 0 : xm >= 1.0e9f ? 1000000000 : static_cast<int>(std::lround(xm));
+    std::vector<Row> rows;
+    rows.reserve(static_cast<std::size_t>(std::min(m, 721)));
 
     if (m >= 1) {
         // The 24101 line decides between ncomp and six values per line.
@@ -167,7 +170,7 @@ void RWINCO(int lun, bool dof6, plat::Array2<float>& cwin, plat::Array1<float>& 
         const int v = frame::NWORDS(line) - 2;
         if (!(v == ncomp || (ncomp == 3 && v == 6))) return error("Error reading wind force coefficients");
         for (int i = 1; i <= m; ++i) {
-            Row& r = rows[static_cast<std::size_t>(i - 1)];
+            Row& r = rows.emplace_back();
             const int rs = i == 1 ? read_row_str(line, v, r) : read_row_file(lun, v, r);
             if (rs != 0) {
                 read_fault(msgunit, lun, rs);

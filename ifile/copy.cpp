@@ -22,6 +22,7 @@ struct CopyState {
     std::vector<float> r24 = std::vector<float>(kScratch, 0.0f);
     bool wide = false;
     int irec_last = 0;
+    int last_write = 0;  ///< status of the last record written: 0, 7305 or 7307
 };
 
 void stop(int ierr) { pr("(A,I6)", " *** ERROR RETURN FROM MRES73, ERROR FLAG =", ierr); }
@@ -93,9 +94,13 @@ int record_loop(CopyState& cs, std::string& name, bool zvn_input) {
                 const int c = continue_record(name, rval, nw, wmax);
                 if (c != 0) return c;
                 cs.wide = false;
+                cs.last_write = 0;
                 continue;
             }
-            if (ierr == 0 || ierr == 7305 || ierr == 7307) continue;
+            if (ierr == 0 || ierr == 7305 || ierr == 7307) {
+                cs.last_write = ierr;
+                continue;
+            }
             return ierr;
         }
         if (st == 7301 || st == 7302) return st;
@@ -154,6 +159,7 @@ void MRES73(int iopt, int& ierr) {
     std::string name(8, ' ');
     if (pin) {
         const int md = in->unit;
+        bool end_mark = false;
         for (int g = 1; g <= DGRP73.NGROUP; ++g) {
             name = name8(DGRP73.DGNAME[static_cast<std::size_t>(g)]);
             const int code = DGRP73.d[static_cast<std::size_t>(g)].NRTAB;
@@ -199,6 +205,7 @@ void MRES73(int iopt, int& ierr) {
             const int r = record_loop(cs, name, true);
             if (r == 7301 || r == 7302) {
                 ierr = r;
+                end_mark = true;
                 break;
             }
             if (r != 0) {
@@ -207,6 +214,9 @@ void MRES73(int iopt, int& ierr) {
             }
             ierr = 0;
         }
+        // The data groups ran out: the status of the last record written
+        // (7305 a table was extended, 7307 a record was already there).
+        if (!end_mark) ierr = cs.last_write;
     } else {
         for (;;) {
             const int r = record_loop(cs, name, false);

@@ -81,6 +81,12 @@ inline int nref_of(int code) { return code % 10; }
 inline int irec_of(int code) { return (code / 10) % 10; }
 inline int prec_of(int code) { return std::max(1, code / 100); }
 
+/// The most entries a pointer table is made with.  A table is filled with
+/// zeros when it is made, so sizes and reference values read from a file
+/// (definition records, records far beyond the table) must not turn a few
+/// bytes of input into gigabytes of table: larger ones are refused.
+inline constexpr long long kMaxTableEntries = 16LL * 1024 * 1024;
+
 /// Product of the sizes, saturated at LLONG range (never overflows).
 inline long long size_product(long long a, long long b, long long c = 1) {
     a = std::max(1LL, a); b = std::max(1LL, b); c = std::max(1LL, c);

@@ -150,6 +150,24 @@ void PTAB73(std::string_view idgr, std::span<const int> itab, int ntab, int& ier
         for (int k = 0; k < nd; ++k)
             req[static_cast<std::size_t>(k)] = std::max(req[static_cast<std::size_t>(k)], alloc[static_cast<std::size_t>(k)]);
     }
+    // Sizes past the bound are refused before the descriptor changes, so an
+    // existing table stays as it was.
+    {
+        const int n1 = req[0], n2 = req[1], n3 = req[2];
+        const long long prod = nref >= 2 ? size_product(n1, n2, nref == 3 ? n3 : 1) : n1;
+        if (prod > kMaxTableEntries) {
+            if (!had_old) {
+                // A new group stays in the table without a table of its own.
+                Desc& d = desc(ind);
+                d.NRTAB = prec * 100 + irec * 10 + nref;
+                d.IFTAB = out->unit;
+                d.ISEQOR = DGRP73.ISEQOR;
+            }
+            err_flag(-7335);
+            pr("(A,A8,A,I6,A,3I12)", "     Maximum reference value exceeded. IDGR: ", name8(idgr), " NTAB:", ntab, " ITAB:", n1, n2, n3);
+            return;
+        }
+    }
     Desc& d = desc(ind);
     const int keep_dir = d.IPDIR, keep_sel = d.IDSEL;
     d = Desc{};
@@ -165,14 +183,6 @@ void PTAB73(std::string_view idgr, std::span<const int> itab, int ntab, int& ier
         pr("(A,I6,A,A8,I6,3I8)", " *** ERROR PTAB73, FLAG=", ierr, " Failure to create pointer table. IDGR: ", name8(idgr), ntab, n1, n2, n3);
         d.IFTAB = 0;
         return;
-    }
-    if (nref >= 2) {
-        const long long prod = size_product(n1, n2, nref == 3 ? n3 : 1);
-        if (prod > 2147300000LL) {
-            err_flag(-7335);
-            pr("(A,A8,A,I6,A,3I12)", "     Maximum reference value exceeded. IDGR: ", name8(idgr), " NTAB:", ntab, " ITAB:", n1, n2, n3);
-            return;
-        }
     }
     const bool sized = nref <= 1 ? n1 >= 1 : (n1 >= 1 && n2 >= 1 && (nref == 2 || n3 >= 1));
     if (sized) {
@@ -295,7 +305,7 @@ void PTCL73(std::string_view idgr, int& ierr) {
     } else {
         const int n1 = std::max(1, d.NWTAB), n2 = std::max(1, d.NWTAB2), n3 = nref == 3 ? std::max(1, d.NWTAB3) : 1;
         const long long prod = size_product(n1, n2, n3);
-        if (prod > 2147300000LL) {
+        if (prod > kMaxTableEntries) {
             from_err(-7313, "     Error in allocation of pointer table.");
             pr("(4I10)", ind, d.IATAB, d.IPTAB, d.NWTAB);
             return;

@@ -402,7 +402,6 @@ void pres_zvn(std::string_view name, int nw, std::span<float> rval, int& nwmax, 
         pres_error(name, nref, ierr, r);
     };
     // A temporary table in core may not grow without bound.
-    constexpr int kMaxCoreRef = 16 * 1024 * 1024;
     long long ip = 0;
     int p = 0;
     bool temp = false;
@@ -425,7 +424,7 @@ void pres_zvn(std::string_view name, int nw, std::span<float> rval, int& nwmax, 
                     return pres_error(name, nref, ierr, r);
                 }
             } else {
-                if (k > kMaxCoreRef) return neg_ref(k, 0, 0);
+                if (k > kMaxTableEntries) return neg_ref(k, 0, 0);
                 desc(ind).NWTAB = k;
             }
             Desc& e = desc(ind);
@@ -437,7 +436,7 @@ void pres_zvn(std::string_view name, int nw, std::span<float> rval, int& nwmax, 
             i1 = nint(at(r, irec == 3 ? 3 : 2));
             if (i1 < 1) return neg_ref(i1, 0, 0);
             if (temp) {
-                if (i1 > kMaxCoreRef) return neg_ref(i1, 0, 0);
+                if (i1 > kMaxTableEntries) return neg_ref(i1, 0, 0);
                 ip = static_cast<long long>(d.IPTAB) + i1;
                 if (i1 > d.NWTAB) {
                     int q = d.IPTAB + d.NWTAB + 1;
@@ -472,7 +471,7 @@ void pres_zvn(std::string_view name, int nw, std::span<float> rval, int& nwmax, 
             i3 = nref == 3 ? nint(at(r, 4)) : 1;
             if (i1 < 1 || i2 < 1 || i3 < 1) return neg_ref(i1, i2, i3);
             if (temp) {
-                if (d.IDSEQ + 1 > kMaxCoreRef) return corrupted();
+                if (d.IDSEQ + 1 > kMaxTableEntries) return corrupted();
                 ++d.IDSEQ;
                 ip = static_cast<long long>(d.IPTAB) + d.IDSEQ;
                 d.NWTAB = std::max(d.NWTAB, i1);

@@ -10,7 +10,7 @@ set -eu
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 [ $# -gt 0 ] && shift
-HARNESSES=${*:-"fio sysinp reaenv rasciin macro"}
+HARNESSES=${*:-"fio sysinp reaenv rasciin macro keys settings dafiles ifile wamit kveto"}
 JOBS=${FUZZ_JOBS:-3}
 
 CLANGXX=$(command -v clang++ || command -v clang++-14 || true)
@@ -41,7 +41,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 for h in $HARNESSES; do
     work="$BUILD/corpus/$h"
-    found="$BUILD/findings/$h"
+    # absolute: the harnesses work in a scratch folder of their own
+    found="$PWD/$BUILD/findings/$h"
     mkdir -p "$work" "$found"
     cp -n fuzz/corpus/"$h"/* "$work"/ 2>/dev/null || true
     dict=""

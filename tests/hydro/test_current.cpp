@@ -146,6 +146,10 @@ TEST(CurrentImport, RefusalsCarryTheirMessages) {
         {"23000 t\n23100 2 0\n23102 0 1 2 3\n", false,
          "Wrong identifier encountered when reading quadratic current coefficients"},
         {"23000 t\n23100 2 0\n23101 0 1 2 3\n", false, "Unexpected end of KVETO-file"},
+        // Counts far beyond the rows given (found by the fuzzer: it once asked
+        // for 3 GB before the second row) end at the file's end.
+        {"23000 t\n23100 5.8e13 0\n23101 0 1 2 3\n", false, "Unexpected end of KVETO-file"},
+        {"23000 t\n23100 1 1e30\n23101 0 1 2 3\n23201 0 1 2 3\n", false, "Unexpected end of KVETO-file"},
         {"23000 t\n23100 2 0\n23101 0 1 2 3\n23102 x 1 2 3\n", false,
          "KVETO file near line        23101 : Wrong number of coefficients"},
         {"23000 t\n", false, "Unexpected end of KVETO-file"},

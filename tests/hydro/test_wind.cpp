@@ -186,6 +186,11 @@ TEST(WindImport, RefusalsCarryTheirMessages) {
          "   ***  ERROR RETURN FROM RWINCO  ***\n"},
         {"10000 no wind here\n", false, "", "   ERROR CAUSED BY END OF INPUT FILE\n"},
         {"20000 t\n24100 2\n24101 0 1 2 3\n24102 180 x 2 3\n", false, "", "   UNIT=  71 IOSTAT="},
+        // A count far beyond the file's rows (found by the fuzzer: it once
+        // asked for 52 GB before a row was read) ends at the first line that is
+        // no row.
+        {kveto({row(0, 3), row(180, 3)}, "332350100001"), false, "", "   UNIT=  71 IOSTAT="},
+        {kveto({row(0, 3), row(180, 3)}, "1e30"), false, "", "   UNIT=  71 IOSTAT="},
     };
     for (const Case& k : cases) {
         Result r = run(k.file, k.dof6);
