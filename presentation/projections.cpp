@@ -567,6 +567,63 @@ void DVMOO(int IROT, const Viewport& VDRAW, const Projection& pr, float DMIN, fl
     graphics::IDEN();
 }
 
+namespace {
+
+// The selected lines' configurations and the selected curves projected on
+// the plane (VERTICAL false, by TRHPRO/TRHPCU) or on the vertical plane at
+// ROTZ (by TRVPRO/TRVPCU), appended to PR with their extents.  False after
+// a failure already reported (IERR set by a failed configuration).
+bool project_lines_and_curves(Projection& pr, std::span<const float> POS, bool vertical, float rotz,
+                              const char* who, int& IERR) {
+    try {
+        pr.xmin = pr.ymin = kBig;
+        pr.xmax = pr.ymax = -kBig;
+        auto append = [&pr](const std::vector<float>& x, const std::vector<float>& y, int n) {
+            frame::MINMAX(x, n, pr.xmin, pr.xmax);
+            frame::MINMAX(y, n, pr.ymin, pr.ymax);
+            pr.xs.insert(pr.xs.end(), x.begin(), x.end());
+            pr.ys.insert(pr.ys.end(), y.begin(), y.end());
+        };
+        plat::Array2<float> p;
+        for (const auto& line : pr.lines) {
+            float dir = 0.0f;
+            const int ist = line_configuration(line.number, POS, vertical, p, dir);
+            if (ist < 0) {
+                IERR = ist;
+                config_failed(who);
+                return false;
+            }
+            const auto n = static_cast<std::size_t>(line.points);
+            std::vector<float> x(n), y(n);
+            const float tx = MOORSYS.tpx1(line.number), ty = MOORSYS.tpx2(line.number);
+            if (vertical)
+                TRVPRO(p, line.points, x, y, tx, ty, dir, POS[0], POS[1], POS[5], rotz, msg_unit());
+            else
+                TRHPRO(p, line.points, x, y, tx, ty, dir, POS[0], POS[1], POS[5], msg_unit());
+            append(x, y, line.points);
+        }
+        for (std::size_t c = 0; c < pr.curves.size(); ++c) {
+            const std::vector<float> cp = curve_points(pr.curves[c]);
+            const int n = static_cast<int>(cp.size() / 3);
+            pr.curve_points[c] = n;
+            if (n < 1) continue;
+            std::vector<float> x(cp.size() / 3), y(cp.size() / 3);
+            const int kind = model::CURVDAT.loccur(pr.curves[c]);
+            if (vertical)
+                TRVPCU(cp, n, x, y, kind, POS[0], POS[1], POS[5], rotz, msg_unit());
+            else
+                TRHPCU(cp, n, x, y, kind, POS[0], POS[1], POS[5], msg_unit());
+            append(x, y, n);
+        }
+    } catch (const std::bad_alloc&) {
+        allocation_failed(who, IERR);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void HORMOO(std::span<const float> POS, int& IERR) {
     if (POS.size() < 6) return;
     const float headdg = POS[5] * 180.0f / 3.1415927f;
@@ -577,43 +634,7 @@ void HORMOO(std::span<const float> POS, int& IERR) {
         nothing_to_draw();
         return;
     }
-    try {
-        pr.xmin = pr.ymin = kBig;
-        pr.xmax = pr.ymax = -kBig;
-        plat::Array2<float> p;
-        for (const auto& line : pr.lines) {
-            float dir = 0.0f;
-            const int ist = line_configuration(line.number, POS, false, p, dir);
-            if (ist < 0) {
-                IERR = ist;
-                config_failed("HORMOO");
-                return;
-            }
-            const auto n = static_cast<std::size_t>(line.points);
-            std::vector<float> x(n), y(n);
-            TRHPRO(p, line.points, x, y, MOORSYS.tpx1(line.number), MOORSYS.tpx2(line.number), dir, POS[0], POS[1],
-                   POS[5], msg_unit());
-            frame::MINMAX(x, line.points, pr.xmin, pr.xmax);
-            frame::MINMAX(y, line.points, pr.ymin, pr.ymax);
-            pr.xs.insert(pr.xs.end(), x.begin(), x.end());
-            pr.ys.insert(pr.ys.end(), y.begin(), y.end());
-        }
-        for (std::size_t c = 0; c < pr.curves.size(); ++c) {
-            const std::vector<float> cp = curve_points(pr.curves[c]);
-            const int n = static_cast<int>(cp.size() / 3);
-            pr.curve_points[c] = n;
-            if (n < 1) continue;
-            std::vector<float> x(cp.size() / 3), y(cp.size() / 3);
-            TRHPCU(cp, n, x, y, model::CURVDAT.loccur(pr.curves[c]), POS[0], POS[1], POS[5], msg_unit());
-            frame::MINMAX(x, n, pr.xmin, pr.xmax);
-            frame::MINMAX(y, n, pr.ymin, pr.ymax);
-            pr.xs.insert(pr.xs.end(), x.begin(), x.end());
-            pr.ys.insert(pr.ys.end(), y.begin(), y.end());
-        }
-    } catch (const std::bad_alloc&) {
-        allocation_failed("HORMOO", IERR);
-        return;
-    }
+    if (!project_lines_and_curves(pr, POS, false, 0.0f, "HORMOO", IERR)) return;
     if (!pr.xves.empty()) {
         frame::MINMAX(pr.xves, static_cast<int>(pr.xves.size()), pr.xmin, pr.xmax);
         frame::MINMAX(pr.yves, static_cast<int>(pr.yves.size()), pr.ymin, pr.ymax);
@@ -705,43 +726,7 @@ void VRTMOO(std::span<const float> POS, int& IERR) {
         nothing_to_draw();
         return;
     }
-    try {
-        pr.xmin = pr.ymin = kBig;
-        pr.xmax = pr.ymax = -kBig;
-        plat::Array2<float> p;
-        for (const auto& line : pr.lines) {
-            float dir = 0.0f;
-            const int ist = line_configuration(line.number, POS, true, p, dir);
-            if (ist < 0) {
-                IERR = ist;
-                config_failed("VRTMOO");
-                return;
-            }
-            const auto n = static_cast<std::size_t>(line.points);
-            std::vector<float> x(n), z(n);
-            TRVPRO(p, line.points, x, z, MOORSYS.tpx1(line.number), MOORSYS.tpx2(line.number), dir, POS[0], POS[1],
-                   POS[5], rotz, msg_unit());
-            frame::MINMAX(x, line.points, pr.xmin, pr.xmax);
-            frame::MINMAX(z, line.points, pr.ymin, pr.ymax);
-            pr.xs.insert(pr.xs.end(), x.begin(), x.end());
-            pr.ys.insert(pr.ys.end(), z.begin(), z.end());
-        }
-        for (std::size_t c = 0; c < pr.curves.size(); ++c) {
-            const std::vector<float> cp = curve_points(pr.curves[c]);
-            const int n = static_cast<int>(cp.size() / 3);
-            pr.curve_points[c] = n;
-            if (n < 1) continue;
-            std::vector<float> x(cp.size() / 3), z(cp.size() / 3);
-            TRVPCU(cp, n, x, z, model::CURVDAT.loccur(pr.curves[c]), POS[0], POS[1], POS[5], rotz, msg_unit());
-            frame::MINMAX(x, n, pr.xmin, pr.xmax);
-            frame::MINMAX(z, n, pr.ymin, pr.ymax);
-            pr.xs.insert(pr.xs.end(), x.begin(), x.end());
-            pr.ys.insert(pr.ys.end(), z.begin(), z.end());
-        }
-    } catch (const std::bad_alloc&) {
-        allocation_failed("VRTMOO", IERR);
-        return;
-    }
+    if (!project_lines_and_curves(pr, POS, true, rotz, "VRTMOO", IERR)) return;
     if (!pr.xves.empty()) {
         frame::MINMAX(pr.xves, static_cast<int>(pr.xves.size()), pr.xmin, pr.xmax);
         frame::MINMAX(pr.yves, static_cast<int>(pr.yves.size()), pr.ymin, pr.ymax);
