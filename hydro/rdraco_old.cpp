@@ -125,8 +125,11 @@ void RDRACO_OLD(int lun, int msgunit, int mxcu, int mxli, int& ndircu, std::span
     if (fio::backspace(lun) != 0) return (void)fail(r.read_error(1));
     std::vector<float> counts(2);
     if (fail(r.record(23100, counts))) return;
-    ndircu = static_cast<int>(std::trunc(counts[0]));
-    ndirli = static_cast<int>(std::trunc(counts[1]));
+    // A count that is not a number or beyond any table is taken as too
+    // large, so it is refused below with the table's limit.
+    const auto to_count = [](float v) { return std::fabs(v) <= 1.0e6f ? static_cast<int>(std::trunc(v)) : 1000000; };
+    ndircu = to_count(counts[0]);
+    ndirli = to_count(counts[1]);
     const int cap_cu = std::min<int>(mxcu, static_cast<int>(std::min({dircu.size(), cu1.size(), cu2.size(), cu3.size()})));
     const int cap_li = std::min<int>(mxli, static_cast<int>(std::min({dirli.size(), li1.size(), li2.size(), li3.size()})));
     if (ndircu > cap_cu) {

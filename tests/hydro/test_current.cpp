@@ -253,6 +253,10 @@ TEST(CurrentImport, OldGenerationRefusals) {
     EXPECT_NE(many.err.find("   NDIRCU =   41   MAX. NDIRCU =   40\n   ***  ERROR RETURN FROM RDRACO_OLD  ***"),
               std::string::npos)
         << many.err;
+    // A count beyond any number (it overflowed into infinity) is refused the same way.
+    const Cur inf = run(old_file("6E99 0", {}, {}, "3 4", "6 7"), false);
+    EXPECT_EQ(inf.ierr, -1);
+    EXPECT_NE(inf.err.find("   NDIRCU =*****   MAX. NDIRCU =   40\n"), std::string::npos) << inf.err;
     const Cur wrong = run("t\n20000 Old\n23100 2 0\n23102 0 1 2 3\n23501 1 2\n", false);
     EXPECT_EQ(wrong.ierr, -1);
     EXPECT_NE(wrong.err.find("   IDENTIFIER =  23102\n   WANTED IDENTIFIER =23101\n"), std::string::npos) << wrong.err;
