@@ -8,6 +8,7 @@
 
 #include "dialogue/ask.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace hydro {
 
@@ -15,7 +16,7 @@ namespace {
 
 namespace fio = plat::fio;
 
-constexpr float DEG2RAD = 0.017453292f;
+constexpr float DEG2RAD = plat::fm::deg_to_rad_f;
 constexpr float DEG2RAD2 = 0.00030461742f;
 
 struct OldReader {
@@ -148,7 +149,7 @@ void RDRACO_OLD(int lun, int msgunit, int mxcu, int mxli, int& ndircu, std::span
         }
         ndirli = 2;
         dirli[0] = 0.0f;
-        dirli[1] = 3.1415927f;
+        dirli[1] = plat::fm::pi_f;
         for (auto* c : {&li1, &li2, &li3}) (*c)[0] = (*c)[1] = 0.0f;
     } else if (fail(r.table(23200, ndirli, dirli, li1, li2, li3))) {
         return;

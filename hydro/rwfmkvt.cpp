@@ -7,6 +7,7 @@
 #include "hydro/read5.hpp"
 #include "hydro/wamit.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 
 namespace hydro {
@@ -111,10 +112,10 @@ constexpr std::size_t LLINE = 132;
             for (int i = 1; i <= nfre; ++i) {
                 float a = 0.0f, p = 0.0f;
                 if (fio::read(lun, "*", id, a, p) != 0) return fail("ERROR in reading TRANSFER function", -2);
-                const float phi = p * 0.017453292f;
+                const float phi = p * plat::fm::deg_to_rad_f;
                 wfm(i, k, d) = std::complex<float>(a * std::cos(phi), a * std::sin(phi));
             }
-    for (int k = 1; k <= ndir; ++k) dir(k) = dir(k) * 3.1415927f / 180.0f;
+    for (int k = 1; k <= ndir; ++k) dir(k) = dir(k) * plat::fm::pi_f / 180.0f;
     return 0;
 }
 

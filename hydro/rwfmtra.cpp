@@ -15,13 +15,14 @@
 #include "hydro/symmetry.hpp"
 #include "hydro/wamit.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 
 namespace hydro {
 namespace fio = plat::fio;
 
 namespace {
-constexpr float PI = 3.1415927f;
+constexpr float PI = plat::fm::pi_f;
 constexpr float HALFPI = 1.5707964f;
 constexpr float TWOPI = 6.2831855f;
 constexpr int PARUNIT = 50;

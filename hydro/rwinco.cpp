@@ -11,6 +11,7 @@
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace hydro {
 
@@ -18,9 +19,9 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float PI = 3.1415927f;
+constexpr float PI = plat::fm::pi_f;
 constexpr float TWOPI = 6.2831855f;
-constexpr float DEG2RAD = 0.017453292f;
+constexpr float DEG2RAD = plat::fm::deg_to_rad_f;
 constexpr int LLINE = 132;
 
 // The identifier last read; kept from call to call for the end-of-file message.

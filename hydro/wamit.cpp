@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 
 namespace hydro {
@@ -17,7 +18,7 @@ namespace fio = plat::fio;
 namespace {
 
 constexpr float TWOPI = 6.2831855f;
-constexpr float DEGRAD = 0.017453292f;
+constexpr float DEGRAD = plat::fm::deg_to_rad_f;
 
 /// Reads one record of at most 132 characters.  Counts the lines read.
 int read_line(int unit, std::string& line, int& nline) {

@@ -5,6 +5,7 @@
 
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace hydro {
 namespace fio = plat::fio;
@@ -60,7 +61,7 @@ void WDDCAL(plat::Array4<float>& wddc, const plat::Array3<float>& cwad, const pl
     if (ncomp >= 3)
         for (int j = 1; j <= ndir; ++j)
             for (int i = 1; i <= nfre; ++i)
-                fio::write(repunit, "(2F10.3,9ES12.4)", fre(i), dir(j) * 180.0f / 3.1415927f, wddc(i, j, 1, 1),
+                fio::write(repunit, "(2F10.3,9ES12.4)", fre(i), dir(j) * 180.0f / plat::fm::pi_f, wddc(i, j, 1, 1),
                            wddc(i, j, 1, 2), wddc(i, j, 1, 3), wddc(i, j, 2, 1), wddc(i, j, 2, 2), wddc(i, j, 2, 3),
                            wddc(i, j, y, 1), wddc(i, j, y, 2), wddc(i, j, y, 3));
     fio::write(repunit, "(1X,A)", "");

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int LUN = 22;
 constexpr int MSGUNIT = 6;
-constexpr float RAD2DEG = 57.295776f;
+constexpr float RAD2DEG = plat::fm::rad_to_deg_f;
 constexpr int MAXDIR_ID = 9, MAXFRE_ID = 99, MAXROW_ID = 99;
 
 }  // namespace
@@ -250,7 +250,7 @@ public:
         row(30300, {watdep_}, l_.flist);
         const float h = watdep_ >= 1.0f ? watdep_ : 1000.0f;
         std::vector<float> k(static_cast<std::size_t>(nf));
-        for (int i = 1; i <= nf; ++i) k[static_cast<std::size_t>(i - 1)] = frame::WAVN(3.1415927f, v.wfm_fre(i), 9.81f, h);
+        for (int i = 1; i <= nf; ++i) k[static_cast<std::size_t>(i - 1)] = frame::WAVN(plat::fm::pi_f, v.wfm_fre(i), 9.81f, h);
         const int nmot = static_cast<int>(std::min<long>(6, v.wfm.extent(3)));
         for (int j = 1; j <= nd; ++j) {
             const int hd = p.held[static_cast<std::size_t>(j - 1)];

@@ -38,7 +38,7 @@ using model::MOORSYS;
 namespace {
 
 constexpr float kBig = 1.0e10f;
-constexpr float kDegRad = 57.295776f;
+constexpr float kDegRad = plat::fm::rad_to_deg_f;
 
 // The answers of the last two-coordinate question of the outline dialogues:
 // the defaults of the next point, kept for the run.
@@ -626,7 +626,7 @@ bool project_lines_and_curves(Projection& pr, std::span<const float> POS, bool v
 
 void HORMOO(std::span<const float> POS, int& IERR) {
     if (POS.size() < 6) return;
-    const float headdg = POS[5] * 180.0f / 3.1415927f;
+    const float headdg = POS[5] * 180.0f / plat::fm::pi_f;
     Projection pr;
     if (!select_lines_and_curves(pr, "Curves to be included in horizontal projection plot", IERR)) return;
     if (!vessel_outline(pr, POS)) return;

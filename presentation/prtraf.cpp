@@ -8,6 +8,7 @@
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "presentation/prlcha.hpp"
 #include "system/model/vessel_dat.hpp"
 
@@ -34,11 +35,11 @@ int print_mode(int u, bool screen, int mode, bool slope, float depth) {
             const auto z = v.wfm(j, k, mode);
             float a = std::sqrt(z.real() * z.real() + z.imag() * z.imag());
             if (slope && mode >= 4) {
-                const float kappa = frame::WAVN(3.1415927f, w, 9.81f, depth);
+                const float kappa = frame::WAVN(plat::fm::pi_f, w, 9.81f, depth);
                 if (kappa > 1.0e-8f) a /= kappa;
             }
             const float ph = frame::ARCTAN(z.imag(), z.real()) * 57.29578f;
-            (void)fio::write(u, "(17X,F5.3,8X,F5.2,6X,G8.3,6X,F6.1)", w, 2.0f * 3.1415927f / w, a, ph);
+            (void)fio::write(u, "(17X,F5.3,8X,F5.2,6X,G8.3,6X,F6.1)", w, 2.0f * plat::fm::pi_f / w, a, ph);
         }
         if (screen) {
             if (int st = dialogue::pause(); st < 0) return st;

@@ -11,6 +11,7 @@
 #include "frame/files.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 #include "system/model/moorsys.hpp"
 #include "system/model/thrdat.hpp"
@@ -31,7 +32,7 @@ constexpr const char* SEGPROP = "(1X,I3,F8.4,TR1,E11.4,TR1,F7.4,TR1,E11.4,TR1,3(
 constexpr const char* SS = "(E18.5,E16.5)";
 
 /// An angle in degrees, first brought into -pi..pi.
-float degrees(float a) { return frame::PIPI(3.1415927f, a) * 57.295776f; }
+float degrees(float a) { return frame::PIPI(plat::fm::pi_f, a) * plat::fm::rad_to_deg_f; }
 
 /// The description: the default when its first 30 characters are blank.
 std::string description(const std::string& t, std::string_view def) {

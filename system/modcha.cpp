@@ -8,6 +8,7 @@
 
 #include "dialogue/decode.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/modseg.hpp"
 #include "system/modsys_util.hpp"
 #include "system/selcha.hpp"
@@ -168,7 +169,7 @@ struct DefaultRow {
     void (*store)(model::MoorsysArea&, double) = nullptr;
 };
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+constexpr double kDegToRad = plat::fm::deg_to_rad;
 
 // The characteristic part of the default (characteristic 1), echoed first.
 constexpr DefaultRow kDefaultCharacteristic[] = {
