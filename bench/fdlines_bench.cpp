@@ -60,14 +60,14 @@ void BM_ElementMethodOneLineOneSeaState(benchmark::State& state) {
     for (auto _ : state) {
         fdlines::FdModel m;
         if (fdtest::build(l, m) != 0) state.SkipWithError("assembly failed");
-        std::vector<double> om(l.freq.begin(), l.freq.end()), spec(2 * l.freq.size(), 0.0);
+        std::vector<double> om(l.freq.begin(), l.freq.end()), sea(2 * l.freq.size(), 0.0);
         for (std::size_t i = 0; i < l.freq.size(); ++i) {
             const double w = om[i], wp = 0.6;  // Pierson-Moskowitz shape, Hs about 6 m
-            spec[i] = 5.0 / 16.0 * 36.0 * std::pow(wp, 4) / std::pow(w, 5) * std::exp(-1.25 * std::pow(wp / w, 4));
+            sea[i] = 5.0 / 16.0 * 36.0 * std::pow(wp, 4) / std::pow(w, 5) * std::exp(-1.25 * std::pow(wp / w, 4));
         }
         sd.assign(m.nnod(), 0.0f);
         sig = xmax = tz = sd;
-        const int ierr = fdlines::FD_DVK(m, trf, om, spec, 0.3f, sd, sig, xmax, tz, 10800.0f, 6);
+        const int ierr = fdlines::FD_DVK(m, trf, om, sea, 0.3f, sd, sig, xmax, tz, 10800.0f, 6);
         if (ierr != 0) state.SkipWithError("analysis failed");
         benchmark::DoNotOptimize(xmax.data());
     }

@@ -15,7 +15,7 @@
 #include "platform/fmath.hpp"
 #include "system/model/curdat.hpp"
 #include "environment/defenv_detail.hpp"
-#include "environment/windspec.hpp"
+#include "environment/gust.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/files/ltssav.hpp"
 #include "frame/prtcom.hpp"

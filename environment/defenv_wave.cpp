@@ -10,7 +10,7 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/rasciin.hpp"
 #include "environment/defenv_detail.hpp"
-#include "environment/spectra.hpp"
+#include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/numutil.hpp"
 #include "frame/prtcom.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dialogue/vornpar.hpp"
-#include "environment/spectra.hpp"
+#include "environment/seastate.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"

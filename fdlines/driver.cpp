@@ -64,12 +64,12 @@ int FD_DVK(FdModel& m, const VesselTrf& trf, std::span<double> omega, std::span<
         return -1;
     }
     const std::span<double> om = omega.first(nfreq);
-    const std::span<double> spec = wspec.first(2 * static_cast<std::size_t>(nfreq));
+    const std::span<double> sea = wspec.first(2 * static_cast<std::size_t>(nfreq));
 
     // GENKIN replaces the frequencies by an equidistant grid between the
     // caller's first and last; the spectra, given at the caller's
     // frequencies, are carried over to that grid.
-    const std::vector<double> fcall(om.begin(), om.end()), scall(spec.begin(), spec.end());
+    const std::vector<double> fcall(om.begin(), om.end()), scall(sea.begin(), sea.end());
     GENKIN(iprint, m, w, om, iw, ierr);
     if (ierr != 0) return -1;
     bool increasing = true;
@@ -77,7 +77,7 @@ int FD_DVK(FdModel& m, const VesselTrf& trf, std::span<double> omega, std::span<
     if (increasing && nfreq >= 2)
         for (int c = 0; c < 2; ++c)
             resample(fcall, std::span<const double>(scall).subspan(static_cast<std::size_t>(c) * nfreq, nfreq), om,
-                     spec.subspan(static_cast<std::size_t>(c) * nfreq, nfreq));
+                     sea.subspan(static_cast<std::size_t>(c) * nfreq, nfreq));
 
     TRANOM(iprint, trf.nvdir, trf.nvfre, nfreq, trf.dir, trf.fre, om, trf.trf, w.vtf.all(), w.iwork.all(), w.lwork,
            iw, ierr);
@@ -104,9 +104,9 @@ int FD_DVK(FdModel& m, const VesselTrf& trf, std::span<double> omega, std::span<
     WAVKIN(m, w);
     const int wavekin = m.IFDDIM(11);
     int iter = 0;
-    FD1SEA(iprint, m, w, om, spec, wavekin, iter, iw, ierr);
+    FD1SEA(iprint, m, w, om, sea, wavekin, iter, iw, ierr);
     if (ierr != 0) return solution_failed();
-    PRINFD_DVK(m, w, sd, sig, xmax, tz, duration, 1, om, spec, iw, ierr);
+    PRINFD_DVK(m, w, sd, sig, xmax, tz, duration, 1, om, sea, iw, ierr);
     if (ierr != 0) return solution_failed();
     if (model::SYSSTA(model::SS_WF_RAYLEIGH) != 0) return 0;
 
@@ -116,11 +116,11 @@ int FD_DVK(FdModel& m, const VesselTrf& trf, std::span<double> omega, std::span<
     // scale, and the first pass stands.
     if (!(sd[nnod - 1] > 0.0f)) return 0;
     const double r = static_cast<double>(xmax[nnod - 1] / sd[nnod - 1]);
-    for (double& v : spec) v *= 0.5 * r * r;
+    for (double& v : sea) v *= 0.5 * r * r;
     std::vector<float> w2(sd.size(), 0.0f);
-    FD1SEA(iprint, m, w, om, spec, wavekin, iter, iw, ierr);
+    FD1SEA(iprint, m, w, om, sea, wavekin, iter, iw, ierr);
     if (ierr != 0) return solution_failed();
-    PRINFD_DVK(m, w, w2, sig, xmax, tz, duration, 1, om, spec, iw, ierr);
+    PRINFD_DVK(m, w, w2, sig, xmax, tz, duration, 1, om, sea, iw, ierr);
     if (ierr != 0) return solution_failed();
     for (std::size_t i = 0; i < xmax.size() && i < w2.size(); ++i) xmax[i] = w2[i] * 1.4142135f;
     return 0;

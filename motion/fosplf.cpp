@@ -6,7 +6,7 @@
 
 #include "dialogue/ask.hpp"
 #include "environment/wavfor.hpp"
-#include "environment/windspec.hpp"
+#include "environment/gust.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"

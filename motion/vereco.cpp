@@ -18,7 +18,7 @@
 #include "frame/geom.hpp"
 #include "linestatics/reamil.hpp"
 #include "motion/lfstat.hpp"
-#include "motion/specforce.hpp"
+#include "motion/sensed_force.hpp"
 #include "motion/wfstat.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"

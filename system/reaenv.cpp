@@ -13,7 +13,7 @@
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "system/model/curdat.hpp"
-#include "environment/spectra.hpp"
+#include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/files/filadm.hpp"

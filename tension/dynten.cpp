@@ -133,17 +133,17 @@ struct WfMotion {
         return -1;
     }
     const int nf = wt.nf(), nd = wt.nd();
-    plat::Array2<float> spec(nf, nd), rs(nf, 1);
+    plat::Array2<float> sea(nf, nd), rs(nf, 1);
     std::vector<float> wdir(static_cast<std::size_t>(nd));
     w.freq.assign(static_cast<std::size_t>(nf), 0.0f);
     for (int i = 1; i <= nf; ++i) w.freq[static_cast<std::size_t>(i - 1)] = wt.freq(i);
     for (int j = 1; j <= nd; ++j) {
         wdir[static_cast<std::size_t>(j - 1)] = wt.dir(j);
-        for (int i = 1; i <= nf; ++i) spec(i, j) = wt.dens(i, j);
+        for (int i = 1; i <= nf; ++i) sea(i, j) = wt.dens(i, j);
     }
     std::array<float, 1> sd{}, sig{}, xmax{}, tz{}, eps{};
     int ist = 0;
-    motion::WFSTAT(units, 1, 0, heading, vd.wfm, vd.wfm_fre.all(), vd.wfm_dir.all(), spec, w.freq, wdir, dur, point,
+    motion::WFSTAT(units, 1, 0, heading, vd.wfm, vd.wfm_fre.all(), vd.wfm_dir.all(), sea, w.freq, wdir, dur, point,
                    hang, vang, sd, sig, xmax, tz, eps, rs, ist);
     if (ist < 0) return ist;
     w.sd = sd[0], w.sig = sig[0], w.xmax = xmax[0], w.tz = tz[0];

@@ -8,7 +8,7 @@
 
 #include "env_fixture.hpp"
 #include "environment/defenv.hpp"
-#include "environment/spectra.hpp"
+#include "environment/seastate.hpp"
 #include "environment/wavspc.hpp"
 #include "platform/fio.hpp"
 

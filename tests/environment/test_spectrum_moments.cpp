@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "env_fixture.hpp"
-#include "environment/spectra.hpp"
+#include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "env_fixture.hpp"
-#include "environment/spectra.hpp"
+#include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
 #include "environment/wavspc.hpp"
 #include "system/model/fixforce.hpp"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "env_fixture.hpp"
-#include "environment/windspec.hpp"
+#include "environment/gust.hpp"
 #include "system/model/run.hpp"
 
 namespace {

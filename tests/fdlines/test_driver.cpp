@@ -55,11 +55,11 @@ std::vector<double> spectrum(const std::vector<float>& f) {
 struct Outcome {
     int ierr = 0;
     std::vector<float> sd, sig, xmax, tz;
-    std::vector<double> om, spec;
+    std::vector<double> om, sea;
     std::string out;
 };
 
-Outcome run(const fdtest::Line& l, std::vector<double> spec, int maxit = 100) {
+Outcome run(const fdtest::Line& l, std::vector<double> sea, int maxit = 100) {
     const auto dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
     const std::string file = (dir / "fd.txt").string();
     constexpr int unit = 43;
@@ -72,8 +72,8 @@ Outcome run(const fdtest::Line& l, std::vector<double> spec, int maxit = 100) {
     r.sd.assign(nnod, -1.0f);
     r.sig = r.xmax = r.tz = r.sd;
     r.om.assign(l.freq.begin(), l.freq.end());
-    r.spec = std::move(spec);
-    r.ierr = fdlines::FD_DVK(m, heave(), r.om, r.spec, 0.3f, r.sd, r.sig, r.xmax, r.tz, 10800.0f, unit);
+    r.sea = std::move(sea);
+    r.ierr = fdlines::FD_DVK(m, heave(), r.om, r.sea, 0.3f, r.sd, r.sig, r.xmax, r.tz, 10800.0f, unit);
     (void)plat::fio::close(unit);
     r.out = testsupport::read_file(file);
     return r;
@@ -95,7 +95,7 @@ TEST_F(FdDvk, HeaveOfATautLineGivesTheQuasiStaticTensionAndRayleighStatistics) {
     ASSERT_EQ(r.ierr, 0) << r.out;
     // An equidistant caller's grid: the spectrum is the caller's (up to the
     // single-precision step of the analysis grid).
-    for (std::size_t i = 0; i < s0.size(); ++i) EXPECT_NEAR(r.spec[i], s0[i], 1e-5 * 2.0) << i;
+    for (std::size_t i = 0; i < s0.size(); ++i) EXPECT_NEAR(r.sea[i], s0[i], 1e-5 * 2.0) << i;
     // Quasi-static: the tension follows the fairlead's heave along the chord.
     const double chord = std::hypot(300.0, 90.0), k = (1.0e8 + 1.0e6) / chord, ez = 90.0 / chord;
     double m0 = 0.0, m2 = 0.0;
@@ -131,8 +131,8 @@ TEST_F(FdDvk, SecondPassScalesTheSpectrumByHalfTheSquaredPeakRatio) {
     const int nnod = static_cast<int>(r1.sd.size());
     const double ratio = static_cast<double>(r1.xmax[nnod - 1] / r1.sd[nnod - 1]);
     for (std::size_t i = 0; i < s0.size(); ++i) {
-        if (r1.spec[i] == 0.0) EXPECT_EQ(r2.spec[i], 0.0);  // the swell column
-        else EXPECT_NEAR(r2.spec[i] / (r1.spec[i] * 0.5 * ratio * ratio), 1.0, 1e-12);
+        if (r1.sea[i] == 0.0) EXPECT_EQ(r2.sea[i], 0.0);  // the swell column
+        else EXPECT_NEAR(r2.sea[i] / (r1.sea[i] * 0.5 * ratio * ratio), 1.0, 1e-12);
     }
     for (int n = 1; n <= nnod; ++n) {
         EXPECT_EQ(r2.sd[n - 1], r1.sd[n - 1]) << n;  // the first pass's standard deviation stays
@@ -169,7 +169,7 @@ TEST_F(FdDvk, SpectrumAtUnequalCallerFrequenciesIsCarriedOverToTheGrid) {
         std::size_t k = 1;
         while (k < n - 1 && l.freq[k] < w) ++k;
         const double ref = s0[k - 1] + (s0[k] - s0[k - 1]) * (w - l.freq[k - 1]) / (l.freq[k] - l.freq[k - 1]);
-        EXPECT_NEAR(r.spec[i], ref, 1e-6) << i;
+        EXPECT_NEAR(r.sea[i], ref, 1e-6) << i;
     }
 }
 
@@ -209,8 +209,8 @@ TEST_F(FdDvk, WaveLoadsOnAVeryTautLineLinearisedOnTheWaterVelocity) {
     none.trf.fill(0.0f);
     ASSERT_TRUE(w.allocate(m, none.nvdir, none.nvfre));
     std::vector<double> om(l.freq.begin(), l.freq.end());
-    std::vector<double> spec = spectrum(l.freq);
-    for (double& s : spec) s *= 0.05;
+    std::vector<double> sea = spectrum(l.freq);
+    for (double& s : sea) s *= 0.05;
     int ierr = 0, iter = 0;
     fdlines::GENKIN(0, m, w, om, 6, ierr);
     fdlines::TRANOM(0, none.nvdir, none.nvfre, w.nfreq, none.dir, none.fre, om, none.trf, w.vtf.all(), w.iwork.all(),
@@ -219,7 +219,7 @@ TEST_F(FdDvk, WaveLoadsOnAVeryTautLineLinearisedOnTheWaterVelocity) {
     w.dirwgt(1) = 1.0;
     fdlines::TRADIR(0, m, w, none, om, 6, ierr);
     fdlines::WAVKIN(m, w);
-    fdlines::FD1SEA(0, m, w, om, spec, 1, iter, 6, ierr);
+    fdlines::FD1SEA(0, m, w, om, sea, 1, iter, 6, ierr);
     ASSERT_EQ(ierr, 0);
     const int nip = w.nip;
     for (int p = 2; p < nip; ++p) {
@@ -241,7 +241,7 @@ TEST_F(FdDvk, DiagnosticPrintoutsOfTheLinearisationPasses) {
     const fdlines::VesselTrf trf = heave();
     fdlines::SeaWork w;
     ASSERT_TRUE(w.allocate(m, trf.nvdir, trf.nvfre));
-    std::vector<double> om(l.freq.begin(), l.freq.end()), spec = spectrum(l.freq);
+    std::vector<double> om(l.freq.begin(), l.freq.end()), sea = spectrum(l.freq);
     const auto dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
     const std::string file = (dir / "diag.txt").string();
     ASSERT_EQ(plat::fio::open({.unit = 44, .file = file, .status = "REPLACE"}), 0);
@@ -253,7 +253,7 @@ TEST_F(FdDvk, DiagnosticPrintoutsOfTheLinearisationPasses) {
     w.dirwgt(1) = 1.0;
     fdlines::TRADIR(4, m, w, trf, om, 44, ierr);
     fdlines::WAVKIN(m, w);
-    fdlines::FD1SEA(4, m, w, om, spec, 0, iter, 44, ierr);
+    fdlines::FD1SEA(4, m, w, om, sea, 0, iter, 44, ierr);
     (void)plat::fio::close(44);
     ASSERT_EQ(ierr, 0);
     const std::string t = testsupport::read_file(file);

@@ -105,9 +105,9 @@ void solve(fdlines::FdModel& m, fdlines::SeaWork& w, const fdlines::VesselTrf& t
     fdlines::TRADIR(0, m, w, trf, om, 6, ierr);
     ASSERT_EQ(ierr, 0);
     fdlines::WAVKIN(m, w);
-    std::vector<double> spec(2 * om.size(), 0.0);
+    std::vector<double> sea(2 * om.size(), 0.0);
     int iter = 0;
-    fdlines::FD1SEA(0, m, w, om, spec, 0, iter, 6, ierr);
+    fdlines::FD1SEA(0, m, w, om, sea, 0, iter, 6, ierr);
     ASSERT_EQ(ierr, 0);
 }
 

@@ -4,7 +4,7 @@
 
 #include "dialogue/vornpar.hpp"
 #include "system/model/curdat.hpp"
-#include "environment/spectra.hpp"
+#include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/files/ltssav.hpp"
 #include "system/reaenv.hpp"

@@ -31,7 +31,7 @@
 #include "dialogue/vornpar.hpp"
 #include "system/model/curdat.hpp"
 #include "environment/defenv.hpp"
-#include "environment/spectra.hpp"
+#include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/files/ltssav.hpp"
 #include "system/reaenv.hpp"

@@ -7,7 +7,7 @@
 
 #include "dialogue/vornpar.hpp"
 #include "system/model/curdat.hpp"
-#include "environment/spectra.hpp"
+#include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
 #include "system/model/vessel_dat.hpp"
 #include "frame/files/ltssav.hpp"

@@ -1,7 +1,7 @@
 // SPECIFIC FORCE: the accelerometer force per unit mass at a point of the
 // vessel, WF from the transfer functions, LF from the roll and pitch of the
 // linearised LF model, and their combination, with its printouts.
-#include "motion/specforce.hpp"
+#include "motion/sensed_force.hpp"
 
 #include <algorithm>
 #include <cmath>

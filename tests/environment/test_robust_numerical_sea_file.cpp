@@ -23,7 +23,7 @@
 
 #include "env_fixture.hpp"
 #include "environment/defenv.hpp"
-#include "environment/spectra.hpp"
+#include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
 #include "tests/support/test_robust.hpp"
 

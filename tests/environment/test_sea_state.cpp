@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "env_fixture.hpp"
-#include "environment/spectra.hpp"
+#include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
 #include "system/model/run.hpp"
 

@@ -1,6 +1,6 @@
 // Wave spectra: the point spectra (Pierson-Moskowitz, JONSWAP, Ochi-Hubble and
 // others), cosine-power spreading, and the discretised directional sea.
-#include "environment/spectra.hpp"
+#include "environment/seastate.hpp"
 
 #include <algorithm>
 #include <cmath>

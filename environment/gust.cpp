@@ -1,6 +1,6 @@
 // Wind gust spectra (API, Davenport, Harris, ISO) as density per unit of
 // angular frequency for a mean speed at a reference height.
-#include "environment/windspec.hpp"
+#include "environment/gust.hpp"
 #include "platform/fmath.hpp"
 #include "system/model/run.hpp"
 
