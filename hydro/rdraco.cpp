@@ -9,6 +9,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/numutil.hpp"
 #include "hydro/symex.hpp"
+#include "hydro/cutline.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 
@@ -40,14 +41,7 @@ public:
     int last_id = 0;
 
     // Next line into the buffer (first LLINE characters); its read status.
-    int take() {
-        std::string rec;
-        const int ios = fio::read_record(lun_, rec);
-        if (ios != 0) return ios;
-        if (rec.size() > LLINE) rec.resize(LLINE);
-        line = rec;
-        return 0;
-    }
+    int take() { return read_cut_line(lun_, LLINE, line); }
     // Next non-blank line; unreadable lines are passed over.
     int take_nonblank() {
         for (;;) {

@@ -7,6 +7,7 @@
 
 #include "frame/dvkerr.hpp"
 #include "frame/numutil.hpp"
+#include "hydro/cutline.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 
@@ -25,14 +26,7 @@ struct Kveto {
     std::string line;
 
     // The next line, cut to 132 characters: 0, fio::IOS_END or a read error.
-    [[nodiscard]] int next() {
-        std::string rec;
-        const int ios = fio::read_record(lun, rec);
-        if (ios != 0) return ios;
-        if (rec.size() > LLINE) rec.resize(LLINE);
-        line = rec;
-        return 0;
-    }
+    [[nodiscard]] int next() { return read_cut_line(lun, LLINE, line); }
     std::string columns(std::size_t from, std::size_t to) const {
         std::string t = line.size() > from ? line.substr(from, to - from) : std::string();
         return t;

@@ -9,6 +9,7 @@
 #include "frame/dvkerr.hpp"
 #include "hydro/rmakvt.hpp"
 #include "hydro/rmaszvf.hpp"
+#include "hydro/cutline.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 
@@ -23,12 +24,9 @@ struct LogReader {
     int unit, msgunit, nline = 0, ios = 0;
     std::string line;
     bool next() {
-        std::string rec;
-        ios = fio::read_record(unit, rec);
+        ios = read_cut_line(unit, 132, line);
         if (ios != 0) return false;
         ++nline;
-        if (rec.size() > 132) rec.resize(132);
-        line = rec;
         return true;
     }
     void fail(int& ierr) const {

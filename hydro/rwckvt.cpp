@@ -11,6 +11,7 @@
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "hydro/symex.hpp"
+#include "hydro/cutline.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 
@@ -28,14 +29,7 @@ struct Drift {
     int last_id = 0;
     std::string line;
 
-    [[nodiscard]] int next() {
-        std::string rec;
-        const int ios = fio::read_record(lun, rec);
-        if (ios != 0) return ios;
-        if (rec.size() > LLINE) rec.resize(LLINE);
-        line = rec;
-        return 0;
-    }
+    [[nodiscard]] int next() { return read_cut_line(lun, LLINE, line); }
     void closing() const {
         fio::write(msgunit, "(//3X,A)", "*** ERROR RETURN FROM RWACOF ***");
     }

@@ -6,6 +6,7 @@
 #include "frame/dvkerr.hpp"
 #include "hydro/read5.hpp"
 #include "hydro/wamit.hpp"
+#include "hydro/cutline.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
@@ -23,14 +24,7 @@ constexpr std::size_t LLINE = 132;
     return status;
 }
 
-[[nodiscard]] int next_line(int lun, std::string& line) {
-    std::string rec;
-    const int ios = fio::read_record(lun, rec);
-    if (ios != 0) return ios;
-    if (rec.size() > LLINE) rec.resize(LLINE);
-    line = rec;
-    return 0;
-}
+[[nodiscard]] int next_line(int lun, std::string& line) { return read_cut_line(lun, LLINE, line); }
 
 [[nodiscard]] int wrong_identifier(int wanted, int got) {
     return fail(fio::format("(A,I5,A,I5)", "ERROR wrong identifier - Expected ", wanted, ", got ", got), -1);

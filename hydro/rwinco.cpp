@@ -10,6 +10,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
+#include "hydro/cutline.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 
@@ -29,14 +30,7 @@ int last_id = 0;
 
 // The next line of LUN cut to the line buffer's 132 characters; the read
 // status (0, fio::IOS_END at the end of the file, else a read error).
-int next_line(int lun, std::string& line) {
-    std::string rec;
-    const int ios = fio::read_record(lun, rec);
-    if (ios != 0) return ios;
-    if (rec.size() > LLINE) rec.resize(LLINE);
-    line = rec;
-    return 0;
-}
+[[nodiscard]] int next_line(int lun, std::string& line) { return read_cut_line(lun, LLINE, line); }
 
 void eof_message(int msgunit, int lun) {
     fio::write(msgunit, "(//3X,A/3X,A,I4,A,I6/3X,A)", "ERROR CAUSED BY END OF INPUT FILE", "UNIT=", lun,

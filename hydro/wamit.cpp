@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "hydro/cutline.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
@@ -22,13 +23,9 @@ constexpr float DEGRAD = plat::fm::deg_to_rad_f;
 
 /// Reads one record of at most 132 characters.  Counts the lines read.
 int read_line(int unit, std::string& line, int& nline) {
-    std::string rec;
-    const int ios = fio::read_record(unit, rec);
-    if (ios != 0) return ios;
-    ++nline;
-    if (rec.size() > 132) rec.resize(132);
-    line = rec;
-    return 0;
+    const int ios = read_cut_line(unit, 132, line);
+    if (ios == 0) ++nline;
+    return ios;
 }
 
 /// First free-format value of TEXT; false when there is none readable.
