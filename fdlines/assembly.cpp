@@ -368,7 +368,7 @@ int BUILDFEM(FdModel& m, int iw) {
 
 namespace {
 
-/// Element matrices of element E (Part of BUILDSYS): 0, or negative.
+/// Element matrices of element E (a step of BUILDSYS): 0, or negative.
 int ELEMENTMAT(FdModel& m, int e, double ratio, int mswitch, int iw) {
     const int seg = m.elseg(e);
     if (seg < 1 || seg > m.IFDCTL(1)) {

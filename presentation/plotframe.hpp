@@ -89,7 +89,7 @@ void OPNDEV(int ICODE);
 /// capability words (width and height first); the layout is rotated for a
 /// negative IDEV on a landscape surface.
 void A4VIEW(std::span<float> RDATA, int NR, PlotPage& page, int IDEV);
-/// The same with the spec's argument order.
+/// The same with the page's boxes as separate arguments.
 void A4VIEW(std::span<float> RDATA, int NR, int& IROT, Viewport& VTIT, Viewport& VDRAW, Viewport& VFIG,
             Viewport& VRUN, int IDEV);
 
