@@ -33,17 +33,7 @@ void transient_frame(std::span<const int> units, int idev, bool ask, const std::
     if (ask && pr::ASKDEV(text, idev) < 0) return;
     int nplno = 0;
     if (!screen) frame::LINCNT(units, 0, 1, nplno);
-    int nplot = 0;
-    if (pr::INIPLO(units, idev, nplot) < 0) return;
-    pr::OPNDEV(std::abs(idev));
-    pr::PlotPage pg;
-    std::array<float, 4> rdata{};
-    pr::A4VIEW(rdata, 4, pg, idev);
-    pr::RUNPL(pg.run, pg.irot);
-    pr::TITLE(units[3], pg.tit, title, pg.irot, nplno);
-    draw(pg);
-    pr::FIGURE(pg.fig, figtexts, frame::PRTCOM.nchfig, nlines, pg.irot);
-    pr::ENDPLO(units, idev, nplot, nplno);
+    pr::draw_plot_page(units, idev, nplno, title, figtexts, nlines, draw);
 }
 
 // The common set-up of the drawings: viewport, window (0, 1, 0, a),

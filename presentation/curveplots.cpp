@@ -35,45 +35,37 @@ void PLTRES(float PI, std::span<const int> IUNIT, std::string& TEXT, int /*A4*/,
     if (ASKDEV(TEXT, idev) < 0) return;
     int nplno = 0;
     if (!SCREEN) frame::LINCNT(IUNIT, 0, 1, nplno);
-    int nplot = 0;
-    if (INIPLO(IUNIT, idev, nplot) < 0) return;
-    OPNDEV(std::abs(idev));
-    PlotPage pg;
-    std::array<float, 4> rdata{};
-    A4VIEW(rdata, 4, pg, idev);
-    RUNPL(pg.run, pg.irot);
     if (KIND == 0) plat::assign(title, std::string(16, ' ') + "RESTORING FORCE*.");
     if (KIND == 1) plat::assign(title, std::string(16, ' ') + "RESTORING MOMENT*.");
-    TITLE(IUNIT[3], pg.tit, title, pg.irot, nplno);
-    if (KIND == 0 || KIND == 1) {
-        std::array<float, 11> work{};
-        dres(pg.irot, KIND, 11, XOFF, F, M, T, work, pg.draw);
-        const std::string pos = position_line(X1, X2, HEAD / deg);
-        const std::string dirs = fio::format("(F7.1)", DIR);
-        const std::string legend = KIND == 0
-                                        ? "Restoring force / max. line tension (solid / dashed line)*."
-                                        : "Restoring moment / max. line tension (solid / dashed line)*.";
-        if (KIND == 0 && THRUST == 0) {
-            PLOTXT.set(1, "  Restoring force due to offset in global direction" + dirs + " deg*.");
-            PLOTXT.set(2, "  from current position :*.");
-            PLOTXT.set(3, "  " + pos);
-        } else if (KIND == 0 && THRUST == 1) {
-            PLOTXT.set(1, "  Restoring force incl. thrust due to offset in*.");
-            PLOTXT.set(2, "  global direction" + dirs + " deg from current position :*.");
-            PLOTXT.set(3, "  " + pos);
-        } else if (KIND == 1 && THRUST == 0) {
-            PLOTXT.set(1, "  Restoring moment due to rotation from current heading:*.");
-            PLOTXT.set(2, "  " + pos);
-            PLOTXT.set(3, "  *.");
-        } else if (KIND == 1 && THRUST == 1) {
-            PLOTXT.set(1, "  Restoring moment incl. thrust due to rotation from:*.");
-            PLOTXT.set(2, "  current heading:*.");
-            PLOTXT.set(3, "  " + pos);
+    draw_plot_page(IUNIT, idev, nplno, title, PLOTXT.text, 4, [&](const PlotPage& pg) {
+        if (KIND == 0 || KIND == 1) {
+            std::array<float, 11> work{};
+            dres(pg.irot, KIND, 11, XOFF, F, M, T, work, pg.draw);
+            const std::string pos = position_line(X1, X2, HEAD / deg);
+            const std::string dirs = fio::format("(F7.1)", DIR);
+            const std::string legend = KIND == 0
+                                            ? "Restoring force / max. line tension (solid / dashed line)*."
+                                            : "Restoring moment / max. line tension (solid / dashed line)*.";
+            if (KIND == 0 && THRUST == 0) {
+                PLOTXT.set(1, "  Restoring force due to offset in global direction" + dirs + " deg*.");
+                PLOTXT.set(2, "  from current position :*.");
+                PLOTXT.set(3, "  " + pos);
+            } else if (KIND == 0 && THRUST == 1) {
+                PLOTXT.set(1, "  Restoring force incl. thrust due to offset in*.");
+                PLOTXT.set(2, "  global direction" + dirs + " deg from current position :*.");
+                PLOTXT.set(3, "  " + pos);
+            } else if (KIND == 1 && THRUST == 0) {
+                PLOTXT.set(1, "  Restoring moment due to rotation from current heading:*.");
+                PLOTXT.set(2, "  " + pos);
+                PLOTXT.set(3, "  *.");
+            } else if (KIND == 1 && THRUST == 1) {
+                PLOTXT.set(1, "  Restoring moment incl. thrust due to rotation from:*.");
+                PLOTXT.set(2, "  current heading:*.");
+                PLOTXT.set(3, "  " + pos);
+            }
+            PLOTXT.set(4, "  " + legend);
         }
-        PLOTXT.set(4, "  " + legend);
-    }
-    FIGURE(pg.fig, PLOTXT.text, frame::PRTCOM.nchfig, 4, pg.irot);
-    ENDPLO(IUNIT, idev, nplot, nplno);
+    });
 }
 
 void dres(int IROT, int KIND, int N, std::span<const float> XOFF, std::span<const float> F, std::span<const float> M,

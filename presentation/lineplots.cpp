@@ -52,17 +52,9 @@ void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int /*A3*/, int LINEN
     if (dialogue::ask("Xmax on plot (m)", at(X, n - 1), 2.0f * at(X, 1), xmax) < 0) return;
     int iequal = 1;
     if (dialogue::yesno("Equal scaling of axes?", 1, iequal) < 0) return;
-    int nplot = 0;
-    if (INIPLO(IUNIT, idev, nplot) < 0) return;
-    OPNDEV(std::abs(idev));
-    PlotPage pg;
-    std::array<float, 4> rdata{};
-    A4VIEW(rdata, 4, pg, idev);
-    RUNPL(pg.run, pg.irot);
-    TITLE(IUNIT[3], pg.tit, title, pg.irot, nplno);
-    DPROF(pg.irot, pg.draw, X, ELEV, n, NSEG, LD, SEG, ANBOT, xmax, iequal);
-    FIGURE(pg.fig, PLOTXT.text, frame::PRTCOM.nchfig, 4, pg.irot);
-    ENDPLO(IUNIT, idev, nplot, nplno);
+    draw_plot_page(IUNIT, idev, nplno, title, PLOTXT.text, 4, [&](const PlotPage& pg) {
+        DPROF(pg.irot, pg.draw, X, ELEV, n, NSEG, LD, SEG, ANBOT, xmax, iequal);
+    });
 }
 
 void DPROF(int IROT, const Viewport& VDRAW, std::span<const float> X, std::span<const float> ELEV, int N, int NSEG,

@@ -42,6 +42,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/prtcom.hpp"
+
 namespace presentation {
 
 /// A viewport (xmin, xmax, ymin, ymax) in the units of the drawing surface.
@@ -109,6 +111,14 @@ void FIGURE(const Viewport& VFIG, std::span<const std::string> TEXTS, int NCH, i
 /// interface) or switches the graphics area off (window interface).
 void ENDPLO(std::span<const int> IUNIT, int IDEV, int NPLOT, int NPLNO);
 
+/// One plot on device IDEV once the device is chosen: INIPLO, OPNDEV,
+/// A4VIEW, RUNPL, the title box (TITLE on the report unit IUNIT(4) with plot
+/// number NPLNO), DRAW(page), the NLINES figure texts, ENDPLO.  Nothing is
+/// drawn when INIPLO cannot open the plot file (it says why).
+template <class Draw>
+void draw_plot_page(std::span<const int> IUNIT, int IDEV, int NPLNO, std::string_view TITLE_TEXT,
+                    std::span<const std::string> TEXTS, int NLINES, Draw draw);
+
 /// The geometry of a drawing routine's area: the window is (0, w, 0, w r)
 /// and the picture frame fw by fh, (w, w r), or (w r, w) when rotated.
 struct AreaFrame {
@@ -123,5 +133,21 @@ void frame_sides(const AreaFrame& f);
 /// Widens a range of zero width before axis labels are chosen: 0..0 becomes
 /// 0..1, a positive value v 0.99 v..1.01 v, a negative one 1.01 v..0.99 v.
 void PRE_NICLAB(float& vmin, float& vmax);
+
+template <class Draw>
+void draw_plot_page(std::span<const int> IUNIT, int IDEV, int NPLNO, std::string_view TITLE_TEXT,
+                    std::span<const std::string> TEXTS, int NLINES, Draw draw) {
+    int nplot = 0;
+    if (INIPLO(IUNIT, IDEV, nplot) < 0) return;
+    OPNDEV(IDEV < 0 ? -IDEV : IDEV);
+    PlotPage page;
+    std::array<float, 4> rdata{};
+    A4VIEW(rdata, 4, page, IDEV);
+    RUNPL(page.run, page.irot);
+    TITLE(IUNIT[3], page.tit, TITLE_TEXT, page.irot, NPLNO);
+    draw(static_cast<const PlotPage&>(page));
+    FIGURE(page.fig, TEXTS, frame::PRTCOM.nchfig, NLINES, page.irot);
+    ENDPLO(IUNIT, IDEV, nplot, NPLNO);
+}
 
 }  // namespace presentation

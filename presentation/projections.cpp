@@ -323,17 +323,7 @@ void projection_plot(std::string_view title_text, int textlen, const std::string
     for (int i = 2; i <= 4; ++i) PLOTXT.set(i, "*.");
     std::string prompt(80, ' ');
     if (ASKDEV(prompt, idev) < 0) return;
-    int nplot = 0;
-    if (INIPLO(units, idev, nplot) < 0) return;
-    OPNDEV(std::abs(idev));
-    PlotPage pg;
-    std::array<float, 4> rdata{};
-    A4VIEW(rdata, 4, pg, idev);
-    RUNPL(pg.run, pg.irot);
-    TITLE(units[3], pg.tit, title, pg.irot, nplno);
-    draw(pg);
-    FIGURE(pg.fig, PLOTXT.text, frame::PRTCOM.nchfig, 4, pg.irot);
-    ENDPLO(units, idev, nplot, nplno);
+    draw_plot_page(units, idev, nplno, title, PLOTXT.text, 4, draw);
 }
 
 // Screen, file and new-ranges questions; DRAW(screen) plots.

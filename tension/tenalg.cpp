@@ -67,16 +67,8 @@ void TENCOL(std::span<const int> IOPT, std::span<const int> SEL, int NSEL, std::
     if (pr::ASKDEV(text, idev) < 0) return;
     int nplno = 0;
     if (!SCREEN) frame::LINCNT(IOPT, 0, 1, nplno);
-    int nplot = 0;
-    if (pr::INIPLO(IOPT, idev, nplot) < 0) return;
-    pr::OPNDEV(std::abs(idev));
-    pr::PlotPage pg;
-    std::array<float, 4> rdata{};
-    pr::A4VIEW(rdata, 4, pg, idev);
-    pr::RUNPL(pg.run, pg.irot);
     std::string title(50, ' ');
     plat::assign(title, std::string(13, ' ') + "MAXIMUM LINE TENSION*.");
-    pr::TITLE(unit_at(IOPT, 4, 20), pg.tit, title, pg.irot, nplno);
     // Per line number: intact flag and the breaking strength of the upper
     // segment (every line carries its characteristic's top-segment load).
     std::vector<int> intact(static_cast<std::size_t>(model::MXLIN), 0);
@@ -87,9 +79,9 @@ void TENCOL(std::span<const int> IOPT, std::span<const int> SEL, int NSEL, std::
     }
     const int nl = std::clamp(NSEL, 0, static_cast<int>(std::min<std::size_t>(SEL.size(), 100)));
     std::array<float, 100> work{};
-    pr::dtens(pg.irot, pg.draw, IDYN, SEL.first(static_cast<std::size_t>(nl)), intact, nl, TENS, MAXTOT, brk, work);
-    pr::FIGURE(pg.fig, pr::PLOTXT.text, frame::PRTCOM.nchfig, 4, pg.irot);
-    pr::ENDPLO(IOPT, idev, nplot, nplno);
+    pr::draw_plot_page(IOPT, idev, nplno, title, pr::PLOTXT.text, 4, [&](const pr::PlotPage& pg) {
+        pr::dtens(pg.irot, pg.draw, IDYN, SEL.first(static_cast<std::size_t>(nl)), intact, nl, TENS, MAXTOT, brk, work);
+    });
 }
 
 void TENALG(std::span<const int> IOPT, int IDYN, int NSEL, std::span<const int> SEL, std::span<const float> MAXTOT,

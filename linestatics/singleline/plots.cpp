@@ -48,17 +48,8 @@ void PLTCHA(std::span<const int> IUNIT, std::string& TEXT, int /*unused*/, int I
     if (pr::ASKDEV(TEXT, idev) < 0) return;
     int nplno = 0;
     if (!SCREEN) frame::LINCNT(IUNIT, 0, 1, nplno);
-    int nplot = 0;
-    if (pr::INIPLO(IUNIT, idev, nplot) < 0) return;
-    pr::OPNDEV(std::abs(idev));
-    pr::PlotPage pg;
-    std::array<float, 4> rdata{};
-    pr::A4VIEW(rdata, 4, pg, idev);
-    pr::RUNPL(pg.run, pg.irot);
-    pr::TITLE(IUNIT[3], pg.tit, t.title.view(), pg.irot, nplno);
-    pr::DCHAR(pg.irot, pg.draw, TH, TENS, XL, np, WORK);
-    pr::FIGURE(pg.fig, pr::PLOTXT.text, frame::PRTCOM.nchfig, 4, pg.irot);
-    pr::ENDPLO(IUNIT, idev, nplot, nplno);
+    pr::draw_plot_page(IUNIT, idev, nplno, t.title.view(), pr::PLOTXT.text, 4,
+                       [&](const pr::PlotPage& pg) { pr::DCHAR(pg.irot, pg.draw, TH, TENS, XL, np, WORK); });
 }
 
 void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int unused, int LINENO, std::span<const float> X,
