@@ -2,6 +2,7 @@
 // each read from its own line.
 #include "hydro/read5.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "frame/dvkerr.hpp"
@@ -24,13 +25,20 @@ void report(int msgunit, std::string text, int& ierr) {
 }  // namespace
 
 void READ5(plat::Array1<float>& values, int base, std::string_view list_name, int lun, int msgunit, int& ierr) {
-    ierr = 0;
     const int n = values.allocated() ? static_cast<int>(values.extent(1)) : 0;
+    std::vector<float> read;
+    READ5(read, n, base, list_name, lun, msgunit, ierr);
+    for (std::size_t i = 0; i < read.size(); ++i) values(static_cast<int>(i) + 1) = read[i];
+}
+
+void READ5(std::vector<float>& values, int n, int base, std::string_view list_name, int lun, int msgunit, int& ierr) {
+    ierr = 0;
+    values.clear();
+    n = std::max(n, 0);  // a length below 0 is an empty list
+    values.reserve(static_cast<std::size_t>(std::min(n, 1000)));
     const int nrec = n / 5 + (n % 5 != 0 ? 1 : 0);
     for (int k = 1; k <= nrec; ++k) {
-        const int first = 5 * k - 4;
-        const int last = std::min(5 * k, n);
-        const int want = last - first + 1;
+        const int want = std::min(5, n - 5 * (k - 1));
         std::string line;
         int ios = fio::read_record(lun, line);
         if (ios == fio::IOS_END) {
@@ -62,7 +70,7 @@ void READ5(plat::Array1<float>& values, int base, std::string_view list_name, in
             }
         }
         if (ios != 0) return report(msgunit, fio::format("(A,I5)", "ERROR reading KVETO-file, IOSTAT: ", ios), ierr);
-        for (int i = 0; i < want; ++i) values(first + i) = v[static_cast<std::size_t>(i)];
+        values.insert(values.end(), v.begin(), v.begin() + want);
         if (id != base + k) {
             return report(msgunit, fio::format("(A,I5,A,I5)", "ERROR wrong identifier - Expected ", base + k, " got ", id),
                           ierr);

@@ -18,11 +18,18 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/farray.hpp"
 
 namespace hydro {
 
 void READ5(plat::Array1<float>& values, int base, std::string_view list_name, int lun, int msgunit, int& ierr);
+
+/// The same list of N values into VALUES, which grows record by record as
+/// the records are read: a length N that comes from the file itself costs
+/// no memory beyond the records the file holds.  On a failure VALUES holds
+/// the records read, the failing one included when its values were read.
+void READ5(std::vector<float>& values, int n, int base, std::string_view list_name, int lun, int msgunit, int& ierr);
 
 }  // namespace hydro

@@ -71,16 +71,17 @@ void RMASZVF(plat::Array2<float>& smass, plat::Array2<float>& added, plat::Array
                                           "Zorva error flag                   : " + num(flag)});
     };
     int rbody = -1;
-    for (int r = 1; r <= nrec && rbody < 0; ++r) {
-        const std::array<int, 3> ref{r, 0, 0};
-        int nw = 0;
-        ifile::GRES73("WBODCON", nw, ref, 1, buf, NBUF, e);
-        if (e < 0) {
-            ierr = e;
-            body_lines("WBODCON", r, nw, e);
-            return;
+    std::vector<std::vector<float>> records;
+    if (const int f = zvf_records("WBODCON", NBUF, records); f < 0) {
+        ierr = f;
+        body_lines("WBODCON", 0, 0, f);
+        return;
+    }
+    for (const std::vector<float>& rec : records) {
+        if (rec.size() >= 3 && nint(rec[2]) == ibody) {
+            rbody = nint(rec[1]);
+            break;
         }
-        if (e == 0 && nw >= 3 && nint(buf[2]) == ibody) rbody = nint(buf[1]);
     }
     if (rbody < 0) {
         ierr = 113;
@@ -138,26 +139,21 @@ void RMASZVF(plat::Array2<float>& smass, plat::Array2<float>& added, plat::Array
     const std::array<int, 6> map6{1, 2, 3, 4, 5, 6}, map3{1, 2, 6, 0, 0, 0};
     const auto& map = n == 6 ? map6 : map3;
     bool found = false;
-    const int last = std::max(nrec, ext[0]);
-    for (int r = 1; r <= last; ++r) {
-        const std::array<int, 3> ref{r, 0, 0};
-        int nw = 0;
-        ifile::GRES73("W1MATRIX", nw, ref, 1, buf, NBUF, e);
-        if (e < 0) {
-            ierr = e;
-            out.reading(zvf_type_tail("W1MATRIX"),
-                        {"Frequency independent matrices of: Mass of vessel,",
-                         "added mass at lowest frequency, viscous damping, hydrostatic restoring.",
-                         "Matrix reference no.: " + num(r, false) + ". Zorva error flag: " + num(e)});
-            return;
-        }
-        if (e > 0) continue;  // no record under this number
-        if (nw < NBUF || nint(buf[2]) != rbody || nint(buf[3]) != rbody) continue;
+    if (const int f = zvf_records("W1MATRIX", NBUF, records); f < 0) {
+        ierr = f;
+        out.reading(zvf_type_tail("W1MATRIX"),
+                    {"Frequency independent matrices of: Mass of vessel,",
+                     "added mass at lowest frequency, viscous damping, hydrostatic restoring.",
+                     "Zorva error flag: " + num(f)});
+        return;
+    }
+    for (const std::vector<float>& rec : records) {
+        if (static_cast<int>(rec.size()) < NBUF || nint(rec[2]) != rbody || nint(rec[3]) != rbody) continue;
         found = true;
         plat::Array2<float>* target = nullptr;
-        switch (nint(buf[5])) {
+        switch (nint(rec[5])) {
             case 11: target = &smass; break;
-            case 12: target = nint(buf[4]) == rfreq && rfreq >= 0 ? &added : nullptr; break;
+            case 12: target = nint(rec[4]) == rfreq && rfreq >= 0 ? &added : nullptr; break;
             case 22: target = &damping; break;
             case 31: target = &restoring; break;
             default: break;
@@ -166,7 +162,7 @@ void RMASZVF(plat::Array2<float>& smass, plat::Array2<float>& added, plat::Array
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j) {
                 const int fi = map[static_cast<std::size_t>(i - 1)], fj = map[static_cast<std::size_t>(j - 1)];
-                (*target)(i, j) = buf[static_cast<std::size_t>(6 + fi + 6 * (fj - 1) - 1)] * factor(fi, fj);
+                (*target)(i, j) = rec[static_cast<std::size_t>(6 + fi + 6 * (fj - 1) - 1)] * factor(fi, fj);
             }
     }
     if (!found) {

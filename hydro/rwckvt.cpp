@@ -2,6 +2,7 @@
 // frequency and direction lists and optional damping records.
 #include "hydro/rwckvt.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <vector>
@@ -57,9 +58,11 @@ struct Drift {
         return FAIL;
     }
 
-    // N values on the lines FIRST + 1, FIRST + 2, ..., five to a line.
+    // N values on the lines FIRST + 1, FIRST + 2, ..., five to a line.  N
+    // comes from the file: V grows with the lines read, not with N.
     [[nodiscard]] int values(int first, int n, std::vector<float>& v) {
-        v.assign(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
+        v.clear();
+        v.reserve(static_cast<std::size_t>(std::clamp(n, 0, 1000)));
         for (int k = 1; 5 * (k - 1) < n; ++k) {
             const int from = 5 * (k - 1), count = std::min(5, n - from);
             std::vector<float> part(static_cast<std::size_t>(count));
@@ -68,7 +71,7 @@ struct Drift {
             if (ios != 0) return fault(ios);
             last_id = id;
             if (id != first + k) return wrong(id, first + k);
-            std::copy(part.begin(), part.end(), v.begin() + from);
+            v.insert(v.end(), part.begin(), part.end());
         }
         return 0;
     }
@@ -82,7 +85,9 @@ struct Drift {
     }
 };
 
-int nint(float x) { return static_cast<int>(std::lround(x)); }
+// A count read from the file: a value that is no whole number within reach
+// (negative, not a number, beyond 10^9) gives 0 or 10^9, never a wrapped one.
+int count_of(float x) { return !(x >= 0.5f) ? 0 : x >= 1.0e9f ? 1000000000 : static_cast<int>(std::lround(x)); }
 
 }  // namespace
 
@@ -147,7 +152,7 @@ void RWCKVT(int lun, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& 
         ierr = r.wrong(id, 40100);
         return;
     }
-    const int nfre = nint(xf), nread = nint(xd);
+    const int nfre = count_of(xf), nread = count_of(xd);
     if (nfre < 2) {
         frame::ERRTXT("RWCKVT", plat::trim(fio::format("(A,I0)", " Wrong number of frequencies read from file: ", nfre)),
                       1);
@@ -190,15 +195,11 @@ void RWCKVT(int lun, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& 
     const int nout = mirror ? 2 * nread - 1 : nread;
     dir.allocate(nout);
     for (int i = 1; i <= nread; ++i) dir(i) = d[static_cast<std::size_t>(i - 1)] * 3.1415927f / 180.0f;
-    cwad.allocate(nfre, nout, ndof);
-    if (iwdd == 1) {
-        wddc.allocate(nfre, nout, ndof, 3);
-        wddc.fill(0.0f);
-    } else {
-        wddc.allocate(0, 0, 0, 0);
-    }
 
     // The drift records: six-value records in a 3-DOF read keep 1, 2 and 6.
+    // The records are taken as they are read and the tables are made once all
+    // are there: the counts come from the file, so tables the file cannot
+    // fill cost no memory.
     {
         const int ios = r.next();
         if (ios != 0) {
@@ -212,27 +213,48 @@ void RWCKVT(int lun, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& 
     }
     const int nv = frame::NWORDS(r.line) - 1;
     const bool six_of_three = ndof == 3 && nv == 6;
-    std::vector<float> v(static_cast<std::size_t>(six_of_three ? 6 : ndof));
+    const long long ncase = static_cast<long long>(nread) * nfre;
+    const auto collect = [&](std::size_t width, std::vector<float>& all) {
+        std::vector<float> v(width);
+        all.reserve(static_cast<std::size_t>(std::min(ncase, 10000LL)) * width);
+        for (long long n = 0; n < ncase; ++n) {
+            if (const int e = r.record(v); e != 0) return e;
+            all.insert(all.end(), v.begin(), v.end());
+        }
+        return 0;
+    };
+    std::vector<float> coefs, damps;
+    const std::size_t width = six_of_three ? 6 : static_cast<std::size_t>(ndof);
+    if ((ierr = collect(width, coefs)) != 0) return;
+    if (iwdd == 1 && (ierr = collect(9, damps)) != 0) return;
+
+    cwad.allocate(nfre, nout, ndof);
+    if (iwdd == 1) {
+        wddc.allocate(nfre, nout, ndof, 3);
+        wddc.fill(0.0f);
+    } else {
+        wddc.allocate(0, 0, 0, 0);
+    }
+    std::size_t at = 0;
     for (int k = 1; k <= nread; ++k)
-        for (int i = 1; i <= nfre; ++i) {
-            if ((ierr = r.record(v)) != 0) return;
+        for (int i = 1; i <= nfre; ++i, at += width) {
+            const float* v = coefs.data() + at;
             if (six_of_three) {
                 cwad(i, k, 1) = v[0];
                 cwad(i, k, 2) = v[1];
                 cwad(i, k, 3) = v[5];
             } else {
-                for (int c = 1; c <= ndof; ++c) cwad(i, k, c) = v[static_cast<std::size_t>(c - 1)];
+                for (int c = 1; c <= ndof; ++c) cwad(i, k, c) = v[c - 1];
             }
         }
     const int yaw = ndof;  // the damping row of yaw: 3 or 6
     if (iwdd == 1) {
-        std::vector<float> b(9);
+        at = 0;
         for (int k = 1; k <= nread; ++k)
-            for (int i = 1; i <= nfre; ++i) {
-                if ((ierr = r.record(b)) != 0) return;
+            for (int i = 1; i <= nfre; ++i, at += 9) {
                 const int rows[3] = {1, 2, yaw};
                 for (int q = 0; q < 3; ++q)
-                    for (int c = 1; c <= 3; ++c) wddc(i, k, rows[q], c) = b[static_cast<std::size_t>(3 * q + c - 1)];
+                    for (int c = 1; c <= 3; ++c) wddc(i, k, rows[q], c) = damps[at + static_cast<std::size_t>(3 * q + c - 1)];
             }
     }
 

@@ -1,7 +1,9 @@
 // RWFMKVT: the transfer-function block (30000..) of a KVETO file.
 #include "hydro/rwfmkvt.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "frame/dvkerr.hpp"
 #include "hydro/read5.hpp"
@@ -24,6 +26,10 @@ constexpr std::size_t LLINE = 132;
     return status;
 }
 
+// A count read from the file: a value that is no whole number within reach
+// (negative, not a number, beyond 10^9) gives 0 or 10^9, never a wrapped one.
+int count_of(float x) { return !(x >= 0.5f) ? 0 : x >= 1.0e9f ? 1000000000 : static_cast<int>(std::lround(x)); }
+
 [[nodiscard]] int next_line(int lun, std::string& line) { return read_cut_line(lun, LLINE, line); }
 
 [[nodiscard]] int wrong_identifier(int wanted, int got) {
@@ -41,13 +47,16 @@ constexpr std::size_t LLINE = 132;
     return id == wanted ? 0 : wrong_identifier(wanted, id);
 }
 
-// A list of N values (READ5) that must increase.
+// A list of N values (READ5) that must increase.  N comes from the file:
+// the list is sized by the records read, not by N.
 [[nodiscard]] int list(plat::Array1<float>& v, int n, int base, std::string_view name, std::string_view order_message, int lun,
          int msgunit) {
-    v.allocate(std::max(n, 0));
+    std::vector<float> read;
     int e = 0;
-    READ5(v, base, name, lun, msgunit, e);
+    READ5(read, n, base, name, lun, msgunit, e);
     if (e != 0) return fail("ERROR return from READ5", -2);
+    v.allocate(std::max(n, 0));
+    for (int i = 1; i <= n; ++i) v(i) = read[static_cast<std::size_t>(i - 1)];
     for (int i = 2; i <= n; ++i)
         if (!(v(i) > v(i - 1))) return fail(order_message, -2);
     return 0;
@@ -70,7 +79,7 @@ constexpr std::size_t LLINE = 132;
     if (const int e = record_line(lun, 30100, line, id); e != 0) return e;
     float x = 0.0f, y = 0.0f;
     if (fio::read_str(line, "*", id, x) != 0) return line_error(id);
-    const int nfre = static_cast<int>(std::lround(x));
+    const int nfre = count_of(x);
     if (const int e = list(fre, nfre, 30100, "WF-frequencies",
                            "Frequencies of transfer functions are not in increasing order", lun, msgunit);
         e != 0)
@@ -78,7 +87,7 @@ constexpr std::size_t LLINE = 132;
 
     if (const int e = record_line(lun, 30200, line, id); e != 0) return e;
     if (fio::read_str(line, "*", id, x, y) != 0) return line_error(id);
-    const int ndir = static_cast<int>(std::lround(x));
+    const int ndir = count_of(x);
     isympr = static_cast<int>(std::lround(y));
     if (const int e = list(dir, ndir, 30200, "WF-directions", "Directions of transfer functions are not in increasing order",
                            lun, msgunit);
@@ -100,15 +109,23 @@ constexpr std::size_t LLINE = 132;
         }
     }
 
+    // The records are taken as they are read and the table is made once all
+    // are there: the counts come from the file, so a table the file cannot
+    // fill costs no memory.
+    const long long nrec = static_cast<long long>(std::max(nfre, 0)) * std::max(ndir, 0) * 6;
+    std::vector<std::complex<float>> values;
+    values.reserve(static_cast<std::size_t>(std::min(nrec, 100000LL)));
+    for (long long r = 0; r < nrec; ++r) {
+        float a = 0.0f, p = 0.0f;
+        if (fio::read(lun, "*", id, a, p) != 0) return fail("ERROR in reading TRANSFER function", -2);
+        const float phi = p * plat::fm::deg_to_rad_f;
+        values.emplace_back(a * std::cos(phi), a * std::sin(phi));
+    }
     wfm.allocate(std::max(nfre, 0), std::max(ndir, 0), 6);
+    std::size_t next = 0;
     for (int k = 1; k <= ndir; ++k)
         for (int d = 1; d <= 6; ++d)
-            for (int i = 1; i <= nfre; ++i) {
-                float a = 0.0f, p = 0.0f;
-                if (fio::read(lun, "*", id, a, p) != 0) return fail("ERROR in reading TRANSFER function", -2);
-                const float phi = p * plat::fm::deg_to_rad_f;
-                wfm(i, k, d) = std::complex<float>(a * std::cos(phi), a * std::sin(phi));
-            }
+            for (int i = 1; i <= nfre; ++i) wfm(i, k, d) = values[next++];
     for (int k = 1; k <= ndir; ++k) dir(k) = dir(k) * plat::fm::pi_f / 180.0f;
     return 0;
 }

@@ -82,17 +82,32 @@ int kind_code(std::string_view kind) {
     return 0;
 }
 
-// The size of the WDRESREF pointer table (the highest record number), or a
-// negative toolkit flag.
-int wdresref_size(int& ierr) {
-    int nrec = 0, nref = 0;
-    std::array<int, 3> ext{};
-    ifile::GNRC73("WDRESREF", nrec, ext, nref, ierr);
-    if (ierr < 0) return 0;
-    return std::max(ext[0], nrec);
-}
-
 }  // namespace
+
+int zvf_records(std::string_view type, int nwmax, std::vector<std::vector<float>>& records) {
+    records.clear();
+    int nrec = 0, nref = 0, e = 0;
+    std::array<int, 3> ext{};
+    ifile::GNRC73(type, nrec, ext, nref, e);
+    if (e < 0) return e;
+    if (e > 0 || nrec < 1) return 0;  // no table or no record
+    if (ext[0] > 64LL * nrec + 100000) return ZVF_SPARSE;
+    ifile::REWD73(type, 0, e);
+    if (e < 0) return e;
+    if (e > 0) return 0;
+    std::vector<float> buf(static_cast<std::size_t>(std::max(nwmax, 1)));
+    // The count of records ends the pass at the last of them, not at the end
+    // of the table.
+    while (static_cast<int>(records.size()) < nrec) {
+        std::string name(type);
+        int nw = 0, nmax = static_cast<int>(buf.size());
+        ifile::GREC73(name, nw, buf, nmax, e);
+        if (e < 0) return e;
+        if (e == 7303 || e == 7309 || e == 7321) break;  // the end of the group
+        records.emplace_back(buf.begin(), buf.begin() + std::clamp(nw, 0, nmax));
+    }
+    return 0;
+}
 
 std::string zvf_line(std::string_view text) { return fit(text, 80); }
 
@@ -319,20 +334,15 @@ void gwrlst(std::string_view kind, int nmax, int& n, std::vector<int>& irefs, st
     const int want = kind_code(kind);
     irefs.assign(static_cast<std::size_t>(std::max(nmax, 0)), 0);
     values.assign(static_cast<std::size_t>(std::max(nmax, 0)), 0.0f);
-    const int nrec = wdresref_size(ierr);
-    if (ierr < 0) return;
-    ierr = 0;
+    std::vector<std::vector<float>> records;
+    if (const int e = zvf_records("WDRESREF", 200, records); e < 0) {
+        ierr = e;
+        return;
+    }
     std::vector<int> seen;
-    std::vector<float> buf(200);
-    for (int r = 1; r <= nrec; ++r) {
-        const std::array<int, 3> ref{r, 0, 0};
-        int nw = 0, e = 0;
-        ifile::GRES73("WDRESREF", nw, ref, 1, buf, 200, e);
-        if (e < 0) {
-            ierr = e;
-            return;
-        }
-        if (e > 0 || nw < 4) continue;  // no record under this number
+    for (const std::vector<float>& buf : records) {
+        const int nw = static_cast<int>(buf.size());
+        if (nw < 4) continue;
         const int nvar = nint(buf[3]);
         for (int k = 1; k <= nvar && 7 + 3 * (k - 1) <= nw; ++k) {
             const std::size_t w = static_cast<std::size_t>(4 + 3 * (k - 1));
@@ -359,20 +369,14 @@ void gw1ref(std::string_view kind, int iref, int nmax, int& n, std::vector<int>&
     const int k2 = k1 == 1 ? 2 : 1;
     ircref.assign(static_cast<std::size_t>(std::max(nmax, 0)), 0);
     values.assign(static_cast<std::size_t>(std::max(nmax, 0)), 0.0f);
-    const int nrec = wdresref_size(ierr);
-    if (ierr < 0) return;
-    ierr = 0;
+    std::vector<std::vector<float>> records;
+    if (const int e = zvf_records("WDRESREF", 24, records); e < 0) {
+        ierr = e;
+        return;
+    }
     int m = 0;
-    std::vector<float> buf(24);
-    for (int r = 1; r <= nrec; ++r) {
-        const std::array<int, 3> ref{r, 0, 0};
-        int nw = 0, e = 0;
-        ifile::GRES73("WDRESREF", nw, ref, 1, buf, 24, e);
-        if (e < 0) {
-            ierr = e;
-            return;
-        }
-        if (e > 0 || nw < 10) continue;
+    for (const std::vector<float>& buf : records) {
+        if (buf.size() < 10) continue;
         if (nint(buf[2]) != 1 || nint(buf[3]) != 2) continue;
         bool match = false;
         float value = 0.0f;
@@ -427,12 +431,13 @@ int zvf_body(int ibody, float fl, ZvfLines& out, ZvfBody& body) {
         return flag;
     };
     body = ZvfBody{};
-    for (int r = 1; r <= std::max(nrec, ext[0]) && body.ref < 0; ++r) {
-        const std::array<int, 3> ref{r, 0, 0};
-        int nw = 0;
-        ifile::GRES73("WBODCON", nw, ref, 1, buf, 36, e);
-        if (e < 0) return body_lines("WBODCON", r, nw, e);
-        if (e == 0 && nw >= 3 && nint(buf[2]) == ibody) body.ref = nint(buf[1]);
+    std::vector<std::vector<float>> records;
+    if (const int f = zvf_records("WBODCON", 36, records); f < 0) return body_lines("WBODCON", 0, 0, f);
+    for (const std::vector<float>& rec : records) {
+        if (rec.size() >= 3 && nint(rec[2]) == ibody) {
+            body.ref = nint(rec[1]);
+            break;
+        }
     }
     if (body.ref < 0) {
         out.reading(zvf_type_tail("WBODCON"),

@@ -72,6 +72,21 @@ void gwrlst(std::string_view kind, int nmax, int& n, std::vector<int>& irefs, st
 void gw1ref(std::string_view kind, int iref, int nmax, int& n, std::vector<int>& ircref, std::vector<float>& values,
             int& ierr);
 
+/// The flag of a group whose reference numbers run far beyond its records
+/// (past 64 times their count plus 100000): such a file is refused as
+/// damaged, since a walk over its millions of empty numbers would take
+/// minutes.  Negative like the toolkit's read flags.
+inline constexpr int ZVF_SPARSE = -7390;
+
+/// The records of the one-reference group TYPE of the current result file,
+/// in the order of their reference numbers, each cut to NWMAX words, read in
+/// one pass over the group: the reference numbers of a file may lie far
+/// apart (up to the toolkit's table limit), and the pass steps over the
+/// missing ones inside the toolkit instead of asking for each number.
+/// Returns 0 (also for a group without records or table), ZVF_SPARSE or the
+/// toolkit's negative flag.
+[[nodiscard]] int zvf_records(std::string_view type, int nwmax, std::vector<std::vector<float>>& records);
+
 /// The ZVF message line: TEXT blank-padded or cut to 80 characters.
 std::string zvf_line(std::string_view text);
 

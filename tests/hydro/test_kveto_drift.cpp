@@ -196,6 +196,15 @@ TEST(KvetoDrift, Refusals) {
         {"40000 t\n40100 2 2\n40201 0.2 0.1\n40301 0 180\n", "err",
          "Frequencies of wavedrift coefficients are not in increasing order"},
         {"40000 t\n40100 2 2\n40201 0.1 0.2\n40301 0 180\n40401 1 2 3\n", "msg", "ERROR CAUSED BY END OF INPUT KVETO FILE"},
+        // Counts far beyond the file's lines (two billion frequencies once
+        // asked for 8 GB before a line was read) end at the end of the file,
+        // also for the direction list and the records.
+        {"40000 t\n40100 2000000000 2\n40201 0.1 0.2 0.3 0.4 0.5\n", "msg", "ERROR CAUSED BY END OF INPUT KVETO FILE"},
+        {"40000 t\n40100 1e30 2\n40201 0.1 0.2 0.3 0.4 0.5\n", "msg", "ERROR CAUSED BY END OF INPUT KVETO FILE"},
+        {"40000 t\n40100 2 300000000\n40201 0.1 0.2\n40301 0 90 180 270 360\n", "msg",
+         "ERROR CAUSED BY END OF INPUT KVETO FILE"},
+        {"40000 t\n40100 5 5 DAMPCOEFF\n40201 .1 .2 .3 .4 .5\n40301 0 45 90 135 180\n40401 1 2 3\n", "msg",
+         "ERROR CAUSED BY END OF INPUT KVETO FILE"},
     };
     for (const Case& c : cases) {
         const Read r = read(c.text, false);

@@ -181,6 +181,16 @@ TEST(KvetoRao, Refusals) {
         {file({0.5, 1.0}, {5, 90, 180}, 1), -1, "Wave-to-motion transfer function: First direction must be 0."},
         {file({0.5, 1.0}, {0, 90, 180, 330}, 0), -1, "Wave-to-motion transfer function: Last direction must be 360."},
         {file({0.5, 1.0}, {0, 90, 270, 360}, 0), -1, "Wave-to-motion transfer function: Direction 180 deg is missing."},
+        // Counts far beyond the file's records (a list of two billion
+        // frequencies once asked for 8 GB before its first record was read)
+        // end at the end of the file.
+        {"30000 t\n30100 2000000000\n30101 0.1 0.2 0.3 0.4 0.5\n", -2, "Unexpected end of KVETO-file encountered"},
+        {"30000 t\n30100 1e30\n30101 0.1 0.2 0.3 0.4 0.5\n", -2, "Unexpected end of KVETO-file encountered"},
+        {"30000 t\n30100 2\n30101 0.5 1.0\n30200 200000000 1\n30201 0 45 90 135 180\n", -2,
+         "Unexpected end of KVETO-file encountered"},
+        // Lists that are there with a table of records the file does not hold.
+        {"30000 t\n30100 5\n30101 .1 .2 .3 .4 .5\n30200 5 1\n30201 0 45 90 135 180\n31101 1 0\n", -2,
+         "ERROR in reading TRANSFER function"},
     };
     for (const Case& c : cases) {
         const Import r = import(c.text);

@@ -81,3 +81,35 @@ TEST(Read5, FailuresAndTheirLines) {
     R5 r = run("30100 1 2 3 4 5\n", 5);
     EXPECT_FLOAT_EQ(r.v(5), 5.0f);
 }
+
+/// The growing form: the list is as long as the records read, whatever
+/// length is asked for; a length far beyond the file (two billion) ends at
+/// the end of the file with the records read, not in memory.
+TEST(Read5, GrowingListFollowsTheRecordsRead) {
+    const fs::path dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+    testsupport::write_file(dir / "r.kvt", "30101 1 2 3 4 5\n30102 6 7 8 9 10\n");
+    struct Case {
+        int n, ierr;
+        std::vector<float> values;
+    };
+    const std::vector<Case> cases{
+        {7, 0, {1, 2, 3, 4, 5, 6, 7}},
+        {10, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {0, 0, {}},
+        {-4, 0, {}},
+        {2000000000, -1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(fio::open({.unit = KV, .file = (dir / "r.kvt").string(), .status = "OLD", .action = "READ"}), 0);
+        ASSERT_EQ(fio::open({.unit = MSG, .file = (dir / "m.txt").string(), .status = "REPLACE"}), 0);
+        std::vector<float> v{99.0f};
+        int ierr = 9;
+        hydro::READ5(v, c.n, 30100, "WF-frequencies", KV, MSG, ierr);
+        (void)fio::close(KV);
+        (void)fio::close(MSG);
+        EXPECT_EQ(ierr, c.ierr) << c.n;
+        EXPECT_EQ(v, c.values) << c.n;
+    }
+    EXPECT_NE(testsupport::read_file(dir / "m.txt").find(" Unexpected end of KVETO-file encountered& reading WF-frequencies"),
+              std::string::npos);
+}

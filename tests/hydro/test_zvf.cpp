@@ -61,6 +61,7 @@ struct BodyFile {
     };
     std::vector<Matrix> matrices;
     bool drift = false;  // W2MDRIFT, W2HDRIFT and W2WDDMAT records with the motions
+    int rc_step = 1;     // result references rc_step, 2 rc_step, ...
 };
 
 // Drift values of heading ih, frequency ifr: six components (file units),
@@ -131,7 +132,7 @@ void put_records(const BodyFile& f) {
     }
     int rc = 0;
     for (const Motion& m : f.motions) {
-        ++rc;
+        rc += f.rc_step;
         put("WDRESREF", {0, static_cast<float>(rc), 1, 2, 1, static_cast<float>(m.ih), m.head, 2,
                          static_cast<float>(m.ifr), m.freq});
         std::vector<float> w(16, 0.0f);
@@ -631,4 +632,30 @@ TEST_F(Zvf, DriftCoefficientsAndDampingMovedToTheGlobalOrigin) {
             }
         }
     }
+}
+
+/// Result references that leave gaps are read; references far beyond the
+/// records (a file whose one result case was numbered 16 million made every
+/// reader walk 16 million empty numbers, minutes a read) refuse the file as
+/// damaged, with the flag in the reader's lines.
+TEST_F(Zvf, ReferenceNumbersFarBeyondTheRecordsAreRefused) {
+    BodyFile gaps = standard_file();
+    gaps.rc_step = 4000;  // 12 cases up to 48000
+    write(gaps, "gaps", "ZVF");
+    ASSERT_EQ(open("gaps", "ZVF"), 0) << printed();
+    expect_table(gaps, read(1, 4, 3), 1.0f);
+
+    BodyFile far = standard_file();
+    far.rc_step = 200000;  // 12 cases up to 2.4 million
+    write(far, "far", "ZVF");
+    ASSERT_EQ(open("far", "ZVF"), 0) << printed();
+    const Read r = read(1, 4, 3);
+    EXPECT_EQ(r.ierr, hydro::ZVF_SPARSE);
+    EXPECT_EQ(plat::trim(r.msg[0]), "Error reading Zorva Hydrodynamic Results File in RWFMZVF.");
+    EXPECT_EQ(plat::trim(r.msg[1]), "Reading frequency/heading records. Zorva error flag: -7390");
+    int n = 0, ierr = 0;
+    std::vector<int> refs;
+    std::vector<float> values;
+    hydro::gw1ref("HEAD", 1, 10, n, refs, values, ierr);
+    EXPECT_EQ(ierr, hydro::ZVF_SPARSE);
 }
