@@ -75,7 +75,8 @@ std::string bits_line(const std::string& name, std::span<const float> v) {
 /// data group definition (from |NW| = 5 on with one further record); a counted
 /// record goes on in records of the record size, or in line records of 8
 /// characters and four reals when the file has none.  Each record is printed
-/// with its values as bit patterns; after IEND the file must be at its end.
+/// with its values as bit patterns; after IEND the file must be at its end,
+/// and the numbers of definitions and of IRECSIZE records are printed.
 std::string fortran_reader(bool formatted, const std::string& file) {
     const std::string form = formatted ? "formatted" : "unformatted";
     const std::string hdr = formatted ? "(A8,4E16.0)" : "";
@@ -89,8 +90,9 @@ std::string fortran_reader(bool formatted, const std::string& file) {
   implicit none
   character(len=8) :: nm, ln
   real :: h(4), v(4000)
-  integer :: s, nw, left, p, m, n, k, ios, ndef
+  integer :: s, nw, left, p, m, n, k, ios, ndef, nrs
   s = 0
+  nrs = 0
   ndef = 0
   open(21, file=')" + file + "', status='old', form='" + form + R"(')
   do
@@ -102,6 +104,7 @@ std::string fortran_reader(bool formatted, const std::string& file) {
     nw = nint(h(1))
     if (nm == 'IRECSIZE') then
       s = nint(h(2))
+      nrs = nrs + 1
       cycle
     end if
     v(1:4) = h
@@ -132,7 +135,7 @@ std::string fortran_reader(bool formatted, const std::string& file) {
   if (ios == 0) then
     print '(A)', 'NOT AT END'
   else
-    print '(A,I0)', 'END ', ndef
+    print '(A,I0,1X,I0)', 'END ', ndef, nrs
   end if
 end program
 )";
@@ -140,7 +143,11 @@ end program
 
 class SequentialDirect : public Toolkit, public ::testing::WithParamInterface<const char*> {
 protected:
-    bool zvf() const { return std::string(GetParam()) == "FORMATTED"; }
+    bool zvf() const { return kind() == "FORMATTED"; }
+    /// "UNFORMATTED", "FORMATTED", or "UNFORMATTED+IRECSIZE": the writer
+    /// puts the record size first, as the copy does.
+    std::string kind() const { return std::string(GetParam()).substr(0, std::string(GetParam()).find('+')); }
+    bool told() const { return std::string(GetParam()).find("+IRECSIZE") != std::string::npos; }
     std::string file() const { return zvf() ? "DIRECT.ZVF" : "DIRECT.ZVU"; }
     fio::OpenSpec spec(int unit, const char* status) const {
         return {.unit = unit, .file = file(), .status = status, .form = zvf() ? "FORMATTED" : "UNFORMATTED"};
@@ -150,8 +157,14 @@ protected:
     void write(const std::vector<Rec>& recs) {
         ASSERT_EQ(fio::open(spec(21, "NEW")), 0);
         int zero = 0, iu = 21, ierr = 0;
-        DRES73(zero, "DEFAULT", iu, GetParam(), 0, ierr);
+        DRES73(zero, "DEFAULT", iu, kind(), 0, ierr);
         ASSERT_EQ(ierr, 0);
+        if (told()) {
+            std::vector<float> rs{2.f, 1024.f, 0.f, 0.f};
+            int nwmax = 4;
+            PRES73("IRECSIZE", 4, rs, nwmax, ierr);
+            ASSERT_EQ(ierr, 0);
+        }
         for (const Group& g : kGroups) {
             PTAB73(g.name, g.sizes, g.nref, ierr);
             ASSERT_EQ(ierr, 0) << g.name;
@@ -181,7 +194,7 @@ TEST_P(SequentialDirect, WrittenRecordByRecordIsReadBackAndCopiedForReadingByRef
     // Record after record through the toolkit.
     ASSERT_EQ(fio::open(spec(23, "OLD")), 0);
     int in = 23, zero = 0, ierr = 0;
-    DRES73(in, GetParam(), zero, "DEFAULT", 0, ierr);
+    DRES73(in, kind(), zero, "DEFAULT", 0, ierr);
     ASSERT_EQ(ierr, 0);
     std::vector<float> r(4000);
     for (const Rec& want : recs) {
@@ -219,7 +232,8 @@ TEST_P(SequentialDirect, WrittenRecordByRecordIsReadBackAndCopiedForReadingByRef
         expect += s.str() + "\n";
     }
     for (const Rec& want : recs) expect += bits_line(want.name, want.v) + "\n";
-    expect += "END " + std::to_string(ndef) + "\n";
+    // One record size, put first by the writer or by the toolkit.
+    expect += "END " + std::to_string(ndef) + (zvf() ? " 0" : " 1") + "\n";
     std::string got = run_fortran(dir, fortran_reader(zvf(), file()));
     ASSERT_EQ(got.rfind("<failed>", 0), std::string::npos) << got;
     EXPECT_EQ(got, expect);
@@ -231,7 +245,7 @@ TEST_P(SequentialDirect, WrittenRecordByRecordIsReadBackAndCopiedForReadingByRef
     ASSERT_EQ(plat::trim(st), "EMPTY") << printed();
     int md = 1;
     in = 24;
-    DRES73(in, GetParam(), md, "PERKAM", 0, ierr);
+    DRES73(in, kind(), md, "PERKAM", 0, ierr);
     ASSERT_EQ(ierr, 0);
     MRES73(0, ierr);
     ASSERT_EQ(ierr, 7301) << printed();
@@ -258,7 +272,11 @@ TEST_P(SequentialDirect, WrittenRecordByRecordIsReadBackAndCopiedForReadingByRef
     EXPECT_EQ(ierr, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SequentialDirect, ::testing::Values("UNFORMATTED", "FORMATTED"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Kinds, SequentialDirect, ::testing::Values("UNFORMATTED", "UNFORMATTED+IRECSIZE", "FORMATTED"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             std::replace(n.begin(), n.end(), '+', '_');
+                             return n;
+                         });
 
 }  // namespace ifile_test
