@@ -217,6 +217,43 @@ TEST_P(SequentialDirect, WrittenRecordByRecordIsReadBackAndCopiedForReadingByRef
     CLOS73(0, ierr);
     ASSERT_EQ(fio::close(23), 0);
 
+    if (!zvf()) {
+        // The record framing: 4-byte length markers around every record, of
+        // the lengths the layout gives (the definitions, the record size
+        // before the first record that needs it, headers of a name and four
+        // reals, the rest of a counted record in records of 1024 reals).
+        std::vector<long> want;
+        if (told()) want.push_back(24);
+        for (const Group& g : kGroups) {
+            want.push_back(24);
+            if (g.nref + 2 > 4) want.push_back(4L * (g.nref + 2 - 4));
+        }
+        bool size_told = told();
+        for (const Rec& r : recs) {
+            const long nw = static_cast<long>(r.v.size());
+            if (nw > 4 && !size_told) {
+                want.push_back(24);
+                size_told = true;
+            }
+            want.push_back(24);
+            for (long left = nw - 4; left > 0; left -= 1024) want.push_back(4 * std::min(left, 1024L));
+        }
+        want.push_back(24);
+        const std::string bytes = testsupport::read_file(dir / file());
+        std::vector<long> got;
+        for (std::size_t at = 0; at + 4 <= bytes.size();) {
+            std::int32_t head = 0, tail = -1;
+            std::memcpy(&head, bytes.data() + at, 4);
+            ASSERT_GE(head, 0);
+            ASSERT_LE(at + 8 + static_cast<std::size_t>(head), bytes.size());
+            std::memcpy(&tail, bytes.data() + at + 4 + head, 4);
+            ASSERT_EQ(head, tail) << "record " << got.size();
+            got.push_back(head);
+            at += 8 + static_cast<std::size_t>(head);
+        }
+        EXPECT_EQ(got, want);
+    }
+
     // An independent reader of the layout.
     // A formatted file carries no definition of a name that the toolkit
     // knows already (W1MOTION).
