@@ -72,11 +72,16 @@ bool svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int
     hydro::RWACOF(name, kind, v.DOF6, v.cwad, v.cwad_dir, v.cwad_fre, v.wddc, idamp, id, units, ierr);
     v.drift_id = id;
     if (ierr == 0) v.iwdd[1] = idamp;
+    // The damping the force computations use: present when the file gave it
+    // (an estimate to come sets it once made); the import released the
+    // table of a file read before, so a failure leaves none.
+    v.wdd_present = ierr == 0 && idamp == 1 ? 1 : 0;
     return true;
 }
 bool svc_wave_drift_damping() {
     auto& v = model::VESSEL_DAT;
     hydro::WDDCAL(v.wddc, v.cwad, v.cwad_dir, v.cwad_fre, WDDMOD.charlen, frame::UNITNO(7));
+    v.wdd_present = 1;
     return true;
 }
 bool svc_open_interface_file(int iprt, std::string_view name, std::string_view type, int& ierr) {
