@@ -196,6 +196,8 @@ TEST(KvetoDrift, Refusals) {
         {"40000 t\n40100 2 2\n40201 0.2 0.1\n40301 0 180\n", "err",
          "Frequencies of wavedrift coefficients are not in increasing order"},
         {"40000 t\n40100 2 2\n40201 0.1 0.2\n40301 0 180\n40401 1 2 3\n", "msg", "ERROR CAUSED BY END OF INPUT KVETO FILE"},
+        // No direction: nothing to index the table by.
+        {file({}, 2, 3, false), "err", "Directions 0, 180 or 360 of wave drift coefficients are missing"},
     };
     for (const Case& c : cases) {
         const Read r = read(c.text, false);

@@ -181,6 +181,9 @@ TEST(KvetoRao, Refusals) {
         {file({0.5, 1.0}, {5, 90, 180}, 1), -1, "Wave-to-motion transfer function: First direction must be 0."},
         {file({0.5, 1.0}, {0, 90, 180, 330}, 0), -1, "Wave-to-motion transfer function: Last direction must be 360."},
         {file({0.5, 1.0}, {0, 90, 270, 360}, 0), -1, "Wave-to-motion transfer function: Direction 180 deg is missing."},
+        // No direction, no frequency: nothing to index the tables by.
+        {file({0.5, 1.0}, {}, 0), -1, "Wave-to-motion transfer function: no direction or no frequency given."},
+        {file({}, {0, 180}, 1), -1, "Wave-to-motion transfer function: no direction or no frequency given."},
     };
     for (const Case& c : cases) {
         const Import r = import(c.text);
