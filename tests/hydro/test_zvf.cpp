@@ -440,12 +440,25 @@ TEST_F(Zvf, RefusalsWithTheirFlagsAndLines) {
     }
 }
 
-/// Opening: an unknown kind and a missing file give one warning each and -1.
+/// Opening: an unknown kind, a missing file and a direct-access file
+/// without its results directory give one warning each and -1.
 TEST_F(Zvf, OpeningFailures) {
     EXPECT_EQ(open("hull", "ZVX"), -1);
     EXPECT_EQ(open("missing", "ZVF"), -1);
     EXPECT_EQ(open("missing", "ZVN"), -1);
+    {
+        std::string st = "NEW";
+        int ierr = 0;
+        ifile::OPEN73(1, "", "nodir", ".ZVN", st);
+        hydro::wzvfdf(ierr);
+        ASSERT_EQ(ierr, 0);
+        put_records(standard_file());
+        ifile::CLOS73(0, ierr);
+    }
+    EXPECT_EQ(open("nodir", "ZVN"), -1);
     const std::string p = printed();
+    EXPECT_NE(p.find("Cannot set current Result Interface File"), std::string::npos) << p;
+    EXPECT_NE(p.find("nodir.ZVN"), std::string::npos) << p;
     EXPECT_NE(p.find("Result file ZVX type does not exist"), std::string::npos) << p;
     EXPECT_NE(p.find("Cannot open Result Interface File"), std::string::npos) << p;
     EXPECT_NE(p.find("missing.ZVF"), std::string::npos) << p;
