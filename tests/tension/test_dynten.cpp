@@ -131,7 +131,8 @@ TEST_F(Dynten, AnchorDynamicTensionsAreReducedByTheFrictionExcessAtTheAnchor) {
     // the anchor, made with its characteristic: with little friction the
     // anchor keeps a tension and sees the fairlead's dynamic tension whole;
     // with much friction the anchor tension is cut at zero, and the dynamic
-    // tension must first overcome the excess before the anchor feels it.
+    // tension must first overcome the excess before the anchor feels it, in
+    // its dynamic parts and in its extreme total alike.
     for (const float mu : {1.0f, 2.3f}) {
         ASSERT_EQ(tentest::chain_line(2.4f, 0.4f, 4.0e6f, 20, 8.0e5f, mu), 0);
         tentest::surging_vessel_in_waves();
@@ -168,7 +169,9 @@ TEST_F(Dynten, AnchorDynamicTensionsAreReducedByTheFrictionExcessAtTheAnchor) {
         EXPECT_NEAR(r.an[11], std::max(st - d, 0.0), 2e-3 * st) << mu;
         EXPECT_NEAR(r.an[12], std::max(s2 - d, 0.0), 2e-3 * st) << mu;
         EXPECT_NEAR(r.an[13], std::max(xt - d, 0.0), 2e-3 * st) << mu;
-        EXPECT_NEAR(r.an[20], std::max(r.an[10] - d + r.an[13], 0.0), 2e-3 * st) << mu;
+        // The extreme at the anchor: its static tension and the fairlead's
+        // dynamic extreme less the excess, once.
+        EXPECT_NEAR(r.an[20], r.an[10] + std::max(xt - d, 0.0), 2e-3 * st) << mu;
     }
 }
 
