@@ -91,6 +91,28 @@ TEST_F(Element, FarBelowTheLineNaturalFrequenciesTheTensionIsTheQuasiStaticOne) 
     EXPECT_NEAR(fe2[11] / qs[11], 1.0, 0.02);
 }
 
+TEST_F(Element, ALineOnABottomWithoutFrictionRestsOnTheSeabedOfTheElementModel) {
+    // Bottom contact with friction (code 1, friction 0 here) and without
+    // (code 2) give the same static line; the element model must hold both
+    // on its seabed, so that far below the natural frequencies the tension
+    // is the catenary's stiffness times the surge (40 m elements would lose
+    // a tenth of it at the touch-down point, 20 m ones resolve it here).  Without
+    // the seabed the grounded chain hangs free in the linear model and the
+    // tension halves.
+    std::array<float, 2> sd{};
+    for (const int code : {1, 2}) {
+        ASSERT_EQ(tentest::chain_line(2.4f, 0.4f, 4.0e6f, 40), 0);
+        tentest::MOORSYS.ibotco(1) = code;
+        tentest::surging_vessel_in_waves(0.2f, 0.01f, 3.1415927f, 40, 1, 0.006f, 0.03f);
+        int ierr = 0;
+        const auto fe = run("FEM", ierr);
+        ASSERT_EQ(ierr, 0) << whole_listing();
+        sd[static_cast<std::size_t>(code - 1)] = fe[11];
+        EXPECT_NEAR(fe[11] / (0.2 / 4.0), closed_stiffness(), 0.02 * closed_stiffness()) << "code " << code;
+    }
+    EXPECT_NEAR(sd[1], sd[0], 1e-3f * sd[0]);
+}
+
 TEST_F(Element, InALongSwellTheLineInertiaLowersTheDynamicTension) {
     // Peak period 42 s.  The quasi-static method moves the fairlead along the
     // characteristic: the catenary's stiffness times the surge.  The element
