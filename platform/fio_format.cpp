@@ -18,6 +18,11 @@ constexpr int kMaxCount = 1000000;       // largest width, position or count in 
 constexpr int kMaxRepeat = 1000000000;   // largest repeat count
 constexpr int kMaxDepth = 64;            // group nesting
 constexpr std::size_t kMaxRecord = std::size_t{1} << 28;  // longest record built by one write
+// Control steps (group entries and ends, control descriptors, records skipped
+// by '/') allowed between two data items.  Large repeat counts of groups that
+// hold no data descriptor, nested or not, would otherwise spin for minutes or
+// years without transferring anything; no sensible format comes near this.
+constexpr long long kMaxIdleSteps = 1LL << 20;
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -347,6 +352,11 @@ public:
     const FmtNode& current() {
         for (;;) {
             const FmtNode& n = f_.nodes[pc_];
+            if (n.op == Op::Begin || n.op == Op::End) {
+                // groups of nothing but groups: hand the final node back, where
+                // the caller sees the loop
+                if (++idle_ > kMaxIdleSteps) return f_.nodes.back();
+            }
             if (n.op == Op::Begin) {
                 frames_.push_back({pc_, n.rep < 0 ? INT_MAX : n.rep});
                 ++pc_;
@@ -367,8 +377,14 @@ public:
     }
     /// Past a control descriptor.
     void next() { ++pc_; }
+    /// Counts `steps` more control steps (a '/' counts its records).
+    void idle(long long steps) { idle_ += steps; }
+    /// True once the format has walked too long without a data item: the
+    /// transfer is ended as an endless format loop.
+    bool spinning() const { return idle_ > kMaxIdleSteps; }
     /// One repetition of the current data descriptor used.
     void consume_data() {
+        idle_ = 0;
         const FmtNode& n = f_.nodes[pc_];
         if (rep_left_ == 0) rep_left_ = n.rep;
         if (--rep_left_ == 0) ++pc_;
@@ -388,6 +404,7 @@ private:
     const Format& f_;
     std::size_t pc_ = 1;
     int rep_left_ = 0;
+    long long idle_ = 0;
     std::vector<Frame> frames_;
 };
 
@@ -669,6 +686,11 @@ int formatted_write(const Format& f, std::span<const Item> items, RecordWriter& 
             cur.consume_data();
             continue;
         }
+        cur.idle(n.op == Op::Slash ? n.rep : 1);
+        if (cur.spinning()) {
+            status = err::INFINITE_FORMAT_LOOP;
+            goto done;
+        }
         switch (n.op) {
         case Op::Stop:
             if (slots.done()) goto done;
@@ -735,6 +757,11 @@ int formatted_read(const Format& f, std::span<const Item> items, RecordReader& r
             slots.advance();
             cur.consume_data();
             continue;
+        }
+        cur.idle(n.op == Op::Slash ? n.rep : 1);
+        if (cur.spinning()) {
+            status = err::INFINITE_FORMAT_LOOP;
+            goto done;
         }
         switch (n.op) {
         case Op::Stop:

@@ -868,6 +868,16 @@ TEST_F(FioUnits, BadUnitsFormatsAndTransfersGiveAStatus) {
         {"read with a bad format", [&] { return fio::read_str("12", "(I2", i); }, fio::err::FORMAT_SYNTAX},
         {"read with a literal", [&] { return fio::read_str("12", "('a',I2)", i); }, fio::err::FORMAT_SYNTAX},
         {"no data descriptor", [&] { return fio::write_str(rec, "('x')", 1); }, fio::err::INFINITE_FORMAT_LOOP},
+        // groups repeated millions of times without a data item end at once
+        // instead of spinning for minutes (found by fuzzing)
+        {"data-free group of 347 million", [&] { return fio::write_str(rec, "(347483648(X:)A)", 1); },
+         fio::err::INFINITE_FORMAT_LOOP},
+        {"nested data-free groups", [&] { return fio::write_str(rec, "(1000000000(1000000000(1X)),I2)", 1); },
+         fio::err::INFINITE_FORMAT_LOOP},
+        {"read through nested groups", [&] { return fio::read_str("12", "(1000000000(1000000000(1X)),I2)", i); },
+         fio::err::INFINITE_FORMAT_LOOP},
+        {"a billion records skipped", [&] { return fio::read_str("12", "(1000000000/,I2)", i); },
+         fio::err::INFINITE_FORMAT_LOOP},
         {"I for a real", [&] { return fio::write_str(rec, "(I5)", d); }, fio::err::FORMAT_TYPE_MISMATCH},
         {"F for an integer", [&] { return fio::write_str(rec, "(F5.1)", 1); }, fio::err::FORMAT_TYPE_MISMATCH},
         {"L for an integer", [&] { return fio::write_str(rec, "(L2)", 1); }, fio::err::FORMAT_TYPE_MISMATCH},
