@@ -3,7 +3,8 @@
 // hydrostatics and force control file, the hand-over to VESSEL RESPONSE
 // calculates the transfer functions with an element file "wam.inp" of no
 // elements, and the wave-frequency motion statistics agree with those of a
-// second run on WAMIT's own RAOs (.4) read directly.  A missing element file
+// second run on WAMIT's own RAOs (.4) read directly; without the force
+// control file the structural mass comes from the MASS data.  A missing element file
 // fails the hand-over; RAOs read after the forces withdraw the calculation.
 #include <map>
 #include <string>
@@ -89,6 +90,45 @@ TEST_F(PreCalculation, TankerMotionsFromItsWamitForcesAgreeWithItsRaos) {
     }
 }
 
+// Without a force control file the structural mass comes from the MASS data
+// (a KVETO file of the tanker's mass in the program's axes, turned back into
+// WAMIT's here): surge, heave and pitch are those of the RAOs again, while
+// the roll, now without the external roll damping of the force control
+// file, is far larger.
+TEST_F(PreCalculation, StructuralMassFromTheMassData) {
+    fs::remove(dir_ / "tanker.frc");
+    const double m[6][6] = {{94620210.0, 0, 0, 0, 236550525.0, 0},
+                            {0, 94620210.0, 0, -236550525.0, 0, 0},
+                            {0, 0, 94620210.0, 0, -371857425.30, 0},
+                            {0, -236550525.0, 0, 27409620280.88, 0, 0},
+                            {236550525.0, 0, -371857425.30, 0, 387080076077.14, 0},
+                            {0, 0, 0, 0, 0, 417428070207.44}};
+    const int s[6] = {1, -1, -1, 1, -1, -1};
+    std::string kvt = "10000 tanker\n11000 Tanker structural mass\n";
+    for (int i = 0; i < 6; ++i) {
+        kvt += std::to_string(11101 + i);
+        for (int j = 0; j < 6; ++j) kvt += " " + std::to_string(s[i] * s[j] * m[i][j]);
+        kvt += "\n";
+    }
+    kvt += "11200 added\n";
+    for (int i = 0; i < 6; ++i) kvt += std::to_string(11201 + i) + " 0 0 0 0 0 0\n";
+    kvt += "12000 none\n12100 0 0\n12101 0 0 0\n12102 0 0 0\n12103 0 0 0\n";
+    testsupport::write_file(dir_ / "tanker.kvt", kvt);
+    testsupport::write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
+    input(kStart + "MASS\ntanker.kvt\n\nMOTION TRANSFER FUNCTIONS\ntanker.3\n\n\n" + kSeaAndMotions);
+    const Outcome calc = run("-L", 120);
+    ASSERT_EQ(calc.code, 0) << calc.err;
+    const auto got = statistics(calc.report);
+    input(kStart + "MOTION TRANSFER FUNCTIONS\ntanker.4\n\n\n\n" + kSeaAndMotions);
+    const Outcome direct = run("-L", 120);
+    ASSERT_EQ(direct.code, 0) << direct.err;
+    const auto ref = statistics(direct.report);
+    ASSERT_EQ(got.size(), 6u) << calc.report;
+    ASSERT_EQ(ref.size(), 6u) << direct.report;
+    for (int dof : {1, 3, 5}) EXPECT_NEAR(got.at(dof)[1], ref.at(dof)[1], 0.01 + 0.01 * ref.at(dof)[1]) << dof;
+    EXPECT_GT(got.at(4)[1], 1.5 * ref.at(4)[1]);
+}
+
 // Without the element file the hand-over fails: in batch the run ends as a
 // failure, and the report shows no motions.
 TEST_F(PreCalculation, MissingElementFileFailsTheHandOver) {
@@ -123,6 +163,20 @@ TEST_F(PreCalculation, ForcesWithoutAddedMassAreRefused) {
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.listing.find("Could not open WAMIT file tanker.1"), std::string::npos) << r.listing;
     EXPECT_NE(r.listing.find("Wave exciting forces have not been read"), std::string::npos) << r.listing;
+}
+
+// Neither a force control file nor mass data: no structural mass, refused.
+TEST_F(PreCalculation, ForcesWithoutStructuralMassAreRefused) {
+    fs::remove(dir_ / "tanker.frc");
+    input("N\n6\nREPORT.DAT\nN\nTanker motions\nwhole run\n@BATCH ON\nREAD SYSTEM\n"
+          "MOTION TRANSFER FUNCTIONS\ntanker.3\n\nTerminate\n");
+    const Outcome r = run("-L", 60);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.listing.find("No structural mass: no mass matrix in the force control file and no mass data of 6 "
+                             "degrees of freedom"),
+              std::string::npos)
+        << r.listing;
+    EXPECT_NE(r.listing.find("Wave exciting forces have not been read"), std::string::npos);
 }
 
 }  // namespace
