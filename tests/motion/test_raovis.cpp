@@ -20,6 +20,7 @@
 
 #include "dialogue/vornpar.hpp"
 #include "hydro/rwffwam.hpp"
+#include "hydro/rwfmtra.hpp"
 #include "frame/dvkerr.hpp"
 #include "motion/lapack.hpp"
 #include "motion/precal.hpp"
@@ -466,14 +467,16 @@ TEST_F(Scratch, TwoPlaneSymmetryExpansionBlocks) {
     const float pi = 3.1415927f;
     const std::array<float, 5> dirs{0.0f, pi / 2, pi, 1.5f * pi, 2.0f * pi};
     for (int j = 1; j <= 5; ++j) EXPECT_NEAR(vd.wfm_dir(j), dirs[static_cast<std::size_t>(j - 1)], 1e-5f);
-    // Block signs of the expansion: j = 1..2 (+1,-1,+1,+1,-1,+1); j = 3 from
-    // source 1 (-1,-1,+1,+1,+1,-1); j = 4 from source 2 (-1,+1,+1,-1,+1,+1);
-    // j = 5 from source 1 (+1,+1,+1,-1,-1,-1).
-    const std::array<std::array<float, 6>, 5> sign{{{1, -1, 1, 1, -1, 1},
-                                                    {1, -1, 1, 1, -1, 1},
+    // Block signs of the expansion: j = 1..2 (-1,-1,+1,+1,+1,-1), the given
+    // sector as under symmetry code 1; j = 3 from source 1 mirrored fore and
+    // aft (+1,-1,+1,+1,-1,+1); j = 4 from source 2 mirrored both ways
+    // (+1,+1,+1,-1,-1,-1); j = 5 from source 1 mirrored port and starboard
+    // (-1,+1,+1,-1,+1,+1).
+    const std::array<std::array<float, 6>, 5> sign{{{-1, -1, 1, 1, 1, -1},
                                                     {-1, -1, 1, 1, 1, -1},
-                                                    {-1, 1, 1, -1, 1, 1},
-                                                    {1, 1, 1, -1, -1, -1}}};
+                                                    {1, -1, 1, 1, -1, 1},
+                                                    {1, 1, 1, -1, -1, -1},
+                                                    {-1, 1, 1, -1, 1, 1}}};
     const std::array<int, 5> src{1, 2, 1, 2, 1};
     for (int j = 3; j <= 5; ++j)
         for (int k = 1; k <= nf; ++k)
@@ -564,6 +567,86 @@ TEST(MotionChange, ZeroMotionsAreMeasuredAgainstTheirKind) {
     EXPECT_EQ(change({0, 0, 0, 0, 0, 0}, {1e-9f, 0, 0, 0, 0, 5e-10f}), 0.0f);
     // A motion that grows from zero: the full change.
     EXPECT_FLOAT_EQ(change({0, 0, 0, 0, 0, 0}, {0.5f, 0, 0, 0, 0, 0}), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The same body given over 0 .. pi/2 (symmetry code 2): the calculated table
+// is the import's table of the RAOs that solve the same equation of motion
+// (a WAMIT file of them, read through the motion import), over the whole
+// circle and in every component.  The given sector takes the same signs as
+// under symmetry code 1 (the sector's own values do not depend on how it is
+// completed), and the completion is the import's.
+TEST_F(Scratch, TwoPlaneSymmetryGivesTheImportsTable) {
+    auto& vd = model::VESSEL_DAT;
+    const std::array<double, 3> om{0.5, 0.8, 1.1};
+    const std::array<double, 6> m{2.0e6, 2.5e6, 3.0e6, 4.0e8, 6.0e8, 7.0e8}, b{1.0e5, 2.0e5, 3.0e5, 4.0e7, 5.0e7, 6.0e7},
+        c{0.0, 0.0, 5.0e6, 3.0e8, 9.0e8, 0.0};
+    const auto force = [](int k, int d, int mode) {
+        return std::complex<double>(1.0e5 * mode * (d + 0.5) - 2.0e4 * k, 3.0e4 * k * (mode % 3 + 1) - 1.0e4 * d);
+    };
+    vd.mass6.allocate(6, 6);
+    vd.amass_w.allocate(6, 6, 3);
+    vd.damp_w.allocate(6, 6, 3);
+    vd.wff_fre.allocate(3);
+    vd.wff_dir.allocate(2);
+    vd.wff1.allocate(3, 2, 6);
+    for (int i = 1; i <= 6; ++i) {
+        vd.mass6(i, i) = static_cast<float>(0.8 * m[static_cast<std::size_t>(i - 1)]);
+        for (int k = 1; k <= 3; ++k) {
+            vd.amass_w(i, i, k) = static_cast<float>(0.2 * m[static_cast<std::size_t>(i - 1)]);
+            vd.damp_w(i, i, k) = static_cast<float>(b[static_cast<std::size_t>(i - 1)]);
+        }
+    }
+    for (int i = 1; i <= 3; ++i) vd.stif(i, i) = static_cast<float>(c[static_cast<std::size_t>(i + 1)]);
+    vd.wff_dir(1) = 0.0f;
+    vd.wff_dir(2) = 1.5707964f;
+    vd.isympr_wff = 2;
+    // The RAOs X of (C - w^2 M + i w B) X = F, as WAMIT writes them
+    // (period, heading, mode, modulus, phase in degrees, Re, Im), last period first.
+    std::string raos;
+    for (int k = 3; k >= 1; --k) {
+        const double w = om[static_cast<std::size_t>(k - 1)];
+        vd.wff_fre(k) = static_cast<float>(w);
+        for (int d = 1; d <= 2; ++d)
+            for (int i = 1; i <= 6; ++i) {
+                const std::complex<double> f = force(k, d, i);
+                vd.wff1(k, d, i) = std::complex<float>(f);
+                const auto q = static_cast<std::size_t>(i - 1);
+                const std::complex<double> x = f / std::complex<double>(c[q] - w * w * m[q], w * b[q]);
+                raos += plat::fio::format("(2E14.6,I6,4E14.6)", 2.0 * M_PI / w, d == 1 ? 0.0 : 90.0, i, std::abs(x),
+                                          std::arg(x) * 180.0 / M_PI, x.real(), x.imag()) +
+                        "\n";
+            }
+    }
+    write_file(dir_ / "body.4", raos);
+    write_file(dir_ / "body.out", " Gravity:     9.80665                Length scale:        1.00000\n"
+                                  " Water depth:        infinite       Water density:     1025.00000\n");
+    write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
+    int ist = 0;
+    motion::WAMADM(vd, 0.0f, std::vector<float>{0.5f, 1.0f}, std::vector<float>{1.0f, 1.0f}, "wam.inp",
+                   std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
+    ASSERT_EQ(ist, 0) << listing();
+    ASSERT_EQ(plat::fio::open({.unit = 31, .file = "body.4", .status = "OLD", .action = "READ"}), 0);
+    plat::Array3<cfloat> imp;
+    plat::Array1<float> fre, dir;
+    std::string id(132, ' ');
+    int isym = -1, status = 0;
+    float depth = 0.0f;
+    hydro::RWFMTRA("body.4", 3, imp, fre, dir, id, isym, depth, 31, 6, status);
+    (void)plat::fio::close(31);
+    ASSERT_EQ(status, 0) << listing();
+    ASSERT_EQ(dir.extent(1), vd.wfm_dir.extent(1));
+    ASSERT_EQ(fre.extent(1), 3);
+    for (int j = 1; j <= static_cast<int>(dir.extent(1)); ++j) {
+        EXPECT_NEAR(vd.wfm_dir(j), dir(j), 1e-5f) << j;
+        for (int k = 1; k <= 3; ++k)
+            for (int i = 1; i <= 6; ++i)
+                EXPECT_LT(std::abs(vd.wfm(k, j, i) - imp(k, j, i)), 1e-4f * std::abs(imp(k, j, i)) + 1e-12f)
+                    << "dir " << j << " freq " << k << " mode " << i << " " << vd.wfm(k, j, i) << " " << imp(k, j, i);
+    }
 }
 
 }  // namespace
