@@ -31,6 +31,7 @@ struct ResultFile {
     std::string kind = std::string(11, ' ');  ///< "FORMATTED", "UNFORMATTED", "PERKAM" or blank
     int unit = 0;       ///< numbered file unit or MD-file number; 0 when free
     int recsize = 0;    ///< record size of ZVU records (0 none)
+    bool recsize_told = false;  ///< output ZVU: an IRECSIZE record is in the file
     int selmark = -1;   ///< IREF of the last selection, -1 none
     int dirpos = 0;     ///< position of the selected set's directory
     std::string name = std::string(8, ' ');  ///< last name written / pending header name

@@ -27,6 +27,7 @@ void forget(ResultFile& f) {
     f.selmark = -1;
     f.dirpos = 0;
     f.recsize = 0;
+    f.recsize_told = false;
     f.width = 0;
     f.pend = {};
 }

@@ -78,6 +78,7 @@ void pres_seq(ResultFile& out, std::string_view name, int nw, std::span<float> r
             return pres_error(name, 0, ierr, rval);
         }
         out.recsize = s;
+        out.recsize_told = true;
         lenrec = nint(at(rval, 1));
     } else if (!zvf && control) {
         irec = 0;
@@ -141,11 +142,20 @@ void pres_seq(ResultFile& out, std::string_view name, int nw, std::span<float> r
                 if (ios == 0) ios = zvf_put_cont(unit, part(r, 5, n), out.width);
             }
         } else {
+            const int s = out.recsize;
+            if (lenrec > 4 && s >= 1 && !out.recsize_told) {
+                // The rest of a counted record goes out in records of the
+                // record size, which a reader learns only from an IRECSIZE
+                // record; a file written record by record has none unless its
+                // writer put one first.
+                const std::array<float, 4> rs{2.0f, static_cast<float>(s), 0.0f, 0.0f};
+                ios = zvu_put_header(unit, "IRECSIZE", rs);
+                out.recsize_told = ios == 0;
+            }
             const std::array<float, 4> h{at(r, 1), at(r, 2), at(r, 3), at(r, 4)};
-            ios = zvu_put_header(unit, nm, h);
+            if (ios == 0) ios = zvu_put_header(unit, nm, h);
             const int avail = std::min(nw, nwmax);
             const int total = std::min(lenrec, avail);
-            const int s = out.recsize;
             if (ios == 0 && total > 4 && s < 1) {
                 ierr = -7317;
                 pr("(A,A8)", "     Record size not set before a long record. IDGR: ", nm);

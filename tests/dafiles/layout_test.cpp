@@ -120,13 +120,17 @@ TEST_F(Dafiles, BadHeadersAreRefusedAndTheSlotReleased) {
         {"negative written length", 5, {-5, 1, 1, 0}, 2048, -212},
     };
     start();
+    auto descriptors = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write_header_file(dir / "BAD.DAF", c.nrec, c.data, c.words);
         PCOM00.IERR = 0;
+        const auto fds = descriptors();
         EXPECT_EQ(open(1, "BAD.DAF", "OLD"), "ERROR");
         EXPECT_EQ(PCOM00.IERR, c.code);
-        // The slot and the file were released: the slot opens again.
+        // The slot and the file were released: no descriptor is left open
+        // and the slot opens again.
+        EXPECT_EQ(descriptors(), fds);
         EXPECT_EQ(detail::pk(19, 15), 0);
         PCOM00.IERR = 0;
         EXPECT_EQ(open(1, "GOOD.DAF", "NEW"), "EMPTY");

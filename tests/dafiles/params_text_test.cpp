@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "dafiles_fixture.hpp"
 
 namespace dafiles_test {
@@ -113,43 +116,72 @@ TEST_F(Dafiles, PackedTextRoundTrips) {
     EXPECT_EQ(n, 0);
 }
 
+/// Open descriptors of this process.
+int open_descriptors() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
 TEST_F(Dafiles, CloseUnderAnErrorFlagStillWritesEverything) {
+    // MACL02 on all files and on the one file: changed buffers and header
+    // written, the file closed and its slot free, the earlier error kept.
     start();
-    ASSERT_EQ(open(1, "ERR.DAF", "NEW"), "EMPTY");
-    std::vector<std::int32_t> w(3000);
-    for (int k = 0; k < 3000; ++k) w[static_cast<std::size_t>(k)] = k * 3;
-    int ip = 1025;
-    MAWS02(1, ip, 3000, w);
-    PCOM00.IERR = -5;  // an error elsewhere in the library
-    MACL02(0);
-    EXPECT_EQ(PCOM00.IERR, -5) << "the earlier error is kept";
-    const auto disk = file_words(dir / "ERR.DAF");
-    ASSERT_GE(disk.size(), 4024u);
-    EXPECT_EQ(disk[4], 4024) << "written length in the header";
-    for (int k = 0; k < 3000; ++k) ASSERT_EQ(disk[static_cast<std::size_t>(1024 + k)], k * 3);
+    for (const int which : {1, 0}) {
+        SCOPED_TRACE(which);
+        PCOM00.IERR = 0;
+        const int fds = open_descriptors();
+        ASSERT_EQ(open(1, "ERR.DAF", "NEW"), "EMPTY");
+        std::vector<std::int32_t> w(3000);
+        for (int k = 0; k < 3000; ++k) w[static_cast<std::size_t>(k)] = k * 3 + which;
+        int ip = 1025;
+        MAWS02(1, ip, 3000, w);
+        PCOM00.IERR = -5;  // an error elsewhere in the library
+        MACL02(which);
+        EXPECT_EQ(PCOM00.IERR, -5) << "the earlier error is kept";
+        EXPECT_EQ(detail::pk(19, 15), 0) << "the slot is free";
+        // MACL02(0) closes the two CD-files of the library as well.
+        EXPECT_EQ(open_descriptors(), fds - (which == 0 ? 2 : 0)) << "the file is closed";
+        const auto disk = file_words(dir / "ERR.DAF");
+        ASSERT_GE(disk.size(), 4024u);
+        EXPECT_EQ(disk[4], 4024) << "written length in the header";
+        for (int k = 0; k < 3000; ++k) ASSERT_EQ(disk[static_cast<std::size_t>(1024 + k)], k * 3 + which);
+        if (which == 1) {
+            PCOM00.IERR = 0;
+            ASSERT_EQ(open(1, "ERR.DAF", "OLD"), "OLD");
+            EXPECT_EQ(detail::pk(19, 19), 4024);
+            MACL02(1);
+        }
+    }
 }
 
 TEST_F(Dafiles, ARunEndingWithoutACloseLeavesASoundFile) {
+    // The run ends without MACL02, also while the library's error flag is
+    // negative: the files are closed at exit all the same.
     start();
     (void)plat::fio::flush(kLogUnit);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (open(1, "EXIT.DAF", "NEW") != "EMPTY") _exit(1);
-        std::vector<std::int32_t> w(2000, 77);
+    for (const int flag : {0, -5}) {
+        SCOPED_TRACE(flag);
+        const std::string name = "EXIT" + std::to_string(-flag) + ".DAF";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (open(1, name, "NEW") != "EMPTY") _exit(1);
+            std::vector<std::int32_t> w(2000, 77 + flag);
+            int ip = 1025;
+            MAWS02(1, ip, 2000, w);
+            PCOM00.IERR = flag;
+            std::exit(0);  // no MACL02: the library closes its files at exit
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        ASSERT_EQ(open(1, name, "OLD"), "OLD");
+        EXPECT_EQ(detail::pk(19, 19), 3024);
+        std::vector<std::int32_t> r(2000);
         int ip = 1025;
-        MAWS02(1, ip, 2000, w);
-        std::exit(0);  // no MACL02: the library closes its files at exit
+        MARS02(1, ip, 2000, r);
+        EXPECT_EQ(r, std::vector<std::int32_t>(2000, 77 + flag));
+        MACL02(1);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_EQ(open(1, "EXIT.DAF", "OLD"), "OLD");
-    EXPECT_EQ(detail::pk(19, 19), 3024);
-    std::vector<std::int32_t> r(2000);
-    int ip = 1025;
-    MARS02(1, ip, 2000, r);
-    EXPECT_EQ(r, std::vector<std::int32_t>(2000, 77));
 }
 
 TEST_F(Dafiles, StartChecksItsArguments) {
