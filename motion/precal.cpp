@@ -156,7 +156,7 @@ void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, s
     if (ist < 0) return fail("The transfer functions could not be solved");
     // Into wfm, over the full circle of directions.
     constexpr float PI = 3.1415927f;
-    const std::array<float, 6> s_shift{-1, 1, 1, -1, 1, 1}, s_one{-1, -1, 1, 1, 1, -1}, s_two{1, -1, 1, 1, -1, 1};
+    const std::array<float, 6> s_shift{-1, 1, 1, -1, 1, 1}, s_sector{-1, -1, 1, 1, 1, -1};
     const auto value = [&](int k, int d, int m) {
         const cfloat v = vis(k, d, m);
         return cfloat(v.imag(), v.real());
@@ -176,9 +176,11 @@ void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, s
                 for (int m = 1; m <= 6; ++m) wfm(k, j, m) = s_shift[static_cast<std::size_t>(m - 1)] * value(k, src, m);
         }
     } else {
-        // The given sector in vessel-motion signs, completed by the mirror
-        // symmetry that the hydrodynamic import uses.
-        const auto& base = code == 1 ? s_one : s_two;
+        // The given sector in vessel-motion signs, the same whether it is a
+        // half or a quarter circle (its own values do not depend on how it is
+        // completed), completed by the mirror symmetry that the hydrodynamic
+        // import uses: the import's table of the same RAOs.
+        const auto& base = s_sector;
         dir.allocate(nd);
         wfm.allocate(nf, nd, 6);
         for (int j = 1; j <= nd; ++j) {
