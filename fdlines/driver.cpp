@@ -117,10 +117,14 @@ int FD_DVK(FdModel& m, const VesselTrf& trf, std::span<double> omega, std::span<
     if (!(sd[nnod - 1] > 0.0f)) return 0;
     const double r = static_cast<double>(xmax[nnod - 1] / sd[nnod - 1]);
     for (double& v : sea) v *= 0.5 * r * r;
-    std::vector<float> w2(sd.size(), 0.0f);
+    // The significant value stays that of the first pass, with its standard
+    // deviation: the second pass's own (twice a standard deviation scaled up
+    // to the extreme over sqrt(2)) would be sqrt(2) times the extreme, a
+    // "significant" tension above the maximum.
+    std::vector<float> w2(sd.size(), 0.0f), sig2(sig.size(), 0.0f);
     FD1SEA(iprint, m, w, om, sea, wavekin, iter, iw, ierr);
     if (ierr != 0) return solution_failed();
-    PRINFD_DVK(m, w, w2, sig, xmax, tz, duration, 1, om, sea, iw, ierr);
+    PRINFD_DVK(m, w, w2, sig2, xmax, tz, duration, 1, om, sea, iw, ierr);
     if (ierr != 0) return solution_failed();
     for (std::size_t i = 0; i < xmax.size() && i < w2.size(); ++i) xmax[i] = w2[i] * 1.4142135f;
     return 0;

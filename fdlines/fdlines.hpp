@@ -147,7 +147,9 @@ void INISYS(FdModel& m, std::span<const int> segi, std::span<const float> segr, 
 /// rad), the four result arrays by node (NNOD values each: standard
 /// deviation, significant value, extreme value, zero-crossing period of the
 /// dynamic tension), the sea state's DURATION (s), the print unit IW.
-/// Returns 0, or non-zero after a reported failure.
+/// After a second pass (non-Rayleigh peaks) the extreme value and the period
+/// are the second pass's; the standard deviation and the significant value
+/// stay the first pass's.  Returns 0, or non-zero after a reported failure.
 [[nodiscard]] int FD_DVK(FdModel& m, const VesselTrf& trf, std::span<double> omega, std::span<double> wspec,
                          float heading, std::span<float> sd, std::span<float> sig, std::span<float> xmax,
                          std::span<float> tz, float duration, int iw);

@@ -27,6 +27,14 @@ void SETTRF(VesselTrf& trf, const plat::Array3<std::complex<float>>& wfm, const 
     trf.trf.allocate(2, nvdir, nvfre, 6);
     if (nvfre == 0 || nvdir == 0) return;
     for (int f = 1; f <= nvfre; ++f) trf.fre(f) = fre(f);
+    // The line model's axes are the vessel's with y and z turned over (z up),
+    // those of a WAMIT table.  The program holds a WAMIT table with its
+    // directions mirrored and surge and roll negated (the reader's
+    // conversion); mirroring them back and negating surge and roll again
+    // gives the table as WAMIT wrote it, which is the motion in the line
+    // model's axes with the phases of WAMIT's wave.  That is the wave of the
+    // line model's own kinematics once TRANOM has turned the time factor, so
+    // the fairlead of a vessel that follows the water moves with the water.
     for (int j = 1; j <= nvdir; ++j) trf.dir(j) = 6.2831855f - dir(nvdir + 1 - j);
     const bool fits = wfm.extent(1) >= nvfre && wfm.extent(2) >= nvdir && wfm.extent(3) >= 6;
     for (int f = 1; f <= nvfre; ++f)

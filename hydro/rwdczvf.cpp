@@ -209,6 +209,18 @@ void RWDCZVF(plat::Array3<float>& cwad, plat::Array4<float>& wdd, int& iwdd, pla
                           "Number of degrees of freedom: " + num(ndof), "Zorva error flag            : " + num(fd)});
         return;
     }
+    if (fd == 0 && nref != 2) {
+        // The damping group is none of the types registered before a copy: a
+        // file that holds it without defining it has its records keyed by the
+        // body alone, one record standing for every result case.
+        iwdd = -1;
+        ierr = 117;
+        out.reading(zvf_type_tail("W2WDDMAT"),
+                    {"Wave drift damping coefficients: data type W2WDDMAT is not defined on the file",
+                     "with two reference values (body, result case). Reference values: " + num(nref, false),
+                     "Error flag: " + num(117)});
+        return;
+    }
     iwdd = fd > 0 ? 0 : 1;
     if (iwdd == 1) {
         const Mat3 j = kinematics(body);

@@ -20,8 +20,10 @@
 // IERR: 0 read (MSG the unit report or a note); 1 no WGLOBDEF record or
 // arrays too small (a probe with limits of 1 returns the counts); 113 the
 // body is not on the file; 114 a drift record missing; 115 a heading whose
-// frequencies differ from the file's; 116 NDOF neither 3 nor 6; a toolkit
-// flag otherwise.
+// frequencies differ from the file's; 116 NDOF neither 3 nor 6; 117 the
+// file holds W2WDDMAT records without defining the group with two reference
+// values (it is none of the types registered before a copy); a toolkit flag
+// otherwise.
 #pragma once
 
 #include <array>

@@ -112,6 +112,14 @@ void CSEL73(int& iref, int& ierr);
 void RSEL73(int& ierr);
 /// The split mode: OPER "PUT" stores MODE; "GET" tells whether it includes KIND.
 bool SPLT03(std::string_view oper, std::string_view kind, int& mode);
+/// Gives the current output ZVN file a results directory: temporary tables
+/// completed, a "PTAB" data group whose entry i is the header address of the
+/// file's i-th data group, and a "RESULTS" record (set IREF, the directory's
+/// header) in place of the header chain's "IDENT" record, or the one written
+/// before renewed.  Call it after the last group is created; the file is then
+/// opened "OLD" and selected by CSEL73.  IERR 0, -7308 (output not ZVN),
+/// -7336 (IREF below 1), -7337 (no place in the header), library failures.
+void PDIR73(int iref, int& ierr);
 
 // ---- Record access on ZVN files ----------------------------------------------------
 

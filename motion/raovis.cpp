@@ -333,6 +333,17 @@ void SLCYLD7(std::span<float, 3> p1, std::span<float, 3> p2, float zref, float c
                   ws, f, b);
 }
 
+float motion_change(std::span<const float, 6> sold, std::span<const float, 6> snew) {
+    // The largest standard deviation of the translations and of the rotations.
+    const std::array<float, 2> big{std::max({snew[0], snew[1], snew[2]}), std::max({snew[3], snew[4], snew[5]})};
+    float worst = 0.0f;
+    for (std::size_t j = 0; j < 6; ++j) {
+        const float ref = std::max(snew[j], 0.01f * big[j / 3]);
+        if (ref > 1e-9f) worst = std::max(worst, std::fabs(snew[j] - sold[j]) / ref);
+    }
+    return worst;
+}
+
 void RAOVIS(std::span<const float> omega, std::span<const float> waveno, std::span<const float> head,
             const ElementData& el, float rho, const CTable& fexc, const plat::Array3<float>& mass,
             const plat::Array3<float>& damp, const plat::Array3<float>& rest, std::span<const float> ws,
@@ -433,10 +444,7 @@ void RAOVIS(std::span<const float> omega, std::span<const float> waveno, std::sp
             vislod(ih);
             if (!solve(ih, true, vis, nullptr)) return fail("Singular equation of motion in the viscous iteration");
             if (!sigmas(ih, snew)) return fail("The spectrum cannot be interpolated to the transfer functions");
-            float worst = 0.0f;
-            for (std::size_t j = 0; j < 6; ++j)
-                worst = std::max(worst, snew[j] > 1e-9f ? std::fabs((snew[j] - sold[j]) / snew[j]) : 0.0f);
-            if (worst <= 1e-4f) break;
+            if (motion_change(sold, snew) <= 1e-4f) break;
             if (pass >= MAXPASS) {
                 fio::write(msgunit, "(A)", "");
                 fio::write(msgunit, "(A)", "");

@@ -87,11 +87,20 @@ void SLCYLD7(std::span<float, 3> p1, std::span<float, 3> p2, float zref, float c
              std::span<const float> omega, float rho, int d, std::span<const float> waveno, int nseg, const CTable& x,
              std::span<const float> s, std::span<const float> ws, CTable& f, plat::Array3<float>& b);
 
+/// The change of the six motion standard deviations from one pass of the
+/// viscous iteration (SOLD) to the next (SNEW): the largest of
+/// |SNEW(j) - SOLD(j)| / max(SNEW(j), 0.01 x the largest SNEW of the same
+/// kind, translations 1-3 or rotations 4-6), a motion whose reference is
+/// 1e-9 or less counting 0.  A motion that is zero but for rounding noise
+/// (the sway of a symmetric hull in a head sea) is thus measured against the
+/// motions that matter, not against its own noise.
+[[nodiscard]] float motion_change(std::span<const float, 6> sold, std::span<const float, 6> snew);
+
 /// Transfer functions for the frequencies OMEGA (wave numbers WAVENO) and
 /// headings HEAD: POT (NF, NH, 6) from the potential-flow data alone, VIS
 /// with the viscous loads of the elements iterated (at most 50 passes, until
-/// the largest relative change of the six standard deviations in the sea
-/// (WS, S) is at most 1e-4).  FEXC (NF, NH, 6) the excitation; MASS, DAMP,
+/// the change of the six standard deviations in the sea (WS, S) by
+/// motion_change is at most 1e-4).  FEXC (NF, NH, 6) the excitation; MASS, DAMP,
 /// REST (6, 6, NF).  TRACE: a unit for the pass-by-pass standard deviations,
 /// or 0 for none.  ISTAT 0; -1 after a report on MSGUNIT: capacities
 /// exceeded, a singular equation of motion, a refused spectrum table, or no

@@ -10,7 +10,7 @@ set -eu
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
 [ $# -gt 0 ] && shift
-HARNESSES=${*:-"fio sysinp reaenv rasciin macro keys settings dafiles ifile wamit kveto zvf rwfmzvf rwdczvf rmaszvf rmakvt rwckvt rwfmkvt"}
+HARNESSES=${*:-"fio sysinp reaenv rasciin macro keys settings dafiles ifile wamit kveto wamforces zvf rwfmzvf rwdczvf rmaszvf rmakvt rwckvt rwfmkvt"}
 JOBS=${FUZZ_JOBS:-3}
 
 CLANGXX=$(command -v clang++ || command -v clang++-14 || true)

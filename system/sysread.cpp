@@ -131,6 +131,17 @@ int closing_check(int iprt) {
 }
 
 
+// A WAMIT file of exciting forces: numeric file 2 or 3 (NAME ends in ".2"
+// or ".3").
+bool wave_force_file(std::string_view name) {
+    const std::string_view nm = plat::trim_both(name);
+    const auto slash = nm.find_last_of("/\\");
+    const auto dot = nm.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return false;
+    const std::string_view ext = nm.substr(dot + 1);
+    return ext == "2" || ext == "3";
+}
+
 // Outcomes of one vessel-data item.
 constexpr int DONE = 0, FAILED = 1, NOT_IN_BUILD = 2;
 
@@ -209,6 +220,16 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
             }
             return DONE;
         case MOTION:
+            if (wave_force_file(name)) {
+                // WAMIT exciting forces: the data from which the transfer
+                // functions are calculated when the SYSTEM menu is left.
+                if (!svc_read_wave_forces(name, lfu, e)) return NOT_IN_BUILD;
+                if (e != 0) return fail("Wave exciting forces have not been read");
+                success("* Wave exciting forces, added mass and damping", v.stif_id.view());
+                for (const int u : {irep, iprt})
+                    fio::write(u, "(8X,A)", "* Motion transfer functions are calculated from them with \"wam.inp\"");
+                return DONE;
+            }
             if (!svc_read_transfer_functions(name, S.kind, lfu, e)) return NOT_IN_BUILD;
             if (e != 0) {
                 v.wfm_present = 0;
@@ -216,6 +237,7 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
                 return fail("WF motion transfer functions have not been read");
             }
             v.wfm_present = 2;
+            if (v.iprecal == 1) v.iprecal = 0;  // read transfer functions stand over a pending calculation
             ++v.wfm_count;
             model::SYSSTA(model::SS_WFM) = 2;
             success("* WF-motion transfer functions", v.wfm_id.view());

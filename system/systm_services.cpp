@@ -2,12 +2,16 @@
 // library is added, its body becomes the call of the service.
 #include "system/systm_services.hpp"
 
+#include <array>
+#include <complex>
+
 #include "dialogue/vornpar.hpp"
 #include "environment/defenv.hpp"
 #include "environment/prenv.hpp"
 #include "hydro/rdraco.hpp"
 #include "hydro/rmass.hpp"
 #include "hydro/rwacof.hpp"
+#include "hydro/rwffwam.hpp"
 #include "hydro/rwfmtra.hpp"
 #include "hydro/rwinco.hpp"
 #include "hydro/wddcal.hpp"
@@ -15,6 +19,7 @@
 #include "frame/prtcom.hpp"
 #include "system/wddmod.hpp"
 #include "motion/precal.hpp"
+#include "motion/raovis.hpp"
 #include "platform/fio.hpp"
 #include "presentation/pdssys.hpp"
 #include "system/model/vessel_dat.hpp"
@@ -64,6 +69,54 @@ bool svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& 
     v.wfm_id = id;
     return true;
 }
+bool svc_read_wave_forces(std::string_view name, int lfu, int& ierr) {
+    auto& v = model::VESSEL_DAT;
+    v.iprecal = 0;
+    v.wff_present = 0;
+    plat::Array3<std::complex<float>> wff;
+    plat::Array1<float> fre, dir;
+    plat::Array3<float> amass, damp;
+    plat::Array2<float> mass6, stif(3, 3);
+    int isympr = 0;
+    float depth = WATDEP;
+    std::string id(132, ' ');
+    hydro::RWFFWAM(name, lfu, motion::MXHEAD, wff, fre, dir, isympr, amass, damp, mass6, stif, id, depth, MSGUNIT,
+                   ierr);
+    if (ierr != 0) return true;
+    const auto refuse = [&](std::string_view text) {
+        plat::fio::write(MSGUNIT, "(5X,A)", text);
+        ierr = -1;
+        return true;
+    };
+    if (fre.extent(1) > motion::MXFRE)
+        return refuse(plat::fio::format("(I6,A,I3)", static_cast<int>(fre.extent(1)),
+                                        " frequencies of exciting forces exceed the capacity", motion::MXFRE));
+    if (!mass6.allocated()) {
+        // The structural mass of the mass data, brought back from the
+        // program's axes into WAMIT's (sway, heave, pitch and yaw reversed).
+        if (v.mass_present != 1 || !v.mass2.allocated() || v.mass2.extent(1) != 6 || v.mass2.extent(2) != 6)
+            return refuse("No structural mass: no mass matrix in the force control file and no mass data of 6 "
+                          "degrees of freedom");
+        constexpr std::array<float, 6> s{1, -1, -1, 1, -1, -1};
+        mass6.allocate(6, 6);
+        for (int i = 1; i <= 6; ++i)
+            for (int j = 1; j <= 6; ++j)
+                mass6(i, j) = s[static_cast<std::size_t>(i - 1)] * s[static_cast<std::size_t>(j - 1)] * v.mass2(i, j);
+    }
+    v.wff1 = std::move(wff);
+    v.wff_fre = std::move(fre);
+    v.wff_dir = std::move(dir);
+    v.isympr_wff = isympr;
+    v.amass_w = std::move(amass);
+    v.damp_w = std::move(damp);
+    v.mass6 = std::move(mass6);
+    v.stif = std::move(stif);
+    v.stif_id = id;
+    WATDEP = depth;
+    v.wff_present = 2;
+    v.iprecal = 1;
+    return true;
+}
 bool svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int& ierr) {
     auto& v = model::VESSEL_DAT;
     std::string id(132, ' ');
@@ -72,11 +125,16 @@ bool svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int
     hydro::RWACOF(name, kind, v.DOF6, v.cwad, v.cwad_dir, v.cwad_fre, v.wddc, idamp, id, units, ierr);
     v.drift_id = id;
     if (ierr == 0) v.iwdd[1] = idamp;
+    // The damping the force computations use: present when the file gave it
+    // (an estimate to come sets it once made); the import released the
+    // table of a file read before, so a failure leaves none.
+    v.wdd_present = ierr == 0 && idamp == 1 ? 1 : 0;
     return true;
 }
 bool svc_wave_drift_damping() {
     auto& v = model::VESSEL_DAT;
     hydro::WDDCAL(v.wddc, v.cwad, v.cwad_dir, v.cwad_fre, WDDMOD.charlen, frame::UNITNO(7));
+    v.wdd_present = 1;
     return true;
 }
 bool svc_open_interface_file(int iprt, std::string_view name, std::string_view type, int& ierr) {

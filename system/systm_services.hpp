@@ -33,6 +33,14 @@ bool svc_read_wind(int lfu, bool dof6, int& ierr);
 /// Wave-to-motion transfer functions from the file NAME open on LFU; sets
 /// WATDEP.
 bool svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& ierr);
+/// The data of the motion transfer-function pre-calculation from WAMIT
+/// output: the exciting forces of the file NAME open on LFU, the added mass,
+/// damping, hydrostatics and external matrices of its stem's other files,
+/// and the structural mass (the force control file's, or else the mass
+/// data's of 6 degrees of freedom).  On success the pre-calculation is
+/// requested (done at the next hand-over of the SYSTEM menu) and WATDEP is
+/// set; on failure the request is withdrawn and the store keeps its data.
+bool svc_read_wave_forces(std::string_view name, int lfu, int& ierr);
 /// Wave-drift coefficients from the file NAME open on LFU (IREP the report
 /// file); sets the wave-drift damping state.
 bool svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int& ierr);

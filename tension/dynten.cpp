@@ -481,7 +481,11 @@ void DYNTEN(int LINENO, std::string_view CMODE, std::span<const int> IOPT, int I
             at(TENFL, 15) = tzt, at(TENFL, 21) = std::max(tb + s * xt, 0.0f);
             at(TENAN, 11) = ab, at(TENAN, 12) = std::max(sa - d, 0.0f), at(TENAN, 13) = std::max(sa2 - d, 0.0f);
             at(TENAN, 14) = std::max(xa - d, 0.0f), at(TENAN, 15) = tza;
-            at(TENAN, 21) = std::max(ab - d + s * at(TENAN, 14), 0.0f);
+            // The anchor's extreme: its static tension and its dynamic extreme,
+            // which has already paid the friction excess.  (The excess is not
+            // taken from the static tension again: where there is an excess the
+            // static anchor tension is already cut at zero.)
+            at(TENAN, 21) = std::max(ab + s * at(TENAN, 14), 0.0f);
         }
     }
 

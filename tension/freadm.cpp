@@ -55,7 +55,11 @@ void FREADM(std::span<float> SIGT, std::span<float> SIGNT, std::span<float> TEXT
     auto& c = m.IFDCTL;
     for (long i = 1; i <= c.extent(1); ++i) c(i) = 0;
     c(1) = NSEG, c(2) = 24, c(3) = 36, c(4) = nss, c(6) = 10, c(7) = 3, c(8) = nb, c(12) = 16, c(13) = 1, c(15) = 1;
-    c(16) = nnode, c(18) = 5, c(19) = 2, c(20) = 3, c(21) = 0, c(36) = 1, c(38) = IBOTCO, c(40) = 5, c(45) = 0;
+    // The element model lays its seabed springs under a switch of 1; every
+    // bottom-contact code of a characteristic (1 with friction, larger
+    // without) rests the line on the bottom, so each of them sets it.
+    c(16) = nnode, c(18) = 5, c(19) = 2, c(20) = 3, c(21) = 0, c(36) = 1, c(38) = IBOTCO > 0 ? 1 : 0, c(40) = 5;
+    c(45) = 0;
     c(46) = 1, c(47) = 1, c(53) = 1, c(69) = nel, c(75) = 1, c(76) = nfree, c(77) = 1;
 
     if (WFM_COUNT != g_trf.stamp) {

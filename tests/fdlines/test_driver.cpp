@@ -139,7 +139,11 @@ TEST_F(FdDvk, SecondPassScalesTheSpectrumByHalfTheSquaredPeakRatio) {
         // The line is nearly linear: the second pass's standard deviation,
         // times sqrt(2), comes back near the first pass's extreme.
         EXPECT_NEAR(r2.xmax[n - 1] / r1.xmax[n - 1], 1.0, 0.03) << n;
-        EXPECT_NEAR(r2.sig[n - 1] / (2.0f * r2.xmax[n - 1] / 1.4142135f), 1.0, 1e-4) << n;
+        // The significant value is the first pass's, twice its standard
+        // deviation, and stays below the extreme.
+        EXPECT_EQ(r2.sig[n - 1], r1.sig[n - 1]) << n;
+        EXPECT_NEAR(r2.sig[n - 1], 2.0f * r2.sd[n - 1], 1e-4f * r2.sig[n - 1]) << n;
+        EXPECT_LT(r2.sig[n - 1], r2.xmax[n - 1]) << n;
     }
 }
 

@@ -2,16 +2,25 @@
 // a taut line against the string and bar formulas; the tension transfer
 // function at low frequency against the quasi-static stiffness times the
 // fairlead motion; the phase conventions of the fairlead motion (pure heave
-// and pure surge) against the line model's own wave kinematics.
+// and pure surge) against the line model's own wave kinematics, also on the
+// whole way from a WAMIT table through the program's conventions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <string>
 #include <vector>
 
 #include "fdlines/sea.hpp"
 #include "fdlines/util.hpp"
+#include "frame/geom.hpp"
+#include "hydro/rwfmtra.hpp"
+#include "platform/fio.hpp"
+#include "tests/support/test_support.hpp"
 #include "line_fixture.hpp"
 
 extern "C" void dsygv_(const int* itype, const char* jobz, const char* uplo, const int* n, double* a, const int* lda,
@@ -166,11 +175,9 @@ TEST(LineModel, LowFrequencyTensionIsTheQuasiStaticStiffnessTimesTheFairleadMoti
     }
 }
 
-TEST(LineModel, VesselFollowingTheWavesMovesTheFairleadWithTheWaterSurface) {
-    // A vessel in long waves follows the water surface: heave RAO 1 and surge
-    // RAO -i cos(beta) in the vessel's convention (cosine wave, exp(+i w t)).
-    // After TRANOM the fairlead (at the origin) must move as the water
-    // particles of the line model's own wave kinematics at the surface.
+/// A line whose fairlead (its last point) lies at the water surface of deep
+/// water at the vessel's origin.
+fdtest::Line surface_fairlead() {
     fdtest::Line l = fdtest::taut_wire(10);
     l.xanc = -300.0f;
     l.danc = 100.0f;
@@ -178,6 +185,42 @@ TEST(LineModel, VesselFollowingTheWavesMovesTheFairleadWithTheWaterSurface) {
     l.dfair = 0.0f;
     l.watdep = 1000.0f;
     l.freq = {0.3f, 0.6f};
+    return l;
+}
+
+/// The prescribed fairlead motion UP of the solved model against the
+/// displacement of the line model's own water particles at the fairlead
+/// (from its wave kinematics, at every analysis frequency).
+void expect_fairlead_moves_with_the_water(const fdlines::FdModel& m, const fdlines::SeaWork& w) {
+    const int p = w.nip, e = w.ielp(p);
+    const double* t = &m.tmat(9 * (e - 1) + 1);
+    auto global = [&](const double* v, double* out) {
+        for (int i = 0; i < 3; ++i) out[i] = t[3 * i] * v[0] + t[3 * i + 1] * v[1] + t[3 * i + 2] * v[2];
+    };
+    for (int j = 1; j <= w.nfreq; ++j) {
+        double g[12];
+        const long base = static_cast<long>(p - 1) + static_cast<long>(w.nip) * static_cast<long>(w.ndir) * (j - 1);
+        for (int k = 0; k < 12; ++k) g[k] = w.kin(12L * base + 1 + k);
+        double re[3], im[3];
+        global(g, re);      // drag factors, real part: the velocity's real part
+        global(g + 6, im);  // and its imaginary part
+        // Particle displacement = velocity / (-i w); the velocity is w (re + i im)
+        // at the surface of deep water.
+        for (int k = 0; k < 3; ++k) {
+            const cplx disp = cplx(re[k], im[k]) * cplx(0.0, 1.0);
+            const long o = 2L * static_cast<long>(w.ndir) * ((3 + k) + static_cast<long>(w.npres) * (j - 1));
+            EXPECT_NEAR(w.up(o + 1), disp.real(), 1e-5) << "component " << k + 1 << " frequency " << j;
+            EXPECT_NEAR(w.up(o + 2), disp.imag(), 1e-5) << "component " << k + 1 << " frequency " << j;
+        }
+    }
+}
+
+TEST(LineModel, VesselFollowingTheWavesMovesTheFairleadWithTheWaterSurface) {
+    // A vessel in long waves follows the water surface: heave RAO 1 and surge
+    // RAO -i cos(beta) in the vessel's convention (cosine wave, exp(+i w t)).
+    // After TRANOM the fairlead (at the origin) must move as the water
+    // particles of the line model's own wave kinematics at the surface.
+    const fdtest::Line l = surface_fairlead();
     const double beta = static_cast<double>(0.4f);  // a table direction exactly
     fdlines::FdModel m;
     ASSERT_EQ(fdtest::build(l, m), 0);
@@ -195,28 +238,67 @@ TEST(LineModel, VesselFollowingTheWavesMovesTheFairleadWithTheWaterSurface) {
     fdlines::SeaWork w;
     std::vector<double> om(l.freq.begin(), l.freq.end());
     solve(m, w, trf, om, beta);
-    // Kinematics at the last point (the fairlead), back into global axes.
-    const int p = w.nip, e = w.ielp(p);
-    const double* t = &m.tmat(9 * (e - 1) + 1);
-    double g[12];
-    for (int k = 0; k < 12; ++k) g[k] = w.kin(12L * (p - 1) + 1 + k);
-    auto global = [&](const double* v, double* out) {
-        for (int i = 0; i < 3; ++i) out[i] = t[3 * i] * v[0] + t[3 * i + 1] * v[1] + t[3 * i + 2] * v[2];
-    };
-    double re[3], im[3];
-    global(g, re);      // drag factors, real part: the velocity's real part
-    global(g + 6, im);  // and its imaginary part
-    // Particle displacement = velocity / (-i w); the velocity is w (re + i im)
-    // at the surface of deep water.
-    const double cb = std::cos(beta);
-    for (int k = 0; k < 3; ++k) {
-        const cplx disp = cplx(re[k], im[k]) * cplx(0.0, 1.0);
-        const long o = 2L * static_cast<long>(w.ndir) * (3 + k);  // UP(1, 4 + k, 1) follows
-        EXPECT_NEAR(w.up(o + 1), disp.real(), 1e-6) << k;
-        EXPECT_NEAR(w.up(o + 2), disp.imag(), 1e-6) << k;
+    expect_fairlead_moves_with_the_water(m, w);
+    EXPECT_NEAR(w.up(2L * 3 + 1), -std::cos(beta), 1e-6);  // surge: -cos(beta) + 0 i
+    EXPECT_NEAR(w.up(2L * 5 + 2), 1.0, 1e-6);               // heave: 0 + 1 i
+}
+
+TEST(LineModel, WamitTablesOfAVesselFollowingTheWavesMoveTheFairleadWithTheWater) {
+    // The whole way of the vessel's transfer functions into the line model:
+    // a WAMIT table read as SYSTEM READ reads it (the program's axes and
+    // directions), converted as the element method converts it (SETTRF),
+    // and the wave direction handed over as the element method hands it.
+    // The vessel is small against the waves and follows the water surface:
+    // in WAMIT's convention (x forward, y to port, z up, exp(+i w t), phases
+    // against the wave crest at the origin) surge -i cos(beta), sway
+    // -i sin(beta), heave 1 per metre of wave.  Its fairlead at the origin
+    // must move as the line model's own water particles there, for waves
+    // from every side; half a period out would be UP = -particle.
+    namespace fs = std::filesystem;
+    const fs::path dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+    fs::copy_file(fs::path(TEST_SOURCE_DIR) / ".." / ".." / "examples" / "vessel.out", dir / "raft.out");
+    {
+        std::ofstream f(dir / "raft.4");
+        f << std::scientific << std::setprecision(6);
+        for (const double per : {20.0, 10.0})
+            for (int b = 0; b <= 360; b += 30) {
+                const double br = b * 3.14159265358979 / 180.0;
+                const cplx rao[6] = {cplx(0.0, -std::cos(br)), cplx(0.0, -std::sin(br)), 1.0, 0.0, 0.0, 0.0};
+                for (int k = 0; k < 6; ++k)
+                    f << "  " << per << "  " << static_cast<double>(b) << "  " << k + 1 << "  " << std::abs(rao[k]) << "  "
+                      << std::arg(rao[k]) * 180.0 / 3.14159265358979 << "  " << rao[k].real() << "  " << rao[k].imag()
+                      << "\n";
+            }
     }
-    EXPECT_NEAR(w.up(2L * 3 + 1), -cb, 1e-6);   // surge: -cos(beta) + 0 i
-    EXPECT_NEAR(w.up(2L * 5 + 2), 1.0, 1e-6);   // heave: 0 + 1 i
+    constexpr int TAB = 41, MSG = 42;
+    ASSERT_EQ(plat::fio::open({.unit = MSG, .file = (dir / "msg.txt").string(), .status = "REPLACE"}), 0);
+    ASSERT_EQ(plat::fio::open({.unit = TAB, .file = (dir / "raft.4").string(), .status = "OLD", .action = "READ"}), 0);
+    plat::Array3<std::complex<float>> wfm;
+    plat::Array1<float> fre, vdir;
+    std::string id(132, ' ');
+    int isym = 0, status = 99;
+    float depth = 0.0f;
+    hydro::RWFMTRA((dir / "raft.4").string(), 3, wfm, fre, vdir, id, isym, depth, TAB, MSG, status);
+    (void)plat::fio::close(TAB);
+    (void)plat::fio::close(MSG);
+    ASSERT_EQ(status, 0) << testsupport::read_file(dir / "msg.txt");
+    fdlines::VesselTrf trf;
+    fdlines::SETTRF(trf, wfm, fre, vdir);
+
+    const fdtest::Line l = surface_fairlead();
+    for (const int k : {1, 3, 4, 8, 10}) {
+        // A direction of the program's table, relative to the vessel heading
+        // (0 here), and the line model's wave heading FREADM makes of it.
+        const float wdir = vdir(k);
+        const double heading = frame::ANG2PI(-wdir);
+        fdlines::FdModel m;
+        ASSERT_EQ(fdtest::build(l, m), 0);
+        fdlines::SeaWork w;
+        std::vector<double> om(l.freq.begin(), l.freq.end());
+        solve(m, w, trf, om, heading);
+        SCOPED_TRACE(testing::Message() << "program direction " << wdir);
+        expect_fairlead_moves_with_the_water(m, w);
+    }
 }
 
 TEST(LineModel, SettrfReflectsTheDirectionsAndTurnsSurgeAndRoll) {

@@ -205,6 +205,8 @@ TEST(KvetoDrift, Refusals) {
          "ERROR CAUSED BY END OF INPUT KVETO FILE"},
         {"40000 t\n40100 5 5 DAMPCOEFF\n40201 .1 .2 .3 .4 .5\n40301 0 45 90 135 180\n40401 1 2 3\n", "msg",
          "ERROR CAUSED BY END OF INPUT KVETO FILE"},
+        // No direction: nothing to index the table by.
+        {file({}, 2, 3, false), "err", "Directions 0, 180 or 360 of wave drift coefficients are missing"},
     };
     for (const Case& c : cases) {
         const Read r = read(c.text, false);

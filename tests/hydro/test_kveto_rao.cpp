@@ -191,6 +191,9 @@ TEST(KvetoRao, Refusals) {
         // Lists that are there with a table of records the file does not hold.
         {"30000 t\n30100 5\n30101 .1 .2 .3 .4 .5\n30200 5 1\n30201 0 45 90 135 180\n31101 1 0\n", -2,
          "ERROR in reading TRANSFER function"},
+        // No direction, no frequency: nothing to index the tables by.
+        {file({0.5, 1.0}, {}, 0), -1, "Wave-to-motion transfer function: no direction or no frequency given."},
+        {file({}, {0, 180}, 1), -1, "Wave-to-motion transfer function: no direction or no frequency given."},
     };
     for (const Case& c : cases) {
         const Import r = import(c.text);

@@ -5,6 +5,7 @@
 // the global origin against the rigid-body closed form; the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -200,17 +201,28 @@ protected:
         return s;
     }
 
-    // Writes F as NAME.KIND through the toolkit: ZVF record by record, ZVU
-    // as the copy of a direct-access file written first.
-    void write(const BodyFile& f, const std::string& name, const std::string& kind) {
+    // Writes F as NAME.KIND through the toolkit: ZVF record by record, ZVN
+    // as a direct-access file with its results directory, ZVU as the copy of
+    // a direct-access file written first.
+    void write(const BodyFile& f, const std::string& name, const std::string& kind, bool damping_defined = true) {
         int ierr = 0, zero = 0;
         ifile::CLOS73(0, ierr);  // the file read last
-        if (kind == "ZVU") {
+        if (kind == "ZVN") {
+            std::string st = "NEW";
+            ifile::OPEN73(1, "", name, ".ZVN", st);
+            ASSERT_EQ(plat::trim(st), "EMPTY");
+            hydro::wzvfdf(ierr);
+            ASSERT_EQ(ierr, 0);
+            if (damping_defined) define_damping();
+            put_records(f);
+            ifile::PDIR73(1, ierr);
+            ASSERT_EQ(ierr, 0) << printed();
+        } else if (kind == "ZVU") {
             std::string st = "NEW";
             ifile::OPEN73(1, "", name + "_src", ".ZVN", st);
             hydro::wzvfdf(ierr);
             ASSERT_EQ(ierr, 0);
-            define_damping();
+            if (damping_defined) define_damping();
             put_records(f);
             int md = 1, iu = 21;
             ifile::DRES73(md, "PERKAM", md, "PERKAM", 0, ierr);
@@ -226,7 +238,7 @@ protected:
             ifile::DRES73(zero, "DEFAULT", iu, "FORMATTED", 0, ierr);
             hydro::wzvfdf(ierr);  // the groups' definitions head the file
             ASSERT_EQ(ierr, 0);
-            define_damping();
+            if (damping_defined) define_damping();
             put_records(f);
             put("IEND", {0, 0, 0, 0});
             ASSERT_EQ(fio::close(21), 0);
@@ -316,7 +328,7 @@ TEST_F(Zvf, EachFileKindReadBackThroughTheToolkitWithTheLeverArm) {
     f.origin = {12.0f, -5.0f, 3.0f};
     const float c = std::cos(0.4f), s = std::sin(0.4f);
     f.rot = {{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
-    for (const std::string kind : {"ZVF", "ZVU"}) {
+    for (const std::string kind : {"ZVF", "ZVU", "ZVN"}) {
         SCOPED_TRACE(kind);
         write(f, "hull" + kind, kind);
         ASSERT_EQ(open("hull" + kind, kind), 0) << printed();
@@ -429,12 +441,25 @@ TEST_F(Zvf, RefusalsWithTheirFlagsAndLines) {
     }
 }
 
-/// Opening: an unknown kind and a missing file give one warning each and -1.
+/// Opening: an unknown kind, a missing file and a direct-access file
+/// without its results directory give one warning each and -1.
 TEST_F(Zvf, OpeningFailures) {
     EXPECT_EQ(open("hull", "ZVX"), -1);
     EXPECT_EQ(open("missing", "ZVF"), -1);
     EXPECT_EQ(open("missing", "ZVN"), -1);
+    {
+        std::string st = "NEW";
+        int ierr = 0;
+        ifile::OPEN73(1, "", "nodir", ".ZVN", st);
+        hydro::wzvfdf(ierr);
+        ASSERT_EQ(ierr, 0);
+        put_records(standard_file());
+        ifile::CLOS73(0, ierr);
+    }
+    EXPECT_EQ(open("nodir", "ZVN"), -1);
     const std::string p = printed();
+    EXPECT_NE(p.find("Cannot set current Result Interface File"), std::string::npos) << p;
+    EXPECT_NE(p.find("nodir.ZVN"), std::string::npos) << p;
     EXPECT_NE(p.find("Result file ZVX type does not exist"), std::string::npos) << p;
     EXPECT_NE(p.find("Cannot open Result Interface File"), std::string::npos) << p;
     EXPECT_NE(p.find("missing.ZVF"), std::string::npos) << p;
@@ -570,65 +595,68 @@ TEST_F(Zvf, DriftCoefficientsAndDampingMovedToTheGlobalOrigin) {
     f.origin = {20.0f, -6.0f, 4.0f};
     const float co = std::cos(0.3f), si = std::sin(0.3f);
     f.rot = {{{co, -si, 0}, {si, co, 0}, {0, 0, 1}}};
-    write(f, "drift", "ZVF");
-    ASSERT_EQ(open("drift", "ZVF"), 0);
-    const std::array<float, 3> heads{0.0f, 1.5707964f, 3.1415927f};
-    const std::array<float, 4> freqs{0.3f, 0.6f, 0.9f, 1.2f};
-    const auto& R = f.rot;
-    const auto rot = [&](std::array<double, 3> v) {
-        std::array<double, 3> o{};
-        for (std::size_t i = 0; i < 3; ++i) o[i] = R[i][0] * v[0] + R[i][1] * v[1] + R[i][2] * v[2];
-        return o;
-    };
-    const std::array<double, 3> p{f.origin[0], f.origin[1], f.origin[2]};
-    for (const int ndof : {6, 3}) {
-        SCOPED_TRACE(ndof);
-        plat::Array3<float> c(3, 4, ndof);
-        plat::Array4<float> w(3, 4, ndof, 3);
-        plat::Array1<float> fre(4), dir(3);
-        int iwdd = 9, nfre = 0, ndir = 0, ltxt = 0, ierr = 99;
-        std::string txt;
-        std::array<std::string, 4> msg;
-        hydro::RWDCZVF(c, w, iwdd, fre, dir, 1, 4, 3, ndof, nfre, ndir, ltxt, txt, msg, ierr);
-        ASSERT_EQ(ierr, 0) << msg[0] << "\n" << msg[1] << "\n" << msg[2];
-        EXPECT_EQ(iwdd, 1);
-        for (const Motion& m : f.motions) {
-            int k = 0, i = 0;
-            while (heads[static_cast<std::size_t>(k)] != m.head) ++k;
-            while (freqs[static_cast<std::size_t>(i)] != m.freq) ++i;
-            const auto d = drift_of(m.ih, m.ifr);
-            std::array<double, 3> fb{d[0], d[1], ndof == 6 ? d[2] : 0.0}, mb{ndof == 6 ? d[3] : 0.0, ndof == 6 ? d[4] : 0.0, d[5]};
-            const auto fg = rot(fb);
-            const auto rm = rot(mb);
-            const std::array<double, 3> mg{rm[0] + p[1] * fg[2] - p[2] * fg[1], rm[1] + p[2] * fg[0] - p[0] * fg[2],
-                                           rm[2] + p[0] * fg[1] - p[1] * fg[0]};
-            std::vector<double> want = ndof == 6 ? std::vector<double>{fg[0], fg[1], fg[2], mg[0], mg[1], mg[2]}
-                                                 : std::vector<double>{fg[0], fg[1], mg[2]};
-            for (int q = 1; q <= ndof; ++q)
-                EXPECT_NEAR(c(k + 1, i + 1, q), want[static_cast<std::size_t>(q - 1)],
-                            1e-5 * (1.0 + std::fabs(want[static_cast<std::size_t>(q - 1)])))
-                    << m.head << " " << m.freq << " " << q;
+    for (const std::string kind : {"ZVF", "ZVN"}) {
+        SCOPED_TRACE(kind);
+        write(f, "drift" + kind, kind);
+        ASSERT_EQ(open("drift" + kind, kind), 0) << printed();
+        const std::array<float, 3> heads{0.0f, 1.5707964f, 3.1415927f};
+        const std::array<float, 4> freqs{0.3f, 0.6f, 0.9f, 1.2f};
+        const auto& R = f.rot;
+        const auto rot = [&](std::array<double, 3> v) {
+            std::array<double, 3> o{};
+            for (std::size_t i = 0; i < 3; ++i) o[i] = R[i][0] * v[0] + R[i][1] * v[1] + R[i][2] * v[2];
+            return o;
+        };
+        const std::array<double, 3> p{f.origin[0], f.origin[1], f.origin[2]};
+        for (const int ndof : {6, 3}) {
+            SCOPED_TRACE(ndof);
+            plat::Array3<float> c(3, 4, ndof);
+            plat::Array4<float> w(3, 4, ndof, 3);
+            plat::Array1<float> fre(4), dir(3);
+            int iwdd = 9, nfre = 0, ndir = 0, ltxt = 0, ierr = 99;
+            std::string txt;
+            std::array<std::string, 4> msg;
+            hydro::RWDCZVF(c, w, iwdd, fre, dir, 1, 4, 3, ndof, nfre, ndir, ltxt, txt, msg, ierr);
+            ASSERT_EQ(ierr, 0) << msg[0] << "\n" << msg[1] << "\n" << msg[2];
+            EXPECT_EQ(iwdd, 1);
+            for (const Motion& m : f.motions) {
+                int k = 0, i = 0;
+                while (heads[static_cast<std::size_t>(k)] != m.head) ++k;
+                while (freqs[static_cast<std::size_t>(i)] != m.freq) ++i;
+                const auto d = drift_of(m.ih, m.ifr);
+                std::array<double, 3> fb{d[0], d[1], ndof == 6 ? d[2] : 0.0}, mb{ndof == 6 ? d[3] : 0.0, ndof == 6 ? d[4] : 0.0, d[5]};
+                const auto fg = rot(fb);
+                const auto rm = rot(mb);
+                const std::array<double, 3> mg{rm[0] + p[1] * fg[2] - p[2] * fg[1], rm[1] + p[2] * fg[0] - p[0] * fg[2],
+                                               rm[2] + p[0] * fg[1] - p[1] * fg[0]};
+                std::vector<double> want = ndof == 6 ? std::vector<double>{fg[0], fg[1], fg[2], mg[0], mg[1], mg[2]}
+                                                     : std::vector<double>{fg[0], fg[1], mg[2]};
+                for (int q = 1; q <= ndof; ++q)
+                    EXPECT_NEAR(c(k + 1, i + 1, q), want[static_cast<std::size_t>(q - 1)],
+                                1e-5 * (1.0 + std::fabs(want[static_cast<std::size_t>(q - 1)])))
+                        << m.head << " " << m.freq << " " << q;
 
-            // Damping: a velocity (u, v, r) of the global origin.
-            const double u = 0.7, v = -0.4, r = 0.02, om = m.freq, g = 9.80665;
-            const std::array<double, 3> col{om / g, om / g, 1.0 / om};
-            // The body origin's velocity in body axes: R^T (u - r py, v + r px).
-            const double ug = u - r * p[1], vg = v + r * p[0];
-            const std::array<double, 3> vb{R[0][0] * ug + R[1][0] * vg, R[0][1] * ug + R[1][1] * vg, r};
-            std::array<double, 3> fbd{};
-            for (int a = 0; a < 3; ++a)
-                for (int b = 0; b < 3; ++b)
-                    fbd[static_cast<std::size_t>(a)] += damping_of(m.ih, m.ifr, a + 1, b + 1) * col[static_cast<std::size_t>(b)] * vb[static_cast<std::size_t>(b)];
-            // ... its force moved to the global origin.
-            const double fx = R[0][0] * fbd[0] + R[0][1] * fbd[1], fy = R[1][0] * fbd[0] + R[1][1] * fbd[1];
-            const std::array<double, 3> fwant{fx, fy, fbd[2] + p[0] * fy - p[1] * fx};
-            const std::array<int, 3> rows = ndof == 6 ? std::array<int, 3>{1, 2, 6} : std::array<int, 3>{1, 2, 3};
-            for (int a = 0; a < 3; ++a) {
-                const double got = w(k + 1, i + 1, rows[static_cast<std::size_t>(a)], 1) * u +
-                                   w(k + 1, i + 1, rows[static_cast<std::size_t>(a)], 2) * v +
-                                   w(k + 1, i + 1, rows[static_cast<std::size_t>(a)], 3) * r;
-                EXPECT_NEAR(got, fwant[static_cast<std::size_t>(a)], 2e-5 * (1.0 + std::fabs(fwant[static_cast<std::size_t>(a)])))
-                    << m.head << " " << m.freq << " row " << a;
+                // Damping: a velocity (u, v, r) of the global origin.
+                const double u = 0.7, v = -0.4, r = 0.02, om = m.freq, g = 9.80665;
+                const std::array<double, 3> col{om / g, om / g, 1.0 / om};
+                // The body origin's velocity in body axes: R^T (u - r py, v + r px).
+                const double ug = u - r * p[1], vg = v + r * p[0];
+                const std::array<double, 3> vb{R[0][0] * ug + R[1][0] * vg, R[0][1] * ug + R[1][1] * vg, r};
+                std::array<double, 3> fbd{};
+                for (int a = 0; a < 3; ++a)
+                    for (int b = 0; b < 3; ++b)
+                        fbd[static_cast<std::size_t>(a)] += damping_of(m.ih, m.ifr, a + 1, b + 1) * col[static_cast<std::size_t>(b)] * vb[static_cast<std::size_t>(b)];
+                // ... its force moved to the global origin.
+                const double fx = R[0][0] * fbd[0] + R[0][1] * fbd[1], fy = R[1][0] * fbd[0] + R[1][1] * fbd[1];
+                const std::array<double, 3> fwant{fx, fy, fbd[2] + p[0] * fy - p[1] * fx};
+                const std::array<int, 3> rows = ndof == 6 ? std::array<int, 3>{1, 2, 6} : std::array<int, 3>{1, 2, 3};
+                for (int a = 0; a < 3; ++a) {
+                    const double got = w(k + 1, i + 1, rows[static_cast<std::size_t>(a)], 1) * u +
+                                       w(k + 1, i + 1, rows[static_cast<std::size_t>(a)], 2) * v +
+                                       w(k + 1, i + 1, rows[static_cast<std::size_t>(a)], 3) * r;
+                    EXPECT_NEAR(got, fwant[static_cast<std::size_t>(a)], 2e-5 * (1.0 + std::fabs(fwant[static_cast<std::size_t>(a)])))
+                        << m.head << " " << m.freq << " row " << a;
+                }
             }
         }
     }
@@ -658,4 +686,117 @@ TEST_F(Zvf, ReferenceNumbersFarBeyondTheRecordsAreRefused) {
     std::vector<float> values;
     hydro::gw1ref("HEAD", 1, 10, n, refs, values, ierr);
     EXPECT_EQ(ierr, hydro::ZVF_SPARSE);
+}
+
+namespace {
+template <class A>
+std::vector<typename A::value_type> all_of(const A& a) {
+    return std::vector<typename A::value_type>(a.begin(), a.end());
+}
+}  // namespace
+
+/// One body with motions, drift, damping and matrices written as ZVF, ZVU
+/// and ZVN: each reader gives the same tables from the three, bit for bit,
+/// and the direct-access file needs no copy to be read.
+TEST_F(Zvf, TheThreeKindsGiveTheSameTables) {
+    BodyFile f = standard_file();
+    f.drift = true;
+    f.origin = {8.0f, 3.0f, -2.0f};
+    const float co = std::cos(0.2f), si = std::sin(0.2f);
+    f.rot = {{{co, -si, 0}, {si, co, 0}, {0, 0, 1}}};
+    f.g = 9.81f;
+    f.rho = 1.025f;  // metres and tonnes: every matrix element times 1000
+    f.matrices = {{11, 0, matrix_of(11)}, {12, 8, matrix_of(12)}, {22, 0, matrix_of(22)}, {31, 0, matrix_of(31)}};
+    struct Tables {
+        std::vector<cfloat> wfm;
+        std::vector<float> fre, dir, cwad, wdd, cfre, cdir, m, a, d, k;
+        float depth = 0.0f;
+        int iwdd = 0;
+        std::string txt;
+    };
+    std::vector<Tables> got;
+    for (const std::string kind : {"ZVF", "ZVU", "ZVN"}) {
+        SCOPED_TRACE(kind);
+        write(f, "same" + kind, kind);
+        ASSERT_EQ(open("same" + kind, kind), 0) << printed();
+        Tables t;
+        const Read r = read(1, 4, 3);
+        ASSERT_EQ(r.ierr, 0) << r.msg[0] << "\n" << r.msg[1];
+        t.wfm = all_of(r.wfm);
+        t.fre = all_of(r.fre);
+        t.dir = all_of(r.dir);
+        t.depth = r.depth;
+        t.txt = r.txt;
+        plat::Array3<float> c(3, 4, 6);
+        plat::Array4<float> w(3, 4, 6, 3);
+        plat::Array1<float> fre(4), dir(3);
+        int nfre = 0, ndir = 0, ltxt = 0, ierr = 99;
+        std::string txt;
+        std::array<std::string, 4> msg;
+        hydro::RWDCZVF(c, w, t.iwdd, fre, dir, 1, 4, 3, 6, nfre, ndir, ltxt, txt, msg, ierr);
+        ASSERT_EQ(ierr, 0) << msg[0] << "\n" << msg[1];
+        EXPECT_EQ(t.iwdd, 1);
+        t.cwad = all_of(c);
+        t.wdd = all_of(w);
+        t.cfre = all_of(fre);
+        t.cdir = all_of(dir);
+        plat::Array2<float> m(6, 6), a(6, 6), d(6, 6), k(6, 6);
+        hydro::RMASZVF(m, a, d, k, 1, 200, 6, ltxt, txt, msg, ierr);
+        ASSERT_EQ(ierr, 0) << msg[0] << "\n" << msg[1];
+        t.m = all_of(m);
+        t.a = all_of(a);
+        t.d = all_of(d);
+        t.k = all_of(k);
+        EXPECT_FLOAT_EQ(m(1, 2), 11012.0f * 1000.0f);
+        EXPECT_FLOAT_EQ(a(6, 5), 12065.0f * 1000.0f);
+        got.push_back(std::move(t));
+    }
+    ASSERT_EQ(got.size(), 3u);
+    for (std::size_t n = 1; n < got.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(got[n].wfm, got[0].wfm);
+        EXPECT_EQ(got[n].fre, got[0].fre);
+        EXPECT_EQ(got[n].dir, got[0].dir);
+        EXPECT_EQ(got[n].depth, got[0].depth);
+        EXPECT_EQ(got[n].txt, got[0].txt);
+        EXPECT_EQ(got[n].cwad, got[0].cwad);
+        EXPECT_EQ(got[n].wdd, got[0].wdd);
+        EXPECT_EQ(got[n].cfre, got[0].cfre);
+        EXPECT_EQ(got[n].cdir, got[0].cdir);
+        EXPECT_EQ(got[n].m, got[0].m);
+        EXPECT_EQ(got[n].a, got[0].a);
+        EXPECT_EQ(got[n].d, got[0].d);
+        EXPECT_EQ(got[n].k, got[0].k);
+    }
+    // Not merely equal: the values written, the damping not all zero.
+    EXPECT_NE(std::count(got[0].wdd.begin(), got[0].wdd.end(), 0.0f), static_cast<long>(got[0].wdd.size()));
+}
+
+/// The damping group is none of the registered types: a file that holds its
+/// records without defining it (with its two reference values, body and
+/// result case) has them keyed by the body alone, one record for all result
+/// cases.  The reader says so instead of taking that record for every
+/// frequency; the drift coefficients are not stored from such a file.
+TEST_F(Zvf, DampingWithoutItsDefinitionIsRefusedWithTheReason) {
+    BodyFile f = standard_file();
+    f.drift = true;
+    for (const std::string kind : {"ZVF", "ZVN"}) {
+        SCOPED_TRACE(kind);
+        write(f, "nodef" + kind, kind, false);
+        ASSERT_EQ(open("nodef" + kind, kind), 0) << printed();
+        plat::Array3<float> c(3, 4, 3);
+        plat::Array4<float> w(3, 4, 3, 3);
+        plat::Array1<float> fre(4), dir(3);
+        int iwdd = 9, nfre = 0, ndir = 0, ltxt = 0, ierr = 0;
+        std::string txt;
+        std::array<std::string, 4> msg;
+        hydro::RWDCZVF(c, w, iwdd, fre, dir, 1, 4, 3, 3, nfre, ndir, ltxt, txt, msg, ierr);
+        EXPECT_EQ(ierr, 117);
+        EXPECT_EQ(iwdd, -1);
+        EXPECT_EQ(plat::trim(msg[0]), "Error reading Zorva Hydrodynamic Results File in RWDCZVF. Data type W2WDDMAT");
+        EXPECT_EQ(plat::trim(msg[1]),
+                  "Wave drift damping coefficients: data type W2WDDMAT is not defined on the file");
+        EXPECT_EQ(plat::trim(msg[2]), "with two reference values (body, result case). Reference values: 1");
+        EXPECT_EQ(plat::trim(msg[3]), "Error flag: 117");
+    }
 }

@@ -3,7 +3,8 @@
 // element data file and its capacities, the drag loads of slender elements
 // (closed-form properties), and the whole pre-calculation on the real WAMIT
 // output of a tanker (added mass, damping, exciting forces, hydrostatics and
-// mass), whose own motion RAOs it must reproduce.
+// mass, read by the import's reader), whose own motion RAOs it must
+// reproduce.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "dialogue/vornpar.hpp"
+#include "hydro/rwffwam.hpp"
+#include "hydro/rwfmtra.hpp"
 #include "frame/dvkerr.hpp"
 #include "motion/lapack.hpp"
 #include "motion/precal.hpp"
@@ -259,112 +262,40 @@ TEST(Slpond7, AxialFlowGivesNothingAndLoadsScaleWithTheSea) {
 // ------------------------------------------------------------ the tanker
 
 struct Wamit {
-    std::vector<float> om;                                  // ascending
-    std::map<int, int> index;                               // period key -> frequency index
-    std::vector<std::array<double, 36>> a, bb;              // added mass, damping (dimensional)
-    std::map<std::tuple<int, int, int>, std::complex<double>> x3, x4;  // (freq, dir deg, dof)
+    std::vector<float> om;                                             // ascending
+    std::map<std::tuple<int, int, int>, std::complex<double>> x4;      // (freq, dir deg, dof)
 };
 
-int key(double per) { return static_cast<int>(std::lround(per * 1000.0)); }
-
-Wamit read_tanker(const fs::path& d) {
-    Wamit w;
-    const double rho = 1025.0, g = 9.80665;
-    std::vector<double> pers;
-    {
-        std::ifstream in(d / "tanker.1");
-        double per, av, bv;
-        int i, j;
-        std::string line;
-        std::map<int, std::array<double, 72>> rows;
-        while (std::getline(in, line)) {
-            std::istringstream ls(line);
-            if (!(ls >> per >> i >> j >> av)) continue;
-            if (!(ls >> bv) || per <= 0.0) continue;
-            auto& r = rows[key(per)];
-            const double omg = 2.0 * M_PI / per;
-            r[static_cast<std::size_t>((i - 1) + 6 * (j - 1))] = rho * av;
-            r[static_cast<std::size_t>(36 + (i - 1) + 6 * (j - 1))] = rho * omg * bv;
-        }
-        std::vector<std::pair<double, int>> byw;
-        for (const auto& [k, r] : rows) byw.push_back({2.0 * M_PI / (k / 1000.0), k});
-        std::sort(byw.begin(), byw.end());
-        for (const auto& [omg, k] : byw) {
-            w.index[k] = static_cast<int>(w.om.size()) + 1;
-            w.om.push_back(static_cast<float>(omg));
-            std::array<double, 36> am{}, dm{};
-            for (int q = 0; q < 36; ++q) {
-                am[static_cast<std::size_t>(q)] = rows[k][static_cast<std::size_t>(q)];
-                dm[static_cast<std::size_t>(q)] = rows[k][static_cast<std::size_t>(36 + q)];
-            }
-            w.a.push_back(am);
-            w.bb.push_back(dm);
-        }
-    }
-    for (const auto& [file, tab, scale] : {std::tuple{"tanker.3", &w.x3, rho * g}, std::tuple{"tanker.4", &w.x4, 1.0}}) {
-        std::ifstream in(d / file);
-        double per, beta, mod, pha, re, im;
-        int i;
-        while (in >> per >> beta >> i >> mod >> pha >> re >> im) {
-            const auto it = w.index.find(key(per));
-            if (it == w.index.end()) continue;
-            (*tab)[{it->second, static_cast<int>(std::lround(beta)), i}] = scale * std::complex<double>(re, im);
-        }
-    }
-    return w;
-}
-
-// The tanker's WAMIT data without slender elements: the pre-calculation
-// solves the same equation of motion as WAMIT did, so its transfer functions
-// are WAMIT's RAOs (.4), here for the headings 0, 90 and 180 deg given as a
-// half circle (symmetry code 1) and completed to the full circle with the
-// signs of the mirror.
 // The tanker's mass, hydrostatics, added mass, damping and exciting forces
-// of its WAMIT output in VESSEL_DAT, for the headings 0, 90 and 180 deg as a
-// half circle (symmetry code 1).
+// of its WAMIT output in VESSEL_DAT through the reader of the import, for
+// the headings 0, 90 and 180 deg (the 19 of the file thinned to 3) as a half
+// circle (symmetry code 1); with WAMIT's own RAOs (.4), parsed here, on the
+// same frequencies.
 Wamit set_tanker() {
     const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
-    Wamit w = read_tanker(src);
-    const int nf = static_cast<int>(w.om.size());
+    for (const char* f : {"tanker.1", "tanker.3", "tanker.hst", "tanker.frc", "tanker.out"})
+        if (!fs::exists(f)) fs::copy_file(src / f, f);
     auto& vd = model::VESSEL_DAT;
-    const double rho = 1025.0, g = 9.80665;
-    // Mass and external damping of tanker.frc, hydrostatics of tanker.hst.
-    const double mass[6][6] = {{94620210.0, 0, 0, 0, 236550525.0, 0},
-                               {0, 94620210.0, 0, -236550525.0, 0, 0},
-                               {0, 0, 94620210.0, 0, -371857425.30, 0},
-                               {0, -236550525.0, 0, 27409620280.88, 0, 0},
-                               {236550525.0, 0, -371857425.30, 0, 387080076077.14, 0},
-                               {0, 0, 0, 0, 0, 417428070207.44}};
-    vd.mass6.allocate(6, 6);
-    for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 6; ++j) vd.mass6(i, j) = static_cast<float>(mass[i - 1][j - 1]);
-    const double hst[3][3] = {{1.022150E+04, 0.0, 3.191631E+04}, {0.0, 9.214906E+05, 0.0}, {3.191631E+04, 0.0, 4.347174E+07}};
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) vd.stif(i, j) = static_cast<float>(rho * g * hst[i - 1][j - 1]);
-    vd.amass_w.allocate(6, 6, nf);
-    vd.damp_w.allocate(6, 6, nf);
-    const std::array<int, 3> dirs{0, 90, 180};
-    vd.wff_fre.allocate(nf);
-    vd.wff_dir.allocate(3);
-    vd.wff1.allocate(nf, 3, 6);
-    for (int k = 1; k <= nf; ++k) {
-        vd.wff_fre(k) = w.om[static_cast<std::size_t>(k - 1)];
-        for (int i = 1; i <= 6; ++i)
-            for (int j = 1; j <= 6; ++j) {
-                const auto q = static_cast<std::size_t>((i - 1) + 6 * (j - 1));
-                vd.amass_w(i, j, k) = static_cast<float>(w.a[static_cast<std::size_t>(k - 1)][q]);
-                vd.damp_w(i, j, k) = static_cast<float>(w.bb[static_cast<std::size_t>(k - 1)][q]);
-            }
-        vd.damp_w(1, 1, k) += 410000.0f;
-        vd.damp_w(4, 4, k) += 1.56e9f;
-        for (int d = 1; d <= 3; ++d)
-            for (int m = 1; m <= 6; ++m) {
-                const auto it = w.x3.find({k, dirs[static_cast<std::size_t>(d - 1)], m});
-                vd.wff1(k, d, m) = it == w.x3.end() ? cfloat{} : cfloat(it->second);
-            }
+    EXPECT_EQ(plat::fio::open({.unit = 30, .file = "tanker.3", .status = "OLD", .action = "READ"}), 0);
+    std::string id(132, ' ');
+    float depth = 0.0f;
+    int st = 0;
+    hydro::RWFFWAM("tanker.3", 30, 3, vd.wff1, vd.wff_fre, vd.wff_dir, vd.isympr_wff, vd.amass_w, vd.damp_w, vd.mass6,
+                   vd.stif, id, depth, 6, st);
+    (void)plat::fio::close(30);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(vd.isympr_wff, 1);
+    Wamit w;
+    for (int k = 1; k <= static_cast<int>(vd.wff_fre.extent(1)); ++k) w.om.push_back(vd.wff_fre(k));
+    std::ifstream in(src / "tanker.4");
+    double per, beta, mod, pha, re, im;
+    int i;
+    while (in >> per >> beta >> i >> mod >> pha >> re >> im) {
+        const double omg = 2.0 * M_PI / per;
+        for (std::size_t k = 0; k < w.om.size(); ++k)
+            if (std::fabs(w.om[k] - omg) < 1e-4 * omg)
+                w.x4[{static_cast<int>(k) + 1, static_cast<int>(std::lround(beta)), i}] = std::complex<double>(re, im);
     }
-    for (int d = 1; d <= 3; ++d) vd.wff_dir(d) = static_cast<float>(dirs[static_cast<std::size_t>(d - 1)] * M_PI / 180.0);
-    vd.isympr_wff = 1;
     return w;
 }
 
@@ -426,9 +357,7 @@ TEST_F(Scratch, TankerRaosFromItsWamitForcesAndCoefficients) {
 }
 
 // The tanker with two bilge-keel-like horizontal cylinders on its starboard
-// side and a column (no element mirrors another, so no motion is left at the
-// level of rounding noise, which the relative convergence test would chase),
-// in a sea of 4 m significant height: the viscous iteration converges, the
+// side and a column, in a sea of 4 m significant height: the viscous iteration converges, the
 // drag damps the roll resonance in the beam sea below the potential-flow
 // value, and at file-output level 5 the passes are traced in "rao.tst", six
 // lines (one per motion) for every pass that did not end the iteration.
@@ -538,14 +467,16 @@ TEST_F(Scratch, TwoPlaneSymmetryExpansionBlocks) {
     const float pi = 3.1415927f;
     const std::array<float, 5> dirs{0.0f, pi / 2, pi, 1.5f * pi, 2.0f * pi};
     for (int j = 1; j <= 5; ++j) EXPECT_NEAR(vd.wfm_dir(j), dirs[static_cast<std::size_t>(j - 1)], 1e-5f);
-    // Block signs of the expansion: j = 1..2 (+1,-1,+1,+1,-1,+1); j = 3 from
-    // source 1 (-1,-1,+1,+1,+1,-1); j = 4 from source 2 (-1,+1,+1,-1,+1,+1);
-    // j = 5 from source 1 (+1,+1,+1,-1,-1,-1).
-    const std::array<std::array<float, 6>, 5> sign{{{1, -1, 1, 1, -1, 1},
-                                                    {1, -1, 1, 1, -1, 1},
+    // Block signs of the expansion: j = 1..2 (-1,-1,+1,+1,+1,-1), the given
+    // sector as under symmetry code 1; j = 3 from source 1 mirrored fore and
+    // aft (+1,-1,+1,+1,-1,+1); j = 4 from source 2 mirrored both ways
+    // (+1,+1,+1,-1,-1,-1); j = 5 from source 1 mirrored port and starboard
+    // (-1,+1,+1,-1,+1,+1).
+    const std::array<std::array<float, 6>, 5> sign{{{-1, -1, 1, 1, 1, -1},
                                                     {-1, -1, 1, 1, 1, -1},
-                                                    {-1, 1, 1, -1, 1, 1},
-                                                    {1, 1, 1, -1, -1, -1}}};
+                                                    {1, -1, 1, 1, -1, 1},
+                                                    {1, 1, 1, -1, -1, -1},
+                                                    {-1, 1, 1, -1, 1, 1}}};
     const std::array<int, 5> src{1, 2, 1, 2, 1};
     for (int j = 3; j <= 5; ++j)
         for (int k = 1; k <= nf; ++k)
@@ -555,6 +486,368 @@ TEST_F(Scratch, TwoPlaneSymmetryExpansionBlocks) {
                                     sign[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(m - 1)];
                 EXPECT_EQ(vd.wfm(k, j, m), ratio * vd.wfm(k, s, m)) << j << " " << k << " " << m;
             }
+}
+
+}  // namespace
+
+namespace {
+
+// Pontoons, columns and bilge keels mirrored about the centre plane: in the
+// following sea sway, roll and yaw are zero but for rounding noise (a few
+// 1e-9), whose standard deviation wanders by percents from pass to pass.
+// Measured against the largest motion of its kind the noise holds nothing
+// back: the following sea ends its iteration as soon as surge, heave and
+// pitch have settled (one traced pass, as for the head sea), where a test
+// against its own size kept it going pass after pass.  The noise stays at
+// the level of rounding.
+TEST_F(Scratch, MirroredElementsConvergeWithMotionsThatAreZero) {
+    (void)set_tanker();
+    auto& vd = model::VESSEL_DAT;
+    write_file(dir_ / "wam.inp",
+               "2 4 2\n2.5\n"
+               "-9 -60 20 60 20 8 6 2 3\n"
+               "-9 -60 -20 60 -20 8 6 2 3\n"
+               "50 20 -20 0 10 1\n50 -20 -20 0 10 1\n-50 20 -20 0 10 1\n-50 -20 -20 0 10 1\n"
+               "-80 23.5 -9.5 80 23.5 -9.5 1.2 0 3.0\n"
+               "-80 -23.5 -9.5 80 -23.5 -9.5 1.2 0 3.0\n");
+    const int iaux[2] = {0, 0};
+    dialogue::reset_dialogue();
+    dialogue::VORNINI(0, 1, 5, 1, iaux, 1, 3, 11, 5, 6);
+    std::vector<float> ws, s;
+    for (int i = 0; i < 60; ++i) {
+        const double w = 0.25 + 0.02 * i, wp = 2 * M_PI / 12.0;
+        ws.push_back(static_cast<float>(w));
+        s.push_back(static_cast<float>(5.0 / 16.0 * 16.0 * std::pow(wp, 4) / std::pow(w, 5) *
+                                       std::exp(-1.25 * std::pow(wp / w, 4))));
+    }
+    int ist = 0;
+    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
+    ASSERT_EQ(ist, 0) << listing();
+    EXPECT_EQ(listing().find("CONVERGENCE NOT OBTAINED"), std::string::npos);
+    for (int d : {1, 3}) {
+        float heave = 0.0f, sway = 0.0f;
+        for (int k = 1; k <= static_cast<int>(vd.wfm.extent(1)); ++k) {
+            heave = std::max(heave, std::abs(vd.wfm(k, d, 3)));
+            sway = std::max(sway, std::abs(vd.wfm(k, d, 2)));
+        }
+        EXPECT_GT(heave, 0.5f);
+        EXPECT_LT(sway, 1e-6f * heave);
+    }
+    // The trace in blocks of six lines per pass; a heading's passes start at 1.
+    const auto trace = testsupport::lines_of(read_file(dir_ / "rao.tst"));
+    ASSERT_EQ(trace.size() % 6, 0u);
+    std::vector<int> passes;  // traced passes per heading that traced any
+    for (std::size_t i = 0; i < trace.size(); i += 6) {
+        const int pass = std::stoi(trace[i].substr(0, 3));
+        if (pass == 1) passes.push_back(0);
+        ASSERT_FALSE(passes.empty());
+        ++passes.back();
+    }
+    ASSERT_EQ(passes.size(), 3u);
+    EXPECT_EQ(passes[0], 1);   // head sea
+    EXPECT_GT(passes[1], 2);   // beam sea: the roll drag takes its passes
+    EXPECT_EQ(passes[2], 1);   // following sea: as the head sea
+}
+
+TEST(MotionChange, ZeroMotionsAreMeasuredAgainstTheirKind) {
+    using A = std::array<float, 6>;
+    const auto change = [](const A& a, const A& b) { return motion::motion_change(a, b); };
+    // Sway, roll and yaw at rounding noise, changing by 30 %.
+    EXPECT_LT(change({0.2f, 4e-9f, 0.3f, 3e-10f, 0.007f, 1e-10f}, {0.2f, 5.2e-9f, 0.3f, 4e-10f, 0.007f, 1.3e-10f}), 1e-5f);
+    // A clear motion (heave) that moves by 1e-3 of itself counts in full.
+    EXPECT_NEAR(change({0.2f, 0.0f, 0.3f, 0.0f, 0.007f, 0.0f}, {0.2f, 0.0f, 0.3003f, 0.0f, 0.007f, 0.0f}), 1e-3f, 1e-5f);
+    // A small motion at 5 % of the largest of its kind, against itself.
+    EXPECT_NEAR(change({1.0f, 0.05f, 0.5f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.05005f, 0.5f, 0.0f, 0.0f, 0.0f}), 1e-3f, 2e-5f);
+    // Below 1 % of its kind: against 1 % of the largest (here 0.01).
+    EXPECT_NEAR(change({1.0f, 0.001f, 0.5f, 0.0f, 0.0f, 0.0f}, {1.0f, 0.002f, 0.5f, 0.0f, 0.0f, 0.0f}), 0.1f, 1e-5f);
+    // Rotations are not measured against translations: a roll of 1e-3 rad
+    // among translations of metres changes by 1 % of itself.
+    EXPECT_NEAR(change({1.0f, 1.0f, 1.0f, 1e-3f, 2e-4f, 1e-4f}, {1.0f, 1.0f, 1.0f, 1.01e-3f, 2e-4f, 1e-4f}), 1e-2f, 1e-4f);
+    // Everything at or below 1e-9: no change counts.
+    EXPECT_EQ(change({0, 0, 0, 0, 0, 0}, {1e-9f, 0, 0, 0, 0, 5e-10f}), 0.0f);
+    // A motion that grows from zero: the full change.
+    EXPECT_FLOAT_EQ(change({0, 0, 0, 0, 0, 0}, {0.5f, 0, 0, 0, 0, 0}), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The same body given over 0 .. pi/2 (symmetry code 2): the calculated table
+// is the import's table of the RAOs that solve the same equation of motion
+// (a WAMIT file of them, read through the motion import), over the whole
+// circle and in every component.  The given sector takes the same signs as
+// under symmetry code 1 (the sector's own values do not depend on how it is
+// completed), and the completion is the import's.
+TEST_F(Scratch, TwoPlaneSymmetryGivesTheImportsTable) {
+    auto& vd = model::VESSEL_DAT;
+    const std::array<double, 3> om{0.5, 0.8, 1.1};
+    const std::array<double, 6> m{2.0e6, 2.5e6, 3.0e6, 4.0e8, 6.0e8, 7.0e8}, b{1.0e5, 2.0e5, 3.0e5, 4.0e7, 5.0e7, 6.0e7},
+        c{0.0, 0.0, 5.0e6, 3.0e8, 9.0e8, 0.0};
+    const auto force = [](int k, int d, int mode) {
+        return std::complex<double>(1.0e5 * mode * (d + 0.5) - 2.0e4 * k, 3.0e4 * k * (mode % 3 + 1) - 1.0e4 * d);
+    };
+    vd.mass6.allocate(6, 6);
+    vd.amass_w.allocate(6, 6, 3);
+    vd.damp_w.allocate(6, 6, 3);
+    vd.wff_fre.allocate(3);
+    vd.wff_dir.allocate(2);
+    vd.wff1.allocate(3, 2, 6);
+    for (int i = 1; i <= 6; ++i) {
+        vd.mass6(i, i) = static_cast<float>(0.8 * m[static_cast<std::size_t>(i - 1)]);
+        for (int k = 1; k <= 3; ++k) {
+            vd.amass_w(i, i, k) = static_cast<float>(0.2 * m[static_cast<std::size_t>(i - 1)]);
+            vd.damp_w(i, i, k) = static_cast<float>(b[static_cast<std::size_t>(i - 1)]);
+        }
+    }
+    for (int i = 1; i <= 3; ++i) vd.stif(i, i) = static_cast<float>(c[static_cast<std::size_t>(i + 1)]);
+    vd.wff_dir(1) = 0.0f;
+    vd.wff_dir(2) = 1.5707964f;
+    vd.isympr_wff = 2;
+    // The RAOs X of (C - w^2 M + i w B) X = F, as WAMIT writes them
+    // (period, heading, mode, modulus, phase in degrees, Re, Im), last period first.
+    std::string raos;
+    for (int k = 3; k >= 1; --k) {
+        const double w = om[static_cast<std::size_t>(k - 1)];
+        vd.wff_fre(k) = static_cast<float>(w);
+        for (int d = 1; d <= 2; ++d)
+            for (int i = 1; i <= 6; ++i) {
+                const std::complex<double> f = force(k, d, i);
+                vd.wff1(k, d, i) = std::complex<float>(f);
+                const auto q = static_cast<std::size_t>(i - 1);
+                const std::complex<double> x = f / std::complex<double>(c[q] - w * w * m[q], w * b[q]);
+                raos += plat::fio::format("(2E14.6,I6,4E14.6)", 2.0 * M_PI / w, d == 1 ? 0.0 : 90.0, i, std::abs(x),
+                                          std::arg(x) * 180.0 / M_PI, x.real(), x.imag()) +
+                        "\n";
+            }
+    }
+    write_file(dir_ / "body.4", raos);
+    write_file(dir_ / "body.out", " Gravity:     9.80665                Length scale:        1.00000\n"
+                                  " Water depth:        infinite       Water density:     1025.00000\n");
+    write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
+    int ist = 0;
+    motion::WAMADM(vd, 0.0f, std::vector<float>{0.5f, 1.0f}, std::vector<float>{1.0f, 1.0f}, "wam.inp",
+                   std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
+    ASSERT_EQ(ist, 0) << listing();
+    ASSERT_EQ(plat::fio::open({.unit = 31, .file = "body.4", .status = "OLD", .action = "READ"}), 0);
+    plat::Array3<cfloat> imp;
+    plat::Array1<float> fre, dir;
+    std::string id(132, ' ');
+    int isym = -1, status = 0;
+    float depth = 0.0f;
+    hydro::RWFMTRA("body.4", 3, imp, fre, dir, id, isym, depth, 31, 6, status);
+    (void)plat::fio::close(31);
+    ASSERT_EQ(status, 0) << listing();
+    ASSERT_EQ(dir.extent(1), vd.wfm_dir.extent(1));
+    ASSERT_EQ(fre.extent(1), 3);
+    for (int j = 1; j <= static_cast<int>(dir.extent(1)); ++j) {
+        EXPECT_NEAR(vd.wfm_dir(j), dir(j), 1e-5f) << j;
+        for (int k = 1; k <= 3; ++k)
+            for (int i = 1; i <= 6; ++i)
+                EXPECT_LT(std::abs(vd.wfm(k, j, i) - imp(k, j, i)), 1e-4f * std::abs(imp(k, j, i)) + 1e-12f)
+                    << "dir " << j << " freq " << k << " mode " << i << " " << vd.wfm(k, j, i) << " " << imp(k, j, i);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A body without any plane of symmetry given over the whole circle
+// (symmetry code 0), for headings 0 .. 360 deg in an odd and in an even
+// number: the calculated table is the motion import's table of the RAOs that
+// solve the same equation of motion (a WAMIT file of them), direction by
+// direction and in every component.
+TEST_F(Scratch, WholeCircleGivesTheImportsTable) {
+    const std::array<double, 3> om{0.5, 0.8, 1.1};
+    const std::array<double, 6> m{2.0e6, 2.5e6, 3.0e6, 4.0e8, 6.0e8, 7.0e8}, b{1.0e5, 2.0e5, 3.0e5, 4.0e7, 5.0e7, 6.0e7},
+        c{0.0, 0.0, 5.0e6, 3.0e8, 9.0e8, 0.0};
+    for (const std::vector<int>& heads : {std::vector<int>{0, 90, 180, 270, 360}, std::vector<int>{0, 120, 240, 360},
+                                          std::vector<int>{0, 45, 100, 180, 200, 315, 360}}) {
+        model::reset();
+        auto& vd = model::VESSEL_DAT;
+        const int nd = static_cast<int>(heads.size());
+        // Forces that differ at every heading, port from starboard included.
+        const auto force = [&](int k, int d, int mode) {
+            const double h = heads[static_cast<std::size_t>(d - 1)] % 360;
+            return std::complex<double>(1.0e5 * mode * std::cos(0.02 * h + mode) - 2.0e4 * k,
+                                        3.0e4 * k * (mode % 3 + 1) * std::sin(0.013 * h + 0.3) - 1.0e4 * mode);
+        };
+        vd.mass6.allocate(6, 6);
+        vd.amass_w.allocate(6, 6, 3);
+        vd.damp_w.allocate(6, 6, 3);
+        vd.wff_fre.allocate(3);
+        vd.wff_dir.allocate(nd);
+        vd.wff1.allocate(3, nd, 6);
+        for (int i = 1; i <= 6; ++i) {
+            vd.mass6(i, i) = static_cast<float>(0.8 * m[static_cast<std::size_t>(i - 1)]);
+            for (int k = 1; k <= 3; ++k) {
+                vd.amass_w(i, i, k) = static_cast<float>(0.2 * m[static_cast<std::size_t>(i - 1)]);
+                vd.damp_w(i, i, k) = static_cast<float>(b[static_cast<std::size_t>(i - 1)]);
+            }
+        }
+        for (int i = 1; i <= 3; ++i) vd.stif(i, i) = static_cast<float>(c[static_cast<std::size_t>(i + 1)]);
+        for (int d = 1; d <= nd; ++d)
+            vd.wff_dir(d) = static_cast<float>(heads[static_cast<std::size_t>(d - 1)] * M_PI / 180.0);
+        vd.isympr_wff = 0;
+        std::string raos;
+        for (int k = 3; k >= 1; --k) {
+            const double w = om[static_cast<std::size_t>(k - 1)];
+            vd.wff_fre(k) = static_cast<float>(w);
+            for (int d = 1; d <= nd; ++d)
+                for (int i = 1; i <= 6; ++i) {
+                    const std::complex<double> f = force(k, d, i);
+                    vd.wff1(k, d, i) = std::complex<float>(f);
+                    const auto q = static_cast<std::size_t>(i - 1);
+                    const std::complex<double> x = f / std::complex<double>(c[q] - w * w * m[q], w * b[q]);
+                    raos += plat::fio::format("(2E14.6,I6,4E14.6)", 2.0 * M_PI / w,
+                                              static_cast<double>(heads[static_cast<std::size_t>(d - 1)]), i,
+                                              std::abs(x), std::arg(x) * 180.0 / M_PI, x.real(), x.imag()) +
+                            "\n";
+                }
+        }
+        write_file(dir_ / "body.4", raos);
+        write_file(dir_ / "body.out", " Gravity:     9.80665                Length scale:        1.00000\n"
+                                      " Water depth:        infinite       Water density:     1025.00000\n");
+        write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
+        int ist = 0;
+        motion::WAMADM(vd, 0.0f, std::vector<float>{0.5f, 1.0f}, std::vector<float>{1.0f, 1.0f}, "wam.inp",
+                       std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
+        ASSERT_EQ(ist, 0) << listing();
+        EXPECT_EQ(vd.isympr_wfm, 0);
+        ASSERT_EQ(plat::fio::open({.unit = 31, .file = "body.4", .status = "OLD", .action = "READ"}), 0);
+        plat::Array3<cfloat> imp;
+        plat::Array1<float> fre, dir;
+        std::string id(132, ' ');
+        int isym = -1, status = 0;
+        float depth = 0.0f;
+        hydro::RWFMTRA("body.4", 3, imp, fre, dir, id, isym, depth, 31, 6, status);
+        (void)plat::fio::close(31);
+        ASSERT_EQ(status, 0) << listing();
+        ASSERT_EQ(vd.wfm_dir.extent(1), nd);
+        ASSERT_EQ(dir.extent(1), nd);
+        for (int j = 1; j <= nd; ++j) {
+            EXPECT_NEAR(vd.wfm_dir(j), dir(j), 1e-5f) << j;
+            if (j > 1) EXPECT_GT(vd.wfm_dir(j), vd.wfm_dir(j - 1));
+            for (int k = 1; k <= 3; ++k)
+                for (int i = 1; i <= 6; ++i)
+                    EXPECT_LT(std::abs(vd.wfm(k, j, i) - imp(k, j, i)), 1e-4f * std::abs(imp(k, j, i)) + 1e-12f)
+                        << "heads " << nd << " dir " << j << " freq " << k << " mode " << i << " " << vd.wfm(k, j, i)
+                        << " " << imp(k, j, i);
+        }
+    }
+}
+
+// The tanker's exciting forces mirrored into the whole circle (headings 0 ..
+// 350 deg, port from starboard by the signs of a hull symmetric about its
+// centre plane: sway, roll and yaw reversed), read by the import's reader
+// (which closes the circle with 360 deg) and thinned to 0, 90, .. 360 deg:
+// the pre-calculation gives the table of the half circle 0, 90, 180 deg
+// completed by its mirror, and WAMIT's own RAOs (.4) as the motion import
+// takes them over the whole circle.
+TEST_F(Scratch, TankerOverTheWholeCircleAsOverTheHalf) {
+    const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    ASSERT_TRUE(fs::exists(src / "tanker.3")) << src;
+    const Wamit w = set_tanker();
+    auto& vd = model::VESSEL_DAT;
+    write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
+    std::vector<float> ws, s;
+    for (int i = 0; i < 40; ++i) {
+        ws.push_back(0.3f + 0.025f * static_cast<float>(i));
+        s.push_back(1.0f);
+    }
+    const std::array<int, 11> units{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6};
+    int ist = 0;
+    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    ASSERT_EQ(ist, 0) << listing();
+    const motion::CTable half = vd.wfm;
+    ASSERT_EQ(half.extent(2), 5);
+
+    // The whole circle of the same hull.
+    for (const char* ext : {".1", ".hst", ".frc", ".out"}) fs::copy_file(std::string("tanker") + ext, std::string("ring") + ext);
+    {
+        std::ifstream in(src / "tanker.3");
+        std::string out;
+        const std::array<int, 6> mirror{1, -1, 1, -1, 1, -1};
+        double per, beta, mod, pha, re, im;
+        int i;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream ls(line);
+            if (!(ls >> per >> beta >> i >> mod >> pha >> re >> im)) continue;
+            out += line + "\n";
+            if (beta > 0.5 && beta < 179.5) {  // all seven digits of the file kept
+                const double sg = mirror[static_cast<std::size_t>(i - 1)];
+                out += plat::fio::format("(1P,2E15.6,I6,4E15.6)", per, 360.0 - beta, i, mod,
+                                         sg > 0 ? pha : pha + 180.0, sg * re, sg * im) +
+                       "\n";
+            }
+        }
+        write_file(dir_ / "ring.3", out);
+    }
+    model::reset();
+    ASSERT_EQ(plat::fio::open({.unit = 30, .file = "ring.3", .status = "OLD", .action = "READ"}), 0);
+    std::string id(132, ' ');
+    float depth = 0.0f;
+    int st = 0;
+    hydro::RWFFWAM("ring.3", 30, 5, vd.wff1, vd.wff_fre, vd.wff_dir, vd.isympr_wff, vd.amass_w, vd.damp_w, vd.mass6,
+                   vd.stif, id, depth, 6, st);
+    (void)plat::fio::close(30);
+    ASSERT_EQ(st, 0) << listing();
+    EXPECT_EQ(vd.isympr_wff, 0);
+    ASSERT_EQ(vd.wff_dir.extent(1), 5);
+    EXPECT_NEAR(vd.wff_dir(5), 6.2831855f, 1e-5f);
+    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    ASSERT_EQ(ist, 0) << listing();
+    ASSERT_EQ(vd.wfm_dir.extent(1), 5);
+    const int nf = static_cast<int>(w.om.size());
+    // Against the largest value of each motion over all directions: on the
+    // mirror lines (0 and 180 deg) sway, roll and yaw are WAMIT's rounding
+    // noise, which the two sign sets of the lines take either way.
+    std::array<float, 6> peaks{};
+    for (int d = 1; d <= 5; ++d)
+        for (int m = 1; m <= 6; ++m)
+            for (int k = 1; k <= nf; ++k)
+                peaks[static_cast<std::size_t>(m - 1)] = std::max(peaks[static_cast<std::size_t>(m - 1)], std::abs(half(k, d, m)));
+    for (int d = 1; d <= 5; ++d) {
+        EXPECT_NEAR(vd.wfm_dir(d), (d - 1) * 1.5707964f, 1e-5f);
+        for (int m = 1; m <= 6; ++m) {
+            const float peak = peaks[static_cast<std::size_t>(m - 1)];
+            for (int k = 1; k <= nf; ++k)
+                EXPECT_LE(std::abs(vd.wfm(k, d, m) - half(k, d, m)), 1e-4f * peak + 1e-6f * std::abs(half(k, d, m)) + 1e-20f)
+                    << "dir " << d << " mode " << m << " freq " << k << " " << vd.wfm(k, d, m) << " " << half(k, d, m);
+        }
+    }
+
+    // WAMIT's RAOs through the motion import, over the whole circle.
+    fs::copy_file(src / "tanker.4", "tanker.4");
+    ASSERT_EQ(plat::fio::open({.unit = 31, .file = "tanker.4", .status = "OLD", .action = "READ"}), 0);
+    plat::Array3<cfloat> imp;
+    plat::Array1<float> fre, dir;
+    int isym = -1, status = 0;
+    hydro::RWFMTRA("tanker.4", 3, imp, fre, dir, id, isym, depth, 31, 6, status);
+    (void)plat::fio::close(31);
+    ASSERT_EQ(status, 0) << listing();
+    ASSERT_EQ(dir.extent(1), 37);
+    ASSERT_EQ(fre.extent(1), nf);
+    int compared = 0;
+    for (int d = 1; d <= 5; ++d) {
+        const int j = 9 * (d - 1) + 1;  // 0, 90, 180, 270, 360 deg among the import's 10 deg steps
+        ASSERT_NEAR(dir(j), vd.wfm_dir(d), 1e-5f);
+        for (int m : {3, 4, 5}) {
+            const bool beam = d == 2 || d == 4;
+            if ((m == 4 && !beam) || (m == 5 && beam)) continue;  // roll in beam seas, pitch in the others
+            float peak = 0.0f;
+            for (int k = 1; k <= nf; ++k) peak = std::max(peak, std::abs(imp(k, j, m)));
+            for (int k = 1; k <= nf; ++k) {
+                const cfloat ref = imp(k, j, m);
+                if (std::abs(ref) < 0.03f * peak) continue;
+                EXPECT_LT(std::abs(vd.wfm(k, d, m) - ref), 0.01f * std::abs(ref) + 1e-4f * peak)
+                    << "dir " << d << " dof " << m << " freq " << k << " " << vd.wfm(k, d, m) << " " << ref;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 200);
 }
 
 }  // namespace

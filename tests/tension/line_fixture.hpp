@@ -22,10 +22,12 @@ using model::MOORSYS;
 inline constexpr double kLength = 800.0, kWeight = 1100.0, kEA = 6.0e8, kDepth = 300.0, kFairlead = 10.0;
 
 /// Line 1 with characteristic 1: one chain segment of 800 m in 300 m of
-/// water, resting partly on a flat bottom without friction, fairlead 10 m
-/// deep at the vessel origin, pretension 800 kN along the vessel's x axis.
-/// CDN, CDL: the drag coefficients.  Returns INIMOOR's status.
-inline int chain_line(float cdn = 2.4f, float cdl = 0.4f, float brk = 4.0e6f, int nel = 20) {
+/// water, resting partly on a flat bottom (friction coefficient FRIC),
+/// fairlead 10 m deep at the vessel origin, pretension PRETENSION (800 kN)
+/// along the vessel's x axis.  CDN, CDL: the drag coefficients; NEL the
+/// elements of the segment.  Returns INIMOOR's status.
+inline int chain_line(float cdn = 2.4f, float cdl = 0.4f, float brk = 4.0e6f, int nel = 20, float pretension = 8.0e5f,
+                      float fric = 0.0f) {
     lstest::clear_model();
     lstest::Seg s;
     s.length = static_cast<float>(kLength);
@@ -34,10 +36,10 @@ inline int chain_line(float cdn = 2.4f, float cdl = 0.4f, float brk = 4.0e6f, in
     s.ea = static_cast<float>(kEA);
     s.cdn = cdn;
     s.cdl = cdl;
-    lstest::define_characteristic(1, 1, {s}, 1, 0.0f, 0.0f, 2, 40, 1, static_cast<float>(kFairlead),
+    lstest::define_characteristic(1, 1, {s}, 1, fric, 0.0f, 2, 40, 1, static_cast<float>(kFairlead),
                                   static_cast<float>(kDepth), 3.0e6f);
     MOORSYS.brkstr(1) = brk;
-    lstest::define_line(1, 1, 0.0f, 1, 8.0e5f);
+    lstest::define_line(1, 1, 0.0f, 1, pretension);
     MOORSYS.tpx1(1) = 0.0f;
     MOORSYS.tpx2(1) = 0.0f;
     const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};

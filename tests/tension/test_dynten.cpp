@@ -3,6 +3,7 @@
 // totals, the per-segment results, and the guarded cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -113,6 +114,64 @@ TEST_F(Dynten, SimplifiedDynamicTotalsAndSegmentRows) {
             EXPECT_NEAR(r.seg(22, 1), r.fl[21], 0.01f);
         }
         EXPECT_EQ(r.seg(15, 1), r.fl[14]);
+    }
+}
+
+// The friction excess at the anchor of the closed-form catenary at the
+// horizontal span X: how far the friction MU of the chain on the bottom would
+// take the anchor tension below zero (0 while it stays positive).
+double friction_excess(double x, double mu) {
+    const auto c = tentest::closed_form(x, 290.0);
+    const double lb = tentest::kLength - c.v / tentest::kWeight;
+    return std::max(mu * tentest::kWeight * lb - c.h, 0.0);
+}
+
+TEST_F(Dynten, AnchorDynamicTensionsAreReducedByTheFrictionExcessAtTheAnchor) {
+    // The reduction is read from the line's table of the friction excess at
+    // the anchor, made with its characteristic: with little friction the
+    // anchor keeps a tension and sees the fairlead's dynamic tension whole;
+    // with much friction the anchor tension is cut at zero, and the dynamic
+    // tension must first overcome the excess before the anchor feels it, in
+    // its dynamic parts and in its extreme total alike.
+    for (const float mu : {1.0f, 2.3f}) {
+        ASSERT_EQ(tentest::chain_line(2.4f, 0.4f, 4.0e6f, 20, 8.0e5f, mu), 0);
+        tentest::surging_vessel_in_waves();
+        auto& ms = tentest::MOORSYS;
+        for (int i = 1; i <= ms.npocha(1); ++i) {
+            const double want = friction_excess(ms.xllc(i, 1, 1), mu);
+            EXPECT_NEAR(ms.frexlc(i, 1, 1), want, 5e-3 * ms.tenslc(i, 1, 1)) << mu << " point " << i;
+        }
+        const float x0 = ms.xhor(1);
+        int j = 1;
+        while (j + 1 < ms.npocha(1) && ms.xllc(j + 1, 1, 1) < x0) ++j;
+        const double xa = ms.xllc(j, 1, 1), xb = ms.xllc(j + 1, 1, 1);
+        // The reduction at the mean position: the table read linearly between
+        // its points, against the closed form read the same way.
+        const double d = ms.frexlc(j, 1, 1) + (ms.frexlc(j + 1, 1, 1) - ms.frexlc(j, 1, 1)) * (x0 - xa) / (xb - xa);
+        const double dc =
+            friction_excess(xa, mu) + (friction_excess(xb, mu) - friction_excess(xa, mu)) * (x0 - xa) / (xb - xa);
+        EXPECT_NEAR(d, dc, 5e-3 * ms.tenslc(j + 1, 1, 1));
+        EXPECT_NEAR(dc, friction_excess(x0, mu), 0.1 * friction_excess(x0, mu) + 1.0);
+        const Result r = run("MAX", "SAM");
+        ASSERT_EQ(r.ierr, 0) << new_listing();
+        const float st = r.fl[11], s2 = r.fl[12], xt = r.fl[13];
+        ASSERT_GT(st, 0.0f);
+        if (mu < 2.0f) {
+            EXPECT_EQ(d, 0.0);
+            const auto c = tentest::closed_form(x0, 290.0);
+            const double lb = tentest::kLength - c.v / tentest::kWeight;
+            EXPECT_NEAR(r.an[0], c.h - mu * tentest::kWeight * lb, 3e-3 * r.fl[0]);
+        } else {
+            ASSERT_GT(d, st);  // more than one standard deviation
+            ASSERT_LT(d, s2);
+            EXPECT_EQ(r.an[0], 0.0f);
+        }
+        EXPECT_NEAR(r.an[11], std::max(st - d, 0.0), 2e-3 * st) << mu;
+        EXPECT_NEAR(r.an[12], std::max(s2 - d, 0.0), 2e-3 * st) << mu;
+        EXPECT_NEAR(r.an[13], std::max(xt - d, 0.0), 2e-3 * st) << mu;
+        // The extreme at the anchor: its static tension and the fairlead's
+        // dynamic extreme less the excess, once.
+        EXPECT_NEAR(r.an[20], r.an[10] + std::max(xt - d, 0.0), 2e-3 * st) << mu;
     }
 }
 
