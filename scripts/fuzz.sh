@@ -36,6 +36,9 @@ targets=""
 for h in $HARNESSES; do targets="$targets fuzz_$h"; done
 cmake --build "$BUILD" -j "$JOBS" --target $targets
 
+# The harnesses write their input files into a scratch folder for every
+# run: in memory (/dev/shm) they run about ten times as fast as on disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
