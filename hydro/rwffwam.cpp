@@ -259,13 +259,27 @@ void RWFFWAM(std::string_view fname, int iunit, int maxdir, plat::Array3<std::co
     if (periods.empty() || heads.empty()) return refuse(msgunit, "No exciting forces found in file " + name, status);
     std::sort(heads.begin(), heads.end());
     const float hmax = heads.back();
-    if (std::fabs(heads.front()) > 1.0e-3f ||
-        (std::fabs(hmax - 180.0f) > 1.0e-3f && std::fabs(hmax - 90.0f) > 1.0e-3f) || heads.size() < 2) {
+    const auto at = [](float h, float v) { return std::fabs(h - v) <= 1.0e-3f; };
+    const bool circle = hmax > 180.0f + 1.0e-3f && hmax <= 360.0f + 1.0e-3f;
+    if (!at(heads.front(), 0.0f) || (!at(hmax, 180.0f) && !at(hmax, 90.0f) && !circle) || heads.size() < 2) {
         fio::write(msgunit, "(5X,A,2F9.2,A)", "The wave headings run from", heads.front(), hmax, " deg.");
-        return refuse(msgunit, "The exciting forces must be given for headings from 0 to 180 deg or from 0 to 90 deg",
+        return refuse(msgunit,
+                      "The exciting forces must be given for headings from 0 to 180 deg, from 0 to 90 deg or "
+                      "from 0 deg over the whole circle",
                       status);
     }
-    isympr = std::fabs(hmax - 180.0f) <= 1.0e-3f ? 1 : 2;
+    isympr = at(hmax, 180.0f) ? 1 : at(hmax, 90.0f) ? 2 : 0;
+    if (circle && !at(hmax, 360.0f)) {
+        // The circle is closed: 360 deg carries the forces of 0 deg.
+        heads.push_back(360.0f);
+        const std::size_t n = lines.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (at(lines[i].heading, 0.0f)) {
+                ForceLine f = lines[i];
+                f.heading = 360.0f;
+                lines.push_back(f);
+            }
+    }
     const int nall = static_cast<int>(heads.size());
     const int step = thinning_step(nall, maxdir);
     std::vector<float> kept;

@@ -31,18 +31,20 @@
 //                    the file has none
 // Frequencies 2 pi / period ascending, one per period of the force file
 // (each must be in file 1); headings in radians ascending, from 0 to pi
-// (symmetry code 1) or from 0 to pi/2 (2).  More than MAXDIR headings
-// (MAXDIR > 0) are thinned to every n-th, n the smallest step that keeps
-// both ends and leaves at most MAXDIR of them; the thinning is reported.
+// (symmetry code 1), from 0 to pi/2 (2) or from 0 over the whole circle (0):
+// a last heading above pi and below 2 pi is followed by 2 pi with the forces
+// of heading 0.  More than MAXDIR headings (MAXDIR > 0) are thinned to
+// every n-th, n the smallest step that keeps both ends and leaves at most
+// MAXDIR of them; the thinning is reported.
 // A line missing from a table leaves its entry 0.
 //
 // Status: 0 on success; -1 after a message on MSGUNIT: a file of the stem
 // that cannot be opened (file 1, .hst, .out), a line that cannot be read, a
 // mode or index outside 1..6, a period of the force file not in file 1,
-// headings that do not run from 0 to pi or 0 to pi/2, no period or heading,
-// external stiffness outside heave, roll and pitch, a force control file
-// that is not of the alternative form 2.  The output arrays may then be
-// partly filled.
+// headings that do not run from 0 to pi, 0 to pi/2 or from 0 to more than
+// pi and at most 2 pi, no period or heading, external stiffness outside
+// heave, roll and pitch, a force control file that is not of the
+// alternative form 2.  The output arrays may then be partly filled.
 #pragma once
 
 #include <complex>

@@ -4,7 +4,9 @@
 #include "motion/precal.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "environment/wavspc.hpp"
@@ -106,8 +108,6 @@ void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, s
         return fail("Wave forces, added mass or damping are missing for the pre-calculation");
     const int code = vd.isympr_wff;
     if (code < 0 || code > 2) return fail("Unknown symmetry code of the wave-force transfer functions");
-    if (code == 0 && nd % 2 == 0 && nd > 0)
-        return fail("Wave-force directions over the whole circle must be odd in number");
     // The equation of motion per frequency.
     std::vector<float> omega(static_cast<std::size_t>(nf)), kappa(static_cast<std::size_t>(nf));
     plat::Array3<float> mass(6, 6, std::max(nf, 1)), damp(6, 6, std::max(nf, 1)), rest(6, 6, std::max(nf, 1));
@@ -155,8 +155,7 @@ void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, s
     if (trace > 0) (void)fio::close(trace);
     if (ist < 0) return fail("The transfer functions could not be solved");
     // Into wfm, over the full circle of directions.
-    constexpr float PI = 3.1415927f;
-    const std::array<float, 6> s_shift{-1, 1, 1, -1, 1, 1}, s_sector{-1, -1, 1, 1, 1, -1};
+    const std::array<float, 6> s_circle{-1, 1, 1, -1, 1, 1}, s_sector{-1, -1, 1, 1, 1, -1};
     const auto value = [&](int k, int d, int m) {
         const cfloat v = vis(k, d, m);
         return cfloat(v.imag(), v.real());
@@ -165,15 +164,28 @@ void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, s
     for (int k = 1; k <= nf; ++k) fre(k) = omega[static_cast<std::size_t>(k - 1)];
     plat::Array3<cfloat> wfm;
     if (code == 0) {
-        // Relabelled by half a turn: the directions from the middle one on first.
-        const int h = nd / 2;
+        // A full circle: a wave of WAMIT heading beta runs at 2 pi - beta in
+        // the vessel's axes (sway and heave reversed), with surge and roll
+        // negated, as the hydrodynamic import takes a WAMIT table of the
+        // whole circle.  For a hull symmetric about its centre plane this is
+        // the table that a half circle gives with its mirrored half.  Heading
+        // 0 lands on 2 pi and heading 2 pi on 0; the directions ascend.
+        constexpr float TWOPI = 6.2831855f;
+        std::vector<std::pair<float, int>> order;
+        for (int d = 1; d <= nd; ++d) {
+            float t = frame::ANG2PI(TWOPI - vd.wff_dir(d));
+            if (std::fabs(vd.wff_dir(d)) <= 1.0e-5f) t = TWOPI;
+            if (std::fabs(vd.wff_dir(d) - TWOPI) <= 1.0e-5f) t = 0.0f;
+            order.emplace_back(t, d);
+        }
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         dir.allocate(nd);
         wfm.allocate(nf, nd, 6);
         for (int j = 1; j <= nd; ++j) {
-            const int src = j <= h + 1 ? h + j : j - h;
-            dir(j) = j <= h + 1 ? vd.wff_dir(src) - PI : vd.wff_dir(src) + PI;
+            const auto [t, src] = order[static_cast<std::size_t>(j - 1)];
+            dir(j) = t;
             for (int k = 1; k <= nf; ++k)
-                for (int m = 1; m <= 6; ++m) wfm(k, j, m) = s_shift[static_cast<std::size_t>(m - 1)] * value(k, src, m);
+                for (int m = 1; m <= 6; ++m) wfm(k, j, m) = s_circle[static_cast<std::size_t>(m - 1)] * value(k, src, m);
         }
     } else {
         // The given sector in vessel-motion signs, the same whether it is a

@@ -40,7 +40,10 @@ void PRECAL(float watdep, std::span<const float, 6> pos, int iswitch, int& istat
 /// stif, solved with the elements of the element data FILE (opened on entry
 /// 3 of UNITS, reports on entry 2) for the one-direction sea of densities S
 /// at WS; the result replaces VD's wfm, wfm_fre, wfm_dir over the full circle
-/// (isympr_wfm 0).  At file-output level 5 the passes of the viscous
+/// (isympr_wfm 0), in the conventions of the hydrodynamic import of a WAMIT
+/// table: a half or quarter circle keeps its directions and is completed by
+/// its mirror planes; a full circle (code 0, directions 0 .. 2 pi in any
+/// number) runs at 2 pi - beta.  At file-output level 5 the passes of the viscous
 /// iteration are traced in "rao.tst".  ISTAT 0, or -1 after a report (no
 /// structural mass, capacities exceeded (60 frequencies, 12 directions, 300
 /// spectrum points, 20/16/50 elements), a missing or unreadable element data

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "hydro/rwffwam.hpp"
 #include "hydro/wamit.hpp"
@@ -195,6 +196,39 @@ TEST_F(Rwffwam, HeadingsAreThinnedKeepingBothEnds) {
     EXPECT_NE(messages().find(" 10 of the 19 wave headings are taken, at a step of  2"), std::string::npos);
 }
 
+// Headings over the whole circle: symmetry code 0; a circle that stops
+// short of 360 deg is closed with the forces of 0 deg, one that reaches it
+// is taken as it stands.
+TEST_F(Rwffwam, WholeCircleOfHeadings) {
+    for (const auto& heads : {std::vector<int>{0, 120, 240}, std::vector<int>{0, 90, 180, 270, 360},
+                              std::vector<int>{0, 100, 190}}) {
+        small_body();
+        std::string f3;
+        for (const char* per : {"10.0", "5.0"})
+            for (const int h : heads)
+                for (int m = 1; m <= 6; ++m)
+                    f3 += fio::format("(A,I5,I3,A,2F9.3)", per, h, m, " 0 0", 0.1 * m + h / 1000.0, -0.01 * m - h / 500.0) +
+                          "\n";
+        write("b.3", f3);
+        Result r = read("b.3", 0);
+        ASSERT_EQ(r.status, 0) << messages();
+        EXPECT_EQ(r.isympr, 0);
+        std::vector<int> want = heads;
+        if (want.back() != 360) want.push_back(360);
+        ASSERT_EQ(r.dir.extent(1), static_cast<long>(want.size()));
+        const double s = 1000.0 * 9.81 * 4.0;  // rho g L^2 of mode 1
+        for (int d = 1; d <= static_cast<int>(want.size()); ++d) {
+            const int h = want[static_cast<std::size_t>(d - 1)];
+            EXPECT_NEAR(r.dir(d), h * 3.1415927f / 180.0f, 1e-5f);
+            const int src = h == 360 && heads.back() != 360 ? 0 : h;  // the closing heading: heading 0's forces
+            for (int k = 1; k <= 2; ++k) {
+                EXPECT_NEAR(r.wff(k, d, 1).real(), (0.1 + src / 1000.0) * s, 2e-5 * s) << h;
+                EXPECT_NEAR(r.wff(k, d, 1).imag(), (-0.01 - src / 500.0) * s, 2e-5 * s) << h;
+            }
+        }
+    }
+}
+
 TEST_F(Rwffwam, Refusals) {
     const auto refused = [&](const std::string& why) {
         Result r = read("b.3", 0);
@@ -226,8 +260,15 @@ TEST_F(Rwffwam, Refusals) {
     write("b.3", "10.0 0.0 1 0 0 1 x\n");
     refused("Error reading line     1 of file ");
     small_body();
-    write("b.3", "10.0 0.0 1 0 0 1 1\n10.0 180.0 1 0 0 1 1\n10.0 270.0 1 0 0 1 1\n");
-    refused("The exciting forces must be given for headings from 0 to 180 deg or from 0 to 90 deg");
+    for (const char* heads : {"0.0 150.0", "0.0 90.0 380.0", "10.0 180.0", "-90.0 0.0 90.0", "0.0 180.0 360.5"}) {
+        small_body();
+        std::string f3;
+        std::istringstream hs(heads);
+        for (std::string h; hs >> h;) f3 += "10.0 " + h + " 1 0 0 1 1\n";
+        write("b.3", f3);
+        refused("The exciting forces must be given for headings from 0 to 180 deg, from 0 to 90 deg or from 0 deg "
+                "over the whole circle");
+    }
     small_body();
     write("b.3", "");
     refused("No exciting forces found in file ");

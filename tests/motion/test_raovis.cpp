@@ -650,3 +650,204 @@ TEST_F(Scratch, TwoPlaneSymmetryGivesTheImportsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body without any plane of symmetry given over the whole circle
+// (symmetry code 0), for headings 0 .. 360 deg in an odd and in an even
+// number: the calculated table is the motion import's table of the RAOs that
+// solve the same equation of motion (a WAMIT file of them), direction by
+// direction and in every component.
+TEST_F(Scratch, WholeCircleGivesTheImportsTable) {
+    const std::array<double, 3> om{0.5, 0.8, 1.1};
+    const std::array<double, 6> m{2.0e6, 2.5e6, 3.0e6, 4.0e8, 6.0e8, 7.0e8}, b{1.0e5, 2.0e5, 3.0e5, 4.0e7, 5.0e7, 6.0e7},
+        c{0.0, 0.0, 5.0e6, 3.0e8, 9.0e8, 0.0};
+    for (const std::vector<int>& heads : {std::vector<int>{0, 90, 180, 270, 360}, std::vector<int>{0, 120, 240, 360},
+                                          std::vector<int>{0, 45, 100, 180, 200, 315, 360}}) {
+        model::reset();
+        auto& vd = model::VESSEL_DAT;
+        const int nd = static_cast<int>(heads.size());
+        // Forces that differ at every heading, port from starboard included.
+        const auto force = [&](int k, int d, int mode) {
+            const double h = heads[static_cast<std::size_t>(d - 1)] % 360;
+            return std::complex<double>(1.0e5 * mode * std::cos(0.02 * h + mode) - 2.0e4 * k,
+                                        3.0e4 * k * (mode % 3 + 1) * std::sin(0.013 * h + 0.3) - 1.0e4 * mode);
+        };
+        vd.mass6.allocate(6, 6);
+        vd.amass_w.allocate(6, 6, 3);
+        vd.damp_w.allocate(6, 6, 3);
+        vd.wff_fre.allocate(3);
+        vd.wff_dir.allocate(nd);
+        vd.wff1.allocate(3, nd, 6);
+        for (int i = 1; i <= 6; ++i) {
+            vd.mass6(i, i) = static_cast<float>(0.8 * m[static_cast<std::size_t>(i - 1)]);
+            for (int k = 1; k <= 3; ++k) {
+                vd.amass_w(i, i, k) = static_cast<float>(0.2 * m[static_cast<std::size_t>(i - 1)]);
+                vd.damp_w(i, i, k) = static_cast<float>(b[static_cast<std::size_t>(i - 1)]);
+            }
+        }
+        for (int i = 1; i <= 3; ++i) vd.stif(i, i) = static_cast<float>(c[static_cast<std::size_t>(i + 1)]);
+        for (int d = 1; d <= nd; ++d)
+            vd.wff_dir(d) = static_cast<float>(heads[static_cast<std::size_t>(d - 1)] * M_PI / 180.0);
+        vd.isympr_wff = 0;
+        std::string raos;
+        for (int k = 3; k >= 1; --k) {
+            const double w = om[static_cast<std::size_t>(k - 1)];
+            vd.wff_fre(k) = static_cast<float>(w);
+            for (int d = 1; d <= nd; ++d)
+                for (int i = 1; i <= 6; ++i) {
+                    const std::complex<double> f = force(k, d, i);
+                    vd.wff1(k, d, i) = std::complex<float>(f);
+                    const auto q = static_cast<std::size_t>(i - 1);
+                    const std::complex<double> x = f / std::complex<double>(c[q] - w * w * m[q], w * b[q]);
+                    raos += plat::fio::format("(2E14.6,I6,4E14.6)", 2.0 * M_PI / w,
+                                              static_cast<double>(heads[static_cast<std::size_t>(d - 1)]), i,
+                                              std::abs(x), std::arg(x) * 180.0 / M_PI, x.real(), x.imag()) +
+                            "\n";
+                }
+        }
+        write_file(dir_ / "body.4", raos);
+        write_file(dir_ / "body.out", " Gravity:     9.80665                Length scale:        1.00000\n"
+                                      " Water depth:        infinite       Water density:     1025.00000\n");
+        write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
+        int ist = 0;
+        motion::WAMADM(vd, 0.0f, std::vector<float>{0.5f, 1.0f}, std::vector<float>{1.0f, 1.0f}, "wam.inp",
+                       std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
+        ASSERT_EQ(ist, 0) << listing();
+        EXPECT_EQ(vd.isympr_wfm, 0);
+        ASSERT_EQ(plat::fio::open({.unit = 31, .file = "body.4", .status = "OLD", .action = "READ"}), 0);
+        plat::Array3<cfloat> imp;
+        plat::Array1<float> fre, dir;
+        std::string id(132, ' ');
+        int isym = -1, status = 0;
+        float depth = 0.0f;
+        hydro::RWFMTRA("body.4", 3, imp, fre, dir, id, isym, depth, 31, 6, status);
+        (void)plat::fio::close(31);
+        ASSERT_EQ(status, 0) << listing();
+        ASSERT_EQ(vd.wfm_dir.extent(1), nd);
+        ASSERT_EQ(dir.extent(1), nd);
+        for (int j = 1; j <= nd; ++j) {
+            EXPECT_NEAR(vd.wfm_dir(j), dir(j), 1e-5f) << j;
+            if (j > 1) EXPECT_GT(vd.wfm_dir(j), vd.wfm_dir(j - 1));
+            for (int k = 1; k <= 3; ++k)
+                for (int i = 1; i <= 6; ++i)
+                    EXPECT_LT(std::abs(vd.wfm(k, j, i) - imp(k, j, i)), 1e-4f * std::abs(imp(k, j, i)) + 1e-12f)
+                        << "heads " << nd << " dir " << j << " freq " << k << " mode " << i << " " << vd.wfm(k, j, i)
+                        << " " << imp(k, j, i);
+        }
+    }
+}
+
+// The tanker's exciting forces mirrored into the whole circle (headings 0 ..
+// 350 deg, port from starboard by the signs of a hull symmetric about its
+// centre plane: sway, roll and yaw reversed), read by the import's reader
+// (which closes the circle with 360 deg) and thinned to 0, 90, .. 360 deg:
+// the pre-calculation gives the table of the half circle 0, 90, 180 deg
+// completed by its mirror, and WAMIT's own RAOs (.4) as the motion import
+// takes them over the whole circle.
+TEST_F(Scratch, TankerOverTheWholeCircleAsOverTheHalf) {
+    const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    ASSERT_TRUE(fs::exists(src / "tanker.3")) << src;
+    const Wamit w = set_tanker();
+    auto& vd = model::VESSEL_DAT;
+    write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
+    std::vector<float> ws, s;
+    for (int i = 0; i < 40; ++i) {
+        ws.push_back(0.3f + 0.025f * static_cast<float>(i));
+        s.push_back(1.0f);
+    }
+    const std::array<int, 11> units{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6};
+    int ist = 0;
+    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    ASSERT_EQ(ist, 0) << listing();
+    const motion::CTable half = vd.wfm;
+    ASSERT_EQ(half.extent(2), 5);
+
+    // The whole circle of the same hull.
+    for (const char* ext : {".1", ".hst", ".frc", ".out"}) fs::copy_file(std::string("tanker") + ext, std::string("ring") + ext);
+    {
+        std::ifstream in(src / "tanker.3");
+        std::string out;
+        const std::array<int, 6> mirror{1, -1, 1, -1, 1, -1};
+        double per, beta, mod, pha, re, im;
+        int i;
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream ls(line);
+            if (!(ls >> per >> beta >> i >> mod >> pha >> re >> im)) continue;
+            out += line + "\n";
+            if (beta > 0.5 && beta < 179.5) {  // all seven digits of the file kept
+                const double sg = mirror[static_cast<std::size_t>(i - 1)];
+                out += plat::fio::format("(1P,2E15.6,I6,4E15.6)", per, 360.0 - beta, i, mod,
+                                         sg > 0 ? pha : pha + 180.0, sg * re, sg * im) +
+                       "\n";
+            }
+        }
+        write_file(dir_ / "ring.3", out);
+    }
+    model::reset();
+    ASSERT_EQ(plat::fio::open({.unit = 30, .file = "ring.3", .status = "OLD", .action = "READ"}), 0);
+    std::string id(132, ' ');
+    float depth = 0.0f;
+    int st = 0;
+    hydro::RWFFWAM("ring.3", 30, 5, vd.wff1, vd.wff_fre, vd.wff_dir, vd.isympr_wff, vd.amass_w, vd.damp_w, vd.mass6,
+                   vd.stif, id, depth, 6, st);
+    (void)plat::fio::close(30);
+    ASSERT_EQ(st, 0) << listing();
+    EXPECT_EQ(vd.isympr_wff, 0);
+    ASSERT_EQ(vd.wff_dir.extent(1), 5);
+    EXPECT_NEAR(vd.wff_dir(5), 6.2831855f, 1e-5f);
+    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    ASSERT_EQ(ist, 0) << listing();
+    ASSERT_EQ(vd.wfm_dir.extent(1), 5);
+    const int nf = static_cast<int>(w.om.size());
+    // Against the largest value of each motion over all directions: on the
+    // mirror lines (0 and 180 deg) sway, roll and yaw are WAMIT's rounding
+    // noise, which the two sign sets of the lines take either way.
+    std::array<float, 6> peaks{};
+    for (int d = 1; d <= 5; ++d)
+        for (int m = 1; m <= 6; ++m)
+            for (int k = 1; k <= nf; ++k)
+                peaks[static_cast<std::size_t>(m - 1)] = std::max(peaks[static_cast<std::size_t>(m - 1)], std::abs(half(k, d, m)));
+    for (int d = 1; d <= 5; ++d) {
+        EXPECT_NEAR(vd.wfm_dir(d), (d - 1) * 1.5707964f, 1e-5f);
+        for (int m = 1; m <= 6; ++m) {
+            const float peak = peaks[static_cast<std::size_t>(m - 1)];
+            for (int k = 1; k <= nf; ++k)
+                EXPECT_LE(std::abs(vd.wfm(k, d, m) - half(k, d, m)), 1e-4f * peak + 1e-6f * std::abs(half(k, d, m)) + 1e-20f)
+                    << "dir " << d << " mode " << m << " freq " << k << " " << vd.wfm(k, d, m) << " " << half(k, d, m);
+        }
+    }
+
+    // WAMIT's RAOs through the motion import, over the whole circle.
+    fs::copy_file(src / "tanker.4", "tanker.4");
+    ASSERT_EQ(plat::fio::open({.unit = 31, .file = "tanker.4", .status = "OLD", .action = "READ"}), 0);
+    plat::Array3<cfloat> imp;
+    plat::Array1<float> fre, dir;
+    int isym = -1, status = 0;
+    hydro::RWFMTRA("tanker.4", 3, imp, fre, dir, id, isym, depth, 31, 6, status);
+    (void)plat::fio::close(31);
+    ASSERT_EQ(status, 0) << listing();
+    ASSERT_EQ(dir.extent(1), 37);
+    ASSERT_EQ(fre.extent(1), nf);
+    int compared = 0;
+    for (int d = 1; d <= 5; ++d) {
+        const int j = 9 * (d - 1) + 1;  // 0, 90, 180, 270, 360 deg among the import's 10 deg steps
+        ASSERT_NEAR(dir(j), vd.wfm_dir(d), 1e-5f);
+        for (int m : {3, 4, 5}) {
+            const bool beam = d == 2 || d == 4;
+            if ((m == 4 && !beam) || (m == 5 && beam)) continue;  // roll in beam seas, pitch in the others
+            float peak = 0.0f;
+            for (int k = 1; k <= nf; ++k) peak = std::max(peak, std::abs(imp(k, j, m)));
+            for (int k = 1; k <= nf; ++k) {
+                const cfloat ref = imp(k, j, m);
+                if (std::abs(ref) < 0.03f * peak) continue;
+                EXPECT_LT(std::abs(vd.wfm(k, d, m) - ref), 0.01f * std::abs(ref) + 1e-4f * peak)
+                    << "dir " << d << " dof " << m << " freq " << k << " " << vd.wfm(k, d, m) << " " << ref;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 200);
+}
+
+}  // namespace
