@@ -94,6 +94,20 @@ void LININI(int IL, int INILIN, float& ALFA, float& TENS, float& HTENS, float& T
     }
 }
 
+namespace {
+
+// A characteristic given as a table brings no bottom friction of its own:
+// its anchor tensions are taken as given, so the line's table of the friction
+// excess at the anchor holds no excess.  The whole slot is cleared, so that
+// nothing of an earlier characteristic of the line (or of an earlier system)
+// is read as an excess; the lines that copy the table copy these zeros.
+void no_friction_excess(int il) {
+    for (int j = 1; j <= model::MXLEV; ++j)
+        for (int i = 1; i <= model::MXPOCH; ++i) MOORSYS.frexlc(i, j, il) = 0.0f;
+}
+
+}  // namespace
+
 void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
     using model::CURDAT;
     const int nlin = std::clamp(model::MOORDIM.nlin(), 0, model::MXLIN);
@@ -173,6 +187,7 @@ void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
                 // This line holds a valid table of the characteristic.
                 ilhold[static_cast<std::size_t>(ic)] = il;
                 up_to_date = true;
+                if (linpty == 1) no_friction_excess(il);
             }
             bool compute = false, copy = false;
             if (!up_to_date) {

@@ -16,7 +16,9 @@ namespace linestatics {
 /// needs it once (catenary or finite-element method) and copies it to the
 /// other lines that use it (a line loaded by current gets its own after a
 /// current change), and establishes the initial state of every line that
-/// needs it.  POS: the vessel position (x, y, reference depth, roll, pitch,
+/// needs it.  With each table goes the line's table of the friction excess at
+/// the anchor (`frexlc`): the characteristic routine's for a computed
+/// characteristic, zeros (no excess) for one given as a table.  POS: the vessel position (x, y, reference depth, roll, pitch,
 /// heading).  IASK 1: the catenary tabulation asks for the tension range.
 /// ISTAT: 0 success, negative on failure, unchanged when nothing needed doing.
 /// In batch mode (dialogue word 7) a failure ends the initialisation at once;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <random>
@@ -573,26 +574,27 @@ TEST(MotionChange, ZeroMotionsAreMeasuredAgainstTheirKind) {
 
 namespace {
 
-// The same body given over 0 .. pi/2 (symmetry code 2): the calculated table
-// is the import's table of the RAOs that solve the same equation of motion
-// (a WAMIT file of them, read through the motion import), over the whole
-// circle and in every component.  The given sector takes the same signs as
-// under symmetry code 1 (the sector's own values do not depend on how it is
-// completed), and the completion is the import's.
-TEST_F(Scratch, TwoPlaneSymmetryGivesTheImportsTable) {
+// A body of diagonal mass, added mass, damping and restoring, and exciting
+// forces force(k, d, mode) at the headings heads (deg) and the frequencies
+// om: VESSEL_DAT gets the pre-calculation's data with symmetry code isym, and
+// body.4 the RAOs X of (C - w^2 M + i w B) X = F as WAMIT writes them (period,
+// heading, mode, modulus, phase in degrees, Re, Im; last period first).
+// WAMADM then runs without elements, and its table must be the motion
+// import's table of body.4, direction by direction and in every component.
+template <class Force>
+void expect_precalculation_is_the_import(const fs::path& dir, const std::vector<int>& heads, int isym, Force force,
+                                         const std::function<std::string()>& listing) {
     auto& vd = model::VESSEL_DAT;
     const std::array<double, 3> om{0.5, 0.8, 1.1};
     const std::array<double, 6> m{2.0e6, 2.5e6, 3.0e6, 4.0e8, 6.0e8, 7.0e8}, b{1.0e5, 2.0e5, 3.0e5, 4.0e7, 5.0e7, 6.0e7},
         c{0.0, 0.0, 5.0e6, 3.0e8, 9.0e8, 0.0};
-    const auto force = [](int k, int d, int mode) {
-        return std::complex<double>(1.0e5 * mode * (d + 0.5) - 2.0e4 * k, 3.0e4 * k * (mode % 3 + 1) - 1.0e4 * d);
-    };
+    const int nd = static_cast<int>(heads.size());
     vd.mass6.allocate(6, 6);
     vd.amass_w.allocate(6, 6, 3);
     vd.damp_w.allocate(6, 6, 3);
     vd.wff_fre.allocate(3);
-    vd.wff_dir.allocate(2);
-    vd.wff1.allocate(3, 2, 6);
+    vd.wff_dir.allocate(nd);
+    vd.wff1.allocate(3, nd, 6);
     for (int i = 1; i <= 6; ++i) {
         vd.mass6(i, i) = static_cast<float>(0.8 * m[static_cast<std::size_t>(i - 1)]);
         for (int k = 1; k <= 3; ++k) {
@@ -601,57 +603,68 @@ TEST_F(Scratch, TwoPlaneSymmetryGivesTheImportsTable) {
         }
     }
     for (int i = 1; i <= 3; ++i) vd.stif(i, i) = static_cast<float>(c[static_cast<std::size_t>(i + 1)]);
-    vd.wff_dir(1) = 0.0f;
-    vd.wff_dir(2) = 1.5707964f;
-    vd.isympr_wff = 2;
-    // The RAOs X of (C - w^2 M + i w B) X = F, as WAMIT writes them
-    // (period, heading, mode, modulus, phase in degrees, Re, Im), last period first.
+    for (int d = 1; d <= nd; ++d)
+        vd.wff_dir(d) = static_cast<float>(heads[static_cast<std::size_t>(d - 1)] * M_PI / 180.0);
+    vd.isympr_wff = isym;
     std::string raos;
     for (int k = 3; k >= 1; --k) {
         const double w = om[static_cast<std::size_t>(k - 1)];
         vd.wff_fre(k) = static_cast<float>(w);
-        for (int d = 1; d <= 2; ++d)
+        for (int d = 1; d <= nd; ++d)
             for (int i = 1; i <= 6; ++i) {
                 const std::complex<double> f = force(k, d, i);
                 vd.wff1(k, d, i) = std::complex<float>(f);
                 const auto q = static_cast<std::size_t>(i - 1);
                 const std::complex<double> x = f / std::complex<double>(c[q] - w * w * m[q], w * b[q]);
-                raos += plat::fio::format("(2E14.6,I6,4E14.6)", 2.0 * M_PI / w, d == 1 ? 0.0 : 90.0, i, std::abs(x),
+                raos += plat::fio::format("(2E14.6,I6,4E14.6)", 2.0 * M_PI / w,
+                                          static_cast<double>(heads[static_cast<std::size_t>(d - 1)]), i, std::abs(x),
                                           std::arg(x) * 180.0 / M_PI, x.real(), x.imag()) +
                         "\n";
             }
     }
-    write_file(dir_ / "body.4", raos);
-    write_file(dir_ / "body.out", " Gravity:     9.80665                Length scale:        1.00000\n"
-                                  " Water depth:        infinite       Water density:     1025.00000\n");
-    write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
+    write_file(dir / "body.4", raos);
+    write_file(dir / "body.out", " Gravity:     9.80665                Length scale:        1.00000\n"
+                                 " Water depth:        infinite       Water density:     1025.00000\n");
+    write_file(dir / "wam.inp", "0 0 0\n0.0\n");
     int ist = 0;
     motion::WAMADM(vd, 0.0f, std::vector<float>{0.5f, 1.0f}, std::vector<float>{1.0f, 1.0f}, "wam.inp",
                    std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
     ASSERT_EQ(ist, 0) << listing();
     ASSERT_EQ(plat::fio::open({.unit = 31, .file = "body.4", .status = "OLD", .action = "READ"}), 0);
     plat::Array3<cfloat> imp;
-    plat::Array1<float> fre, dir;
+    plat::Array1<float> fre, dir_tab;
     std::string id(132, ' ');
-    int isym = -1, status = 0;
+    int isym_imp = -1, status = 0;
     float depth = 0.0f;
-    hydro::RWFMTRA("body.4", 3, imp, fre, dir, id, isym, depth, 31, 6, status);
+    hydro::RWFMTRA("body.4", 3, imp, fre, dir_tab, id, isym_imp, depth, 31, 6, status);
     (void)plat::fio::close(31);
     ASSERT_EQ(status, 0) << listing();
-    ASSERT_EQ(dir.extent(1), vd.wfm_dir.extent(1));
     ASSERT_EQ(fre.extent(1), 3);
-    for (int j = 1; j <= static_cast<int>(dir.extent(1)); ++j) {
-        EXPECT_NEAR(vd.wfm_dir(j), dir(j), 1e-5f) << j;
+    const int nt = static_cast<int>(dir_tab.extent(1));
+    ASSERT_EQ(vd.wfm_dir.extent(1), nt);
+    for (int j = 1; j <= nt; ++j) {
+        EXPECT_NEAR(vd.wfm_dir(j), dir_tab(j), 1e-5f) << j;
+        if (j > 1) EXPECT_GT(vd.wfm_dir(j), vd.wfm_dir(j - 1));
         for (int k = 1; k <= 3; ++k)
             for (int i = 1; i <= 6; ++i)
                 EXPECT_LT(std::abs(vd.wfm(k, j, i) - imp(k, j, i)), 1e-4f * std::abs(imp(k, j, i)) + 1e-12f)
-                    << "dir " << j << " freq " << k << " mode " << i << " " << vd.wfm(k, j, i) << " " << imp(k, j, i);
+                    << "headings " << nd << " dir " << j << " freq " << k << " mode " << i << " " << vd.wfm(k, j, i)
+                    << " " << imp(k, j, i);
     }
 }
 
-}  // namespace
-
-namespace {
+// The same body given over 0 .. pi/2 (symmetry code 2): the calculated table
+// is the import's table of the RAOs that solve the same equation of motion
+// (a WAMIT file of them, read through the motion import), over the whole
+// circle and in every component.  The given sector takes the same signs as
+// under symmetry code 1 (the sector's own values do not depend on how it is
+// completed), and the completion is the import's.
+TEST_F(Scratch, TwoPlaneSymmetryGivesTheImportsTable) {
+    const auto force = [](int k, int d, int mode) {
+        return std::complex<double>(1.0e5 * mode * (d + 0.5) - 2.0e4 * k, 3.0e4 * k * (mode % 3 + 1) - 1.0e4 * d);
+    };
+    expect_precalculation_is_the_import(dir_, {0, 90}, 2, force, [this] { return listing(); });
+}
 
 // A body without any plane of symmetry given over the whole circle
 // (symmetry code 0), for headings 0 .. 360 deg in an odd and in an even
@@ -659,82 +672,18 @@ namespace {
 // solve the same equation of motion (a WAMIT file of them), direction by
 // direction and in every component.
 TEST_F(Scratch, WholeCircleGivesTheImportsTable) {
-    const std::array<double, 3> om{0.5, 0.8, 1.1};
-    const std::array<double, 6> m{2.0e6, 2.5e6, 3.0e6, 4.0e8, 6.0e8, 7.0e8}, b{1.0e5, 2.0e5, 3.0e5, 4.0e7, 5.0e7, 6.0e7},
-        c{0.0, 0.0, 5.0e6, 3.0e8, 9.0e8, 0.0};
     for (const std::vector<int>& heads : {std::vector<int>{0, 90, 180, 270, 360}, std::vector<int>{0, 120, 240, 360},
                                           std::vector<int>{0, 45, 100, 180, 200, 315, 360}}) {
+        SCOPED_TRACE(heads.size());
         model::reset();
-        auto& vd = model::VESSEL_DAT;
-        const int nd = static_cast<int>(heads.size());
         // Forces that differ at every heading, port from starboard included.
         const auto force = [&](int k, int d, int mode) {
             const double h = heads[static_cast<std::size_t>(d - 1)] % 360;
             return std::complex<double>(1.0e5 * mode * std::cos(0.02 * h + mode) - 2.0e4 * k,
                                         3.0e4 * k * (mode % 3 + 1) * std::sin(0.013 * h + 0.3) - 1.0e4 * mode);
         };
-        vd.mass6.allocate(6, 6);
-        vd.amass_w.allocate(6, 6, 3);
-        vd.damp_w.allocate(6, 6, 3);
-        vd.wff_fre.allocate(3);
-        vd.wff_dir.allocate(nd);
-        vd.wff1.allocate(3, nd, 6);
-        for (int i = 1; i <= 6; ++i) {
-            vd.mass6(i, i) = static_cast<float>(0.8 * m[static_cast<std::size_t>(i - 1)]);
-            for (int k = 1; k <= 3; ++k) {
-                vd.amass_w(i, i, k) = static_cast<float>(0.2 * m[static_cast<std::size_t>(i - 1)]);
-                vd.damp_w(i, i, k) = static_cast<float>(b[static_cast<std::size_t>(i - 1)]);
-            }
-        }
-        for (int i = 1; i <= 3; ++i) vd.stif(i, i) = static_cast<float>(c[static_cast<std::size_t>(i + 1)]);
-        for (int d = 1; d <= nd; ++d)
-            vd.wff_dir(d) = static_cast<float>(heads[static_cast<std::size_t>(d - 1)] * M_PI / 180.0);
-        vd.isympr_wff = 0;
-        std::string raos;
-        for (int k = 3; k >= 1; --k) {
-            const double w = om[static_cast<std::size_t>(k - 1)];
-            vd.wff_fre(k) = static_cast<float>(w);
-            for (int d = 1; d <= nd; ++d)
-                for (int i = 1; i <= 6; ++i) {
-                    const std::complex<double> f = force(k, d, i);
-                    vd.wff1(k, d, i) = std::complex<float>(f);
-                    const auto q = static_cast<std::size_t>(i - 1);
-                    const std::complex<double> x = f / std::complex<double>(c[q] - w * w * m[q], w * b[q]);
-                    raos += plat::fio::format("(2E14.6,I6,4E14.6)", 2.0 * M_PI / w,
-                                              static_cast<double>(heads[static_cast<std::size_t>(d - 1)]), i,
-                                              std::abs(x), std::arg(x) * 180.0 / M_PI, x.real(), x.imag()) +
-                            "\n";
-                }
-        }
-        write_file(dir_ / "body.4", raos);
-        write_file(dir_ / "body.out", " Gravity:     9.80665                Length scale:        1.00000\n"
-                                      " Water depth:        infinite       Water density:     1025.00000\n");
-        write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
-        int ist = 0;
-        motion::WAMADM(vd, 0.0f, std::vector<float>{0.5f, 1.0f}, std::vector<float>{1.0f, 1.0f}, "wam.inp",
-                       std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
-        ASSERT_EQ(ist, 0) << listing();
-        EXPECT_EQ(vd.isympr_wfm, 0);
-        ASSERT_EQ(plat::fio::open({.unit = 31, .file = "body.4", .status = "OLD", .action = "READ"}), 0);
-        plat::Array3<cfloat> imp;
-        plat::Array1<float> fre, dir;
-        std::string id(132, ' ');
-        int isym = -1, status = 0;
-        float depth = 0.0f;
-        hydro::RWFMTRA("body.4", 3, imp, fre, dir, id, isym, depth, 31, 6, status);
-        (void)plat::fio::close(31);
-        ASSERT_EQ(status, 0) << listing();
-        ASSERT_EQ(vd.wfm_dir.extent(1), nd);
-        ASSERT_EQ(dir.extent(1), nd);
-        for (int j = 1; j <= nd; ++j) {
-            EXPECT_NEAR(vd.wfm_dir(j), dir(j), 1e-5f) << j;
-            if (j > 1) EXPECT_GT(vd.wfm_dir(j), vd.wfm_dir(j - 1));
-            for (int k = 1; k <= 3; ++k)
-                for (int i = 1; i <= 6; ++i)
-                    EXPECT_LT(std::abs(vd.wfm(k, j, i) - imp(k, j, i)), 1e-4f * std::abs(imp(k, j, i)) + 1e-12f)
-                        << "heads " << nd << " dir " << j << " freq " << k << " mode " << i << " " << vd.wfm(k, j, i)
-                        << " " << imp(k, j, i);
-        }
+        expect_precalculation_is_the_import(dir_, heads, 0, force, [this] { return listing(); });
+        EXPECT_EQ(model::VESSEL_DAT.isympr_wfm, 0);
     }
 }
 

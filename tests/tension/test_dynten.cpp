@@ -12,6 +12,7 @@
 #include "dialogue/vornpar.hpp"
 #include "motion/stats.hpp"
 #include "system/model/syssta.hpp"
+#include "system/model/thrdat.hpp"
 #include "tension/dynten.hpp"
 #include "tension/freadm.hpp"
 #include "tests/support/line_dialogue.hpp"
@@ -172,6 +173,58 @@ TEST_F(Dynten, AnchorDynamicTensionsAreReducedByTheFrictionExcessAtTheAnchor) {
         // The extreme at the anchor: its static tension and the fairlead's
         // dynamic extreme less the excess, once.
         EXPECT_NEAR(r.an[20], r.an[10] + std::max(xt - d, 0.0), 2e-3 * st) << mu;
+    }
+}
+
+TEST_F(Dynten, ATableCharacteristicGivesTheAnchorNoFrictionExcessLeftByAnEarlierCharacteristic) {
+    // Line 1 first tabulated by the catenary method on a bottom with much
+    // friction: its table of the friction excess at the anchor is filled.
+    // Line 2 keeps such a table from an earlier characteristic of its own.
+    ASSERT_EQ(tentest::chain_line(2.4f, 0.4f, 4.0e6f, 20, 8.0e5f, 2.3f), 0);
+    auto& ms = tentest::MOORSYS;
+    float excess = 0.0f;
+    for (int i = 1; i <= ms.npocha(1); ++i) excess = std::max(excess, ms.frexlc(i, 1, 1));
+    ASSERT_GT(excess, 1.0e5f);
+    lstest::define_line(2, 1, 3.1415927f, 1, 8.0e5f);
+    for (int i = 1; i <= model::MXPOCH; ++i) ms.frexlc(i, 1, 2) = ms.frexlc(i, 1, 1);
+    // The characteristic becomes one given as a table (the table line 1
+    // holds), as reading another system or changing the characteristic
+    // leaves it: the table's line to be initialised again, line 2 to copy.
+    ms.linpty(1) = 1;
+    ms.iniflg(1) = 1;
+    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+    int istat = 0;
+    model::MOOPTR();
+    linestatics::INIMOOR(istat, pos, 0);
+    model::MOOPTR();
+    ASSERT_EQ(istat, 0) << new_listing();
+    ASSERT_EQ(ms.lcflag(2), 1);
+    for (int il : {1, 2})
+        for (int j = 1; j <= model::MXLEV; ++j)
+            for (int i = 1; i <= model::MXPOCH; ++i) EXPECT_EQ(ms.frexlc(i, j, il), 0.0f) << il << " " << i << " " << j;
+
+    // The simplified model with a constant transfer function of 50 kN/m
+    // from file: the anchor sees the fairlead's dynamic tension whole.
+    auto& L = model::LTFDAT;
+    L.ntenlt = L.nsdlt = L.ndeplt = 1;
+    L.nfrlt = 2;
+    L.tenlt(1) = 800.0f, L.sdlt(1) = 1.0f, L.deplt(1) = 290.0f;
+    L.frlt(1) = 0.1f, L.frlt(2) = 3.0f;
+    L.raolt(1, 1, 1, 1) = L.raolt(1, 1, 1, 2) = 50.0f;
+    tentest::surging_vessel_in_waves();
+    for (int il : {1, 2}) {
+        Result r;
+        bool newlf = true;
+        DYNTEN(il, "MAX", kUnits, 1, 0, true, r.lfmot, "SAM", pos, false, newlf, false, 10800.0f, r.extmot, r.dirrel,
+               r.vang, r.fl, r.an, r.seg, false, r.ierr);
+        ASSERT_EQ(r.ierr, 0) << new_listing();
+        const float st = r.fl[11], s2 = r.fl[12], xt = r.fl[13];
+        ASSERT_GT(st, 1.0e4f);
+        ASSERT_LT(st, excess);  // a stale excess would cut the anchor's parts to 0
+        EXPECT_FLOAT_EQ(r.an[11], st) << il;
+        EXPECT_FLOAT_EQ(r.an[12], s2) << il;
+        EXPECT_FLOAT_EQ(r.an[13], xt) << il;
+        EXPECT_NEAR(r.an[20], r.an[10] + xt, 1e-5f * r.an[20]) << il;
     }
 }
 
