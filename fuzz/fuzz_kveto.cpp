@@ -6,14 +6,11 @@
 #include <array>
 #include <string>
 
-#include "dialogue/vornpar.hpp"
-#include "frame/dvkerr.hpp"
-#include "harness.hpp"
+#include "kveto_input.hpp"
 #include "hydro/rdraco.hpp"
 #include "hydro/read5.hpp"
 #include "hydro/rwinco.hpp"
 #include "platform/farray.hpp"
-#include "platform/fio.hpp"
 
 namespace {
 
@@ -50,21 +47,11 @@ void list(int selector) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const fuzz::Scratch scratch;
-    fuzz::write_input("ship.kvt", data + 1, size - 1);
-    dialogue::VORNPAR(dialogue::vp::IWAIT) = 0;
-    (void)fio::open({.unit = MSG, .file = "msg.txt", .status = "REPLACE"});
-    (void)fio::open({.unit = 6, .file = "err.txt", .status = "REPLACE"});
-    if (fio::open({.unit = KV, .file = "ship.kvt", .status = "OLD", .action = "READ"}) == 0) {
-        try {
-            const int sel = data[0] % 7;
-            if (sel < 2) wind(sel == 0);
-            else if (sel < 4) current(sel == 2);
-            else list(sel - 4);
-        } catch (const fuzz::ExpectedExit&) {
-        }
-    }
-    frame::ERRCLR();
-    fio::close_all();
+    fuzz::read_kveto(data + 1, size - 1, KV, MSG, [&] {
+        const int sel = data[0] % 7;
+        if (sel < 2) wind(sel == 0);
+        else if (sel < 4) current(sel == 2);
+        else list(sel - 4);
+    });
     return 0;
 }

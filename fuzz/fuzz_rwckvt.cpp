@@ -3,12 +3,9 @@
 // of freedom as the first byte says.  A refusal is an expected outcome.
 #include <string>
 
-#include "dialogue/vornpar.hpp"
-#include "frame/dvkerr.hpp"
-#include "harness.hpp"
+#include "kveto_input.hpp"
 #include "hydro/rwckvt.hpp"
 #include "platform/farray.hpp"
-#include "platform/fio.hpp"
 
 namespace {
 
@@ -28,18 +25,8 @@ void drift(bool dof6) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    const fuzz::Scratch scratch;
-    fuzz::write_input("ship.kvt", data + 1, size - 1);
-    dialogue::VORNPAR(dialogue::vp::IWAIT) = 0;
-    (void)fio::open({.unit = MSG, .file = "msg.txt", .status = "REPLACE"});
-    (void)fio::open({.unit = 6, .file = "err.txt", .status = "REPLACE"});
-    if (fio::open({.unit = KV, .file = "ship.kvt", .status = "OLD", .action = "READ"}) == 0) {
-        try {
-            drift(data[0] % 2 == 0);
-        } catch (const fuzz::ExpectedExit&) {
-        }
-    }
-    frame::ERRCLR();
-    fio::close_all();
+    fuzz::read_kveto(data + 1, size - 1, KV, MSG, [&] {
+        drift(data[0] % 2 == 0);
+    });
     return 0;
 }

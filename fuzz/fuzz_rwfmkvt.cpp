@@ -3,12 +3,9 @@
 #include <complex>
 #include <string>
 
-#include "dialogue/vornpar.hpp"
-#include "frame/dvkerr.hpp"
-#include "harness.hpp"
+#include "kveto_input.hpp"
 #include "hydro/rwfmkvt.hpp"
 #include "platform/farray.hpp"
-#include "platform/fio.hpp"
 
 namespace {
 
@@ -27,18 +24,6 @@ void motions() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fuzz::Scratch scratch;
-    fuzz::write_input("ship.kvt", data, size);
-    dialogue::VORNPAR(dialogue::vp::IWAIT) = 0;
-    (void)fio::open({.unit = MSG, .file = "msg.txt", .status = "REPLACE"});
-    (void)fio::open({.unit = 6, .file = "err.txt", .status = "REPLACE"});
-    if (fio::open({.unit = KV, .file = "ship.kvt", .status = "OLD", .action = "READ"}) == 0) {
-        try {
-            motions();
-        } catch (const fuzz::ExpectedExit&) {
-        }
-    }
-    frame::ERRCLR();
-    fio::close_all();
+    fuzz::read_kveto(data, size, KV, MSG, motions);
     return 0;
 }
