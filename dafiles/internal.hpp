@@ -35,6 +35,12 @@ struct PoolLayout {
 };
 inline PoolLayout POOL;
 
+/// Every area of the library back to its state before the start, for a new
+/// start in the same process (tests, fuzz harnesses); open files are the
+/// caller's to close first.  The extended buffer area counts as sought, so
+/// one start is like the next.
+void reset_state();
+
 /// Chain operations on circular doubly linked chains whose nodes keep the
 /// backward link at index-2 and the forward link at index-1.
 inline void unlink(int l) {

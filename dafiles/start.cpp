@@ -470,4 +470,19 @@ void OPEN00(int ncda, int nmdf, int& nsf, int& nwr, std::span<int> mnwsr, std::s
     if (PCOM00.IPSWAL > 2) pr("(/,A)", "     LEAVING OPEN00");
 }
 
+namespace detail {
+
+void reset_state() {
+    PCOM00 = Pcom00Area{};
+    PCOM01 = Pcom01Area{};
+    PCOM02 = Pcom02Area{};
+    PBUF00 = Pbuf00Area{};
+    NSPI = 1;
+    POOL = PoolLayout{};
+    POOL.ext_done = true;
+    for (int i = 1; i <= 100; ++i) (void)SWFL00(-2, i);
+}
+
+}  // namespace detail
+
 }  // namespace dafiles

@@ -24,14 +24,7 @@ void start() {
     using namespace dafiles;
     MACL02(0);
     (void)plat::fio::close(LOG);
-    PCOM00 = Pcom00Area{};
-    PCOM01 = Pcom01Area{};
-    PCOM02 = Pcom02Area{};
-    PBUF00 = Pbuf00Area{};
-    NSPI = 1;
-    detail::POOL = detail::PoolLayout{};
-    detail::POOL.ext_done = true;  // no extended buffer area: one start is like the next
-    for (int i = 1; i <= 100; ++i) (void)SWFL00(-2, i);
+    dafiles::detail::reset_state();
     (void)plat::fio::open({.unit = LOG, .file = "perkam.log", .status = "REPLACE"});
     PCOM00.IW = LOG;
     static bool messag = false;

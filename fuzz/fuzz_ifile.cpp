@@ -27,14 +27,7 @@ void start() {
     using namespace dafiles;
     MACL02(0);
     fio::close_all();
-    PCOM00 = Pcom00Area{};
-    PCOM01 = Pcom01Area{};
-    PCOM02 = Pcom02Area{};
-    PBUF00 = Pbuf00Area{};
-    NSPI = 1;
-    detail::POOL = detail::PoolLayout{};
-    detail::POOL.ext_done = true;
-    for (int i = 1; i <= 100; ++i) (void)SWFL00(-2, i);
+    dafiles::detail::reset_state();
     ifile::detail::reset_state();
     (void)fio::open({.unit = LOG, .file = "toolkit.log", .status = "REPLACE"});
     static bool messag = false;

@@ -31,15 +31,7 @@ constexpr std::array<int, 4> UNITS{30, 31, 32, 33};
 /// The direct-access library and the toolkit as at the start of a run (the
 /// files of the previous input were closed by close_zvf).
 void reset_libraries() {
-    using namespace dafiles;
-    PCOM00 = Pcom00Area{};
-    PCOM01 = Pcom01Area{};
-    PCOM02 = Pcom02Area{};
-    PBUF00 = Pbuf00Area{};
-    NSPI = 1;
-    detail::POOL = detail::PoolLayout{};
-    detail::POOL.ext_done = true;
-    for (int i = 1; i <= 100; ++i) (void)SWFL00(-2, i);
+    dafiles::detail::reset_state();
     ifile::detail::reset_state();
 }
 

@@ -47,14 +47,7 @@ protected:
     void SetUp() override {
         MACL02(0);
         (void)plat::fio::close(kLogUnit);
-        PCOM00 = Pcom00Area{};
-        PCOM01 = Pcom01Area{};
-        PCOM02 = Pcom02Area{};
-        PBUF00 = Pbuf00Area{};
-        NSPI = 1;
-        detail::POOL = detail::PoolLayout{};
-        detail::POOL.ext_done = true;  // no configured extended area in the tests
-        for (int i = 1; i <= 100; ++i) (void)SWFL00(-2, i);
+        dafiles::detail::reset_state();
         dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
         fs::current_path(dir);
         log = dir / "perkam.log";

@@ -60,14 +60,7 @@ protected:
         using namespace dafiles;
         MACL02(0);
         plat::fio::close_all();
-        PCOM00 = Pcom00Area{};
-        PCOM01 = Pcom01Area{};
-        PCOM02 = Pcom02Area{};
-        PBUF00 = Pbuf00Area{};
-        NSPI = 1;
-        dafiles::detail::POOL = dafiles::detail::PoolLayout{};
-        dafiles::detail::POOL.ext_done = true;
-        for (int i = 1; i <= 100; ++i) (void)SWFL00(-2, i);
+        dafiles::detail::reset_state();
         ifile::detail::reset_state();
         dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
         fs::current_path(dir);
