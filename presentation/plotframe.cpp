@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "dialogue/ask.hpp"
 #include "dialogue/exitcodes.hpp"
@@ -156,21 +157,28 @@ void OPNDEV(int ICODE) {
     graphics::NITDEV(ICODE);
 }
 
+namespace {
+
+// The largest A4 rectangle (long side along ALONG, short side across it)
+// within 88 % of a device area of those sides: {long side, short side}.
+std::pair<float, float> a4_within(float along, float across) {
+    if (along / across <= kSqrt2) {
+        const float l = 0.88f * along;
+        return {l, l / kSqrt2};
+    }
+    const float s = 0.88f * across;
+    return {kSqrt2 * s, s};
+}
+
+}  // namespace
+
 void A4VIEW(std::span<float> RDATA, int NR, PlotPage& page, int IDEV) {
     std::array<std::int32_t, 1> idata{};
     graphics::DATDEV(idata, 0, RDATA, NR);
     const float x = RDATA[0], y = RDATA[1];
-    const float xa = 0.88f * x, ya = 0.88f * y;
     if (x >= y && IDEV < 0) {
         page.irot = 1;
-        float l = 0.0f, s = 0.0f;
-        if (x / y <= kSqrt2) {
-            l = xa;
-            s = xa / kSqrt2;
-        } else {
-            s = ya;
-            l = kSqrt2 * ya;
-        }
+        const auto [l, s] = a4_within(x, y);
         const float d = l - s, x0 = (x - l) / 2.0f, y0 = 0.75f * (y - s), y1 = y0 + s;
         page.run = {x0, x0 + 0.13f * d, y0, y1};
         page.tit = {x0 + 0.13f * d, x0 + 0.43f * d, y0, y1};
@@ -179,14 +187,7 @@ void A4VIEW(std::span<float> RDATA, int NR, PlotPage& page, int IDEV) {
         return;
     }
     page.irot = 0;
-    float w = 0.0f, h = 0.0f;
-    if (y / x <= kSqrt2) {
-        h = ya;
-        w = ya / kSqrt2;
-    } else {
-        w = xa;
-        h = kSqrt2 * xa;
-    }
+    const auto [h, w] = a4_within(y, x);
     const float d = h - w, x0 = 0.75f * (x - w), x1 = x0 + w, y0 = (y - h) / 2.0f, y1 = y0 + h;
     page.run = {x0, x1, y1 - 0.13f * d, y1};
     page.tit = {x0, x1, y1 - 0.43f * d, y1 - 0.13f * d};
