@@ -37,6 +37,8 @@ protected:
         for (const char* f : {"tanker.1", "tanker.3", "tanker.4", "tanker.hst", "tanker.frc", "tanker.out"})
             fs::copy_file(TANKER / f, dir_ / f);
     }
+    /// The statistics of a run that reads tanker.4 itself: the reference.
+    void statistics_of_the_raos(std::map<int, std::array<double, 3>>& ref);
 };
 
 /// The significant amplitude, standard deviation and zero-crossing period of
@@ -61,6 +63,14 @@ std::map<int, std::array<double, 3>> statistics(const std::string& rep) {
     return out;
 }
 
+void PreCalculation::statistics_of_the_raos(std::map<int, std::array<double, 3>>& ref) {
+    input(kStart + "MOTION TRANSFER FUNCTIONS\ntanker.4\n\n\n\n" + kSeaAndMotions);
+    const Outcome direct = run("-L", 120);
+    ASSERT_EQ(direct.code, 0) << direct.err;
+    ref = statistics(direct.report);
+    ASSERT_EQ(ref.size(), 6u) << direct.report;
+}
+
 TEST_F(PreCalculation, TankerMotionsFromItsWamitForcesAgreeWithItsRaos) {
     testsupport::write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
     input(kStart + "MOTION TRANSFER FUNCTIONS\ntanker.3\n\n\n" + kSeaAndMotions);
@@ -71,14 +81,9 @@ TEST_F(PreCalculation, TankerMotionsFromItsWamitForcesAgreeWithItsRaos) {
     EXPECT_NE(calc.report.find("        * Wave exciting forces, added mass and damping\n"), std::string::npos);
     EXPECT_EQ(calc.listing.find("ERROR"), std::string::npos) << calc.listing;
     const auto got = statistics(calc.report);
-
-    input(kStart + "MOTION TRANSFER FUNCTIONS\ntanker.4\n\n\n\n" + kSeaAndMotions);
-    const Outcome direct = run("-L", 120);
-    ASSERT_EQ(direct.code, 0) << direct.err;
-    const auto ref = statistics(direct.report);
-
     ASSERT_EQ(got.size(), 6u) << calc.report;
-    ASSERT_EQ(ref.size(), 6u) << direct.report;
+    std::map<int, std::array<double, 3>> ref;
+    ASSERT_NO_FATAL_FAILURE(statistics_of_the_raos(ref));
     for (int dof = 1; dof <= 6; ++dof) {
         const auto& g = got.at(dof);
         const auto& r = ref.at(dof);
@@ -119,12 +124,9 @@ TEST_F(PreCalculation, StructuralMassFromTheMassData) {
     const Outcome calc = run("-L", 120);
     ASSERT_EQ(calc.code, 0) << calc.err;
     const auto got = statistics(calc.report);
-    input(kStart + "MOTION TRANSFER FUNCTIONS\ntanker.4\n\n\n\n" + kSeaAndMotions);
-    const Outcome direct = run("-L", 120);
-    ASSERT_EQ(direct.code, 0) << direct.err;
-    const auto ref = statistics(direct.report);
     ASSERT_EQ(got.size(), 6u) << calc.report;
-    ASSERT_EQ(ref.size(), 6u) << direct.report;
+    std::map<int, std::array<double, 3>> ref;
+    ASSERT_NO_FATAL_FAILURE(statistics_of_the_raos(ref));
     for (int dof : {1, 3, 5}) EXPECT_NEAR(got.at(dof)[1], ref.at(dof)[1], 0.01 + 0.01 * ref.at(dof)[1]) << dof;
     EXPECT_GT(got.at(4)[1], 1.5 * ref.at(4)[1]);
 }
