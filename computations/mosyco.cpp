@@ -123,13 +123,6 @@ void no_mass_warning(int u) {
     fio::write(u, "(5X,2A)", "VESSEL MASS and/or CURRENT DRAG COEFFICIENTS do not ", "exist");
 }
 
-// An item whose action this build does not have; a batch run then ends as
-// a failure, since what follows would rest on a result never computed.
-void not_in_build(int u, int item, int& ierr) {
-    fio::write(u, "(3A)", " ", plat::trim(item_texts()[static_cast<std::size_t>(item - 1)]), " is not in this build");
-    if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) ierr = -1;
-}
-
 bool lines_or_thrusters() { return model::MOORDIM.nlin() > 0 || model::THRDAT.nthr > 0; }
 
 }  // namespace
@@ -176,10 +169,6 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
             IERR = 0;
             return false;
         };
-        auto run = [&](MosycoAction a, int item) {
-            if (a != nullptr) a(c);
-            else not_in_build(prunit, item, IERR);
-        };
         switch (isel) {
             case RESTORING:
             case OPTIMUM_FORCES:
@@ -188,7 +177,7 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
                     files::GRTC(inunit, prunit, 1);
                     break;
                 }
-                run(isel == RESTORING ? actions.restoring_force : actions.optimum_forces, isel);
+                (isel == RESTORING ? actions.restoring_force : actions.optimum_forces)(c);
                 if (IERR < 0 && dialogue::VORNGET(dialogue::vp::IBATCH) != 0) return;
                 break;
             case MOORING_FORCE: {
@@ -200,7 +189,7 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
                 static_external_forces(POSITION, DOF6, REFPNT, UNITS, k.force);
                 break;
             case MOVE_VESSEL:
-                run(actions.move_vessel, isel);
+                actions.move_vessel(c);
                 keep_copies();
                 if (IERR < 0 && dialogue::VORNGET(dialogue::vp::IBATCH) != 0) return;
                 break;
@@ -217,15 +206,10 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
             case MAX_TENSIONS:
             case MIN_TENSIONS:
                 c.mode = isel == MAX_TENSIONS ? "MAX" : "MIN";
-                run(actions.line_tensions, isel);
+                actions.line_tensions(c);
                 if (checked()) return;
                 break;
             case OPTIMUM_TENSIONS: {
-                if (actions.optimum_tensions == nullptr) {
-                    not_in_build(prunit, isel, IERR);
-                    if (IERR < 0) return;
-                    break;
-                }
                 // The static force at the present position: environment and thrusters.
                 Pos pos(POSITION, DOF6);
                 const std::size_t n = DOF6 ? 6 : 3;
@@ -253,7 +237,7 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
                     files::GRTC(inunit, prunit, 1);
                     break;
                 }
-                run(actions.transient_motion, isel);
+                actions.transient_motion(c);
                 if (IERR < 0 && dialogue::VORNGET(dialogue::vp::IBATCH) != 0) return;
                 if (model::SYSSTA(model::SS_STATIC_VALID) == 0)
                     static_external_forces(POSITION, DOF6, REFPNT, UNITS, k.force);

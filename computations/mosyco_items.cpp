@@ -1,15 +1,10 @@
 // The table of the MOORING SYSTEM COMPUTATION items whose actions stand in
 // files of their own.
-//
-// ---------------------------------------------------------------------------
-// NOT IN THIS BUILD: an entry left as nullptr makes its item write
-// " <item> is not in this build" (and, in a batch run, end the run as a
-// failure).  To wire an action in, include its header and put a function
-// that calls it (taking the MosycoContext) in place of the nullptr.
-// ---------------------------------------------------------------------------
 #include "computations/mosyco_items.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "computations/move.hpp"
 #include "computations/optadm.hpp"
@@ -45,18 +40,27 @@ void optimum_forces(MosycoContext& c) { OPTADM_WRAP(c.position, c.optkeep, c.uni
 // TRANSIENT MOTION: the transient simulation, its menu and presentations.
 void transient_motion(MosycoContext& c) { TRAADM(c.units, c.position); }
 
-// The installed line tension action (none until installed).
-MosycoAction g_line_tensions = nullptr;
+// The line tension items run before their action was installed: the
+// program's wiring is wrong, and no answer of a user leads here.
+[[noreturn]] void line_tensions_not_installed(MosycoContext&) {
+    std::fputs("MAXIMUM/MINIMUM LINE TENSIONS run before tension::install_line_tensions\n", stderr);
+    std::abort();
+}
+
+// The installed line tension action.
+MosycoAction g_line_tensions = line_tensions_not_installed;
 
 }  // namespace
 
-void set_line_tensions(MosycoAction action) { g_line_tensions = action; }
+void set_line_tensions(MosycoAction action) {
+    g_line_tensions = action != nullptr ? action : line_tensions_not_installed;
+}
 
 const MosycoItems& mosyco_items() {
     static MosycoItems items{
         .restoring_force = restoring_force,
         .move_vessel = move_vessel,
-        .line_tensions = nullptr,      // installed: set_line_tensions
+        .line_tensions = line_tensions_not_installed,  // installed: set_line_tensions
         .optimum_tensions = optimum_tensions,
         .optimum_forces = optimum_forces,
         .transient_motion = transient_motion,

@@ -1,8 +1,7 @@
 // The items of the MOORING SYSTEM COMPUTATION menu whose actions stand in
 // files of their own (restoring curves, moves, line tensions, optimum
 // tensions and forces, transients).  The menu calls each through the table
-// of mosyco_items.cpp; an empty entry makes the item say "not in this
-// build".  An action wires itself in by filling its entry there.
+// of mosyco_items.cpp.
 #pragma once
 
 #include <array>
@@ -50,8 +49,9 @@ struct MosycoItems {
 const MosycoItems& mosyco_items();
 
 /// Installs the action of MAXIMUM/MINIMUM LINE TENSIONS, which stands in a
-/// subsystem below this one (the line tension statistics install it before
-/// the menu runs); nullptr makes the items say they are not in this build.
+/// subsystem below this one: the line tension statistics install it before
+/// the menu runs.  Running the items without it is a fault of the program
+/// (reported on standard error, then abort).
 void set_line_tensions(MosycoAction action);
 
 }  // namespace computations

@@ -65,8 +65,10 @@ void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<flo
 using DynamicTension = bool (*)(std::span<const int> units, int line, std::span<const float, 6> p, bool with_lf,
                                 std::array<float, 23>& w);
 
-/// Installs the dynamic tension (it stands in a subsystem below this one);
-/// without it the estimate says it is not in this build.
+/// Installs the dynamic tension, which stands in a subsystem below this one:
+/// the line tension statistics install it before the menu runs.  The
+/// estimate without it is a fault of the program (reported on standard
+/// error, then abort).
 void set_dynamic_tension(DynamicTension f);
 
 /// TENSION DURING TRANSIENT: the tension of a chosen line over the motion

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -120,13 +122,17 @@ void write_tension_table(int u, bool pauses, int line, float dt, int nt, std::sp
 // B / T, infinite for a line without tension.
 float safety(float b, float t) { return t > 0.0f ? b / t : std::numeric_limits<float>::infinity(); }
 
-// The installed dynamic line tension (none until installed).
-DynamicTension g_dynamic_tension = nullptr;
-
-bool dynamic_tension(std::span<const int> units, int line, std::span<const float, 6> p, bool with_lf,
-                     std::array<float, 23>& w) {
-    return g_dynamic_tension != nullptr && g_dynamic_tension(units, line, p, with_lf, w);
+// The maximum-tension estimate run before the dynamic tension was
+// installed: the program's wiring is wrong, and no answer of a user leads
+// here.
+[[noreturn]] bool dynamic_tension_not_installed(std::span<const int>, int, std::span<const float, 6>, bool,
+                                                std::array<float, 23>&) {
+    std::fputs("The transient's maximum tension run before tension::install_line_tensions\n", stderr);
+    std::abort();
 }
+
+// The installed dynamic line tension.
+DynamicTension g_dynamic_tension = dynamic_tension_not_installed;
 
 void write_maximum_tension(int u, int line, float tmax, float ttmax, float brk, bool have_wf, float wf, bool have_lf,
                            float lf, float lfwf) {
@@ -154,7 +160,9 @@ void write_maximum_tension(int u, int line, float tmax, float ttmax, float brk, 
 
 }  // namespace
 
-void set_dynamic_tension(DynamicTension f) { g_dynamic_tension = f; }
+void set_dynamic_tension(DynamicTension f) {
+    g_dynamic_tension = f != nullptr ? f : dynamic_tension_not_installed;
+}
 
 void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<float>& hist, plat::Array2<float>& pres,
             std::span<float> time, float critdir, std::span<const float, 3> fixpnt) {
@@ -308,10 +316,8 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
                 const int k = std::clamp(static_cast<int>((ttmax + 0.001f) / dt) + 1, 1, nt);
                 const std::array<float, 6> p{hist(k, 1), hist(k, 2), hist(k, 3), hist(k, 4), hist(k, 5), hist(k, 6)};
                 std::array<float, 23> w{}, m{};
-                const bool have_wf = dynamic_tension(units, line, p, false, w);
-                const bool have_lf = dynamic_tension(units, line, p, true, m);
-                if (g_dynamic_tension == nullptr)
-                    dialogue::WRTEXT(0, 0, "The dynamic line tension is not in this build");
+                const bool have_wf = g_dynamic_tension(units, line, p, false, w);
+                const bool have_lf = g_dynamic_tension(units, line, p, true, m);
                 const float wf = tmax + w[12];
                 const float lf = tmax + m[2];
                 const float lfwf = tmax + std::sqrt(m[2] * m[2] + m[12] * m[12]);

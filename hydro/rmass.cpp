@@ -235,7 +235,9 @@ void RMASS(int kind, int unit, bool dof6, plat::Array2<float>& mass, plat::Array
         if (kind != 2)
             for (int k = 0; k < 4; ++k) fio::write(msgunit, "(1X,A)", std::string(80, ' '));
     };
-    if (kind == 1) {
+    // Kind 2 a results interface file, kind 3 WAMIT output; any other name is
+    // a KVETO file (kind 1).
+    if (kind != 2 && kind != 3) {
         RMAKVT(unit, dof6, mass, smass, mref, restor, sref, mass_id, stif_id, msgunit, ierr);
         if (ierr != 0) fail("Error in reading mass data from KVETO file");
         return;
@@ -277,11 +279,6 @@ void RMASS(int kind, int unit, bool dof6, plat::Array2<float>& mass, plat::Array
                 for (int k = 1; k <= 3; ++k) restor(r, k) = s[r + 1] * s[k + 1] * c(r + 2, k + 2);
         plat::assign(stif_id, "");
         plat::assign(mass_id, txt.substr(0, static_cast<std::size_t>(std::clamp(ltxt, 0, 72))));
-        return;
-    }
-    if (kind != 3) {
-        fio::write(msgunit, "(1X,A)", "Mass data of this file kind are not in this build");
-        ierr = -1;
         return;
     }
     mass.deallocate();

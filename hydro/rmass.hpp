@@ -12,12 +12,12 @@
 //
 // RMASS (kind 3) allocates the store's matrices, calls RMAWAM and turns the
 // matrices into the program's axes (sway, heave, pitch, yaw reversed).
-// Kind 1 (KVETO file) reads through RMAKVT, which fills the store's items
-// in the file's own axes.  Kind 2 (results interface file, opened by
-// wzvfin) asks "Body number",
-// calls RMASZVF and forms structural mass, structural plus added mass and,
-// with six degrees of freedom, the heave-roll-pitch restoring, all turned
-// into the program's axes; any non-zero status of the reader (a missing body,
+// Kind 1 (KVETO file, and any kind other than 2 and 3) reads through
+// RMAKVT, which fills the store's items in the file's own axes.  Kind 2
+// (results interface file, opened by wzvfin) asks "Body number", calls
+// RMASZVF and forms structural mass, structural plus added mass and, with six
+// degrees of freedom, the heave-roll-pitch restoring, all turned into the
+// program's axes; any non-zero status of the reader (a missing body,
 // matrix or frequency list as much as a read error) is a failure reported
 // with the reader's lines.
 #pragma once

@@ -150,12 +150,8 @@ void RWACOF(std::string_view fname, int kind, bool dof6, plat::Array3<float>& cw
     frame::SETTOL(1.0e-4f);
     const int ndof = dof6 ? 6 : 3;
     if (kind == 2) return interface_file(dof6, cwad, cwad_dir, cwad_fre, wddc, iwdd, idtext, irep, msgunit, ierr);
-    if (kind == 1) return kveto(iunit, dof6, cwad, cwad_dir, cwad_fre, wddc, iwdd, idtext, msgunit, ierr);
-    if (kind != 3) {
-        fio::write(msgunit, "(1X,A)", "Wave-drift coefficients of this file kind are not in this build");
-        ierr = -1;
-        return;
-    }
+    // Kind 3 WAMIT output; any other name is a KVETO file (kind 1).
+    if (kind != 3) return kveto(iunit, dof6, cwad, cwad_dir, cwad_fre, wddc, iwdd, idtext, msgunit, ierr);
     const std::string outname = wamit_out_name(fname);
     float grav = 0.0f, lscale = 0.0f, depth = 0.0f, rho = 0.0f;
     if (fio::open({.unit = PARUNIT, .file = outname, .status = "OLD", .action = "READ"}) != 0) {

@@ -10,7 +10,7 @@
 // after the table's own name with the extension "out" (unit 50); a gravity
 // outside 9.7..9.9 is reported as a warning; WAMIT gives no damping.
 //
-// Kind 1 (KVETO file): RWCKVT's full-circle table (with its damping when the
+// Kind 1 (KVETO file, and any kind other than 2 and 3): RWCKVT's full-circle table (with its damping when the
 // file has it) turned by half a circle: the entry at pi becomes 0, the last
 // entry 2 pi with that entry's values, sorted; no signs change.
 //

@@ -235,15 +235,12 @@ void RWFMTRA(std::string_view fname, int kind, plat::Array3<std::complex<float>>
     int ititle = 0, nfre = 0, ndir = 0, iordf = 1, iordd = 1;
     plat::Array3<std::complex<float>> work;
     plat::Array1<float> dw;
-    if (kind == 1) return kveto(values, fre, dir, idtext, isympr, watdep, iunit, msgunit, status);
+    // Kind 2 a results interface file, kind 3 WAMIT output; any other name is
+    // a KVETO file (kind 1).
+    if (kind != 2 && kind != 3) return kveto(values, fre, dir, idtext, isympr, watdep, iunit, msgunit, status);
     if (kind == 2) {
         if (read_interface_file(work, fre, dw, nfre, ndir, idtext, watdep, msgunit, status) != 0) return;
         return common(work, dw, nfre, ndir, idtext, values, fre, dir, isympr, msgunit, status);
-    }
-    if (kind != 3) {
-        fio::write(msgunit, "(1X,A)", "Motion transfer functions of this file kind are not in this build");
-        status = -1;
-        return;
     }
 
     // Run log: gravity, length scale, depth, density.

@@ -13,7 +13,9 @@
 // is checked (9.7 to 9.9: else a warning, the import goes on).  Infinite
 // depth is stored as INFINITE_DEPTH.
 //
-// Kind 1 (KVETO file): RWFMKVT's table (water depth INFINITE_DEPTH when the
+// Kind 1 (KVETO file, and any kind other than 2 and 3, as SYSTEM READ takes
+// every file that is neither a results interface file nor WAMIT output for
+// a KVETO file): RWFMKVT's table (water depth INFINITE_DEPTH when the
 // file gives none) must start at direction 0; rotations are made per unit
 // wave amplitude with the wave number (WAVN, g 9.81, the file's depth); code
 // 0 tables (0..2 pi) are turned by half a circle with the file's 180-degree
@@ -26,8 +28,8 @@
 // message lines are written on MSGUNIT when it fails.
 //
 // Status: 0 success; 1 the direction range is unusable; -1 unreadable or
-// unopenable files, a table without directions or frequencies, or a source
-// kind this build has no reader for; minus the allocation status.
+// unopenable files or a table without directions or frequencies; minus the
+// allocation status.
 #pragma once
 
 #include <complex>

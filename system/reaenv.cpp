@@ -233,8 +233,7 @@ void keyword_record(int lfu, const std::string& line, int& extvalid) {
     dialogue::VORNSET(vp::MACIN, 1);
     dialogue::VORNSET(vp::MACOUT, 0);
 
-    if (!svc_define_environment(extvalid, {1, W.maclev, W.macin, W.macout}))
-        (void)report_not_in_build("DEFINE ENVIRONMENT", W.termout);
+    svc_define_environment(extvalid, {1, W.maclev, W.macin, W.macout});
 
     dialogue::VORNSET(vp::MACLEV, W.maclev);
     dialogue::VORNSET(vp::MACIN, W.macin);

@@ -143,7 +143,7 @@ bool wave_force_file(std::string_view name) {
 }
 
 // Outcomes of one vessel-data item.
-constexpr int DONE = 0, FAILED = 1, NOT_IN_BUILD = 2;
+constexpr int DONE = 0, FAILED = 1;
 
 // One of the vessel-data items MASS to WAVE-DRIFT COEFFICIENTS on the open
 // input file.  IN_ALL: part of ALL DATA; SHOW_INPUT: write the "Input file:"
@@ -163,7 +163,7 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
     };
     switch (item) {
         case MASS:
-            if (!svc_read_mass(S.kind, lfu, dof6, e)) return NOT_IN_BUILD;
+            svc_read_mass(S.kind, lfu, dof6, e);
             if (e != 0) {
                 v.mass_present = 0;
                 return fail("Vessel mass and added mass coefficients have not been read");
@@ -183,7 +183,7 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
                 return DONE;
             }
             if (item == WIND) {
-                if (!svc_read_wind(lfu, dof6, e)) return NOT_IN_BUILD;
+                svc_read_wind(lfu, dof6, e);
                 if (e != 0) {
                     v.cwin_present = 0;
                     return fail("Wind force coefficients have not been read");
@@ -193,7 +193,7 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
                 success("* Wind force coefficients", v.wind_id.view());
                 return DONE;
             }
-            if (!svc_read_current(lfu, dof6, e)) return NOT_IN_BUILD;
+            svc_read_current(lfu, dof6, e);
             if (e != 0) {
                 v.ccur_present = 0;
                 return fail("Current force coefficients have not been read");
@@ -223,14 +223,14 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
             if (wave_force_file(name)) {
                 // WAMIT exciting forces: the data from which the transfer
                 // functions are calculated when the SYSTEM menu is left.
-                if (!svc_read_wave_forces(name, lfu, e)) return NOT_IN_BUILD;
+                svc_read_wave_forces(name, lfu, e);
                 if (e != 0) return fail("Wave exciting forces have not been read");
                 success("* Wave exciting forces, added mass and damping", v.stif_id.view());
                 for (const int u : {irep, iprt})
                     fio::write(u, "(8X,A)", "* Motion transfer functions are calculated from them with \"wam.inp\"");
                 return DONE;
             }
-            if (!svc_read_transfer_functions(name, S.kind, lfu, e)) return NOT_IN_BUILD;
+            svc_read_transfer_functions(name, S.kind, lfu, e);
             if (e != 0) {
                 v.wfm_present = 0;
                 model::SYSSTA(model::SS_WFM) = 0;
@@ -249,7 +249,7 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
             }
             return DONE;
         case DRIFT:
-            if (!svc_read_wave_drift(name, S.kind, lfu, irep, e)) return NOT_IN_BUILD;
+            svc_read_wave_drift(name, S.kind, lfu, irep, e);
             if (e != 0) {
                 v.cwad_present = 0;
                 return fail("Wave drift force coefficients have not been read");
@@ -258,7 +258,7 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
             model::SYSSTA(model::SS_STATIC_VALID) = 0;
             success("* Wave drift force coefficients", v.drift_id.view());
             if (v.iwdd[1] == 2) {
-                if (!svc_wave_drift_damping()) return NOT_IN_BUILD;
+                svc_wave_drift_damping();
                 v.iwdd[1] = 1;
                 dialogue::WRTEXT(1, 0, "Wave-drift damping coefficients are calculatedusing Aranha's method");
                 fio::write(irep, "(A)", "");
@@ -379,10 +379,7 @@ Step SystemRead::interface_file() {
     if (S.kind != KIND_INTERFACE) return Step::go_on;
     close_input(lfu_, iprt_);
     int e = 0;
-    if (!svc_open_interface_file(iprt_, stem, ext, e)) {
-        if (report_not_in_build("Reading of results interface files", iprt_) < 0) return leave(-1);
-        return Step::menu_again;
-    }
+    svc_open_interface_file(iprt_, stem, ext, e);
     if (e != 0) return not_opened();
     return Step::go_on;
 }
@@ -418,11 +415,6 @@ Step SystemRead::finish() {
 // MASS to WAVE-DRIFT COEFFICIENTS, one at a time.
 Step SystemRead::vessel(int isel) {
     const int st = vessel_item(isel, lfu_, iprt_, irep_, false, true);
-    if (st == NOT_IN_BUILD) {
-        close_input(lfu_, iprt_);
-        if (report_not_in_build(kItems[static_cast<std::size_t>(isel - 1)], iprt_) < 0) return leave(-1);
-        return Step::menu_again;
-    }
     if (st == FAILED && batch()) {
         close_input(lfu_, iprt_);
         return leave(-1);
@@ -438,11 +430,6 @@ Step SystemRead::all_vessel_data() {
     for (int it = MASS; it <= DRIFT; ++it) {
         const int st = vessel_item(it, lfu_, iprt_, irep_, true, !shown_input);
         if (st == DONE) shown_input = true;
-        if (st == NOT_IN_BUILD) {
-            close_input(lfu_, iprt_);
-            if (report_not_in_build(kItems[static_cast<std::size_t>(ALL - 1)], iprt_) < 0) return leave(-1);
-            return Step::go_on;
-        }
         if (st == FAILED) {
             if (batch()) {
                 close_input(lfu_, iprt_);

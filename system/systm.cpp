@@ -77,14 +77,7 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
         switch (isel) {
             case ENVIRONMENT: {
                 model::CURDAT.NLCUR = model::MOORDIM.nlcur();
-                const bool ran = svc_define_environment(model::SYSSTA(model::SS_STATIC_VALID), {0, 0, 0, 0});
-                if (!ran) {
-                    if (report_not_in_build(kItems[ENVIRONMENT - 1], iprt) < 0) {
-                        ierr = -1;
-                        return;
-                    }
-                    break;
-                }
+                svc_define_environment(model::SYSSTA(model::SS_STATIC_VALID), {0, 0, 0, 0});
                 model::MOORDIM.nlcur() = model::CURDAT.NLCUR;
                 int idef = 0, ians = 0;
                 dialogue::YESNO(ifile, iresu, iaux, "Print environment data to file ?", idef, ians, ist);
@@ -92,17 +85,12 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
                     ierr = -1;
                     return;
                 }
-                if (ians == 1 && ifile > 0 && !svc_print_environment(irep, 0) &&
-                    report_not_in_build("Print of the environment data", iprt) < 0) {
-                    ierr = -1;
-                    return;
-                }
+                if (ians == 1 && ifile > 0) svc_print_environment(irep, 0);
                 break;
             }
             case MODIFY: {
                 int st = 0;
-                if (!svc_modify_system(units, rwork, iwork, model::VESSEL_DAT.DOF6, pos, refpt, duration, st))
-                    st = report_not_in_build(kItems[MODIFY - 1], iprt);
+                svc_modify_system(units, rwork, iwork, model::VESSEL_DAT.DOF6, pos, refpt, duration, st);
                 if (st < 0 && batch()) {
                     ierr = -1;
                     return;
@@ -137,7 +125,7 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
                 model::MOORING_PTRS.nlin = model::MOORDIM.nlin();
                 model::CURDAT.NLCUR = model::MOORDIM.nlcur();
                 int pst = 0;
-                if (!svc_print_draw_store(rwork, pos, WATDEP, pst)) pst = report_not_in_build(kItems[PRINT - 1], iprt);
+                svc_print_draw_store(rwork, pos, WATDEP, pst);
                 if (pst < 0 && batch()) {
                     ierr = -1;
                     return;

@@ -1,11 +1,11 @@
-// Each service below that this build does not have answers false; when its
-// library is added, its body becomes the call of the service.
+// The services of other subsystems that the SYSTEM menu, SYSTEM READ and the
+// environment file reader call: each calls its subsystem's routine with the
+// vessel data store's items.
 #include "system/systm_services.hpp"
 
 #include <array>
 #include <complex>
 
-#include "dialogue/vornpar.hpp"
 #include "environment/defenv.hpp"
 #include "environment/prenv.hpp"
 #include "hydro/rdraco.hpp"
@@ -27,49 +27,39 @@
 
 namespace sysdef {
 
-int report_not_in_build(std::string_view item, int unit) {
-    plat::fio::write(unit, "(3A)", " ", item, " is not in this build");
-    return dialogue::VORNGET(dialogue::vp::IBATCH) > 0 ? -1 : 0;
-}
-
-// The hydrodynamic readers of this build take every data kind from WAMIT
-// output, results interface files and KVETO files.
+// The hydrodynamic readers write their messages on the print unit.
 namespace {
 constexpr int MSGUNIT = 6;
 }
 
-bool svc_read_mass(int kind, int lfu, bool dof6, int& ierr) {
+void svc_read_mass(int kind, int lfu, bool dof6, int& ierr) {
     auto& v = model::VESSEL_DAT;
     std::string mid(132, ' '), sid(132, ' ');
     hydro::RMASS(kind, lfu, dof6, v.mass, v.mass2, v.mass_r, v.stif, v.stif_r, mid, sid, MSGUNIT, ierr);
     v.mass_id = mid;
     v.stif_id = sid;
-    return true;
 }
-bool svc_read_current(int lfu, bool dof6, int& ierr) {
+void svc_read_current(int lfu, bool dof6, int& ierr) {
     auto& v = model::VESSEL_DAT;
     std::string id(132, ' ');
     int present = 0;
     hydro::RDRACO(lfu, dof6, v.ccurq, v.ccurq_dir, v.ccurl, v.ccurl_dir, v.cdmpq, v.cdmpq_r, v.cdmpl, v.cdmpl_r, id,
                   present, frame::UNITNO.unit_list(), ierr);
     v.ccurd_id = id;
-    return true;
 }
-bool svc_read_wind(int lfu, bool dof6, int& ierr) {
+void svc_read_wind(int lfu, bool dof6, int& ierr) {
     auto& v = model::VESSEL_DAT;
     std::string id(132, ' ');
     hydro::RWINCO(lfu, dof6, v.cwin, v.cwin_dir, id, frame::UNITNO(2), ierr);
     v.wind_id = id;
-    return true;
 }
-bool svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& ierr) {
+void svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& ierr) {
     auto& v = model::VESSEL_DAT;
     std::string id(132, ' ');
     hydro::RWFMTRA(name, kind, v.wfm, v.wfm_fre, v.wfm_dir, id, v.isympr_wfm, WATDEP, lfu, MSGUNIT, ierr);
     v.wfm_id = id;
-    return true;
 }
-bool svc_read_wave_forces(std::string_view name, int lfu, int& ierr) {
+void svc_read_wave_forces(std::string_view name, int lfu, int& ierr) {
     auto& v = model::VESSEL_DAT;
     v.iprecal = 0;
     v.wff_present = 0;
@@ -82,11 +72,10 @@ bool svc_read_wave_forces(std::string_view name, int lfu, int& ierr) {
     std::string id(132, ' ');
     hydro::RWFFWAM(name, lfu, motion::MXHEAD, wff, fre, dir, isympr, amass, damp, mass6, stif, id, depth, MSGUNIT,
                    ierr);
-    if (ierr != 0) return true;
+    if (ierr != 0) return;
     const auto refuse = [&](std::string_view text) {
         plat::fio::write(MSGUNIT, "(5X,A)", text);
         ierr = -1;
-        return true;
     };
     if (fre.extent(1) > motion::MXFRE)
         return refuse(plat::fio::format("(I6,A,I3)", static_cast<int>(fre.extent(1)),
@@ -115,9 +104,8 @@ bool svc_read_wave_forces(std::string_view name, int lfu, int& ierr) {
     WATDEP = depth;
     v.wff_present = 2;
     v.iprecal = 1;
-    return true;
 }
-bool svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int& ierr) {
+void svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int& ierr) {
     auto& v = model::VESSEL_DAT;
     std::string id(132, ' ');
     const int units[11] = {5, MSGUNIT, lfu, irep, 0, 0, 0, 0, 0, 0, MSGUNIT};
@@ -129,43 +117,35 @@ bool svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int
     // (an estimate to come sets it once made); the import released the
     // table of a file read before, so a failure leaves none.
     v.wdd_present = ierr == 0 && idamp == 1 ? 1 : 0;
-    return true;
 }
-bool svc_wave_drift_damping() {
+void svc_wave_drift_damping() {
     auto& v = model::VESSEL_DAT;
     hydro::WDDCAL(v.wddc, v.cwad, v.cwad_dir, v.cwad_fre, WDDMOD.charlen, frame::UNITNO(7));
     v.wdd_present = 1;
-    return true;
 }
-bool svc_open_interface_file(int iprt, std::string_view name, std::string_view type, int& ierr) {
+void svc_open_interface_file(int iprt, std::string_view name, std::string_view type, int& ierr) {
     std::array<int, 4> units{30, 31, 32, 33};
     hydro::wzvfin(iprt, units, " ", name, type, ierr);
-    return true;
 }
 
-bool svc_precalculation(float watdep, std::span<float, 6> pos, int iswitch, int& ierr) {
+void svc_precalculation(float watdep, std::span<float, 6> pos, int iswitch, int& ierr) {
     motion::PRECAL(watdep, pos, iswitch, ierr);
-    return true;
 }
 
-bool svc_print_draw_store(std::span<float> work, std::span<float, 6> pos, float watdep, int& istat) {
+void svc_print_draw_store(std::span<float> work, std::span<float, 6> pos, float watdep, int& istat) {
     istat = presentation::PDSSYS(work, pos, watdep);
-    return true;
 }
 
-bool svc_define_environment(int& extvalid, std::array<int, 4> ctrl) {
+void svc_define_environment(int& extvalid, std::array<int, 4> ctrl) {
     environment::DEFENV(extvalid, ctrl);
-    return true;
 }
-bool svc_print_environment(int unit, int pause) {
+void svc_print_environment(int unit, int pause) {
     environment::PRENV(unit, pause);
-    return true;
 }
 
-bool svc_modify_system(std::span<const int> units, std::span<float> rwork, std::span<int> iwork, bool dof6,
+void svc_modify_system(std::span<const int> units, std::span<float> rwork, std::span<int> iwork, bool dof6,
                        std::span<float, 6> pos, std::span<float, 3> refpt, float& duration, int& istat) {
     MODSYS(units, rwork, iwork, dof6, pos, refpt, duration, istat);
-    return true;
 }
 
 }  // namespace sysdef

@@ -47,11 +47,7 @@ void MODWDDMP(int& istat) {
         if ((istat = ask("Characteristic length to use in calculation", 0.0f, 1.0e6f, len)) < 0) return;
         istat = 0;
         WDDMOD.charlen = len;
-        const int ist = modservice_wddcal(len, iprt);
-        if (ist != 0) {
-            istat = ist < 0 ? ist : 0;
-            return;
-        }
+        modservice_wddcal(len);
         vd.wdd_present = 1;
         vd.wdd_charlen = len;
         fio::write(iprt, "(/8X,A/)", "Wave-drift damping coefficients calculated using Aranha's method");

@@ -28,8 +28,6 @@ const bool g_trf_kept = model::keep_for_run(g_trf);
 
 }  // namespace
 
-bool element_method_available() { return true; }
-
 int converted_transfer_count() { return g_trf.stamp; }
 
 void FREADM(std::span<float> SIGT, std::span<float> SIGNT, std::span<float> TEXT, std::span<float> TZT, float DUR,

@@ -21,9 +21,6 @@ namespace tension {
 /// converted copy was made (-999 before the first element-method line).
 [[nodiscard]] int converted_transfer_count();
 
-/// True when this build holds the finite-element line dynamics.
-[[nodiscard]] bool element_method_available();
-
 /// Per node of the line model (NNODE = the elements of the NSEG segments
 /// ISEG(5, NSEG), RSEG(29, NSEG) plus 1, from the anchor): SIGT, SIGNT, TEXT,
 /// TZT of the dynamic tension over the duration DUR.  VOFF: the vessel

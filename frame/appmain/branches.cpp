@@ -1,13 +1,10 @@
 // The branch table of the top menu loop: each branch's menu name and the
-// routine that runs it.  A branch whose subsystem is not part of the program
-// yet runs an entry that says so and returns to the SYSTEM menu.
+// routine that runs it.
 #include "frame/appmain/branches.hpp"
 
 #include <array>
-#include <string>
 
 #include "computations/mosyco.hpp"
-#include "dialogue/questions.hpp"
 #include "linestatics/singleline/singleline.hpp"
 #include "motion/vereco.hpp"
 #include "system/systm.hpp"
@@ -17,13 +14,13 @@ namespace appmain {
 
 namespace {
 
-void system_menu(int, BranchArgs& a) {
+void system_menu(BranchArgs& a) {
     sysdef::SYSTM(a.units, a.position, a.duration, a.refpnt, a.branch, a.status);
 }
 
-void single_line_menu(int, BranchArgs& a) { singleline::SILICO(a.position, a.branch); }
+void single_line_menu(BranchArgs& a) { singleline::SILICO(a.position, a.branch); }
 
-void mooring_computation_menu(int, BranchArgs& a) {
+void mooring_computation_menu(BranchArgs& a) {
     tension::install_line_tensions();
     computations::MOSYCO(a.position, a.dof6, a.branch, a.duration, a.refpnt, a.units, a.status);
 }
@@ -31,7 +28,7 @@ void mooring_computation_menu(int, BranchArgs& a) {
 // The vessel response branch works on the six-entry state in 6-degree-of-
 // freedom runs and on a copy of surge, sway and yaw in 3-degree-of-freedom
 // runs, which is copied back after the call.
-void vessel_response_menu(int, BranchArgs& a) {
+void vessel_response_menu(BranchArgs& a) {
     if (a.dof6) {
         motion::VERECO(a.units, a.position, a.duration, a.refpnt, a.branch, a.status);
         return;
@@ -43,15 +40,9 @@ void vessel_response_menu(int, BranchArgs& a) {
     a.position[5] = s[2];
 }
 
-// The entry of a branch whose menu this program does not have yet.
-void not_in_this_build(int code, BranchArgs& a) {
-    dialogue::WRTEXT(0, 0, std::string(branch_name(code)) + " is not in this build");
-    a.branch = BRANCH_SYSTEM;
-}
-
 struct Branch {
     std::string_view name;
-    void (*menu)(int code, BranchArgs& a);
+    void (*menu)(BranchArgs& a);
 };
 
 constexpr Branch kBranches[4] = {
@@ -68,11 +59,9 @@ std::string_view branch_name(int code) {
     return kBranches[code - 1].name;
 }
 
-bool branch_available(int code) { return code >= 1 && code <= 4 && kBranches[code - 1].menu != not_in_this_build; }
-
 void run_branch(int code, BranchArgs& a) {
     if (code < 1 || code > 4) return;
-    kBranches[code - 1].menu(code, a);
+    kBranches[code - 1].menu(a);
 }
 
 }  // namespace appmain

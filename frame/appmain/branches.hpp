@@ -1,6 +1,5 @@
 // The four branch menus of the main program's top menu loop.  Each branch
-// menu comes from its own subsystem target; a branch whose subsystem is not
-// part of the program yet says so and returns to the SYSTEM menu.
+// menu comes from its own subsystem target.
 #pragma once
 
 #include <array>
@@ -30,12 +29,7 @@ struct BranchArgs {
 /// COMPUTATION", "SINGLE LINE COMPUTATIONS", "MOORING SYSTEM COMPUTATION".
 std::string_view branch_name(int code);
 
-/// True when the menu of branch CODE is part of this build.
-bool branch_available(int code);
-
-/// Runs the menu of branch CODE (1-4) with A.  A branch that is not part of
-/// this build writes " <name> is not in this build" and sets the next branch
-/// to SYSTEM.
+/// Runs the menu of branch CODE (1-4) with A; any other CODE does nothing.
 void run_branch(int code, BranchArgs& a);
 
 }  // namespace appmain

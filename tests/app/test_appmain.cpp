@@ -112,8 +112,6 @@ TEST(Branches, NamesAndCodes) {
     EXPECT_EQ(appmain::branch_name(3), "SINGLE LINE COMPUTATIONS");
     EXPECT_EQ(appmain::branch_name(4), "MOORING SYSTEM COMPUTATION");
     EXPECT_EQ(appmain::branch_name(5), "");
-    EXPECT_FALSE(appmain::branch_available(0));
-    EXPECT_FALSE(appmain::branch_available(5));
 }
 
 // The main program run in this process on a DORVAK.INP of the test.

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/appmain/branches.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -56,8 +55,6 @@ class MaximumTensionRun : public WholeRun {
 protected:
     void SetUp() override {
         WholeRun::SetUp();
-        for (auto b : {appmain::BRANCH_SYSTEM, appmain::BRANCH_MOORING_COMPUTATION})
-            if (!appmain::branch_available(b)) GTEST_SKIP() << "a branch of the run is not in this build";
         for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
             fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
     }

@@ -2,7 +2,7 @@
 // equilibrium, whose mooring force printed afterwards must balance the load
 // (fixed force, and wind and current from the example's coefficient tables);
 // a run without an equilibrium, which a batch run must end as a failure; and
-// the items this build does not have.
+// items that warn and return to the menu.
 #include <gtest/gtest.h>
 
 #include <array>

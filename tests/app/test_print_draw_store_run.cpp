@@ -8,7 +8,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "frame/appmain/branches.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -36,7 +35,6 @@ class PrintDrawStoreRun : public WholeRun {
 protected:
     void SetUp() override {
         WholeRun::SetUp();
-        if (!appmain::branch_available(appmain::BRANCH_SYSTEM)) GTEST_SKIP() << "the SYSTEM menu is not in this build";
         for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9"})
             fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
     }

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/appmain/branches.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -50,8 +49,6 @@ class SingleLineExample : public WholeRun {
 protected:
     void SetUp() override {
         WholeRun::SetUp();
-        if (!appmain::branch_available(appmain::BRANCH_SYSTEM) || !appmain::branch_available(appmain::BRANCH_SINGLE_LINE))
-            GTEST_SKIP() << "the SYSTEM and SINGLE LINE COMPUTATIONS menus are not both in this build";
         for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
             fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
         r_ = run("-L");

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "frame/appmain/appmain.hpp"
-#include "frame/appmain/branches.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -58,16 +57,7 @@ std::string fixed(const char* fmt, double v) {
 
 class SystemRun : public WholeRun {
 protected:
-    void SetUp() override {
-        WholeRun::SetUp();
-        if (!appmain::branch_available(appmain::BRANCH_SYSTEM))
-            GTEST_SKIP() << "the SYSTEM menu is not in this build";
-    }
     void example_system() const { fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT"); }
-    void need_single_line() {
-        if (!appmain::branch_available(appmain::BRANCH_SINGLE_LINE))
-            GTEST_SKIP() << "the SINGLE LINE COMPUTATIONS menu is not in this build";
-    }
 };
 
 // ---------------------------------------------------------------- 1
@@ -213,7 +203,6 @@ TEST_F(SystemRun, NumericalWaveSpectrumFromAFile) {
 // ---------------------------------------------------------------- 3
 
 TEST_F(SystemRun, ModifiedLineTensionInitialisesTheSystemAgain) {
-    need_single_line();
     example_system();
     // Line data at the tension offered, to the report; no profile, no plots.
     const auto line_data = [](const char* line) {
@@ -479,7 +468,6 @@ TEST_F(SystemRun, MalformedSystemInputFiles) {
 }
 
 TEST_F(SystemRun, FailedMooringReadLeavesNoSystemForTheSingleLineBranch) {
-    need_single_line();
     // The read fails inside the first LINE DATA group: no line is stored, so
     // no line may be counted either.
     write_file(dir_ / "INFILE.DAT", " LINE DATA\n");
@@ -515,7 +503,6 @@ TEST_F(SystemRun, EndlessLinesInInputFilesAreRefused) {
 // ---------------------------------------------------------------- 6
 
 TEST_F(SystemRun, MacroRecordedInOneRunReplayedInTheNext) {
-    need_single_line();
     example_system();
     const std::string line_data = answers({"SINGLE LINE COMPUTATION", "", "",  // the tension range of line 1
                                            "COMPUTATION OF LINE DATA", "1", "Distance to anchor", "1750", "Y", "N",

@@ -1,5 +1,5 @@
 // A whole run to the TRANSIENT MOTION item of the MOORING SYSTEM COMPUTATION
-// menu.  This build reads no vessel mass or current coefficients, so the item
+// menu.  The run reads no vessel mass or current coefficients, so the item
 // warns that they are missing and the menu is offered again.
 #include <gtest/gtest.h>
 

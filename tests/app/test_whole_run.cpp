@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "frame/appmain/appmain.hpp"
-#include "frame/appmain/branches.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -36,12 +34,6 @@ TEST_F(WholeRun, NormalRunEndsWithTerminate) {
     const std::string head = expected("normal_head.LIS");
     EXPECT_EQ(lis.substr(0, head.size()), head);
     EXPECT_EQ(last_lines(lis, 33), expected("normal_tail.LIS"));
-    if (!appmain::branch_available(appmain::BRANCH_SYSTEM)) {
-        // the main program's own top menu stands in for the SYSTEM menu
-        const std::string menu = expected("normal_menu.LIS");
-        EXPECT_EQ(lis.size(), head.size() + menu.size() + expected("normal_tail.LIS").size());
-        EXPECT_EQ(lis.substr(head.size(), menu.size()), menu);
-    }
     EXPECT_EQ(mask(r.report), expected("normal.REPORT.DAT"));
     EXPECT_FALSE(fs::exists(dir_ / "REPORT.DAT.bak"));
 }
@@ -172,40 +164,13 @@ TEST_F(WholeRun, FatalBranchErrorEndsTheRunWithExitCode7) {
 }
 
 TEST_F(WholeRun, SingleLineComputationsWithoutAMooringSystem) {
-    // "SINGLE" picks the jump by its word in the SYSTEM menu and in the stand-in menu alike
+    // "SINGLE" picks the jump by its word in the SYSTEM menu
     input("N\n3\nREPORT.DAT\nN\nno lines\n\nSINGLE\n\nTerminate\n");
     const Outcome r = run("-L");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.listing.find("\n\n\n ** NO MOORING SYSTEM EXISTS **\n\n\n Press <return> to continue :"),
               std::string::npos)
         << r.listing;
-    EXPECT_NE(r.listing.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
-}
-
-TEST_F(WholeRun, BranchesNotInTheBuildSaySoAndTheLoopGoesOn) {
-    // the jumps are chosen by a word of their item, in the SYSTEM menu and in
-    // the stand-in menu alike
-    std::string answers = "N\n3\nREPORT.DAT\nN\nbranches\n\n";
-    std::vector<int> absent;
-    const std::pair<int, const char*> jumps[] = {{appmain::BRANCH_VESSEL_RESPONSE, "VESSEL"},
-                                                 {appmain::BRANCH_MOORING_COMPUTATION, "MOORING"}};
-    for (const auto& [code, word] : jumps) {
-        if (!appmain::branch_available(code)) {
-            absent.push_back(code);
-            answers += std::string(word) + "\n";
-        }
-    }
-    if (absent.empty()) GTEST_SKIP() << "the branches are in this build";
-    answers += "Terminate\n";
-    input(answers);
-    const Outcome r = run("-L");
-    EXPECT_EQ(r.code, 0);
-    for (int code : absent)
-        EXPECT_EQ(count_of(r.listing, "\n " + std::string(appmain::branch_name(code)) + " is not in this build\n"), 1)
-            << r.listing;
-    if (!appmain::branch_available(appmain::BRANCH_SYSTEM)) {
-        EXPECT_EQ(count_of(r.listing, " I->  DORVAK MAIN MENU\n"), static_cast<int>(absent.size()) + 1);
-    }
     EXPECT_NE(r.listing.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
 }
 

@@ -19,7 +19,6 @@
 
 #include "dialogue/vornwin.hpp"
 #include "frame/appmain/appmain.hpp"
-#include "frame/appmain/branches.hpp"
 #include "frame/pgexit.hpp"
 #include "platform/ftext.hpp"
 #include "run_fixture.hpp"
@@ -158,7 +157,6 @@ TEST_F(WindowRun, TypedAndPickedAnswersGiveTheLineInterfacesListingAndReport) {
 }
 
 TEST_F(WindowRun, SystemReadAndEnvironmentInTheWindowGiveTheLineInterfacesResults) {
-    if (!appmain::branch_available(appmain::BRANCH_SYSTEM)) GTEST_SKIP() << "the SYSTEM menu is not in this build";
     fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT");
     // The system read, a wind defined and the environment printed to the
     // report: the application's printouts pass through the transfer file.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,16 @@ using testsupport::count_of;
 
 std::string lit(float x) { return testsupport::real_lit(x); }
 
+// The dynamic tension of the line tension statistics, which stand below
+// this subsystem: here one that cannot compute it.
+bool no_dynamic_tension(std::span<const int>, int, std::span<const float, 6>, bool, std::array<float, 23>&) {
+    return false;
+}
+
 TEST_F(Traadm, LineBreakTransientWithItsPresentations) {
     drivers::register_plot_drivers();
     (void)graphics::DRAK();
+    set_dynamic_tension(no_dynamic_tension);
     input(
         // time step, simulation time
         "0.5\n30\n"

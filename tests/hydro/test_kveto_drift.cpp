@@ -178,6 +178,43 @@ TEST(KvetoDrift, ImportTurnsByHalfACircle) {
 }
 
 /// Refusals with their flags and messages.
+/// Any kind but the results interface file (2) and WAMIT output (3) reads
+/// the file as a KVETO file, as kind 1 does.
+TEST(KvetoDrift, EveryKindButInterfaceAndWamitIsAKvetoFile) {
+    const fs::path d = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+    testsupport::write_file(d / "drift.kvt", file({0, 45, 90, 135, 180}, 2, 6, true));
+    dialogue::VORNPAR(dialogue::vp::IWAIT) = 0;
+    struct Got {
+        plat::Array3<float> cwad;
+        int ierr = 9;
+    };
+    const auto read_as = [&](int kind) {
+        Got g;
+        EXPECT_EQ(fio::open({.unit = KV, .file = (d / "drift.kvt").string(), .status = "OLD", .action = "READ"}), 0);
+        EXPECT_EQ(fio::open({.unit = MSG, .file = (d / "msg.txt").string(), .status = "REPLACE"}), 0);
+        plat::Array1<float> dir, fre;
+        plat::Array4<float> wddc;
+        int iwdd = 9;
+        std::string id(132, ' ');
+        const std::array<int, 11> units{5, MSG, KV, MSG, 0, 0, 0, 0, 0, 0, MSG};
+        hydro::RWACOF("drift.kvt", kind, true, g.cwad, dir, fre, wddc, iwdd, id, units, g.ierr);
+        (void)fio::close(KV);
+        (void)fio::close(MSG);
+        return g;
+    };
+    const Got k1 = read_as(1);
+    ASSERT_EQ(k1.ierr, 0);
+    for (const int kind : {0, 4, -1}) {
+        SCOPED_TRACE(kind);
+        const Got k = read_as(kind);
+        ASSERT_EQ(k.ierr, 0) << testsupport::read_file(d / "msg.txt");
+        ASSERT_EQ(k.cwad.size(), k1.cwad.size());
+        for (int q = 1; q <= k1.cwad.extent(2); ++q)
+            for (int i = 1; i <= k1.cwad.extent(1); ++i)
+                for (int c = 1; c <= 6; ++c) EXPECT_EQ(k.cwad(i, q, c), k1.cwad(i, q, c));
+    }
+}
+
 TEST(KvetoDrift, Refusals) {
     struct Case {
         std::string text;

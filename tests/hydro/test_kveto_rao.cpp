@@ -71,14 +71,14 @@ struct Import {
     std::string err;
 };
 
-Import import(const std::string& text) {
+Import import(const std::string& text, int kind = 1) {
     const fs::path d = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
     testsupport::write_file(d / "rao.kvt", text);
     dialogue::VORNPAR(dialogue::vp::IWAIT) = 0;
     Import r;
     EXPECT_EQ(fio::open({.unit = KV, .file = (d / "rao.kvt").string(), .status = "OLD", .action = "READ"}), 0);
     EXPECT_EQ(fio::open({.unit = 6, .file = (d / "err.txt").string(), .status = "REPLACE"}), 0);
-    hydro::RWFMTRA("rao.kvt", 1, r.v, r.fre, r.dir, r.id, r.isympr, r.depth, KV, 6, r.status);
+    hydro::RWFMTRA("rao.kvt", kind, r.v, r.fre, r.dir, r.id, r.isympr, r.depth, KV, 6, r.status);
     (void)fio::close(KV);
     (void)fio::close(6);
     r.err = testsupport::read_file(d / "err.txt");
@@ -124,6 +124,25 @@ TEST(KvetoRao, FullCircleTurnedByHalfACircle) {
                 expect_value(r.v(i, q, d), k * file_value(from[q - 1], d, i),
                              "q " + std::to_string(q) + " d " + std::to_string(d) + " i " + std::to_string(i));
             }
+    }
+}
+
+/// SYSTEM READ takes every file that is neither a results interface file
+/// (kind 2) nor WAMIT output (kind 3) for a KVETO file: any other kind reads
+/// the same table as kind 1.
+TEST(KvetoRao, EveryKindButInterfaceAndWamitIsAKvetoFile) {
+    const std::string text = file({0.4, 0.8, 1.2}, {0, 90, 180, 270, 360}, 0);
+    const Import k1 = import(text, 1);
+    ASSERT_EQ(k1.status, 0) << k1.err;
+    for (const int kind : {0, 4, -1}) {
+        SCOPED_TRACE(kind);
+        const Import k = import(text, kind);
+        ASSERT_EQ(k.status, 0) << k.err;
+        EXPECT_EQ(k.id, k1.id);
+        ASSERT_EQ(k.dir.extent(1), k1.dir.extent(1));
+        for (int q = 1; q <= k1.dir.extent(1); ++q)
+            for (int d = 1; d <= 6; ++d)
+                for (int i = 1; i <= 3; ++i) EXPECT_EQ(k.v(i, q, d), k1.v(i, q, d));
     }
 }
 

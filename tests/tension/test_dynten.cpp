@@ -251,12 +251,6 @@ TEST_F(Dynten, GuardedCases) {
     r = run("MAX", "FEM");
     EXPECT_LT(r.ierr, 0);
     EXPECT_NE(new_listing().find("Only unidir. wave allowed with FEM line dynamics"), std::string::npos);
-    tentest::surging_vessel_in_waves();
-    r = run("MAX", "FEM");
-    if (!element_method_available()) {
-        EXPECT_EQ(r.ierr, -1);
-        EXPECT_NE(new_listing().find("is not in this build"), std::string::npos);
-    }
 }
 
 }  // namespace

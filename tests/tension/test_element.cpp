@@ -124,7 +124,6 @@ TEST_F(Element, InALongSwellTheLineInertiaLowersTheDynamicTension) {
     // on the bottom instead of letting the touch-down point move, which with
     // 40 m elements costs a tenth of the static stiffness.  Both are those of
     // an independent lumped-mass model of the same 20 bars.
-    ASSERT_TRUE(element_method_available());
     tentest::surging_vessel_in_waves(2.0f, 0.15f, 3.1415927f, 80, 1, 0.05f, 0.8f);
     int ierr = 0;
     const auto qs = run("QS ", ierr);
