@@ -482,9 +482,15 @@ void DYNTEN(int LINENO, std::string_view CMODE, std::span<const int> IOPT, int I
             at(TENAN, 11) = ab, at(TENAN, 12) = std::max(sa - d, 0.0f), at(TENAN, 13) = std::max(sa2 - d, 0.0f);
             at(TENAN, 14) = std::max(xa - d, 0.0f), at(TENAN, 15) = tza;
             // The anchor's extreme: its static tension and its dynamic extreme,
-            // which has already paid the friction excess.  (The excess is not
-            // taken from the static tension again: where there is an excess the
-            // static anchor tension is already cut at zero.)
+            // which has already paid the friction excess.  The excess is taken
+            // once: it is how far the friction holds the anchor's tension below
+            // zero, so the anchor feels only what the dynamic tension has left
+            // over it (where there is an excess the static anchor tension is
+            // cut at zero).  In a swell too long for inertia and drag this is
+            // the quasi-static anchor tension less the friction that the chain
+            // lifted off the bottom releases, which a model linear about the
+            // static line does not carry; taking the excess again would fall
+            // short of that by the excess.
             at(TENAN, 21) = std::max(ab + s * at(TENAN, 14), 0.0f);
         }
     }
