@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "frame/files.hpp"
 #include "hydro/cutline.hpp"
 #include "hydro/wamit.hpp"
 #include "platform/fio.hpp"
@@ -73,7 +74,9 @@ void refuse(int msgunit, std::string_view text, int& status) {
 }
 
 bool open_old(int unit, const std::string& file) {
-    return fio::open({.unit = unit, .file = file, .status = "OLD", .action = "READ"}) == 0;
+    int ios = 0;
+    frame::FILOPN(unit, "", file, "", "READ", "FORMATTED", ios);
+    return ios == 0;
 }
 
 /// Index of PERIOD in LIST within a relative 1e-5, or -1.

@@ -8,6 +8,7 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/files.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "hydro/rwfmkvt.hpp"
@@ -248,7 +249,9 @@ void RWFMTRA(std::string_view fname, int kind, plat::Array3<std::complex<float>>
 
     // Run log: gravity, length scale, depth, density.
     const std::string outname = wamit_out_name(fname);
-    if (fio::open({.unit = PARUNIT, .file = outname, .status = "OLD", .action = "READ"}) != 0) {
+    int ios = 0;
+    frame::FILOPN(PARUNIT, "", outname, "", "READ", "FORMATTED", ios);
+    if (ios != 0) {
         std::string f(fname);
         while (!f.empty() && f.back() == ' ') f.pop_back();
         error(6, "Could not open Wamit file " + f, msgunit);
