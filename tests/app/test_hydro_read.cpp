@@ -66,6 +66,40 @@ std::vector<std::string> lines_of(const fs::path& file) {
 
 const fs::path kTanker = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
 
+// A run log in feet and pounds (gravity 32.174): the motion import notes it
+// in one line and does not pause, so the same answers as for a log in SI
+// units reach the questions they were written for.  (The drift import keeps
+// its warning and pause.)
+TEST_F(HydroRead, GravityOfOtherUnitsIsANoteWithoutAPause) {
+    fs::copy_file(kTanker / "tanker.4", dir_ / "tanker.4");
+    std::string log = read_file(kTanker / "tanker.out");
+    const auto p = log.find("Gravity:     9.80665");
+    ASSERT_NE(p, std::string::npos);
+    log.replace(p, 20, "Gravity:    32.17400");
+    write_file(dir_ / "tanker.out", log);
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "@BATCH ON" : "line mode");
+        input(std::string("N\n6\nREPORT.DAT\nN\nHydro import\nfeet\n") + (batch ? "@BATCH ON\n" : "") +
+              "READ SYSTEM\nMOTION TRANSFER FUNCTIONS\ntanker.4\n\n\n"
+              "MASS\ntanker.out\n\n\nTerminate\n");
+        const Outcome r = run("-L", 120);
+        ASSERT_EQ(r.code, batch ? 7 : 0) << r.err;  // the log holds no mass matrix: a batch run ends there
+        const std::string& lis = r.listing;
+        EXPECT_NE(lis.find("\n Note: gravitational acceleration       32.174 in file tanker.out, not in SI units\n"),
+                  std::string::npos)
+            << lis;
+        EXPECT_EQ(lis.find("WARNING"), std::string::npos) << lis;
+        EXPECT_NE(lis.find("        * WF-motion transfer functions\n"), std::string::npos) << lis;
+        // The answers after the import: MASS from the run log, refused for
+        // want of a mass matrix, as in a log of SI units.
+        EXPECT_NE(lis.find("   No mass matrix found in WAMIT file\n"), std::string::npos) << lis;
+        EXPECT_NE(lis.find(" Vessel mass and added mass coefficients have not been read\n"), std::string::npos) << lis;
+        if (!batch) {
+            EXPECT_NE(lis.find("         ***     D O R V A K    T E R M I N A T E D     ***\n"), std::string::npos);
+        }
+    }
+}
+
 // The tanker's tables with a block missing or two blocks swapped: refused,
 // with the file, the line and what was expected; the menu says the item was
 // not read, and a run under @BATCH ON ends as a failure (exit code 7).

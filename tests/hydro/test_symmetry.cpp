@@ -230,8 +230,9 @@ TEST_F(Import, QuarterTableMirroredWithTheTwoPlaneSigns) {
     }
 }
 
-TEST_F(Import, GravityCheckAndMissingRunLog) {
-    // A run log in feet: gravity 32.2 is reported and the import goes on.
+TEST_F(Import, GravityOfOtherUnitsAndMissingRunLog) {
+    // A run log in feet: the gravity plays no part in the motions; it is
+    // noted in one line, without a warning or a pause, and the import goes on.
     std::string log = testsupport::read_file(dir_ / "runs.2" / "tanker.out");
     const auto p = log.find("Gravity:     9.80665");
     ASSERT_NE(p, std::string::npos);
@@ -248,9 +249,10 @@ TEST_F(Import, GravityCheckAndMissingRunLog) {
     EXPECT_EQ(import("lone.4", v, fre, dir, depth), -1);
     fs::current_path(here);
     const std::string m = messages();
-    EXPECT_NE(m.find("WARNING  6 from RWFMTRA"), std::string::npos) << m;
-    EXPECT_NE(m.find(" Value of        32.174 was found for the gravitational acceleration"), std::string::npos) << m;
-    EXPECT_NE(m.find("runs.2/tanker.out Not SI unit"), std::string::npos) << m;
+    EXPECT_EQ(m.find("WARNING"), std::string::npos) << m;
+    EXPECT_NE(m.find(" Note: gravitational acceleration       32.174 in file runs.2/tanker.out, not in SI units\n"),
+              std::string::npos)
+        << m;
     EXPECT_NE(m.find("ERROR  6 in RWFMTRA"), std::string::npos) << m;
     EXPECT_NE(m.find("Could not open Wamit file lone.4"), std::string::npos) << m;
 }
