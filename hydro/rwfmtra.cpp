@@ -61,7 +61,9 @@ void common(plat::Array3<std::complex<float>>& work, plat::Array1<float>& dw, in
         ++ndir;
         isympr = 0;
     } else {
-        error(2, fio::format("(A,1X,G15.7)", "Largest direction angle of transfer functions is", d), msgunit);
+        std::string line(80, ' ');
+        (void)fio::write_str(line, "*", "Largest direction angle of transfer functions is", d);  // list-directed
+        error(2, line, msgunit);
         status = 1;
         return;
     }

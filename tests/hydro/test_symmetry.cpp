@@ -257,4 +257,32 @@ TEST_F(Import, GravityOfOtherUnitsAndMissingRunLog) {
     EXPECT_NE(m.find("Could not open Wamit file lone.4"), std::string::npos) << m;
 }
 
+/// A table whose last heading is 130 deg can be neither completed nor closed:
+/// error 2 shows that heading in radians in free (list-directed) format.  The
+/// line is the one gfortran writes for
+///     WRITE (LINE, *) 'Largest direction angle of transfer functions is', D
+/// with D = 130 * 0.017453292, put out by the error writer after one blank.
+TEST_F(Import, LargestDirectionInFreeFormat) {
+    std::ifstream in(dir_ / "runs.2" / "tanker.4");
+    std::ofstream out(dir_ / "runs.2" / "part.4");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream is(line);
+        double per, beta;
+        is >> per >> beta;
+        if (beta <= 130.0) out << line << "\n";
+    }
+    out.close();
+    fs::copy_file(dir_ / "runs.2" / "tanker.out", dir_ / "runs.2" / "part.out");
+    plat::Array3<std::complex<float>> v;
+    plat::Array1<float> fre, dir;
+    float depth = 0;
+    EXPECT_EQ(import(dir_ / "runs.2" / "part.4", v, fre, dir, depth), 1);
+    const std::string m = messages();
+    EXPECT_NE(m.find("\n *********** ERROR  2 in RWFMTRA ************\n"
+                     "  Largest direction angle of transfer functions is   2.26892805\n"),
+              std::string::npos)
+        << m;
+}
+
 }  // namespace
