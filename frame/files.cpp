@@ -2,6 +2,8 @@
 // a ".bak" of the replaced file, scratch names, and word storage by handle.
 #include "frame/files.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "frame/hosttext.hpp"
+#include "frame/pgexit.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 #include "platform/os.hpp"
@@ -141,11 +144,15 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
     spec.access = "SEQUENTIAL";
     spec.form = f;
     spec.recl = recl;
-    if (st == "OLD") {
+    if (st == "OLD" || st == "READ") {
+        // Data are read from regular files only: a device never ends, a FIFO
+        // may never open, and a directory holds no lines.
+        if (const int r = check_input_file(file); r != 0) {
+            iostat = r;
+            return;
+        }
         spec.status = "OLD";
-    } else if (st == "READ") {
-        spec.status = "OLD";
-        spec.action = "READ";
+        if (st == "READ") spec.action = "READ";
     } else if (st == "APPEND") {
         spec.status = "OLD";
         spec.position = "APPEND";
@@ -299,6 +306,19 @@ void errno_text(int err, std::string& text, int len) {
     text.assign(static_cast<std::size_t>(len), '\0');
     const std::string_view msg = std::strerror(err);
     std::copy_n(msg.begin(), std::min(msg.size(), text.size()), text.begin());
+}
+
+int check_input_file(std::string_view file) {
+    const std::string_view f = trim_nul(file);
+    struct stat st {};
+    if (f.empty() || ::stat(shell::os_path(f).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
+    const char* kind = S_ISDIR(st.st_mode)                          ? "a directory"
+                       : S_ISFIFO(st.st_mode)                       ? "a FIFO (named pipe)"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                       : S_ISSOCK(st.st_mode)                       ? "a socket"
+                                                                    : "no regular file";
+    fio::write(AUXUNT.prunit, "(1X,5A)", "File not read: ", f, " is ", kind, ", not a regular file");
+    return fio::err::OPEN_FAILURE;
 }
 
 }  // namespace frame

@@ -29,6 +29,7 @@ namespace frame {
 /// "=" and a record length of up to four digits.  IOSTAT := the open's I/O
 /// status (0 on success); an unknown STATUS opens nothing and leaves IOSTAT
 /// unchanged.  After a successful open the unit is rewound (not for APPEND).
+/// OLD and READ open a regular file only (check_input_file).
 void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
             std::string_view form, int& iostat);
 
@@ -92,5 +93,16 @@ void based_free(int& handle);
 /// characters; a shorter message is padded with NUL characters.  TEXT gets
 /// LEN characters.
 void errno_text(int err, std::string& text, int len);
+
+/// The check of a file that is opened to be read (FILOPN with OLD or READ):
+/// 0 when FILE (trailing blanks cut) is a regular file, through any symbolic
+/// links, or when nothing of that name can be found (the open then reports
+/// it); otherwise, for a directory, a device such as /dev/zero, a FIFO or a
+/// socket, the line " File not read: NAME is a device, not a regular file"
+/// (or "a directory", ...) on the frame's print unit and the I/O status
+/// OPEN_FAILURE.  Only the file's type is looked at, so a FIFO is refused at
+/// once instead of waiting for a writer, and a device that never ends is
+/// never read.
+[[nodiscard]] int check_input_file(std::string_view file);
 
 }  // namespace frame

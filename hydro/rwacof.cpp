@@ -8,6 +8,7 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/files.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "hydro/rwckvt.hpp"
@@ -154,7 +155,9 @@ void RWACOF(std::string_view fname, int kind, bool dof6, plat::Array3<float>& cw
     if (kind != 3) return kveto(iunit, dof6, cwad, cwad_dir, cwad_fre, wddc, iwdd, idtext, msgunit, ierr);
     const std::string outname = wamit_out_name(fname);
     float grav = 0.0f, lscale = 0.0f, depth = 0.0f, rho = 0.0f;
-    if (fio::open({.unit = PARUNIT, .file = outname, .status = "OLD", .action = "READ"}) != 0) {
+    int ios = 0;
+    frame::FILOPN(PARUNIT, "", outname, "", "READ", "FORMATTED", ios);
+    if (ios != 0) {
         report(5, 2, "", msgunit);
         ierr = -1;
         return;

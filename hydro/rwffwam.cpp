@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <vector>
 
+#include "frame/files.hpp"
 #include "hydro/cutline.hpp"
 #include "hydro/wamit.hpp"
 #include "platform/fio.hpp"
@@ -56,11 +58,15 @@ struct Lines {
             if (line.find_first_not_of(" \t\r") != std::string::npos) return 0;
         }
     }
-    void bad(std::string_view why) const {
-        fio::write(msgunit, "(5X,A,I6,2A)", "Error reading line", nline, " of file ", file);
+    void bad(std::string_view why) const { bad_at(nline, why); }
+    void bad_at(int n, std::string_view why) const {
+        fio::write(msgunit, "(5X,A,I6,2A)", "Error reading line", n, " of file ", file);
         if (!why.empty()) fio::write(msgunit, "(5X,A)", why);
     }
 };
+
+/// A number of a table line as the messages show it.
+std::string num(float v) { return std::string(plat::trim_both(fio::format("(G13.6)", v))); }
 
 void refuse(int msgunit, std::string_view text, int& status) {
     fio::write(msgunit, "(5X,A)", text);
@@ -68,7 +74,9 @@ void refuse(int msgunit, std::string_view text, int& status) {
 }
 
 bool open_old(int unit, const std::string& file) {
-    return fio::open({.unit = unit, .file = file, .status = "OLD", .action = "READ"}) == 0;
+    int ios = 0;
+    frame::FILOPN(unit, "", file, "", "READ", "FORMATTED", ios);
+    return ios == 0;
 }
 
 /// Index of PERIOD in LIST within a relative 1e-5, or -1.
@@ -85,9 +93,24 @@ struct ForceLine {
 };
 
 /// The force file on IUNIT: its lines, the periods and headings (degrees)
-/// in the order of their first appearance.
+/// in the order of their first appearance.  Every period must hold every
+/// heading with the modes of the first block, and each period, heading and
+/// mode once: a block missing would leave forces of zero and a block given
+/// twice would keep the later one, so either is refused with the line and
+/// what was expected.
 bool read_forces(Lines& in, std::vector<ForceLine>& lines, std::vector<float>& periods, std::vector<float>& heads,
                  int& status) {
+    const auto fail = [&](int n, const std::string& why) {
+        in.bad_at(n, why);
+        status = -1;
+        return false;
+    };
+    const auto head_index = [&](float h) {
+        const auto it = std::find_if(heads.begin(), heads.end(), [&](float x) { return std::fabs(x - h) <= 1.0e-3f; });
+        return it == heads.end() ? -1 : static_cast<int>(it - heads.begin());
+    };
+    std::map<std::array<int, 3>, int> seen;   // (period, heading, mode) -> its line
+    std::vector<std::array<int, 2>> range;    // the first and last line of each period
     std::string line;
     for (;;) {
         const int ios = in.next(line);
@@ -105,20 +128,58 @@ bool read_forces(Lines& in, std::vector<ForceLine>& lines, std::vector<float>& p
             return false;
         }
         if (!(f.period > 0.0f)) continue;  // the limits of zero and infinite period carry no forces
-        if (find_period(periods, f.period) < 0) periods.push_back(f.period);
-        if (std::none_of(heads.begin(), heads.end(), [&](float h) { return std::fabs(h - f.heading) <= 1.0e-3f; }))
+        int p = find_period(periods, f.period);
+        if (p < 0) {
+            periods.push_back(f.period);
+            range.push_back({in.nline, in.nline});
+            p = static_cast<int>(periods.size()) - 1;
+        }
+        range[static_cast<std::size_t>(p)][1] = in.nline;
+        int h = head_index(f.heading);
+        if (h < 0) {
             heads.push_back(f.heading);
+            h = static_cast<int>(heads.size()) - 1;
+        }
+        const auto [it, fresh] = seen.try_emplace({p, h, f.mode}, in.nline);
+        if (!fresh)
+            return fail(in.nline, "period " + num(f.period) + " s, heading " + num(f.heading) + " deg, mode " +
+                                      std::to_string(f.mode) + " stands in line " + std::to_string(it->second) +
+                                      " already; expected: each period, heading and mode once");
         lines.push_back(f);
     }
+    if (periods.empty()) return true;
+    // The modes of the first block stand in every block, and no others.
+    std::vector<int> modes;
+    for (int m = 1; m <= 6; ++m)
+        if (seen.count({0, 0, m}) != 0) modes.push_back(m);
+    for (const auto& [key, n] : seen)
+        if (std::find(modes.begin(), modes.end(), key[2]) == modes.end())
+            return fail(n, "mode " + std::to_string(key[2]) +
+                               " is not a mode of the first block; expected: the same modes in every block");
+    for (std::size_t p = 0; p < periods.size(); ++p)
+        for (std::size_t h = 0; h < heads.size(); ++h)
+            for (const int m : modes) {
+                if (seen.count({static_cast<int>(p), static_cast<int>(h), m}) != 0) continue;
+                const std::string what = "period " + num(periods[p]) + " s, heading " + num(heads[h]) + " deg, mode " +
+                                         std::to_string(m);
+                fio::write(in.msgunit, "(5X,4A)", "WAMIT file ", in.file, " NOT read: no line for ", what);
+                fio::write(in.msgunit, "(5X,A,I6,A,I6,A)", "expected among the lines", range[p][0], " to", range[p][1],
+                           " of that period: every period with every heading and the modes of the first block");
+                status = -1;
+                return false;
+            }
     return true;
 }
 
 /// File 1: added mass and damping (non-dimensional) per period in PERIODS;
-/// a period of PERIODS not in the file is refused.
+/// a period of PERIODS not in the file is refused, and so is a pair of modes
+/// given twice for one period (the later line would replace the earlier).
+/// A pair without a line is 0, as the file leaves out what is 0.
 bool read_coefficients(Lines& in, const std::vector<float>& periods, std::vector<std::array<float, 72>>& ab,
                        int& status) {
     std::vector<float> found;
     std::vector<std::array<float, 72>> rows;
+    std::map<std::array<int, 3>, int> seen;  // (period, i, j) -> its line
     std::string line;
     for (;;) {
         const int ios = in.next(line);
@@ -148,6 +209,12 @@ bool read_coefficients(Lines& in, const std::vector<float>& periods, std::vector
             rows.back().fill(0.0f);
             k = static_cast<int>(found.size()) - 1;
         }
+        if (const auto [it, fresh] = seen.try_emplace({k, i, j}, in.nline); !fresh) {
+            in.bad("period " + num(per) + " s, modes " + std::to_string(i) + " " + std::to_string(j) + " stand in line " +
+                   std::to_string(it->second) + " already; expected: each period and pair of modes once");
+            status = -1;
+            return false;
+        }
         auto& r = rows[static_cast<std::size_t>(k)];
         r[static_cast<std::size_t>((i - 1) + 6 * (j - 1))] = a;
         r[static_cast<std::size_t>(36 + (i - 1) + 6 * (j - 1))] = b;
@@ -165,9 +232,12 @@ bool read_coefficients(Lines& in, const std::vector<float>& periods, std::vector
     return true;
 }
 
-/// STEM.hst: the non-dimensional restoring matrix C (6 x 6).
+/// STEM.hst: the non-dimensional restoring matrix C (6 x 6); an entry given
+/// twice is refused (the later line would replace the earlier), one without
+/// a line is 0.
 bool read_restoring(Lines& in, std::array<float, 36>& c, int& status) {
     c.fill(0.0f);
+    std::array<int, 36> seen{};  // the line of each entry, 0 while none
     std::string line;
     for (;;) {
         const int ios = in.next(line);
@@ -179,7 +249,15 @@ bool read_restoring(Lines& in, std::array<float, 36>& c, int& status) {
             status = -1;
             return false;
         }
-        c[static_cast<std::size_t>((i - 1) + 6 * (j - 1))] = v;
+        const auto e = static_cast<std::size_t>((i - 1) + 6 * (j - 1));
+        if (seen[e] != 0) {
+            in.bad("entry " + std::to_string(i) + " " + std::to_string(j) + " stands in line " + std::to_string(seen[e]) +
+                   " already; expected: each entry once");
+            status = -1;
+            return false;
+        }
+        seen[e] = in.nline;
+        c[e] = v;
     }
 }
 

@@ -36,11 +36,15 @@
 // of heading 0.  More than MAXDIR headings (MAXDIR > 0) are thinned to
 // every n-th, n the smallest step that keeps both ends and leaves at most
 // MAXDIR of them; the thinning is reported.
-// A line missing from a table leaves its entry 0.
+// A line missing from file 1 or .hst leaves its entry 0 (WAMIT leaves out
+// what is 0); the force file must give every period with every heading and
+// the modes of its first block.  No table may give an entry twice.
 //
 // Status: 0 on success; -1 after a message on MSGUNIT: a file of the stem
 // that cannot be opened (file 1, .hst, .out), a line that cannot be read, a
-// mode or index outside 1..6, a period of the force file not in file 1,
+// mode or index outside 1..6, an entry given twice, a period, heading or
+// mode missing from the force file (the message names the file, the line
+// and what was expected), a period of the force file not in file 1,
 // headings that do not run from 0 to pi, 0 to pi/2 or from 0 to more than
 // pi and at most 2 pi, no period or heading, external stiffness outside
 // heave, roll and pitch, a force control file that is not of the

@@ -8,6 +8,7 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/files.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "hydro/rwfmkvt.hpp"
@@ -60,7 +61,9 @@ void common(plat::Array3<std::complex<float>>& work, plat::Array1<float>& dw, in
         ++ndir;
         isympr = 0;
     } else {
-        error(2, fio::format("(A,1X,G15.7)", "Largest direction angle of transfer functions is", d), msgunit);
+        std::string line(80, ' ');
+        (void)fio::write_str(line, "*", "Largest direction angle of transfer functions is", d);  // list-directed
+        error(2, line, msgunit);
         status = 1;
         return;
     }
@@ -245,7 +248,9 @@ void RWFMTRA(std::string_view fname, int kind, plat::Array3<std::complex<float>>
 
     // Run log: gravity, length scale, depth, density.
     const std::string outname = wamit_out_name(fname);
-    if (fio::open({.unit = PARUNIT, .file = outname, .status = "OLD", .action = "READ"}) != 0) {
+    int ios = 0;
+    frame::FILOPN(PARUNIT, "", outname, "", "READ", "FORMATTED", ios);
+    if (ios != 0) {
         std::string f(fname);
         while (!f.empty() && f.back() == ' ') f.pop_back();
         error(6, "Could not open Wamit file " + f, msgunit);
@@ -262,18 +267,12 @@ void RWFMTRA(std::string_view fname, int kind, plat::Array3<std::complex<float>>
     }
     (void)fio::close(PARUNIT);  // read only: nothing is lost by a failed close
     if (status < 0) return;
-    if (grav > 9.9f || grav < 9.7f) {
-        const std::string l1 = fio::format("(A,F13.3,A)", " Value of ", grav,
-                                           " was found for the gravitational acceleration ");
-        std::string l2 = "in file " + outname + " Not SI unit";
-        if (l2.size() > 79) l2.resize(79);
-        const std::string lines[] = {l1, l2};
-        frame::DVKERR("RWFMTRA", 6, lines, 3, msgunit);
-        if (dialogue::pause() < 0) {
-            status = -1;
-            return;
-        }
-    }
+    // The gravity plays no part in the transfer functions: one of other
+    // units is noted in one line, without a pause, so that the next answer
+    // is still read by the question it was given for.
+    if (grav > 9.9f || grav < 9.7f)
+        fio::write(msgunit, "(1X,A,F13.3,3A)", "Note: gravitational acceleration", grav, " in file ", outname,
+                   ", not in SI units");
     if (!(lscale > 0.0f)) {
         fio::write(msgunit, "(5X,A)", "WAMIT file NOT read: the length scale is not positive");
         status = -1;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "hydro/cutline.hpp"
 #include "platform/fio.hpp"
@@ -119,28 +120,43 @@ int scan_start(int unit, int msgunit, int& ititle, std::string& idtext, std::str
     return 0;
 }
 
+/// The counters of a scan.
+struct Counts {
+    int nper = 1, ndirc = 1;  // periods and directions, counted at their changes
+    int nblk = 1;             // blocks
+    int nfirst = 0;           // blocks of the first period, once it has ended
+    bool pfirst = true, dfirst = true;
+};
+
 /// Counting step of both scans: compares a block's line with the reference.
-void count_change(const DataLine& l, DataLine& ref, int& nper, int& ndirc, bool& dfirst, bool& pfirst, int& iordf,
-                  int& iordd) {
+void count_change(const DataLine& l, DataLine& ref, Counts& c, int& iordf, int& iordd) {
+    ++c.nblk;
     if (l.dir != ref.dir) {
-        ++ndirc;
-        if (dfirst && l.dir < ref.dir) iordd = 0;
-        dfirst = false;
+        ++c.ndirc;
+        if (c.dfirst && l.dir < ref.dir) iordd = 0;
+        c.dfirst = false;
         ref.dir = l.dir;
     }
     if (l.period != ref.period) {
-        ++nper;
-        if (pfirst && l.period > ref.period) iordf = 0;
-        pfirst = false;
+        ++c.nper;
+        if (c.pfirst) {
+            if (l.period > ref.period) iordf = 0;
+            c.nfirst = c.nblk - 1;
+        }
+        c.pfirst = false;
         ref.period = l.period;
     }
 }
 
 /// The counts of a scan: nfre periods and ndir directions per period; no
-/// direction (one heading over several periods) is refused.
-int finish_scan(int unit, int msgunit, int nper, int ndirc, int nline, int& nfre, int& ndir, int& ierr) {
-    nfre = nper;
-    ndir = nper > 0 ? ndirc / nper : 0;
+/// direction (one heading over several periods) is refused.  When the blocks
+/// do not make up nfre periods of ndir headings (a block missing, doubled or
+/// out of its place), ndir becomes the number of headings of the first
+/// period: the read call then stops at the first line out of its place and
+/// names it.
+int finish_scan(int unit, int msgunit, const Counts& c, int nline, int& nfre, int& ndir, int& ierr) {
+    nfre = c.nper;
+    ndir = c.nper > 0 ? c.ndirc / c.nper : 0;
     if (fio::rewind(unit) != 0) {
         fio::write(msgunit, "(5X,A)", "WAMIT file NOT read sucsessfully: the file could not be rewound");
         ierr = -1;
@@ -152,8 +168,121 @@ int finish_scan(int unit, int msgunit, int nper, int ndirc, int nline, int& nfre
         ierr = -1;
         return -1;
     }
+    if (c.nblk != nfre * ndir) ndir = c.nfirst > 0 ? c.nfirst : c.nblk;
     return 0;
 }
+
+/// The name of the file connected to UNIT, for the messages.
+std::string file_of(int unit) {
+    fio::Inquiry q;
+    if (fio::inquire(unit, q) == 0 && q.opened && !q.name.empty()) return q.name;
+    return fio::format("(A,I4)", "on unit", unit);
+}
+
+/// A number of a table line as the messages show it.
+std::string num(float v) { return std::string(plat::trim_both(fio::format("(G13.6)", v))); }
+
+/// The read pass's check that the table is laid out as the scan found it:
+/// every line of a block holds the period of its frequency position and the
+/// heading of its direction position.  The blocks of the file's first period
+/// give the headings and the first block of each period gives its period,
+/// each continuing the order of the scan (iordf, iordd); so a block that is
+/// missing, doubled or out of its place is refused at its first line, and so
+/// is a file that ends early or goes on after the last block.  A mode stands
+/// at most once in a block, and in a drift table only a mode of the first
+/// block.
+class Layout {
+public:
+    Layout(int unit, int msgunit, int iordf, int iordd, bool motion)
+        : unit_(unit), msgunit_(msgunit), iordf_(iordf), iordd_(iordd), motion_(motion) {}
+
+    /// Line L, read as line NLINE of the file, is line K (from 0) of the
+    /// DI-th block of the FI-th period in the file's order.  False after the
+    /// message.
+    bool fits(const DataLine& l, int fi, int di, int k, int nline) {
+        const bool new_period = k == 0 && di == 1;
+        const bool new_heading = k == 0 && fi == 1;
+        bool ok = true;
+        if (new_period && fi > 1) ok = iordf_ == 1 ? l.period < period_ : l.period > period_;
+        if (!new_period) ok = l.period == period_;
+        if (new_heading && di > 1) ok = ok && (iordd_ == 1 ? l.dir > heads_.back() : l.dir < heads_.back());
+        if (!new_heading) ok = ok && l.dir == heads_[static_cast<std::size_t>(di - 1)];
+        if (!ok) return refuse(nline, l, expectation(fi, di, k));
+        if (new_period) period_ = l.period;
+        if (new_heading) heads_.push_back(l.dir);
+        if (k == 0) modes_.clear();
+        if (std::find(modes_.begin(), modes_.end(), l.mode) != modes_.end())
+            return refuse(nline, l, "each mode once in a block (this block has the mode already)");
+        modes_.push_back(l.mode);
+        if (!motion_) {
+            if (fi == 1 && di == 1) {
+                first_.push_back(l.mode);
+            } else if (std::find(first_.begin(), first_.end(), l.mode) == first_.end()) {
+                return refuse(nline, l, "a mode of the first block of the table");
+            }
+        }
+        return true;
+    }
+
+    /// The file ended after line NLINE where line K of block DI of period
+    /// FI was due.  False after the message.
+    bool ended(int nline, int fi, int di, int k) {
+        fio::write(msgunit_, "(5X,3A,I6)", "WAMIT table NOT read: file ", file_of(unit_), " ends after line", nline);
+        fio::write(msgunit_, "(5X,2A)", "expected: ", expectation(fi, di, k));
+        return false;
+    }
+
+    /// After the last block: the end of the file.  False after the message.
+    bool ends(int nline, int nfre, int nd) {
+        std::string line;
+        const int ios = read_cut_line(unit_, 132, line);
+        if (ios == fio::IOS_END) return true;
+        const std::string expected =
+            fio::format("(A,I4,A,I4,A)", "the end of the table after", nfre, " periods of", nd, " headings");
+        DataLine l;
+        if (ios == 0 && (motion_ ? parse_motion(line, l) : parse_drift(line, l)) == 0)
+            return refuse(nline + 1, l, expected);
+        header(nline + 1);
+        fio::write(msgunit_, "(5X,2A)", "expected: ", expected);
+        return false;
+    }
+
+private:
+    /// What line K of block DI of period FI must hold, in words.
+    std::string expectation(int fi, int di, int k) const {
+        std::string per, head;
+        if (k > 0 || di > 1) {
+            per = "period " + num(period_) + " s";
+        } else if (fi > 1) {
+            per = (iordf_ == 1 ? "a period below " : "a period above ") + num(period_) + " s";
+        }
+        if (k > 0 || fi > 1) {
+            head = "heading " + num(heads_[static_cast<std::size_t>(di - 1)]) + " deg";
+        } else if (di > 1) {
+            head = (iordd_ == 1 ? "a heading above " : "a heading below ") + num(heads_.back()) + " deg";
+        }
+        const std::string what = per.empty() ? head : head.empty() ? per : per + " and " + head;
+        return what + fio::format("(A,I4,A,I4,A)", " (block", di, " of period", fi, " of the table)");
+    }
+    void header(int nline) {
+        fio::write(msgunit_, "(5X,A,I6,3A)", "WAMIT table NOT read: line", nline, " of file ", file_of(unit_),
+                   " does not fit the table");
+    }
+    bool refuse(int nline, const DataLine& l, const std::string& expected) {
+        header(nline);
+        fio::write(msgunit_, "(5X,A,I3)", "found: period " + num(l.period) + " s, heading " + num(l.dir) + " deg, mode",
+                   l.mode);
+        fio::write(msgunit_, "(5X,2A)", "expected: ", expected);
+        return false;
+    }
+
+    int unit_, msgunit_, iordf_, iordd_;
+    bool motion_;
+    float period_ = 0.0f;
+    std::vector<float> heads_;  // the headings of the first period, in the file's order
+    std::vector<int> modes_;    // the modes of the present block
+    std::vector<int> first_;    // the modes of the first block (drift tables)
+};
 
 }  // namespace
 
@@ -244,8 +373,7 @@ void RWFMWAM(int unit, int msgunit, int mode, float lscale, int& ititle, int& nf
         DataLine ref;
         std::string first;
         if (scan_start(unit, msgunit, ititle, idtext, notitle, nline, first, true, ref, ierr) != 0) return;
-        int nper = 1, ndirc = 1;
-        bool pfirst = true, dfirst = true;
+        Counts counts;
         for (;;) {
             for (int k = 0; k < 5; ++k) {
                 const int ios = read_line(unit, line, nline);
@@ -269,9 +397,9 @@ void RWFMWAM(int unit, int msgunit, int mode, float lscale, int& ititle, int& nf
                 ierr = -1;
                 return;
             }
-            count_change(l, ref, nper, ndirc, dfirst, pfirst, iordf, iordd);
+            count_change(l, ref, counts, iordf, iordd);
         }
-        finish_scan(unit, msgunit, nper, ndirc, nline, nfre, ndir, ierr);
+        finish_scan(unit, msgunit, counts, nline, nfre, ndir, ierr);
         return;
     }
     if (ititle == 1) {
@@ -289,6 +417,7 @@ void RWFMWAM(int unit, int msgunit, int mode, float lscale, int& ititle, int& nf
         ierr = -1;
         return;
     }
+    Layout layout(unit, msgunit, iordf, iordd, true);
     float w = 0.0f;
     for (int fi = 1; fi <= nfre; ++fi) {
         const int ifre = iordf == 1 ? fi : nfre - fi + 1;
@@ -296,13 +425,24 @@ void RWFMWAM(int unit, int msgunit, int mode, float lscale, int& ititle, int& nf
             const int idir = iordd == 1 ? di : nd - di + 1;
             DataLine l;
             for (int k = 0; k < 6; ++k) {
-                if (read_line(unit, line, nline) != 0 || parse_motion(line, l) != 0) {
-                    bad_line(msgunit, nline);
+                const int ios = read_line(unit, line, nline);
+                if (ios == fio::IOS_END) {
+                    bad_line(msgunit, nline + 1);
+                    (void)layout.ended(nline, fi, di, k);
+                    ierr = -1;
+                    return;
+                }
+                if (ios != 0 || parse_motion(line, l) != 0) {
+                    bad_line(msgunit, nline + (ios != 0 ? 1 : 0));
                     ierr = -1;
                     return;
                 }
                 if (l.mode < 1 || l.mode > 6) {
                     bad_mode(msgunit, nline, l.mode);
+                    ierr = -1;
+                    return;
+                }
+                if (!layout.fits(l, fi, di, k, nline)) {
                     ierr = -1;
                     return;
                 }
@@ -315,6 +455,7 @@ void RWFMWAM(int unit, int msgunit, int mode, float lscale, int& ititle, int& nf
         }
         fre(ifre) = w;
     }
+    if (!layout.ends(nline, nfre, nd)) ierr = -1;
 }
 
 void RWDCWAM(int unit, int msgunit, int mode, float lscale, float gravity, float density, int& ititle, int& nfre,
@@ -364,8 +505,7 @@ void RWDCWAM(int unit, int msgunit, int mode, float lscale, float gravity, float
             }
         }
         nlblk = nb;
-        int nper = 1, ndirc = 1;
-        bool pfirst = true, dfirst = true;
+        Counts counts;
         for (;;) {
             DataLine l;
             bool end = false;
@@ -382,9 +522,9 @@ void RWDCWAM(int unit, int msgunit, int mode, float lscale, float gravity, float
                 }
             }
             if (end) break;
-            count_change(l, ref, nper, ndirc, dfirst, pfirst, iordf, iordd);
+            count_change(l, ref, counts, iordf, iordd);
         }
-        finish_scan(unit, msgunit, nper, ndirc, nline, nfre, ndir, ierr);
+        finish_scan(unit, msgunit, counts, nline, nfre, ndir, ierr);
         return;
     }
     if (ititle == 1) {
@@ -404,6 +544,7 @@ void RWDCWAM(int unit, int msgunit, int mode, float lscale, float gravity, float
     }
     const float ff = gravity * density * lscale;
     const float fm = lscale * ff;
+    Layout layout(unit, msgunit, iordf, iordd, false);
     float w = 0.0f;
     for (int fi = 1; fi <= nfre; ++fi) {
         const int ifre = iordf == 1 ? fi : nfre - fi + 1;
@@ -411,8 +552,19 @@ void RWDCWAM(int unit, int msgunit, int mode, float lscale, float gravity, float
             const int idir = iordd == 1 ? di : nd - di + 1;
             DataLine l;
             for (int k = 0; k < nlblk; ++k) {
-                if (read_line(unit, line, nline) != 0 || parse_drift(line, l) != 0) {
-                    bad_line(msgunit, nline);
+                const int ios = read_line(unit, line, nline);
+                if (ios == fio::IOS_END) {
+                    bad_line(msgunit, nline + 1);
+                    (void)layout.ended(nline, fi, di, k);
+                    ierr = -1;
+                    return;
+                }
+                if (ios != 0 || parse_drift(line, l) != 0) {
+                    bad_line(msgunit, nline + (ios != 0 ? 1 : 0));
+                    ierr = -1;
+                    return;
+                }
+                if (!layout.fits(l, fi, di, k, nline)) {
                     ierr = -1;
                     return;
                 }
@@ -436,6 +588,7 @@ void RWDCWAM(int unit, int msgunit, int mode, float lscale, float gravity, float
         }
         fre(ifre) = w;
     }
+    if (!layout.ends(nline, nfre, nd)) ierr = -1;
 }
 
 void SORTIX(const plat::Array1<float>& values, plat::Array1<int>& index, int order) {

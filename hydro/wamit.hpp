@@ -16,7 +16,13 @@
 // periods and headings is taken from their first change.  The read call gets
 // ndir = scanned count + 1 and fills directions 1..ndir-1, leaving the last
 // one to the caller to close the circle.  Directions come back in radians,
-// frequencies as 2 pi / period.
+// frequencies as 2 pi / period.  The read call checks every line against the
+// block it is read into: the headings are those of the first period and the
+// periods follow the scan's order, so a table with a block missing, doubled
+// or swapped is refused, with the file, the line and what was expected,
+// instead of having its values stored at the wrong period or heading.  A mode
+// stands once in a block (a drift block holds the modes of the first block);
+// nothing may follow the last block.
 //
 // Status: ierr = -1 on failure with the message lines on msgunit; unchanged
 // on success.  A table whose mode numbers lie outside 1..6, whose drift

@@ -134,8 +134,9 @@ void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, s
     if (name.size() > 72) name.resize(72);
     for (char& c : name)
         if (c == '\\') c = '/';
-    if (fio::open({.unit = elunit, .file = name, .status = "OLD", .action = "READ"}) != 0)
-        return fail("Element data file " + name + " cannot be opened");
+    int eios = 0;
+    frame::FILOPN(elunit, "", name, "", "READ", "FORMATTED", eios);
+    if (eios != 0) return fail("Element data file " + name + " cannot be opened");
     ElementData el;
     int ist = 0;
     ELEMRD(elunit, el, prt, ist);

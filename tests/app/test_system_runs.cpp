@@ -485,15 +485,16 @@ TEST_F(SystemRun, FailedMooringReadLeavesNoSystemForTheSingleLineBranch) {
 TEST_F(SystemRun, EndlessLinesInInputFilesAreRefused) {
     if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
     // A system input file and a wave spectrum file that are a device
-    // without line ends: each read is refused, the run goes on.
+    // without line ends: each is refused at its open, the run goes on.
     fs::create_symlink("/dev/zero", dir_ / "INFILE.DAT");
     fs::create_symlink("/dev/zero", dir_ / "numspe.dat");
-    input(start() + answers({"READ SYSTEM", "MOORING SYSTEM", "", "", "", "Return",  //
+    input(start() + answers({"READ SYSTEM", "MOORING SYSTEM", "", "", "Return",  //
                              "DEFINE ENVIRONMENT", "Wave", "NUM", "", "Return", "N",   //
                              "Terminate"}));
     const Outcome r = run("-L", 120);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(has(r.listing, " Mooring system data have not been read\n")) << r.listing;
+    EXPECT_EQ(count_of(r.listing, " File not read: INFILE.DAT is a device, not a regular file\n"), 1) << r.listing;
+    EXPECT_EQ(count_of(r.listing, " File not read: numspe.dat is a device, not a regular file\n"), 1) << r.listing;
     EXPECT_TRUE(has(r.listing, "\n         *** ERROR in reading wave spectrum\n         from file: numspe.dat\n"))
         << r.listing;
     EXPECT_TRUE(has(r.listing, kEnd));

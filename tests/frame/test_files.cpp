@@ -1,6 +1,7 @@
 // File open, file names, scratch names, I/O error texts and the small text
 // and memory services of the file library.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "frame/files.hpp"
 #include "frame/hosttext.hpp"
+#include "frame/pgexit.hpp"
 #include "platform/fio.hpp"
 #include "shell/hostsvc.hpp"
 #include "test_status_helpers.hpp"
@@ -95,6 +97,59 @@ TEST(FileOpen, AppendOldReadUnknownScratchAndUnknownStatus) {
     frame::FILOPN(21, d, "X", ".DAT", "new", "FORMATTED", ios);  // compared exactly
     EXPECT_EQ(ios, 12345);
     EXPECT_FALSE(fs::exists(dir / "X.DAT"));
+}
+
+/// OLD and READ open regular files only, also through a link: a directory, a
+/// device that never ends and a FIFO without a writer are refused at once
+/// (nothing is opened), with one line on the print unit that says what the
+/// name is.  A missing name is left to the open, which reports it.
+TEST(FileOpen, OldAndReadOpenRegularFilesOnly) {
+    const fs::path dir = scratch("FileOpenRegular");
+    const std::string d = dir.string() + "/";
+    write_file(dir / "R.DAT", "line1\n");
+    fs::create_symlink(dir / "R.DAT", dir / "L.DAT");
+    fs::create_directory(dir / "D.DAT");
+    ASSERT_EQ(::mkfifo((dir / "P.DAT").c_str(), 0600), 0);
+    const bool zero = fs::exists("/dev/zero");
+    if (zero) fs::create_symlink("/dev/zero", dir / "Z.DAT");
+    constexpr int PRT = 77;
+    ASSERT_EQ(fio::open({.unit = PRT, .file = (dir / "print.txt").string(), .status = "REPLACE"}), 0);
+    const int saved = frame::AUXUNT.prunit;
+    frame::AUXUNT.prunit = PRT;
+    struct Case {
+        const char* name;
+        int ios;           // of the open
+        const char* said;  // the line on the print unit, or nullptr
+    };
+    const Case cases[] = {
+        {"R", 0, nullptr},
+        {"L", 0, nullptr},
+        {"MISSING", fio::err::FILE_NOT_FOUND, nullptr},
+        {"D", fio::err::OPEN_FAILURE, "D.DAT is a directory, not a regular file"},
+        {"P", fio::err::OPEN_FAILURE, "P.DAT is a FIFO (named pipe), not a regular file"},
+        {"Z", fio::err::OPEN_FAILURE, "Z.DAT is a device, not a regular file"},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        if (std::string_view(c.name) == "Z" && !zero) continue;
+        for (const char* status : {"OLD", "READ"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + status);
+            int ios = -1;
+            frame::FILOPN(21, d, c.name, ".DAT", status, "FORMATTED", ios);
+            EXPECT_EQ(ios, c.ios);
+            EXPECT_EQ(frame::check_input_file(d + c.name + ".DAT   "), c.ios == fio::err::OPEN_FAILURE ? c.ios : 0);
+            if (ios == 0) {
+                std::string rec;
+                EXPECT_EQ(fio::read_record(21, rec), 0);
+                EXPECT_EQ(rec, "line1");
+            }
+            (void)fio::close(21);
+            if (c.said) expected += " File not read: " + d + c.said + "\n" + " File not read: " + d + c.said + "\n";
+        }
+    }
+    frame::AUXUNT.prunit = saved;
+    (void)fio::close(PRT);
+    EXPECT_EQ(read_file(dir / "print.txt"), expected);
 }
 
 TEST(FileOpen, FormsRecordLengthsAndBackslashNames) {

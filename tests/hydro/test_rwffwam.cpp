@@ -229,6 +229,93 @@ TEST_F(Rwffwam, WholeCircleOfHeadings) {
     }
 }
 
+// The tanker's force, added-mass and restoring files rearranged.  Their
+// lines carry period, heading and mode (or the pair of modes), so two swapped
+// blocks read as the file itself; a force block missing would leave forces of
+// zero and a block or line given twice would keep the later one: both are
+// refused, with the file, the line and what was expected.
+TEST_F(Rwffwam, TankerFilesWithABlockMissingOrGivenTwice) {
+    const auto lines_of = [](const fs::path& p) {
+        std::ifstream in(p);
+        std::vector<std::string> v;
+        for (std::string l; std::getline(in, l);) v.push_back(l + "\n");
+        return v;
+    };
+    const auto join = [](const std::vector<std::string>& v, std::size_t from, std::size_t to) {
+        std::string t;
+        for (std::size_t k = from; k < to && k < v.size(); ++k) t += v[k];
+        return t;
+    };
+    const auto f3 = lines_of(TANKER / "tanker.3");
+    const auto f1 = lines_of(TANKER / "tanker.1");
+    const auto hst = lines_of(TANKER / "tanker.hst");
+    ASSERT_EQ(f3.size(), 58u * 19u * 6u);
+    ASSERT_EQ(f1.size(), 60u * 18u);  // periods -1, 0 and the 58 of the forces, 18 pairs each
+    // Force blocks of 6 lines from 0, 19 headings (0 .. 180 deg) to a period
+    // (1.05, 1.10, 1.17 .. s).
+    const auto block = [&](int period, int heading) {
+        const std::size_t b = 6u * static_cast<std::size_t>(19 * period + heading);
+        return std::pair{b, b + 6};
+    };
+    const auto [s12, e12] = block(1, 2);
+    const auto [s16, e16] = block(1, 6);
+    const auto [s24, e24] = block(2, 4);
+    const std::string n3 = (dir_ / "tanker.3").string(), n1 = (dir_ / "tanker.1").string(),
+                      nh = (dir_ / "tanker.hst").string();
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+        std::vector<std::string> message;  // empty: read as the file itself
+    };
+    const Case cases[] = {
+        {"force blocks swapped", "tanker.3",
+         join(f3, 0, s12) + join(f3, s16, e16) + join(f3, e12, s16) + join(f3, s12, e12) + join(f3, e16, f3.size()),
+         {}},
+        {"force block missing", "tanker.3", join(f3, 0, s24) + join(f3, e24, f3.size()),
+         {"     WAMIT file " + n3 + " NOT read: no line for period 1.17000 s, heading 40.0000 deg, mode 1\n",
+          "     expected among the lines   229 to   336 of that period: every period with every heading and the modes "
+          "of the first block\n"}},
+        {"force block twice", "tanker.3", join(f3, 0, f3.size()) + join(f3, 0, 6),
+         {"     Error reading line  6613 of file " + n3 + "\n",
+          "     period 1.05000 s, heading 0.00000 deg, mode 1 stands in line 1 already; expected: each period, heading "
+          "and mode once\n"}},
+        {"added-mass period twice", "tanker.1", join(f1, 0, f1.size()) + join(f1, 36, 54),
+         {"     Error reading line  1081 of file " + n1 + "\n",
+          "     period 1.05000 s, modes 1 1 stand in line 37 already; expected: each period and pair of modes once\n"}},
+        {"added-mass period missing", "tanker.1", join(f1, 0, 54) + join(f1, 72, f1.size()),
+         {"     Period  1.10000     of the exciting forces is not in file " + n1 + "\n"}},
+        {"restoring entry twice", "tanker.hst", join(hst, 0, hst.size()) + "     3     3   1.000000E+04\n",
+         {"     Error reading line    37 of file " + nh + "\n",
+          "     entry 3 3 stands in line 15 already; expected: each entry once\n"}},
+    };
+    for (const char* f : {"tanker.1", "tanker.3", "tanker.hst", "tanker.frc", "tanker.out"})
+        fs::copy_file(TANKER / f, dir_ / f);
+    const Result ref = read("tanker.3", 0);
+    ASSERT_EQ(ref.status, 0) << messages();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* f : {"tanker.1", "tanker.3", "tanker.hst"})
+            fs::copy_file(TANKER / f, dir_ / f, fs::copy_options::overwrite_existing);
+        write(c.file, c.text);
+        (void)fio::close(MSG);
+        ASSERT_EQ(fio::open({.unit = MSG, .file = (dir_ / "msg.txt").string(), .status = "REPLACE"}), 0);
+        const Result r = read("tanker.3", 0);
+        const std::string m = messages();
+        if (c.message.empty()) {
+            ASSERT_EQ(r.status, 0) << m;
+            ASSERT_EQ(r.wff.extent(1), ref.wff.extent(1));
+            ASSERT_EQ(r.wff.extent(2), ref.wff.extent(2));
+            for (int k = 1; k <= ref.wff.extent(1); ++k)
+                for (int d = 1; d <= ref.wff.extent(2); ++d)
+                    for (int j = 1; j <= 6; ++j) EXPECT_EQ(r.wff(k, d, j), ref.wff(k, d, j));
+            continue;
+        }
+        EXPECT_EQ(r.status, -1);
+        for (const std::string& want : c.message) EXPECT_NE(m.find(want), std::string::npos) << want << "\n" << m;
+    }
+}
+
 TEST_F(Rwffwam, Refusals) {
     const auto refused = [&](const std::string& why) {
         Result r = read("b.3", 0);

@@ -230,8 +230,9 @@ TEST_F(Import, QuarterTableMirroredWithTheTwoPlaneSigns) {
     }
 }
 
-TEST_F(Import, GravityCheckAndMissingRunLog) {
-    // A run log in feet: gravity 32.2 is reported and the import goes on.
+TEST_F(Import, GravityOfOtherUnitsAndMissingRunLog) {
+    // A run log in feet: the gravity plays no part in the motions; it is
+    // noted in one line, without a warning or a pause, and the import goes on.
     std::string log = testsupport::read_file(dir_ / "runs.2" / "tanker.out");
     const auto p = log.find("Gravity:     9.80665");
     ASSERT_NE(p, std::string::npos);
@@ -248,11 +249,40 @@ TEST_F(Import, GravityCheckAndMissingRunLog) {
     EXPECT_EQ(import("lone.4", v, fre, dir, depth), -1);
     fs::current_path(here);
     const std::string m = messages();
-    EXPECT_NE(m.find("WARNING  6 from RWFMTRA"), std::string::npos) << m;
-    EXPECT_NE(m.find(" Value of        32.174 was found for the gravitational acceleration"), std::string::npos) << m;
-    EXPECT_NE(m.find("runs.2/tanker.out Not SI unit"), std::string::npos) << m;
+    EXPECT_EQ(m.find("WARNING"), std::string::npos) << m;
+    EXPECT_NE(m.find(" Note: gravitational acceleration       32.174 in file runs.2/tanker.out, not in SI units\n"),
+              std::string::npos)
+        << m;
     EXPECT_NE(m.find("ERROR  6 in RWFMTRA"), std::string::npos) << m;
     EXPECT_NE(m.find("Could not open Wamit file lone.4"), std::string::npos) << m;
+}
+
+/// A table whose last heading is 130 deg can be neither completed nor closed:
+/// error 2 shows that heading in radians in free (list-directed) format.  The
+/// line is the one gfortran writes for
+///     WRITE (LINE, *) 'Largest direction angle of transfer functions is', D
+/// with D = 130 * 0.017453292, put out by the error writer after one blank.
+TEST_F(Import, LargestDirectionInFreeFormat) {
+    std::ifstream in(dir_ / "runs.2" / "tanker.4");
+    std::ofstream out(dir_ / "runs.2" / "part.4");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream is(line);
+        double per, beta;
+        is >> per >> beta;
+        if (beta <= 130.0) out << line << "\n";
+    }
+    out.close();
+    fs::copy_file(dir_ / "runs.2" / "tanker.out", dir_ / "runs.2" / "part.out");
+    plat::Array3<std::complex<float>> v;
+    plat::Array1<float> fre, dir;
+    float depth = 0;
+    EXPECT_EQ(import(dir_ / "runs.2" / "part.4", v, fre, dir, depth), 1);
+    const std::string m = messages();
+    EXPECT_NE(m.find("\n *********** ERROR  2 in RWFMTRA ************\n"
+                     "  Largest direction angle of transfer functions is   2.26892805\n"),
+              std::string::npos)
+        << m;
 }
 
 }  // namespace

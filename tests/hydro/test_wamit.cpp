@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -292,6 +293,109 @@ TEST_F(Wamit, RefusedTables) {
     }
     const std::string m = messages();
     for (const auto& c : cases) EXPECT_NE(m.find(c.msg), std::string::npos) << c.msg << "\n" << m;
+}
+
+/// The tanker's motion (.4, 6 lines a block) and drift (.9, 9 lines a block)
+/// tables with their blocks rearranged the way a damaged or hand-joined file
+/// has them: one missing, two swapped, the last missing, the last doubled.
+/// Placed by position, each would be read as a success with its values at
+/// the wrong period or heading; each is refused at the first line out of its
+/// place, with the file, the line and what was expected there.
+TEST_F(Wamit, TablesWithABlockMissingOrSwappedAreRefused) {
+    using Blocks = std::vector<std::string>;  // one text of whole lines per block
+    const auto blocks_of = [](const fs::path& p, int n) {
+        std::ifstream in(p);
+        Blocks b;
+        std::string line;
+        for (int k = 0; std::getline(in, line); ++k) {
+            if (k % n == 0) b.emplace_back();
+            b.back() += line + "\n";
+        }
+        return b;
+    };
+    // Block numbers from 0 in the file's order: 19 headings (0, 10 .. 180
+    // deg) to each of the 58 periods (1.05, 1.10, 1.17 .. 163.88 s).
+    const auto at = [](int period, int heading) { return 19 * period + heading; };
+    struct Case {
+        const char* name;
+        const char* source;
+        int lines;  // of a block
+        std::function<void(Blocks&)> edit;
+        std::vector<std::string> message;  // the lines that must stand in it, the file named
+    };
+    const auto missing = [](int b) { return [b](Blocks& v) { v.erase(v.begin() + b); }; };
+    const auto swapped = [](int a, int b) { return [a, b](Blocks& v) { std::swap(v[a], v[b]); }; };
+    const Case cases[] = {
+        {"missing.4", "tanker.4", 6, missing(at(2, 4)),
+         {"WAMIT table NOT read: line   253 of file {} does not fit the table\n",
+          "     found: period 1.17000 s, heading 50.0000 deg, mode  1\n",
+          "     expected: period 1.17000 s and heading 40.0000 deg (block   5 of period   3 of the table)\n"}},
+        {"swapped.4", "tanker.4", 6, swapped(at(1, 2), at(1, 6)),
+         {"WAMIT table NOT read: line   127 of file {} does not fit the table\n",
+          "     found: period 1.10000 s, heading 60.0000 deg, mode  1\n",
+          "     expected: period 1.10000 s and heading 20.0000 deg (block   3 of period   2 of the table)\n"}},
+        // Across two periods: the first period seems to end after 4 blocks,
+        // and the block of the second period that stands there is refused.
+        {"across.4", "tanker.4", 6, swapped(at(0, 4), at(1, 4)),
+         {"WAMIT table NOT read: line    25 of file {} does not fit the table\n",
+          "     found: period 1.10000 s, heading 40.0000 deg, mode  1\n",
+          "     expected: a period above 1.05000 s and heading 0.00000 deg (block   1 of period   2 of the table)\n"}},
+        {"short.4", "tanker.4", 6, [](Blocks& v) { v.pop_back(); },
+         {"     Error reading line 6607 from file\n", "WAMIT table NOT read: file {} ends after line  6606\n",
+          "     expected: period 163.880 s and heading 180.000 deg (block  19 of period  58 of the table)\n"}},
+        {"doubled.4", "tanker.4", 6, [](Blocks& v) { v.push_back(v.back()); },
+         {"WAMIT table NOT read: line  6613 of file {} does not fit the table\n",
+          "     found: period 163.880 s, heading 180.000 deg, mode  1\n",
+          "     expected: the end of the table after  58 periods of  19 headings\n"}},
+        {"missing.9", "tanker.9", 9, missing(at(2, 4)),
+         {"WAMIT table NOT read: line   379 of file {} does not fit the table\n",
+          "     found: period 1.17000 s, heading 50.0000 deg, mode  1\n",
+          "     expected: period 1.17000 s and heading 40.0000 deg (block   5 of period   3 of the table)\n"}},
+        {"swapped.9", "tanker.9", 9, swapped(at(1, 2), at(1, 6)),
+         {"WAMIT table NOT read: line   190 of file {} does not fit the table\n",
+          "     found: period 1.10000 s, heading 60.0000 deg, mode  1\n",
+          "     expected: period 1.10000 s and heading 20.0000 deg (block   3 of period   2 of the table)\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Blocks b = blocks_of(dir_ / c.source, c.lines);
+        ASSERT_EQ(b.size(), 58u * 19u);
+        c.edit(b);
+        std::string text;
+        for (const auto& t : b) text += t;
+        const fs::path file = write(c.name, text);
+        ASSERT_EQ(open_table(file), 0);
+        const bool motion = c.lines == 6;
+        int ititle = 0, nfre = 0, ndir = 0, nlblk = 0, iordf = 0, iordd = 0, ierr = 0;
+        plat::Array1<float> fre, dir;
+        plat::Array3<std::complex<float>> tf;
+        plat::Array3<float> coef;
+        std::string id(132, ' ');
+        if (motion)
+            hydro::RWFMWAM(TAB, MSG, 1, 1.0f, ititle, nfre, ndir, iordf, iordd, fre, dir, tf, id, ierr);
+        else
+            hydro::RWDCWAM(TAB, MSG, 1, 1.0f, 9.81f, 1025.0f, ititle, nfre, ndir, nlblk, iordf, iordd, 6, fre, dir,
+                           coef, id, ierr);
+        ASSERT_EQ(ierr, 0);  // the scan counts; the read finds what is out of place
+        fre.allocate(nfre);
+        dir.allocate(ndir + 1);
+        tf.allocate(6, nfre, ndir + 1);
+        coef.allocate(ndir + 1, nfre, 6);
+        int nd1 = ndir + 1;
+        if (motion)
+            hydro::RWFMWAM(TAB, MSG, 2, 1.0f, ititle, nfre, nd1, iordf, iordd, fre, dir, tf, id, ierr);
+        else
+            hydro::RWDCWAM(TAB, MSG, 2, 1.0f, 9.81f, 1025.0f, ititle, nfre, nd1, nlblk, iordf, iordd, 6, fre, dir, coef,
+                           id, ierr);
+        (void)fio::close(TAB);
+        EXPECT_EQ(ierr, -1);
+        const std::string m = messages();
+        for (std::string want : c.message) {
+            if (const auto p = want.find("{}"); p != std::string::npos) want.replace(p, 2, file.string());
+            EXPECT_NE(m.find(want), std::string::npos) << want << "\n" << m;
+        }
+        ASSERT_EQ(fio::open({.unit = MSG, .file = (dir_ / "msg.txt").string(), .status = "REPLACE"}), 0);
+    }
 }
 
 TEST(Wamit_Names, RunLogNameFromTheFilesOwnName) {
