@@ -176,6 +176,14 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
             IERR = 0;
             return false;
         };
+        // An item that cannot be carried out for want of data: interactively
+        // the menu is offered again; a batch run ends as a failure, since
+        // what its answers go on with would rest on a result never computed.
+        auto failed_in_batch = [&]() {
+            if (dialogue::VORNGET(dialogue::vp::IBATCH) == 0) return false;
+            IERR = -1;
+            return true;
+        };
         auto run = [&](MosycoAction a, int item) {
             if (a != nullptr) a(c);
             else not_in_build(prunit, item, IERR);
@@ -186,6 +194,7 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
                 if (!lines_or_thrusters()) {
                     no_system_warning(prunit);
                     files::GRTC(inunit, prunit, 1);
+                    if (failed_in_batch()) return;
                     break;
                 }
                 run(isel == RESTORING ? actions.restoring_force : actions.optimum_forces, isel);
@@ -251,6 +260,7 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
                 if (model::VESSEL_DAT.mass_present == 0 || model::VESSEL_DAT.ccur_present == 0) {
                     no_mass_warning(prunit);
                     files::GRTC(inunit, prunit, 1);
+                    if (failed_in_batch()) return;
                     break;
                 }
                 run(actions.transient_motion, isel);

@@ -33,8 +33,11 @@
 // printer is set up (the plot is then not drawn, and the run goes on);
 // INIPLO reports a plot file that cannot be opened, and the plot is not
 // drawn (the device would otherwise write to standard output); ENDPLO closes
-// the plot file.  In a batch run whose device answer fails the run ends with
-// the dialogue's batch failure exit.
+// the plot file.  In a batch run a device answer that the question refuses
+// or that does not come gives up the plot (under @BATCH 2 the dialogue ends
+// the run); a code that cannot be plotted on ends the run: under @BATCH ON
+// as a fatal error (exit code 7), under @BATCH 2 with the dialogue's batch
+// failure exit.
 #pragma once
 
 #include <array>
@@ -67,7 +70,7 @@ struct PlotPage {
 /// with the answer in IDEV, or -1 when no plot can be drawn: the answer
 /// failed, the screen has no display, or no printer is set up (each said in
 /// one line).  A code the graphics library cannot draw on is refused and
-/// asked again.
+/// asked again; in a batch run it ends the run (above).
 [[nodiscard]] int ASKDEV(std::string& TEXT, int& IDEV);
 
 /// Plot start: uniplo.
