@@ -169,12 +169,21 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
             IERR = 0;
             return false;
         };
+        // An item that cannot be carried out for want of data: interactively
+        // the menu is offered again; a batch run ends as a failure, since
+        // what its answers go on with would rest on a result never computed.
+        auto failed_in_batch = [&]() {
+            if (dialogue::VORNGET(dialogue::vp::IBATCH) == 0) return false;
+            IERR = -1;
+            return true;
+        };
         switch (isel) {
             case RESTORING:
             case OPTIMUM_FORCES:
                 if (!lines_or_thrusters()) {
                     no_system_warning(prunit);
                     files::GRTC(inunit, prunit, 1);
+                    if (failed_in_batch()) return;
                     break;
                 }
                 (isel == RESTORING ? actions.restoring_force : actions.optimum_forces)(c);
@@ -235,6 +244,7 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
                 if (model::VESSEL_DAT.mass_present == 0 || model::VESSEL_DAT.ccur_present == 0) {
                     no_mass_warning(prunit);
                     files::GRTC(inunit, prunit, 1);
+                    if (failed_in_batch()) return;
                     break;
                 }
                 actions.transient_motion(c);

@@ -12,6 +12,7 @@
 #include "computations/fmmoor.hpp"
 #include "computations/linten.hpp"
 #include "dialogue/ask.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "environment/fmthru.hpp"
@@ -69,12 +70,25 @@ void row(int u, int il, float dir, float a, float b) {
 }
 void broken(int u, int il) { fio::write(u, "(12X,I2,A)", il, "        BROKEN"); }
 
+// The ranges of a new position, as the move in 6 degrees of freedom has
+// them: X1 and X2 within 10 km of the origin (far beyond the anchors of any
+// spread, so a move of kilometres stays possible, while the tensions of the
+// lines' characteristics, continued linearly beyond their tables, stay
+// finite and the positions fit their printed fields), the heading from -180
+// to 360 degrees.
+constexpr float kXMin = -10000.0f, kXMax = 10000.0f, kHeadMin = -180.0f, kHeadMax = 360.0f;
+
 // One coordinate of the 3-degree-of-freedom move: the answer is a value, or
-// "r"/"R" followed by an amount added to the present value.
-int ask_coordinate(std::string_view prompt, std::string_view wrong, float& value, float& rel) {
+// "r"/"R" followed by an amount added to the present value.  A new value
+// outside LO..HI is refused with the dialogue's range message and asked
+// again; in a batch run the refusal fails the question (-1; under @BATCH 2
+// the run ends).  The field left as offered always keeps the present value.
+int ask_coordinate(std::string_view prompt, std::string_view wrong, float lo, float hi, float& value, float& rel) {
     for (;;) {
         std::string field = fio::format("(F7.2)", value);
         if (field.find('*') != std::string::npos) field = fio::format("(G15.7)", value);
+        float offered = value;
+        (void)fio::read_str(field, "*", offered);
         field = plat::pad(field, 30);
         int ist = 0;
         ist = dialogue::ask_text(prompt, field);
@@ -83,26 +97,35 @@ int ask_coordinate(std::string_view prompt, std::string_view wrong, float& value
         std::size_t p = std::string::npos;
         if (pr != std::string::npos) p = pr;
         if (pR != std::string::npos && (p == std::string::npos || pR > p)) p = pR;
-        float v = 0.0f;
+        float v = 0.0f, amount = rel;
+        bool read = false;
         if (p != std::string::npos) {
             const std::string rest = field.substr(p + 1);
             if (plat::trim_both(rest).empty()) {
-                value += rel;  // nothing read: the previous relative amount again
-                return 0;
+                read = true;  // nothing read: the previous relative amount again
+            } else if (fio::read_str(rest, "*", amount) == 0) {
+                read = true;
             }
-            if (fio::read_str(rest, "*", v) == 0) {
-                rel = v;
-                value += v;
-                return 0;
-            }
+            v = value + amount;
         } else {
             if (plat::trim_both(field).empty()) return 0;
-            if (fio::read_str(field, "*", v) == 0) {
-                value = v;
-                return 0;
-            }
+            read = fio::read_str(field, "*", v) == 0;
         }
-        dialogue::WRTEXT(1, 0, wrong);
+        if (!read) {
+            dialogue::WRTEXT(1, 0, wrong);
+            continue;
+        }
+        if (v != offered && !(v >= lo && v <= hi)) {
+            dialogue::RANGE_WARNING(1, lo, hi);
+            if (dialogue::batch()) {
+                dialogue::stop_if_batch("an answer out of its range in a batch run");
+                return -1;
+            }
+            continue;
+        }
+        if (p != std::string::npos) rel = amount;
+        value = v;
+        return 0;
     }
 }
 
@@ -167,14 +190,15 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
     // 5-6. The new position.
     for (int k = 1; k <= 2; ++k) {
         float& v = k == 1 ? x1n : x2n;
-        const int st = ask_coordinate(fio::format("('X',I1,' (m)')", k), "               ****** WRONG INPUT ****** ", v,
-                                      g_rel_xy);
+        const int st = ask_coordinate(fio::format("('X',I1,' (m)')", k), "               ****** WRONG INPUT ****** ", kXMin,
+                                      kXMax, v, g_rel_xy);
         if (st < 0) {
             ISTAT = st;
             return;
         }
     }
-    int st = ask_coordinate("Heading (deg)", "                  ****** WRONG INPUT *******", hdeg, g_rel_head);
+    int st = ask_coordinate("Heading (deg)", "                  ****** WRONG INPUT *******", kHeadMin, kHeadMax, hdeg,
+                            g_rel_head);
     if (st < 0) {
         ISTAT = st;
         return;

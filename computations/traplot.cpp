@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "frame/prtcom.hpp"
 #include "graphics/kernel/output.hpp"
@@ -69,6 +70,22 @@ int usable(int nt, std::initializer_list<std::size_t> sizes) {
     int n = nt;
     for (const std::size_t s : sizes) n = std::min(n, static_cast<int>(s));
     return std::max(n, 0);
+}
+
+// A curve of the graphics library takes at most 10000 points, and a
+// transient may have a million rows: the rows drawn of a table of N rows
+// are all of them up to that number, else every K-th row from the first and
+// the last one, with K the smallest step that keeps them within it.
+constexpr int kMaxCurvePoints = 10000;
+
+std::vector<float> drawn_rows(std::span<const float> v, int n) {
+    if (n <= kMaxCurvePoints) return {v.begin(), v.begin() + n};
+    const int k = (n - 1 + kMaxCurvePoints - 2) / (kMaxCurvePoints - 1);
+    std::vector<float> out;
+    out.reserve(static_cast<std::size_t>(kMaxCurvePoints));
+    for (int r = 0; r < n - 1; r += k) out.push_back(v[static_cast<std::size_t>(r)]);
+    out.push_back(v[static_cast<std::size_t>(n - 1)]);
+    return out;
 }
 
 }  // namespace
@@ -148,8 +165,8 @@ void DTRAMO(int orient, float pi, const pr::Viewport& area, std::span<const floa
     }
     graphics::DEFPAG(0.15f, 0.85f, 1);
     graphics::DEFPAG(0.15f, 0.85f, 2);
-    pr::PRE_NICLAB(emin, emax);
-    pr::PRE_NICLAB(nmin, nmax);
+    pr::widen_range(emin, emax);
+    pr::widen_range(nmin, nmax);
     graphics::DEFAX(emin, emax, nice_step(emin, emax, 6), 1);
     graphics::DEFAX(nmin, nmax, nice_step(nmin, nmax, 6), 2);
     graphics::AXIS(1, 1);
@@ -161,7 +178,8 @@ void DTRAMO(int orient, float pi, const pr::Viewport& area, std::span<const floa
     graphics::AXTIT("X1 ;  Northwards  (m)*.");
     graphics::AXIS(1, -2);
     if (n > 0) {
-        graphics::PLOSMO(east, north, n, 2, 1);
+        const std::vector<float> e = drawn_rows(east, n), no = drawn_rows(north, n);
+        if (e.size() >= 2) graphics::PLOSMO(e, no, static_cast<int>(e.size()), 2, 1);
         graphics::PLOLIN(east[0], north[0], 0);
         graphics::MARKER(6);
     }
@@ -231,10 +249,11 @@ void DTRTIM(int orient, std::span<const std::string, 3> labels, int nt, std::spa
             graphics::DEFPAG(0.06f, 0.95f, 1);
             graphics::DEFPAG(0.1f * s, 0.9f * s, 2);
         }
-        graphics::DEFAXA(time, n, 1);
+        pr::axis_from_table(time, n, 1);
+        const std::span<const float> sk = series[static_cast<std::size_t>(k)].first(static_cast<std::size_t>(n));
         float lo = 0.0f, hi = 0.0f;
-        graphics::MIMATB(series[static_cast<std::size_t>(k)], n, 1, lo, hi);
-        pr::PRE_NICLAB(lo, hi);
+        pr::table_range(sk, n, lo, hi);
+        pr::widen_range(lo, hi);
         graphics::DEFAX(lo, hi, nice_step(lo, hi, 4), 2);
         graphics::AXIS(1, 1);
         graphics::AXALAB();
@@ -243,7 +262,8 @@ void DTRTIM(int orient, std::span<const std::string, 3> labels, int nt, std::spa
         graphics::AXALAB();
         graphics::AXTIT(labels[static_cast<std::size_t>(k)]);
         graphics::AXIS(1, -2);
-        graphics::PLOSMO(time, series[static_cast<std::size_t>(k)], n, 1, 1);
+        const std::vector<float> t = drawn_rows(time, n), v = drawn_rows(sk, n);
+        if (t.size() >= 2) graphics::PLOSMO(t, v, static_cast<int>(t.size()), 1, 1);
         end_picture();
     }
 }
@@ -252,9 +272,15 @@ void DTRATE(int orient, int nt, std::span<const float> time, std::span<const flo
     const int n = usable(nt, {time.size(), tension.size()});
     graphics::MSIZE(0.01f);
     (void)begin_picture(orient, area, 2);
+    // The page range of the presentation layer at the start of a run, set
+    // here: the range in force is the one the plot drawn before left (the
+    // time series leave a strip of a third of the page), and the tension
+    // would be drawn in it.
+    graphics::DEFPAG(0.15f, 0.85f, 1);
+    graphics::DEFPAG(0.15f, 0.85f, 2);
     if (n >= 1) {
-        graphics::DEFAXA(time, n, 1);
-        graphics::DEFAXA(tension, n, 2);
+        pr::axis_from_table(time, n, 1);
+        pr::axis_from_table(tension, n, 2);
         graphics::AXIS(1, 1);
         graphics::AXALAB();
         graphics::AXTIT("Time (seconds)*.");
@@ -263,7 +289,8 @@ void DTRATE(int orient, int nt, std::span<const float> time, std::span<const flo
         graphics::AXALAB();
         graphics::AXTIT("Tension (kN)*.");
         graphics::AXIS(1, -2);
-        graphics::PLOSMO(time, tension, n, 1, 1);
+        const std::vector<float> t = drawn_rows(time, n), v = drawn_rows(tension, n);
+        if (t.size() >= 2) graphics::PLOSMO(t, v, static_cast<int>(t.size()), 1, 1);
     }
     end_picture();
 }

@@ -227,7 +227,12 @@ void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<flo
                         PLTRTI(dev, units, title, l2, fig, roll, pitch, yawdeg, nt, dt, time, screen);
                     }
                 };
-                draw(yes("Plot on screen ?", 1));
+                // The answer chooses the device offered for the first plot:
+                // the screen, or else the plot-file device; a second plot may
+                // follow on a plot file.  An answer that failed draws nothing.
+                int ians = 1;
+                if (dialogue::yesno("Plot on screen ?", 1, ians) < 0) break;
+                draw(ians == 1);
                 if (yes("Plot to file ?", 0)) draw(false);
                 break;
             }

@@ -20,6 +20,10 @@ char type_of(std::string_view types, int i) {
 
 std::string gfmt(float v) { return detail::fmt("(G15.6)", v); }
 
+std::string range_text(int i, float lo, float hi) {
+    return " Valid range of parameter" + detail::fmt("(I3)", i) + " is (" + gfmt(lo) + " ," + gfmt(hi) + " )";
+}
+
 /// The prompt of one question: the combined prompt (all parameters on one
 /// line) or one parameter's name with its present value.
 struct PromptText {
@@ -104,7 +108,7 @@ std::string ParameterQuestion::value_text(int i) const {
 }
 
 void ParameterQuestion::range_line(int i) const {
-    detail::line(" Valid range of parameter" + detail::fmt("(I3)", i) + " is (" + gfmt(lo(i)) + " ," + gfmt(hi(i)) + " )");
+    detail::line(range_text(i, lo(i), hi(i)));
 }
 
 PromptText ParameterQuestion::prompt_text() const {
@@ -365,6 +369,11 @@ void ParameterQuestion::run() {
 }
 
 }  // namespace
+
+void RANGE_WARNING(int ipar, float lo, float hi) {
+    detail::line(" ** WARNING ** ");
+    detail::line(range_text(ipar, lo, hi));
+}
 
 void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int npar, std::string_view types,
            std::span<const std::string> names, std::span<const float> range, std::span<float> rval,

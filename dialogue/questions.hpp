@@ -86,6 +86,12 @@ void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prom
 void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, std::span<const std::string> names,
            std::span<const float> range, std::span<float> values, int& istat);
 
+/// The range message of the parameter questions, for a number that a caller
+/// reads from a text answer itself and finds outside LO..HI: the lines
+/// " ** WARNING ** " and " Valid range of parameter" IPAR (I3) " is (" LO
+/// " ," HI " )", the bounds written as G15.6.
+void RANGE_WARNING(int ipar, float lo, float hi);
+
 /// Kinds of menu.
 inline constexpr int MENU_PLAIN = 0;      ///< options only
 inline constexpr int MENU_RETURN = 1;     ///< "Return" (number 0) before the options

@@ -78,9 +78,14 @@ void dres(int IROT, int KIND, int N, std::span<const float> XOFF, std::span<cons
     map_area(VDRAW, IROT);
     graphics::BGNPIC(2);
     frame_sides(fr);
-    graphics::DEFAXA(XOFF, n, 1);
+    // The presentation layer's page range at the start of a run, set here
+    // so that the curves do not take the range the plot drawn before left
+    // (a strip of the transient time series, the margins of a profile).
+    graphics::DEFPAG(0.15f, 0.85f, 1);
+    graphics::DEFPAG(0.15f, 0.85f, 2);
+    axis_from_table(XOFF, n, 1);
     for (std::size_t i = 0; i < un; ++i) WORK[i] = T[i] / 1000.0f;
-    graphics::DEFAXA(WORK, n, 2);
+    axis_from_table(WORK, n, 2);
     graphics::AXIS(1, 1);
     graphics::AXALAB();
     graphics::AXTIT(KIND == 1 ? "Rotation from current position  (deg)*." : "Offset from current position  (m)*.");
@@ -102,7 +107,7 @@ void dres(int IROT, int KIND, int N, std::span<const float> XOFF, std::span<cons
         graphics::IDEN();
         return;
     }
-    graphics::DEFAXA(WORK, n, 2);
+    axis_from_table(WORK, n, 2);
     graphics::AXIS(2, 2);
     graphics::AXALAB();
     graphics::AXTIT(title);

@@ -73,14 +73,20 @@ void DPROF(int IROT, const Viewport& VDRAW, std::span<const float> X, std::span<
     graphics::BGNPIC(2);
     frame_sides(fr);
     graphics::CLICTL(1);
+    // A profile without horizontal or vertical extent (a plot extent of 0
+    // for a line hanging straight down, a line at the surface) gets a range
+    // an axis can be drawn for.
+    float xend = XMAX, ztop = zmax, xbeg = xmin, zbot = zmin;
+    widen_range(xbeg, xend);
+    widen_range(zbot, ztop);
     float xlo = 0.0f, xhi = 0.0f, xstep = 0.0f, zlo = 0.0f, zhi = 0.0f, zstep = 0.0f;
-    graphics::NICLAB(xmin, XMAX, 6, xlo, xhi, xstep);
-    if (xmin == 0.0f) xlo = 0.0f;
-    graphics::NICLAB(zmin, zmax, 6, zlo, zhi, zstep);
-    if (zmin == 0.0f) zlo = 0.0f;
+    graphics::NICLAB(xbeg, xend, 6, xlo, xhi, xstep);
+    if (xmin == 0.0f && xbeg == 0.0f) xlo = 0.0f;
+    graphics::NICLAB(zbot, ztop, 6, zlo, zhi, zstep);
+    if (zmin == 0.0f && zbot == 0.0f) zlo = 0.0f;
     if (IEQUAL != 1) {
-        graphics::DEFAX(xlo, XMAX, xstep, 1);
-        graphics::DEFAX(zlo, zmax, zstep, 2);
+        graphics::DEFAX(xlo, xend, xstep, 1);
+        graphics::DEFAX(zlo, ztop, zstep, 2);
     } else {
         const float xr = xhi - xlo, zr = zhi - zlo;
         float step = xstep;
@@ -141,7 +147,7 @@ void DCHAR(int IROT, const Viewport& VDRAW, std::span<const float> TH, std::span
     }
     graphics::BGNPIC(2);
     frame_sides(fr);
-    graphics::DEFAXA(X, n, 1);
+    axis_from_table(X, n, 1);
     for (std::size_t i = 0; i < un; ++i) WORK[i] = T[i] / 1000.0f;
     float lo = 0.0f, hi = 0.0f, step = 0.0f;
     float top = WORK[un - 1];

@@ -3,6 +3,7 @@
 // and the end of a plot.
 #include "presentation/plotframe.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,12 +13,15 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/exitcodes.hpp"
 #include "dialogue/vornwin.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/plotfile.hpp"
 #include "frame/prtcom.hpp"
 #include "graphics/devices/devices.hpp"
 #include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/output.hpp"
 #include "graphics/kernel/pictures.hpp"
+#include "graphics/presentation/plosta.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 #include "system/model/run.hpp"
@@ -54,6 +58,20 @@ void say(std::span<const int> iunit, std::string_view line) {
 // the menu window and a screen plot goes to its graphics area.
 bool window_interface() { return !dialogue::line_interface(); }
 
+// The exit code of a run that ends on a fatal error, as the main program
+// ends it ("Fatal error - program terminates").
+constexpr int kFatalErrorExit = 7;
+
+// A run under @BATCH ON whose device answer was refused cannot go on: the
+// rest of its answers would be read for other questions.  It ends as the
+// main program ends a run on a fatal error: the fatal-error lines on the
+// listing, every file closed, one line on standard error, exit code 7.
+[[noreturn]] void end_failed_batch_run(std::span<const int> iunit) {
+    frame::DVKERR("DORVAK", 2, "Fatal error - program terminates", 1, screen_unit(iunit));
+    fio::write(0, "(2A,I1,A)", "DORVAK: Fatal error - program terminates", " (exit code ", kFatalErrorExit, ")");
+    frame::PGEXIT(kFatalErrorExit);
+}
+
 void close_plot_file() {
     if (g_sequence.handle >= 0) (void)frame::plotfile_close(g_sequence.handle);
     g_sequence.handle = -1;
@@ -84,7 +102,7 @@ int ASKDEV(std::string& TEXT, int& IDEV) {
             fio::write(screen_unit(units), "(1X,A,I3,A)", "Device code", code, " cannot be plotted on; give another");
             if (dialogue::batch()) {
                 dialogue::stop_if_batch("a plotting device that cannot be plotted on");
-                return -1;
+                end_failed_batch_run(units);
             }
             continue;
         }
@@ -334,6 +352,58 @@ void PRE_NICLAB(float& vmin, float& vmax) {
     } else {
         vmin *= 1.01f;
         vmax *= 0.99f;
+    }
+}
+
+bool collapsed_range(float vmin, float vmax) {
+    if (!(vmin <= vmax)) return true;
+    return vmax - vmin <= 1.0e-4f * std::max(std::fabs(vmin), std::fabs(vmax));
+}
+
+void widen_range(float& vmin, float& vmax) {
+    if (!collapsed_range(vmin, vmax)) return;
+    if (!(vmin <= vmax)) {
+        vmin = 0.0f;
+        vmax = 1.0f;
+        return;
+    }
+    const float mid = vmin + 0.5f * (vmax - vmin);
+    vmin = mid;
+    vmax = mid;
+    PRE_NICLAB(vmin, vmax);
+}
+
+void table_range(std::span<const float> T, int N, float& LO, float& HI) {
+    const float undef = graphics::PLOSTA.UNDEF;
+    LO = undef;
+    HI = -undef;
+    const auto n = static_cast<std::size_t>(std::clamp(N, 0, static_cast<int>(T.size())));
+    for (const float v : T.first(n)) {
+        if (!(v < undef) || !std::isfinite(v)) continue;
+        LO = std::min(LO, v);
+        HI = std::max(HI, v);
+    }
+}
+
+void axis_from_table(std::span<const float> T, int N, int IAX) {
+    const int n = std::min(std::abs(N), static_cast<int>(T.size()));
+    float lo = 0.0f, hi = 0.0f;
+    table_range(T, n, lo, hi);
+    // DEFAXA takes the same range when no value is infinite (it would take
+    // minus infinity in).
+    bool finite = true;
+    for (const float v : T.first(static_cast<std::size_t>(n))) finite = finite && !std::isinf(v);
+    if (n >= 1 && n <= 10000 && finite && !collapsed_range(lo, hi)) {
+        graphics::DEFAXA(T, N < 0 ? -n : n, IAX);
+        return;
+    }
+    widen_range(lo, hi);
+    float amin = 0.0f, amax = 0.0f, step = 0.0f;
+    graphics::NICLAB(lo, hi, 5, amin, amax, step);
+    if (N < 0) {
+        graphics::DEFAX(amax, amin, -step, IAX);
+    } else {
+        graphics::DEFAX(amin, amax, step, IAX);
     }
 }
 

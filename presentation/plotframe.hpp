@@ -33,8 +33,11 @@
 // printer is set up (the plot is then not drawn, and the run goes on);
 // INIPLO reports a plot file that cannot be opened, and the plot is not
 // drawn (the device would otherwise write to standard output); ENDPLO closes
-// the plot file.  In a batch run whose device answer fails the run ends with
-// the dialogue's batch failure exit.
+// the plot file.  In a batch run a device answer that the question refuses
+// or that does not come gives up the plot (under @BATCH 2 the dialogue ends
+// the run); a code that cannot be plotted on ends the run: under @BATCH ON
+// as a fatal error (exit code 7), under @BATCH 2 with the dialogue's batch
+// failure exit.
 #pragma once
 
 #include <array>
@@ -67,7 +70,7 @@ struct PlotPage {
 /// with the answer in IDEV, or -1 when no plot can be drawn: the answer
 /// failed, the screen has no display, or no printer is set up (each said in
 /// one line).  A code the graphics library cannot draw on is refused and
-/// asked again.
+/// asked again; in a batch run it ends the run (above).
 [[nodiscard]] int ASKDEV(std::string& TEXT, int& IDEV);
 
 /// Plot start: uniplo.
@@ -133,6 +136,35 @@ void frame_sides(const AreaFrame& f);
 /// Widens a range of zero width before axis labels are chosen: 0..0 becomes
 /// 0..1, a positive value v 0.99 v..1.01 v, a negative one 1.01 v..0.99 v.
 void PRE_NICLAB(float& vmin, float& vmax);
+
+/// True when no axis can be scaled for the data range VMIN..VMAX: it has no
+/// width, or a width of at most 1.0E-4 of its largest magnitude.  Single
+/// precision cannot place such values on a page (the page coordinates of
+/// values a few units of their last digit apart differ by whole fractions of
+/// the page), and labels of six significant digits would repeat; a range
+/// without any value (VMIN above VMAX, as MIMATB leaves it for a table of
+/// undefined values) has collapsed too.
+[[nodiscard]] bool collapsed_range(float vmin, float vmax);
+
+/// The data range VMIN..VMAX made fit for an axis: a collapsed range is
+/// taken as the one value at its middle and widened as PRE_NICLAB widens a
+/// range of zero width (a range without any value becomes 0 to 1); any other
+/// range is left as it is.
+void widen_range(float& vmin, float& vmax);
+
+/// The smallest and largest of the first N values of T that a curve can
+/// show: values at or above the presentation layer's undefined mark and
+/// values that are not finite are left out; without any such value LO ends
+/// above HI.  Unlike MIMATB it takes tables of any length.
+void table_range(std::span<const float> T, int N, float& LO, float& HI);
+
+/// DEFAXA(T, N, IAX) for a table whose range may collapse: a table with a
+/// range fit for an axis goes to DEFAXA as it is; otherwise its range is
+/// widened (widen_range) and rounded to about five intervals by NICLAB, and
+/// the axis is defined with the rounded range and step (DEFAX), as DEFAXA
+/// defines it; so is the axis of a table longer than DEFAXA takes (10000
+/// values).  N < 0 gives a reversed axis, as for DEFAXA.
+void axis_from_table(std::span<const float> T, int N, int IAX);
 
 template <class Draw>
 void draw_plot_page(std::span<const int> IUNIT, int IDEV, int NPLNO, std::string_view TITLE_TEXT,

@@ -383,4 +383,70 @@ TEST_F(Move, StoreOfferHoldsEveryLineOfALargeSystem) {
     EXPECT_NEAR(files::LTSSAV.values[0], t[59] / 1000.0f, 1e-3f);
 }
 
+// The new position of a 3-degree-of-freedom move keeps to the ranges of the
+// move in 6 degrees of freedom: an answer outside them (absolute or relative,
+// however large) gets the dialogue's range message, the same as the 6-degree
+// question prints, and is asked again; zero and an ordinary move are taken.
+TEST_F(Move, ThreeDofAnswersOutOfRangeAreRefusedAndAskedAgain) {
+    spread::radial(4, 15, 500);
+    const std::array<float, 3> ref{0, 0, 0};
+    const auto u = units();
+    // The range message of the 6-degree-of-freedom question for X1 (m).
+    input("12000\n0\n0\n0\n0\n0\n0\nN\nN\n");
+    std::array<float, 6> p6{};
+    int ist = 0;
+    computations::MOVE(p6, ref, u, ist);
+    ASSERT_EQ(ist, 0);
+    const std::string six = new_listing();
+    const auto w = six.find(" ** WARNING **\n");
+    ASSERT_NE(w, std::string::npos) << six;
+    const std::string x_message = six.substr(w, six.find('\n', six.find('\n', w) + 1) - w + 1);
+    EXPECT_NE(x_message.find(" Valid range of parameter  1 is ("), std::string::npos) << x_message;
+    struct Case {
+        std::string answer;   // to X1 (m), or to "Heading (deg)" when HEADING
+        bool heading;
+        bool taken;
+        float value;          // X1 (m) or the heading (deg) after the move
+    };
+    const Case cases[] = {
+        {"1e9", false, false, 7.0f},     {"-1e9", false, false, 7.0f},  {"1e38", false, false, 7.0f},
+        {"r1e38", false, false, 7.0f},   {"r-20000", false, false, 7.0f}, {"10001", false, false, 7.0f},
+        {"0", false, true, 0.0f},        {"-10000", false, true, -10000.0f}, {"r12.5", false, true, 17.5f},
+        {"120", false, true, 120.0f},    {"1e38", true, false, 9.0f},   {"400", true, false, 9.0f},
+        {"-181", true, false, 9.0f},     {"R-5", true, true, 25.0f},    {"360", true, true, 360.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        // A refused answer is followed by the one taken instead; then no
+        // winch runs, the position used, no report copy.
+        const std::string again = c.taken ? "" : (c.heading ? "9\n" : "7\n");
+        restart(c.heading ? "5\n2\n" + c.answer + "\n" + again + "N\nY\nN\n"
+                          : c.answer + "\n" + again + "2\n30\nN\nY\nN\n");
+        new_listing();
+        std::array<float, 3> pos{5, 2, 30.0f / 57.29578f};
+        computations::MOVE(pos, ref, u, ist);
+        EXPECT_EQ(ist, 0);
+        const std::string lis = new_listing();
+        if (c.heading) {
+            EXPECT_NEAR(pos[2] * 57.29578f, c.value, 1e-3f);
+            EXPECT_EQ(lis.find(" ** WARNING **\n Valid range of parameter  1 is (") != std::string::npos, !c.taken)
+                << lis;
+        } else {
+            EXPECT_FLOAT_EQ(pos[0], c.value);
+            EXPECT_EQ(lis.find(x_message) != std::string::npos, !c.taken) << lis;
+        }
+        // Every tension of the new position is a number.
+        for (int il = 1; il <= 4; ++il) EXPECT_TRUE(std::isfinite(MOORSYS.tens(il))) << il;
+        EXPECT_EQ(lis.find("****"), std::string::npos) << lis;
+    }
+
+    // In a batch run the refused answer fails the move: nothing is moved.
+    restart("1e9\n7\n2\n30\nN\nY\nN\n");
+    dialogue::VORNSET(dialogue::vp::IBATCH, 1);
+    std::array<float, 3> pos{5, 2, 0.5f};
+    computations::MOVE(pos, ref, u, ist);
+    EXPECT_LT(ist, 0);
+    EXPECT_EQ(pos, (std::array<float, 3>{5, 2, 0.5f}));
+}
+
 }  // namespace

@@ -1,12 +1,19 @@
 // The data of the transient plots: figure texts against gfortran, the time
-// axis, the widened value ranges, the arrow strokes and the arrow count.
+// axis, the widened value ranges, the arrow strokes and the arrow count; the
+// axes of the tension plot and the time series drawn on the recording
+// device for tensions that do not change, or change only in their last
+// digits, and for more rows than a curve of the graphics library takes.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "computations/traplot.hpp"
+#include "graphics/kernel/pictures.hpp"
+#include "graphics/presentation/plosta.hpp"
+#include "tests/support/graphics_recorder.hpp"
 #include "tests/support/gfortran_oracle.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -83,6 +90,66 @@ TEST(TransientPlots, TimeAxisAndArrows) {
     }
     EXPECT_NEAR(s[1][2] - 1.0f, -(s[2][2] - 1.0f), 1e-6f);
     EXPECT_LT(s[1][2], 1.0f);  // angle + 0.75 pi: to the left of an upward arrow
+}
+
+// The axis of a tension that keeps its value, or changes only in its last
+// digits, is the range of a constant widened by 1 % on either side (the rule
+// of the ranges of zero width), rounded to five intervals: the curve lies in
+// the middle of the page and the labels differ.  The page range is the
+// layer's own, not the strip a plot of time series drawn before left.  More
+// rows than a curve of the library takes are drawn too.
+TEST(TransientPlots, TensionAxisOfAnAlmostConstantTensionIsTheWidenedRange) {
+    const float m = 1199.5f;
+    auto ulps = [](float v, int k) {
+        for (int i = 0; i < k; ++i) v = std::nextafter(v, 1.0e30f);
+        return v;
+    };
+    struct Case {
+        std::vector<float> tension;
+        float lo, hi;     // the range of the tension axis before rounding
+    };
+    std::vector<float> noisy(101, m);
+    for (std::size_t k = 0; k < noisy.size(); ++k) noisy[k] = ulps(m, static_cast<int>(k % 4));
+    std::vector<float> ramp(12001);
+    for (std::size_t k = 0; k < ramp.size(); ++k) ramp[k] = 1000.0f + 0.05f * static_cast<float>(k);
+    const std::vector<Case> cases = {
+        {std::vector<float>(51, m), 0.99f * m, 1.01f * m},   // constant
+        {noisy, 0.99f * m, 1.01f * m},                       // within four units of the last digit
+        {std::vector<float>(21, 0.0f), 0.0f, 1.0f},          // a slack line
+        {ramp, 1000.0f, ramp.back()},                        // 12001 rows, an ordinary range
+    };
+    const presentation::Viewport area{0.1f, 0.9f, 0.1f, 0.9f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tension.size());
+        graphics_test::open_recorder();
+        std::vector<float> time(c.tension.size());
+        transient_time_axis(2.0f, time);
+        const int nt = static_cast<int>(c.tension.size());
+        // The strip that the time series leave as page range is not taken over.
+        graphics::DEFPAG(0.03f, 0.27f, 2);
+        DTRATE(0, nt, time, c.tension, area);
+        EXPECT_FLOAT_EQ(graphics::PLOSTA.PAGE(1, 2), 0.15f);
+        EXPECT_FLOAT_EQ(graphics::PLOSTA.PAGE(2, 2), 0.85f);
+        float amin = 0, amax = 0, step = 0;
+        graphics::NICLAB(c.lo, c.hi, 5, amin, amax, step);
+        EXPECT_FLOAT_EQ(graphics::PLOSTA.AXLIM(1, 2), amin);
+        EXPECT_FLOAT_EQ(graphics::PLOSTA.AXLIM(2, 2), amax);
+        EXPECT_FLOAT_EQ(graphics::PLOSTA.STEP(2), step);
+        // The time axis covers every row.
+        EXPECT_LE(graphics::PLOSTA.AXLIM(1, 1), 0.0f);
+        EXPECT_GE(graphics::PLOSTA.AXLIM(2, 1), time.back());
+        // Every tension lands on the page range of the tension axis.
+        for (const float v : c.tension) {
+            float xp = 0, yp = 0;
+            graphics::PLOPAG(0.0f, v, xp, yp);
+            ASSERT_GE(yp, graphics::PLOSTA.PAGE(1, 2) - 1.0e-4f) << v;
+            ASSERT_LE(yp, graphics::PLOSTA.PAGE(2, 2) + 1.0e-4f) << v;
+        }
+        // The curve was drawn: pen-down positions were recorded.
+        int draws = 0;
+        for (const auto& p : graphics_test::positions()) draws += p.sub == 3;
+        EXPECT_GT(draws, 10);
+    }
 }
 
 }  // namespace
