@@ -32,8 +32,11 @@
 // library cannot draw on and says when the screen has no display or no
 // printer is set up (the plot is then not drawn, and the run goes on);
 // INIPLO reports a plot file that cannot be opened, and the plot is not
-// drawn (the device would otherwise write to standard output); ENDPLO closes
-// the plot file.  In a batch run whose device answer fails the run ends with
+// drawn (the device would otherwise write to standard output), and for the
+// command file (code 8) asks "Name of file where DRAK-F commands are to be
+// stored:" through the dialogue ("drakf.cmd" first, then the name last
+// given), so that the device never asks on the terminal; ENDPLO closes the
+// plot file.  In a batch run whose device answer fails the run ends with
 // the dialogue's batch failure exit.
 #pragma once
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/appmain/appmain.hpp"
 #include "frame/appmain/branches.hpp"
 #include "run_fixture.hpp"
 
@@ -45,12 +46,14 @@ std::string profile_to(const std::string& device) {
                    "", "SYSTEM"});                     // back to the SYSTEM menu
 }
 
-// The plan view of all lines with the default outline, plotted to DEVICE.
-std::string plan_view_to(const std::string& device) {
+// The plan view of all lines with the default outline, plotted to DEVICE;
+// AFTER answers the questions of the device (the command file's name).
+std::string plan_view_to(const std::string& device, const std::string& after = "") {
     return script({"PRINT/DRAW/STORE SYSTEM", "DRAW HORIZONTAL PROJECTION OF VESSEL", "A", "",
                    "-2200 2200 -2200 2200",  // X and Y limits
-                   "N", "Y", device,         // plot on screen, plot to file, plotting device
-                   "N",                      // no new ranges
+                   "N", "Y", device}) +      // plot on screen, plot to file, plotting device
+           after +
+           script({"N",                      // no new ranges
                    "Return"});
 }
 
@@ -177,6 +180,112 @@ TEST_F(PlotFilesRun, VectorPlotFilesHoldTheirRecordsAndTouchNothingElse) {
     EXPECT_EQ(stray_units(), "");
     EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
     EXPECT_EQ(r.listing.find('\0'), std::string::npos);
+}
+
+// ---------------------------------------------------------------- pen plotters
+
+// The plan view on each pen-plotter code in a batch run: to the plain code
+// (the plot goes to the standard output, here a file) and to a numbered plot
+// file.  No plotter can answer, so no query that waits for a reply is
+// written and the run goes on to its end (a hang would be stopped by the
+// guard of the run and fail the exit code).
+TEST_F(PlotFilesRun, PenPlottersWithoutAnAnsweringLineAreWrittenAsFiles) {
+    std::string answers = read_spread() + script({"@BATCH ON"});
+    const char* const codes[] = {"4", "9", "18", "80", "83"};
+    for (const char* c : codes) answers += plan_view_to(c);
+    answers += plan_view_to("2504") + plan_view_to("2609") + plan_view_to("2718") + plan_view_to("2880") +
+               plan_view_to("2983") + script({"Terminate"});
+    input(answers);
+    const Outcome r = run("-L", 600);
+    ASSERT_EQ(r.code, 0) << r.err << r.listing;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(count_of(r.report, " ! PLOT NO :"), 10) << r.report;
+    // Five plots on the standard output and one in each plot file, each
+    // begun by the plotter's set-up and drawn.
+    EXPECT_EQ(count_of(r.out, "\x1b.I30;;17:"), 5);
+    for (const char* f : {"dvk025.ps", "dvk026.ps", "dvk027.ps", "dvk028.ps", "dvk029.ps"}) {
+        SCOPED_TRACE(f);
+        const std::string t = read_file(dir_ / f);
+        EXPECT_EQ(count_of(t, "\x1b.I30;;17:"), 1);
+        EXPECT_TRUE(has(t, "PD")) << t.substr(0, 200);
+    }
+    for (const std::string& q : {std::string("OH;"), std::string("OS;"), std::string("OD;"), std::string("OO;"),
+                                 std::string("DP;"), std::string("\x1b.O"), std::string("\x1b.L")}) {
+        EXPECT_FALSE(has(r.out, q)) << q;
+        for (const char* f : {"dvk025.ps", "dvk026.ps", "dvk027.ps", "dvk028.ps", "dvk029.ps"})
+            EXPECT_FALSE(has(read_file(dir_ / f), q)) << q << " in " << f;
+    }
+    EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
+}
+
+// ---------------------------------------------------------------- command file
+
+// The records of a command file as the I/O layer frames unformatted
+// sequential records: each a length word, the words, the length again.
+std::vector<std::vector<std::int32_t>> command_records(const std::string& bytes) {
+    std::vector<std::vector<std::int32_t>> recs;
+    std::size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        std::uint32_t n = 0;
+        std::memcpy(&n, bytes.data() + at, 4);
+        if (n % 4 != 0 || at + 8 + n > bytes.size()) break;
+        std::vector<std::int32_t> w(n / 4);
+        std::memcpy(w.data(), bytes.data() + at + 4, n);
+        recs.push_back(w);
+        at += 8 + n;
+    }
+    return recs;
+}
+
+// Device code 8 asks the name of its command file through the dialogue, in
+// a batch run as in any other: the plan view goes to the file named in the
+// answers (the default offered first is "drakf.cmd", then the name last
+// given), and nothing is asked on the terminal.
+TEST_F(PlotFilesRun, TheCommandFileNameIsAskedThroughTheDialogue) {
+    input(read_spread() + script({"@BATCH ON"}) + plan_view_to("8", script({""})) +
+          plan_view_to("8", script({"plan.cmd"})) + script({"Terminate"}));
+    const Outcome r = run("-L", 300);
+    ASSERT_EQ(r.code, 0) << r.err << r.out << r.listing;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(count_of(r.listing, " Name of file where DRAK-F commands are to be stored:"), 2) << r.listing;
+    EXPECT_TRUE(has(r.listing, " Old    (drakf.cmd                               )\n New   : \n")) << r.listing;
+    EXPECT_TRUE(has(r.listing, " Old    (drakf.cmd                               )\n New   : plan.cmd\n"));
+    for (const char* f : {"plan.cmd", "drakf.cmd"}) {
+        SCOPED_TRACE(f);
+        const auto recs = command_records(read_file(dir_ / f));
+        ASSERT_GT(recs.size(), 10u);
+        for (const auto& w : recs) {
+            ASSERT_EQ(w.size(), 280u);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(w.data()), 4), "SDRK");
+        }
+    }
+    EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
+}
+
+// ---------------------------------------------------------------- fatal graphics error
+
+// A command file that cannot be opened is a fatal error of the graphics
+// library ("DRAK ERROR" 13, severity 3): the run ends in order, with the
+// library's report and the main program's error on the listing, the report
+// file closed, one line on standard error and an exit code of its own.
+TEST_F(PlotFilesRun, AFatalGraphicsErrorEndsTheRunInOrder) {
+    input(read_spread() + script({"@BATCH ON"}) + profile_to("2290") +
+          plan_view_to("8", script({"no_such_dir/plan.cmd"})) + script({"Terminate"}));
+    const Outcome r = run("-L", 300);
+    EXPECT_EQ(r.code, appmain::EXIT_GRAPHICS_ERROR) << r.err << r.listing;
+    EXPECT_EQ(r.err, "DORVAK: Fatal error in the graphics library - program terminates (exit code 9)\n");
+    EXPECT_EQ(r.out, "Error when opening file\n");
+    EXPECT_TRUE(has(r.listing, " **DRAK ERROR            13\n * SEVERITY               3\n")) << r.listing;
+    EXPECT_TRUE(r.listing.ends_with("\n *********** ERROR  3 in DORVAK ************\n"
+                                    " Fatal error in the graphics library - program terminates\n \n"))
+        << r.listing;
+    EXPECT_FALSE(has(r.listing, "Report written to file:"));
+    // The report holds its heads and the plot drawn before the error.
+    EXPECT_TRUE(has(r.report, "DORVAK Version 6.3-06")) << r.report;
+    EXPECT_TRUE(has(r.report, "       ! PLOT NO :   1 !\n")) << r.report;
+    EXPECT_EQ(read_file(dir_ / "dvk022.ps").substr(0, 4), "%!PS");
+    EXPECT_FALSE(fs::exists(dir_ / "no_such_dir"));
 }
 
 }  // namespace
