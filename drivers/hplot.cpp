@@ -84,6 +84,17 @@ void HPLREA(float x) { put_real3(x, HPLCHR); }
 
 bool interactive() { return !S.FILMOD && !S.NOREPL; }
 
+/// True when a plotter can answer on the line of HANDLE: its output and the
+/// input its replies come from (standard input for handle 1) are both
+/// terminal lines.  A regular file, a pipe or /dev/null carries no reply, so
+/// the driver never waits for one there.
+bool line_answers(int handle)
+{
+    const int out = handle;
+    const int in = handle == 1 ? 0 : handle;
+    return ::isatty(out) == 1 && ::isatty(in) == 1;
+}
+
 void wait_ms(int ms)
 {
     if (interactive()) frame::wait_msec(ms);
@@ -713,7 +724,8 @@ void HPLOPN()
     // The handle is option 1; the device variant stands in only when no
     // handle was given.
     S.IOUT = opt1 >= 1 ? opt1 : (variant >= 1 ? variant : 1);
-    S.FILMOD = ord_opt(3) != 0;
+    // Without a plotter that can answer the driver writes as to a file.
+    S.FILMOD = ord_opt(3) != 0 || !line_answers(S.IOUT);
     S.AUTOLT = ord_opt(6) == 0;
     S.EXTFNC = false;
     S.ROLLFD = false;

@@ -4,7 +4,10 @@
 // The output handle is either a plain file that nobody answers (file mode,
 // option 3 not 0: no reads, no waits; the model details come from the
 // options) or a serial line to a plotter that answers queries (interactive
-// mode: the driver reads reply lines and paces itself with waits).  Every
+// mode: the driver reads reply lines and paces itself with waits).  A
+// handle whose line cannot carry a reply (the output, or the input the
+// replies come from, is not a terminal line: a file, a pipe, /dev/null, a
+// batch run's standard output) is written in file mode as well.  Every
 // reply read and every status poll has a time limit: a plotter that stops
 // answering ends the dialogue with one message line on standard error, and
 // the driver goes on as in file mode.

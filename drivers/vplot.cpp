@@ -3,10 +3,14 @@
 #include "drivers/vplot.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "drivers/textbuf.hpp"
+#include "frame/plotfile.hpp"
 #include "graphics/kernel/text.hpp"
 #include "platform/fio.hpp"
 
@@ -36,9 +40,22 @@ constexpr int kMrkBeg[9] = {1, 6, 10, 14, 18, 22, 27, 32, 41};
 
 // ---------------------------------------------------------------- record writer
 
+// Bytes of one record in a plot file: its length before and after the 200 reals.
+constexpr std::uint32_t kRecordBytes = 200 * sizeof(float);
+constexpr long kFramedBytes = kRecordBytes + 2 * sizeof(std::uint32_t);
+
 void VPFREC()
 {
-    (void)plat::fio::write_unf(B.IUT, std::span<const float>(B.RECBUF).subspan(1, 200));
+    const std::span<const float> words = std::span<const float>(B.RECBUF).subspan(1, 200);
+    if (B.IHND < 0) {
+        (void)plat::fio::write_unf(B.IUT, words);
+        return;
+    }
+    std::array<unsigned char, kFramedBytes> rec{};
+    std::memcpy(rec.data(), &kRecordBytes, sizeof kRecordBytes);
+    std::memcpy(rec.data() + sizeof kRecordBytes, words.data(), kRecordBytes);
+    std::memcpy(rec.data() + sizeof kRecordBytes + kRecordBytes, &kRecordBytes, sizeof kRecordBytes);
+    (void)frame::plotfile_write_bytes(B.IHND, rec.data(), rec.size());
 }
 
 void VPFAPP(const float* w, int n)
@@ -73,7 +90,8 @@ void VPFEND()
             VPFAPP(w, 10);
         }
     }
-    (void)plat::fio::backspace(B.IUT);
+    if (B.IHND < 0) (void)plat::fio::backspace(B.IUT);
+    else (void)frame::plotfile_step_back(B.IHND, kFramedBytes);
 }
 
 // ---------------------------------------------------------------- driver
@@ -358,11 +376,14 @@ void VPFCTL()
     case 0: {
         const int opt1 = std::max(ord_opt(1), 1);
         const int variant = ord_w(1) % 128;
+        // With option 3 option 1 is the handle of the plot file; the header
+        // then names the unit of the device variant.
+        const bool handle = ord_opt(3) != 0 && ord_opt(1) >= 0;
         // The unit is option 1; the device variant stands in only when no
         // unit was given.
-        int u = ord_opt(1) >= 1 ? opt1 : std::max(variant, 1);
+        int u = ord_opt(1) >= 1 && !handle ? opt1 : std::max(variant, 1);
         if (u == 1) u = 13;
-        VPFBEG(u);
+        VPFBEG(u, handle ? ord_opt(1) : -1);
         S.CHLANG = ord_w(3);
         set_ord_w(4, 0);
         set_ord_w(5, 0);
@@ -395,15 +416,17 @@ void VPFCTL()
 
 }  // namespace
 
-void VPFBEG(int unit)
+void VPFBEG(int unit, int handle)
 {
     B.NREC = 200;
-    if ((B.IEND == 1 || B.IEND == 2) && unit == B.IUT) return;
+    // A plot file of its own always starts afresh; a unit's file goes on.
+    if (handle < 0 && B.IHND < 0 && (B.IEND == 1 || B.IEND == 2) && unit == B.IUT) return;
     if (B.IEND == 1) {
         (void)plat::fio::write(6, "(A,I5)", " **IRREGULAR OPEN CALL ENCOUNTERED TO PLOT FILE:", unit);
         VPFPUT(0.0f, 0.0f, 999.0f);
     }
     B.IUT = unit;
+    B.IHND = handle;
     B.INDX = 1;
     B.IEND = 1;
     const float h[3] = {0.0f, static_cast<float>(unit), 6.0f};
@@ -447,7 +470,15 @@ void VPFDRV(int function)
         S.CHGPND = true;
         break;
     case 2: VPFORD(); break;
-    case 3: VPFPUT(0.0f, 0.0f, 999.0f); break;
+    case 3:
+        VPFPUT(0.0f, 0.0f, 999.0f);
+        // The handle is the application's, which closes it after the
+        // release: the next open begins a new file.
+        if (B.IHND >= 0) {
+            B.IHND = -1;
+            B.IEND = 0;
+        }
+        break;
     case 4: VPFCTL(); break;
     default: break;
     }

@@ -1,5 +1,6 @@
-// The orderly process exit (PGEXIT), the two standard units (IOUNIT), the
-// program name (PGNAME), and the message module's abort hooks (WALK, WINDUP).
+// The orderly process exit (PGEXIT), the end after a fatal library error,
+// the two standard units (IOUNIT), the program name (PGNAME), and the
+// message module's abort hooks (WALK, WINDUP).
 #include "frame/pgexit.hpp"
 
 #include "platform/fio.hpp"
@@ -9,11 +10,26 @@
 namespace frame {
 namespace {
 plat::Text<20> g_pgname;
-}
+// The application's end after a fatal library error, and whether it runs.
+LibraryFatalEnd g_library_fatal_end = nullptr;
+bool g_ending = false;
+}  // namespace
 
 void PGEXIT(int code) {
     plat::fio::close_all();
     shell::process_exit(code);
+}
+
+void set_library_fatal_end(LibraryFatalEnd end) { g_library_fatal_end = end; }
+
+void library_fatal_end(std::string_view library, int code) {
+    // A second fatal error while the application closes its files ends the
+    // process at once.
+    if (g_library_fatal_end != nullptr && !g_ending) {
+        g_ending = true;
+        g_library_fatal_end(library);
+    }
+    PGEXIT(code);
 }
 
 void IOUNIT(int iop, int& inunit, int& prunit) {

@@ -1,6 +1,7 @@
 // The frame's smallest pieces: the process exit through which every orderly
-// end goes, the two standard units, the program name, and the two hooks of
-// the message module's abort path.
+// end goes, the end after a fatal error of a library below the application,
+// the two standard units, the program name, and the two hooks of the message
+// module's abort path.
 #pragma once
 
 #include <string>
@@ -18,6 +19,23 @@ inline AuxuntArea AUXUNT;
 /// Ends the process with CODE after the record I/O runtime has completed and
 /// closed every unit.  Never returns.
 [[noreturn]] void PGEXIT(int code);
+
+/// The routine that ends the run in order after a fatal error of one of the
+/// libraries below the application (the graphics library): it is handed the
+/// library's name, closes the application's files, says why in one line on
+/// standard error and ends the process with the application's exit code.
+/// It does not return.
+using LibraryFatalEnd = void (*)(std::string_view library);
+
+/// Enters END as the application's end after a fatal library error (nullptr
+/// removes it).  The application enters it once its files are open.
+void set_library_fatal_end(LibraryFatalEnd end);
+
+/// Ends the run after a fatal error of LIBRARY, whose messages are already
+/// written: through the application's end when one is entered, else (or
+/// when that end is itself interrupted by a fatal error) through
+/// PGEXIT(CODE), the library's own exit code.  Never returns.
+[[noreturn]] void library_fatal_end(std::string_view library, int code);
 
 /// IOP 1 stores INUNIT and PRUNIT as the frame's units, IOP 2 returns them,
 /// any other IOP does nothing.

@@ -24,15 +24,17 @@ namespace {
 
 constexpr std::size_t kChunk = 80;  // bytes per write and per read
 
-/// Writes all N bytes (a short write of a pipe is continued; failures are dropped).
-void write_bytes(int fd, const char* p, std::size_t n) {
+/// Writes all N bytes (a short write of a pipe is continued); false when
+/// the file takes no more.
+bool write_bytes(int fd, const char* p, std::size_t n) {
     while (n > 0) {
         const ssize_t w = ::write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
+        if (w <= 0) return false;
         p += w;
         n -= static_cast<std::size_t>(w);
     }
+    return true;
 }
 
 /// Bytes read past a line feed on a handle that cannot seek back.
@@ -93,11 +95,11 @@ int plotfile_write(int handle, std::span<const std::int32_t> chars, int n) {
     for (std::size_t i = 0; i < count; ++i) {
         stage[k++] = static_cast<char>(chars[i] & 0xFF);
         if (k == kChunk) {
-            write_bytes(fd, stage, k);
+            (void)write_bytes(fd, stage, k);
             k = 0;
         }
     }
-    if (k > 0) write_bytes(fd, stage, k);
+    if (k > 0) (void)write_bytes(fd, stage, k);
     return n;
 }
 
@@ -150,6 +152,16 @@ int plotfile_open(std::span<const std::int32_t> name, int len) {
     if (fd < 0) return -1;
     g_pending.erase(fd);
     return fd;
+}
+
+int plotfile_write_bytes(int handle, const void* bytes, std::size_t n) {
+    return write_bytes(handle, static_cast<const char*>(bytes), n) ? 0 : -1;
+}
+
+int plotfile_step_back(int handle, long n) {
+    const off_t here = ::lseek(handle, 0, SEEK_CUR);
+    if (here < 0 || n < 0 || static_cast<off_t>(n) > here) return -1;
+    return ::lseek(handle, here - static_cast<off_t>(n), SEEK_SET) < 0 ? -1 : 0;
 }
 
 int plotfile_close(int handle) {

@@ -34,6 +34,7 @@
 // wholly inside one known area, instead of touching unknown memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -59,6 +60,15 @@ int plotfile_readline(int handle, std::span<std::int32_t> buf, int maxn);
 /// bytes of the first min(LEN, 79) words of NAME, up to a NUL, for reading and
 /// writing; returns the handle or -1.
 [[nodiscard]] int plotfile_open(std::span<const std::int32_t> name, int len);
+
+/// Writes the N bytes at BYTES to HANDLE as they stand (binary records of a
+/// plot file); returns 0, or -1 when not all of them could be written.
+[[nodiscard]] int plotfile_write_bytes(int handle, const void* bytes, std::size_t n);
+
+/// Moves the position of HANDLE back by N bytes (a step back over the last
+/// record written); 0, or -1 when the handle cannot seek or N reaches before
+/// the start of the file (the position then stays).
+[[nodiscard]] int plotfile_step_back(int handle, long n);
 
 /// Closes HANDLE; 0, or -1 when it is not open.  The standard handles 0, 1
 /// and 2 stay open for the process: closing them returns 0 and does nothing.

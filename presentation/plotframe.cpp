@@ -32,7 +32,7 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr int kScreen = 72, kPrinter = 6;
+constexpr int kScreen = 72, kPrinter = 6, kCommandFile = 8;
 constexpr float kSqrt2 = 1.4142135f;
 
 // The plot-file sequence of the run and the handle of the open plot file.
@@ -45,6 +45,12 @@ PlotSequence g_sequence;
 const bool g_sequence_kept = model::keep_for_run(g_sequence);
 // The device number of the next numbered plot starts at -2190 in every run.
 const bool g_units_kept = model::keep_for_run(frame::UNITNO, frame::UnitnoArea{});
+
+// The name of the graphics command file of device code 8: asked before the
+// device opens, the last name given offered as the default.
+constexpr int kCommandNameLength = 40;
+std::string g_command_file = plat::pad("drakf.cmd", kCommandNameLength);
+const bool g_command_file_kept = model::keep_for_run(g_command_file, plat::pad("drakf.cmd", kCommandNameLength));
 
 int screen_unit(std::span<const int> iunit) { return iunit.size() >= 2 ? iunit[1] : 6; }
 
@@ -123,6 +129,28 @@ int INIPLO(std::span<const int> IUNIT, int& IDEV, int& NPLOT) { return uniplo(IU
 
 std::string plot_file_name(int n) { return fio::format("(A,I3.3,A)", "dvk", n, ".ps  "); }
 
+namespace {
+
+// Asks the name of the command file (device code 8) through the dialogue and
+// hands it to the graphics library, so that the device never asks on the
+// terminal.  0, or -1 when no name was given.
+int ask_command_file(std::span<const int> IUNIT) {
+    std::string name = g_command_file;
+    int ist = 0;
+    dialogue::TEXTIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux,
+                     "Name of file where DRAK-F commands are to be stored:", 1, kCommandNameLength, name, ist);
+    if (ist < 0 || plat::is_blank(name)) {
+        dialogue::stop_if_batch("no command file name was given");
+        say(IUNIT, "No command file name given: the plot is not drawn");
+        return -1;
+    }
+    g_command_file = name;
+    (void)graphics::OPNPLF(kCommandFile, name);
+    return 0;
+}
+
+}  // namespace
+
 int uniplo(std::span<const int> IUNIT, int& IDEV, int& NPLOT) {
     close_plot_file();
     const int a = std::abs(IDEV);
@@ -132,6 +160,7 @@ int uniplo(std::span<const int> IUNIT, int& IDEV, int& NPLOT) {
             const std::array<std::int32_t, 9> opt{0, 0, 0, 0, 0, 0, 0, 0, 1};
             graphics::NITOPT(opt, 9);
         }
+        if (a == kCommandFile) return ask_command_file(IUNIT);
         return 0;
     }
     const int k = a / 100;

@@ -32,11 +32,14 @@
 // library cannot draw on and says when the screen has no display or no
 // printer is set up (the plot is then not drawn, and the run goes on);
 // INIPLO reports a plot file that cannot be opened, and the plot is not
-// drawn (the device would otherwise write to standard output); ENDPLO closes
-// the plot file.  In a batch run a device answer that the question refuses
-// or that does not come gives up the plot (under @BATCH 2 the dialogue ends
-// the run); a code that cannot be plotted on ends the run: under @BATCH ON
-// as a fatal error (exit code 7), under @BATCH 2 with the dialogue's batch
+// drawn (the device would otherwise write to standard output), and for the
+// command file (code 8) asks "Name of file where DRAK-F commands are to be
+// stored:" through the dialogue ("drakf.cmd" first, then the name last
+// given), so that the device never asks on the terminal; ENDPLO closes the
+// plot file.  In a batch run a device answer that the question refuses or
+// that does not come gives up the plot (under @BATCH 2 the dialogue ends the
+// run); a code that cannot be plotted on ends the run: under @BATCH ON as a
+// fatal error (exit code 7), under @BATCH 2 with the dialogue's batch
 // failure exit.
 #pragma once
 

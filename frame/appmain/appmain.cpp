@@ -63,7 +63,11 @@ struct MainState {
     std::array<int, 2> iaux{0, 0};
     // the unit list handed to the branch menus
     std::array<int, 11> units{};
+    bool report_open = false;              // the report file is open
 };
+
+// The run under way, for its end after a fatal library error.
+MainState* g_main = nullptr;
 
 int print_unit(const MainState& m) { return m.units[1]; }
 int report_unit(const MainState& m) { return m.units[3]; }
@@ -100,6 +104,27 @@ void note_interface() {
     const std::string digits(plat::trim_both(fio::format("(I6)", code)));
     fio::write(0, "(5A)", "DORVAK: ", why, " (exit code ", digits, ")");
     frame::PGEXIT(code);
+}
+
+// The end of the run after a fatal error of a library below the main
+// program (the graphics library), whose own report is on the listing: the
+// main program's error on the listing, the report file closed in order, the
+// frame stopped, one line on standard error and EXIT_GRAPHICS_ERROR.
+[[noreturn]] void end_after_library_error(std::string_view library) {
+    const std::string why = "Fatal error in the " + std::string(library) + " - program terminates";
+    if (g_main != nullptr) {
+        MainState& m = *g_main;
+        const int prunit = print_unit(m);
+        frame::DVKERR(kProgram, 3, why, 1, prunit);
+        if (m.report_open) {
+            int iftyp = 1, nrec = 0, st = 0;
+            files::FILADM(files::FILADM_CLOSE, files::FILE_REPORT, report_unit(m), 0, m.repname, iftyp, nrec, prunit, st);
+            m.report_open = false;
+        }
+        frame::PGSTOP(kProgram);
+        close_direct_access_files();
+    }
+    exit_with(EXIT_GRAPHICS_ERROR, why);
 }
 
 // Steps 1 to 4 of the start: data areas, limits, print control, listing.
@@ -276,6 +301,9 @@ void AppMain() {
     start_run(m);
     const int prunit = print_unit(m);
     const int repunit = report_unit(m);
+    // From here on a fatal error of the graphics library ends the run in order.
+    g_main = &m;
+    frame::set_library_fatal_end(&end_after_library_error);
 
     start_graphics();
     const std::array<int, 2> iaux0{0, 0};
@@ -309,6 +337,7 @@ void AppMain() {
         close_direct_access_files();
         exit_with(EXIT_REPORT_FILE, "Failed to open report file - program terminates");
     }
+    m.report_open = true;
     dialogue::VORNSET(dialogue::vp::IAUX1, int{repunit});
 
     // Question 4: the run identification.
@@ -327,6 +356,7 @@ void AppMain() {
     const bool fatal = m.status < 0;
     if (fatal) frame::DVKERR(kProgram, 2, "Fatal error - program terminates", 1, prunit);
     files::FILADM(files::FILADM_CLOSE, files::FILE_REPORT, repunit, 0, m.repname, iftyp, nrec, prunit, m.status);
+    m.report_open = false;
     if (!fatal) write_closing(m);
     frame::PGSTOP(kProgram);
     close_direct_access_files();

@@ -21,14 +21,20 @@ namespace appmain {
 inline constexpr int EXIT_REPORT_FILE = 6;
 /// Exit code after a fatal error in a branch ("Fatal error - program terminates").
 inline constexpr int EXIT_FATAL_ERROR = 7;
+/// Exit code after a fatal error of the graphics library (a "DRAK ERROR" of
+/// severity 3 or 4): "Fatal error in the graphics library - program terminates".
+inline constexpr int EXIT_GRAPHICS_ERROR = 9;
 
 /// Registers PROGID as the program-identification routine (VERSION_0) and
 /// AppMain under the name "AppMain".
 void APPINI();
 
 /// The main program.  Returns after a normal end (Terminate); after a report
-/// file that cannot be opened or a fatal branch error it ends the run in
-/// order and exits with EXIT_REPORT_FILE or EXIT_FATAL_ERROR.
+/// file that cannot be opened, a fatal branch error or a fatal error of the
+/// graphics library it ends the run in order (the main program's error on
+/// the listing, the report file and the listing closed, one line on standard
+/// error) and exits with EXIT_REPORT_FILE, EXIT_FATAL_ERROR or
+/// EXIT_GRAPHICS_ERROR.
 void AppMain();
 
 /// Program identification: NAME "DORVAK", TITLE "Mooring Analysis" (and a

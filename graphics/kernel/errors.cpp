@@ -18,6 +18,11 @@ int print_unit() {
     return pr;
 }
 
+// The end of the run after a fatal error: through the frame, which hands it
+// to the application's orderly end when one is entered; exit code 1 when
+// the library runs on its own.
+[[noreturn]] void end_run() { frame::library_fatal_end("graphics library", 1); }
+
 void report_line(int unit, std::string_view label, int value) {
     plat::fio::write(unit, "(1X,A15,1X,I10)", label, value);
 }
@@ -58,14 +63,14 @@ void RAIERR(int code, int value) {
     ERRPRT();
     if (KENTRY.SEVERITY >= 3) {
         CLSALL();
-        frame::PGEXIT(1);
+        end_run();
     }
 }
 
 void CLSALL() {
     // An error raised while the devices are being closed (a driver failing on
     // the clear order) ends the run at once instead of closing again.
-    if (g_in_clsall) frame::PGEXIT(1);
+    if (g_in_clsall) end_run();
     if (!KSTATE.initialised) return;
     g_in_clsall = true;
     KstateArea& s = KSTATE;

@@ -2,7 +2,9 @@
 // 10 x error number + severity (43 = error 004, severity 3).  RAIERR records
 // it in KENTRY, flushes the current device while a picture is open, prints
 // the seven-line report on the frame's print unit and, for severities 3 and
-// 4, closes every device (CLSALL) and ends the run with exit code 1.  There is
+// 4, closes every device (CLSALL) and ends the run through the frame's end
+// after a fatal library error (frame::library_fatal_end): the application's
+// orderly end when it has entered one, else exit code 1.  There is
 // no error return to the caller: for severities 0-2 RAIERR returns and the
 // caller limits its own work.
 //

@@ -15,6 +15,7 @@
 
 using namespace drvtest;
 using drivers::CGMSTA;
+using testsupport::count_of;
 
 namespace {
 
@@ -435,6 +436,122 @@ TEST_F(CgmTest, FillsPatternsAndCellArrays)
     EXPECT_NE(s.find(" IntStyle\n    HATCH\n ;"), std::string::npos);
     EXPECT_NE(s.find(" CellArray\n    (0.19531E-01,0.19531    )"), std::string::npos) << s;
     finish(f, "p.cgm");
+}
+
+// A change of the character set followed by texts of several lengths, read
+// back by the rules of the three CGM encodings rather than by the driver's
+// own writers.  Binary (ISO 8632-3): the command word is class x 4096 + id x
+// 32 + length, a length of 31 giving the long form with the length in the
+// next word; CHARACTER SET INDEX (5, 19) holds one 16-bit index; TEXT (4, 4)
+// holds the point (two 32-bit fixed-point VDC), the 16-bit flag final (1),
+// a count byte and the characters, and a parameter list of odd length is
+// followed by one fill byte that its length does not count.  Character
+// (ISO 8632-2): CHARACTER SET INDEX is 35 3A and an integer, TEXT the one-byte
+// opcode 23, a point, the integer 1 and the string between ESC X and ESC \.
+// Clear text (ISO 8632-4): the element names, FINAL and the quoted string.
+TEST_F(CgmTest, CharacterSetIndexAndTextFollowTheStandardEncodings)
+{
+    // Parameter lengths 16, 17 (odd), 26, 31 (long form, odd) and 34 (long form).
+    const std::vector<std::string> strings = {"HELLO", "Line 1", "Mooring line 12", "Depth below surface.",
+                                              "Tension at the fairlead"};
+    auto draw = [&](Feed& f) {
+        f.picture(1);
+        f.spacing(0.7f, 0.5f);
+        f.language(3);
+        for (std::size_t k = 0; k < strings.size(); ++k)
+            f.text(0.1f, 0.2f + 0.1f * static_cast<float>(k), 0.03f, 0.0f, strings[k]);
+        f.picture(0);
+    };
+    {
+        SCOPED_TRACE("binary");
+        Feed f = open("b.cgm", {0, 3});
+        const Bytes b = part(f, "b.cgm", [&] { draw(f); });
+        finish(f, "b.cgm");
+        // Walk the elements by the command words alone.
+        std::vector<std::pair<int, Bytes>> elems;   // (class x 1000 + id, parameters)
+        int long_forms = 0, fills = 0;
+        for (std::size_t i = 0; i + 1 < b.size();) {
+            const int word = b[i] * 256 + b[i + 1];
+            std::size_t len = static_cast<std::size_t>(word & 31);
+            i += 2;
+            if (len == 31) {
+                ASSERT_LT(i + 1, b.size());
+                ASSERT_EQ(b[i] & 128, 0) << "a partitioned element";
+                len = static_cast<std::size_t>(b[i] * 256 + b[i + 1]);
+                EXPECT_GE(len, 31u) << "the long form serves lengths of 31 and more";
+                long_forms += (word >> 12) == 4;
+                i += 2;
+            }
+            ASSERT_LE(i + len, b.size());
+            elems.push_back({(word >> 12) * 1000 + ((word >> 5) & 127), Bytes(b.begin() + static_cast<long>(i), b.begin() + static_cast<long>(i + len))});
+            i += len;
+            if (len % 2 == 1) {
+                ASSERT_LT(i, b.size());
+                EXPECT_EQ(b[i], 0) << "fill byte";
+                fills += (word >> 12) == 4;
+                ++i;
+            }
+        }
+        int csi = 0;
+        std::vector<std::string> texts;
+        for (const auto& [ci, par] : elems) {
+            if (ci == 5019) {
+                ++csi;
+                EXPECT_EQ(par, (Bytes{0, 3}));
+            } else if (ci == 4004) {
+                ASSERT_GE(par.size(), 11u);
+                EXPECT_EQ(par[8] * 256 + par[9], 1) << "final";
+                const std::size_t n = static_cast<std::size_t>(par[10]);
+                ASSERT_EQ(par.size(), 11u + n);
+                texts.emplace_back(par.begin() + 11, par.end());
+                // The point: 16-bit whole part and 16-bit fraction of x.
+                EXPECT_NEAR((par[0] * 256 + par[1]) + (par[2] * 256 + par[3]) / 65536.0, 0.1, 1e-4);
+            }
+        }
+        EXPECT_EQ(csi, 1);
+        EXPECT_EQ(texts, strings);
+        EXPECT_EQ(long_forms, 2);
+        EXPECT_EQ(fills, 2);
+    }
+    {
+        SCOPED_TRACE("character");
+        Feed f = open("c.cgm");
+        const Bytes c = part(f, "c.cgm", [&] { draw(f); });
+        finish(f, "c.cgm");
+        const std::string t(c.begin(), c.end());
+        EXPECT_EQ(count_of(t, "\x35\x3a\x43\n"), 1) << "CHARACTER SET INDEX 3";
+        for (const auto& s : strings) {
+            // ... the integer 1 (41), then the string, then the line feed.
+            EXPECT_EQ(count_of(t, "\x41\x1bX" + s + "\x1b\\\n"), 1) << s;
+        }
+        EXPECT_EQ(count_of(t, "\n\x23"), static_cast<int>(strings.size()));
+    }
+    {
+        SCOPED_TRACE("clear text");
+        Feed f = open("t.cgm", {0, 4});
+        draw(f);
+        const auto l = testsupport::lines_of(finish(f, "t.cgm"));
+        int csi = 0;
+        std::vector<std::string> texts;
+        // The picture body (the defaults before it set the index 2).
+        std::size_t body = 0;
+        while (body < l.size() && l[body] != " BegPicBody") ++body;
+        for (std::size_t k = body; k + 4 < l.size(); ++k) {
+            if (l[k] == " CharSetIndex") {
+                ++csi;
+                EXPECT_EQ(l[k + 1], "         3");
+                EXPECT_EQ(l[k + 2], " ;");
+            } else if (l[k] == " Text") {
+                EXPECT_EQ(l[k + 1].rfind("    (", 0), 0u);
+                EXPECT_EQ(l[k + 2], "    FINAL");
+                ASSERT_GE(l[k + 3].size(), 6u);
+                texts.push_back(l[k + 3].substr(5, l[k + 3].size() - 6));
+                EXPECT_EQ(l[k + 4], " ;");
+            }
+        }
+        EXPECT_EQ(csi, 1);
+        EXPECT_EQ(texts, strings);
+    }
 }
 
 TEST_F(CgmTest, WholePagesDecodeInAllEncodings)

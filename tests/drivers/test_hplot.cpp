@@ -49,6 +49,42 @@ const std::string ESC = "\x1b";
 
 }  // namespace
 
+// A plot file opened without the file-mode option cannot answer: each of the
+// five plotters writes to it as in file mode, with no query that waits for
+// a reply (limits, status, digitising) and the limits of its model.
+TEST_F(HplTest, AFileThatCannotAnswerIsWrittenInFileMode)
+{
+    struct C {
+        Entry e;
+        int code;
+        int limx2;   // the second corner of the model's limits, 0 when none is fetched
+    };
+    for (const C& c : {C{drivers::HP7475, 4, 16158}, C{drivers::HP7470, 9, 0}, C{drivers::HP7580, 18, 15720},
+                       C{drivers::HP7550, 80, 15970}, C{drivers::HP7440, 83, 0}}) {
+        SCOPED_TRACE(c.code);
+        HPLSTA = drivers::HplstaArea{};
+        const std::string name = "p" + std::to_string(c.code) + ".hpgl";
+        Feed f = open(c.e, c.code, name, {0, 0});
+        EXPECT_TRUE(HPLSTA.FILMOD);
+        EXPECT_FALSE(HPLSTA.NOREPL);
+        if (c.limx2 != 0) {
+            EXPECT_EQ(HPLSTA.LIMX2, c.limx2);
+        }
+        f.picture(1);
+        f.colour(2);
+        f.move(0.1f, 0.1f);
+        f.draw(0.6f, 0.4f);
+        f.clear(0);
+        f.move(0.2f, 0.2f);
+        f.draw(0.3f, 0.2f);
+        f.picture(0);
+        const std::string t = finish(f, name);
+        EXPECT_NE(t.find("PD"), std::string::npos) << t;
+        for (const std::string& q : std::vector<std::string>{"OH;", "OS;", "OD;", "OO;", "DP;", ESC + ".O", ESC + ".L"})
+            EXPECT_EQ(t.find(q), std::string::npos) << q << " in " << t;
+    }
+}
+
 TEST_F(HplTest, FileModeSetUpOfThe7550)
 {
     Feed f = open(drivers::HP7550, 80, "a.hpgl", {0, 1, 3});

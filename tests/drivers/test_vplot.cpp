@@ -4,6 +4,7 @@
 // continuation of a file on the same unit and triples across records.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -123,6 +124,45 @@ TEST_F(VpfTest, UnitsFromVariantAndOption)
         f.entry(3);
         (void)plat::fio::close(20);
     }
+}
+
+// A plot file handed over as option 1 with option 3: the records go into
+// that file, which gfortran reads as an unformatted sequential file; no
+// numbered unit is touched, and the next file handed over begins with its
+// own header.
+TEST_F(VpfTest, AHandedOverPlotFileTakesTheRecordsAndNothingElse)
+{
+    const std::vector<std::string> names = {"first.vpf", "second.vpf"};
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        const int fd = ::open(names[n].c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        Feed f(drivers::VPFDRV);
+        f.open(13, {fd, 0, 1, 4, 0});
+        EXPECT_EQ(VPFBUF.IUT, 13);
+        f.picture(1);
+        f.move(0.0f, 0.0f);
+        for (int i = 1; i <= 70 + static_cast<int>(n); ++i) f.draw(0.01f * static_cast<float>(i), 0.25f);
+        f.picture(0);
+        f.clear(255);
+        f.entry(3);
+        ASSERT_EQ(::close(fd), 0);
+    }
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        SCOPED_TRACE(names[n]);
+        const auto recs = read_back(names[n], 13);
+        // header, pen, move, 70 (71) draws and the end: 74 (75) triples in two
+        // records, then the two fillers
+        ASSERT_EQ(recs.size(), 4u);
+        const auto t = triples(recs);
+        ASSERT_EQ(t.size(), 74u + n);
+        EXPECT_EQ(t.front(), (std::array<float, 3>{0, 13, 6}));
+        EXPECT_EQ(t[1], (std::array<float, 3>{1, 0, 12}));
+        EXPECT_EQ(t.back(), (std::array<float, 3>{0, 0, 999}));
+        for (int r = 2; r <= 3; ++r)
+            for (std::size_t i = 0; i < 200; ++i) EXPECT_EQ(recs[static_cast<std::size_t>(r)][i], -static_cast<float>(i + 1));
+    }
+    for (const auto& e : fs::directory_iterator("."))
+        EXPECT_NE(e.path().filename().string().rfind("fort.", 0), 0u) << e.path();
 }
 
 TEST_F(VpfTest, PensMovesDotsDashesAndMarkers)

@@ -3,6 +3,11 @@
 // file that cannot be opened, and text measured by the device.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "frame/pgexit.hpp"
 #include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/input.hpp"
 #include "graphics/kernel/kstate.hpp"
@@ -50,6 +55,22 @@ TEST_F(Edges, CommandFileThatCannotBeOpenedEndsTheOpen) {
         NITDEV(8);
     };
     EXPECT_EXIT(bad(), ExitedWithCode(1), "");
+}
+
+// With an application's end entered in the frame, a fatal error ends the run
+// through it, after the report and the close of the devices.
+TEST_F(Edges, AFatalErrorEndsThroughTheApplicationsEnd) {
+    auto fatal = [] {
+        frame::set_library_fatal_end([](std::string_view library) {
+            std::fprintf(stderr, "devices closed: %d; ended after the %s\n", KSTATE.initialised ? 0 : 1,
+                         std::string(library).c_str());
+            frame::PGEXIT(9);
+        });
+        open_recorder();
+        BGNPIC(1);
+        NITDEV(10000);
+    };
+    EXPECT_EXIT(fatal(), ExitedWithCode(9), "^devices closed: 1; ended after the graphics library\n$");
 }
 
 TEST_F(Edges, DeviceMeasuresTextWhenItCanAndDeviceCharactersAreOn) {
