@@ -61,8 +61,6 @@ class PlotFilesRun : public WholeRun {
 protected:
     void SetUp() override {
         WholeRun::SetUp();
-        if (!appmain::branch_available(appmain::BRANCH_SYSTEM) || !appmain::branch_available(appmain::BRANCH_SINGLE_LINE))
-            GTEST_SKIP() << "the SYSTEM and SINGLE LINE COMPUTATIONS menus are not both in this build";
         fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT");
     }
     /// The names of the files fort.* in the run's directory.

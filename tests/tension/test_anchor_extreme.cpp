@@ -100,7 +100,6 @@ TEST_F(AnchorExtreme, InALongSwellTheElementMethodReachesTheQuasiStaticAnchorTen
     // excess.  The swell: 20 s, where the line's inertia and drag multiply the
     // tension, then 200 and 1000 s, where the element method is
     // quasi-static.
-    ASSERT_TRUE(element_method_available());
     struct Line {
         float fric, pretension, hs;
         bool rests, excess;
