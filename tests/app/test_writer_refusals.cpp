@@ -227,6 +227,46 @@ TEST_F(WholeRun, CurveFileNamedAfterADirectoryEndsABatchRun) {
     EXPECT_FALSE(fs::exists(dir_ / "good.cur"));
 }
 
+// The identification file of the response file: named after the answers
+// file it is refused; interactively the run goes on, under @BATCH ON it ends
+// with the failure exit.
+TEST_F(WholeRun, IdentificationFileNamedAfterTheAnswersFileIsRefused) {
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "interactive");
+        for (const char* f : {"res.dat", "res.dat.bak", "DORVAK.INP.bak"}) fs::remove(dir_ / f);
+        const std::string script = answers({"Y", "3", "REPORT.DAT", "N", "identification file", ""}) +
+                                   (batch ? "@BATCH ON\n" : "") +
+                                   answers({"READ SYSTEM", "WRITE RESPONSE FILE", "res.dat", "5", "DORVAK.INP", "",
+                                            "Return", "Terminate"});
+        input(script);
+        const Outcome r = run("-L", 120);
+        EXPECT_EQ(testsupport::read_file(dir_ / "DORVAK.INP"), script);
+        EXPECT_FALSE(fs::exists(dir_ / "DORVAK.INP.bak"));
+        EXPECT_TRUE(has(r.listing, " The file DORVAK.INP is open in this run.\n It is neither replaced nor renamed.\n"))
+            << r.listing;
+        EXPECT_TRUE(has(r.listing, " Opening of file: DORVAK.INP failed\n")) << r.listing;
+        EXPECT_EQ(r.code, batch ? appmain::EXIT_FATAL_ERROR : 0) << r.err;
+    }
+}
+
+// A macro file to be recorded under the answers file's name or a directory's
+// is not opened, and both are left as they were.
+TEST_F(WholeRun, MacroFileNamedAfterTheAnswersFileOrADirectoryIsNotOpened) {
+    fs::create_directory(dir_ / "MDIR.MAC");
+    const std::string script = answers({"N", "3", "REPORT.DAT", "N", "macro file", "", "@CREATE DORVAK.INP", "Y",
+                                        "@CREATE MDIR", "Y", "Terminate"});
+    input(script);
+    const Outcome r = run("-L", 120);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(testsupport::read_file(dir_ / "DORVAK.INP"), script);
+    EXPECT_FALSE(fs::exists(dir_ / "DORVAK.INP.bak"));
+    EXPECT_EQ(state_of(dir_ / "MDIR.MAC"), "directory:");
+    EXPECT_FALSE(fs::exists(dir_ / "MDIR.MAC.bak"));
+    EXPECT_TRUE(has(r.listing, " Not possible to open macro file : DORVAK.INP")) << r.listing;
+    EXPECT_TRUE(has(r.listing, " Not possible to open macro file : MDIR.MAC")) << r.listing;
+    EXPECT_TRUE(has(r.listing, "D O R V A K    T E R M I N A T E D"));
+}
+
 // MOORING SYSTEM TO FILE without lines writes nothing: interactively the
 // menu comes again, under @BATCH ON the run ends with the failure exit.
 TEST_F(WholeRun, SystemFileWithoutLinesIsRefused) {
