@@ -76,6 +76,10 @@ bool open_curve_file(int unit, std::string_view name, int iprint) {
     frame::FILOPN(unit, "", plat::trim(name), "", "NEW", "FORMATTED", ios);
     if (ios == 0) return true;
     open_warning(iprint, name);
+    // A name that must not be written (open in this run, not an ordinary
+    // file) is said in words.
+    if (ios == frame::IOS_FILE_IN_USE || ios == frame::IOS_NOT_A_FILE)
+        for (const std::string& l : frame::open_failure_lines(ios, plat::trim(name))) fio::write(iprint, "(1X,A)", l);
     return false;
 }
 

@@ -78,7 +78,8 @@ void BTRC00(int op);
 /// -IU); IU returns the unit index.
 [[nodiscard]] int ICSC00(int& iu, int nws, int& mxphys);
 /// ISTAT 1 and a non-blank name: an existing CNAME becomes CNAME + ".bak".
-/// 0 done or nothing to do, -205 the rename failed.
+/// 0 done or nothing to do, -205 the name is refused (open in this run, or
+/// not an ordinary file: frame::prepare_new_file), nothing renamed.
 [[nodiscard]] int DAOP00(std::string_view cname, int istat);
 /// IVAL 0: the swap flag of file number IFN (-2 native, 1 forced, 2 found);
 /// otherwise stores IVAL and returns it.

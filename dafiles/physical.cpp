@@ -117,11 +117,15 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
     int lenword = 0, handle = 0;
     if (iorg == 1) {
         fio::OpenSpec spec{.unit = iu, .file = name, .status = "OLD", .form = "UNFORMATTED"};
+        int refused = 0;
         if (istat == 1) {
-            int st = 0;
-            frame::FILREN(name, name + ".bak", st);
+            // A name open in this run or not an ordinary file is refused
+            // before anything is renamed; an older file is kept as ".bak".
+            refused = frame::prepare_new_file(name);
             spec.status = "NEW";
         } else if (istat == 3) {
+            // Created when missing: never behind a name that is no ordinary file.
+            if (frame::check_output_file(name) == frame::IOS_NOT_A_FILE) refused = frame::IOS_NOT_A_FILE;
             spec.status = "UNKNOWN";
         } else if (istat == 6) {
             spec.action = "READ";
@@ -129,13 +133,11 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
             spec.status = "SCRATCH";
             spec.file = "";
         }
-        const int ios = fio::open(spec);
+        const int ios = refused != 0 ? refused : fio::open(spec);
         if (ios != 0) {
             pr("(A)", " *** ERROR ***, ICAT00 has detected a record I/O error:");
             msg_line("     Sequential open failed, IOSTAT = " + fio::format("(I6)", ios));
-            std::string t(72, ' ');
-            frame::IOERRT(ios, t);
-            msg_line("     " + std::string(plat::trim(t)));
+            for (const std::string& l : frame::open_failure_lines(ios, name)) msg_line("     " + l);
             return -ios;
         }
         istat = istat == 5 ? 5 : 0;
@@ -225,12 +227,14 @@ int ICSC00(int& iu, int nws, int& mxphys) {
 int DAOP00(std::string_view cname, int istat) {
     if (istat != 1 || plat::is_blank(cname)) return 0;
     const std::string name = path_of(cname);
-    int err = 0, st = 0;
-    frame::dafile_rename(name, name + ".bak", err, st);
-    if (st >= 0) return 0;
-    msg_line(" *** ERROR ***, DAOP00 has detected CIO Rename  error:");
-    msg_line(errno_line(err));
-    return -205;
+    // A name open in this run or not an ordinary file is refused before
+    // anything is renamed (frame::prepare_new_file).
+    if (const int r = frame::prepare_new_file(name); r != 0) {
+        msg_line(" *** ERROR ***, DAOP00 refuses the file name:");
+        for (const std::string& l : frame::open_failure_lines(r, name)) msg_line("     " + l);
+        return -205;
+    }
+    return 0;
 }
 
 int IWAT00(int indu) {

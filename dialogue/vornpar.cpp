@@ -159,7 +159,11 @@ void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::stri
     const int termin = p(vp::TERMIN);
     if (p(vp::SILENT) != 1) {
         if (decide_interface() == Iface::line && !g_input_open) {
-            const int ios = detail::open_file(termin, "DORVAK.INP", "READ");
+            // The answers are read strictly in order, one record each, and
+            // the file is never positioned: a FIFO fed by another program
+            // serves as well as a file, so no rewind (which a pipe cannot
+            // do) follows the open.
+            const int ios = plat::fio::open({.unit = termin, .file = "DORVAK.INP", .status = "OLD", .action = "READ"});
             if (ios != 0) {
                 shell::msgbox_show(shell::MB_ERROR, " COULD NOT OPEN DORVAK.INP");
                 VORNOUT(" ", p(vp::TERMOUT), " COULD NOT OPEN DORVAK.INP");
@@ -170,6 +174,10 @@ void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::stri
         }
         istat = 0;
         std::fill(answer.begin(), answer.end(), ' ');
+        // Every answer waits here: what the run has written so far (the
+        // listing, the report, any other file) is put out first, so that a
+        // run that is stopped or killed while it waits shows where it stood.
+        (void)plat::fio::flush_all();
         if (unit == termin && g_iface == Iface::window) {
             // The answer is typed or picked in the menu window.
             VORNKEY(answer, " ", items, nitems, 0, istat);

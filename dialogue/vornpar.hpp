@@ -88,10 +88,13 @@ void VORNGTA(int& iwait, int& idisp, int& ifile, int& iresu, std::span<int, 2> i
 /// Reads one answer line from UNIT into ANSWER (cut or padded to its size).
 /// ITEMS/NITEMS are the question's pick items for the menu window.  ISTAT: 0
 /// a line was read, 1 end of file, -ios after a read error.  The first call
-/// opens "DORVAK.INP" on the terminal input unit; when it cannot be opened the
-/// run ends with EXIT_NO_INPUT_FILE.  After more than 20 failed reads in a
-/// row the run ends with EXIT_INPUT_ENDED.  In silent mode nothing is read
-/// and ANSWER and ISTAT stay as they are.
+/// opens "DORVAK.INP" on the terminal input unit for reading (a FIFO serves
+/// as well: the file is read in order and never positioned); when it cannot
+/// be opened the run ends with EXIT_NO_INPUT_FILE.  After more than 20 failed reads in a
+/// row the run ends with EXIT_INPUT_ENDED.  Before each read every unit
+/// open for writing is flushed (the listing and the report show all that
+/// was written before the answer).  In silent mode nothing is read and
+/// ANSWER and ISTAT stay as they are.
 void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::string& answer, int& istat);
 
 /// Writes one dialogue line TEXT (up to its last character that is neither

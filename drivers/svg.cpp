@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <system_error>
 
 #include "drivers/textbuf.hpp"
@@ -708,11 +707,10 @@ void SVGMRK(int n)
 // ---------------------------------------------------------------- documents
 
 /// Opens the own output file NAME; an existing file of that name is kept as
-/// NAME.bak.  The whole name is used, blanks included.
+/// NAME.bak (by the frame's checked open, which refuses a name open in the
+/// run or not an ordinary file).  The whole name is used, blanks included.
 int open_own(const std::string& name)
 {
-    std::error_code ec;
-    if (std::filesystem::exists(name, ec)) std::filesystem::rename(name, name + ".bak", ec);
     const auto w = frame::words_of_text(name);
     S.OWNNAMES.insert(name);
     return frame::plotfile_open(w, static_cast<int>(w.size()));

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/files.hpp"
+
 namespace frame {
 namespace {
 
@@ -87,6 +89,14 @@ void dafile_open(int mode, int& ierrno, int& handle, std::int64_t& size, std::st
         handle = -1;
         return;
     }
+    // A file that may be created here is never made behind a name that is
+    // not an ordinary file (a dangling link would be followed).  A new file
+    // (mode 1) cannot exist already, whatever its kind.
+    if (mode == 3 && check_output_file(path) == IOS_NOT_A_FILE) {
+        ierrno = EPERM;
+        handle = -1;
+        return;
+    }
     int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) {
         ierrno = errno;
@@ -109,6 +119,7 @@ void dafile_open(int mode, int& ierrno, int& handle, std::int64_t& size, std::st
     const off_t end = ::lseek(fd, 0, SEEK_END);
     size = end > 0 ? static_cast<std::int64_t>(end) / 4 : 0;
     dafile_setflag(fd, 0);
+    note_open_descriptor(fd);
     handle = fd;
 }
 
@@ -162,6 +173,7 @@ void dafile_commit(int handle, int& ierrno, int& status) {
 void dafile_close(int handle, int& ierrno, int& status) {
     ierrno = 0;
     status = 0;
+    forget_descriptor(handle);
     if (::close(handle) != 0) {
         ierrno = errno;
         status = -1;

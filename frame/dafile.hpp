@@ -31,7 +31,10 @@ namespace frame {
 /// is above 0, SIZE is the file's length in whole words and the handle's swap
 /// flag is 0.  On failure HANDLE is -1 and ERRNO the system error; a name of
 /// more than 512 characters gives HANDLE -1 with ERRNO 0; any other MODE gives
-/// HANDLE -1 with ERRNO EINVAL.
+/// HANDLE -1 with ERRNO EINVAL.  Mode 3 on a name that is not an ordinary file
+/// (a directory, device, FIFO, symbolic link) gives HANDLE -1 with ERRNO
+/// EPERM.  An open handle counts as a file open in this run until
+/// dafile_close (frame::note_open_descriptor).
 void dafile_open(int mode, int& ierrno, int& handle, std::int64_t& size, std::string_view name);
 
 /// Writes (DIR 1) or reads (any other DIR) NWORDS words of BUF at word address

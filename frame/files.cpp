@@ -1,8 +1,11 @@
-// File open and file names: FILOPN/FILOPD on numbered units, renaming with
-// a ".bak" of the replaced file, scratch names, and word storage by handle.
+// File open and file names: FILOPN/FILOPD on numbered units, the check of a
+// name before a file is created or replaced (open in this run, not an
+// ordinary file), renaming with a ".bak" of the replaced file, scratch names,
+// and word storage by handle.
 #include "frame/files.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +16,8 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "frame/hosttext.hpp"
@@ -75,13 +80,87 @@ std::string joined_name(std::string_view dir, std::string_view name, std::string
     return out;
 }
 
-// Keeps an existing file FILE (trimmed) as FILE.bak; an older .bak goes.
-void keep_backup(std::string_view file) {
-    const std::string_view f = trim_nul(file);
-    if (f.empty()) return;
-    if (!os::file_exists(shell::os_path(f))) return;
-    int st = 0;
-    FILREN(f, std::string(f) + ".bak", st);  // its status is not reported: the open tells
+// What a name stands for on the disk, without following a symbolic link.
+enum class Kind : std::uint8_t { none, regular, directory, device, fifo, socket, link, dangling, other };
+struct Look {
+    Kind kind = Kind::none;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+Look look_at(std::string_view name) {
+    const std::string path = shell::os_path(name);
+    struct stat st {};
+    // A name that is missing, or that cannot be looked at, is left to the open.
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        return {::stat(path.c_str(), &target) == 0 ? Kind::link : Kind::dangling};
+    }
+    if (S_ISREG(st.st_mode)) return {Kind::regular, st.st_dev, st.st_ino};
+    if (S_ISDIR(st.st_mode)) return {Kind::directory};
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return {Kind::device};
+    if (S_ISFIFO(st.st_mode)) return {Kind::fifo};
+    if (S_ISSOCK(st.st_mode)) return {Kind::socket};
+    return {Kind::other};
+}
+
+// Descriptors opened outside the unit table (plot files, direct-access
+// files), while they are open.
+std::set<int> g_descriptors;
+
+// The identities of the data files the run has read.
+std::set<std::pair<dev_t, ino_t>> g_inputs;
+
+// Whether the ordinary file L (named NAME) is open in this run: on a unit of
+// the runtime, on a noted descriptor, or as a standard stream.
+bool open_in_run(const Look& l, std::string_view name) {
+    fio::Inquiry q;
+    if (fio::inquire(name, q) == 0 && q.opened) return true;
+    std::vector<int> fds(g_descriptors.begin(), g_descriptors.end());
+    fds.insert(fds.end(), {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO});
+    for (const int fd : fds) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == l.dev && st.st_ino == l.ino) return true;
+    }
+    return false;
+}
+
+// The refusal of NAME as seen on the disk now: 0, IOS_FILE_IN_USE or
+// IOS_NOT_A_FILE, with the words that say why in WHY.
+int refusal(std::string_view name, std::string* why = nullptr) {
+    const Look l = look_at(name);
+    const char* text = nullptr;
+    switch (l.kind) {
+        case Kind::none: return 0;
+        case Kind::regular:
+            if (open_in_run(l, name)) {
+                if (why != nullptr) *why = "is open in this run.";
+                return IOS_FILE_IN_USE;
+            }
+            if (g_inputs.count({l.dev, l.ino}) != 0) {
+                if (why != nullptr) *why = "is a data file read in this run.";
+                return IOS_FILE_IN_USE;
+            }
+            return 0;
+        case Kind::directory: text = "is a directory, not an ordinary file."; break;
+        case Kind::device: text = "is a device, not an ordinary file."; break;
+        case Kind::fifo: text = "is a FIFO (named pipe), not an ordinary file."; break;
+        case Kind::socket: text = "is a socket, not an ordinary file."; break;
+        case Kind::link: text = "is a symbolic link, not an ordinary file."; break;
+        case Kind::dangling: text = "is a symbolic link to nothing, not an ordinary file."; break;
+        case Kind::other: text = "is not an ordinary file."; break;
+    }
+    if (why != nullptr) *why = text;
+    return IOS_NOT_A_FILE;
+}
+
+// The check of a writing open of UNIT on FILE: a file that is connected to
+// UNIT itself keeps its connection; any other is checked.
+int check_for_unit(int unit, std::string_view file) {
+    fio::Inquiry q;
+    if (fio::inquire(file, q) == 0 && q.opened && q.number == unit) return 0;
+    return check_output_file(file);
 }
 
 // The scratch name of the run and the reserved file behind it.
@@ -110,6 +189,51 @@ Blocks& blocks() {
 }
 
 }  // namespace
+
+int check_output_file(std::string_view file) {
+    const std::string_view f = trim_nul(file);
+    return f.empty() ? 0 : refusal(f);
+}
+
+int prepare_new_file(std::string_view file) {
+    const std::string f(trim_nul(file));
+    if (f.empty()) return 0;
+    if (const int r = refusal(f); r != 0) return r;
+    if (look_at(f).kind == Kind::none) return 0;  // nothing to keep
+    if (const int r = refusal(f + ".bak"); r != 0) return r;
+    int st = 0;
+    FILREN(f, f + ".bak", st);  // its status is not reported: the open tells
+    return 0;
+}
+
+std::vector<std::string> open_failure_lines(int ios, std::string_view file) {
+    const std::string name(plat::trim_both(trim_nul(file)));
+    std::string why;
+    if ((ios == IOS_FILE_IN_USE || ios == IOS_NOT_A_FILE) && !name.empty()) {
+        if (refusal(name, &why) != 0) return {"The file " + name + " " + why, "It is neither replaced nor renamed."};
+        if (refusal(name + ".bak", &why) != 0)
+            return {"The file " + name + ".bak, where " + name + " would be kept, " + why,
+                    "Neither file is replaced or renamed."};
+    }
+    std::string t(72, ' ');
+    IOERRT(ios, t);
+    return {"The file " + name + " cannot be opened:", std::string(plat::trim(t))};
+}
+
+void note_input_file(std::string_view file) {
+    // The file read, also when the name is a link to it.
+    const std::string path = shell::os_path(trim_nul(file));
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) g_inputs.insert({st.st_dev, st.st_ino});
+}
+
+void forget_input_files() { g_inputs.clear(); }
+
+void note_open_descriptor(int fd) {
+    if (fd >= 0) g_descriptors.insert(fd);
+}
+
+void forget_descriptor(int fd) { g_descriptors.erase(fd); }
 
 void FILNAM(std::string_view a, std::string_view b, std::string_view c, std::string& out) {
     std::string joined;
@@ -157,7 +281,6 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
         spec.status = "OLD";
         spec.position = "APPEND";
     } else if (st == "NEW" || st == "PRINT") {
-        keep_backup(file);
         spec.status = "NEW";
     } else if (st == "SCRATCH") {
         spec.status = "SCRATCH";
@@ -166,6 +289,18 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
         spec.status = "UNKNOWN";
     } else {
         return;
+    }
+    // A name that must not be written is refused before anything is done to it.
+    if (st == "NEW" || st == "PRINT") {
+        if (const int r = prepare_new_file(file); r != 0) {
+            iostat = r;
+            return;
+        }
+    } else if (st == "UNKNOWN" || st == "APPEND") {
+        if (const int r = check_for_unit(unit, file); r != 0) {
+            iostat = r;
+            return;
+        }
     }
     iostat = fio::open(spec);
     // A file that opens but cannot be positioned at its start is not usable.
@@ -184,7 +319,11 @@ void FILOPD(int unit, std::string_view dir, std::string_view name, std::string_v
     spec.recl = f == "UNFORMATTED" ? 4L * recl : recl;
     spec.status = st;
     if (st != "SCRATCH") {
-        if (st == "NEW") keep_backup(file);
+        const int r = st == "NEW" ? prepare_new_file(file) : st == "UNKNOWN" ? check_for_unit(unit, file) : 0;
+        if (r != 0) {
+            iostat = r;
+            return;
+        }
         spec.file = std::string(plat::trim(file));
     }
     iostat = fio::open(spec);

@@ -5,6 +5,16 @@
 // opened as NEW (or PRINT) never overwrites an existing file: the old one is
 // first kept as "<name>.bak" (an older .bak goes).
 //
+// Every open that creates, replaces or extends a file (NEW, PRINT, UNKNOWN,
+// APPEND; the plot files and direct-access files as well) is checked first,
+// before anything is renamed: a name that is open in this run or is a data
+// file the run has read (found by the file's identity, so "./DORVAK.INP" or
+// a link to it is the same file) and a
+// name that is not an ordinary file (a directory, a device such as
+// /dev/null, a FIFO, a socket, a symbolic link, dangling or not) are
+// refused with IOS_FILE_IN_USE or IOS_NOT_A_FILE and left as they are.
+// open_failure_lines says why in words the user can act on.
+//
 //     int ios = 0;
 //     frame::FILOPN(20, "", "REPORT", ".DAT", "NEW", "FORMATTED", ios);
 //     if (ios != 0) { std::string t(72, ' '); frame::IOERRT(ios, t); ... }
@@ -19,8 +29,50 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace frame {
+
+/// I/O status of a refused open: the file is open in this run (on a unit,
+/// as a plot or direct-access file, or as a standard stream), or is a data
+/// file the run has read (note_input_file).  The runtime gives the same
+/// status for a file connected to another unit.
+inline constexpr int IOS_FILE_IN_USE = 21;
+/// I/O status of a refused open: the name is not an ordinary file.
+inline constexpr int IOS_NOT_A_FILE = 600;
+
+/// Whether FILE may be written by an open that creates or extends it: 0 when
+/// no file of that name exists or when it is an ordinary file that is not
+/// open in this run; otherwise IOS_FILE_IN_USE or IOS_NOT_A_FILE.  A
+/// symbolic link is never written through.  A name that cannot be looked at
+/// (a missing directory, no permission) gives 0: the open itself then fails.
+[[nodiscard]] int check_output_file(std::string_view file);
+
+/// Makes way for a new file FILE: refused as by check_output_file, and also
+/// when FILE.bak is open in this run or is not an ordinary file; otherwise an
+/// existing FILE is kept as FILE.bak (an older .bak goes).  Returns 0 or the
+/// refusal status; on a refusal nothing is renamed or removed.
+[[nodiscard]] int prepare_new_file(std::string_view file);
+
+/// Why an open of FILE failed with I/O status IOS, in one or two lines of
+/// at most 79 characters: for a refused name what the name is ("is open in
+/// this run", "is a directory", ...) and that it is left as it is, else the
+/// I/O error text of IOERRT.
+std::vector<std::string> open_failure_lines(int ios, std::string_view file);
+
+/// FILE is a data file that the run reads (the system input file, the
+/// environment file): while the run lasts it counts as in use, so that no
+/// writer replaces what the run was given (IOS_FILE_IN_USE), even after it
+/// has been closed.  The file is known by its identity, not by its name.
+void note_input_file(std::string_view file);
+/// Forgets the data files of note_input_file: a new run starts.
+void forget_input_files();
+
+/// A file descriptor opened outside the unit table (plot files,
+/// direct-access files) is entered here while it is open, so that its file
+/// counts as open in this run; forget_descriptor when it is closed.
+void note_open_descriptor(int fd);
+void forget_descriptor(int fd);
 
 /// Opens UNIT on DIR+NAME+EXT for sequential access.  STATUS is OLD, READ
 /// (old, read-only), APPEND (old, positioned at the end), NEW or PRINT
@@ -30,12 +82,16 @@ namespace frame {
 /// status (0 on success); an unknown STATUS opens nothing and leaves IOSTAT
 /// unchanged.  After a successful open the unit is rewound (not for APPEND).
 /// OLD and READ open a regular file only (check_input_file).
+/// NEW and PRINT go through prepare_new_file; UNKNOWN and APPEND through
+/// check_output_file, except for a file that is connected to UNIT itself,
+/// whose connection stays as it is.
 void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
             std::string_view form, int& iostat);
 
 /// Opens UNIT on DIR+NAME+EXT for direct access with record length RECL, in
 /// 4-byte words when FORM is "UNFORMATTED" and characters otherwise.  Status
-/// NEW keeps an existing file as .bak first; SCRATCH opens without a name.
+/// NEW keeps an existing file as .bak first (prepare_new_file); UNKNOWN is
+/// checked as in FILOPN; SCRATCH opens without a name.
 /// IOSTAT := the open's I/O status.  No rewind.
 void FILOPD(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
             int recl, std::string_view form, int& iostat);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/files.hpp"
 #include "platform/ftext.hpp"
 #include "platform/os.hpp"
 
@@ -148,9 +149,15 @@ int plotfile_open(std::span<const std::int32_t> name, int len) {
         if (c == '\0') break;
         path += c;
     }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (path.empty()) return -1;
+    // A name open in this run or not an ordinary file is refused; an older
+    // plot file of the name is kept as ".bak", and the new one is made
+    // afresh (never written through a link that appeared in between).
+    if (prepare_new_file(path) != 0) return -1;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     g_pending.erase(fd);
+    note_open_descriptor(fd);
     return fd;
 }
 
@@ -167,6 +174,7 @@ int plotfile_step_back(int handle, long n) {
 int plotfile_close(int handle) {
     if (handle >= 0 && handle <= 2) return 0;
     g_pending.erase(handle);
+    forget_descriptor(handle);
     return ::close(handle) == 0 ? 0 : -1;
 }
 

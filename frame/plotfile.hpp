@@ -56,9 +56,11 @@ int plotfile_write(int handle, std::span<const std::int32_t> chars, int n);
 /// can seek, else held here), so no byte of the stream is lost.
 int plotfile_readline(int handle, std::span<std::int32_t> buf, int maxn);
 
-/// Opens (creates or truncates, permission 0644) the file named by the low
-/// bytes of the first min(LEN, 79) words of NAME, up to a NUL, for reading and
-/// writing; returns the handle or -1.
+/// Opens a new file (permission 0644) named by the low bytes of the first
+/// min(LEN, 79) words of NAME, up to a NUL, for reading and writing; returns
+/// the handle or -1.  An existing file of the name is kept as ".bak"; a name
+/// that is open in this run or is not an ordinary file is refused (-1) and
+/// left as it is (frame::prepare_new_file).
 [[nodiscard]] int plotfile_open(std::span<const std::int32_t> name, int len);
 
 /// Writes the N bytes at BYTES to HANDLE as they stand (binary records of a

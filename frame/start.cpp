@@ -24,7 +24,10 @@ namespace fio = plat::fio;
 [[noreturn]] void open_failure(std::string text, std::string_view file, int ios) {
     plat::assign(text, "Error opening " + std::string(plat::trim(file)));
     shell::msgbox_show(shell::MB_ERROR, text);
+    // The I/O error text, or for a name that must not be written (open in
+    // this run, not an ordinary file) what the name is.
     IOERRT(ios, text);
+    if (ios == IOS_FILE_IN_USE || ios == IOS_NOT_A_FILE) plat::assign(text, open_failure_lines(ios, file).front());
     if (!BATCHM()) shell::msgbox_show(shell::MB_ERROR, text);
     PGEXIT(1);
 }

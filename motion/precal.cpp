@@ -39,10 +39,7 @@ void write_file(int iscr) {
     int ios = 0;
     frame::FILOPN(WFMTRAN_UNIT, "", "wfmtran", ".out", "NEW", "FORMATTED", ios);
     if (ios != 0) {
-        std::string t(72, ' ');
-        frame::IOERRT(ios, t);
-        const std::string lines[] = {std::string("Transfer-function file ") + WFMTRAN_FILE + " could not be opened:",
-                                     t};
+        const std::vector<std::string> lines = frame::open_failure_lines(ios, WFMTRAN_FILE);
         frame::DVKERR("PRECAL", std::nullopt, lines, 3, iscr);
         return;
     }

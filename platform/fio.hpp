@@ -251,6 +251,11 @@ struct Inquiry {
 [[nodiscard]] int rewind(int unit);
 [[nodiscard]] int endfile(int unit);
 [[nodiscard]] int flush(int unit);
+/// Flushes every unit open for writing (the units stay open and positioned
+/// as they are), so that a reader of their files, or what is left after the
+/// process is killed, sees all that was written so far.  0, or the status of
+/// the first unit whose flush failed.
+[[nodiscard]] int flush_all();
 /// Read unformatted records of the unit in the other byte order (true) or the
 /// machine's own (false); for callers that detect the order of a file.
 [[nodiscard]] int set_swap(int unit, bool swap);

@@ -1,5 +1,6 @@
 // The unit table of the I/O runtime and its public entry points: OPEN,
-// CLOSE, INQUIRE, BACKSPACE, REWIND, ENDFILE, FLUSH, and the data transfers
+// CLOSE, INQUIRE, BACKSPACE, REWIND, ENDFILE, FLUSH (of one unit or of all),
+// and the data transfers
 // on units, on internal files and into texts.
 //
 // Behaviour chosen where the reference compiler leaves a choice or fails:
@@ -719,6 +720,19 @@ int flush(int unit) {
         Unit* u = t.find(unit);
         if (u == nullptr) return 0;
         return u->file.flush() ? 0 : err::WRITE_ERROR;
+    });
+}
+
+int flush_all() {
+    return guarded(err::WRITE_ERROR, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        int first = 0;
+        for (auto& [n, u] : t.units) {
+            if (!u->can_write) continue;
+            if (!u->file.flush() && first == 0) first = err::WRITE_ERROR;
+        }
+        return first;
     });
 }
 

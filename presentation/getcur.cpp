@@ -196,6 +196,13 @@ void STCUDA(std::span<const int> iunit, int& mpt, std::span<float> pts, std::spa
             istat = -1;
             return;
         }
+        // A name that was refused or could not be opened (FILADM has said
+        // why) is asked again, but a batch run has no one to give another.
+        if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) {
+            dialogue::stop_if_batch("the name of the curve file was refused");
+            istat = -1;
+            return;
+        }
     }
     const auto close = [&] {
         (void)fio::write(lfu, "(1X,A)", "END");

@@ -10,6 +10,7 @@
 #include "dialogue/ask.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/files.hpp"
+#include "frame/files/filadm.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "platform/fio.hpp"
@@ -315,21 +316,17 @@ private:
 
 int write_kveto(const Layout& lay, float watdep) {
     const char* name_of = lay.dof6 ? "WRKVT6" : "WRKVT3";
-    std::string name = plat::pad("kvtfil.kvt", 16);
-    if (dialogue::ask_text("Name of KVETO file", name) < 0) {
-        frame::DVKERR(name_of, std::nullopt, "No file name given: no KVETO file written", 1, MSGUNIT);
-        return -1;
-    }
-    int ios = 0;
-    frame::FILOPN(LUN, "", plat::trim_both(name), "", "NEW", "FORMATTED", ios);
-    if (ios != 0) {
-        std::string t(72, ' ');
-        frame::IOERRT(ios, t);
-        const std::string lines[] = {"The KVETO file " + std::string(plat::trim_both(name)) + " cannot be opened:",
-                                     std::string(plat::trim(t))};
-        frame::DVKERR(name_of, std::nullopt, lines, 1, MSGUNIT);
-        return -1;
-    }
+    // The name (the default offered anew at each asking) is opened by the
+    // frame's checked open; a refused name is asked again, and fails a batch
+    // run.
+    std::string name;
+    const int st = files::open_asked_file(LUN, name, name_of, MSGUNIT, [&](std::string& answer) {
+        answer = plat::pad("kvtfil.kvt", 16);
+        const int ist = dialogue::ask_text("Name of KVETO file", answer);
+        if (ist < 0) frame::DVKERR(name_of, std::nullopt, "No file name given: no KVETO file written", 1, MSGUNIT);
+        return ist;
+    });
+    if (st < 0) return -1;
     Writer w(lay, watdep);
     w.mass();
     if (lay.dof6) w.stiffness();

@@ -49,9 +49,12 @@ PreparedDirections prepare_directions(const plat::Array1<float>& dir, int n);
 
 /// The KVETO writers.  WATDEP the water depth of the transfer functions (m).
 /// They ask for the file name (present value "kvtfil.kvt"), open it on unit
-/// 22 (an existing file is kept as ".bak"), write and close it.  Returns 0,
-/// or -1 when the name question failed, the file could not be opened (the
-/// message names it; nothing written) or a table did not fit the records.
+/// 22 through the frame's checked open (an existing ordinary file is kept as
+/// ".bak"), write and close it.  A name that is refused (open in this run,
+/// not an ordinary file) or cannot be opened is reported and asked again,
+/// except in a batch run, where nothing is written and the result is -1.
+/// Returns 0, or -1 when the name question failed, a batch run's name was
+/// refused, or a table did not fit the records.
 [[nodiscard]] int WRKVT6(float watdep);
 [[nodiscard]] int WRKVT3(float watdep);
 

@@ -118,8 +118,9 @@ int PDSSYS(std::span<float> work, std::span<const float, 6> pos, float watdep) {
             default: st = scale_dialogue(scale); break;
         }
         // A failed action is reported where it failed, and the menu comes
-        // again; a batch run whose answers are used up fails at the menu.
-        (void)st;
+        // again; in a batch run the failure is the run's (a file that was not
+        // written, answers that were used up), and the menu passes it on.
+        if (st < 0 && dialogue::batch()) return st;
     }
 }
 

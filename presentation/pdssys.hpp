@@ -18,8 +18,9 @@ namespace presentation {
 /// rest holds the curve points).  POS: x, y, z (m), roll, pitch, heading
 /// (rad).  WATDEP: the water depth of the transfer functions (m).  The scale
 /// starts at full scale (1.0, density 1.025) at every entry.  Returns 0 on
-/// Return, or the negative status of the menu question when it failed in
-/// batch mode (an action that fails is reported and the menu shown again).
+/// Return, or in a batch run (@BATCH) the negative status of the menu
+/// question or of an action that failed; otherwise an action that fails is
+/// reported and the menu shown again.
 [[nodiscard]] int PDSSYS(std::span<float> work, std::span<const float, 6> pos, float watdep);
 
 }  // namespace presentation

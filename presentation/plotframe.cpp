@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -178,9 +177,9 @@ int uniplo(std::span<const int> IUNIT, int& IDEV, int& NPLOT) {
     NPLOT = n;
     const std::string name = plot_file_name(n);
     const std::string file(plat::trim(name));
-    // A plot file that is replaced is kept as ".bak".
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) std::filesystem::rename(file, file + ".bak", ec);
+    // The plot file is opened by the frame's checked open, which keeps a
+    // file that is replaced as ".bak" and refuses a name that must not be
+    // written.
     const int fd = graphics::OPNPLF(IDEV, name);
     if (fd < 0) {
         say(IUNIT, "The plot file " + file + " cannot be opened: the plot is not drawn");

@@ -9,6 +9,7 @@
 #include "dialogue/exitcodes.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/files.hpp"
+#include "frame/files/filadm.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -174,8 +175,11 @@ void buoy_group(File& f, int ib) {
 }  // namespace
 
 int ask_and_open_new(int lfu, std::string& name, std::string_view default_name, int msgunit) {
-    for (;;) {
-        std::string answer = plat::pad(default_name, 72);
+    // The name is asked with the default restored each time, and opened by
+    // the frame's checked open; a refused name is asked again (in a batch
+    // run the writer fails instead).
+    return files::open_asked_file(lfu, name, "FILE OPEN", msgunit, [&](std::string& answer) {
+        answer = plat::pad(default_name, 72);
         int st = 0;
         dialogue::TEXTIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, "External print file name",
                          1, 72, answer, st);
@@ -185,20 +189,21 @@ int ask_and_open_new(int lfu, std::string& name, std::string_view default_name, 
         }
         int n = static_cast<int>(answer.size()), l = 0;
         dialogue::VORNBLK(answer, n, l);
-        name = std::string(plat::trim_both(answer));
-        int ios = 0;
-        if (!name.empty()) frame::FILOPN(lfu, "", name, "", "NEW", "FORMATTED", ios);
-        else ios = fio::err::FILE_NAME;
-        if (ios == 0) return 0;
-        std::string t(72, ' ');
-        frame::IOERRT(ios, t);
-        const std::string lines[] = {"The file " + name + " cannot be opened:", std::string(plat::trim(t))};
-        frame::DVKERR("FILE OPEN", std::nullopt, lines, 1, msgunit);
-    }
+        answer = std::string(plat::trim_both(answer));
+        return 0;
+    });
 }
 
 int STMOOR(float x1ves, float x2ves, float x3ves, float head, std::span<const int> iunit, bool moor) {
     const int msgunit = iunit[1], lfu = iunit[8];
+    // A mooring system without lines is no system to read back: nothing is
+    // asked or written, and a batch run fails here.
+    if (moor && model::MOORDIM.nlin() < 1) {
+        const std::string lines[] = {"No line data !", "The mooring system has no lines: no system file is written."};
+        frame::DVKERR("STMOOR", std::nullopt, lines, 1, msgunit);
+        (void)dialogue::pause();
+        return -1;
+    }
     std::string name;
     if (int st = ask_and_open_new(lfu, name, "new_moor.dvk", msgunit); st < 0) return -1;
     File f(lfu);
@@ -233,7 +238,6 @@ int STMOOR(float x1ves, float x2ves, float x3ves, float head, std::span<const in
         f.put(REALS, x1ves, x2ves, x3ves, degrees(head));
         auto& d = model::MOORDIM;
         const int nlin = std::clamp(d.nlin(), 0, model::MXLIN);
-        if (nlin < 1) message(msgunit, "No line data !");
         for (int k = 1; k <= nlin; ++k) {
             const int il = model::MOORSYS.iline(k);
             if (il >= 1 && il <= model::MXLIN) line_group(f, il);

@@ -318,7 +318,12 @@ public:
         : units_(units), pos_(pos), ierr_(ierr), iprt_(units[1]), lfu_(units[2]), irep_(units[3]) {}
 
     Step environment_file();
-    void response_file() { files::LTS_STORE(iprt_, units_[7], units_[8]); }
+    /// The store emptied into the response file; a batch run whose response
+    /// file could not be written fails.
+    Step response_file() {
+        if (files::LTS_STORE(iprt_, units_[7], units_[8]) < 0 && batch()) return leave(-1);
+        return Step::menu_again;
+    }
     Step open_input();
     Step interface_file();
     Step read_item(int isel);
@@ -579,7 +584,7 @@ void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
             continue;
         }
         if (isel == RESPONSE) {
-            r.response_file();
+            if (r.response_file() == Step::leave) return;
             continue;
         }
         // The input file, its kind, the reader, and the end of the item.

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "dialogue/decode.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
@@ -51,6 +53,9 @@ struct FiladmState {
 };
 FiladmState g;
 const bool g_kept = model::keep_for_run(g);
+// The data files read through FILADM count as in use for the whole run; a
+// new run starts without them.
+const bool g_inputs_kept = (model::on_reset([] { frame::forget_input_files(); }), true);
 
 // The arguments of one call, for the error report.
 struct Call {
@@ -70,7 +75,13 @@ std::string compressed(std::string_view text) {
 // parameter list for errors 1 to 4 (with the I/O status IOS for error 4),
 // then pauses.
 void report(const Call& c, int number, int severity, std::string_view line, int ios = 0) {
-    frame::DVKERR("FILADM", number, line, severity, c.msgunit);
+    std::vector<std::string> lines{std::string(line)};
+    // A name that the frame's open refused gets the reason in words.
+    if (number == 4 && (ios == frame::IOS_FILE_IN_USE || ios == frame::IOS_NOT_A_FILE)) {
+        const auto why = frame::open_failure_lines(ios, g.work.trimmed());
+        lines.insert(lines.end(), why.begin(), why.end());
+    }
+    frame::DVKERR("FILADM", number, lines, severity, c.msgunit);
     if (number >= 1 && number <= 4) {
         const int u = c.msgunit;
         fio::write(u, "(5X,A,I5)", "ROUTINE OPTION.............IOP     = ", c.iop);
@@ -282,6 +293,8 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         ierr = FILADM_ERR_OPEN;
         return;
     }
+    // What the run is given to read is never replaced by one of its writers.
+    if (ifil == FILE_EXTERNAL_READ || ifil == FILE_ENVIRONMENT) frame::note_input_file(g.work.trimmed());
 
     // Appending: to an existing report or external print file when asked.
     if (appendable && g.append == 1 && g.exists) {
@@ -289,6 +302,23 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         if (pios != 0) {
             report(c, 4, 1, "Error opening file - confer operative system manuals", pios);
             ierr = FILADM_ERR_OPEN;
+        }
+    }
+}
+
+int open_asked_file(int lfu, std::string& name, std::string_view routine, int msgunit,
+                    const std::function<int(std::string&)>& ask) {
+    for (;;) {
+        if (const int st = ask(name); st < 0) return st;
+        const std::string file(plat::trim_both(name));
+        int ios = fio::err::FILE_NAME;
+        if (!file.empty()) frame::FILOPN(lfu, "", file, "", "NEW", "FORMATTED", ios);
+        if (ios == 0) return 0;
+        frame::DVKERR(routine, std::nullopt, frame::open_failure_lines(ios, file), 1, msgunit);
+        // A batch run has no one to give another name: the writer fails.
+        if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) {
+            dialogue::stop_if_batch("the name of a file to be written was refused");
+            return -1;
         }
     }
 }

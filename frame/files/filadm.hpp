@@ -16,12 +16,18 @@
 // A file that is written from its start replaces an older file of the same
 // name only after keeping it as "<name>.bak".  Appending to the report file
 // or the external print file positions at the true end of the file (for the
-// external print file: at its first line "END").  A name that is in use on
-// another unit (the input file, the listing, a macro file being replayed, the
-// response file) is refused before anything is done to that file; a file
-// replaced on its own unit is closed first, so that it is kept as ".bak".
+// external print file: at its first line "END").  A name that is in use in
+// the run (the input file, the listing, a macro file being replayed, the
+// response file, a plot file), and for a file that is written a name that is
+// not an ordinary file (a directory, /dev/null, a FIFO, a symbolic link), is
+// refused before anything is done to it, by the frame's checked open: error
+// 4, whose report says why; a file replaced on its own unit is closed first,
+// so that it is kept as ".bak".  The data files opened here for reading (the
+// external read file, the environment file) count as in use for the rest of
+// the run (frame::note_input_file), so no writer replaces them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -67,6 +73,19 @@ inline constexpr int FILADM_ERR_DIALOGUE = -1;     ///< the name or append quest
 /// the caller set it otherwise.
 void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& iftyp, int& nrec, int msgunit,
             int& ierr);
+
+/// The name question of a file to be written, and its open.  ASK puts the
+/// writer's own question (NAME its present value; the answer comes back in
+/// NAME) and returns the dialogue status.  The answer is opened NEW on LFU
+/// through the frame's checked open (an existing ordinary file kept as
+/// ".bak").  A name that is refused (open in this run, not an ordinary file)
+/// or cannot be opened is reported on MSGUNIT under ROUTINE's error banner
+/// with the reason, and the question is asked again; in a batch run
+/// (@BATCH) it is not asked again: the result is -1, so that the run ends as
+/// a failure (the batch stop ends it at once when its switch says so).
+/// Returns 0 with the file open, or the negative status of a failed question.
+[[nodiscard]] int open_asked_file(int lfu, std::string& name, std::string_view routine, int msgunit,
+                                  const std::function<int(std::string&)>& ask);
 
 /// The 20-character description of file number IFIL used in error reports
 /// ("Report file", ...); blanks for a number without one.

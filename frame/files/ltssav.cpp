@@ -71,7 +71,7 @@ void LTS_PICK(std::span<const float> values, std::span<const std::string> texts,
     }
 }
 
-void LTS_STORE(int msgunit, int resunit, int idunit) {
+int LTS_STORE(int msgunit, int resunit, int idunit) {
     auto& s = LTSSAV;
     auto& d = g_dlg;
     int st = 0;
@@ -80,7 +80,7 @@ void LTS_STORE(int msgunit, int resunit, int idunit) {
 
     std::string name = s.resname.str();
     dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Response file ", name, st);
-    if (st < 0) return;  // the dialogue failed in batch mode: the store stays as it is
+    if (st < 0) return st;  // the dialogue failed in batch mode: the store stays as it is
     if (!s.opened) {
         if (st == 10) name = remembered.str();
         s.resname = name;
@@ -88,7 +88,7 @@ void LTS_STORE(int msgunit, int resunit, int idunit) {
         FILADM(FILADM_OPEN, FILE_RESPONSE, resunit, 0, name, iftyp, nrec, msgunit, ierr);
         if (ierr < 0) {
             open_failure(msgunit, name);
-            return;
+            return -1;
         }
         s.nvpr = 5;
     }
@@ -96,7 +96,7 @@ void LTS_STORE(int msgunit, int resunit, int idunit) {
     int n = s.nvpr;
     st = 0;
     dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Values per record", 1.0f, 9999.0f, n, st);
-    if (st < 0) return;
+    if (st < 0) return st;
     n = std::clamp(n, 1, 9999);
     if (!s.id_written) s.nvpr = n;
 
@@ -116,12 +116,12 @@ void LTS_STORE(int msgunit, int resunit, int idunit) {
     int iftyp = 1, nrec = 0, ierr = 0;
     if (s.id_written) {
         FILADM(FILADM_ASK, FILE_RESPONSE_ID, idunit, 1, idname, iftyp, nrec, msgunit, ierr);
-        return;
+        return ierr < 0 ? ierr : 0;
     }
     FILADM(FILADM_OPEN, FILE_RESPONSE_ID, idunit, 1, idname, iftyp, nrec, msgunit, ierr);
     if (ierr < 0) {
         open_failure(msgunit, idname);
-        return;
+        return -1;
     }
     s.idname = idname;
     // Positions above 999 take the blank before the text, so that every
@@ -130,6 +130,7 @@ void LTS_STORE(int msgunit, int resunit, int idunit) {
         fio::write(idunit, k <= 999 ? "(2X,I3,2X,A)" : "(2X,I4,1X,A)", k, s.texts[static_cast<std::size_t>(k - 1)]);
     s.id_written = true;
     FILADM(FILADM_CLOSE, FILE_RESPONSE_ID, idunit, 0, idname, iftyp, nrec, msgunit, ierr);
+    return 0;
 }
 
 

@@ -61,7 +61,11 @@ void LTS_PICK(std::span<const float> values, std::span<const std::string> texts,
 /// Empties the store into the response file on RESUNIT (asked at the first
 /// emptying, default "RES.DAT", kept open afterwards), in records of the
 /// number of values asked, and at the first emptying writes the
-/// identification file on IDUNIT.  Errors go to MSGUNIT.
-void LTS_STORE(int msgunit, int resunit, int idunit);
+/// identification file on IDUNIT.  Errors go to MSGUNIT.  Returns 0; -1
+/// when the response or identification file could not be opened (its name
+/// refused or the open failed: nothing written, the store keeps its values
+/// for a later try); a negative dialogue status when a question failed in
+/// batch mode.
+[[nodiscard]] int LTS_STORE(int msgunit, int resunit, int idunit);
 
 }  // namespace files

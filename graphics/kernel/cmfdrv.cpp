@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "frame/files.hpp"
 #include "graphics/kernel/drivers.hpp"
 #include "graphics/kernel/ordblk.hpp"
 #include "platform/farray.hpp"
@@ -57,9 +58,10 @@ void open_file() {
         if (!std::getline(std::cin, name)) name.clear();
     }
     name = std::string(plat::trim_both(name));
-    const int ios = name.empty() ? 1
-                                 : plat::fio::open({.unit = k_unit, .file = name, .status = "UNKNOWN",
-                                                    .access = "SEQUENTIAL", .form = "UNFORMATTED"});
+    // Through the frame's checked open: an older file of the name is kept as
+    // ".bak", a name open in this run or not an ordinary file is refused.
+    int ios = 1;
+    if (!name.empty()) frame::FILOPN(k_unit, "", name, "", "NEW", "UNFORMATTED", ios);
     if (ios != 0) {
         std::fputs("Error when opening file\n", stdout);
         std::fflush(stdout);

@@ -341,7 +341,7 @@ TEST_F(Kveto, FailedOpenAndFailedAnswerAreReported) {
     fill_all(6);
     (void)write6("nodir/k.kvt\n");
     EXPECT_EQ(status_, -1);
-    EXPECT_TRUE(has(listing(), "The KVETO file nodir/k.kvt cannot be opened:"));
+    EXPECT_TRUE(has(listing(), "The file nodir/k.kvt cannot be opened:"));
     (void)write6("");
     EXPECT_EQ(status_, -1);
     EXPECT_TRUE(has(listing(), "No file name given: no KVETO file written"));

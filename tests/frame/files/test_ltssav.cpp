@@ -175,7 +175,7 @@ TEST_F(Lts, EmptyingsWriteTheRecordsGfortranWrites) {
     // second emptying: 3 values per record, the identification question is asked only
     // third emptying: nothing saved
     input("\n5\n\n\n3\n\n\n\n\n");
-    files::LTS_STORE(6, 16, 17);
+    EXPECT_EQ(files::LTS_STORE(6, 16, 17), 0);
     EXPECT_EQ(files::LTSSAV.count, 0);
     EXPECT_EQ(files::LTSSAV.nvpr, 5);
     EXPECT_EQ(files::LTSSAV.resname, "RES.DAT");
@@ -193,10 +193,10 @@ TEST_F(Lts, EmptyingsWriteTheRecordsGfortranWrites) {
 
     for (std::size_t k = 0; k < second.size(); ++k) files::LTSSAV.values[k] = second[k];
     files::LTSSAV.count = static_cast<int>(second.size());
-    files::LTS_STORE(6, 16, 17);
+    EXPECT_EQ(files::LTS_STORE(6, 16, 17), 0);
     EXPECT_EQ(files::LTSSAV.nvpr, 5);  // the first emptying's value stays the default
     EXPECT_EQ(file("ID_RES.DAT"), id);
-    files::LTS_STORE(6, 16, 17);
+    EXPECT_EQ(files::LTS_STORE(6, 16, 17), 0);
     EXPECT_EQ(fio::flush(16), 0);
 
     const std::string ours = file("RES.DAT");
@@ -220,7 +220,7 @@ TEST_F(Lts, EmptyingsWriteTheRecordsGfortranWrites) {
 TEST_F(Lts, ResponseFileThatCannotBeOpenedKeepsTheStore) {
     fill(4);
     input("nodir/RES.DAT\n\n");
-    files::LTS_STORE(6, 16, 17);
+    EXPECT_EQ(files::LTS_STORE(6, 16, 17), -1);
     EXPECT_EQ(files::LTSSAV.count, 4);
     EXPECT_EQ(files::LTSSAV.values[3], 4.5f);
     EXPECT_FALSE(files::LTSSAV.opened);
@@ -235,7 +235,7 @@ TEST_F(Lts, ResponseFileThatCannotBeOpenedKeepsTheStore) {
     const int iaux[2] = {0, 0};
     dialogue::VORNINI(1, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
     input("OTHER.DAT\n2\n\n");
-    files::LTS_STORE(6, 16, 17);
+    EXPECT_EQ(files::LTS_STORE(6, 16, 17), 0);
     EXPECT_EQ(fio::flush(16), 0);
     EXPECT_EQ(files::LTSSAV.count, 0);
     EXPECT_EQ(lines_of(file("OTHER.DAT")).size(), 2u);
@@ -245,7 +245,7 @@ TEST_F(Lts, ResponseFileThatCannotBeOpenedKeepsTheStore) {
 TEST_F(Lts, IdentificationPositionsAbove999KeepTheirDigits) {
     fill(1001);
     input("\n9999\n\n");
-    files::LTS_STORE(6, 16, 17);
+    EXPECT_EQ(files::LTS_STORE(6, 16, 17), 0);
     const auto id = lines_of(file("ID_RES.DAT"));
     ASSERT_EQ(id.size(), 1001u);
     EXPECT_EQ(id[998], plat::pad("  999  item 999", 71));

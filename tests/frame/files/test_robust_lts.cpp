@@ -151,7 +151,7 @@ std::string store_replay(const std::string& mac, int ibatch) {
 
         const int count = files::LTSSAV.count;
         const bool was_open = files::LTSSAV.opened;
-        files::LTS_STORE(6, kResUnit, kIdUnit);
+        (void)files::LTS_STORE(6, kResUnit, kIdUnit);
         p = check_store();
         if (!p.empty()) return "after the emptying: " + p;
         if (files::LTSSAV.count == 0 && files::LTSSAV.opened) {
