@@ -150,6 +150,15 @@ void screen_flush();
 [[nodiscard]] int screen_input_loop(int mode, std::span<const int, 5> flags, std::span<const float, 2> start,
                                     std::span<const int> list, int& x, int& y, int& ax, int& ay,
                                     std::array<int, 4>& result);
+/// The number of waits for input begun so far: the input loop counts one
+/// per call, when it has handled every event there was and is about to
+/// block, with every window's drawing delivered to the server and processed
+/// there (so another connection reads back what the windows show).
+[[nodiscard]] int screen_input_waits();
+/// Blocks the calling thread until the number of waits for input exceeds
+/// SEEN; returns it.  A thread that drives the windows (another client of
+/// the server, a test) waits with it until the program is waiting for input.
+int screen_await_input_wait(int seen);
 /// Handles every pending event and samples the mouse: X, Y (y downwards),
 /// WINDOW of the last mouse event, and with SELECTOR 1 or 2 the state of the
 /// left or right button.

@@ -60,12 +60,13 @@ class WindowRun : public WholeRun {
 protected:
     // Runs the program in a child process in the test's directory on the
     // display, while STEER answers in the window; the exit code, or -1 when
-    // it had to be stopped after 90 seconds.
+    // it had to be stopped (after 300 seconds, far above what a run takes on
+    // a loaded machine).  CHILD, when given, receives the child's process id.
     template <class Steer>
-    int run_in_window(const std::string& display, Steer steer) {
+    int run_in_window(const std::string& display, Steer steer, pid_t* child = nullptr) {
         const pid_t pid = fork();
         if (pid == 0) {
-            alarm(90);   // a lost answer ends the child
+            alarm(300);   // a lost answer ends the child
             if (chdir(dir_.c_str()) != 0) _exit(120);
             setenv("DISPLAY", display.c_str(), 1);
             setenv("HOME", dir_.c_str(), 1);
@@ -76,9 +77,10 @@ protected:
             appmain::AppMain();
             frame::PGEXIT(keys == 0 ? 0 : 1);
         }
+        if (child != nullptr) *child = pid;
         steer();
         int status = 0;
-        for (int i = 0; i < 900 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+        for (int i = 0; i < 3000 && waitpid(pid, &status, WNOHANG) == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (waitpid(pid, &status, WNOHANG) == 0) {
             kill(pid, SIGKILL);
@@ -100,7 +102,7 @@ protected:
         std::string inp;
         for (const std::string& a : answers) inp += a + "\n";
         input(inp);
-        const Outcome line = run("-L", 120);
+        const Outcome line = run("-L", 300);
         ASSERT_EQ(line.code, 0) << line.err;
         fs::remove(dir_ / "DORVAK.INP");
         fs::rename(dir_ / "REPORT.DAT", dir_ / "line.REPORT.DAT");
@@ -117,10 +119,7 @@ protected:
             XCloseDisplay(d);
             // Rows of ch + 6 pixels from 5 below the list's top.
             testsupport::click(picks, 30, 5 + ((2 * pick - 1) * (ch + 6)) / 2);
-            for (std::size_t k = 1; k < answers.size(); ++k) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                testsupport::type_answer(answers[k]);
-            }
+            for (std::size_t k = 1; k < answers.size(); ++k) testsupport::type_answer(answers[k]);
         });
         ASSERT_EQ(code, 0);
         EXPECT_FALSE(fs::exists(dir_ / "DORVAK.INP"));

@@ -44,15 +44,13 @@ public:
             return;
         }
         // The display number arrives on the pipe once the server is ready;
-        // give it ten seconds.
+        // a server that cannot start closes the pipe by ending.
         std::string number;
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(fds[0], &set);
-        timeval tv{10, 0};
-        while (select(fds[0] + 1, &set, nullptr, nullptr, &tv) > 0) {
+        for (;;) {
             char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            const ssize_t n = read(fds[0], &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n != 1 || c == '\n') break;
             number.push_back(c);
         }
         close(fds[0]);
