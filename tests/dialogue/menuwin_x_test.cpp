@@ -19,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include "dialogue/exitcodes.hpp"
 #include "dialogue/vornpar.hpp"
 #include "dialogue/vornwin.hpp"
 #include "graphics/devices/devices.hpp"
@@ -400,14 +399,15 @@ TEST_F(MenuWindowX, UncoveredCommandAreaIsDrawnAgain) {
     EXPECT_GT(dark_after, 6 * 20);   // the six lines' text is there again
 }
 
-TEST_F(MenuWindowX, ClosingTheWindowEndsTheRun) {
+TEST_F(MenuWindowX, ClosingTheWindowEndsTheRunWithZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto close_window = [] {
         // Another client takes the window away, as a window manager would
         // when its close box is pressed and the program does not answer.
         const std::string w = handle(1);
-        std::thread t([w] {
-            usleep(300000);
+        const int seen = devices::screen_input_waits();
+        std::thread t([w, seen] {
+            (void)devices::screen_await_input_wait(seen);
             (void)testsupport::xdotool("windowclose " + w);
         });
         t.detach();
@@ -415,7 +415,8 @@ TEST_F(MenuWindowX, ClosingTheWindowEndsTheRun) {
         int st = -1;
         VORNKEY(answer, "Number:", {}, 0, 0, st);
     };
-    EXPECT_EXIT(close_window(), ::testing::ExitedWithCode(EXIT_WINDOW_CLOSED), "");
+    // The user's own end of the program: the code of a normal end.
+    EXPECT_EXIT(close_window(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
