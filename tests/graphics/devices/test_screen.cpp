@@ -1,7 +1,10 @@
 // The screen device in a real X window: a private Xvfb, the kernel opening
-// device 72, drawing, the window's image read back from the server, and
-// graphic input driven by xdotool (a pick, a key, a rubber band) and by the
-// window manager's close message.
+// device 72 on the connection of the display check, drawing, the window's
+// image read back from the server, and graphic input driven by xdotool (a
+// pick, a key, a rubber band) and by the window manager's close message.
+// The other clients act once the device waits for input (it counts its
+// waits), never after a time; what they send earlier waits in the server's
+// queue.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -335,6 +338,32 @@ TEST_F(Screen, ClosingTheWindowIsReportedNotDone) {
     EXPECT_EQ(idata[1], 13);   // window closed
     EXPECT_EQ(idata[0], 1);    // window 1
     EXPECT_EQ(devices::screen_window_handle(1), win_);   // still there
+}
+
+TEST_F(Screen, TheDeviceOpensOnTheConnectionOfTheDisplayCheck) {
+    // Released, the device lets its display go; the check connects, and the
+    // next opening draws over that same connection instead of a second one.
+    (void)graphics::RLSDEV(72);
+    ASSERT_EQ(devices::screen_device_state.display, nullptr);
+    ASSERT_TRUE(devices::screen_display_available());
+    const auto* checked = devices::screen_device_state.display;
+    ASSERT_NE(checked, nullptr);
+    EXPECT_TRUE(devices::screen_display_available());   // asked again: still the one connection
+    EXPECT_EQ(devices::screen_device_state.display, checked);
+    const std::int32_t io[8] = {0, 0, 0, 201, 499, 600, 1, 0};   // window 1 as in SetUp
+    graphics::DEVOPT(io, 8, {}, 0, {}, 0);
+    graphics::NITDEV(72);
+    EXPECT_EQ(devices::screen_device_state.display, checked);
+    win_ = devices::screen_window_handle(1);
+    ASSERT_NE(win_, 0u);
+    graphics::BGNPIC(1);
+    graphics::LINE(0.1f, 0.1f, 0);
+    graphics::LINE(0.5f, 0.1f, 1);
+    graphics::ENDPIC();
+    XImage* im = window_image();
+    ASSERT_NE(im, nullptr);
+    EXPECT_EQ(server_pixel(im, 30, 100 - 10), 0xffffffu);   // the line's middle
+    XDestroyImage(im);
 }
 
 TEST(ScreenAbsent, NoDisplayMeansNoScreen) {
