@@ -1,6 +1,7 @@
 // Exit codes of the ends that the dialogue library takes itself.  Every one
-// goes through frame::PGEXIT; 0 stays for the normal end of a run, so a
-// script or a parent process can tell why a run stopped.
+// goes through frame::PGEXIT; 0 stays for the normal end of a run (the menu
+// window closed by the user ends with it too), so a script or a parent
+// process can tell why a run stopped.
 #pragma once
 
 #include <string_view>
@@ -15,8 +16,6 @@ inline constexpr int EXIT_INPUT_ENDED = 3;
 /// A batch run that cannot go on (batch switch IBATCH 2 or more): an answer
 /// was refused, the input ended, or a macro command failed.
 inline constexpr int EXIT_BATCH_STOP = 4;
-/// The graphical menu window was closed by the user.
-inline constexpr int EXIT_WINDOW_CLOSED = 5;
 
 /// The one batch-stop rule: when the batch switch IBATCH is 2 or more, ends
 /// the run with EXIT_BATCH_STOP after one line on standard error naming WHY;

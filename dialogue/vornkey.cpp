@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogue/exitcodes.hpp"
 #include "dialogue/vornwin.hpp"
 #include "frame/pgexit.hpp"
 #include "graphics/kernel/devices.hpp"
@@ -209,7 +208,9 @@ void VORNKEY(std::string& answer, std::string_view prompt, std::span<const std::
                     VORNWRT(1, 0, "");
                 }
             } else if (kind == kClosed) {
-                frame::PGEXIT(EXIT_WINDOW_CLOSED);
+                // The user closed the window: the program ends as the user
+                // asked, with the code of a normal end.
+                frame::PGEXIT(0);
             } else if (kind == 3 || kind == 4 || kind == 5 || (kind == kKeyOrButton && idata[3] == 1)) {
                 // ignored
             } else if (code >= 1 && code <= 3) {

@@ -20,7 +20,9 @@ void WSCDRV(int function);
 void WPRDRV(int function);
 /// Enters both drivers in the kernel's device table.
 void register_devices();
-/// True when an X display can be opened (DISPLAY set and accepted).
+/// True when the screen device can be opened: connects to the X display
+/// (DISPLAY set and accepted) and keeps the connection, which the next
+/// opening of the screen device takes over; the display is not opened twice.
 [[nodiscard]] bool screen_display_available();
 /// True when the print service names a default printer (what the printer
 /// device needs to open).

@@ -700,12 +700,6 @@ void register_devices() {
     (void)graphics::DEVREG(7, &WPRDRV);
 }
 
-bool screen_display_available() {
-    if (screen_device_state.display != nullptr) return true;
-    Display* d = XOpenDisplay(nullptr);
-    if (d == nullptr) return false;
-    XCloseDisplay(d);
-    return true;
-}
+bool screen_display_available() { return screen_connect(); }
 
 }  // namespace devices

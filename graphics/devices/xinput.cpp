@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "graphics/devices/xscreen.hpp"
@@ -23,6 +24,20 @@ ScreenDeviceState& st() { return screen_device_state; }
 
 int g_mouse_x = 0, g_mouse_y = 0;
 int g_paste_window = 0;
+// Waits for input begun (once per call of the input loop); read and waited
+// on by other threads of the process.
+std::atomic<int> g_input_waits{0};
+
+// True when nothing is left to handle: every window's drawing has reached
+// the server and been processed there (the round trip also brings in the
+// events that the server made meanwhile), and no event and no pasted
+// character is pending.
+bool idle() {
+    ScreenDeviceState& s = st();
+    screen_flush();
+    XSync(s.display, False);
+    return XPending(s.display) == 0 && s.pasted.empty();
+}
 
 // Virtual-key codes of the keys reported as "other key".
 int key_code(KeySym k) {
@@ -239,6 +254,7 @@ int screen_input_loop(int mode, std::span<const int, 5> flags, std::span<const f
     int pos = 0, code = 0, kind = 0, word4 = 0;
     bool done = false;
     bool first = true;
+    bool counted = false;
     while (!done) {
         // One batch: every pending event, after the first pass waiting for one.
         bool any = dispatch_one(!first);
@@ -366,7 +382,12 @@ int screen_input_loop(int mode, std::span<const int, 5> flags, std::span<const f
                 break;
             }
         }
-        if (!done) screen_flush();
+        if (!done && idle() && !counted) {
+            // The program now waits for input, showing all it drew.
+            counted = true;
+            g_input_waits.fetch_add(1);
+            g_input_waits.notify_all();
+        }
     }
     for (int n : list)
         if (n >= 1 && n <= MAXWIN && s.slot[static_cast<std::size_t>(n)].cursor == -1 &&
@@ -377,6 +398,17 @@ int screen_input_loop(int mode, std::span<const int, 5> flags, std::span<const f
     XFlush(d);
     result = {code, kind, modifiers(), word4};
     return pos;
+}
+
+int screen_input_waits() { return g_input_waits.load(); }
+
+int screen_await_input_wait(int seen) {
+    int now = g_input_waits.load();
+    while (now <= seen) {
+        g_input_waits.wait(now);
+        now = g_input_waits.load();
+    }
+    return now;
 }
 
 void pump_messages(int& x, int& y, int& window, int selector, int& state) {

@@ -8,7 +8,11 @@
 #include <X11/cursorfont.h>
 #include <cairo.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace devices {
@@ -141,13 +145,31 @@ void screen_set_handles(std::uint32_t main_window, std::uint32_t /*instance*/) {
     st().current = 0;
 }
 
+bool screen_connect() {
+    ScreenDeviceState& s = st();
+    if (s.display != nullptr) return true;
+    // The X library writes a refusal of the server ("Authorization
+    // required ...") on standard error by itself; the caller's one line says
+    // that there is no display, so the library's line is held back.
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const bool quiet = saved >= 0 && null >= 0 && dup2(null, STDERR_FILENO) >= 0;
+    s.display = XOpenDisplay(nullptr);
+    if (quiet) {
+        std::fflush(stderr);
+        (void)dup2(saved, STDERR_FILENO);
+    }
+    if (null >= 0) close(null);
+    if (saved >= 0) close(saved);
+    if (s.display == nullptr) return false;
+    XSetErrorHandler(&ignore_x_error);
+    return true;
+}
+
 int screen_open_display(int palette_request, int background_option, std::array<int, 5>& block) {
     ScreenDeviceState& s = st();
-    if (s.display == nullptr) {
-        s.display = XOpenDisplay(nullptr);
-        if (s.display == nullptr) return -1;
-        XSetErrorHandler(&ignore_x_error);
-    }
+    if (!screen_connect()) return -1;
     Display* d = s.display;
     const int scr = DefaultScreen(d);
     s.bits = std::min(DefaultDepth(d, scr), 8);

@@ -107,9 +107,18 @@ struct TextBlock {
 };
 
 void screen_set_handles(std::uint32_t main_window, std::uint32_t instance);
-/// Opens the display (DISPLAY): BLOCK = horizontal and vertical resolution,
-/// horizontal size in mm, number of colours - 1, 235.  Returns 0, or -1 when
-/// there is no display or the X server refuses the connection.
+/// Connects the layer to the X display that DISPLAY names, unless it is
+/// connected already; true when there is a connection.  The connection is
+/// kept: the next screen_open_display takes it over, so that a start which
+/// first asks whether there is a display and then opens the device talks to
+/// the server over one connection, and it goes with screen_close_display.
+/// A server that refuses the connection is not reported by the X library on
+/// standard error: the caller says in its own words that there is no display.
+[[nodiscard]] bool screen_connect();
+/// Opens the display (connecting first when screen_connect has not): BLOCK =
+/// horizontal and vertical resolution, horizontal size in mm, number of
+/// colours - 1, 235.  Returns 0, or -1 when there is no display or the X
+/// server refuses the connection.
 [[nodiscard]] int screen_open_display(int palette_request, int background_option, std::array<int, 5>& block);
 /// Destroys every window and closes the display.
 void screen_close_display();
@@ -150,6 +159,15 @@ void screen_flush();
 [[nodiscard]] int screen_input_loop(int mode, std::span<const int, 5> flags, std::span<const float, 2> start,
                                     std::span<const int> list, int& x, int& y, int& ax, int& ay,
                                     std::array<int, 4>& result);
+/// The number of waits for input begun so far: the input loop counts one
+/// per call, when it has handled every event there was and is about to
+/// block, with every window's drawing delivered to the server and processed
+/// there (so another connection reads back what the windows show).
+[[nodiscard]] int screen_input_waits();
+/// Blocks the calling thread until the number of waits for input exceeds
+/// SEEN; returns it.  A thread that drives the windows (another client of
+/// the server, a test) waits with it until the program is waiting for input.
+int screen_await_input_wait(int seen);
 /// Handles every pending event and samples the mouse: X, Y (y downwards),
 /// WINDOW of the last mouse event, and with SELECTOR 1 or 2 the state of the
 /// left or right button.

@@ -2,10 +2,12 @@
 // top menu loop, and each way a run ends with its exit code.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "frame/appmain/appmain.hpp"
 #include "run_fixture.hpp"
+#include "tests/graphics/devices/xserver.hpp"
 
 namespace {
 
@@ -51,12 +53,37 @@ TEST_F(WholeRun, WindowInterfaceIsReportedOnceAndTheLineInterfaceServes) {
         EXPECT_EQ(r.err, c.note ? kInterfaceNote : "");
         EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
     }
-    // A display that no X server answers is no display either.
-    input(kNormalAnswers);
-    const Outcome r = run("", 60, "DISPLAY=:4999");
-    EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, kInterfaceNote);
-    EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
+}
+
+TEST_F(WholeRun, AnUnusableDisplayIsSaidInOneLineAndTheLineInterfaceServes) {
+    // A server that refuses every client without its cookie: the X library
+    // would say so on standard error by itself.
+    const fs::path cookies = dir_ / "server.auth";
+    {
+        // One entry for any address: family 65535, empty address and number,
+        // the protocol name and its 16 bytes.
+        auto field = [](const std::string& b) {
+            return std::string{static_cast<char>(b.size() >> 8), static_cast<char>(b.size() & 255)} + b;
+        };
+        std::ofstream(cookies, std::ios::binary)
+            << std::string("\xff\xff", 2) + field("") + field("") + field("MIT-MAGIC-COOKIE-1") + field(std::string(16, 'k'));
+    }
+    XServer refusing("800x600x24", {"-auth", cookies.string()});
+    struct Case {
+        std::string display, why;
+    };
+    std::vector<Case> cases = {{":4999", "no X server answers"},
+                               {"nonsense", "not the name of a display"},
+                               {"localhost:4999", "nothing listens on the port"}};
+    if (refusing.ok()) cases.push_back({refusing.display(), "the server refuses the connection"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display + ": " + c.why);
+        input(kNormalAnswers);
+        const Outcome r = run("", 300, "DISPLAY=" + c.display + " XAUTHORITY=" + (dir_ / "none").string());
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.err, kInterfaceNote);
+        EXPECT_EQ(last_lines(mask(r.listing), 33), expected("normal_tail.LIS"));
+    }
 }
 
 TEST_F(WholeRun, SecondRunKeepsTheOlderListingAndReport) {

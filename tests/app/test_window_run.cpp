@@ -6,6 +6,10 @@
 // dialogue line.  So the command area's history followed by the final
 // listing must give the line interface's listing, line by line (the history
 // keeps 80 characters of a line), and the report files must be the same.
+// The answers are typed as soon as the menu window shows: what the program
+// has not read yet waits in the X server's queue, in order, so no step
+// waits for time.  A start on a server that logs its clients opens the
+// display once, and closing the window ends the run with 0.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -59,12 +63,13 @@ class WindowRun : public WholeRun {
 protected:
     // Runs the program in a child process in the test's directory on the
     // display, while STEER answers in the window; the exit code, or -1 when
-    // it had to be stopped after 90 seconds.
+    // it had to be stopped (after 300 seconds, far above what a run takes on
+    // a loaded machine).  CHILD, when given, receives the child's process id.
     template <class Steer>
-    int run_in_window(const std::string& display, Steer steer) {
+    int run_in_window(const std::string& display, Steer steer, pid_t* child = nullptr) {
         const pid_t pid = fork();
         if (pid == 0) {
-            alarm(90);   // a lost answer ends the child
+            alarm(300);   // a lost answer ends the child
             if (chdir(dir_.c_str()) != 0) _exit(120);
             setenv("DISPLAY", display.c_str(), 1);
             setenv("HOME", dir_.c_str(), 1);
@@ -75,9 +80,10 @@ protected:
             appmain::AppMain();
             frame::PGEXIT(keys == 0 ? 0 : 1);
         }
+        if (child != nullptr) *child = pid;
         steer();
         int status = 0;
-        for (int i = 0; i < 900 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+        for (int i = 0; i < 3000 && waitpid(pid, &status, WNOHANG) == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (waitpid(pid, &status, WNOHANG) == 0) {
             kill(pid, SIGKILL);
@@ -99,7 +105,7 @@ protected:
         std::string inp;
         for (const std::string& a : answers) inp += a + "\n";
         input(inp);
-        const Outcome line = run("-L", 120);
+        const Outcome line = run("-L", 300);
         ASSERT_EQ(line.code, 0) << line.err;
         fs::remove(dir_ / "DORVAK.INP");
         fs::rename(dir_ / "REPORT.DAT", dir_ / "line.REPORT.DAT");
@@ -116,10 +122,7 @@ protected:
             XCloseDisplay(d);
             // Rows of ch + 6 pixels from 5 below the list's top.
             testsupport::click(picks, 30, 5 + ((2 * pick - 1) * (ch + 6)) / 2);
-            for (std::size_t k = 1; k < answers.size(); ++k) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                testsupport::type_answer(answers[k]);
-            }
+            for (std::size_t k = 1; k < answers.size(); ++k) testsupport::type_answer(answers[k]);
         });
         ASSERT_EQ(code, 0);
         EXPECT_FALSE(fs::exists(dir_ / "DORVAK.INP"));
@@ -163,6 +166,45 @@ TEST_F(WindowRun, SystemReadAndEnvironmentInTheWindowGiveTheLineInterfacesResult
     compare_runs({"NO", "3", "REPORT.DAT", "N", "system run", "", "READ SYSTEM", "MOORING SYSTEM", "", "", "",
                   "DEFINE ENVIRONMENT", "Wind", "H", "20", "10", "-90", "1500", "0.003", "Return", "Y", "Terminate"},
                  2);
+}
+
+TEST_F(WindowRun, TheStartOpensTheDisplayOnceAndClosingTheWindowEndsTheRunWithZero) {
+    if (!testsupport::xdotool_present()) GTEST_SKIP() << "xdotool is not installed";
+    // The server logs each client's connection with the client's process id.
+    const std::string log = (dir_ / "xserver.log").string();
+    XServer x("1024x768x24", {"-audit", "4"}, log);
+    if (!x.ok()) GTEST_SKIP() << x.reason();
+    setenv("DISPLAY", x.display().c_str(), 1);
+    pid_t child = 0;
+    const int code = run_in_window(
+        x.display(),
+        [&] {
+            // The first question stands in the menu window; the window is
+            // closed as a window manager closes it (its close box).
+            const std::string top = testsupport::menu_window(1);
+            ASSERT_FALSE(top.empty()) << "the menu window never showed";
+            Display* d = XOpenDisplay(x.display().c_str());
+            ASSERT_NE(d, nullptr);
+            XEvent ev{};
+            ev.xclient.type = ClientMessage;
+            ev.xclient.window = std::stoul(top);
+            ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+            ev.xclient.format = 32;
+            ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+            XSendEvent(d, ev.xclient.window, False, NoEventMask, &ev);
+            XSync(d, False);
+            XCloseDisplay(d);
+        },
+        &child);
+    EXPECT_EQ(code, 0) << "closing the menu window is the user's own end of the run";
+    // One connection of the program's process: the display check at the
+    // start and the screen device share it.
+    int connections = 0;
+    for (const std::string& l : lines_of(read_file(log)))
+        if (l.find("connected from") != std::string::npos &&
+            l.find(" pid=" + std::to_string(child) + " ") != std::string::npos)
+            ++connections;
+    EXPECT_EQ(connections, 1) << read_file(log);
 }
 
 }  // namespace

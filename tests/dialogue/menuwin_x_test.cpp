@@ -3,7 +3,10 @@
 // scrolls, a pick item of the full row length inside its frame, and answers
 // given with xdotool: typed with a correction, picked after scrolling the
 // pick list, a click beside the items, a window directive, an over-long
-// input, and closing the window.
+// input, and closing the window.  The steps that act on the window run on a
+// thread of their own once the answer input waits for input (the screen
+// device counts its waits); what they type or click before the program
+// reads it waits in the server's queue, in order.  They never wait for time.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -16,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include "dialogue/exitcodes.hpp"
 #include "dialogue/vornpar.hpp"
 #include "dialogue/vornwin.hpp"
 #include "graphics/devices/devices.hpp"
@@ -54,7 +56,9 @@ protected:
     void SetUp() override {
         if (!g_server->ok()) GTEST_SKIP() << g_server->reason();
         if (!testsupport::xdotool_present()) GTEST_SKIP() << "xdotool is not installed";
-        alarm(60);   // a lost event ends the process instead of hanging it
+        // A lost event ends the process instead of hanging it; the limit is
+        // far above what a test takes on a loaded machine.
+        alarm(150);
         reset_dialogue();
         devices::register_devices();
         ASSERT_TRUE(graphics::DRAK());
@@ -70,19 +74,31 @@ protected:
         alarm(0);
     }
 
-    // Runs STEPS on a thread of its own once the test waits for an answer.
+    // Runs STEPS on a thread of its own once the test waits for an answer:
+    // the next wait for input that the screen device begins, when every
+    // area shows what was drawn into it.
     void meanwhile(std::function<void()> steps) {
-        helpers_.emplace_back([steps] {
-            usleep(300000);
+        const int seen = devices::screen_input_waits();
+        helpers_.emplace_back([steps, seen] {
+            (void)devices::screen_await_input_wait(seen);
             steps();
         });
+    }
+    // On a helper thread: does ACT, then waits until the answer input has
+    // handled what it caused and waits for input again.
+    static void then_wait(const std::function<void()>& act) {
+        const int seen = devices::screen_input_waits();
+        act();
+        (void)devices::screen_await_input_wait(seen);
     }
     static std::string handle(int k) { return std::to_string(devices::screen_window_handle(k)); }
     static int area_height(int k) { return static_cast<int>(VORNWIN.window[static_cast<std::size_t>(k - 1)][3]); }
     static int row_height() { return static_cast<int>(VORNWIN.ch) + 6; }
     static float area_width_of(int k) { return VORNWIN.window[static_cast<std::size_t>(k - 1)][1]; }
 
-    // Area K's pixels as the server has them, row 0 at the top.
+    // Area K's pixels as the server has them, row 0 at the top.  Read on the
+    // test's own connection: from a helper thread once the device waits for
+    // input, or from the test's thread after drawn_image's round trip.
     struct Image {
         int width = 0, height = 0;
         std::vector<std::uint32_t> px;
@@ -107,6 +123,12 @@ protected:
         }
         XCloseDisplay(d);
         return out;
+    }
+    // On the test's thread: area K after the device's drawing has reached
+    // the server and been processed there.
+    static Image drawn_image(int k) {
+        XSync(devices::screen_device_state.display, False);
+        return image_of(k);
     }
 
     std::vector<std::thread> helpers_;
@@ -138,7 +160,7 @@ TEST_F(MenuWindowX, AreasStandWhereTheLayoutPutsThemInTheirColours) {
 
     // The strip above the prompt line: light grey inside a sunken frame,
     // white at the bottom and the right, dark grey at the top and the left.
-    const Image im = image_of(3);
+    const Image im = drawn_image(3);
     ASSERT_GT(im.height, 10);
     const int mx = im.width / 2, my = im.height / 2;
     EXPECT_EQ(im.at(mx, my), kLightGrey);
@@ -163,7 +185,7 @@ TEST_F(MenuWindowX, CommandAreaRowsFollowAppendsAndScrolls) {
     auto check = [&](const char* when) {
         SCOPED_TRACE(when);
         VORNWRT(-3, 0, "");
-        const Image im = image_of(5);
+        const Image im = drawn_image(5);
         const std::vector<int> rows = rows_in_view();
         ASSERT_EQ(static_cast<int>(rows.size()), nvis);
         const int ch = static_cast<int>(VORNWIN.ch);
@@ -217,7 +239,6 @@ TEST_F(MenuWindowX, PickAfterTheLowerArrowGivesTheSecondItem) {
     meanwhile([this] {
         const int bar_w = static_cast<int>(VORNWIN.window[5][1]);
         testsupport::click(handle(6), bar_w / 2, area_height(6) - 4);   // the lower arrow
-        usleep(300000);
         testsupport::click(handle(7), 30, 5 + row_height() / 2);          // row 1
     });
     std::string answer(10, ' ');
@@ -232,7 +253,6 @@ TEST_F(MenuWindowX, ClickBelowTheItemsPicksNothing) {
     const std::vector<std::string> items = {"YES", "NO "};
     meanwhile([this] {
         testsupport::click(handle(7), 30, 5 + 3 * row_height() + row_height() / 2);   // row 4: empty
-        usleep(300000);
         testsupport::point_at(handle(2), 20, 10);
         testsupport::type_answer("typed");
     });
@@ -290,8 +310,6 @@ TEST_F(MenuWindowX, GraphicsDirectiveShowsTheAreaAndTheQuestionStays) {
     meanwhile([] {
         testsupport::point_at(handle(2), 20, 10);
         testsupport::type_answer("@graphics on");
-        usleep(500000);
-        testsupport::point_at(handle(2), 20, 10);
         testsupport::type_answer("5");
     });
     std::string answer(10, ' ');
@@ -325,8 +343,8 @@ TEST_F(MenuWindowX, InputStopsAt132Characters) {
 TEST_F(MenuWindowX, ANewWindowSizeLaysTheAreasOutAgain) {
     const std::string top = handle(1);
     meanwhile([top] {
-        (void)testsupport::xdotool("windowsize " + top + " 700 500");
-        usleep(700000);
+        // The answer is typed once the new size has been laid out.
+        then_wait([&top] { (void)testsupport::xdotool("windowsize " + top + " 700 500"); });
         testsupport::point_at(handle(2), 20, 10);
         testsupport::type_answer("7");
     });
@@ -361,9 +379,10 @@ TEST_F(MenuWindowX, UncoveredCommandAreaIsDrawnAgain) {
     const std::string top = handle(1);
     int dark_after = -1;
     meanwhile([top, &dark_after] {
-        (void)testsupport::xdotool("windowunmap " + top);
-        (void)testsupport::xdotool("windowmap " + top);
-        usleep(700000);
+        then_wait([&top] {
+            (void)testsupport::xdotool("windowunmap " + top);
+            (void)testsupport::xdotool("windowmap " + top);
+        });
         const Image im = image_of(5);
         dark_after = 0;
         for (int y = 0; y < im.height; ++y)
@@ -380,14 +399,15 @@ TEST_F(MenuWindowX, UncoveredCommandAreaIsDrawnAgain) {
     EXPECT_GT(dark_after, 6 * 20);   // the six lines' text is there again
 }
 
-TEST_F(MenuWindowX, ClosingTheWindowEndsTheRun) {
+TEST_F(MenuWindowX, ClosingTheWindowEndsTheRunWithZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto close_window = [] {
         // Another client takes the window away, as a window manager would
         // when its close box is pressed and the program does not answer.
         const std::string w = handle(1);
-        std::thread t([w] {
-            usleep(300000);
+        const int seen = devices::screen_input_waits();
+        std::thread t([w, seen] {
+            (void)devices::screen_await_input_wait(seen);
             (void)testsupport::xdotool("windowclose " + w);
         });
         t.detach();
@@ -395,7 +415,8 @@ TEST_F(MenuWindowX, ClosingTheWindowEndsTheRun) {
         int st = -1;
         VORNKEY(answer, "Number:", {}, 0, 0, st);
     };
-    EXPECT_EXIT(close_window(), ::testing::ExitedWithCode(EXIT_WINDOW_CLOSED), "");
+    // The user's own end of the program: the code of a normal end.
+    EXPECT_EXIT(close_window(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

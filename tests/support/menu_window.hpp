@@ -1,7 +1,8 @@
 // Driving the dialogue's menu window on a private X server with xdotool:
 // finding its device windows by their titles, typing answers, and clicking
 // at a place of a device window.  Every xdotool call has a time limit, so a
-// window that never comes makes the test fail instead of hang.
+// window that never comes makes the test fail instead of hang; the limit
+// stands far above what a call takes on a loaded machine.
 //
 //     const std::string w = testsupport::menu_window(1);   // "DORVAK"
 //     testsupport::type_answer(w, "Test run one");
@@ -18,9 +19,9 @@
 
 namespace testsupport {
 
-/// Runs xdotool with ARGS (at most 15 seconds); its standard output.
+/// Runs xdotool with ARGS (at most 120 seconds); its standard output.
 inline std::string xdotool(const std::string& args) {
-    const std::string cmd = "timeout 15 xdotool " + args + " 2>/dev/null";
+    const std::string cmd = "timeout 120 xdotool " + args + " 2>/dev/null";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[256];
@@ -36,7 +37,8 @@ inline bool xdotool_present() { return std::system("command -v xdotool >/dev/nul
 
 /// The X window (decimal id) of device window K of the menu window: 1 is
 /// the window titled "DORVAK", 2-8 its areas "DRAK-F 02" to "DRAK-F 08".
-/// Waits up to 15 seconds for it to be mapped; empty when it never is.
+/// Waits for it to be mapped (within the time limit of an xdotool call);
+/// empty when it never is.
 inline std::string menu_window(int k) {
     const std::string name = k == 1 ? "^DORVAK$" : "^DRAK-F 0" + std::to_string(k) + "$";
     const std::string ids = xdotool("search --sync --onlyvisible --name '" + name + "'");

@@ -1,9 +1,11 @@
 // A private print service for the tests: cupsd with its own configuration
 // and spool under DIR, listening on a free port of 127.0.0.1, with one raw
 // queue "drakq", set as the default, whose printer is a socket of the test:
-// every job arrives on a connection of its own and is kept as one document.
-// CUPS_SERVER points the print library at it.  When cupsd cannot start,
-// reason() says why and the tests skip.
+// every job arrives on a connection of its own and is kept as one document
+// once the connection has ended.  CUPS_SERVER points the print library at
+// it.  When cupsd cannot start, reason() says why and the tests skip.  The
+// waits are for what the tests need (the server answering, the documents
+// received), each with a limit far above what it takes on a loaded machine.
 #pragma once
 
 #include <netinet/in.h>
@@ -15,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,13 +73,13 @@ public:
             return;
         }
         server_ = "127.0.0.1:" + std::to_string(port_);
-        // Ready when lpstat gets an answer; at most ten seconds.
+        // Ready when lpstat gets an answer, unless cupsd ended.
         bool up = false;
-        for (int i = 0; i < 100 && !up; ++i) {
-            usleep(100000);
+        for (int i = 0; i < 1200 && !up; ++i) {
             int st = 0;
             if (waitpid(pid_, &st, WNOHANG) != 0) break;
             up = output_of("lpstat -h " + server_ + " -r").find("is running") != std::string::npos;
+            if (!up) usleep(100000);
         }
         if (!up) {
             reason_ = "cupsd did not start (is the cups package installed?)";
@@ -103,19 +107,27 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return docs_;
     }
-    /// Waits (at most 20 s) until no job is left; true when done.
+    /// Waits until no job is left (at most 150 s); true when done.
     [[nodiscard]] bool wait_idle() const {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1500; ++i) {
             if (output_of("lpstat -h " + server_ + " -o drakq").empty()) return true;
             usleep(100000);
         }
         return false;
     }
-    static bool run(const std::string& cmd) { return std::system(("timeout 10 " + cmd + " >/dev/null 2>&1").c_str()) == 0; }
-    /// Standard output of CMD (at most ten seconds).
+    /// Waits until N documents have been received whole (at most 150 s);
+    /// the documents received by then.  A job that cupsd no longer lists may
+    /// still be on its way into the printer's socket.
+    [[nodiscard]] std::vector<std::string> wait_documents(std::size_t n) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        (void)received_.wait_for(lock, std::chrono::seconds(150), [&] { return docs_.size() >= n; });
+        return docs_;
+    }
+    static bool run(const std::string& cmd) { return std::system(("timeout 60 " + cmd + " >/dev/null 2>&1").c_str()) == 0; }
+    /// Standard output of CMD (at most 60 seconds).
     static std::string output_of(const std::string& cmd) {
         std::string out;
-        if (FILE* f = popen(("timeout 10 " + cmd + " 2>/dev/null").c_str(), "r")) {
+        if (FILE* f = popen(("timeout 60 " + cmd + " 2>/dev/null").c_str(), "r")) {
             char buf[256];
             while (fgets(buf, sizeof buf, f) != nullptr) out += buf;
             pclose(f);
@@ -155,9 +167,10 @@ private:
                 if (c < 0) continue;
                 std::string doc;
                 char buf[4096];
+                // The whole document: until the backend ends the connection.
                 for (;;) {
                     pollfd q{c, POLLIN, 0};
-                    if (poll(&q, 1, 10000) <= 0) break;
+                    if (poll(&q, 1, 150000) <= 0) break;
                     const ssize_t n = read(c, buf, sizeof buf);
                     if (n <= 0) break;
                     doc.append(buf, static_cast<std::size_t>(n));
@@ -165,6 +178,7 @@ private:
                 close(c);
                 std::lock_guard<std::mutex> lock(mutex_);
                 docs_.push_back(doc);
+                received_.notify_all();
             }
         });
     }
@@ -194,5 +208,6 @@ private:
     std::thread thread_;
     volatile bool done_ = false;
     std::mutex mutex_;
+    std::condition_variable received_;
     std::vector<std::string> docs_;
 };

@@ -39,7 +39,7 @@ struct Gray {
 Gray render(const fs::path& pdf, const fs::path& dir) {
     Gray g;
     const fs::path base = dir / "page";
-    if (std::system(("timeout 30 pdftoppm -r 10 -gray -singlefile " + pdf.string() + " " + base.string()).c_str()) != 0)
+    if (std::system(("timeout 120 pdftoppm -r 10 -gray -singlefile " + pdf.string() + " " + base.string()).c_str()) != 0)
         return g;
     std::ifstream in(base.string() + ".pgm", std::ios::binary);
     std::string magic;
@@ -73,8 +73,7 @@ TEST(Printer, TwoPagesAreTwoJobsOfOnePdfPageEach) {
     square(0.6f, 0.9f);   // page 2: further up and right
     graphics::ENDPIC();
     (void)graphics::RLSDEV(6);
-    ASSERT_TRUE(cups.wait_idle());
-    const std::vector<std::string> docs = cups.documents();
+    const std::vector<std::string> docs = cups.wait_documents(2);
     ASSERT_EQ(docs.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         std::ofstream(dir / ("page" + std::to_string(k + 1) + ".pdf"), std::ios::binary) << docs[static_cast<std::size_t>(k)];
@@ -170,8 +169,7 @@ TEST(Printer, ALandscapePlotOnPortraitPaperIsTurnedClockwise) {
     square(0.1f, 0.4f);   // the plot's lower left
     graphics::ENDPIC();
     (void)graphics::RLSDEV(6);
-    ASSERT_TRUE(cups.wait_idle());
-    const std::vector<std::string> docs = cups.documents();
+    const std::vector<std::string> docs = cups.wait_documents(1);
     ASSERT_EQ(docs.size(), 1u);
     std::ofstream(dir / "turned.pdf", std::ios::binary) << docs[0];
     const Gray g = render(dir / "turned.pdf", dir);

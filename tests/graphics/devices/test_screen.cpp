@@ -1,7 +1,10 @@
 // The screen device in a real X window: a private Xvfb, the kernel opening
-// device 72, drawing, the window's image read back from the server, and
-// graphic input driven by xdotool (a pick, a key, a rubber band) and by the
-// window manager's close message.
+// device 72 on the connection of the display check, drawing, the window's
+// image read back from the server, and graphic input driven by xdotool (a
+// pick, a key, a rubber band) and by the window manager's close message.
+// The other clients act once the device waits for input (it counts its
+// waits), never after a time; what they send earlier waits in the server's
+// queue.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -41,7 +45,9 @@ protected:
 
     void SetUp() override {
         if (!g_server->ok()) GTEST_SKIP() << g_server->reason();
-        alarm(60);   // no test may hang: a lost event ends the process
+        // No test may hang: a lost event ends the process (the limit is far
+        // above what a test takes on a loaded machine).
+        alarm(150);
         devices::register_devices();
         ASSERT_TRUE(graphics::DRAK());
         // Window 1: 201 x 101 pixels at the top left, with an off-screen image.
@@ -59,18 +65,28 @@ protected:
         alarm(0);
     }
 
-    // The window's pixels as the server has them.
+    // The window's pixels as the server has them, once the device's drawing
+    // has reached the server and been processed there.
     static std::uint32_t server_pixel(XImage* im, int x, int y) { return XGetPixel(im, x, y) & 0xffffff; }
     XImage* window_image() {
+        XSync(devices::screen_device_state.display, False);
         Display* d = XOpenDisplay(nullptr);
         XSync(d, False);
         XImage* im = XGetImage(d, win_, 0, 0, 201, 101, AllPlanes, ZPixmap);
         XCloseDisplay(d);
         return im;
     }
+    // Runs STEPS on a thread of its own once the device waits for input.
+    void meanwhile(std::function<void()> steps) {
+        const int seen = devices::screen_input_waits();
+        helpers_.emplace_back([steps, seen] {
+            (void)devices::screen_await_input_wait(seen);
+            steps();
+        });
+    }
     void xdotool(const std::string& args) {
-        const std::string cmd = "sleep 0.5; timeout 10 xdotool " + args + " >/dev/null 2>&1";
-        helpers_.emplace_back([cmd] { (void)std::system(cmd.c_str()); });
+        const std::string cmd = "timeout 120 xdotool " + args + " >/dev/null 2>&1";
+        meanwhile([cmd] { (void)std::system(cmd.c_str()); });
     }
     std::uint32_t win_ = 0;
     std::vector<std::thread> helpers_;
@@ -190,8 +206,7 @@ TEST_F(Screen, AResizedWindowIsReportedWithCloseNotification) {
     std::array<std::int32_t, 1> on{1};
     graphics::WRITOL(911, on, 1, {}, 0);
     const std::uint32_t w = win_;
-    helpers_.emplace_back([w] {
-        usleep(300000);
+    meanwhile([w] {
         Display* d = XOpenDisplay(nullptr);
         XResizeWindow(d, w, 300, 150);
         XSync(d, False);
@@ -207,36 +222,33 @@ TEST_F(Screen, AResizedWindowIsReportedWithCloseNotification) {
 
 TEST_F(Screen, PastedTextArrivesCharacterByCharacter) {
     // A helper owns the clipboard with the text "xy"; Ctrl+V in the window
-    // asks for it.
+    // asks for it, and the helper answers the request when it comes.
     const std::uint32_t w = win_;
-    helpers_.emplace_back([w] {
+    meanwhile([w] {
         Display* d = XOpenDisplay(nullptr);
         const Window owner = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
         const Atom clip = XInternAtom(d, "CLIPBOARD", False);
         XSetSelectionOwner(d, clip, owner, CurrentTime);
         XSync(d, False);
-        (void)std::system(("sleep 0.3; timeout 10 xdotool mousemove --window " + std::to_string(w) +
+        (void)std::system(("timeout 120 xdotool mousemove --window " + std::to_string(w) +
                            " 30 30 key ctrl+v >/dev/null 2>&1").c_str());
-        for (int i = 0; i < 100; ++i) {
-            while (XPending(d) > 0) {
-                XEvent ev{};
-                XNextEvent(d, &ev);
-                if (ev.type != SelectionRequest) continue;
-                const XSelectionRequestEvent& rq = ev.xselectionrequest;
-                XChangeProperty(d, rq.requestor, rq.property, XA_STRING, 8, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>("xy"), 2);
-                XEvent re{};
-                re.xselection.type = SelectionNotify;
-                re.xselection.requestor = rq.requestor;
-                re.xselection.selection = rq.selection;
-                re.xselection.target = rq.target;
-                re.xselection.property = rq.property;
-                re.xselection.time = rq.time;
-                XSendEvent(d, rq.requestor, False, NoEventMask, &re);
-                XSync(d, False);
-                i = 100;
-            }
-            usleep(50000);
+        for (;;) {
+            XEvent ev{};
+            XNextEvent(d, &ev);
+            if (ev.type != SelectionRequest) continue;
+            const XSelectionRequestEvent& rq = ev.xselectionrequest;
+            XChangeProperty(d, rq.requestor, rq.property, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>("xy"), 2);
+            XEvent re{};
+            re.xselection.type = SelectionNotify;
+            re.xselection.requestor = rq.requestor;
+            re.xselection.selection = rq.selection;
+            re.xselection.target = rq.target;
+            re.xselection.property = rq.property;
+            re.xselection.time = rq.time;
+            XSendEvent(d, rq.requestor, False, NoEventMask, &re);
+            XSync(d, False);
+            break;
         }
         XDestroyWindow(d, owner);
         XCloseDisplay(d);
@@ -280,8 +292,8 @@ TEST_F(Screen, ARubberBandReturnsAnchorAndEnd) {
     std::array<std::int32_t, 1> mode{7};   // rubber-band line from the pressed point
     graphics::WRITOL(211, mode, 1, {}, 0);
     const std::string w = std::to_string(win_);
-    xdotool("mousemove --window " + w + " 20 80 mousedown 1 mousemove --window " + w +
-            " 120 40 sleep 0.2 mousemove --window " + w + " 150 30 mouseup 1");
+    xdotool("mousemove --window " + w + " 20 80 mousedown 1 mousemove --window " + w + " 120 40 mousemove --window " +
+            w + " 150 30 mouseup 1");
     std::array<std::int32_t, 4> idata{};
     std::array<float, 4> rdata{};
     const int tools[] = {211, -1};
@@ -306,8 +318,7 @@ TEST_F(Screen, ClosingTheWindowIsReportedNotDone) {
     std::array<std::int32_t, 1> on{1};
     graphics::WRITOL(911, on, 1, {}, 0);
     const std::uint32_t w = win_;
-    helpers_.emplace_back([w] {
-        usleep(300000);
+    meanwhile([w] {
         // What a window manager sends when the close box is pressed.
         Display* d = XOpenDisplay(nullptr);
         XEvent ev{};
@@ -327,6 +338,32 @@ TEST_F(Screen, ClosingTheWindowIsReportedNotDone) {
     EXPECT_EQ(idata[1], 13);   // window closed
     EXPECT_EQ(idata[0], 1);    // window 1
     EXPECT_EQ(devices::screen_window_handle(1), win_);   // still there
+}
+
+TEST_F(Screen, TheDeviceOpensOnTheConnectionOfTheDisplayCheck) {
+    // Released, the device lets its display go; the check connects, and the
+    // next opening draws over that same connection instead of a second one.
+    (void)graphics::RLSDEV(72);
+    ASSERT_EQ(devices::screen_device_state.display, nullptr);
+    ASSERT_TRUE(devices::screen_display_available());
+    const auto* checked = devices::screen_device_state.display;
+    ASSERT_NE(checked, nullptr);
+    EXPECT_TRUE(devices::screen_display_available());   // asked again: still the one connection
+    EXPECT_EQ(devices::screen_device_state.display, checked);
+    const std::int32_t io[8] = {0, 0, 0, 201, 499, 600, 1, 0};   // window 1 as in SetUp
+    graphics::DEVOPT(io, 8, {}, 0, {}, 0);
+    graphics::NITDEV(72);
+    EXPECT_EQ(devices::screen_device_state.display, checked);
+    win_ = devices::screen_window_handle(1);
+    ASSERT_NE(win_, 0u);
+    graphics::BGNPIC(1);
+    graphics::LINE(0.1f, 0.1f, 0);
+    graphics::LINE(0.5f, 0.1f, 1);
+    graphics::ENDPIC();
+    XImage* im = window_image();
+    ASSERT_NE(im, nullptr);
+    EXPECT_EQ(server_pixel(im, 30, 100 - 10), 0xffffffu);   // the line's middle
+    XDestroyImage(im);
 }
 
 TEST(ScreenAbsent, NoDisplayMeansNoScreen) {

@@ -1,9 +1,12 @@
 // A private X server for the tests: Xvfb on a free display number that it
 // chooses itself (-displayfd), with a screen of GEOMETRY ("800x600x24"
-// unless given), stopped when the object goes.  When Xvfb
-// cannot start, reason() says why and the tests skip.
+// unless given) and the further server arguments EXTRA, stopped when the
+// object goes.  The server's standard error goes to the file LOG when one is
+// named (with "-audit 4" it logs every client's connection with the client's
+// process id).  When Xvfb cannot start, reason() says why and the tests skip.
 #pragma once
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -12,10 +15,12 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 class XServer {
 public:
-    explicit XServer(const std::string& geometry = "800x600x24") {
+    explicit XServer(const std::string& geometry = "800x600x24", const std::vector<std::string>& extra = {},
+                     const std::string& log = "") {
         int fds[2];
         if (pipe(fds) != 0) {
             reason_ = "no pipe";
@@ -31,10 +36,18 @@ public:
                 dup2(null, 1);
                 dup2(null, 2);
             }
+            if (!log.empty()) {
+                if (const int f = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); f >= 0) dup2(f, 2);
+            }
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(), "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
+            std::vector<std::string> args = {"Xvfb", "-displayfd", fd,       "-screen", "0",
+                                             geometry, "-nolisten",  "tcp", "-noreset"};
+            args.insert(args.end(), extra.begin(), extra.end());
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execvp("Xvfb", argv.data());
             _exit(127);
         }
         close(fds[1]);
@@ -44,15 +57,13 @@ public:
             return;
         }
         // The display number arrives on the pipe once the server is ready;
-        // give it ten seconds.
+        // a server that cannot start closes the pipe by ending.
         std::string number;
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(fds[0], &set);
-        timeval tv{10, 0};
-        while (select(fds[0] + 1, &set, nullptr, nullptr, &tv) > 0) {
+        for (;;) {
             char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            const ssize_t n = read(fds[0], &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n != 1 || c == '\n') break;
             number.push_back(c);
         }
         close(fds[0]);
