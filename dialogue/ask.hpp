@@ -89,9 +89,9 @@ inline void wr_rows(const std::vector<std::string>& rows) {
 }
 
 /// One force asked in kN and kept in N (VALUE_N; its present value is the
-/// default), again while no answer was taken, at most 20 times so that a
-/// failing batch run cannot loop; HEAD() writes the lines shown before each
-/// asking.  Returns PARIN's last status; VALUE_N changes only on status 0.
+/// default), again while no answer was taken, at most 20 times; in a batch
+/// run a failed question is not asked again (its next line was meant for the
+/// next question).  HEAD() writes the lines shown before each asking.  Returns PARIN's last status; VALUE_N changes only on status 0.
 template <class Head>
 [[nodiscard]] int ask_kn(std::string_view prompt, float lo, float hi, float& value_n, Head head) {
     float v = value_n / 1000.0f;
@@ -99,7 +99,7 @@ template <class Head>
     for (int k = 0; k < 20; ++k) {
         head();
         PARIN(ASKW.ifile, ASKW.iresu, ASKW.iaux, prompt, lo, hi, v, istat);
-        if (istat >= 0) break;
+        if (istat >= 0 || VORNGET(vp::IBATCH) > 0) break;
     }
     if (istat == 0) value_n = v * 1000.0f;
     return istat;

@@ -74,7 +74,7 @@ bool wind_dialogue(EnvDialogue& d) {
     char dflt = w.WINSPC;
     for (;;) {
         int st = -1;
-        while (st < 0) {
+        while (st < 0 && !d.batch_failed) {
             const std::vector<std::string> types{"Spectrum types:  D = Davenport", "                 H = Harris",
                                                  "                 I = ISO", "                 A = API"};
             dialogue::WRTEXT(1, 1, 4, types);
@@ -86,11 +86,13 @@ bool wind_dialogue(EnvDialogue& d) {
             const std::string_view t = plat::trim(ans);
             w.WINSPC = t.empty() ? ' ' : t[0];
         }
+        if (d.batch_failed) return false;
         std::string c(1, w.WINSPC);
         dialogue::VORNUPC(c);
         w.WINSPC = c[0] == 'N' ? 'I' : c[0];
         if (w.WINSPC == 'D' || w.WINSPC == 'H' || w.WINSPC == 'I' || w.WINSPC == 'A') break;
         dialogue::WRTEXT(1, 1, " *** ERROR ***");
+        if (d.refuse_in_batch()) return false;
         dflt = w.WINSPC;
     }
     (void)d.ask("Mean wind speed (m/s)", 0.0f, 500.0f, w.WINSPD);
@@ -181,29 +183,34 @@ bool current_dialogue(EnvDialogue& d) {
 
 namespace detail {
 
-int EnvDialogue::ask(std::string_view prompt, float lo, float hi, float& value) {
-    const int st = dialogue::ask(prompt, lo, hi, value);
+int EnvDialogue::taken(int st) {
     if (st == 0) ivalid = 0;
+    if (st < 0 && dialogue::VORNGET(dialogue::vp::IBATCH) != 0) batch_failed = true;
     return st;
+}
+
+int EnvDialogue::ask(std::string_view prompt, float lo, float hi, float& value) {
+    return taken(dialogue::ask(prompt, lo, hi, value));
 }
 
 int EnvDialogue::ask(std::string_view prompt, float lo, float hi, int& value) {
-    const int st = dialogue::ask(prompt, lo, hi, value);
-    if (st == 0) ivalid = 0;
-    return st;
+    return taken(dialogue::ask(prompt, lo, hi, value));
 }
 
 int EnvDialogue::ask_text(std::string_view prompt, std::string& value) {
-    const int st = dialogue::ask_text(prompt, value);
-    if (st == 0) ivalid = 0;
-    return st;
+    return taken(dialogue::ask_text(prompt, value));
 }
 
 int EnvDialogue::ask_until(std::string_view prompt, float lo, float hi, float& value) {
     int st;
     do st = ask(prompt, lo, hi, value);
-    while (st < 0);
+    while (st < 0 && !batch_failed);
     return st;
+}
+
+bool EnvDialogue::refuse_in_batch() {
+    if (dialogue::VORNGET(dialogue::vp::IBATCH) != 0) batch_failed = true;
+    return batch_failed;
 }
 
 bool EnvDialogue::group(std::span<const float> values, const std::vector<std::string>& texts) {
@@ -243,7 +250,7 @@ void MACBACK() {
     dialogue::VORNSET(dialogue::vp::MACOUT, g_caller[2]);
 }
 
-void DEFENV(int& ivalid, std::span<const int, 4> ifeed) {
+int DEFENV(int& ivalid, std::span<const int, 4> ifeed) {
     EnvDialogue d{ivalid};
     d.fed = ifeed[0] == 1;
     if (d.fed) g_caller = {ifeed[1], ifeed[2], ifeed[3]};
@@ -257,7 +264,8 @@ void DEFENV(int& ivalid, std::span<const int, 4> ifeed) {
         dialogue::MENU(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, "DEFINE/MODIFY ENVIRONMENT", 4, opts, dialogue::MENU_RETURN, isel, st);
         // A choice that failed in batch mode gives up the dialogue rather than
         // running one whose answers would be taken from the wrong lines.
-        if (isel == 0 || isel < 0 || st < 0) return;
+        if (isel < 0 || st < 0) return dialogue::VORNGET(dialogue::vp::IBATCH) != 0 ? -1 : 0;
+        if (isel == 0) return 0;
         bool go_on = true;
         switch (isel) {
             case 2: go_on = current_dialogue(d); break;
@@ -265,7 +273,8 @@ void DEFENV(int& ivalid, std::span<const int, 4> ifeed) {
             case 4: go_on = detail::swell_dialogue(d); break;
             default: go_on = wind_dialogue(d); break;
         }
-        if (!go_on) return;
+        if (d.batch_failed) return -1;
+        if (!go_on) return 0;
     }
 }
 

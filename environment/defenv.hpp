@@ -20,8 +20,10 @@ namespace environment {
 /// never to anything else.  IFEED(1) = 1 selects fed mode: IFEED(2..4) are
 /// the caller's VORNPAR words 8, 11 and 12, restored around each pick of the
 /// long-term store.  Returns early when the long-term store refuses values
-/// (error 11) or when the menu choice fails in batch mode.
-void DEFENV(int& ivalid, std::span<const int, 4> ifeed);
+/// (error 11) or when a question fails in batch mode.  Returns -1 when a
+/// question failed in batch mode (its answers ran out, or an answer did not
+/// fit and is not asked again), else 0.
+[[nodiscard]] int DEFENV(int& ivalid, std::span<const int, 4> ifeed);
 
 /// Sets VORNPAR words 8, 11 and 12 to the saved caller level + 1, 1 and 0:
 /// answers come from the caller's prepared macro file, nothing is recorded.

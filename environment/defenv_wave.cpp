@@ -259,6 +259,7 @@ bool wave_dialogue(EnvDialogue& d) {
             break;
         }
         if (st == 10) break;
+        if (d.refuse_in_batch()) return false;
     }
 
     // V4: the type's parameters.

@@ -16,7 +16,7 @@ void modservice_wddcal(float charlen) {
 }
 
 // The environment definition, reached through the SYSTEM menu's services.
-void modservice_defenv(int& extvalid) { svc_define_environment(extvalid, std::array<int, 4>{0, 0, 0, 0}); }
+int modservice_defenv(int& extvalid) { return svc_define_environment(extvalid, std::array<int, 4>{0, 0, 0, 0}); }
 
 void modservice_prenv(int report) { svc_print_environment(report, 0); }
 

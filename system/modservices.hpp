@@ -9,7 +9,7 @@ namespace sysdef {
 /// and fills the damping coefficients of VESSEL_DAT.
 void modservice_wddcal(float charlen);
 /// The environment dialogue; EXTVALID is word 10 of SYSSTA.
-void modservice_defenv(int& extvalid);
+[[nodiscard]] int modservice_defenv(int& extvalid);
 /// The environmental conditions printed on REPORT (no pause).
 void modservice_prenv(int report);
 

@@ -322,8 +322,9 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
                     break;
                 case 13: {
                     model::CURDAT.NLCUR = md.nlcur();
-                    modservice_defenv(model::SYSSTA(model::SS_STATIC_VALID));
+                    ist = modservice_defenv(model::SYSSTA(model::SS_STATIC_VALID));
                     md.nlcur() = model::CURDAT.NLCUR;
+                    if (ist < 0) break;
                     int ians = 0;
                     ist = yesno("Print environment data to file ?", 0, ians);
                     if (ist >= 0 && ians == 1 && ASKW.ifile > 0) modservice_prenv(irep);

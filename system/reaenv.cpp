@@ -233,7 +233,10 @@ void keyword_record(int lfu, const std::string& line, int& extvalid) {
     dialogue::VORNSET(vp::MACIN, 1);
     dialogue::VORNSET(vp::MACOUT, 0);
 
-    svc_define_environment(extvalid, {1, W.maclev, W.macin, W.macout});
+    // The record's answers are fed from the prepared file; a question that
+    // fails there is reported by the dialogue, and the reader goes on with
+    // its next record.
+    (void)svc_define_environment(extvalid, {1, W.maclev, W.macin, W.macout});
 
     dialogue::VORNSET(vp::MACLEV, W.maclev);
     dialogue::VORNSET(vp::MACIN, W.macin);

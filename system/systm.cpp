@@ -77,8 +77,12 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
         switch (isel) {
             case ENVIRONMENT: {
                 model::CURDAT.NLCUR = model::MOORDIM.nlcur();
-                svc_define_environment(model::SYSSTA(model::SS_STATIC_VALID), {0, 0, 0, 0});
+                const int est = svc_define_environment(model::SYSSTA(model::SS_STATIC_VALID), {0, 0, 0, 0});
                 model::MOORDIM.nlcur() = model::CURDAT.NLCUR;
+                if (est < 0) {
+                    ierr = -1;
+                    return;
+                }
                 int idef = 0, ians = 0;
                 dialogue::YESNO(ifile, iresu, iaux, "Print environment data to file ?", idef, ians, ist);
                 if (ist < 0) {

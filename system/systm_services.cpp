@@ -136,8 +136,8 @@ void svc_print_draw_store(std::span<float> work, std::span<float, 6> pos, float 
     istat = presentation::PDSSYS(work, pos, watdep);
 }
 
-void svc_define_environment(int& extvalid, std::array<int, 4> ctrl) {
-    environment::DEFENV(extvalid, ctrl);
+int svc_define_environment(int& extvalid, std::array<int, 4> ctrl) {
+    return environment::DEFENV(extvalid, ctrl);
 }
 void svc_print_environment(int unit, int pause) {
     environment::PRENV(unit, pause);

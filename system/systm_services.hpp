@@ -56,8 +56,9 @@ void svc_print_draw_store(std::span<float> work, std::span<float, 6> pos, float 
 // Environment.
 /// The environment dialogue DEFINE/MODIFY ENVIRONMENT; EXTVALID is word 10
 /// of SYSSTA, CTRL the control block (word 1 is 1 for a call from the
-/// environment file reader, words 2-4 its saved macro words).
-void svc_define_environment(int& extvalid, std::array<int, 4> ctrl);
+/// environment file reader, words 2-4 its saved macro words).  Returns -1
+/// when a question of the dialogue failed in a batch run, else 0.
+[[nodiscard]] int svc_define_environment(int& extvalid, std::array<int, 4> ctrl);
 /// The environmental conditions printed on UNIT.
 void svc_print_environment(int unit, int pause);
 

@@ -206,9 +206,15 @@ void menu_loop(MainState& m) {
         BranchArgs a{m.units, m.position, m.duration, m.refpnt, model::VESSEL_DAT.DOF6, m.branch, m.status};
         run_branch(m.branch, a);
         if (m.status >= 0 && m.branch == entered && entered != BRANCH_SYSTEM) {
-            // The branch returned without a next branch (it failed on entry,
-            // after its own message): entering it again at once would fail
-            // the same way for ever.  Pause, then let the SYSTEM menu ask.
+            // The branch returned without a next branch (it failed, after its
+            // own message): entering it again at once would fail the same way
+            // for ever.  A batch run ends as a failure, since its next answers
+            // were meant for the branch; otherwise pause, then let the SYSTEM
+            // menu ask.
+            if (dialogue::VORNGET(dialogue::vp::IBATCH) != 0) {
+                m.status = -1;
+                return;
+            }
             dialogue::CONTIN(m.ifile, m.iresu, m.iaux, 1, m.status);
             m.branch = BRANCH_SYSTEM;
         }

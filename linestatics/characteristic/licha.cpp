@@ -174,9 +174,14 @@ void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span
         }
         g_l1.tmin = std::max(sum, 100.0f);
         if (IFLAG == 1) {
-            (void)dialogue::ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin,
-                   [&]() { fio::write(iscr, "(A/A/A,I3)", "", "", "     Characteristic of line", IL); });
-            (void)dialogue::ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {});
+            // A tension range that a batch run could not give fails the
+            // characteristic (interactively a failed question is asked again).
+            if (dialogue::ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin,
+                                 [&]() { fio::write(iscr, "(A/A/A,I3)", "", "", "     Characteristic of line", IL); }) < 0 ||
+                dialogue::ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {}) < 0) {
+                ISTAT = -1;
+                return;
+            }
         }
     }
     float& tmin = g_l1.tmin;
@@ -302,8 +307,11 @@ void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float
         g_l2.thmin = std::max(10000.0f, w) * 0.01745f;
         g_l2.thmax = std::sqrt(std::max(1.0f - (ZL / len) * (ZL / len), 0.0f)) * g_l2.tmax;
         if (IFLAG == 1) {
-            (void)dialogue::ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head);
-            (void)dialogue::ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {});
+            if (dialogue::ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head) < 0 ||
+                dialogue::ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {}) < 0) {
+                ISTAT = -1;
+                return;
+            }
         }
     }
     const float thmin = g_l2.thmin, tmaxv = g_l2.tmax;

@@ -156,6 +156,9 @@ void SILICO(std::span<const float, 6> POS, int& IBRANCH) {
         dialogue::WRTEXT(2, 0, "SINGLE LINE COMPUTATIONS" + std::string(29, ' ') + "DORVAK");
         int isel = -1, ist = 0;
         dialogue::MENU(ifile, iresu, iaux, "SINGLE LINE COMPUTATIONS", 5, options, dialogue::MENU_TERMINATE, isel, ist);
+        // No answer in a batch run (the answers ran out or did not fit): the
+        // branch code stays 3, and the main loop ends the run as a failure.
+        if (isel < 0 || ist < 0) return;
         switch (isel) {
             case TO_SYSTEM: IBRANCH = 1; return;
             case TO_RESPONSE: IBRANCH = 2; return;

@@ -67,8 +67,20 @@ std::vector<Ending> endings() {
         {"DegreesOfFreedomThatDoNotFit", "@BATCH ON\nN\n9\nREPORT.DAT\nN\nx\n\nTerminate\n", 6, kReport,
          "an answer that does not fit"},
         {"ReportNameRefused", "@BATCH ON\nN\n3\nDORVAK.INP\nN\nx\n\nTerminate\n", 6, kReport, "its name is refused"},
-        {"QuestionAskedAgainUntilTheInputEnds", kStart + kReadSystem + "@BATCH ON\nSINGLE LINE\n", 3, nullptr,
-         "the tension range of SINGLE LINE COMPUTATIONS"},
+        {"SingleLineMenuWhoseAnswersRanOut", kStart + kReadSystem + "@BATCH ON\nSINGLE LINE\n", 7, kFatal,
+         "the answers ran out"},
+        // Questions that are asked until they get a fitting answer are not
+        // asked again in a batch run: the next line was meant for the next
+        // question.
+        {"WindSpectrumTypeThatDoesNotFit",
+         kStart + "@BATCH ON\nDEFINE ENVIRONMENT\nWind\nX\nD\n25\n\n\n\n\nReturn\nN\nTerminate\n", 7, kFatal,
+         "an answer did not fit its question", [](const fs::path&) {},
+         [](const fs::path&, const Outcome& r) { EXPECT_EQ(testsupport::count_of(r.listing, " *** ERROR ***"), 1) << r.listing; }},
+        {"WaveSpectrumTypeThatDoesNotFit",
+         kStart + "@BATCH ON\nDEFINE ENVIRONMENT\nWave\nXX\nJO\n4\n10\n\n\n\n\n\nReturn\nN\nTerminate\n", 7,
+         kFatal, "an answer did not fit its question"},
+        {"WaveHeightWhoseAnswersRanOut", kStart + "@BATCH ON\nDEFINE ENVIRONMENT\nWave\nPM-1\n", 7, kFatal,
+         "the answers ran out"},
         {"AnswersRunOutWithoutBatch", kStart, 3, nullptr, "in a run without @BATCH"},
         {"NoAnswersFile", "<none>", 2, nullptr, "\"DORVAK.INP\" cannot be opened"},
         {"ListingThatIsADirectory", kStart + "@BATCH ON\nTerminate\n", 1, nullptr, "is never replaced",

@@ -30,7 +30,7 @@ using Defenv = EnvRun;
 TEST_F(Defenv, ReturnAtOnceChangesNothing) {
     input("0\n");
     int ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(ivalid, 1);
     EXPECT_EQ(model::WINDAT.WINSPC, 'H');
     EXPECT_EQ(get_wave_change_count(), 0);
@@ -64,7 +64,7 @@ TEST_F(Defenv, WindStartValuesAndPrintout) {
         "0",  // Return
     }));
     int ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(ivalid, 1);
     EXPECT_NEAR(model::WINDAT.WINDRN, -kPi / 2, 1e-6f);
     const std::string l = listing();
@@ -88,7 +88,7 @@ TEST_F(Defenv, WindCodesDirectionsAndParameters) {
     // The menus pass the static-external-forces-valid switch: any change clears it.
     int& ivalid = model::SYSSTA(model::SS_STATIC_VALID);
     ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(model::SYSSTA(model::SS_STATIC_VALID), 0);
     const std::string l = listing();
     EXPECT_TRUE(has(l, " \n  *** ERROR ***\n \n")) << l;
@@ -121,7 +121,7 @@ TEST_F(Defenv, WindDirectionNegativeAndIsoHeightBound) {
         "0",    // Return
     }));
     int ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     EXPECT_FLOAT_EQ(model::WINDAT.WINDRN, -kPi / 2);
     EXPECT_EQ(model::WINDAT.WINHGT, 1.0f);  // 0.5 is below 1.1 x ISOHMIN(40)
     EXPECT_TRUE(has(listing(), "Valid range of parameter  1 is (   0.742"));
@@ -131,7 +131,7 @@ TEST_F(Defenv, CurrentAndItsProfile) {
     // Present count 0 answered 0: ICURCH 0, no depth questions.
     input("2\n0.5\n90\n0\n0\n");
     int ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(ivalid, 0);
     EXPECT_EQ(model::CURDAT.CURSPD, 0.5f);
     EXPECT_FLOAT_EQ(model::CURDAT.CURDRN, kPi / 2);
@@ -141,7 +141,7 @@ TEST_F(Defenv, CurrentAndItsProfile) {
 
     // NLCUR = 2 on an empty table offers the depths 0 and 1000.
     input("2\n\n\n2\n/ / /\n/ / /\n0\n");
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(model::CURDAT.NLCUR, 2);
     EXPECT_EQ(model::CURDAT.ICURCH, 1);
     EXPECT_EQ(model::CURDAT.ZLEV(1), 0.0f);
@@ -155,7 +155,7 @@ TEST_F(Defenv, CurrentAndItsProfile) {
     envtest::reset_all();
     input("2\n\n\n3\n0 1.5 10\n/ / /\n/ / /\n0\n");
     ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(ivalid, 0);
     EXPECT_EQ(model::CURDAT.ZLEV(2), 100.0f);
     EXPECT_EQ(model::CURDAT.ZLEV(3), 200.0f);
@@ -166,14 +166,14 @@ TEST_F(Defenv, CurrentAndItsProfile) {
     envtest::reset_all();
     input("2\n\n\n1\n5 0.8 180\n0\n");
     const std::size_t seen = listing().size();
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     l = listing().substr(seen);
     EXPECT_FALSE(has(l, "ZLEV is water depth"));
     EXPECT_EQ(model::CURDAT.NLCUR, 1);
     EXPECT_EQ(model::CURDAT.CURVEL(1), 0.8f);
     envtest::reset_all();
     input("2\n\n\n2\n10 1 0\n10 1 180\n0\n");
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(model::CURDAT.ZLEV(1), 10.0f);
     EXPECT_EQ(model::CURDAT.ZLEV(2), 10.0f);
     EXPECT_NEAR(model::CURDAT.CURDIR(2), kPi, 1e-6f);
@@ -194,7 +194,7 @@ TEST_F(Defenv, JonswapWithItsDefaults) {
         "0",     // Return
     }));
     int ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(ivalid, 0);
     const SeaState s = get_wave_parameters();
     EXPECT_EQ(s.type, SPEC_JONSWAP);
@@ -237,7 +237,7 @@ TEST_F(Defenv, DoublePeakedWavePrintout) {
         "0",  // Return
     }));
     int ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     const std::string l = listing();
     EXPECT_TRUE(has(l, " WAVE    : DPS (Double-Peaked Spectrum)\n \n HS    =    3.50 m   (Significant wave height)\n"
                        " TP    = 12.250 s     (Peak period)\n DIR   =   90.00 deg\n"))
@@ -248,7 +248,7 @@ TEST_F(Defenv, TypeAnswersAndRemembered) {
     // PM alone matches nothing and is asked again; PM-1 of 4 m stores Tz = 5 sqrt(4) / 1.408.
     input("3\nPM\npm-1\n4\n\n\n0\n");
     int ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     SeaState s = get_wave_parameters();
     EXPECT_EQ(s.type, SPEC_PM1);
     EXPECT_NEAR(s.p[1], 7.102f, 1e-3f);
@@ -256,14 +256,14 @@ TEST_F(Defenv, TypeAnswersAndRemembered) {
     // The default name keeps the type and leaves IVALID alone.
     ivalid = 1;
     input("3\n\n\n\n\n0\n");
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(ivalid, 1);
     EXPECT_EQ(get_wave_parameters().type, SPEC_PM1);
     // Ochi-Hubble never asks the wave direction; then JONSWAP offers BETA 1.25, not the stored LAMBDA1.
     input("3\nOH\n3\n12\n2\n45\n1.5\n7\n\n90\n\n"
           "3\nJO\n\n\n\n\n\n\n\n\n0\n");
     const std::size_t seen = listing().size();
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     const std::string l = listing().substr(seen);
     EXPECT_EQ(count_of(l, "Wave direction (deg)"), 1);
     EXPECT_TRUE(has(l, " WAVE    : OH (Ochi-Hubble Spectrum)\n \n HS1     =   3.00 m   (Significant wave height 1)\n"));
@@ -276,7 +276,7 @@ TEST_F(Defenv, TypeAnswersAndRemembered) {
     EXPECT_NEAR(s.dir, kPi / 4, 1e-6f);  // the Ochi-Hubble direction 1 stayed the wave direction
     // Back to Ochi-Hubble: its own last answers are offered.
     input("3\noh\n\n\n\n\n\n\n\n\n\n0\n");
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     s = get_wave_parameters();
     EXPECT_EQ(s.type, SPEC_OH);
     EXPECT_EQ(s.p[2], 2.0f);
@@ -289,7 +289,7 @@ TEST_F(Defenv, JonswapLowHeightAndMissingPeakPeriod) {
     // Below 0.01 m alfa uses 2 pi / 5 whatever Tp is; a zero Tp is then accepted.
     input("3\nJO\n0.005\n0\n\n\n\n\n\n\n0\n");
     int ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     SeaState s = get_wave_parameters();
     EXPECT_EQ(s.p[1], 0.0f);
     EXPECT_FLOAT_EQ(s.p[6], JONALF(0.005f, 1.2566371f, s.p[3]));
@@ -298,7 +298,7 @@ TEST_F(Defenv, JonswapLowHeightAndMissingPeakPeriod) {
     // next answer, 2, is Beta); the spectrum refuses the sea with its message.
     const std::size_t before = listing().size();
     input("3\nJO\n3\n0\n2\n\n\n\n\n\n0\n");
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     s = get_wave_parameters();
     EXPECT_EQ(s.p[1], 0.0f);
     EXPECT_EQ(s.p[2], 2.0f);
@@ -316,7 +316,7 @@ TEST_F(Defenv, JonswapLowHeightAndMissingPeakPeriod) {
     EXPECT_LT(t.rows(), 2);  // no spectrum formed
     // A usable peak period forms the spectrum again.
     input("3\nJO\n3\n9\n\n\n\n\n\n\n\n0\n");
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     const WaveTable u = WAVSPC();
     EXPECT_EQ(wave_spectrum_status(), 0);
     EXPECT_GT(u.nf(), 1);
@@ -325,7 +325,7 @@ TEST_F(Defenv, JonswapLowHeightAndMissingPeakPeriod) {
 TEST_F(Defenv, Swell) {
     input("4\n1.5\n12\n\n45\n0\n");
     int ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     SeaState s = get_wave_parameters();
     EXPECT_EQ(s.hss, 1.5f);
     EXPECT_EQ(s.tps, 12.0f);
@@ -339,7 +339,7 @@ TEST_F(Defenv, Swell) {
     // the direction), refused where the swell spectrum is formed.
     const std::size_t before = listing().size();
     input("4\n1\n5\n8\n30\n0\n");
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     s = get_wave_parameters();
     EXPECT_EQ(s.sigs, 8.0f);
     EXPECT_NEAR(s.sdir, kPi / 6, 1e-6f);
@@ -381,7 +381,7 @@ TEST_F(Defenv, NumericalSpectrumResampled) {
             "0",    // Return
         }));
         int ivalid = 1;
-        DEFENV(ivalid, kNoFeed);
+        (void)DEFENV(ivalid, kNoFeed);
         if (c.nf < 0) {  // more rows than the table holds: refused by the reader
             EXPECT_EQ(get_wave_parameters().type, SPEC_JONSWAP);
             EXPECT_EQ(get_wave_change_count(), 0);
@@ -411,7 +411,7 @@ TEST_F(Defenv, NumericalSpectrumInHertzAndBadFiles) {
     envtest::write_file(dir_ / "spec.txt", "comment\n2 0 90\n0.5 6.2831853 0\n1.0 6.2831853 12.566371\n");
     input("3\nNUM\nspec.txt\n0\n");
     int ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     WaveTable t = WAVSPC();
     ASSERT_EQ(t.nf(), 100);
     EXPECT_NEAR(t.freq(100), 2 * kPi, 1e-4f);
@@ -426,7 +426,7 @@ TEST_F(Defenv, NumericalSpectrumInHertzAndBadFiles) {
     envtest::write_file(dir_ / "neg.txt", "1 0\n-0.5 1\n0 2\n");
     envtest::write_file(dir_ / "down.txt", "1 0\n0.5 1\n0.4 2\n0.6 2\n");
     input("3\nNUM\nnothere.dat\n3\nNUM\none.txt\n3\nNUM\nneg.txt\n3\nNUM\ndown.txt\n0\n");
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     const std::string l = listing();
     EXPECT_TRUE(has(l, "*** ERROR ** CANNOT OPEN FILE nothere.dat")) << l;
     EXPECT_TRUE(has(l, "         The file holds no frequency row\n"));
@@ -447,7 +447,7 @@ TEST_F(Defenv, LongTermStoreGroups) {
           "3\nJO\n2\n7\n\n\n\n\n4\n0\n10\n3\n1\n2\n0\n"
           "4\n1\n12\n\n\n3\n0\n0\n");
     int ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     const auto& s = files::LTSSAV;
     ASSERT_EQ(s.count, 5);
     EXPECT_NEAR(s.values[0], -45.0f, 1e-4f);
@@ -474,7 +474,7 @@ TEST_F(Defenv, FullStoreEndsTheDialogue) {
     files::LTSSAV.count = files::LTS_MAXVAL;
     input("2\n0.7\n\n0\n");  // no menu answer after the refusal: the dialogue must have returned
     int ivalid = 1;
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(model::CURDAT.CURSPD, 0.7f);  // the group's values are already stored
     const std::string l = listing();
     EXPECT_TRUE(has(l, " *********** ERROR 11 in DEFENV ************\n Number of values to be saved is exceeded\n"))
@@ -482,12 +482,12 @@ TEST_F(Defenv, FullStoreEndsTheDialogue) {
     EXPECT_EQ(count_of(l, "DEFINE/MODIFY ENVIRONMENT"), 1);
     // Wave answers refused by the store at the type's group are not stored.
     input("3\nPM-2\n3\n6\n");
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(get_wave_parameters().type, SPEC_JONSWAP);
     EXPECT_EQ(get_wave_change_count(), 0);
     // Swell answers are stored before their group is offered.
     input("4\n1\n9\n\n\n");
-    DEFENV(ivalid, kNoFeed);
+    (void)DEFENV(ivalid, kNoFeed);
     EXPECT_EQ(get_wave_parameters().hss, 1.0f);
 }
 
@@ -504,7 +504,7 @@ TEST_F(Defenv, FedModeRestoresTheCallersWordsAroundPicks) {
     }));
     int ivalid = 1;
     const std::array<int, 4> feed{1, 3, 1, 0};
-    DEFENV(ivalid, feed);
+    (void)DEFENV(ivalid, feed);
     EXPECT_EQ(dialogue::VORNGET(8), 3);
     EXPECT_EQ(dialogue::VORNGET(11), 1);
     EXPECT_EQ(dialogue::VORNGET(12), 0);

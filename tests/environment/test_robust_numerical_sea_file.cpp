@@ -113,7 +113,7 @@ std::string read_spectrum(const std::string& text) {
 
     int ivalid = 1;
     const std::array<int, 4> no_feed{0, 0, 0, 0};
-    DEFENV(ivalid, no_feed);
+    (void)DEFENV(ivalid, no_feed);
 
     Checks c;
     fio::Inquiry q;
