@@ -50,11 +50,11 @@ int FD_DVK(FdModel& m, const VesselTrf& trf, std::span<double> omega, std::span<
     const double hs = 0.0, tp = 0.0;
     int block = 1;
     SeaWork w;
-    const int nfreq = m.IFDDIM(1), nnod = m.MSAMP(1);
+    const int nfreq = m.IFDDIM.nfreq, nnod = m.MSAMP.nnod;
     if (nfreq < 1 || omega.size() < static_cast<std::size_t>(nfreq) || wspec.size() < 2 * static_cast<std::size_t>(nfreq) ||
         sd.size() < static_cast<std::size_t>(nnod) || sig.size() < static_cast<std::size_t>(nnod) ||
         xmax.size() < static_cast<std::size_t>(nnod) || tz.size() < static_cast<std::size_t>(nnod) || nnod < 2 ||
-        m.IFDDIM(2) < 2) {
+        m.IFDDIM.nipe < 2) {
         ierr = 0;
         ERRLAB("FD_DVK", 7000, iw, ierr);
         return ierr;
@@ -102,7 +102,7 @@ int FD_DVK(FdModel& m, const VesselTrf& trf, std::span<double> omega, std::span<
         if (ierr != 0) return solution_failed();
     }
     WAVKIN(m, w);
-    const int wavekin = m.IFDDIM(11);
+    const int wavekin = m.IFDDIM.wavekin;
     int iter = 0;
     FD1SEA(iprint, m, w, om, sea, wavekin, iter, iw, ierr);
     if (ierr != 0) return solution_failed();

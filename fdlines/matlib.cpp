@@ -102,12 +102,12 @@ void SAMMSG(int icode, int v1, int v2, int iw, int& ierr) {
 
 void PRASS(std::span<const int> MPNDOF_, std::span<const int> MPELND_, std::span<const int> MELND_,
            std::span<const int> MSC_, std::span<const int> MPMCEQ_, std::span<const int> MCEQDF_, int iw,
-           std::span<int> MSAMP_, std::span<int> MELEQ_, std::span<int> MDOFEQ_, std::span<int> MSKY_, int& ierr) {
+           Msamp& MSAMP, std::span<int> MELEQ_, std::span<int> MDOFEQ_, std::span<int> MSKY_, int& ierr) {
     CI MPNDOF(MPNDOF_), MPELND(MPELND_), MELND(MELND_), MSC(MSC_), MPMCEQ(MPMCEQ_), MCEQDF(MCEQDF_);
-    V1<int> MSAMP(MSAMP_), MELEQ(MELEQ_), MDOFEQ(MDOFEQ_), MSKY(MSKY_);
+    V1<int> MELEQ(MELEQ_), MDOFEQ(MDOFEQ_), MSKY(MSKY_);
     ierr = 0;
-    const int nnod = MSAMP(1), nel = MSAMP(2), ndof = MSAMP(3), nceq = MSAMP(7);
-    MSAMP(15) = MPELND(nel + 1) - 1;
+    const int nnod = MSAMP.nnod, nel = MSAMP.nel, ndof = MSAMP.ndof, nceq = MSAMP.nceq;
+    MSAMP.nelnd = MPELND(nel + 1) - 1;
     const int nd = MPNDOF(nnod + 1) - 1;
     if (nd != ndof || ndof < 0 || static_cast<std::size_t>(ndof) > MSC.n || static_cast<std::size_t>(ndof) > MDOFEQ.n) {
         SAMMSG(7, nd, 0, iw, ierr);
@@ -129,11 +129,11 @@ void PRASS(std::span<const int> MPNDOF_, std::span<const int> MPELND_, std::span
         else ++n2;
     }
     if (ierr != 0) return;
-    MSAMP(4) = n1;
-    MSAMP(5) = n2;
-    MSAMP(6) = n0;
-    MSAMP(8) = n0 - nceq;
-    MSAMP(11) = n1 + n2;
+    MSAMP.nfree = n1;
+    MSAMP.nretained = n2;
+    MSAMP.nspec = n0;
+    MSAMP.nspec_free = n0 - nceq;
+    MSAMP.neq = n1 + n2;
     int npres = 0, ndep = 0;
     for (int ce = 1; ce <= nceq; ++ce) {
         const int p0 = MPMCEQ(ce);
@@ -157,9 +157,9 @@ void PRASS(std::span<const int> MPNDOF_, std::span<const int> MPELND_, std::span
         }
     }
     if (ierr != 0) return;
-    MSAMP(9) = npres;
-    MSAMP(10) = ndep;
-    MSAMP(16) = nceq > 0 ? MPMCEQ(nceq + 1) - 1 : 0;
+    MSAMP.npres = npres;
+    MSAMP.ndep = ndep;
+    MSAMP.nceqdf = nceq > 0 ? MPMCEQ(nceq + 1) - 1 : 0;
     int neq = 0;
     for (int i = 1; i <= ndof; ++i)
         if (MSC(i) == 1) MDOFEQ(i) = ++neq;
@@ -167,7 +167,7 @@ void PRASS(std::span<const int> MPNDOF_, std::span<const int> MPELND_, std::span
         if (MSC(i) == 2) MDOFEQ(i) = ++neq;
 
     // PRSKYP: the lowest row coupled to each column, then the pointers.
-    const int NEQ = MSAMP(11);
+    const int NEQ = MSAMP.neq;
     if (static_cast<std::size_t>(NEQ) > MSKY.n) {
         SAMMSG(7, NEQ, 0, iw, ierr);
         return;
@@ -199,47 +199,47 @@ void PRASS(std::span<const int> MPNDOF_, std::span<const int> MPELND_, std::span
     }
     if (NEQ >= 1) MSKY(1) = 1;
     for (int j = 2; j <= NEQ; ++j) MSKY(j) = MSKY(j - 1) + (j - MSKY(j) + 1);
-    MSAMP(12) = NEQ >= 1 ? MSKY(NEQ) : 0;
+    MSAMP.nsky = NEQ >= 1 ? MSKY(NEQ) : 0;
 
     // PRMXCH: the largest column height over the free equations, and its node.
     int hmax = 0, jmax = 0;
-    for (int j = 1; j <= MSAMP(4); ++j) {
+    for (int j = 1; j <= MSAMP.nfree; ++j) {
         const int h = j == 1 ? 1 : MSKY(j) - MSKY(j - 1);
         if (h > hmax) {
             hmax = h;
             jmax = j;
         }
     }
-    MSAMP(13) = hmax;
-    MSAMP(14) = 0;
+    MSAMP.maxcol = hmax;
+    MSAMP.maxcol_node = 0;
     if (jmax > 0) {
-        for (int i = 1; i <= ndof && MSAMP(14) == 0; ++i) {
+        for (int i = 1; i <= ndof && MSAMP.maxcol_node == 0; ++i) {
             if (MDOFEQ(i) != jmax) continue;
             for (int n = 1; n <= nnod; ++n)
                 if (i >= MPNDOF(n) && i < MPNDOF(n + 1)) {
-                    MSAMP(14) = n;
+                    MSAMP.maxcol_node = n;
                     break;
                 }
         }
     }
 }
 
-void ADDEM(std::span<const double> EM_, std::span<const double> CEQCOF_, std::span<const int> MSAMP_,
+void ADDEM(std::span<const double> EM_, std::span<const double> CEQCOF_, const Msamp& MSAMP,
            std::span<const int> MPNDOF_, std::span<const int> MDOFEQ_, std::span<const int> MPELND_,
            std::span<const int> MELND_, std::span<const int> MPMCEQ_, std::span<const int> MCEQDF_,
            std::span<const int> MSKY_, int iel, int nedof, int iw, int nsv, std::span<double> SYSK_,
            std::span<double> SYSV_, std::span<int> MELEQ_, int& ierr) {
     CD CEQCOF(CEQCOF_);
-    CI MSAMP(MSAMP_), MPNDOF(MPNDOF_), MDOFEQ(MDOFEQ_), MPELND(MPELND_), MELND(MELND_), MPMCEQ(MPMCEQ_),
-        MCEQDF(MCEQDF_), MSKY(MSKY_);
+    CI MPNDOF(MPNDOF_), MDOFEQ(MDOFEQ_), MPELND(MPELND_), MELND(MELND_), MPMCEQ(MPMCEQ_), MCEQDF(MCEQDF_),
+        MSKY(MSKY_);
     V1<double> SYSK(SYSK_), SYSV(SYSV_);
     V1<int> MELEQ(MELEQ_);
     ierr = 0;
-    if (iel < 1 || iel > MSAMP(2)) {
+    if (iel < 1 || iel > MSAMP.nel) {
         SAMMSG(11, iel, 0, iw, ierr);
         return;
     }
-    if (std::abs(nsv) >= 2 && std::abs(nsv) != MSAMP(9)) {
+    if (std::abs(nsv) >= 2 && std::abs(nsv) != MSAMP.npres) {
         SAMMSG(17, iel, nsv, iw, ierr);
         return;
     }
@@ -251,7 +251,7 @@ void ADDEM(std::span<const double> EM_, std::span<const double> CEQCOF_, std::sp
         return;
     }
     auto EM = [&](int i, int j) { return EM_[static_cast<std::size_t>((j - 1) * nedof + (i - 1))]; };
-    const int neq = MSAMP(11);
+    const int neq = MSAMP.neq;
     if (nsv >= 0) {
         for (int j = 1; j <= n; ++j) {
             const int q = MELEQ(j);
@@ -308,17 +308,16 @@ void ADDEM(std::span<const double> EM_, std::span<const double> CEQCOF_, std::sp
     }
 }
 
-void ADDEV(std::span<const double> EV_, std::span<const double> CEQCOF_, std::span<const int> MSAMP_,
+void ADDEV(std::span<const double> EV_, std::span<const double> CEQCOF_, const Msamp& MSAMP,
            std::span<const int> MPNDOF_, std::span<const int> MDOFEQ_, std::span<const int> MPELND_,
            std::span<const int> MELND_, std::span<const int> MPMCEQ_, std::span<const int> MCEQDF_, int iel, int nedof,
            int iw, std::span<double> SYSV_, std::span<int> MELEQ_, int& ierr) {
     CD EV(EV_), CEQCOF(CEQCOF_);
-    CI MSAMP(MSAMP_), MPNDOF(MPNDOF_), MDOFEQ(MDOFEQ_), MPELND(MPELND_), MELND(MELND_), MPMCEQ(MPMCEQ_),
-        MCEQDF(MCEQDF_);
+    CI MPNDOF(MPNDOF_), MDOFEQ(MDOFEQ_), MPELND(MPELND_), MELND(MELND_), MPMCEQ(MPMCEQ_), MCEQDF(MCEQDF_);
     V1<double> SYSV(SYSV_);
     V1<int> MELEQ(MELEQ_);
     ierr = 0;
-    if (iel < 1 || iel > MSAMP(2)) {
+    if (iel < 1 || iel > MSAMP.nel) {
         SAMMSG(12, iel, 0, iw, ierr);
         return;
     }

@@ -84,7 +84,7 @@ void PARVAR(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     w.pvar.fill(0.0);
     if (wavekin == 0) return;
     std::vector<double> w1(nfreq), w2(nfreq);
-    const bool swell = m.IFDSOL(13) > 0;
+    const bool swell = m.IFDSOL.nresp_swell > 0;
     for (int p = 1; p <= nip; ++p) {
         if (w.zp(p) > 0.0) continue;
         for (int f = 1; f <= nfreq; ++f) {
@@ -100,14 +100,14 @@ void PARVAR(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
         w.pvar(nip + p) = v2;
     }
     double c1 = 0, s1 = 0, x1 = 0, c2 = 0, s2 = 0, x2 = 0;
-    for (int i = 1; i <= m.IFDSOL(9); ++i) {
+    for (int i = 1; i <= m.IFDSOL.ndir_wind; ++i) {
         const double cs = std::cos(w.dirang(i)), sn = std::sin(w.dirang(i));
         c1 += w.dirwgt(i) * cs * cs;
         s1 += w.dirwgt(i) * sn * sn;
         x1 += w.dirwgt(i) * sn * cs;
     }
     if (swell)
-        for (int i = m.IFDSOL(9) + 1; i <= m.IFDSOL(8); ++i) {
+        for (int i = m.IFDSOL.ndir_wind + 1; i <= m.IFDSOL.ndir; ++i) {
             const double cs = std::cos(w.dirang(i)), sn = std::sin(w.dirang(i));
             c2 += w.dirwgt(i) * cs * cs;
             s2 += w.dirwgt(i) * sn * sn;
@@ -149,7 +149,7 @@ void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
         fio::write(iw, "(14X,A)", "--- FROM EACH ELEMENT - LOCAL COORDINATES ---");
         fio::write(iw, "()");
     }
-    const int nel = m.IFDCTL(69), nipe = w.nipe, nip = w.nip;
+    const int nel = m.IFDCTL.nel, nipe = w.nipe, nip = w.nip;
     std::vector<int> meleq(12);
     for (int e = 1; e <= nel; ++e) {
         const int na = m.MELND(m.MPELND(e)), nb = m.MELND(m.MPELND(e + 1) - 1);
@@ -167,8 +167,8 @@ void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
         const double ds = l / (nipe - 1);
         double a[3], b[3], r[3], P[3] = {}, Q[3] = {}, R[3] = {};
         for (int k = 0; k < 3; ++k) {
-            a[k] = m.cdrag(3 * nel + 3 * (e - 1) + 1 + k) * std::abs(ds) / 3.0;
-            b[k] = m.cdrag(3 * (e - 1) + 1 + k) * std::abs(ds) / 3.0;
+            a[k] = m.lindamp(1 + k, e) * std::abs(ds) / 3.0;
+            b[k] = m.drag(1 + k, e) * std::abs(ds) / 3.0;
             r[k] = b[k] > static_cast<double>(1.0e-6f) ? a[k] / b[k] : 0.0;
             b[k] = b[k] / (l * l);
         }
@@ -190,13 +190,13 @@ void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
             cl[(k + 3) * 6 + k] = b[k] * R[k];
             cl[k * 6 + k + 3] = b[k] * R[k];
         }
-        TRMAT6(cl, &m.tmat(9 * (e - 1) + 1));
+        TRMAT6(cl, &m.tmat(1, e));
         std::vector<double> em(static_cast<std::size_t>(nedof) * nedof);
         EXPEM6(nan, 6, nedof, cl, em.data());
         if (meleq.size() < static_cast<std::size_t>(nedof)) meleq.resize(nedof);
         std::array<double, 1> none{};
         int e2 = 0;
-        ADDEM(em, m.CEQCOF.all(), m.MSAMP.all(), m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
+        ADDEM(em, m.CEQCOF.all(), m.MSAMP, m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
               m.MPMCEQ.all(), m.MCEQDF.all(), m.MSKY.all(), e, nedof, iw, 0, w.ch.all(), none, meleq, e2);
         if (e2 != 0) {
             ierr = e2;
@@ -234,22 +234,22 @@ void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
         fio::write(iw, "(17X,A,10X,A)", "EQUATION", "DAMPING");
         fio::write(iw, "(17X,A,10X,A)", "NUMBER  ", "CONTRIBUTION");
         fio::write(iw, "()");
-        for (int j = 1; j <= m.MSAMP(11); ++j) fio::write(iw, "(18X,I5,13X,E10.3)", j, w.ch(m.MSKY(j)));
+        for (int j = 1; j <= m.MSAMP.neq; ++j) fio::write(iw, "(18X,I5,13X,E10.3)", j, w.ch(m.MSKY(j)));
     }
 }
 
 void WAVELD(FdModel& m, SeaWork& w, int e, int f, double omega) {
-    const int nipe = w.nipe, ndir = w.ndir, nip = w.nip, nedof = w.nedof, nel = m.IFDCTL(69);
+    const int nipe = w.nipe, ndir = w.ndir, nip = w.nip, nedof = w.nedof;
     const double l = w.elen(e), ds = l / (nipe - 1), q = omega * ds / 3.0;
     double mi[3], b[3], r[3];
     for (int k = 0; k < 3; ++k) {
-        mi[k] = m.cinert(3 * (e - 1) + 1 + k) * omega * q;
-        b[k] = m.cdrag(3 * (e - 1) + 1 + k) * q;
-        const double a = m.cdrag(3 * nel + 3 * (e - 1) + 1 + k) * q;
+        mi[k] = m.inertia(1 + k, e) * omega * q;
+        b[k] = m.drag(1 + k, e) * q;
+        const double a = m.lindamp(1 + k, e) * q;
         r[k] = b[k] > static_cast<double>(1.0e-6f) ? a / b[k] : 0.0;
     }
     std::fill(w.fe.begin(), w.fe.begin() + 2L * nedof * ndir, 0.0);
-    const double* t = &m.tmat(9 * (e - 1) + 1);
+    const double* t = &m.tmat(1, e);
     for (int d = 1; d <= ndir; ++d) {
         double re[6] = {}, im[6] = {};
         for (int j = 0; j < nipe; ++j) {
@@ -288,9 +288,9 @@ void WAVELD(FdModel& m, SeaWork& w, int e, int f, double omega) {
 }
 
 void DYNMAT(const FdModel& m, SeaWork& w, double omega) {
-    const double alpha = m.RFDSOL(2), beta = m.RFDSOL(3);
+    const double alpha = m.RFDSOL.alpha, beta = m.RFDSOL.beta;
     const int nsky = w.nsky;
-    const bool lumped = m.IFDSOL(4) == 0;
+    const bool lumped = m.IFDSOL.mass_switch == 0;
     for (int i = 1; i <= nsky; ++i) {
         const double mass = lumped ? 0.0 : m.sysm(i);
         w.a(2 * i - 1) = m.sysk(i) - omega * omega * mass;
@@ -403,11 +403,11 @@ void PRISPC(int iprint, FdModel& m, SeaWork& w, int f, std::span<const double> o
         for (int k = 1; k <= 3; ++k) sauto(w, n, f, k) = 0.0;
         for (int k = 1; k <= 12; ++k) setc(w.scross, csidx(w, n, f, k), 0.0);
     }
-    const int nldw = m.IFDSOL(9), nlrvw = m.IFDSOL(12), nlrvs = m.IFDSOL(13);
+    const int nldw = m.IFDSOL.ndir_wind, nlrvw = m.IFDSOL.nresp_wind, nlrvs = m.IFDSOL.nresp_swell;
     const int nlds = w.ndir - nldw;
     for (int n = 1; n <= w.nnod; ++n) {
         const int mdof = m.MPNDOF(n);
-        const double xn = m.xnod(3 * n - 2), yn = m.xnod(3 * n - 1);
+        const double xn = m.xnod(1, n), yn = m.xnod(2, n);
         for (int sys = 0; sys < 2; ++sys) {
             if (sys == 1 && nlds <= 0) break;
             double T[19];
@@ -573,7 +573,7 @@ void CONTES(int iprint, int nip, double eps, std::span<const double> sdx, std::s
 
 void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec,
             int wavekin, int& iter, int iw, int& ierr) {
-    const int nnodis = m.IFDSOL(18);
+    const int nnodis = m.IFDSOL.nnodis;
     if (nnodis != 3 && nnodis != 6 && nnodis != 12) {
         ierr = -1;
         ERRLAB("FD1SEA", 7010, iw, ierr);
@@ -584,8 +584,8 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     }
     ierr = 0;
     w.nedof = nnodis == 12 ? 12 : 2 * nnodis;
-    const int nip = w.nip, nfreq = w.nfreq, nel = w.nel, maxit = m.IFDSOL(14);
-    const double eps = m.RFDSOL(1);
+    const int nip = w.nip, nfreq = w.nfreq, nel = w.nel, maxit = m.IFDSOL.maxit;
+    const double eps = m.RFDSOL.eps;
     w.ch.fill(0.0);
     w.a.fill(0.0);
     w.zdisp.fill(0.0);

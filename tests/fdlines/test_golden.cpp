@@ -458,12 +458,15 @@ std::string run_steps(int icase) {
         nss += nea == 1 ? 1 : 2 * nea;
     }
     m.allocate(l.nel, l.nseg, nb);
-    auto& c = m.IFDCTL;
-    c.fill(0);
-    c(1) = l.nseg, c(2) = 24, c(3) = 36, c(4) = nss, c(6) = 10, c(7) = 3, c(8) = nb, c(12) = 16, c(13) = 1;
-    c(15) = 1, c(16) = l.nel + 1, c(18) = 5, c(19) = 2, c(20) = 3, c(36) = 1, c(38) = l.ibotco > 0 ? 1 : 0;
-    c(40) = 5, c(46) = lumped ? 0 : 1, c(47) = 1, c(53) = 1, c(69) = l.nel, c(75) = 1, c(76) = 3 * l.nel - 3;
-    c(77) = 1;
+    fdlines::FdControl& c = m.IFDCTL;
+    c.nseg = l.nseg;
+    c.ealen = nss;
+    c.nbuoy = nb;
+    c.nnod = l.nel + 1;
+    c.bottom_contact = l.ibotco > 0 ? 1 : 0;
+    c.mass_switch = lumped ? 0 : 1;
+    c.nel = l.nel;
+    c.nfree = 3 * l.nel - 3;
     fdlines::VesselTrf trf;
     fdlines::SETTRF(trf, l.wfm, l.fre, l.dir);
     // An equidistant grid as the solution builds it, so that the spectrum
@@ -472,7 +475,7 @@ std::string run_steps(int icase) {
     const float step = (l.freq.back() - l.freq.front()) / static_cast<float>(nf - 1);
     for (int i = 1; i < nf; ++i) l.freq[static_cast<std::size_t>(i)] = l.freq[static_cast<std::size_t>(i - 1)] + step;
     fdlines::FEMCTL(m, l.freq, l.watdep);
-    m.IFDDIM(11) = wavekin;
+    m.IFDDIM.wavekin = wavekin;
     std::vector<float> pts(static_cast<std::size_t>(3 * (l.nel + 1))), cur(pts.size());
     for (int n = 1; n <= l.nel + 1; ++n)
         for (int j = 1; j <= 3; ++j) {
