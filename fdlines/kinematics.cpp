@@ -24,6 +24,8 @@ void alloc(plat::Array1<double>& a, long n) { a.allocate(std::max(n, 1L)); }
 }  // namespace
 
 bool SeaWork::allocate(const FdModel& m, int nvdir_, int nvfre_) {
+    memo.active = false;
+    memo.kept = false;
     try {
         nnod = m.MSAMP.nnod;
         ndof = m.MSAMP.ndof;
@@ -54,7 +56,6 @@ bool SeaWork::allocate(const FdModel& m, int nvdir_, int nvfre_) {
         alloc(upwork, 2L * npres);
         alloc(ch, nsky);
         alloc(a, 2L * nsky);
-        alloc(b, 2L * npres * neq);
         alloc(fe, 2L * nedof * nd);
         alloc(x, 2L * neq * nd);
         alloc(zdisp, 2L * ndof * nd * nf);
@@ -65,13 +66,16 @@ bool SeaWork::allocate(const FdModel& m, int nvdir_, int nvfre_) {
         alloc(old, 3 * ni);
         alloc(sauto, 3L * nnod * nf);
         alloc(scross, 24L * nnod * nf);
+        alloc(scr, 12L * nnod * nf);
+        alloc(nodeph, 2L * nnod * nd * nf);
+        alloc(dirq, nd);
+        alloc(dircs, nd);
+        alloc(dirsn, nd);
         alloc(resp, static_cast<long>(ncomp) * nf);
         alloc(ucur, 3 * ni);
         alloc(cmean, 3 * ni);
         alloc(elen, nel);
         alloc(emwork, 144);
-        alloc(kin, 12 * ni * nd * nf);
-        alloc(phase, 2 * ni * nd * nf);
         alloc(nw1, nnod);
         alloc(nw2, nnod);
         alloc(nw3, nnod);
@@ -431,9 +435,9 @@ void CREPMA(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
 }
 
 void WAVKIN(const FdModel& m, SeaWork& w) {
-    w.kin.fill(0.0);
-    w.phase.fill(0.0);
     const int nip = w.nip, ndir = w.ndir, nfreq = w.nfreq;
+    alloc(w.kin, 12L * nip * ndir * nfreq);
+    alloc(w.phase, 2L * nip * ndir * nfreq);
     for (int i = 1; i <= nfreq; ++i)
         for (int d = 1; d <= ndir; ++d) {
             const double ct = std::cos(w.dirang(d)), st = std::sin(w.dirang(d));

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <vector>
 
+#include "fdlines/cdiv.hpp"
 #include "fdlines/v1.hpp"
 #include "platform/fio.hpp"
 
@@ -353,17 +355,61 @@ double ZDOTRI(const double* x, const double* y, int incx, int incy, int n, int i
 
 namespace {
 
+using cplx = std::complex<double>;
+
 void comsol_header(int iw) {
     fio::write(iw, "(//)");
     fio::write(iw, "(A)", " *** ERROR RETURN FROM  S A M  LIBRARY ROUTINE COMSOL");
     fio::write(iw, "()");
 }
 
+/// |z| = 0, without forming the modulus (hypot is 0 exactly when both parts are).
+bool is_zero(cplx z) { return z.real() == 0.0 && z.imag() == 0.0; }
+
+/// |dj| < eps |ajj|, the pivot's stability test.  The moduli are formed
+/// only when the bounds max(|re|, |im|) <= |z| <= |re| + |im| cannot settle it.
+bool unstable(cplx dj, cplx ajj, double eps) {
+    const double lower = std::max(std::fabs(dj.real()), std::fabs(dj.imag()));
+    const double upper = std::fabs(ajj.real()) + std::fabs(ajj.imag());
+    if (lower > 2.0 * eps * upper) return false;
+    return std::abs(dj) < eps * std::abs(ajj);
+}
+
+/// The skyline matrix of COMSOL: column j holds rows top(j) .. j, the
+/// diagonal at position MSKY(j).
+struct Skyline {
+    cplx* a;
+    const int* sky;  // MSKY(1..NEQ)
+    int height(int j) const { return sky[j - 1] - (j == 1 ? 0 : sky[j - 2]); }
+    int top(int j) const { return j - height(j) + 1; }
+    cplx& at(int i, int j) const { return a[sky[j - 1] - 1 - (j - i)]; }
+    /// Rows top(j) .. j of column j, from its top.
+    cplx* column(int j, int top) const { return &at(top, j); }
+};
+
+/// The update of the entries of column J above its diagonal by the columns
+/// to its left (rows R + 1 .. J - 1): A(i, j) -= sum A(k, i) A(k, j) over the
+/// rows the two columns share above row i.
+void reduce_column(const Skyline& k, int j, int r, cplx* colj) {
+    for (int i = r + 1; i <= j - 1; ++i) {
+        const int cnt = std::min(k.height(i) - 1, i - r);
+        if (cnt <= 0) continue;
+        const cplx* x = &k.at(i - cnt, i);
+        const cplx* y = colj + (i - cnt - r);
+        double sr = 0.0, si = 0.0;
+        for (int n = 0; n < cnt; ++n) {
+            const double xr = x[n].real(), xi = x[n].imag(), yr = y[n].real(), yi = y[n].imag();
+            sr += xr * yr - xi * yi;
+            si += xr * yi + xi * yr;
+        }
+        colj[i - r] -= cplx(sr, si);
+    }
+}
+
 }  // namespace
 
 void COMSOL(std::span<double> A_, std::span<double> B_, std::span<const int> MSKY_, double eps, int neq2, int nrhs,
             int iw, int iflag, int& ierr) {
-    using cplx = std::complex<double>;
     CI MSKY(MSKY_);
     ierr = 0;
     const int neq = neq2 / 2;
@@ -379,10 +425,10 @@ void COMSOL(std::span<double> A_, std::span<double> B_, std::span<const int> MSK
         }
         return;
     }
-    auto* A = reinterpret_cast<cplx*>(A_.data());
-    auto a = [&](int pos) -> cplx& { return A[pos - 1]; };          // skyline position, 1-based
-    auto top = [&](int j) { return j == 1 ? 1 : j - (MSKY(j) - MSKY(j - 1)) + 1; };
-    auto at = [&](int i, int j) -> cplx& { return a(MSKY(j) - (j - i)); };
+    const Skyline k{reinterpret_cast<cplx*>(A_.data()), MSKY_.data()};
+    // The pivots d(j), each with what its divisions share.
+    std::vector<Divisor> piv;
+    piv.reserve(static_cast<std::size_t>(neq));
 
     if (iflag <= 3) {
         auto pivot_fail = [&](int j, int code, double aorig, double dj) {
@@ -397,17 +443,19 @@ void COMSOL(std::span<double> A_, std::span<double> B_, std::span<const int> MSK
                            "ABS(D(I,I)) =", dj);
             }
         };
-        if (std::abs(a(1)) == 0.0) {
+        if (is_zero(k.at(1, 1))) {
             pivot_fail(1, -3, 0.0, 0.0);
             return;
         }
+        piv.emplace_back(k.at(1, 1));
         for (int j = 2; j <= neq; ++j) {
-            const int h = MSKY(j) - MSKY(j - 1);
+            const int h = k.height(j);
             if (h == 1) {
-                if (std::abs(at(j, j)) == 0.0) {
+                if (is_zero(k.at(j, j))) {
                     pivot_fail(j, -3, 0.0, 0.0);
                     return;
                 }
+                piv.emplace_back(k.at(j, j));
                 continue;
             }
             const int r = j - h + 1;
@@ -420,45 +468,43 @@ void COMSOL(std::span<double> A_, std::span<double> B_, std::span<const int> MSK
                 }
                 return;
             }
-            for (int i = r + 1; i <= j - 1; ++i) {
-                const int hi = MSKY(i) - (i == 1 ? 0 : MSKY(i - 1));
-                const int cnt = std::min(hi - 1, i - r);
-                if (cnt <= 0) continue;
-                const double* xi = reinterpret_cast<const double*>(&at(i - cnt, i));
-                const double* xj = reinterpret_cast<const double*>(&at(i - cnt, j));
-                at(i, j) -= cplx(ZDOTRI(xi, xj, 1, 1, cnt, 1), ZDOTRI(xi, xj, 1, 1, cnt, 2));
-            }
-            const cplx ajj = at(j, j);
+            cplx* colj = k.column(j, r);
+            reduce_column(k, j, r, colj);
+            const cplx ajj = colj[j - r];
             cplx s = 0.0;
-            for (int k = r; k <= j - 1; ++k) {
-                const cplx g = at(k, j);
-                at(k, j) = g / at(k, k);
-                s += g * at(k, j);
+            for (int i = r; i <= j - 1; ++i) {
+                const cplx g = colj[i - r];
+                colj[i - r] = piv[static_cast<std::size_t>(i - 1)].divide(g);
+                s += g * colj[i - r];
             }
             const cplx dj = ajj - s;
-            at(j, j) = dj;
-            if (std::abs(dj) == 0.0) {
+            colj[j - r] = dj;
+            if (is_zero(dj)) {
                 pivot_fail(j, -3, 0.0, 0.0);
                 return;
             }
-            if (std::abs(dj) < eps * std::abs(ajj)) {
+            if (unstable(dj, ajj, eps)) {
                 pivot_fail(j, -4, std::abs(ajj), std::abs(dj));
                 return;
             }
+            piv.emplace_back(dj);
         }
         if (iflag == 1) return;
     }
     auto* B = reinterpret_cast<cplx*>(B_.data());
     if (iflag >= 2 && iflag <= 5) {
+        if (piv.empty())
+            for (int j = 1; j <= neq; ++j) piv.emplace_back(k.at(j, j));
         for (int c = 0; c < nrhs; ++c) {
             cplx* b = B + static_cast<std::size_t>(c) * neq;
             for (int j = 2; j <= neq; ++j) {
-                const int r = top(j);
+                const int r = k.top(j);
+                const cplx* col = k.column(j, r);
                 cplx s = 0.0;
-                for (int k = r; k <= j - 1; ++k) s += at(k, j) * b[k - 1];
+                for (int i = r; i <= j - 1; ++i) s += col[i - r] * b[i - 1];
                 b[j - 1] -= s;
             }
-            for (int j = 1; j <= neq; ++j) b[j - 1] /= at(j, j);
+            for (int j = 1; j <= neq; ++j) b[j - 1] = piv[static_cast<std::size_t>(j - 1)].divide(b[j - 1]);
         }
         if (iflag == 2 || iflag == 5) return;
     }
@@ -466,9 +512,10 @@ void COMSOL(std::span<double> A_, std::span<double> B_, std::span<const int> MSK
         for (int c = 0; c < nrhs; ++c) {
             cplx* b = B + static_cast<std::size_t>(c) * neq;
             for (int j = neq; j >= 2; --j) {
-                const int r = top(j);
+                const int r = k.top(j);
+                const cplx* col = k.column(j, r);
                 const cplx bj = b[j - 1];
-                for (int k = r; k <= j - 1; ++k) b[k - 1] -= at(k, j) * bj;
+                for (int i = r; i <= j - 1; ++i) b[i - 1] -= col[i - r] * bj;
             }
         }
     }
