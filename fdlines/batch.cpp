@@ -85,7 +85,6 @@ void solve_batch_sse2(const BatchData& d) {
             h.phase[l] = d.phase[k];
             h.zdisp[l] = d.zdisp[k];
             h.sauto[l] = d.sauto[k];
-            h.scross[l] = d.scross[k];
             h.scr[l] = d.scr[k];
         }
         h.status = d.status + l0;
@@ -94,6 +93,41 @@ void solve_batch_sse2(const BatchData& d) {
 #else
     for (int l = 0; l < d.lanes; ++l) d.status[l] = kLaneSolve;
 #endif
+}
+
+void point_integrals(const PointIntegral& p, double* out) {
+    if (batch_avx2_available()) point_integrals_avx2(p, out);
+    else point_integrals_pairs(p, out);
+}
+
+void point_integrals_pairs(const PointIntegral& p, double* out) {
+    // The twelve spectra two by two, each lane with the operations of its
+    // own spectrum.
+    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+    auto at = [](const double* q) {
+        Pair v;
+        __builtin_memcpy(&v, q, sizeof v);
+        return v;
+    };
+    const double c1 = 1.0 - p.xi;
+    const Pair c1v = {c1, c1}, xiv = {p.xi, p.xi}, half = {0.5, 0.5};
+    Pair sum[6] = {}, prev[6] = {};
+    const double* att = p.att;
+    for (int f = 0; f < p.nf; ++f, att += p.att_stride) {
+        const double a = p.omega[f] * p.omega[f];
+        const double gh = att[0] * a, gv = att[1] * a;
+        const Pair g[6] = {{gh, gh}, {gv, gh}, {gh, gh}, {gh, gv}, {gv, a}, {a, a}};
+        const double* x = p.sa + 12L * f;
+        const double* y = p.sb + 12L * f;
+        Pair cur[6];
+        for (int k = 0; k < 6; ++k) cur[k] = (c1v * at(x + 2 * k) + xiv * at(y + 2 * k)) * g[k];
+        if (f > 0) {
+            const Pair dv = {p.dom[f], p.dom[f]};
+            for (int k = 0; k < 6; ++k) sum[k] += half * (prev[k] + cur[k]) * dv;
+        }
+        for (int k = 0; k < 6; ++k) prev[k] = cur[k];
+    }
+    __builtin_memcpy(out, sum, sizeof sum);
 }
 
 long batch_work_size(int neq, int ndir, int nsky, int ndof) {
@@ -151,7 +185,6 @@ void solve_batch(const FdModel& m, SeaWork& w, std::span<const double> omega, st
         d.phase[l] = w.nodeph.data() + 2L * w.nnod * (f - 1);
         d.zdisp[l] = w.zdisp.data() + 2L * w.ndof * (f - 1);
         d.sauto[l] = w.sauto.data() + static_cast<long>(w.nnod) * (f - 1);
-        d.scross[l] = w.scross.data() + 2L * w.nnod * (f - 1);
         d.scr[l] = w.scr.data() + 12L * (f - 1);
     }
     d.status = status;

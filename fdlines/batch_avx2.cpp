@@ -56,6 +56,35 @@ struct Avx2 {
 
 void solve_batch_avx2(const BatchData& d) { BatchKernel<Avx2>::solve(d); }
 
+void point_integrals_avx2(const PointIntegral& p, double* out) {
+    // The twelve spectra four by four, each lane with the operations of its
+    // own spectrum.
+    const __m256d c1 = _mm256_set1_pd(1.0 - p.xi), xi = _mm256_set1_pd(p.xi), half = _mm256_set1_pd(0.5);
+    __m256d sum[3] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+    __m256d prev[3] = {sum[0], sum[1], sum[2]};
+    const double* att = p.att;
+    for (int f = 0; f < p.nf; ++f, att += p.att_stride) {
+        const double a = p.omega[f] * p.omega[f];
+        const double gh = att[0] * a, gv = att[1] * a;
+        const __m256d g[3] = {_mm256_setr_pd(gh, gh, gv, gh), _mm256_setr_pd(gh, gh, gh, gv),
+                              _mm256_setr_pd(gv, a, a, a)};
+        const double* x = p.sa + 12L * f;
+        const double* y = p.sb + 12L * f;
+        __m256d cur[3];
+        for (int k = 0; k < 3; ++k)
+            cur[k] = _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(c1, _mm256_loadu_pd(x + 4 * k)),
+                                                 _mm256_mul_pd(xi, _mm256_loadu_pd(y + 4 * k))),
+                                   g[k]);
+        if (f > 0) {
+            const __m256d d = _mm256_set1_pd(p.dom[f]);
+            for (int k = 0; k < 3; ++k)
+                sum[k] = _mm256_add_pd(sum[k], _mm256_mul_pd(_mm256_mul_pd(half, _mm256_add_pd(prev[k], cur[k])), d));
+        }
+        for (int k = 0; k < 3; ++k) prev[k] = cur[k];
+    }
+    for (int k = 0; k < 3; ++k) _mm256_storeu_pd(out + 4 * k, sum[k]);
+}
+
 }  // namespace fdlines
 
 #else
@@ -67,6 +96,8 @@ namespace fdlines {
 void solve_batch_avx2(const BatchData& d) {
     for (int l = 0; l < d.lanes; ++l) d.status[l] = kLaneSolve;
 }
+
+void point_integrals_avx2(const PointIntegral&, double*) {}
 
 }  // namespace fdlines
 

@@ -46,11 +46,36 @@ struct BatchData {
     const double* phase[kBatch] = {};///< the nodes' wave phase factors of each lane (complex, by node)
     double* zdisp[kBatch] = {};      ///< the displacement transfer functions of each lane (complex, by dof)
     double* sauto[kBatch] = {};      ///< the x autospectrum of node 1 of each lane; node stride 1
-    double* scross[kBatch] = {};     ///< the first cross spectrum of node 1 (complex); node stride 1 complex
-    double* scr[kBatch] = {};        ///< the twelve real parts of node 1; node stride scr_stride
-    long spectrum_stride = 0;        ///< from one spectrum to the next in sauto and scross (values)
+    double* scr[kBatch] = {};        ///< the real parts of the twelve cross spectra of node 1; node stride scr_stride
+    long spectrum_stride = 0;        ///< from one autospectrum to the next in sauto
     long scr_stride = 0;             ///< from one node to the next in scr
 };
+
+/// The twelve velocity integrals of an integration point (RESVA2): the real
+/// parts of the twelve cross spectra of the element's two nodes (twelve per
+/// frequency), interpolated at the point's relative position XI, weighted by
+/// the point's depth attenuation (horizontal, vertical for the z terms 3, 8
+/// and 9, none for 10 to 12) and the squared frequency, and integrated by
+/// the trapezoidal rule over the NF frequencies OMEGA with steps DOM
+/// (DOM[f] = OMEGA[f] - OMEGA[f - 1]).
+struct PointIntegral {
+    const double* sa = nullptr;   ///< the first node's spectra at frequency 1
+    const double* sb = nullptr;   ///< the second node's
+    const double* att = nullptr;  ///< the point's horizontal and vertical attenuation at frequency 1
+    long att_stride = 0;          ///< from one frequency to the next in att
+    const double* omega = nullptr;
+    const double* dom = nullptr;
+    int nf = 0;
+    double xi = 0.0;
+};
+
+/// The integrals into OUT (twelve values), in lanes of four where the
+/// processor has AVX2, else of two.
+void point_integrals(const PointIntegral& p, double* out);
+/// The same in lanes of two.
+void point_integrals_pairs(const PointIntegral& p, double* out);
+/// The same in lanes of four (only to be called where the processor has AVX2).
+void point_integrals_avx2(const PointIntegral& p, double* out);
 
 /// The doubles of BatchData::work.
 [[nodiscard]] long batch_work_size(int neq, int ndir, int nsky, int ndof);

@@ -243,8 +243,9 @@ struct BatchKernel {
     }
 
     /// PRISPC with DIRINT for one direction without swell: per node the
-    /// three autospectra and twelve cross spectra of the lanes (written for
-    /// the lanes marked in WRITE); NaN marks its lane in BAD.
+    /// three autospectra and the real parts of the twelve cross spectra of
+    /// the lanes (written for the lanes marked in WRITE); NaN marks its lane
+    /// in BAD.
     static void node_spectra(const BatchData& d, const double* z, const bool* write, V& bad) {
         const V q = T::set1(d.q), qcs = T::set1(d.q * d.cs), qsn = T::set1(d.q * d.sn), S = T::load(d.spec);
         const V zero = T::zero();
@@ -253,16 +254,15 @@ struct BatchKernel {
             const CV X = get(z, mdof - 1), Y = get(z, mdof), Z = get(z, mdof + 1);
             const CV E = conj(gather(d.phase, n - 1));
             const CV PX = mul(X, E), PY = mul(Y, E), PZ = mul(Z, E);
-            // The direction sums T(1..18), each from zero.
+            // The direction sums T(1..18), each from zero (T(7), T(8) and T(9)
+            // only make the imaginary parts of three cross spectra, which are
+            // printed, not used).
             const V t1 = T::add(zero, T::add(T::mul(X.re, X.re), T::mul(X.im, X.im)));
             const V t2 = T::add(zero, T::add(T::mul(Y.re, Y.re), T::mul(Y.im, Y.im)));
             const V t3 = T::add(zero, T::add(T::mul(Z.re, Z.re), T::mul(Z.im, Z.im)));
             const V t4 = T::add(zero, T::mul(qcs, PX.re));
             const V t5 = T::add(zero, T::mul(qsn, PY.re));
             const V t6 = T::sub(zero, T::mul(q, PZ.im));
-            const V t7 = T::add(zero, T::mul(qcs, PX.im));
-            const V t8 = T::add(zero, T::mul(qsn, PY.im));
-            const V t9 = T::sub(zero, T::mul(q, PZ.re));
             const V t10 = T::add(zero, T::mul(q, mul(X, conj(Z)).re));
             const V t11 = T::add(zero, T::mul(q, mul(Y, conj(Z)).re));
             const V t12 = T::add(zero, T::mul(q, mul(X, conj(Y)).re));
@@ -279,28 +279,22 @@ struct BatchKernel {
                               T::add(zero, T::mul(S, t14)), T::add(zero, T::mul(S, t13)), T::add(zero, T::mul(S, t16)),
                               T::add(zero, T::mul(S, t15)), T::add(zero, T::mul(S, t17)), T::add(zero, T::mul(S, t18)),
                               T::add(zero, T::mul(S, t12)), T::add(zero, T::mul(S, t10)), T::add(zero, T::mul(S, t11))};
-            const V ci[3] = {T::add(zero, T::mul(S, t7)), T::add(zero, T::mul(S, t8)), T::add(zero, T::mul(S, t9))};
+            // A product that the compiler's formula would have taken to the
+            // runtime's careful path has both parts NaN, and one of them
+            // reaches these values.
             V nan = T::zero();
-            for (int k = 0; k < 3; ++k) nan = T::or_(nan, T::or_(T::cmpunord(sa[k], sa[k]), T::cmpunord(ci[k], ci[k])));
+            for (int k = 0; k < 3; ++k) nan = T::or_(nan, T::cmpunord(sa[k], sa[k]));
             for (int k = 0; k < 12; ++k) nan = T::or_(nan, T::cmpunord(cr[k], cr[k]));
             bad = T::or_(bad, nan);
-            double a[3][L], r[12][L], im[3][L];
-            for (int k = 0; k < 3; ++k) {
-                T::store(a[k], sa[k]);
-                T::store(im[k], ci[k]);
-            }
+            double a[3][L], r[12][L];
+            for (int k = 0; k < 3; ++k) T::store(a[k], sa[k]);
             for (int k = 0; k < 12; ++k) T::store(r[k], cr[k]);
             for (int l = 0; l < d.lanes; ++l) {
                 if (!write[l]) continue;
                 double* au = d.sauto[l] + (n - 1);
-                double* cs = d.scross[l] + 2 * (n - 1);
                 double* re = d.scr[l] + (n - 1) * d.scr_stride;
                 for (int k = 0; k < 3; ++k) au[k * d.spectrum_stride] = a[k][l];
-                for (int k = 0; k < 12; ++k) {
-                    cs[2 * k * d.spectrum_stride] = r[k][l];
-                    cs[2 * k * d.spectrum_stride + 1] = k < 3 ? im[k][l] : 0.0;
-                    re[k] = r[k][l];
-                }
+                for (int k = 0; k < 12; ++k) re[k] = r[k][l];
             }
         }
     }
@@ -317,14 +311,19 @@ struct BatchKernel {
         double* z = piv + 3 * L * static_cast<long>(d.neq);
         dynamic_matrix(d, a);
         // The right-hand sides: 0 - B UP, part by part, as FD1SEA forms them.
-        for (long i = 0; i < nrow; ++i) {
-            double re[L], im[L];
-            for (int l = 0; l < L; ++l) {
-                const double* s = d.loads[l < d.lanes ? l : d.lanes - 1];
-                re[l] = s != nullptr ? 0.0 - s[2 * i] : 0.0;
-                im[l] = s != nullptr ? 0.0 - s[2 * i + 1] : 0.0;
+        if (d.loads[0] == nullptr) {
+            for (long i = 0; i < nrow; ++i) put(b, i, {T::zero(), T::zero()});
+        } else {
+            const double* src[L];
+            for (int l = 0; l < L; ++l) src[l] = d.loads[l < d.lanes ? l : d.lanes - 1];
+            for (long i = 0; i < nrow; ++i) {
+                double re[L], im[L];
+                for (int l = 0; l < L; ++l) {
+                    re[l] = src[l][2 * i];
+                    im[l] = src[l][2 * i + 1];
+                }
+                put(b, i, {T::sub(T::zero(), T::load(re)), T::sub(T::zero(), T::load(im))});
             }
-            put(b, i, {T::load(re), T::load(im)});
         }
         V bad = T::zero();
         if (!factorise(d.msky, d.neq, a, piv, bad)) return;

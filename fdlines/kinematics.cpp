@@ -65,7 +65,6 @@ bool SeaWork::allocate(const FdModel& m, int nvdir_, int nvfre_) {
         alloc(rel, 6 * ni);
         alloc(old, 3 * ni);
         alloc(sauto, 3L * nnod * nf);
-        alloc(scross, 24L * nnod * nf);
         alloc(scr, 12L * nnod * nf);
         alloc(nodeph, 2L * nnod * nd * nf);
         alloc(dirq, nd);

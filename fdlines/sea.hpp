@@ -11,7 +11,7 @@
 //   kin     (12, NIP, NDIR, NFREQ)   wave-kinematics factors, element axes
 //   zdisp   (2, NDOF, NDIR, NFREQ)   displacement transfer functions
 //   sauto   (NNOD, NFREQ, 3)         displacement autospectra x, y, z
-//   scross  (2, NNOD, NFREQ, 12)     cross-spectral densities
+//   scross  (2, NNOD, NFREQ, 12)     cross-spectral densities (formed for the print level 5 only)
 //   scr     (12, NFREQ, NNOD)        their real parts, as the velocity statistics read them
 //   nodeph  (2, NNOD, NDIR, NFREQ)   wave phase factors of the nodes
 //   pvar, varr, rel (NIP, 6); covru (NIP, 9); old (NIP, 3); ucur, cmean (3, NIP)

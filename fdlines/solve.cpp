@@ -44,15 +44,6 @@ inline double& att(SeaWork& w, int p, int f, int k) {
 inline long csidx(const SeaWork& w, int n, int f, int k) {
     return n + static_cast<long>(w.nnod) * ((f - 1) + static_cast<long>(w.nfreq) * (k - 1));
 }
-/// Two doubles operated on together (one instruction each where the
-/// processor has registers of two doubles); each lane rounds as a double.
-using Pair = double __attribute__((vector_size(2 * sizeof(double))));
-inline Pair pair_at(const double* p) {
-    Pair v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
-
 /// The wave phase factor of node N for direction D at frequency F (node_phases).
 inline cplx node_phase(const SeaWork& w, int n, int d, int f) {
     return getc(w.nodeph, n + static_cast<long>(w.nnod) * ((d - 1) + static_cast<long>(w.ndir) * (f - 1)));
@@ -468,12 +459,14 @@ void PRISPC(int iprint, FdModel& m, SeaWork& w, int f, std::span<const double> o
         const long na = static_cast<long>(w.nnod) * nfreq;  // the stride of a spectrum in sauto and scross
         double* au = &sauto(w, n, f, 1);
         for (int k = 0; k < 3; ++k) au[k * na] = sa[k];
-        double* cr = &w.scross(2 * csidx(w, n, f, 1) - 1);
         double* re = &w.scr(12L * ((f - 1) + static_cast<long>(nfreq) * (n - 1)) + 1);
-        for (int k = 0; k < 12; ++k) {
-            cr[2 * k * na] = cs[k].real();
-            cr[2 * k * na + 1] = cs[k].imag();
-            re[k] = cs[k].real();
+        for (int k = 0; k < 12; ++k) re[k] = cs[k].real();
+        if (iprint >= 5) {
+            double* cr = &w.scross(2 * csidx(w, n, f, 1) - 1);
+            for (int k = 0; k < 12; ++k) {
+                cr[2 * k * na] = cs[k].real();
+                cr[2 * k * na + 1] = cs[k].imag();
+            }
         }
     }
     if (iprint < 4) return;
@@ -539,31 +532,9 @@ void RESVA2(int iprint, int iter, FdModel& m, SeaWork& w, std::span<const double
         for (int j = 1; j <= nipe; ++j) {
             const int p = (e - 1) * nipe + j;
             const double xi = static_cast<double>(static_cast<float>(j - 1) / static_cast<float>(nipe - 1));
-            const double c1 = 1.0 - xi;
-            // The twelve spectra two by two, each lane with the operations
-            // of its own spectrum.
-            const Pair c1v = {c1, c1}, xiv = {xi, xi}, half = {0.5, 0.5};
-            Pair sum[6] = {}, prev[6] = {};
-            for (int f = 1; f <= nf; ++f) {
-                const double a = omega[f - 1] * omega[f - 1];
-                const double* at = &w.att(2L * ((p - 1) + static_cast<long>(nip) * (f - 1)) + 1);
-                const double gh = at[0] * a, gv = at[1] * a;
-                // The weights of the twelve spectra: the vertical attenuation
-                // for the z terms (3, 8, 9), none for the last three.
-                const Pair g[6] = {{gh, gh}, {gv, gh}, {gh, gh}, {gh, gv}, {gv, a}, {a, a}};
-                const double* x = sa + 12L * (f - 1);
-                const double* y = sb + 12L * (f - 1);
-                Pair cur[6];
-                for (int k = 0; k < 6; ++k) cur[k] = (c1v * pair_at(x + 2 * k) + xiv * pair_at(y + 2 * k)) * g[k];
-                if (f > 1) {
-                    const double d = dom[static_cast<std::size_t>(f - 1)];
-                    const Pair dv = {d, d};
-                    for (int k = 0; k < 6; ++k) sum[k] += half * (prev[k] + cur[k]) * dv;
-                }
-                for (int k = 0; k < 6; ++k) prev[k] = cur[k];
-            }
             double acc[12];
-            __builtin_memcpy(acc, sum, sizeof acc);
+            const PointIntegral pi{sa, sb, &w.att(2L * (p - 1) + 1), 2L * nip, omega.data(), dom.data(), nf, xi};
+            point_integrals(pi, acc);
             for (int k = 1; k <= 12; ++k) {
                 if (k <= 9) w.covru((k - 1) * nip + p) = acc[k - 1];
                 else w.varr((3 + k - 9 - 1) * nip + p) = acc[k - 1];
@@ -828,7 +799,10 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     w.covru.fill(0.0);
     w.rel.fill(0.0);
     w.sauto.fill(0.0);
-    w.scross.fill(0.0);
+    // The complex cross spectra are only printed (print level 5); the
+    // velocity statistics take their real parts from w.scr.
+    if (iprint >= 5) w.scross.allocate(std::max(24L * w.nnod * w.nfreq, 1L));
+    else w.scross.deallocate();
     w.scr.fill(0.0);
     w.pwork.fill(0.0);
     w.nodesd.fill(0.0);

@@ -174,7 +174,6 @@ std::vector<int> compare(Solved& s, bool two_lanes) {
     }
     EXPECT_TRUE(same_array(w.zdisp, p.w.zdisp));
     EXPECT_TRUE(same_array(w.sauto, p.w.sauto));
-    EXPECT_TRUE(same_array(w.scross, p.w.scross));
     EXPECT_TRUE(same_array(w.scr, p.w.scr));
     return all;
 }
@@ -230,5 +229,53 @@ TEST_P(Batch, LanesThatTheVectorsCannotVouchForAreLeftToThePlainPath) {
 
 INSTANTIATE_TEST_SUITE_P(Lanes, Batch, ::testing::Values(true, false),
                          [](const auto& i) { return std::string(i.param ? "Two" : "Four"); });
+
+}  // namespace
+
+namespace {
+
+/// RESVA2's velocity integrals of a point written plainly, one spectrum at
+/// a time, as the trapezoidal rule INTSP takes them.
+void plain_integrals(const fdlines::PointIntegral& p, double* out) {
+    for (int k = 0; k < 12; ++k) {
+        std::vector<double> wk(static_cast<std::size_t>(p.nf));
+        for (int f = 0; f < p.nf; ++f) {
+            const double a = p.omega[f] * p.omega[f];
+            const double* at = p.att + f * p.att_stride;
+            const double g = (k == 2 || k == 7 || k == 8) ? at[1] * a : k >= 9 ? a : at[0] * a;
+            wk[static_cast<std::size_t>(f)] = ((1.0 - p.xi) * p.sa[12 * f + k] + p.xi * p.sb[12 * f + k]) * g;
+        }
+        double s = 0.0;
+        for (int i = 1; i < p.nf; ++i) s += 0.5 * (wk[i - 1] + wk[i]) * (p.omega[i] - p.omega[i - 1]);
+        out[k] = s;
+    }
+}
+
+TEST(PointIntegrals, LanesOfTwoAndFourGiveTheBitsOfTheTrapezoidalRule) {
+    std::mt19937_64 r(11);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int c = 0; c < 50; ++c) {
+        const int nf = 1 + static_cast<int>(r() % 40), stride = 6;
+        std::vector<double> sa(12 * nf), sb(12 * nf), att(stride * nf), om(nf), dom(nf, 0.0);
+        for (double& v : sa) v = u(r) * std::pow(10.0, 20 * u(r));
+        for (double& v : sb) v = u(r) * std::pow(10.0, 20 * u(r));
+        for (double& v : att) v = std::fabs(u(r));
+        om[0] = 0.1 + std::fabs(u(r));
+        for (int f = 1; f < nf; ++f) om[f] = om[f - 1] + 0.01 + 0.1 * std::fabs(u(r));
+        if (c % 7 == 3) sa[static_cast<std::size_t>(r() % sa.size())] = std::numeric_limits<double>::infinity();
+        if (c % 7 == 5) sb[static_cast<std::size_t>(r() % sb.size())] = -0.0;
+        for (int f = 1; f < nf; ++f) dom[f] = om[f] - om[f - 1];
+        for (double xi : {0.0, 0.5, 1.0, 0.25}) {
+            const fdlines::PointIntegral p{sa.data(), sb.data(), att.data(), stride, om.data(), dom.data(), nf, xi};
+            double ref[12], two[12], four[12];
+            plain_integrals(p, ref);
+            fdlines::point_integrals_pairs(p, two);
+            for (int k = 0; k < 12; ++k) EXPECT_TRUE(same_bits(two[k], ref[k]) || (std::isnan(two[k]) && std::isnan(ref[k]))) << c << " " << k;
+            if (!fdlines::batch_avx2_available()) continue;
+            fdlines::point_integrals_avx2(p, four);
+            for (int k = 0; k < 12; ++k) EXPECT_TRUE(same_bits(four[k], ref[k]) || (std::isnan(four[k]) && std::isnan(ref[k]))) << c << " " << k;
+        }
+    }
+}
 
 }  // namespace
