@@ -29,11 +29,11 @@ namespace fdlines {
 /// model's system matrices and the damping w.ch, the right-hand sides the
 /// prescribed loads of each frequency (neq x ndir complex values from LOADS
 /// + (f - 1) neq ndir; none when there are no prescribed degrees of
-/// freedom).  The solution of frequency F0 + l goes to X + l neq ndir and,
-/// where the sea is one wave direction without swell, its displacement
-/// transfer functions and spectra to w (as DINORE and PRISPC form them, with
-/// the spectral densities WSPEC).  STATUS(l) says what became of frequency
-/// F0 + l (BatchLane).  WORK is the caller's, kept from one batch to the next.
+/// freedom).  Where the sea is one wave direction without swell, the
+/// displacement transfer functions and spectra of frequency F0 + l go to w
+/// (as DINORE and PRISPC form them, with the spectral densities WSPEC);
+/// where they are left to the caller, its solution goes to X + l neq ndir.
+/// STATUS(l) says what became of frequency F0 + l (BatchLane).  WORK is the caller's, kept from one batch to the next.
 /// TWO_LANES takes the lanes of two even where the processor has more.
 void solve_batch(const FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec, int f0,
                  int nl, const std::complex<double>* loads, std::complex<double>* x, int* status,

@@ -13,7 +13,7 @@ inline constexpr int kBatch = 4;
 enum BatchLane : int {
     kLaneDone = 0,     ///< solution, displacement transfer functions and spectra written
     kLaneSolve = 1,    ///< nothing vouched for: the caller solves the frequency on its own
-    kLaneSpectra = 2,  ///< the solution written: the caller forms the rest (DINORE, PRISPC)
+    kLaneSpectra = 2,  ///< the solution written to x: the caller forms the rest (DINORE, PRISPC)
 };
 
 /// The lanes' frequencies and right-hand sides (NEQ x NDIR complex values,

@@ -117,8 +117,10 @@ struct BatchKernel {
         const V om = T::load(d.omega);
         const V w2 = T::mul(om, om), wa = T::mul(om, T::set1(d.alpha)), wb = T::mul(om, T::set1(d.beta));
         const V mw = T::xor_(om, T::set1(-0.0));  // -w
+        // A lumped mass is not in the skyline: its entries take a zero mass.
+        const double* mass = d.lumped ? nullptr : d.sysm;
         for (long i = 0; i < d.nsky; ++i) {
-            const V ki = T::set1(d.sysk[i]), mi = T::set1(d.lumped ? 0.0 : d.sysm[i]);
+            const V ki = T::set1(d.sysk[i]), mi = mass != nullptr ? T::set1(mass[i]) : T::zero();
             put(a, i,
                 {T::sub(ki, T::mul(w2, mi)), T::sub(T::sub(T::mul(mw, T::set1(d.ch[i])), T::mul(wa, mi)), T::mul(wb, ki))});
         }
@@ -339,30 +341,32 @@ struct BatchKernel {
         bool solved[L] = {};
         for (int l = 0; l < d.lanes; ++l) {
             solved[l] = !T::bit(bl[l]);
-            if (!solved[l]) continue;
-            d.status[l] = kLaneSpectra;
+            if (solved[l]) d.status[l] = kLaneSpectra;
+        }
+        if (d.spectra) {
+            displacements(d, b, z);
+            V sbad = T::zero();
+            node_spectra(d, z, solved, sbad);
+            double sl[L];
+            T::store(sl, sbad);
+            for (int l = 0; l < d.lanes; ++l) {
+                if (!solved[l] || T::bit(sl[l])) continue;
+                d.status[l] = kLaneDone;
+                double* zl = d.zdisp[l];
+                for (int i = 0; i < d.ndof; ++i) {
+                    zl[2 * i] = z[2 * L * i + l];
+                    zl[2 * i + 1] = z[2 * L * i + L + l];
+                }
+            }
+        }
+        // The solution of a lane whose displacements and spectra are left
+        // to the caller.
+        for (int l = 0; l < d.lanes; ++l) {
+            if (d.status[l] != kLaneSpectra) continue;
             double* xl = d.x[l];
             for (long i = 0; i < nrow; ++i) {
                 xl[2 * i] = b[2 * L * i + l];
                 xl[2 * i + 1] = b[2 * L * i + L + l];
-            }
-        }
-        if (!d.spectra) return;
-        displacements(d, b, z);
-        V sbad = T::zero();
-        node_spectra(d, z, solved, sbad);
-        double sl[L], zr[L], zi[L];
-        T::store(sl, sbad);
-        for (int l = 0; l < d.lanes; ++l)
-            if (solved[l] && !T::bit(sl[l])) d.status[l] = kLaneDone;
-        for (int i = 0; i < d.ndof; ++i) {
-            const CV v = get(z, i);
-            T::store(zr, v.re);
-            T::store(zi, v.im);
-            for (int l = 0; l < d.lanes; ++l) {
-                if (d.status[l] != kLaneDone) continue;
-                d.zdisp[l][2 * i] = zr[l];
-                d.zdisp[l][2 * i + 1] = zi[l];
             }
         }
     }

@@ -156,11 +156,12 @@ std::vector<int> compare(Solved& s, bool two_lanes) {
                 continue;
             }
             EXPECT_EQ(ierr, 0);
-            int differ = 0;
-            for (std::size_t i = 0; i < nrow; ++i)
-                differ += !same_bits(x[l * nrow + i], cplx(p.w.x(2 * i + 1), p.w.x(2 * i + 2)));
-            EXPECT_EQ(differ, 0);
             if (status[l] == fdlines::kLaneSpectra) {
+                // The solution, for the rest that the batch leaves.
+                int differ = 0;
+                for (std::size_t i = 0; i < nrow; ++i)
+                    differ += !same_bits(x[l * nrow + i], cplx(p.w.x(2 * i + 1), p.w.x(2 * i + 2)));
+                EXPECT_EQ(differ, 0);
                 // What the batch leaves, the plain path forms.
                 for (std::size_t i = 0; i < nrow; ++i) {
                     w.x(2 * i + 1) = x[l * nrow + i].real();
