@@ -63,7 +63,7 @@ struct Sse2 {
 
 bool batch_avx2_available() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    return __builtin_cpu_supports("avx2");
+    return batch_avx2_built() && __builtin_cpu_supports("avx2");
 #else
     return false;
 #endif

@@ -54,6 +54,8 @@ struct Avx2 {
 
 }  // namespace
 
+bool batch_avx2_built() { return true; }
+
 void solve_batch_avx2(const BatchData& d) { BatchKernel<Avx2>::solve(d); }
 
 void point_integrals_avx2(const PointIntegral& p, double* out) {
@@ -93,6 +95,8 @@ namespace fdlines {
 
 // Without AVX2 in this build the caller never comes here; the lanes are
 // left to the scalar path all the same.
+bool batch_avx2_built() { return false; }
+
 void solve_batch_avx2(const BatchData& d) {
     for (int l = 0; l < d.lanes; ++l) d.status[l] = kLaneSolve;
 }

@@ -90,6 +90,8 @@ void solve_batch_avx2(const BatchData& d);
 
 /// True when the processor has AVX2 and the build its four-lane batch.
 [[nodiscard]] bool batch_avx2_available();
+/// True when fdlines/batch_avx2.cpp was compiled for AVX2.
+[[nodiscard]] bool batch_avx2_built();
 
 /// |re + i im| as the runtime forms it, for the vector code's rare exact test.
 [[nodiscard]] double batch_modulus(double re, double im);
