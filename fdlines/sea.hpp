@@ -73,6 +73,9 @@ void PARVAR(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
 void STADEV(int iprint, FdModel& m, SeaWork& w, int wavekin, int iw, int& ierr);
 void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr);
 void WAVELD(FdModel& m, SeaWork& w, int e, int f, double omega);
+/// The dynamic matrix A = K - w^2 M - i w (CH + alpha M + beta K) into w.a
+/// (the coupling with the prescribed motions, KC (1 - i w beta), goes into
+/// the loads that FD1SEA forms once per sea state).
 void DYNMAT(const FdModel& m, SeaWork& w, double omega);
 void DINORE(int iprint, SeaWork& w, const FdModel& m, int f, int iw);
 void PRISPC(int iprint, FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::span<const double> wspec, int iw,
