@@ -234,12 +234,13 @@ namespace {
 /// by the wet fractions, buoys at the element's nodes (0 for none).
 void element_mass(FdModel& m, int e, int ib1, int ib2, int seg, double ratio, int status, float f1, float f2,
                   const double* t, double* em, int mswitch) {
-    const int sb = 36 * (seg - 1);
-    const double l = m.eltab(10 * (e - 1) + 1);
-    const double mass = m.segr(sb + 3);
-    const double ak[3] = {m.segr(sb + 11), m.segr(sb + 12), m.segr(sb + 13)};
-    auto kind = [&](int b) { return m.buoi(3 * (b - 1) + 2); };
-    auto br = [&](int b, int w) { return static_cast<double>(m.buor(9 * (b - 1) + w)); };
+    const Segment& g = m.seg(seg);
+    const double l = m.l0(e);
+    const double mass = g.mass;
+    const double ak[3] = {g.added[0], g.added[1], g.added[2]};
+    auto kind = [&](int b) { return m.buoy(b).kind; };
+    auto bmass = [&](int b) { return static_cast<double>(m.buoy(b).mass); };
+    auto badded = [&](int b, int k) { return static_cast<double>(m.buoy(b).added[static_cast<std::size_t>(k)]); };
     std::fill(em, em + 36, 0.0);
     auto E = [&](int i, int j) -> double& { return em[(j - 1) * 6 + (i - 1)]; };
     if (mswitch == 1) {
@@ -271,14 +272,14 @@ void element_mass(FdModel& m, int e, int ib1, int ib2, int seg, double ratio, in
         }
         auto local_buoy = [&](int b, int off, bool wet) {
             if (b == 0 || kind(b) != 2) return;
-            for (int k = 1; k <= 3; ++k) E(off + k, off + k) += br(b, 1) + (wet ? br(b, 5 + k) : 0.0);
+            for (int k = 1; k <= 3; ++k) E(off + k, off + k) += bmass(b) + (wet ? badded(b, k - 1) : 0.0);
         };
         local_buoy(ib1, 0, status == 2 || status == 1);
         local_buoy(ib2, 3, status == 2 || status == -1);
         TRMAT6(em, t);
         auto global_buoy = [&](int b, int off, bool wet) {
             if (b == 0 || kind(b) != 1) return;
-            for (int k = 1; k <= 3; ++k) E(off + k, off + k) += br(b, 1) + (wet ? br(b, 5 + k) : 0.0);
+            for (int k = 1; k <= 3; ++k) E(off + k, off + k) += bmass(b) + (wet ? badded(b, k - 1) : 0.0);
         };
         global_buoy(ib1, 0, status == 2 || status == 1);
         global_buoy(ib2, 3, status == 2 || status == -1);
@@ -295,8 +296,8 @@ void element_mass(FdModel& m, int e, int ib1, int ib2, int seg, double ratio, in
     auto lump_buoy = [&](int b, int off, bool wet, int want) {
         if (b == 0) return;
         for (int k = 0; k < 3; ++k) {
-            if (want == 0) lm[off + k] += br(b, 1);
-            if (kind(b) == 2 && wet && want == 0) lm[off + k] += br(b, 6 + k);
+            if (want == 0) lm[off + k] += bmass(b);
+            if (kind(b) == 2 && wet && want == 0) lm[off + k] += badded(b, k);
         }
     };
     lump_buoy(ib1, 0, status == 2 || status == 1, 0);
@@ -317,7 +318,7 @@ void element_mass(FdModel& m, int e, int ib1, int ib2, int seg, double ratio, in
     }
     auto glob_buoy = [&](int b, int off, bool wet) {
         if (b == 0 || kind(b) != 1 || !wet) return;
-        for (int k = 0; k < 3; ++k) lm[off + k] += br(b, 6 + k);
+        for (int k = 0; k < 3; ++k) lm[off + k] += badded(b, k);
     };
     glob_buoy(ib1, 0, status == 2 || status == 1);
     glob_buoy(ib2, 3, status == 2 || status == -1);
@@ -327,17 +328,17 @@ void element_mass(FdModel& m, int e, int ib1, int ib2, int seg, double ratio, in
 }  // namespace
 
 int BUILDFEM(FdModel& m, int iw) {
-    const int nel = m.IFDCTL(69);
-    if (nel < 1 || nel != m.nel || m.IFDCTL(1) > m.nseg || m.IFDCTL(8) > m.nbuoy) {
+    const int nel = m.IFDCTL.nel;
+    if (nel < 1 || nel != m.nel || m.IFDCTL.nseg > m.nseg || m.IFDCTL.nbuoy > m.nbuoy) {
         error_return(iw, "BUILDFEM");
         return -1;
     }
     const int nnod = nel + 1, ndof = 3 * nel + 3;
-    m.MSAMP.fill(0);
-    m.MSAMP(1) = nnod;
-    m.MSAMP(2) = nel;
-    m.MSAMP(3) = ndof;
-    m.MSAMP(7) = 6;
+    m.MSAMP = Msamp{};
+    m.MSAMP.nnod = nnod;
+    m.MSAMP.nel = nel;
+    m.MSAMP.ndof = ndof;
+    m.MSAMP.nceq = 6;
     for (int e = 1; e <= nel; ++e) {
         m.MELND(2 * e - 1) = e;
         m.MELND(2 * e) = e + 1;
@@ -354,12 +355,12 @@ int BUILDFEM(FdModel& m, int iw) {
     std::array<int, 6> meleq{};
     int ierr = 0;
     PRASS(m.MPNDOF.all(), m.MPELND.all(), m.MELND.all(), m.MSC.all(), m.MPMCEQ.all(), m.MCEQDF.all(), iw,
-          m.MSAMP.all(), meleq, m.MDOFEQ.all(), m.MSKY.all(), ierr);
+          m.MSAMP, meleq, m.MDOFEQ.all(), m.MSKY.all(), ierr);
     if (ierr != 0) {
         error_return(iw, "BUILDFEM");
         return -1;
     }
-    const int nsky = std::max(m.MSAMP(12), 1), neq = std::max(m.MSAMP(11), 1), npres = std::max(m.MSAMP(9), 1);
+    const int nsky = std::max(m.MSAMP.nsky, 1), neq = std::max(m.MSAMP.neq, 1), npres = std::max(m.MSAMP.npres, 1);
     m.sysk.allocate(nsky);
     m.sysm.allocate(nsky > neq ? nsky : neq);
     m.rhs.allocate(static_cast<long>(neq) * npres);
@@ -371,19 +372,18 @@ namespace {
 /// Element matrices of element E (a step of BUILDSYS): 0, or negative.
 int ELEMENTMAT(FdModel& m, int e, double ratio, int mswitch, int iw) {
     const int seg = m.elseg(e);
-    if (seg < 1 || seg > m.IFDCTL(1)) {
+    if (seg < 1 || seg > m.IFDCTL.nseg) {
         error_return(iw, "ELEMENTMAT");
         return -1;
     }
-    const int sb = 24 * (seg - 1);
-    const int ib1 = (e == m.segi(sb + 2)) ? m.segi(sb + 11) : 0;
-    const int ib2 = (e == m.segi(sb + 3)) ? m.segi(sb + 12) : 0;
+    const Segment& sg = m.seg(seg);
+    const int ib1 = (e == sg.first) ? sg.buoy_lower : 0;
+    const int ib2 = (e == sg.last) ? sg.buoy_upper : 0;
     const int na = m.MELND(m.MPELND(e)), nb = m.MELND(m.MPELND(e) + 1);
-    const double* x1 = &m.xnod(3 * na - 2);
-    const double* x2 = &m.xnod(3 * nb - 2);
-    double* ek = &m.ekm(36 * (e - 1) + 1);
-    double* ev = &m.evec(16 * (e - 1) + 1);
-    double* t = &m.tmat(9 * (e - 1) + 1);
+    const double* x1 = &m.xnod(1, na);
+    const double* x2 = &m.xnod(1, nb);
+    double* ek = &m.ekm(1, e);
+    double* t = &m.tmat(1, e);
 
     // BARSTIFF
     int ierr = 0;
@@ -396,19 +396,16 @@ int ELEMENTMAT(FdModel& m, int e, double ratio, int mswitch, int iw) {
             error_return(iw, "BARSTIFF");
             ierr = -2;
         } else {
-            const double l0 = m.eltab(10 * (e - 1) + 1);
+            const double l0 = m.l0(e);
             const double eps = l0 != 0.0 ? (l - l0) / l0 : 0.0;
-            const int p = m.eaptr(seg), len = m.eaptr(seg + 1) - p;
             double n = 0.0, ea = 0.0;
-            AXIALSTIFF(eps, std::span<const float>(m.eatab.data() + (p - 1), static_cast<std::size_t>(std::max(len, 0))),
-                       m.segi(sb + 4), n, ea, iw, ierr);
+            AXIALSTIFF(eps, sg.ea, sg.nea, n, ea, iw, ierr);
             if (ierr != 0 || l <= 0.0) {
                 error_return(iw, "BARSTIFF");
                 ierr = -2;
             } else {
-                std::fill(ev, ev + 16, 0.0);
-                ev[0] = n;
-                ev[6] = eps;
+                m.axial(e) = n;
+                m.strain(e) = eps;
                 const double q = ea / (l * l * l), g = n / l;
                 for (int j = 0; j < 3; ++j)
                     for (int i = 0; i < 3; ++i) {
@@ -426,19 +423,16 @@ int ELEMENTMAT(FdModel& m, int e, double ratio, int mswitch, int iw) {
         return -1;
     }
     TRAMAT(t, x1, x2);
-    double* ekt = &m.ektr(36 * (e - 1) + 1);
+    double* ekt = &m.ektr(1, e);
     std::copy(ek, ek + 36, ekt);
     for (int j = 0; j < 6; ++j) TRVEC6(ekt + 6 * j, t);
     TRANSQ(ekt, 6);
-    auto table = [&](int b) {
-        return std::span<const float>(m.btab.data() + 17 * (b - 1), 17);
-    };
     if (ib1 != 0) {
-        const float k = BUOYSTIFF(static_cast<float>(-x1[2]), m.bnfz(ib1), table(ib1), iw, ierr);
+        const float k = BUOYSTIFF(static_cast<float>(-x1[2]), m.buoy(ib1).nfz, m.buoy(ib1).table, iw, ierr);
         ek[2 * 6 + 2] += k;
     }
     if (ib2 != 0) {
-        const float k = BUOYSTIFF(static_cast<float>(-x2[2]), m.bnfz(ib2), table(ib2), iw, ierr);
+        const float k = BUOYSTIFF(static_cast<float>(-x2[2]), m.buoy(ib2).nfz, m.buoy(ib2).table, iw, ierr);
         ek[5 * 6 + 5] += k;
     }
     if (ierr < 0) return ierr;
@@ -453,15 +447,15 @@ int ELEMENTMAT(FdModel& m, int e, double ratio, int mswitch, int iw) {
         status = 2;
         f1 = f2 = 1.0f;
     }
-    element_mass(m, e, ib1, ib2, seg, ratio, status, f1, f2, t, &m.emm(36 * (e - 1) + 1), mswitch);
+    element_mass(m, e, ib1, ib2, seg, ratio, status, f1, f2, t, &m.emm(1, e), mswitch);
     return 0;
 }
 
 int BOTSTIFF(FdModel& m, int e, double kv, double kl, double kt, double zbot, double dia, int iw) {
     const double zc = dia / 2.0 + zbot;
     const int na = m.MELND(m.MPELND(e)), nb = m.MELND(m.MPELND(e) + 1);
-    const double* x1 = &m.xnod(3 * na - 2);
-    const double* x2 = &m.xnod(3 * nb - 2);
+    const double* x1 = &m.xnod(1, na);
+    const double* x2 = &m.xnod(1, nb);
     const bool b1 = x1[2] < zc, b2 = x2[2] < zc;
     if (!b1 && !b2) return 0;
     const double dx = x2[0] - x1[0], dy = x2[1] - x1[1], dz = x2[2] - x1[2];
@@ -480,8 +474,8 @@ int BOTSTIFF(FdModel& m, int e, double kv, double kl, double kt, double zbot, do
     if (b2) block(3);
     std::array<int, 6> meleq{};
     int ierr = 0;
-    ADDEM(em, m.CEQCOF.all(), m.MSAMP.all(), m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
-          m.MPMCEQ.all(), m.MCEQDF.all(), m.MSKY.all(), e, 6, iw, m.MSAMP(9), m.sysk.all(), m.rhs.all(), meleq, ierr);
+    ADDEM(em, m.CEQCOF.all(), m.MSAMP, m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
+          m.MPMCEQ.all(), m.MCEQDF.all(), m.MSKY.all(), e, 6, iw, m.MSAMP.npres, m.sysk.all(), m.rhs.all(), meleq, ierr);
     if (ierr != 0) {
         error_return(iw, "BOTSTIFF");
         return -1;
@@ -492,9 +486,9 @@ int BOTSTIFF(FdModel& m, int e, double kv, double kl, double kt, double zbot, do
 }  // namespace
 
 int BUILDSYS(FdModel& m, int iw) {
-    const int nel = m.IFDCTL(69);
-    const int mswitch = m.IFDCTL(46);
-    const double ratio = static_cast<double>(m.RFDCTL(1)) / m.RFDCTL(6);
+    const int nel = m.IFDCTL.nel;
+    const int mswitch = m.IFDCTL.mass_switch;
+    const double ratio = static_cast<double>(m.RFDCTL.g) / m.RFDCTL.g_model;
     std::array<int, 6> meleq{};
     auto fail = [&]() {
         error_return(iw, "BUILDSYS");
@@ -504,26 +498,27 @@ int BUILDSYS(FdModel& m, int iw) {
     for (int e = 1; e <= nel; ++e) {
         if (ELEMENTMAT(m, e, ratio, mswitch, iw) < 0) return fail();
         int ierr = 0;
-        const std::span<const double> ek(&m.ekm(36 * (e - 1) + 1), 36);
-        ADDEM(ek, m.CEQCOF.all(), m.MSAMP.all(), m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
-              m.MPMCEQ.all(), m.MCEQDF.all(), m.MSKY.all(), e, 6, iw, m.MSAMP(9), m.sysk.all(), m.rhs.all(), meleq,
+        const std::span<const double> ek = m.ekm.span_at(36, 1, e);
+        ADDEM(ek, m.CEQCOF.all(), m.MSAMP, m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
+              m.MPMCEQ.all(), m.MCEQDF.all(), m.MSKY.all(), e, 6, iw, m.MSAMP.npres, m.sysk.all(), m.rhs.all(), meleq,
               ierr);
         if (ierr < 0) return fail();
-        const std::span<const double> em(&m.emm(36 * (e - 1) + 1), 36);
+        const std::span<const double> em = m.emm.span_at(36, 1, e);
         if (mswitch == 1) {
             std::array<double, 1> none{};
-            ADDEM(em, m.CEQCOF.all(), m.MSAMP.all(), m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
+            ADDEM(em, m.CEQCOF.all(), m.MSAMP, m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
                   m.MPMCEQ.all(), m.MCEQDF.all(), m.MSKY.all(), e, 6, iw, 0, m.sysm.all(), none, meleq, ierr);
         } else {
-            ADDEV(em.subspan(0, 6), m.CEQCOF.all(), m.MSAMP.all(), m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(),
+            ADDEV(em.subspan(0, 6), m.CEQCOF.all(), m.MSAMP, m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(),
                   m.MELND.all(), m.MPMCEQ.all(), m.MCEQDF.all(), e, 6, iw, m.sysm.all(), meleq, ierr);
         }
         if (ierr < 0) return fail();
-        if (m.IFDCTL(38) == 1 && m.IFDCTL(72) == 0) {
+        if (m.IFDCTL.bottom_contact == 1 && m.IFDCTL.no_seabed == 0) {
             const int seg = m.elseg(e);
-            const float area = m.segr(36 * (seg - 1) + 4);
+            const float area = m.seg(seg).area;
             const float dia = std::sqrt(4.0f * std::max(area, 0.0f) / 3.1415927f);
-            if (BOTSTIFF(m, e, m.RFDCTL(4), m.RFDCTL(8), m.RFDCTL(9), m.RFDCTL(7), dia, iw) < 0) return fail();
+            const FdLineReal& r = m.RFDCTL;
+            if (BOTSTIFF(m, e, r.kv, r.kl, r.kt, r.zbot, dia, iw) < 0) return fail();
         }
     }
     return 0;

@@ -11,6 +11,7 @@
 #include "fdlines/util.hpp"
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
+#include "system/model/run.hpp"
 #include "system/model/syssta.hpp"
 
 namespace fdlines {
@@ -18,6 +19,12 @@ namespace fdlines {
 namespace fio = plat::fio;
 
 namespace {
+
+// The work arrays of a sea state, kept from one line's analysis to the next
+// so that the next finds their memory in place (every array is sized and
+// cleared again for each analysis).
+SeaWork g_work;
+const bool g_work_kept = model::keep_for_run(g_work);
 
 std::string line79(std::string_view text) {
     std::string l(text);
@@ -49,12 +56,12 @@ int FD_DVK(FdModel& m, const VesselTrf& trf, std::span<double> omega, std::span<
     const int iprint = 0;
     const double hs = 0.0, tp = 0.0;
     int block = 1;
-    SeaWork w;
-    const int nfreq = m.IFDDIM(1), nnod = m.MSAMP(1);
+    SeaWork& w = g_work;
+    const int nfreq = m.IFDDIM.nfreq, nnod = m.MSAMP.nnod;
     if (nfreq < 1 || omega.size() < static_cast<std::size_t>(nfreq) || wspec.size() < 2 * static_cast<std::size_t>(nfreq) ||
         sd.size() < static_cast<std::size_t>(nnod) || sig.size() < static_cast<std::size_t>(nnod) ||
         xmax.size() < static_cast<std::size_t>(nnod) || tz.size() < static_cast<std::size_t>(nnod) || nnod < 2 ||
-        m.IFDDIM(2) < 2) {
+        m.IFDDIM.nipe < 2) {
         ierr = 0;
         ERRLAB("FD_DVK", 7000, iw, ierr);
         return ierr;
@@ -101,8 +108,10 @@ int FD_DVK(FdModel& m, const VesselTrf& trf, std::span<double> omega, std::span<
         TRADIR(iprint, m, w, trf, om, iw, ierr);
         if (ierr != 0) return solution_failed();
     }
-    WAVKIN(m, w);
-    const int wavekin = m.IFDDIM(11);
+    // The wave kinematics are only read by the wave loads on the line.
+    const int wavekin = m.IFDDIM.wavekin;
+    if (wavekin != 0) WAVKIN(m, w);
+    w.memo.active = true;
     int iter = 0;
     FD1SEA(iprint, m, w, om, sea, wavekin, iter, iw, ierr);
     if (ierr != 0) return solution_failed();

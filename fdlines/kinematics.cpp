@@ -24,20 +24,22 @@ void alloc(plat::Array1<double>& a, long n) { a.allocate(std::max(n, 1L)); }
 }  // namespace
 
 bool SeaWork::allocate(const FdModel& m, int nvdir_, int nvfre_) {
+    memo.active = false;
+    memo.kept = false;
     try {
-        nnod = m.MSAMP(1);
-        ndof = m.MSAMP(3);
-        npres = m.MSAMP(9);
-        neq = m.MSAMP(11);
-        nsky = m.MSAMP(12);
-        nel = m.IFDCTL(69);
-        nves = m.IFDCTL(53);
-        nfreq = m.IFDDIM(1);
-        nipe = m.IFDDIM(2);
-        ndir = m.IFDDIM(4) + m.IFDDIM(6);
-        ncomp = m.IFDDIM(9);
-        nip = m.IFDSOL(16);
-        nedof = m.IFDSOL(20);
+        nnod = m.MSAMP.nnod;
+        ndof = m.MSAMP.ndof;
+        npres = m.MSAMP.npres;
+        neq = m.MSAMP.neq;
+        nsky = m.MSAMP.nsky;
+        nel = m.IFDCTL.nel;
+        nves = m.IFDCTL.nves;
+        nfreq = m.IFDDIM.nfreq;
+        nipe = m.IFDDIM.nipe;
+        ndir = m.IFDDIM.ndir_wind + m.IFDDIM.ndir_swell;
+        ncomp = m.IFDDIM.ncomp;
+        nip = m.IFDSOL.nip;
+        nedof = m.IFDSOL.nedof;
         nvdir = nvdir_;
         nvfre = nvfre_;
         lwork = 2 * std::max(nvdir + ndir, nvfre + nfreq);
@@ -54,7 +56,6 @@ bool SeaWork::allocate(const FdModel& m, int nvdir_, int nvfre_) {
         alloc(upwork, 2L * npres);
         alloc(ch, nsky);
         alloc(a, 2L * nsky);
-        alloc(b, 2L * npres * neq);
         alloc(fe, 2L * nedof * nd);
         alloc(x, 2L * neq * nd);
         alloc(zdisp, 2L * ndof * nd * nf);
@@ -64,14 +65,16 @@ bool SeaWork::allocate(const FdModel& m, int nvdir_, int nvfre_) {
         alloc(rel, 6 * ni);
         alloc(old, 3 * ni);
         alloc(sauto, 3L * nnod * nf);
-        alloc(scross, 24L * nnod * nf);
+        alloc(scr, 12L * nnod * nf);
+        alloc(nodeph, 2L * nnod * nd * nf);
+        alloc(dirq, nd);
+        alloc(dircs, nd);
+        alloc(dirsn, nd);
         alloc(resp, static_cast<long>(ncomp) * nf);
         alloc(ucur, 3 * ni);
         alloc(cmean, 3 * ni);
         alloc(elen, nel);
         alloc(emwork, 144);
-        alloc(kin, 12 * ni * nd * nf);
-        alloc(phase, 2 * ni * nd * nf);
         alloc(nw1, nnod);
         alloc(nw2, nnod);
         alloc(nw3, nnod);
@@ -171,7 +174,7 @@ void DLINT(std::span<const double> y, std::span<double> yi, std::span<const floa
 void GENKIN(int iprint, FdModel& m, SeaWork& w, std::span<double> omega, int iw, int& ierr) {
     ierr = 0;
     const int nipe = w.nipe, nfreq = w.nfreq, nel = w.nel, nip = w.nip;
-    const int curopt = m.IFDCTL(36);
+    const int curopt = m.IFDCTL.current;
     w.ucur.fill(0.0);
     // Simpson weights, then the relative positions of the points.
     for (int q = 1; q <= nipe; ++q) {
@@ -185,28 +188,28 @@ void GENKIN(int iprint, FdModel& m, SeaWork& w, std::span<double> omega, int iw,
         w.ielp(pn) = e;
         double d2 = 0.0;
         for (int k = 1; k <= 3; ++k) {
-            const double d = m.xnod(3 * b - 3 + k) - m.xnod(3 * a - 3 + k);
+            const double d = m.xnod(k, b) - m.xnod(k, a);
             d2 += d * d;
         }
         w.elen(e) = std::sqrt(d2);
         if (curopt > 0) {
             double v[6];
             for (int k = 0; k < 3; ++k) {
-                v[k] = m.unod(3 * a - 2 + k);
-                v[3 + k] = m.unod(3 * b - 2 + k);
+                v[k] = m.unod(1 + k, a);
+                v[3 + k] = m.unod(1 + k, b);
             }
-            TRVEC6(v, &m.tmat(9 * (e - 1) + 1));
+            TRVEC6(v, &m.tmat(1, e));
             for (int k = 0; k < 3; ++k) {
                 w.ucur(3 * p1 - 2 + k) = v[k];
                 w.ucur(3 * pn - 2 + k) = v[3 + k];
             }
         }
-        w.xp(p1) = m.xnod(3 * a - 2);
-        w.yp(p1) = m.xnod(3 * a - 1);
-        w.zp(p1) = m.xnod(3 * a);
-        w.xp(pn) = m.xnod(3 * b - 2);
-        w.yp(pn) = m.xnod(3 * b - 1);
-        w.zp(pn) = m.xnod(3 * b);
+        w.xp(p1) = m.xnod(1, a);
+        w.yp(p1) = m.xnod(2, a);
+        w.zp(p1) = m.xnod(3, a);
+        w.xp(pn) = m.xnod(1, b);
+        w.yp(pn) = m.xnod(2, b);
+        w.zp(pn) = m.xnod(3, b);
         for (int q = 2; q <= nipe - 1; ++q) {
             const int p = p1 + q - 1;
             const double xi = w.simp(nipe + q);
@@ -219,11 +222,11 @@ void GENKIN(int iprint, FdModel& m, SeaWork& w, std::span<double> omega, int iw,
                     w.ucur(3 * p - 2 + k) = w.ucur(3 * p1 - 2 + k) + xi * (w.ucur(3 * pn - 2 + k) - w.ucur(3 * p1 - 2 + k));
         }
     }
-    const float fmin = m.RFDSOL(7), fmax = m.RFDSOL(8);
+    const float fmin = m.RFDSOL.wmin, fmax = m.RFDSOL.wmax;
     const float step = nfreq >= 2 ? (fmax - fmin) / static_cast<float>(nfreq - 1) : fmax;
     if (nfreq >= 1) omega[0] = fmin == 0.0f ? static_cast<double>(0.001f) : fmin;
     for (int i = 2; i <= nfreq; ++i) omega[i - 1] = omega[i - 2] + step;
-    const double pi = static_cast<double>(3.1415927f), g = m.RFDSOL(9), h = m.RFDSOL(4);
+    const double pi = static_cast<double>(3.1415927f), g = m.RFDSOL.g, h = m.RFDSOL.watdep;
     for (int i = 1; i <= nfreq; ++i) {
         w.wavnum(i) = DPWAVN(pi, omega[i - 1], g, h, iw);
         for (int p = 1; p <= nip; ++p) {
@@ -381,7 +384,7 @@ void CREPMA(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
         const int v = m.IVCON(n);
         if (v == 0) continue;
         const int nd = m.MPNDOF(n + 1) - m.MPNDOF(n);
-        if (nd > 6 || v < 1 || v > std::max(w.nves, 0) || m.FAIRPT.size() < static_cast<std::size_t>(18 * v)) {
+        if (nd > 6 || v < 1 || v > std::max(w.nves, 0) || m.FAIRPT.size() < static_cast<std::size_t>(v)) {
             fio::write(iw, "()");
             fio::write(iw, "(A,I6)", " *** Too many dofs at intermediate node", n);
             ierr = -1;
@@ -389,7 +392,7 @@ void CREPMA(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
             return;
         }
         double r[3];
-        for (int k = 0; k < 3; ++k) r[k] = m.xnod(3 * n - 2 + k) - m.FAIRPT(18 * (v - 1) + 1 + k);
+        for (int k = 0; k < 3; ++k) r[k] = m.xnod(1 + k, n) - m.FAIRPT[static_cast<std::size_t>(v - 1)].origin[static_cast<std::size_t>(k)];
         for (int d = 1; d <= ndir; ++d)
             for (int j = 1; j <= nfreq; ++j) {
                 double xi[6][2];
@@ -431,9 +434,9 @@ void CREPMA(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
 }
 
 void WAVKIN(const FdModel& m, SeaWork& w) {
-    w.kin.fill(0.0);
-    w.phase.fill(0.0);
     const int nip = w.nip, ndir = w.ndir, nfreq = w.nfreq;
+    alloc(w.kin, 12L * nip * ndir * nfreq);
+    alloc(w.phase, 2L * nip * ndir * nfreq);
     for (int i = 1; i <= nfreq; ++i)
         for (int d = 1; d <= ndir; ++d) {
             const double ct = std::cos(w.dirang(d)), st = std::sin(w.dirang(d));
@@ -444,7 +447,7 @@ void WAVKIN(const FdModel& m, SeaWork& w) {
                 w.phase(2 * base + 1) = A;
                 w.phase(2 * base + 2) = B;
                 double g[12] = {-ct * A, -st * A, B, ct * B, st * B, A, ct * B, st * B, A, ct * A, st * A, -B};
-                const double* t = &m.tmat(9 * (w.ielp(p) - 1) + 1);
+                const double* t = &m.tmat(1, w.ielp(p));
                 TRVEC6(g, t);
                 TRVEC6(g + 6, t);
                 for (int k = 0; k < 12; ++k) w.kin(12 * base + 1 + k) = g[k];

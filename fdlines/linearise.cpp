@@ -159,7 +159,7 @@ void STADEV(int iprint, FdModel& m, SeaWork& w, int wavekin, int iw, int& ierr) 
         }
         double mm[9] = {v[0], cxy, cxz, cxy, v[1], cyz, cxz, cyz, v[2]};
         const int e = w.ielp(i);
-        TRSYM3(mm, &m.tmat(9 * (e - 1) + 1));
+        TRSYM3(mm, &m.tmat(1, e));
         auto M = [&](int r, int c) { return mm[(c - 1) * 3 + (r - 1)]; };
         const double U1 = w.ucur(3 * i - 2), U2 = w.ucur(3 * i - 1), U3 = w.ucur(3 * i);
         double sdx = 0.0, sdy = 0.0, sdz = 0.0, cx = 0.0, cy = 0.0, cz = 0.0;

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <vector>
 
+#include "fdlines/cdiv.hpp"
 #include "fdlines/v1.hpp"
 #include "platform/fio.hpp"
 
@@ -102,12 +104,12 @@ void SAMMSG(int icode, int v1, int v2, int iw, int& ierr) {
 
 void PRASS(std::span<const int> MPNDOF_, std::span<const int> MPELND_, std::span<const int> MELND_,
            std::span<const int> MSC_, std::span<const int> MPMCEQ_, std::span<const int> MCEQDF_, int iw,
-           std::span<int> MSAMP_, std::span<int> MELEQ_, std::span<int> MDOFEQ_, std::span<int> MSKY_, int& ierr) {
+           Msamp& MSAMP, std::span<int> MELEQ_, std::span<int> MDOFEQ_, std::span<int> MSKY_, int& ierr) {
     CI MPNDOF(MPNDOF_), MPELND(MPELND_), MELND(MELND_), MSC(MSC_), MPMCEQ(MPMCEQ_), MCEQDF(MCEQDF_);
-    V1<int> MSAMP(MSAMP_), MELEQ(MELEQ_), MDOFEQ(MDOFEQ_), MSKY(MSKY_);
+    V1<int> MELEQ(MELEQ_), MDOFEQ(MDOFEQ_), MSKY(MSKY_);
     ierr = 0;
-    const int nnod = MSAMP(1), nel = MSAMP(2), ndof = MSAMP(3), nceq = MSAMP(7);
-    MSAMP(15) = MPELND(nel + 1) - 1;
+    const int nnod = MSAMP.nnod, nel = MSAMP.nel, ndof = MSAMP.ndof, nceq = MSAMP.nceq;
+    MSAMP.nelnd = MPELND(nel + 1) - 1;
     const int nd = MPNDOF(nnod + 1) - 1;
     if (nd != ndof || ndof < 0 || static_cast<std::size_t>(ndof) > MSC.n || static_cast<std::size_t>(ndof) > MDOFEQ.n) {
         SAMMSG(7, nd, 0, iw, ierr);
@@ -129,11 +131,11 @@ void PRASS(std::span<const int> MPNDOF_, std::span<const int> MPELND_, std::span
         else ++n2;
     }
     if (ierr != 0) return;
-    MSAMP(4) = n1;
-    MSAMP(5) = n2;
-    MSAMP(6) = n0;
-    MSAMP(8) = n0 - nceq;
-    MSAMP(11) = n1 + n2;
+    MSAMP.nfree = n1;
+    MSAMP.nretained = n2;
+    MSAMP.nspec = n0;
+    MSAMP.nspec_free = n0 - nceq;
+    MSAMP.neq = n1 + n2;
     int npres = 0, ndep = 0;
     for (int ce = 1; ce <= nceq; ++ce) {
         const int p0 = MPMCEQ(ce);
@@ -157,9 +159,9 @@ void PRASS(std::span<const int> MPNDOF_, std::span<const int> MPELND_, std::span
         }
     }
     if (ierr != 0) return;
-    MSAMP(9) = npres;
-    MSAMP(10) = ndep;
-    MSAMP(16) = nceq > 0 ? MPMCEQ(nceq + 1) - 1 : 0;
+    MSAMP.npres = npres;
+    MSAMP.ndep = ndep;
+    MSAMP.nceqdf = nceq > 0 ? MPMCEQ(nceq + 1) - 1 : 0;
     int neq = 0;
     for (int i = 1; i <= ndof; ++i)
         if (MSC(i) == 1) MDOFEQ(i) = ++neq;
@@ -167,7 +169,7 @@ void PRASS(std::span<const int> MPNDOF_, std::span<const int> MPELND_, std::span
         if (MSC(i) == 2) MDOFEQ(i) = ++neq;
 
     // PRSKYP: the lowest row coupled to each column, then the pointers.
-    const int NEQ = MSAMP(11);
+    const int NEQ = MSAMP.neq;
     if (static_cast<std::size_t>(NEQ) > MSKY.n) {
         SAMMSG(7, NEQ, 0, iw, ierr);
         return;
@@ -199,47 +201,47 @@ void PRASS(std::span<const int> MPNDOF_, std::span<const int> MPELND_, std::span
     }
     if (NEQ >= 1) MSKY(1) = 1;
     for (int j = 2; j <= NEQ; ++j) MSKY(j) = MSKY(j - 1) + (j - MSKY(j) + 1);
-    MSAMP(12) = NEQ >= 1 ? MSKY(NEQ) : 0;
+    MSAMP.nsky = NEQ >= 1 ? MSKY(NEQ) : 0;
 
     // PRMXCH: the largest column height over the free equations, and its node.
     int hmax = 0, jmax = 0;
-    for (int j = 1; j <= MSAMP(4); ++j) {
+    for (int j = 1; j <= MSAMP.nfree; ++j) {
         const int h = j == 1 ? 1 : MSKY(j) - MSKY(j - 1);
         if (h > hmax) {
             hmax = h;
             jmax = j;
         }
     }
-    MSAMP(13) = hmax;
-    MSAMP(14) = 0;
+    MSAMP.maxcol = hmax;
+    MSAMP.maxcol_node = 0;
     if (jmax > 0) {
-        for (int i = 1; i <= ndof && MSAMP(14) == 0; ++i) {
+        for (int i = 1; i <= ndof && MSAMP.maxcol_node == 0; ++i) {
             if (MDOFEQ(i) != jmax) continue;
             for (int n = 1; n <= nnod; ++n)
                 if (i >= MPNDOF(n) && i < MPNDOF(n + 1)) {
-                    MSAMP(14) = n;
+                    MSAMP.maxcol_node = n;
                     break;
                 }
         }
     }
 }
 
-void ADDEM(std::span<const double> EM_, std::span<const double> CEQCOF_, std::span<const int> MSAMP_,
+void ADDEM(std::span<const double> EM_, std::span<const double> CEQCOF_, const Msamp& MSAMP,
            std::span<const int> MPNDOF_, std::span<const int> MDOFEQ_, std::span<const int> MPELND_,
            std::span<const int> MELND_, std::span<const int> MPMCEQ_, std::span<const int> MCEQDF_,
            std::span<const int> MSKY_, int iel, int nedof, int iw, int nsv, std::span<double> SYSK_,
            std::span<double> SYSV_, std::span<int> MELEQ_, int& ierr) {
     CD CEQCOF(CEQCOF_);
-    CI MSAMP(MSAMP_), MPNDOF(MPNDOF_), MDOFEQ(MDOFEQ_), MPELND(MPELND_), MELND(MELND_), MPMCEQ(MPMCEQ_),
-        MCEQDF(MCEQDF_), MSKY(MSKY_);
+    CI MPNDOF(MPNDOF_), MDOFEQ(MDOFEQ_), MPELND(MPELND_), MELND(MELND_), MPMCEQ(MPMCEQ_), MCEQDF(MCEQDF_),
+        MSKY(MSKY_);
     V1<double> SYSK(SYSK_), SYSV(SYSV_);
     V1<int> MELEQ(MELEQ_);
     ierr = 0;
-    if (iel < 1 || iel > MSAMP(2)) {
+    if (iel < 1 || iel > MSAMP.nel) {
         SAMMSG(11, iel, 0, iw, ierr);
         return;
     }
-    if (std::abs(nsv) >= 2 && std::abs(nsv) != MSAMP(9)) {
+    if (std::abs(nsv) >= 2 && std::abs(nsv) != MSAMP.npres) {
         SAMMSG(17, iel, nsv, iw, ierr);
         return;
     }
@@ -251,7 +253,7 @@ void ADDEM(std::span<const double> EM_, std::span<const double> CEQCOF_, std::sp
         return;
     }
     auto EM = [&](int i, int j) { return EM_[static_cast<std::size_t>((j - 1) * nedof + (i - 1))]; };
-    const int neq = MSAMP(11);
+    const int neq = MSAMP.neq;
     if (nsv >= 0) {
         for (int j = 1; j <= n; ++j) {
             const int q = MELEQ(j);
@@ -308,17 +310,16 @@ void ADDEM(std::span<const double> EM_, std::span<const double> CEQCOF_, std::sp
     }
 }
 
-void ADDEV(std::span<const double> EV_, std::span<const double> CEQCOF_, std::span<const int> MSAMP_,
+void ADDEV(std::span<const double> EV_, std::span<const double> CEQCOF_, const Msamp& MSAMP,
            std::span<const int> MPNDOF_, std::span<const int> MDOFEQ_, std::span<const int> MPELND_,
            std::span<const int> MELND_, std::span<const int> MPMCEQ_, std::span<const int> MCEQDF_, int iel, int nedof,
            int iw, std::span<double> SYSV_, std::span<int> MELEQ_, int& ierr) {
     CD EV(EV_), CEQCOF(CEQCOF_);
-    CI MSAMP(MSAMP_), MPNDOF(MPNDOF_), MDOFEQ(MDOFEQ_), MPELND(MPELND_), MELND(MELND_), MPMCEQ(MPMCEQ_),
-        MCEQDF(MCEQDF_);
+    CI MPNDOF(MPNDOF_), MDOFEQ(MDOFEQ_), MPELND(MPELND_), MELND(MELND_), MPMCEQ(MPMCEQ_), MCEQDF(MCEQDF_);
     V1<double> SYSV(SYSV_);
     V1<int> MELEQ(MELEQ_);
     ierr = 0;
-    if (iel < 1 || iel > MSAMP(2)) {
+    if (iel < 1 || iel > MSAMP.nel) {
         SAMMSG(12, iel, 0, iw, ierr);
         return;
     }
@@ -354,17 +355,61 @@ double ZDOTRI(const double* x, const double* y, int incx, int incy, int n, int i
 
 namespace {
 
+using cplx = std::complex<double>;
+
 void comsol_header(int iw) {
     fio::write(iw, "(//)");
     fio::write(iw, "(A)", " *** ERROR RETURN FROM  S A M  LIBRARY ROUTINE COMSOL");
     fio::write(iw, "()");
 }
 
+/// |z| = 0, without forming the modulus (hypot is 0 exactly when both parts are).
+bool is_zero(cplx z) { return z.real() == 0.0 && z.imag() == 0.0; }
+
+/// |dj| < eps |ajj|, the pivot's stability test.  The moduli are formed
+/// only when the bounds max(|re|, |im|) <= |z| <= |re| + |im| cannot settle it.
+bool unstable(cplx dj, cplx ajj, double eps) {
+    const double lower = std::max(std::fabs(dj.real()), std::fabs(dj.imag()));
+    const double upper = std::fabs(ajj.real()) + std::fabs(ajj.imag());
+    if (lower > 2.0 * eps * upper) return false;
+    return std::abs(dj) < eps * std::abs(ajj);
+}
+
+/// The skyline matrix of COMSOL: column j holds rows top(j) .. j, the
+/// diagonal at position MSKY(j).
+struct Skyline {
+    cplx* a;
+    const int* sky;  // MSKY(1..NEQ)
+    int height(int j) const { return sky[j - 1] - (j == 1 ? 0 : sky[j - 2]); }
+    int top(int j) const { return j - height(j) + 1; }
+    cplx& at(int i, int j) const { return a[sky[j - 1] - 1 - (j - i)]; }
+    /// Rows top(j) .. j of column j, from its top.
+    cplx* column(int j, int top) const { return &at(top, j); }
+};
+
+/// The update of the entries of column J above its diagonal by the columns
+/// to its left (rows R + 1 .. J - 1): A(i, j) -= sum A(k, i) A(k, j) over the
+/// rows the two columns share above row i.
+void reduce_column(const Skyline& k, int j, int r, cplx* colj) {
+    for (int i = r + 1; i <= j - 1; ++i) {
+        const int cnt = std::min(k.height(i) - 1, i - r);
+        if (cnt <= 0) continue;
+        const cplx* x = &k.at(i - cnt, i);
+        const cplx* y = colj + (i - cnt - r);
+        double sr = 0.0, si = 0.0;
+        for (int n = 0; n < cnt; ++n) {
+            const double xr = x[n].real(), xi = x[n].imag(), yr = y[n].real(), yi = y[n].imag();
+            sr += xr * yr - xi * yi;
+            si += xr * yi + xi * yr;
+        }
+        colj[i - r] -= cplx(sr, si);
+    }
+}
+
 }  // namespace
 
 void COMSOL(std::span<double> A_, std::span<double> B_, std::span<const int> MSKY_, double eps, int neq2, int nrhs,
             int iw, int iflag, int& ierr) {
-    using cplx = std::complex<double>;
     CI MSKY(MSKY_);
     ierr = 0;
     const int neq = neq2 / 2;
@@ -380,10 +425,10 @@ void COMSOL(std::span<double> A_, std::span<double> B_, std::span<const int> MSK
         }
         return;
     }
-    auto* A = reinterpret_cast<cplx*>(A_.data());
-    auto a = [&](int pos) -> cplx& { return A[pos - 1]; };          // skyline position, 1-based
-    auto top = [&](int j) { return j == 1 ? 1 : j - (MSKY(j) - MSKY(j - 1)) + 1; };
-    auto at = [&](int i, int j) -> cplx& { return a(MSKY(j) - (j - i)); };
+    const Skyline k{reinterpret_cast<cplx*>(A_.data()), MSKY_.data()};
+    // The pivots d(j), each with what its divisions share.
+    std::vector<Divisor> piv;
+    piv.reserve(static_cast<std::size_t>(neq));
 
     if (iflag <= 3) {
         auto pivot_fail = [&](int j, int code, double aorig, double dj) {
@@ -398,17 +443,19 @@ void COMSOL(std::span<double> A_, std::span<double> B_, std::span<const int> MSK
                            "ABS(D(I,I)) =", dj);
             }
         };
-        if (std::abs(a(1)) == 0.0) {
+        if (is_zero(k.at(1, 1))) {
             pivot_fail(1, -3, 0.0, 0.0);
             return;
         }
+        piv.emplace_back(k.at(1, 1));
         for (int j = 2; j <= neq; ++j) {
-            const int h = MSKY(j) - MSKY(j - 1);
+            const int h = k.height(j);
             if (h == 1) {
-                if (std::abs(at(j, j)) == 0.0) {
+                if (is_zero(k.at(j, j))) {
                     pivot_fail(j, -3, 0.0, 0.0);
                     return;
                 }
+                piv.emplace_back(k.at(j, j));
                 continue;
             }
             const int r = j - h + 1;
@@ -421,45 +468,43 @@ void COMSOL(std::span<double> A_, std::span<double> B_, std::span<const int> MSK
                 }
                 return;
             }
-            for (int i = r + 1; i <= j - 1; ++i) {
-                const int hi = MSKY(i) - (i == 1 ? 0 : MSKY(i - 1));
-                const int cnt = std::min(hi - 1, i - r);
-                if (cnt <= 0) continue;
-                const double* xi = reinterpret_cast<const double*>(&at(i - cnt, i));
-                const double* xj = reinterpret_cast<const double*>(&at(i - cnt, j));
-                at(i, j) -= cplx(ZDOTRI(xi, xj, 1, 1, cnt, 1), ZDOTRI(xi, xj, 1, 1, cnt, 2));
-            }
-            const cplx ajj = at(j, j);
+            cplx* colj = k.column(j, r);
+            reduce_column(k, j, r, colj);
+            const cplx ajj = colj[j - r];
             cplx s = 0.0;
-            for (int k = r; k <= j - 1; ++k) {
-                const cplx g = at(k, j);
-                at(k, j) = g / at(k, k);
-                s += g * at(k, j);
+            for (int i = r; i <= j - 1; ++i) {
+                const cplx g = colj[i - r];
+                colj[i - r] = piv[static_cast<std::size_t>(i - 1)].divide(g);
+                s += g * colj[i - r];
             }
             const cplx dj = ajj - s;
-            at(j, j) = dj;
-            if (std::abs(dj) == 0.0) {
+            colj[j - r] = dj;
+            if (is_zero(dj)) {
                 pivot_fail(j, -3, 0.0, 0.0);
                 return;
             }
-            if (std::abs(dj) < eps * std::abs(ajj)) {
+            if (unstable(dj, ajj, eps)) {
                 pivot_fail(j, -4, std::abs(ajj), std::abs(dj));
                 return;
             }
+            piv.emplace_back(dj);
         }
         if (iflag == 1) return;
     }
     auto* B = reinterpret_cast<cplx*>(B_.data());
     if (iflag >= 2 && iflag <= 5) {
+        if (piv.empty())
+            for (int j = 1; j <= neq; ++j) piv.emplace_back(k.at(j, j));
         for (int c = 0; c < nrhs; ++c) {
             cplx* b = B + static_cast<std::size_t>(c) * neq;
             for (int j = 2; j <= neq; ++j) {
-                const int r = top(j);
+                const int r = k.top(j);
+                const cplx* col = k.column(j, r);
                 cplx s = 0.0;
-                for (int k = r; k <= j - 1; ++k) s += at(k, j) * b[k - 1];
+                for (int i = r; i <= j - 1; ++i) s += col[i - r] * b[i - 1];
                 b[j - 1] -= s;
             }
-            for (int j = 1; j <= neq; ++j) b[j - 1] /= at(j, j);
+            for (int j = 1; j <= neq; ++j) b[j - 1] = piv[static_cast<std::size_t>(j - 1)].divide(b[j - 1]);
         }
         if (iflag == 2 || iflag == 5) return;
     }
@@ -467,9 +512,10 @@ void COMSOL(std::span<double> A_, std::span<double> B_, std::span<const int> MSK
         for (int c = 0; c < nrhs; ++c) {
             cplx* b = B + static_cast<std::size_t>(c) * neq;
             for (int j = neq; j >= 2; --j) {
-                const int r = top(j);
+                const int r = k.top(j);
+                const cplx* col = k.column(j, r);
                 const cplx bj = b[j - 1];
-                for (int k = r; k <= j - 1; ++k) b[k - 1] -= at(k, j) * bj;
+                for (int i = r; i <= j - 1; ++i) b[i - 1] -= col[i - r] * bj;
             }
         }
     }

@@ -7,10 +7,8 @@
 // the numbered messages (SAMMSG).  It keeps no state: everything lives in the
 // caller's arrays, all 1-based.
 //
-//   MSAMP    16 words: 1 NNOD, 2 NEL, 3 NDOF, 7 NCEQ set by the caller; PRASS
-//            sets 4 free, 5 retained, 6 specified, 8 specified without
-//            equation, 9 prescribed, 10 dependent, 11 NEQ, 12 skyline length,
-//            13 largest column height, 14 its node, 15 and 16 list lengths.
+//   MSAMP    the library's parameters (Msamp): nnod, nel, ndof and nceq set
+//            by the caller, the counts, NEQ and the skyline length by PRASS
 //   MPNDOF   first degree of freedom of each node (NNOD + 1 words)
 //   MPELND, MELND   nodes of element e: MELND(MPELND(e) .. MPELND(e+1)-1)
 //   MSC      status: 0 specified, 1 free, 2 retained
@@ -28,6 +26,27 @@
 
 namespace fdlines {
 
+/// MSAMP: the parameters of the matrix library, set by the caller (nnod,
+/// nel, ndof, nceq) and by the pre-assembly PRASS (the rest).
+struct Msamp {
+    int nnod = 0;         ///< nodes
+    int nel = 0;          ///< elements
+    int ndof = 0;         ///< degrees of freedom
+    int nfree = 0;        ///< free degrees of freedom (status 1)
+    int nretained = 0;    ///< retained degrees of freedom (status 2), numbered after the free ones
+    int nspec = 0;        ///< specified degrees of freedom (status 0)
+    int nceq = 0;         ///< constraint equations
+    int nspec_free = 0;   ///< specified degrees of freedom without a constraint equation
+    int npres = 0;        ///< prescribed: constraint equations without masters
+    int ndep = 0;         ///< dependent: constraint equations with masters
+    int neq = 0;          ///< equations: the free and retained degrees of freedom
+    int nsky = 0;         ///< length of the skyline storage
+    int maxcol = 0;       ///< largest column height over the free equations
+    int maxcol_node = 0;  ///< the node of the first column of that height
+    int nelnd = 0;        ///< length of the element-node list
+    int nceqdf = 0;       ///< length of the constraint-equation list
+};
+
 /// Writes the library message ICODE with the integers V1, V2 on IW (only
 /// when IW > 0) and decrements IERR by one.
 void SAMMSG(int icode, int v1, int v2, int iw, int& ierr);
@@ -36,21 +55,21 @@ void SAMMSG(int icode, int v1, int v2, int iw, int& ierr);
 /// column statistics.  IERR 0, or minus the number of errors found.
 void PRASS(std::span<const int> MPNDOF, std::span<const int> MPELND, std::span<const int> MELND,
            std::span<const int> MSC, std::span<const int> MPMCEQ, std::span<const int> MCEQDF, int iw,
-           std::span<int> MSAMP, std::span<int> MELEQ, std::span<int> MDOFEQ, std::span<int> MSKY, int& ierr);
+           Msamp& MSAMP, std::span<int> MELEQ, std::span<int> MDOFEQ, std::span<int> MSKY, int& ierr);
 
 /// Adds the NEDOF x NEDOF element matrix EM of element IEL into SYSK and, as
 /// NSV says, the loads of the constrained degrees of freedom into SYSV:
 /// 0 matrix only, > 0 matrix and right-hand sides, < 0 right-hand sides
-/// only; |NSV| = 1 one right-hand side, |NSV| = MSAMP(9) one per prescribed
-/// degree of freedom.
-void ADDEM(std::span<const double> EM, std::span<const double> CEQCOF, std::span<const int> MSAMP,
+/// only; |NSV| = 1 one right-hand side, |NSV| = MSAMP.npres one per
+/// prescribed degree of freedom.
+void ADDEM(std::span<const double> EM, std::span<const double> CEQCOF, const Msamp& MSAMP,
            std::span<const int> MPNDOF, std::span<const int> MDOFEQ, std::span<const int> MPELND,
            std::span<const int> MELND, std::span<const int> MPMCEQ, std::span<const int> MCEQDF,
            std::span<const int> MSKY, int iel, int nedof, int iw, int nsv, std::span<double> SYSK,
            std::span<double> SYSV, std::span<int> MELEQ, int& ierr);
 
 /// Adds the element vector EV of element IEL into SYSV.
-void ADDEV(std::span<const double> EV, std::span<const double> CEQCOF, std::span<const int> MSAMP,
+void ADDEV(std::span<const double> EV, std::span<const double> CEQCOF, const Msamp& MSAMP,
            std::span<const int> MPNDOF, std::span<const int> MDOFEQ, std::span<const int> MPELND,
            std::span<const int> MELND, std::span<const int> MPMCEQ, std::span<const int> MCEQDF, int iel, int nedof,
            int iw, std::span<double> SYSV, std::span<int> MELEQ, int& ierr);

@@ -11,25 +11,45 @@
 //   kin     (12, NIP, NDIR, NFREQ)   wave-kinematics factors, element axes
 //   zdisp   (2, NDOF, NDIR, NFREQ)   displacement transfer functions
 //   sauto   (NNOD, NFREQ, 3)         displacement autospectra x, y, z
-//   scross  (2, NNOD, NFREQ, 12)     cross-spectral densities
+//   scross  (2, NNOD, NFREQ, 12)     cross-spectral densities (formed for the print level 5 only)
+//   scr     (12, NFREQ, NNOD)        their real parts, as the velocity statistics read them
+//   nodeph  (2, NNOD, NDIR, NFREQ)   wave phase factors of the nodes
 //   pvar, varr, rel (NIP, 6); covru (NIP, 9); old (NIP, 3); ucur, cmean (3, NIP)
 #pragma once
 
+#include <complex>
 #include <span>
+#include <vector>
 
 #include "fdlines/fdlines.hpp"
 #include "platform/farray.hpp"
 
 namespace fdlines {
 
+/// The first linearisation pass of a sea state, kept for the second
+/// solution with the scaled spectrum (FD_DVK switches it on): that pass
+/// starts from the same damping, and where the damping, the frequencies and
+/// the loads are the kept ones its displacements are the kept ones.
+struct PassMemo {
+    bool active = false, kept = false;
+    std::vector<double> ch, zdisp, omega;
+    std::vector<std::complex<double>> loads;
+};
+
 struct SeaWork {
     int nfreq = 0, nipe = 0, nip = 0, ndir = 0, nnod = 0, ndof = 0, npres = 0, neq = 0, nsky = 0, nel = 0;
     int nvdir = 0, nvfre = 0, nves = 1, lwork = 0, nedof = 6, ncomp = 6;
     plat::Array1<int> ielp;
-    plat::Array1<double> xp, yp, zp, wavnum, dirang, dirwgt, att, up, upwork, ch, a, b, fe, x, zdisp, pvar, varr,
-        covru, rel, old, sauto, scross, resp, ucur, cmean, elen, emwork, kin, phase, nw1, nw2, nw3, fairtf, iwork,
-        vtf, simp, fwork, pwork, nodesd;
-    /// Sizes and clears every array; false when an allocation failed.
+    plat::Array1<double> xp, yp, zp, wavnum, dirang, dirwgt, att, up, upwork, ch, a, fe, x, zdisp, pvar, varr, covru,
+        rel, old, sauto, scross, scr, resp, ucur, cmean, elen, emwork, kin, phase, nw1, nw2, nw3, fairtf, iwork, vtf,
+        simp, fwork, pwork, nodesd, nodeph, dirq, dircs, dirsn;
+    PassMemo memo;
+    std::vector<std::complex<double>> loads;   ///< prescribed loads per equation, direction and frequency (FD1SEA)
+    std::vector<std::complex<double>> batch_x; ///< solutions of a batch of frequencies (FD1SEA)
+    std::vector<double> batch_work;            ///< work area of a batch (solve_batch)
+    /// Sizes and clears every array (the wave kinematics when WAVKIN forms
+    /// them) and forgets the kept first pass; false when an allocation
+    /// failed.
     [[nodiscard]] bool allocate(const FdModel& m, int nvdir_, int nvfre_);
 };
 
@@ -41,6 +61,9 @@ void TRADIR(int iprint, FdModel& m, SeaWork& w, const VesselTrf& trf, std::span<
             int& ierr);
 void CREPMA(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr);
 void WAVKIN(const FdModel& m, SeaWork& w);
+/// The wave phase factors of the nodes and the direction factors (square
+/// root of the weight, cosine and sine) that the displacement spectra take.
+void node_phases(const FdModel& m, SeaWork& w);
 
 /// One sea state: the iterated linearisation, ITER the passes made.
 void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec,
@@ -50,6 +73,9 @@ void PARVAR(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
 void STADEV(int iprint, FdModel& m, SeaWork& w, int wavekin, int iw, int& ierr);
 void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr);
 void WAVELD(FdModel& m, SeaWork& w, int e, int f, double omega);
+/// The dynamic matrix A = K - w^2 M - i w (CH + alpha M + beta K) into w.a
+/// (the coupling with the prescribed motions, KC (1 - i w beta), goes into
+/// the loads that FD1SEA forms once per sea state).
 void DYNMAT(const FdModel& m, SeaWork& w, double omega);
 void DINORE(int iprint, SeaWork& w, const FdModel& m, int f, int iw);
 void PRISPC(int iprint, FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::span<const double> wspec, int iw,

@@ -48,179 +48,163 @@ void SETTRF(VesselTrf& trf, const plat::Array3<std::complex<float>>& wfm, const 
 }
 
 void FEMCTL(FdModel& m, std::span<const float> freq, float watdep) {
-    const int nel = m.IFDCTL(69);
-    const int nfree = m.IFDCTL(76);
-    const int nnodis = m.IFDCTL(7);
+    const int nel = m.IFDCTL.nel;
     m.IETYPE.fill(1);
-    m.IFDDIM.fill(0);
-    m.IFDDIM(1) = static_cast<int>(freq.size());
-    m.IFDDIM(2) = 3;
-    m.IFDDIM(3) = 100;
-    m.IFDDIM(4) = 1;
-    m.IFDDIM(5) = nel;
-    m.IFDDIM(6) = 0;
-    m.IFDDIM(8) = nel;
-    m.IFDDIM(9) = 6;
-    m.IFDDIM(10) = 1;
-    m.IFDDIM(11) = 0;
-    m.IFDSOL.fill(0);
-    m.IFDSOL(1) = 1;
-    m.IFDSOL(2) = 1;
-    m.IFDSOL(3) = 2;
-    m.IFDSOL(4) = m.IFDCTL(46);
-    m.IFDSOL(6) = m.IFDDIM(1);
-    m.IFDSOL(8) = 1;
-    m.IFDSOL(9) = 1;
-    m.IFDSOL(11) = 1;
-    m.IFDSOL(12) = 1;
-    m.IFDSOL(13) = 0;
-    m.IFDSOL(14) = m.IFDDIM(3);
-    m.IFDSOL(15) = m.IFDDIM(2);
-    m.IFDSOL(16) = 3 * nel;
-    m.IFDSOL(17) = nfree;
-    m.IFDSOL(18) = nnodis;
-    m.IFDSOL(19) = m.IFDDIM(9);
-    m.IFDSOL(20) = 6;
-    m.IFDSOL(21) = 1;
-    m.IFDSOL(24) = m.IFDDIM(12);
+    m.IFDDIM = FdDims{};
+    m.IFDDIM.nfreq = static_cast<int>(freq.size());
+    FdSolution& sol = m.IFDSOL;
+    sol = FdSolution{};
+    sol.mass_switch = m.IFDCTL.mass_switch;
+    sol.nfreq = m.IFDDIM.nfreq;
+    sol.maxit = m.IFDDIM.maxit;
+    sol.nipe = m.IFDDIM.nipe;
+    sol.nip = 3 * nel;
+    sol.nrow = m.IFDCTL.nfree;
+    sol.nnodis = m.IFDCTL.nnodis;
+    sol.nresp = m.IFDDIM.ncomp;
     m.IVCON.fill(0);
     if (m.IVCON.size() >= static_cast<std::size_t>(nel + 1) && nel >= 0) m.IVCON(nel + 1) = 1;
-    m.RFDSOL.fill(0.0f);
-    m.RFDSOL(1) = 0.005f;
-    m.RFDSOL(2) = 0.0f;
-    m.RFDSOL(3) = 0.05f;
-    m.RFDSOL(4) = watdep;
+    m.RFDSOL = FdSolReal{};
+    m.RFDSOL.watdep = watdep;
     if (!freq.empty()) {
-        m.RFDSOL(7) = freq.front();
-        m.RFDSOL(8) = freq.back();
+        m.RFDSOL.wmin = freq.front();
+        m.RFDSOL.wmax = freq.back();
     }
-    m.RFDSOL(9) = 9.81f;
-    m.IFDWRK.fill(0);
 }
 
-void INISYS(FdModel& m, std::span<const int> segi_, std::span<const float> segr_, std::span<const int> buoi_,
-            std::span<const float> buor_, std::span<const float> pts_, std::span<const float> tens_,
-            std::span<const float> cur_, std::span<const float> pos6_, float watdep, float x3ganc) {
-    // The caller's records are read where they exist; a word beyond a short
-    // array reads as 0 (the assembly then refuses the degenerate element).
-    auto safe = [](auto s) {
-        return [s](long i) { return i >= 1 && static_cast<std::size_t>(i) <= s.size() ? s[i - 1] : decltype(s[0]){}; };
-    };
-    const auto csi = safe(segi_), cbi = safe(buoi_);
-    const auto csr = safe(segr_), cbr = safe(buor_), pts = safe(pts_), tens = safe(tens_), cur = safe(cur_),
-               pos6 = safe(pos6_);
-    const int nseg = std::clamp(m.IFDCTL(1), 0, m.nseg);
-    const int nbuoy = std::clamp(m.IFDCTL(8), 0, m.nbuoy);
-    const int nel = std::clamp(m.IFDCTL(69), 0, m.nel);
-    constexpr float g = 9.81f, rho = 1025.0f;
-    auto cseg = [&](int s, int w) { return csr(29 * (s - 1) + w); };
-    auto nea_of = [&](int s) { return std::clamp(csi(5 * (s - 1) + 4), 0, 10); };
+namespace {
 
-    // 1. Segment integer records.
-    m.segi.fill(0);
+/// The records and the static shape that INISYS is handed.  They are read
+/// where they exist; a word beyond a short array reads as 0 (the assembly
+/// then refuses the degenerate element).
+struct LineInput {
+    std::span<const int> segi, buoi;
+    std::span<const float> segr, buor, pts, tens, cur, pos6;
+
+    template <class T>
+    static T word(std::span<const T> s, long i) {
+        return i >= 1 && static_cast<std::size_t>(i) <= s.size() ? s[static_cast<std::size_t>(i - 1)] : T{};
+    }
+    /// Word W of the integer record of segment S (ieltyp, nel, ibuoy, nea, istrain).
+    int seg_int(int s, int w) const { return word(segi, 5L * (s - 1) + w); }
+    /// Word W of the real record of segment S (sleng, dia, emod, emfact, uwiw,
+    /// watfac, cdn, cdl, brkstr, then the stress-strain pairs).
+    float seg_real(int s, int w) const { return word(segr, 29L * (s - 1) + w); }
+    int nel(int s) const { return seg_int(s, 2); }
+    int ibuoy(int s) const { return seg_int(s, 3); }
+    int nea(int s) const { return std::clamp(seg_int(s, 4), 0, 10); }
+    float dia(int s) const { return seg_real(s, 2); }
+    /// Points of the buoyancy table of buoy B, then word W of its real record.
+    int nfz(int b) const { return std::clamp(word(buoi, 2L * (b - 1) + 1), 0, 6); }
+    float buoy_real(int b, int w) const { return word(buor, 17L * (b - 1) + w); }
+    float point(int n, int k) const { return word(pts, 3L * (n - 1) + k); }
+    float tension(int n) const { return word(tens, n); }
+    float current(int n, int k) const { return word(cur, 3L * (n - 1) + k); }
+    float position(int k) const { return word(pos6, k); }
+};
+
+constexpr float kG = 9.81f, kRho = 1025.0f;
+
+/// Step 1: the elements of each segment, its EA-table size and its buoys.
+void segment_elements(FdModel& m, const LineInput& in, int nseg) {
+    for (Segment& s : m.seg) s = Segment{};
     int counter = 1;
     for (int s = 1; s <= nseg; ++s) {
-        const int nels = std::max(0, csi(5 * (s - 1) + 2));
-        const int b = 24 * (s - 1);
-        m.segi(b + 1) = 1;
-        m.segi(b + 2) = counter;
-        m.segi(b + 3) = counter + nels - 1;
-        m.segi(b + 4) = nea_of(s);
-        m.segi(b + 11) = csi(5 * (s - 1) + 3);
-        m.segi(b + 12) = 0;
-        m.segi(b + 13) = 1;
+        const int nels = std::max(0, in.nel(s));
+        Segment& g = m.seg(s);
+        g.first = counter;
+        g.last = counter + nels - 1;
+        g.nea = in.nea(s);
+        g.buoy_lower = in.ibuoy(s);
+        g.buoy_upper = 0;
         counter += nels;
     }
+}
 
-    // 2. Segment real records, inertia coefficients and drag factors.
-    m.cinert.fill(0.0f);
-    m.cdrag.fill(0.0f);
+/// Step 2: mass, area, drag and added mass of each segment, and the inertia
+/// coefficients and quadratic drag factors of its elements.
+void segment_properties(FdModel& m, const LineInput& in, int nseg, int nel) {
+    m.inertia.fill(0.0f);
+    m.drag.fill(0.0f);
+    m.lindamp.fill(0.0f);
     for (int s = 1; s <= nseg; ++s) {
-        const float len = cseg(s, 1), d = cseg(s, 2), w = cseg(s, 5), wf = cseg(s, 6), cdn = cseg(s, 7),
-                    cdl = cseg(s, 8);
-        const float mass = w / (wf * g);
-        const float area = (mass - w / g) / rho;
-        const int b = 36 * (s - 1);
-        for (int k = 1; k <= 36; ++k)
-            if (k != 10) m.segr(b + k) = 0.0f;
-        m.segr(b + 1) = len;
-        m.segr(b + 36) = len;
-        m.segr(b + 3) = mass;
-        m.segr(b + 4) = area;
-        m.segr(b + 7) = cdl * 512.5f * d;
-        m.segr(b + 8) = cdn * 512.5f * d;
-        m.segr(b + 9) = cdn * 512.5f * d;
-        m.segr(b + 11) = 0.0f;
-        m.segr(b + 12) = 805.03314f * d * d;
-        m.segr(b + 13) = 805.03314f * d * d;
-        m.segr(b + 22) = w / wf;
-        m.segr(b + 23) = (1.0f / wf - 1.0f) * w;
-        for (int e = m.segi(24 * (s - 1) + 2); e <= m.segi(24 * (s - 1) + 3); ++e) {
+        const float len = in.seg_real(s, 1), d = in.dia(s), w = in.seg_real(s, 5), wf = in.seg_real(s, 6),
+                    cdn = in.seg_real(s, 7), cdl = in.seg_real(s, 8);
+        const float mass = w / (wf * kG);
+        const float area = (mass - w / kG) / kRho;
+        Segment& g = m.seg(s);
+        g.length = len;
+        g.mass = mass;
+        g.area = area;
+        g.drag = {cdl * 512.5f * d, cdn * 512.5f * d, cdn * 512.5f * d};
+        g.added = {0.0f, 805.03314f * d * d, 805.03314f * d * d};
+        g.weight_air = w / wf;
+        g.buoyancy = (1.0f / wf - 1.0f) * w;
+        for (int e = g.first; e <= g.last; ++e) {
             if (e < 1 || e > nel) continue;
-            m.cinert(3 * e - 2) = rho * area;
-            m.cinert(3 * e - 1) = rho * area + 805.03314f * d * d;
-            m.cinert(3 * e) = rho * area + 805.03314f * d * d;
-            m.cdrag(3 * e - 2) = cdl * 817.83167f * d;
-            m.cdrag(3 * e - 1) = cdn * 817.83167f * d;
-            m.cdrag(3 * e) = cdn * 817.83167f * d;
+            m.inertia(1, e) = kRho * area;
+            m.inertia(2, e) = kRho * area + 805.03314f * d * d;
+            m.inertia(3, e) = kRho * area + 805.03314f * d * d;
+            m.drag(1, e) = cdl * 817.83167f * d;
+            m.drag(2, e) = cdn * 817.83167f * d;
+            m.drag(3, e) = cdn * 817.83167f * d;
         }
     }
+}
 
-    // 3. EA tables and their pointers.
-    int ptr = 1;
+/// Step 3: the EA table of each segment: one EA, or its strains followed by
+/// its axial forces (the stresses times the nominal area).
+void ea_tables(FdModel& m, const LineInput& in, int nseg) {
     for (int s = 1; s <= nseg; ++s) {
-        m.eaptr(s) = ptr;
-        const int iea = nea_of(s);
-        const float d = cseg(s, 2), emod = cseg(s, 3), emfact = cseg(s, 4);
+        const int iea = in.nea(s);
+        const float d = in.dia(s), emod = in.seg_real(s, 3), emfact = in.seg_real(s, 4);
         const float fac = emfact * 0.7853982f * d * d;
+        std::vector<float>& ea = m.seg(s).ea;
         if (iea == 1) {
-            m.eatab(ptr) = fac * emod;
-            ptr += 1;
+            ea.assign(1, fac * emod);
         } else if (iea > 1) {
+            ea.assign(static_cast<std::size_t>(2 * iea), 0.0f);
             for (int k = 1; k <= iea; ++k) {
-                m.eatab(ptr + k - 1) = cseg(s, 9 + iea + k);
-                m.eatab(ptr + iea + k - 1) = cseg(s, 9 + k) * fac;
+                ea[static_cast<std::size_t>(k - 1)] = in.seg_real(s, 9 + iea + k);
+                ea[static_cast<std::size_t>(iea + k - 1)] = in.seg_real(s, 9 + k) * fac;
             }
-            ptr += 2 * iea;
         }
     }
-    m.eaptr(nseg + 1) = ptr;
+}
 
-    // 4. Element segment numbers.
+/// Step 4: the segment of each element.
+void element_segments(FdModel& m, int nseg, int nel) {
     for (int s = 1; s <= nseg; ++s)
-        for (int e = m.segi(24 * (s - 1) + 2); e <= m.segi(24 * (s - 1) + 3); ++e)
+        for (int e = m.seg(s).first; e <= m.seg(s).last; ++e)
             if (e >= 1 && e <= nel) m.elseg(e) = s;
+}
 
-    // 5. Element table from the static shape.
+/// Step 5: the unstretched length of each element, from the distance of its
+/// two points of the static shape and their mean tension.
+void element_lengths(FdModel& m, const LineInput& in, int nel) {
     for (int e = 1; e <= nel; ++e) {
         const int s = m.elseg(e);
-        const float d = s >= 1 ? cseg(s, 2) : 0.0f;
-        const float ea = s >= 1 ? cseg(s, 3) * 3.1415927f * (d / 2.0f) * (d / 2.0f) * cseg(s, 4) : 0.0f;
+        const float d = s >= 1 ? in.dia(s) : 0.0f;
+        const float ea = s >= 1 ? in.seg_real(s, 3) * 3.1415927f * (d / 2.0f) * (d / 2.0f) * in.seg_real(s, 4) : 0.0f;
         double l2 = 0.0;
         for (int k = 1; k <= 3; ++k) {
-            const double dk = static_cast<double>(pts(3 * e + k)) - pts(3 * (e - 1) + k);
+            const double dk = static_cast<double>(in.point(e + 1, k)) - in.point(e, k);
             l2 += dk * dk;
         }
-        const float t = 0.5f * (tens(e) + tens(e + 1));
-        const int b = 10 * (e - 1);
-        for (int k = 1; k <= 10; ++k) m.eltab(b + k) = 0.0;
-        m.eltab(b + 1) = std::sqrt(l2) * ea / (static_cast<double>(ea) + t);
-        m.eltab(b + 2) = 1.0;
-        m.eltab(b + 6) = 1.0;
-        m.eltab(b + 10) = 1.0;
+        const float t = 0.5f * (in.tension(e) + in.tension(e + 1));
+        m.l0(e) = std::sqrt(l2) * ea / (static_cast<double>(ea) + t);
     }
+}
 
-    // 6. Buoy integer records; 7. buoy real records and buoyancy tables.
-    for (int b = 1; b <= nbuoy; ++b) {
-        m.buoi(3 * b - 2) = 3;
-        m.buoi(3 * b - 1) = 1;
-        m.buoi(3 * b) = 0;
-    }
+/// Steps 6 and 7: the buoys that the segments name, with the warning for a
+/// buoy whose estimated volume is not positive.
+void buoys(FdModel& m, const LineInput& in, int nseg, int nbuoy) {
+    for (int b = 1; b <= nbuoy; ++b) m.buoy(b) = Buoy{};
     for (int s = 1; s <= nseg; ++s) {
-        const int b = csi(5 * (s - 1) + 3);
+        const int b = in.ibuoy(s);
         if (b == 0 || b < 1 || b > nbuoy) continue;
-        const int nfz = std::clamp(cbi(2 * (b - 1) + 1), 0, 6);
-        auto br = [&](int w) { return cbr(17 * (b - 1) + w); };
+        const int nfz = in.nfz(b);
+        auto br = [&](int w) { return in.buoy_real(b, w); };
         const float f = nfz > 0 ? br(2 * nfz) : 0.0f;
         const float cdh = br(2 * nfz + 1), cdv = br(2 * nfz + 2), bmass = br(2 * nfz + 3), cmh = br(2 * nfz + 4),
                     cmv = br(2 * nfz + 5);
@@ -232,51 +216,72 @@ void INISYS(FdModel& m, std::span<const int> segi_, std::span<const float> segr_
             frame::ERRLST("INISYS", lines, 3);
             (void)dialogue::pause();
         }
-        const int o = 9 * (b - 1);
-        m.buor(o + 1) = bmass;
-        m.buor(o + 2) = vol;
-        m.buor(o + 3) = cdh;
-        m.buor(o + 4) = cdh;
-        m.buor(o + 5) = cdv;
-        m.buor(o + 6) = cmh * bmass;
-        m.buor(o + 7) = cmh * bmass;
-        m.buor(o + 8) = cmv * bmass;
-        m.buor(o + 9) = -f;
-        m.bnfz(b) = nfz;
-        for (int k = 1; k <= 17; ++k) m.btab(17 * (b - 1) + k) = br(k);
+        Buoy& y = m.buoy(b);
+        y.kind = 1;
+        y.mass = bmass;
+        y.volume = vol;
+        y.cdh = {cdh, cdh};
+        y.cdv = cdv;
+        y.added = {cmh * bmass, cmh * bmass, cmv * bmass};
+        y.lift = -f;
+        y.nfz = nfz;
+        for (int k = 1; k <= 17; ++k) y.table[static_cast<std::size_t>(k - 1)] = br(k);
     }
+}
 
-    // 8. FAIRPT.
-    m.FAIRPT.fill(0.0);
-    m.FAIRPT(1) = pos6(1);
-    m.FAIRPT(2) = -pos6(2);
-    m.FAIRPT(3) = -pos6(3);
-    m.FAIRPT(4) = pos6(4);
-    m.FAIRPT(5) = -pos6(5);
-    m.FAIRPT(6) = -pos6(6);
+/// Step 8: the vessel point of the line model.
+void vessel_point(FdModel& m, const LineInput& in) {
+    VesselPoint& v = m.FAIRPT.at(0);
+    v.origin = {in.position(1), -in.position(2), -in.position(3)};
+    v.angles = {in.position(4), -in.position(5), -in.position(6)};
+}
 
-    // 9. Node coordinates and current velocities, in the line model's axes.
-    const int nnod = nel + 1;
-    for (int n = 1; n <= nnod; ++n)
+/// Step 9: the node coordinates and current velocities in the line model's
+/// axes (the second and third components turned over).
+void node_tables(FdModel& m, const LineInput& in, int nel) {
+    for (int n = 1; n <= nel + 1; ++n)
         for (int k = 1; k <= 3; ++k) {
             const double sg = k == 1 ? 1.0 : -1.0;
-            m.xnod(3 * (n - 1) + k) = sg * pts(3 * (n - 1) + k);
-            m.unod(3 * (n - 1) + k) = sg * cur(3 * (n - 1) + k);
+            m.xnod(k, n) = sg * in.point(n, k);
+            m.unod(k, n) = sg * in.current(n, k);
         }
+}
 
-    // 10. RFDCTL.
-    const float w1 = nseg >= 1 ? cseg(1, 5) : 0.0f, d1 = nseg >= 1 ? cseg(1, 2) : 0.0f;
+/// Step 10: the reals of the line: gravity, density, the seabed springs and
+/// the seabed level from the first segment (the one at the anchor).
+void line_reals(FdModel& m, const LineInput& in, int nseg, float watdep, float x3ganc) {
+    const float w1 = nseg >= 1 ? in.seg_real(1, 5) : 0.0f, d1 = nseg >= 1 ? in.dia(1) : 0.0f;
     const float kv = d1 > 0.0f ? w1 / (d1 / 2.0f) : 0.0f;
-    m.RFDCTL.fill(0.0f);
-    m.RFDCTL(1) = 9.81f;
-    m.RFDCTL(2) = 1025.0f;
-    m.RFDCTL(3) = 1.0f;
-    m.RFDCTL(4) = kv;
-    m.RFDCTL(5) = watdep;
-    m.RFDCTL(6) = 9.81f;
-    m.RFDCTL(7) = d1 / 2.0f - x3ganc;
-    m.RFDCTL(8) = 0.01f * kv;
-    m.RFDCTL(9) = kv;
+    FdLineReal& r = m.RFDCTL;
+    r = FdLineReal{};
+    r.g = 9.81f;
+    r.rho = 1025.0f;
+    r.kv = kv;
+    r.watdep = watdep;
+    r.g_model = 9.81f;
+    r.zbot = d1 / 2.0f - x3ganc;
+    r.kl = 0.01f * kv;
+    r.kt = kv;
+}
+
+}  // namespace
+
+void INISYS(FdModel& m, std::span<const int> segi, std::span<const float> segr, std::span<const int> buoi,
+            std::span<const float> buor, std::span<const float> pts, std::span<const float> tens,
+            std::span<const float> cur, std::span<const float> pos6, float watdep, float x3ganc) {
+    const LineInput in{segi, buoi, segr, buor, pts, tens, cur, pos6};
+    const int nseg = std::clamp(m.IFDCTL.nseg, 0, m.nseg);
+    const int nbuoy = std::clamp(m.IFDCTL.nbuoy, 0, m.nbuoy);
+    const int nel = std::clamp(m.IFDCTL.nel, 0, m.nel);
+    segment_elements(m, in, nseg);
+    segment_properties(m, in, nseg, nel);
+    ea_tables(m, in, nseg);
+    element_segments(m, nseg, nel);
+    element_lengths(m, in, nel);
+    buoys(m, in, nseg, nbuoy);
+    vessel_point(m, in);
+    node_tables(m, in, nel);
+    line_reals(m, in, nseg, watdep, x3ganc);
 }
 
 }  // namespace fdlines

@@ -8,8 +8,10 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <vector>
 
+#include "fdlines/batch.hpp"
 #include "fdlines/matlib.hpp"
 #include "fdlines/sea.hpp"
 #include "fdlines/util.hpp"
@@ -41,6 +43,10 @@ inline double& att(SeaWork& w, int p, int f, int k) {
 /// Complex index of the cross-spectral density CS_k(n, f).
 inline long csidx(const SeaWork& w, int n, int f, int k) {
     return n + static_cast<long>(w.nnod) * ((f - 1) + static_cast<long>(w.nfreq) * (k - 1));
+}
+/// The wave phase factor of node N for direction D at frequency F (node_phases).
+inline cplx node_phase(const SeaWork& w, int n, int d, int f) {
+    return getc(w.nodeph, n + static_cast<long>(w.nnod) * ((d - 1) + static_cast<long>(w.ndir) * (f - 1)));
 }
 inline double& sauto(SeaWork& w, int n, int f, int k) {
     return w.sauto(n + static_cast<long>(w.nnod) * ((f - 1) + static_cast<long>(w.nfreq) * (k - 1)));
@@ -84,7 +90,7 @@ void PARVAR(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     w.pvar.fill(0.0);
     if (wavekin == 0) return;
     std::vector<double> w1(nfreq), w2(nfreq);
-    const bool swell = m.IFDSOL(13) > 0;
+    const bool swell = m.IFDSOL.nresp_swell > 0;
     for (int p = 1; p <= nip; ++p) {
         if (w.zp(p) > 0.0) continue;
         for (int f = 1; f <= nfreq; ++f) {
@@ -100,14 +106,14 @@ void PARVAR(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
         w.pvar(nip + p) = v2;
     }
     double c1 = 0, s1 = 0, x1 = 0, c2 = 0, s2 = 0, x2 = 0;
-    for (int i = 1; i <= m.IFDSOL(9); ++i) {
+    for (int i = 1; i <= m.IFDSOL.ndir_wind; ++i) {
         const double cs = std::cos(w.dirang(i)), sn = std::sin(w.dirang(i));
         c1 += w.dirwgt(i) * cs * cs;
         s1 += w.dirwgt(i) * sn * sn;
         x1 += w.dirwgt(i) * sn * cs;
     }
     if (swell)
-        for (int i = m.IFDSOL(9) + 1; i <= m.IFDSOL(8); ++i) {
+        for (int i = m.IFDSOL.ndir_wind + 1; i <= m.IFDSOL.ndir; ++i) {
             const double cs = std::cos(w.dirang(i)), sn = std::sin(w.dirang(i));
             c2 += w.dirwgt(i) * cs * cs;
             s2 += w.dirwgt(i) * sn * sn;
@@ -149,7 +155,7 @@ void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
         fio::write(iw, "(14X,A)", "--- FROM EACH ELEMENT - LOCAL COORDINATES ---");
         fio::write(iw, "()");
     }
-    const int nel = m.IFDCTL(69), nipe = w.nipe, nip = w.nip;
+    const int nel = m.IFDCTL.nel, nipe = w.nipe, nip = w.nip;
     std::vector<int> meleq(12);
     for (int e = 1; e <= nel; ++e) {
         const int na = m.MELND(m.MPELND(e)), nb = m.MELND(m.MPELND(e + 1) - 1);
@@ -167,8 +173,8 @@ void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
         const double ds = l / (nipe - 1);
         double a[3], b[3], r[3], P[3] = {}, Q[3] = {}, R[3] = {};
         for (int k = 0; k < 3; ++k) {
-            a[k] = m.cdrag(3 * nel + 3 * (e - 1) + 1 + k) * std::abs(ds) / 3.0;
-            b[k] = m.cdrag(3 * (e - 1) + 1 + k) * std::abs(ds) / 3.0;
+            a[k] = m.lindamp(1 + k, e) * std::abs(ds) / 3.0;
+            b[k] = m.drag(1 + k, e) * std::abs(ds) / 3.0;
             r[k] = b[k] > static_cast<double>(1.0e-6f) ? a[k] / b[k] : 0.0;
             b[k] = b[k] / (l * l);
         }
@@ -190,13 +196,13 @@ void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
             cl[(k + 3) * 6 + k] = b[k] * R[k];
             cl[k * 6 + k + 3] = b[k] * R[k];
         }
-        TRMAT6(cl, &m.tmat(9 * (e - 1) + 1));
+        TRMAT6(cl, &m.tmat(1, e));
         std::vector<double> em(static_cast<std::size_t>(nedof) * nedof);
         EXPEM6(nan, 6, nedof, cl, em.data());
         if (meleq.size() < static_cast<std::size_t>(nedof)) meleq.resize(nedof);
         std::array<double, 1> none{};
         int e2 = 0;
-        ADDEM(em, m.CEQCOF.all(), m.MSAMP.all(), m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
+        ADDEM(em, m.CEQCOF.all(), m.MSAMP, m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
               m.MPMCEQ.all(), m.MCEQDF.all(), m.MSKY.all(), e, nedof, iw, 0, w.ch.all(), none, meleq, e2);
         if (e2 != 0) {
             ierr = e2;
@@ -234,22 +240,22 @@ void HYDAMP(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr) {
         fio::write(iw, "(17X,A,10X,A)", "EQUATION", "DAMPING");
         fio::write(iw, "(17X,A,10X,A)", "NUMBER  ", "CONTRIBUTION");
         fio::write(iw, "()");
-        for (int j = 1; j <= m.MSAMP(11); ++j) fio::write(iw, "(18X,I5,13X,E10.3)", j, w.ch(m.MSKY(j)));
+        for (int j = 1; j <= m.MSAMP.neq; ++j) fio::write(iw, "(18X,I5,13X,E10.3)", j, w.ch(m.MSKY(j)));
     }
 }
 
 void WAVELD(FdModel& m, SeaWork& w, int e, int f, double omega) {
-    const int nipe = w.nipe, ndir = w.ndir, nip = w.nip, nedof = w.nedof, nel = m.IFDCTL(69);
+    const int nipe = w.nipe, ndir = w.ndir, nip = w.nip, nedof = w.nedof;
     const double l = w.elen(e), ds = l / (nipe - 1), q = omega * ds / 3.0;
     double mi[3], b[3], r[3];
     for (int k = 0; k < 3; ++k) {
-        mi[k] = m.cinert(3 * (e - 1) + 1 + k) * omega * q;
-        b[k] = m.cdrag(3 * (e - 1) + 1 + k) * q;
-        const double a = m.cdrag(3 * nel + 3 * (e - 1) + 1 + k) * q;
+        mi[k] = m.inertia(1 + k, e) * omega * q;
+        b[k] = m.drag(1 + k, e) * q;
+        const double a = m.lindamp(1 + k, e) * q;
         r[k] = b[k] > static_cast<double>(1.0e-6f) ? a / b[k] : 0.0;
     }
     std::fill(w.fe.begin(), w.fe.begin() + 2L * nedof * ndir, 0.0);
-    const double* t = &m.tmat(9 * (e - 1) + 1);
+    const double* t = &m.tmat(1, e);
     for (int d = 1; d <= ndir; ++d) {
         double re[6] = {}, im[6] = {};
         for (int j = 0; j < nipe; ++j) {
@@ -288,29 +294,27 @@ void WAVELD(FdModel& m, SeaWork& w, int e, int f, double omega) {
 }
 
 void DYNMAT(const FdModel& m, SeaWork& w, double omega) {
-    const double alpha = m.RFDSOL(2), beta = m.RFDSOL(3);
+    const double alpha = m.RFDSOL.alpha, beta = m.RFDSOL.beta;
     const int nsky = w.nsky;
-    const bool lumped = m.IFDSOL(4) == 0;
-    for (int i = 1; i <= nsky; ++i) {
-        const double mass = lumped ? 0.0 : m.sysm(i);
-        w.a(2 * i - 1) = m.sysk(i) - omega * omega * mass;
-        w.a(2 * i) = -omega * w.ch(i) - omega * alpha * mass - omega * beta * m.sysk(i);
+    const bool lumped = m.IFDSOL.mass_switch == 0;
+    const double w2 = omega * omega, wa = omega * alpha, wb = omega * beta, mw = -omega;
+    const double* k = m.sysk.data();
+    const double* mass = m.sysm.data();
+    const double* ch = w.ch.data();
+    double* a = w.a.data();
+    for (int i = 0; i < nsky; ++i) {
+        const double mi = lumped ? 0.0 : mass[i];
+        a[2 * i] = k[i] - w2 * mi;
+        a[2 * i + 1] = mw * ch[i] - wa * mi - wb * k[i];
     }
     if (lumped) {
         // A lumped mass is one value per equation: it sits on the diagonal.
         for (int j = 1; j <= w.neq; ++j) {
             const int p = m.MSKY(j);
-            w.a(2 * p - 1) -= omega * omega * m.sysm(j);
-            w.a(2 * p) -= omega * alpha * m.sysm(j);
+            w.a(2 * p - 1) -= w2 * m.sysm(j);
+            w.a(2 * p) -= wa * m.sysm(j);
         }
     }
-    const long nrow = w.neq;
-    for (int p = 1; p <= w.npres; ++p)
-        for (long j = 1; j <= nrow; ++j) {
-            const long k = j + nrow * (p - 1);
-            w.b(2 * k - 1) = m.rhs(k);
-            w.b(2 * k) = -omega * beta * m.rhs(k);
-        }
 }
 
 void DINORE(int iprint, SeaWork& w, const FdModel& m, int f, int iw) {
@@ -345,9 +349,8 @@ void DINORE(int iprint, SeaWork& w, const FdModel& m, int f, int iw) {
 
 namespace {
 
-/// The direction sums of one sea system at one node (T(1..18)); 0, -1 or -2.
-int DIRINT(const SeaWork& w, int f, int mdof, int first, int nldir, int nlrv, double k, double xn, double yn,
-           double* T, int iw) {
+/// The direction sums of one sea system at node N (T(1..18)); 0, -1 or -2.
+int DIRINT(const SeaWork& w, int f, int n, int mdof, int first, int nldir, int nlrv, double* T, int iw) {
     std::fill(T, T + 19, 0.0);
     int ierr = 0;
     if (nlrv == 0) {
@@ -364,12 +367,11 @@ int DIRINT(const SeaWork& w, int f, int mdof, int first, int nldir, int nlrv, do
         return ierr;
     }
     for (int d = first; d <= first + nlrv - 1; ++d) {
-        const double q = (nlrv == 1 && nldir > 1) ? 1.0 : std::sqrt(w.dirwgt(d));
-        const double cs = std::cos(w.dirang(d)), sn = std::sin(w.dirang(d));
-        const double phi = k * (xn * cs + yn * sn);
-        const cplx E(std::cos(phi), std::sin(phi));
-        const cplx X = getc(w.zdisp, zidx(w, mdof, d, f)), Y = getc(w.zdisp, zidx(w, mdof + 1, d, f)),
-                   Z = getc(w.zdisp, zidx(w, mdof + 2, d, f));
+        const double q = (nlrv == 1 && nldir > 1) ? 1.0 : w.dirq(d);
+        const double cs = w.dircs(d), sn = w.dirsn(d);
+        const cplx E = node_phase(w, n, d, f);
+        const double* z = &w.zdisp(2 * zidx(w, mdof, d, f) - 1);  // the node's x, y, z
+        const cplx X(z[0], z[1]), Y(z[2], z[3]), Z(z[4], z[5]);
         const cplx PX = X * std::conj(E), PY = Y * std::conj(E), PZ = Z * std::conj(E);
         T[1] += std::norm(X);
         T[2] += std::norm(Y);
@@ -395,47 +397,76 @@ int DIRINT(const SeaWork& w, int f, int mdof, int first, int nldir, int nlrv, do
 
 }  // namespace
 
+void node_phases(const FdModel& m, SeaWork& w) {
+    for (int d = 1; d <= w.ndir; ++d) {
+        w.dirq(d) = std::sqrt(w.dirwgt(d));
+        w.dircs(d) = std::cos(w.dirang(d));
+        w.dirsn(d) = std::sin(w.dirang(d));
+    }
+    for (int f = 1; f <= w.nfreq; ++f) {
+        const double k = w.wavnum(f);
+        for (int d = 1; d <= w.ndir; ++d) {
+            const double cs = w.dircs(d), sn = w.dirsn(d);
+            for (int n = 1; n <= w.nnod; ++n) {
+                const double phi = k * (m.xnod(1, n) * cs + m.xnod(2, n) * sn);
+                const long o = 2L * ((n - 1) + static_cast<long>(w.nnod) * ((d - 1) + static_cast<long>(w.ndir) * (f - 1)));
+                w.nodeph(o + 1) = std::cos(phi);
+                w.nodeph(o + 2) = std::sin(phi);
+            }
+        }
+    }
+}
+
 void PRISPC(int iprint, FdModel& m, SeaWork& w, int f, std::span<const double> omega, std::span<const double> wspec, int iw,
             int& ierr) {
     ierr = 0;
     const int nfreq = w.nfreq;
-    for (int n = 1; n <= w.nnod; ++n) {
-        for (int k = 1; k <= 3; ++k) sauto(w, n, f, k) = 0.0;
-        for (int k = 1; k <= 12; ++k) setc(w.scross, csidx(w, n, f, k), 0.0);
-    }
-    const int nldw = m.IFDSOL(9), nlrvw = m.IFDSOL(12), nlrvs = m.IFDSOL(13);
+    const int nldw = m.IFDSOL.ndir_wind, nlrvw = m.IFDSOL.nresp_wind, nlrvs = m.IFDSOL.nresp_swell;
     const int nlds = w.ndir - nldw;
     for (int n = 1; n <= w.nnod; ++n) {
+        // The spectra of node n at this frequency, summed over the two sea
+        // systems from zero.
+        double sa[3] = {0.0, 0.0, 0.0};
+        cplx cs[12] = {};
         const int mdof = m.MPNDOF(n);
-        const double xn = m.xnod(3 * n - 2), yn = m.xnod(3 * n - 1);
         for (int sys = 0; sys < 2; ++sys) {
             if (sys == 1 && nlds <= 0) break;
             double T[19];
             const int first = sys == 0 ? 1 : nlrvw + 1;
-            const int e = DIRINT(w, f, mdof, first, sys == 0 ? nldw : nlds, sys == 0 ? nlrvw : nlrvs, w.wavnum(f), xn,
-                                 yn, T, iw);
+            const int e = DIRINT(w, f, n, mdof, first, sys == 0 ? nldw : nlds, sys == 0 ? nlrvw : nlrvs, T, iw);
             if (e < 0) {
                 ierr = -1;
                 ERRLAB("PRISPC", 900, iw, ierr);
                 return;
             }
             const double S = sys == 0 ? wspec[f - 1] : wspec[nfreq + f - 1];
-            sauto(w, n, f, 1) += S * T[1];
-            sauto(w, n, f, 2) += S * T[2];
-            sauto(w, n, f, 3) += S * T[3];
-            auto add = [&](int k, cplx v) { setc(w.scross, csidx(w, n, f, k), getc(w.scross, csidx(w, n, f, k)) + v); };
-            add(1, S * cplx(T[4], T[7]));
-            add(2, S * cplx(T[5], T[8]));
-            add(3, S * cplx(T[6], T[9]));
-            add(4, S * T[14]);
-            add(5, S * T[13]);
-            add(6, S * T[16]);
-            add(7, S * T[15]);
-            add(8, S * T[17]);
-            add(9, S * T[18]);
-            add(10, S * T[12]);
-            add(11, S * T[10]);
-            add(12, S * T[11]);
+            sa[0] += S * T[1];
+            sa[1] += S * T[2];
+            sa[2] += S * T[3];
+            cs[0] += S * cplx(T[4], T[7]);
+            cs[1] += S * cplx(T[5], T[8]);
+            cs[2] += S * cplx(T[6], T[9]);
+            cs[3] += S * T[14];
+            cs[4] += S * T[13];
+            cs[5] += S * T[16];
+            cs[6] += S * T[15];
+            cs[7] += S * T[17];
+            cs[8] += S * T[18];
+            cs[9] += S * T[12];
+            cs[10] += S * T[10];
+            cs[11] += S * T[11];
+        }
+        const long na = static_cast<long>(w.nnod) * nfreq;  // the stride of a spectrum in sauto and scross
+        double* au = &sauto(w, n, f, 1);
+        for (int k = 0; k < 3; ++k) au[k * na] = sa[k];
+        double* re = &w.scr(12L * ((f - 1) + static_cast<long>(nfreq) * (n - 1)) + 1);
+        for (int k = 0; k < 12; ++k) re[k] = cs[k].real();
+        if (iprint >= 5) {
+            double* cr = &w.scross(2 * csidx(w, n, f, 1) - 1);
+            for (int k = 0; k < 12; ++k) {
+                cr[2 * k * na] = cs[k].real();
+                cr[2 * k * na + 1] = cs[k].imag();
+            }
         }
     }
     if (iprint < 4) return;
@@ -463,6 +494,7 @@ void PRISPC(int iprint, FdModel& m, SeaWork& w, int f, std::span<const double> o
     }
 }
 
+
 void RESVA2(int iprint, int iter, FdModel& m, SeaWork& w, std::span<const double> omega, int iw, int& ierr) {
     ierr = 0;
     const int nip = w.nip, nfreq = w.nfreq, nipe = w.nipe, nnod = w.nnod;
@@ -472,35 +504,45 @@ void RESVA2(int iprint, int iter, FdModel& m, SeaWork& w, std::span<const double
     }
     std::vector<double> wk(nfreq);
     plat::Array1<double>* vn[3] = {&w.nw1, &w.nw2, &w.nw3};
+    // The frequencies integrated over (the trapezoidal rule of INTSP with
+    // option 1 refuses too few), and their steps.
+    const int nf = omega.size() >= static_cast<std::size_t>(std::max(nfreq, 0)) ? nfreq : 0;
+    std::vector<double> dom(static_cast<std::size_t>(std::max(nf, 1)), 0.0);
+    for (int f = 2; f <= nf; ++f) dom[static_cast<std::size_t>(f - 1)] = omega[f - 1] - omega[f - 2];
+    // The velocity variances of the nodes.
     for (int n = 1; n <= nnod; ++n)
         for (int c = 1; c <= 3; ++c) {
-            for (int f = 1; f <= nfreq; ++f) wk[f - 1] = sauto(w, n, f, c) * omega[f - 1] * omega[f - 1];
-            double v = 0.0;
-            INTSP(wk, omega, v, 1, nfreq, iw, ierr);
+            double v = 0.0, prev = 0.0;
+            for (int f = 1; f <= nf; ++f) {
+                const double cur = sauto(w, n, f, c) * omega[f - 1] * omega[f - 1];
+                if (f > 1) v += 0.5 * (prev + cur) * dom[static_cast<std::size_t>(f - 1)];
+                prev = cur;
+            }
             (*vn[c - 1])(n) = v;
         }
+    // The velocity covariances of the integration points and the cross terms
+    // with the water velocity: the cross spectra of the element's nodes,
+    // interpolated along it, times the depth attenuation (the vertical one
+    // for the z terms, none for the last three) and the squared frequency,
+    // integrated over the frequencies.
     for (int e = 1; e <= w.nel; ++e) {
         const int na = m.MELND(m.MPELND(e)), nb = m.MELND(m.MPELND(e + 1) - 1);
+        const double* sa = &w.scr(12L * static_cast<long>(nfreq) * (na - 1) + 1);
+        const double* sb = &w.scr(12L * static_cast<long>(nfreq) * (nb - 1) + 1);
         for (int j = 1; j <= nipe; ++j) {
             const int p = (e - 1) * nipe + j;
             const double xi = static_cast<double>(static_cast<float>(j - 1) / static_cast<float>(nipe - 1));
+            double acc[12];
+            const PointIntegral pi{sa, sb, &w.att(2L * (p - 1) + 1), 2L * nip, omega.data(), dom.data(), nf, xi};
+            point_integrals(pi, acc);
             for (int k = 1; k <= 12; ++k) {
-                for (int f = 1; f <= nfreq; ++f) {
-                    const double a = omega[f - 1] * omega[f - 1];
-                    const double g = (k == 3 || k == 8 || k == 9) ? att(w, p, f, 2) * a
-                                     : (k >= 10)                  ? a
-                                                                  : att(w, p, f, 1) * a;
-                    const double cs = (1.0 - xi) * w.scross(2 * csidx(w, na, f, k) - 1) + xi * w.scross(2 * csidx(w, nb, f, k) - 1);
-                    wk[f - 1] = cs * g;
-                }
-                double v = 0.0;
-                INTSP(wk, omega, v, 1, nfreq, iw, ierr);
-                if (k <= 9) w.covru((k - 1) * nip + p) = v;
-                else w.varr((3 + k - 9 - 1) * nip + p) = v;
+                if (k <= 9) w.covru((k - 1) * nip + p) = acc[k - 1];
+                else w.varr((3 + k - 9 - 1) * nip + p) = acc[k - 1];
             }
             for (int c = 0; c < 3; ++c) w.varr(c * nip + p) = (1.0 - xi) * (*vn[c])(na) + xi * (*vn[c])(nb);
         }
     }
+    if (nf < 1) ierr = -1;
     if (iprint >= 4) {
         fio::write(iw, "(/)");
         fio::write(iw, "(14X,A,A)", "---  INTEGRATION POINT RESPONSE  --- ", "RESVA2");
@@ -533,6 +575,7 @@ void RESVA2(int iprint, int iter, FdModel& m, SeaWork& w, std::span<const double
             fio::write(iw, "(I4,8X,E12.5,8X,E12.5,8X,E12.5)", n, w.nw1(n), w.nw2(n), w.nw3(n));
     }
 }
+
 
 void CONTES(int iprint, int nip, double eps, std::span<const double> sdx, std::span<const double> sdy,
             std::span<const double> sdz, std::span<double> rcx, std::span<double> rcy, std::span<double> rcz,
@@ -571,9 +614,171 @@ void CONTES(int iprint, int nip, double eps, std::span<const double> sdx, std::s
     }
 }
 
+namespace {
+
+/// The loads of the prescribed end motions, B UP with B = KC (1 - i w beta),
+/// per equation, direction and frequency, into w.loads: they do not change
+/// from one linearisation pass to the next, nor between the two passes.
+void prescribed_loads(const FdModel& m, SeaWork& w, std::span<const double> omega) {
+    const long neq = w.neq, ndir = w.ndir;
+    std::vector<cplx>& loads = w.loads;
+    loads.assign(static_cast<std::size_t>(neq * ndir * std::max(w.nfreq, 0)), cplx(0.0, 0.0));
+    if (w.npres <= 0) return;
+    const double beta = m.RFDSOL.beta;
+    for (int f = 1; f <= w.nfreq; ++f) {
+        const double wb = -omega[f - 1] * beta;
+        for (int d = 1; d <= w.ndir; ++d)
+            for (long r = 1; r <= neq; ++r) {
+                cplx s = 0.0;
+                for (int p = 1; p <= w.npres; ++p) {
+                    const double kc = m.rhs(r + neq * (p - 1));
+                    s += cplx(kc, wb * kc) * getc(w.up, upidx(w, d, p, f));
+                }
+                loads[static_cast<std::size_t>((r - 1) + neq * ((d - 1) + ndir * (f - 1)))] = s;
+            }
+    }
+}
+
+/// The right-hand sides of frequency F: the element wave loads (with the
+/// wave kinematics) less the loads of the prescribed end motions.
+void right_hand_sides(FdModel& m, SeaWork& w, int f, double om, int wavekin, const std::vector<cplx>& loads) {
+    const long neq = w.neq;
+    if (wavekin == 0 && w.npres > 0) {
+        const cplx* s = &loads[static_cast<std::size_t>(neq * w.ndir * (f - 1))];
+        for (long i = 1; i <= neq * w.ndir; ++i) setc(w.x, i, cplx(0.0, 0.0) - s[i - 1]);
+        return;
+    }
+    w.x.fill(0.0);
+    w.fe.fill(0.0);
+    for (int e = 1; e <= w.nel; ++e) {
+        if (wavekin == 0) continue;
+        WAVELD(m, w, e, f, om);
+        // ADDZEV: the element loads into the right-hand sides.
+        const int na = m.MELND(2 * e - 1), nb = m.MELND(2 * e);
+        for (int d = 1; d <= w.ndir; ++d) {
+            for (int k = 1; k <= m.MPNDOF(na + 1) - m.MPNDOF(na); ++k) {
+                const int q = m.MDOFEQ(m.MPNDOF(na) + k - 1);
+                if (q > 0) {
+                    const long xi = q + neq * (d - 1);
+                    setc(w.x, xi, getc(w.x, xi) + getc(w.fe, k + static_cast<long>(w.nedof) * (d - 1)));
+                }
+            }
+            for (int k = 1; k <= m.MPNDOF(nb + 1) - m.MPNDOF(nb); ++k) {
+                const int q = m.MDOFEQ(m.MPNDOF(nb) + k - 1);
+                if (q > 0) {
+                    const long xi = q + neq * (d - 1);
+                    setc(w.x, xi, getc(w.x, xi) + getc(w.fe, w.nedof / 2 + k + static_cast<long>(w.nedof) * (d - 1)));
+                }
+            }
+        }
+    }
+    if (w.npres > 0) {
+        // PRESLD: X = X - B UP for every direction.
+        const cplx* s = &loads[static_cast<std::size_t>(neq * w.ndir * (f - 1))];
+        for (long i = 1; i <= neq * w.ndir; ++i) setc(w.x, i, getc(w.x, i) - s[i - 1]);
+    }
+}
+
+/// The solution at frequency F of one linearisation pass: the complex
+/// displacements and their spectra.  0, or the failing step's IERR.
+int solve_frequency(int iprint, FdModel& m, SeaWork& w, int f, std::span<const double> omega,
+                    std::span<const double> wspec, int wavekin, const std::vector<cplx>& loads, int iw) {
+    const double om = omega[f - 1];
+    if (iprint >= 4) {
+        fio::write(iw, "()");
+        fio::write(iw, "(A,I5)", "  FREQUENCY NO", f);
+    }
+    right_hand_sides(m, w, f, om, wavekin, loads);
+    DYNMAT(m, w, om);
+    int ierr = 0;
+    COMSOL(w.a.all(), w.x.all(), m.MSKY.all(), 1.0e-6, 2 * w.neq, w.ndir, iw, 3, ierr);
+    if (ierr != 0) return ierr;
+    DINORE(iprint, w, m, f, iw);
+    PRISPC(iprint, m, w, f, omega, wspec, iw, ierr);
+    return ierr;
+}
+
+/// The first pass of the second solution of a sea state starts from the
+/// same linearisation as the first solution's (the spectrum is scaled, the
+/// line's response at rest is not): where its damping, frequencies and
+/// loads are those kept from the first solution, so are its displacements.
+bool first_pass_kept(const SeaWork& w, std::span<const double> omega, const std::vector<cplx>& loads) {
+    const PassMemo& k = w.memo;
+    auto same = [](const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; };
+    return k.kept && k.ch.size() == w.ch.size() && same(k.ch.data(), w.ch.data(), k.ch.size() * sizeof(double)) &&
+           k.omega.size() == static_cast<std::size_t>(w.nfreq) &&
+           same(k.omega.data(), omega.data(), k.omega.size() * sizeof(double)) && k.loads.size() == loads.size() &&
+           same(k.loads.data(), loads.data(), loads.size() * sizeof(cplx));
+}
+
+void keep_first_pass(SeaWork& w, std::span<const double> omega, const std::vector<cplx>& loads) {
+    PassMemo& k = w.memo;
+    k.ch.assign(w.ch.begin(), w.ch.end());
+    k.zdisp.assign(w.zdisp.begin(), w.zdisp.end());
+    k.omega.assign(omega.begin(), omega.begin() + w.nfreq);
+    k.loads = loads;
+    k.kept = true;
+}
+
+/// The frequencies of a pass in batches solved side by side (solve_batch);
+/// what a batch leaves of a frequency is done here: its solution, or its
+/// displacement transfer functions and spectra.  0, or the frequency that
+/// failed.
+int solve_batches(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec,
+                  int wavekin, const std::vector<cplx>& loads, int iw, int& ierr) {
+    const std::size_t nrow = static_cast<std::size_t>(w.neq) * static_cast<std::size_t>(w.ndir);
+    std::vector<cplx>& xb = w.batch_x;
+    xb.resize(kBatch * nrow);
+    int status[kBatch] = {};
+    for (int f = 1; f <= w.nfreq; f += kBatch) {
+        const int nl = std::min(kBatch, w.nfreq - f + 1);
+        solve_batch(m, w, omega, wspec, f, nl, loads.data(), xb.data(), status, w.batch_work);
+        for (int l = 0; l < nl; ++l) {
+            const int fl = f + l;
+            if (status[l] == kLaneSolve) {
+                ierr = solve_frequency(iprint, m, w, fl, omega, wspec, wavekin, loads, iw);
+            } else if (status[l] == kLaneSpectra) {
+                const cplx* xl = &xb[static_cast<std::size_t>(l) * nrow];
+                for (std::size_t i = 0; i < nrow; ++i) setc(w.x, static_cast<long>(i) + 1, xl[i]);
+                DINORE(iprint, w, m, fl, iw);
+                PRISPC(iprint, m, w, fl, omega, wspec, iw, ierr);
+            }
+            if (ierr != 0) return fl;
+        }
+    }
+    return 0;
+}
+
+/// One linearisation pass over the frequencies.  0, or the frequency that
+/// failed with its IERR.  The displacements come from the kept first pass,
+/// from the batches (the fairlead's motion alone, no diagnostics printed
+/// between the frequencies), or frequency by frequency.
+int solve_pass(int iprint, FdModel& m, SeaWork& w, int iter, std::span<const double> omega,
+               std::span<const double> wspec, int wavekin, const std::vector<cplx>& loads, int iw, int& ierr) {
+    const bool reuse = iter == 1 && wavekin == 0 && iprint < 4 && w.memo.active && first_pass_kept(w, omega, loads);
+    if (reuse) {
+        std::copy(w.memo.zdisp.begin(), w.memo.zdisp.end(), w.zdisp.begin());
+        for (int f = 1; f <= w.nfreq; ++f) {
+            PRISPC(iprint, m, w, f, omega, wspec, iw, ierr);
+            if (ierr != 0) return f;
+        }
+    } else if (wavekin == 0 && iprint < 4) {
+        if (const int f = solve_batches(iprint, m, w, omega, wspec, wavekin, loads, iw, ierr); f != 0) return f;
+    } else {
+        for (int f = 1; f <= w.nfreq; ++f) {
+            ierr = solve_frequency(iprint, m, w, f, omega, wspec, wavekin, loads, iw);
+            if (ierr != 0) return f;
+        }
+    }
+    if (iter == 1 && w.memo.active && !w.memo.kept && wavekin == 0) keep_first_pass(w, omega, loads);
+    return 0;
+}
+
+}  // namespace
+
 void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec,
             int wavekin, int& iter, int iw, int& ierr) {
-    const int nnodis = m.IFDSOL(18);
+    const int nnodis = m.IFDSOL.nnodis;
     if (nnodis != 3 && nnodis != 6 && nnodis != 12) {
         ierr = -1;
         ERRLAB("FD1SEA", 7010, iw, ierr);
@@ -584,8 +789,8 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     }
     ierr = 0;
     w.nedof = nnodis == 12 ? 12 : 2 * nnodis;
-    const int nip = w.nip, nfreq = w.nfreq, nel = w.nel, maxit = m.IFDSOL(14);
-    const double eps = m.RFDSOL(1);
+    const int nip = w.nip, maxit = m.IFDSOL.maxit;
+    const double eps = m.RFDSOL.eps;
     w.ch.fill(0.0);
     w.a.fill(0.0);
     w.zdisp.fill(0.0);
@@ -594,7 +799,11 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     w.covru.fill(0.0);
     w.rel.fill(0.0);
     w.sauto.fill(0.0);
-    w.scross.fill(0.0);
+    // The complex cross spectra are only printed (print level 5); the
+    // velocity statistics take their real parts from w.scr.
+    if (iprint >= 5) w.scross.allocate(std::max(24L * w.nnod * w.nfreq, 1L));
+    else w.scross.deallocate();
+    w.scr.fill(0.0);
     w.pwork.fill(0.0);
     w.nodesd.fill(0.0);
     PARVAR(iprint, m, w, omega, wspec, wavekin, iw, ierr);
@@ -605,6 +814,9 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     }
     iter = 1;
     if (maxit < 1) return;
+    prescribed_loads(m, w, omega);
+    const std::vector<cplx>& loads = w.loads;
+    node_phases(m, w);
     // A pass that cannot be completed, or an iteration that does not settle
     // within MAXIT passes, is a failure: the statistics would not belong to
     // a linearisation that agrees with the response.
@@ -613,7 +825,6 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
         ERRLAB("FD1SEA", 7200, iw, ierr);
         fio::write(iw, "(7X,A,I4)", "Iteration no ", iter);
     };
-    std::vector<int> meleq(12);
     for (;;) {
         if (iprint >= 4) {
             fio::write(iw, "(A)", "1");
@@ -621,54 +832,8 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
         }
         HYDAMP(iprint, m, w, iw, ierr);
         if (ierr != 0) return not_settled();
-        for (int f = 1; f <= nfreq; ++f) {
-            const double om = omega[f - 1];
-            if (iprint >= 4) {
-                fio::write(iw, "()");
-                fio::write(iw, "(A,I5)", "  FREQUENCY NO", f);
-            }
-            w.x.fill(0.0);
-            w.fe.fill(0.0);
-            for (int e = 1; e <= nel; ++e) {
-                if (wavekin == 0) continue;
-                WAVELD(m, w, e, f, om);
-                // ADDZEV: the element loads into the right-hand sides.
-                const int na = m.MELND(2 * e - 1), nb = m.MELND(2 * e);
-                for (int d = 1; d <= w.ndir; ++d) {
-                    for (int k = 1; k <= m.MPNDOF(na + 1) - m.MPNDOF(na); ++k) {
-                        const int q = m.MDOFEQ(m.MPNDOF(na) + k - 1);
-                        if (q > 0) {
-                            const long xi = q + static_cast<long>(w.neq) * (d - 1);
-                            setc(w.x, xi, getc(w.x, xi) + getc(w.fe, k + static_cast<long>(w.nedof) * (d - 1)));
-                        }
-                    }
-                    for (int k = 1; k <= m.MPNDOF(nb + 1) - m.MPNDOF(nb); ++k) {
-                        const int q = m.MDOFEQ(m.MPNDOF(nb) + k - 1);
-                        if (q > 0) {
-                            const long xi = q + static_cast<long>(w.neq) * (d - 1);
-                            setc(w.x, xi, getc(w.x, xi) + getc(w.fe, w.nedof / 2 + k + static_cast<long>(w.nedof) * (d - 1)));
-                        }
-                    }
-                }
-            }
-            DYNMAT(m, w, om);
-            if (w.npres > 0) {
-                // PRESLD: X = X - B UP for every direction.
-                for (int d = 1; d <= w.ndir; ++d)
-                    for (int r = 1; r <= w.neq; ++r) {
-                        cplx s = 0.0;
-                        for (int p = 1; p <= w.npres; ++p)
-                            s += getc(w.b, r + static_cast<long>(w.neq) * (p - 1)) * getc(w.up, upidx(w, d, p, f));
-                        const long xi = r + static_cast<long>(w.neq) * (d - 1);
-                        setc(w.x, xi, getc(w.x, xi) - s);
-                    }
-            }
-            COMSOL(w.a.all(), w.x.all(), m.MSKY.all(), 1.0e-6, 2 * w.neq, w.ndir, iw, 3, ierr);
-            if (ierr != 0) return fail7300(iter, f, iw, ierr);
-            DINORE(iprint, w, m, f, iw);
-            PRISPC(iprint, m, w, f, omega, wspec, iw, ierr);
-            if (ierr != 0) return fail7300(iter, f, iw, ierr);
-        }
+        if (const int f = solve_pass(iprint, m, w, iter, omega, wspec, wavekin, loads, iw, ierr); f != 0)
+            return fail7300(iter, f, iw, ierr);
         RESVA2(iprint, iter, m, w, omega, iw, ierr);
         if (ierr != 0) return not_settled();
         for (int k = 1; k <= 3 * nip; ++k) w.old(k) = w.rel(k);

@@ -37,10 +37,11 @@ void CALFOR(FdModel& m, SeaWork& w, int e, int k, int iw, int& ierr) {
     const int na = m.MELND(m.MPELND(e)), nb = m.MELND(m.MPELND(e + 1) - 1);
     const int d1 = m.MPNDOF(nb) - m.MPNDOF(na);
     const int nedof = d1 + m.MPNDOF(nb + 1) - m.MPNDOF(nb);
-    const int ne = m.IFDSOL(18) == 3 ? 6 : 12;
-    const int ndirf = std::min(m.IFDSOL(11), w.ndir), ndirs = std::min(m.IFDSOL(12), w.ndir);
-    const int nper = m.IFDSOL(19) > 0 ? m.IFDSOL(19) : 6;
-    const double* F = &m.ektr(static_cast<long>(ne) * ne * (e - 1) + static_cast<long>(ne) * ((k - 1) * d1) + 1);
+    const int ne = m.IFDSOL.nnodis == 3 ? 6 : 12;
+    const int ndirf = std::min(m.IFDSOL.ndir_zdisp, w.ndir), ndirs = std::min(m.IFDSOL.nresp_wind, w.ndir);
+    const int nper = m.IFDSOL.nresp > 0 ? m.IFDSOL.nresp : 6;
+    // Row (k - 1) d1 + 1 of the element's transformed stiffness, ne x ne per element.
+    const double* F = m.ektr.data() + (static_cast<long>(ne) * ne * (e - 1) + static_cast<long>(ne) * ((k - 1) * d1));
     std::fill(w.resp.begin(), w.resp.end(), 0.0);
     std::vector<double> re(nedof), im(nedof), tre(std::max(ndirf, 1)), tim(std::max(ndirf, 1));
     auto dotblk = [&](const double* b) {
@@ -90,7 +91,7 @@ void PRINFD_DVK(FdModel& m, SeaWork& w, std::span<float> sd, std::span<float> si
                 std::span<float> tz, float duration, int iopt, std::span<const double> omega,
                 std::span<const double> wspec, int iw, int& ierr) {
     ierr = 0;
-    const int nfreq = m.IFDSOL(6), nnod = w.nnod;
+    const int nfreq = m.IFDSOL.nfreq, nnod = w.nnod;
     std::vector<double> f1, f2, f3, st;
     try {
         f1.resize(nfreq);
@@ -122,7 +123,7 @@ void PRINFD_DVK(FdModel& m, SeaWork& w, std::span<float> sd, std::span<float> si
             }
             (*nodearr[c - 1])(i) = std::sqrt(std::max(v, 0.0));
         }
-    const int nper = m.IFDSOL(19) > 0 ? m.IFDSOL(19) : 6;
+    const int nper = m.IFDSOL.nresp > 0 ? m.IFDSOL.nresp : 6;
     for (int e = 1; e <= w.nel; ++e) {
         CALFOR(m, w, e, 1, iw, ierr);
         if (ierr != 0) {

@@ -26,9 +26,83 @@ struct KeptTransfer {
 KeptTransfer g_trf;
 const bool g_trf_kept = model::keep_for_run(g_trf);
 
+/// The model of the line sized from its segment records (the line is cut
+/// segment by segment into its given elements) with its control data.
+void size_model(const ElementMethodLine& line, fdlines::FdModel& m) {
+    int nel = 0, nss = 0, nb = 0;
+    for (int k = 0; k < std::max(line.nseg, 0); ++k) {
+        const std::size_t r = static_cast<std::size_t>(5 * k);
+        nel += std::max(line.iseg[r + 1], 0);
+        nb = std::max(nb, line.iseg[r + 2]);
+        const int nea = line.iseg[r + 3];
+        nss += nea == 1 ? 1 : std::max(2 * nea, 0);
+    }
+    m.allocate(nel, std::max(line.nseg, 0), nb);
+    fdlines::FdControl& c = m.IFDCTL;
+    c = fdlines::FdControl{};
+    c.nseg = line.nseg;
+    c.ealen = nss;
+    c.nbuoy = nb;
+    c.nnod = nel + 1;
+    // The element model lays its seabed springs under a switch of 1; every
+    // bottom-contact code of a characteristic (1 with friction, larger
+    // without) rests the line on the bottom, so each of them sets it.
+    c.bottom_contact = line.ibotco > 0 ? 1 : 0;
+    c.nel = nel;
+    c.nfree = std::max(3 * nel - 3, 0);
+}
+
+/// The converted transfer functions, made again when they have been read
+/// again since the last line.
+const fdlines::VesselTrf& kept_transfer(const ElementMethodLine& line) {
+    if (line.wfm_count != g_trf.stamp) {
+        g_trf.trf = fdlines::VesselTrf{};
+        fdlines::SETTRF(g_trf.trf, line.wfm, line.fre, line.dir);
+        g_trf.stamp = line.wfm_count;
+    }
+    return g_trf.trf;
+}
+
+/// The set-up of the line model: control data, then the segment, element,
+/// buoy and node tables from the records and the static configuration.
+void set_up(const ElementMethodLine& line, fdlines::FdModel& m) {
+    fdlines::FEMCTL(m, line.freq, line.watdep);
+    const int nnode = m.IFDCTL.nnod;
+    std::vector<float> pts(static_cast<std::size_t>(3 * nnode)), cur(pts.size());
+    for (int n = 1; n <= nnode; ++n)
+        for (int j = 1; j <= 3; ++j) {
+            pts[static_cast<std::size_t>(3 * (n - 1) + j - 1)] = line.xnod(j, n);
+            cur[static_cast<std::size_t>(3 * (n - 1) + j - 1)] = line.vcur(j, n);
+        }
+    fdlines::INISYS(m, line.iseg, line.rseg, line.ibuo, line.rbuo, pts, line.tnod, cur, line.voff, line.watdep,
+                    line.zanc);
+}
+
 }  // namespace
 
 int converted_transfer_count() { return g_trf.stamp; }
+
+int element_method(const ElementMethodLine& line, const ElementMethodResult& out, int iunit) {
+    fdlines::FdModel m;
+    size_model(line, m);
+    const fdlines::VesselTrf& trf = kept_transfer(line);
+    const float heading = frame::ANG2PI(-line.wdir);
+    set_up(line, m);
+    if (fdlines::BUILDFEM(m, iunit) != 0) {
+        fio::write(iunit, "*", "ERROR in FREADM: Error return from BUILDFEM");
+        return -1;
+    }
+    if (fdlines::BUILDSYS(m, iunit) != 0) {
+        fio::write(iunit, "*", "ERROR in FREADM: Error return from BUILDSYS");
+        return -1;
+    }
+    std::vector<double> omega(line.freq.begin(), line.freq.end()), wspec(line.swav.begin(), line.swav.end());
+    if (fdlines::FD_DVK(m, trf, omega, wspec, heading, out.sigt, out.signt, out.text, out.tzt, line.dur, iunit) != 0) {
+        fio::write(iunit, "*", "ERROR in FREADM: Error return from FD_DVK");
+        return -1;
+    }
+    return 0;
+}
 
 void FREADM(std::span<float> SIGT, std::span<float> SIGNT, std::span<float> TEXT, std::span<float> TZT, float DUR,
             std::span<const float, 6> VOFF, float WDIR, int NSEG, std::span<const int> ISEG,
@@ -37,61 +111,27 @@ void FREADM(std::span<float> SIGT, std::span<float> SIGNT, std::span<float> TEXT
             const plat::Array3<std::complex<float>>& WFM, const plat::Array1<float>& FRE,
             const plat::Array1<float>& DIR, std::span<const float> FREQ, std::span<const float> SWAV, float WATDEP,
             float ZANC, int IBOTCO, int IUNIT, int& IERR) {
-    // Counts: the line is cut segment by segment into its given elements.
-    int nel = 0, nss = 0, nb = 0;
-    for (int k = 0; k < std::max(NSEG, 0); ++k) {
-        const std::size_t r = static_cast<std::size_t>(5 * k);
-        nel += std::max(ISEG[r + 1], 0);
-        nb = std::max(nb, ISEG[r + 2]);
-        const int nea = ISEG[r + 3];
-        nss += nea == 1 ? 1 : std::max(2 * nea, 0);
-    }
-    const int nnode = nel + 1;
-    const int nfree = std::max(3 * nel - 3, 0);
-    fdlines::FdModel m;
-    m.allocate(nel, std::max(NSEG, 0), nb);
-    auto& c = m.IFDCTL;
-    for (long i = 1; i <= c.extent(1); ++i) c(i) = 0;
-    c(1) = NSEG, c(2) = 24, c(3) = 36, c(4) = nss, c(6) = 10, c(7) = 3, c(8) = nb, c(12) = 16, c(13) = 1, c(15) = 1;
-    // The element model lays its seabed springs under a switch of 1; every
-    // bottom-contact code of a characteristic (1 with friction, larger
-    // without) rests the line on the bottom, so each of them sets it.
-    c(16) = nnode, c(18) = 5, c(19) = 2, c(20) = 3, c(21) = 0, c(36) = 1, c(38) = IBOTCO > 0 ? 1 : 0, c(40) = 5;
-    c(45) = 0;
-    c(46) = 1, c(47) = 1, c(53) = 1, c(69) = nel, c(75) = 1, c(76) = nfree, c(77) = 1;
-
-    if (WFM_COUNT != g_trf.stamp) {
-        g_trf.trf = fdlines::VesselTrf{};
-        fdlines::SETTRF(g_trf.trf, WFM, FRE, DIR);
-        g_trf.stamp = WFM_COUNT;
-    }
-    const float heading = frame::ANG2PI(-WDIR);
-    fdlines::FEMCTL(m, FREQ, WATDEP);
-    std::vector<float> pts(static_cast<std::size_t>(3 * nnode)), cur(pts.size());
-    for (int n = 1; n <= nnode; ++n)
-        for (int j = 1; j <= 3; ++j) {
-            pts[static_cast<std::size_t>(3 * (n - 1) + j - 1)] = XNOD(j, n);
-            cur[static_cast<std::size_t>(3 * (n - 1) + j - 1)] = VCUR(j, n);
-        }
-    fdlines::INISYS(m, ISEG, RSEG, IBUO, RBUO, pts, TNOD, cur, VOFF, WATDEP, ZANC);
-    if (fdlines::BUILDFEM(m, IUNIT) != 0) {
-        fio::write(IUNIT, "*", "ERROR in FREADM: Error return from BUILDFEM");
-        IERR = -1;
-        return;
-    }
-    if (fdlines::BUILDSYS(m, IUNIT) != 0) {
-        fio::write(IUNIT, "*", "ERROR in FREADM: Error return from BUILDSYS");
-        IERR = -1;
-        return;
-    }
-    std::vector<double> omega(FREQ.begin(), FREQ.end()), wspec(SWAV.begin(), SWAV.end());
-    if (fdlines::FD_DVK(m, g_trf.trf, omega, wspec, heading, SIGT, SIGNT, TEXT, TZT, DUR, IUNIT) != 0) {
-        fio::write(IUNIT, "*", "ERROR in FREADM: Error return from FD_DVK");
-        IERR = -1;
-        return;
-    }
-    IERR = 0;
+    const ElementMethodLine line{.nseg = NSEG,
+                                 .iseg = ISEG,
+                                 .rseg = RSEG,
+                                 .xnod = XNOD,
+                                 .tnod = TNOD,
+                                 .ibuo = IBUO,
+                                 .rbuo = RBUO,
+                                 .vcur = VCUR,
+                                 .zanc = ZANC,
+                                 .ibotco = IBOTCO,
+                                 .voff = {VOFF[0], VOFF[1], VOFF[2], VOFF[3], VOFF[4], VOFF[5]},
+                                 .wfm_count = WFM_COUNT,
+                                 .wfm = WFM,
+                                 .fre = FRE,
+                                 .dir = DIR,
+                                 .wdir = WDIR,
+                                 .freq = FREQ,
+                                 .swav = SWAV,
+                                 .watdep = WATDEP,
+                                 .dur = DUR};
+    IERR = element_method(line, {SIGT, SIGNT, TEXT, TZT}, IUNIT);
 }
-
 
 }  // namespace tension

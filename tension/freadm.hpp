@@ -4,12 +4,13 @@
 // nodes, hands it the vessel's motion transfer functions (converted once per
 // reading of them and kept), and solves the one sea state.
 //
-//     int ierr = 0;
-//     tension::FREADM(sigt, signt, text, tzt, 10800.0f, voff, wdir, nseg, iseg, rseg, xnod, tnod,
-//                     ibuo, rbuo, vcur, v.wfm_count, v.wfm, v.wfm_fre, v.wfm_dir, freq, swav,
-//                     v.watdep, zanc, ibotco, 6, ierr);
+//     const tension::ElementMethodLine line{.nseg = nseg, .iseg = iseg, ...};
+//     const int ierr = tension::element_method(line, {sigt, signt, text, tzt}, 6);
+//
+// FREADM is the same with the dynamic line tension's argument list.
 #pragma once
 
+#include <array>
 #include <complex>
 #include <span>
 
@@ -21,16 +22,53 @@ namespace tension {
 /// converted copy was made (-999 before the first element-method line).
 [[nodiscard]] int converted_transfer_count();
 
-/// Per node of the line model (NNODE = the elements of the NSEG segments
-/// ISEG(5, NSEG), RSEG(29, NSEG) plus 1, from the anchor): SIGT, SIGNT, TEXT,
-/// TZT of the dynamic tension over the duration DUR.  VOFF: the vessel
-/// position in vessel axes, then three zeros; WDIR: the wave direction
-/// relative to the heading (rad).  XNOD(3, NNODE), TNOD, VCUR(3, NNODE): the
-/// static configuration in vessel axes, its tensions and the node currents.
-/// IBUO(2, 20), RBUO(17, 20): the buoy records.  WFM_COUNT, WFM, FRE, DIR:
-/// the vessel's motion transfer functions and their reading count.  FREQ,
-/// SWAV (2 NF): the sea state.  IERR 0, or -1 after a message on IUNIT
-/// ("ERROR in FREADM: ..."); the result arrays are then not to be used.
+/// One line, its vessel and its sea state, as the element method takes them.
+/// NNODE = the elements of the NSEG segments plus 1, numbered from the anchor.
+struct ElementMethodLine {
+    // The line.
+    int nseg = 0;                         ///< segments of the line's characteristic
+    std::span<const int> iseg;            ///< (5, NSEG): ieltyp, nel, ibuoy, nea, istrain
+    std::span<const float> rseg;          ///< (29, NSEG): sleng, dia, emod, emfact, uwiw, watfac, cdn, cdl, brkstr, stress-strain pairs
+    const plat::Array2<float>& xnod;      ///< (3, NNODE) static configuration in vessel axes, m
+    std::span<const float> tnod;          ///< NNODE static tensions, N
+    std::span<const int> ibuo;            ///< (2, 20) buoy integer records: nfz, ibdty
+    std::span<const float> rbuo;          ///< (17, 20) buoy real records: depths, forces, cdh, cdv, bmass, cmh, cmv
+    const plat::Array2<float>& vcur;      ///< (3, NNODE) current velocity at the nodes, vessel axes
+    float zanc = 0.0f;                    ///< vertical coordinate of the anchor (x3ganc), m
+    int ibotco = 0;                       ///< bottom-contact code of the characteristic
+    // The vessel.
+    std::array<float, 6> voff{};          ///< vessel position in vessel axes, then three zeros
+    int wfm_count = 0;                    ///< reading count of the transfer functions
+    const plat::Array3<std::complex<float>>& wfm;  ///< motion transfer functions (frequency, direction, component)
+    const plat::Array1<float>& fre;       ///< their frequencies, rad/s
+    const plat::Array1<float>& dir;       ///< their directions, rad
+    // The sea state.
+    float wdir = 0.0f;                    ///< wave direction relative to the heading, rad
+    std::span<const float> freq;          ///< NF analysis frequencies, rad/s
+    std::span<const float> swav;          ///< 2 NF: the spectral densities, then NF zeros
+    float watdep = 0.0f;                  ///< water depth, m
+    float dur = 0.0f;                     ///< duration of the short-term statistics, s
+};
+
+/// The four node results: per node the standard deviation, the significant
+/// value, the extreme and the zero-crossing period of the dynamic tension.
+struct ElementMethodResult {
+    std::span<float> sigt, signt, text, tzt;
+};
+
+/// The element method for LINE: fills OUT; 0, or -1 after a message on
+/// IUNIT ("ERROR in FREADM: ..."), the results then not to be used.
+[[nodiscard]] int element_method(const ElementMethodLine& line, const ElementMethodResult& out, int iunit);
+
+/// The element method with the argument list of the dynamic line tension:
+/// per node of the line model SIGT, SIGNT, TEXT, TZT of the dynamic tension
+/// over the duration DUR.  VOFF: the vessel position in vessel axes, then
+/// three zeros; WDIR: the wave direction relative to the heading (rad).
+/// XNOD(3, NNODE), TNOD, VCUR(3, NNODE): the static configuration in vessel
+/// axes, its tensions and the node currents.  IBUO(2, 20), RBUO(17, 20): the
+/// buoy records.  WFM_COUNT, WFM, FRE, DIR: the vessel's motion transfer
+/// functions and their reading count.  FREQ, SWAV (2 NF): the sea state.
+/// IERR 0, or -1 after a message on IUNIT.
 void FREADM(std::span<float> SIGT, std::span<float> SIGNT, std::span<float> TEXT, std::span<float> TZT, float DUR,
             std::span<const float, 6> VOFF, float WDIR, int NSEG, std::span<const int> ISEG,
             std::span<const float> RSEG, const plat::Array2<float>& XNOD, std::span<const float> TNOD,

@@ -30,31 +30,15 @@ struct Line {
 };
 
 inline void fill_ifdctl(fdlines::FdModel& m, int nseg, int nel, int nbuoy, int ealen, int ibotco) {
-    m.IFDCTL.fill(0);
-    m.IFDCTL(1) = nseg;
-    m.IFDCTL(2) = 24;
-    m.IFDCTL(3) = 36;
-    m.IFDCTL(4) = ealen;
-    m.IFDCTL(6) = 10;
-    m.IFDCTL(7) = 3;
-    m.IFDCTL(8) = nbuoy;
-    m.IFDCTL(12) = 16;
-    m.IFDCTL(13) = 1;
-    m.IFDCTL(15) = 1;
-    m.IFDCTL(16) = nel + 1;
-    m.IFDCTL(18) = 5;
-    m.IFDCTL(19) = 2;
-    m.IFDCTL(20) = 3;
-    m.IFDCTL(36) = 1;
-    m.IFDCTL(38) = ibotco;
-    m.IFDCTL(40) = 5;
-    m.IFDCTL(46) = 1;
-    m.IFDCTL(47) = 1;
-    m.IFDCTL(53) = 1;
-    m.IFDCTL(69) = nel;
-    m.IFDCTL(75) = 1;
-    m.IFDCTL(76) = 3 * nel - 3;
-    m.IFDCTL(77) = 1;
+    fdlines::FdControl& c = m.IFDCTL;
+    c = fdlines::FdControl{};
+    c.nseg = nseg;
+    c.ealen = ealen;
+    c.nbuoy = nbuoy;
+    c.nnod = nel + 1;
+    c.bottom_contact = ibotco;
+    c.nel = nel;
+    c.nfree = 3 * nel - 3;
 }
 
 /// Sets up and assembles the line; returns the status of the assembly.

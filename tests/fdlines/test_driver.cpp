@@ -67,7 +67,7 @@ Outcome run(const fdtest::Line& l, std::vector<double> sea, int maxit = 100) {
     fdlines::FdModel m;
     Outcome r;
     EXPECT_EQ(fdtest::build(l, m, unit), 0);
-    m.IFDSOL(14) = maxit;
+    m.IFDSOL.maxit = maxit;
     const int nnod = m.nnod();
     r.sd.assign(nnod, -1.0f);
     r.sig = r.xmax = r.tz = r.sd;
@@ -207,7 +207,7 @@ TEST_F(FdDvk, WaveLoadsOnAVeryTautLineLinearisedOnTheWaterVelocity) {
     for (int i = 0; i < 21; ++i) l.freq.push_back(0.4f + 0.02f * i);
     fdlines::FdModel m;
     ASSERT_EQ(fdtest::build(l, m), 0);
-    m.IFDDIM(11) = 1;
+    m.IFDDIM.wavekin = 1;
     fdlines::SeaWork w;
     fdlines::VesselTrf none = heave();
     none.trf.fill(0.0f);

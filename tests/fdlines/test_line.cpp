@@ -125,7 +125,7 @@ cplx tension(const fdlines::FdModel& m, const fdlines::SeaWork& w, int e, int f)
     cplx t = 0.0;
     for (int i = 1; i <= 6; ++i) {
         const long z = (3 * (e - 1) + i) + static_cast<long>(w.ndof) * static_cast<long>(w.ndir) * (f - 1);
-        t += m.ektr(36 * (e - 1) + i) * cplx(w.zdisp(2 * z - 1), w.zdisp(2 * z));
+        t += m.ektr(i, e) * cplx(w.zdisp(2 * z - 1), w.zdisp(2 * z));
     }
     return t;
 }
@@ -193,7 +193,7 @@ fdtest::Line surface_fairlead() {
 /// (from its wave kinematics, at every analysis frequency).
 void expect_fairlead_moves_with_the_water(const fdlines::FdModel& m, const fdlines::SeaWork& w) {
     const int p = w.nip, e = w.ielp(p);
-    const double* t = &m.tmat(9 * (e - 1) + 1);
+    const double* t = &m.tmat(1, e);
     auto global = [&](const double* v, double* out) {
         for (int i = 0; i < 3; ++i) out[i] = t[3 * i] * v[0] + t[3 * i + 1] * v[1] + t[3 * i + 2] * v[2];
     };

@@ -156,18 +156,19 @@ TEST(Prass, AssemblyAgreesWithDenseConstraintTransformation) {
     msc[4] = 2;
     std::vector<int> mpmceq{1, 2, 3, 6, 7}, mceqdf{1, 2, 7, 3, 12, 14};
     std::vector<double> ceqcof{0.3, -0.2, 0.1, 0.5, -0.7, 0.25};
-    std::vector<int> msamp(16, 0), meleq(4), mdofeq(ndof), msky(ndof);
-    msamp[0] = nnod;
-    msamp[1] = nel;
-    msamp[2] = ndof;
-    msamp[6] = 4;
+    std::vector<int> meleq(4), mdofeq(ndof), msky(ndof);
+    fdlines::Msamp msamp;
+    msamp.nnod = nnod;
+    msamp.nel = nel;
+    msamp.ndof = ndof;
+    msamp.nceq = 4;
     int ierr = 0;
     fdlines::PRASS(mpndof, mpelnd, melnd, msc, mpmceq, mceqdf, 6, msamp, meleq, mdofeq, msky, ierr);
     ASSERT_EQ(ierr, 0);
-    const int neq = msamp[10];
+    const int neq = msamp.neq;
     EXPECT_EQ(neq, ndof - 4);
-    EXPECT_EQ(msamp[8], 3);   // prescribed
-    EXPECT_EQ(msamp[9], 1);   // dependent
+    EXPECT_EQ(msamp.npres, 3);  // prescribed
+    EXPECT_EQ(msamp.ndep, 1);   // dependent
     EXPECT_EQ(mdofeq[4], neq); // the retained dof comes last
     EXPECT_EQ(mdofeq[6], -3);
 
@@ -186,7 +187,7 @@ TEST(Prass, AssemblyAgreesWithDenseConstraintTransformation) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> v(-1.0, 1.0);
     std::vector<double> K(static_cast<std::size_t>(ndof) * ndof, 0.0);
-    std::vector<double> sysk(msamp[11], 0.0), sysv(static_cast<std::size_t>(neq) * 3, 0.0), sysv1(neq, 0.0);
+    std::vector<double> sysk(msamp.nsky, 0.0), sysv(static_cast<std::size_t>(neq) * 3, 0.0), sysv1(neq, 0.0);
     std::vector<double> dummy(1);
     for (int e = 1; e <= nel; ++e) {
         std::vector<double> em(16);
@@ -231,14 +232,15 @@ TEST(Prass, AssemblyAgreesWithDenseConstraintTransformation) {
 
 TEST(Prass, CountsEveryErrorAndAddemChecksItsArguments) {
     std::vector<int> mpndof{1, 3, 5}, mpelnd{1, 3}, melnd{1, 2}, msc{1, 5, 1, -1};
-    std::vector<int> mpmceq{1}, mceqdf{1}, msamp(16, 0), meleq(4), mdofeq(4), msky(4);
-    msamp[0] = 2;
-    msamp[1] = 1;
-    msamp[2] = 4;
+    std::vector<int> mpmceq{1}, mceqdf{1}, meleq(4), mdofeq(4), msky(4);
+    fdlines::Msamp msamp;
+    msamp.nnod = 2;
+    msamp.nel = 1;
+    msamp.ndof = 4;
     int ierr = 0;
     fdlines::PRASS(mpndof, mpelnd, melnd, msc, mpmceq, mceqdf, 0, msamp, meleq, mdofeq, msky, ierr);
     EXPECT_EQ(ierr, -2);  // two illegal status codes, nothing printed with IW 0
-    msamp[2] = 5;         // inconsistent dof count
+    msamp.ndof = 5;       // inconsistent dof count
     fdlines::PRASS(mpndof, mpelnd, melnd, msc, mpmceq, mceqdf, 0, msamp, meleq, mdofeq, msky, ierr);
     EXPECT_EQ(ierr, -1);
 
@@ -246,10 +248,10 @@ TEST(Prass, CountsEveryErrorAndAddemChecksItsArguments) {
     fdlines::FdModel m;
     ASSERT_EQ(fdtest::build(l, m), 0);
     std::vector<double> em(36, 1.0), sv(100);
-    fdlines::ADDEM(em, m.CEQCOF.all(), m.MSAMP.all(), m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
+    fdlines::ADDEM(em, m.CEQCOF.all(), m.MSAMP, m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
                    m.MPMCEQ.all(), m.MCEQDF.all(), m.MSKY.all(), 5, 6, 0, 0, m.sysk.all(), sv, meleq, ierr);
     EXPECT_EQ(ierr, -1);  // element 5 of 4
-    fdlines::ADDEM(em, m.CEQCOF.all(), m.MSAMP.all(), m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
+    fdlines::ADDEM(em, m.CEQCOF.all(), m.MSAMP, m.MPNDOF.all(), m.MDOFEQ.all(), m.MPELND.all(), m.MELND.all(),
                    m.MPMCEQ.all(), m.MCEQDF.all(), m.MSKY.all(), 1, 6, 0, 3, m.sysk.all(), sv, meleq, ierr);
     EXPECT_EQ(ierr, -1);  // NSV 3 with 6 prescribed dofs
 }
@@ -258,10 +260,10 @@ TEST(Comsol, SolvesTheAssembledDynamicSystemAsZsysv) {
     fdtest::Line l = fdtest::taut_wire(10);
     fdlines::FdModel m;
     ASSERT_EQ(fdtest::build(l, m), 0);
-    const int neq = m.MSAMP(11), nsky = m.MSAMP(12);
+    const int neq = m.MSAMP.neq, nsky = m.MSAMP.nsky;
     EXPECT_EQ(neq, 27);
-    EXPECT_EQ(m.MSAMP(9), 6);
-    EXPECT_LE(m.MSAMP(13), 6);  // a chain numbered along the line
+    EXPECT_EQ(m.MSAMP.npres, 6);
+    EXPECT_LE(m.MSAMP.maxcol, 6);  // a chain numbered along the line
     const double w = 0.8;
     std::vector<double> a(2 * nsky);
     std::vector<cplx> dense(static_cast<std::size_t>(neq) * neq);

@@ -20,30 +20,30 @@ TEST(Setup, ControlDataAndTablesOfTwoSegments) {
     l.freq = {0.25f};
     fdlines::FdModel m;
     ASSERT_EQ(fdtest::build(l, m), 0);
-    EXPECT_EQ(m.segi(2), 1);
-    EXPECT_EQ(m.segi(3), 3);
-    EXPECT_EQ(m.segi(24 + 2), 4);
-    EXPECT_EQ(m.segi(24 + 3), 8);
+    EXPECT_EQ(m.seg(1).first, 1);
+    EXPECT_EQ(m.seg(1).last, 3);
+    EXPECT_EQ(m.seg(2).first, 4);
+    EXPECT_EQ(m.seg(2).last, 8);
     for (int e = 1; e <= 8; ++e) EXPECT_EQ(m.elseg(e), e <= 3 ? 1 : 2);
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(m.IVCON(n), n == 9 ? 1 : 0);
-    EXPECT_EQ(m.IFDDIM(1), 1);
-    EXPECT_FLOAT_EQ(m.RFDSOL(7), 0.25f);
-    EXPECT_FLOAT_EQ(m.RFDSOL(8), 0.25f);
-    EXPECT_EQ(m.IFDSOL(16), 24);
-    EXPECT_EQ(m.IFDSOL(17), 21);
-    EXPECT_NEAR(m.eatab(1), 1.0e8, 10.0);  // EA = emfact 0.7853982 D^2 emod
-    EXPECT_EQ(m.eaptr(2), 2);
-    EXPECT_EQ(m.eaptr(3), 3);
+    EXPECT_EQ(m.IFDDIM.nfreq, 1);
+    EXPECT_FLOAT_EQ(m.RFDSOL.wmin, 0.25f);
+    EXPECT_FLOAT_EQ(m.RFDSOL.wmax, 0.25f);
+    EXPECT_EQ(m.IFDSOL.nip, 24);
+    EXPECT_EQ(m.IFDSOL.nrow, 21);
+    ASSERT_EQ(m.seg(1).ea.size(), 1u);
+    EXPECT_NEAR(m.seg(1).ea[0], 1.0e8, 10.0);  // EA = emfact 0.7853982 D^2 emod
+    EXPECT_EQ(m.seg(2).ea.size(), 1u);
     // The unstretched lengths: the chord share (the fixture spreads the nodes
     // by segment length, 2000 m over a 1000 m chord) shortened by EA / (EA + T).
-    EXPECT_NEAR(m.eltab(1), 1000.0 / 6.0 * 1.0e8 / (1.0e8 + 1.0e6), 1e-3);
-    EXPECT_NEAR(m.eltab(10 * 7 + 1), 1000.0 / 10.0 * 1.0e8 / (1.0e8 + 1.0e6), 1e-3);
+    EXPECT_NEAR(m.l0(1), 1000.0 / 6.0 * 1.0e8 / (1.0e8 + 1.0e6), 1e-3);
+    EXPECT_NEAR(m.l0(8), 1000.0 / 10.0 * 1.0e8 / (1.0e8 + 1.0e6), 1e-3);
     // Mass and added mass per unit length, area from the weights.
     const double mass = 100.0 / (0.85 * 9.81);
-    EXPECT_NEAR(m.segr(3), mass, 1e-4);
-    EXPECT_NEAR(m.segr(4), (mass - 100.0 / 9.81) / 1025.0, 1e-7);
-    EXPECT_NEAR(m.cdrag(2), 1.2 * 817.83167 * 0.1, 1e-3);
-    EXPECT_EQ(m.cdrag(3 * 8 + 2), 0.0f);  // no linear damping
+    EXPECT_NEAR(m.seg(1).mass, mass, 1e-4);
+    EXPECT_NEAR(m.seg(1).area, (mass - 100.0 / 9.81) / 1025.0, 1e-7);
+    EXPECT_NEAR(m.drag(2, 1), 1.2 * 817.83167 * 0.1, 1e-3);
+    EXPECT_EQ(m.lindamp(2, 1), 0.0f);  // no linear damping
 }
 
 TEST(Setup, ConsistentMassOfASubmergedElementIsTheClosedForm) {
@@ -52,7 +52,7 @@ TEST(Setup, ConsistentMassOfASubmergedElementIsTheClosedForm) {
     fdtest::Line l = fdtest::taut_wire(4);
     fdlines::FdModel m;
     ASSERT_EQ(fdtest::build(l, m), 0);
-    const double l0 = m.eltab(1), mass = m.segr(3), add = m.segr(12);
+    const double l0 = m.l0(1), mass = m.seg(1).mass, add = m.seg(1).added[1];
     auto diag = [&](int dof) { return m.sysm(m.MSKY(m.MDOFEQ(dof))); };
     EXPECT_NEAR(diag(4), 2.0 / 3.0 * mass * l0, 1e-9 * mass * l0);          // x of node 2
     EXPECT_NEAR(diag(5), 2.0 / 3.0 * (mass + add) * l0, 1e-9 * mass * l0);  // y
@@ -62,7 +62,7 @@ TEST(Setup, ConsistentMassOfASubmergedElementIsTheClosedForm) {
     // The prescribed fairlead motion (node 5) loads node 4 through the
     // element's coupling stiffness: -(EA + N) / L along the line, -N / L
     // across it (columns 4 and 5: the fairlead's x and y).
-    const int neq = m.MSAMP(11);
+    const int neq = m.MSAMP.neq;
     const double len = 1000.0 / 4.0;
     EXPECT_NEAR(m.rhs(m.MDOFEQ(3 * 3 + 1) + 3 * neq), -(1.0e8 + 1.0e6) / len, 1.0);
     EXPECT_NEAR(m.rhs(m.MDOFEQ(3 * 3 + 2) + 4 * neq), -1.0e6 / len, 1e-3);
@@ -83,9 +83,9 @@ TEST(Setup, DragDampingOfAnElementIsTheConsistentDampingMatrix) {
     ASSERT_EQ(ierr, 0);
     // Node 2 (the middle) is free: its y diagonal gets DQ SD L / 3 from each
     // of the two elements; horizontal line, local y = global y.
-    const double len = w.elen(1), dq = m.cdrag(2);
+    const double len = w.elen(1), dq = m.drag(2, 1);
     EXPECT_NEAR(w.ch(m.MSKY(m.MDOFEQ(5))), 2.0 * dq * 0.7 * len / 3.0, 1e-9 * dq * len);
-    EXPECT_NEAR(w.ch(m.MSKY(m.MDOFEQ(4))), 2.0 * m.cdrag(1) * 0.7 * len / 3.0, 1e-9 * dq * len);
+    EXPECT_NEAR(w.ch(m.MSKY(m.MDOFEQ(4))), 2.0 * m.drag(1, 1) * 0.7 * len / 3.0, 1e-9 * dq * len);
 }
 
 TEST(Setup, SeabedSpringsUnderTheNodesOnTheBottom) {
@@ -128,18 +128,18 @@ TEST(Setup, BuoyAtTheLowerEndOfASegment) {
     l.buoy = {0.0f, 50.0f, 5000.0f, 4000.0f, 0.7f, 0.8f, 1000.0f, 0.5f, 1.5f};
     fdlines::FdModel m;
     ASSERT_EQ(fdtest::build(l, m), 0);
-    EXPECT_EQ(m.segi(24 + 11), 1);
-    EXPECT_FLOAT_EQ(m.buor(1), 1000.0f);
-    EXPECT_NEAR(m.buor(2), (9.81 * 1000.0 - 4000.0) / 10055.25, 1e-5);
-    EXPECT_FLOAT_EQ(m.buor(6), 500.0f);
-    EXPECT_FLOAT_EQ(m.buor(8), 1500.0f);
-    EXPECT_FLOAT_EQ(m.buor(9), -4000.0f);
+    EXPECT_EQ(m.seg(2).buoy_lower, 1);
+    EXPECT_FLOAT_EQ(m.buoy(1).mass, 1000.0f);
+    EXPECT_NEAR(m.buoy(1).volume, (9.81 * 1000.0 - 4000.0) / 10055.25, 1e-5);
+    EXPECT_FLOAT_EQ(m.buoy(1).added[0], 500.0f);
+    EXPECT_FLOAT_EQ(m.buoy(1).added[2], 1500.0f);
+    EXPECT_FLOAT_EQ(m.buoy(1).lift, -4000.0f);
     // The buoy sits at node 1 of element 3 (the first of segment 2).
     const int e = 3;
-    EXPECT_NEAR(m.ekm(36 * (e - 1) + 15) - plain.ekm(36 * (e - 1) + 15), 20.0, 1e-3);  // entry (3, 3)
-    EXPECT_NEAR(m.emm(36 * (e - 1) + 1) - plain.emm(36 * (e - 1) + 1), 1000.0 + 500.0, 1e-6);   // (1, 1): mass + added
-    EXPECT_NEAR(m.emm(36 * (e - 1) + 15) - plain.emm(36 * (e - 1) + 15), 1000.0 + 1500.0, 1e-6);
-    EXPECT_NEAR(m.emm(36 * (e - 2) + 1), plain.emm(36 * (e - 2) + 1), 1e-9);  // element 2 unchanged
+    EXPECT_NEAR(m.ekm(15, e) - plain.ekm(15, e), 20.0, 1e-3);  // entry (3, 3)
+    EXPECT_NEAR(m.emm(1, e) - plain.emm(1, e), 1000.0 + 500.0, 1e-6);   // (1, 1): mass + added
+    EXPECT_NEAR(m.emm(15, e) - plain.emm(15, e), 1000.0 + 1500.0, 1e-6);
+    EXPECT_NEAR(m.emm(1, e - 1), plain.emm(1, e - 1), 1e-9);  // element 2 unchanged
 }
 
 }  // namespace
