@@ -25,8 +25,6 @@ class ElementMethodListing : public WholeRun {
 protected:
     void SetUp() override {
         WholeRun::SetUp();
-        for (auto b : {appmain::BRANCH_SYSTEM, appmain::BRANCH_MOORING_COMPUTATION})
-            if (!appmain::branch_available(b)) GTEST_SKIP() << "a branch of the run is not in this build";
         for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
             fs::copy_file(fs::path(TEST_SOURCE_DIR) / "fem_run" / f, dir_ / f);
     }
