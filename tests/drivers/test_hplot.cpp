@@ -11,6 +11,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "drivers/hplot.hpp"
@@ -187,15 +190,27 @@ namespace {
 
 /// A fake plotter on the slave side of a pseudo-terminal: it reads the
 /// commands and answers "OH;", ESC ".O", "OS;" and "OD;" as a plotter does,
-/// or stays silent when SILENT is set.
+/// or stays silent when SILENT is set.  What it has read is taken with
+/// seen_up_to, which waits until the given text has arrived.
 struct FakePlotter {
     int master = -1, slave = -1;
     std::thread th;
     std::atomic<bool> stop{false};
     std::atomic<bool> silent{false};
     std::atomic<bool> partial{false};   // answers break off in mid-line
-    std::string seen;
-    int os_polls = 0;
+    std::atomic<int> os_polls{0};
+    std::mutex m;
+    std::condition_variable arrived;
+    std::string seen;                   // under M
+
+    /// Everything read so far, once it holds TEXT (or after a hang guard of
+    /// 120 s, far beyond what the driver's last bytes take to arrive).
+    std::string seen_up_to(const std::string& text)
+    {
+        std::unique_lock<std::mutex> lock(m);
+        arrived.wait_for(lock, std::chrono::seconds(120), [&] { return seen.find(text) != std::string::npos; });
+        return seen;
+    }
 
     FakePlotter()
     {
@@ -233,7 +248,11 @@ struct FakePlotter {
                 continue;
             }
             pending.append(b, static_cast<std::size_t>(n));
-            seen.append(b, static_cast<std::size_t>(n));
+            {
+                std::lock_guard<std::mutex> lock(m);
+                seen.append(b, static_cast<std::size_t>(n));
+            }
+            arrived.notify_all();
             for (;;) {
                 std::size_t p;
                 if ((p = pending.find("OH;")) != std::string::npos) {
@@ -296,8 +315,8 @@ TEST_F(HplTest, DialogueWithAPlotterOnAPseudoTerminal)
     EXPECT_NEAR(ORDBLK.data_real(81), 1234.0f / 7650.0f, 1e-5f);
     f.picture(0);
     f.entry(3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const std::string s = fp.seen;
+    // The terminate order's last bytes end the stream.
+    const std::string s = fp.seen_up_to(ESC + ".)");
     EXPECT_NE(s.find("OH;"), std::string::npos);
     EXPECT_NE(s.find("DP;"), std::string::npos);
     EXPECT_NE(s.find("OD;"), std::string::npos);
@@ -325,9 +344,8 @@ TEST_F(HplTest, APlotterThatStopsAnsweringTimesOut)
     EXPECT_TRUE(HPLSTA.NOREPL);
     EXPECT_LT(secs, 8.0);
     EXPECT_NE(err.find("does not answer"), std::string::npos) << err;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // The drawing still went out.
-    EXPECT_NE(fp.seen.find("PD"), std::string::npos);
+    EXPECT_NE(fp.seen_up_to("PD").find("PD"), std::string::npos);
 }
 
 TEST_F(HplTest, Hp2xxRendersFileModePlots)
