@@ -2,13 +2,13 @@
 // Windows entry, run from the process's ordinary start.
 #include <string>
 
-#include "frame/appmain/appmain.hpp"
+#include "app/appmain.hpp"
 #include "frame/pgexit.hpp"
 #include "shell/keys.hpp"
 
 int main(int argc, char** argv) {
     // Register the program's routines before the keys are evaluated.
-    appmain::APPINI();
+    app::APPINI();
 
     // The keys: the built-in prefix "/NOHEADER /INTERFACE=PICK /NAME=DORVAK"
     // followed directly by the command line.  A command line whose first
@@ -21,6 +21,6 @@ int main(int argc, char** argv) {
         command_line.insert(0, " ");
     const int keys = shell::eval_command_line("DORVAK", command_line);
 
-    appmain::AppMain();
+    app::AppMain();
     frame::PGEXIT(keys == 0 ? 0 : 1);
 }

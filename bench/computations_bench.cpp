@@ -12,17 +12,17 @@
 
 #include "computations/eqlsolve.hpp"
 #include "dialogue/vornpar.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "platform/fio.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/run.hpp"
-#include "system/model/syssta.hpp"
+#include "model/moorsys.hpp"
+#include "model/run.hpp"
+#include "model/syssta.hpp"
 #include "system/rmoor.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fdlines/fdlines.hpp"
-#include "system/model/syssta.hpp"
+#include "model/syssta.hpp"
 #include "tests/fdlines/line_fixture.hpp"
 
 namespace {

@@ -8,15 +8,15 @@
 #include <array>
 #include <cmath>
 
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "linestatics/catenary/catenary.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
 #include "system/rmoor.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 #include <string>
 

@@ -10,12 +10,12 @@
 #include "computations/eqlsolve.hpp"
 #include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/files/ltssav.hpp"
+#include "files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/syssta.hpp"
+#include "model/syssta.hpp"
 
 namespace computations {
 

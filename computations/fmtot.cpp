@@ -7,16 +7,16 @@
 #include <cmath>
 
 #include "computations/fmmoor.hpp"
-#include "computations/thrall.hpp"
-#include "system/model/curdat.hpp"
+#include "positioning/thrall.hpp"
+#include "model/curdat.hpp"
 #include "environment/fmthru.hpp"
 #include "environment/forces.hpp"
 #include "environment/wafor.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
-#include "system/model/vessel_dat.hpp"
-#include "system/model/syssta.hpp"
+#include "model/vessel_dat.hpp"
+#include "model/syssta.hpp"
 
 namespace computations {
 
@@ -46,7 +46,6 @@ void FMTOT(std::span<float> FORCE, std::span<const float> STATE, std::span<const
         ISTAT = -1;
         return;
     }
-    install_thruster_allocation();
     // The application error flag tells the failures of this evaluation: a
     // flag left set by an earlier failure is put aside and set again after,
     // so that it does not fail every later evaluation.

@@ -7,7 +7,7 @@
 
 #include "frame/geom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 
 namespace computations {
 

@@ -15,7 +15,7 @@
 #include <span>
 
 #include "platform/farray.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 
 namespace computations {
 

@@ -17,14 +17,14 @@
 #include "dialogue/vornpar.hpp"
 #include "environment/fmthru.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/files/ltssav.hpp"
+#include "files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "linestatics/fairgl.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/run.hpp"
-#include "system/model/syssta.hpp"
+#include "model/moorsys.hpp"
+#include "model/run.hpp"
+#include "model/syssta.hpp"
 
 namespace computations {
 

@@ -12,7 +12,7 @@
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/syssta.hpp"
+#include "model/syssta.hpp"
 
 namespace computations {
 

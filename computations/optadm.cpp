@@ -1,6 +1,6 @@
 // OPTIMUM FORCES IN POSITIONING SYSTEM: the holding force of the lines and
 // the positioning thrusters at the present position, shared again among the
-// winch lines and the positioning thrusters by OPTFOR.
+// winch lines and the positioning thrusters by positioning::OPTFOR.
 #include "computations/optadm.hpp"
 
 #include <algorithm>
@@ -10,21 +10,21 @@
 
 #include "computations/linten.hpp"
 #include "computations/optdlg.hpp"
-#include "computations/optfor.hpp"
+#include "positioning/optfor.hpp"
 #include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "environment/fmthru.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/files/filadm.hpp"
-#include "frame/files/ltssav.hpp"
+#include "files/filadm.hpp"
+#include "files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/moorsys.hpp"
+#include "model/thrdat.hpp"
 
 namespace computations {
 
@@ -203,9 +203,9 @@ void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI
     const std::array<float, 3> f{hx, hy, hm};
     const std::array<int, 3> mask{1, 1, 1};
     int isetup = 0, ost = 0;
-    OptforCounts counts;
+    positioning::OptforCounts counts;
     const auto ntu_s = static_cast<std::size_t>(ntu);
-    OPTFOR(PI, imsg, nlopt, wdir, wx, wy, wwgt, whlev, whcap, wflag, THRDAT.ftmax.all().subspan(0, ntu_s), ntu,
+    positioning::OPTFOR(PI, imsg, nlopt, wdir, wx, wy, wwgt, whlev, whcap, wflag, THRDAT.ftmax.all().subspan(0, ntu_s), ntu,
            THRDAT.ithrty.all().subspan(0, ntu_s), THRDAT.ttpx1.all().subspan(0, ntu_s),
            THRDAT.ttpx2.all().subspan(0, ntu_s), std::span<const float>(twgt).subspan(0, ntu_s), f, mask, wnew,
            std::span<float>(thrust).subspan(0, ntu_s), std::span<float>(tdir).subspan(0, ntu_s), isetup, nu, g, a,

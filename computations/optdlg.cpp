@@ -12,7 +12,7 @@
 #include "frame/prtcom.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace computations {
 

@@ -17,9 +17,9 @@
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "presentation/curveplots.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/run.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/moorsys.hpp"
+#include "model/run.hpp"
+#include "model/thrdat.hpp"
 
 namespace computations {
 

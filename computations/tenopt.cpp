@@ -14,12 +14,12 @@
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/files/ltssav.hpp"
+#include "files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 
 namespace computations {
 

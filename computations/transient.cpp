@@ -1,6 +1,6 @@
 // The transient simulation: the time integration of the vessel's motion under
 // the total force (TRACAL) and one integration step with the Euler-angle
-// kinematics (ACCAL); the mass matrix is inverted by MINPD.
+// kinematics (ACCAL); the mass matrix is inverted by positioning::MINPD.
 #include "computations/transient.hpp"
 
 #include <array>
@@ -8,11 +8,11 @@
 #include <string>
 
 #include "computations/fmtot.hpp"
-#include "computations/matrix.hpp"
+#include "positioning/matrix.hpp"
 #include "frame/dvkerr.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 
 namespace computations {
 
@@ -144,9 +144,9 @@ void tracal_under(const TotalForce& fmtot, std::span<const int> units, float dt,
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
             m[static_cast<std::size_t>(i + n * j)] = vd.mass(static_cast<int>(l1 + i), static_cast<int>(l2 + j));
-    MINPD(std::span<float>(m.data(), static_cast<std::size_t>(n * n)), n, n, istat);
+    positioning::MINPD(std::span<float>(m.data(), static_cast<std::size_t>(n * n)), n, n, istat);
     if (istat < 0) {
-        const std::string text[] = {"Mass matrix is not positive definite", "Error in MINPD"};
+        const std::string text[] = {"Mass matrix is not positive definite", "Error in positioning::MINPD"};
         frame::DVKERR("TRACAL", 1, text, 1, iunit);
         return;
     }

@@ -13,15 +13,15 @@
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "environment/defenv_detail.hpp"
 #include "environment/gust.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/files/ltssav.hpp"
+#include "files/ltssav.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace environment {
 

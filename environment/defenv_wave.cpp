@@ -18,7 +18,7 @@
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace environment::detail {
 

@@ -13,12 +13,12 @@
 #include "environment/fmthru.hpp"
 #include "environment/forces.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/files/filadm.hpp"
-#include "frame/files/ltssav.hpp"
+#include "files/filadm.hpp"
+#include "files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/syssta.hpp"
+#include "model/syssta.hpp"
 
 namespace environment {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "platform/fmath.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "environment/forces.hpp"
 #include "environment/wafor.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 
 namespace environment {
 

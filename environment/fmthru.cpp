@@ -10,18 +10,12 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/thrdat.hpp"
-#include "system/model/run.hpp"
+#include "positioning/thrall.hpp"
+#include "model/syssta.hpp"
+#include "model/thrdat.hpp"
+#include "model/run.hpp"
 
 namespace environment {
-
-namespace {
-ThrusterAllocation g_alloc;
-const bool g_alloc_kept = model::keep_for_run(g_alloc);
-}  // namespace
-
-void set_thruster_allocation(ThrusterAllocation alloc) { g_alloc = std::move(alloc); }
 
 void THRSUM(int nt, std::span<const float> thrust, std::span<const float> dir, std::span<const float> x,
             std::span<const float> y, std::span<const int> flag, int mode, float& fx, float& fy, float& mz) {
@@ -67,14 +61,9 @@ void DPFOTH(std::span<const float, 3> pos, std::span<const float, 3> vel, int is
     DPFOR(pos, vel, std::span<const float, 9>(ata.atastf.data(), 9), std::span<const float, 9>(ata.atadmp.data(), 9),
           ata.atagrf, ata.atavrf, ata.atafst, fc);
     if (iswi == 2) {
-        if (!g_alloc) {
-            frame::DVKERR("DPFOTH", 3, "Thruster allocation is not available", 1, iunit);
-            istat = -1;
-            return;
-        }
         std::array<float, 3> got{};
         int st = 0;
-        g_alloc(fc, got, iunit, st);
+        positioning::allocate_dp_thrust(fc, got, iunit, st);
         if (st < 0) {
             istat = st;
             return;

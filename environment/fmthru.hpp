@@ -4,8 +4,8 @@
 // directions in vessel axes from x towards y.
 //
 // The ATA/DP switch (SYSSTA word 9): 1 applies the controller force directly
-// on the controlled axes; 2 hands it to the thruster allocation, which the
-// mooring computations install with set_thruster_allocation.
+// on the controlled axes; 2 hands it to the thruster allocation
+// (positioning::allocate_dp_thrust).
 //
 //     std::array<float, 3> f;
 //     int ist;
@@ -38,18 +38,10 @@ void DPFOR(std::span<const float, 3> pos, std::span<const float, 3> vel, std::sp
            std::span<const float, 9> d, std::span<const float, 3> ref, std::span<const float, 2> vref,
            std::span<const float, 3> f0, std::span<float, 3> f);
 
-/// The allocation of a controller force F (surge, sway, yaw) to the thrusters
-/// under ATA/DP control: ACHIEVED receives the force they produce, ISTAT is
-/// negative on failure (reported by the allocation itself).
-using ThrusterAllocation = std::function<void(std::span<const float, 3> f, std::span<float, 3> achieved,
-                                              int iunit, int& istat)>;
-/// Installs the allocation used with the ATA/DP switch at 2.
-void set_thruster_allocation(ThrusterAllocation alloc);
-
 /// The controller force of the ATA/DP system with switch ISWI into F: switch
-/// 1 the controller force on the masked axes, 2 the allocated force (status
-/// -1 with a report under "DPFOTH" when no allocation is installed), any
-/// other switch F unchanged.
+/// 1 the controller force on the masked axes, 2 the force the thruster
+/// allocation produces (status negative when it fails, reported by the
+/// allocation), any other switch F unchanged.
 void DPFOTH(std::span<const float, 3> pos, std::span<const float, 3> vel, int iswi, std::span<float, 3> f,
             int iunit, int& istat);
 

@@ -10,8 +10,8 @@
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/vessel_dat.hpp"
-#include "system/model/fixforce.hpp"
+#include "model/vessel_dat.hpp"
+#include "model/fixforce.hpp"
 
 namespace environment {
 

@@ -15,7 +15,7 @@
 #include <array>
 #include <span>
 
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 
 namespace environment {
 

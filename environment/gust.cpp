@@ -2,7 +2,7 @@
 // angular frequency for a mean speed at a reference height.
 #include "environment/gust.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 #include <cmath>
 

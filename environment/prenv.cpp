@@ -7,7 +7,7 @@
 
 #include "dialogue/questions.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"

@@ -10,7 +10,7 @@
 #include "frame/numutil.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace environment {
 

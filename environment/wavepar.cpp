@@ -7,7 +7,7 @@
 
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace environment {
 

@@ -27,7 +27,7 @@
 #include <span>
 
 #include "platform/farray.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace environment {
 

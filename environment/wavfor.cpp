@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "environment/wafor.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 
 namespace environment {

@@ -11,8 +11,8 @@
 #include "fdlines/util.hpp"
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
-#include "system/model/syssta.hpp"
+#include "model/run.hpp"
+#include "model/syssta.hpp"
 
 namespace fdlines {
 

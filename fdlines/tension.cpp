@@ -12,7 +12,7 @@
 #include "frame/dvkerr.hpp"
 #include "motion/stats.hpp"
 #include "platform/fio.hpp"
-#include "system/model/syssta.hpp"
+#include "model/syssta.hpp"
 
 namespace fdlines {
 

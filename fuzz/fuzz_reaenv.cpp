@@ -7,7 +7,7 @@
 #include "dialogue/vornpar.hpp"
 #include "harness.hpp"
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 #include "system/reaenv.hpp"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <complex>
 
 #include "platform/farray.hpp"
-#include "system/model/wfmsym.hpp"
+#include "model/wfmsym.hpp"
 
 namespace hydro {
 

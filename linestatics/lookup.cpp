@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/fio.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 
 namespace linestatics {
 

@@ -11,7 +11,7 @@
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace linestatics {
 

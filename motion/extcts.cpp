@@ -14,7 +14,7 @@
 #include "motion/lfstat.hpp"
 #include "motion/stats.hpp"
 #include "platform/fio.hpp"
-#include "system/model/syssta.hpp"
+#include "model/syssta.hpp"
 
 namespace motion {
 

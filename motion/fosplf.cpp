@@ -11,8 +11,8 @@
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "motion/lfstat.hpp"
-#include "system/model/curdat.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/curdat.hpp"
+#include "model/vessel_dat.hpp"
 
 namespace motion {
 

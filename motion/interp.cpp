@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace motion {
 

@@ -14,7 +14,7 @@
 #include "motion/lapack.hpp"
 #include "motion/stats.hpp"
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace motion {
 

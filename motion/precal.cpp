@@ -11,7 +11,7 @@
 
 #include "environment/wavspc.hpp"
 #include "motion/raovis.hpp"
-#include "system/model/wfmsym.hpp"
+#include "model/wfmsym.hpp"
 
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
@@ -19,10 +19,10 @@
 #include "frame/geom.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "platform/fio.hpp"
-#include "system/model/syssta.hpp"
+#include "model/syssta.hpp"
 
 namespace motion {
 

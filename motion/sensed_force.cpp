@@ -17,9 +17,9 @@
 #include "motion/lfstat.hpp"
 #include "motion/stats.hpp"
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/run.hpp"
+#include "model/syssta.hpp"
+#include "model/vessel_dat.hpp"
 
 namespace motion {
 

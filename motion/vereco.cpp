@@ -14,7 +14,7 @@
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
 #include "computations/fmmoor.hpp"
-#include "frame/files/ltssav.hpp"
+#include "files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "linestatics/reamil.hpp"
 #include "motion/lfstat.hpp"
@@ -22,9 +22,9 @@
 #include "motion/wfstat.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/moorsys.hpp"
+#include "model/syssta.hpp"
+#include "model/vessel_dat.hpp"
 
 namespace motion {
 

@@ -13,7 +13,7 @@
 #include "motion/stats.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/syssta.hpp"
+#include "model/syssta.hpp"
 
 namespace motion {
 

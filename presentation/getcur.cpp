@@ -8,16 +8,16 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/exitcodes.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/files/filadm.hpp"
+#include "files/filadm.hpp"
 #include "frame/geom.hpp"
 #include "linestatics/fairgl.hpp"
 #include "linestatics/lookup.hpp"
 #include "linestatics/reamil.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/curdat.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/curdat.hpp"
+#include "model/moorsys.hpp"
+#include "model/thrdat.hpp"
 
 namespace presentation {
 

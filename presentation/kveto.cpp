@@ -10,13 +10,13 @@
 #include "dialogue/ask.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/files.hpp"
-#include "frame/files/filadm.hpp"
+#include "files/filadm.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 
 namespace presentation {
 

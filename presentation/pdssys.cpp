@@ -18,9 +18,9 @@
 #include "presentation/prlcha.hpp"
 #include "presentation/prsys.hpp"
 #include "presentation/stmoor.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/moorsys.hpp"
+#include "model/syssta.hpp"
+#include "model/vessel_dat.hpp"
 
 namespace presentation {
 

@@ -23,7 +23,7 @@
 #include "graphics/presentation/plosta.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace presentation {
 

@@ -7,7 +7,7 @@
 
 #include "dialogue/ask.hpp"
 #include "platform/fio.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 
 namespace presentation {
 

@@ -25,10 +25,10 @@
 #include "platform/ftext.hpp"
 #include "presentation/draw_system.hpp"
 #include "presentation/plotxt.hpp"
-#include "system/model/curdat.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/run.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/curdat.hpp"
+#include "model/moorsys.hpp"
+#include "model/run.hpp"
+#include "model/thrdat.hpp"
 
 namespace presentation {
 

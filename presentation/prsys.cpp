@@ -7,15 +7,15 @@
 
 #include "dialogue/ask.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/files/filadm.hpp"
-#include "frame/files/ltssav.hpp"
+#include "files/filadm.hpp"
+#include "files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/moorsys.hpp"
+#include "model/syssta.hpp"
+#include "model/thrdat.hpp"
 
 namespace presentation {
 

@@ -10,7 +10,7 @@
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "presentation/prlcha.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 
 namespace presentation {
 

@@ -9,13 +9,13 @@
 #include "dialogue/exitcodes.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/files.hpp"
-#include "frame/files/filadm.hpp"
+#include "files/filadm.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/moorsys.hpp"
+#include "model/thrdat.hpp"
 
 namespace presentation {
 

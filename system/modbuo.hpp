@@ -7,7 +7,7 @@
 #include <span>
 
 #include "platform/farray.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 
 namespace sysdef {
 

@@ -19,8 +19,8 @@
 #include <span>
 
 #include "platform/farray.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/run.hpp"
+#include "model/moorsys.hpp"
+#include "model/run.hpp"
 
 namespace sysdef {
 

@@ -12,7 +12,7 @@
 #include "linestatics/reamil.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 
 namespace sysdef {
 

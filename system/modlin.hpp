@@ -13,7 +13,7 @@
 
 #include "platform/farray.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace sysdef {
 

@@ -5,7 +5,7 @@
 
 #include "frame/prtcom.hpp"
 #include "hydro/wddcal.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "system/systm_services.hpp"
 
 namespace sysdef {

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "platform/fmath.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "platform/fio.hpp"
-#include "system/model/fixforce.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/fixforce.hpp"
+#include "model/moorsys.hpp"
+#include "model/syssta.hpp"
+#include "model/thrdat.hpp"
 #include "system/modbuo.hpp"
 #include "system/modcha.hpp"
 #include "system/modlin.hpp"
@@ -28,7 +28,7 @@
 #include "system/rechck.hpp"
 #include "system/statpar.hpp"
 #include "system/wddmod.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace sysdef {
 

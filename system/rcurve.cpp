@@ -8,7 +8,7 @@
 #include "frame/words.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/thrdat.hpp"
 #include "system/sysinp.hpp"
 
 namespace sysdef {

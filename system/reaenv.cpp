@@ -12,12 +12,12 @@
 #include "dialogue/macro.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/files/filadm.hpp"
-#include "frame/files/ltssav.hpp"
+#include "files/filadm.hpp"
+#include "files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "frame/pgexit.hpp"
@@ -25,7 +25,7 @@
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 #include "system/systm_services.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace sysdef {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/fio.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 #include "system/sysinp.hpp"
 
 namespace sysdef {

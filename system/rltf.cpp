@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "frame/files/filadm.hpp"
+#include "files/filadm.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/thrdat.hpp"
 #include "system/sysinp.hpp"
 
 namespace sysdef {

@@ -13,7 +13,7 @@
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 #include "system/modsys.hpp"
 #include "system/rechck.hpp"
 #include "system/sysinp.hpp"

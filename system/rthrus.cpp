@@ -9,7 +9,7 @@
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/thrdat.hpp"
 #include "system/sysinp.hpp"
 
 namespace sysdef {

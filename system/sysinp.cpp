@@ -7,7 +7,7 @@
 #include "dialogue/decode.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
-#include "frame/files/filadm.hpp"
+#include "files/filadm.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 

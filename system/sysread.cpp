@@ -8,17 +8,17 @@
 
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/files/filadm.hpp"
-#include "frame/files/ltssav.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "files/filadm.hpp"
+#include "files/ltssav.hpp"
+#include "model/vessel_dat.hpp"
 #include "frame/words.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/moorsys.hpp"
+#include "model/syssta.hpp"
+#include "model/thrdat.hpp"
 #include "system/rata.hpp"
 #include "system/rcurve.hpp"
 #include "system/reaenv.hpp"
@@ -27,7 +27,7 @@
 #include "system/rthrus.hpp"
 #include "system/sysinp.hpp"
 #include "system/systm_services.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace sysdef {
 

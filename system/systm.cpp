@@ -9,13 +9,13 @@
 
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/syssta.hpp"
+#include "model/moorsys.hpp"
+#include "model/syssta.hpp"
 #include "system/sysread.hpp"
 #include "system/systm_services.hpp"
 

@@ -22,7 +22,7 @@
 #include "motion/raovis.hpp"
 #include "platform/fio.hpp"
 #include "presentation/pdssys.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "system/modsys.hpp"
 
 namespace sysdef {

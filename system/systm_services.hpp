@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 
 namespace sysdef {
 

@@ -8,7 +8,7 @@
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "system/modservices.hpp"
 #include "system/modsys_util.hpp"

@@ -4,7 +4,7 @@
 #pragma once
 
 
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 namespace sysdef {
 
 /// State kept between calls: the option chosen last (offered as the default

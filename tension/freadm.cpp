@@ -7,7 +7,7 @@
 
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 #include "fdlines/fdlines.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "frame/files/filadm.hpp"
+#include "files/filadm.hpp"
 #include "platform/fio.hpp"
 
 namespace tension {

@@ -12,7 +12,7 @@
 #include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/fairgl.hpp"
 #include "platform/ftext.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 
 namespace tension {
 

@@ -12,8 +12,8 @@
 #include "motion/stats.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/syssta.hpp"
+#include "model/thrdat.hpp"
 #include "tension/dynlin.hpp"
 #include "tension/interp.hpp"
 

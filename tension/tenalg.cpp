@@ -20,7 +20,7 @@
 #include "presentation/curveplots.hpp"
 #include "presentation/plotframe.hpp"
 #include "presentation/plotxt.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 #include "tension/saffac.hpp"
 
 namespace tension {

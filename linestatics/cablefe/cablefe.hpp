@@ -14,7 +14,7 @@
 #include <span>
 
 #include "platform/farray.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace linestatics {
 

@@ -7,7 +7,7 @@
 
 #include "frame/numutil.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace linestatics::fe {
 

@@ -6,7 +6,7 @@
 #include "linestatics/cablefe/cablefe.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace linestatics::fe {
 

@@ -15,8 +15,8 @@
 #include "linestatics/cablefe/cablefe.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/run.hpp"
+#include "model/moorsys.hpp"
+#include "model/run.hpp"
 
 namespace linestatics {
 

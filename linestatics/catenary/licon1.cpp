@@ -10,7 +10,7 @@
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 
 namespace linestatics {
 

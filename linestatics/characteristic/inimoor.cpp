@@ -7,7 +7,7 @@
 
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "linestatics/characteristic/licha.hpp"
@@ -15,7 +15,7 @@
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "linestatics/fairgl.hpp"
 #include "platform/fio.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 
 namespace linestatics {
 

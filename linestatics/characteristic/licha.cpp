@@ -15,8 +15,8 @@
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/run.hpp"
+#include "model/moorsys.hpp"
+#include "model/run.hpp"
 
 namespace linestatics {
 

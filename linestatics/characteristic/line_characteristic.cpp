@@ -7,8 +7,8 @@
 #include "frame/dvkerr.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "platform/fio.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/run.hpp"
+#include "model/moorsys.hpp"
+#include "model/run.hpp"
 
 namespace linestatics {
 

@@ -10,7 +10,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/numutil.hpp"
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace linestatics {
 

@@ -7,16 +7,16 @@
 #include <variant>
 
 #include "dialogue/vornpar.hpp"
-#include "frame/appmain/appmain.hpp"
-#include "frame/appmain/branches.hpp"
-#include "frame/files/ltssav.hpp"
+#include "app/appmain.hpp"
+#include "app/branches.hpp"
+#include "files/ltssav.hpp"
 #include "frame/prtcom.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "run_fixture.hpp"
 #include "shell/keys.hpp"
 #include "shell/registry.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/moorsys.hpp"
+#include "model/thrdat.hpp"
 
 namespace {
 
@@ -24,19 +24,19 @@ using namespace apptest;
 
 TEST(Progid, FillsTheIdentificationFields) {
     std::string name(6, ' '), title(160, ' '), version(10, ' '), f4(10, 'x'), f5(80, 'x'), date(11, ' ');
-    appmain::PROGID(name, title, version, f4, f5, date);
+    app::PROGID(name, title, version, f4, f5, date);
     EXPECT_EQ(name, "DORVAK");
     EXPECT_EQ(title.substr(0, 80), plat::pad("Mooring Analysis", 80));
     EXPECT_FALSE(plat::is_blank(title.substr(80)));
     EXPECT_EQ(version, "6.3-06    ");
     EXPECT_EQ(f4, std::string(10, ' '));
     EXPECT_EQ(f5, std::string(80, ' '));
-    EXPECT_EQ(date, appmain::build_date_text(__DATE__));
+    EXPECT_EQ(date, app::build_date_text(__DATE__));
     EXPECT_EQ(date[2], '-');
     EXPECT_EQ(date[6], '-');
 
     std::string t80(80, ' '), n3(3, ' '), e1, e2, e3, e4;
-    appmain::PROGID(n3, t80, e1, e2, e3, e4);
+    app::PROGID(n3, t80, e1, e2, e3, e4);
     EXPECT_EQ(n3, "DOR");
     EXPECT_EQ(t80, plat::pad("Mooring Analysis", 80));  // no room for the credit line
     EXPECT_EQ(e1, "6.3-06    ");
@@ -49,18 +49,18 @@ TEST(Progid, BuildDateText) {
         {"Foo 12 2024", "           "}, {"Mar 12 24", "           "},    {"", "           "},
         {"Mar x2 2024", "           "},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(appmain::build_date_text(in), out) << in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(app::build_date_text(in), out) << in;
 }
 
 TEST(Rundat, DateTextAndWords) {
-    EXPECT_EQ(appmain::run_date_text(2024, 3, 5, 7, 9), "05-MAR-2024 07:09");
-    EXPECT_EQ(appmain::run_date_text(1999, 12, 31, 23, 59), "31-DEC-1999 23:59");
-    EXPECT_EQ(appmain::run_date_text(2024, 13, 1, 0, 0), "01-   -2024 00:00");
+    EXPECT_EQ(app::run_date_text(2024, 3, 5, 7, 9), "05-MAR-2024 07:09");
+    EXPECT_EQ(app::run_date_text(1999, 12, 31, 23, 59), "31-DEC-1999 23:59");
+    EXPECT_EQ(app::run_date_text(2024, 13, 1, 0, 0), "01-   -2024 00:00");
 
     std::string text(17, ' ');
     std::array<int, 6> w{};
-    appmain::RUNDAT(text, w);
-    EXPECT_EQ(text, appmain::run_date_text(w[0], w[1], w[2], w[3], w[4]));
+    app::RUNDAT(text, w);
+    EXPECT_EQ(text, app::run_date_text(w[0], w[1], w[2], w[3], w[4]));
     EXPECT_GE(w[0], 2000);
     EXPECT_GE(w[1], 1);
     EXPECT_LE(w[1], 12);
@@ -77,7 +77,7 @@ TEST(Inicom, ClearsTheAtaDataButNotTheMaskAndPriority) {
     a.ataswi = 2;
     a.dpmask = {0, 1, 0};
     a.hdprio = 0;
-    appmain::INICOM();
+    app::INICOM();
     for (int j = 1; j <= 3; ++j)
         for (int i = 1; i <= 3; ++i) {
             EXPECT_EQ(a.atastf(i, j), 0.0f);
@@ -92,7 +92,7 @@ TEST(Inicom, ClearsTheAtaDataButNotTheMaskAndPriority) {
 }
 
 TEST(Appini, RegistersTheMainRoutineAndTheIdentification) {
-    appmain::APPINI();
+    app::APPINI();
     shell::Routine r;
     int st = 1;
     shell::find_routine("AppMain", r, st);
@@ -107,11 +107,11 @@ TEST(Appini, RegistersTheMainRoutineAndTheIdentification) {
 }
 
 TEST(Branches, NamesAndCodes) {
-    EXPECT_EQ(appmain::branch_name(1), "SYSTEM");
-    EXPECT_EQ(appmain::branch_name(2), "VESSEL RESPONSE COMPUTATION");
-    EXPECT_EQ(appmain::branch_name(3), "SINGLE LINE COMPUTATIONS");
-    EXPECT_EQ(appmain::branch_name(4), "MOORING SYSTEM COMPUTATION");
-    EXPECT_EQ(appmain::branch_name(5), "");
+    EXPECT_EQ(app::branch_name(1), "SYSTEM");
+    EXPECT_EQ(app::branch_name(2), "VESSEL RESPONSE COMPUTATION");
+    EXPECT_EQ(app::branch_name(3), "SINGLE LINE COMPUTATIONS");
+    EXPECT_EQ(app::branch_name(4), "MOORING SYSTEM COMPUTATION");
+    EXPECT_EQ(app::branch_name(5), "");
 }
 
 // The main program run in this process on a DORVAK.INP of the test.
@@ -124,7 +124,7 @@ protected:
         shell::reset_arguments();
         (void)shell::eval_command_line("DORVAK", " -L");
         dialogue::reset_dialogue();
-        appmain::AppMain();
+        app::AppMain();
         dialogue::reset_dialogue();
         fs::current_path(old);
     }

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/appmain/branches.hpp"
+#include "app/branches.hpp"
 #include "run_fixture.hpp"
 
 namespace {

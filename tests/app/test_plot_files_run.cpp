@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/appmain/appmain.hpp"
-#include "frame/appmain/branches.hpp"
+#include "app/appmain.hpp"
+#include "app/branches.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -271,7 +271,7 @@ TEST_F(PlotFilesRun, AFatalGraphicsErrorEndsTheRunInOrder) {
     input(read_spread() + script({"@BATCH ON"}) + profile_to("2290") +
           plan_view_to("8", script({"no_such_dir/plan.cmd"})) + script({"Terminate"}));
     const Outcome r = run("-L", 300);
-    EXPECT_EQ(r.code, appmain::EXIT_GRAPHICS_ERROR) << r.err << r.listing;
+    EXPECT_EQ(r.code, app::EXIT_GRAPHICS_ERROR) << r.err << r.listing;
     EXPECT_EQ(r.err, "DORVAK: Fatal error in the graphics library - program terminates (exit code 9)\n");
     EXPECT_EQ(r.out, "Error when opening file\n");
     EXPECT_TRUE(has(r.listing, " **DRAK ERROR            13\n * SEVERITY               3\n")) << r.listing;

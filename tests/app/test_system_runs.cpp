@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "frame/appmain/appmain.hpp"
+#include "app/appmain.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -454,7 +454,7 @@ TEST_F(SystemRun, MalformedSystemInputFiles) {
         write_file(dir_ / "INFILE.DAT", file);
         input(start() + answers({"@BATCH ON", "READ SYSTEM", "MOORING SYSTEM", "", "Terminate"}));
         r = run("-L");
-        EXPECT_EQ(r.code, appmain::EXIT_FATAL_ERROR);
+        EXPECT_EQ(r.code, app::EXIT_FATAL_ERROR);
         EXPECT_EQ(r.code, 7);
         EXPECT_EQ(r.err, "DORVAK: Fatal error - program terminates (exit code 7)\n");
         EXPECT_TRUE(has(r.listing, c.message)) << r.listing;

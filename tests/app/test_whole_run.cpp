@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "frame/appmain/appmain.hpp"
+#include "app/appmain.hpp"
 #include "run_fixture.hpp"
 #include "tests/graphics/devices/xserver.hpp"
 
@@ -109,7 +109,7 @@ TEST_F(WholeRun, AppendedReportFollowsTheOlderOne) {
 TEST_F(WholeRun, ReportInAMissingDirectoryEndsTheRunWithExitCode6) {
     input("N\n3\nno_such_dir/REPORT.DAT\nN\n\n");
     const Outcome r = run("-L");
-    EXPECT_EQ(r.code, appmain::EXIT_REPORT_FILE);
+    EXPECT_EQ(r.code, app::EXIT_REPORT_FILE);
     EXPECT_EQ(r.err, "DORVAK: Failed to open report file - program terminates (exit code 6)\n");
     const std::string lis = r.listing;
     EXPECT_NE(lis.find("\n *********** ERROR  4 in FILADM ************\n"
@@ -180,7 +180,7 @@ TEST_F(WholeRun, FatalBranchErrorEndsTheRunWithExitCode7) {
     // in batch mode the end of the input makes the top menu fail
     input("N\n3\nREPORT.DAT\nN\nbatch\n\n@BATCH ON\n");
     const Outcome r = run("-L");
-    EXPECT_EQ(r.code, appmain::EXIT_FATAL_ERROR) << r.err << r.listing;
+    EXPECT_EQ(r.code, app::EXIT_FATAL_ERROR) << r.err << r.listing;
     EXPECT_EQ(r.err, "DORVAK: Fatal error - program terminates (exit code 7)\n");
     EXPECT_TRUE(r.listing.ends_with("\n *********** ERROR  2 in DORVAK ************\n"
                                     " Fatal error - program terminates\n \n"))

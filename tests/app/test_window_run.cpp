@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "dialogue/vornwin.hpp"
-#include "frame/appmain/appmain.hpp"
+#include "app/appmain.hpp"
 #include "frame/pgexit.hpp"
 #include "platform/ftext.hpp"
 #include "run_fixture.hpp"
@@ -74,10 +74,10 @@ protected:
             setenv("DISPLAY", display.c_str(), 1);
             setenv("HOME", dir_.c_str(), 1);
             setenv("TMPDIR", dir_.c_str(), 1);
-            appmain::APPINI();
+            app::APPINI();
             const int keys = shell::eval_command_line("DORVAK", "");
             std::atexit(&dump_history);
-            appmain::AppMain();
+            app::AppMain();
             frame::PGEXIT(keys == 0 ? 0 : 1);
         }
         if (child != nullptr) *child = pid;

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/appmain/appmain.hpp"
+#include "app/appmain.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -184,7 +184,7 @@ TEST_P(WriterRefusal, NameIsRefusedAndLeftAsItWas) {
     EXPECT_TRUE(has(r.listing, " The file " + std::string(b.name) + " " + b.reason + "\n It is neither replaced nor renamed.\n"))
         << r.listing;
     if (batch) {
-        EXPECT_EQ(r.code, appmain::EXIT_FATAL_ERROR) << r.err;
+        EXPECT_EQ(r.code, app::EXIT_FATAL_ERROR) << r.err;
         EXPECT_EQ(r.err, "DORVAK: Fatal error - program terminates (exit code 7)\n");
         EXPECT_EQ(testsupport::read_file(dir_ / w.good), "older file\n");
         EXPECT_FALSE(fs::exists(dir_ / (std::string(w.good) + ".bak")));
@@ -220,7 +220,7 @@ TEST_F(WholeRun, CurveFileNamedAfterADirectoryEndsABatchRun) {
           answers({"Return", "@BATCH ON", "PRINT/DRAW/STORE SYSTEM", "STORE LINE GEOMETRY ON FILE", "curves", "N",
                    "good.cur", "N", "Return", "Terminate"}));
     const Outcome r = run("-L", 120);
-    EXPECT_EQ(r.code, appmain::EXIT_FATAL_ERROR) << r.err << r.listing;
+    EXPECT_EQ(r.code, app::EXIT_FATAL_ERROR) << r.err << r.listing;
     EXPECT_TRUE(has(r.listing, " The file curves is a directory, not an ordinary file.\n")) << r.listing;
     EXPECT_EQ(state_of(dir_ / "curves"), "directory:");
     EXPECT_FALSE(fs::exists(dir_ / "curves.bak"));
@@ -245,7 +245,7 @@ TEST_F(WholeRun, IdentificationFileNamedAfterTheAnswersFileIsRefused) {
         EXPECT_TRUE(has(r.listing, " The file DORVAK.INP is open in this run.\n It is neither replaced nor renamed.\n"))
             << r.listing;
         EXPECT_TRUE(has(r.listing, " Opening of file: DORVAK.INP failed\n")) << r.listing;
-        EXPECT_EQ(r.code, batch ? appmain::EXIT_FATAL_ERROR : 0) << r.err;
+        EXPECT_EQ(r.code, batch ? app::EXIT_FATAL_ERROR : 0) << r.err;
     }
 }
 
@@ -281,7 +281,7 @@ TEST_F(WholeRun, SystemFileWithoutLinesIsRefused) {
         EXPECT_FALSE(fs::exists(dir_ / "new_moor.dvk"));
         EXPECT_FALSE(has(r.listing, "External print file name"));
         if (batch) {
-            EXPECT_EQ(r.code, appmain::EXIT_FATAL_ERROR) << r.err;
+            EXPECT_EQ(r.code, app::EXIT_FATAL_ERROR) << r.err;
         } else {
             EXPECT_EQ(r.code, 0) << r.err;
             EXPECT_TRUE(has(r.listing, "D O R V A K    T E R M I N A T E D"));

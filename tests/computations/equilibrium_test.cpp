@@ -17,7 +17,7 @@
 #include "frame/prtcom.hpp"
 #include "mooring_fixture.hpp"
 #include "platform/fio.hpp"
-#include "system/model/fixforce.hpp"
+#include "model/fixforce.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace {

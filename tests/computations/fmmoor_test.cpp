@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "computations/fmmoor.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <array>
 #include <cmath>
 
-#include "computations/thrall.hpp"
-#include "system/model/curdat.hpp"
+#include "positioning/thrall.hpp"
+#include "model/curdat.hpp"
 #include "environment/wavepar.hpp"
 #include "environment/wavspc.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 #include "frame/dvkerr.hpp"
-#include "system/model/vessel_dat.hpp"
-#include "system/model/fixforce.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/vessel_dat.hpp"
+#include "model/fixforce.hpp"
+#include "model/moorsys.hpp"
+#include "model/syssta.hpp"
+#include "model/thrdat.hpp"
 
 namespace mfix {
 

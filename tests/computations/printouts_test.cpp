@@ -13,11 +13,11 @@
 #include "computations/eqpos.hpp"
 #include "computations/fmmoor.hpp"
 #include "computations/mstatf.hpp"
-#include "frame/files/ltssav.hpp"
+#include "files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "frame/prtcom.hpp"
 #include "mooring_fixture.hpp"
-#include "system/model/fixforce.hpp"
+#include "model/fixforce.hpp"
 #include "tests/platform/test_fio_support.hpp"
 #include "tests/support/line_dialogue.hpp"
 

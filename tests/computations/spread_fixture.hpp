@@ -15,11 +15,11 @@
 
 #include "frame/dvkerr.hpp"
 #include "platform/fmath.hpp"
-#include "frame/files/ltssav.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/run.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/thrdat.hpp"
+#include "files/ltssav.hpp"
+#include "model/moorsys.hpp"
+#include "model/run.hpp"
+#include "model/syssta.hpp"
+#include "model/thrdat.hpp"
 #include "tests/support/line_dialogue.hpp"
 
 namespace spread {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "computations/matrix.hpp"
+#include "positioning/matrix.hpp"
 #include "computations/transient.hpp"
 #include "frame/prtcom.hpp"
 #include "tests/support/gfortran_oracle.hpp"
@@ -28,7 +28,7 @@ using namespace transienttest;
 
 constexpr double kPi = 3.141592653589793;
 
-// ---------------------------------------------------------------- MINPD
+// ---------------------------------------------------------------- positioning::MINPD
 
 TEST(Minpd, InverseTimesMatrixIsTheIdentity) {
     std::mt19937 rng(7);
@@ -50,7 +50,7 @@ TEST(Minpd, InverseTimesMatrixIsTheIdentity) {
             for (int j = 0; j < n; ++j)
                 for (int i = 0; i < n; ++i) a[i + lda * j] = static_cast<float>(a0[i + n * j]);
             int ist = 5;
-            MINPD(a, n, lda, ist);
+            positioning::MINPD(a, n, lda, ist);
             EXPECT_EQ(ist, 0);
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < n; ++j) {
@@ -75,12 +75,12 @@ TEST(Minpd, MatricesThatAreNotPositiveDefinite) {
                           Case{2, {1, 2, 2, 1}}, Case{1, {0}}}) {
         std::vector<float> a = c.a;
         int ist = 0;
-        MINPD(a, c.n, c.n, ist);
+        positioning::MINPD(a, c.n, c.n, ist);
         EXPECT_EQ(ist, -1) << c.n;
     }
     std::vector<float> one{4.0f};
     int ist = 3;
-    MINPD(one, 1, 1, ist);
+    positioning::MINPD(one, 1, 1, ist);
     EXPECT_EQ(ist, 0);
     EXPECT_EQ(one[0], 0.25f);
 }
@@ -363,7 +363,7 @@ TEST_F(TracalRun, FailuresAreReportedAndLeaveTheHistory) {
     EXPECT_LT(ist, 0);
     for (float x : hist) EXPECT_EQ(x, -9.0f);
     EXPECT_EQ(new_listing(),
-              "\n *********** ERROR  1 in TRACAL ************\n Mass matrix is not positive definite\n Error in MINPD\n \n");
+              "\n *********** ERROR  1 in TRACAL ************\n Mass matrix is not positive definite\n Error in positioning::MINPD\n \n");
     // An acceleration of 500 m/s2: the run stops at the first step.
     set_mass(3, {1e6f, 1e6f, 1e9f});
     tracal_under(push, frame::UNITNO.unit_list(), 1.0f, 5, pos0, hist, 0, {}, tmax, ttmax, smin, tsmin, ist);

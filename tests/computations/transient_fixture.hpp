@@ -15,9 +15,9 @@
 #include "computations/transient.hpp"
 #include "mooring_fixture.hpp"
 #include "frame/dvkerr.hpp"
-#include "system/model/vessel_dat.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/syssta.hpp"
+#include "model/vessel_dat.hpp"
+#include "model/moorsys.hpp"
+#include "model/syssta.hpp"
 #include "platform/fio.hpp"
 #include "tests/support/line_dialogue.hpp"
 

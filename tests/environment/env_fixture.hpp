@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dialogue/vornpar.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "environment/defenv.hpp"
 #include "environment/fmthru.hpp"
 #include "environment/seastate.hpp"
@@ -19,16 +19,16 @@
 #include "environment/wavspc.hpp"
 #include "environment/gust.hpp"
 #include "frame/dvkerr.hpp"
-#include "frame/files/ltssav.hpp"
+#include "files/ltssav.hpp"
 #include "frame/numutil.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "tests/support/line_dialogue.hpp"
 #include "tests/support/test_support.hpp"
-#include "system/model/fixforce.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/thrdat.hpp"
-#include "system/model/run.hpp"
+#include "model/fixforce.hpp"
+#include "model/syssta.hpp"
+#include "model/thrdat.hpp"
+#include "model/run.hpp"
 
 namespace envtest {
 

@@ -331,21 +331,12 @@ TEST_F(Thrusters, GivenThrustAndControllerForce) {
     ata.dpmask = {1, 1, 1};
     FMTHRU(std::array<float, 3>{0.0f, 0.0f, kPi / 2}, std::array<float, 3>{0.0f, 2.0f, 0.0f}, f, 6, st);
     EXPECT_NEAR(f[0], 50.0f * 0.0f - 7.0f * 2.0f, 1e-3f);  // north error is abeam for an east heading
-    // Switch 2 with no allocation installed: the failure is reported, status -1.
+    // Switch 2 hands the force to the thruster allocation, which fails
+    // without thrusters under DP control: the failure is reported, status -1
+    // (the allocated force itself is tested with the allocation).
     model::SYSSTA(model::SS_ATA) = 2;
     FMTHRU(std::array<float, 3>{}, std::array<float, 3>{}, f, 6, st);
     EXPECT_EQ(st, -1);
-    set_thruster_allocation([](std::span<const float, 3> fc, std::span<float, 3> got, int, int& s) {
-        got[0] = 0.5f * fc[0];
-        got[1] = got[2] = 0.0f;
-        s = 0;
-    });
-    ata.atafst = {400.0f, 0.0f, 0.0f};
-    ata.atastf.fill(0.0f);
-    ata.atadmp.fill(0.0f);
-    FMTHRU(std::array<float, 3>{}, std::array<float, 3>{}, f, 6, st);
-    EXPECT_EQ(st, 0);
-    EXPECT_FLOAT_EQ(f[0], 200.0f);
     // Neither 3 nor 6 components.
     std::array<float, 4> f4{};
     FMTHRU(std::array<float, 4>{}, std::array<float, 4>{}, f4, 6, st);

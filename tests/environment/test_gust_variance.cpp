@@ -7,7 +7,7 @@
 
 #include "env_fixture.hpp"
 #include "environment/gust.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "env_fixture.hpp"
 #include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace {
 

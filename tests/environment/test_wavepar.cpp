@@ -10,7 +10,7 @@
 #include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
 #include "environment/wavspc.hpp"
-#include "system/model/fixforce.hpp"
+#include "model/fixforce.hpp"
 
 namespace {
 

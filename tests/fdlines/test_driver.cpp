@@ -12,7 +12,7 @@
 #include "fdlines/sea.hpp"
 #include "line_fixture.hpp"
 #include "platform/fio.hpp"
-#include "system/model/syssta.hpp"
+#include "model/syssta.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace {

@@ -35,8 +35,8 @@
 #include "fdlines/fdlines.hpp"
 #include "fdlines/sea.hpp"
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
-#include "system/model/syssta.hpp"
+#include "model/run.hpp"
+#include "model/syssta.hpp"
 #include "tension/freadm.hpp"
 #include "tests/support/test_support.hpp"
 

@@ -13,7 +13,7 @@
 #include "linestatics/fairgl.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 using namespace linestatics;
 using model::MOORSYS;

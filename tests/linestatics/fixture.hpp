@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/run.hpp"
+#include "model/moorsys.hpp"
+#include "model/run.hpp"
 
 namespace lstest {
 

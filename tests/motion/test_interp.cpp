@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "motion/interp.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace {
 

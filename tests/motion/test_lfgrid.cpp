@@ -14,9 +14,9 @@
 #include "environment/wavepar.hpp"
 #include "motion/lflinrz.hpp"
 #include "motion/lfstat.hpp"
-#include "system/model/curdat.hpp"
-#include "system/model/run.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/curdat.hpp"
+#include "model/run.hpp"
+#include "model/vessel_dat.hpp"
 
 namespace {
 

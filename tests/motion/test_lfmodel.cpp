@@ -18,7 +18,7 @@
 #include "motion/lfstat.hpp"
 #include "motion/modal.hpp"
 #include "motion/stats.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace {
 

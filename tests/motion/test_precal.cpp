@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "dialogue/vornpar.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "motion/precal.hpp"
 #include "platform/fio.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/syssta.hpp"
+#include "model/moorsys.hpp"
+#include "model/syssta.hpp"
 #include "tests/support/test_support.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace {
 

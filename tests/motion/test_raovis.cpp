@@ -27,8 +27,8 @@
 #include "motion/precal.hpp"
 #include "motion/raovis.hpp"
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/run.hpp"
+#include "model/vessel_dat.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "motion/stats.hpp"
 #include "motion/wfstat.hpp"
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
-#include "system/model/syssta.hpp"
+#include "model/run.hpp"
+#include "model/syssta.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace ptest {

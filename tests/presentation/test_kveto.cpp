@@ -17,7 +17,7 @@
 #include "hydro/rwinco.hpp"
 #include "presentation/kveto.hpp"
 #include "presentation_fixture.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "tests/support/gfortran_oracle.hpp"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "presentation/plotframe.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 #include "tests/support/graphics_recorder.hpp"
 #include "tests/support/line_dialogue.hpp"
 

@@ -26,8 +26,8 @@
 #include "platform/fio.hpp"
 #include "presentation/draw_system.hpp"
 #include "presentation/plotframe.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/run.hpp"
+#include "model/moorsys.hpp"
+#include "model/run.hpp"
 #include "system/rmoor.hpp"
 #include "tests/support/line_dialogue.hpp"
 

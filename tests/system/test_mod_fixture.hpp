@@ -11,22 +11,22 @@
 #include <string>
 
 #include "dialogue/vornpar.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "tests/support/line_dialogue.hpp"
 #include "tests/support/test_support.hpp"
-#include "system/model/fixforce.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/fixforce.hpp"
+#include "model/moorsys.hpp"
+#include "model/syssta.hpp"
+#include "model/thrdat.hpp"
 #include "system/modcha.hpp"
 #include "system/modlin.hpp"
 #include "system/modsys_util.hpp"
 #include "system/wddmod.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace modtest {
 

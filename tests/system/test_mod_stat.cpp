@@ -6,7 +6,7 @@
 #include <span>
 
 #include "frame/dvkerr.hpp"
-#include "system/model/vessel_dat.hpp"
+#include "model/vessel_dat.hpp"
 #include "system/statpar.hpp"
 #include "system/wddmod.hpp"
 #include "test_mod_fixture.hpp"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dialogue/vornpar.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/thrdat.hpp"
 #include "system/rata.hpp"
 #include "system/rcurve.hpp"
 #include "system/rltf.hpp"

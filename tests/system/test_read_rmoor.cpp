@@ -8,7 +8,7 @@
 
 #include "dialogue/vornpar.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 #include "system/rechck.hpp"
 #include "system/rmoor.hpp"
 #include "system/sysinp.hpp"

@@ -11,15 +11,15 @@
 #include <string>
 
 #include "dialogue/vornpar.hpp"
-#include "frame/files/ltssav.hpp"
+#include "files/ltssav.hpp"
 #include "platform/fio.hpp"
 #include "tests/support/test_support.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/moorsys.hpp"
+#include "model/syssta.hpp"
+#include "model/thrdat.hpp"
 #include "system/reaenv.hpp"
 #include "system/sysread.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace systest {
 

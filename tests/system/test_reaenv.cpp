@@ -3,13 +3,13 @@
 #include <string>
 
 #include "dialogue/vornpar.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
-#include "frame/files/ltssav.hpp"
+#include "files/ltssav.hpp"
 #include "system/reaenv.hpp"
 #include "test_read_support.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace {
 

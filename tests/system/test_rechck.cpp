@@ -1,7 +1,7 @@
 // The mooring reference check.
 #include <string>
 
-#include "system/model/moorsys.hpp"
+#include "model/moorsys.hpp"
 #include "system/rechck.hpp"
 #include "test_read_support.hpp"
 

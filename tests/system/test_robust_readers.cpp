@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dialogue/vornpar.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/moorsys.hpp"
+#include "model/thrdat.hpp"
 #include "system/rata.hpp"
 #include "system/rcurve.hpp"
 #include "system/rltf.hpp"

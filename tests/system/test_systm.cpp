@@ -6,18 +6,18 @@
 #include <string>
 
 #include "dialogue/vornpar.hpp"
-#include "system/model/curdat.hpp"
+#include "model/curdat.hpp"
 #include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
-#include "system/model/vessel_dat.hpp"
-#include "frame/files/ltssav.hpp"
-#include "system/model/moorsys.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/vessel_dat.hpp"
+#include "files/ltssav.hpp"
+#include "model/moorsys.hpp"
+#include "model/syssta.hpp"
+#include "model/thrdat.hpp"
 #include "system/sysread.hpp"
 #include "system/systm.hpp"
 #include "test_read_support.hpp"
-#include "system/model/run.hpp"
+#include "model/run.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "environment/wavepar.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
-#include "system/model/vessel_dat.hpp"
-#include "system/model/moorsys.hpp"
+#include "model/vessel_dat.hpp"
+#include "model/moorsys.hpp"
 #include "tests/linestatics/fixture.hpp"
 
 namespace tentest {

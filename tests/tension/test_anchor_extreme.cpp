@@ -12,7 +12,7 @@
 
 #include "dialogue/vornpar.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
-#include "system/model/syssta.hpp"
+#include "model/syssta.hpp"
 #include "tension/dynten.hpp"
 #include "tension/freadm.hpp"
 #include "tests/support/line_dialogue.hpp"

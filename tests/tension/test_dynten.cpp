@@ -11,8 +11,8 @@
 
 #include "dialogue/vornpar.hpp"
 #include "motion/stats.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/syssta.hpp"
+#include "model/thrdat.hpp"
 #include "tension/dynten.hpp"
 #include "tension/freadm.hpp"
 #include "tests/support/line_dialogue.hpp"

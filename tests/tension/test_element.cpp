@@ -13,7 +13,7 @@
 
 #include "dialogue/vornpar.hpp"
 #include "environment/wavspc.hpp"
-#include "system/model/syssta.hpp"
+#include "model/syssta.hpp"
 #include "tension/dynten.hpp"
 #include "tension/freadm.hpp"
 #include "tests/support/line_dialogue.hpp"

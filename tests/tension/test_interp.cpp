@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dialogue/vornpar.hpp"
-#include "system/model/run.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/run.hpp"
+#include "model/thrdat.hpp"
 #include "tension/interp.hpp"
 #include "tension/simpledyn.hpp"
 #include "tests/support/line_dialogue.hpp"

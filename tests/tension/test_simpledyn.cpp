@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dialogue/vornpar.hpp"
-#include "system/model/syssta.hpp"
-#include "system/model/thrdat.hpp"
+#include "model/syssta.hpp"
+#include "model/thrdat.hpp"
 #include "tension/simpledyn.hpp"
 #include "tests/support/line_dialogue.hpp"
 #include "tests/tension/line_fixture.hpp"

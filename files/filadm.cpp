@@ -1,0 +1,367 @@
+// FILADM, the administration of the application's numbered files (name,
+// open, replace with ".bak", append), and the line readers GETFR, GRTC, READLN.
+#include "files/filadm.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dialogue/decode.hpp"
+#include "dialogue/exitcodes.hpp"
+#include "dialogue/questions.hpp"
+#include "dialogue/vornpar.hpp"
+#include "frame/dvkerr.hpp"
+#include "frame/files.hpp"
+#include "platform/fio.hpp"
+#include "platform/ftext.hpp"
+#include "model/run.hpp"
+
+namespace files {
+namespace {
+
+namespace fio = plat::fio;
+
+// Description (error reports) and name question of each file number 3-9.
+struct FileNumber {
+    const char* description;
+    const char* question;
+};
+constexpr std::array<FileNumber, 7> kFiles{{
+    {"External read file", "External read file name"},
+    {"Report file", "Name of report file "},
+    {"Response ID file", "File for identification of stored data"},
+    {"", ""},
+    {"Environment file", "Environment file "},
+    {"Response file", "Response file "},
+    {"External print file", "External print file name"},
+}};
+
+constexpr int MAXNAME = 73;  // characters of the working file name
+
+// What FILADM keeps between its calls.
+struct FiladmState {
+    plat::Text<MAXNAME> work;   // working file name
+    plat::Text<80> question;    // question text of the last name question
+    int append = 0;             // answer to the append question (1 yes)
+    bool exists = false;        // a file of the working name existed at the last inquiry
+    int ifile = 1, iresu = 1;   // the dialogue's common out-arguments
+    std::array<int, 2> iaux{0, 0};
+};
+FiladmState g;
+const bool g_kept = model::keep_for_run(g);
+// The data files read through FILADM count as in use for the whole run; a
+// new run starts without them.
+const bool g_inputs_kept = (model::on_reset([] { frame::forget_input_files(); }), true);
+
+// The arguments of one call, for the error report.
+struct Call {
+    int iop, ifil, lfu, iquest, iftyp, nrec, msgunit;
+    std::string_view name;
+};
+
+// The name compressed as the dialogue compresses answers, without trailing blanks.
+std::string compressed(std::string_view text) {
+    std::string t(text);
+    int n = static_cast<int>(t.size()), l = 0;
+    dialogue::VORNBLK(t, n, l);
+    return t.substr(0, static_cast<std::size_t>(l));
+}
+
+// Reports error NUMBER of severity SEVERITY with LINE on the message unit, the
+// parameter list for errors 1 to 4 (with the I/O status IOS for error 4),
+// then pauses.
+void report(const Call& c, int number, int severity, std::string_view line, int ios = 0) {
+    std::vector<std::string> lines{std::string(line)};
+    // A name that the frame's open refused gets the reason in words.
+    if (number == 4 && (ios == frame::IOS_FILE_IN_USE || ios == frame::IOS_NOT_A_FILE)) {
+        const auto why = frame::open_failure_lines(ios, g.work.trimmed());
+        lines.insert(lines.end(), why.begin(), why.end());
+    }
+    frame::DVKERR("FILADM", number, lines, severity, c.msgunit);
+    if (number >= 1 && number <= 4) {
+        const int u = c.msgunit;
+        fio::write(u, "(5X,A,I5)", "ROUTINE OPTION.............IOP     = ", c.iop);
+        fio::write(u, "(5X,A,I5,1X,A)", "FILE NUMBER................IFIL    = ", c.ifil,
+                   plat::pad(filadm_description(c.ifil), 20));
+        fio::write(u, "(5X,A,I5)", "FILE UNIT..................LFU     = ", c.lfu);
+        fio::write(u, "(5X,A,I5)", "QUESTION OF FILE NAME......IQUEST  = ", c.iquest);
+        fio::write(u, "(5X,A,I5)", "FILE TYPE..................IFTYP   = ", c.iftyp);
+        fio::write(u, "(5X,A,I5)", "NUMBER OF WORDS PR RECORD..NREC    = ", c.nrec);
+        if (c.iquest == 1) fio::write(u, "(5X,2A)", "FILE NAME: ", plat::trim(c.name));
+        if (number == 4) fio::write(u, "(5X,A,I5)", "ERROR CODE..................IOSTAT = ", ios);
+    }
+    int st = 0;
+    dialogue::CONTIN(g.ifile, g.iresu, g.iaux, 1, st);
+}
+
+// Opens LFU on the working name with STATUS and FORM through the frame's
+// file open; a blank name is refused (it would open a file named after the
+// unit).  Returns the I/O status.
+int open_work(int lfu, std::string_view status, std::string_view form) {
+    if (plat::trim(status) != "SCRATCH" && g.work.blank()) return fio::err::FILE_NAME;
+    if (plat::trim(status) != "SCRATCH") {
+        // A file in use on another unit (the input file, the listing, a
+        // macro file, the response file...) is refused before anything is
+        // done to it: a replacing open would first rename it to ".bak" under
+        // the unit that uses it.  The file of LFU itself is closed before it
+        // is replaced, so that the old one is kept and a new one started.
+        fio::Inquiry q;
+        if (fio::inquire(g.work.trimmed(), q) == 0 && q.opened) {
+            if (q.number != lfu) return fio::err::DUPLICATE_FILE;
+            if (plat::trim(status) == "NEW") (void)fio::close(lfu);
+        }
+    }
+    int ios = 0;
+    frame::FILOPN(lfu, "", g.work.trimmed(), "", status, form, ios);
+    return ios;
+}
+
+// The status for a file that is written from its start: an existing file of
+// the name is replaced only after it has been kept as ".bak".
+std::string_view replacing_status() { return g.exists ? "NEW" : "UNKNOWN"; }
+
+// The name of the file connected to UNIT, compressed; "" when none.
+std::string connected_name(int unit) {
+    fio::Inquiry q;
+    if (fio::inquire(unit, q) != 0 || !q.opened) return {};
+    return compressed(q.name);
+}
+
+// Positions the file on LFU for appended output: at its true end, or for the
+// external print file at its first line "END", so that new output replaces
+// that line and what follows.  Returns the I/O status of the positioning.
+int position_for_append(const Call& c, int& ierr) {
+    std::string line(132, ' ');
+    for (;;) {
+        int st = 0;
+        READLN(c.lfu, line, st);
+        if (st == 0) {
+            if (c.ifil == FILE_EXTERNAL_PRINT) {
+                int n1 = 3, n2 = 20, match = 0;
+                dialogue::VORNIDM(1, "END", n1, line, n2, match);
+                if (match == 1) return fio::backspace(c.lfu);
+            }
+            continue;
+        }
+        if (st == -1) {
+            const int ios = fio::backspace(c.lfu);
+            if (ios == 0) ierr = 0;
+            return ios;
+        }
+        // A record that cannot be read: output must still follow the whole
+        // file, never overwrite what comes after the bad record.
+        (void)fio::close(c.lfu);
+        return open_work(c.lfu, "APPEND", "FORMATTED");
+    }
+}
+
+}  // namespace
+
+std::string filadm_description(int ifil) {
+    if (ifil < FILE_EXTERNAL_READ || ifil > FILE_EXTERNAL_PRINT) return std::string(20, ' ');
+    return plat::pad(kFiles[static_cast<std::size_t>(ifil - FILE_EXTERNAL_READ)].description, 20);
+}
+
+void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& iftyp, int& nrec, int msgunit,
+            int& ierr) {
+    Call c{iop, ifil, lfu, iquest, iftyp, nrec, msgunit, name};
+
+    if (iop < FILADM_OPEN || iop > FILADM_ASK) {
+        report(c, 3, 1, "Wrong routine option number, IOP");
+        ierr = FILADM_ERR_OPTION;
+        return;
+    }
+    if (iop == FILADM_CLOSE) {
+        (void)fio::close(lfu);
+        return;
+    }
+    if (iop == FILADM_REWIND || iop == FILADM_BACKSPACE) {
+        const int ios = iop == FILADM_REWIND ? fio::rewind(lfu) : fio::backspace(lfu);
+        if (ios != 0) {
+            report(c, 4, 1, "Error opening file - confer operative system manuals", ios);
+            ierr = FILADM_ERR_OPEN;
+        }
+        return;
+    }
+    if (ifil < FILE_EXTERNAL_READ || ifil > FILE_EXTERNAL_PRINT) {
+        report(c, 2, 1, "File number out of range");
+        ierr = FILADM_ERR_FILE_NUMBER;
+        return;
+    }
+    const FileNumber& f = kFiles[static_cast<std::size_t>(ifil - FILE_EXTERNAL_READ)];
+
+    // The name: asked, or as given.  The scratch file has no name question.
+    if (iquest == 1 && ifil != FILE_SCRATCH) {
+        g.question = f.question;
+        // The question is asked into a line of its own, so that a caller's
+        // shorter name is asked all the same; the answer is cut to it.
+        std::string answer = plat::pad(name, 72);
+        int st = 0;
+        dialogue::TEXTIN(g.ifile, g.iresu, g.iaux, g.question.trimmed(), 1, 72, answer, st);
+        if (st < 0) {
+            report(c, 8, 2, "Error returned from VORN routine");
+            ierr = FILADM_ERR_DIALOGUE;
+            return;
+        }
+        int n = static_cast<int>(answer.size()), l = 0;
+        dialogue::VORNBLK(answer, n, l);
+        plat::assign(name, answer);
+        g.work = answer;
+    } else {
+        g.work = ifil == FILE_SCRATCH ? std::string_view("DTEMPO") : std::string_view(name);
+    }
+    c.name = name;
+
+    fio::Inquiry q;
+    g.exists = !g.work.blank() && fio::inquire(g.work.trimmed(), q) == 0 && q.exist;
+
+    const bool appendable = ifil == FILE_REPORT || ifil == FILE_EXTERNAL_PRINT;
+    if (appendable) {
+        int idef = 0, ians = 0, st = 0;
+        dialogue::YESNO(g.ifile, g.iresu, g.iaux, "Append data to file if it already exists ?", idef, ians, st);
+        if (st < 0) {
+            report(c, 8, 2, "Error returned from VORN routine");
+            ierr = FILADM_ERR_DIALOGUE;
+            return;
+        }
+        g.append = ians;
+    }
+    if (iop == FILADM_ASK) return;
+
+    int ios = 0;
+    switch (ifil) {
+    case FILE_EXTERNAL_READ:
+        if (!g.exists) {
+            report(c, 7, 1, "System data file is not found : " + std::string(g.work.sub(1, 20)));
+            ierr = FILADM_ERR_NOT_FOUND;
+            return;
+        }
+        ios = open_work(lfu, "OLD", "FORMATTED");
+        break;
+    case FILE_REPORT:
+    case FILE_EXTERNAL_PRINT:
+        ios = open_work(lfu, g.append == 1 ? std::string_view("UNKNOWN") : replacing_status(), "FORMATTED");
+        break;
+    case FILE_RESPONSE_ID:
+        ios = open_work(lfu, replacing_status(), "FORMATTED");
+        break;
+    case FILE_SCRATCH:
+        ios = open_work(lfu, "SCRATCH", "UNFORMATTED");
+        break;
+    case FILE_ENVIRONMENT: {
+        iftyp = 1;
+        const std::string open_name = connected_name(lfu);
+        const std::string wanted(g.work.trimmed());
+        if (!wanted.empty() && !open_name.empty() && open_name.find(wanted) != std::string::npos) return;
+        ios = open_work(lfu, "OLD", "FORMATTED");
+        break;
+    }
+    case FILE_RESPONSE: {
+        if (iftyp != 0 && iftyp != 1) {
+            report(c, 1, 1, "Input parameters out of range");
+            ierr = FILADM_ERR_PARAMETERS;
+            return;
+        }
+        const bool same = !g.work.blank() && connected_name(lfu) == compressed(g.work.view());
+        if (iftyp == 0) {
+            if (same) {
+                fio::Inquiry u;
+                (void)fio::inquire(lfu, u);
+                nrec = static_cast<int>(u.recl / 4);
+                return;
+            }
+            if (g.work.blank()) {
+                ios = fio::err::FILE_NAME;
+            } else {
+                frame::FILOPD(lfu, "", g.work.trimmed(), "", "UNKNOWN", nrec, "UNFORMATTED", ios);
+            }
+        } else {
+            if (same) return;
+            ios = open_work(lfu, replacing_status(), "FORMATTED");
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (ios != 0) {
+        report(c, 4, 1, "Error opening file - confer operative system manuals", ios);
+        ierr = FILADM_ERR_OPEN;
+        return;
+    }
+    // What the run is given to read is never replaced by one of its writers.
+    if (ifil == FILE_EXTERNAL_READ || ifil == FILE_ENVIRONMENT) frame::note_input_file(g.work.trimmed());
+
+    // Appending: to an existing report or external print file when asked.
+    if (appendable && g.append == 1 && g.exists) {
+        const int pios = position_for_append(c, ierr);
+        if (pios != 0) {
+            report(c, 4, 1, "Error opening file - confer operative system manuals", pios);
+            ierr = FILADM_ERR_OPEN;
+        }
+    }
+}
+
+int open_asked_file(int lfu, std::string& name, std::string_view routine, int msgunit,
+                    const std::function<int(std::string&)>& ask) {
+    for (;;) {
+        if (const int st = ask(name); st < 0) return st;
+        const std::string file(plat::trim_both(name));
+        int ios = fio::err::FILE_NAME;
+        if (!file.empty()) frame::FILOPN(lfu, "", file, "", "NEW", "FORMATTED", ios);
+        if (ios == 0) return 0;
+        frame::DVKERR(routine, std::nullopt, frame::open_failure_lines(ios, file), 1, msgunit);
+        // A batch run has no one to give another name: the writer fails.
+        if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) {
+            dialogue::stop_if_batch("the name of a file to be written was refused");
+            return -1;
+        }
+    }
+}
+
+void READLN(int unit, std::string& line, int& status) {
+    if (line.empty()) line.assign(80, ' ');
+    status = 0;
+    for (;;) {
+        std::string rec;
+        const int ios = fio::read_record(unit, rec);
+        if (ios == fio::IOS_END) {
+            status = -1;
+            return;
+        }
+        if (ios != 0) {
+            status = -std::abs(ios);
+            return;
+        }
+        if (!rec.empty() && rec.back() == '\r') rec.pop_back();  // a line written with CR LF
+        if (plat::is_blank(rec)) continue;
+        plat::assign(line, rec);
+        int n = static_cast<int>(std::min<std::size_t>(80, line.size())), l = 0;
+        dialogue::VORNBLK(line, n, l);
+        if (line[0] == '\'') continue;
+        return;
+    }
+}
+
+void GRTC(int inunit, int outunit, int iprompt) {
+    if (dialogue::VORNGET(dialogue::vp::IWAIT) == 0 || dialogue::VORNGET(dialogue::vp::IBATCH) > 0) return;
+    if (iprompt == 1) dialogue::VORNOUT("$", outunit, " " + plat::pad("Press <return> to continue", 30) + " :");
+    std::string answer(30, ' ');
+    int st = 0;
+    dialogue::VORNRLG(inunit, {}, 0, answer, st);
+    if (iprompt == 1 && st == 0 && !plat::is_blank(answer)) {
+        fio::write(outunit, "(A)", "     The following input ignored:");
+        fio::write(outunit, "(1X,A)", plat::trim(answer));
+    }
+}
+
+void GETFR(int& ifile, int& iresu) {
+    ifile = dialogue::VORNGET(dialogue::vp::IFILE);
+    iresu = dialogue::VORNGET(dialogue::vp::IRESU);
+}
+
+}  // namespace files

@@ -1,0 +1,45 @@
+// The actions of the MOORING SYSTEM COMPUTATION items that stand in files of
+// their own: each hands the menu's context to the routine that carries the
+// item out.
+#include "menus/mosyco_items.hpp"
+
+#include <array>
+
+#include "computations/move.hpp"
+#include "computations/optadm.hpp"
+#include "computations/pdres.hpp"
+#include "computations/tenopt.hpp"
+#include "menus/traadm.hpp"
+#include "platform/fmath.hpp"
+#include "tension/maxten.hpp"
+
+namespace menus {
+
+void restoring_force(MosycoContext& c) { computations::PDRES(c.dof6, c.position); }
+
+// The move works on all six values in 6 degrees of freedom, and on X1, X2
+// and the heading in 3, which are written back into words 1, 2 and 6.
+void move_vessel(MosycoContext& c) {
+    if (c.dof6) {
+        computations::MOVE(c.position, c.refpnt, c.units, c.ierr);
+        return;
+    }
+    std::array<float, 3> p{c.position[0], c.position[1], c.position[5]};
+    computations::MOVE(p, c.refpnt, c.units, c.ierr);
+    c.position[0] = p[0];
+    c.position[1] = p[1];
+    c.position[5] = p[2];
+}
+
+void line_tensions(MosycoContext& c) { tension::MAXTEN(c.units, c.mode, c.position, c.dof6, c.duration, c.ierr); }
+
+void optimum_tensions(MosycoContext& c) {
+    computations::TENOPT(c.position[5], c.fhor, c.fdir, c.fyaw, plat::fm::pi_f, c.units);
+}
+
+void optimum_forces(MosycoContext& c) { computations::OPTADM_WRAP(c.position, c.optkeep, c.units); }
+
+// TRANSIENT MOTION: the transient simulation, its menu and presentations.
+void transient_motion(MosycoContext& c) { TRAADM(c.units, c.position); }
+
+}  // namespace menus

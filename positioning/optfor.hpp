@@ -1,0 +1,60 @@
+// The optimum distribution of a required surge force, sway force and yaw
+// moment (vessel axes) among weighted thrusters and mooring lines.
+//
+// Unknowns: two per thruster (azimuth: its x and y thrust; any other type:
+// its thrust along its fixed direction, the second unused), one per line
+// (its horizontal tension), N = 2 NT + NL in all.  With the 3 x N force
+// matrix A, the diagonal weights W and the base distribution x0 the result
+// is the weighted minimum-norm solution
+//
+//     x = x0 + G (F - A x0),   G = W A^T (A W A^T)^-1,
+//
+// which produces F exactly in every controlled axis.  A set-up builds A, W
+// and G; a solve applies G.  The caller keeps the reuse state (the set-up
+// flag, G, A and the counts) between a set-up and the solves after it.
+//
+//     computations::OptforCounts cnt;
+//     int isetup = 0, ist = 0;
+//     computations::OPTFOR(pi, 6, 0, {}, {}, {}, {}, {}, {}, {}, ftmax, nt, ithrty, x, y, w, f, mask, {},
+//                          tforce, tdir, isetup, 2 * nt, g, a, cnt, at, wk, x0, xs, p, ist);
+#pragma once
+
+#include <span>
+
+namespace positioning {
+
+/// The unknown count N and the thruster column count 2 NT of the set-up that
+/// built a gain matrix, kept with it.
+struct OptforCounts {
+    int n = 0;
+    int n2t = 0;
+};
+
+/// Work reals OPTFOR needs for N unknowns with leading dimension LD: the
+/// force matrix A (3 N), the transpose (3 LD), weights, base and solution
+/// (N each) and the product (3 LD).
+constexpr int optfor_work_size(int n, int ld) { return 3 * n + 3 * ld + 3 * n + 3 * ld; }
+
+/// The force distribution.  Lines (NL of them): direction ALFA (rad, vessel
+/// axes), fairlead TPX, TPY (vessel axes, m), weight factor WLIN, base
+/// (wanted) tension T0, capacity CAP and flag IFLAG (base = IFLAG T0);
+/// results TLIN.  Thrusters (NT): capacity FTMAX, type ITHRTY (1 azimuth,
+/// any other a fixed direction), position TTPX1, TTPX2, weight factor WTHR;
+/// results TFORCE and, for azimuth thrusters, TDIR (read for fixed ones).  A
+/// thruster of weight factor 0 or less keeps its TFORCE and TDIR.  F: the
+/// required surge, sway and yaw moment; MASK: 1 for each balanced axis.
+/// ISETUP: not 1 asks for a set-up (1 after a successful one; a failed
+/// set-up leaves it at 0), 1 for a solve with the kept G (LD x 3), A (3 x N)
+/// and COUNTS.  AT, W, X0, X, P: work arrays (LD x 3, N, N, N, LD x 3).
+/// ISTAT 0; -1 when the units do not span the controlled axes (reported
+/// through DVKERR under "OPTFOR" on IUNIT; nothing written).
+void OPTFOR(float PI, int IUNIT, int NL, std::span<const float> ALFA, std::span<const float> TPX,
+            std::span<const float> TPY, std::span<const float> WLIN, std::span<const float> T0,
+            std::span<const float> CAP, std::span<const int> IFLAG, std::span<const float> FTMAX, int NT,
+            std::span<const int> ITHRTY, std::span<const float> TTPX1, std::span<const float> TTPX2,
+            std::span<const float> WTHR, std::span<const float, 3> F, std::span<const int, 3> MASK,
+            std::span<float> TLIN, std::span<float> TFORCE, std::span<float> TDIR, int& ISETUP, int LD,
+            std::span<float> G, std::span<float> A, OptforCounts& COUNTS, std::span<float> AT, std::span<float> W,
+            std::span<float> X0, std::span<float> X, std::span<float> P, int& ISTAT);
+
+}  // namespace positioning

@@ -1,0 +1,65 @@
+// The allocation of the DP controller force to the thrusters under ATA/DP
+// control: the weighted minimum-norm sharing of the force (OPTFOR), kept
+// within every thruster's capacity by clipping or, with heading priority, by
+// scaling down the surge and sway parts so that as much of the yaw moment as
+// possible is kept.
+//
+// The allocation state (set-up flag, gain and force matrices, the weights)
+// lives in THRALC for the whole run and is shared by every user of the
+// thruster force.  The tables take every thruster THRDAT can hold (16).
+//
+//     positioning::allocate_dp_thrust(fc, got, iunit, ist);   // FMTHRU's ATA/DP switch 2
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "positioning/optfor.hpp"
+#include "model/thrdat.hpp"
+
+namespace positioning {
+
+/// Thrusters the allocation tables take.
+inline constexpr int MXALLOC = model::MXTHR;
+
+/// THRALC: the allocation state kept between allocations.
+struct ThralcArea {
+    int isetup = 0;                                   ///< 1 once the gain matrix is set up
+    std::array<float, 2 * MXALLOC * 3> g{};           ///< gain matrix, 2n x 3
+    std::array<float, 3 * 2 * MXALLOC> a{};           ///< force matrix of the set-up, 3 x 2n
+    OptforCounts counts;                              ///< counts of the set-up
+    std::array<float, MXALLOC> weights{};             ///< 1 for a DP thruster, 0 otherwise
+    std::vector<float> key;                           ///< thruster data and mask the set-up was made for
+    std::array<float, 6 * MXALLOC> work1{};           ///< the three scaled contributions
+    std::array<float, 25 * MXALLOC> work2{};          ///< work lent to OPTFOR
+};
+inline ThralcArea THRALC;
+
+/// Allocates F (surge, sway, yaw moment; in: the controller force, out: the
+/// force the DP thrusters, ITHRDP 2, produce) with the control MASK and the
+/// heading priority HDPRIO to NT thrusters (tables for N), writing TFORCE and,
+/// for azimuth thrusters, TDIR of every DP thruster.  G, A, COUNTS, ISETUP:
+/// the kept set-up (made when ISETUP is not 1; a failure leaves ISETUP 0).
+/// WEIGHTS: the allocation weights.  WORK1 (6 N reals), WORK2 (LWORK2, at
+/// least 25 N).  ISTAT 0; -1 on a short work space, too few thrust
+/// components for the controlled axes, or a failed distribution (each
+/// reported through DVKERR on IUNIT); F is then unchanged.
+void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, int NT, int N,
+            std::span<const float> FTMAX, std::span<float> TFORCE, std::span<float> TDIR,
+            std::span<const float> TTPX1, std::span<const float> TTPX2, std::span<const int> ITHRTY,
+            std::span<const int> ITHRDP, std::span<float> G, std::span<float> A, OptforCounts& COUNTS, int& ISETUP,
+            int IUNIT, int& ISTAT, std::span<float> WEIGHTS, std::span<float> WORK1, std::span<float> WORK2,
+            int LWORK2);
+
+/// The allocation of THRDAT's DP thrusters with ATADAT's mask and heading
+/// priority and the state of THRALC; the set-up is made again whenever the
+/// thrusters (number, types, flags, positions, capacities, fixed directions)
+/// or the mask differ from those of the last set-up.  ACHIEVED: the produced
+/// force (untouched on failure).
+void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieved, int iunit, int& istat);
+
+/// Forgets the set-up (tests and a fresh start).
+void reset_thruster_allocation();
+
+}  // namespace positioning
