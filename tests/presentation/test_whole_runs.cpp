@@ -79,14 +79,15 @@ TEST_F(PlotRun, ScreenWithoutDisplayIsSaidAndTheRunGoesOn) {
 }
 
 TEST_F(PlotRun, AnswersEndingAtTheDeviceQuestionEndTheRunAsAFailure) {
-    // @BATCH ON (failures return): the plot is given up at once and the run
-    // ends when the input has ended; without it the question is asked until
-    // the input has ended.  (The batch stop of IBATCH 2 is tested in-process.)
+    // @BATCH ON: the plot is given up at once and the run ends as a failure
+    // (exit 7, "Fatal error"); without it the question is asked until the
+    // input has ended (exit 3).  (The batch stop of IBATCH 2 is tested
+    // in-process.)
     struct Case {
         const char* batch;
         int code;
     };
-    for (const Case c : {Case{"@BATCH ON\n", dialogue::EXIT_INPUT_ENDED}, Case{"", dialogue::EXIT_INPUT_ENDED}}) {
+    for (const Case c : {Case{"@BATCH ON\n", 7}, Case{"", dialogue::EXIT_INPUT_ENDED}}) {
         SCOPED_TRACE(c.batch);
         fs::remove(dir_ / "DORVAK.LIS");
         input(to_characteristic_plot() + c.batch + "N\nY\n");
@@ -96,6 +97,8 @@ TEST_F(PlotRun, AnswersEndingAtTheDeviceQuestionEndTheRunAsAFailure) {
         EXPECT_FALSE(fs::exists(dir_ / "dvk021.ps"));
         if (c.batch[0] != '\0') {
             EXPECT_NE(r.err.find("DORVAK: No plotting device given: the plot is not drawn\n"), std::string::npos);
+            EXPECT_NE(r.err.find("DORVAK: Fatal error - program terminates (exit code 7)\n"), std::string::npos)
+                << r.err;
         }
     }
 }
