@@ -83,76 +83,117 @@ void copy_coord(const plat::Array2<double>& from, plat::Array2<double>& to) {
     std::copy(from.begin(), from.end(), to.begin());
 }
 
-}  // namespace
+// The working values of one LICON2 call, shared by its steps.
+struct Licon2Call {
+    Licon2Store& S;
+    fe::CableModel& M;
+    int IL = 0, IUNIT = 0;
+    bool force_mode = false, warm = false;
+    float& XHOR;
+    float& THTOP;
+    int ic = 0, nseg = 0, s0 = 0, ibotco = 0;
+    float anbot = 0.0f;
+    int nel = 0, natt = 0, nbmax = 0, npts = 0, nnod = 0, ndof = 0;
+    float L = 0.0f;  // unstretched length of the line
 
-
-void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<const float> ZCUR,
-            std::span<const float> VCUR1, std::span<const float> VCUR2, plat::Array2<float>& XNODE,
-            plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& CNODE, float& XHOR,
-            float& TTOP, float& THTOP, float& TYTOP, float& TVTOP, float& SUSLEN, float& BOTLEN, float& TLOW, int ISTART,
-            float& ATOP, int& IBTEL, int IUNIT, int& IERR) {
-    Licon2Store& S = store();
-    fe::CableModel& M = S.M;
-    auto error = [&](int number, const std::string& line, int severity = 1) {
+    void error(int number, const std::string& line, int severity = 1) const {
         frame::DVKERR("LICON2", number, line, severity, IUNIT);
-    };
-    const bool force_mode = IBCOND == 1;
-    bool warm = ISTART == 1;
-    if (warm && !S.have_start) {
-        error(4, "Arrays containing start configuration are missing");
-        IERR = -1;
-        return;
     }
+    int solve(float botfac) {
+        M.BOTFAC = botfac;
+        fe::BRAX_CASANA(M);
+        return M.IERR;
+    }
+    void failed_line(bool distance) const {
+        const std::string l1 = "Computation of cable configuration failed";
+        const std::string l2 = distance ? fio::format("(A,F7.1,A)", "for horizontal distance", XHOR, " m")
+                                        : fio::format("(A,F7.1,A)", "for horizontal force", THTOP / 1000.0f, " kN");
+        const std::string lines[2] = {l1, l2};
+        frame::DVKERR("LICON2", 5, lines, 3, IUNIT);
+    }
+};
 
-    // ---- the cable model of the line
-    const int ic = (IL >= 1 && IL <= model::MXLIN) ? MOORSYS.lichar(IL) : 0;
-    const int nseg = (ic >= 1 && ic <= model::MXCHA) ? MOORSYS.nseg(ic) : 0;
-    const int s0 = nseg >= 1 ? MOORSYS.iseg1(ic) : 0;
-    if (nseg < 1 || s0 < 1 || s0 + nseg - 1 > model::MXSEG) {
-        error(6, fio::format("(A,I4,A,I4)", " No segments for line", IL, " characteristic", ic));
-        IERR = -1;
-        return;
+// The segments of the line: the number of elements, of buoys attached and of
+// the points of their spring tables.  False (after the message) on
+// impossible data.
+bool count_segments(Licon2Call& c) {
+    c.ic = (c.IL >= 1 && c.IL <= model::MXLIN) ? MOORSYS.lichar(c.IL) : 0;
+    c.nseg = (c.ic >= 1 && c.ic <= model::MXCHA) ? MOORSYS.nseg(c.ic) : 0;
+    c.s0 = c.nseg >= 1 ? MOORSYS.iseg1(c.ic) : 0;
+    if (c.nseg < 1 || c.s0 < 1 || c.s0 + c.nseg - 1 > model::MXSEG) {
+        c.error(6, fio::format("(A,I4,A,I4)", " No segments for line", c.IL, " characteristic", c.ic));
+        return false;
     }
-    const int ibotco = MOORSYS.ibotco(ic);
-    const float anbot = MOORSYS.anbot(ic);
-    int nel = 0, natt = 0, nbmax = 0, npts = 0;
+    c.ibotco = MOORSYS.ibotco(c.ic);
+    c.anbot = MOORSYS.anbot(c.ic);
     std::vector<int> named;
-    for (int k = 1; k <= nseg; ++k) {
-        const int s = s0 + k - 1;
+    for (int k = 1; k <= c.nseg; ++k) {
+        const int s = c.s0 + k - 1;
         if (MOORSYS.nel(s) < 1 || MOORSYS.dia(s) <= 0.0f || MOORSYS.sleng(s) <= 0.0f) {
-            error(6, fio::format("(A,I4)", " Impossible data of segment", s));
-            IERR = -1;
-            return;
+            c.error(6, fio::format("(A,I4)", " Impossible data of segment", s));
+            return false;
         }
-        nel += MOORSYS.nel(s);
+        c.nel += MOORSYS.nel(s);
         const int b = MOORSYS.ibuoy(s);
         if (b > 0) {
             const int nfz = b <= model::MXBUOY ? MOORSYS.nfz(b) : 0;
             if (b > std::clamp(model::MOORDIM.nbuoy(), 0, model::MXBUOY) || nfz < 1 || nfz > model::MXNFZ) {
-                error(6, fio::format("(A,I4,A,I4)", " Impossible buoy", b, " of segment", s));
-                IERR = -1;
-                return;
+                c.error(6, fio::format("(A,I4,A,I4)", " Impossible buoy", b, " of segment", s));
+                return false;
             }
-            ++natt;
-            nbmax = std::max(nbmax, b);
+            ++c.natt;
+            c.nbmax = std::max(c.nbmax, b);
             if (std::find(named.begin(), named.end(), b) == named.end()) {
                 named.push_back(b);
-                npts += nfz + 2;
+                c.npts += nfz + 2;
             }
         }
     }
-    const int nnod = nel + 1, ndof = 3 * nnod;
+    c.nnod = c.nel + 1;
+    c.ndof = 3 * c.nnod;
+    return true;
+}
+
+// The caller's node and current arrays must hold the line.
+bool check_caller_arrays(const Licon2Call& c, const plat::Array2<float>& XNODE, const plat::Array1<float>& TNODE,
+                         const plat::Array1<float>& ANODE, const plat::Array1<float>& CNODE, int NCUR,
+                         std::span<const float> ZCUR, std::span<const float> VCUR1, std::span<const float> VCUR2) {
+    const int nnod = c.nnod;
     if (XNODE.extent(1) < 3 || XNODE.extent(2) < nnod || TNODE.extent(1) < nnod || ANODE.extent(1) < nnod ||
         CNODE.extent(1) < nnod) {
-        error(7, fio::format("(A,I6)", " Node arrays too short for the number of nodes: ", nnod));
-        IERR = -1;
-        return;
+        c.error(7, fio::format("(A,I6)", " Node arrays too short for the number of nodes: ", nnod));
+        return false;
     }
     if (NCUR > 0 && static_cast<int>(std::min({ZCUR.size(), VCUR1.size(), VCUR2.size()})) < NCUR) {
-        error(7, fio::format("(A,I6)", " Current arrays shorter than NCUR = ", NCUR));
-        IERR = -1;
-        return;
+        c.error(7, fio::format("(A,I6)", " Current arrays shorter than NCUR = ", NCUR));
+        return false;
     }
+    return true;
+}
+
+// The current profile in the model's axes.
+void set_current(fe::CableModel& M, int NCUR, std::span<const float> ZCUR, std::span<const float> VCUR1,
+                 std::span<const float> VCUR2) {
+    make(M.curlev, NCUR);
+    make(M.cuxvel, NCUR);
+    make(M.cuyvel, NCUR);
+    make(M.CUZVEL, NCUR);
+    // In the model x runs from the anchor to the upper end, opposite to
+    // the caller's in-plane component; y is the negative transverse one.
+    for (int i = 1; i <= NCUR; ++i) {
+        M.curlev(i) = -ZCUR[static_cast<std::size_t>(i - 1)];
+        M.cuxvel(i) = -VCUR1[static_cast<std::size_t>(i - 1)];
+        M.cuyvel(i) = -VCUR2[static_cast<std::size_t>(i - 1)];
+        M.CUZVEL(i) = 0.0f;
+    }
+}
+
+// The model's sizes and arrays for the line, and whether the start
+// configuration kept can serve.
+void size_model(Licon2Call& c, int NCUR, std::span<const float> ZCUR, std::span<const float> VCUR1,
+                std::span<const float> VCUR2) {
+    fe::CableModel& M = c.M;
+    const int nel = c.nel, nnod = c.nnod, ndof = c.ndof;
     M.nel = nel;
     M.nnod = nnod;
     M.NDOF = ndof;
@@ -162,20 +203,7 @@ void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<
     M.nforc = 0;
     M.LCUR = 0;
     M.ncur = 0;
-    if (NCUR >= 1) {
-        make(M.curlev, NCUR);
-        make(M.cuxvel, NCUR);
-        make(M.cuyvel, NCUR);
-        make(M.CUZVEL, NCUR);
-        // In the model x runs from the anchor to the upper end, opposite to
-        // the caller's in-plane component; y is the negative transverse one.
-        for (int i = 1; i <= NCUR; ++i) {
-            M.curlev(i) = -ZCUR[static_cast<std::size_t>(i - 1)];
-            M.cuxvel(i) = -VCUR1[static_cast<std::size_t>(i - 1)];
-            M.cuyvel(i) = -VCUR2[static_cast<std::size_t>(i - 1)];
-            M.CUZVEL(i) = 0.0f;
-        }
-    }
+    if (NCUR >= 1) set_current(M, NCUR, ZCUR, VCUR1, VCUR2);
     make(M.icrsmt, nel);
     make(M.eleng, nel);
     make(M.INODE, 2, nel);
@@ -185,37 +213,75 @@ void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<
     make(M.RESVEC, ndof);
     make(M.SCLVEC, ndof);
     make(M.REFVEC, ndof);
-    make(M.CRSDAT, 6, nseg);
-    make(M.ea, nseg);
+    make(M.CRSDAT, 6, c.nseg);
+    make(M.ea, c.nseg);
     make(M.COORD, 3, nnod);
-    make(S.backup, 3, nnod);
+    make(c.S.backup, 3, nnod);
     make(M.ELFORC, 6, nel);
     make(M.ELLOAD, 3, nel);
-    M.nspri = M.nbody = natt;
-    M.nsprit = M.nbtyp = nbmax;
-    if (natt > 0) {
-        make(M.ISPR, 2, natt);
-        make(M.IBODY, 2, natt);
-        make(M.ISPRTD, 2, nbmax);
-        make(M.BTYDAT, 3, nbmax);
-        make(M.SPRDAT, 2 * npts);
+    M.nspri = M.nbody = c.natt;
+    M.nsprit = M.nbtyp = c.nbmax;
+    if (c.natt > 0) {
+        make(M.ISPR, 2, c.natt);
+        make(M.IBODY, 2, c.natt);
+        make(M.ISPRTD, 2, c.nbmax);
+        make(M.BTYDAT, 3, c.nbmax);
+        make(M.SPRDAT, 2 * c.npts);
         M.ISPRTD.fill(0);
     }
     // A warm start needs the nodes of the line solved last; for another line
     // the solution starts cold.
-    if (warm && (S.start.extent(2) != nnod)) warm = false;
-    if (!warm) {
-        S.start.allocate(3, nnod);
-        S.have_start = true;
+    if (c.warm && (c.S.start.extent(2) != nnod)) c.warm = false;
+    if (!c.warm) {
+        c.S.start.allocate(3, nnod);
+        c.S.have_start = true;
     }
     M.COORD.fill(0.0);
     if (M.BTYDAT.allocated()) M.BTYDAT.fill(0.0f);
+}
 
+// The spring table of buoy b at position p of SPRDAT; p moves past it.
+void buoy_spring_table(fe::CableModel& M, int b, int& p) {
+    const int nfz = MOORSYS.nfz(b), n = nfz + 2;
+    M.ISPRTD(1, b) = n;
+    M.ISPRTD(2, b) = 2 * p + 1;
+    const int f0 = 2 * p + 1, c0 = f0 + n;
+    // The buoy's table extended by one point 5 m above and one
+    // 5 m below, each with the force of its neighbour.  The
+    // model's z axis points up: a buoy's net upward force is a
+    // positive spring force there, as its heights are -zbuoy.
+    M.SPRDAT(f0) = MOORSYS.fbuoy(1, b);
+    M.SPRDAT(c0) = 5.0 - MOORSYS.zbuoy(1, b);
+    for (int i = 1; i <= nfz; ++i) {
+        M.SPRDAT(f0 + i) = MOORSYS.fbuoy(i, b);
+        M.SPRDAT(c0 + i) = -MOORSYS.zbuoy(i, b);
+    }
+    M.SPRDAT(f0 + nfz + 1) = MOORSYS.fbuoy(nfz, b);
+    M.SPRDAT(c0 + nfz + 1) = -MOORSYS.zbuoy(nfz, b) - 5.0;
+    p += n;
+    M.BTYDAT(3, b) = MOORSYS.cdh(b);
+}
+
+// Cross section k of the model from segment s.
+void cross_section(fe::CableModel& M, int k, int s) {
+    const float watfac = MOORSYS.watfac(s);
+    const float wair = watfac != 0.0f ? MOORSYS.uwiw(s) / watfac : MOORSYS.uwiw(s);
+    M.CRSDAT(1, k) = wair;
+    M.CRSDAT(2, k) = wair - MOORSYS.uwiw(s);
+    M.CRSDAT(3, k) = 512.5f * MOORSYS.cdn(s) * MOORSYS.dia(s);
+    M.CRSDAT(4, k) = 512.5f * MOORSYS.cdl(s) * MOORSYS.dia(s);
+    M.ea(k) = MOORSYS.emod(s) * MOORSYS.emfact(s) * 0.7853982f * MOORSYS.dia(s) * MOORSYS.dia(s);
+}
+
+// Springs and bodies of the buoys, cross sections and elements, segment by
+// segment; the line's length summed on the way.
+void fill_segments(Licon2Call& c) {
+    fe::CableModel& M = c.M;
     int m = 0, ispr = 0, p = 0;
-    float L = 0.0f;
-    named.clear();
-    for (int k = 1; k <= nseg; ++k) {
-        const int s = s0 + k - 1;
+    c.L = 0.0f;
+    std::vector<int> named;
+    for (int k = 1; k <= c.nseg; ++k) {
+        const int s = c.s0 + k - 1;
         const int b = MOORSYS.ibuoy(s);
         if (b > 0) {
             ++ispr;
@@ -225,34 +291,11 @@ void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<
             M.IBODY(2, ispr) = b;
             if (std::find(named.begin(), named.end(), b) == named.end()) {
                 named.push_back(b);
-                const int nfz = MOORSYS.nfz(b), n = nfz + 2;
-                M.ISPRTD(1, b) = n;
-                M.ISPRTD(2, b) = 2 * p + 1;
-                const int f0 = 2 * p + 1, c0 = f0 + n;
-                // The buoy's table extended by one point 5 m above and one
-                // 5 m below, each with the force of its neighbour.  The
-                // model's z axis points up: a buoy's net upward force is a
-                // positive spring force there, as its heights are -zbuoy.
-                M.SPRDAT(f0) = MOORSYS.fbuoy(1, b);
-                M.SPRDAT(c0) = 5.0 - MOORSYS.zbuoy(1, b);
-                for (int i = 1; i <= nfz; ++i) {
-                    M.SPRDAT(f0 + i) = MOORSYS.fbuoy(i, b);
-                    M.SPRDAT(c0 + i) = -MOORSYS.zbuoy(i, b);
-                }
-                M.SPRDAT(f0 + nfz + 1) = MOORSYS.fbuoy(nfz, b);
-                M.SPRDAT(c0 + nfz + 1) = -MOORSYS.zbuoy(nfz, b) - 5.0;
-                p += n;
-                M.BTYDAT(3, b) = MOORSYS.cdh(b);
+                buoy_spring_table(M, b, p);
             }
         }
-        L += MOORSYS.sleng(s);
-        const float watfac = MOORSYS.watfac(s);
-        const float wair = watfac != 0.0f ? MOORSYS.uwiw(s) / watfac : MOORSYS.uwiw(s);
-        M.CRSDAT(1, k) = wair;
-        M.CRSDAT(2, k) = wair - MOORSYS.uwiw(s);
-        M.CRSDAT(3, k) = 512.5f * MOORSYS.cdn(s) * MOORSYS.dia(s);
-        M.CRSDAT(4, k) = 512.5f * MOORSYS.cdl(s) * MOORSYS.dia(s);
-        M.ea(k) = MOORSYS.emod(s) * MOORSYS.emfact(s) * 0.7853982f * MOORSYS.dia(s) * MOORSYS.dia(s);
+        c.L += MOORSYS.sleng(s);
+        cross_section(M, k, s);
         const int ne = MOORSYS.nel(s);
         for (int e = m + 1; e <= m + ne; ++e) {
             M.icrsmt(e) = k;
@@ -262,217 +305,227 @@ void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<
         }
         m += ne;
     }
-    if (L < std::fabs(DEPTH1 - DEPTH2)) {
-        error(1, fio::format("(A,I3,A)", "Line", IL, " is too short"));
-        IERR = -1;
-        return;
+}
+
+// The line must reach from the anchor's depth to the upper end's; the bottom
+// plane of the model where the line may touch it.
+bool set_bottom(Licon2Call& c, float DEPTH1, float DEPTH2) {
+    fe::CableModel& M = c.M;
+    if (c.L < std::fabs(DEPTH1 - DEPTH2)) {
+        c.error(1, fio::format("(A,I3,A)", "Line", c.IL, " is too short"));
+        return false;
     }
-    if (ibotco > 0) {
+    if (c.ibotco > 0) {
         M.ibot = 2;
-        M.BOTDAT = {0.0f, 0.0f, -DEPTH1, std::sin(-anbot), 0.0f, std::cos(-anbot),
-                    M.eleng(1) * MOORSYS.uwiw(s0) / (0.5f * MOORSYS.dia(s0)), 0.1f, 0.000001f};
+        M.BOTDAT = {0.0f, 0.0f, -DEPTH1, std::sin(-c.anbot), 0.0f, std::cos(-c.anbot),
+                    M.eleng(1) * MOORSYS.uwiw(c.s0) / (0.5f * MOORSYS.dia(c.s0)), 0.1f, 0.000001f};
     }
     M.IBCEL.fill(1);
+    return true;
+}
 
-    // ---- start configuration
-    if (!warm) {
-        if (force_mode) {
-            const float h = std::fabs(-DEPTH2 - -DEPTH1);
-            XHOR = ((std::sqrt(std::max(L * L - h * h, 0.0f)) + L) - h) * 0.5f;
-            if (XHOR <= 0.0f) XHOR = 0.001f * L;  // a line exactly as long as the depth: nearly vertical
-        } else if (XHOR <= 0.0f) {
-            error(8, fio::format("(A,G12.4)", " Horizontal distance must be positive: XHOR =", XHOR));
-            IERR = -1;
-            return;
-        }
-        const float slope = (-DEPTH2 - -DEPTH1) / XHOR;
-        float x = 0.0f;
-        for (int e = 1; e <= nel; ++e) {
-            const int n = M.INODE(1, e);
-            M.COORD(1, n) = x;
-            M.COORD(2, n) = 0.0;
-            M.COORD(3, n) = slope * x - DEPTH1;
-            x = x + XHOR * M.eleng(e) / L;
-        }
-        M.COORD(1, nnod) = XHOR;
-        M.COORD(2, nnod) = 0.0;
-        M.COORD(3, nnod) = -DEPTH2;
-        copy_coord(M.COORD, S.start);
-    } else {
-        copy_coord(S.start, M.COORD);
-        if (!force_mode) {
-            const double span = M.COORD(1, nnod) - M.COORD(1, 1);
-            if (span == 0.0 || XHOR <= 0.0f) {
-                error(8, fio::format("(A,G12.4)", " No start configuration for the horizontal distance", XHOR));
-                IERR = -1;
-                return;
-            }
-            const float f = static_cast<float>(static_cast<double>(XHOR) / span);
-            for (int i = 1; i <= nnod; ++i) M.COORD(1, i) *= f;
-        }
+// A cold start: the straight line from the anchor to the upper end (in force
+// mode at an estimated span).
+bool straight_start(Licon2Call& c, float DEPTH1, float DEPTH2) {
+    fe::CableModel& M = c.M;
+    const float L = c.L;
+    float& XHOR = c.XHOR;
+    if (c.force_mode) {
+        const float h = std::fabs(-DEPTH2 - -DEPTH1);
+        XHOR = ((std::sqrt(std::max(L * L - h * h, 0.0f)) + L) - h) * 0.5f;
+        if (XHOR <= 0.0f) XHOR = 0.001f * L;  // a line exactly as long as the depth: nearly vertical
+    } else if (XHOR <= 0.0f) {
+        c.error(8, fio::format("(A,G12.4)", " Horizontal distance must be positive: XHOR =", XHOR));
+        return false;
     }
+    const float slope = (-DEPTH2 - -DEPTH1) / XHOR;
+    float x = 0.0f;
+    for (int e = 1; e <= c.nel; ++e) {
+        const int n = M.INODE(1, e);
+        M.COORD(1, n) = x;
+        M.COORD(2, n) = 0.0;
+        M.COORD(3, n) = slope * x - DEPTH1;
+        x = x + XHOR * M.eleng(e) / L;
+    }
+    M.COORD(1, c.nnod) = XHOR;
+    M.COORD(2, c.nnod) = 0.0;
+    M.COORD(3, c.nnod) = -DEPTH2;
+    copy_coord(M.COORD, c.S.start);
+    return true;
+}
 
-    // ---- boundary conditions, equations, band width
+// A warm start: the configuration kept, stretched to the span asked for in
+// distance mode.
+bool warm_start(Licon2Call& c) {
+    fe::CableModel& M = c.M;
+    const int nnod = c.nnod;
+    copy_coord(c.S.start, M.COORD);
+    if (!c.force_mode) {
+        const double span = M.COORD(1, nnod) - M.COORD(1, 1);
+        if (span == 0.0 || c.XHOR <= 0.0f) {
+            c.error(8, fio::format("(A,G12.4)", " No start configuration for the horizontal distance", c.XHOR));
+            return false;
+        }
+        const float f = static_cast<float>(static_cast<double>(c.XHOR) / span);
+        for (int i = 1; i <= nnod; ++i) M.COORD(1, i) *= f;
+    }
+    return true;
+}
+
+// Boundary conditions (the anchor fixed; the upper end fixed, or loaded by
+// the horizontal force in force mode), equation numbers and band width.
+void boundary_conditions(Licon2Call& c) {
+    fe::CableModel& M = c.M;
+    const int nnod = c.nnod;
     M.IDOFST.fill(0);
     for (int k = 1; k <= 3; ++k) M.IDOFST(k) = 1;
-    if (force_mode) {
+    if (c.force_mode) {
         M.IDOFST(3 * nnod - 1) = 1;
         M.IDOFST(3 * nnod) = 1;
         M.nforc = 1;
         make(M.IFORC, 1);
         make(M.FORCE, 1);
         M.IFORC(1) = 3 * nnod - 2;
-        M.FORCE(1) = THTOP;
+        M.FORCE(1) = c.THTOP;
     } else {
         for (int k = 0; k < 3; ++k) M.IDOFST(3 * nnod - k) = 1;
     }
     int nneg = 0, nfix = 0;
-    fe::EQNUMB(std::span<const int>(M.IDOFST.data(), M.IDOFST.size()), ndof,
+    fe::EQNUMB(std::span<const int>(M.IDOFST.data(), M.IDOFST.size()), c.ndof,
                std::span<int>(M.IEQDOF.data(), M.IEQDOF.size()), M.NEQ, nneg, nfix);
-    fe::BANDWD(std::span<const int>(M.INODE.data(), M.INODE.size()), nel,
+    fe::BANDWD(std::span<const int>(M.INODE.data(), M.INODE.size()), c.nel,
                std::span<const int>(M.IEQDOF.data(), M.IEQDOF.size()), 2, 6, M.NBW);
-    make(M.BANDK, static_cast<long>(ndof) * std::max(M.NBW, 1));
+    make(M.BANDK, static_cast<long>(c.ndof) * std::max(M.NBW, 1));
+}
 
-    auto solve = [&](float botfac) {
-        M.BOTFAC = botfac;
-        fe::BRAX_CASANA(M);
-        return M.IERR;
-    };
-    auto failed_line = [&](bool distance) {
-        const std::string l1 = "Computation of cable configuration failed";
-        const std::string l2 = distance ? fio::format("(A,F7.1,A)", "for horizontal distance", XHOR, " m")
-                                        : fio::format("(A,F7.1,A)", "for horizontal force", THTOP / 1000.0f, " kN");
-        const std::string lines[2] = {l1, l2};
-        frame::DVKERR("LICON2", 5, lines, 3, IUNIT);
-    };
-
-    // ---- first solution, without current in force mode
+// The first solution, without current in force mode, retried at small fixed
+// increments from the start configuration.  The solver's status.
+int first_solution(Licon2Call& c, int NCUR) {
+    fe::CableModel& M = c.M;
     set_parameters(M, false);
     M.LCUR = 0;
     M.ncur = 0;
-    if (!force_mode && NCUR > 0) {
+    if (!c.force_mode && NCUR > 0) {
         M.ncur = NCUR;
         M.LCUR = 1;
     }
-    int ierr = solve(1.0f);
+    int ierr = c.solve(1.0f);
     if (ierr != 0) {
         set_parameters(M, true);
-        copy_coord(S.start, M.COORD);
+        copy_coord(c.S.start, M.COORD);
         M.IBCEL.fill(1);
-        ierr = solve(1.0f);
+        ierr = c.solve(1.0f);
         if (ierr != 0) {
-            failed_line(false);
-            IERR = ierr;
-            return;
+            c.failed_line(false);
+            return ierr;
         }
     }
-    copy_coord(M.COORD, S.start);
+    copy_coord(M.COORD, c.S.start);
+    return 0;
+}
 
-    // ---- bottom load transfer: move the distributed load of the elements
-    // on the bottom onto their end nodes, in steps towards 1 % kept
-    float f = 0.01f, d = 1.0f - 0.01f;
-    if (M.ibot > 0) {
-        copy_coord(M.COORD, S.backup);
-        bool done = false;
-        for (int attempt = 1; attempt <= 20 && !done; ++attempt) {
-            ierr = solve(f);
-            if (ierr == 0) {
-                if (f < 0.0101f) {
-                    done = true;
-                } else {
-                    d *= 0.5f;
-                    f = std::max(f - d, 0.01f);
-                    copy_coord(M.COORD, S.backup);
-                }
+// Bottom load transfer: move the distributed load of the elements on the
+// bottom onto their end nodes, in steps towards 1 % kept.  f is the share
+// reached; false when no configuration was found at the last share.
+bool transfer_bottom_load(Licon2Call& c, float& f) {
+    fe::CableModel& M = c.M;
+    float d = 1.0f - 0.01f;
+    if (M.ibot <= 0) return true;
+    copy_coord(M.COORD, c.S.backup);
+    bool done = false;
+    for (int attempt = 1; attempt <= 20 && !done; ++attempt) {
+        const int ierr = c.solve(f);
+        if (ierr == 0) {
+            if (f < 0.0101f) {
+                done = true;
             } else {
-                copy_coord(S.backup, M.COORD);
                 d *= 0.5f;
-                f += d;
+                f = std::max(f - d, 0.01f);
+                copy_coord(M.COORD, c.S.backup);
             }
-        }
-        if (!done) {
-            // No configuration at the final load transfer: a failure, also
-            // when the last attempt itself succeeded at a larger share.
-            failed_line(true);
-            IERR = -1;
-            return;
+        } else {
+            copy_coord(c.S.backup, M.COORD);
+            d *= 0.5f;
+            f += d;
         }
     }
+    if (!done) {
+        // No configuration at the final load transfer: a failure, also
+        // when the last attempt itself succeeded at a larger share.
+        c.failed_line(true);
+        return false;
+    }
+    return true;
+}
 
-    // ---- the current in force mode
-    if (force_mode && NCUR > 0) {
-        M.ncur = NCUR;
-        M.LCUR = 1;
-        ierr = solve(f);
-        if (ierr < 0) {
-            IERR = ierr;
-            return;
-        }
-        if (ierr > 0) {
-            failed_line(true);
-            IERR = ierr;
-            return;
-        }
-    }
-    // The span of the configuration returned (with the current in force mode).
-    XHOR = static_cast<float>(M.COORD(1, nnod) - M.COORD(1, 1));
+// The current in force mode, at the bottom load share f.  The solver's status.
+int current_in_force_mode(Licon2Call& c, int NCUR, float f) {
+    fe::CableModel& M = c.M;
+    if (!(c.force_mode && NCUR > 0)) return 0;
+    M.ncur = NCUR;
+    M.LCUR = 1;
+    const int ierr = c.solve(f);
+    if (ierr > 0) c.failed_line(true);
+    return ierr;
+}
 
-    // ---- results
-    SUSLEN = 0.0f;
-    BOTLEN = 0.0f;
-    std::vector<double> R(static_cast<std::size_t>(nnod) + 1, 0.0);
-    auto seglen = [&](int i) {
-        const double dx = M.COORD(1, i + 1) - M.COORD(1, i), dy = M.COORD(2, i + 1) - M.COORD(2, i),
-                     dz = M.COORD(3, i + 1) - M.COORD(3, i);
-        return static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
-    };
-    int k1 = 1;
-    if (ibotco > 0) {
-        // Nodes at or below the bottom plane of the model lie on the bottom.
-        const double nx = M.BOTDAT[3], ny = M.BOTDAT[4], nz = M.BOTDAT[5];
-        const double pd = -(nx * M.BOTDAT[0] + ny * M.BOTDAT[1] + nz * M.BOTDAT[2]);
-        int k = nnod - 1;
-        for (int i = 1; i <= nnod; ++i) {
-            if (fe::PLNDST(nx, ny, nz, pd, M.COORD(1, i), M.COORD(2, i), M.COORD(3, i)) > 0.0) {
-                k = std::max(i - 1, 1);
-                break;
-            }
-        }
-        IBTEL = k;
-        k1 = k;
-        if (k >= 2) {
-            const double mu = ibotco == 1 ? static_cast<double>(MOORSYS.fric(ic)) * std::cos(-anbot) : 0.0;
-            for (int e = k - 1; e >= 1; --e) {
-                const int s = s0 + M.icrsmt(e) - 1;
-                R[static_cast<std::size_t>(e)] = R[static_cast<std::size_t>(e + 1)] + MOORSYS.uwiw(s) * mu * M.eleng(e);
-                BOTLEN += M.eleng(e);
-            }
+float seglen(const fe::CableModel& M, int i) {
+    const double dx = M.COORD(1, i + 1) - M.COORD(1, i), dy = M.COORD(2, i + 1) - M.COORD(2, i),
+                 dz = M.COORD(3, i + 1) - M.COORD(3, i);
+    return static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
+}
+
+// The nodes on the bottom and the friction each element there takes from the
+// tension (R, summed from the touch-down towards the anchor), the length on
+// the bottom.  The first node of the suspended part.
+int bottom_reaction(const Licon2Call& c, std::vector<double>& R, float& BOTLEN, int& IBTEL) {
+    const fe::CableModel& M = c.M;
+    if (c.ibotco <= 0) return 1;
+    const int nnod = c.nnod;
+    // Nodes at or below the bottom plane of the model lie on the bottom.
+    const double nx = M.BOTDAT[3], ny = M.BOTDAT[4], nz = M.BOTDAT[5];
+    const double pd = -(nx * M.BOTDAT[0] + ny * M.BOTDAT[1] + nz * M.BOTDAT[2]);
+    int k = nnod - 1;
+    for (int i = 1; i <= nnod; ++i) {
+        if (fe::PLNDST(nx, ny, nz, pd, M.COORD(1, i), M.COORD(2, i), M.COORD(3, i)) > 0.0) {
+            k = std::max(i - 1, 1);
+            break;
         }
     }
-    for (int i = k1; i <= nnod - 1; ++i) SUSLEN += seglen(i);
-    THTOP = static_cast<float>(M.ELFORC(4, nel));
-    TYTOP = static_cast<float>(M.ELFORC(5, nel));
-    TVTOP = static_cast<float>(M.ELFORC(6, nel));
-    const float H = std::sqrt(THTOP * THTOP + TYTOP * TYTOP);
-    TTOP = std::sqrt(TVTOP * TVTOP + H * H);
-    const float pi = plat::fm::pi_f;
-    ATOP = frame::DIRANG(pi, TVTOP, H);
-    auto fmag = [&](int e, int off) {
-        const double fx = M.ELFORC(off + 1, e), fy = M.ELFORC(off + 2, e), fz = M.ELFORC(off + 3, e);
-        return std::sqrt(fx * fx + fy * fy + fz * fz);
-    };
-    TLOW = static_cast<float>(std::max(fmag(1, 0) - R[1], 0.0));
+    IBTEL = k;
+    if (k >= 2) {
+        const double mu = c.ibotco == 1 ? static_cast<double>(MOORSYS.fric(c.ic)) * std::cos(-c.anbot) : 0.0;
+        for (int e = k - 1; e >= 1; --e) {
+            const int s = c.s0 + M.icrsmt(e) - 1;
+            R[static_cast<std::size_t>(e)] = R[static_cast<std::size_t>(e + 1)] + MOORSYS.uwiw(s) * mu * M.eleng(e);
+            BOTLEN += M.eleng(e);
+        }
+    }
+    return k;
+}
+
+double fmag(const fe::CableModel& M, int e, int off) {
+    const double fx = M.ELFORC(off + 1, e), fy = M.ELFORC(off + 2, e), fz = M.ELFORC(off + 3, e);
+    return std::sqrt(fx * fx + fy * fy + fz * fz);
+}
+
+// Tension, angle and compression at every node, and the nodes in the
+// caller's axes (from the upper end, z downward).
+void node_results(const Licon2Call& c, const std::vector<double>& R, float pi, plat::Array2<float>& XNODE,
+                  plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& CNODE) {
+    const fe::CableModel& M = c.M;
+    const int nel = c.nel, nnod = c.nnod;
     for (int i = 1; i <= nel; ++i) {
         const float fh = static_cast<float>(std::hypot(M.ELFORC(1, i), M.ELFORC(2, i)));
         ANODE(i) = frame::DIRANG(pi, fh, static_cast<float>(-M.ELFORC(3, i)));
-        const double t = fmag(i, 0) - R[static_cast<std::size_t>(i)];
+        const double t = fmag(M, i, 0) - R[static_cast<std::size_t>(i)];
         TNODE(i) = t > 0.0 ? static_cast<float>(t) : 0.0f;
         CNODE(i) = t > 0.0 ? 0.0f : static_cast<float>(-t);
     }
     {
         const float fh = static_cast<float>(std::hypot(M.ELFORC(4, nel), M.ELFORC(5, nel)));
         ANODE(nnod) = frame::DIRANG(pi, fh, static_cast<float>(M.ELFORC(6, nel)));
-        const double t = fmag(nel, 3);
+        const double t = fmag(M, nel, 3);
         TNODE(nnod) = t > 0.0 ? static_cast<float>(t) : 0.0f;
         CNODE(nnod) = t > 0.0 ? 0.0f : static_cast<float>(-t);
     }
@@ -482,6 +535,78 @@ void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<
         XNODE(2, i) = static_cast<float>(-M.COORD(2, i));
         XNODE(3, i) = static_cast<float>(-M.COORD(3, i));
     }
+}
+
+}  // namespace
+
+
+void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<const float> ZCUR,
+            std::span<const float> VCUR1, std::span<const float> VCUR2, plat::Array2<float>& XNODE,
+            plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& CNODE, float& XHOR,
+            float& TTOP, float& THTOP, float& TYTOP, float& TVTOP, float& SUSLEN, float& BOTLEN, float& TLOW, int ISTART,
+            float& ATOP, int& IBTEL, int IUNIT, int& IERR) {
+    Licon2Store& S = store();
+    Licon2Call c{S, S.M, IL, IUNIT, IBCOND == 1, ISTART == 1, XHOR, THTOP};
+    fe::CableModel& M = c.M;
+    if (c.warm && !S.have_start) {
+        c.error(4, "Arrays containing start configuration are missing");
+        IERR = -1;
+        return;
+    }
+
+    // ---- the cable model of the line
+    if (!count_segments(c) || !check_caller_arrays(c, XNODE, TNODE, ANODE, CNODE, NCUR, ZCUR, VCUR1, VCUR2)) {
+        IERR = -1;
+        return;
+    }
+    size_model(c, NCUR, ZCUR, VCUR1, VCUR2);
+    fill_segments(c);
+    if (!set_bottom(c, DEPTH1, DEPTH2)) {
+        IERR = -1;
+        return;
+    }
+
+    // ---- start configuration
+    if (!(c.warm ? warm_start(c) : straight_start(c, DEPTH1, DEPTH2))) {
+        IERR = -1;
+        return;
+    }
+    boundary_conditions(c);
+
+    // ---- the solutions
+    int ierr = first_solution(c, NCUR);
+    if (ierr != 0) {
+        IERR = ierr;
+        return;
+    }
+    float f = 0.01f;
+    if (!transfer_bottom_load(c, f)) {
+        IERR = -1;
+        return;
+    }
+    ierr = current_in_force_mode(c, NCUR, f);
+    if (ierr != 0) {
+        IERR = ierr;
+        return;
+    }
+    // The span of the configuration returned (with the current in force mode).
+    XHOR = static_cast<float>(M.COORD(1, c.nnod) - M.COORD(1, 1));
+
+    // ---- results
+    SUSLEN = 0.0f;
+    BOTLEN = 0.0f;
+    std::vector<double> R(static_cast<std::size_t>(c.nnod) + 1, 0.0);
+    const int k1 = bottom_reaction(c, R, BOTLEN, IBTEL);
+    for (int i = k1; i <= c.nnod - 1; ++i) SUSLEN += seglen(M, i);
+    THTOP = static_cast<float>(M.ELFORC(4, c.nel));
+    TYTOP = static_cast<float>(M.ELFORC(5, c.nel));
+    TVTOP = static_cast<float>(M.ELFORC(6, c.nel));
+    const float H = std::sqrt(THTOP * THTOP + TYTOP * TYTOP);
+    TTOP = std::sqrt(TVTOP * TVTOP + H * H);
+    const float pi = plat::fm::pi_f;
+    ATOP = frame::DIRANG(pi, TVTOP, H);
+    TLOW = static_cast<float>(std::max(fmag(M, 1, 0) - R[1], 0.0));
+    node_results(c, R, pi, XNODE, TNODE, ANODE, CNODE);
     IERR = 0;
 }
 

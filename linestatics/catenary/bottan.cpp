@@ -17,99 +17,34 @@ namespace {
 std::span<const float> seg_ea(const LineWork& L, const SegData& S) {
     return std::span<const float>(L.eatab.data() + (S.ipeaf - 1), static_cast<std::size_t>(S.iea < 2 ? 1 : 2 * S.iea));
 }
-}  // namespace
 
-void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<float> BOTWRK, int IBTANG, float FRIC,
-              float& ALFL, int& IBTEL, float& BOTLEN, int IPRINT, int& IELF, int IUNIT, int& IERR) {
-    auto error_head = [&](int label) {
+// The working values of one BOTTAN_D call, shared by its steps.
+struct Bottan {
+    const LineWork& L;
+    SegCtl& C;
+    NodeView N;
+    int IZPRT = 0, IUNIT = 0;
+    std::array<float, 2> unorm{};  // the bottom's normal
+    SegData K{};                   // the touch-down segment
+    int jk = 0;                    // its position in the line
+    std::span<const float> eak{};  // its stiffness table
+    int i = 0;                     // the first node of K whose direction turns below the bottom
+    float dl = 0.0f;               // the element length of K
+    // One element of length s hanging from node i, in a two-node scratch.
+    float sx[6]{}, st[2]{}, sa[2]{};
+    float strl = 0.0f, atp = 0.0f;
+
+    void error_head(int label) const {
         fio::write(IUNIT, "(/A,I6)", " ** Error in routine BOTTAN_D **, LABEL = ", label);
-    };
-    if (L.nmlseg < 1) {
-        error_head(7010);
-        fio::write(IUNIT, "(A/A,I6)", " IMPOSSIBLE INPUT PARAMETERS :", " NMLSEG =", L.nmlseg);
-        IERR = -1;
-        return;
     }
-    BOTLEN = 0.0f;
-    IERR = 0;
-    IBTEL = 0;
-    IELF = 0;
-    const int n1 = L.nnel + 1;
-    for (int k = 0; k < n1; ++k) BOTWRK[static_cast<std::size_t>(k)] = 0.0f;
-    ALFL = frame::ANGPI(ALFL);
-    std::array<float, 2> unorm{};
-    ANGUV2(ALFL - plat::fm::half_pi_f, unorm);
-    auto dp = [&](float a) {
+    // The direction a against the bottom: the product with its normal.
+    float dp(float a) const {
         std::array<float, 2> u{};
         ANGUV2(a, u);
         return DOTPR2(unorm, u);
-    };
-    // No contact while the line still descends at the anchor.
-    if (dp(N.A(1)) <= 0.0f || N.X(n1) <= N.X(1)) return;
-
-    SegData K;
-    int jk = 0;
-    int ierr = 0;
-    for (int j = 1; j <= L.nmlseg; ++j) {
-        SegData S;
-        CABDAT(L, L.isegl(j), S, ierr, IUNIT);
-        if (ierr != 0) {
-            error_head(7000);
-            IERR = -1;
-            return;
-        }
-        if (dp(N.A(S.iel2 + 1)) < 0.0f) {
-            K = S;
-            jk = j;
-            break;
-        }
     }
-    if (jk == 0) return;
-    const std::span<const float> eak = seg_ea(L, K);
-
-    // Inner nodes of the touch-down segment, when the free shot left them out.
-    if (K.ieltyp != 1 && K.nsel > 1 && N.T(K.iel1 + 1) <= -5.0f) {
-        const float weff = N.Z(K.iel1) > C.zwl ? K.segdat[0] : K.segdat[0] - K.segdat[1];
-        CONSEG(weff, K.iea, eak, K.slgth, K.nsel, N.at(K.iel1), -1, IUNIT, ierr);
-        if (ierr != 0) {
-            error_head(7000);
-            IERR = -1;
-            return;
-        }
-    }
-    // The first node of the segment whose direction turns below the bottom;
-    // the products of it and its predecessor are kept for the search below.
-    int i = K.iel1;
-    float d_before = 0.0f, d_at = 0.0f;
-    bool have_before = false, have_at = false;
-    while (i <= K.iel2 + 1) {
-        const float d = dp(N.A(i));
-        if (!(d >= 0.0f)) {
-            d_at = d;
-            have_at = true;
-            break;
-        }
-        d_before = d;
-        have_before = true;
-        ++i;
-    }
-    IBTEL = i - 1;
-    if (K.ieltyp == 1) {
-        if (IZPRT == 1) {
-            error_head(7020);
-            fio::write(IUNIT, "(A/A,I6)", " BOTTOM NODE WITHIN A STIFF SEGMENT", " GLOBAL SEGMENT NO: ", K.iseg);
-        }
-        IERR = -2;
-        return;
-    }
-    const float dl = K.slgth / static_cast<float>(K.nsel);
-    const float dlo = have_before ? d_before : dp(N.A(i - 1)), dhi = have_at ? d_at : dp(N.A(i));
-
-    // One element of length s hanging from node i, into a two-node scratch.
-    float sx[6], st[2], sa[2];
-    const NodeView sv{sx, st, sa};
-    float strl = 0.0f, atp = 0.0f;
-    auto part_element = [&](float s, float& dpend) {
+    int part_element(float s, float& dpend) {
+        const NodeView sv{sx, st, sa};
         sx[3] = N.X(i);
         sx[4] = 0.0f;
         sx[5] = N.Z(i);
@@ -118,109 +53,187 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
         SegData P = K;
         P.slgth = s;
         P.nsel = 1;
-        int ielf = 0;
+        int ielf = 0, ierr = 0;
         float aout = 0.0f;
         CURSEG(P, eak, L, N.A(i), -1, C.noint, 0, C.icab, C.ihalf, C.atol, 0, C.zwl, sv, aout, strl, ielf, IZPRT,
                IUNIT, ierr);
         atp = aout;
         dpend = dp(aout);
         return ierr;
-    };
+    }
+};
 
-    float s = dl * dhi / (dhi - dlo);
-    bool found = false;
+// The first segment whose lower end turns below the bottom: 1 found, 0
+// none, -1 on an error.
+int touchdown_segment(Bottan& r) {
+    int ierr = 0;
+    for (int j = 1; j <= r.L.nmlseg; ++j) {
+        SegData S;
+        CABDAT(r.L, r.L.isegl(j), S, ierr, r.IUNIT);
+        if (ierr != 0) {
+            r.error_head(7000);
+            return -1;
+        }
+        if (r.dp(r.N.A(S.iel2 + 1)) < 0.0f) {
+            r.K = S;
+            r.jk = j;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Inner nodes of the touch-down segment, when the free shot left them out.
+bool inner_nodes(Bottan& r) {
+    const SegData& K = r.K;
+    const NodeView N = r.N;
+    if (K.ieltyp != 1 && K.nsel > 1 && N.T(K.iel1 + 1) <= -5.0f) {
+        int ierr = 0;
+        const float weff = N.Z(K.iel1) > r.C.zwl ? K.segdat[0] : K.segdat[0] - K.segdat[1];
+        CONSEG(weff, K.iea, r.eak, K.slgth, K.nsel, N.at(K.iel1), -1, r.IUNIT, ierr);
+        if (ierr != 0) {
+            r.error_head(7000);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The products of the node turning below the bottom and of its predecessor,
+// where the search met them.
+struct Turn {
+    float d_before = 0.0f, d_at = 0.0f;
+    bool have_before = false, have_at = false;
+};
+
+// The first node of the segment whose direction turns below the bottom
+// (r.i); the products of it and its predecessor are kept for the search of
+// the tangent point.
+Turn turning_node(Bottan& r) {
+    Turn t;
+    int i = r.K.iel1;
+    while (i <= r.K.iel2 + 1) {
+        const float d = r.dp(r.N.A(i));
+        if (!(d >= 0.0f)) {
+            t.d_at = d;
+            t.have_at = true;
+            break;
+        }
+        t.d_before = d;
+        t.have_before = true;
+        ++i;
+    }
+    r.i = i;
+    return t;
+}
+
+// The regula falsi for the length s of the part element from node i whose
+// lower end runs parallel to the bottom.  False (after the message) when it
+// fails.
+bool iterate_tangent(Bottan& r, float dlo, float dhi, float ALFL, int IPRINT, float& s) {
+    const float dl = r.dl;
+    const int i = r.i;
+    const int IUNIT = r.IUNIT;
     float d = 0.0f;
-    if (K.ibuoy > 0 && i - 1 == K.iel1) {
-        if (part_element(dl, d) != 0) {
-            error_head(7000);
-            IERR = -1;
-            return;
+    float sa_ = dl, da = dlo, sb = 0.0f, db = dhi;
+    float dprev = 0.0f, chg_prev = 0.0f, s_prev = s;
+    int ishott = 1;
+    bool found = false;
+    if (IPRINT > 2) fio::write(IUNIT, "(A)", " ");
+    for (; ishott <= 30; ++ishott) {
+        if (r.part_element(s, d) != 0) {
+            r.error_head(7000);
+            return false;
+        }
+        if (IPRINT > 2) fio::write(IUNIT, "(A,I4,A,G14.6,A,G14.6)", "  ITT  = ", ishott, " DP = ", d, "   SET/SEL = ", s / dl);
+        const float chg = std::fabs(s - s_prev) / dl;
+        if (std::fabs(d) <= 0.0001f || (ishott >= 2 && dprev <= std::fabs(d) && std::fabs(d) <= 0.001f) ||
+            (ishott >= 3 && chg >= chg_prev && chg <= 0.001f)) {
+            found = true;
+            break;
+        }
+        dprev = std::fabs(d);
+        if (ishott >= 2) chg_prev = chg;
+        if (d * da > 0.0f) {
+            sa_ = sb;
+            da = db;
+        } else {
+            da = da * db / (d + db);
+        }
+        sb = s;
+        db = d;
+        s_prev = s;
+        s = (sa_ * d - s * da) / (d - da);
+        if (!(s <= dl && s > 0.0f)) break;
+    }
+    if (IPRINT > 2 && ishott > 1) fio::write(IUNIT, "(A)", " ");
+    if (found) return true;
+    r.error_head(7050);
+    fio::write(IUNIT, "(A/A,I6,A,I6,A)", " THE TANGENT POINT IS CALCULATED TO BE IN GLOBAL", " ELEMENT NO : ", i - 1,
+               " IN GLOBAL SEGMENT NO : ", r.K.iseg, " , ");
+    fio::write(IUNIT, "(A/A/A,I6/A,2G14.6/A,2G14.6/A,2G14.6/A,G14.6/A,G14.6)",
+               " BUT NO TANGENT POINT OBTAINED IN THE ITERATION WITHIN", " SPECIFIED ERROR LIMIT",
+               " ISHOTT = ", ishott, " DP  = ", d, s, " DP2 = ", db, sb, " DP1 = ", da, sa_, " ALFL   = ",
+               RADDEG(ALFL), " EPS1   = ", 0.0001f);
+    if (r.K.ibuoy > 0 && i - 1 == r.K.iel1)
+        fio::write(IUNIT, "(2A)", " ERROR IS MOST PROBABLY CAUSED BY NODE COMPONENT", " AT 1. SEGMENT END");
+    return false;
+}
+
+// The tangent point: the length s of the part element below node i (the
+// whole element when a buoy at the segment's end already turns it).
+bool tangent_point(Bottan& r, float dlo, float dhi, float ALFL, int IPRINT, float& s) {
+    const float dl = r.dl;
+    s = dl * dhi / (dhi - dlo);
+    if (r.K.ibuoy > 0 && r.i - 1 == r.K.iel1) {
+        float d = 0.0f;
+        if (r.part_element(dl, d) != 0) {
+            r.error_head(7000);
+            return false;
         }
         if (d <= 0.0f) {
             s = dl;
-            found = true;
+            return true;
         }
     }
-    if (!found) {
-        float sa_ = dl, da = dlo, sb = 0.0f, db = dhi;
-        float dprev = 0.0f, chg_prev = 0.0f, s_prev = s;
-        int ishott = 1;
-        if (IPRINT > 2) fio::write(IUNIT, "(A)", " ");
-        for (; ishott <= 30; ++ishott) {
-            if (part_element(s, d) != 0) {
-                error_head(7000);
-                IERR = -1;
-                return;
-            }
-            if (IPRINT > 2) fio::write(IUNIT, "(A,I4,A,G14.6,A,G14.6)", "  ITT  = ", ishott, " DP = ", d, "   SET/SEL = ", s / dl);
-            const float chg = std::fabs(s - s_prev) / dl;
-            if (std::fabs(d) <= 0.0001f || (ishott >= 2 && dprev <= std::fabs(d) && std::fabs(d) <= 0.001f) ||
-                (ishott >= 3 && chg >= chg_prev && chg <= 0.001f)) {
-                found = true;
-                break;
-            }
-            dprev = std::fabs(d);
-            if (ishott >= 2) chg_prev = chg;
-            if (d * da > 0.0f) {
-                sa_ = sb;
-                da = db;
-            } else {
-                da = da * db / (d + db);
-            }
-            sb = s;
-            db = d;
-            s_prev = s;
-            s = (sa_ * d - s * da) / (d - da);
-            if (!(s <= dl && s > 0.0f)) break;
-        }
-        if (IPRINT > 2 && ishott > 1) fio::write(IUNIT, "(A)", " ");
-        if (!found) {
-            error_head(7050);
-            fio::write(IUNIT, "(A/A,I6,A,I6,A)", " THE TANGENT POINT IS CALCULATED TO BE IN GLOBAL", " ELEMENT NO : ", i - 1,
-                       " IN GLOBAL SEGMENT NO : ", K.iseg, " , ");
-            fio::write(IUNIT, "(A/A/A,I6/A,2G14.6/A,2G14.6/A,2G14.6/A,G14.6/A,G14.6)",
-                       " BUT NO TANGENT POINT OBTAINED IN THE ITERATION WITHIN", " SPECIFIED ERROR LIMIT",
-                       " ISHOTT = ", ishott, " DP  = ", d, s, " DP2 = ", db, sb, " DP1 = ", da, sa_, " ALFL   = ",
-                       RADDEG(ALFL), " EPS1   = ", 0.0001f);
-            if (K.ibuoy > 0 && i - 1 == K.iel1)
-                fio::write(IUNIT, "(2A)", " ERROR IS MOST PROBABLY CAUSED BY NODE COMPONENT", " AT 1. SEGMENT END");
-            IERR = -1;
-            return;
-        }
-    }
-    const float xtp = sx[0], ztp = sx[2], ttp = st[0];
+    return iterate_tangent(r, dlo, dhi, ALFL, IPRINT, s);
+}
 
-    // Stretched length of the free line below the touch-down point, each part
-    // recomputed from its upper node as the free shot left it.
+// Stretched length of the free line below the touch-down point, each part
+// recomputed from its upper node as the free shot left it.
+bool free_length_below(Bottan& r, float& lbot) {
+    const LineWork& L = r.L;
+    const SegCtl& C = r.C;
+    const NodeView N = r.N;
+    const SegData& K = r.K;
+    const int n1 = L.nnel + 1, IZPRT = r.IZPRT, IUNIT = r.IUNIT;
+    int ierr = 0;
     // (Scratch kept per thread: the shots call this many times.)
     thread_local std::vector<float> wx, wt, wa;
     wx.assign(N.x, N.x + 3 * n1);
     wt.assign(N.t, N.t + n1);
     wa.assign(N.a, N.a + n1);
     const NodeView W{wx.data(), wt.data(), wa.data()};
-    float lbot = 0.0f;
     {
         SegData P = K;
-        P.nsel = i - K.iel1;
-        P.slgth = dl * static_cast<float>(P.nsel);
+        P.nsel = r.i - K.iel1;
+        P.slgth = r.dl * static_cast<float>(P.nsel);
         int ielf = 0;
         float aout = 0.0f, sl = 0.0f;
-        CURSEG(P, eak, L, N.A(i), -1, C.noint, 0, C.icab, C.ihalf, C.atol, 0, C.zwl, W.at(K.iel1), aout, sl, ielf,
+        CURSEG(P, r.eak, L, N.A(r.i), -1, C.noint, 0, C.icab, C.ihalf, C.atol, 0, C.zwl, W.at(K.iel1), aout, sl, ielf,
                IZPRT, IUNIT, ierr);
         if (ierr != 0) {
-            error_head(7000);
-            IERR = -1;
-            return;
+            r.error_head(7000);
+            return false;
         }
         lbot = sl;
     }
-    for (int j = jk - 1; j >= 1; --j) {
+    for (int j = r.jk - 1; j >= 1; --j) {
         SegData S;
         CABDAT(L, L.isegl(j), S, ierr, IUNIT);
         if (ierr != 0) {
-            error_head(7000);
-            IERR = -1;
-            return;
+            r.error_head(7000);
+            return false;
         }
         if (S.ieltyp == 1) {
             lbot += S.slgth;
@@ -236,70 +249,156 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
         CURSEG(S, seg_ea(L, S), L, N.A(top), -1, C.noint, 0, C.icab, C.ihalf, C.atol, 0, C.zwl, W.at(S.iel1), aout,
                sl, ielf, IZPRT, IUNIT, ierr);
         if (ierr != 0) {
-            error_head(7000);
-            IERR = -1;
-            return;
+            r.error_head(7000);
+            return false;
         }
         lbot += sl;
     }
-    lbot -= strl;
+    return true;
+}
 
-    // Laying down along the bottom towards the anchor.  Walking towards the
-    // anchor the tension falls by the load along the line (the weight's
-    // component along the slope) and, with friction, by the friction of the
-    // weight's normal component; it is cut at zero and the cut (the friction
-    // excess, counted cumulatively) is kept per node.
-    const float al2 = std::fabs(ANGDIF(ALFL, atp)) > plat::fm::half_pi_f ? frame::ANGPI(ALFL - plat::fm::pi_f) : ALFL;
-    const float sa2 = std::sin(al2), ca2 = std::cos(al2);
-    float tu = ttp;  // running tension before the cut at zero
-    float x = xtp, z = ztp;
-    for (int j = jk; j >= 1; --j) {
-        SegData S = K;
-        if (j != jk) {
-            CABDAT(L, L.isegl(j), S, ierr, IUNIT);
+// The walk along the bottom towards the anchor.
+struct BottomWalk {
+    float al2 = 0.0f, sa2 = 0.0f, ca2 = 0.0f;  // the direction along the bottom
+    float tu = 0.0f;                           // running tension before the cut at zero
+    float x = 0.0f, z = 0.0f;
+    int IBTANG = 0;
+    float FRIC = 0.0f;
+};
+
+// The elements of segment S (line segment j) laid on the bottom, from its
+// upper element (the touch-down element's part below the tangent point, of
+// length dl - s, in the touch-down segment) down.
+void lay_segment(Bottan& r, BottomWalk& w, const SegData& S, int j, float s, std::span<float> BOTWRK, float& BOTLEN) {
+    const NodeView N = r.N;
+    const std::span<const float> eas = seg_ea(r.L, S);
+    const float wb = S.segdat[0] - S.segdat[1];
+    const float wt_ = -wb * w.ca2, wn = -wb * w.sa2;
+    const float fr = (w.IBTANG == 2 && wn > 0.0f) ? w.FRIC * wn : 0.0f;
+    const float dls = S.slgth / static_cast<float>(S.nsel);
+    const int ktop = j == r.jk ? r.i - 1 : S.iel2;
+    for (int k = ktop; k >= S.iel1; --k) {
+        const float len = (j == r.jk && k == r.i - 1) ? r.dl - s : dls;
+        const float ta = std::max(w.tu, 0.0f);
+        w.tu -= len * (wt_ + fr);
+        const float tb = std::max(w.tu, 0.0f);
+        float eps = 0.0f;
+        secant_ea(S.iea, eas, 0.5f * (ta + tb), eps);
+        const float ls = len * (1.0f + eps);
+        w.x += ls * w.sa2;
+        w.z += ls * w.ca2;
+        N.X(k) = w.x;
+        N.Z(k) = w.z;
+        N.A(k) = w.al2;
+        N.T(k) = tb;
+        BOTWRK[static_cast<std::size_t>(k - 1)] = std::max(-w.tu, 0.0f);
+        BOTLEN += ls;
+    }
+}
+
+// A buoy or clump weight at the lower end of segment S acts as a point load.
+bool bottom_point_load(Bottan& r, BottomWalk& w, const SegData& S, std::span<float> BOTWRK) {
+    float fb = 0.0f;
+    if (buoy_force(r.L, S.ibuoy, w.z, fb) != 0) {
+        r.error_head(7000);
+        return false;
+    }
+    const float pt = -fb * w.ca2, pn = -fb * w.sa2;
+    const float pfr = (w.IBTANG == 2 && pn > 0.0f) ? w.FRIC * pn : 0.0f;
+    w.tu -= pt + pfr;
+    r.N.T(S.iel1) = std::max(w.tu, 0.0f);
+    BOTWRK[static_cast<std::size_t>(S.iel1 - 1)] = std::max(-w.tu, 0.0f);
+    return true;
+}
+
+// Laying down along the bottom towards the anchor.  Walking towards the
+// anchor the tension falls by the load along the line (the weight's
+// component along the slope) and, with friction, by the friction of the
+// weight's normal component; it is cut at zero and the cut (the friction
+// excess, counted cumulatively) is kept per node.
+bool lay_on_bottom(Bottan& r, float s, int IBTANG, float FRIC, float ALFL, std::span<float> BOTWRK, float& BOTLEN) {
+    const float xtp = r.sx[0], ztp = r.sx[2], ttp = r.st[0];
+    BottomWalk w;
+    w.al2 = std::fabs(ANGDIF(ALFL, r.atp)) > plat::fm::half_pi_f ? frame::ANGPI(ALFL - plat::fm::pi_f) : ALFL;
+    w.sa2 = std::sin(w.al2);
+    w.ca2 = std::cos(w.al2);
+    w.tu = ttp;
+    w.x = xtp;
+    w.z = ztp;
+    w.IBTANG = IBTANG;
+    w.FRIC = FRIC;
+    int ierr = 0;
+    for (int j = r.jk; j >= 1; --j) {
+        SegData S = r.K;
+        if (j != r.jk) {
+            CABDAT(r.L, r.L.isegl(j), S, ierr, r.IUNIT);
             if (ierr != 0) {
-                error_head(7000);
-                IERR = -1;
-                return;
+                r.error_head(7000);
+                return false;
             }
         }
-        const std::span<const float> eas = seg_ea(L, S);
-        const float w = S.segdat[0] - S.segdat[1];
-        const float wt_ = -w * ca2, wn = -w * sa2;
-        const float fr = (IBTANG == 2 && wn > 0.0f) ? FRIC * wn : 0.0f;
-        const float dls = S.slgth / static_cast<float>(S.nsel);
-        const int ktop = j == jk ? i - 1 : S.iel2;
-        for (int k = ktop; k >= S.iel1; --k) {
-            const float len = (j == jk && k == i - 1) ? dl - s : dls;
-            const float ta = std::max(tu, 0.0f);
-            tu -= len * (wt_ + fr);
-            const float tb = std::max(tu, 0.0f);
-            float eps = 0.0f;
-            secant_ea(S.iea, eas, 0.5f * (ta + tb), eps);
-            const float ls = len * (1.0f + eps);
-            x += ls * sa2;
-            z += ls * ca2;
-            N.X(k) = x;
-            N.Z(k) = z;
-            N.A(k) = al2;
-            N.T(k) = tb;
-            BOTWRK[static_cast<std::size_t>(k - 1)] = std::max(-tu, 0.0f);
-            BOTLEN += ls;
+        lay_segment(r, w, S, j, s, BOTWRK, BOTLEN);
+        if (S.ibuoy > 0 && !bottom_point_load(r, w, S, BOTWRK)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<float> BOTWRK, int IBTANG, float FRIC,
+              float& ALFL, int& IBTEL, float& BOTLEN, int IPRINT, int& IELF, int IUNIT, int& IERR) {
+    Bottan r{L, C, N, IZPRT, IUNIT};
+    if (L.nmlseg < 1) {
+        r.error_head(7010);
+        fio::write(IUNIT, "(A/A,I6)", " IMPOSSIBLE INPUT PARAMETERS :", " NMLSEG =", L.nmlseg);
+        IERR = -1;
+        return;
+    }
+    BOTLEN = 0.0f;
+    IERR = 0;
+    IBTEL = 0;
+    IELF = 0;
+    const int n1 = L.nnel + 1;
+    for (int k = 0; k < n1; ++k) BOTWRK[static_cast<std::size_t>(k)] = 0.0f;
+    ALFL = frame::ANGPI(ALFL);
+    ANGUV2(ALFL - plat::fm::half_pi_f, r.unorm);
+    // No contact while the line still descends at the anchor.
+    if (r.dp(N.A(1)) <= 0.0f || N.X(n1) <= N.X(1)) return;
+
+    const int touchdown = touchdown_segment(r);
+    if (touchdown < 0) {
+        IERR = -1;
+        return;
+    }
+    if (touchdown == 0) return;
+    r.eak = seg_ea(L, r.K);
+    if (!inner_nodes(r)) {
+        IERR = -1;
+        return;
+    }
+    const Turn t = turning_node(r);
+    const int i = r.i;
+    IBTEL = i - 1;
+    if (r.K.ieltyp == 1) {
+        if (IZPRT == 1) {
+            r.error_head(7020);
+            fio::write(IUNIT, "(A/A,I6)", " BOTTOM NODE WITHIN A STIFF SEGMENT", " GLOBAL SEGMENT NO: ", r.K.iseg);
         }
-        if (S.ibuoy > 0) {
-            // A buoy or clump weight at the segment's lower end acts as a point load.
-            float fb = 0.0f;
-            if (buoy_force(L, S.ibuoy, z, fb) != 0) {
-                error_head(7000);
-                IERR = -1;
-                return;
-            }
-            const float pt = -fb * ca2, pn = -fb * sa2;
-            const float pfr = (IBTANG == 2 && pn > 0.0f) ? FRIC * pn : 0.0f;
-            tu -= pt + pfr;
-            N.T(S.iel1) = std::max(tu, 0.0f);
-            BOTWRK[static_cast<std::size_t>(S.iel1 - 1)] = std::max(-tu, 0.0f);
-        }
+        IERR = -2;
+        return;
+    }
+    r.dl = r.K.slgth / static_cast<float>(r.K.nsel);
+    const float dlo = t.have_before ? t.d_before : r.dp(N.A(i - 1)), dhi = t.have_at ? t.d_at : r.dp(N.A(i));
+
+    float s = 0.0f, lbot = 0.0f;
+    if (!tangent_point(r, dlo, dhi, ALFL, IPRINT, s) || !free_length_below(r, lbot)) {
+        IERR = -1;
+        return;
+    }
+    lbot -= r.strl;
+    if (!lay_on_bottom(r, s, IBTANG, FRIC, ALFL, BOTWRK, BOTLEN)) {
+        IERR = -1;
+        return;
     }
     C.strlen = C.strlen - lbot + BOTLEN;
 }

@@ -35,41 +35,30 @@ void last_error_lines(int status, int iseg, int iel, int iunit) {
         fio::write(iunit, "(A)", " LAST ERROR CAUSED BY NO CONVERGENCE IN Z-ITERATION");
 }
 
-}  // namespace
-
-void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeView N, std::span<float> BOTWRK,
-            const EndPoints& B, int IPRINT, int IUNIT, int& IERR) {
-    const float xerlim = std::fabs(F.xerlim);
-    const float tstar0 = std::fabs(F.tstar0);
-    const float astar0 = F.astar0;
-    int iastar = F.iastar != 0 ? 1 : 0;
-    const int nshotx = F.nshotx;
-    const int ibtang = IS.ibtang;
-    const int idir = IS.idir;
-    RS.zerlim = std::fabs(RS.zerlim);
-    IERR = 0;
-    if (nshotx > 1 && B.x2 <= B.x1) {
-        fio::write(IUNIT, "(/A/A/A,G14.6/A,G14.6)", " ***** WARNING FROM ROUTINE CABFIX *****",
-                   " ERROR IN HORIZONTAL BOUNDARY CODITIONS, X1 >= X2", " X1 = ", B.x1, " X2 = ", B.x2);
-        IERR = -4;
-        return;
-    }
-    if (idir == 1 && ibtang > 0) {
-        fio::write(IUNIT, "(/A/A/A,I6/A/A,I6)", " ***** WARNING FROM ROUTINE CABFIX *****",
-                   " ERROR IN SPECIFICATION OF SHOOTING DIRECTION.", " WHEN BOTTOM CONTACT IS POSSIBLE, IBTANG= ",
-                   ibtang, " SHOOTING MUST START AT END 2,IE. IDIR= -1 ", " SPECIFIED VALUE: IDIR= ", idir);
-        IERR = -5;
-        return;
-    }
-    const float xstart = idir == 1 ? B.x1 : B.x2, zstart = idir == 1 ? B.z1 : B.z2;
-    const float xstop = idir == 1 ? B.x2 : B.x1, zstop = idir == 1 ? B.z2 : B.z1;
+// The working values of one CABFIX call, shared by its stages.
+struct FixRun {
+    const LineWork& L;
+    ShotInt& IS;
+    ShotReal& RS;
+    NodeView N;
+    std::span<float> BOTWRK;
+    int IPRINT = 0, IUNIT = 0;
+    int& IERR;
+    float xerlim = 0.0f, tstar0 = 0.0f, astar0 = 0.0f;
+    int iastar = 0, nshotx = 0, idir = 0;
+    float xstart = 0.0f, zstart = 0.0f, xstop = 0.0f, zstop = 0.0f;
     float tnosol = 0.0f;
     int lasterr = 0, lastseg = 0, lastel = 0;
-    float tstar = tstar0, astar = astar0;
+    float tstar = 0.0f, astar = 0.0f;
     float x = 0.0f, xerr = 0.0f;
     int izprt = 0;
     int shot_status = 0;
-    auto shoot = [&]() {
+    Solution s1{}, s2{}, prev{}, last{};
+    int nsol = 0;
+    int status = 0;
+
+    // One shot at (tstar, astar): the miss xerr at the stop point.
+    void shoot() {
         int ielf = 0, isegf = 0;
         CABLIN_D(L, RS, izprt, IS, N, BOTWRK, xstart, zstart, tstar, astar, iastar, zstop, x, ielf, isegf, IPRINT,
                  IUNIT, shot_status);
@@ -82,278 +71,341 @@ void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeV
         if (IPRINT > 0)
             fio::write(IUNIT, "(A,G14.6,A,G14.6,A,I6/A,G14.6,A,G14.6)", " TSTAR  = ", tstar, "  ASTAR  = ",
                        astar * static_cast<float>(plat::fm::rad_to_deg), " IERR = ", shot_status, " X = ", x, " XERR = ", xerr);
-    };
-    auto fail_message = [&](int status) {
-        if (status == -1) {
+    }
+    void fail_message(int code) const {
+        if (code == -1) {
             fio::write(IUNIT, "(/A)", " ***** ERROR IN ROUTINE CABFIX *****");
-        } else if (status == -2) {
+        } else if (code == -2) {
             fio::write(IUNIT, "(/A/2A)", " ***** ERROR IN ROUTINE CABFIX *****", " STOP SOLUTION NOT FOUND FOR GIVEN BOUNDARY",
                        "CONDITIONS");
             fio::write(IUNIT, "(A,G14.6/A,G14.6/A,G14.6/A,G14.6)", " X1 =", xstop, " Z1 =", zstop, " X2 =", xstart,
                        " Z2 =", zstart);
             last_error_lines(lasterr, lastseg, lastel, IUNIT);
         }
-    };
-    if (IPRINT > 0)
-        fio::write(IUNIT, "(/2A/8(A,G14.6/),A,I4)", " KEY PARAMETERS FOR GENERATION OF INTIAL", " CONFIGURATION :",
-                   " XSTOP = ", xstop, " ZSTOP = ", zstop, " XSTART = ", xstart, " ZSTART = ", zstart, " XERLIM = ",
-                   xerlim, " ZERLIM = ", RS.zerlim, " TSTAR0 = ", tstar0, " ASTAR0 = ", astar0 * static_cast<float>(plat::fm::rad_to_deg),
-                   " IASTAR = ", iastar);
+    }
+    // No configuration in the final iteration.
+    void failure3() {
+        fio::write(IUNIT, "(/A/2A)", " ***** ERROR IN ROUTINE CABFIX *****", " INITIAL CONFIGURATION NOT FOUND FOR GIVEN",
+                   " BOUNDARY CONDITIONS");
+        fio::write(IUNIT, "(A,G14.6/A,G14.6/A,G14.6/A,G14.6/A/3(A,G14.6/))", " X1 = ", xstop, " Z1 = ", zstop,
+                   " X2 = ", xstart, " Z2 = ", zstart, " LAST ACCEPTED SOLUTION :", " TENSION AT UPPER END  : ",
+                   last.tstar, " ANGLE   AT UPPER END  : ", last.astar * plat::fm::rad_to_deg_f, " X-COORD OF LOWER END  : ",
+                   last.xerr);
+        last_error_lines(lasterr, lastseg, lastel, IUNIT);
+        IERR = -3;
+    }
+};
 
-    Solution s1, s2, prev;
-    int nsol = 0;
-    enum class Next { done, stage_b, final_iter } next = Next::stage_b;
-    int status = 0;
+enum class Next { done, stage_b, final_iter, failed };
 
-    // Stage A: stop solutions of decreasing tension.
-    {
-        if (IPRINT > 0) fio::write(IUNIT, "(/A)", "  STOP SOLUTIONS ,DECREASING TENSION");
-        const float dt = tstar0 / 4.0f;
-        tstar = tstar0;
-        astar = astar0;
-        int itx = 1;
-        while (true) {
-            shoot();
-            if (nshotx == 1) {
-                status = shot_status;
-                next = Next::done;
-                break;
+// The boundary conditions must allow a solution in the direction asked for.
+bool check_boundaries(int nshotx, int ibtang, int idir, const EndPoints& B, int IUNIT, int& IERR) {
+    if (nshotx > 1 && B.x2 <= B.x1) {
+        fio::write(IUNIT, "(/A/A/A,G14.6/A,G14.6)", " ***** WARNING FROM ROUTINE CABFIX *****",
+                   " ERROR IN HORIZONTAL BOUNDARY CODITIONS, X1 >= X2", " X1 = ", B.x1, " X2 = ", B.x2);
+        IERR = -4;
+        return false;
+    }
+    if (idir == 1 && ibtang > 0) {
+        fio::write(IUNIT, "(/A/A/A,I6/A/A,I6)", " ***** WARNING FROM ROUTINE CABFIX *****",
+                   " ERROR IN SPECIFICATION OF SHOOTING DIRECTION.", " WHEN BOTTOM CONTACT IS POSSIBLE, IBTANG= ",
+                   ibtang, " SHOOTING MUST START AT END 2,IE. IDIR= -1 ", " SPECIFIED VALUE: IDIR= ", idir);
+        IERR = -5;
+        return false;
+    }
+    return true;
+}
+
+// Stage A: stop solutions of decreasing tension.
+Next decreasing_tension(FixRun& r) {
+    if (r.IPRINT > 0) fio::write(r.IUNIT, "(/A)", "  STOP SOLUTIONS ,DECREASING TENSION");
+    const float dt = r.tstar0 / 4.0f;
+    r.tstar = r.tstar0;
+    r.astar = r.astar0;
+    int itx = 1;
+    while (true) {
+        r.shoot();
+        if (r.nshotx == 1) {
+            r.status = r.shot_status;
+            return Next::done;
+        }
+        if (r.shot_status < 0 && r.shot_status > -10) {
+            r.fail_message(-1);
+            r.IERR = -1;
+            return Next::failed;
+        }
+        if (r.shot_status <= -10) {
+            r.tnosol = r.tstar;
+            if (itx == 1) {
+                r.nsol = 0;
+                return Next::stage_b;
             }
-            if (shot_status < 0 && shot_status > -10) {
-                fail_message(-1);
-                IERR = -1;
-                return;
+            r.nsol = 1;
+            r.s2 = r.prev;
+            return Next::final_iter;
+        }
+        if (std::fabs(r.xerr) <= r.xerlim) {
+            r.status = 0;
+            return Next::done;
+        }
+        if (itx == 20) {
+            r.nsol = 1;
+            r.tnosol = 0.0f;
+            r.s2 = {r.tstar, r.astar, r.xerr};
+            return Next::final_iter;
+        }
+        if (r.xerr > 0.0f) {
+            if (itx == 1) {
+                r.s1 = {r.tstar, r.astar, r.xerr};
+                r.nsol = 1;
+                return Next::stage_b;
             }
-            if (shot_status <= -10) {
-                tnosol = tstar;
-                if (itx == 1) {
-                    nsol = 0;
-                    next = Next::stage_b;
-                } else {
-                    nsol = 1;
-                    s2 = prev;
-                    next = Next::final_iter;
-                }
-                break;
+            r.s1 = r.prev;
+            r.s2 = {r.tstar, r.astar, r.xerr};
+            r.nsol = 2;
+            r.tnosol = 0.0f;
+            return Next::final_iter;
+        }
+        r.prev = {r.tstar, r.astar, r.xerr};
+        ++itx;
+        if (itx < 5) r.tstar -= dt;
+        else r.tstar *= 0.5f;
+        r.iastar = 1;
+    }
+}
+
+// Stage B: stop solutions of increasing tension.
+Next increasing_tension(FixRun& r) {
+    if (r.IPRINT > 0) fio::write(r.IUNIT, "(/A)", "  STOP SOLUTIONS ,INCREASING TENSION");
+    float ts0 = r.tstar0, as0 = r.astar0;
+    if (r.nsol == 1) {
+        ts0 = r.s1.tstar;
+        as0 = r.s1.astar;
+        r.iastar = 1;
+    }
+    int mode = r.nsol;
+    int itx = 1;
+    while (true) {
+        if (mode == 0 && itx >= 5) r.tstar *= 2.0f;
+        else r.tstar += ts0;
+        if (mode == 0) r.astar = as0;
+        r.shoot();
+        if (r.shot_status < 0 && r.shot_status > -10) {
+            r.fail_message(-1);
+            r.IERR = -1;
+            return Next::failed;
+        }
+        if (r.shot_status <= -10) {
+            r.tnosol = r.tstar;
+        } else if (std::fabs(r.xerr) <= r.xerlim) {
+            r.status = 0;
+            return Next::done;
+        } else if (mode == 0) {
+            if (r.xerr <= 0.0f) {
+                r.nsol = 1;
+                r.s2 = {r.tstar, r.astar, r.xerr};
+                return Next::final_iter;
             }
-            if (std::fabs(xerr) <= xerlim) {
-                status = 0;
-                next = Next::done;
-                break;
-            }
-            if (itx == 20) {
-                nsol = 1;
-                tnosol = 0.0f;
-                s2 = {tstar, astar, xerr};
-                next = Next::final_iter;
-                break;
-            }
-            if (xerr > 0.0f) {
-                if (itx == 1) {
-                    s1 = {tstar, astar, xerr};
-                    nsol = 1;
-                    next = Next::stage_b;
-                } else {
-                    s1 = prev;
-                    s2 = {tstar, astar, xerr};
-                    nsol = 2;
-                    tnosol = 0.0f;
-                    next = Next::final_iter;
-                }
-                break;
-            }
-            prev = {tstar, astar, xerr};
-            ++itx;
-            if (itx < 5) tstar -= dt;
-            else tstar *= 0.5f;
-            iastar = 1;
+            r.s1 = {r.tstar, r.astar, r.xerr};
+            r.iastar = 1;
+            mode = 1;
+        } else {
+            r.s2 = {r.tstar, r.astar, r.xerr};
+            r.nsol = 2;
+            return Next::final_iter;
+        }
+        if (itx >= 20) {
+            r.fail_message(-2);
+            r.IERR = -2;
+            return Next::failed;
+        }
+        ++itx;
+    }
+}
+
+void print_stop_solutions(const FixRun& r) {
+    fio::write(r.IUNIT, "(/A)", " STOP SOLUTIONS :");
+    if (r.nsol == 2)
+        fio::write(r.IUNIT, "(6(A,G14.6/))", " XERR1  = ", r.s1.xerr, " TSTAR1 = ", r.s1.tstar, " ASTAR1 = ",
+                   r.s1.astar * static_cast<float>(plat::fm::rad_to_deg), " XERR2  = ", r.s2.xerr, " TSTAR2 = ", r.s2.tstar, " ASTAR2 = ",
+                   r.s2.astar * static_cast<float>(plat::fm::rad_to_deg));
+    else
+        fio::write(r.IUNIT, "(4(A,G14.6/))", " TNOSOL = ", r.tnosol, " XERR2  = ", r.s2.xerr, " TSTAR2 = ", r.s2.tstar,
+                   " ASTAR2 = ", r.s2.astar * static_cast<float>(plat::fm::rad_to_deg));
+    fio::write(r.IUNIT, "(/A)", "  FINAL ITERATION ");
+}
+
+// The next trial of the final iteration: halfway to the tension without a
+// solution, or interpolated between the two stop solutions.  False when the
+// interpolation leaves the tensions that have solutions.
+bool next_trial(FixRun& r) {
+    Solution& s1 = r.s1;
+    Solution& s2 = r.s2;
+    if (r.nsol == 1) {
+        r.tstar = 0.5f * (r.tnosol + s2.tstar);
+        r.astar = s2.astar;
+        if (r.IPRINT > 0)
+            fio::write(r.IUNIT, "(A,I3/A,G14.6,A,G14.6,A,G14.6)", " NSOL = ", r.nsol, " TNOSOL= ", r.tnosol,
+                       "  TSTAR2 = ", s2.tstar, " TSTAR = ", r.tstar);
+        return true;
+    }
+    if (s1.astar * s2.astar < 0.0f) {
+        if (s1.astar < 0.0f) s1.astar += plat::fm::two_pi_f;
+        else s2.astar += plat::fm::two_pi_f;
+    }
+    const float den = s1.xerr - s2.xerr;
+    r.tstar = (s2.tstar * s1.xerr - s2.xerr * s1.tstar) / den;
+    float a = (s1.xerr * s2.astar - s2.xerr * s1.astar) / den;
+    a = std::fmod(a, plat::fm::two_pi_f);
+    if (a > plat::fm::pi_f) a -= plat::fm::two_pi_f;
+    else if (a < -plat::fm::pi_f) a += plat::fm::two_pi_f;
+    r.astar = a;
+    if (s1.astar > plat::fm::pi_f) s1.astar -= plat::fm::two_pi_f;
+    if (s2.astar > plat::fm::pi_f) s2.astar -= plat::fm::two_pi_f;
+    if (r.IPRINT > 0)
+        fio::write(r.IUNIT, "(A,I3/A,G14.6,A,G14.6,A,G14.6,A,G14.6)", " NSOL = ", r.nsol, " TSTAR1 = ",
+                   s1.tstar, "  ASTAR1 = ", s1.astar * static_cast<float>(plat::fm::rad_to_deg), " TSTAR2 = ", s2.tstar, "  ASTAR2 = ",
+                   s2.astar * static_cast<float>(plat::fm::rad_to_deg));
+    return !(r.tstar <= r.tnosol || !std::isfinite(r.tstar));
+}
+
+enum class Verdict { again, stop, failed };
+
+// The shot of final iteration itx judged: accepted (or the iteration limit
+// reached), failed, or the bracket of stop solutions updated for another.
+Verdict judge_shot(FixRun& r, int itx, float xlim2, float prevmiss) {
+    bool check_bracket = false;
+    if (r.shot_status < 0 && r.shot_status > -10) {
+        r.failure3();
+        return Verdict::failed;
+    }
+    if (r.shot_status <= -10) {
+        if (r.nsol == 2) {
+            r.failure3();
+            return Verdict::failed;
+        }
+        r.tnosol = r.tstar;
+        check_bracket = true;
+    } else {
+        const float xerr = r.xerr;
+        r.last = {r.tstar, r.astar, xerr};
+        if (std::fabs(xerr) <= r.xerlim || (prevmiss <= std::fabs(xerr) && std::fabs(xerr) <= xlim2)) {
+            r.status = 0;
+            return Verdict::stop;
+        }
+        if (itx == r.nshotx) {
+            fio::write(r.IUNIT, "(/A/A/A/A,G14.6/A,G14.6/A,I6)", " ***** WARNING FROM ROUTINE CABFIX *****",
+                       " SPECIFIED ACCURACY LIMIT IS NOT OBTAINED ", " FOR X-COORDINATE AT UPPER RISER END",
+                       " SPECIFIED ERROR LIMIT : ", r.xerlim, " ERROR                 : ", std::fabs(xerr),
+                       " NO OF ITERATIONS      : ", r.nshotx);
+            r.status = 1;
+            return Verdict::stop;
+        }
+        if (r.nsol == 2) {
+            if (r.s1.xerr * r.s2.xerr >= 0.0f || r.s1.xerr * xerr >= 0.0f) r.s1 = r.s2;
+            else r.s1.xerr = r.s1.xerr * r.s2.xerr / (r.s2.xerr + xerr);
+            r.s2 = r.last;
+        } else if (xerr <= 0.0f) {
+            r.s2 = r.last;
+            check_bracket = true;
+        } else {
+            r.s1 = r.last;
+            r.nsol = 2;
+            r.izprt = 1;
         }
     }
-
-    // Stage B: stop solutions of increasing tension.
-    if (next == Next::stage_b) {
-        if (IPRINT > 0) fio::write(IUNIT, "(/A)", "  STOP SOLUTIONS ,INCREASING TENSION");
-        float ts0 = tstar0, as0 = astar0;
-        if (nsol == 1) {
-            ts0 = s1.tstar;
-            as0 = s1.astar;
-            iastar = 1;
-        }
-        int mode = nsol;
-        int itx = 1;
-        while (true) {
-            if (mode == 0 && itx >= 5) tstar *= 2.0f;
-            else tstar += ts0;
-            if (mode == 0) astar = as0;
-            shoot();
-            if (shot_status < 0 && shot_status > -10) {
-                fail_message(-1);
-                IERR = -1;
-                return;
-            }
-            if (shot_status <= -10) {
-                tnosol = tstar;
-            } else if (std::fabs(xerr) <= xerlim) {
-                status = 0;
-                next = Next::done;
-                break;
-            } else if (mode == 0) {
-                if (xerr <= 0.0f) {
-                    nsol = 1;
-                    s2 = {tstar, astar, xerr};
-                    next = Next::final_iter;
-                    break;
-                }
-                s1 = {tstar, astar, xerr};
-                iastar = 1;
-                mode = 1;
-            } else {
-                s2 = {tstar, astar, xerr};
-                nsol = 2;
-                next = Next::final_iter;
-                break;
-            }
-            if (itx >= 20) {
-                fail_message(-2);
-                IERR = -2;
-                return;
-            }
-            ++itx;
-        }
+    if (check_bracket && (r.s2.tstar - r.tnosol <= 1.0e-7f * (r.tnosol + r.s2.tstar) || itx == r.nshotx)) {
+        r.failure3();
+        return Verdict::failed;
     }
+    return Verdict::again;
+}
 
-    if (next == Next::final_iter) {
-        if (nsol == 2 && ((s2.xerr > s1.xerr && s1.xerr > 0.0f) || (s1.xerr > 0.0f && 0.0f > s2.xerr)))
-            std::swap(s1, s2);
-        if (IPRINT > 0) {
-            fio::write(IUNIT, "(/A)", " STOP SOLUTIONS :");
-            if (nsol == 2)
-                fio::write(IUNIT, "(6(A,G14.6/))", " XERR1  = ", s1.xerr, " TSTAR1 = ", s1.tstar, " ASTAR1 = ",
-                           s1.astar * static_cast<float>(plat::fm::rad_to_deg), " XERR2  = ", s2.xerr, " TSTAR2 = ", s2.tstar, " ASTAR2 = ",
-                           s2.astar * static_cast<float>(plat::fm::rad_to_deg));
-            else
-                fio::write(IUNIT, "(4(A,G14.6/))", " TNOSOL = ", tnosol, " XERR2  = ", s2.xerr, " TSTAR2 = ", s2.tstar,
-                           " ASTAR2 = ", s2.astar * static_cast<float>(plat::fm::rad_to_deg));
-            fio::write(IUNIT, "(/A)", "  FINAL ITERATION ");
+// The final iteration from the stop solutions found.
+Next final_iteration(FixRun& r) {
+    if (r.nsol == 2 && ((r.s2.xerr > r.s1.xerr && r.s1.xerr > 0.0f) || (r.s1.xerr > 0.0f && 0.0f > r.s2.xerr)))
+        std::swap(r.s1, r.s2);
+    if (r.IPRINT > 0) print_stop_solutions(r);
+    const float xlim2 = r.L.smslin / 10000.0f;
+    r.iastar = 1;
+    r.izprt = r.nsol == 2 ? 1 : 0;
+    int itx = 1;
+    float prevmiss = std::fabs(r.s2.xerr);
+    r.last = r.s2;
+    while (true) {
+        if (!next_trial(r)) {
+            r.failure3();
+            return Next::failed;
         }
-        const float xlim2 = L.smslin / 10000.0f;
-        iastar = 1;
-        izprt = nsol == 2 ? 1 : 0;
-        int itx = 1;
-        float prevmiss = std::fabs(s2.xerr);
-        Solution last = s2;
-        auto failure3 = [&]() {
-            fio::write(IUNIT, "(/A/2A)", " ***** ERROR IN ROUTINE CABFIX *****", " INITIAL CONFIGURATION NOT FOUND FOR GIVEN",
-                       " BOUNDARY CONDITIONS");
-            fio::write(IUNIT, "(A,G14.6/A,G14.6/A,G14.6/A,G14.6/A/3(A,G14.6/))", " X1 = ", xstop, " Z1 = ", zstop,
-                       " X2 = ", xstart, " Z2 = ", zstart, " LAST ACCEPTED SOLUTION :", " TENSION AT UPPER END  : ",
-                       last.tstar, " ANGLE   AT UPPER END  : ", last.astar * plat::fm::rad_to_deg_f, " X-COORD OF LOWER END  : ",
-                       last.xerr);
-            last_error_lines(lasterr, lastseg, lastel, IUNIT);
-            IERR = -3;
-        };
-        while (true) {
-            if (nsol == 1) {
-                tstar = 0.5f * (tnosol + s2.tstar);
-                astar = s2.astar;
-                if (IPRINT > 0)
-                    fio::write(IUNIT, "(A,I3/A,G14.6,A,G14.6,A,G14.6)", " NSOL = ", nsol, " TNOSOL= ", tnosol,
-                               "  TSTAR2 = ", s2.tstar, " TSTAR = ", tstar);
-            } else {
-                if (s1.astar * s2.astar < 0.0f) {
-                    if (s1.astar < 0.0f) s1.astar += plat::fm::two_pi_f;
-                    else s2.astar += plat::fm::two_pi_f;
-                }
-                const float den = s1.xerr - s2.xerr;
-                tstar = (s2.tstar * s1.xerr - s2.xerr * s1.tstar) / den;
-                float a = (s1.xerr * s2.astar - s2.xerr * s1.astar) / den;
-                a = std::fmod(a, plat::fm::two_pi_f);
-                if (a > plat::fm::pi_f) a -= plat::fm::two_pi_f;
-                else if (a < -plat::fm::pi_f) a += plat::fm::two_pi_f;
-                astar = a;
-                if (s1.astar > plat::fm::pi_f) s1.astar -= plat::fm::two_pi_f;
-                if (s2.astar > plat::fm::pi_f) s2.astar -= plat::fm::two_pi_f;
-                if (IPRINT > 0)
-                    fio::write(IUNIT, "(A,I3/A,G14.6,A,G14.6,A,G14.6,A,G14.6)", " NSOL = ", nsol, " TSTAR1 = ",
-                               s1.tstar, "  ASTAR1 = ", s1.astar * static_cast<float>(plat::fm::rad_to_deg), " TSTAR2 = ", s2.tstar, "  ASTAR2 = ",
-                               s2.astar * static_cast<float>(plat::fm::rad_to_deg));
-                if (tstar <= tnosol || !std::isfinite(tstar)) {
-                    failure3();
-                    return;
-                }
-            }
-            shoot();
-            bool check_bracket = false;
-            if (shot_status < 0 && shot_status > -10) {
-                failure3();
-                return;
-            }
-            if (shot_status <= -10) {
-                if (nsol == 2) {
-                    failure3();
-                    return;
-                }
-                tnosol = tstar;
-                check_bracket = true;
-            } else {
-                last = {tstar, astar, xerr};
-                if (std::fabs(xerr) <= xerlim || (prevmiss <= std::fabs(xerr) && std::fabs(xerr) <= xlim2)) {
-                    status = 0;
-                    break;
-                }
-                if (itx == nshotx) {
-                    fio::write(IUNIT, "(/A/A/A/A,G14.6/A,G14.6/A,I6)", " ***** WARNING FROM ROUTINE CABFIX *****",
-                               " SPECIFIED ACCURACY LIMIT IS NOT OBTAINED ", " FOR X-COORDINATE AT UPPER RISER END",
-                               " SPECIFIED ERROR LIMIT : ", xerlim, " ERROR                 : ", std::fabs(xerr),
-                               " NO OF ITERATIONS      : ", nshotx);
-                    status = 1;
-                    break;
-                }
-                if (nsol == 2) {
-                    if (s1.xerr * s2.xerr >= 0.0f || s1.xerr * xerr >= 0.0f) s1 = s2;
-                    else s1.xerr = s1.xerr * s2.xerr / (s2.xerr + xerr);
-                    s2 = last;
-                } else if (xerr <= 0.0f) {
-                    s2 = last;
-                    check_bracket = true;
-                } else {
-                    s1 = last;
-                    nsol = 2;
-                    izprt = 1;
-                }
-            }
-            if (check_bracket && (s2.tstar - tnosol <= 1.0e-7f * (tnosol + s2.tstar) || itx == nshotx)) {
-                failure3();
-                return;
-            }
-            ++itx;
-            prevmiss = std::fabs(xerr);
-        }
+        r.shoot();
+        const Verdict v = judge_shot(r, itx, xlim2, prevmiss);
+        if (v == Verdict::failed) return Next::failed;
+        if (v == Verdict::stop) return Next::done;
+        ++itx;
+        prevmiss = std::fabs(r.xerr);
     }
+}
 
-    // Completion: place the inner nodes that the free shots left out (also
-    // after the accuracy warning, so that every node carries a configuration).
-    if (L.ncur > 0) {
-        IERR = status;
+// Completion: place the inner nodes that the free shots left out (also
+// after the accuracy warning, so that every node carries a configuration).
+void complete(FixRun& r) {
+    const int status = r.status;
+    if (r.L.ncur > 0) {
+        r.IERR = status;
         return;
     }
     if (status <= -10) {
-        IERR = status;
+        r.IERR = status;
         return;
     }
     if (status < 0) {
-        fail_message(-1);
-        IERR = -1;
+        r.fail_message(-1);
+        r.IERR = -1;
         return;
     }
     int ierr = 0;
-    GRVPOS(L, N, idir, RS.zwl, IUNIT, ierr);
+    GRVPOS(r.L, r.N, r.idir, r.RS.zwl, r.IUNIT, ierr);
     if (ierr != 0) {
-        fail_message(-1);
-        IERR = -1;
+        r.fail_message(-1);
+        r.IERR = -1;
         return;
     }
-    IERR = status;
+    r.IERR = status;
+}
+
+}  // namespace
+
+void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeView N, std::span<float> BOTWRK,
+            const EndPoints& B, int IPRINT, int IUNIT, int& IERR) {
+    FixRun r{L, IS, RS, N, BOTWRK, IPRINT, IUNIT, IERR};
+    r.xerlim = std::fabs(F.xerlim);
+    r.tstar0 = std::fabs(F.tstar0);
+    r.astar0 = F.astar0;
+    r.iastar = F.iastar != 0 ? 1 : 0;
+    r.nshotx = F.nshotx;
+    const int ibtang = IS.ibtang;
+    r.idir = IS.idir;
+    RS.zerlim = std::fabs(RS.zerlim);
+    IERR = 0;
+    if (!check_boundaries(r.nshotx, ibtang, r.idir, B, IUNIT, IERR)) return;
+    const int idir = r.idir;
+    r.xstart = idir == 1 ? B.x1 : B.x2;
+    r.zstart = idir == 1 ? B.z1 : B.z2;
+    r.xstop = idir == 1 ? B.x2 : B.x1;
+    r.zstop = idir == 1 ? B.z2 : B.z1;
+    r.tstar = r.tstar0;
+    r.astar = r.astar0;
+    if (IPRINT > 0)
+        fio::write(IUNIT, "(/2A/8(A,G14.6/),A,I4)", " KEY PARAMETERS FOR GENERATION OF INTIAL", " CONFIGURATION :",
+                   " XSTOP = ", r.xstop, " ZSTOP = ", r.zstop, " XSTART = ", r.xstart, " ZSTART = ", r.zstart,
+                   " XERLIM = ", r.xerlim, " ZERLIM = ", RS.zerlim, " TSTAR0 = ", r.tstar0, " ASTAR0 = ",
+                   r.astar0 * static_cast<float>(plat::fm::rad_to_deg), " IASTAR = ", r.iastar);
+
+    Next next = decreasing_tension(r);
+    if (next == Next::stage_b) next = increasing_tension(r);
+    if (next == Next::final_iter) next = final_iteration(r);
+    if (next == Next::failed) return;
+    complete(r);
 }
 
 }  // namespace cat
@@ -377,28 +429,20 @@ cat::LineWork& work_area() {
     return w;
 }
 
-}  // namespace
+void reject_request(int IBCOND, int IDEFA, int nseg, int nnel, int IUNIT) {
+    const std::string line = fio::format("(A,I5,A,I5,A,I5,A,I5)", " IBCOND = ", IBCOND, "  IDEFA  = ", IDEFA,
+                                         "NSEG   = ", nseg, " NNEL   = ", nnel);
+    frame::DVKERR("LICON1", 2, line, 1, IUNIT);
+}
 
-void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*unused*/, int NCUR,
-            std::span<const float> ZCUR, std::span<const float> VCUR1, std::span<const float> VCUR2,
-            plat::Array2<float>& XNODE, plat::Array1<float>& TNODE, plat::Array1<float>& ANODE,
-            plat::Array1<float>& BOTWRK, float& XHOR, float& TTOP, float& THTOP, float& TVTOP, float& SUSLEN,
-            float& BOTLEN, float& TLOW, int IDEFA, float& ATOP, int& IBTEL, int IUNIT, int& IERR) {
+// The request must be possible: boundary condition and start codes, the
+// segments of the line and the current levels.
+bool check_request(int IBCOND, int IDEFA, int ic, int nseg, int NCUR, std::span<const float> ZCUR,
+                   std::span<const float> VCUR1, std::span<const float> VCUR2, int IUNIT) {
     using model::MOORSYS;
-    IERR = 0;
-    const bool il_ok = IL >= 1 && IL <= model::MXLIN;
-    const int ic = il_ok ? MOORSYS.lichar(IL) : 0;
-    const bool ic_ok = ic >= 1 && ic <= model::MXCHA;
-    const int nseg = ic_ok ? MOORSYS.nseg(ic) : 0;
-    auto reject = [&](int nnel) {
-        const std::string line = fio::format("(A,I5,A,I5,A,I5,A,I5)", " IBCOND = ", IBCOND, "  IDEFA  = ", IDEFA,
-                                             "NSEG   = ", nseg, " NNEL   = ", nnel);
-        frame::DVKERR("LICON1", 2, line, 1, IUNIT);
-        IERR = -1;
-    };
     if (IBCOND < 1 || IBCOND > 2 || IDEFA < 0 || IDEFA > 1 || nseg < 1) {
-        reject(0);
-        return;
+        reject_request(IBCOND, IDEFA, nseg, 0, IUNIT);
+        return false;
     }
     const int iseg1 = MOORSYS.iseg1(ic);
     if (nseg > cat::MXSEGL || iseg1 < 1 || iseg1 + nseg - 1 > model::MXSEG) {
@@ -406,21 +450,46 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
                       fio::format("(A,I5,A,I5)", " Too many segments in the line, or bad segment index: NSEG = ", nseg,
                                   " ISEG1 = ", iseg1),
                       1, IUNIT);
-        IERR = -1;
-        return;
+        return false;
     }
     if (NCUR > 30 || static_cast<int>(std::min({ZCUR.size(), VCUR1.size(), VCUR2.size()})) < std::max(NCUR, 0)) {
         frame::DVKERR("LICON1", 4, fio::format("(A,I5)", " Wrong number of current levels: NCUR = ", NCUR), 1, IUNIT);
-        IERR = -1;
-        return;
+        return false;
     }
-    if (IBCOND == 1) XHOR = 200.0f;
-    else TTOP = 1000000.0f;
+    return true;
+}
 
-    // Working data of the line, built from MOORSYS.  Everything the shot
-    // changes (the signs of the buoy heights, buoy forces and current) lives in
-    // this copy, so MOORSYS and the caller's arrays are never touched.
-    cat::LineWork& L = work_area();
+// The stiffness table of segment s (line segment k) at position pos of the
+// line's table; pos moves past it.  False (after the message) when it does
+// not fit.
+bool segment_stiffness(cat::LineWork& L, int k, int s, int& pos, int IUNIT) {
+    using model::MOORSYS;
+    const int nea = MOORSYS.nea(s);
+    const float area = 0.7853982f * MOORSYS.dia(s) * MOORSYS.dia(s);
+    L.ieapt(1, k) = pos;
+    L.ieapt(2, k) = nea;
+    const int need = nea == 1 ? 1 : nea > 1 ? 2 * nea : 0;
+    if (nea > model::MXSTS || pos + need - 1 > cat::MXEATB) {
+        frame::DVKERR("LICON1", 3, fio::format("(A,I5,A,I5)", " Too many stress-strain values: segment ", s,
+                                               " NEA = ", nea),
+                      1, IUNIT);
+        return false;
+    }
+    if (nea == 1) {
+        L.eatab(pos) = MOORSYS.emod(s) * MOORSYS.emfact(s) * area;
+    } else if (nea > 1) {
+        for (int j = 1; j <= nea; ++j) {
+            L.eatab(pos + j - 1) = MOORSYS.stress(j, s) * MOORSYS.emfact(s) * area;
+            L.eatab(pos + nea + j - 1) = MOORSYS.strain(j, s);
+        }
+    }
+    pos += need;
+    return true;
+}
+
+// The segments of the line in the working data, from MOORSYS.
+bool segment_data(cat::LineWork& L, int iseg1, int nseg, int IELMOD, int IUNIT) {
+    using model::MOORSYS;
     L.nseg = nseg;
     int nnel = 0, pos = 1;
     float smslin = 0.0f;
@@ -441,45 +510,20 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
         L.segpr(4, k) = 512.5f * MOORSYS.cdl(s) * MOORSYS.dia(s);
         L.slen(k) = MOORSYS.sleng(s);
         smslin += MOORSYS.sleng(s);
-        const int nea = MOORSYS.nea(s);
-        const float area = 0.7853982f * MOORSYS.dia(s) * MOORSYS.dia(s);
-        L.ieapt(1, k) = pos;
-        L.ieapt(2, k) = nea;
-        const int need = nea == 1 ? 1 : nea > 1 ? 2 * nea : 0;
-        if (nea > model::MXSTS || pos + need - 1 > cat::MXEATB) {
-            frame::DVKERR("LICON1", 3, fio::format("(A,I5,A,I5)", " Too many stress-strain values: segment ", s,
-                                                   " NEA = ", nea),
-                          1, IUNIT);
-            IERR = -1;
-            return;
-        }
-        if (nea == 1) {
-            L.eatab(pos) = MOORSYS.emod(s) * MOORSYS.emfact(s) * area;
-        } else if (nea > 1) {
-            for (int j = 1; j <= nea; ++j) {
-                L.eatab(pos + j - 1) = MOORSYS.stress(j, s) * MOORSYS.emfact(s) * area;
-                L.eatab(pos + nea + j - 1) = MOORSYS.strain(j, s);
-            }
-        }
-        pos += need;
+        if (!segment_stiffness(L, k, s, pos, IUNIT)) return false;
         L.isegl(k) = k;
     }
     L.neatab = pos - 1;
     L.nmlseg = nseg;
     L.nnel = nnel;
     L.smslin = smslin;
-    if (nnel < 0) {
-        reject(nnel);
-        return;
-    }
-    const int n1 = nnel + 1;
-    if (XNODE.extent(1) < 3 || XNODE.extent(2) < n1 || TNODE.extent(1) < n1 || ANODE.extent(1) < n1 ||
-        BOTWRK.extent(1) < n1) {
-        frame::DVKERR("LICON1", 5, fio::format("(A,I6)", " Node arrays too short for the number of nodes: ", n1), 1,
-                      IUNIT);
-        IERR = -1;
-        return;
-    }
+    return true;
+}
+
+// The buoys and the current in the shot's frame.
+void buoys_and_current(cat::LineWork& L, int NCUR, std::span<const float> ZCUR, std::span<const float> VCUR1,
+                       std::span<const float> VCUR2) {
+    using model::MOORSYS;
     L.nbuoy = std::clamp(model::MOORDIM.nbuoy(), 0, 20);
     for (int b = 1; b <= L.nbuoy; ++b) {
         L.buoint(1, b) = MOORSYS.buoint(1, b);
@@ -501,7 +545,25 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
         L.vcur1(k) = -VCUR1[static_cast<std::size_t>(k - 1)];
         L.vcur2(k) = VCUR2[static_cast<std::size_t>(k - 1)];
     }
+}
 
+void make_shot(cat::ShotInt& is, cat::ShotReal& rs, int idir, int ibotco, int ic) {
+    using model::MOORSYS;
+    is = cat::ShotInt{};
+    is.ibtang = 2 * ibotco;
+    is.idir = idir;
+    rs = cat::ShotReal{};
+    rs.alfl = 1.5707964f - MOORSYS.anbot(ic);
+    rs.fric = MOORSYS.fric(ic);
+}
+
+// The shooting from the upper end and, for a fixed span without bottom
+// contact, once more from the lower end.  d is the turn of the angles back
+// into the caller's frame; CABFIX's status.
+int shoot_line(const cat::LineWork& L, int ic, int IBCOND, int IDEFA, float DEPTH1, float DEPTH2, float XHOR,
+               float TTOP, float ATOP, cat::NodeView N, std::span<float> bw, cat::ShotInt& is, cat::ShotReal& rs,
+               float& d, int IUNIT) {
+    using model::MOORSYS;
     cat::FixCtl F;
     F.iastar = IDEFA;
     F.nshotx = IBCOND == 1 ? 1 : 30;
@@ -509,30 +571,70 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
     F.tstar0 = TTOP;
     F.astar0 = frame::ANGPI(ATOP + plat::fm::pi_f);
     const int ibotco = std::max(MOORSYS.ibotco(ic), 0);
-    auto make_shot = [&](cat::ShotInt& is, cat::ShotReal& rs, int idir) {
-        is = cat::ShotInt{};
-        is.ibtang = 2 * ibotco;
-        is.idir = idir;
-        rs = cat::ShotReal{};
-        rs.alfl = 1.5707964f - MOORSYS.anbot(ic);
-        rs.fric = MOORSYS.fric(ic);
-    };
-    cat::ShotInt is;
-    cat::ShotReal rs;
-    make_shot(is, rs, -1);
+    make_shot(is, rs, -1, ibotco, ic);
     const cat::EndPoints B{0.0f, -DEPTH1, XHOR, -DEPTH2};
-    const cat::NodeView N{XNODE.data(), TNODE.data(), ANODE.data()};
-    const std::span<float> bw(BOTWRK.data(), static_cast<std::size_t>(n1));
     int ierr = 0;
     cat::CABFIX(L, F, is, rs, N, bw, B, 0, IUNIT, ierr);
-    float d = plat::fm::pi_f;
+    d = plat::fm::pi_f;
     if (ierr < 0 && ibotco == 0 && IBCOND == 2) {
         // Try once more, shooting from the lower end.
-        make_shot(is, rs, 1);
+        make_shot(is, rs, 1, ibotco, ic);
         F.iastar = 0;
         cat::CABFIX(L, F, is, rs, N, bw, B, 0, IUNIT, ierr);
         d = 0.0f;
     }
+    return ierr;
+}
+
+}  // namespace
+
+void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*unused*/, int NCUR,
+            std::span<const float> ZCUR, std::span<const float> VCUR1, std::span<const float> VCUR2,
+            plat::Array2<float>& XNODE, plat::Array1<float>& TNODE, plat::Array1<float>& ANODE,
+            plat::Array1<float>& BOTWRK, float& XHOR, float& TTOP, float& THTOP, float& TVTOP, float& SUSLEN,
+            float& BOTLEN, float& TLOW, int IDEFA, float& ATOP, int& IBTEL, int IUNIT, int& IERR) {
+    using model::MOORSYS;
+    IERR = 0;
+    const bool il_ok = IL >= 1 && IL <= model::MXLIN;
+    const int ic = il_ok ? MOORSYS.lichar(IL) : 0;
+    const bool ic_ok = ic >= 1 && ic <= model::MXCHA;
+    const int nseg = ic_ok ? MOORSYS.nseg(ic) : 0;
+    if (!check_request(IBCOND, IDEFA, ic, nseg, NCUR, ZCUR, VCUR1, VCUR2, IUNIT)) {
+        IERR = -1;
+        return;
+    }
+    if (IBCOND == 1) XHOR = 200.0f;
+    else TTOP = 1000000.0f;
+
+    // Working data of the line, built from MOORSYS.  Everything the shot
+    // changes (the signs of the buoy heights, buoy forces and current) lives in
+    // this copy, so MOORSYS and the caller's arrays are never touched.
+    cat::LineWork& L = work_area();
+    if (!segment_data(L, MOORSYS.iseg1(ic), nseg, IELMOD, IUNIT)) {
+        IERR = -1;
+        return;
+    }
+    if (L.nnel < 0) {
+        reject_request(IBCOND, IDEFA, nseg, L.nnel, IUNIT);
+        IERR = -1;
+        return;
+    }
+    const int n1 = L.nnel + 1;
+    if (XNODE.extent(1) < 3 || XNODE.extent(2) < n1 || TNODE.extent(1) < n1 || ANODE.extent(1) < n1 ||
+        BOTWRK.extent(1) < n1) {
+        frame::DVKERR("LICON1", 5, fio::format("(A,I6)", " Node arrays too short for the number of nodes: ", n1), 1,
+                      IUNIT);
+        IERR = -1;
+        return;
+    }
+    buoys_and_current(L, NCUR, ZCUR, VCUR1, VCUR2);
+
+    cat::ShotInt is;
+    cat::ShotReal rs;
+    const cat::NodeView N{XNODE.data(), TNODE.data(), ANODE.data()};
+    const std::span<float> bw(BOTWRK.data(), static_cast<std::size_t>(n1));
+    float d = 0.0f;
+    const int ierr = shoot_line(L, ic, IBCOND, IDEFA, DEPTH1, DEPTH2, XHOR, TTOP, ATOP, N, bw, is, rs, d, IUNIT);
     if (ierr < 0) {
         if (ierr > -10) {
             frame::DVKERR("LICON1", 1, std::string(" "), 1, IUNIT);

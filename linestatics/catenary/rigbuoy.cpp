@@ -11,6 +11,133 @@ namespace linestatics::cat {
 
 namespace fio = plat::fio;
 
+namespace {
+
+// The working values of one RIGEL2 call: a stiff bar hanging from its node
+// with tension t1 in direction A1, under weight, buoyancy and current.
+struct StiffBar {
+    const SegData& S;
+    float A1 = 0.0f, SSEG = 0.0f;
+    int IZPRT = 0, IUNIT = 0;
+    int& NIT;
+    float t1 = 0.0f, z1 = 0.0f;
+    float W = 0.0f, w = 0.0f, CN = 0.0f, CT = 0.0f;
+    int ncur = 0;
+    float V1 = 0.0f, V2 = 0.0f;
+    std::span<const float> zc{}, v1c{}, v2c{};
+    bool cur_failed = false;
+    bool stepping = true;
+
+    // The current, averaged over the bar's ends at angle al.
+    void update_current(float al) {
+        float va1, va2, vb1, vb2;
+        int ierr = 0;
+        CURV1V2(zc, v1c, v2c, ncur, z1, va1, va2, ierr, IUNIT);
+        if (ierr == 0) CURV1V2(zc, v1c, v2c, ncur, z1 + SSEG * std::cos(al), vb1, vb2, ierr, IUNIT);
+        if (ierr != 0) {
+            cur_failed = true;
+            return;
+        }
+        V1 = 0.5f * (va1 + vb1);
+        V2 = 0.5f * (va2 + vb2);
+    }
+    // The loads along (ft) and across (fn) the bar at angle al.
+    void loads(float al, float& ft, float& fn) const {
+        const float sa = std::sin(al), ca = std::cos(al);
+        ft = SSEG * (CT * V1 * std::fabs(V1) * std::fabs(sa) * sa - w * ca);
+        fn = SSEG * (w * sa + CN * V1 * ca * std::sqrt((V1 * ca) * (V1 * ca) + V2 * V2));
+    }
+    // The moment about the upper node at angle al.
+    float moment(float al) {
+        ++NIT;
+        if (stepping && ncur > 1) update_current(al);
+        float ft, fn;
+        loads(al, ft, fn);
+        return SSEG * (t1 * std::sin(A1 - al) - 0.5f * fn);
+    }
+    void too_low(int& IERR) const {
+        IERR = -10;
+        if (IZPRT == 1) {
+            fio::write(IUNIT, "(/A/A/A)", " ** Error in routine RIGEL2 **",
+                       " TOO LOW TENSION IN STIFF ELEMENT,NO EQULIBRIUM", " POSITION FOUND");
+            fio::write(IUNIT, "(7(A,G14.6/))", "Tension at element node 1 , T1    = ", t1,
+                       "Force direction at node 1 , AT1   = ", A1 * static_cast<float>(plat::fm::rad_to_deg), "Element length              SSEG  = ",
+                       SSEG, "Weight pr. unit length      W     = ", W, "Buoyancy pr. unit length    B     = ",
+                       S.segdat[1], "Current speed in line plane V1    = ", V1,
+                       "Speed normal to line plane  V2    = ", V2);
+        }
+    }
+};
+
+// Two angles whose moments have opposite signs.
+struct Bracket {
+    float aa = 0.0f, ma = 0.0f, ab = 0.0f, mb = 0.0f;
+};
+
+enum class Search { done, bracket, too_low, current_failed };
+
+// Steps of 10 degrees from alpha, in the direction the moment turns the bar,
+// until the moment changes sign (or vanishes, or the iterations run out: the
+// search then ends at the last angle reached).
+Search step_search(StiffBar& b, int MAXINT, float& alpha, Bracket& k) {
+    float m = b.moment(alpha);
+    if (b.cur_failed) return Search::current_failed;
+    if (m == 0.0f) return Search::done;
+    const float step = m < 0.0f ? -0.17453294f : 0.17453294f;
+    int nsteps = 0;
+    while (true) {
+        if (b.NIT >= MAXINT) return Search::done;
+        const float an = alpha + step;
+        if (++nsteps > 36) return Search::too_low;
+        const float mn = b.moment(an);
+        if (b.cur_failed) return Search::current_failed;
+        if (mn == 0.0f) {
+            alpha = an;
+            return Search::done;
+        }
+        if (mn * m < 0.0f) {
+            k = {alpha, m, an, mn};
+            alpha = an;
+            return Search::bracket;
+        }
+        alpha = an;
+        m = mn;
+    }
+}
+
+// The regula falsi within the bracket, at the current of the search.
+void refine(StiffBar& b, int MAXINT, float alim, float ALFCO, float& alpha, Bracket k, float& DALFA, int& IERR) {
+    b.stepping = false;
+    float dprev = 0.34906587f;
+    while (true) {
+        const float mm = b.moment(alpha);
+        if (mm == 0.0f) break;
+        if (mm * k.ma >= 0.0f) {
+            k.aa = k.ab;
+            k.ma = k.mb;
+        } else {
+            k.ma = k.ma * k.mb / (mm + k.mb);
+        }
+        k.ab = alpha;
+        k.mb = mm;
+        DALFA = std::fabs(k.aa - alpha);
+        if (DALFA >= dprev || DALFA <= alim || mm == k.ma) break;
+        if (b.NIT >= MAXINT) {
+            IERR = 1;
+            fio::write(b.IUNIT, "(/A/A/A)", " ** Warning from routine RIGEL2 **",
+                       " NO EQULIBRIUM POSITION FOUND WITHIN SPECIFIED", " ITERATION LIMITS FOR STIFF ELEMENT ");
+            fio::write(b.IUNIT, "(A,I6/A,G14.6/A,G14.6)", " Max no of iterations MAXINT = ", MAXINT,
+                       " Start value          ALFCO  = ", ALFCO * static_cast<float>(plat::fm::rad_to_deg),
+                       " Error limit          ALIM   = ", alim * static_cast<float>(plat::fm::rad_to_deg));
+            break;
+        }
+        dprev = DALFA;
+        alpha = (k.ma * alpha - mm * k.aa) / (k.ma - mm);
+    }
+}
+
+}  // namespace
+
 void RIGEL2(const SegData& S, NodeView N, float A1, float SSEG, float ALIM, int MAXINT, const LineWork& L, int NSEL,
             int IDIR, float& ALFCO, float& AOUT, int& NIT, float& DALFA, int IZPRT, int IUNIT, int& IERR) {
     IERR = 0;
@@ -25,136 +152,46 @@ void RIGEL2(const SegData& S, NodeView N, float A1, float SSEG, float ALIM, int 
     const float dl = SSEG / static_cast<float>(NSEL);
     const int kin = IDIR == -1 ? NSEL + 1 : 1;
     const int kstep = IDIR == -1 ? -1 : 1;
-    const float t1 = N.T(kin), z1 = N.Z(kin), x1 = N.X(kin);
+    StiffBar b{S, A1, SSEG, IZPRT, IUNIT, NIT};
+    b.t1 = N.T(kin);
+    b.z1 = N.Z(kin);
+    const float t1 = b.t1, z1 = b.z1, x1 = N.X(kin);
     const float alim = std::fabs(ALIM);
-    const float W = S.segdat[0], w = S.segdat[0] - S.segdat[1], CN = S.segdat[2], CT = S.segdat[3];
-    const int ncur = L.ncur;
-    float V1 = 0.0f, V2 = 0.0f;
-    if (ncur == 1) {
-        V1 = L.vcur1(1);
-        V2 = L.vcur2(1);
+    b.W = S.segdat[0];
+    b.w = S.segdat[0] - S.segdat[1];
+    b.CN = S.segdat[2];
+    b.CT = S.segdat[3];
+    b.ncur = L.ncur;
+    if (b.ncur == 1) {
+        b.V1 = L.vcur1(1);
+        b.V2 = L.vcur2(1);
     }
-    const std::span<const float> zc(L.zcur.data(), 30), v1c(L.vcur1.data(), 30), v2c(L.vcur2.data(), 30);
-    bool cur_failed = false;
-    auto update_current = [&](float al) {
-        float va1, va2, vb1, vb2;
-        int ierr = 0;
-        CURV1V2(zc, v1c, v2c, ncur, z1, va1, va2, ierr, IUNIT);
-        if (ierr == 0) CURV1V2(zc, v1c, v2c, ncur, z1 + SSEG * std::cos(al), vb1, vb2, ierr, IUNIT);
-        if (ierr != 0) {
-            cur_failed = true;
-            return;
-        }
-        V1 = 0.5f * (va1 + vb1);
-        V2 = 0.5f * (va2 + vb2);
-    };
-    auto loads = [&](float al, float& ft, float& fn) {
-        const float sa = std::sin(al), ca = std::cos(al);
-        ft = SSEG * (CT * V1 * std::fabs(V1) * std::fabs(sa) * sa - w * ca);
-        fn = SSEG * (w * sa + CN * V1 * ca * std::sqrt((V1 * ca) * (V1 * ca) + V2 * V2));
-    };
-    bool stepping = true;
-    auto moment = [&](float al) {
-        ++NIT;
-        if (stepping && ncur > 1) update_current(al);
-        float ft, fn;
-        loads(al, ft, fn);
-        return SSEG * (t1 * std::sin(A1 - al) - 0.5f * fn);
-    };
-    auto too_low = [&]() {
-        IERR = -10;
-        if (IZPRT == 1) {
-            fio::write(IUNIT, "(/A/A/A)", " ** Error in routine RIGEL2 **",
-                       " TOO LOW TENSION IN STIFF ELEMENT,NO EQULIBRIUM", " POSITION FOUND");
-            fio::write(IUNIT, "(7(A,G14.6/))", "Tension at element node 1 , T1    = ", t1,
-                       "Force direction at node 1 , AT1   = ", A1 * static_cast<float>(plat::fm::rad_to_deg), "Element length              SSEG  = ",
-                       SSEG, "Weight pr. unit length      W     = ", W, "Buoyancy pr. unit length    B     = ",
-                       S.segdat[1], "Current speed in line plane V1    = ", V1,
-                       "Speed normal to line plane  V2    = ", V2);
-        }
-    };
+    b.zc = std::span<const float>(L.zcur.data(), 30);
+    b.v1c = std::span<const float>(L.vcur1.data(), 30);
+    b.v2c = std::span<const float>(L.vcur2.data(), 30);
 
     float alpha = ALFCO;
     if (MAXINT >= 1) {
-        float m = moment(alpha);
-        if (cur_failed) {
+        Bracket k;
+        const Search s = step_search(b, MAXINT, alpha, k);
+        if (s == Search::current_failed) {
             fio::write(IUNIT, "(/A)", " ** Error in routine RIGEL2 **");
             IERR = -1;
             return;
         }
-        bool done = m == 0.0f;
-        float aa = 0.0f, ma = 0.0f, ab = 0.0f, mb = 0.0f;
-        bool bracket = false;
-        const float step = m < 0.0f ? -0.17453294f : 0.17453294f;
-        int nsteps = 0;
-        while (!done && !bracket) {
-            if (NIT >= MAXINT) {  // search ends at the last angle reached
-                done = true;
-                break;
-            }
-            const float an = alpha + step;
-            if (++nsteps > 36) {
-                too_low();
-                return;
-            }
-            const float mn = moment(an);
-            if (cur_failed) {
-                fio::write(IUNIT, "(/A)", " ** Error in routine RIGEL2 **");
-                IERR = -1;
-                return;
-            }
-            if (mn == 0.0f) {
-                alpha = an;
-                done = true;
-            } else if (mn * m < 0.0f) {
-                aa = alpha;
-                ma = m;
-                ab = an;
-                mb = mn;
-                alpha = an;
-                bracket = true;
-            } else {
-                alpha = an;
-                m = mn;
-            }
+        if (s == Search::too_low) {
+            b.too_low(IERR);
+            return;
         }
-        if (bracket) {
-            stepping = false;
-            float dprev = 0.34906587f;
-            while (true) {
-                const float mm = moment(alpha);
-                if (mm == 0.0f) break;
-                if (mm * ma >= 0.0f) {
-                    aa = ab;
-                    ma = mb;
-                } else {
-                    ma = ma * mb / (mm + mb);
-                }
-                ab = alpha;
-                mb = mm;
-                DALFA = std::fabs(aa - alpha);
-                if (DALFA >= dprev || DALFA <= alim || mm == ma) break;
-                if (NIT >= MAXINT) {
-                    IERR = 1;
-                    fio::write(IUNIT, "(/A/A/A)", " ** Warning from routine RIGEL2 **",
-                               " NO EQULIBRIUM POSITION FOUND WITHIN SPECIFIED", " ITERATION LIMITS FOR STIFF ELEMENT ");
-                    fio::write(IUNIT, "(A,I6/A,G14.6/A,G14.6)", " Max no of iterations MAXINT = ", MAXINT,
-                               " Start value          ALFCO  = ", ALFCO * static_cast<float>(plat::fm::rad_to_deg),
-                               " Error limit          ALIM   = ", alim * static_cast<float>(plat::fm::rad_to_deg));
-                    break;
-                }
-                dprev = DALFA;
-                alpha = (ma * alpha - mm * aa) / (ma - mm);
-            }
-        }
+        if (s == Search::bracket) refine(b, MAXINT, alim, ALFCO, alpha, k, DALFA, IERR);
     }
     // The far end at the bar angle found (after the iteration-limit warning
     // too: the last iterate is carried on).
     float ft, fn;
-    loads(alpha, ft, fn);
+    b.loads(alpha, ft, fn);
     const float sinb = 0.5f * fn / t1;
     if (!(std::fabs(sinb) <= 1.0f)) {
-        too_low();
+        b.too_low(IERR);
         return;
     }
     const float delta = std::asin(sinb);

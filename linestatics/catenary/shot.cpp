@@ -13,177 +13,236 @@ namespace linestatics::cat {
 
 namespace fio = plat::fio;
 
+namespace {
+
+// The line must be there and reach from the start depth to the stop depth.
+bool check_line(const LineWork& L, float ZSTART, float ZSTOP, int IUNIT) {
+    if (L.nmlseg < 1 || L.smslin <= 0.0f) {
+        fio::write(IUNIT, "(/A/A/A,I6,A,G14.6)", " ** Error in routine CABLIN_D **", " IMPOSSIBLE INPUT PARAMETERS :",
+                   " NMLSEG =", L.nmlseg, " SMSLIN = ", L.smslin);
+        return false;
+    }
+    if (std::fabs(ZSTART - ZSTOP) > L.smslin) {
+        fio::write(IUNIT, "(/A/A/A,G14.6,A,G14.6)", " ** Error in routine CABLIN_D **", " TOO SHORT LINE", " SMSLIN =",
+                   L.smslin, " ZSTART-ZSTOP =", ZSTART - ZSTOP);
+        return false;
+    }
+    return true;
+}
+
+// The segment controls of the shot.
+SegCtl segment_controls(const ShotInt& IS, const ShotReal& RS) {
+    SegCtl C{};
+    C.ihalf = IS.ihalf;
+    C.maxint = IS.maxint;
+    C.noint = IS.noint;
+    C.irefin = 0;
+    C.icab = IS.icab;
+    C.idir = IS.idir;
+    C.alim = RS.alim;
+    C.zwl = RS.zwl;
+    C.atol = RS.atol;
+    return C;
+}
+
+// The working values of one CABLIN_D call, shared by its steps.
+struct AngleShot {
+    const LineWork& L;
+    ShotReal& RS;
+    ShotInt& IS;
+    NodeView N;
+    int IZPRT = 0, IPRINT = 0, IUNIT = 0;
+    float& ASTAR;
+    float ZSTOP = 0.0f;
+    SegCtl C{};
+    int idir = 0, ibtang = 0, nshotz = 0, nstart = 0, nstop = 0;
+    float zerlim = 0.0f;
+    float zerr = 0.0f, zerrp = 0.0f, ap = 0.0f, dx1 = 0.0f;
+    float al = -1000.0f, ah = 1000.0f, zl = 0.0f, zh = 0.0f;  // the bracket of start angles
+    bool bracketed = false;
+
+    void regula_falsi() {
+        zh = zerr;
+        float a = al, b = ah;
+        ANGESI(a, b);
+        ap = ASTAR;
+        ASTAR = frame::ANGPI((a * zh - b * zl) / (zh - zl));
+    }
+};
+
+// Keep the start angle on the side of the vertical that leads to the stop point.
+void keep_start_side(float& ASTAR, int idir) {
+    const int q = IQUAD(ASTAR);
+    if (idir == 1) {
+        if (q == 3) ASTAR = 3.1415918f;
+        else if (q == 4) ASTAR = 0.000001f;
+    } else {
+        if (q == 1) ASTAR = -0.000001f;
+        else if (q == 2) ASTAR = 3.1415937f;
+    }
+}
+
+// The line computed from the start point at the start angle, with the
+// bottom contact.  0, a status of -10 or below, or -1 after the message.
+int compute_line(AngleShot& r, std::span<float> BOTWRK, int& IELF, int& ISEGF) {
+    int ierr = 0;
+    LINCON_D(r.L, r.C, r.IZPRT, r.N, IELF, ISEGF, r.IUNIT, ierr);
+    if (ierr == 0 && r.ibtang > 0) {
+        int ielf = 0;
+        BOTTAN_D(r.L, r.C, r.IZPRT, r.N, BOTWRK, r.ibtang, r.RS.fric, r.RS.alfl, r.IS.ibtel, r.RS.botlen, r.IPRINT,
+                 ielf, r.IUNIT, ierr);
+        if (ierr != 0) IELF = ielf;
+    }
+    if (ierr != 0) {
+        if (ierr <= -10) return ierr;
+        fio::write(r.IUNIT, "(/A)", " ** Error in routine CABLIN_D **");
+        return -1;
+    }
+    return 0;
+}
+
+void plot_nodes(const LineWork& L, NodeView N) {
+    fio::List pts;
+    for (int k = 1; k <= L.nnel + 1; ++k) pts.out(N.X(k)).out(N.Z(k));
+    fio::write(37, "(2G14.6)", pts);
+    fio::write(37, "(A)", "");
+}
+
+// Is shot itz at the stop depth?  The miss (zerr) taken, and printed.
+bool at_stop_depth(AngleShot& r, int itz) {
+    r.zerrp = r.zerr;
+    r.zerr = r.N.Z(r.nstop) - r.ZSTOP;
+    if (r.IPRINT > 0)
+        fio::write(r.IUNIT, "(A,I4,A,G14.6,A,G14.6,A,G14.6)", " ITZ = ", itz, " Z = ", r.N.Z(r.nstop), " ZERR = ", r.zerr,
+                   "  ASTAR = ", r.ASTAR * static_cast<float>(plat::fm::rad_to_deg));
+    if (std::fabs(r.zerr) <= r.zerlim) return true;
+    return itz >= 3 && std::fabs(r.zerrp) <= std::fabs(r.zerr) && std::fabs(r.zerr) <= r.L.smslin / 10000.0f;
+}
+
+enum class Turn { again, converged, closed };
+
+// The start angle of the next shot: a step along the slope of the miss, then
+// bisection of the first bracket, a secant until a bracket is found, and
+// the regula falsi within it.  Converged or closed when the bracket has shrunk
+// to nothing (with or without a change of sign).
+Turn next_angle(AngleShot& r, int itz, float span) {
+    float& ASTAR = r.ASTAR;
+    if (itz == 1 || (itz == 2 && r.zerr * r.zerrp >= 0.0f)) {
+        r.ap = ASTAR;
+        ASTAR = frame::ANGPI(r.ap + std::atan(r.zerr / span));
+    } else if (itz == 2) {
+        r.ah = ASTAR;
+        r.zh = r.zerr;
+        r.al = r.ap;
+        r.zl = r.zerrp;
+        ANGESI(r.al, r.ah);
+        r.ap = ASTAR;
+        ASTAR = frame::ANGPI(0.5f * (r.al + r.ah));
+        r.bracketed = true;
+    } else {
+        if (std::fabs(r.al - r.ah) < 0.000001f) {
+            if (r.zl * r.zh < 0.0f) return Turn::converged;
+            return Turn::closed;  // the bracket closed without a sign change
+        }
+        if (!r.bracketed) {
+            if (r.zerr * r.zerrp >= 0.0f) {
+                float a1 = ASTAR, a2 = r.ap;
+                ANGESI(a1, a2);
+                r.ap = ASTAR;
+                ASTAR = frame::ANGPI((a1 * r.zerrp - a2 * r.zerr) / (r.zerrp - r.zerr));
+            } else {
+                r.ah = ASTAR;
+                r.al = r.ap;
+                r.zl = r.zerrp;
+                r.bracketed = true;
+                r.regula_falsi();
+            }
+        } else {
+            if (r.zerr * r.zl >= 0.0f) {
+                r.zl = r.zh;
+                r.al = r.ah;
+            } else {
+                r.zl = r.zl * r.zh / (r.zh + r.zerr);
+            }
+            r.ah = ASTAR;
+            r.regula_falsi();
+        }
+    }
+    return Turn::again;
+}
+
+}  // namespace
+
 void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView N, std::span<float> BOTWRK,
               float XSTART, float ZSTART, float TSTAR, float& ASTAR, int IASTAR, float ZSTOP, float& X, int& IELF,
               int& ISEGF, int IPRINT, int IUNIT, int& IERR) {
     IERR = 0;
     IELF = 0;
     ISEGF = 0;
-    if (L.nmlseg < 1 || L.smslin <= 0.0f) {
-        fio::write(IUNIT, "(/A/A/A,I6,A,G14.6)", " ** Error in routine CABLIN_D **", " IMPOSSIBLE INPUT PARAMETERS :",
-                   " NMLSEG =", L.nmlseg, " SMSLIN = ", L.smslin);
+    if (!check_line(L, ZSTART, ZSTOP, IUNIT)) {
         IERR = -1;
         return;
     }
-    if (std::fabs(ZSTART - ZSTOP) > L.smslin) {
-        fio::write(IUNIT, "(/A/A/A,G14.6,A,G14.6)", " ** Error in routine CABLIN_D **", " TOO SHORT LINE", " SMSLIN =",
-                   L.smslin, " ZSTART-ZSTOP =", ZSTART - ZSTOP);
-        IERR = -1;
-        return;
-    }
-    const float zerlim = RS.zerlim;
-    const int nshotz = IS.nshotz;
-    const int idir = IS.idir;
-    const int ibtang = IS.ibtang;
-    SegCtl C;
-    C.ihalf = IS.ihalf;
-    C.maxint = IS.maxint;
-    C.noint = IS.noint;
-    C.irefin = 0;
-    C.icab = IS.icab;
-    C.idir = idir;
-    C.alim = RS.alim;
-    C.zwl = RS.zwl;
-    C.atol = RS.atol;
-    if (ibtang < 1) IS.ibtel = 0;
-    const int nstart = idir == 1 ? 1 : L.nnel + 1;
-    const int nstop = idir == 1 ? L.nnel + 1 : 1;
+    AngleShot r{L, RS, IS, N, IZPRT, IPRINT, IUNIT, ASTAR, ZSTOP};
+    r.zerlim = RS.zerlim;
+    r.nshotz = IS.nshotz;
+    r.idir = IS.idir;
+    r.ibtang = IS.ibtang;
+    const int idir = r.idir;
+    r.C = segment_controls(IS, RS);
+    if (r.ibtang < 1) IS.ibtel = 0;
+    r.nstart = idir == 1 ? 1 : L.nnel + 1;
+    r.nstop = idir == 1 ? L.nnel + 1 : 1;
     if (IASTAR != 1) {
         ASTAR = std::acos((ZSTOP - ZSTART) / L.smslin);
         if (idir == -1) ASTAR = -ASTAR;
     }
-    N.T(nstart) = TSTAR;
-    N.X(nstart) = XSTART;
-    N.Z(nstart) = ZSTART;
+    N.T(r.nstart) = TSTAR;
+    N.X(r.nstart) = XSTART;
+    N.Z(r.nstart) = ZSTART;
 
-    float zerr = 0.0f, zerrp = 0.0f, ap = 0.0f, dx1 = 0.0f;
-    float al = -1000.0f, ah = 1000.0f, zl = 0.0f, zh = 0.0f;
-    bool bracketed = false;
-    auto regula_falsi = [&]() {
-        zh = zerr;
-        float a = al, b = ah;
-        ANGESI(a, b);
-        ap = ASTAR;
-        ASTAR = frame::ANGPI((a * zh - b * zl) / (zh - zl));
+    auto finish = [&]() {
+        RS.strlen = r.C.strlen;
+        X = N.X(r.nstop);
+        IERR = 0;
     };
-    for (int itz = 1; itz <= nshotz; ++itz) {
-        if (L.ncur == 0) {
-            // Keep the start angle on the side of the vertical that leads to the stop point.
-            const int q = IQUAD(ASTAR);
-            if (idir == 1) {
-                if (q == 3) ASTAR = 3.1415918f;
-                else if (q == 4) ASTAR = 0.000001f;
-            } else {
-                if (q == 1) ASTAR = -0.000001f;
-                else if (q == 2) ASTAR = 3.1415937f;
-            }
-        }
-        N.A(nstart) = ASTAR;
-        int ierr = 0;
-        LINCON_D(L, C, IZPRT, N, IELF, ISEGF, IUNIT, ierr);
-        if (ierr == 0 && ibtang > 0) {
-            int ielf = 0;
-            BOTTAN_D(L, C, IZPRT, N, BOTWRK, ibtang, RS.fric, RS.alfl, IS.ibtel, RS.botlen, IPRINT, ielf, IUNIT,
-                     ierr);
-            if (ierr != 0) IELF = ielf;
-        }
+    for (int itz = 1; itz <= r.nshotz; ++itz) {
+        if (L.ncur == 0) keep_start_side(ASTAR, idir);
+        N.A(r.nstart) = ASTAR;
+        const int ierr = compute_line(r, BOTWRK, IELF, ISEGF);
         if (ierr != 0) {
-            if (ierr <= -10) {
-                IERR = ierr;
-                return;
-            }
-            fio::write(IUNIT, "(/A)", " ** Error in routine CABLIN_D **");
-            IERR = -1;
+            IERR = ierr;
             return;
         }
-        if (IPRINT > 0 && idir == -1) {
-            fio::List pts;
-            for (int k = 1; k <= L.nnel + 1; ++k) pts.out(N.X(k)).out(N.Z(k));
-            fio::write(37, "(2G14.6)", pts);
-            fio::write(37, "(A)", "");
-        }
-        bool accept = nshotz == 1;
-        const float span = N.X(nstop) - N.X(nstart);
-        if (!accept && L.ncur > 0) {
+        if (IPRINT > 0 && idir == -1) plot_nodes(L, N);
+        const float span = N.X(r.nstop) - N.X(r.nstart);
+        if (r.nshotz != 1 && L.ncur > 0) {
             if (itz == 1) {
-                dx1 = span;
-            } else if (span * dx1 < 0.0f) {
+                r.dx1 = span;
+            } else if (span * r.dx1 < 0.0f) {
                 // The line now runs the other way: halve the angle step.
-                float a = ap, b = ASTAR;
+                float a = r.ap, b = ASTAR;
                 ANGESI(a, b);
                 ASTAR = a + 0.5f * (b - a);
                 continue;
             }
         }
-        if (!accept) {
-            zerrp = zerr;
-            zerr = N.Z(nstop) - ZSTOP;
-            if (IPRINT > 0)
-                fio::write(IUNIT, "(A,I4,A,G14.6,A,G14.6,A,G14.6)", " ITZ = ", itz, " Z = ", N.Z(nstop), " ZERR = ", zerr,
-                           "  ASTAR = ", ASTAR * static_cast<float>(plat::fm::rad_to_deg));
-            accept = std::fabs(zerr) <= zerlim;
-        }
-        if (!accept && itz >= 3) {
-            if (std::fabs(zerrp) <= std::fabs(zerr) && std::fabs(zerr) <= L.smslin / 10000.0f) accept = true;
-        }
-        if (accept) {
-            RS.strlen = C.strlen;
-            X = N.X(nstop);
-            IERR = 0;
+        if (r.nshotz == 1 || at_stop_depth(r, itz)) {
+            finish();
             return;
         }
-        if (itz == 1 || (itz == 2 && zerr * zerrp >= 0.0f)) {
-            ap = ASTAR;
-            ASTAR = frame::ANGPI(ap + std::atan(zerr / span));
-        } else if (itz == 2) {
-            ah = ASTAR;
-            zh = zerr;
-            al = ap;
-            zl = zerrp;
-            ANGESI(al, ah);
-            ap = ASTAR;
-            ASTAR = frame::ANGPI(0.5f * (al + ah));
-            bracketed = true;
-        } else {
-            if (std::fabs(al - ah) < 0.000001f) {
-                if (zl * zh < 0.0f) {
-                    RS.strlen = C.strlen;
-                    X = N.X(nstop);
-                    IERR = 0;
-                    return;
-                }
-                break;  // the bracket closed without a sign change
-            }
-            if (!bracketed) {
-                if (zerr * zerrp >= 0.0f) {
-                    float a1 = ASTAR, a2 = ap;
-                    ANGESI(a1, a2);
-                    ap = ASTAR;
-                    ASTAR = frame::ANGPI((a1 * zerrp - a2 * zerr) / (zerrp - zerr));
-                } else {
-                    ah = ASTAR;
-                    al = ap;
-                    zl = zerrp;
-                    bracketed = true;
-                    regula_falsi();
-                }
-            } else {
-                if (zerr * zl >= 0.0f) {
-                    zl = zh;
-                    al = ah;
-                } else {
-                    zl = zl * zh / (zh + zerr);
-                }
-                ah = ASTAR;
-                regula_falsi();
-            }
+        const Turn t = next_angle(r, itz, span);
+        if (t == Turn::converged) {
+            finish();
+            return;
         }
-        if (itz >= 2 && std::fabs(zerr) <= 2.0f * zerlim) C.irefin = IS.irefin;
+        if (t == Turn::closed) break;
+        if (itz >= 2 && std::fabs(r.zerr) <= 2.0f * r.zerlim) r.C.irefin = IS.irefin;
     }
     IERR = -12;
     if (IZPRT == 1)
         fio::write(IUNIT, "(/2A/A,I6/A,G14.6/A,G14.6)", " LINE CONFIGURATION COULD NOT BE OBTAINED WITHIN",
-                   " SPECIFIED ERROR LIMIT", " NSHOTZ = ", nshotz, " ZERR   = ", zerr, " ZERLIM = ", zerlim);
+                   " SPECIFIED ERROR LIMIT", " NSHOTZ = ", r.nshotz, " ZERR   = ", r.zerr, " ZERLIM = ", r.zerlim);
 }
 
 void GRVPOS(const LineWork& L, NodeView N, int IDIR, float ZWL, int IUNIT, int& IERR) {

@@ -106,17 +106,15 @@ void no_friction_excess(int il) {
         for (int i = 1; i <= model::MXPOCH; ++i) MOORSYS.frexlc(i, j, il) = 0.0f;
 }
 
-}  // namespace
+bool line_ok(int il) {
+    if (il < 1 || il > model::MXLIN) return false;
+    const int ic = MOORSYS.lichar(il);
+    return ic >= 1 && ic <= model::MXCHA;
+}
 
-void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
-    using model::CURDAT;
-    const int nlin = std::clamp(model::MOORDIM.nlin(), 0, model::MXLIN);
-    auto line_ok = [&](int il) {
-        if (il < 1 || il > model::MXLIN) return false;
-        const int ic = MOORSYS.lichar(il);
-        return ic >= 1 && ic <= model::MXCHA;
-    };
-    // 1. Is there work?
+// Is there work: a line to initialise, a table missing or to be computed
+// again, or a changed current on a line that feels it?
+bool has_work(int nlin) {
     bool work = false;
     for (int k = 1; k <= nlin && !work; ++k) {
         const int il = MOORSYS.iline(k);
@@ -125,19 +123,39 @@ void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
         work = MOORSYS.iniflg(il) == 1 || MOORSYS.lcflag(il) == 0 || MOORSYS.icompu(ic) == 1 ||
                (model::CURDAT.ICURCH == 1 && MOORSYS.icurli(ic) == 1);
     }
-    if (!work) return;
+    return work;
+}
 
-    dialogue::WRTEXT(1, 0, "Wait..........< INITIALIZING > ");
-    model::MOOPTR();
-    const float heading = POS[5], z = POS[2];
-    model::MOORING_PTRS.zref = z;
-    std::array<int, model::MXCHA + 1> ilhold{};
-    plat::Array2<float> dzfl(2, model::MXCHA), zlvl(2, model::MXCHA);
-    const int iscr = 6;
-    const bool batch = dialogue::VORNGET(dialogue::vp::IBATCH) != 0;
+// The working values of one INIMOOR call, shared by its steps.
+struct Inimoor {
+    std::span<const float, 6> POS;
+    int IASK = 0;
+    int nlin = 0;
+    float heading = 0.0f, z = 0.0f;
+    std::array<int, model::MXCHA + 1> ilhold{};  // the line holding each characteristic's table
+    plat::Array2<float> dzfl{2, model::MXCHA}, zlvl{2, model::MXCHA};
+    bool batch = false;
+    bool any_failure = false;
+};
 
-    // 3. Levels of every characteristic in use.
-    for (int k = 1; k <= nlin; ++k) {
+void ask_continue() {
+    int ifile = 0, iresu = 0, st = 0;
+    std::array<int, 2> iaux{};
+    dialogue::CONTIN(ifile, iresu, iaux, 1, st);
+}
+
+void characteristic_failed(Inimoor& r, int il, int ic, bool storing) {
+    frame::DVKERR("INIMOOR", storing ? 6 : 1,
+                  storing ? "Storing of line characteristic failed" : "Calculation of line characteristic failed", 1,
+                  6);
+    fio::write(6, "(A,I3,A,I3)", "     Line characteristic number ", ic, " used for line number", il);
+    fio::write(6, "(A)", "     was not computed ! ");
+    r.any_failure = true;
+}
+
+// Levels of every characteristic in use.
+bool characteristic_levels(Inimoor& r, int& ISTAT) {
+    for (int k = 1; k <= r.nlin; ++k) {
         const int il = MOORSYS.iline(k);
         if (!line_ok(il)) continue;
         const int ic = MOORSYS.lichar(il);
@@ -146,192 +164,246 @@ void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
             frame::DVKERR("INIMOOR", 5,
                           fio::format("*", "Illegal number of vertical points in characteristic", ic, ":", nvl), 1, 6);
             ISTAT = -1;
-            return;
+            return false;
         }
-        dzfl(1, ic) = 0.0f;
-        zlvl(1, ic) = MOORSYS.x3ganc(ic) - z - MOORSYS.tpx3(ic);
+        r.dzfl(1, ic) = 0.0f;
+        r.zlvl(1, ic) = MOORSYS.x3ganc(ic) - r.z - MOORSYS.tpx3(ic);
         if (nvl == 2) {
-            dzfl(2, ic) = 2.0f;
-            zlvl(2, ic) = zlvl(1, ic) - 2.0f;
+            r.dzfl(2, ic) = 2.0f;
+            r.zlvl(2, ic) = r.zlvl(1, ic) - 2.0f;
         }
     }
+    return true;
+}
 
-    bool any_failure = false;
-    auto ask_continue = [&]() {
-        int ifile = 0, iresu = 0, st = 0;
-        std::array<int, 2> iaux{};
-        dialogue::CONTIN(ifile, iresu, iaux, 1, st);
-    };
-    auto characteristic_failed = [&](int il, int ic, bool storing) {
-        frame::DVKERR("INIMOOR", storing ? 6 : 1,
-                      storing ? "Storing of line characteristic failed" : "Calculation of line characteristic failed", 1,
-                      6);
-        fio::write(6, "(A,I3,A,I3)", "     Line characteristic number ", ic, " used for line number", il);
-        fio::write(6, "(A)", "     was not computed ! ");
-        any_failure = true;
-    };
+// What a line's step does next: go on with it, leave it (the next line), or
+// end INIMOOR (ISTAT set).
+enum class Step { go_on, skip, abort };
+
+// A failed table: ends a batch run, else the user is asked and the line left.
+Step after_failure(const Inimoor& r, int& ISTAT) {
+    if (r.batch) {
+        ISTAT = -1;
+        return Step::abort;
+    }
+    ask_continue();
+    return Step::skip;
+}
+
+// The table of line il copied from line from, with its friction excess and
+// normal force tables.
+bool copy_table(int il, int ic, int from) {
+    if (copy_characteristic(il, from) != 0) return false;
+    const int np = MOORSYS.npocha(ic), nv = MOORSYS.nvl(ic);
+    for (int j = 1; j <= nv; ++j)
+        for (int i = 1; i <= np; ++i) {
+            MOORSYS.frexlc(i, j, il) = MOORSYS.frexlc(i, j, from);
+            MOORSYS.fnorlc(i, j, il) = MOORSYS.fnorlc(i, j, from);
+        }
+    MOORSYS.lcflag(il) = 1;
+    MOORSYS.iniflg(il) = 1;
+    return true;
+}
+
+// The table of line il: kept when valid, copied from the line holding the
+// characteristic's table, or (compute) to be computed.  In the first pass
+// a given table waits for its holder, and only a line without a holder
+// computes.
+Step choose_table(Inimoor& r, int pass, bool curchanged, int il, bool& compute, int& ISTAT) {
+    const int iscr = 6;
+    const int ic = MOORSYS.lichar(il);
+    const int linpty = MOORSYS.linpty(ic);
+    const bool hasholder = r.ilhold[static_cast<std::size_t>(ic)] > 0;
+    const bool usecur = MOORSYS.icurli(ic) == 1 && model::CURDAT.NLCUR > 0;
+    const bool curchg = MOORSYS.icurli(ic) == 1 && curchanged;
+    if (MOORSYS.lcflag(il) == 1 && MOORSYS.icompu(ic) == 0 && !curchg) {
+        // This line holds a valid table of the characteristic.
+        r.ilhold[static_cast<std::size_t>(ic)] = il;
+        if (linpty == 1) no_friction_excess(il);
+        return Step::go_on;
+    }
+    bool copy = false;
+    if (pass == 1) {
+        if (linpty == 1) {
+            if (!hasholder) return Step::skip;
+            copy = true;
+        } else {
+            fio::write(iscr, "(A,I3)", " Computing characteristic of line ", il);
+            copy = hasholder;
+            compute = !hasholder;
+        }
+    } else {
+        if (hasholder) copy = true;
+        else if (linpty == 1) return Step::skip;
+        else compute = true;
+    }
+    if (copy) {
+        if (!(curchg && usecur) && MOORSYS.icompu(ic) != 1) {
+            if (!copy_table(il, ic, r.ilhold[static_cast<std::size_t>(ic)])) {
+                characteristic_failed(r, il, ic, true);
+                return after_failure(r, ISTAT);
+            }
+        } else if (linpty == 1) {
+            return Step::skip;
+        } else {
+            compute = true;
+        }
+    }
+    return Step::go_on;
+}
+
+// The current profile in the plane of line il; the number of levels.
+int line_current(const Inimoor& r, int il, std::array<float, model::MXCUR>& zc, std::array<float, model::MXCUR>& v1,
+                 std::array<float, model::MXCUR>& v2) {
+    using model::CURDAT;
+    const int ncur = std::min(CURDAT.NLCUR, model::MXCUR);
+    for (int j = 1; j <= ncur; ++j) {
+        const float a = CURDAT.CURDIR(j) - r.heading - MOORSYS.alfa(il);
+        zc[static_cast<std::size_t>(j - 1)] = CURDAT.ZLEV(j);
+        v1[static_cast<std::size_t>(j - 1)] = CURDAT.CURVEL(j) * std::cos(a);
+        v2[static_cast<std::size_t>(j - 1)] = CURDAT.CURVEL(j) * std::sin(a);
+    }
+    return ncur;
+}
+
+// The columns of a characteristic's table.
+struct Tables {
+    plat::Array1<float> zl, aux;
+    plat::Array2<float> xl, te, tx, ty, tz, ta, su;
+    Tables(int np, int nv)
+        : zl(nv), aux(model::MXPOCH), xl(np, nv), te(np, nv), tx(np, nv), ty(np, nv), tz(np, nv), ta(np, nv),
+          su(np, nv) {}
+};
+
+// The table of line il level by level, with its friction excess and normal
+// force tables.  False when a level fails.
+bool tabulate_levels(Inimoor& r, int il, int ic, int np, int nv, int ncur, std::span<const float> szc,
+                     std::span<const float> sv1, std::span<const float> sv2, Tables& t, int& ISTAT) {
     const int unit_list[11] = {5, 6, 6, 10, 20, -2190, 14, 15, 16, 17, 6};
+    const int linpty = MOORSYS.linpty(ic);
+    for (int j = 1; j <= nv; ++j) t.zl(j) = r.zlvl(j, ic);
+    int flag = r.IASK;
+    for (int j = 1; j <= nv; ++j) {
+        auto col = [&](plat::Array2<float>& a) { return a.span_at(static_cast<std::size_t>(np), 1, j); };
+        const std::span<float> saux(t.aux.data(), t.aux.size());
+        if (linpty == 3) {
+            LICHA2(il, ncur, szc, sv1, sv2, r.z, r.zlvl(j, ic), col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz),
+                   col(t.su), col(t.ta), saux, flag, ISTAT);
+            flag = -1;
+        } else {
+            LICHA1(il, r.dzfl(j, ic), ncur, szc, sv1, sv2, r.z, col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz),
+                   col(t.su), col(t.ta), saux, flag, unit_list, ISTAT);
+            if (r.IASK == 1) flag = -1;
+        }
+        if (ISTAT < 0) return false;
+        for (int i = 1; i <= np; ++i) {
+            MOORSYS.frexlc(i, j, il) = t.aux(i);
+            MOORSYS.fnorlc(i, j, il) = t.ty(i, j);
+        }
+    }
+    return true;
+}
+
+// The table of line il computed and stored; the line then holds the
+// characteristic's table.
+Step compute_table(Inimoor& r, int il, int& ISTAT) {
+    const int ic = MOORSYS.lichar(il);
+    const bool usecur = MOORSYS.icurli(ic) == 1 && model::CURDAT.NLCUR > 0;
+    int ncur = 0;
+    std::array<float, model::MXCUR> zc{}, v1{}, v2{};
+    if (usecur) ncur = line_current(r, il, zc, v1, v2);
+    const std::span<const float> szc(zc.data(), static_cast<std::size_t>(ncur)),
+        sv1(v1.data(), static_cast<std::size_t>(ncur)), sv2(v2.data(), static_cast<std::size_t>(ncur));
+    ISTAT = 0;
+    const int np = MOORSYS.npocha(ic), nv = MOORSYS.nvl(ic);
+    if (np < 3 || np > model::MXPOCH) {
+        frame::DVKERR("INIMOOR", 3, fio::format("(A,I6)", "Allocation error, STAT =", np), 1, 6);
+        ISTAT = -1;
+        return Step::abort;
+    }
+    Tables t(np, nv);
+    const bool failed = !tabulate_levels(r, il, ic, np, nv, ncur, szc, sv1, sv2, t, ISTAT);
+    bool stored = false;
+    if (!failed) {
+        stored = set_characteristic(il, &t.zl, t.xl, &t.te, &t.tx, &t.ty, &t.tz, &t.ta, &t.su) == 0;
+        if (stored) {
+            r.ilhold[static_cast<std::size_t>(ic)] = il;
+            MOORSYS.icompu(ic) = 0;
+            MOORSYS.lcflag(il) = 1;
+            MOORSYS.iniflg(il) = 1;
+        }
+    }
+    if (!stored) {
+        // A table that could not be computed or stored: the line
+        // keeps no table and gets no initial state.
+        MOORSYS.lcflag(il) = 0;
+        characteristic_failed(r, il, ic, !failed);
+        return after_failure(r, ISTAT);
+    }
+    return Step::go_on;
+}
+
+// The initial state of line il, when it asks for one.
+Step initial_state(Inimoor& r, int il, int& ISTAT) {
+    if (MOORSYS.iniflg(il) == 0) return Step::go_on;
+    const int ic = MOORSYS.lichar(il);
+    ISTAT = 0;
+    const std::array<float, 3> fl{MOORSYS.tpx1(il), MOORSYS.tpx2(il), MOORSYS.tpx3(ic)};
+    std::array<float, 3> anc{MOORSYS.x1ganc(il), MOORSYS.x2ganc(il), MOORSYS.x3ganc(ic)};
+    int inilin = MOORSYS.inilin(il);
+    float tyw = 0.0f;
+    LININI(il, inilin, MOORSYS.alfa(il), MOORSYS.tens(il), MOORSYS.thor(il), tyw, MOORSYS.tver(il),
+           MOORSYS.xhor(il), MOORSYS.suslen(il), MOORSYS.tanch(il), fl, anc, MOORSYS.xwinch(il), r.POS, 6, ISTAT);
+    MOORSYS.x1ganc(il) = anc[0];
+    MOORSYS.x2ganc(il) = anc[1];
+    MOORSYS.inilin(il) = inilin;
+    if (ISTAT >= 0) {
+        MOORSYS.iniflg(il) = 0;
+        return Step::go_on;
+    }
+    frame::DVKERR("INIMOOR", 2, fio::format("(A,I3,A)", "Initializing of line number ", il, " was not performed ! "),
+                  1, 6);
+    r.any_failure = true;
+    if (r.batch) {
+        ISTAT = -1;
+        return Step::abort;
+    }
+    ask_continue();
+    ISTAT = 0;
+    return Step::go_on;
+}
+
+// One line in one pass: its table, then its initial state.
+Step line_step(Inimoor& r, int pass, bool curchanged, int il, int& ISTAT) {
+    bool compute = false;
+    Step s = choose_table(r, pass, curchanged, il, compute, ISTAT);
+    if (s != Step::go_on) return s;
+    if (compute) {
+        s = compute_table(r, il, ISTAT);
+        if (s != Step::go_on) return s;
+    }
+    return initial_state(r, il, ISTAT);
+}
+
+}  // namespace
+
+void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
+    const int nlin = std::clamp(model::MOORDIM.nlin(), 0, model::MXLIN);
+    if (!has_work(nlin)) return;
+
+    dialogue::WRTEXT(1, 0, "Wait..........< INITIALIZING > ");
+    model::MOOPTR();
+    Inimoor r{POS, IASK, nlin, POS[5], POS[2]};
+    model::MOORING_PTRS.zref = r.z;
+    r.batch = dialogue::VORNGET(dialogue::vp::IBATCH) != 0;
+    if (!characteristic_levels(r, ISTAT)) return;
 
     for (int pass = 1; pass <= 2; ++pass) {
         const bool curchanged = pass == 1 && model::CURDAT.ICURCH == 1;
         for (int k = 1; k <= nlin; ++k) {
             const int il = MOORSYS.iline(k);
             if (!line_ok(il)) continue;
-            const int ic = MOORSYS.lichar(il);
-            const int linpty = MOORSYS.linpty(ic);
-            const bool hasholder = ilhold[static_cast<std::size_t>(ic)] > 0;
-            const bool usecur = MOORSYS.icurli(ic) == 1 && model::CURDAT.NLCUR > 0;
-            const bool curchg = MOORSYS.icurli(ic) == 1 && curchanged;
-            bool up_to_date = false;
-            if (MOORSYS.lcflag(il) == 1 && MOORSYS.icompu(ic) == 0 && !curchg) {
-                // This line holds a valid table of the characteristic.
-                ilhold[static_cast<std::size_t>(ic)] = il;
-                up_to_date = true;
-                if (linpty == 1) no_friction_excess(il);
-            }
-            bool compute = false, copy = false;
-            if (!up_to_date) {
-                if (pass == 1) {
-                    if (linpty == 1) {
-                        if (!hasholder) continue;
-                        copy = true;
-                    } else {
-                        fio::write(iscr, "(A,I3)", " Computing characteristic of line ", il);
-                        copy = hasholder;
-                        compute = !hasholder;
-                    }
-                } else {
-                    if (hasholder) copy = true;
-                    else if (linpty == 1) continue;
-                    else compute = true;
-                }
-                if (copy) {
-                    if (!(curchg && usecur) && MOORSYS.icompu(ic) != 1) {
-                        const int from = ilhold[static_cast<std::size_t>(ic)];
-                        if (copy_characteristic(il, from) == 0) {
-                            const int np = MOORSYS.npocha(ic), nv = MOORSYS.nvl(ic);
-                            for (int j = 1; j <= nv; ++j)
-                                for (int i = 1; i <= np; ++i) {
-                                    MOORSYS.frexlc(i, j, il) = MOORSYS.frexlc(i, j, from);
-                                    MOORSYS.fnorlc(i, j, il) = MOORSYS.fnorlc(i, j, from);
-                                }
-                            MOORSYS.lcflag(il) = 1;
-                            MOORSYS.iniflg(il) = 1;
-                        } else {
-                            characteristic_failed(il, ic, true);
-                            if (batch) {
-                                ISTAT = -1;
-                                return;
-                            }
-                            ask_continue();
-                            continue;
-                        }
-                    } else if (linpty == 1) {
-                        continue;
-                    } else {
-                        compute = true;
-                    }
-                }
-            }
-            if (compute) {
-                // 6. The table of this line.
-                int ncur = 0;
-                std::array<float, model::MXCUR> zc{}, v1{}, v2{};
-                if (usecur) {
-                    ncur = std::min(model::CURDAT.NLCUR, model::MXCUR);
-                    for (int j = 1; j <= ncur; ++j) {
-                        const float a = model::CURDAT.CURDIR(j) - heading - MOORSYS.alfa(il);
-                        zc[static_cast<std::size_t>(j - 1)] = model::CURDAT.ZLEV(j);
-                        v1[static_cast<std::size_t>(j - 1)] = model::CURDAT.CURVEL(j) * std::cos(a);
-                        v2[static_cast<std::size_t>(j - 1)] = model::CURDAT.CURVEL(j) * std::sin(a);
-                    }
-                }
-                const std::span<const float> szc(zc.data(), static_cast<std::size_t>(ncur)),
-                    sv1(v1.data(), static_cast<std::size_t>(ncur)), sv2(v2.data(), static_cast<std::size_t>(ncur));
-                ISTAT = 0;
-                const int np = MOORSYS.npocha(ic), nv = MOORSYS.nvl(ic);
-                if (np < 3 || np > model::MXPOCH) {
-                    frame::DVKERR("INIMOOR", 3, fio::format("(A,I6)", "Allocation error, STAT =", np), 1, 6);
-                    ISTAT = -1;
-                    return;
-                }
-                plat::Array1<float> zl(nv), aux(model::MXPOCH);
-                plat::Array2<float> xl(np, nv), te(np, nv), tx(np, nv), ty(np, nv), tz(np, nv), ta(np, nv), su(np, nv);
-                for (int j = 1; j <= nv; ++j) zl(j) = zlvl(j, ic);
-                int flag = IASK;
-                bool failed = false;
-                for (int j = 1; j <= nv && !failed; ++j) {
-                    auto col = [&](plat::Array2<float>& a) { return a.span_at(static_cast<std::size_t>(np), 1, j); };
-                    const std::span<float> saux(aux.data(), aux.size());
-                    if (linpty == 3) {
-                        LICHA2(il, ncur, szc, sv1, sv2, z, zlvl(j, ic), col(xl), col(te), col(tx), col(ty), col(tz),
-                               col(su), col(ta), saux, flag, ISTAT);
-                        flag = -1;
-                    } else {
-                        LICHA1(il, dzfl(j, ic), ncur, szc, sv1, sv2, z, col(xl), col(te), col(tx), col(ty), col(tz),
-                               col(su), col(ta), saux, flag, unit_list, ISTAT);
-                        if (IASK == 1) flag = -1;
-                    }
-                    if (ISTAT < 0) {
-                        failed = true;
-                        break;
-                    }
-                    for (int i = 1; i <= np; ++i) {
-                        MOORSYS.frexlc(i, j, il) = aux(i);
-                        MOORSYS.fnorlc(i, j, il) = ty(i, j);
-                    }
-                }
-                bool stored = false;
-                if (!failed) {
-                    stored = set_characteristic(il, &zl, xl, &te, &tx, &ty, &tz, &ta, &su) == 0;
-                    if (stored) {
-                        ilhold[static_cast<std::size_t>(ic)] = il;
-                        MOORSYS.icompu(ic) = 0;
-                        MOORSYS.lcflag(il) = 1;
-                        MOORSYS.iniflg(il) = 1;
-                    }
-                }
-                if (!stored) {
-                    // A table that could not be computed or stored: the line
-                    // keeps no table and gets no initial state.
-                    MOORSYS.lcflag(il) = 0;
-                    characteristic_failed(il, ic, !failed);
-                    if (batch) {
-                        ISTAT = -1;
-                        return;
-                    }
-                    ask_continue();
-                    continue;
-                }
-            }
-            // 7. Initial state.
-            if (MOORSYS.iniflg(il) != 0) {
-                ISTAT = 0;
-                const std::array<float, 3> fl{MOORSYS.tpx1(il), MOORSYS.tpx2(il), MOORSYS.tpx3(ic)};
-                std::array<float, 3> anc{MOORSYS.x1ganc(il), MOORSYS.x2ganc(il), MOORSYS.x3ganc(ic)};
-                int inilin = MOORSYS.inilin(il);
-                float tyw = 0.0f;
-                LININI(il, inilin, MOORSYS.alfa(il), MOORSYS.tens(il), MOORSYS.thor(il), tyw, MOORSYS.tver(il),
-                       MOORSYS.xhor(il), MOORSYS.suslen(il), MOORSYS.tanch(il), fl, anc, MOORSYS.xwinch(il), POS, 6,
-                       ISTAT);
-                MOORSYS.x1ganc(il) = anc[0];
-                MOORSYS.x2ganc(il) = anc[1];
-                MOORSYS.inilin(il) = inilin;
-                if (ISTAT >= 0) {
-                    MOORSYS.iniflg(il) = 0;
-                } else {
-                    frame::DVKERR("INIMOOR", 2,
-                                  fio::format("(A,I3,A)", "Initializing of line number ", il, " was not performed ! "), 1,
-                                  6);
-                    any_failure = true;
-                    if (batch) {
-                        ISTAT = -1;
-                        return;
-                    }
-                    ask_continue();
-                    ISTAT = 0;
-                }
-            }
+            if (line_step(r, pass, curchanged, il, ISTAT) == Step::abort) return;
         }
         model::CURDAT.ICURCH = 0;
     }
@@ -339,7 +411,7 @@ void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
         const int il = MOORSYS.iline(k);
         if (line_ok(il)) MOORSYS.icompu(MOORSYS.lichar(il)) = 0;
     }
-    ISTAT = any_failure ? -1 : 0;
+    ISTAT = r.any_failure ? -1 : 0;
 }
 
 }  // namespace linestatics
