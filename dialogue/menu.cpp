@@ -84,10 +84,25 @@ std::string item_label(int chosen, int mode, std::span<const std::string> opts) 
                                                                            : opts[static_cast<std::size_t>(chosen - 1)];
 }
 
+/// One run of a menu: its items, its title and the state of the asking.
+struct MenuRun {
+    int mode;
+    int nopt;
+    std::span<const std::string> opts;
+    std::vector<MenuEntry> entries;
+    std::string tb;
+    std::string ident;
+    bool has_default;
+    bool star;
+    bool star_typed;
+};
+
+/// What a typed answer leaves to the asking loop.
+enum class Turn { ask_again, chosen, leave };
+
 /// An answer that selects no item, or more than one: told, and asked again;
 /// a batch run ends, and a macro's answer goes to the macro check.
-Refusal refused(int matches, bool from_macro, const std::string& answer, const std::string& ident, int ibatch,
-                bool& has_default, bool& star, bool& star_typed, int& isel, int& istat) {
+Refusal refused(MenuRun& m, int matches, bool from_macro, const std::string& answer, int ibatch, int& isel, int& istat) {
     if (matches > 1) {
         detail::blank_line();
         detail::line(" ** Input to routine MENU is NOT unique **");
@@ -96,24 +111,66 @@ Refusal refused(int matches, bool from_macro, const std::string& answer, const s
         detail::blank_line();
         detail::line(" ****  ERROR  ***  INPUT NOT ACCEPTED.");
         detail::line(" " + std::string(plat::trim(answer)));
-        has_default = false;
+        m.has_default = false;
         if (ibatch <= 0) return Refusal::ask_again;
         istat = -1;
         isel = -1;
         stop_if_batch("a menu answer was refused in a batch run");
         return Refusal::leave;
     }
-    const int c = detail::check(2, answer, ident);
+    const int c = detail::check(2, answer, m.ident);
     if (c < 0) {
         istat = c;
         isel = -1;
         return Refusal::leave;
     }
     if (c == RCK_KEYBOARD) {
-        star = true;
-        star_typed = false;
+        m.star = true;
+        m.star_typed = false;
     }
     return Refusal::ask_again;
+}
+
+/// A typed (or replayed) answer: a star for the keyboard, an item's number,
+/// or abbreviations of an item's words. CHOSEN and LABEL are the item taken.
+Turn typed_answer(MenuRun& m, const detail::Step& s, bool from_macro, const std::string& ask_text, std::string& answer,
+                  int& chosen, std::string& label, int& isel, int& istat) {
+    detail::compress(answer, 79);
+    const std::string proper(plat::trim(detail::answer_proper(answer)));
+    if (from_macro && s.idisp == 1)
+        detail::line(ask_text + "> " + std::string(plat::trim(proper.substr(0, std::min<std::size_t>(proper.size(), 57)))));
+    switch (detail::check_replayed(from_macro, answer, 79, m.tb, m.ident, istat)) {
+        case detail::Replayed::failed:
+            isel = -1;
+            return Turn::leave;
+        case detail::Replayed::keyboard:
+            m.star = true;
+            m.star_typed = false;
+            return Turn::ask_again;
+        case detail::Replayed::ask_again:
+            return Turn::ask_again;
+        case detail::Replayed::take:
+            break;
+    }
+    auto items = blank_items(4, 16);
+    int nit = 0;
+    int nn = static_cast<int>(proper.size());
+    VORNITM(proper, nn, items, nit, 4);
+    if (nit == 0) return Turn::ask_again;
+    if (nit == 1 && items[0][0] == '*') {
+        m.star_typed = !from_macro;
+        m.star = true;
+        return Turn::ask_again;
+    }
+    if (nit == 1 && proper.size() <= 50) chosen = number_choice(proper, m.mode, m.nopt);
+    if (chosen >= 0) return Turn::chosen;
+    int matches = 0;
+    const MenuEntry* last = word_choice(proper, m.entries, matches);
+    if (matches != 1)
+        return refused(m, matches, from_macro, answer, s.ibatch, isel, istat) == Refusal::leave ? Turn::leave : Turn::ask_again;
+    chosen = last->number;
+    label = last->text;
+    return Turn::chosen;
 }
 
 }  // namespace
@@ -142,27 +199,22 @@ void MENU(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, in
     if (mode == MENU_TERMINATE) picks.push_back(detail::padn("Terminate", 79));
 
     detail::compress(title, 70);
-    const std::string tb = detail::padn(title, 64);
-    const std::string ident(plat::trim(tb));
-    const std::vector<MenuEntry> entries = menu_entries(mode, nopt, opts);
-
     const int preset = isel;
-    bool has_default = valid(preset);
+    MenuRun m{mode, nopt, opts, menu_entries(mode, nopt, opts), detail::padn(title, 64), "", valid(preset), false, false};
+    m.ident = std::string(plat::trim(m.tb));
     bool full = true;
-    bool star = false;
-    bool star_typed = false;
     for (;;) {
         isel = preset;
-        const bool from_macro = VORNPAR(vp::MACIN) == 1 && !star;
-        if (full && (!from_macro || VORNPAR(vp::IDISP) == 1)) show_menu(ident, entries);
+        const bool from_macro = VORNPAR(vp::MACIN) == 1 && !m.star;
+        if (full && (!from_macro || VORNPAR(vp::IDISP) == 1)) show_menu(m.ident, m.entries);
         full = false;
         const std::string ask_text =
-            has_default ? " I->  Select option (" + detail::fmt("(I3)", preset) + " ) " : std::string(" I->  Select option ");
+            m.has_default ? " I->  Select option (" + detail::fmt("(I3)", preset) + " ) " : std::string(" I->  Select option ");
         if (!from_macro) detail::prompt(ask_text + ":");
 
         std::string answer(79, ' ');
-        std::string pr = tb;
-        const detail::Step s = detail::ask(star, pr, answer, picks, static_cast<int>(picks.size()), ifile, iresu, iaux);
+        std::string pr = m.tb;
+        const detail::Step s = detail::ask(m.star, pr, answer, picks, static_cast<int>(picks.size()), ifile, iresu, iaux);
         if (s.ibatch > 0 && s.istat < 0) {
             istat = s.istat;
             isel = -1;
@@ -176,58 +228,21 @@ void MENU(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, in
         int chosen = -1;
         std::string label;
         if (s.code == ANS_EMPTY) {
-            if (!has_default) {
+            if (!m.has_default) {
                 full = true;
                 continue;
             }
             chosen = preset;
         } else {
-            detail::compress(answer, 79);
-            const std::string proper(plat::trim(detail::answer_proper(answer)));
-            if (from_macro && s.idisp == 1)
-                detail::line(ask_text + "> " + std::string(plat::trim(proper.substr(0, std::min<std::size_t>(proper.size(), 57)))));
-            switch (detail::check_replayed(from_macro, answer, 79, tb, ident, istat)) {
-                case detail::Replayed::failed:
-                    isel = -1;
-                    return;
-                case detail::Replayed::keyboard:
-                    star = true;
-                    star_typed = false;
-                    continue;
-                case detail::Replayed::ask_again:
-                    continue;
-                case detail::Replayed::take:
-                    break;
-            }
-            auto items = blank_items(4, 16);
-            int nit = 0;
-            int nn = static_cast<int>(proper.size());
-            VORNITM(proper, nn, items, nit, 4);
-            if (nit == 0) continue;
-            if (nit == 1 && items[0][0] == '*') {
-                star_typed = !from_macro;
-                star = true;
-                continue;
-            }
-            if (nit == 1 && proper.size() <= 50) chosen = number_choice(proper, mode, nopt);
-            if (chosen < 0) {
-                int matches = 0;
-                const MenuEntry* last = word_choice(proper, entries, matches);
-                if (matches != 1) {
-                    if (refused(matches, from_macro, answer, ident, s.ibatch, has_default, star, star_typed, isel, istat) ==
-                        Refusal::leave)
-                        return;
-                    continue;
-                }
-                chosen = last->number;
-                label = last->text;
-            }
+            const Turn t = typed_answer(m, s, from_macro, ask_text, answer, chosen, label, isel, istat);
+            if (t == Turn::leave) return;
+            if (t == Turn::ask_again) continue;
         }
         if (label.empty()) label = item_label(chosen, mode, opts);
         isel = chosen;
         if (s.macout == 1) {
-            const std::string field = star && star_typed ? std::string("*") : detail::padn(label, 29);
-            VORNOUT(" ", s.outunit, " " + detail::padn(field, 29) + " ' " + ident);
+            const std::string field = m.star && m.star_typed ? std::string("*") : detail::padn(label, 29);
+            VORNOUT(" ", s.outunit, " " + detail::padn(field, 29) + " ' " + m.ident);
         }
         detail::clear();
         return;
