@@ -142,6 +142,96 @@ void ALRE03(int nwr, std::span<const int> iunit, std::span<const int> kmaxs) {
                 pr("(A,I4)", "     ALLOCATION ACCOUNT MODIFIED FOR MD-FILE NO.", i);
 }
 
+namespace {
+
+/// The saved account of an "ALLOCATE" record at IPT into R; IPT moves past
+/// its words. False when there is none or it is not sound.
+bool read_saved_account(int ifile, int nwr, bool restart, int& ipt, Acc& r) {
+    std::array<std::int32_t, 6> h{};
+    int p = ipt;
+    MARI02(ifile, p, 6, h);
+    if (PCOM00.IERR < 0) {
+        PCOM00.IERR = 0;
+        return false;
+    }
+    (void)TXSW00(ifile, std::span<std::int32_t>(h.data(), 3));
+    std::string name(8, ' ');
+    int n = 0, m = 0;
+    TXPK01(name, n, std::span<std::int32_t>(h.data(), 3), m, 2);
+    if (name != "ALLOCATE") return false;
+    const int icode = restart ? NSPI : MDIP02(ifile);
+    const int cnt = 10 * std::max(1, icode);
+    if (cnt > 20 || h[3] < 11) return false;
+    std::array<std::int32_t, 20> d{};
+    p = ipt + 4;
+    MARI02(ifile, p, cnt, std::span<std::int32_t>(d.data(), static_cast<std::size_t>(cnt)));
+    if (PCOM00.IERR < 0) {
+        PCOM00.IERR = 0;
+        return false;
+    }
+    ipt = p;
+    std::copy_n(d.begin(), 10, r.begin());
+    // Areas are handed out within the sectors the file holds (with room for
+    // areas taken but not yet written): a high-water mark far beyond them
+    // comes from a damaged header.
+    const long long held = std::max(0, pk(kPack * ifile, 1));
+    const long long sectors = (held + nwr - 1) / nwr * nwr;
+    if (!account_sound(r) || (r[IASTA] != 0 && r[IPL1] - 1LL > std::max<long long>(sectors, nwr) + (1 << 20))) {
+        pr("(A,I5,A)", "     MD-FILE", ifile, " ALLOCATION ACCOUNT IN FILE IS NOT SOUND; NOT USED.");
+        return false;
+    }
+    return true;
+}
+
+/// A new "ALLOCATE" record with account R written at IPT; the account as
+/// written.
+Acc write_new_account(int ifile, int& ipt, Acc r) {
+    auto& w = PMDF02.w;
+    std::string name = "ALLOCATE";
+    int n = 0, m = 0;
+    TXPK01(name, n, std::span<std::int32_t>(&w[1], 3), m, 1);
+    w[4] = 10 * NSPI + 1;
+    if (r[IASTA] == 2) r[ISAV] = ipt + 4;
+    std::copy(r.begin(), r.end(), &w[5]);
+    MAWS02(ifile, ipt, 14, std::span<const std::int32_t>(&w[1], 14));
+    return r;
+}
+
+/// The record after the file's "PERKAM" or "SCRATCH" header record, when
+/// IPT is the file's first word.
+void past_file_header(int ifile, int& ipt) {
+    if (ipt != 1) return;
+    std::array<std::int32_t, 6> h{};
+    int p = 1;
+    MARS02(ifile, p, 6, h);
+    std::string name(8, ' ');
+    int n = 0, m = 0;
+    TXPK01(name, n, std::span<std::int32_t>(h.data(), 3), m, 2);
+    if (PCOM00.IERR >= 0 && (name == "PERKAM  " || name == "SCRATCH ") && h[3] > 0) ipt = 1 + 3 + h[3];
+}
+
+/// A restarted file's account takes its new limit KMAX; true when it changed.
+bool restart_account(int ifile, int nwr, int kmax, int& ipt) {
+    Acc r{};
+    if (!read_saved_account(ifile, nwr, true, ipt, r)) return false;
+    if (r[IASTA] == 1) {
+        Acc in{};
+        if (!acc_read(ifile, in)) return false;
+        in[IPL2] = kmax + 1;
+        acc_write(ifile, in);
+        if (in[IASTA] != 2) pk(kPack * ifile, 19) = in[IPL1] - 1;
+        return true;
+    }
+    if (r[IASTA] == 2) {
+        r[IPL2] = std::abs(kmax) + 1;
+        acc_write(ifile, r);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void ALMD03(int ifile, int nwr, int iunit, int kmax, std::string_view status, int& ipt) {
     if (PCOM00.IERR < 0) return;
     const int l = nwr - 3, t = table_start();
@@ -156,81 +246,25 @@ void ALMD03(int ifile, int nwr, int iunit, int kmax, std::string_view status, in
             return;
         }
     }
-    bool took_block = false, installed = false, changed = false;
+    bool installed = false, changed = false;
     auto install = [&](Acc r, bool with_block) {
         if (with_block) {
             r[IPRFI] = next;
             int ip = next;
             CDAC01(10, ip, l, 0);
             next += l;
-            took_block = true;
         }
         acc_write(ifile, r);
         installed = true;
     };
     const Acc zeros{};
-    auto read_saved = [&](Acc& r) -> bool {
-        std::array<std::int32_t, 6> h{};
-        int p = ipt;
-        MARI02(ifile, p, 6, h);
-        if (PCOM00.IERR < 0) {
-            PCOM00.IERR = 0;
-            return false;
-        }
-        (void)TXSW00(ifile, std::span<std::int32_t>(h.data(), 3));
-        std::string name(8, ' ');
-        int n = 0, m = 0;
-        TXPK01(name, n, std::span<std::int32_t>(h.data(), 3), m, 2);
-        if (name != "ALLOCATE") return false;
-        const int icode = restart ? NSPI : MDIP02(ifile);
-        const int cnt = 10 * std::max(1, icode);
-        if (cnt > 20 || h[3] < 11) return false;
-        std::array<std::int32_t, 20> d{};
-        p = ipt + 4;
-        MARI02(ifile, p, cnt, std::span<std::int32_t>(d.data(), static_cast<std::size_t>(cnt)));
-        if (PCOM00.IERR < 0) {
-            PCOM00.IERR = 0;
-            return false;
-        }
-        ipt = p;
-        std::copy_n(d.begin(), 10, r.begin());
-        // Areas are handed out within the sectors the file holds (with room for
-        // areas taken but not yet written): a high-water mark far beyond them
-        // comes from a damaged header.
-        const long long held = std::max(0, pk(kPack * ifile, 1));
-        const long long sectors = (held + nwr - 1) / nwr * nwr;
-        if (!account_sound(r) || (r[IASTA] != 0 && r[IPL1] - 1LL > std::max<long long>(sectors, nwr) + (1 << 20))) {
-            pr("(A,I5,A)", "     MD-FILE", ifile, " ALLOCATION ACCOUNT IN FILE IS NOT SOUND; NOT USED.");
-            return false;
-        }
-        return true;
-    };
-    auto write_new = [&](Acc r) {
-        auto& w = PMDF02.w;
-        std::string name = "ALLOCATE";
-        int n = 0, m = 0;
-        TXPK01(name, n, std::span<std::int32_t>(&w[1], 3), m, 1);
-        w[4] = 10 * NSPI + 1;
-        if (r[IASTA] == 2) r[ISAV] = ipt + 4;
-        std::copy(r.begin(), r.end(), &w[5]);
-        MAWS02(ifile, ipt, 14, std::span<const std::int32_t>(&w[1], 14));
-        return r;
-    };
     if (st == "SCRATCH" || st == "UNKNOWN" || st == "ANY") {
-        if (iunit > 0) install(write_new({1, 0, 0, 0, nwr + 1, kmax + 1, nwr + 1, 0, 0, 0}), true);
+        if (iunit > 0) install(write_new_account(ifile, ipt, {1, 0, 0, 0, nwr + 1, kmax + 1, nwr + 1, 0, 0, 0}), true);
         else install(zeros, false);
     } else if (st == "NEW" || st == "EMPTY") {
         if (iunit > 0) {
-            if (ipt == 1) {
-                std::array<std::int32_t, 6> h{};
-                int p = 1;
-                MARS02(ifile, p, 6, h);
-                std::string name(8, ' ');
-                int n = 0, m = 0;
-                TXPK01(name, n, std::span<std::int32_t>(h.data(), 3), m, 2);
-                if (PCOM00.IERR >= 0 && (name == "PERKAM  " || name == "SCRATCH ") && h[3] > 0) ipt = 1 + 3 + h[3];
-            }
-            install(write_new({2, 0, 0, 0, nwr + 1, kmax + 1, nwr + 1, 0, 0, 0}), true);
+            past_file_header(ifile, ipt);
+            install(write_new_account(ifile, ipt, {2, 0, 0, 0, nwr + 1, kmax + 1, nwr + 1, 0, 0, 0}), true);
         } else {
             install(zeros, false);
         }
@@ -240,7 +274,7 @@ void ALMD03(int ifile, int nwr, int iunit, int kmax, std::string_view status, in
         // the in-core record may belong to another file that used the slot
         // before: handing out areas from either could overwrite this file's
         // data, so such a file gets no account.
-        if (!read_saved(r)) install(zeros, false);
+        if (!read_saved_account(ifile, nwr, restart, ipt, r)) install(zeros, false);
         else if (r[IASTA] == 2) {
             r[IPL2] = std::abs(kmax) + 1;
             install(r, true);
@@ -251,7 +285,7 @@ void ALMD03(int ifile, int nwr, int iunit, int kmax, std::string_view status, in
         // A file opened for reading never keeps an account that hands out
         // areas: without a saved account it gets none.
         Acc r{};
-        if (read_saved(r)) {
+        if (read_saved_account(ifile, nwr, restart, ipt, r)) {
             r[IASTA] = 3;
             r[IPRFI] = 0;
             install(r, false);
@@ -259,22 +293,7 @@ void ALMD03(int ifile, int nwr, int iunit, int kmax, std::string_view status, in
             install(zeros, false);
         }
     } else if (restart) {
-        Acc r{};
-        if (read_saved(r)) {
-            if (r[IASTA] == 1) {
-                Acc in{};
-                if (acc_read(ifile, in)) {
-                    in[IPL2] = kmax + 1;
-                    acc_write(ifile, in);
-                    if (in[IASTA] != 2) pk(kPack * ifile, 19) = in[IPL1] - 1;
-                    changed = true;
-                }
-            } else if (r[IASTA] == 2) {
-                r[IPL2] = std::abs(kmax) + 1;
-                acc_write(ifile, r);
-                changed = true;
-            }
-        }
+        changed = restart_account(ifile, nwr, kmax, ipt);
     } else {
         PCOM00.IERR = -2;
         pr("(/,2A)", "     UNKNOWN FILE STATUS KEYWORD:", st);
@@ -282,7 +301,6 @@ void ALMD03(int ifile, int nwr, int iunit, int kmax, std::string_view status, in
         return;
     }
     if (installed && !restart) cd10_put(t + 9, next);
-    (void)took_block;
     if (PCOM00.IERR < 0) {
         PCOM00.IERR = -1;
         detail::error_block("ALMD03", -1, 3, "(/,A,I3)");

@@ -268,19 +268,117 @@ int read_restart(int ifile, int iu, std::string& state) {
 
 }  // namespace
 
+namespace {
+
+void open_fail(int code) {
+    PCOM00.IERR = code;
+    detail::error_block("MAOP02", code, 3, "(A,I8)");
+}
+
+/// The messages of a catalogue failure R; the file's packet is cleared.
+void report_open_failure(int ifile, int j, int r, int unit, int indf, const std::string& cname, std::string& status) {
+    PCOM00.IERR = r;
+    if (PCOM00.IPSWMD != -1) {
+        pr("(A,I5,A,I4,A,I4,A,I8)", " *** MD-FILE", ifile, " NOT OPENED. UNIT", unit, " INDEX", indf, " STATUS:", r);
+        pr("(17X,2A)", " NAME   ", cname);
+        pr("(17X,2A)", " STATUS ", status);
+    }
+    static const char* const why[] = {"     File space not available.",    "",
+                                      "",
+                                      "     File locked by another user.", "     File not found.",
+                                      "     File already exist.",          "     File could not be created.",
+                                      "     File specification in error.", "     File protection violation.",
+                                      "     File rename failed.",          "     File name too long.",
+                                      "     File is protected or read only."};
+    if (r == -7) pr("(A)", why[0]);
+    else if (r <= -10 && r >= -18) pr("(A)", why[-r - 7]);
+    plat::assign(status, "ERROR");
+    for (int k = 13; k <= 19; ++k) pk(j, k) = 0;
+}
+
+/// The file's header read (an existing file) or written (a new one); the
+/// header's status, STATE the status word it gives.
+int open_header(int ifile, int iu, const std::string& st, std::string& cname, std::string& state, bool& results,
+                int& ext_slot, std::string& extname) {
+    int hr = 0;
+    if (st == "OLD" || st == "EXTEND" || st == "READ") {
+        bool account_seen = false;
+        hr = read_header(ifile, iu, st, state, results, ext_slot, extname, account_seen);
+        // A file without a saved account gets none: the slot's record may
+        // still describe the areas of the file that used it before.
+        if (hr == 0 && iu > 0 && !account_seen && PCOM00.NCDA >= 10 && PCOM00.NCDF > 0 && PCOM00.IERR >= 0) {
+            const std::array<std::int32_t, 10> none{};
+            int q = 10 * ifile + 1;
+            NCDW01(10, q, 10, none);
+        }
+    } else if (st == "RESTART") {
+        hr = read_restart(ifile, iu, state);
+    } else if (st == "NEW" || st == "SCRATCH" || st == "UNKNOWN" || st == "EMPTY") {
+        write_header(ifile, iu, st, cname);
+        if (PCOM00.IERR >= 0) state = "EMPTY";
+    }
+    return hr;
+}
+
+/// A header that failed (HR) releases the file again; true then.
+bool header_failed(int ifile, int hr, const std::string& st, std::string& status) {
+    if (hr == -204) {
+        // A file whose integers this library cannot read is released again.
+        plat::assign(status, "ERROR");
+        PCOM00.IERR = -204;
+        detail::error_block("MAOP02", -204, 3, "(A,I8)");
+        pr("(A,I8,A)", " *** Integer data type in file:", ifile, " cannot be processed by this library version.");
+        std::string line = " *** Integer data type in file:" + plat::fio::format("(I8)", ifile) +
+                           " cannot be processed by this library version.";
+        PRLN00(line);
+        release(ifile);
+        return true;
+    }
+    if (hr < 0 || (PCOM00.IERR < 0 && st != "ANY")) {
+        const int c = hr < 0 ? hr : PCOM00.IERR;
+        plat::assign(status, "ERROR");
+        PCOM00.IERR = c;
+        detail::error_block("MAOP02", c, 3, "(A,I8)");
+        if (hr == -212) pr("(A,I8,A)", " *** Header of file:", ifile, " cannot be read or does not fit the file.");
+        release(ifile);
+        return true;
+    }
+    return false;
+}
+
+/// The extension file EXTNAME is opened in its own slot, without an account.
+void open_extension(int j, int ext_slot, int nws_in, const std::string& extname, std::string& cname,
+                    std::string& status) {
+    const int je = kPack * ext_slot;
+    if (pk(je, 19) != 0 && pk(je, 15) != 0) {
+        pr("(/,A,I8)", " *** File is open, IFILE:", ext_slot);
+        pk(j, 9) = -pk(j, 9);
+        open_fail(-208);
+        return;
+    }
+    std::string ename = extname, est = "EXTEND";
+    int enws = nws_in;
+    MAOP02(ext_slot, enws, -std::abs(pk(je, 16)), ename, est);
+    if (PCOM00.IERR < 0) {
+        pk(j, 9) = -pk(j, 9);
+        plat::assign(status, "ERROR");
+        return;
+    }
+    plat::assign(cname, extname);
+    plat::assign(status, "EXTEND");
+}
+
+}  // namespace
+
 void MAOP02(int ifile, int& nws, int iu, std::string& cname, std::string& status) {
     if (PCOM00.IERR < 0) return;
     ifile &= ~(1 << 30);
     const std::string st = status_word(status);
     std::string state;
     bool results = false;
-    auto fail = [&](int code) {
-        PCOM00.IERR = code;
-        detail::error_block("MAOP02", code, 3, "(A,I8)");
-    };
     if (ifile < 1 || ifile > PCOM00.NMDF) {
         pr("(/,A,I8,A,I8)", " *** FILE NUMBER IS WRONG", ifile, " MAXIMUM", PCOM00.NMDF);
-        fail(-202);
+        open_fail(-202);
         return;
     }
     const int j = kPack * ifile;
@@ -288,14 +386,14 @@ void MAOP02(int ifile, int& nws, int iu, std::string& cname, std::string& status
     const int code = g_code;
     if (pk(j, 19) != 0 && pk(j, 15) != 0) {
         pr("(/,A,I8)", " *** File is open, IFILE:", ifile);
-        fail(-208);
+        open_fail(-208);
         return;
     }
     int sec = 0;
     if (nws < 0) sec = -nws;
     else if (nws == 0) {
         pr("(A,I8,A)", "     *** NWS=0 I=", ifile, " ILLEGAL FOR STANDARD VERSION ***");
-        fail(-206);
+        open_fail(-206);
         return;
     } else sec = nws == 1 ? PCOM00.NWR : nws;
     if (st == "NEW") {
@@ -303,7 +401,7 @@ void MAOP02(int ifile, int& nws, int iu, std::string& cname, std::string& status
         if (r < 0) {
             std::string line = "     RENAME failed, IER = " + plat::fio::format("(I10)", r);
             PRLN00(line);
-            fail(-205);
+            open_fail(-205);
             return;
         }
     }
@@ -311,26 +409,7 @@ void MAOP02(int ifile, int& nws, int iu, std::string& cname, std::string& status
     const int unit = std::abs(iu);
     int istat = code, mx = 0;
     const int r = ICAT00(indf, sec, mx, unit, cname, istat, 2);
-    if (r < 0) {
-        PCOM00.IERR = r;
-        if (PCOM00.IPSWMD != -1) {
-            pr("(A,I5,A,I4,A,I4,A,I8)", " *** MD-FILE", ifile, " NOT OPENED. UNIT", unit, " INDEX", indf, " STATUS:", r);
-            pr("(17X,2A)", " NAME   ", cname);
-            pr("(17X,2A)", " STATUS ", status);
-        }
-        static const char* const why[] = {"     File space not available.",    "",
-                                          "",
-                                          "     File locked by another user.", "     File not found.",
-                                          "     File already exist.",          "     File could not be created.",
-                                          "     File specification in error.", "     File protection violation.",
-                                          "     File rename failed.",          "     File name too long.",
-                                          "     File is protected or read only."};
-        if (r == -7) pr("(A)", why[0]);
-        else if (r <= -10 && r >= -18) pr("(A)", why[-r - 7]);
-        plat::assign(status, "ERROR");
-        for (int k = 13; k <= 19; ++k) pk(j, k) = 0;
-        return;
-    }
+    if (r < 0) return report_open_failure(ifile, j, r, unit, indf, cname, status);
     if (PCOM00.IPSWMD >= 0) {
         pr("(A,I5,A,I4,A,I4,A,I15,A,A,I6)", "     MD-FILE", ifile, " OPENED ON UNIT", unit, " WITH INDEX", indf,
            " MAX LENGTH=", mx, " WORDS", " AND BLOCKSIZE=", sec);
@@ -349,7 +428,7 @@ void MAOP02(int ifile, int& nws, int iu, std::string& cname, std::string& status
     pk(j, 19) = 0;
     if (mx == 1000000000) {
         pr("(/,2A)", " *** ADDRESSABLE FILE ON MAGNETIC TAPE", " ILLEGAL FOR STANDARD VERSION ***");
-        fail(-203);
+        open_fail(-203);
         return;
     }
     if (st == "READ" || code == 6 || istat == 6) {
@@ -360,66 +439,11 @@ void MAOP02(int ifile, int& nws, int iu, std::string& cname, std::string& status
         }
     }
     if (nws_in < 0) return;
-    int hr = 0, ext_slot = 0;
+    int ext_slot = 0;
     std::string extname;
-    if (st == "OLD" || st == "EXTEND" || st == "READ") {
-        bool account_seen = false;
-        hr = read_header(ifile, iu, st, state, results, ext_slot, extname, account_seen);
-        // A file without a saved account gets none: the slot's record may
-        // still describe the areas of the file that used it before.
-        if (hr == 0 && iu > 0 && !account_seen && PCOM00.NCDA >= 10 && PCOM00.NCDF > 0 && PCOM00.IERR >= 0) {
-            const std::array<std::int32_t, 10> none{};
-            int q = 10 * ifile + 1;
-            NCDW01(10, q, 10, none);
-        }
-    } else if (st == "RESTART") {
-        hr = read_restart(ifile, iu, state);
-    } else if (st == "NEW" || st == "SCRATCH" || st == "UNKNOWN" || st == "EMPTY") {
-        write_header(ifile, iu, st, cname);
-        if (PCOM00.IERR >= 0) state = "EMPTY";
-    }
-    if (hr == -204) {
-        // A file whose integers this library cannot read is released again.
-        plat::assign(status, "ERROR");
-        PCOM00.IERR = -204;
-        detail::error_block("MAOP02", -204, 3, "(A,I8)");
-        pr("(A,I8,A)", " *** Integer data type in file:", ifile, " cannot be processed by this library version.");
-        std::string line = " *** Integer data type in file:" + plat::fio::format("(I8)", ifile) +
-                           " cannot be processed by this library version.";
-        PRLN00(line);
-        release(ifile);
-        return;
-    }
-    if (hr < 0 || (PCOM00.IERR < 0 && st != "ANY")) {
-        const int c = hr < 0 ? hr : PCOM00.IERR;
-        plat::assign(status, "ERROR");
-        PCOM00.IERR = c;
-        detail::error_block("MAOP02", c, 3, "(A,I8)");
-        if (hr == -212) pr("(A,I8,A)", " *** Header of file:", ifile, " cannot be read or does not fit the file.");
-        release(ifile);
-        return;
-    }
-    if (ext_slot > 0) {
-        // The extension file is opened in its own slot, without an account.
-        const int je = kPack * ext_slot;
-        if (pk(je, 19) != 0 && pk(je, 15) != 0) {
-            pr("(/,A,I8)", " *** File is open, IFILE:", ext_slot);
-            pk(j, 9) = -pk(j, 9);
-            fail(-208);
-            return;
-        }
-        std::string ename = extname, est = "EXTEND";
-        int enws = nws_in;
-        MAOP02(ext_slot, enws, -std::abs(pk(je, 16)), ename, est);
-        if (PCOM00.IERR < 0) {
-            pk(j, 9) = -pk(j, 9);
-            plat::assign(status, "ERROR");
-            return;
-        }
-        plat::assign(cname, extname);
-        plat::assign(status, "EXTEND");
-        return;
-    }
+    const int hr = open_header(ifile, iu, st, cname, state, results, ext_slot, extname);
+    if (header_failed(ifile, hr, st, status)) return;
+    if (ext_slot > 0) return open_extension(j, ext_slot, nws_in, extname, cname, status);
     if (!state.empty()) plat::assign(status, state);
     if (results) plat::assign(status, "RESULTS");
 }

@@ -84,6 +84,167 @@ void trace_leave(const Call& c, int ipt, bool core) {
     }
 }
 
+/// The words of one transfer: file packet J, first file word ISW, NWW words
+/// up to LAST, the file's write limit KMAX, and the caller's array.
+struct Words {
+    int j;
+    long long isw;
+    long long nww;
+    long long last;
+    int kmax;
+    std::int32_t* arr;
+    std::size_t arrwords;
+};
+
+/// The error of a transfer that goes past the end of file packet JF.
+void limit_error(const Call& c, int jf) {
+    const int km = pk(jf, 15);
+    if (!c.write) fail(c, -3, "Attempt to read outside written data.");
+    else if (c.kind == Kind::Int) fail(c, -4, "Attempt to write outside file limit.");
+    else if (km < 0) fail(c, -219, "File is protected against writing. IFILE=" + i4(jf / kPack));
+    else if (km == 0) fail(c, -218, "File is not open. IFILE" + i4(jf / kPack));
+    else fail(c, -4, "Attempt to write outside file limit.");
+}
+
+/// A buffered file with an open extension file continues in it: words past
+/// the end of one file are words NWR+1, ... of the next.
+bool chained_transfer(const Call& c, const Words& w) {
+    int jf = w.j;
+    long long a = w.isw, left = w.nww;
+    std::size_t pos = 0;
+    for (int guard = 0; left > 0 && guard <= PCOM00.NMDF * 2 + 2; ++guard) {
+        const long long endf = c.write ? pk(jf, 15) : pk(jf, 19);
+        if (a > endf) {
+            const int link = pk(jf, 9);
+            if (link <= 0 || link / kPack < 1 || link / kPack > PCOM00.NMDF || endf <= 0) {
+                limit_error(c, jf);
+                return false;
+            }
+            a = a - endf + PCOM00.NWR;
+            jf = link;
+            continue;
+        }
+        const int n = static_cast<int>(std::min(left, endf - a + 1));
+        int p = static_cast<int>(a);
+        const int r = c.write ? IBWT02(jf, n, std::span<const std::int32_t>(w.arr + pos, static_cast<std::size_t>(n)), p)
+                              : IBRD02(jf, n, std::span<std::int32_t>(w.arr + pos, static_cast<std::size_t>(n)), p);
+        if (r <= 0) {
+            if (c.write || PCOM00.IERR >= 0) fail(c, r == -7 ? -7 : -1, "");
+            return false;
+        }
+        left -= n;
+        pos += static_cast<std::size_t>(n);
+        a = endf + 1;
+    }
+    if (left > 0) {
+        limit_error(c, jf);
+        return false;
+    }
+    return true;
+}
+
+/// The words through the buffer pool.
+bool buffered_transfer(const Call& c, const Words& w) {
+    const int j = w.j;
+    int p = static_cast<int>(w.isw);
+    const int n = static_cast<int>(w.nww);
+    const int r = c.write ? IBWT02(j, n, std::span<const std::int32_t>(w.arr, static_cast<std::size_t>(n)), p)
+                          : IBRD02(j, n, std::span<std::int32_t>(w.arr, static_cast<std::size_t>(n)), p);
+    if (r > 0) return true;
+    if (c.write && (PCOM02.w[8] == -7 || r == -7)) {
+        fail(c, -7,
+             "Unable to increase file size. IST=" + plat::fio::format("(I8)", PCOM02.w[8]) + " INDF=" +
+                 plat::fio::format("(I5)", pk(j, 16)) + " MRC=" + plat::fio::format("(I12)", pk(j, 19)) +
+                 "KMAX=" + plat::fio::format("(I12)", w.kmax));
+    } else if (c.write || PCOM00.IERR >= 0) {
+        fail(c, -1, "");
+    }
+    return false;
+}
+
+/// A transfer still pending on an unbuffered file is checked and closed.
+void finish_pending(const Call& c, int indf, int& pending) {
+    if (pending <= 0) return;
+    const int got = ICHK00(indf, indf);
+    if (got != pending) {
+        pr("(3A)", "*** WARNING FROM ", c.name, " ***");
+        pr("(A,I3,A,I8,A,I8,A,I8)", "     Incomplete asynchronous transfer from MD-file", c.ifile,
+           " FILE IDENTIFIER", indf, " STATUS=", got, " NWTR=", pending);
+    }
+    pending = 0;
+}
+
+/// The words by direct sector transfers of an unbuffered file of sectors of
+/// -SECW words; NEXT becomes the word after the last sector touched.
+bool direct_transfer(const Call& c, const Words& w, int secw, long long& next) {
+    const int j = w.j;
+    const int s = -secw;
+    if ((w.isw - 1) % s != 0) {
+        fail(c, -5, "Pointer is not a sector boundary on direct transfer.");
+        return false;
+    }
+    const int indf = pk(j, 16);
+    int& pending = pk(j, 11);
+    finish_pending(c, indf, pending);
+    long long off = w.isw - 1, left = w.nww;
+    std::size_t pos = 0;
+    while (left > 0) {
+        pending = static_cast<int>(left);
+        const long long limit = c.write ? w.kmax : pk(j, 19);
+        if (off + left > limit) {
+            pending = 0;
+            if (c.write) fail(c, -4, "Attempt to write outside file limit.");
+            else fail(c, -3, "Attempt to read outside written data.");
+            return false;
+        }
+        PCOM02.w[3] = j;
+        PCOM02.w[4] = static_cast<int>(left);
+        PCOM02.w[5] = static_cast<int>(off);
+        PCOM02.w[6] = static_cast<int>(pos) + 1;
+        PCOM02.w[9] = c.write ? 4 : 5;
+        if (PCOM00.IPSWMD != 0) BTRC00(0);
+        std::span<std::int32_t> buf(w.arr + pos, w.arrwords - pos);
+        const int r = c.write ? IOUT00(indf, static_cast<int>(left), buf, static_cast<int>(off), indf)
+                              : IINP00(indf, static_cast<int>(left), buf, static_cast<int>(off), indf);
+        if (r <= 0) {
+            pending = 0;
+            if (r == -7 && c.kind != Kind::Word)
+                fail(c, -7, c.write ? "Unable to increase file size. " : "Error status from direct transfer routine." + plat::fio::format("(I8)", r));
+            else
+                fail(c, -6, "Error status from direct transfer routine." + plat::fio::format("(I8)", r));
+            return false;
+        }
+        const long long moved = r;
+        off += moved;
+        pos += static_cast<std::size_t>(std::min<long long>(moved, left));
+        if (c.write && off > pk(j, 19)) pk(j, 19) = static_cast<int>(std::min<long long>(off, 2147483647LL));
+        left -= moved;
+        pending = 0;
+    }
+    next = s + 1 + ((w.last - 1) / s) * s;
+    return true;
+}
+
+/// Core-resident: word w of the file is word base + w of the control array.
+/// A base that would take the words outside the array is a packet no open
+/// makes.
+bool core_transfer(const Call& c, const Words& w) {
+    const int j = w.j;
+    const long long base = pk(j, 17);
+    if (base < 1 || base + w.last > PCOM00.LENGT) {
+        fail(c, -8, "Error in file control information.");
+        return false;
+    }
+    for (long long k = 0; k < w.nww; ++k) {
+        std::int32_t& cw = ctl(static_cast<int>(base + w.isw + k));
+        if (c.write) cw = w.arr[k];
+        else w.arr[k] = cw;
+    }
+    if (c.write && w.last > pk(j, 19)) pk(j, 19) = static_cast<int>(w.last);
+    last_core_word = static_cast<int>(base + w.last + 1);
+    return true;
+}
+
 /// The transfer of NW elements (words) at IPT of the caller's ARR.
 void transfer(Call c, int& ipt, std::int32_t* arr, std::size_t arrwords) {
     if (PCOM00.IERR < 0) return;
@@ -103,151 +264,28 @@ void transfer(Call c, int& ipt, std::int32_t* arr, std::size_t arrwords) {
     }
     const long long isw = (static_cast<long long>(ipt) - 1) * e + 1;
     const long long nww = static_cast<long long>(c.nw) * e;
-    const long long last = isw + nww - 1;
+    const Words w{j, isw, nww, isw + nww - 1, pk(j, 15), arr, arrwords};
     if (static_cast<long long>(arrwords) < nww) {
         fail(c, -2, "Error in input argument.");
         return;
     }
-    const int kmax = pk(j, 15);
-    if (c.write && c.kind != Kind::Int && kmax < 0) {
+    if (c.write && c.kind != Kind::Int && w.kmax < 0) {
         fail(c, -219, "File is protected against writing. IFILE=" + i4(c.ifile));
         return;
     }
     const int secw = pk(j, 14);
-    // A buffered file with an open extension file continues in it: words
-    // past the end of one file are words NWR+1, ... of the next.
     const bool chained = secw > 0 && pk(j, 9) > 0 && (c.kind == Kind::Word || !c.write);
-    auto limit_error = [&](int jf) {
-        const int km = pk(jf, 15);
-        if (!c.write) fail(c, -3, "Attempt to read outside written data.");
-        else if (c.kind == Kind::Int) fail(c, -4, "Attempt to write outside file limit.");
-        else if (km < 0) fail(c, -219, "File is protected against writing. IFILE=" + i4(jf / kPack));
-        else if (km == 0) fail(c, -218, "File is not open. IFILE" + i4(jf / kPack));
-        else fail(c, -4, "Attempt to write outside file limit.");
-    };
-    if (!chained && ((c.write && last > kmax) || (!c.write && last > pk(j, 19)))) {
-        limit_error(j);
+    if (!chained && ((c.write && w.last > w.kmax) || (!c.write && w.last > pk(j, 19)))) {
+        limit_error(c, j);
         return;
     }
-    long long next = last + 1;
-    if (chained) {
-        int jf = j;
-        long long a = isw, left = nww;
-        std::size_t pos = 0;
-        for (int guard = 0; left > 0 && guard <= PCOM00.NMDF * 2 + 2; ++guard) {
-            const long long endf = c.write ? pk(jf, 15) : pk(jf, 19);
-            if (a > endf) {
-                const int link = pk(jf, 9);
-                if (link <= 0 || link / kPack < 1 || link / kPack > PCOM00.NMDF || endf <= 0) {
-                    limit_error(jf);
-                    return;
-                }
-                a = a - endf + PCOM00.NWR;
-                jf = link;
-                continue;
-            }
-            const int n = static_cast<int>(std::min(left, endf - a + 1));
-            int p = static_cast<int>(a);
-            const int r = c.write ? IBWT02(jf, n, std::span<const std::int32_t>(arr + pos, static_cast<std::size_t>(n)), p)
-                                  : IBRD02(jf, n, std::span<std::int32_t>(arr + pos, static_cast<std::size_t>(n)), p);
-            if (r <= 0) {
-                if (c.write || PCOM00.IERR >= 0) fail(c, r == -7 ? -7 : -1, "");
-                return;
-            }
-            left -= n;
-            pos += static_cast<std::size_t>(n);
-            a = endf + 1;
-        }
-        if (left > 0) {
-            limit_error(jf);
-            return;
-        }
-    } else if (secw > 0) {
-        int p = static_cast<int>(isw);
-        const int n = static_cast<int>(nww);
-        const int r = c.write ? IBWT02(j, n, std::span<const std::int32_t>(arr, static_cast<std::size_t>(n)), p)
-                              : IBRD02(j, n, std::span<std::int32_t>(arr, static_cast<std::size_t>(n)), p);
-        if (r <= 0) {
-            if (c.write && (PCOM02.w[8] == -7 || r == -7)) {
-                fail(c, -7,
-                     "Unable to increase file size. IST=" + plat::fio::format("(I8)", PCOM02.w[8]) + " INDF=" +
-                         plat::fio::format("(I5)", pk(j, 16)) + " MRC=" + plat::fio::format("(I12)", pk(j, 19)) +
-                         "KMAX=" + plat::fio::format("(I12)", kmax));
-            } else if (c.write || PCOM00.IERR >= 0) {
-                fail(c, -1, "");
-            }
-            return;
-        }
-    } else if (secw < 0) {
-        const int s = -secw;
-        if ((isw - 1) % s != 0) {
-            fail(c, -5, "Pointer is not a sector boundary on direct transfer.");
-            return;
-        }
-        const int indf = pk(j, 16);
-        int& pending = pk(j, 11);
-        if (pending > 0) {
-            const int got = ICHK00(indf, indf);
-            if (got != pending) {
-                pr("(3A)", "*** WARNING FROM ", c.name, " ***");
-                pr("(A,I3,A,I8,A,I8,A,I8)", "     Incomplete asynchronous transfer from MD-file", c.ifile,
-                   " FILE IDENTIFIER", indf, " STATUS=", got, " NWTR=", pending);
-            }
-            pending = 0;
-        }
-        long long off = isw - 1, left = nww;
-        std::size_t pos = 0;
-        while (left > 0) {
-            pending = static_cast<int>(left);
-            const long long limit = c.write ? kmax : pk(j, 19);
-            if (off + left > limit) {
-                pending = 0;
-                if (c.write) fail(c, -4, "Attempt to write outside file limit.");
-                else fail(c, -3, "Attempt to read outside written data.");
-                return;
-            }
-            PCOM02.w[3] = j;
-            PCOM02.w[4] = static_cast<int>(left);
-            PCOM02.w[5] = static_cast<int>(off);
-            PCOM02.w[6] = static_cast<int>(pos) + 1;
-            PCOM02.w[9] = c.write ? 4 : 5;
-            if (PCOM00.IPSWMD != 0) BTRC00(0);
-            std::span<std::int32_t> buf(arr + pos, arrwords - pos);
-            const int r = c.write ? IOUT00(indf, static_cast<int>(left), buf, static_cast<int>(off), indf)
-                                  : IINP00(indf, static_cast<int>(left), buf, static_cast<int>(off), indf);
-            if (r <= 0) {
-                pending = 0;
-                if (r == -7 && c.kind != Kind::Word)
-                    fail(c, -7, c.write ? "Unable to increase file size. " : "Error status from direct transfer routine." + plat::fio::format("(I8)", r));
-                else
-                    fail(c, -6, "Error status from direct transfer routine." + plat::fio::format("(I8)", r));
-                return;
-            }
-            const long long moved = r;
-            off += moved;
-            pos += static_cast<std::size_t>(std::min<long long>(moved, left));
-            if (c.write && off > pk(j, 19)) pk(j, 19) = static_cast<int>(std::min<long long>(off, 2147483647LL));
-            left -= moved;
-            pending = 0;
-        }
-        next = s + 1 + ((last - 1) / s) * s;
-    } else {
-        // Core-resident: word w of the file is word base + w of the control
-        // array.  A base that would take the words outside the array is a
-        // packet no open makes.
-        const long long base = pk(j, 17);
-        if (base < 1 || base + last > PCOM00.LENGT) {
-            fail(c, -8, "Error in file control information.");
-            return;
-        }
-        for (long long k = 0; k < nww; ++k) {
-            std::int32_t& w = ctl(static_cast<int>(base + isw + k));
-            if (c.write) w = arr[k];
-            else arr[k] = w;
-        }
-        if (c.write && last > pk(j, 19)) pk(j, 19) = static_cast<int>(last);
-        last_core_word = static_cast<int>(base + last + 1);
-    }
+    long long next = w.last + 1;
+    bool done = false;
+    if (chained) done = chained_transfer(c, w);
+    else if (secw > 0) done = buffered_transfer(c, w);
+    else if (secw < 0) done = direct_transfer(c, w, secw, next);
+    else done = core_transfer(c, w);
+    if (!done) return;
     ipt = c.kind == Kind::Word ? static_cast<int>(next) : static_cast<int>((next - 1) / e + 1);
     if (trace) trace_leave(c, ipt, secw == 0);
     PCOM02.w[1] = 2;

@@ -226,6 +226,165 @@ void graphics_wndproc(const void* event) {
     }
 }
 
+namespace {
+
+/// One run of the input loop: its mode and flags, the rubber band, and the
+/// event that ends it.
+struct InputLoop {
+    int mode;
+    std::span<const int, 5> flags;
+    std::span<const float, 2> start;
+    std::span<const int> list;
+    int& x;
+    int& y;
+    int& ax;
+    int& ay;
+    bool band = false;
+    int band_window = 0;
+    int ex = 0;
+    int ey = 0;
+    int pos = 0;
+    int code = 0;
+    int kind = 0;
+    int word4 = 0;
+    bool done = false;
+};
+
+/// The place of window N in the loop's list (1-based), 0 when not there.
+int list_position(std::span<const int> list, int n) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == n) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+/// CURSOR on the listed windows that show the loop's cursor.
+void set_list_cursor(ScreenDeviceState& s, std::span<const int> list, Cursor cursor) {
+    for (int n : list)
+        if (n >= 1 && n <= MAXWIN && s.slot[static_cast<std::size_t>(n)].cursor == -1 &&
+            s.slot[static_cast<std::size_t>(n)].window != 0)
+            XDefineCursor(s.display, s.slot[static_cast<std::size_t>(n)].window, cursor);
+}
+
+/// The event that ends the loop.
+void take_event(InputLoop& l, int code, int kind, int pos) {
+    l.code = code;
+    l.kind = kind;
+    l.pos = pos;
+    l.done = true;
+}
+
+/// The event at a point that ends the loop.
+void take_point(InputLoop& l, const InputRecord& r, int kind, int at) {
+    l.x = r.x;
+    l.y = r.y;
+    take_event(l, r.code, kind, at);
+}
+
+/// A button released: the end of a rubber band, or a pick.
+void on_release(ScreenDeviceState& s, InputLoop& l, const InputRecord& r, int at) {
+    if (l.band && (l.mode == 7 || l.mode == 8)) {
+        const ScreenSlot& w = s.slot[static_cast<std::size_t>(l.band_window)];
+        draw_band(l.mode, w.window, l.ax, l.ay, l.ex, l.ey);
+        XUngrabPointer(s.display, CurrentTime);
+        l.band = false;
+        l.x = l.ex;
+        l.y = l.ey;
+        take_event(l, r.code, 1, list_position(l.list, l.band_window));
+    } else if (l.mode <= 0) {
+        take_point(l, r, 1, at);
+    }
+}
+
+/// A button pressed: a pick, or the start of a rubber band from the press
+/// or from the given start point.
+void on_press(ScreenDeviceState& s, InputLoop& l, const InputRecord& r, int at) {
+    if (l.mode == 0 && l.flags[4] != 0) {
+        l.word4 = 1;
+        take_point(l, r, 1, at);
+    } else if ((l.mode == 7 || l.mode == 8) && !l.band && at != 0) {
+        const ScreenSlot& w = s.slot[static_cast<std::size_t>(r.window)];
+        if (l.flags[0] != 0) {
+            const float m = static_cast<float>(std::min(w.xmax, w.ymax));
+            l.ax = static_cast<int>(m * l.start[0]);
+            l.ay = w.ymax - static_cast<int>(m * l.start[1]);
+        } else {
+            l.ax = r.x;
+            l.ay = r.y;
+        }
+        l.ex = r.x;
+        l.ey = r.y;
+        l.band = true;
+        l.band_window = r.window;
+        XGrabPointer(s.display, w.window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                     GrabModeAsync, None, None, CurrentTime);
+        draw_band(l.mode, w.window, l.ax, l.ay, l.ex, l.ey);
+    }
+}
+
+/// The mouse moved: the rubber band follows it, or the motion is reported.
+void on_motion(ScreenDeviceState& s, InputLoop& l, const InputRecord& r, int at) {
+    if (l.band) {
+        const ScreenSlot& w = s.slot[static_cast<std::size_t>(l.band_window)];
+        draw_band(l.mode, w.window, l.ax, l.ay, l.ex, l.ey);
+        l.ex = std::clamp(r.x, 0, w.xmax);
+        l.ey = std::clamp(r.y, 0, w.ymax);
+        draw_band(l.mode, w.window, l.ax, l.ay, l.ex, l.ey);
+    } else if (l.flags[2] != 0) {
+        l.x = r.x;
+        l.y = r.y;
+        take_event(l, 0, 5, at);
+    }
+}
+
+/// One input event of a listed window (or of the band's window).
+void on_event(ScreenDeviceState& s, InputLoop& l, const InputRecord& r, int at) {
+    switch (r.kind) {
+        case 4: on_release(s, l, r, at); break;
+        case 3: on_press(s, l, r, at); break;
+        case 5: on_motion(s, l, r, at); break;
+        case 7:
+            if (!l.band) take_point(l, r, 2, at);
+            break;
+        case 9: take_event(l, r.code, 3, at); break;
+        case 10:
+            if (!l.band) {
+                l.word4 = r.code;
+                take_event(l, r.left + 2 * r.right, 4, at);
+            }
+            break;
+        default: break;
+    }
+}
+
+/// Every pending event, until one ends the loop.
+void pending_events(ScreenDeviceState& s, InputLoop& l, bool any) {
+    while (any && !l.done) {
+        const InputRecord r = s.input;
+        const int at = list_position(l.list, r.window);
+        if (r.kind != 0 && (at != 0 || l.band)) on_event(s, l, r, at);
+        if (!l.done && (r.kind == 98 || r.kind == 99) && s.close_notify != 0) take_event(l, r.code, 13, r.code);
+        if (!l.done) any = dispatch_one(false);
+    }
+}
+
+/// A window that was resized, moved or closed ends the loop when the
+/// program asked to be told.
+void window_changes(ScreenDeviceState& s, InputLoop& l) {
+    for (int n = 1; n <= MAXWIN; ++n) {
+        ScreenSlot& w = s.slot[static_cast<std::size_t>(n)];
+        if (w.event <= 0) continue;
+        int kind = 13;
+        if (w.event == 1 || w.event == 2) {
+            kind = w.event == 1 ? 11 : 12;
+            w.event = 0;
+        }
+        take_event(l, n, kind, n);
+        return;
+    }
+}
+
+}  // namespace
+
 int screen_input_loop(int mode, std::span<const int, 5> flags, std::span<const float, 2> start,
                       std::span<const int> list, int& x, int& y, int& ax, int& ay, std::array<int, 4>& result) {
     ScreenDeviceState& s = st();
@@ -238,166 +397,30 @@ int screen_input_loop(int mode, std::span<const int, 5> flags, std::span<const f
                                           XC_question_arrow, XC_watch, XC_sizing,  XC_sizing,      XC_fleur};
     const Cursor loop_cursor = XCreateFontCursor(d, shapes[shape]);
     const Cursor arrow = XCreateFontCursor(d, XC_left_ptr);
-    auto position = [&](int n) {
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (list[i] == n) return static_cast<int>(i) + 1;
-        return 0;
-    };
-    for (int n : list)
-        if (n >= 1 && n <= MAXWIN && s.slot[static_cast<std::size_t>(n)].cursor == -1 &&
-            s.slot[static_cast<std::size_t>(n)].window != 0)
-            XDefineCursor(d, s.slot[static_cast<std::size_t>(n)].window, loop_cursor);
+    set_list_cursor(s, list, loop_cursor);
     screen_flush();
 
-    bool band = false;
-    int band_window = 0, ex = 0, ey = 0;
-    int pos = 0, code = 0, kind = 0, word4 = 0;
-    bool done = false;
+    InputLoop l{mode, flags, start, list, x, y, ax, ay};
     bool first = true;
     bool counted = false;
-    while (!done) {
+    while (!l.done) {
         // One batch: every pending event, after the first pass waiting for one.
-        bool any = dispatch_one(!first);
+        pending_events(s, l, dispatch_one(!first));
         first = false;
-        while (any && !done) {
-            const InputRecord r = s.input;
-            const int at = position(r.window);
-            const bool ours = at != 0 || band;
-            if (r.kind != 0 && ours) {
-                switch (r.kind) {
-                    case 4:
-                        if (band && (mode == 7 || mode == 8)) {
-                            const ScreenSlot& w = s.slot[static_cast<std::size_t>(band_window)];
-                            draw_band(mode, w.window, ax, ay, ex, ey);
-                            XUngrabPointer(d, CurrentTime);
-                            band = false;
-                            code = r.code;
-                            kind = 1;
-                            x = ex;
-                            y = ey;
-                            pos = position(band_window);
-                            done = true;
-                        } else if (mode <= 0) {
-                            code = r.code;
-                            kind = 1;
-                            x = r.x;
-                            y = r.y;
-                            pos = at;
-                            done = true;
-                        }
-                        break;
-                    case 3:
-                        if (mode == 0 && flags[4] != 0) {
-                            code = r.code;
-                            kind = 1;
-                            word4 = 1;
-                            x = r.x;
-                            y = r.y;
-                            pos = at;
-                            done = true;
-                        } else if ((mode == 7 || mode == 8) && !band && at != 0) {
-                            const ScreenSlot& w = s.slot[static_cast<std::size_t>(r.window)];
-                            if (flags[0] != 0) {
-                                const float m = static_cast<float>(std::min(w.xmax, w.ymax));
-                                ax = static_cast<int>(m * start[0]);
-                                ay = w.ymax - static_cast<int>(m * start[1]);
-                            } else {
-                                ax = r.x;
-                                ay = r.y;
-                            }
-                            ex = r.x;
-                            ey = r.y;
-                            band = true;
-                            band_window = r.window;
-                            XGrabPointer(d, w.window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                         GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-                            draw_band(mode, w.window, ax, ay, ex, ey);
-                        }
-                        break;
-                    case 5:
-                        if (band) {
-                            const ScreenSlot& w = s.slot[static_cast<std::size_t>(band_window)];
-                            draw_band(mode, w.window, ax, ay, ex, ey);
-                            ex = std::clamp(r.x, 0, w.xmax);
-                            ey = std::clamp(r.y, 0, w.ymax);
-                            draw_band(mode, w.window, ax, ay, ex, ey);
-                        } else if (flags[2] != 0) {
-                            code = 0;
-                            kind = 5;
-                            x = r.x;
-                            y = r.y;
-                            pos = at;
-                            done = true;
-                        }
-                        break;
-                    case 7:
-                        if (!band) {
-                            code = r.code;
-                            kind = 2;
-                            x = r.x;
-                            y = r.y;
-                            pos = at;
-                            done = true;
-                        }
-                        break;
-                    case 9:
-                        code = r.code;
-                        kind = 3;
-                        pos = at;
-                        done = true;
-                        break;
-                    case 10:
-                        if (!band) {
-                            code = r.left + 2 * r.right;
-                            kind = 4;
-                            word4 = r.code;
-                            pos = at;
-                            done = true;
-                        }
-                        break;
-                    default: break;
-                }
-            }
-            if (!done && (r.kind == 98 || r.kind == 99) && s.close_notify != 0) {
-                code = r.code;
-                kind = 13;
-                pos = r.code;
-                done = true;
-            }
-            if (!done) any = dispatch_one(false);
-        }
-        if (!done && s.close_notify != 0) {
-            for (int n = 1; n <= MAXWIN; ++n) {
-                ScreenSlot& w = s.slot[static_cast<std::size_t>(n)];
-                if (w.event <= 0) continue;
-                if (w.event == 1 || w.event == 2) {
-                    kind = w.event == 1 ? 11 : 12;
-                    w.event = 0;
-                } else {
-                    kind = 13;
-                }
-                code = n;
-                pos = n;
-                done = true;
-                break;
-            }
-        }
-        if (!done && idle() && !counted) {
+        if (!l.done && s.close_notify != 0) window_changes(s, l);
+        if (!l.done && idle() && !counted) {
             // The program now waits for input, showing all it drew.
             counted = true;
             g_input_waits.fetch_add(1);
             g_input_waits.notify_all();
         }
     }
-    for (int n : list)
-        if (n >= 1 && n <= MAXWIN && s.slot[static_cast<std::size_t>(n)].cursor == -1 &&
-            s.slot[static_cast<std::size_t>(n)].window != 0)
-            XDefineCursor(d, s.slot[static_cast<std::size_t>(n)].window, arrow);
+    set_list_cursor(s, list, arrow);
     XFreeCursor(d, loop_cursor);
     XFreeCursor(d, arrow);
     XFlush(d);
-    result = {code, kind, modifiers(), word4};
-    return pos;
+    result = {l.code, l.kind, modifiers(), l.word4};
+    return l.pos;
 }
 
 int screen_input_waits() { return g_input_waits.load(); }
