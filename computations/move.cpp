@@ -152,212 +152,280 @@ void MOVE(std::span<float> POS, std::span<const float> REFPT, std::span<const in
     environment::FMTHRU(POS, vel, f, unit_at(IUNIT, 11, 6), ISTAT);
 }
 
-void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, std::span<const float> REFPT,
-               int& ISTAT) {
-    const int iin = unit_at(IUNIT, 1, 5), iprint = unit_at(IUNIT, 2, 6), ireport = unit_at(IUNIT, 4, 20);
-    const int imsg = unit_at(IUNIT, 11, 6);
-    const int nlin = line_count();
-    const std::span<const int> ilist = MOORSYS.iline.all().subspan(0, static_cast<std::size_t>(nlin));
-    const LineTables tab = moorsys_tables(1);
-    const std::span<const int> npocha = per_characteristic(MOORSYS.npocha(1));
-    auto xwinch = per_line(MOORSYS.xwinch(1)), tpx1 = per_line(MOORSYS.tpx1(1)), tpx2 = per_line(MOORSYS.tpx2(1)), x1ganc = per_line(MOORSYS.x1ganc(1)), x2ganc = per_line(MOORSYS.x2ganc(1));
-    auto alfa = per_line(MOORSYS.alfa(1)), tens = per_line(MOORSYS.tens(1)), tensx = per_line(MOORSYS.thor(1)), xhor = per_line(MOORSYS.xhor(1)), suspl = per_line(MOORSYS.suslen(1));
-    std::span<float> tensa = MOORSYS.tanchl.all();
-    auto lichar = per_line(MOORSYS.lichar(1)), iwirun = per_line(MOORSYS.iwirun(1)), intact = per_line(MOORSYS.intact(1));
+namespace {
 
-    // 1. The lines at the present position.
-    float fx = 0.0f, fy = 0.0f, fm = 0.0f, tmax = 0.0f;
-    int lmax = 0;
-    LINTEN(g_entry_mode, X1, X2, HEAD, xwinch, tpx1, tpx2, x1ganc, x2ganc, tab, npocha, nlin, ilist, lichar, intact,
-           iin, iprint, fm::pi_f, xhor, alfa, tens, tensx, tensa, suspl, fx, fy, fm, tmax, lmax);
+/// One MOVE VESSEL run in 3 degrees of freedom: the units, the line columns
+/// of MOORSYS, the position asked for, and the lines there.  Each step is
+/// one member function; those that ask return the question's status.
+class Move3 {
+public:
+    Move3(std::span<const int> iunit, float& x1, float& x2, float& head, std::span<const float> refpt)
+        : iin_(unit_at(iunit, 1, 5)), iprint_(unit_at(iunit, 2, 6)), ireport_(unit_at(iunit, 4, 20)),
+          imsg_(unit_at(iunit, 11, 6)), nlin_(line_count()),
+          ilist_(MOORSYS.iline.all().subspan(0, static_cast<std::size_t>(nlin_))), x1_(x1), x2_(x2), head_(head),
+          refpt_(refpt) {}
 
-    // 2-4. The reference point and the present position.
-    const int iresu = dialogue::VORNGET(dialogue::vp::IRESU);
-    const float r = std::fabs(REFPT[0]) + std::fabs(REFPT[1]);
+    void present_lines();
+    void show_present();
+    [[nodiscard]] int ask_new_position();
+    [[nodiscard]] int new_lines();
+    [[nodiscard]] int ask_and_report();
+    void accept();
+    void save_long_term(int& istat);
+
+private:
+    void write_tables(int u) const;
+    void write_t1_rows(int u, bool only_fixed) const;
+    [[nodiscard]] bool save_lines(int& istat) const;
+
+    const int iin_, iprint_, ireport_, imsg_;
+    const int nlin_;
+    const std::span<const int> ilist_;
+    const LineTables tab_ = moorsys_tables(1);
+    const std::span<const int> npocha_ = per_characteristic(MOORSYS.npocha(1));
+    std::span<float> xwinch_ = per_line(MOORSYS.xwinch(1)), tpx1_ = per_line(MOORSYS.tpx1(1)),
+                     tpx2_ = per_line(MOORSYS.tpx2(1)), x1ganc_ = per_line(MOORSYS.x1ganc(1)),
+                     x2ganc_ = per_line(MOORSYS.x2ganc(1));
+    std::span<float> alfa_ = per_line(MOORSYS.alfa(1)), tens_ = per_line(MOORSYS.tens(1)),
+                     tensx_ = per_line(MOORSYS.thor(1)), xhor_ = per_line(MOORSYS.xhor(1)),
+                     suspl_ = per_line(MOORSYS.suslen(1));
+    std::span<float> tensa_ = MOORSYS.tanchl.all();
+    std::span<int> lichar_ = per_line(MOORSYS.lichar(1)), iwirun_ = per_line(MOORSYS.iwirun(1)),
+                   intact_ = per_line(MOORSYS.intact(1));
+    float& x1_;
+    float& x2_;
+    float& head_;
+    std::span<const float> refpt_;
+
+    float fx_ = 0.0f, fy_ = 0.0f, fm_ = 0.0f, tmax_ = 0.0f;
+    int lmax_ = 0;
+    int iresu_ = 0;
+    float r_ = 0.0f;
+    float x1n_ = 0.0f, x2n_ = 0.0f, hdeg_ = 0.0f, headn_ = 0.0f;
+    bool lines_ = false;
+    int run_ = 0;
+    std::vector<float> t_alfa_ = std::vector<float>(model::MXLIN), t_tens_ = std::vector<float>(model::MXLIN),
+                       t_tensx_ = std::vector<float>(model::MXLIN), t_tensa_ = std::vector<float>(model::MXLIN),
+                       t_susp_ = std::vector<float>(model::MXLIN), t_xhor_ = std::vector<float>(model::MXLIN);
+    int nrun_ = 0, nfix_ = 0;
+    int use_ = 0;
+};
+
+// 1. The lines at the present position.
+void Move3::present_lines() {
+    LINTEN(g_entry_mode, x1_, x2_, head_, xwinch_, tpx1_, tpx2_, x1ganc_, x2ganc_, tab_, npocha_, nlin_, ilist_, lichar_,
+           intact_, iin_, iprint_, fm::pi_f, xhor_, alfa_, tens_, tensx_, tensa_, suspl_, fx_, fy_, fm_, tmax_, lmax_);
+}
+
+// 2-4. The reference point and the present position.
+void Move3::show_present() {
+    iresu_ = dialogue::VORNGET(dialogue::vp::IRESU);
+    r_ = std::fabs(refpt_[0]) + std::fabs(refpt_[1]);
     float xg = 0.0f, yg = 0.0f;
-    if (r > 0.001f) {
-        frame::TPXGL(X1, X2, HEAD, REFPT[0], REFPT[1], xg, yg);
-        if (iresu > 0) print_refpoint(iprint, xg, yg);
+    if (r_ > 0.001f) {
+        frame::TPXGL(x1_, x2_, head_, refpt_[0], refpt_[1], xg, yg);
+        if (iresu_ > 0) print_refpoint(iprint_, xg, yg);
     }
-    float x1n = X1, x2n = X2, hdeg = HEAD * fm::rad_to_deg_f;
-    if (iresu > 0) {
-        fio::write(iprint, "(/,/,5X,A,A,/,/,5X,A,/,/,2(5X,A,I1,A,F8.1,A,/),5X,A,F8.1,A,/,/,5X,A)",
+    x1n_ = x1_;
+    x2n_ = x2_;
+    hdeg_ = head_ * fm::rad_to_deg_f;
+    if (iresu_ > 0) {
+        fio::write(iprint_, "(/,/,5X,A,A,/,/,5X,A,/,/,2(5X,A,I1,A,F8.1,A,/),5X,A,F8.1,A,/,/,5X,A)",
                    "(The vessel will not be in equilibrium", " after move)",
-                   "Current position of vessel in global system :", "X", 1, "      =", X1, " m", "X", 2, "      =", X2,
-                   " m", "HEADING =", hdeg, " deg", "Use prefix 'r' to move relative to current position");
+                   "Current position of vessel in global system :", "X", 1, "      =", x1_, " m", "X", 2, "      =", x2_,
+                   " m", "HEADING =", hdeg_, " deg", "Use prefix 'r' to move relative to current position");
     }
+}
 
-    // 5-6. The new position.
+// 5-6. The new position.
+int Move3::ask_new_position() {
     for (int k = 1; k <= 2; ++k) {
-        float& v = k == 1 ? x1n : x2n;
+        float& v = k == 1 ? x1n_ : x2n_;
         const int st = ask_coordinate(fio::format("('X',I1,' (m)')", k), "               ****** WRONG INPUT ****** ", kXMin,
                                       kXMax, v, g_rel_xy);
-        if (st < 0) {
-            ISTAT = st;
-            return;
-        }
+        if (st < 0) return st;
     }
-    int st = ask_coordinate("Heading (deg)", "                  ****** WRONG INPUT *******", kHeadMin, kHeadMax, hdeg,
-                            g_rel_head);
-    if (st < 0) {
-        ISTAT = st;
-        return;
-    }
-    const float headn = hdeg / fm::rad_to_deg_f;
+    const int st = ask_coordinate("Heading (deg)", "                  ****** WRONG INPUT *******", kHeadMin, kHeadMax, hdeg_,
+                                  g_rel_head);
+    if (st < 0) return st;
+    headn_ = hdeg_ / fm::rad_to_deg_f;
+    return 0;
+}
 
-    // 7-10. The lines at the new position, and the winch runs.
-    const bool lines = model::SYSSTA(model::SS_MOORING) > 0;
-    int idef = 0, run = 0;
-    std::vector<float> t_alfa(model::MXLIN), t_tens(model::MXLIN), t_tensx(model::MXLIN),
-        t_tensa(model::MXLIN), t_susp(model::MXLIN), t_xhor(model::MXLIN);
-    int nrun = 0, nfix = 0;
-    if (lines) {
-        dialogue::WRTEXT(0, 0, "If winches are run the line tensions will not be changed.");
-        st = dialogue::yesno("Run winches ?", idef, run);
-        if (st < 0) {
-            ISTAT = st;
-            return;
-        }
-        g_entry_mode = 3;
-        LINTEN(g_entry_mode, x1n, x2n, headn, xwinch, tpx1, tpx2, x1ganc, x2ganc, tab, npocha, nlin, ilist, lichar,
-               intact, iin, iprint, fm::pi_f, t_xhor, t_alfa, t_tens, t_tensx, t_tensa, t_susp, fx, fy, fm, tmax, lmax);
-        if (run == 1) {
-            for (const int il : ilist) {
-                if (!valid_line(il)) continue;
-                if (iwirun[at(il)] == 1) {
-                    t_xhor[at(il)] = t_xhor[at(il)] - xhor[at(il)] + xwinch[at(il)];
-                    ++nrun;
-                }
+// 7-10. The lines at the new position, and the winch runs.
+int Move3::new_lines() {
+    lines_ = model::SYSSTA(model::SS_MOORING) > 0;
+    if (!lines_) return 0;
+    const int idef = 0;
+    dialogue::WRTEXT(0, 0, "If winches are run the line tensions will not be changed.");
+    const int st = dialogue::yesno("Run winches ?", idef, run_);
+    if (st < 0) return st;
+    g_entry_mode = 3;
+    LINTEN(g_entry_mode, x1n_, x2n_, headn_, xwinch_, tpx1_, tpx2_, x1ganc_, x2ganc_, tab_, npocha_, nlin_, ilist_, lichar_,
+           intact_, iin_, iprint_, fm::pi_f, t_xhor_, t_alfa_, t_tens_, t_tensx_, t_tensa_, t_susp_, fx_, fy_, fm_, tmax_, lmax_);
+    if (run_ == 1) {
+        for (const int il : ilist_) {
+            if (!valid_line(il)) continue;
+            if (iwirun_[at(il)] == 1) {
+                t_xhor_[at(il)] = t_xhor_[at(il)] - xhor_[at(il)] + xwinch_[at(il)];
+                ++nrun_;
             }
-            nfix = nlin - nrun;
         }
+        nfix_ = nlin_ - nrun_;
     }
+    return 0;
+}
 
-    // The line tables of one pass.
-    auto tables = [&](int u) {
-        auto t1_rows = [&](bool only_fixed) {
-            t1_header(u);
-            for (const int il : ilist) {
-                if (!valid_line(il)) continue;
-                if (only_fixed && iwirun[at(il)] != 0) continue;
-                if (intact[at(il)] == 0) {
-                    broken(u, il);
-                } else {
-                    row(u, il, frame::ANG2PI(t_alfa[at(il)]) * fm::rad_to_deg_f, t_tens[at(il)] / 1000.0f, xwinch[at(il)]);
-                }
-            }
-        };
-        if (run != 1) {
-            t1_rows(false);
-            return;
-        }
-        if (nrun == 0) {
-            fio::write(u, "(//,9X,A)", "No lines are allowed to be run");
+// The tensions of the lines (only those without winch when ONLY_FIXED).
+void Move3::write_t1_rows(int u, bool only_fixed) const {
+    t1_header(u);
+    for (const int il : ilist_) {
+        if (!valid_line(il)) continue;
+        if (only_fixed && iwirun_[at(il)] != 0) continue;
+        if (intact_[at(il)] == 0) {
+            broken(u, il);
         } else {
-            t2_header(u);
-            for (const int il : ilist) {
-                if (!valid_line(il) || iwirun[at(il)] != 1) continue;
-                if (intact[at(il)] == 0) {
-                    broken(u, il);
-                } else {
-                    row(u, il, frame::ANG2PI(t_alfa[at(il)]) * fm::rad_to_deg_f, t_xhor[at(il)] - xwinch[at(il)], t_xhor[at(il)]);
-                }
-            }
+            row(u, il, frame::ANG2PI(t_alfa_[at(il)]) * fm::rad_to_deg_f, t_tens_[at(il)] / 1000.0f, xwinch_[at(il)]);
         }
-        if (nfix > 0) t1_rows(true);
-    };
+    }
+}
 
-    // 11-13. The screen pass with its questions, then the report pass.
-    if (iresu > 0 && lines) tables(iprint);
-    int use = 0, tofile = 0;
-    idef = 1;
-    st = dialogue::yesno("Use this position in further computations ?", idef, use);
-    if (st < 0) {
-        ISTAT = st;
+// The line tables of one pass.
+void Move3::write_tables(int u) const {
+    if (run_ != 1) {
+        write_t1_rows(u, false);
         return;
     }
+    if (nrun_ == 0) {
+        fio::write(u, "(//,9X,A)", "No lines are allowed to be run");
+    } else {
+        t2_header(u);
+        for (const int il : ilist_) {
+            if (!valid_line(il) || iwirun_[at(il)] != 1) continue;
+            if (intact_[at(il)] == 0) {
+                broken(u, il);
+            } else {
+                row(u, il, frame::ANG2PI(t_alfa_[at(il)]) * fm::rad_to_deg_f, t_xhor_[at(il)] - xwinch_[at(il)], t_xhor_[at(il)]);
+            }
+        }
+    }
+    if (nfix_ > 0) write_t1_rows(u, true);
+}
+
+// 11-13. The screen pass with its questions, then the report pass.
+int Move3::ask_and_report() {
+    if (iresu_ > 0 && lines_) write_tables(iprint_);
+    int tofile = 0;
+    int idef = 1;
+    int st = dialogue::yesno("Use this position in further computations ?", idef, use_);
+    if (st < 0) return st;
     idef = 0;
     st = dialogue::yesno("Results to file ?", idef, tofile);
     if (st < 0) tofile = 0;
-    if (tofile == 1 && iresu > 0) {
-        fio::write(ireport, "(/,/,/,/,9X,A,/,9X,A,/,/,9X,A,F8.1,A,/,9X,A,F8.1,A,/,9X,A,F8.1,A)", "* MOVE VESSEL *",
-                   "---------------", "New Position  X1 (Northwards) .... :", x1n, " m",
-                   "              X2 (Eastwards) ..... :", x2n, " m", "Heading .......................... :", hdeg,
+    if (tofile == 1 && iresu_ > 0) {
+        fio::write(ireport_, "(/,/,/,/,9X,A,/,9X,A,/,/,9X,A,F8.1,A,/,9X,A,F8.1,A,/,9X,A,F8.1,A)", "* MOVE VESSEL *",
+                   "---------------", "New Position  X1 (Northwards) .... :", x1n_, " m",
+                   "              X2 (Eastwards) ..... :", x2n_, " m", "Heading .......................... :", hdeg_,
                    " deg");
-        if (r > 0.001f) {
+        if (r_ > 0.001f) {
             float xgn = 0.0f, ygn = 0.0f;
-            frame::TPXGL(x1n, x2n, headn, REFPT[0], REFPT[1], xgn, ygn);
-            print_refpoint(ireport, xgn, ygn);
+            frame::TPXGL(x1n_, x2n_, headn_, refpt_[0], refpt_[1], xgn, ygn);
+            print_refpoint(ireport_, xgn, ygn);
         }
-        if (lines) {
-            tables(ireport);
-            fio::write(ireport, "(/,9X,A)",
-                       use == 1 ? "Vessel is moved to New Position !" : "Vessel is NOT moved to New Position !");
+        if (lines_) {
+            write_tables(ireport_);
+            fio::write(ireport_, "(/,9X,A)",
+                       use_ == 1 ? "Vessel is moved to New Position !" : "Vessel is NOT moved to New Position !");
         }
     }
+    return 0;
+}
 
-    // 14. Acceptance.
-    if (use == 1) {
-        if (lines) {
-            for (const int il : ilist) {
-                if (!valid_line(il)) continue;
-                const std::size_t l = at(il);
-                const bool all = run != 1 || iwirun[l] == 0;
-                if (all) {
-                    tens[l] = t_tens[l];
-                    alfa[l] = t_alfa[l];
-                    tensa[l] = t_tensa[l];
-                    tensx[l] = t_tensx[l];
-                    suspl[l] = t_susp[l];
-                    xhor[l] = t_xhor[l];
-                } else if (iwirun[l] == 1) {
-                    alfa[l] = t_alfa[l];
-                    xhor[l] = xhor[l] - xwinch[l] + t_xhor[l];
-                    xwinch[l] = t_xhor[l];
-                }
-            }
-        }
-        model::SYSSTA(model::SS_STATIC_VALID) = 0;
-        X1 = x1n;
-        X2 = x2n;
-        HEAD = headn;
-    }
-
-    // 15. The long-term store.
-    if (!files::LTS_FLAG()) return;
-    if (lines && nlin > 0) {
-        std::vector<float> v;
-        std::vector<std::string> t;
-        for (const int il : ilist) {
+// 14. Acceptance.
+void Move3::accept() {
+    if (use_ != 1) return;
+    if (lines_) {
+        for (const int il : ilist_) {
             if (!valid_line(il)) continue;
             const std::size_t l = at(il);
-            const float flag = static_cast<float>(intact[l]);
-            v.push_back(frame::ANG2PI(t_alfa[l]) * fm::rad_to_deg_f);
-            t.push_back(fio::format("('Line',I2,' Direction (deg)')", il));
-            if (run == 1 && iwirun[l] == 1) {
-                v.push_back(t_xhor[l] * flag);
-                t.push_back(fio::format("('Winch',I2,' Total run length (m)')", il));
-            } else {
-                v.push_back(t_tens[l] / 1000.0f * flag);
-                t.push_back(fio::format("('Line',I2,' Tension (kN)')", il));
+            const bool all = run_ != 1 || iwirun_[l] == 0;
+            if (all) {
+                tens_[l] = t_tens_[l];
+                alfa_[l] = t_alfa_[l];
+                tensa_[l] = t_tensa_[l];
+                tensx_[l] = t_tensx_[l];
+                suspl_[l] = t_susp_[l];
+                xhor_[l] = t_xhor_[l];
+            } else if (iwirun_[l] == 1) {
+                alfa_[l] = t_alfa_[l];
+                xhor_[l] = xhor_[l] - xwinch_[l] + t_xhor_[l];
+                xwinch_[l] = t_xhor_[l];
             }
         }
-        ISTAT = offer(v, t);
-        if (ISTAT == -1) {
-            frame::DVKERR("MOVE_3DOF", std::nullopt, "Max number of values to be saved is exceeded", 2, imsg);
-            return;
+    }
+    model::SYSSTA(model::SS_STATIC_VALID) = 0;
+    x1_ = x1n_;
+    x2_ = x2n_;
+    head_ = headn_;
+}
+
+// The lines' items of the long-term store; false when the store is full.
+bool Move3::save_lines(int& istat) const {
+    std::vector<float> v;
+    std::vector<std::string> t;
+    for (const int il : ilist_) {
+        if (!valid_line(il)) continue;
+        const std::size_t l = at(il);
+        const float flag = static_cast<float>(intact_[l]);
+        v.push_back(frame::ANG2PI(t_alfa_[l]) * fm::rad_to_deg_f);
+        t.push_back(fio::format("('Line',I2,' Direction (deg)')", il));
+        if (run_ == 1 && iwirun_[l] == 1) {
+            v.push_back(t_xhor_[l] * flag);
+            t.push_back(fio::format("('Winch',I2,' Total run length (m)')", il));
+        } else {
+            v.push_back(t_tens_[l] / 1000.0f * flag);
+            t.push_back(fio::format("('Line',I2,' Tension (kN)')", il));
         }
     }
-    std::vector<float> v{X1, X2, HEAD * fm::rad_to_deg_f};
+    istat = offer(v, t);
+    if (istat == -1) {
+        frame::DVKERR("MOVE_3DOF", std::nullopt, "Max number of values to be saved is exceeded", 2, imsg_);
+        return false;
+    }
+    return true;
+}
+
+// 15. The long-term store.
+void Move3::save_long_term(int& istat) {
+    if (!files::LTS_FLAG()) return;
+    if (lines_ && nlin_ > 0 && !save_lines(istat)) return;
+    std::vector<float> v{x1_, x2_, head_ * fm::rad_to_deg_f};
     std::vector<std::string> t{" Position X1, m", " Position X2, m", " Heading, deg"};
-    if (r > 0.1f) {
+    if (r_ > 0.1f) {
         float xgn = 0.0f, ygn = 0.0f;
-        frame::TPXGL(X1, X2, HEAD, REFPT[0], REFPT[1], xgn, ygn);
+        frame::TPXGL(x1_, x2_, head_, refpt_[0], refpt_[1], xgn, ygn);
         v.insert(v.end(), {xgn, ygn});
         t.insert(t.end(), {" Ref. point X1, m", " Ref. point X2, m"});
     }
-    ISTAT = offer(v, t);
-    if (ISTAT == -1) frame::DVKERR("MOVE_3DOF", 11, "Number of values to be saved is exceeded", 1, imsg);
+    istat = offer(v, t);
+    if (istat == -1) frame::DVKERR("MOVE_3DOF", 11, "Number of values to be saved is exceeded", 1, imsg_);
+}
+
+}  // namespace
+
+void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, std::span<const float> REFPT,
+               int& ISTAT) {
+    Move3 mv(IUNIT, X1, X2, HEAD, REFPT);
+    mv.present_lines();
+    mv.show_present();
+    for (int (Move3::*step)() : {&Move3::ask_new_position, &Move3::new_lines, &Move3::ask_and_report}) {
+        if (const int st = (mv.*step)(); st < 0) {
+            ISTAT = st;
+            return;
+        }
+    }
+    mv.accept();
+    mv.save_long_term(ISTAT);
 }
 
 void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const float> REFPT, int& ISTAT) {

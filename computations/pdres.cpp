@@ -242,49 +242,83 @@ void PLTRES(float PI, std::span<const int> IUNIT, std::string& TEXT, int ISCREEN
                          TRES, SCREEN);
 }
 
-void PDRES(bool DOF6, std::span<const float, 6> POS) {
-    const int iprint = frame::UNITNO(5), ireport = frame::UNITNO(7), icurve = frame::UNITNO(10);
-    const int imsg = frame::UNITNO(14);
-    const std::size_t ndof = DOF6 ? 6 : 3;
-    std::vector<float> pos(ndof), vel(ndof, 0.0f), fmoor(ndof, 0.0f), fthr(ndof, 0.0f), ftot(ndof, 0.0f);
-    if (DOF6) {
-        std::copy(POS.begin(), POS.end(), pos.begin());
-    } else {
-        pos = {POS[0], POS[1], POS[5]};
-    }
-    RestoringCurve& c = g_curve;
-    c.thrusters = 0;
-    c.rotation = false;
-    c.direction = 0.0f;
+namespace {
 
-    // The dialogue.
+// The dialogue: thrusters, rotation or offset, and the largest value.  False
+// when it stops.
+bool ask_restoring_curve(RestoringCurve& c, float& maxval) {
     int ist = 0, ians = 0;
     if (model::THRDAT.nthr > 0) {
         int idef = 1;
         ist = dialogue::yesno("Include forces from thrusters ? ", idef, ians);
-        if (ist < 0) return;
+        if (ist < 0) return false;
         c.thrusters = ians;
     }
     int idef = 0;
     ist = dialogue::yesno("Do you want rotation about vertical axis ? ", idef, ians);
-    if (ist < 0) return;
+    if (ist < 0) return false;
     c.rotation = ians == 1;
-    float maxval = 10.0f;
     if (c.rotation) {
         ist = dialogue::ask("Maximum rotation (deg)", -360.0f, 360.0f, maxval);
-        if (ist < 0) return;
+        if (ist < 0) return false;
     } else {
         ist = dialogue::ask("Global offset direction (deg)", -180.0f, 360.0f, c.direction);
-        if (ist < 0) return;
+        if (ist < 0) return false;
         ist = dialogue::ask("Maximum offset (m)", 0.0f, 1000.0f, maxval);
-        if (ist < 0) return;
+        if (ist < 0) return false;
     }
+    return true;
+}
 
-    // The 11 points.
-    const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
-    std::vector<int> ilist(static_cast<std::size_t>(nlin));
-    for (int k = 1; k <= nlin; ++k) ilist[static_cast<std::size_t>(k - 1)] = model::MOORSYS.iline(k);
-    c.tension.assign(static_cast<std::size_t>(nlin * NRES), 0.0f);
+/// The vessel's state while the curve is traced: position, velocity (zero)
+/// and the forces at the present point.
+struct CurveState {
+    bool dof6 = false;
+    std::vector<float> pos, vel, fmoor, fthr, ftot;
+};
+
+// The largest line tension at point I, and every line's tension kept for the curve files.
+void record_tensions(RestoringCurve& c, std::array<float, 6>& r, int i, const std::vector<int>& ilist,
+                     const std::array<float, model::MXLIN>& tens) {
+    const int nlin = static_cast<int>(ilist.size());
+    float tmax = 0.0f;
+    r[4] = 0.0f;
+    r[5] = 0.0f;
+    for (int k = 0; k < nlin; ++k) {
+        const int il = ilist[static_cast<std::size_t>(k)];
+        const float t = il >= 1 && il <= model::MXLIN ? tens[static_cast<std::size_t>(il - 1)] : 0.0f;
+        c.tension[static_cast<std::size_t>(k * NRES + i)] = t;
+        if (t > tmax) {
+            tmax = t;
+            r[4] = t;
+            r[5] = static_cast<float>(il);
+        }
+    }
+}
+
+// The total force in the global system: its X and Y, with the yaw moment in R[3].
+void global_force(const CurveState& s, std::array<float, 6>& r, float& fx, float& fy) {
+    if (s.dof6) {
+        const auto& pos = s.pos;
+        const auto& ftot = s.ftot;
+        const frame::Vec3 g = frame::TRPV2G(frame::Vec3{ftot[0], ftot[1], ftot[2]}, pos[3], pos[4], pos[5]);
+        const frame::Vec3 m = frame::TRPV2G(frame::Vec3{ftot[3], ftot[4], ftot[5]}, pos[3], pos[4], pos[5]);
+        fx = g[0];
+        fy = g[1];
+        r[3] = m[2];
+    } else {
+        const frame::Vec2 g = frame::ROTV2G(frame::Vec2{s.ftot[0], s.ftot[1]}, s.pos[2]);
+        fx = g[0];
+        fy = g[1];
+        r[3] = s.ftot[2];
+    }
+}
+
+// The 11 points of the curve, from the position in S on.  False after a
+// failure of the mooring or thruster force.
+bool trace_restoring_curve(RestoringCurve& c, CurveState& s, float maxval, const std::vector<int>& ilist, int imsg) {
+    const std::size_t ndof = s.pos.size();
+    c.tension.assign(static_cast<std::size_t>(static_cast<int>(ilist.size()) * NRES), 0.0f);
     std::array<float, model::MXLIN> tens{};
     const float step = maxval / 10.0f;
     const float d = c.direction / fm::rad_to_deg_f, co = std::cos(d), si = std::sin(d);
@@ -293,63 +327,35 @@ void PDRES(bool DOF6, std::span<const float, 6> POS) {
     for (int i = 0; i < NRES; ++i) {
         auto& r = c.res[static_cast<std::size_t>(i)];
         r[0] = static_cast<float>(i) * step;
-        if (!mooring_force(pos, fmoor, tens, imsg, "PDRES")) return;
-        float tmax = 0.0f;
-        r[4] = 0.0f;
-        r[5] = 0.0f;
-        for (int k = 0; k < nlin; ++k) {
-            const int il = ilist[static_cast<std::size_t>(k)];
-            const float t = il >= 1 && il <= model::MXLIN ? tens[static_cast<std::size_t>(il - 1)] : 0.0f;
-            c.tension[static_cast<std::size_t>(k * NRES + i)] = t;
-            if (t > tmax) {
-                tmax = t;
-                r[4] = t;
-                r[5] = static_cast<float>(il);
-            }
-        }
+        if (!mooring_force(s.pos, s.fmoor, tens, imsg, "PDRES")) return false;
+        record_tensions(c, r, i, ilist, tens);
         if (c.thrusters != 0) {
             int tst = 0;
-            environment::FMTHRU(pos, vel, fthr, imsg, tst);
-            if (tst < 0) return;
-            c.thrust = {std::sqrt(fthr[0] * fthr[0] + fthr[1] * fthr[1]), frame::DIRANG(fm::pi_f, fthr[1], fthr[0]),
-                        fthr[ih]};
+            environment::FMTHRU(s.pos, s.vel, s.fthr, imsg, tst);
+            if (tst < 0) return false;
+            c.thrust = {std::sqrt(s.fthr[0] * s.fthr[0] + s.fthr[1] * s.fthr[1]),
+                        frame::DIRANG(fm::pi_f, s.fthr[1], s.fthr[0]), s.fthr[ih]};
         }
-        for (std::size_t k = 0; k < ndof; ++k) ftot[k] = fmoor[k] + fthr[k];
+        for (std::size_t k = 0; k < ndof; ++k) s.ftot[k] = s.fmoor[k] + s.fthr[k];
         float fx = 0.0f, fy = 0.0f;
-        if (DOF6) {
-            const frame::Vec3 g = frame::TRPV2G(frame::Vec3{ftot[0], ftot[1], ftot[2]}, pos[3], pos[4], pos[5]);
-            const frame::Vec3 m = frame::TRPV2G(frame::Vec3{ftot[3], ftot[4], ftot[5]}, pos[3], pos[4], pos[5]);
-            fx = g[0];
-            fy = g[1];
-            r[3] = m[2];
-        } else {
-            const frame::Vec2 g = frame::ROTV2G(frame::Vec2{ftot[0], ftot[1]}, pos[2]);
-            fx = g[0];
-            fy = g[1];
-            r[3] = ftot[2];
-        }
+        global_force(s, r, fx, fy);
         if (c.rotation) {
             r[1] = std::sqrt(fx * fx + fy * fy);
             r[2] = frame::DIRANG(fm::pi_f, fy, fx) * fm::rad_to_deg_f;
-            pos[ih] += step_rad;
+            s.pos[ih] += step_rad;
         } else {
             r[1] = co * fx + si * fy;
             r[2] = co * fy - si * fx;
-            pos[0] += co * step;
-            pos[1] += si * step;
+            s.pos[0] += co * step;
+            s.pos[1] += si * step;
         }
     }
+    return true;
+}
 
-    // The table, and once more in the report file with the curve files on the way.
-    print_restoring_table(c, iprint);
-    idef = 0;
-    ist = dialogue::yesno("Results to file ?", idef, ians);
-    if (ist >= 0 && ians == 1) {
-        if (dialogue::ASKW.ifile >= 5) (void)write_restoring_files(c, ilist, icurve, iprint);
-        print_restoring_table(c, ireport);
-    }
-
-    // The plots.
+// The plots of the curve, on the screen and to a file on request.  False
+// when the dialogue stops.
+bool offer_restoring_plots(const RestoringCurve& c, std::span<const float, 6> POS) {
     std::array<float, NRES> xres{}, fres{}, mres{}, tres{};
     for (std::size_t i = 0; i < NRES; ++i) {
         xres[i] = c.res[i][0];
@@ -359,41 +365,83 @@ void PDRES(bool DOF6, std::span<const float, 6> POS) {
     }
     std::string text(80, ' ');
     for (const bool screen : {true, false}) {
-        idef = 0;
-        ist = dialogue::yesno(screen ? "Plot on screen ?" : "Plot to file ?", idef, ians);
-        if (ist < 0) return;
+        int ians = 0;
+        const int ist = dialogue::yesno(screen ? "Plot on screen ?" : "Plot to file ?", 0, ians);
+        if (ist < 0) return false;
         if (ians == 1)
             PLTRES(fm::pi_f, frame::UNITNO.unit_list(), text, 72, c.rotation, c.thrusters, c.direction, POS[0], POS[1],
                    POS[5], xres, fres, mres, tres, screen, 80);
     }
+    return true;
+}
 
-    // The stiffness matrix, at a raised result level.
+void print_stiffness(int u, bool closing, std::span<const float, 6> POS, const std::array<std::array<float, 6>, 6>& k) {
+    fio::write(u, "*", " ");
+    if (closing) {
+        fio::write(u, "*", " ***** Mooring stiffness at position", POS[0], POS[1], POS[2], POS[3], POS[4],
+                   POS[5], " *****");
+    } else {
+        fio::write(u, "*", " ***** Mooring stiffness at position", POS[0], POS[1], POS[2], POS[3], POS[4],
+                   POS[5]);
+    }
+    fio::write(u, "*", " ");
+    for (std::size_t i = 0; i < 6; ++i)
+        fio::write(u, "(6E13.5)", k[0][i], k[1][i], k[2][i], k[3][i], k[4][i], k[5][i]);
+    fio::write(u, "*", " ");
+}
+
+// The stiffness matrix, at a raised result level.
+void offer_stiffness(std::span<const float, 6> POS, int iprint, int ireport, int imsg) {
     if (dialogue::ASKW.iresu <= 3) return;
-    idef = 0;
-    ist = dialogue::yesno("Compute stiffness matrix of mooring system? ", idef, ians);
+    int ians = 0;
+    int ist = dialogue::yesno("Compute stiffness matrix of mooring system? ", 0, ians);
     if (ist < 0 || ians != 1) return;
     std::array<std::array<float, 6>, 6> k{};
     int kst = 0;
     MOORING_STIFFNESS(POS, k, imsg, kst);
     if (kst < 0) return;
-    auto print_matrix = [&](int u, bool closing) {
-        fio::write(u, "*", " ");
-        if (closing) {
-            fio::write(u, "*", " ***** Mooring stiffness at position", POS[0], POS[1], POS[2], POS[3], POS[4],
-                       POS[5], " *****");
-        } else {
-            fio::write(u, "*", " ***** Mooring stiffness at position", POS[0], POS[1], POS[2], POS[3], POS[4],
-                       POS[5]);
-        }
-        fio::write(u, "*", " ");
-        for (std::size_t i = 0; i < 6; ++i)
-            fio::write(u, "(6E13.5)", k[0][i], k[1][i], k[2][i], k[3][i], k[4][i], k[5][i]);
-        fio::write(u, "*", " ");
-    };
-    print_matrix(iprint, true);
-    idef = 0;
-    ist = dialogue::yesno("Print to file? ", idef, ians);
-    if (ist >= 0 && ians == 1) print_matrix(ireport, false);
+    print_stiffness(iprint, true, POS, k);
+    ist = dialogue::yesno("Print to file? ", 0, ians);
+    if (ist >= 0 && ians == 1) print_stiffness(ireport, false, POS, k);
+}
+
+}  // namespace
+
+void PDRES(bool DOF6, std::span<const float, 6> POS) {
+    const int iprint = frame::UNITNO(5), ireport = frame::UNITNO(7), icurve = frame::UNITNO(10);
+    const int imsg = frame::UNITNO(14);
+    const std::size_t ndof = DOF6 ? 6 : 3;
+    CurveState s{DOF6, std::vector<float>(ndof), std::vector<float>(ndof, 0.0f), std::vector<float>(ndof, 0.0f),
+                 std::vector<float>(ndof, 0.0f), std::vector<float>(ndof, 0.0f)};
+    if (DOF6) {
+        std::copy(POS.begin(), POS.end(), s.pos.begin());
+    } else {
+        s.pos = {POS[0], POS[1], POS[5]};
+    }
+    RestoringCurve& c = g_curve;
+    c.thrusters = 0;
+    c.rotation = false;
+    c.direction = 0.0f;
+
+    float maxval = 10.0f;
+    if (!ask_restoring_curve(c, maxval)) return;
+
+    const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
+    std::vector<int> ilist(static_cast<std::size_t>(nlin));
+    for (int k = 1; k <= nlin; ++k) ilist[static_cast<std::size_t>(k - 1)] = model::MOORSYS.iline(k);
+    if (!trace_restoring_curve(c, s, maxval, ilist, imsg)) return;
+
+    // The table, and once more in the report file with the curve files on the way.
+    print_restoring_table(c, iprint);
+    int ians = 0;
+    const int ist = dialogue::yesno("Results to file ?", 0, ians);
+    if (ist >= 0 && ians == 1) {
+        if (dialogue::ASKW.ifile >= 5) (void)write_restoring_files(c, ilist, icurve, iprint);
+        print_restoring_table(c, ireport);
+    }
+
+    if (!offer_restoring_plots(c, POS)) return;
+    offer_stiffness(POS, iprint, ireport, imsg);
 }
 
 }  // namespace computations

@@ -63,113 +63,159 @@ float lookup(int il, float x, const plat::Array3<float>& xt, const plat::Array3<
     return r2;
 }
 
-}  // namespace
+/// One OPTIMUM LINE TENSIONS run: the units, the lines of the list and
+/// their work, the force the chosen lines must carry, and the answers.
+/// Each step of the dialogue is one member function.
+class TensionOptimizer {
+public:
+    TensionOptimizer(float head, float pi, std::span<const int> iunit)
+        : head_(head), pi_(pi), deg_(180.0f / pi), iin_(unit_at(iunit, 1, 5)), iscr_(unit_at(iunit, 2, 6)),
+          irep_(unit_at(iunit, 4, 20)), imsg_(unit_at(iunit, 11, 6)),
+          nlin_(std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN)) {}
 
-void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<const int> IUNIT) {
-    const int iin = unit_at(IUNIT, 1, 5), iscr = unit_at(IUNIT, 2, 6), irep = unit_at(IUNIT, 4, 20);
-    const int imsg = unit_at(IUNIT, 11, 6);
-    const float deg = 180.0f / PI;
-    const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
+    void show_external_force(float fext, float fdir, float fmom);
+    [[nodiscard]] bool collect_lines();
+    void add_kept_lines();
+    [[nodiscard]] bool ask_offset();
+    void find_limits();
+    [[nodiscard]] bool find_basis();
+    [[nodiscard]] bool improve();
+    void fairlead_results();
+    [[nodiscard]] bool show_and_keep();
+    void take_over() const;
+    void save_long_term() const;
 
-    // 1. The external force.
-    const std::array<std::string, 4> head_lines{
-        fio::format("(4X,A,F11.1,A)", "Heading of Vessel ................. :", HEAD * deg, " deg"),
-        fio::format("(4X,A,F11.1,A)", "External Force: Magnitude ......... :", FEXT / 1000.0f, " kN"),
-        fio::format("(4X,A,F11.1,A)", "                Direction from North:", frame::ANG2PI(HEAD + FDIR) * deg,
+private:
+    enum class Basis { Found, NextDirection, Failed };
+    void fail();
+    [[nodiscard]] Basis search_bases(std::array<int, 3>& b, const std::array<float, 3>& rhs);
+    [[nodiscard]] bool step_from_largest(int lpos, int& lprev, int& kprev);
+    void write_table(int u, bool report_pass) const;
+
+    float head_, pi_, deg_;
+    int iin_, iscr_, irep_, imsg_;
+    int nlin_;
+    std::array<std::string, 4> head_lines_;
+    float fx_ = 0.0f, fy_ = 0.0f, fm_ = 0.0f;
+    std::vector<LineWork> w_;
+    int nuse_ = 0, lastnum_ = 0;
+    float thr_ = 0.0f;
+    float offset_ = 5.0f, tmin_ = 0.0f, thd_ = 0.0f, r_ = 0.0f, dtmax_ = 0.0f;
+    std::vector<int> use_;  // positions of the lines in use
+    int nu_ = 0;
+    int iter_ = 0;
+    int keep_ = 0;
+};
+
+// 1. The external force.
+void TensionOptimizer::show_external_force(float fext, float fdir, float fmom) {
+    head_lines_ = {
+        fio::format("(4X,A,F11.1,A)", "Heading of Vessel ................. :", head_ * deg_, " deg"),
+        fio::format("(4X,A,F11.1,A)", "External Force: Magnitude ......... :", fext / 1000.0f, " kN"),
+        fio::format("(4X,A,F11.1,A)", "                Direction from North:", frame::ANG2PI(head_ + fdir) * deg_,
                     " deg"),
-        fio::format("(4X,A,G11.5,A)", "External Moment ................... :", FMOM / 1000.0f, " kNm")};
-    dialogue::WRTEXT(0, 0, 4, head_lines);
-    float fx = FEXT * std::cos(FDIR), fy = FEXT * std::sin(FDIR), fm = FMOM;
+        fio::format("(4X,A,G11.5,A)", "External Moment ................... :", fmom / 1000.0f, " kNm")};
+    dialogue::WRTEXT(0, 0, 4, head_lines_);
+    fx_ = fext * std::cos(fdir);
+    fy_ = fext * std::sin(fdir);
+    fm_ = fmom;
+}
 
-    // 3. The lines in use.
-    std::vector<LineWork> w;
-    w.reserve(static_cast<std::size_t>(nlin));
-    int nuse = 0, lastnum = 0;
-    for (int k = 1; k <= nlin; ++k) {
+// 3. The lines in use; the user may keep lines unchanged while more than
+// three remain.  False when the dialogue stops or too few lines are left.
+bool TensionOptimizer::collect_lines() {
+    w_.reserve(static_cast<std::size_t>(nlin_));
+    for (int k = 1; k <= nlin_; ++k) {
         LineWork lw;
         lw.il = MOORSYS.iline(k);
         if (lw.il < 1 || lw.il > model::MXLIN) continue;
         lw.inuse = MOORSYS.intact(lw.il) != 0 && MOORSYS.iwirun(lw.il) == 1;
-        nuse += lw.inuse ? 1 : 0;
-        lastnum = lw.il;
-        w.push_back(lw);
+        nuse_ += lw.inuse ? 1 : 0;
+        lastnum_ = lw.il;
+        w_.push_back(lw);
     }
-    int ist = 0;
     std::vector<int> ilist;
-    for (const auto& lw : w) ilist.push_back(lw.il);
-    while (nuse > 3) {
+    for (const auto& lw : w_) ilist.push_back(lw.il);
+    while (nuse_ > 3) {
         const std::array<std::string, 2> t{"Give number of line to remain unchanged", "Program continues when 0 is given"};
         dialogue::WRTEXT(1, 0, 2, t);
         int il = 0;
-        ist = dialogue::ask("Line number", 0.0f, static_cast<float>(lastnum), il);
-        if (ist < 0) return;
+        const int ist = dialogue::ask("Line number", 0.0f, static_cast<float>(lastnum_), il);
+        if (ist < 0) return false;
         if (il <= 0) break;
         int ipos = 0;
-        linestatics::LINOK(il, static_cast<int>(ilist.size()), ilist, 1, iscr, ipos);
-        if (ipos == 0 || !w[static_cast<std::size_t>(ipos - 1)].inuse) continue;
-        w[static_cast<std::size_t>(ipos - 1)].inuse = false;
-        --nuse;
+        linestatics::LINOK(il, static_cast<int>(ilist.size()), ilist, 1, iscr_, ipos);
+        if (ipos == 0 || !w_[static_cast<std::size_t>(ipos - 1)].inuse) continue;
+        w_[static_cast<std::size_t>(ipos - 1)].inuse = false;
+        --nuse_;
     }
-    if (nuse < 3) {
-        fio::write(iscr, "(/,5X,A,/)", "Minimum 3 lines have to be in use");
-        return;
+    if (nuse_ < 3) {
+        fio::write(iscr_, "(/,5X,A,/)", "Minimum 3 lines have to be in use");
+        return false;
     }
+    return true;
+}
 
-    // 4-5. The residual force with the lines kept; every line starts at its present tension.
-    for (auto& lw : w) {
+// 4-5. The residual force with the lines kept; every line starts at its present tension.
+void TensionOptimizer::add_kept_lines() {
+    for (auto& lw : w_) {
         lw.t = MOORSYS.thor(lw.il);
         if (lw.inuse || MOORSYS.intact(lw.il) == 0) continue;
         const float a = MOORSYS.alfa(lw.il), h = lw.t;
-        fx += h * std::cos(a);
-        fy += h * std::sin(a);
-        fm += h * (MOORSYS.tpx1(lw.il) * std::sin(a) - MOORSYS.tpx2(lw.il) * std::cos(a));
+        fx_ += h * std::cos(a);
+        fy_ += h * std::sin(a);
+        fm_ += h * (MOORSYS.tpx1(lw.il) * std::sin(a) - MOORSYS.tpx2(lw.il) * std::cos(a));
     }
-    const float thr = frame::DIRANG(PI, fy, fx);
+    thr_ = frame::DIRANG(pi_, fy_, fx_);
+}
 
-    // 6-7. The minimum tension and the offset.
-    float tmin_kn = 100.0f, offset = 5.0f, odir = frame::ANG2PI(thr + HEAD) * deg;
+// 6-7. The minimum tension and the offset.
+bool TensionOptimizer::ask_offset() {
+    float tmin_kn = 100.0f, odir = frame::ANG2PI(thr_ + head_) * deg_;
     dialogue::VORNSET(dialogue::vp::NWCK, 1);
-    ist = dialogue::ask("Minimum horizontal line tension (kN)", 0.0f, 10000.0f, tmin_kn);
+    int ist = dialogue::ask("Minimum horizontal line tension (kN)", 0.0f, 10000.0f, tmin_kn);
     if (ist >= 0)
-        ist = dialogue::ask("Offset corresponding to vessel motion (m)", 0.0f, 100.0f, offset);
+        ist = dialogue::ask("Offset corresponding to vessel motion (m)", 0.0f, 100.0f, offset_);
     dialogue::VORNSET(dialogue::vp::NWCK, 5);
-    if (ist < 0) return;
+    if (ist < 0) return false;
     ist = dialogue::ask("Offset direction rel. North (deg)", -180.0f, 360.0f, odir);
-    if (ist < 0) return;
-    const float tmin = tmin_kn * 1000.0f;
-    float thd = frame::ANG2PI(odir / deg - HEAD);
-    const float r = nlin <= 8 ? 0.9f : 0.8f;
+    if (ist < 0) return false;
+    tmin_ = tmin_kn * 1000.0f;
+    thd_ = frame::ANG2PI(odir / deg_ - head_);
+    r_ = nlin_ <= 8 ? 0.9f : 0.8f;
+    return true;
+}
 
-    // Upper limit of a basis line's tension above the minimum.
+// Upper limit of a basis line's tension above the minimum, and the lines in use.
+void TensionOptimizer::find_limits() {
     float tabmax = 0.0f;
-    if (!w.empty()) {
-        const int il1 = w.front().il;
+    if (!w_.empty()) {
+        const int il1 = w_.front().il;
         const int np = std::clamp(MOORSYS.npocha(MOORSYS.lichar(il1)), 0, model::MXPOCH);
         for (int i = 1; i <= np; ++i) tabmax = std::max(tabmax, MOORSYS.tenslc(i, 1, il1));
     }
-    const float dtmax = 5.0f * tabmax;
+    dtmax_ = 5.0f * tabmax;
+    for (std::size_t k = 0; k < w_.size(); ++k)
+        if (w_[k].inuse) use_.push_back(static_cast<int>(k));
+    nu_ = static_cast<int>(use_.size());
+}
 
-    std::vector<int> use;  // positions of the lines in use
-    for (std::size_t k = 0; k < w.size(); ++k)
-        if (w[k].inuse) use.push_back(static_cast<int>(k));
-    const int nu = static_cast<int>(use.size());
+void TensionOptimizer::fail() {
+    fio::write(iscr_, "(/,/,7X,A)", "** CANNOT FIND A SOLUTION **");
+    (void)dialogue::pause(1);
+}
 
-    auto fail = [&]() {
-        fio::write(iscr, "(/,/,7X,A)", "** CANNOT FIND A SOLUTION **");
-        ist = dialogue::pause(1);
-    };
-
-    // Basis phase.
-    int iter = 0;
-    bool solved = false;
-    while (!solved) {
+// Basis phase: three lines, closest to opposing the force, take what the
+// minimum tension leaves.  False when no basis is found.
+bool TensionOptimizer::find_basis() {
+    for (;;) {
         std::array<float, 3> best{200.0f, 200.0f, 200.0f};
         std::array<int, 3> b{-1, -1, -1};  // positions in USE
         Col sum;
         bool anypos = false, anyneg = false;
         for (int d = 0; d < 3; ++d) {
-            for (int q = 0; q < nu; ++q) {
-                LineWork& lw = w[static_cast<std::size_t>(use[static_cast<std::size_t>(q)])];
+            for (int q = 0; q < nu_; ++q) {
+                LineWork& lw = w_[static_cast<std::size_t>(use_[static_cast<std::size_t>(q)])];
                 const float a = MOORSYS.alfa(lw.il);
                 if (d == 0) {
                     lw.dt = 0.0f;
@@ -183,8 +229,8 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
                     anypos = anypos || lw.col.m > 0.0f;
                     anyneg = anyneg || lw.col.m < 0.0f;
                 }
-                const float diff = std::fabs(frame::ANGPI(thr - PI - a));
-                lw.useful = diff < PI / 2.0f;
+                const float diff = std::fabs(frame::ANGPI(thr_ - pi_ - a));
+                lw.useful = diff < pi_ / 2.0f;
                 if (q != b[0] && q != b[1] && diff <= best[static_cast<std::size_t>(d)]) {
                     b[static_cast<std::size_t>(d)] = q;
                     best[static_cast<std::size_t>(d)] = diff;
@@ -192,137 +238,155 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
             }
         }
         if (!anypos || !anyneg) {
-            fio::write(iscr, "(/,/,7X,A)", "** CANNOT FIND A SOLUTION **");
-            if (anypos) fio::write(iscr, "(7X,A)", "All lines give positive moments");
-            if (anyneg) fio::write(iscr, "(7X,A)", "All lines give negative moments");
-            return;
+            fio::write(iscr_, "(/,/,7X,A)", "** CANNOT FIND A SOLUTION **");
+            if (anypos) fio::write(iscr_, "(7X,A)", "All lines give positive moments");
+            if (anyneg) fio::write(iscr_, "(7X,A)", "All lines give negative moments");
+            return false;
         }
-        const std::array<float, 3> rhs{-(fx + tmin * sum.c), -(fy + tmin * sum.s), -(fm + tmin * sum.m)};
-        int start3 = b[2], wraps = 1;
-        bool restart = false;
-        while (!restart) {
-            if (++iter > kMaxIter) {
-                fail();
-                return;
-            }
-            const Col& c1 = w[static_cast<std::size_t>(use[static_cast<std::size_t>(b[0])])].col;
-            const Col& c2 = w[static_cast<std::size_t>(use[static_cast<std::size_t>(b[1])])].col;
-            const Col& c3 = w[static_cast<std::size_t>(use[static_cast<std::size_t>(b[2])])].col;
-            const float det = det3(c1, c2, c3) + 1.0e-6f;
-            // A basis whose columns are (nearly) dependent cannot carry the force.
-            const bool singular = std::fabs(det) <= 1.0e-6f * norm(c1) * norm(c2) * norm(c3);
-            std::array<float, 3> dt{};
-            if (!singular) {
-                const Col rc{rhs[0], rhs[1], rhs[2]};
-                dt = {det3(rc, c2, c3) / det, det3(c1, rc, c3) / det, det3(c1, c2, rc) / det};
-            }
-            bool valid = !singular;
-            for (const float v : dt) valid = valid && v > 0.0f && v < dtmax;
-            if (valid) {
-                for (const int q : use) {
-                    w[static_cast<std::size_t>(q)].dt = 0.0f;
-                    w[static_cast<std::size_t>(q)].t = tmin;
-                }
-                for (std::size_t e = 0; e < 3; ++e) {
-                    LineWork& lw = w[static_cast<std::size_t>(use[static_cast<std::size_t>(b[e])])];
-                    lw.dt = dt[e];
-                    lw.t = tmin + dt[e];
-                }
-                solved = true;
-                break;
-            }
-            // The next basis: line 3 moves on, wrapping, past lines 1 and 2.
-            do {
-                if (++b[2] >= nu) {
-                    b[2] = 0;
-                    if (++wraps >= nlin) {
-                        thd += kTurn;
-                        restart = true;
-                    }
-                }
-            } while (b[2] == b[0] || b[2] == b[1]);
-            if (restart) break;
-            if (b[2] == start3) {
-                b[1] = start3;
-                do {
-                    if (++b[2] >= nu) b[2] = 0;
-                } while (b[2] == b[0] || b[2] == b[1]);
-                start3 = b[2];
-            }
+        const std::array<float, 3> rhs{-(fx_ + tmin_ * sum.c), -(fy_ + tmin_ * sum.s), -(fm_ + tmin_ * sum.m)};
+        switch (search_bases(b, rhs)) {
+            case Basis::Found: return true;
+            case Basis::Failed: fail(); return false;
+            case Basis::NextDirection: break;
         }
     }
+}
 
-    // Improvement phase.
+// The bases from B on: the first whose tensions above the minimum are all
+// positive and below the limit is taken.  When line 3 has wrapped past every
+// line the offset direction turns and the search starts again.
+TensionOptimizer::Basis TensionOptimizer::search_bases(std::array<int, 3>& b, const std::array<float, 3>& rhs) {
+    int start3 = b[2], wraps = 1;
+    for (;;) {
+        if (++iter_ > kMaxIter) return Basis::Failed;
+        const Col& c1 = w_[static_cast<std::size_t>(use_[static_cast<std::size_t>(b[0])])].col;
+        const Col& c2 = w_[static_cast<std::size_t>(use_[static_cast<std::size_t>(b[1])])].col;
+        const Col& c3 = w_[static_cast<std::size_t>(use_[static_cast<std::size_t>(b[2])])].col;
+        const float det = det3(c1, c2, c3) + 1.0e-6f;
+        // A basis whose columns are (nearly) dependent cannot carry the force.
+        const bool singular = std::fabs(det) <= 1.0e-6f * norm(c1) * norm(c2) * norm(c3);
+        std::array<float, 3> dt{};
+        if (!singular) {
+            const Col rc{rhs[0], rhs[1], rhs[2]};
+            dt = {det3(rc, c2, c3) / det, det3(c1, rc, c3) / det, det3(c1, c2, rc) / det};
+        }
+        bool valid = !singular;
+        for (const float v : dt) valid = valid && v > 0.0f && v < dtmax_;
+        if (valid) {
+            for (const int q : use_) {
+                w_[static_cast<std::size_t>(q)].dt = 0.0f;
+                w_[static_cast<std::size_t>(q)].t = tmin_;
+            }
+            for (std::size_t e = 0; e < 3; ++e) {
+                LineWork& lw = w_[static_cast<std::size_t>(use_[static_cast<std::size_t>(b[e])])];
+                lw.dt = dt[e];
+                lw.t = tmin_ + dt[e];
+            }
+            return Basis::Found;
+        }
+        // The next basis: line 3 moves on, wrapping, past lines 1 and 2.
+        bool restart = false;
+        do {
+            if (++b[2] >= nu_) {
+                b[2] = 0;
+                if (++wraps >= nlin_) {
+                    thd_ += kTurn;
+                    restart = true;
+                }
+            }
+        } while (b[2] == b[0] || b[2] == b[1]);
+        if (restart) return Basis::NextDirection;
+        if (b[2] == start3) {
+            b[1] = start3;
+            do {
+                if (++b[2] >= nu_) b[2] = 0;
+            } while (b[2] == b[0] || b[2] == b[1]);
+            start3 = b[2];
+        }
+    }
+}
+
+// Improvement phase: load moves away from the line with the largest
+// tension after the offset while a step is found.  False when the
+// iterations run out.
+bool TensionOptimizer::improve() {
     int lprev = -1, kprev = -1;
     for (;;) {
-        if (++iter > kMaxIter) {
+        if (++iter_ > kMaxIter) {
             fail();
-            return;
+            return false;
         }
         int lpos = -1;
         float tbig = 0.0f;
-        for (const int q : use) {
-            LineWork& lw = w[static_cast<std::size_t>(q)];
+        for (const int q : use_) {
+            LineWork& lw = w_[static_cast<std::size_t>(q)];
             if (!lw.useful) continue;
-            const float x = lookup(lw.il, lw.t, MOORSYS.txlc, MOORSYS.xllc, iin, iscr);
-            const float xo = x + offset * std::fabs(std::cos(thd - MOORSYS.alfa(lw.il)));
-            const float to = lookup(lw.il, xo, MOORSYS.xllc, MOORSYS.txlc, iin, iscr);
+            const float x = lookup(lw.il, lw.t, MOORSYS.txlc, MOORSYS.xllc, iin_, iscr_);
+            const float xo = x + offset_ * std::fabs(std::cos(thd_ - MOORSYS.alfa(lw.il)));
+            const float to = lookup(lw.il, xo, MOORSYS.xllc, MOORSYS.txlc, iin_, iscr_);
             lw.excess = to - lw.t;
             if (to >= tbig) {
                 tbig = to;
                 lpos = q;
             }
         }
-        if (lpos < 0) break;
-        LineWork& L = w[static_cast<std::size_t>(lpos)];
-        bool stepped = false;
-        for (int a = 0; a < nu - 2 && !stepped; ++a) {
-            for (int bb = a + 1; bb < nu - 1 && !stepped; ++bb) {
-                for (int cc = bb + 1; cc < nu && !stepped; ++cc) {
-                    const int qi = use[static_cast<std::size_t>(a)], qj = use[static_cast<std::size_t>(bb)],
-                              qk = use[static_cast<std::size_t>(cc)];
-                    if (qi == lpos || qj == lpos || qk == lpos) continue;
-                    LineWork& li = w[static_cast<std::size_t>(qi)];
-                    LineWork& lj = w[static_cast<std::size_t>(qj)];
-                    LineWork& lk = w[static_cast<std::size_t>(qk)];
-                    if (!li.useful && !lj.useful && !lk.useful) continue;
-                    if (lpos == lprev && qk == kprev) continue;
-                    const float d = det3(li.col, lj.col, lk.col);
-                    const float rdet = std::fabs(d) <= 1.0e-6f ? 1.0e6f : 1.0f / d;
-                    const std::array<float, 3> x{-det3(L.col, lj.col, lk.col) * rdet,
-                                                 -det3(li.col, L.col, lk.col) * rdet,
-                                                 -det3(li.col, lj.col, L.col) * rdet};
-                    const std::array<LineWork*, 3> tr{&li, &lj, &lk};
-                    bool skip = false;
-                    for (std::size_t e = 0; e < 3; ++e) skip = skip || (tr[e]->dt == 0.0f && x[e] > 0.0f);
-                    if (skip) continue;
-                    float lam = -(r - 0.6f) * L.dt;
-                    const float bl = L.dt + r * L.excess;
-                    for (std::size_t e = 0; e < 3; ++e) {
-                        if (x[e] > 0.0f) {
-                            lam = std::max(lam, -tr[e]->dt / x[e]);
-                        } else {
-                            lam = std::max(lam, (bl - tr[e]->dt - tr[e]->excess) / (x[e] - 1.0f));
-                        }
+        if (lpos < 0) return true;
+        if (!step_from_largest(lpos, lprev, kprev)) return true;
+    }
+}
+
+// One step: the first triple of other lines that can take load from line
+// LPOS within their limits takes it.  False when no triple can.
+bool TensionOptimizer::step_from_largest(int lpos, int& lprev, int& kprev) {
+    LineWork& L = w_[static_cast<std::size_t>(lpos)];
+    for (int a = 0; a < nu_ - 2; ++a) {
+        for (int bb = a + 1; bb < nu_ - 1; ++bb) {
+            for (int cc = bb + 1; cc < nu_; ++cc) {
+                const int qi = use_[static_cast<std::size_t>(a)], qj = use_[static_cast<std::size_t>(bb)],
+                          qk = use_[static_cast<std::size_t>(cc)];
+                if (qi == lpos || qj == lpos || qk == lpos) continue;
+                LineWork& li = w_[static_cast<std::size_t>(qi)];
+                LineWork& lj = w_[static_cast<std::size_t>(qj)];
+                LineWork& lk = w_[static_cast<std::size_t>(qk)];
+                if (!li.useful && !lj.useful && !lk.useful) continue;
+                if (lpos == lprev && qk == kprev) continue;
+                const float d = det3(li.col, lj.col, lk.col);
+                const float rdet = std::fabs(d) <= 1.0e-6f ? 1.0e6f : 1.0f / d;
+                const std::array<float, 3> x{-det3(L.col, lj.col, lk.col) * rdet,
+                                             -det3(li.col, L.col, lk.col) * rdet,
+                                             -det3(li.col, lj.col, L.col) * rdet};
+                const std::array<LineWork*, 3> tr{&li, &lj, &lk};
+                bool skip = false;
+                for (std::size_t e = 0; e < 3; ++e) skip = skip || (tr[e]->dt == 0.0f && x[e] > 0.0f);
+                if (skip) continue;
+                float lam = -(r_ - 0.6f) * L.dt;
+                const float bl = L.dt + r_ * L.excess;
+                for (std::size_t e = 0; e < 3; ++e) {
+                    if (x[e] > 0.0f) {
+                        lam = std::max(lam, -tr[e]->dt / x[e]);
+                    } else {
+                        lam = std::max(lam, (bl - tr[e]->dt - tr[e]->excess) / (x[e] - 1.0f));
                     }
-                    if (lam > kMinStep) continue;
-                    L.dt += lam;
-                    L.t = tmin + L.dt;
-                    for (std::size_t e = 0; e < 3; ++e) {
-                        tr[e]->dt += x[e] * lam;
-                        tr[e]->t = tmin + tr[e]->dt;
-                    }
-                    lprev = lpos;
-                    kprev = qk;
-                    stepped = true;
                 }
+                if (lam > kMinStep) continue;
+                L.dt += lam;
+                L.t = tmin_ + L.dt;
+                for (std::size_t e = 0; e < 3; ++e) {
+                    tr[e]->dt += x[e] * lam;
+                    tr[e]->t = tmin_ + tr[e]->dt;
+                }
+                lprev = lpos;
+                kprev = qk;
+                return true;
             }
         }
-        if (!stepped) break;
     }
+    return false;
+}
 
-    // 18. Fairlead tensions and winch runs.
-    for (auto& lw : w) {
+// 18. Fairlead tensions and winch runs.
+void TensionOptimizer::fairlead_results() {
+    for (auto& lw : w_) {
         if (MOORSYS.intact(lw.il) == 0) continue;
         if (!lw.inuse) {
             lw.tfair = MOORSYS.tens(lw.il);
@@ -337,60 +401,67 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
         const auto xl = MOORSYS.xllc.span_at(model::MXPOCH, 1, 1, il);
         float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
         int ipos = 0, xst = 0;
-        linestatics::XLTEN(1, il, lw.t, 2, ts, xl, xl, xl, tx, np, r1, r2, r3, r4, ipos, iin, iscr, xst);
+        linestatics::XLTEN(1, il, lw.t, 2, ts, xl, xl, xl, tx, np, r1, r2, r3, r4, ipos, iin_, iscr_, xst);
         lw.tfair = r1;
         lw.run = MOORSYS.xhor(il) - r2;
         lw.change = lw.run - MOORSYS.xwinch(il);
     }
+}
 
-    // 16-17. The table, on the screen and on request in the report file.
+void TensionOptimizer::write_table(int u, bool report_pass) const {
+    fio::write(u, "(/,/,/,/,9X,A,/,9X,A,/)", "* OPTIMUM LINE TENSIONS *", std::string(25, '-'));
+    if (report_pass) {
+        for (const auto& l : head_lines_) fio::write(u, "(1X,A)", l);
+        fio::write(u, "(A)", "");
+    }
+    fio::write(u, "(/,5X,A,F10.1,A)", "Optimization for Offset ..... :", offset_, " m");
+    fio::write(u, "(/,5X,A,F10.1,A)", "In Direction rel. North ..... :", (head_ + thd_) * deg_, " deg");
+    fio::write(u, "(/,/,5X,A,/,5X,A,/)", "            Tension (kN)        Winched        Total",
+               "Line     Hor.        Total      length (m)    length (m)");
+    for (const auto& lw : w_) {
+        if (MOORSYS.intact(lw.il) == 0) {
+            fio::write(u, "(5X,I3,A)", lw.il, "        BROKEN");
+        } else {
+            fio::write(u, "(5X,I3,F11.1,F12.1,2X,F10.1,7X,'(',F8.1,' )')", lw.il, lw.t / 1000.0f,
+                       lw.tfair / 1000.0f, lw.change, lw.run);
+        }
+    }
+}
+
+// 16-17. The table, on the screen and on request in the report file, and
+// whether the tensions are kept.  False when the dialogue stops.
+bool TensionOptimizer::show_and_keep() {
     const int iresu_now = dialogue::VORNGET(dialogue::vp::IRESU);
-    auto table = [&](int u, bool report_pass) {
-        if (iresu_now <= 0) return;
-        fio::write(u, "(/,/,/,/,9X,A,/,9X,A,/)", "* OPTIMUM LINE TENSIONS *", std::string(25, '-'));
-        if (report_pass) {
-            for (const auto& l : head_lines) fio::write(u, "(1X,A)", l);
-            fio::write(u, "(A)", "");
-        }
-        fio::write(u, "(/,5X,A,F10.1,A)", "Optimization for Offset ..... :", offset, " m");
-        fio::write(u, "(/,5X,A,F10.1,A)", "In Direction rel. North ..... :", (HEAD + thd) * deg, " deg");
-        fio::write(u, "(/,/,5X,A,/,5X,A,/)", "            Tension (kN)        Winched        Total",
-                   "Line     Hor.        Total      length (m)    length (m)");
-        for (const auto& lw : w) {
-            if (MOORSYS.intact(lw.il) == 0) {
-                fio::write(u, "(5X,I3,A)", lw.il, "        BROKEN");
-            } else {
-                fio::write(u, "(5X,I3,F11.1,F12.1,2X,F10.1,7X,'(',F8.1,' )')", lw.il, lw.t / 1000.0f,
-                           lw.tfair / 1000.0f, lw.change, lw.run);
-            }
-        }
-    };
-    table(iscr, false);
-    int keep = 0, tofile = 0, idef = 1;
-    ist = dialogue::yesno("Do you want to continue with these line tensions ?", idef, keep);
-    if (ist < 0) return;
+    if (iresu_now > 0) write_table(iscr_, false);
+    int tofile = 0, idef = 1;
+    int ist = dialogue::yesno("Do you want to continue with these line tensions ?", idef, keep_);
+    if (ist < 0) return false;
     idef = 0;
     ist = dialogue::yesno("Results to file ?", idef, tofile);
     if (ist >= 0 && tofile == 1) {
-        table(irep, true);
-        fio::write(irep, "(/,5X,A)", keep == 1 ? "Used in further computations !" : "NOT used in further computations !");
+        if (iresu_now > 0) write_table(irep_, true);
+        fio::write(irep_, "(/,5X,A)", keep_ == 1 ? "Used in further computations !" : "NOT used in further computations !");
     }
+    return true;
+}
 
-    // 22. The new tensions taken over.
-    if (keep == 1) {
-        for (const auto& lw : w) {
-            if (MOORSYS.intact(lw.il) == 0 || MOORSYS.iwirun(lw.il) != 1) continue;
-            MOORSYS.thor(lw.il) = lw.t;
-            MOORSYS.tens(lw.il) = lw.tfair;
-            MOORSYS.xwinch(lw.il) = lw.run;
-        }
+// 22. The new tensions taken over.
+void TensionOptimizer::take_over() const {
+    if (keep_ != 1) return;
+    for (const auto& lw : w_) {
+        if (MOORSYS.intact(lw.il) == 0 || MOORSYS.iwirun(lw.il) != 1) continue;
+        MOORSYS.thor(lw.il) = lw.t;
+        MOORSYS.tens(lw.il) = lw.tfair;
+        MOORSYS.xwinch(lw.il) = lw.run;
     }
+}
 
-    // 23. The long-term store.
+// 23. The long-term store.
+void TensionOptimizer::save_long_term() const {
     if (!files::LTS_FLAG()) return;
     std::vector<float> v;
     std::vector<std::string> t;
-    for (const auto& lw : w) {
+    for (const auto& lw : w_) {
         if (MOORSYS.intact(lw.il) == 0 || MOORSYS.iwirun(lw.il) != 1) continue;
         v.push_back(lw.tfair / 1000.0f);
         t.push_back(fio::format("('Line',I2,' Tension (kN)')", lw.il));
@@ -399,7 +470,24 @@ void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<
     }
     int lst = 0;
     files::LTS_PICK(v, t, lst);
-    if (lst == -1) frame::DVKERR("TENOPT", 11, "Max number of values to be saved is exceeded", 1, imsg);
+    if (lst == -1) frame::DVKERR("TENOPT", 11, "Max number of values to be saved is exceeded", 1, imsg_);
+}
+
+}  // namespace
+
+void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<const int> IUNIT) {
+    TensionOptimizer run(HEAD, PI, IUNIT);
+    run.show_external_force(FEXT, FDIR, FMOM);
+    if (!run.collect_lines()) return;
+    run.add_kept_lines();
+    if (!run.ask_offset()) return;
+    run.find_limits();
+    if (!run.find_basis()) return;
+    if (!run.improve()) return;
+    run.fairlead_results();
+    if (!run.show_and_keep()) return;
+    run.take_over();
+    run.save_long_term();
 }
 
 }  // namespace computations

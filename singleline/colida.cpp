@@ -167,13 +167,221 @@ void warning(int u, std::string_view text) {
     fio::write(u, "(/9X,A/9X,A)", "*** Warning from routine COLIDA ***", text);
 }
 
+/// What one pass of the COMPUTATION OF LINE DATA menu leads to.
+enum class Next { go, again, stop };
+
+/// One COMPUTATION OF LINE DATA dialogue on line IL: the line's data, the
+/// work arrays, the result kept from pass to pass, and the dialogue's
+/// switches.  Each step of a pass is one member function.
+class LineDataRun {
+public:
+    LineDataRun(int il, int ncur, std::span<const float> vcurp, std::span<const float> vcurn,
+                std::span<const float> zcur, float tens, float xhor, std::span<const float> pos, int& ierr,
+                const LineData& d, Work& w)
+        : il_(il), ncur_(ncur), vcurp_(vcurp), vcurn_(vcurn), zcur_(zcur), pos_(pos), ierr_(ierr), d_(d), w_(w),
+          deftens_(tens / 1000.0f), defdist_(xhor) {}
+
+    /// The menu, asked until RETURN or an error.
+    void run();
+
+private:
+    [[nodiscard]] Next pass();
+    [[nodiscard]] int ask_given(int isel, float dz);
+    [[nodiscard]] Next configure(int mode, float dz);
+    void chord_and_angle();
+    [[nodiscard]] bool report_and_pick();
+    [[nodiscard]] bool profile_and_plots();
+    void error_exit();
+
+    const int inunit_ = UNITNO(4), screen_ = UNITNO(5), report_ = UNITNO(7), msgunit_ = UNITNO(1);
+    const std::span<const int> units_ = UNITNO.unit_list();
+    int il_, ncur_;
+    std::span<const float> vcurp_, vcurn_, zcur_, pos_;
+    int& ierr_;
+    const LineData& d_;
+    Work& w_;
+    // Defaults of every prompt of this call: the caller's tension and distance.
+    const float deftens_, defdist_;
+    Result r_;
+    int ielmod_ = 0, iopt_ = 0;
+    float atop_ = 0.0f;
+    int ifile_ = 0, iresu_ = 0;
+    int iaux_[2] = {0, 0};
+};
+
+// The error exit: message, pause, and the work arrays go with the return.
+void LineDataRun::error_exit() {
+    ierr_ = -1;
+    fio::write(screen_, "(/9X,A/9X,A,I5)", "*** Error in routine COLIDA ***", "IERR = ", ierr_);
+    files::GRTC(inunit_, screen_, 1);
+}
+
+void LineDataRun::run() {
+    while (pass() != Next::stop) {
+    }
+}
+
+// One pass: the menu, the given value, the configuration, its report and
+// its profile.
+Next LineDataRun::pass() {
+    static const std::vector<std::string> options{"Tension", "Distance to anchor"};
+    dialogue::WRTEXT(2, 0, "COMPUTATION OF LINE DATA                             DORVAK");
+    int isel = 0, ist = 0;
+    dialogue::MENU(ifile_, iresu_, iaux_, "COMPUTATION OF LINE DATA", 2, options, dialogue::MENU_RETURN, isel, ist);
+    dialogue::WRTEXT(2, 0, 0, {});
+
+    const std::array<float, 3> fl{MOORSYS.tpx1(il_), MOORSYS.tpx2(il_), d_.tpx3};
+    const std::array<float, 3> anc{MOORSYS.x1ganc(il_), MOORSYS.x2ganc(il_), d_.x3ganc};
+    float xh = 0.0f, dir = 0.0f, dz = 0.0f;
+    int gst = 0;
+    linestatics::FAIRGL(fl, pos_, anc, xh, dir, dz, gst);
+
+    if (isel != 1 && isel != 2) return Next::stop;  // Return (or a menu that gave no answer)
+    if (gst < 0) {
+        error_exit();
+        return Next::stop;
+    }
+    const int mode = ask_given(isel, dz);
+    if (mode == 0) return Next::again;
+    if (const Next n = configure(mode, dz); n != Next::go) return n;
+    chord_and_angle();
+    if (!report_and_pick()) return Next::stop;
+    return profile_and_plots() ? Next::again : Next::stop;
+}
+
+// The distance (item 2) or the tension (item 1) the line is computed for;
+// returns LICONF's mode, 0 when the question gave no value.
+int LineDataRun::ask_given(int isel, float dz) {
+    if (isel == 2) {
+        float dist = defdist_;
+        int pst = 0;
+        dialogue::PARIN(ifile_, iresu_, iaux_, "Distance to anchor (m)", 0.01f, 100000.0f, dist, pst);
+        if (pst < 0) return 0;
+        r_.D = dist;
+        return 2;
+    }
+    float t0 = 0.0f;
+    linestatics::GET_LINESTATIC_FROM_DISTANCE(il_, 0.0f, dz, &t0, nullptr, nullptr, nullptr);
+    float tens = deftens_;
+    int pst = 0;
+    dialogue::PARIN(ifile_, iresu_, iaux_, "Tension  (kN)", t0 / 1000.0f, 100000.0f, tens, pst);
+    if (pst < 0) return 0;
+    r_.T = tens * 1000.0f;
+    if (d_.linpty == 3) {
+        // The finite-element configuration is computed for the horizontal force.
+        std::array<float, 3> f{r_.Hx, 0.0f, 0.0f};
+        linestatics::GET_LINESTATICS_FROM_TENSION(il_, r_.T, dz, nullptr, &f, nullptr, nullptr);
+        r_.Hx = f[0];
+    }
+    return 1;
+}
+
+// The configuration; a tension too low is warned of and asked again.
+Next LineDataRun::configure(int mode, float dz) {
+    const float depth1 = d_.x3ganc;
+    const float depth2 = depth1 - dz;
+    int cst = 0;
+    linestatics::LICONF(il_, mode, depth1, depth2, ielmod_, ncur_, zcur_, vcurp_, vcurn_, w_.xnode, w_.tnode, w_.anode,
+                        w_.fourth, r_.D, r_.T, r_.Hx, r_.Hy, r_.V, r_.Ls, r_.Lb, r_.Ta, iopt_, atop_, r_.W, screen_, cst);
+    r_.H = std::sqrt(r_.Hx * r_.Hx + r_.Hy * r_.Hy);
+    if (cst <= -10) {
+        ierr_ = 0;
+        warning(screen_, "TOO LOW TENSION, TRY TO INCREASE DISTANCE OR TENSION");
+        files::GRTC(inunit_, screen_, 1);
+        return Next::again;
+    }
+    if (cst < 0) {
+        error_exit();
+        return Next::stop;
+    }
+    if (cst == 2) {
+        ierr_ = 0;
+        warning(screen_, "Possibly because tension is too low, try to increase distance or tension");
+        files::GRTC(inunit_, screen_, 1);
+        return Next::again;
+    }
+    return Next::go;
+}
+
+// The chord of the suspended part and the angle at the upper end.
+void LineDataRun::chord_and_angle() {
+    const float sb = std::sin(d_.anbot), cb = std::cos(d_.anbot);
+    const float lb = r_.Lb;
+    if (d_.ibotco == 0) {
+        r_.Xc = r_.D;
+        r_.Zc = d_.x3ganc - d_.tpx3;
+    } else {
+        r_.Xc = r_.D - lb * cb;
+        r_.Zc = (d_.x3ganc - d_.tpx3) - lb * sb;
+    }
+    r_.angle = w_.anode(d_.np) * 180.0f / plat::fm::pi_f;
+}
+
+// The report on the screen, the question, the long-term pick, and the copy
+// in the report file.  False after an error exit.
+bool LineDataRun::report_and_pick() {
+    if (iresu_ > 0) write_report(screen_, d_, r_, w_);
+    int idef = 0, ians = 0, yst = 0;
+    dialogue::YESNO(ifile_, iresu_, iaux_, "Results to file ?", idef, ians, yst);
+    if (yst < 0) {
+        error_exit();
+        return false;
+    }
+    if (files::LTS_FLAG()) {
+        std::vector<float> values;
+        std::vector<std::string> texts;
+        pick_list(d_, r_, w_, values, texts);
+        int lst = 0;
+        files::LTS_PICK(values, texts, lst);
+        if (lst < 0) {
+            frame::DVKERR("COLIDA", 11, "Number of values to be saved is exceeded", 1, msgunit_);
+            error_exit();
+            return false;
+        }
+    }
+    if (ians == 1) write_report(report_, d_, r_, w_);
+    return true;
+}
+
+// The profile printout and the plots on request.  False after an error exit.
+bool LineDataRun::profile_and_plots() {
+    int idef = 0, ians = 0, yst = 0;
+    dialogue::YESNO(ifile_, iresu_, iaux_, "Print profile ?", idef, ians, yst);
+    if (yst < 0) {
+        error_exit();
+        return false;
+    }
+    for (int n = 1; n <= d_.np; ++n) {
+        const auto k = static_cast<std::size_t>(n - 1);
+        w_.x1[k] = w_.xnode(1, n);
+        w_.x2[k] = w_.xnode(2, n);
+        w_.x3[k] = w_.xnode(3, n);
+    }
+    const std::span<const int> seg = MOORSYS.segint.span_at(static_cast<std::size_t>(5 * d_.nseg), 1, d_.iseg1);
+    if (ians == 1)
+        PRTPRO(w_.x1, w_.x2, w_.x3, w_.tnode.all(), w_.anode.all(), d_.np, r_.T, il_, d_.nseg, 5, seg, r_.W, units_,
+               plat::fm::pi_f);
+
+    std::string text(72, ' ');
+    std::vector<float> elev(w_.x3.size());
+    std::transform(w_.x3.begin(), w_.x3.end(), elev.begin(), [](float z) { return 0.0f - z; });
+    idef = 0;
+    dialogue::YESNO(ifile_, iresu_, iaux_, "Plot on screen ?", idef, ians, yst);
+    if (ians == 1)
+        PLTPRO(units_, text, 0, il_, w_.x1, elev, d_.np, d_.nseg, 5, seg, r_.W, r_.T, d_.anbot, true);
+    idef = 0;
+    dialogue::YESNO(ifile_, iresu_, iaux_, "Plot to file ?", idef, ians, yst);
+    if (ians == 1)
+        PLTPRO(units_, text, 0, il_, w_.x1, elev, d_.np, d_.nseg, 5, seg, r_.W, r_.T, d_.anbot, false);
+    return true;
+}
+
 }  // namespace
 
 void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const float> VCURN,
             std::span<const float> ZCUR, float TENS, float XHOR, std::span<const float> POS, int& IERR) {
     IERR = 0;
-    const int inunit = UNITNO(4), screen = UNITNO(5), report = UNITNO(7), msgunit = UNITNO(1);
-    const std::span<const int> units = UNITNO.unit_list();
+    const int msgunit = UNITNO(1);
 
     LineData d;
     int sumnel = 0;
@@ -195,157 +403,7 @@ void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const floa
         IERR = -1;
         return;
     }
-
-    // Defaults of every prompt of this call: the caller's tension and distance.
-    const float deftens = TENS / 1000.0f;
-    const float defdist = XHOR;
-    Result r;
-    int ielmod = 0, iopt = 0;
-    float atop = 0.0f;
-    int ifile = 0, iresu = 0;
-    int iaux[2] = {0, 0};
-
-    // The error exit: message, pause, and the work arrays go with the return.
-    const auto error_exit = [&](int u) {
-        IERR = -1;
-        fio::write(u, "(/9X,A/9X,A,I5)", "*** Error in routine COLIDA ***", "IERR = ", IERR);
-        files::GRTC(inunit, u, 1);
-    };
-
-    static const std::vector<std::string> options{"Tension", "Distance to anchor"};
-    for (;;) {
-        int u = screen;
-        dialogue::WRTEXT(2, 0, "COMPUTATION OF LINE DATA                             DORVAK");
-        int isel = 0, ist = 0;
-        dialogue::MENU(ifile, iresu, iaux, "COMPUTATION OF LINE DATA", 2, options, dialogue::MENU_RETURN, isel, ist);
-        dialogue::WRTEXT(2, 0, 0, {});
-
-        const std::array<float, 3> fl{MOORSYS.tpx1(IL), MOORSYS.tpx2(IL), d.tpx3};
-        const std::array<float, 3> anc{MOORSYS.x1ganc(IL), MOORSYS.x2ganc(IL), d.x3ganc};
-        float xh = 0.0f, dir = 0.0f, dz = 0.0f;
-        int gst = 0;
-        linestatics::FAIRGL(fl, POS, anc, xh, dir, dz, gst);
-
-        if (isel != 1 && isel != 2) return;  // Return (or a menu that gave no answer)
-        if (gst < 0) {
-            error_exit(u);
-            return;
-        }
-
-        int mode = 0;
-        if (isel == 2) {
-            float dist = defdist;
-            int pst = 0;
-            dialogue::PARIN(ifile, iresu, iaux, "Distance to anchor (m)", 0.01f, 100000.0f, dist, pst);
-            if (pst < 0) continue;
-            r.D = dist;
-            mode = 2;
-        } else {
-            float t0 = 0.0f;
-            linestatics::GET_LINESTATIC_FROM_DISTANCE(IL, 0.0f, dz, &t0, nullptr, nullptr, nullptr);
-            float tens = deftens;
-            int pst = 0;
-            dialogue::PARIN(ifile, iresu, iaux, "Tension  (kN)", t0 / 1000.0f, 100000.0f, tens, pst);
-            if (pst < 0) continue;
-            r.T = tens * 1000.0f;
-            if (d.linpty == 3) {
-                // The finite-element configuration is computed for the horizontal force.
-                std::array<float, 3> f{r.Hx, 0.0f, 0.0f};
-                linestatics::GET_LINESTATICS_FROM_TENSION(IL, r.T, dz, nullptr, &f, nullptr, nullptr);
-                r.Hx = f[0];
-            }
-            mode = 1;
-        }
-
-        const float depth1 = d.x3ganc;
-        const float depth2 = depth1 - dz;
-        int cst = 0;
-        linestatics::LICONF(IL, mode, depth1, depth2, ielmod, ncur, ZCUR, VCURP, VCURN, w.xnode, w.tnode, w.anode, w.fourth, r.D,
-               r.T, r.Hx, r.Hy, r.V, r.Ls, r.Lb, r.Ta, iopt, atop, r.W, u, cst);
-        r.H = std::sqrt(r.Hx * r.Hx + r.Hy * r.Hy);
-        if (cst <= -10) {
-            IERR = 0;
-            warning(u, "TOO LOW TENSION, TRY TO INCREASE DISTANCE OR TENSION");
-            files::GRTC(inunit, u, 1);
-            continue;
-        }
-        if (cst < 0) {
-            error_exit(u);
-            return;
-        }
-        if (cst == 2) {
-            IERR = 0;
-            warning(u, "Possibly because tension is too low, try to increase distance or tension");
-            files::GRTC(inunit, u, 1);
-            continue;
-        }
-
-        const float sb = std::sin(d.anbot), cb = std::cos(d.anbot);
-        const float lb = r.Lb;
-        if (d.ibotco == 0) {
-            r.Xc = r.D;
-            r.Zc = d.x3ganc - d.tpx3;
-        } else {
-            r.Xc = r.D - lb * cb;
-            r.Zc = (d.x3ganc - d.tpx3) - lb * sb;
-        }
-        r.angle = w.anode(d.np) * 180.0f / plat::fm::pi_f;
-
-        // The report on the screen, the question, the long-term pick, and the copy in the report file.
-        if (iresu > 0) write_report(u, d, r, w);
-        int idef = 0, ians = 0, yst = 0;
-        dialogue::YESNO(ifile, iresu, iaux, "Results to file ?", idef, ians, yst);
-        if (yst < 0) {
-            error_exit(u);
-            return;
-        }
-        if (files::LTS_FLAG()) {
-            std::vector<float> values;
-            std::vector<std::string> texts;
-            pick_list(d, r, w, values, texts);
-            int lst = 0;
-            files::LTS_PICK(values, texts, lst);
-            if (lst < 0) {
-                frame::DVKERR("COLIDA", 11, "Number of values to be saved is exceeded", 1, msgunit);
-                error_exit(u);
-                return;
-            }
-        }
-        if (ians == 1) {
-            u = report;
-            write_report(u, d, r, w);
-        }
-
-        // The profile.
-        u = screen;
-        idef = 0;
-        dialogue::YESNO(ifile, iresu, iaux, "Print profile ?", idef, ians, yst);
-        if (yst < 0) {
-            error_exit(u);
-            return;
-        }
-        for (int n = 1; n <= d.np; ++n) {
-            const auto k = static_cast<std::size_t>(n - 1);
-            w.x1[k] = w.xnode(1, n);
-            w.x2[k] = w.xnode(2, n);
-            w.x3[k] = w.xnode(3, n);
-        }
-        const std::span<const int> seg = MOORSYS.segint.span_at(static_cast<std::size_t>(5 * d.nseg), 1, d.iseg1);
-        if (ians == 1)
-            PRTPRO(w.x1, w.x2, w.x3, w.tnode.all(), w.anode.all(), d.np, r.T, IL, d.nseg, 5, seg, r.W, units, plat::fm::pi_f);
-
-        std::string text(72, ' ');
-        std::vector<float> elev(w.x3.size());
-        std::transform(w.x3.begin(), w.x3.end(), elev.begin(), [](float z) { return 0.0f - z; });
-        idef = 0;
-        dialogue::YESNO(ifile, iresu, iaux, "Plot on screen ?", idef, ians, yst);
-        if (ians == 1)
-            PLTPRO(units, text, 0, IL, w.x1, elev, d.np, d.nseg, 5, seg, r.W, r.T, d.anbot, true);
-        idef = 0;
-        dialogue::YESNO(ifile, iresu, iaux, "Plot to file ?", idef, ians, yst);
-        if (ians == 1)
-            PLTPRO(units, text, 0, IL, w.x1, elev, d.np, d.nseg, 5, seg, r.W, r.T, d.anbot, false);
-    }
+    LineDataRun(IL, ncur, VCURP, VCURN, ZCUR, TENS, XHOR, POS, IERR, d, w).run();
 }
 
 }  // namespace singleline

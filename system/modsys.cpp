@@ -194,6 +194,154 @@ int ata_check() {
     return count == 1 || count == 2 ? count : 0;
 }
 
+namespace {
+
+/// What the items of SYSTEM.MODIFY work on besides the model's areas.
+struct ModsysWork {
+    std::span<const int> units;
+    std::span<float> rwork;
+    std::span<int> iw1, iw2;  // the line dialogue's integer work, from element 1 and from element 101
+    std::span<float, 6> pos;
+    std::span<float, 3> refpt;
+    float& duration;
+    std::span<float> force, point;  // FIXED FORCE's force vector and point of attack
+    int iprt, irep;
+};
+
+// Item 1, gone: a note and a pause.
+int vessel_item(int iprt) {
+    fio::write(iprt, "(/A/)", "This option is no longer available - Sorry");
+    return pause(g_ipromp);
+}
+
+// ATA SYSTEM ON/OFF.
+int ata_switch_item() {
+    if (model::SYSSTA(model::SS_ATA) < 0) {
+        wr(1, 1, {"ATA system has not been defined"});
+        g_ipromp = 1;
+        return pause(1);
+    }
+    wr(1, 1, {model::SYSSTA(model::SS_ATA) == 0 ? "ATA system is OFF" : "ATA system is ON"});
+    int ians = 0;
+    const int ist = yesno("Turn ATA system ON ?", 1, ians);
+    if (ist >= 0) {
+        model::ATADAT.ataswi = ians;
+        model::SYSSTA(model::SS_ATA) = ians;
+    }
+    return ist;
+}
+
+// STATISTICAL PARAMETERS, and which maxima they give.
+int statistics_item(float& duration, int iprt) {
+    int ist = 0;
+    MODSTA(std::span<int, 14>(model::SYSSTA.word), model::SYSSTA.quantile, duration, ist);
+    switch (model::SYSSTA(model::SS_MAXKIND)) {
+        case 0: fio::write(iprt, "(/A/)", " ** EXPECTED MAXIMA will be calculated **"); break;
+        case 1: fio::write(iprt, "(/A/)", " ** MOST PROBABLE MAXIMA will be calculated **"); break;
+        case 2: fio::write(iprt, "(/A/)", " ** MAXIMA will calculated from QUANTILE **"); break;
+        default: break;
+    }
+    return ist;
+}
+
+// ENVIRONMENTAL CONDITIONS, printed to the report file on request.
+int environment_item(int irep) {
+    auto& md = model::MOORDIM;
+    model::CURDAT.NLCUR = md.nlcur();
+    int ist = modservice_defenv(model::SYSSTA(model::SS_STATIC_VALID));
+    md.nlcur() = model::CURDAT.NLCUR;
+    if (ist < 0) return ist;
+    int ians = 0;
+    ist = yesno("Print environment data to file ?", 0, ians);
+    if (ist >= 0 && ians == 1 && ASKW.ifile > 0) modservice_prenv(irep);
+    return ist;
+}
+
+// The item ISEL (1 to 13) of the menu; returns its status.
+int run_item(int isel, ModsysWork& w) {
+    auto& ms = model::MOORSYS;
+    auto& md = model::MOORDIM;
+    int ist = 0;
+    switch (isel) {
+        case 1: ist = vessel_item(w.iprt); break;
+        case 2:
+            MODLIN(model::SYSSTA(model::SS_MOORING), md.mxlin(), md.mxcha(), model::MOORING_PTRS.nlin, ms.iline.all(), ms.linint,
+                   ms.linrea, w.iw1, w.iw2, w.rwork, plat::fm::pi_f, w.pos[5], w.units, ist);
+            md.nlin() = model::MOORING_PTRS.nlin;
+            break;
+        case 3:
+            MODCHA(ms, model::MOORING_PTRS.nlin, md.ncha(), md.mxcha(), md.mxpoch(), md.mxlev(), md.mxseg(),
+                   md.mxsegc(), md.nsegus(), md.mxelem(), md.mxbuoy(), plat::fm::pi_f, w.units, ist);
+            break;
+        case 4:
+            MODBUO(md.mxbuoy(), md.nbuoy(), model::NBUOTI, model::NBUORE, ms.buoint, ms.buorea, md.ncha(),
+                   ms.chaint.span_at(model::MXCHA, 1, 1), ms.chaint.span_at(model::MXCHA, 1, 3),
+                   ms.chaint.span_at(model::MXCHA, 1, 4), ms.chaint.span_at(model::MXCHA, 1, 8), ms.segint, md.nsegus(),
+                   w.units, ist);
+            break;
+        case 5: MODWDDMP(ist); break;
+        case 6: ist = thrusters(w.rwork, w.units); break;
+        case 7: ist = ata_switch_item(); break;
+        case 8: {
+            auto& a = model::ATADAT;
+            MODATA(std::span<float, 9>(a.atastf.data(), 9), std::span<float, 9>(a.atadmp.data(), 9), a.atagrf,
+                   a.atavrf, a.atafst, a.dpmask, a.hdprio, a.ataswi, w.units, plat::fm::rad_to_deg_f, ist);
+            model::SYSSTA(model::SS_ATA) = a.ataswi;
+            break;
+        }
+        case 9: ist = statistics_item(w.duration, w.iprt); break;
+        case 10: ist = modify_reference_point(w.refpt); break;
+        case 11: ist = reset_vessel_position(w.pos); break;
+        case 12: ist = modify_fixed_force(w.force, w.point); break;
+        case 13: ist = environment_item(w.irep); break;
+        default: break;
+    }
+    return ist;
+}
+
+// On leaving: the records of the model checked; a fault marks the mooring
+// undefined.
+void check_records(int iprt) {
+    auto& ms = model::MOORSYS;
+    auto& md = model::MOORDIM;
+    int rst = 0;
+    RECHCK(iprt, ms.iline.all(), model::MOORING_PTRS.nlin, model::MXLIN, md.ncha(), md.nsegus(), md.nbuoy(), ms.linint.all(),
+           model::NSEGTI, ms.segint.all(), rst);
+    if (rst < 0) model::SYSSTA(model::SS_MOORING) = 0;
+}
+
+// On leaving with COUNT (1 or 2) thrust components under ATA control: the
+// note, and the thruster dialogue once more.  Returns its status.
+int ask_ata_thrusters_again(int count, int iprt, std::span<float> rwork, std::span<const int> units) {
+    fio::write(iprt, "(/A,A/A/2X,I3,A)", " ** ATA system must control at least 3 thrust", " components",
+               "  as for example one azimuth and one fixed thruster", count, " components is given");
+    for (int k = 1; k <= std::min(model::THRDAT.nthr, model::MXTHR); ++k)
+        if (model::THRDAT.ithrdp(k) > 1)
+            fio::write(iprt, "(A,I3,A,A)", "   Thruster", k, " is defined to be controlled ", "by ATA system");
+    int ist = pause(0);
+    if (ist >= 0) ist = thrusters(rwork, units);
+    model::MOOPTR();
+    return ist;
+}
+
+// The last of the leaving sequence: breaking loads, the directly given
+// tables back on their lines, and the mooring set up at POS.
+void finish_leaving(std::span<float, 6> pos) {
+    auto& ms = model::MOORSYS;
+    auto& md = model::MOORDIM;
+    refresh_breaking_loads(model::MOORING_PTRS.nlin, md.ncha(), md.nsegus());
+    // A directly given table is never computed: the lines that lost theirs
+    // get the held copy back.
+    for (int ic = 1; ic <= std::clamp(md.ncha(), 0, model::MXCHA); ++ic)
+        if (ms.linpty(ic) == 1) ms.icompu(ic) = 0;
+    restore_direct_tables(ms, model::MOORING_PTRS.nlin, md.ncha());
+    model::MOOPTR();
+    int ini = 0;
+    linestatics::INIMOOR(ini, std::span<const float, 6>(pos.data(), 6), 0);
+}
+
+}  // namespace
+
 void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> iwork, bool dof6,
             std::span<float, 6> pos, std::span<float, 3> refpt, float& duration) {
     int istat = 0;
@@ -239,8 +387,9 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
                                                    "ENVIRONMENTAL CONDITIONS"};
     // The line dialogue receives the integer work array from element 1 and
     // from element 101.
-    const std::span<int> iw1 = iwork.size() >= 200 ? iwork.subspan(0, 100) : std::span<int>{};
-    const std::span<int> iw2 = iwork.size() >= 200 ? iwork.subspan(100, 100) : std::span<int>{};
+    ModsysWork w{units, rwork, iwork.size() >= 200 ? iwork.subspan(0, 100) : std::span<int>{},
+                 iwork.size() >= 200 ? iwork.subspan(100, 100) : std::span<int>{}, pos, refpt, duration, force, point,
+                 iprt, irep};
 
     bool failed = false;
     for (;;) {
@@ -254,85 +403,7 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
         }
         if (isel != 0) {
             if (isel < 1 || isel > 13) isel = 1;
-            switch (isel) {
-                case 1:
-                    fio::write(iprt, "(/A/)", "This option is no longer available - Sorry");
-                    ist = pause(g_ipromp);
-                    break;
-                case 2:
-                    MODLIN(model::SYSSTA(model::SS_MOORING), md.mxlin(), md.mxcha(), model::MOORING_PTRS.nlin, ms.iline.all(), ms.linint,
-                           ms.linrea, iw1, iw2, rwork, plat::fm::pi_f, pos[5], units, ist);
-                    md.nlin() = model::MOORING_PTRS.nlin;
-                    break;
-                case 3:
-                    MODCHA(ms, model::MOORING_PTRS.nlin, md.ncha(), md.mxcha(), md.mxpoch(), md.mxlev(), md.mxseg(),
-                           md.mxsegc(), md.nsegus(), md.mxelem(), md.mxbuoy(), plat::fm::pi_f, units, ist);
-                    break;
-                case 4:
-                    MODBUO(md.mxbuoy(), md.nbuoy(), model::NBUOTI, model::NBUORE, ms.buoint, ms.buorea, md.ncha(),
-                           ms.chaint.span_at(model::MXCHA, 1, 1), ms.chaint.span_at(model::MXCHA, 1, 3),
-                           ms.chaint.span_at(model::MXCHA, 1, 4), ms.chaint.span_at(model::MXCHA, 1, 8), ms.segint, md.nsegus(),
-                           units, ist);
-                    break;
-                case 5:
-                    MODWDDMP(ist);
-                    break;
-                case 6:
-                    ist = thrusters(rwork, units);
-                    break;
-                case 7:
-                    if (model::SYSSTA(model::SS_ATA) < 0) {
-                        wr(1, 1, {"ATA system has not been defined"});
-                        g_ipromp = 1;
-                        ist = pause(1);
-                    } else {
-                        wr(1, 1, {model::SYSSTA(model::SS_ATA) == 0 ? "ATA system is OFF" : "ATA system is ON"});
-                        int ians = 0;
-                        ist = yesno("Turn ATA system ON ?", 1, ians);
-                        if (ist >= 0) {
-                            model::ATADAT.ataswi = ians;
-                            model::SYSSTA(model::SS_ATA) = ians;
-                        }
-                    }
-                    break;
-                case 8: {
-                    auto& a = model::ATADAT;
-                    MODATA(std::span<float, 9>(a.atastf.data(), 9), std::span<float, 9>(a.atadmp.data(), 9), a.atagrf,
-                           a.atavrf, a.atafst, a.dpmask, a.hdprio, a.ataswi, units, plat::fm::rad_to_deg_f, ist);
-                    model::SYSSTA(model::SS_ATA) = a.ataswi;
-                    break;
-                }
-                case 9:
-                    MODSTA(std::span<int, 14>(model::SYSSTA.word), model::SYSSTA.quantile, duration, ist);
-                    switch (model::SYSSTA(model::SS_MAXKIND)) {
-                        case 0: fio::write(iprt, "(/A/)", " ** EXPECTED MAXIMA will be calculated **"); break;
-                        case 1: fio::write(iprt, "(/A/)", " ** MOST PROBABLE MAXIMA will be calculated **"); break;
-                        case 2: fio::write(iprt, "(/A/)", " ** MAXIMA will calculated from QUANTILE **"); break;
-                        default: break;
-                    }
-                    break;
-                case 10:
-                    ist = modify_reference_point(refpt);
-                    break;
-                case 11:
-                    ist = reset_vessel_position(pos);
-                    break;
-                case 12:
-                    ist = modify_fixed_force(force, point);
-                    break;
-                case 13: {
-                    model::CURDAT.NLCUR = md.nlcur();
-                    ist = modservice_defenv(model::SYSSTA(model::SS_STATIC_VALID));
-                    md.nlcur() = model::CURDAT.NLCUR;
-                    if (ist < 0) break;
-                    int ians = 0;
-                    ist = yesno("Print environment data to file ?", 0, ians);
-                    if (ist >= 0 && ians == 1 && ASKW.ifile > 0) modservice_prenv(irep);
-                    break;
-                }
-                default:
-                    break;
-            }
+            ist = run_item(isel, w);
             model::MOOPTR();
             if (ist < 0) {
                 // In batch mode the run cannot go on with this item: the
@@ -345,35 +416,16 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
         }
 
         // ---- leaving sequence
-        int rst = 0;
-        RECHCK(iprt, ms.iline.all(), model::MOORING_PTRS.nlin, model::MXLIN, md.ncha(), md.nsegus(), md.nbuoy(), ms.linint.all(),
-               model::NSEGTI, ms.segint.all(), rst);
-        if (rst < 0) model::SYSSTA(model::SS_MOORING) = 0;
-
+        check_records(iprt);
         const int count = ata_check();
         if (count > 0 && !failed) {
-            fio::write(iprt, "(/A,A/A/2X,I3,A)", " ** ATA system must control at least 3 thrust", " components",
-                       "  as for example one azimuth and one fixed thruster", count, " components is given");
-            for (int k = 1; k <= std::min(model::THRDAT.nthr, model::MXTHR); ++k)
-                if (model::THRDAT.ithrdp(k) > 1)
-                    fio::write(iprt, "(A,I3,A,A)", "   Thruster", k, " is defined to be controlled ", "by ATA system");
-            int ist = pause(0);
-            if (ist >= 0) ist = thrusters(rwork, units);
-            model::MOOPTR();
-            if (ist >= 0) continue;
+            const int ast = ask_ata_thrusters_again(count, iprt, rwork, units);
+            if (ast >= 0) continue;
             failed = true;
-            istat = ist;
+            istat = ast;
         }
 
-        refresh_breaking_loads(model::MOORING_PTRS.nlin, md.ncha(), md.nsegus());
-        // A directly given table is never computed: the lines that lost theirs
-        // get the held copy back.
-        for (int ic = 1; ic <= std::clamp(md.ncha(), 0, model::MXCHA); ++ic)
-            if (ms.linpty(ic) == 1) ms.icompu(ic) = 0;
-        restore_direct_tables(ms, model::MOORING_PTRS.nlin, md.ncha());
-        model::MOOPTR();
-        int ini = 0;
-        linestatics::INIMOOR(ini, std::span<const float, 6>(pos.data(), 6), 0);
+        finish_leaving(pos);
         break;
     }
     if (failed) {
