@@ -245,6 +245,164 @@ void DIRFAC(int ikind, std::array<float, 2> par, int nd, std::span<float> dirs, 
         for (int i = 0; i < nd; ++i) wgt[static_cast<std::size_t>(i)] /= sum;
 }
 
+namespace {
+
+// The wind sea's parameters: Hs, the period and peak frequency of the grid,
+// and the parameters with defaulted Ochi-Hubble periods.
+struct WindSea {
+    float hs = 0.0f, period = 0.0f, wp = 0.0f;
+    std::array<float, 7> q{};
+};
+
+// The peak frequency of the grid and the defaulted parameters of spectrum
+// ITYPE; JONSWAP's alfa into P(7).  False for a JONSWAP peak period too short
+// for a spectrum (an infinite peak frequency).
+bool wind_sea_peak(int itype, std::array<float, 7>& p, WindSea& ws) {
+    const float hs = ws.hs;
+    auto& q = ws.q;
+    switch (itype) {
+        case 1:
+        case 2:
+            ws.period = itype == 1 ? 5.0f * std::sqrt(hs) / 1.408f : p[1];
+            if (hs < 0.01f || ws.period < 0.01f) ws.period = 5.0f;
+            ws.wp = plat::fm::two_pi_f / (1.408f * ws.period);
+            break;
+        case 3:
+            if (hs >= 0.01f && !(p[1] >= 0.01f)) return false;
+            ws.wp = hs < 0.01f ? 1.2566371f : plat::fm::two_pi_f / p[1];
+            p[6] = JONALF(hs, ws.wp, p[3]);
+            break;
+        case 5:
+            ws.period = p[1];
+            if (hs < 0.01f || ws.period < 0.01f) ws.period = 5.0f;
+            ws.wp = plat::fm::two_pi_f / ws.period;
+            break;
+        case 6: {
+            if (q[0] < 0.01f || q[1] < 0.01f) q[1] = 5.0f;
+            if (q[3] < 0.01f || q[4] < 0.01f) q[4] = 5.0f;
+            ws.wp = std::max(plat::fm::two_pi_f / q[1], plat::fm::two_pi_f / q[4]);
+            break;
+        }
+        default:
+            break;
+    }
+    return true;
+}
+
+// NF frequencies in TAB(., 0), evenly spaced up to min(4 wp, 4 pi); returns
+// the step.
+float frequency_grid(plat::Array2<float>& tab, int nf, float wp) {
+    const float wmax = std::min(4.0f * wp, kFourPi);
+    const float dw = wmax / static_cast<float>(nf);
+    float w = 0.0f;
+    for (int i = 1; i <= nf; ++i) {
+        w += dw;
+        tab(i, 0) = w;
+    }
+    return dw;
+}
+
+// The point spectrum ITYPE on the grid in column 1; Ochi-Hubble's second
+// component in column 2 (direction P(7)) unless it merges with the first
+// (long-crested, N 0, in direction DIR).  Returns the number of columns.
+int point_spectrum(plat::Array2<float>& tab, int itype, const std::array<float, 7>& p, const WindSea& ws, int nf,
+                   float dw, int n, float dir) {
+    const float hs = ws.hs, period = ws.period, wp = ws.wp;
+    const auto& q = ws.q;
+    std::vector<float> s1(static_cast<std::size_t>(nf)), s2(static_cast<std::size_t>(nf));
+    int nsea = 1;
+    switch (itype) {
+        case 1:
+        case 2:
+            for (int i = 1; i <= nf; ++i) {
+                float om = tab(i, 0);
+                tab(i, 1) = PMSPEC(hs, period, om);
+            }
+            break;
+        case 3:
+            for (int i = 1; i <= nf; ++i)
+                tab(i, 1) = JOSPEC(wp, p[6], p[2], p[3], p[4], p[5], tab(i, 0), GRAV);
+            break;
+        case 5:
+            DPSPEC(GRAV, 1, nf, dw, dw, s1, hs, period);
+            for (int i = 1; i <= nf; ++i) tab(i, 1) = s1[static_cast<std::size_t>(i - 1)];
+            break;
+        case 6: {
+            const std::span<const float> wl = tab.span_at(static_cast<std::size_t>(nf), 1, 0);
+            OHSPEC(wl, q[0], q[1], q[2], q[3], q[4], q[5], nf, s1, s2);
+            const bool merge = n == 0 && frame::EQTOL(dir, p[6]);
+            for (int i = 1; i <= nf; ++i) {
+                const float a = s1[static_cast<std::size_t>(i - 1)], b = s2[static_cast<std::size_t>(i - 1)];
+                tab(i, 1) = merge ? a + b : a;
+                tab(i, 2) = merge ? 0.0f : b;
+            }
+            if (!merge) {
+                nsea = 2;
+                tab(0, 2) = p[6];
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return nsea;
+}
+
+// Column 1 spread over kSpread directions about DIR with cosine power N; an
+// Ochi-Hubble second component (direction DIR2) stays long-crested, after the
+// spread columns.  Returns the number of columns.
+int spread_wind_sea(plat::Array2<float>& tab, int nf, int n, float dir, int itype, int nsea, float dir2,
+                    int imsunit) {
+    std::array<float, kSpread> dirs{}, wgt{};
+    DIRFAC(1, {dir, static_cast<float>(n)}, kSpread, dirs, wgt, 1, 0, imsunit);
+    if (itype == 6 && nsea == 2) {
+        for (int i = 1; i <= nf; ++i) {
+            tab(i, 12) = tab(i, 2);
+            tab(i, 2) = 0.0f;
+        }
+        tab(0, 12) = dir2;
+    }
+    for (int j = kSpread; j >= 1; --j) {
+        tab(0, j) = dirs[static_cast<std::size_t>(j - 1)];
+        for (int i = 1; i <= nf; ++i) tab(i, j) = tab(i, 1) * wgt[static_cast<std::size_t>(j - 1)];
+    }
+    return nsea + kSpread - 1;
+}
+
+// The swell's own grid (no wind sea): step SIGMA / 10 up to WS + 4 SIGMA, at
+// most MXF rows.  Returns the number of rows.
+int swell_grid(float ws, float sigma, int mxf, float& dw) {
+    dw = sigma / 10.0f;
+    const float wmax = ws + 4.0f * sigma;
+    int ns = static_cast<int>(wmax / dw + 0.5f);
+    if (ns > mxf) {
+        dw = wmax / static_cast<float>(mxf);
+        ns = mxf;
+    }
+    return ns;
+}
+
+// The Gaussian swell spectrum of height HSS about WS in column K, rows 1..NS
+// (frequencies into column 0), scaled to its variance; direction SDIR.
+void swell_column(plat::Array2<float>& tab, int k, int ns, float dw, float ws, float sigma, float hss, float sdir) {
+    float sum = 0.0f;
+    const float amp = hss * hss / (40.1060524f * sigma);
+    for (int i = 1; i <= ns; ++i) {
+        const float w = static_cast<float>(i) * dw;
+        tab(i, 0) = w;
+        const float d = amp * std::exp(-(w - ws) * (w - ws) / (2.0f * sigma * sigma));
+        tab(i, k) = d;
+        sum += d;
+    }
+    if (sum >= 1.0e-10f) {
+        const float scale = hss * hss / (16.0f * dw * sum);
+        for (int i = 1; i <= ns; ++i) tab(i, k) *= scale;
+        tab(0, k) = sdir;
+    }
+}
+
+}  // namespace
+
 void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 7>& p, float hss, float& tps,
           float& sigs, float sdir, int mxf, int mxd, int& nf, int& nd, plat::Array2<float>& tab, int iprint,
           int imsunit, int iprunit, int& istat) {
@@ -266,86 +424,19 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
             istat = -1;
             return;
         }
-        // Peak frequency of the grid and the defaulted parameters.
-        float hs = p[0], period = 0.0f, wp = 0.0f;
-        std::array<float, 7> q = p;  // the parameters with defaulted Ochi-Hubble periods
-        switch (itype) {
-            case 1:
-            case 2:
-                period = itype == 1 ? 5.0f * std::sqrt(hs) / 1.408f : p[1];
-                if (hs < 0.01f || period < 0.01f) period = 5.0f;
-                wp = plat::fm::two_pi_f / (1.408f * period);
-                break;
-            case 3:
-                if (hs >= 0.01f && !(p[1] >= 0.01f)) {
-                    // An infinite peak frequency: no spectrum can be formed.
-                    report(imsunit, 2, "JONSWAP peak period must be at least 0.01 s");
-                    istat = -1;
-                    nf = 0;  // no table: no frequency row, no direction
-                    return;
-                }
-                wp = hs < 0.01f ? 1.2566371f : plat::fm::two_pi_f / p[1];
-                p[6] = JONALF(hs, wp, p[3]);
-                break;
-            case 5:
-                period = p[1];
-                if (hs < 0.01f || period < 0.01f) period = 5.0f;
-                wp = plat::fm::two_pi_f / period;
-                break;
-            case 6: {
-                if (q[0] < 0.01f || q[1] < 0.01f) q[1] = 5.0f;
-                if (q[3] < 0.01f || q[4] < 0.01f) q[4] = 5.0f;
-                wp = std::max(plat::fm::two_pi_f / q[1], plat::fm::two_pi_f / q[4]);
-                break;
-            }
-            default:
-                break;
+        WindSea ws;
+        ws.hs = p[0];
+        ws.q = p;
+        if (!wind_sea_peak(itype, p, ws)) {
+            report(imsunit, 2, "JONSWAP peak period must be at least 0.01 s");
+            istat = -1;
+            nf = 0;  // no table: no frequency row, no direction
+            return;
         }
-        const float wmax = std::min(4.0f * wp, kFourPi);
-        dw = wmax / static_cast<float>(nf);
-        float w = 0.0f;
-        for (int i = 1; i <= nf; ++i) {
-            w += dw;
-            tab(i, 0) = w;
-        }
-        std::vector<float> s1(static_cast<std::size_t>(nf)), s2(static_cast<std::size_t>(nf));
-        nsea = 1;
-        switch (itype) {
-            case 1:
-            case 2:
-                for (int i = 1; i <= nf; ++i) {
-                    float om = tab(i, 0);
-                    tab(i, 1) = PMSPEC(hs, period, om);
-                }
-                break;
-            case 3:
-                for (int i = 1; i <= nf; ++i)
-                    tab(i, 1) = JOSPEC(wp, p[6], p[2], p[3], p[4], p[5], tab(i, 0), GRAV);
-                break;
-            case 5:
-                DPSPEC(GRAV, 1, nf, dw, dw, s1, hs, period);
-                for (int i = 1; i <= nf; ++i) tab(i, 1) = s1[static_cast<std::size_t>(i - 1)];
-                break;
-            case 6: {
-                const std::span<const float> wl = tab.span_at(static_cast<std::size_t>(nf), 1, 0);
-                OHSPEC(wl, q[0], q[1], q[2], q[3], q[4], q[5], nf, s1, s2);
-                const bool merge = n == 0 && frame::EQTOL(dir, p[6]);
-                for (int i = 1; i <= nf; ++i) {
-                    const float a = s1[static_cast<std::size_t>(i - 1)], b = s2[static_cast<std::size_t>(i - 1)];
-                    tab(i, 1) = merge ? a + b : a;
-                    tab(i, 2) = merge ? 0.0f : b;
-                }
-                if (!merge) {
-                    nsea = 2;
-                    tab(0, 2) = p[6];
-                }
-                break;
-            }
-            default:
-                break;
-        }
+        dw = frequency_grid(tab, nf, ws.wp);
+        nsea = point_spectrum(tab, itype, p, ws, nf, dw, n, dir);
         tab(0, 1) = dir;
-        if (iprint > 3) print_parameters(iprunit, itype, itype == 6 ? q : p, hs, period, dir);
+        if (iprint > 3) print_parameters(iprunit, itype, itype == 6 ? ws.q : p, ws.hs, ws.period, dir);
 
         if (n != 0) {
             if (mxd < 13 || colmax < 13) {
@@ -354,21 +445,7 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
                 nd = nsea;
                 return;
             }
-            std::array<float, kSpread> dirs{}, wgt{};
-            DIRFAC(1, {dir, static_cast<float>(n)}, kSpread, dirs, wgt, 1, 0, imsunit);
-            if (itype == 6 && nsea == 2) {
-                // The second component stays long-crested, after the spread columns.
-                for (int i = 1; i <= nf; ++i) {
-                    tab(i, 12) = tab(i, 2);
-                    tab(i, 2) = 0.0f;
-                }
-                tab(0, 12) = p[6];
-            }
-            for (int j = kSpread; j >= 1; --j) {
-                tab(0, j) = dirs[static_cast<std::size_t>(j - 1)];
-                for (int i = 1; i <= nf; ++i) tab(i, j) = tab(i, 1) * wgt[static_cast<std::size_t>(j - 1)];
-            }
-            nsea += kSpread - 1;
+            nsea = spread_wind_sea(tab, nf, n, dir, itype, nsea, p[6], imsunit);
         }
     }
 
@@ -397,34 +474,13 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
     }
     const float ws = plat::fm::two_pi_f / t;
     const float sigma = plat::fm::pi_f * (1.0f / (t - sd) - 1.0f / (t + sd));
-    int ns;
+    int ns = nf;
     if (iwind == 0) {
-        dw = sigma / 10.0f;
-        const float wmax = ws + 4.0f * sigma;
-        ns = static_cast<int>(wmax / dw + 0.5f);
-        if (ns > mxf) {
-            dw = wmax / static_cast<float>(mxf);
-            ns = mxf;
-        }
+        ns = swell_grid(ws, sigma, mxf, dw);
         nf = ns;
-    } else {
-        ns = nf;
     }
     nd = k;
-    float sum = 0.0f;
-    const float amp = hss * hss / (40.1060524f * sigma);
-    for (int i = 1; i <= ns; ++i) {
-        const float w = static_cast<float>(i) * dw;
-        tab(i, 0) = w;
-        const float d = amp * std::exp(-(w - ws) * (w - ws) / (2.0f * sigma * sigma));
-        tab(i, k) = d;
-        sum += d;
-    }
-    if (sum >= 1.0e-10f) {
-        const float scale = hss * hss / (16.0f * dw * sum);
-        for (int i = 1; i <= ns; ++i) tab(i, k) *= scale;
-        tab(0, k) = sdir;
-    }
+    swell_column(tab, k, ns, dw, ws, sigma, hss, sdir);
     if (nd == 2 && frame::EQTOL(sdir, dir)) {
         for (int i = 1; i <= ns; ++i) {
             tab(i, 1) += tab(i, 2);
@@ -433,6 +489,5 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
         nd = 1;
     }
 }
-
 
 }  // namespace environment

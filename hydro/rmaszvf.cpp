@@ -5,64 +5,49 @@
 #include <cmath>
 #include <vector>
 
-#include "hydro/rwfmzvf.hpp"
 #include "hydro/zvf.hpp"
+#include "hydro/zvf_read.hpp"
 #include "ifile/ifile.hpp"
 
 namespace hydro {
 
 namespace {
+
 constexpr int NBUF = 42;
 int nint(float x) { return static_cast<int>(std::lround(x)); }
-}  // namespace
+std::string num(int v, bool at_end = true) { return zvf_num(v, at_end); }
 
-void RMASZVF(plat::Array2<float>& smass, plat::Array2<float>& added, plat::Array2<float>& damping,
-             plat::Array2<float>& restoring, int ibody, int nfmax, int n, int& ltxt, std::string& txt,
-             std::array<std::string, 4>& msg, int& ierr) {
-    const auto num = [](int v, bool at_end = true) { return zvf_num(v, at_end); };
-    ZvfLines out{"RMASZVF", msg};
-    ierr = 0;
-    for (auto& l : msg) l.assign(80, ' ');
-    for (auto* m : {&smass, &added, &damping, &restoring})
-        if (m->allocated()) m->fill(0.0f);
+using Matrices = std::array<plat::Array2<float>*, 4>;  // mass, added mass, damping, restoring
+
+// The degrees of freedom N and the matrices' sizes: 0, or 116 with OUT's lines.
+int check_call(const Matrices& mats, int n, ZvfLines& out) {
     if (n != 3 && n != 6) {
-        ierr = 116;
         out.reading(".", {"The number of degrees of freedom of system must be 3 or 6. Current value is: " + num(n),
                           "Error flag: " + num(116), ""});
-        return;
+        return 116;
     }
-    for (auto* m : {&smass, &added, &damping, &restoring}) {
+    for (auto* m : mats) {
         if (m->extent(1) < n || m->extent(2) < n) {
-            ierr = 116;
             out.reading(".", {"The matrices for the mass data are smaller than the degrees of freedom.",
                               "Error flag: " + num(116), ""});
-            return;
+            return 116;
         }
     }
+    return 0;
+}
 
-    // Units and the factor matrix.
-    float fl = 1.0f, fm = 1.0f;
-    std::array<std::string, 2> untxt;
-    int e = 0;
-    gwunit(fl, fm, untxt, e, 80);
-    gwumsg(e, untxt, msg, 80);
-    ierr = 0;
-    const auto factor = [&](int i, int j) {
-        const int a = (i >= 4 ? 1 : 0) + (j >= 4 ? 1 : 0);
-        return fm * (a == 0 ? 1.0f : (a == 1 ? fl : fl * fl));
-    };
-
-    // The body.
+// The internal reference RBODY of body IBODY from WBODCON, with its WBODY
+// record read.  Returns 0, 113 or the toolkit's flag, with OUT's lines.
+int find_body(int ibody, ZvfLines& out, int& rbody) {
     std::vector<float> buf(NBUF);
-    int nrec = 0, nref = 0;
+    int nrec = 0, nref = 0, e = 0;
     std::array<int, 3> ext{};
     ifile::GNRC73("WBODCON", nrec, ext, nref, e);
     if (e != 0) {
-        ierr = e;
         out.checking(zvf_type_tail("WBODCON"), {"Body reference number. Data type empty, not found or contains error.",
                                                 "Number of data type records: " + num(nrec),
                                                 "Zorva error flag           : " + num(e)});
-        return;
+        return e;
     }
     const auto body_lines = [&](std::string_view type, int ref, int nw, int flag) {
         out.reading(zvf_type_tail(type), {"Body identification number: " + num(ibody, false) +
@@ -70,12 +55,11 @@ void RMASZVF(plat::Array2<float>& smass, plat::Array2<float>& added, plat::Array
                                           "Number of values found on record   : " + num(nw),
                                           "Zorva error flag                   : " + num(flag)});
     };
-    int rbody = -1;
+    rbody = -1;
     std::vector<std::vector<float>> records;
     if (const int f = zvf_records("WBODCON", NBUF, records); f < 0) {
-        ierr = f;
         body_lines("WBODCON", 0, 0, f);
-        return;
+        return f;
     }
     for (const std::vector<float>& rec : records) {
         if (rec.size() >= 3 && nint(rec[2]) == ibody) {
@@ -84,41 +68,40 @@ void RMASZVF(plat::Array2<float>& smass, plat::Array2<float>& added, plat::Array
         }
     }
     if (rbody < 0) {
-        ierr = 113;
         out.reading(zvf_type_tail("WBODCON"),
                     {"Body identification number " + num(ibody, false) + " is not found on ZVF file"});
-        return;
+        return 113;
     }
-    {
-        const std::array<int, 3> ref{rbody, 0, 0};
-        int nw = 0;
-        ifile::GRES73("WBODY", nw, ref, 1, buf, NBUF, e);
-        if (e < 0) {
-            ierr = e;
-            body_lines("WBODY", rbody, nw, e);
-            return;
-        }
+    const std::array<int, 3> ref{rbody, 0, 0};
+    int nw = 0;
+    ifile::GRES73("WBODY", nw, ref, 1, buf, NBUF, e);
+    if (e < 0) {
+        body_lines("WBODY", rbody, nw, e);
+        return e;
     }
+    return 0;
+}
 
-    // The lowest frequency of heading number 1: the first of equal minima.
+// The result case RFREQ of the lowest frequency of heading number 1: the
+// first of equal minima (-1 for none).  Returns 0, 1 more frequencies than
+// NFMAX or the toolkit's flag, with OUT's lines.
+int lowest_frequency_case(int nfmax, ZvfLines& out, int& rfreq) {
     std::vector<int> rc;
     std::vector<float> fv;
-    int nf = 0;
+    int nf = 0, e = 0;
     gw1ref("HEAD", 1, nfmax, nf, rc, fv, e);
     if (e == 1) {
-        ierr = 1;
         out.reading(zvf_type_tail("WDRESREF"),
                     {"Number of frequencies on ZVF file: more than " + num(nfmax, false),
                      "Limit on frequencies array       : " + num(nfmax),
                      "Array is too small to contain all occurencies of frequencies on ZVF file."});
-        return;
+        return 1;
     }
     if (e < 0) {
-        ierr = e;
         out.reading(".", {"Reading frequency record. Zorva error flag: " + num(e)});
-        return;
+        return e;
     }
-    int rfreq = -1;
+    rfreq = -1;
     float lowest = 9999999.0f;
     for (int k = 0; k < nf; ++k) {
         if (fv[static_cast<std::size_t>(k)] < lowest) {
@@ -126,36 +109,46 @@ void RMASZVF(plat::Array2<float>& smass, plat::Array2<float>& added, plat::Array
             rfreq = rc[static_cast<std::size_t>(k)];
         }
     }
+    return 0;
+}
 
-    // The matrices of the body.
+// The W1MATRIX records of body RBODY into MATS, scaled to SI units by FL and
+// FM; the added mass is the one of result case RFREQ.  Returns 0, 114 (no
+// record of the body) or the toolkit's flag, with OUT's lines.
+int read_matrices(const Matrices& mats, int n, int rbody, int rfreq, float fl, float fm, int ibody, ZvfLines& out) {
+    const auto factor = [&](int i, int j) {
+        const int a = (i >= 4 ? 1 : 0) + (j >= 4 ? 1 : 0);
+        return fm * (a == 0 ? 1.0f : (a == 1 ? fl : fl * fl));
+    };
+    int nrec = 0, nref = 0, e = 0;
+    std::array<int, 3> ext{};
     ifile::GNRC73("W1MATRIX", nrec, ext, nref, e);
     if (e != 0) {
-        ierr = e;
         out.put("Error checking  Zorva Hydrodynamic Results File in ", zvf_type_tail("W1MATRIX"),
                 {"Hydrodynamic matrix results. Data type empty, not found or contains error.",
                  "Number of data type records: " + num(nrec), "Zorva error flag           : " + num(e)});
-        return;
+        return e;
     }
     const std::array<int, 6> map6{1, 2, 3, 4, 5, 6}, map3{1, 2, 6, 0, 0, 0};
     const auto& map = n == 6 ? map6 : map3;
     bool found = false;
+    std::vector<std::vector<float>> records;
     if (const int f = zvf_records("W1MATRIX", NBUF, records); f < 0) {
-        ierr = f;
         out.reading(zvf_type_tail("W1MATRIX"),
                     {"Frequency independent matrices of: Mass of vessel,",
                      "added mass at lowest frequency, viscous damping, hydrostatic restoring.",
                      "Zorva error flag: " + num(f)});
-        return;
+        return f;
     }
     for (const std::vector<float>& rec : records) {
         if (static_cast<int>(rec.size()) < NBUF || nint(rec[2]) != rbody || nint(rec[3]) != rbody) continue;
         found = true;
         plat::Array2<float>* target = nullptr;
         switch (nint(rec[5])) {
-            case 11: target = &smass; break;
-            case 12: target = nint(rec[4]) == rfreq && rfreq >= 0 ? &added : nullptr; break;
-            case 22: target = &damping; break;
-            case 31: target = &restoring; break;
+            case 11: target = mats[0]; break;
+            case 12: target = nint(rec[4]) == rfreq && rfreq >= 0 ? mats[1] : nullptr; break;
+            case 22: target = mats[2]; break;
+            case 31: target = mats[3]; break;
             default: break;
         }
         if (target == nullptr) continue;
@@ -166,23 +159,37 @@ void RMASZVF(plat::Array2<float>& smass, plat::Array2<float>& added, plat::Array
             }
     }
     if (!found) {
-        ierr = 114;
         out.reading(zvf_type_tail("W1MATRIX"), {"Body is not found among the hydrodynamic matrix records on file.",
                                                 "Body identification no.: " + num(ibody, false),
                                                 "Internal reference no. : " + num(rbody, false)});
-        return;
+        return 114;
     }
+    return 0;
+}
 
-    // The identification text.
-    std::string t;
-    zvf_text(t, ltxt, e);
-    if (e < 0) {
-        ierr = e;
-        out.reading(".", {"Reading text record. Zorva error flag: " + num(e)});
-        return;
-    }
-    txt = t.substr(0, 72);
+}  // namespace
+
+void RMASZVF(plat::Array2<float>& smass, plat::Array2<float>& added, plat::Array2<float>& damping,
+             plat::Array2<float>& restoring, int ibody, int nfmax, int n, int& ltxt, std::string& txt,
+             std::array<std::string, 4>& msg, int& ierr) {
+    ZvfLines out{"RMASZVF", msg};
     ierr = 0;
+    for (auto& l : msg) l.assign(80, ' ');
+    const Matrices mats{&smass, &added, &damping, &restoring};
+    for (auto* m : mats)
+        if (m->allocated()) m->fill(0.0f);
+    if ((ierr = check_call(mats, n, out)) != 0) return;
+
+    float fl = 1.0f, fm = 1.0f;
+    zvf_units(fl, fm, msg, 80);
+    int rbody = -1, rfreq = -1;
+    if ((ierr = find_body(ibody, out, rbody)) != 0) return;
+    if ((ierr = lowest_frequency_case(nfmax, out, rfreq)) != 0) return;
+    if ((ierr = read_matrices(mats, n, rbody, rfreq, fl, fm, ibody, out)) != 0) return;
+
+    std::string t;
+    if ((ierr = zvf_read_text(out, t, ltxt)) != 0) return;
+    txt = t.substr(0, 72);
 }
 
 }  // namespace hydro

@@ -25,6 +25,10 @@ namespace {
 constexpr std::size_t LLINE = 160;
 constexpr int FAIL = -1;
 
+// A count read from the file: a value that is no whole number within reach
+// (negative, not a number, beyond 10^9) gives 0 or 10^9, never a wrapped one.
+int count_of(float x) { return !(x >= 0.5f) ? 0 : x >= 1.0e9f ? 1000000000 : static_cast<int>(std::lround(x)); }
+
 struct Drift {
     int lun, msgunit;
     int last_id = 0;
@@ -83,11 +87,145 @@ struct Drift {
         last_id = id;
         return 0;
     }
+
+    // The 40000 line (left in LINE); a 15000 record before it refuses the file.
+    [[nodiscard]] int find_block() {
+        for (;;) {
+            const int ios = next();
+            if (ios == fio::IOS_END) return end();
+            if (ios != 0) continue;
+            int id = 0;
+            if (fio::read_str(line, "*", id) != 0) continue;
+            last_id = id;
+            if (id == 15000) {
+                frame::ERRTXT("RMAKVT", "Uncoupled roll + pitch extension no  longer supported", 3);
+                return FAIL;
+            }
+            if (id == 40000) return 0;
+        }
+    }
+
+    // The 40100 line: the numbers of frequencies and directions and the
+    // damping key (IWDD 1 for DAMPCOEFF).
+    [[nodiscard]] int counts(int& nfre, int& nread, int& iwdd) {
+        if (const int ios = next(); ios != 0) return fault(ios);
+        int id = 0;
+        float xf = 0.0f, xd = 0.0f;
+        iwdd = 0;
+        const int items = frame::NWORDS(line);
+        std::string key;
+        const int rs = items < 4 ? fio::read_str(line, "*", id, xf, xd) : fio::read_str(line, "*", id, xf, xd, key);
+        if (rs != 0) return read_error(rs);
+        last_id = id;
+        if (items >= 4) {
+            key = std::string(plat::trim_both(key)).substr(0, std::min<std::size_t>(9, key.size()));
+            for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            iwdd = key == "DAMPCOEFF" ? 1 : 0;
+        }
+        if (id != 40100) return wrong(id, 40100);
+        nfre = count_of(xf);
+        nread = count_of(xd);
+        if (nfre < 2) {
+            frame::ERRTXT("RWCKVT",
+                          plat::trim(fio::format("(A,I0)", " Wrong number of frequencies read from file: ", nfre)), 1);
+            (void)dialogue::pause();
+            return FAIL;
+        }
+        if (nread < 2) return error("Directions 0, 180 or 360 of wave drift coefficients are missing");
+        return 0;
+    }
+
+    // The NFRE frequencies into F and FRE; they must increase.
+    [[nodiscard]] int frequencies(int nfre, std::vector<float>& f, plat::Array1<float>& fre) {
+        if (const int e = values(40200, nfre, f); e != 0) return e;
+        fre.allocate(nfre);
+        for (int i = 1; i <= nfre; ++i) fre(i) = f[static_cast<std::size_t>(i - 1)];
+        for (int i = 1; i < nfre; ++i)
+            if (!(f[static_cast<std::size_t>(i)] > f[static_cast<std::size_t>(i - 1)]))
+                return error("Frequencies of wavedrift coefficients are not in increasing order");
+        return 0;
+    }
+
+    // The NREAD directions (degrees) into D: increasing from 0 to 180
+    // (MIRROR) or to 360.
+    [[nodiscard]] int directions(int nread, std::vector<float>& d, bool& mirror) {
+        if (const int e = values(40300, nread, d); e != 0) return e;
+        for (int i = 1; i < nread; ++i)
+            if (!(d[static_cast<std::size_t>(i)] > d[static_cast<std::size_t>(i - 1)]))
+                return error("Directions of wavedrift coefficients are not in increasing order");
+        mirror = false;
+        if (!frame::EQTOL(d.front(), 0.0f))
+            return error("Directions 0, 180 or 360 of wave drift coefficients are missing");
+        if (frame::EQTOL(d.back(), 180.0f)) {
+            mirror = true;
+        } else if (!frame::EQTOL(d.back(), 360.0f)) {
+            return error("Directions 0, 180 or 360 of wave drift coefficients are missing");
+        }
+        return 0;
+    }
+
+    // NV, the values of the first drift record, read without taking it.
+    [[nodiscard]] int record_width(int& nv) {
+        if (const int ios = next(); ios != 0) return fault(ios);
+        if (fio::backspace(lun) != 0) return read_error(1);
+        nv = frame::NWORDS(line) - 1;
+        return 0;
+    }
+
+    // NCASE records of WIDTH values appended to ALL as they are read: the
+    // count comes from the file, so tables the file cannot fill cost no
+    // memory.
+    [[nodiscard]] int collect(long long ncase, std::size_t width, std::vector<float>& all) {
+        std::vector<float> v(width);
+        all.reserve(static_cast<std::size_t>(std::min(ncase, 10000LL)) * width);
+        for (long long n = 0; n < ncase; ++n) {
+            if (const int e = record(v); e != 0) return e;
+            all.insert(all.end(), v.begin(), v.end());
+        }
+        return 0;
+    }
 };
 
-// A count read from the file: a value that is no whole number within reach
-// (negative, not a number, beyond 10^9) gives 0 or 10^9, never a wrapped one.
-int count_of(float x) { return !(x >= 0.5f) ? 0 : x >= 1.0e9f ? 1000000000 : static_cast<int>(std::lround(x)); }
+// The drift records COEFS (WIDTH values each, directions outer) into CWAD:
+// six-value records in a 3-DOF read keep 1, 2 and 6.
+void fill_coefficients(plat::Array3<float>& cwad, const std::vector<float>& coefs, int nread, int nfre, int ndof,
+                       bool six_of_three, std::size_t width) {
+    std::size_t at = 0;
+    for (int k = 1; k <= nread; ++k)
+        for (int i = 1; i <= nfre; ++i, at += width) {
+            const float* v = coefs.data() + at;
+            if (six_of_three) {
+                cwad(i, k, 1) = v[0];
+                cwad(i, k, 2) = v[1];
+                cwad(i, k, 3) = v[5];
+            } else {
+                for (int c = 1; c <= ndof; ++c) cwad(i, k, c) = v[c - 1];
+            }
+        }
+}
+
+// The damping records DAMPS (nine values each) into the rows surge, sway and
+// YAW of WDDC.
+void fill_damping(plat::Array4<float>& wddc, const std::vector<float>& damps, int nread, int nfre, int yaw) {
+    std::size_t at = 0;
+    for (int k = 1; k <= nread; ++k)
+        for (int i = 1; i <= nfre; ++i, at += 9) {
+            const int rows[3] = {1, 2, yaw};
+            for (int q = 0; q < 3; ++q)
+                for (int c = 1; c <= 3; ++c) wddc(i, k, rows[q], c) = damps[at + static_cast<std::size_t>(3 * q + c - 1)];
+        }
+}
+
+// The damping of the half circle mirrored about the centre plane.
+void mirror_damping(plat::Array4<float>& wddc, int nread, int nfre, int yaw) {
+    const float s[3] = {1.0f, -1.0f, -1.0f};
+    const int rows[3] = {1, 2, yaw};
+    for (int j = 1; j <= nread - 1; ++j)
+        for (int i = 1; i <= nfre; ++i)
+            for (int q = 0; q < 3; ++q)
+                for (int c = 1; c <= 3; ++c)
+                    wddc(i, nread + j, rows[q], c) = s[q] * s[c - 1] * wddc(i, nread - j, rows[q], c);
+}
 
 }  // namespace
 
@@ -104,129 +242,29 @@ void RWCKVT(int lun, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& 
     Drift r{lun, msgunit, 0, {}};
     (void)fio::rewind(lun);
 
-    // The 40000 line; a 15000 record before it refuses the file.
-    for (;;) {
-        const int ios = r.next();
-        if (ios == fio::IOS_END) {
-            ierr = r.end();
-            return;
-        }
-        if (ios != 0) continue;
-        int id = 0;
-        if (fio::read_str(r.line, "*", id) != 0) continue;
-        r.last_id = id;
-        if (id == 15000) {
-            frame::ERRTXT("RMAKVT", "Uncoupled roll + pitch extension no  longer supported", 3);
-            ierr = FAIL;
-            return;
-        }
-        if (id == 40000) break;
-    }
+    if ((ierr = r.find_block()) != 0) return;
     plat::assign(idtext, r.line.size() > 5 ? std::string_view(r.line).substr(5, 132) : std::string_view());
+    int nfre = 0, nread = 0;
+    if ((ierr = r.counts(nfre, nread, iwdd)) != 0) return;
 
-    // The counts and the damping key.
-    {
-        const int ios = r.next();
-        if (ios != 0) {
-            ierr = r.fault(ios);
-            return;
-        }
-    }
-    int id = 0;
-    float xf = 0.0f, xd = 0.0f;
-    iwdd = 0;
-    const int items = frame::NWORDS(r.line);
-    std::string key;
-    const int rs = items < 4 ? fio::read_str(r.line, "*", id, xf, xd) : fio::read_str(r.line, "*", id, xf, xd, key);
-    if (rs != 0) {
-        ierr = r.read_error(rs);
-        return;
-    }
-    r.last_id = id;
-    if (items >= 4) {
-        key = std::string(plat::trim_both(key)).substr(0, std::min<std::size_t>(9, key.size()));
-        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        iwdd = key == "DAMPCOEFF" ? 1 : 0;
-    }
-    if (id != 40100) {
-        ierr = r.wrong(id, 40100);
-        return;
-    }
-    const int nfre = count_of(xf), nread = count_of(xd);
-    if (nfre < 2) {
-        frame::ERRTXT("RWCKVT", plat::trim(fio::format("(A,I0)", " Wrong number of frequencies read from file: ", nfre)),
-                      1);
-        (void)dialogue::pause();
-        ierr = FAIL;
-        return;
-    }
-    if (nread < 2) {
-        ierr = Drift::error("Directions 0, 180 or 360 of wave drift coefficients are missing");
-        return;
-    }
-
-    // Frequencies and directions.
     std::vector<float> f, d;
-    if ((ierr = r.values(40200, nfre, f)) != 0) return;
-    fre.allocate(nfre);
-    for (int i = 1; i <= nfre; ++i) fre(i) = f[static_cast<std::size_t>(i - 1)];
-    for (int i = 1; i < nfre; ++i)
-        if (!(f[static_cast<std::size_t>(i)] > f[static_cast<std::size_t>(i - 1)])) {
-            ierr = Drift::error("Frequencies of wavedrift coefficients are not in increasing order");
-            return;
-        }
-    if ((ierr = r.values(40300, nread, d)) != 0) return;
-    for (int i = 1; i < nread; ++i)
-        if (!(d[static_cast<std::size_t>(i)] > d[static_cast<std::size_t>(i - 1)])) {
-            ierr = Drift::error("Directions of wavedrift coefficients are not in increasing order");
-            return;
-        }
     bool mirror = false;
-    if (!frame::EQTOL(d.front(), 0.0f)) {
-        ierr = Drift::error("Directions 0, 180 or 360 of wave drift coefficients are missing");
-        return;
-    }
-    if (frame::EQTOL(d.back(), 180.0f)) {
-        mirror = true;
-    } else if (!frame::EQTOL(d.back(), 360.0f)) {
-        ierr = Drift::error("Directions 0, 180 or 360 of wave drift coefficients are missing");
-        return;
-    }
+    if ((ierr = r.frequencies(nfre, f, fre)) != 0) return;
+    if ((ierr = r.directions(nread, d, mirror)) != 0) return;
     const int nout = mirror ? 2 * nread - 1 : nread;
     dir.allocate(nout);
     for (int i = 1; i <= nread; ++i) dir(i) = d[static_cast<std::size_t>(i - 1)] * 3.1415927f / 180.0f;
 
-    // The drift records: six-value records in a 3-DOF read keep 1, 2 and 6.
     // The records are taken as they are read and the tables are made once all
-    // are there: the counts come from the file, so tables the file cannot
-    // fill cost no memory.
-    {
-        const int ios = r.next();
-        if (ios != 0) {
-            ierr = r.fault(ios);
-            return;
-        }
-        if (fio::backspace(lun) != 0) {
-            ierr = r.read_error(1);
-            return;
-        }
-    }
-    const int nv = frame::NWORDS(r.line) - 1;
+    // are there.
+    int nv = 0;
+    if ((ierr = r.record_width(nv)) != 0) return;
     const bool six_of_three = ndof == 3 && nv == 6;
     const long long ncase = static_cast<long long>(nread) * nfre;
-    const auto collect = [&](std::size_t width, std::vector<float>& all) {
-        std::vector<float> v(width);
-        all.reserve(static_cast<std::size_t>(std::min(ncase, 10000LL)) * width);
-        for (long long n = 0; n < ncase; ++n) {
-            if (const int e = r.record(v); e != 0) return e;
-            all.insert(all.end(), v.begin(), v.end());
-        }
-        return 0;
-    };
     std::vector<float> coefs, damps;
     const std::size_t width = six_of_three ? 6 : static_cast<std::size_t>(ndof);
-    if ((ierr = collect(width, coefs)) != 0) return;
-    if (iwdd == 1 && (ierr = collect(9, damps)) != 0) return;
+    if ((ierr = r.collect(ncase, width, coefs)) != 0) return;
+    if (iwdd == 1 && (ierr = r.collect(ncase, 9, damps)) != 0) return;
 
     cwad.allocate(nfre, nout, ndof);
     if (iwdd == 1) {
@@ -235,41 +273,14 @@ void RWCKVT(int lun, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& 
     } else {
         wddc.allocate(0, 0, 0, 0);
     }
-    std::size_t at = 0;
-    for (int k = 1; k <= nread; ++k)
-        for (int i = 1; i <= nfre; ++i, at += width) {
-            const float* v = coefs.data() + at;
-            if (six_of_three) {
-                cwad(i, k, 1) = v[0];
-                cwad(i, k, 2) = v[1];
-                cwad(i, k, 3) = v[5];
-            } else {
-                for (int c = 1; c <= ndof; ++c) cwad(i, k, c) = v[c - 1];
-            }
-        }
+    fill_coefficients(cwad, coefs, nread, nfre, ndof, six_of_three, width);
     const int yaw = ndof;  // the damping row of yaw: 3 or 6
-    if (iwdd == 1) {
-        at = 0;
-        for (int k = 1; k <= nread; ++k)
-            for (int i = 1; i <= nfre; ++i, at += 9) {
-                const int rows[3] = {1, 2, yaw};
-                for (int q = 0; q < 3; ++q)
-                    for (int c = 1; c <= 3; ++c) wddc(i, k, rows[q], c) = damps[at + static_cast<std::size_t>(3 * q + c - 1)];
-            }
-    }
+    if (iwdd == 1) fill_damping(wddc, damps, nread, nfre, yaw);
 
     // The half circle mirrored about the centre plane.
     if (mirror) {
         SYMEX3(dir, cwad);
-        if (iwdd == 1) {
-            const float s[3] = {1.0f, -1.0f, -1.0f};
-            const int rows[3] = {1, 2, yaw};
-            for (int j = 1; j <= nread - 1; ++j)
-                for (int i = 1; i <= nfre; ++i)
-                    for (int q = 0; q < 3; ++q)
-                        for (int c = 1; c <= 3; ++c)
-                            wddc(i, nread + j, rows[q], c) = s[q] * s[c - 1] * wddc(i, nread - j, rows[q], c);
-        }
+        if (iwdd == 1) mirror_damping(wddc, nread, nfre, yaw);
     }
 }
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "hydro/rwfmzvf.hpp"
 #include "hydro/zvf.hpp"
+#include "hydro/zvf_read.hpp"
 #include "ifile/ifile.hpp"
 
 namespace hydro {
@@ -48,87 +48,99 @@ Mat3 kinematics(const ZvfBody& b) {
              {0.0f, 0.0f, 1.0f}}};
 }
 
-}  // namespace
-
-void RWDCZVF(plat::Array3<float>& cwad, plat::Array4<float>& wdd, int& iwdd, plat::Array1<float>& fre,
-             plat::Array1<float>& dir, int ibody, int nfmax, int ndmax, int ndof, int& nfre, int& ndir, int& ltxt,
-             std::string& txt, std::array<std::string, 4>& msg, int& ierr) {
+// The limits of the call: 0, or 116 with OUT's lines.
+int check_call(const plat::Array3<float>& cwad, const plat::Array4<float>& wdd, const plat::Array1<float>& fre,
+               const plat::Array1<float>& dir, int nfmax, int ndmax, int ndof, ZvfLines& out) {
     const auto num = [](int v, bool at_end = true) { return zvf_num(v, at_end); };
-    ZvfLines out{"RWDCZVF", msg};
-    for (auto& l : msg) l.assign(80, ' ');
-    txt.assign(132, ' ');
-    ltxt = 4;
-    ierr = 0;
     if (ndof != 3 && ndof != 6) {
-        ierr = 116;
         out.reading(".", {"The number of degrees of freedom of system must be 3 or 6. Current value is: " + num(ndof),
                           "Error flag: " + num(116)});
-        return;
+        return 116;
     }
     if (nfmax < 1 || ndmax < 1 || cwad.extent(1) < ndmax || cwad.extent(2) < nfmax || cwad.extent(3) < ndof ||
         wdd.extent(1) < ndmax || wdd.extent(2) < nfmax || wdd.extent(3) < ndof || wdd.extent(4) < 3 ||
         fre.extent(1) < nfmax || dir.extent(1) < ndmax) {
-        ierr = 116;
         out.reading(".", {"The arrays for the drift coefficients are smaller than their limits.",
                           "Error flag: " + num(116)});
-        return;
+        return 116;
     }
-    cwad.fill(0.0f);
-    wdd.fill(0.0f);
-    fre.fill(0.0f);
-    dir.fill(0.0f);
+    return 0;
+}
 
-    // Units.
+// J^T B J, summed in double precision: the lever arms make terms far larger
+// than the result.
+std::array<std::array<double, 3>, 3> to_global_origin(const Mat3& b, const Mat3& j) {
+    std::array<std::array<double, 3>, 3> bj{}, out3{};
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t c = 0; c < 3; ++c)
+            for (std::size_t s = 0; s < 3; ++s) bj[r][c] += static_cast<double>(b[r][s]) * j[s][c];
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t c = 0; c < 3; ++c)
+            for (std::size_t s = 0; s < 3; ++s) out3[r][c] += j[s][r] * bj[s][c];
+    return out3;
+}
+
+// One call of the reader: the tables it fills and what its steps share.
+struct DriftRead {
+    plat::Array3<float>& cwad;
+    plat::Array4<float>& wdd;
+    int& iwdd;
+    const int ndof;
+    ZvfLines& out;
+    ZvfRefs refs{};
+    ZvfBody body{};
     float fl = 1.0f, fm = 1.0f;
-    std::array<std::string, 2> untxt;
-    int e = 0;
-    gwunit(fl, fm, untxt, e, 80);
-    gwumsg(e, untxt, msg, 80);
-    ierr = 0;
-    const float force_factor = fm / fl, moment_factor = fm;
+    float force_factor = 1.0f, moment_factor = 1.0f;
+    bool use_h = false, use_m = false;  // W2HDRIFT, W2MDRIFT read
+    int fd = 0;                         // the damping group's flag
+    std::vector<float> buf = std::vector<float>(NBUF);
+    std::vector<std::vector<int>> rcases{};  // each heading's result cases, frequencies ascending
 
-    // References, body.
-    ZvfRefs refs;
-    ierr = zvf_references(nfmax, ndmax, out, nfre, ndir, refs);
-    if (ierr != 0) return;
-    ZvfBody body;
-    ierr = zvf_body(ibody, fl, out, body);
-    if (ierr != 0) return;
+    static std::string num(int v, bool at_end = true) { return zvf_num(v, at_end); }
 
-    // The drift data groups.
-    int nh = 0, nm = 0, fh = 0, fmd = 0, nref = 0;
-    std::array<int, 3> ext{};
-    ifile::GNRC73("W2HDRIFT", nh, ext, nref, fh);
-    ifile::GNRC73("W2MDRIFT", nm, ext, nref, fmd);
-    if (fh != 0 && fmd != 0) {
-        ierr = fh;
-        out.checking(".", {"Mean drift force coefficients. Data types W2HDRFT, W2MDRFT.",
-                           "Data types not found or contain errors. Number of degrees of freedom: " + num(ndof, false),
-                           "Zorva error flags (W2HDRFT, W2MDRFT): " + num(fh, false) + ", " + num(fmd, false)});
-        return;
+    void units(std::array<std::string, 4>& msg) {
+        zvf_units(fl, fm, msg, 80);
+        force_factor = fm / fl;
+        moment_factor = fm;
     }
-    bool use_h = false, use_m = false;
-    if (ndof == 3) {
-        const bool h = nh >= 1;
-        const int f = h ? fh : fmd;
-        if (f != 0) {
-            ierr = f;
-            out.checking(".", {std::string("Mean drift force coefficients. Data type ") + (h ? "W2HDRFT" : "W2MDRFT") +
-                                   " is not found or contains error.",
-                               "Number of degrees of freedom: " + num(ndof), "Zorva error flag            : " + num(f)});
-            return;
+
+    // Which drift groups hold the coefficients.  Returns 0 or the flag of
+    // the group wanted.
+    int choose_groups() {
+        int nh = 0, nm = 0, fh = 0, fmd = 0, nref = 0;
+        std::array<int, 3> ext{};
+        ifile::GNRC73("W2HDRIFT", nh, ext, nref, fh);
+        ifile::GNRC73("W2MDRIFT", nm, ext, nref, fmd);
+        if (fh != 0 && fmd != 0) {
+            out.checking(".", {"Mean drift force coefficients. Data types W2HDRFT, W2MDRFT.",
+                               "Data types not found or contain errors. Number of degrees of freedom: " +
+                                   num(ndof, false),
+                               "Zorva error flags (W2HDRFT, W2MDRFT): " + num(fh, false) + ", " + num(fmd, false)});
+            return fh;
         }
-        use_h = h;
-        use_m = !h;
-    } else {
-        use_m = nm >= 1 && fmd == 0;
-        use_h = nh >= 1 && fh == 0;
+        if (ndof == 3) {
+            const bool h = nh >= 1;
+            const int f = h ? fh : fmd;
+            if (f != 0) {
+                out.checking(".", {std::string("Mean drift force coefficients. Data type ") +
+                                       (h ? "W2HDRFT" : "W2MDRFT") + " is not found or contains error.",
+                                   "Number of degrees of freedom: " + num(ndof),
+                                   "Zorva error flag            : " + num(f)});
+                return f;
+            }
+            use_h = h;
+            use_m = !h;
+        } else {
+            use_m = nm >= 1 && fmd == 0;
+            use_h = nh >= 1 && fh == 0;
+        }
+        return 0;
     }
 
-    // Each heading, its frequencies ascending.
-    std::vector<float> buf(NBUF);
-    std::vector<std::vector<int>> rcases(static_cast<std::size_t>(refs.nh));
-    const auto read = [&](std::string_view type, int rcase, int& nw) {
+    // The drift record of TYPE for RCASE into BUF.  Returns 0, or the
+    // toolkit's negative flag or 114 with OUT's lines.
+    int drift_record(std::string_view type, int rcase, int& nw) {
+        int e = 0;
         const std::array<int, 3> ref{body.ref, rcase, 0};
         ifile::GRES73(type, nw, ref, 2, buf, NBUF, e);
         if (e == 0 && nw >= 4) return 0;
@@ -138,142 +150,171 @@ void RWDCZVF(plat::Array3<float>& cwad, plat::Array4<float>& wdd, int& iwdd, pla
                                           "Internal frequency result case reference no.              : " + num(rcase),
                                           "Zorva error flag                                          : " + num(e)});
         return e < 0 ? e : 114;
-    };
-    for (int k = 1; k <= refs.nh; ++k) {
-        auto& rc = rcases[static_cast<std::size_t>(k - 1)];
-        ierr = zvf_heading(refs, k, nfmax, out, rc);
-        if (ierr != 0) return;
-        for (int i = 1; i <= refs.nf; ++i) {
-            const int rcase = rc[static_cast<std::size_t>(i - 1)];
-            Vec3 f{}, m{};
-            int nw = 0;
-            if (use_m) {
-                if ((ierr = read("W2MDRIFT", rcase, nw)) != 0) return;
-                for (std::size_t c = 0; c < 3; ++c) {
-                    f[c] = (nw >= 4 + static_cast<int>(c) ? buf[3 + c] : 0.0f) * force_factor;
-                    m[c] = (nw >= 7 + static_cast<int>(c) ? buf[6 + c] : 0.0f) * moment_factor;
-                }
-            }
-            if (use_h) {
-                if ((ierr = read("W2HDRIFT", rcase, nw)) != 0) return;
-                f[0] = buf[3] * force_factor;
-                f[1] = nw >= 5 ? buf[4] * force_factor : 0.0f;
-                m[2] = nw >= 6 ? buf[5] * moment_factor : 0.0f;
-                if (!use_m) f[2] = m[0] = m[1] = 0.0f;
-            }
-            Vec3 fg = f, mg = m;
-            transfer(body, fg, mg);
-            if (ndof == 6) {
-                for (int c = 0; c < 3; ++c) {
-                    cwad(k, i, c + 1) = fg[static_cast<std::size_t>(c)];
-                    cwad(k, i, c + 4) = mg[static_cast<std::size_t>(c)];
-                }
-            } else {
-                cwad(k, i, 1) = fg[0];
-                cwad(k, i, 2) = fg[1];
-                cwad(k, i, 3) = mg[2];
-            }
-        }
     }
-    for (int k = 1; k <= refs.nh; ++k)
-        dir(k) = refs.hvals[static_cast<std::size_t>(refs.p[static_cast<std::size_t>(k - 1)] - 1)];
-    for (int i = 1; i <= refs.nf; ++i) fre(i) = refs.fsorted[static_cast<std::size_t>(i - 1)];
 
-    // Gravity for the damping factor.
-    float g = 9.81f;
-    {
-        int nrec = 0;
-        ifile::GNRC73("WGLOBDEF", nrec, ext, nref, e);
-        if (nrec < 1) {
-            ierr = 1;
-            out.reading(zvf_type_tail("WGLOBDEF"), {"Reading global hydrodynamic data.",
-                                                    "Number of values found on record : " + num(nrec),
-                                                    "Zorva error flag                 : " + num(1)});
-            return;
+    // The coefficients of heading K, frequency I (result case RCASE), in
+    // global axes about the global origin.
+    int one_case(int k, int i, int rcase) {
+        Vec3 f{}, m{};
+        int nw = 0;
+        if (use_m) {
+            if (const int e = drift_record("W2MDRIFT", rcase, nw); e != 0) return e;
+            for (std::size_t c = 0; c < 3; ++c) {
+                f[c] = (nw >= 4 + static_cast<int>(c) ? buf[3 + c] : 0.0f) * force_factor;
+                m[c] = (nw >= 7 + static_cast<int>(c) ? buf[6 + c] : 0.0f) * moment_factor;
+            }
         }
-        ifile::REWD73("WGLOBDEF", 0, e);
-        std::string name = "WGLOBDEF";
-        int nw = 0, nwmax = NBUF;
-        ifile::GREC73(name, nw, buf, nwmax, e);
+        if (use_h) {
+            if (const int e = drift_record("W2HDRIFT", rcase, nw); e != 0) return e;
+            f[0] = buf[3] * force_factor;
+            f[1] = nw >= 5 ? buf[4] * force_factor : 0.0f;
+            m[2] = nw >= 6 ? buf[5] * moment_factor : 0.0f;
+            if (!use_m) f[2] = m[0] = m[1] = 0.0f;
+        }
+        Vec3 fg = f, mg = m;
+        transfer(body, fg, mg);
+        if (ndof == 6) {
+            for (int c = 0; c < 3; ++c) {
+                cwad(k, i, c + 1) = fg[static_cast<std::size_t>(c)];
+                cwad(k, i, c + 4) = mg[static_cast<std::size_t>(c)];
+            }
+        } else {
+            cwad(k, i, 1) = fg[0];
+            cwad(k, i, 2) = fg[1];
+            cwad(k, i, 3) = mg[2];
+        }
+        return 0;
+    }
+
+    // Each heading, its frequencies ascending.
+    int coefficients(int nfmax) {
+        rcases.assign(static_cast<std::size_t>(refs.nh), {});
+        for (int k = 1; k <= refs.nh; ++k) {
+            auto& rc = rcases[static_cast<std::size_t>(k - 1)];
+            if (const int e = zvf_heading(refs, k, nfmax, out, rc); e != 0) return e;
+            for (int i = 1; i <= refs.nf; ++i)
+                if (const int e = one_case(k, i, rc[static_cast<std::size_t>(i - 1)]); e != 0) return e;
+        }
+        return 0;
+    }
+
+    // Gravity for the damping factor: G kept where the record gives none.
+    int gravity(float& g) {
+        int nw = 0, e = 0;
+        if (zvf_globdef(out, buf, nw, e) != 0) return 1;
         if (e >= 0 && nw >= 2 && buf[1] != 0.0f) g = buf[1];
+        return 0;
     }
-    const float df = fm / (g * fl * fl);
 
-    // Damping.
-    int nd = 0, fd = 0;
-    ifile::GNRC73("W2WDDMAT", nd, ext, nref, fd);
-    if (fd < 0) {
-        iwdd = -1;
-        ierr = fd;
-        out.reading(".", {"Wave drift damping coefficients, data type W2WDDMAT. Error reading pointer table.",
-                          "Number of degrees of freedom: " + num(ndof), "Zorva error flag            : " + num(fd)});
-        return;
+    // Whether the file holds the damping group: IWDD 1 it does, 0 not;
+    // returns 0, or the flag with IWDD -1 and OUT's lines.
+    int damping_group() {
+        int nd = 0, nref = 0;
+        std::array<int, 3> ext{};
+        ifile::GNRC73("W2WDDMAT", nd, ext, nref, fd);
+        if (fd < 0) {
+            iwdd = -1;
+            out.reading(".", {"Wave drift damping coefficients, data type W2WDDMAT. Error reading pointer table.",
+                              "Number of degrees of freedom: " + num(ndof),
+                              "Zorva error flag            : " + num(fd)});
+            return fd;
+        }
+        if (fd == 0 && nref != 2) {
+            // The damping group is none of the types registered before a copy: a
+            // file that holds it without defining it has its records keyed by the
+            // body alone, one record standing for every result case.
+            iwdd = -1;
+            out.reading(zvf_type_tail("W2WDDMAT"),
+                        {"Wave drift damping coefficients: data type W2WDDMAT is not defined on the file",
+                         "with two reference values (body, result case). Reference values: " + num(nref, false),
+                         "Error flag: " + num(117)});
+            return 117;
+        }
+        iwdd = fd > 0 ? 0 : 1;
+        return 0;
     }
-    if (fd == 0 && nref != 2) {
-        // The damping group is none of the types registered before a copy: a
-        // file that holds it without defining it has its records keyed by the
-        // body alone, one record standing for every result case.
-        iwdd = -1;
-        ierr = 117;
-        out.reading(zvf_type_tail("W2WDDMAT"),
-                    {"Wave drift damping coefficients: data type W2WDDMAT is not defined on the file",
-                     "with two reference values (body, result case). Reference values: " + num(nref, false),
-                     "Error flag: " + num(117)});
-        return;
+
+    // The damping of heading K, frequency W (row I, result case RCASE) in
+    // rows ROW of WDD, with the damping factor DF.
+    int damping_case(int k, int i, int rcase, float w, float df, const Mat3& j, const std::array<int, 3>& row) {
+        const std::array<float, 3> colf{df * w, df * w, w != 0.0f ? fm / w : 0.0f};
+        const std::array<int, 3> ref{body.ref, rcase, 0};
+        int nw = 0, e = 0;
+        ifile::GRES73("W2WDDMAT", nw, ref, 2, buf, NBUF, e);
+        if (e != 0 || nw < 12) {
+            iwdd = -1;
+            out.reading(zvf_type_tail("W2WDDMAT"),
+                        {"Wave drift damping. Internal body reference no.: " + num(body.ref, false),
+                         "Internal frequency result case reference no.  : " + num(rcase),
+                         "Zorva error flag                              : " + num(e)});
+            return e < 0 ? e : 114;
+        }
+        Mat3 b{};
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t c = 0; c < 3; ++c) b[r][c] = buf[3 + 3 * c + r] * colf[c];
+        const auto out3 = to_global_origin(b, j);
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t c = 0; c < 3; ++c) wdd(k, i, row[r], static_cast<int>(c) + 1) = static_cast<float>(out3[r][c]);
+        return 0;
     }
-    iwdd = fd > 0 ? 0 : 1;
-    if (iwdd == 1) {
+
+    // The damping of every heading and frequency FRE.
+    int damping(const plat::Array1<float>& fre, float df) {
         const Mat3 j = kinematics(body);
         const std::array<int, 3> row = ndof == 6 ? std::array<int, 3>{1, 2, 6} : std::array<int, 3>{1, 2, 3};
         for (int k = 1; k <= refs.nh; ++k)
             for (int i = 1; i <= refs.nf; ++i) {
                 const int rcase = rcases[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(i - 1)];
-                const float w = fre(i);
-                const std::array<float, 3> colf{df * w, df * w, w != 0.0f ? fm / w : 0.0f};
-                const std::array<int, 3> ref{body.ref, rcase, 0};
-                int nw = 0;
-                ifile::GRES73("W2WDDMAT", nw, ref, 2, buf, NBUF, e);
-                if (e != 0 || nw < 12) {
-                    iwdd = -1;
-                    ierr = e < 0 ? e : 114;
-                    out.reading(zvf_type_tail("W2WDDMAT"),
-                                {"Wave drift damping. Internal body reference no.: " + num(body.ref, false),
-                                 "Internal frequency result case reference no.  : " + num(rcase),
-                                 "Zorva error flag                              : " + num(e)});
-                    return;
-                }
-                Mat3 b{};
-                for (std::size_t r = 0; r < 3; ++r)
-                    for (std::size_t c = 0; c < 3; ++c) b[r][c] = buf[3 + 3 * c + r] * colf[c];
-                // B' = J^T B J, summed in double precision: the lever arms
-                // make terms far larger than the result.
-                std::array<std::array<double, 3>, 3> bj{}, out3{};
-                for (std::size_t r = 0; r < 3; ++r)
-                    for (std::size_t c = 0; c < 3; ++c)
-                        for (std::size_t s = 0; s < 3; ++s) bj[r][c] += static_cast<double>(b[r][s]) * j[s][c];
-                for (std::size_t r = 0; r < 3; ++r)
-                    for (std::size_t c = 0; c < 3; ++c)
-                        for (std::size_t s = 0; s < 3; ++s) out3[r][c] += j[s][r] * bj[s][c];
-                for (std::size_t r = 0; r < 3; ++r)
-                    for (std::size_t c = 0; c < 3; ++c)
-                        wdd(k, i, row[r], static_cast<int>(c) + 1) = static_cast<float>(out3[r][c]);
+                if (const int e = damping_case(k, i, rcase, fre(i), df, j, row); e != 0) return e;
             }
+        return 0;
     }
 
-    // Identification text.
-    zvf_text(txt, ltxt, e);
-    if (e < 0) {
-        ierr = e;
-        out.reading(".", {"Reading text record. Zorva error flag: " + num(e)});
-        return;
+    // The notes of a read that succeeded: no damping, or six components
+    // asked of a file with surge, sway and yaw only.
+    void notes() {
+        if (iwdd == 0)
+            out.note(".", {"Wave drift damping coefficients, data type W2WDDMAT. No record found.",
+                           "Number of degrees of freedom: " + num(ndof), "Zorva error flag            : " + num(fd)});
+        if (ndof == 6 && !use_m)
+            out.note(" for 6 dof run.", {"Data type W2MDRFT is not found. ",
+                                         "Mean drift force coefficients available only for components 1, 2 and 6.",
+                                         ""});
     }
+};
+
+}  // namespace
+
+void RWDCZVF(plat::Array3<float>& cwad, plat::Array4<float>& wdd, int& iwdd, plat::Array1<float>& fre,
+             plat::Array1<float>& dir, int ibody, int nfmax, int ndmax, int ndof, int& nfre, int& ndir, int& ltxt,
+             std::string& txt, std::array<std::string, 4>& msg, int& ierr) {
+    ZvfLines out{"RWDCZVF", msg};
+    for (auto& l : msg) l.assign(80, ' ');
+    txt.assign(132, ' ');
+    ltxt = 4;
     ierr = 0;
-    if (iwdd == 0)
-        out.note(".", {"Wave drift damping coefficients, data type W2WDDMAT. No record found.",
-                       "Number of degrees of freedom: " + num(ndof), "Zorva error flag            : " + num(fd)});
-    if (ndof == 6 && !use_m)
-        out.note(" for 6 dof run.", {"Data type W2MDRFT is not found. ",
-                                     "Mean drift force coefficients available only for components 1, 2 and 6.", ""});
+    if ((ierr = check_call(cwad, wdd, fre, dir, nfmax, ndmax, ndof, out)) != 0) return;
+    cwad.fill(0.0f);
+    wdd.fill(0.0f);
+    fre.fill(0.0f);
+    dir.fill(0.0f);
+
+    DriftRead r{cwad, wdd, iwdd, ndof, out};
+    r.units(msg);
+    if ((ierr = zvf_references(nfmax, ndmax, out, nfre, ndir, r.refs)) != 0) return;
+    if ((ierr = zvf_body(ibody, r.fl, out, r.body)) != 0) return;
+    if ((ierr = r.choose_groups()) != 0) return;
+    if ((ierr = r.coefficients(nfmax)) != 0) return;
+    zvf_store_lists(r.refs, fre, dir);
+
+    float g = 9.81f;
+    if ((ierr = r.gravity(g)) != 0) return;
+    const float df = r.fm / (g * r.fl * r.fl);
+    if ((ierr = r.damping_group()) != 0) return;
+    if (iwdd == 1 && (ierr = r.damping(fre, df)) != 0) return;
+
+    if ((ierr = zvf_read_text(out, txt, ltxt)) != 0) return;
+    r.notes();
 }
 
 }  // namespace hydro

@@ -362,6 +362,137 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
 }
 
 
+// The kind of extreme the printouts name: "EXPECTED MAX.", "MOST PROBABLE"
+// or the quantile.
+std::string kind_of_maximum() {
+    std::string kind_text(20, ' ');
+    switch (model::SYSSTA(model::SS_MAXKIND)) {
+        case 0: plat::assign(kind_text, "EXPECTED MAX."); break;
+        case 1: plat::assign(kind_text, "MOST PROBABLE"); break;
+        default:
+            (void)fio::write_str(kind_text, "(F7.3,A)", model::SYSSTA.quantile, " QUANTILE");
+            break;
+    }
+    return kind_text;
+}
+
+// The motion-type menu: WF, LF or both; the LF calculation option is set on
+// the way.  Returns 1 with WF and LF chosen, 0 when the menu is left, or the
+// negative status.
+[[nodiscard]] int motion_type(bool& wf, bool& lf) {
+    for (;;) {
+        dialogue::wr(2, 0, {title_line("VESSEL MOTION  -  STATISTICS", 60)});
+        int isel = -1;
+        if (int ist = dialogue::menu("CALCULATION OF VESSEL MOTION",
+                                     {"WF MOTION", "LF MOTION", "WF + LF MOTION", "CALCULATION OPTION, LF motions"}, 1,
+                                     isel);
+            ist < 0)
+            return ist;
+        if (isel <= 0) return 0;
+        if (isel == 4) {
+            dialogue::wr(2, 0,
+                         {"DORVAK may calculate EXPECTED EXTREMES (default) or",
+                          "MOST PROBABLE extremes. If MOST PROBABLE extreme", "is wanted, this has to be set in menu",
+                          "SET STATISTICAL PARAMETERS below MODIFY SYSTEM"});
+            dialogue::wr(1, 0,
+                         {"Calculation of maximum LF offset can be based on the",
+                          "assumption that the motion peaks are Rayleigh-distributed", "or NOT."});
+            int ians = model::SYSSTA(model::SS_LF_RAYLEIGH);
+            if (int ist = dialogue::yesno("Assume Rayleigh-distributed LF peaks ?", ians, ians); ist < 0) return ist;
+            model::SYSSTA(model::SS_LF_RAYLEIGH) = ians;
+            continue;
+        }
+        if (isel >= 1 && isel <= 3) {
+            wf = isel != 2;
+            lf = isel != 1;
+            return 1;
+        }
+    }
+}
+
+// The names and counts of the location S.WHERE, with its questions (x3 only
+// when ASK_X3).  Returns 0, 1 when no fairlead line was chosen, or the
+// negative status.
+[[nodiscard]] int locate(Pass& s, bool ask_x3, std::span<const float> state, int screen) {
+    const int n = s.n;
+    int ist = 0;
+    switch (s.where) {
+        case Where::origin:
+            s.nw = 6;
+            s.nl = n;
+            s.names = {" SURGE", " SWAY", " HEAVE", " ROLL", " PITCH", " YAW"};
+            s.lfnames = n == 6 ? s.names : std::vector<std::string>{" SURGE", " SWAY", " YAW"};
+            break;
+        case Where::point:
+            s.nw = 3;
+            s.nl = n == 3 ? 2 : 3;
+            s.names = {" SURGE", " SWAY", " HEAVE"};
+            s.lfnames = s.names;
+            ist = ask_point(s, ask_x3);
+            break;
+        case Where::point_dir:
+            s.nw = s.nl = 1;
+            s.names = s.lfnames = {"Pt&Dir"};
+            ist = ask_point(s, ask_x3);
+            if (ist == 0 && ask_x3) dialogue::wr(1, 0, {"NOTE !", "First rotation about X3-axis then about X2-axis"});
+            if (ist == 0) ist = ask_angle("Rotation about X3-axis (degrees)", s.a3);
+            if (ist == 0 && s.wf) ist = ask_angle("Rotation about X2-axis (degrees)", s.a2);
+            break;
+        case Where::fairlead:
+            s.nw = s.nl = 1;
+            s.names = s.lfnames = {" LINE PROJ."};
+            ist = fairlead_location(s, state, screen);
+            break;
+    }
+    return ist;
+}
+
+// The quantity of a WF-only pass: positions, velocities or accelerations.
+[[nodiscard]] int ask_quantity(Pass& s) {
+    dialogue::wr(1, 0,
+                 {"Calculation of POSITIONS     IEXPD = 0", "               VELOCITIES    IEXPD = 1",
+                  "               ACCELERATIONS IEXPD = 2"});
+    int ist;
+    do ist = dialogue::ask("IEXPD", 0.0f, 2.0f, s.iexpd);
+    while (ist < 0 && !dialogue::batch());
+    return ist < 0 ? ist : 0;
+}
+
+// The combined WF + LF extremes of a stable pass.
+void combine_extremes(Pass& s) {
+    for (int i = 1; i <= s.nl; ++i) {
+        const auto li = static_cast<std::size_t>(i - 1);
+        const std::size_t k = (s.where == Where::origin && s.n == 3 && i == 3) ? 5 : li;
+        s.comb[li] = std::max(s.sig[k] + s.lxmax[li], s.xmax[k] + s.lsig[li]);
+    }
+}
+
+// The LF statistics of the pass, rotations in degrees, and the combined
+// extremes when it also has WF results.
+[[nodiscard]] int lf_statistics(Pass& s, std::span<const int> units, std::span<const float> state, float duration,
+                                bool& newmodel, int screen) {
+    const std::array<float, 2> angles{s.a3, s.a2};
+    int st = 0;
+    LFSTAT(units, s.nl, newmodel, true, duration, state, s.p, angles, s.lsd, s.lsig, s.lxmax, s.ltz,
+           std::span<float>(s.lbw).first(static_cast<std::size_t>(s.nl)),
+           std::span<float>(s.lfp).first(static_cast<std::size_t>(s.nl)), s.stable, st);
+    if (st < 0) {
+        report("Calculation of LF-motion failed", 41, screen);
+        (void)dialogue::pause();
+        return st;
+    }
+    const auto to_degrees = [&](std::size_t k) {
+        s.lsd[k] /= DEG;
+        s.lsig[k] /= DEG;
+        s.lxmax[k] /= DEG;
+    };
+    if (s.nl == 3 && s.n == 3 && s.where == Where::origin) to_degrees(2);
+    if (s.nl == 6)
+        for (std::size_t k = 3; k < 6; ++k) to_degrees(k);
+    if (s.wf && s.stable) combine_extremes(s);
+    return 0;
+}
+
 }  // namespace
 
 void MOTION(std::span<const int> units, std::span<float> state, float duration, int& ierr) {
@@ -373,48 +504,11 @@ void MOTION(std::span<const int> units, std::span<float> state, float duration, 
         return;
     }
     bool newmodel = true;
-    std::string kind_text(20, ' ');
-    switch (model::SYSSTA(model::SS_MAXKIND)) {
-        case 0: plat::assign(kind_text, "EXPECTED MAX."); break;
-        case 1: plat::assign(kind_text, "MOST PROBABLE"); break;
-        default:
-            (void)fio::write_str(kind_text, "(F7.3,A)", model::SYSSTA.quantile, " QUANTILE");
-            break;
-    }
-    // Motion-type menu.
+    const std::string kind_text = kind_of_maximum();
     bool wf = true, lf = false;
-    for (;;) {
-        dialogue::wr(2, 0, {title_line("VESSEL MOTION  -  STATISTICS", 60)});
-        int isel = -1;
-        if (int ist = dialogue::menu("CALCULATION OF VESSEL MOTION",
-                                     {"WF MOTION", "LF MOTION", "WF + LF MOTION", "CALCULATION OPTION, LF motions"}, 1,
-                                     isel);
-            ist < 0) {
-            ierr = ist;
-            return;
-        }
-        if (isel <= 0) return;
-        if (isel == 4) {
-            dialogue::wr(2, 0,
-                         {"DORVAK may calculate EXPECTED EXTREMES (default) or",
-                          "MOST PROBABLE extremes. If MOST PROBABLE extreme", "is wanted, this has to be set in menu",
-                          "SET STATISTICAL PARAMETERS below MODIFY SYSTEM"});
-            dialogue::wr(1, 0,
-                         {"Calculation of maximum LF offset can be based on the",
-                          "assumption that the motion peaks are Rayleigh-distributed", "or NOT."});
-            int ians = model::SYSSTA(model::SS_LF_RAYLEIGH);
-            if (int ist = dialogue::yesno("Assume Rayleigh-distributed LF peaks ?", ians, ians); ist < 0) {
-                ierr = ist;
-                return;
-            }
-            model::SYSSTA(model::SS_LF_RAYLEIGH) = ians;
-            continue;
-        }
-        if (isel >= 1 && isel <= 3) {
-            wf = isel != 2;
-            lf = isel != 1;
-            break;
-        }
+    if (int ist = motion_type(wf, lf); ist <= 0) {
+        if (ist < 0) ierr = ist;
+        return;
     }
     const char* type_title = wf && lf ? "WF + LF MOTION" : (lf ? "LF MOTION" : "WF MOTION");
     const bool ask_x3 = wf || (lf && n == 6);
@@ -439,87 +533,14 @@ void MOTION(std::span<const int> units, std::span<float> state, float duration, 
         }
         if (isel <= 0 || isel > 4) return;
         s.where = static_cast<Where>(isel);
-        int ist = 0;
-        switch (s.where) {
-            case Where::origin:
-                s.nw = 6;
-                s.nl = n;
-                s.names = {" SURGE", " SWAY", " HEAVE", " ROLL", " PITCH", " YAW"};
-                s.lfnames = n == 6 ? s.names : std::vector<std::string>{" SURGE", " SWAY", " YAW"};
-                break;
-            case Where::point:
-                s.nw = 3;
-                s.nl = n == 3 ? 2 : 3;
-                s.names = {" SURGE", " SWAY", " HEAVE"};
-                s.lfnames = s.names;
-                ist = ask_point(s, ask_x3);
-                break;
-            case Where::point_dir:
-                s.nw = s.nl = 1;
-                s.names = s.lfnames = {"Pt&Dir"};
-                ist = ask_point(s, ask_x3);
-                if (ist == 0 && ask_x3) dialogue::wr(1, 0, {"NOTE !", "First rotation about X3-axis then about X2-axis"});
-                if (ist == 0) ist = ask_angle("Rotation about X3-axis (degrees)", s.a3);
-                if (ist == 0 && wf) ist = ask_angle("Rotation about X2-axis (degrees)", s.a2);
-                break;
-            case Where::fairlead:
-                s.nw = s.nl = 1;
-                s.names = s.lfnames = {" LINE PROJ."};
-                ist = fairlead_location(s, state, screen);
-                if (ist > 0) continue;  // no line chosen
-                break;
-        }
+        int ist = locate(s, ask_x3, state, screen);
+        if (ist > 0) continue;  // no line chosen
+        if (ist == 0 && wf && !lf) ist = ask_quantity(s);
+        if (ist == 0 && wf) ist = wf_statistics(s, units, state, duration);
+        if (ist == 0 && lf) ist = lf_statistics(s, units, state, duration, newmodel, screen);
+        if (ist == 0) ist = present(s, units, duration, ierr);
         if (ist < 0) {
             ierr = ist;
-            return;
-        }
-        if (wf && !lf) {
-            dialogue::wr(1, 0,
-                         {"Calculation of POSITIONS     IEXPD = 0", "               VELOCITIES    IEXPD = 1",
-                          "               ACCELERATIONS IEXPD = 2"});
-            do ist = dialogue::ask("IEXPD", 0.0f, 2.0f, s.iexpd);
-            while (ist < 0 && !dialogue::batch());
-            if (ist < 0) {
-                ierr = ist;
-                return;
-            }
-        }
-        if (wf) {
-            if (int st = wf_statistics(s, units, state, duration); st < 0) {
-                ierr = st;
-                return;
-            }
-        }
-        if (lf) {
-            const std::array<float, 2> angles{s.a3, s.a2};
-            int st = 0;
-            LFSTAT(units, s.nl, newmodel, true, duration, state, s.p, angles, s.lsd, s.lsig, s.lxmax, s.ltz,
-                   std::span<float>(s.lbw).first(static_cast<std::size_t>(s.nl)),
-                   std::span<float>(s.lfp).first(static_cast<std::size_t>(s.nl)), s.stable, st);
-            if (st < 0) {
-                report("Calculation of LF-motion failed", 41, screen);
-                (void)dialogue::pause();
-                ierr = st;
-                return;
-            }
-            const auto to_degrees = [&](std::size_t k) {
-                s.lsd[k] /= DEG;
-                s.lsig[k] /= DEG;
-                s.lxmax[k] /= DEG;
-            };
-            if (s.nl == 3 && n == 3 && s.where == Where::origin) to_degrees(2);
-            if (s.nl == 6)
-                for (std::size_t k = 3; k < 6; ++k) to_degrees(k);
-            if (wf && s.stable) {
-                for (int i = 1; i <= s.nl; ++i) {
-                    const auto li = static_cast<std::size_t>(i - 1);
-                    const std::size_t k = (s.where == Where::origin && n == 3 && i == 3) ? 5 : li;
-                    s.comb[li] = std::max(s.sig[k] + s.lxmax[li], s.xmax[k] + s.lsig[li]);
-                }
-            }
-        }
-        if (int st = present(s, units, duration, ierr); st < 0) {
-            ierr = st;
             return;
         }
     }
