@@ -243,8 +243,8 @@ void PLTRES(float PI, std::span<const int> IUNIT, std::string& TEXT, int ISCREEN
 }
 
 void PDRES(bool DOF6, std::span<const float, 6> POS) {
-    const int iprint = frame::UNITNO(5), ireport = frame::UNITNO(7), icurve = frame::UNITNO(10);
-    const int imsg = frame::UNITNO(14);
+    const int iprint = frame::UNITNO.screen_unit(), ireport = frame::UNITNO.report_unit();
+    const int icurve = frame::UNITNO.curve_file_unit(), imsg = frame::UNITNO.menu_message_unit();
     const std::size_t ndof = DOF6 ? 6 : 3;
     std::vector<float> pos(ndof), vel(ndof, 0.0f), fmoor(ndof, 0.0f), fthr(ndof, 0.0f), ftot(ndof, 0.0f);
     if (DOF6) {

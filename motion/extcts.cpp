@@ -255,7 +255,7 @@ void EXTCTS(int msgunit, int nc, const plat::Array2<float>& mass, const plat::Ar
     for (std::size_t c = 0; c < static_cast<std::size_t>(nc); ++c)
         ratio[c] = bf[c] == 0.0f ? 0.0f : (br[c] == 0.0f ? 1.0e10f : bf[c] / br[c]);
     // 11. Slow-drift extremes.
-    const int report = frame::UNITNO(7);
+    const int report = frame::UNITNO.report_unit();
     std::vector<float> xd(static_cast<std::size_t>(n), 0.0f);
     for (int c = 1; c <= nc; ++c) {
         const auto u = static_cast<std::size_t>(c - 1);

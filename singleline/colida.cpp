@@ -172,7 +172,8 @@ void warning(int u, std::string_view text) {
 void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const float> VCURN,
             std::span<const float> ZCUR, float TENS, float XHOR, std::span<const float> POS, int& IERR) {
     IERR = 0;
-    const int inunit = UNITNO(4), screen = UNITNO(5), report = UNITNO(7), msgunit = UNITNO(1);
+    const int inunit = UNITNO.input_unit(), screen = UNITNO.screen_unit();
+    const int report = UNITNO.report_unit(), msgunit = UNITNO.error_unit();
     const std::span<const int> units = UNITNO.unit_list();
 
     LineData d;
