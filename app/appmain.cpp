@@ -69,8 +69,8 @@ struct MainState {
 // The run under way, for its end after a fatal library error.
 MainState* g_main = nullptr;
 
-int print_unit(const MainState& m) { return m.units[1]; }
-int report_unit(const MainState& m) { return m.units[3]; }
+int print_unit(const MainState& m) { return frame::UnitList{m.units}.screen(); }
+int report_unit(const MainState& m) { return frame::UnitList{m.units}.report(); }
 
 // The graphics library's start: the screen and printer drivers and the
 // plot-file drivers are entered in the device table, DRAK initialises the kernel state (the first graphics

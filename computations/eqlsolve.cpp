@@ -13,6 +13,7 @@
 #include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
+#include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 
 extern "C" void sgesv_(const int* n, const int* nrhs, float* a, const int* lda, int* ipiv, float* b, const int* ldb,
@@ -69,7 +70,8 @@ void limit(Vec& step, const Vec& lim, int n) {
 class Solver {
 public:
     Solver(int n, std::span<const int> units)
-        : n_(n), tb_(tables(n)), msgunit_(units.size() > 10 ? units[10] : 6), repunit_(units.size() > 3 ? units[3] : 20) {}
+        : n_(n), tb_(tables(n)), msgunit_(frame::UnitList{units}.message()),
+          repunit_(frame::UnitList{units}.report()) {}
 
     // The residual at X: the total force, its force components in global axes.
     bool residual(const Vec& x, Vec& r, int& istat) {

@@ -57,7 +57,8 @@ bool print(int u, int msgunit, const std::array<float, 6>& pos, int& ierr) {
 }  // namespace
 
 void MOORING_STATIC_FORCE(std::span<const float> POSITION, int& IERR) {
-    const int msgunit = frame::UNITNO(1), prtunit = frame::UNITNO(2), repunit = frame::UNITNO(7);
+    const int msgunit = frame::UNITNO.error_unit(), prtunit = frame::UNITNO.message_unit();
+    const int repunit = frame::UNITNO.report_unit();
     std::array<float, 6> pos{};
     if (POSITION.size() == 6) {
         std::copy(POSITION.begin(), POSITION.end(), pos.begin());

@@ -408,8 +408,8 @@ void offer_stiffness(std::span<const float, 6> POS, int iprint, int ireport, int
 }  // namespace
 
 void PDRES(bool DOF6, std::span<const float, 6> POS) {
-    const int iprint = frame::UNITNO(5), ireport = frame::UNITNO(7), icurve = frame::UNITNO(10);
-    const int imsg = frame::UNITNO(14);
+    const int iprint = frame::UNITNO.screen_unit(), ireport = frame::UNITNO.report_unit();
+    const int icurve = frame::UNITNO.curve_file_unit(), imsg = frame::UNITNO.menu_message_unit();
     const std::size_t ndof = DOF6 ? 6 : 3;
     CurveState s{DOF6, std::vector<float>(ndof), std::vector<float>(ndof, 0.0f), std::vector<float>(ndof, 0.0f),
                  std::vector<float>(ndof, 0.0f), std::vector<float>(ndof, 0.0f)};

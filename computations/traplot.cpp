@@ -301,7 +301,7 @@ void PLTRMO(std::span<const int> units, float pi, std::span<const float> north, 
     const TransientPlotTexts t = transient_motion_plot_texts(10.0f * dt, figtexts[0]);
     pr::PLOTXT.blank(64);
     for (int i = 1; i <= 4; ++i) pr::PLOTXT.set(i, t.figure[static_cast<std::size_t>(i - 1)]);
-    const int idev = screen ? units[9] : pr::file_device();
+    const int idev = screen ? frame::UnitList{units}.screen_device() : pr::file_device();
     transient_frame(units, idev, true, plat::pad(t.title, 50), pr::PLOTXT.text, 4, screen, [&](const pr::PlotPage& pg) {
         DTRAMO(pg.irot, pi, pg.draw, north, east, yaw, nt, 10, fixnorth, fixeast);
     });
@@ -322,7 +322,7 @@ void PLTRTE(std::span<const int> units, int nt, float dt, std::span<const float>
     const TransientPlotTexts t = transient_tension_plot_texts(line);
     pr::PLOTXT.blank(64);
     for (int i = 1; i <= 4; ++i) pr::PLOTXT.set(i, t.figure[static_cast<std::size_t>(i - 1)]);
-    const int idev = screen ? units[9] : pr::file_device();
+    const int idev = screen ? frame::UnitList{units}.screen_device() : pr::file_device();
     transient_frame(units, idev, true, plat::pad(t.title, 50), pr::PLOTXT.text, 4, screen,
                     [&](const pr::PlotPage& pg) { DTRATE(pg.irot, n, time, tension, pg.draw); });
 }

@@ -226,7 +226,7 @@ bool EnvDialogue::group(std::span<const float> values, const std::vector<std::st
         int st = 0;
         files::LTS_PICK(values, items, st);
         if (st != 0) {
-            frame::DVKERR("DEFENV", 11, "Number of values to be saved is exceeded", 1, frame::UNITNO(1));
+            frame::DVKERR("DEFENV", 11, "Number of values to be saved is exceeded", 1, frame::UNITNO.error_unit());
             return false;
         }
     }

@@ -126,7 +126,7 @@ int match_type(std::string_view a) {
 // ------------------------------------------------------------ V8: numerical spectrum from a file
 
 void spectrum_error(std::string_view name, std::string_view reason = {}) {
-    const int scr = frame::UNITNO(5);
+    const int scr = frame::UNITNO.screen_unit();
     fio::write(scr, "(A)", "");
     fio::write(scr, "(9X,A)", "*** ERROR in reading wave spectrum");
     fio::write(scr, "(9X,A)", "from file: " + std::string(name));
@@ -135,7 +135,7 @@ void spectrum_error(std::string_view name, std::string_view reason = {}) {
 }
 
 void numerical_spectrum(EnvDialogue& d) {
-    const int scr = frame::UNITNO(5), rep = frame::UNITNO(7);
+    const int scr = frame::UNITNO.screen_unit(), rep = frame::UNITNO.report_unit();
     std::string name = plat::pad("numspe.dat", 80);
     int st = 0;
     dialogue::TEXTIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, "File containing wave spectrum", 1, 80, name, st);

@@ -16,6 +16,7 @@
 #include "files/filadm.hpp"
 #include "files/ltssav.hpp"
 #include "frame/geom.hpp"
+#include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "model/syssta.hpp"
@@ -245,7 +246,8 @@ void EXTFOR(std::span<const float> state, std::span<const float, 3> refpnt, std:
         frame::DVKERR("EXTFOR", 1, "The unit list needs at least 4 units", 1, 6);
         return;
     }
-    const int msgunit = units[1], repunit = units[3];
+    const frame::UnitList ul{units};
+    const int msgunit = ul.screen(), repunit = ul.report();
     const std::size_t n = state.size();
     const std::vector<float> zero(n, 0.0f);
     std::vector<float> tot(n), drift(n), wind(n), current(n), fixed(n), thrust(n);

@@ -62,8 +62,8 @@ void print_spectrum(int unit, const WaveTable& t) {
 }  // namespace
 
 WaveTable WAVSPC() {
-    const int msgunit = frame::UNITNO(5);
-    const int prtunit = frame::UNITNO(7);
+    const int msgunit = frame::UNITNO.screen_unit();
+    const int prtunit = frame::UNITNO.report_unit();
     const int count = get_wave_change_count();
     if (count == 0) return WaveTable();
     if (count == g_built.count) return SPECTAB.view();

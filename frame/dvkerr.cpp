@@ -58,7 +58,7 @@ void DVKERR(std::string_view name, std::optional<int> number, int severity, int 
 
 void ERRLST(std::string_view name, std::span<const std::string> lines, int severity) {
     if (severity == 1) g_errflg = true;
-    DVKERR(name, std::nullopt, lines, severity, UNITNO(1));
+    DVKERR(name, std::nullopt, lines, severity, UNITNO.error_unit());
 }
 
 void ERRTXT(std::string_view name, std::string_view text, int severity) {

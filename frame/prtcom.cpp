@@ -10,7 +10,7 @@ void LINCNT(std::span<const int> units, int /*lines*/, int n, int& count) {
     PRTCOM.linecount += n;
     count = PRTCOM.linecount;
     if (n == 1 || units.size() < 4) return;
-    const int iu = units[3];
+    const int iu = UnitList{units}.report();
     plat::fio::write(iu, "(5X,A)", PRTCOM.header);
     plat::fio::write(iu, "(15X,A)", PRTCOM.runid.sub(1, 50));
     plat::fio::write(iu, "(15X,A)", PRTCOM.runid.sub(51, 100));

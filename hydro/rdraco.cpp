@@ -8,6 +8,7 @@
 
 #include "frame/dvkerr.hpp"
 #include "frame/numutil.hpp"
+#include "frame/prtcom.hpp"
 #include "hydro/symex.hpp"
 #include "hydro/cutline.hpp"
 #include "platform/fio.hpp"
@@ -368,7 +369,7 @@ void RDRACO(int lun, bool dof6, plat::Array2<float>& ccurq, plat::Array1<float>&
         for (auto& v : cu) v.assign(MXDIR, 0.0f);
         for (auto& v : li) v.assign(MXDIR, 0.0f);
         int ncu = 0, nli = 0, e = 0;
-        RDRACO_OLD(lun, iunits.size() > 1 ? iunits[1] : 6, MXDIR, MXDIR, ncu, cu[0], cu[1], cu[2], cu[3], nli, li[0],
+        RDRACO_OLD(lun, frame::UnitList{iunits}.screen(), MXDIR, MXDIR, ncu, cu[0], cu[1], cu[2], cu[3], nli, li[0],
                    li[1], li[2], li[3], cdmpq(1), cdmpl(1, 1), cdmpq(2), cdmpl(2, 2), cdmpl(2, 3), cdmpq(3), cdmpl(3, 3),
                    cdmpl(3, 2), e);
         if (e != 0) {

@@ -11,6 +11,7 @@
 #include "frame/files.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
+#include "frame/prtcom.hpp"
 #include "hydro/rwckvt.hpp"
 #include "hydro/rwdczvf.hpp"
 #include "hydro/rwfmtra.hpp"
@@ -141,9 +142,10 @@ int drift_complete(plat::Array3<float>& w, plat::Array4<float>& v, plat::Array1<
 void RWACOF(std::string_view fname, int kind, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& cwad_dir,
             plat::Array1<float>& cwad_fre, plat::Array4<float>& wddc, int& iwdd, std::string& idtext,
             std::span<const int> iunits, int& ierr) {
-    const int iunit = iunits[2];
-    const int irep = iunits[3];
-    const int msgunit = iunits[10];
+    const frame::UnitList ul{iunits};
+    const int iunit = ul.file();
+    const int irep = ul.report();
+    const int msgunit = ul.message();
     cwad.deallocate();
     cwad_fre.deallocate();
     cwad_dir.deallocate();

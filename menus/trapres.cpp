@@ -134,13 +134,13 @@ bool dynamic_tension(std::span<const int> units, int line, std::span<const float
     if (ic < 1 || ic > model::MXCHA) return false;
     std::array<float, 25> tenfl{}, tenan{};
     plat::Array2<float> tenseg(25, std::max(model::MOORSYS.nseg(ic), 1));
-    bool lfmot = with_lf, newlf = true;
-    float extmot = 0, dirrel = 0, vang = 0;
-    int ierr = 0;
-    tension::DYNTEN(line, "MAX", units, 0, 0, true, lfmot, "SAM", p, model::VESSEL_DAT.DOF6, newlf, false, 3600.0f,
-                    extmot, dirrel, vang, tenfl, tenan, tenseg, true, ierr);
+    tension::DynamicTensionCall c{.lineno = line, .mode = "MAX", .units = units, .wfmot = true, .lfmot = with_lf,
+                                  .method = "SAM", .posves = {}, .dof6 = model::VESSEL_DAT.DOF6, .newlf = true,
+                                  .segres = false, .dur = 3600.0f, .nocomb = true};
+    std::copy(p.begin(), p.end(), c.posves.begin());
+    tension::DYNTEN(c, tenfl, tenan, tenseg);
     std::copy(tenfl.begin(), tenfl.begin() + 23, w.begin());
-    return ierr == 0;
+    return c.ierr == 0;
 }
 
 void write_maximum_tension(int u, int line, float tmax, float ttmax, float brk, bool have_wf, float wf, bool have_lf,
@@ -328,10 +328,11 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
                 std::array<float, 23> w{}, m{};
                 const bool have_wf = dynamic_tension(units, line, p, false, w);
                 const bool have_lf = dynamic_tension(units, line, p, true, m);
-                const float wf = tmax + w[12];
-                const float lf = tmax + m[2];
-                const float lfwf = tmax + std::sqrt(m[2] * m[2] + m[12] * m[12]);
-                const float lfwf_total = m[20];
+                const tension::TensionList tw{w}, tm{m};
+                const float wf = tmax + tw.wf_sig();
+                const float lf = tmax + tm.lf_sig();
+                const float lfwf = tmax + std::sqrt(tm.lf_sig() * tm.lf_sig() + tm.wf_sig() * tm.wf_sig());
+                const float lfwf_total = tm.total();
                 write_maximum_tension(iprt, line, tmax, ttmax, brk, have_wf, wf, have_lf, lf, lfwf);
                 if (yes("Results to file ?", 0)) write_maximum_tension(irep, line, tmax, ttmax, brk, have_wf, wf, have_lf, lf, lfwf_total);
                 break;

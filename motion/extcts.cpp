@@ -161,12 +161,18 @@ int RSPBND(const plat::Array2<float>& m, const plat::Array2<float>& b, const pla
     return 0;
 }
 
-void EXTCTS(int msgunit, int nc, const plat::Array2<float>& mass, const plat::Array2<float>& damp,
-            const plat::Array2<float>& stif, const CVector& eigval, const CMatrix& eigvec, const CMatrix& modinp,
-            const plat::Array3<float>& sfwave, const plat::Array3<float>& sfwind, std::span<const float> omlf,
-            std::span<const float> point, std::span<const float> angles, std::span<const float> sdtot,
-            float duration, float beta, std::span<const float> state, std::span<float> xmax, std::span<float> bw,
-            std::span<float> fp, int& istat) {
+void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point, std::span<const float> angles,
+            std::span<const float> sdtot, float duration, float beta, std::span<const float> state,
+            std::span<float> xmax, std::span<float> bw, std::span<float> fp, int& istat) {
+    const plat::Array2<float>& mass = m.mass;
+    const plat::Array2<float>& damp = m.damp;
+    const plat::Array2<float>& stif = m.stif;
+    const CVector& eigval = m.eigval;
+    const CMatrix& eigvec = m.eigvec;
+    const CMatrix& modinp = m.modinp;
+    const plat::Array3<float>& sfwave = m.sfwave;
+    const plat::Array3<float>& sfwind = m.sfwind;
+    const std::span<const float> omlf = m.omlf;
     const int n = static_cast<int>(state.size());
     const int ifile = dialogue::VORNGET(3);
     std::vector<float> peak(static_cast<std::size_t>(std::max(nc, 0)), 0.0f);
@@ -255,7 +261,7 @@ void EXTCTS(int msgunit, int nc, const plat::Array2<float>& mass, const plat::Ar
     for (std::size_t c = 0; c < static_cast<std::size_t>(nc); ++c)
         ratio[c] = bf[c] == 0.0f ? 0.0f : (br[c] == 0.0f ? 1.0e10f : bf[c] / br[c]);
     // 11. Slow-drift extremes.
-    const int report = frame::UNITNO(7);
+    const int report = frame::UNITNO.report_unit();
     std::vector<float> xd(static_cast<std::size_t>(n), 0.0f);
     for (int c = 1; c <= nc; ++c) {
         const auto u = static_cast<std::size_t>(c - 1);
@@ -285,6 +291,16 @@ void EXTCTS(int msgunit, int nc, const plat::Array2<float>& mass, const plat::Ar
     }
     // 12. Combined extremes.
     for (std::size_t c = 0; c < static_cast<std::size_t>(nc); ++c) xmax[c] = std::sqrt(xd[c] * xd[c] + xg[c] * xg[c]);
+}
+
+void EXTCTS(int msgunit, int nc, const plat::Array2<float>& mass, const plat::Array2<float>& damp,
+            const plat::Array2<float>& stif, const CVector& eigval, const CMatrix& eigvec, const CMatrix& modinp,
+            const plat::Array3<float>& sfwave, const plat::Array3<float>& sfwind, std::span<const float> omlf,
+            std::span<const float> point, std::span<const float> angles, std::span<const float> sdtot,
+            float duration, float beta, std::span<const float> state, std::span<float> xmax, std::span<float> bw,
+            std::span<float> fp, int& istat) {
+    EXTCTS(msgunit, nc, LfSystem{mass, damp, stif, eigval, eigvec, modinp, sfwave, sfwind, omlf}, point, angles, sdtot,
+           duration, beta, state, xmax, bw, fp, istat);
 }
 
 }  // namespace motion

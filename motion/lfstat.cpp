@@ -13,6 +13,7 @@
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
+#include "frame/prtcom.hpp"
 #include "motion/covtrf.hpp"
 #include "motion/lflinrz.hpp"
 #include "motion/stats.hpp"
@@ -28,10 +29,6 @@ namespace fio = plat::fio;
 namespace {
 
 const bool g_lfmodel_kept = model::keep_for_run(LFMODEL);
-
-int unit_at(std::span<const int> units, int i, int dflt) {
-    return units.size() >= static_cast<std::size_t>(i) ? units[static_cast<std::size_t>(i - 1)] : dflt;
-}
 
 void blank(int u, int n = 1) {
     for (int i = 0; i < n; ++i) fio::write(u, "(A)", "");
@@ -143,7 +140,8 @@ void LFSTAT(std::span<const int> units, int nc, bool& newmodel, bool print, floa
     for (auto out : {sd, sig, xmax, tz}) std::fill(out.begin(), out.end(), 0.0f);
     istat = 0;
     const int ifile = dialogue::VORNGET(3), iresu = dialogue::VORNGET(4);
-    const int prt = unit_at(units, 2, 6), rep = unit_at(units, 4, 20), msg = unit_at(units, 11, 6);
+    const frame::UnitList ul{units};
+    const int prt = ul.screen(), rep = ul.report(), msg = ul.message();
     auto& vd = model::VESSEL_DAT;
     auto& lf = LFMODEL;
     if (vd.mass_present == 0 || !vd.mass.allocated() || vd.mass.extent(1) != n || vd.mass.extent(2) != n)
@@ -221,8 +219,9 @@ void LFSTAT(std::span<const int> units, int nc, bool& newmodel, bool print, floa
     environment::FMENV(tot, drf, wnd, cur, fix, state, msg, istat);
     if (istat < 0) return;
     const float beta = frame::DIRANG(3.1415927f, drf[1], drf[0]);
-    EXTCTS(prt, nc, vd.mass, lf.damplin, lf.stiflin, lf.eigval, lf.eigvec, lf.modinp, lf.sfwave, lf.sfwind,
-           lf.omlf.all(), point, angles, sd, duration, beta, state, xmax, bw, fp, istat);
+    const LfSystem lfsys{vd.mass, lf.damplin, lf.stiflin, lf.eigval, lf.eigvec, lf.modinp, lf.sfwave, lf.sfwind,
+                         lf.omlf.all()};
+    EXTCTS(prt, nc, lfsys, point, angles, sd, duration, beta, state, xmax, bw, fp, istat);
 }
 
 }  // namespace motion

@@ -62,13 +62,35 @@ void LFSTAT(std::span<const int> units, int nc, bool& newmodel, bool print, floa
             std::span<float> sd, std::span<float> sig, std::span<float> xmax, std::span<float> tz,
             std::span<float> bw, std::span<float> fp, bool& stable, int& istat);
 
-/// Non-Rayleigh extremes of the NC components at POINT along ANGLES: the wind
-/// response (Gaussian, RAYMAX) combined by root-sum-square with the
-/// slow-drift response (NRAYMX with the ratio of force to response
+/// The linear LF model at the vessel origin as the extremes take it: mass,
+/// linear damping and stiffness, the eigen system and modal force matrix of
+/// the first-order system, and the slow-drift and wind-gust force spectra
+/// over the LF frequencies OMLF.
+struct LfSystem {
+    const plat::Array2<float>& mass;
+    const plat::Array2<float>& damp;
+    const plat::Array2<float>& stif;
+    const CVector& eigval;
+    const CMatrix& eigvec;
+    const CMatrix& modinp;
+    const plat::Array3<float>& sfwave;
+    const plat::Array3<float>& sfwind;
+    std::span<const float> omlf;
+};
+
+/// Non-Rayleigh extremes of the NC components of the model M at POINT along
+/// ANGLES: the wind response (Gaussian, RAYMAX) combined by root-sum-square
+/// with the slow-drift response (NRAYMX with the ratio of force to response
 /// bandwidth).  SDTOT the total standard deviations, DURATION the sea state,
 /// BETA the direction of the mean wave-drift force (rad), STATE only for n.
 /// Out: XMAX (combined extremes), BW (response bandwidths), FP (peak
 /// frequencies).  ISTAT 0, or -1 after a report (DVKERR "EXTCTS").
+void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point, std::span<const float> angles,
+            std::span<const float> sdtot, float duration, float beta, std::span<const float> state,
+            std::span<float> xmax, std::span<float> bw, std::span<float> fp, int& istat);
+
+/// The same with the model's items as separate arguments: MASS, DAMP, STIF,
+/// EIGVAL, EIGVEC, MODINP, SFWAVE, SFWIND, OMLF as in LfSystem.
 void EXTCTS(int msgunit, int nc, const plat::Array2<float>& mass, const plat::Array2<float>& damp,
             const plat::Array2<float>& stif, const CVector& eigval, const CMatrix& eigvec, const CMatrix& modinp,
             const plat::Array3<float>& sfwave, const plat::Array3<float>& sfwind, std::span<const float> omlf,

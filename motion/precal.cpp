@@ -84,8 +84,9 @@ void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, s
             std::string_view file, std::span<const int> units, int& istat) {
     (void)watdep;  // deep-water wave numbers
     using cfloat = std::complex<float>;
-    const int prt = units.size() >= 2 ? units[1] : 6;
-    const int elunit = units.size() >= 3 ? units[2] : 10;
+    const frame::UnitList ul{units};
+    const int prt = ul.screen();
+    const int elunit = ul.file();
     istat = 0;
     frame::ERRCLR();
     const auto fail = [&](const std::string& text) {
@@ -208,7 +209,7 @@ void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, s
 }
 
 void PRECAL(float watdep, std::span<const float, 6> pos, int iswitch, int& istat) {
-    const int iscr = frame::UNITNO(5);
+    const int iscr = frame::UNITNO.screen_unit();
     const int ifile = dialogue::VORNGET(dialogue::vp::IFILE);
     istat = 0;
 

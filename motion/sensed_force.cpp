@@ -12,6 +12,7 @@
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
+#include "frame/prtcom.hpp"
 #include "motion/interp.hpp"
 #include "motion/lflinrz.hpp"
 #include "motion/lfstat.hpp"
@@ -30,10 +31,6 @@ namespace {
 
 const bool g_spfdat_kept = model::keep_for_run(SPFDAT);
 constexpr float G = 9.81f;
-
-int unit_at(std::span<const int> units, int i, int dflt) {
-    return units.size() >= static_cast<std::size_t>(i) ? units[static_cast<std::size_t>(i - 1)] : dflt;
-}
 
 int fail(int& istat, int value, std::string_view text) {
     frame::ERRTXT("SPEC_FORCE", text, 1);
@@ -174,7 +171,7 @@ void SPEC_FORCE(std::span<const int> units, std::span<const float> state, float 
     auto& sp = SPFDAT;
     sp.wf = sp.lf = false;
     const int n = static_cast<int>(state.size());
-    const int screen = unit_at(units, 2, 6), report = unit_at(units, 4, 20);
+    const int screen = frame::UnitList{units}.screen(), report = frame::UnitList{units}.report();
     if (n != 3 && n != 6) {
         (void)fail(istat, -1, "The vessel state must have 3 or 6 entries");
         return;

@@ -16,6 +16,7 @@
 #include "computations/fmmoor.hpp"
 #include "files/ltssav.hpp"
 #include "frame/geom.hpp"
+#include "frame/prtcom.hpp"
 #include "linestatics/reamil.hpp"
 #include "motion/lfstat.hpp"
 #include "motion/sensed_force.hpp"
@@ -33,10 +34,6 @@ namespace fio = plat::fio;
 namespace {
 
 constexpr float DEG = 0.017453292f;  // radians per degree
-
-int unit_at(std::span<const int> units, int i, int dflt) {
-    return units.size() >= static_cast<std::size_t>(i) ? units[static_cast<std::size_t>(i - 1)] : dflt;
-}
 
 std::string pad(std::string_view s, std::size_t n) {
     std::string r(n, ' ');
@@ -255,7 +252,7 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
 
 // Presentation of one pass: screen, "Results to file ?", store, report file.
 [[nodiscard]] int present(const Pass& s, std::span<const int> units, float duration, int& ierr) {
-    const int screen = unit_at(units, 2, 6), report_unit = unit_at(units, 4, 20);
+    const int screen = frame::UnitList{units}.screen(), report_unit = frame::UnitList{units}.report();
     if (dialogue::ASKW.iresu >= 1) {
         print_pass(s, duration, screen, true, false);
         print_lf(s, duration, screen, true);
@@ -297,7 +294,7 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
 
 // The WF statistics of the pass on the present wave spectrum.
 [[nodiscard]] int wf_statistics(Pass& s, std::span<const int> units, std::span<const float> state, float duration) {
-    const int screen = unit_at(units, 2, 6);
+    const int screen = frame::UnitList{units}.screen();
     auto& vd = model::VESSEL_DAT;
     if (vd.wfm_present == 0 || vd.wfm.size() == 0) {
         report("No transfer functions read - Motion calculation impossible", 21, screen);
@@ -315,8 +312,9 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
     }
     plat::Array2<float> rs(std::max(nwf, 0), 6);
     int ist = 0;
-    WFSTAT(units, s.nw, 2 * s.iexpd, state.back(), vd.wfm, vd.wfm_fre.all(), vd.wfm_dir.all(), spec, wfre, wdir,
-           duration, s.p, s.a3, s.a2, s.sd, s.sig, s.xmax, s.tz, s.eps, rs, ist);
+    WFSTAT(units, WfPoint{.nr = s.nw, .ip = 2 * s.iexpd, .p = s.p, .a3 = s.a3, .a2 = s.a2},
+           MotionTransfer{vd.wfm, vd.wfm_fre.all(), vd.wfm_dir.all(), state.back()}, WfSea{spec, wfre, wdir, duration},
+           WfStats{s.sd, s.sig, s.xmax, s.tz, s.eps}, rs, ist);
     if (ist < 0) {
         report("Calculation of WF-motion failed", 31, screen);
         (void)dialogue::pause();
@@ -497,7 +495,7 @@ void combine_extremes(Pass& s) {
 
 void MOTION(std::span<const int> units, std::span<float> state, float duration, int& ierr) {
     const int n = static_cast<int>(state.size());
-    const int screen = unit_at(units, 2, 6);
+    const int screen = frame::UnitList{units}.screen();
     if (n != 3 && n != 6) {
         frame::DVKERR("MOTION", 1, "The vessel state must have 3 or 6 entries", 1, screen);
         ierr = -1;
@@ -548,7 +546,7 @@ void MOTION(std::span<const int> units, std::span<float> state, float duration, 
 
 void VERECO(std::span<const int> units, std::span<float> state, float duration, std::span<const float, 3> refpnt,
             int& next, int& ierr) {
-    const int screen = unit_at(units, 2, 6);
+    const int screen = frame::UnitList{units}.screen();
     const std::vector<std::string> opts = {"VESSEL MOTION",
                                            "SPECIFIC FORCE",
                                            "EXTERNAL FORCES (static)",

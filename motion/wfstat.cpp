@@ -10,6 +10,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
+#include "frame/prtcom.hpp"
 #include "motion/stats.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -41,12 +42,19 @@ void TFDIREC(float a3, float a2, TransferTable& h) {
         for (int f = 1; f <= nf; ++f) h(f, d, 1) = h(f, d, 1) * (c3 * c2) + h(f, d, 2) * (s3 * c2) - h(f, d, 3) * s2;
 }
 
-void WFSTAT(std::span<const int> units, int nr, int ip, float heading, TransferTable& h, std::span<const float> fre,
-            std::span<const float> dir, const plat::Array2<float>& s, std::span<const float> wfre,
-            std::span<const float> wdir, float t, std::span<const float, 3> p, float a3, float a2,
-            std::span<float> sd, std::span<float> sig, std::span<float> xmax, std::span<float> tz,
-            std::span<float> eps, plat::Array2<float>& rs, int& istat) {
-    const int msgunit = units.size() >= 2 ? units[1] : 6;
+void WFSTAT(std::span<const int> units, const WfPoint& at, const MotionTransfer& tf, const WfSea& sea,
+            const WfStats& out, plat::Array2<float>& rs, int& istat) {
+    const int nr = at.nr, ip = at.ip;
+    const std::span<const float, 3> p = at.p;
+    const float a3 = at.a3, a2 = at.a2;
+    TransferTable& h = tf.h;
+    const std::span<const float> fre = tf.fre, dir = tf.dir;
+    const float heading = tf.heading;
+    const plat::Array2<float>& s = sea.s;
+    const std::span<const float> wfre = sea.wfre, wdir = sea.wdir;
+    const float t = sea.t;
+    const std::span<float> sd = out.sd, sig = out.sig, xmax = out.xmax, tz = out.tz, eps = out.eps;
+    const int msgunit = frame::UnitList{units}.screen();
     istat = 0;
     rs.fill(0.0f);
 
@@ -134,6 +142,15 @@ void WFSTAT(std::span<const int> units, int nr, int ip, float heading, TransferT
         RAYMAX(model::SYSSTA(model::SS_MAXKIND), model::SYSSTA.quantile, pi, m0, m2, m4, t, sig[ks], xmax[ks], tz[ks]);
     }
     restore();
+}
+
+void WFSTAT(std::span<const int> units, int nr, int ip, float heading, TransferTable& h, std::span<const float> fre,
+            std::span<const float> dir, const plat::Array2<float>& s, std::span<const float> wfre,
+            std::span<const float> wdir, float t, std::span<const float, 3> p, float a3, float a2,
+            std::span<float> sd, std::span<float> sig, std::span<float> xmax, std::span<float> tz,
+            std::span<float> eps, plat::Array2<float>& rs, int& istat) {
+    WFSTAT(units, WfPoint{.nr = nr, .ip = ip, .p = p, .a3 = a3, .a2 = a2}, MotionTransfer{h, fre, dir, heading},
+           WfSea{s, wfre, wdir, t}, WfStats{sd, sig, xmax, tz, eps}, rs, istat);
 }
 
 }  // namespace motion

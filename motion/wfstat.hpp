@@ -6,8 +6,8 @@
 // translation).
 //
 //     int istat = 0;
-//     motion::WFSTAT(units, 6, 0, heading, h, fre, dir, s, wfre, wdir, 10800.0f,
-//                    point, 0.0f, 0.0f, sd, sig, xmax, tz, eps, rs, istat);
+//     motion::WFSTAT(units, {.nr = 6, .ip = 0, .p = point}, {h, fre, dir, heading}, {s, wfre, wdir, 10800.0f},
+//                    {sd, sig, xmax, tz, eps}, rs, istat);
 #pragma once
 
 #include <array>
@@ -28,17 +28,48 @@ void TFPOINT(std::span<const float, 3> p, TransferTable& h);
 /// axis becomes when turned by A3 about x3 and then by A2 about the turned x2.
 void TFDIREC(float a3, float a2, TransferTable& h);
 
-/// UNITS(2) message unit; NR components (6 origin, 2..5 point, 1 point and
-/// direction); IP the power of the frequency (0 position, 2 velocity,
-/// 4 acceleration); H the transfer functions with their frequencies FRE and
-/// directions DIR (changed during the call, restored before it returns);
-/// S(NWF, NWD) the spectral block over the wave frequencies WFRE and
-/// directions WDIR; T the duration; P, A3, A2 the point and direction.
-/// Out per component: standard deviation SD, significant amplitude SIG,
-/// extreme XMAX, zero-crossing period TZ, width parameter EPS and the response
-/// spectrum RS(., k).  The kind of maxima and the quantile come from SYSSTA.
+/// The point and direction of the statistics and what is wanted of them.
+struct WfPoint {
+    int nr = 6;                        ///< components: 6 origin, 2..5 point, 1 point and direction
+    int ip = 0;                        ///< power of the frequency: 0 position, 2 velocity, 4 acceleration
+    std::span<const float, 3> p;       ///< the point
+    float a3 = 0.0f, a2 = 0.0f;        ///< the direction: about x3, then about the turned x2
+};
+
+/// The vessel's motion transfer functions H(NTF, NTD, 6) with their
+/// frequencies and directions, at the vessel HEADING.  H is changed during
+/// the call and restored before it returns.
+struct MotionTransfer {
+    TransferTable& h;
+    std::span<const float> fre, dir;
+    float heading = 0.0f;
+};
+
+/// The sea: the spectral block S(NWF, NWD) over the wave frequencies WFRE
+/// and directions WDIR, and the duration T.
+struct WfSea {
+    const plat::Array2<float>& s;
+    std::span<const float> wfre, wdir;
+    float t = 0.0f;
+};
+
+/// Per component: standard deviation SD, significant amplitude SIG, extreme
+/// XMAX, zero-crossing period TZ and width parameter EPS.
+struct WfStats {
+    std::span<float> sd, sig, xmax, tz, eps;
+};
+
+/// UNITS(2) message unit.  The statistics OUT and the response spectrum
+/// RS(., k) of the components AT asks for, from the transfer functions TF in
+/// the sea SEA.  The kind of maxima and the quantile come from SYSSTA.
 /// ISTAT 0, or -1 after a report when the transfer function cannot be
 /// interpolated to the wave frequencies.
+void WFSTAT(std::span<const int> units, const WfPoint& at, const MotionTransfer& tf, const WfSea& sea,
+            const WfStats& out, plat::Array2<float>& rs, int& istat);
+
+/// The same with every item a separate argument: NR, IP, HEADING, H, FRE,
+/// DIR, S, WFRE, WDIR, T, P, A3, A2, SD, SIG, XMAX, TZ, EPS as in the
+/// structs above.
 void WFSTAT(std::span<const int> units, int nr, int ip, float heading, TransferTable& h, std::span<const float> fre,
             std::span<const float> dir, const plat::Array2<float>& s, std::span<const float> wfre,
             std::span<const float> wdir, float t, std::span<const float, 3> p, float a3, float a2,

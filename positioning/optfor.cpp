@@ -39,13 +39,16 @@ void report_span(int iunit, int nt, int nl, std::span<const int, 3> mask) {
     frame::DVKERR("OPTFOR", number, line, 1, iunit);
 }
 
-// Builds A, the weights and G.  False when A W A^T is singular.
-bool set_up(int nl, std::span<const float> alfa, std::span<const float> tpx, std::span<const float> tpy,
-            std::span<const float> wlin, std::span<const float> t0, std::span<const float> cap,
-            std::span<const float> ftmax, int nt, std::span<const int> ithrty, std::span<const float> ttpx1,
-            std::span<const float> ttpx2, std::span<const float> wthr, std::span<const float> tdir,
-            std::span<const int, 3> mask, int ld, std::span<float> g, std::span<float> a, std::span<float> at_,
-            std::span<float> w, std::span<float> p, int n) {
+// Builds A, the weights and G for NL lines and NT thrusters (N unknowns).
+// False when A W A^T is singular.
+bool set_up(const OptforLines& L, const OptforThrusters& T, int nl, int nt, std::span<const int, 3> mask,
+            const OptforSetup& S, const OptforWork& wk, int n) {
+    const std::span<const float> alfa = L.alfa, tpx = L.tpx, tpy = L.tpy, wlin = L.wlin, t0 = L.t0, cap = L.cap;
+    const std::span<const float> ftmax = T.ftmax, ttpx1 = T.ttpx1, ttpx2 = T.ttpx2, wthr = T.wthr;
+    const std::span<const float> tdir = T.tdir;
+    const std::span<const int> ithrty = T.ithrty;
+    const int ld = S.ld;
+    const std::span<float> g = S.g, a = S.a, at_ = wk.at, w = wk.w, p = wk.p;
     std::fill(w.begin(), w.begin() + n, 0.0f);
     for (int i = 1; i <= nt; ++i) {
         const int c1 = 2 * i - 1, c2 = 2 * i;
@@ -94,22 +97,24 @@ bool set_up(int nl, std::span<const float> alfa, std::span<const float> tpx, std
 
 }  // namespace
 
-void OPTFOR(float PI, int IUNIT, int NL, std::span<const float> ALFA, std::span<const float> TPX,
-            std::span<const float> TPY, std::span<const float> WLIN, std::span<const float> T0,
-            std::span<const float> CAP, std::span<const int> IFLAG, std::span<const float> FTMAX, int NT,
-            std::span<const int> ITHRTY, std::span<const float> TTPX1, std::span<const float> TTPX2,
-            std::span<const float> WTHR, std::span<const float, 3> F, std::span<const int, 3> MASK,
-            std::span<float> TLIN, std::span<float> TFORCE, std::span<float> TDIR, int& ISETUP, int LD,
-            std::span<float> G, std::span<float> A, OptforCounts& COUNTS, std::span<float> AT, std::span<float> W,
-            std::span<float> X0, std::span<float> X, std::span<float> P, int& ISTAT) {
+void OPTFOR(float PI, int IUNIT, const OptforLines& L, const OptforThrusters& T, std::span<const float, 3> F,
+            std::span<const int, 3> MASK, const OptforSetup& S, const OptforWork& W, int& ISTAT) {
+    int NT = T.nt, NL = L.nl;
+    const std::span<const float> T0 = L.t0, WTHR = T.wthr;
+    const std::span<const int> IFLAG = L.iflag, ITHRTY = T.ithrty;
+    const std::span<float> TLIN = L.tlin, TFORCE = T.tforce, TDIR = T.tdir;
+    int& ISETUP = S.isetup;
+    const int LD = S.ld;
+    const std::span<const float> G = S.g, A = S.a;
+    OptforCounts& COUNTS = S.counts;
+    const std::span<float> X0 = W.x0, X = W.x;
     ISTAT = 0;
     NT = std::max(NT, 0);
     NL = std::max(NL, 0);
     if (ISETUP != 1) {
         ISETUP = 0;
         const int n = NL + 2 * NT;
-        if (!set_up(NL, ALFA, TPX, TPY, WLIN, T0, CAP, FTMAX, NT, ITHRTY, TTPX1, TTPX2, WTHR, TDIR, MASK, LD, G, A,
-                    AT, W, P, n)) {
+        if (!set_up(L, T, NL, NT, MASK, S, W, n)) {
             report_span(IUNIT, NT, NL, MASK);
             ISTAT = -1;
             return;
@@ -141,6 +146,20 @@ void OPTFOR(float PI, int IUNIT, int NL, std::span<const float> ALFA, std::span<
         }
     }
     for (int j = 1; j <= n - n2t; ++j) TLIN[ix(j)] = X[ix(n2t + j)];
+}
+
+void OPTFOR(float PI, int IUNIT, int NL, std::span<const float> ALFA, std::span<const float> TPX,
+            std::span<const float> TPY, std::span<const float> WLIN, std::span<const float> T0,
+            std::span<const float> CAP, std::span<const int> IFLAG, std::span<const float> FTMAX, int NT,
+            std::span<const int> ITHRTY, std::span<const float> TTPX1, std::span<const float> TTPX2,
+            std::span<const float> WTHR, std::span<const float, 3> F, std::span<const int, 3> MASK,
+            std::span<float> TLIN, std::span<float> TFORCE, std::span<float> TDIR, int& ISETUP, int LD,
+            std::span<float> G, std::span<float> A, OptforCounts& COUNTS, std::span<float> AT, std::span<float> W,
+            std::span<float> X0, std::span<float> X, std::span<float> P, int& ISTAT) {
+    const OptforLines lines{NL, ALFA, TPX, TPY, WLIN, T0, CAP, IFLAG, TLIN};
+    const OptforThrusters thrusters{NT, FTMAX, ITHRTY, TTPX1, TTPX2, WTHR, TFORCE, TDIR};
+    OPTFOR(PI, IUNIT, lines, thrusters, F, MASK, OptforSetup{ISETUP, LD, G, A, COUNTS}, OptforWork{AT, W, X0, X, P},
+           ISTAT);
 }
 
 }  // namespace positioning

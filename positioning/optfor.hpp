@@ -13,10 +13,10 @@
 // and G; a solve applies G.  The caller keeps the reuse state (the set-up
 // flag, G, A and the counts) between a set-up and the solves after it.
 //
-//     computations::OptforCounts cnt;
+//     positioning::OptforCounts cnt;
 //     int isetup = 0, ist = 0;
-//     computations::OPTFOR(pi, 6, 0, {}, {}, {}, {}, {}, {}, {}, ftmax, nt, ithrty, x, y, w, f, mask, {},
-//                          tforce, tdir, isetup, 2 * nt, g, a, cnt, at, wk, x0, xs, p, ist);
+//     const positioning::OptforThrusters t{nt, ftmax, ithrty, x, y, w, tforce, tdir};
+//     positioning::OPTFOR(pi, 6, {}, t, f, mask, {isetup, 2 * nt, g, a, cnt}, {at, wk, x0, xs, p}, ist);
 #pragma once
 
 #include <span>
@@ -35,19 +35,53 @@ struct OptforCounts {
 /// (N each) and the product (3 LD).
 constexpr int optfor_work_size(int n, int ld) { return 3 * n + 3 * ld + 3 * n + 3 * ld; }
 
-/// The force distribution.  Lines (NL of them): direction ALFA (rad, vessel
-/// axes), fairlead TPX, TPY (vessel axes, m), weight factor WLIN, base
-/// (wanted) tension T0, capacity CAP and flag IFLAG (base = IFLAG T0);
-/// results TLIN.  Thrusters (NT): capacity FTMAX, type ITHRTY (1 azimuth,
-/// any other a fixed direction), position TTPX1, TTPX2, weight factor WTHR;
-/// results TFORCE and, for azimuth thrusters, TDIR (read for fixed ones).  A
-/// thruster of weight factor 0 or less keeps its TFORCE and TDIR.  F: the
-/// required surge, sway and yaw moment; MASK: 1 for each balanced axis.
-/// ISETUP: not 1 asks for a set-up (1 after a successful one; a failed
-/// set-up leaves it at 0), 1 for a solve with the kept G (LD x 3), A (3 x N)
-/// and COUNTS.  AT, W, X0, X, P: work arrays (LD x 3, N, N, N, LD x 3).
-/// ISTAT 0; -1 when the units do not span the controlled axes (reported
-/// through DVKERR under "OPTFOR" on IUNIT; nothing written).
+/// The mooring lines of a distribution: NL lines; direction ALFA (rad,
+/// vessel axes), fairlead TPX, TPY (vessel axes, m), weight factor WLIN,
+/// base (wanted) tension T0, capacity CAP and flag IFLAG (base = IFLAG T0);
+/// out the tensions TLIN.
+struct OptforLines {
+    int nl = 0;
+    std::span<const float> alfa, tpx, tpy, wlin, t0, cap;
+    std::span<const int> iflag;
+    std::span<float> tlin;
+};
+
+/// The thrusters of a distribution: NT thrusters; capacity FTMAX, type
+/// ITHRTY (1 azimuth, any other a fixed direction), position TTPX1, TTPX2,
+/// weight factor WTHR; out TFORCE and, for azimuth thrusters, TDIR (read for
+/// fixed ones).
+struct OptforThrusters {
+    int nt = 0;
+    std::span<const float> ftmax;
+    std::span<const int> ithrty;
+    std::span<const float> ttpx1, ttpx2, wthr;
+    std::span<float> tforce, tdir;
+};
+
+/// The set-up kept between a set-up and the solves after it: ISETUP (not 1
+/// asks for a set-up; 1 after a successful one, a failed set-up leaves it at
+/// 0), G (LD x 3), A (3 x N) and COUNTS.
+struct OptforSetup {
+    int& isetup;
+    int ld = 0;
+    std::span<float> g, a;
+    OptforCounts& counts;
+};
+
+/// Work arrays AT, W, X0, X, P (LD x 3, N, N, N, LD x 3).
+struct OptforWork {
+    std::span<float> at, w, x0, x, p;
+};
+
+/// The force distribution of F (the required surge, sway and yaw moment;
+/// MASK: 1 for each balanced axis) among the lines L and the thrusters T.  A
+/// thruster of weight factor 0 or less keeps its TFORCE and TDIR.  ISTAT 0;
+/// -1 when the units do not span the controlled axes (reported through
+/// DVKERR under "OPTFOR" on IUNIT; nothing written).
+void OPTFOR(float PI, int IUNIT, const OptforLines& L, const OptforThrusters& T, std::span<const float, 3> F,
+            std::span<const int, 3> MASK, const OptforSetup& S, const OptforWork& W, int& ISTAT);
+
+/// The same with every item a separate argument, as in the structs above.
 void OPTFOR(float PI, int IUNIT, int NL, std::span<const float> ALFA, std::span<const float> TPX,
             std::span<const float> TPY, std::span<const float> WLIN, std::span<const float> T0,
             std::span<const float> CAP, std::span<const int> IFLAG, std::span<const float> FTMAX, int NT,

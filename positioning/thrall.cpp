@@ -118,16 +118,19 @@ std::vector<float> setup_key(std::span<const int, 3> mask) {
 
 }  // namespace
 
-void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, int NT, int N,
-            std::span<const float> FTMAX, std::span<float> TFORCE, std::span<float> TDIR,
-            std::span<const float> TTPX1, std::span<const float> TTPX2, std::span<const int> ITHRTY,
-            std::span<const int> ITHRDP, std::span<float> G, std::span<float> A, OptforCounts& COUNTS, int& ISETUP,
-            int IUNIT, int& ISTAT, std::span<float> WEIGHTS, std::span<float> WORK1, std::span<float> WORK2,
-            int LWORK2) {
+void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, const ThrusterTables& T,
+            const AllocationSetup& S, int IUNIT, int& ISTAT) {
     namespace fio = plat::fio;
+    const int N = T.n, NT = std::clamp(T.nt, 0, T.n);
+    const std::span<const float> FTMAX = T.ftmax, TTPX1 = T.ttpx1, TTPX2 = T.ttpx2;
+    const std::span<float> TFORCE = T.tforce, TDIR = T.tdir;
+    const std::span<const int> ITHRTY = T.ithrty, ITHRDP = T.ithrdp;
+    const std::span<float> G = S.g, A = S.a, WEIGHTS = S.weights, WORK1 = S.work1, WORK2 = S.work2;
+    OptforCounts& COUNTS = S.counts;
+    int& ISETUP = S.isetup;
+    const int LWORK2 = S.lwork2;
     ISTAT = 0;
     const int iprint = dialogue::VORNGET(dialogue::vp::IRESU);
-    NT = std::clamp(NT, 0, N);
     if (LWORK2 < 25 * N) {
         frame::DVKERR("THRALL", 2,
                       fio::format("(A,I5,A,I5)", "Insufficient workspace. Needed:", 25 * N, ". Available:", LWORK2), 1,
@@ -156,9 +159,10 @@ void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, int
     auto part = [&](std::size_t from, std::size_t len) { return WORK2.subspan(from, len); };
     const std::size_t ldz = static_cast<std::size_t>(ld);
     const std::array<float, 3> freq{F[0], F[1], F[2]};
-    OPTFOR(kPi, IUNIT, 0, {}, {}, {}, {}, {}, {}, {}, FTMAX, NT, ITHRTY, TTPX1, TTPX2, WEIGHTS, freq, MASK, {},
-           TFORCE, TDIR, ISETUP, ld, G, A, COUNTS, part(n6, 3 * ldz), part(2 * n6, ldz), part(2 * n6 + ldz, ldz),
-           part(2 * n6 + 2 * ldz, ldz), part(3 * n6, 3 * ldz), ISTAT);
+    const OptforThrusters thrusters{NT, FTMAX, ITHRTY, TTPX1, TTPX2, WEIGHTS, TFORCE, TDIR};
+    const OptforWork work{part(n6, 3 * ldz), part(2 * n6, ldz), part(2 * n6 + ldz, ldz), part(2 * n6 + 2 * ldz, ldz),
+                          part(3 * n6, 3 * ldz)};
+    OPTFOR(kPi, IUNIT, OptforLines{}, thrusters, freq, MASK, OptforSetup{ISETUP, ld, G, A, COUNTS}, work, ISTAT);
     if (ISTAT < 0) {
         ISETUP = 0;
         return;
@@ -228,6 +232,19 @@ void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, int
                 fio::write(IUNIT, "(/,A,I3,A)", " **** Thruster", i, " reaches capacity");
 }
 
+void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, int NT, int N,
+            std::span<const float> FTMAX, std::span<float> TFORCE, std::span<float> TDIR,
+            std::span<const float> TTPX1, std::span<const float> TTPX2, std::span<const int> ITHRTY,
+            std::span<const int> ITHRDP, std::span<float> G, std::span<float> A, OptforCounts& COUNTS, int& ISETUP,
+            int IUNIT, int& ISTAT, std::span<float> WEIGHTS, std::span<float> WORK1, std::span<float> WORK2,
+            int LWORK2) {
+    const ThrusterTables t{.nt = NT, .n = N, .ftmax = FTMAX, .tforce = TFORCE, .tdir = TDIR, .ttpx1 = TTPX1,
+                           .ttpx2 = TTPX2, .ithrty = ITHRTY, .ithrdp = ITHRDP};
+    const AllocationSetup s{.g = G, .a = A, .counts = COUNTS, .isetup = ISETUP, .weights = WEIGHTS, .work1 = WORK1,
+                            .work2 = WORK2, .lwork2 = LWORK2};
+    THRALL(F, MASK, HDPRIO, t, s, IUNIT, ISTAT);
+}
+
 void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieved, int iunit, int& istat) {
     auto& th = model::THRDAT;
     const auto& ata = model::ATADAT;
@@ -236,9 +253,12 @@ void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieve
     if (key != s.key) s.isetup = 0;
     std::array<float, 3> fw{f[0], f[1], f[2]};
     const int nt = std::clamp(th.nthr, 0, MXALLOC);
-    THRALL(fw, ata.dpmask, ata.hdprio, nt, MXALLOC, th.ftmax.all(), th.tforce.all(), th.tdir.all(), th.ttpx1.all(),
-           th.ttpx2.all(), th.ithrty.all(), th.ithrdp.all(), s.g, s.a, s.counts, s.isetup, iunit, istat, s.weights,
-           s.work1, s.work2, static_cast<int>(s.work2.size()));
+    const ThrusterTables tables{.nt = nt, .n = MXALLOC, .ftmax = th.ftmax.all(), .tforce = th.tforce.all(),
+                                .tdir = th.tdir.all(), .ttpx1 = th.ttpx1.all(), .ttpx2 = th.ttpx2.all(),
+                                .ithrty = th.ithrty.all(), .ithrdp = th.ithrdp.all()};
+    const AllocationSetup setup{.g = s.g, .a = s.a, .counts = s.counts, .isetup = s.isetup, .weights = s.weights,
+                                .work1 = s.work1, .work2 = s.work2, .lwork2 = static_cast<int>(s.work2.size())};
+    THRALL(fw, ata.dpmask, ata.hdprio, tables, setup, iunit, istat);
     if (istat < 0) return;
     s.key = std::move(key);
     std::copy(fw.begin(), fw.end(), achieved.begin());

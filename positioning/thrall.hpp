@@ -36,15 +36,41 @@ struct ThralcArea {
 };
 inline ThralcArea THRALC;
 
+/// The thruster tables of an allocation: NT thrusters in use of tables for
+/// N; capacities FTMAX, positions TTPX1/TTPX2, types ITHRTY and control flags
+/// ITHRDP in; the thrust TFORCE and, for azimuth thrusters, the direction
+/// TDIR of every DP thruster out.
+struct ThrusterTables {
+    int nt = 0, n = 0;
+    std::span<const float> ftmax;
+    std::span<float> tforce, tdir;
+    std::span<const float> ttpx1, ttpx2;
+    std::span<const int> ithrty, ithrdp;
+};
+
+/// The kept set-up of an allocation and its work space: G, A, COUNTS, ISETUP
+/// (made when ISETUP is not 1; a failure leaves ISETUP 0), the allocation
+/// WEIGHTS, WORK1 (6 N reals), WORK2 (LWORK2, at least 25 N).
+struct AllocationSetup {
+    std::span<float> g, a;
+    OptforCounts& counts;
+    int& isetup;
+    std::span<float> weights, work1, work2;
+    int lwork2 = 0;
+};
+
 /// Allocates F (surge, sway, yaw moment; in: the controller force, out: the
 /// force the DP thrusters, ITHRDP 2, produce) with the control MASK and the
-/// heading priority HDPRIO to NT thrusters (tables for N), writing TFORCE and,
-/// for azimuth thrusters, TDIR of every DP thruster.  G, A, COUNTS, ISETUP:
-/// the kept set-up (made when ISETUP is not 1; a failure leaves ISETUP 0).
-/// WEIGHTS: the allocation weights.  WORK1 (6 N reals), WORK2 (LWORK2, at
-/// least 25 N).  ISTAT 0; -1 on a short work space, too few thrust
-/// components for the controlled axes, or a failed distribution (each
-/// reported through DVKERR on IUNIT); F is then unchanged.
+/// heading priority HDPRIO to the thrusters T, with the set-up S.  ISTAT 0;
+/// -1 on a short work space, too few thrust components for the controlled
+/// axes, or a failed distribution (each reported through DVKERR on IUNIT); F
+/// is then unchanged.
+void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, const ThrusterTables& T,
+            const AllocationSetup& S, int IUNIT, int& ISTAT);
+
+/// The same with the tables and the set-up as separate arguments: NT, N,
+/// FTMAX, TFORCE, TDIR, TTPX1, TTPX2, ITHRTY, ITHRDP as in ThrusterTables; G,
+/// A, COUNTS, ISETUP, WEIGHTS, WORK1, WORK2, LWORK2 as in AllocationSetup.
 void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, int NT, int N,
             std::span<const float> FTMAX, std::span<float> TFORCE, std::span<float> TDIR,
             std::span<const float> TTPX1, std::span<const float> TTPX2, std::span<const int> ITHRTY,

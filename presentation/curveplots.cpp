@@ -28,7 +28,7 @@ std::string position_line(float x1, float x2, float headdeg) {
 void PLTRES(float PI, std::span<const int> IUNIT, std::string& TEXT, int /*A4*/, int KIND, int THRUST, float DIR,
             float X1, float X2, float HEAD, std::span<const float> XOFF, std::span<const float> F,
             std::span<const float> M, std::span<const float> T, bool SCREEN) {
-    int idev = SCREEN ? IUNIT[9] : file_device();
+    int idev = SCREEN ? frame::UnitList{IUNIT}.screen_device() : file_device();
     const float deg = PI / 180.0f;
     PLOTXT.blank(64);
     std::string title(50, ' ');

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/ask.hpp"
+#include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 #include "presentation/distgeo.hpp"
@@ -224,7 +225,8 @@ std::vector<std::string> banner(std::string_view middle) {
 
 void DISTCA(std::span<const int> iunit, int& mpt, std::span<float> work, std::span<const float, 4> vessel, int& ierr) {
     ierr = 0;
-    const int screen = iunit[1], rep = iunit[3];
+    const frame::UnitList ul{iunit};
+    const int screen = ul.screen(), rep = ul.report();
     const auto error_exit = [&] {
         (void)fio::write(screen, "(/7X,A)", "***** ERROR IN ROUTINE DISTCA *****");
         if (ierr >= 0) ierr = -1;

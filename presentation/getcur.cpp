@@ -10,6 +10,7 @@
 #include "frame/dvkerr.hpp"
 #include "files/filadm.hpp"
 #include "frame/geom.hpp"
+#include "frame/prtcom.hpp"
 #include "linestatics/fairgl.hpp"
 #include "linestatics/lookup.hpp"
 #include "linestatics/reamil.hpp"
@@ -182,7 +183,8 @@ void GETCUR(int itype, std::span<const float, 4> vessel, int& mpt, Curve& curve,
 }
 
 void STCUDA(std::span<const int> iunit, int& mpt, std::span<float> pts, std::span<const float, 4> vessel, int& istat) {
-    const int msg = iunit[1], lfu = iunit[8];
+    const frame::UnitList ul{iunit};
+    const int msg = ul.screen(), lfu = ul.system_file();
     istat = 0;
     std::string name;
     for (;;) {

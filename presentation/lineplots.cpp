@@ -37,7 +37,7 @@ void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int /*A3*/, int LINEN
     const int n = points(N, {X.size(), ELEV.size()});
     if (n < 2) return;
     PLOTXT.blank(64);
-    int idev = SCREEN ? IUNIT[9] : file_device();
+    int idev = SCREEN ? frame::UnitList{IUNIT}.screen_device() : file_device();
     int nplno = 0;
     if (!SCREEN) frame::LINCNT(IUNIT, 0, 1, nplno);
     std::string title(50, ' ');

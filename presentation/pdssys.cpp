@@ -75,7 +75,8 @@ int PDSSYS(std::span<float> work, std::span<const float, 6> pos, float watdep) {
     std::array<float, 2> scale{1.0f, 1.025f};
     const auto units = frame::UNITNO.unit_list();
     const std::vector<int> iunit(units.begin(), units.end());
-    const int screen = iunit[1], report = iunit[3];
+    const frame::UnitList ul{iunit};
+    const int screen = ul.screen(), report = ul.report();
     const std::array<float, 4> vessel{pos[0], pos[1], pos[2], pos[5]};
     // The curve points go behind the first 5 M + 5 words of the work array.
     const long reserved = 5L * std::max(model::MOORDIM.mxelem(), 0) + 5L;

@@ -51,7 +51,7 @@ constexpr int kCommandNameLength = 40;
 std::string g_command_file = plat::pad("drakf.cmd", kCommandNameLength);
 const bool g_command_file_kept = model::keep_for_run(g_command_file, plat::pad("drakf.cmd", kCommandNameLength));
 
-int screen_unit(std::span<const int> iunit) { return iunit.size() >= 2 ? iunit[1] : 6; }
+int screen_unit(std::span<const int> iunit) { return frame::UnitList{iunit}.screen(); }
 
 // One line on the screen unit and on standard error.
 void say(std::span<const int> iunit, std::string_view line) {

@@ -1,7 +1,7 @@
 // The plot frame: every result plot of the program is drawn on one A4 page of
 // a plotting device, in a fixed order of calls:
 //
-//     int idev = screen ? IUNIT[9] : presentation::file_device();   // 72 or -2190
+//     int idev = screen ? frame::UnitList{IUNIT}.screen_device() : presentation::file_device();   // 72 or -2190
 //     std::string text(80, ' ');
 //     if (presentation::ASKDEV(text, idev) < 0) return;             // no usable device
 //     int nplno = 0;
@@ -13,7 +13,7 @@
 //     std::array<float, 4> rdata{};
 //     presentation::A4VIEW(rdata, 4, pg, idev);
 //     presentation::RUNPL(pg.run, pg.irot);
-//     presentation::TITLE(IUNIT[3], pg.tit, title, pg.irot, nplno);
+//     presentation::TITLE(frame::UnitList{IUNIT}.report(), pg.tit, title, pg.irot, nplno);
 //     ... the driver's drawing in pg.draw with pg.irot ...
 //     presentation::FIGURE(pg.fig, PLOTXT.text, 64, 4, pg.irot);
 //     presentation::ENDPLO(IUNIT, idev, nplot, nplno);
@@ -179,7 +179,7 @@ void draw_plot_page(std::span<const int> IUNIT, int IDEV, int NPLNO, std::string
     std::array<float, 4> rdata{};
     A4VIEW(rdata, 4, page, IDEV);
     RUNPL(page.run, page.irot);
-    TITLE(IUNIT[3], page.tit, TITLE_TEXT, page.irot, NPLNO);
+    TITLE(frame::UnitList{IUNIT}.report(), page.tit, TITLE_TEXT, page.irot, NPLNO);
     draw(static_cast<const PlotPage&>(page));
     FIGURE(page.fig, TEXTS, frame::PRTCOM.nchfig, NLINES, page.irot);
     ENDPLO(IUNIT, IDEV, nplot, NPLNO);

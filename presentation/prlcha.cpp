@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogue/ask.hpp"
+#include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "model/moorsys.hpp"
 
@@ -174,16 +175,17 @@ int PRLCHA(std::span<const float, 2> scale, std::span<const int> iunit) {
     s.model = l > 1.0f;
     if (s.model) s = {true, l, rho * l, rho * l * l, rho * l * l * l};
     else s = {false, 1.0f, 1.0f, 1.0f, 1.0f};
-    int u = iunit[1];
+    const frame::UnitList ul{iunit};
+    int u = ul.screen();
     for (;;) {
-        const bool screen = u == iunit[1];
+        const bool screen = u == ul.screen();
         if (int st = characteristics(u, screen, s); st < 0) return st;
         if (int st = buoys(u, screen, s); st < 0) return st;
-        if (u == iunit[3]) return 0;
+        if (u == ul.report()) return 0;
         int ians = 0;
         if (int st = dialogue::yesno("Results to file ?", 0, ians); st < 0) return st;
         if (ians != 1) return 0;
-        u = iunit[3];
+        u = ul.report();
     }
 }
 

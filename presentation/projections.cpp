@@ -45,7 +45,7 @@ constexpr float kDegRad = plat::fm::rad_to_deg_f;
 std::array<float, 2> g_last_point{};
 const bool g_last_point_kept = model::keep_for_run(g_last_point);
 
-int msg_unit() { return frame::UNITNO(2); }
+int msg_unit() { return frame::UNITNO.message_unit(); }
 
 void notice(std::string_view line) { dialogue::wr(0, 0, {line}); }
 
@@ -314,7 +314,7 @@ template <class Draw>
 void projection_plot(std::string_view title_text, int textlen, const std::string& fig1, bool screen, Draw draw) {
     const std::span<const int> units = frame::UNITNO.unit_list();
     PLOTXT.blank(static_cast<std::size_t>(textlen));
-    int idev = screen ? units[9] : file_device();
+    int idev = screen ? frame::UnitList{units}.screen_device() : file_device();
     int nplno = 0;
     if (!screen) frame::LINCNT(units, 7, 1, nplno);
     std::string title(50, ' ');

@@ -155,7 +155,7 @@ int pick(const std::vector<float>& values, const std::vector<std::string>& texts
     if (st == -1) {
         std::string line(80, ' ');
         (void)fio::write_str(line, "*", "Number of values to be saved is exceeded");
-        frame::DVKERR("PRSYS", 11, line, 1, frame::UNITNO(14));
+        frame::DVKERR("PRSYS", 11, line, 1, frame::UNITNO.menu_message_unit());
         return 0;
     }
     return st;
@@ -240,7 +240,7 @@ int PRSYS(std::span<const float, 2> scale, std::span<const float, 6> pos) {
     s.rho = scale[1];
     s.fs = s.model ? scale[0] * scale[0] * scale[0] * scale[1] : 1.0f;
     s.ms = s.fs * scale[0];
-    const int screen = frame::UNITNO(5), rep = frame::UNITNO(7);
+    const int screen = frame::UNITNO.screen_unit(), rep = frame::UNITNO.report_unit();
     int ifile = 0, iresu = 0;
     files::GETFR(ifile, iresu);
     if (iresu >= 1) {

@@ -7,6 +7,7 @@
 #include "dialogue/ask.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
+#include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "presentation/prlcha.hpp"
@@ -65,11 +66,11 @@ int PRTRAF(std::span<const int> iunit, float watdep) {
         int ians = 0;
         if (int st = dialogue::yesno("Write to screen ?", 0, ians); st < 0) return st;
         if (ians == 1) {
-            if (int st = print_mode(iunit[1], true, mode, slope, depth); st < 0) return st;
+            if (int st = print_mode(frame::UnitList{iunit}.screen(), true, mode, slope, depth); st < 0) return st;
         }
         if (int st = dialogue::yesno("Write to file ?", 0, ians); st < 0) return st;
         if (ians == 1) {
-            if (int st = print_mode(iunit[3], false, mode, slope, depth); st < 0) return st;
+            if (int st = print_mode(frame::UnitList{iunit}.report(), false, mode, slope, depth); st < 0) return st;
         }
     }
 }

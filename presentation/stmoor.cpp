@@ -11,6 +11,7 @@
 #include "frame/files.hpp"
 #include "files/filadm.hpp"
 #include "frame/geom.hpp"
+#include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
@@ -195,7 +196,8 @@ int ask_and_open_new(int lfu, std::string& name, std::string_view default_name, 
 }
 
 int STMOOR(float x1ves, float x2ves, float x3ves, float head, std::span<const int> iunit, bool moor) {
-    const int msgunit = iunit[1], lfu = iunit[8];
+    const frame::UnitList ul{iunit};
+    const int msgunit = ul.screen(), lfu = ul.system_file();
     // A mooring system without lines is no system to read back: nothing is
     // asked or written, and a batch run fails here.
     if (moor && model::MOORDIM.nlin() < 1) {

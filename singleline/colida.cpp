@@ -193,7 +193,8 @@ private:
     [[nodiscard]] bool profile_and_plots();
     void error_exit();
 
-    const int inunit_ = UNITNO(4), screen_ = UNITNO(5), report_ = UNITNO(7), msgunit_ = UNITNO(1);
+    const int inunit_ = UNITNO.input_unit(), screen_ = UNITNO.screen_unit();
+    const int report_ = UNITNO.report_unit(), msgunit_ = UNITNO.error_unit();
     const std::span<const int> units_ = UNITNO.unit_list();
     int il_, ncur_;
     std::span<const float> vcurp_, vcurn_, zcur_, pos_;
@@ -381,7 +382,7 @@ bool LineDataRun::profile_and_plots() {
 void COLIDA(int IL, int NCUR, std::span<const float> VCURP, std::span<const float> VCURN,
             std::span<const float> ZCUR, float TENS, float XHOR, std::span<const float> POS, int& IERR) {
     IERR = 0;
-    const int msgunit = UNITNO(1);
+    const int msgunit = UNITNO.error_unit();
 
     LineData d;
     int sumnel = 0;

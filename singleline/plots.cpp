@@ -41,7 +41,7 @@ void PLTCHA(std::span<const int> IUNIT, std::string& TEXT, int /*unused*/, int I
             std::span<float> WORK, bool SCREEN, int /*LTEXT*/) {
     namespace pr = presentation;
     const int np = std::clamp(NP, 0, static_cast<int>(std::min({TENS.size(), TH.size(), XL.size(), WORK.size()})));
-    int idev = SCREEN ? IUNIT[9] : pr::file_device();
+    int idev = SCREEN ? frame::UnitList{IUNIT}.screen_device() : pr::file_device();
     const PlotTexts t = characteristic_plot_texts(IL, IFLAG, WDEPTH);
     pr::PLOTXT.blank(64);
     for (int i = 1; i <= 4; ++i) pr::PLOTXT.set(i, t.figure[static_cast<std::size_t>(i - 1)].view());

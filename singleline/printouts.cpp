@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogue/questions.hpp"
+#include "frame/prtcom.hpp"
 #include "singleline/singleline.hpp"
 #include "platform/fio.hpp"
 
@@ -15,7 +16,6 @@ namespace fio = plat::fio;
 namespace {
 
 // Element K (1-based) of a unit table; 0 when the table is shorter.
-int unit_at(std::span<const int> units, std::size_t k) { return units.size() >= k ? units[k - 1] : 0; }
 
 // Element I (1-based) of an array, 0 beyond its end.
 float at(std::span<const float> a, int i) {
@@ -48,7 +48,7 @@ void pause() {
 void PRTCHA(int IL, std::span<const float> TX, std::span<const float> TY, std::span<const float> TZ,
             std::span<const float> SUSP, std::span<const float> TENS, std::span<const float> TENANC,
             std::span<const float> XL, std::span<const int> IUNIT, int NP) {
-    const int screen = unit_at(IUNIT, 2), report = unit_at(IUNIT, 4);
+    const int screen = frame::UnitList{IUNIT}.screen(), report = frame::UnitList{IUNIT}.report();
     const int np = rows_available(NP, {TX, TY, TZ, SUSP, TENS, TENANC, XL});
     int u = screen;
     bool copied = false;
@@ -74,7 +74,7 @@ void PRTPRO(std::span<const float> X, std::span<const float> LAT, std::span<cons
             std::span<const float> T, std::span<const float> ANG, int N, float TENS, int /*LINENO*/, int NSEG, int LD,
             std::span<const int> SEG, int ITD, std::span<const int> IUNIT, float PI) {
     const float deg = 180.0f / PI;
-    const int screen = unit_at(IUNIT, 2), report = unit_at(IUNIT, 4);
+    const int screen = frame::UnitList{IUNIT}.screen(), report = frame::UnitList{IUNIT}.report();
     const int n = rows_available(N, {X, LAT, DEPTH, T, ANG});
     // Number of elements of segment S (word 2 of its record); 0 outside the table.
     const auto nel = [&](int s) {

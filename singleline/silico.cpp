@@ -132,7 +132,7 @@ void line_data(int il, std::span<const float, 6> pos, int screen) {
 }  // namespace
 
 void SILICO(std::span<const float, 6> POS, int& IBRANCH) {
-    const int inunit = UNITNO(4), screen = UNITNO(5), msgunit = UNITNO(14);
+    const int inunit = UNITNO.input_unit(), screen = UNITNO.screen_unit(), msgunit = UNITNO.menu_message_unit();
     const std::span<const int> units = UNITNO.unit_list();
 
     // Every line's stored tension becomes its tension at the present position.

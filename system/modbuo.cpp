@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
 #include "system/selcha.hpp"
@@ -248,7 +249,7 @@ void MODBUO(int mxbuoy, int& nbuoy, int ni, int nr, plat::Array2<int>& buoint, p
             std::span<const int> linpty, std::span<const int> nseg, std::span<const int> iseg1, std::span<int> icompu,
             const plat::Array2<int>& segint, int nsegus, std::span<const int> units, int& istat) {
     istat = 0;
-    const int iunit = units.size() >= 2 ? units[1] : 6;
+    const int iunit = frame::UnitList{units}.screen();
     mxbuoy = std::clamp(mxbuoy, 0, static_cast<int>(std::min(buoint.extent(2), buorea.extent(2))));
     if (ni < 2 || nr < 17 || buoint.extent(1) < 2 || buorea.extent(1) < 17) mxbuoy = 0;
     BuoyEditor ed(mxbuoy, nbuoy, buoint, buorea, ncha, linpty, nseg, iseg1, icompu, segint, nsegus, iunit);

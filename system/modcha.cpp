@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/decode.hpp"
+#include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "system/modseg.hpp"
@@ -676,7 +677,7 @@ void CharEditor::breaking_load_item(const std::vector<int>& chosen) {
 void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxlev, int mxseg, int mxsegc, int& nsegus,
             int& mxelem, int mxbuoy, float pi, std::span<const int> units, int& istat) {
     istat = 0;
-    const int iunit = units.size() >= 2 ? units[1] : 6;
+    const int iunit = frame::UnitList{units}.screen();
     // The limits never reach beyond the arrays of MOORSYS.
     mxcha = std::clamp(mxcha, 0, model::MXCHA);
     mxpoch = std::clamp(mxpoch, 3, model::MXPOCH);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/numutil.hpp"
+#include "frame/prtcom.hpp"
 #include "linestatics/reamil.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
@@ -46,7 +47,7 @@ public:
                float vhead, std::span<const int> units, int& istat)
         : mxlin_(mxlin), mxcha_(mxcha), nlin_(nlin), iline_(iline), linint_(linint), linrea_(linrea), isel_(isel),
           icand_(icand), rwork_(rwork), vhead_(vhead), istat_(istat), d_{linint, linrea},
-          iunit_(units.size() >= 2 ? units[1] : 6), raddeg_(180.0f / pi) {
+          iunit_(frame::UnitList{units}.screen()), raddeg_(180.0f / pi) {
         // Line numbers never reach beyond the arrays handed in.
         mxlin_ = std::min({mxlin_, static_cast<int>(iline_.size()), static_cast<int>(linint_.extent(1)),
                            static_cast<int>(linrea_.extent(1))});

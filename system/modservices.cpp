@@ -12,7 +12,7 @@ namespace sysdef {
 
 void modservice_wddcal(float charlen) {
     auto& v = model::VESSEL_DAT;
-    hydro::WDDCAL(v.wddc, v.cwad, v.cwad_dir, v.cwad_fre, charlen, frame::UNITNO(7));
+    hydro::WDDCAL(v.wddc, v.cwad, v.cwad_dir, v.cwad_fre, charlen, frame::UNITNO.report_unit());
 }
 
 // The environment definition, reached through the SYSTEM menu's services.

@@ -43,10 +43,6 @@ namespace {
 int g_ipromp = 0;
 const bool g_ipromp_kept = model::keep_for_run(g_ipromp);
 
-int unit_at(std::span<const int> units, int k, int fallback) {
-    return units.size() >= static_cast<std::size_t>(k) ? units[static_cast<std::size_t>(k - 1)] : fallback;
-}
-
 /// The thruster dialogue with the thruster data, the copy of the ATA switch
 /// and the type names; afterwards the switch follows its copy and the
 /// thrusters-present flag follows the number of thrusters.
@@ -365,8 +361,8 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
         istat = -1;
         return;
     }
-    const int iprt = unit_at(units, 2, 6);
-    const int irep = unit_at(units, 4, 20);
+    const int iprt = frame::UnitList{units}.screen();
+    const int irep = frame::UnitList{units}.report();
     auto& ms = model::MOORSYS;
     auto& md = model::MOORDIM;
     model::MOOPTR();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
 
@@ -16,7 +17,7 @@ using namespace dialogue;
 
 namespace {
 
-int print_unit(std::span<const int> units) { return units.size() >= 2 ? units[1] : 6; }
+int print_unit(std::span<const int> units) { return frame::UnitList{units}.screen(); }
 
 /// Asks a question again while its status is negative, as long as the run
 /// is interactive; in batch mode the failure is returned at once.

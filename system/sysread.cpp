@@ -8,6 +8,7 @@
 
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
+#include "frame/prtcom.hpp"
 #include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "files/filadm.hpp"
@@ -315,13 +316,15 @@ enum class Step { go_on, menu_again, leave };
 class SystemRead {
 public:
     SystemRead(std::span<const int> units, std::span<float, 6> pos, int& ierr)
-        : units_(units), pos_(pos), ierr_(ierr), iprt_(units[1]), lfu_(units[2]), irep_(units[3]) {}
+        : units_(units), pos_(pos), ierr_(ierr), iprt_(frame::UnitList{units}.screen()),
+          lfu_(frame::UnitList{units}.file()), irep_(frame::UnitList{units}.report()) {}
 
     Step environment_file();
     /// The store emptied into the response file; a batch run whose response
     /// file could not be written fails.
     Step response_file() {
-        if (files::LTS_STORE(iprt_, units_[7], units_[8]) < 0 && batch()) return leave(-1);
+        if (files::LTS_STORE(iprt_, frame::UnitList{units_}.response_file(),
+                             frame::UnitList{units_}.system_file()) < 0 && batch()) return leave(-1);
         return Step::menu_again;
     }
     Step open_input();
@@ -357,7 +360,7 @@ private:
 // (opened at its first use).
 Step SystemRead::environment_file() {
     int iftyp = 1, nrec = 0, e = 0;
-    const int envu = units_[6];
+    const int envu = frame::UnitList{units_}.curve_file();
     files::FILADM(S.env_opened ? files::FILADM_ASK : files::FILADM_OPEN, files::FILE_ENVIRONMENT, envu, 1, S.envname,
                   iftyp, nrec, iprt_, e);
     if (e < 0) return not_opened();
@@ -558,7 +561,7 @@ Step SystemRead::curves() {
 }  // namespace
 
 void REASYS(std::span<const int> units, std::span<float, 6> pos, int& ierr) {
-    const int iprt = units[1];
+    const int iprt = frame::UnitList{units}.screen();
     ierr = 0;
     SystemRead r(units, pos, ierr);
     for (;;) {

@@ -9,6 +9,7 @@
 
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
+#include "frame/prtcom.hpp"
 #include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "model/vessel_dat.hpp"
@@ -44,7 +45,8 @@ bool batch() { return dialogue::VORNGET(vp::IBATCH) > 0; }
 
 void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration, std::span<float, 3> refpt,
            int& ibranch, int& ierr) {
-    const int iprt = units[1], irep = units[3];
+    const frame::UnitList ul{units};
+    const int iprt = ul.screen(), irep = ul.report();
     ierr = 0;
 
     // The work space handed to the modification and presentation menus.

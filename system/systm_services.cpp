@@ -50,7 +50,7 @@ void svc_read_current(int lfu, bool dof6, int& ierr) {
 void svc_read_wind(int lfu, bool dof6, int& ierr) {
     auto& v = model::VESSEL_DAT;
     std::string id(132, ' ');
-    hydro::RWINCO(lfu, dof6, v.cwin, v.cwin_dir, id, frame::UNITNO(2), ierr);
+    hydro::RWINCO(lfu, dof6, v.cwin, v.cwin_dir, id, frame::UNITNO.message_unit(), ierr);
     v.wind_id = id;
 }
 void svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& ierr) {
@@ -120,7 +120,7 @@ void svc_read_wave_drift(std::string_view name, int kind, int lfu, int irep, int
 }
 void svc_wave_drift_damping() {
     auto& v = model::VESSEL_DAT;
-    hydro::WDDCAL(v.wddc, v.cwad, v.cwad_dir, v.cwad_fre, WDDMOD.charlen, frame::UNITNO(7));
+    hydro::WDDCAL(v.wddc, v.cwad, v.cwad_dir, v.cwad_fre, WDDMOD.charlen, frame::UNITNO.report_unit());
     v.wdd_present = 1;
 }
 void svc_open_interface_file(int iprt, std::string_view name, std::string_view type, int& ierr) {

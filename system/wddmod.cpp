@@ -21,8 +21,8 @@ using namespace dialogue;
 void MODWDDMP(int& istat) {
     istat = 0;
     auto& vd = model::VESSEL_DAT;
-    const int iprt = frame::UNITNO(5);
-    const int irep = frame::UNITNO(7);
+    const int iprt = frame::UNITNO.screen_unit();
+    const int irep = frame::UNITNO.report_unit();
     wr(1, 1, {vd.wdd_present == 1 ? "     Wave-drift damping coefficients exist"
                                   : "     Wave-drift damping coefficients do not exist"});
     static const std::vector<std::string> kOpts = {"Turn off wave-drift damping",

@@ -91,62 +91,116 @@ int linearise_drag(const GeometricModel& g, int NFRE, std::span<const float> FRE
     return -1;
 }
 
-void DYNLIN(int LINENO, float RHO, float& TENS, float XHOR, float ANGLE, int NFRE, std::span<const float> FREQ,
-            std::span<const float> SMOT, float SIGMA, float TZ, int NSEG, int NEL, int IBOTCO, float ANBOT, float ZUP,
-            float ZANC, int NREC, std::span<const int> ISEG, std::span<const float> RSEG, int LINPTY,
-            std::span<float> TRF, float& GDAMPQ, float& UPSTV, int IUNIT, int& IERR, GeometricModel* MODEL) {
-    IERR = 0;
-    if (NFRE > MAXFRE) {
-        banner(IUNIT);
-        fio::write(IUNIT, "(/,7X,A)", "      Number of frequencies greater than");
-        fio::write(IUNIT, "(7X,A,I5)", "      maximum number of frequencies ! MAXFRE =", MAXFRE);
-        IERR = -1;
-        return;
+namespace {
+
+// One drag linearisation: the mean and the displaced configuration, the
+// elastic and geometric stiffnesses, the reduction of mass, added mass and
+// drag to the geometric motion, then the damping iterated to agree with the
+// velocity it produces.  run() calls the steps in order and returns 0, or
+// -1 after the error banner.
+class DragLinearisation {
+public:
+    DragLinearisation(const LineMotion& m, float rho, float& tens, int iunit)
+        : m_(m), rho_(rho), tens_(tens), iunit_(iunit), nnode_(std::max(m.nel, 0) + 1) {}
+
+    int run(std::span<float> trf, float& gdampq, float& upstv, GeometricModel* model) {
+        if (m_.nfre > MAXFRE) {
+            banner(iunit_);
+            fio::write(iunit_, "(/,7X,A)", "      Number of frequencies greater than");
+            fio::write(iunit_, "(7X,A,I5)", "      maximum number of frequencies ! MAXFRE =", MAXFRE);
+            return -1;
+        }
+        int ierr = 0;
+        if (!configurations()) {
+            fail(iunit_, ierr);
+            return ierr;
+        }
+        if (!elastic_stiffness()) {
+            fail(iunit_, ierr, "      Line length or axial stiffness of the line", "      is not positive !");
+            return ierr;
+        }
+        stiffnesses();
+        common_frame();
+        reduce_to_geometric_motion();
+        if (xg_ == 0.0f || larm_ == 0.0f || !std::isfinite(larm_) || !std::isfinite(xg_)) {
+            fail(iunit_, ierr, "      No geometric motion or lever arm", "      in the reduction of the line !");
+            return ierr;
+        }
+        const GeometricModel g = geometric_model();
+        if (model != nullptr) *model = g;
+        return transfer_function(g, trf, gdampq, upstv);
     }
-    auto iseg = [&](int item, int j) { return ISEG[static_cast<std::size_t>((j - 1) * NREC + item - 1)]; };
-    auto rseg = [&](int item, int j) { return RSEG[static_cast<std::size_t>((j - 1) * 29 + item - 1)]; };
-    const int nnode = std::max(NEL, 0) + 1;
-    plat::Array2<float> xyz1(3, nnode), xyz2(3, nnode);
-    plat::Array1<float> ten1(nnode), ten2(nnode), anod(nnode), wnod(nnode);
+
+private:
+    int iseg(int item, int j) const { return m_.iseg[static_cast<std::size_t>((j - 1) * m_.nrec + item - 1)]; }
+    float rseg(int item, int j) const { return m_.rseg[static_cast<std::size_t>((j - 1) * 29 + item - 1)]; }
+
+    bool configurations();
+    bool elastic_stiffness();
+    void stiffnesses();
+    void common_frame();
+    void reduce_to_geometric_motion();
+    GeometricModel geometric_model() const;
+    int transfer_function(const GeometricModel& g, std::span<float> trf, float& gdampq, float& upstv);
+
+    const LineMotion& m_;
+    const float rho_;
+    float& tens_;
+    const int iunit_, nnode_;
+    plat::Array2<float> xyz1_{3, nnode_}, xyz2_{3, nnode_};  // the mean and the displaced nodes
+    plat::Array1<float> ten1_{nnode_}, ten2_{nnode_};
+    float dx0_ = 0, xhor2_ = 0, zup2_ = 0;  // the displaced upper end
+    float t2_ = 0, ls_ = 0;                 // the displaced tension and suspended length
+    int ibtel_ = 0;                         // the touchdown element
+    double ltot_ = 0.0;                     // the line's length
+    float ke_ = 0, kg_ = 0, xg_ = 0;        // elastic and geometric stiffness, geometric motion
+    float larm_ = 0;                        // the lever arm of the upper-end motion about the touchdown point
+    double m1_ = 0.0, m2_ = 0.0, cd_ = 0.0;  // the reduced masses and drag
+};
+
+// The mean configuration (its tension becomes TENS) and the configuration
+// with the upper end displaced by twice the motion's standard deviation.
+bool DragLinearisation::configurations() {
     const std::array<float, 1> nocur{0.0f};
-
-    // Mean configuration.
-    float xhor = XHOR, thtop = 0, ty = 0, tv = 0, susl = 0, botl = 0, tlow = 0, atop = 0;
-    int ibtel = 0, cerr = 0;
-    linestatics::LICONF(LINENO, 2, ZANC, ZUP, 0, 0, nocur, nocur, nocur, xyz1, ten1, anod, wnod, xhor, TENS, thtop, ty,
-                        tv, susl, botl, tlow, 0, atop, ibtel, IUNIT, cerr);
-    if (cerr < 0) {
-        fail(IUNIT, IERR);
-        return;
-    }
-    // Displaced upper end.
-    const float dx0 = 2.0f * SIGMA * std::cos(ANGLE), dz0 = 2.0f * SIGMA * std::sin(ANGLE);
-    const float xhor2 = XHOR + dx0, zup2 = ZUP + dz0;
-    float x2 = xhor2, t2 = TENS, ls = 0.0f;
+    plat::Array1<float> anod(nnode_), wnod(nnode_);
+    float xhor = m_.xhor, thtop = 0, ty = 0, tv = 0, susl = 0, botl = 0, tlow = 0, atop = 0;
+    int cerr = 0;
+    ibtel_ = 0;
+    linestatics::LICONF(m_.lineno, 2, m_.zanc, m_.zup, 0, 0, nocur, nocur, nocur, xyz1_, ten1_, anod, wnod, xhor, tens_,
+                        thtop, ty, tv, susl, botl, tlow, 0, atop, ibtel_, iunit_, cerr);
+    if (cerr < 0) return false;
+    dx0_ = 2.0f * m_.sigma * std::cos(m_.angle);
+    const float dz0 = 2.0f * m_.sigma * std::sin(m_.angle);
+    xhor2_ = m_.xhor + dx0_, zup2_ = m_.zup + dz0;
+    float x2 = xhor2_;
+    t2_ = tens_, ls_ = 0.0f;
     int restart = 0;
-    if (LINPTY == 2) restart = 1;
+    if (m_.linpty == 2) restart = 1;
     else atop = 0.0f;
-    ibtel = 0;
-    linestatics::LICONF(LINENO, 2, ZANC, zup2, 0, 0, nocur, nocur, nocur, xyz2, ten2, anod, wnod, x2, t2, thtop, ty, tv,
-                        ls, botl, tlow, restart, atop, ibtel, IUNIT, cerr);
-    if (cerr < 0) {
-        fail(IUNIT, IERR);
-        return;
-    }
+    ibtel_ = 0;
+    linestatics::LICONF(m_.lineno, 2, m_.zanc, zup2_, 0, 0, nocur, nocur, nocur, xyz2_, ten2_, anod, wnod, x2, t2_,
+                        thtop, ty, tv, ls_, botl, tlow, restart, atop, ibtel_, iunit_, cerr);
+    return cerr >= 0;
+}
 
-    // Elastic stiffness.
-    double compliance = 0.0, ltot = 0.0;
+// The elastic stiffness of the line: its segments' compliances summed, a
+// segment with a stress-strain table taken at the secant between the two
+// configurations' tensions.  False for a line without positive length or
+// axial stiffness.
+bool DragLinearisation::elastic_stiffness() {
+    double compliance = 0.0;
+    ltot_ = 0.0;
     int k = 1;
-    for (int j = 1; j <= NSEG; ++j) {
+    for (int j = 1; j <= m_.nseg; ++j) {
         const int nea = iseg(4, j), istrain = iseg(5, j);
         k += std::max(iseg(2, j), 0);
         const float dia = rseg(2, j), emod = rseg(3, j), emfact = rseg(4, j), sleng = rseg(1, j);
         const float a = 3.1415927f * (dia / 2.0f) * (dia / 2.0f) * emfact;
         float e = emod;
-        if (!(nea == 1 || (nea > 1 && istrain == 1)) && nea >= 1 && a > 0.0f && k <= nnode) {
+        if (!(nea == 1 || (nea > 1 && istrain == 1)) && nea >= 1 && a > 0.0f && k <= nnode_) {
             std::vector<float> st(static_cast<std::size_t>(nea)), sn(st.size());
             for (int q = 1; q <= nea; ++q) st[q - 1] = rseg(9 + q, j), sn[q - 1] = rseg(9 + nea + q, j);
-            const float s1 = ten1(k) / a, s2 = ten2(k) / a;
+            const float s1 = ten1_(k) / a, s2 = ten2_(k) / a;
             float e1 = 0, e2 = 0;
             linestatics::INTEXO(st, sn, nea, s1, 0.0f, 0.0f, 4, 1, e1);
             linestatics::INTEXO(st, sn, nea, s2, 0.0f, 0.0f, 4, 1, e2);
@@ -154,41 +208,48 @@ void DYNLIN(int LINENO, float RHO, float& TENS, float XHOR, float ANGLE, int NFR
             if (e2 != e1) e = (s2 - s1) / (e2 - e1);
         }
         if (a * e > 0.0f) compliance += static_cast<double>(sleng) / (static_cast<double>(a) * e);
-        ltot += sleng;
+        ltot_ += sleng;
     }
-    if (!(compliance > 0.0) || !(ltot > 0.0)) {
-        fail(IUNIT, IERR, "      Line length or axial stiffness of the line", "      is not positive !");
-        return;
-    }
-    float ke = static_cast<float>(1.0 / compliance);
+    if (!(compliance > 0.0) || !(ltot_ > 0.0)) return false;
+    ke_ = static_cast<float>(1.0 / compliance);
+    return true;
+}
 
-    // Stiffnesses.
-    const float ktot = (t2 - TENS) / (2.0f * SIGMA);
-    if (ktot >= ke) ke = 1.001f * ktot;
-    const float kg = ktot * ke / (ke - ktot);
-    const float xg = ke * 2.0f * SIGMA / (kg + ke);
+// The total stiffness split into the elastic and the geometric part, and the
+// geometric motion of the displaced configuration.
+void DragLinearisation::stiffnesses() {
+    const float ktot = (t2_ - tens_) / (2.0f * m_.sigma);
+    if (ktot >= ke_) ke_ = 1.001f * ktot;
+    kg_ = ktot * ke_ / (ke_ - ktot);
+    xg_ = ke_ * 2.0f * m_.sigma / (kg_ + ke_);
+}
 
-    // Common frame: the mean nodes moved with the upper end, then both taken
-    // from the touchdown point.
-    for (int n = 1; n <= nnode; ++n) xyz1(1, n) += dx0;
-    const float lg = IBOTCO == 0 ? 0.0f : static_cast<float>(ltot) - ls;
-    const float xtd = xhor2 - lg * std::cos(ANBOT);
-    const float ztd = ZANC - lg * std::sin(ANBOT);
-    for (int n = 1; n <= nnode; ++n) {
-        xyz1(1, n) = xtd - xyz1(1, n);
-        xyz1(3, n) = ztd - xyz1(3, n);
-        xyz2(1, n) = xtd - xyz2(1, n);
-        xyz2(3, n) = ztd - xyz2(3, n);
+// Common frame: the mean nodes moved with the upper end, then both taken
+// from the touchdown point; the lever arm of the upper-end motion.
+void DragLinearisation::common_frame() {
+    for (int n = 1; n <= nnode_; ++n) xyz1_(1, n) += dx0_;
+    const float lg = m_.ibotco == 0 ? 0.0f : static_cast<float>(ltot_) - ls_;
+    const float xtd = xhor2_ - lg * std::cos(m_.anbot);
+    const float ztd = m_.zanc - lg * std::sin(m_.anbot);
+    for (int n = 1; n <= nnode_; ++n) {
+        xyz1_(1, n) = xtd - xyz1_(1, n);
+        xyz1_(3, n) = ztd - xyz1_(3, n);
+        xyz2_(1, n) = xtd - xyz2_(1, n);
+        xyz2_(3, n) = ztd - xyz2_(3, n);
     }
-    const float dz = ztd - zup2, dx = xtd;
+    const float dz = ztd - zup2_, dx = xtd;
     const float r = std::sqrt(dx * dx + dz * dz);
-    const float larm = r * std::sin(-ANGLE - (dx != 0.0f ? std::atan(dz / dx) : std::atan2(dz, dx)));
+    larm_ = r * std::sin(-m_.angle - (dx != 0.0f ? std::atan(dz / dx) : std::atan2(dz, dx)));
+}
 
-    // Reduction of mass, added mass and drag to the geometric motion.
-    const int itd = ibtel == 0 ? 1 : ibtel;
-    double m1 = 0.0, m2 = 0.0, cd = 0.0;
+// Reduction of mass, added mass and drag to the geometric motion, over the
+// suspended elements.
+void DragLinearisation::reduce_to_geometric_motion() {
+    const int itd = ibtel_ == 0 ? 1 : ibtel_;
+    const auto& xyz1 = xyz1_;
+    const auto& xyz2 = xyz2_;
     int e0 = 0;
-    for (int j = 1; j <= NSEG; ++j) {
+    for (int j = 1; j <= m_.nseg; ++j) {
         const int nel = std::max(iseg(2, j), 0);
         const int efirst = e0 + 1, elast = e0 + nel;
         e0 += nel;
@@ -200,7 +261,7 @@ void DYNLIN(int LINENO, float RHO, float& TENS, float XHOR, float ANGLE, int NFR
         const float mt = ((2.0f - watfac) / watfac) * uwiw / kG;
         const float ma = (uwiw / kG) / watfac;
         double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-        for (int e = std::max(efirst, itd); e <= elast && e + 1 <= nnode; ++e) {
+        for (int e = std::max(efirst, itd); e <= elast && e + 1 <= nnode_; ++e) {
             const int a = e, b = e + 1;
             const float dxm = ((xyz2(1, a) + xyz2(1, b)) - (xyz1(1, a) + xyz1(1, b))) / 2.0f;
             const float dzm = ((xyz2(3, a) + xyz2(3, b)) - (xyz1(3, a) + xyz1(3, b))) / 2.0f;
@@ -221,41 +282,62 @@ void DYNLIN(int LINENO, float RHO, float& TENS, float XHOR, float ANGLE, int NFR
             s3 += dt * dt * ct;
             s4 += dnn * dnn * cn;
         }
-        m1 += mt * le * s1;
-        m2 += ma * le * s2;
-        cd += le * dia * (cdl * s3 + cdn * s4);
+        m1_ += mt * le * s1;
+        m2_ += ma * le * s2;
+        cd_ += le * dia * (cdl * s3 + cdn * s4);
     }
-    if (xg == 0.0f || larm == 0.0f || !std::isfinite(larm) || !std::isfinite(xg)) {
-        fail(IUNIT, IERR, "      No geometric motion or lever arm", "      in the reduction of the line !");
-        return;
-    }
-    GeometricModel g;
-    g.m1 = static_cast<float>(m1 / (xg * larm));
-    g.m2 = static_cast<float>(m2 / (2.0f * SIGMA * larm));
-    g.clin = std::max(0.0f, static_cast<float>(RHO * kSqrt2OverPi * cd / (xg * xg * larm)));
-    g.ke = ke;
-    g.kg = kg;
-    if (MODEL != nullptr) *MODEL = g;
-    const float vsig = 2.0f * 3.1415927f * SIGMA / TZ;
-    const float v0 = ke * vsig / (kg + ke);
+}
 
-    const std::size_t nf = static_cast<std::size_t>(std::max(NFRE, 0));
+GeometricModel DragLinearisation::geometric_model() const {
+    GeometricModel g;
+    g.m1 = static_cast<float>(m1_ / (xg_ * larm_));
+    g.m2 = static_cast<float>(m2_ / (2.0f * m_.sigma * larm_));
+    g.clin = std::max(0.0f, static_cast<float>(rho_ * kSqrt2OverPi * cd_ / (xg_ * xg_ * larm_)));
+    g.ke = ke_;
+    g.kg = kg_;
+    return g;
+}
+
+// The damping linearised from the velocity standard deviation of the
+// quasi-static motion, and the transfer function of the converged model.
+int DragLinearisation::transfer_function(const GeometricModel& g, std::span<float> trf, float& gdampq,
+                                         float& upstv) {
+    const float vsig = 2.0f * 3.1415927f * m_.sigma / m_.tz;
+    const float v0 = ke_ * vsig / (kg_ + ke_);
+    const std::size_t nf = static_cast<std::size_t>(std::max(m_.nfre, 0));
     std::vector<float> hre(nf), him(nf), sv(nf);
     float v = 0.0f;
     int neval = 0;
-    const bool converged = linearise_drag(g, NFRE, FREQ, SMOT, v0, v, UPSTV, hre, him, sv, neval) == 0;
-    if (!converged) {
-        banner(IUNIT);
-        fio::write(IUNIT, "(/,7X,A)", "      Number of iterations when linearizing");
-        fio::write(IUNIT, "(7X,A,I3)", "      dragforces exceeded !  MAXITE =", MAXITE);
-        IERR = -1;
-        return;
+    if (linearise_drag(g, m_.nfre, m_.freq, m_.smot, v0, v, upstv, hre, him, sv, neval) != 0) {
+        banner(iunit_);
+        fio::write(iunit_, "(/,7X,A)", "      Number of iterations when linearizing");
+        fio::write(iunit_, "(7X,A,I3)", "      dragforces exceeded !  MAXITE =", MAXITE);
+        return -1;
     }
-    GDAMPQ = g.clin / kSqrt8OverPi;
+    gdampq = g.clin / kSqrt8OverPi;
     for (std::size_t i = 0; i < nf; ++i) {
-        const float re = (1.0f - hre[i]) * ke, im = him[i] * ke;
-        TRF[i] = std::sqrt(re * re + im * im);
+        const float re = (1.0f - hre[i]) * ke_, im = him[i] * ke_;
+        trf[i] = std::sqrt(re * re + im * im);
     }
+    return 0;
+}
+
+}  // namespace
+
+void DYNLIN(const LineMotion& M, float RHO, float& TENS, std::span<float> TRF, float& GDAMPQ, float& UPSTV, int IUNIT,
+            int& IERR, GeometricModel* MODEL) {
+    DragLinearisation d(M, RHO, TENS, IUNIT);
+    IERR = d.run(TRF, GDAMPQ, UPSTV, MODEL);
+}
+
+void DYNLIN(int LINENO, float RHO, float& TENS, float XHOR, float ANGLE, int NFRE, std::span<const float> FREQ,
+            std::span<const float> SMOT, float SIGMA, float TZ, int NSEG, int NEL, int IBOTCO, float ANBOT, float ZUP,
+            float ZANC, int NREC, std::span<const int> ISEG, std::span<const float> RSEG, int LINPTY,
+            std::span<float> TRF, float& GDAMPQ, float& UPSTV, int IUNIT, int& IERR, GeometricModel* MODEL) {
+    const LineMotion m{.lineno = LINENO, .xhor = XHOR, .angle = ANGLE, .nfre = NFRE, .freq = FREQ, .smot = SMOT,
+                       .sigma = SIGMA, .tz = TZ, .nseg = NSEG, .nel = NEL, .ibotco = IBOTCO, .anbot = ANBOT,
+                       .zup = ZUP, .zanc = ZANC, .nrec = NREC, .iseg = ISEG, .rseg = RSEG, .linpty = LINPTY};
+    DYNLIN(m, RHO, TENS, TRF, GDAMPQ, UPSTV, IUNIT, IERR, MODEL);
 }
 
 }  // namespace tension

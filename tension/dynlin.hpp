@@ -6,8 +6,8 @@
 // (UMOT).
 //
 //     std::vector<float> trf(nfre);  float gdampq = 0, upstv = 0;  int ierr = 0;
-//     tension::DYNLIN(il, 1025.0f, tens, xhor, angle, nfre, freq, smot, sigma, tz, nseg, nel, ibotco, anbot,
-//                     zup, zanc, 5, iseg, rseg, linpty, trf, gdampq, upstv, 6, ierr);
+//     const tension::LineMotion m{.lineno = il, .xhor = xhor, .angle = angle, .nfre = nfre, .freq = freq, ...};
+//     tension::DYNLIN(m, 1025.0f, tens, trf, gdampq, upstv, 6, ierr);
 #pragma once
 
 #include <span>
@@ -48,19 +48,45 @@ void UMOT(const GeometricModel& g, int NFRE, std::span<const float> FREQ, std::s
                                  std::span<const float> SMOT, float V0, float& V, float& UPSTV, std::span<float> HRE,
                                  std::span<float> HIM, std::span<float> SV, int& NEVAL);
 
+/// A line and the motion of its upper end, as the simplified dynamic model
+/// and the drag linearisation take them.  ISEG(NREC, NSEG) and RSEG(29,
+/// NSEG): the segment records, column by column.
+struct LineMotion {
+    int lineno = 0;                ///< the line
+    float xhor = 0.0f;             ///< horizontal distance between the line ends, m
+    float angle = 0.0f;            ///< direction of the motion from the horizontal, rad
+    int nfre = 0;                  ///< number of frequencies
+    std::span<const float> freq;   ///< the ascending frequencies, rad/s
+    std::span<const float> smot;   ///< the spectrum of the upper-end motion
+    float sigma = 0.0f;            ///< standard deviation of the motion, m
+    float tz = 0.0f;               ///< mean period of the motion, s
+    int nseg = 0;                  ///< segments of the characteristic
+    int nel = 0;                   ///< elements of the line
+    int ibotco = 0;                ///< 1 the line touches the bottom
+    float anbot = 0.0f;            ///< the bottom slope, rad
+    float zup = 0.0f;              ///< depth of the upper end, m
+    float zanc = 0.0f;             ///< depth of the anchor, m
+    int nrec = 5;                  ///< integers per segment record
+    std::span<const int> iseg;     ///< the segments' integers
+    std::span<const float> rseg;   ///< the segments' reals
+    int linpty = 0;                ///< the characteristic's type
+};
+
 /// The transfer function TRF (N/m) from upper-end motion to upper-end
-/// tension of line LINENO at the horizontal distance XHOR, for motion in the
-/// direction ANGLE (from the horizontal, rad) with the spectrum SMOT over the
-/// ascending FREQ, standard deviation SIGMA and mean period TZ.  TENS becomes
-/// the tension of the mean configuration.  ISEG(NREC, NSEG) and RSEG(29,
-/// NSEG): the segment records, column by column.  ZUP, ZANC: depths of the
-/// upper end and the anchor.  GDAMPQ: the quadratic drag coefficient of the
-/// geometric motion; UPSTV its velocity standard deviation.  MODEL, when
-/// given, receives the reduced model.  IERR 0, or -1 after the error banner
-/// on IUNIT: more than MAXFRE frequencies, a failed configuration, a line
-/// without positive length or axial stiffness, a reduction without a lever
-/// arm or geometric motion, or no convergence in MAXITE evaluations (TRF
-/// then not written).
+/// tension of the line M at its horizontal distance, for its motion.  TENS
+/// becomes the tension of the mean configuration.  GDAMPQ: the quadratic
+/// drag coefficient of the geometric motion; UPSTV its velocity standard
+/// deviation.  MODEL, when given, receives the reduced model.  IERR 0, or -1
+/// after the error banner on IUNIT: more than MAXFRE frequencies, a failed
+/// configuration, a line without positive length or axial stiffness, a
+/// reduction without a lever arm or geometric motion, or no convergence in
+/// MAXITE evaluations (TRF then not written).
+void DYNLIN(const LineMotion& M, float RHO, float& TENS, std::span<float> TRF, float& GDAMPQ, float& UPSTV, int IUNIT,
+            int& IERR, GeometricModel* MODEL = nullptr);
+
+/// The same with the line and its motion as separate arguments: LINENO,
+/// XHOR, ANGLE, NFRE, FREQ, SMOT, SIGMA, TZ, NSEG, NEL, IBOTCO, ANBOT, ZUP,
+/// ZANC, NREC, ISEG, RSEG, LINPTY as in LineMotion.
 void DYNLIN(int LINENO, float RHO, float& TENS, float XHOR, float ANGLE, int NFRE, std::span<const float> FREQ,
             std::span<const float> SMOT, float SIGMA, float TZ, int NSEG, int NEL, int IBOTCO, float ANBOT, float ZUP,
             float ZANC, int NREC, std::span<const int> ISEG, std::span<const float> RSEG, int LINPTY,

@@ -16,6 +16,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
+#include "frame/prtcom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "linestatics/fairgl.hpp"
 #include "motion/lfstat.hpp"
@@ -45,10 +46,6 @@ Point operator+(Point a, Point b) { return {a[0] + b[0], a[1] + b[1]}; }
 Point operator-(Point a, Point b) { return {a[0] - b[0], a[1] - b[1]}; }
 Point operator*(float s, Point a) { return {s * a[0], s * a[1]}; }
 float norm(Point a) { return std::sqrt(a[0] * a[0] + a[1] * a[1]); }
-
-int unit_at(std::span<const int> u, int i, int def) {
-    return static_cast<int>(u.size()) >= i ? u[static_cast<std::size_t>(i - 1)] : def;
-}
 
 // The LF motion statistics of one point along one direction (horizontal
 // angle relative to the vessel, vertical angle): standard deviation,
@@ -124,7 +121,7 @@ struct WfMotion {
 [[nodiscard]] int wf_motion(std::span<const int> units, const environment::WaveTable& wt, float heading, float dur,
                             const std::array<float, 3>& point, float hang, float vang, WfMotion& w) {
     auto& vd = model::VESSEL_DAT;
-    const int imsg = unit_at(units, 11, 6);
+    const int imsg = frame::UnitList{units}.message();
     if (vd.wfm_present == 0 || vd.wfm.size() == 0 || !wt.has_waves()) {
         frame::ERRTXT("DYNTEN", vd.wfm_present == 0 || vd.wfm.size() == 0
                                     ? "No motion transfer functions read - WF motion cannot be computed"
@@ -143,8 +140,9 @@ struct WfMotion {
     }
     std::array<float, 1> sd{}, sig{}, xmax{}, tz{}, eps{};
     int ist = 0;
-    motion::WFSTAT(units, 1, 0, heading, vd.wfm, vd.wfm_fre.all(), vd.wfm_dir.all(), sea, w.freq, wdir, dur, point,
-                   hang, vang, sd, sig, xmax, tz, eps, rs, ist);
+    motion::WFSTAT(units, motion::WfPoint{.nr = 1, .ip = 0, .p = point, .a3 = hang, .a2 = vang},
+                   motion::MotionTransfer{vd.wfm, vd.wfm_fre.all(), vd.wfm_dir.all(), heading},
+                   motion::WfSea{sea, w.freq, wdir, dur}, motion::WfStats{sd, sig, xmax, tz, eps}, rs, ist);
     if (ist < 0) return ist;
     w.sd = sd[0], w.sig = sig[0], w.xmax = xmax[0], w.tz = tz[0];
     w.rs.assign(static_cast<std::size_t>(nf), 0.0f);
@@ -182,407 +180,542 @@ void TENRNG(int LINENO, float T) {
     (void)dialogue::pause();
 }
 
+namespace {
+
+// One dynamic-tension computation: the request, its results and what the
+// steps hand each other.  run() calls the steps in order; a step returns 0 or
+// the negative status that ends the computation.
+class Dynten {
+public:
+    Dynten(DynamicTensionCall& c, std::span<float> tenfl, std::span<float> tenan, plat::Array2<float>& tenseg)
+        : c_(c), tenfl_(tenfl), tenan_(tenan), tenseg_(tenseg) {}
+
+    int run() {
+        if (int e = check_request(); e < 0) return e;
+        c_.ierr = 0;
+        frame::ERRCLR();
+        if (model::VESSEL_DAT.cwad_present == 0) c_.lfmot = false;
+        clear_results();
+        if (int e = set_up_line(); e < 0) return e;
+        if (int e = mean_point(); e < 0) return e;
+        if (c_.lfmot)
+            if (int e = lf_fairlead_motion(); e < 0) return e;
+        pb_ = p0_ + (L_.s * sl2_) * g_;
+        if (c_.wfmot)
+            if (int e = wf_fairlead_motion(); e < 0) return e;
+        if (int e = tensions(L_, p0_, t0_, a0_); e < 0) return e;
+        fl(1) = t0_, an(1) = a0_;
+        tb_ = t0_, ab_ = a0_;
+        tl_ = {t0_, t0_, t0_, t0_};
+        if (c_.lfmot)
+            if (int e = lf_tensions(); e < 0) return e;
+        te_.assign(static_cast<std::size_t>(nseg_), 0.0f);
+        sf_.assign(te_.size(), 99.99f);
+        qseg_.assign(te_.size(), 0.0f);
+        jm_.assign(te_.size(), 1);
+        if (c_.wfmot)
+            if (int e = wf_tensions(); e < 0) return e;
+        safety_factors();
+        if (c_.segres && nseg_ > 0) segment_results();
+        return serr_ < 0 ? serr_ : 0;
+    }
+
+private:
+    float& fl(int i) { return tenfl_[static_cast<std::size_t>(i - 1)]; }
+    float& an(int i) { return tenan_[static_cast<std::size_t>(i - 1)]; }
+
+    int check_request();
+    void clear_results();
+    int set_up_line();
+    int mean_point();
+    int lf_fairlead_motion();
+    int wf_fairlead_motion();
+    int lf_tensions();
+    int wf_tensions();
+    void qs_tensions(float t4, float a4, float t5, float a5, float t6, float a6);
+    int fem_configuration();
+    int fem_node_currents();
+    int fem_model(float& sa, float& sa2, float& xa, float& tza);
+    void fem_segment_extremes();
+    void dynamic_results(float sa, float sa2, float xa, float tza);
+    void segment_tensions(float t, std::vector<float>& out);
+    void safety_factors();
+    void segment_results();
+    void segment_wf_rows(std::vector<float>& row21);
+
+    DynamicTensionCall& c_;
+    std::span<float> tenfl_, tenan_;
+    plat::Array2<float>& tenseg_;
+    bool qs_ = false, sam_ = false, fem_ = false;
+    Line L_;
+    int iscr_ = 6, nseg_ = 0, iseg1_ = 0, nnode_ = 0, nlev_ = 0;
+    std::span<const int> isegs_;
+    std::span<const float> rsegs_;
+    float heading_ = 0.0f;
+    std::vector<float> pos_;           // x, y, heading, or all six
+    std::array<float, 3> fl_{};        // the fairlead
+    std::array<float, 3> pv_{};        // the vessel offset in vessel axes (element method)
+    Point p0_{}, g_{};                 // the mean point and the unit gradient there
+    float sl_ = 0, sl2_ = 0, xlf_ = 0, tzl_ = 0;  // the LF motion
+    WfMotion wf_;
+    Point gw_{}, pb_{};                // the WF base and the unit gradient at the LF significant point
+    float theta_ = 0.0f;
+    environment::WaveTable wt_;
+    float t0_ = 0, a0_ = 0, tb_ = 0, ab_ = 0;
+    std::array<float, 4> tl_{};        // T0, T1, T2, T3
+    float d_ = 0.0f;                   // the reduction at the WF base
+    std::array<float, 3> tw_{0, 0, 0};  // T4, T5, T6 ("QS ")
+    float sigt_ = 0, signt_ = 0, xt_ = 0, tzt_ = 0;  // the dynamic fairlead tension ("SAM", "FEM")
+    FemNodes fn_;
+    plat::Array2<float> xp_;           // the configuration along the line for the safety factors
+    plat::Array1<float> tp_, ap_;
+    std::vector<float> te_, sf_, qseg_;
+    std::vector<int> jm_;
+    int serr_ = 0;  // a failure of the simplified model or the safety factors: reported, the rest still computed
+};
+
+// The method, the mode and the motions asked for.
+int Dynten::check_request() {
+    const std::string_view meth = c_.method.substr(0, std::min<std::size_t>(3, c_.method.size()));
+    qs_ = meth == "QS" || meth == "QS ", sam_ = meth == "SAM", fem_ = meth == "FEM";
+    if (!qs_ && !sam_ && !fem_) {
+        frame::ERRTXT("DYNTEN", "Internal error", 1);
+        return -1;
+    }
+    const std::string_view mode = c_.mode.substr(0, std::min<std::size_t>(3, c_.mode.size()));
+    if (mode != "MAX" && mode != "MIN") {
+        frame::ERRLST("DYNTEN", std::vector<std::string>{"Internal error: Mode must be 'MAX' 'MIN'"}, 1);
+        return -1;
+    }
+    L_.s = mode == "MAX" ? 1.0f : -1.0f;
+    if (!qs_ && !c_.wfmot) {
+        frame::ERRTXT("DYNTEN", "Trying to calculate dynamic line tension without WF-motion", 1);
+        return -1;
+    }
+    return 0;
+}
+
+// The anchor list is cleared too: a position the motion type does not write
+// must not show the values of another line or an earlier run.
+void Dynten::clear_results() {
+    std::fill(tenfl_.begin(), tenfl_.end(), 0.0f);
+    std::fill(tenan_.begin(), tenan_.end(), 0.0f);
+    for (long k = 1; k <= tenseg_.extent(2); ++k)
+        for (long r = 1; r <= tenseg_.extent(1); ++r) tenseg_(r, k) = 0.0f;
+}
+
+// The line's characteristic tables, its segments and the vessel position list.
+int Dynten::set_up_line() {
+    const int il = c_.lineno;
+    const frame::UnitList ul{c_.units};
+    L_.il = il;
+    L_.ic = MOORSYS.lichar(il);
+    L_.imsg = ul.message();
+    const int ic = L_.ic;
+    if (ic < 1 || ic > model::MXCHA) {
+        frame::ERRTXT("DYNTEN", "The line has no characteristic", 1);
+        return -1;
+    }
+    L_.ten = linestatics::column(MOORSYS.tenslc, il);
+    L_.tx = linestatics::column(MOORSYS.txlc, il);
+    L_.ty = linestatics::column(MOORSYS.tylc, il);
+    L_.tz = linestatics::column(MOORSYS.tzlc, il);
+    L_.susp = linestatics::column(MOORSYS.susplc, il);
+    L_.tan = linestatics::column(MOORSYS.tenalc, il);
+    L_.xl = linestatics::column(MOORSYS.xllc, il);
+    L_.red = linestatics::column(MOORSYS.frexlc, il);
+    L_.lev = linestatics::levels(MOORSYS.zllc, ic);
+    L_.npoints = MOORSYS.npocha(ic);
+    L_.nvl = MOORSYS.nvl(ic);
+    iscr_ = ul.screen();
+    nseg_ = std::clamp(MOORSYS.nseg(ic), 0, static_cast<int>(tenseg_.extent(2)));
+    iseg1_ = MOORSYS.iseg1(ic);
+    const bool has_segs = nseg_ >= 1 && iseg1_ >= 1 && iseg1_ + nseg_ - 1 <= model::MXSEG;
+    if (has_segs) {
+        isegs_ = MOORSYS.segint.span_at(static_cast<std::size_t>(5 * nseg_), 1, iseg1_);
+        rsegs_ = MOORSYS.segrea.span_at(static_cast<std::size_t>(29 * nseg_), 1, iseg1_);
+    }
+    nnode_ = line_points(ic);
+    heading_ = c_.posves[5];
+    const auto& p = c_.posves;
+    pos_ = c_.dof6 ? std::vector<float>(p.begin(), p.end()) : std::vector<float>{p[0], p[1], p[5]};
+    return 0;
+}
+
+// The fairlead geometry, the line's direction relative to the vessel, the
+// mean point and the unit gradient there.
+int Dynten::mean_point() {
+    const int il = c_.lineno, ic = L_.ic;
+    fl_ = {MOORSYS.tpx1(il), MOORSYS.tpx2(il), MOORSYS.tpx3(ic)};
+    const std::array<float, 3> anc{MOORSYS.x1ganc(il), MOORSYS.x2ganc(il), MOORSYS.x3ganc(ic)};
+    float xlh = 0, phi = 0, dz = 0;
+    int gst = 0;
+    linestatics::FAIRGL(fl_, pos_, anc, xlh, phi, dz, gst);
+    if (gst < 0) {
+        frame::ERRTXT("DYNTEN", fio::format("(A,I2)", "Wrong number of DOFS: ", static_cast<int>(pos_.size())), 1);
+        return gst;
+    }
+    c_.dirrel = frame::ANG2PI(phi - heading_);
+    p0_ = {xlh - MOORSYS.xwinch(il), dz};
+    return unit_gradient(L_, p0_, g_);
+}
+
+// The LF motion of the fairlead along the tension gradient.
+int Dynten::lf_fairlead_motion() {
+    const float s = L_.s;
+    const float hang = s > 0.0f ? frame::ANG2PI(c_.dirrel + kPi) : frame::ANG2PI(c_.dirrel);
+    const float vang = kPi - frame::DIRANG(kPi, s * g_[1], s * g_[0]);
+    if (lf_motion(c_.units, c_.newlf, c_.dur, pos_, fl_, hang, vang, sl_, sl2_, xlf_, tzl_) < 0) {
+        frame::ERRTXT("DYNTEN", "Calculation of LF-motion failed", 3);
+        return -1;
+    }
+    c_.extmot = xlf_;
+    return 0;
+}
+
+// The WF motion of the fairlead and the WF base: the combination with the LF
+// motion, and for the simplified model the motion along the line's top angle.
+int Dynten::wf_fairlead_motion() {
+    const float s = L_.s;
+    const Point p1 = p0_ + (s * sl2_) * g_;
+    if (int e = unit_gradient(L_, p1, gw_); e < 0) return e;
+    const float thw = -frame::DIRANG(kPi, gw_[1], gw_[0]);
+    wt_ = environment::WAVSPC();
+    if (int e = wf_motion(c_.units, wt_, heading_, c_.dur, fl_, c_.dirrel, thw, wf_); e < 0) return e;
+    float a = 0, b = 0;
+    if (!c_.nocomb) {
+        const Point av = wf_.sig * gw_ + xlf_ * g_, bv = wf_.xmax * gw_ + sl2_ * g_;
+        a = norm(av), b = norm(bv);
+        pb_ = a <= b ? p0_ + (s * sl2_) * g_ : p0_ + s * (av - wf_.xmax * gw_);
+    }
+    if (qs_ || fem_) c_.extmot = std::max(a, b);
+    if (qs_) c_.vang = thw;
+    if (!sam_) return 0;
+    float t = 0, tx = 0, ty = 0, tzc = 0, su = 0, ta = 0;
+    int ipos = 0, ist = 0;
+    linestatics::XLZLTEN(1, pb_[0], pb_[1], L_.ten, L_.tx, L_.ty, L_.tz, L_.susp, L_.tan, L_.xl, L_.npoints, L_.lev,
+                         L_.nvl, t, tx, ty, tzc, su, ta, ipos, ist, L_.imsg);
+    if (ist < 0) return ist;
+    theta_ = -frame::DIRANG(kPi, tzc, tx);
+    if (int e = wf_motion(c_.units, wt_, heading_, c_.dur, fl_, c_.dirrel, theta_, wf_); e < 0) return e;
+    c_.extmot = norm((pb_ - p0_) + wf_.xmax * Point{std::cos(theta_), std::sin(theta_)});
+    c_.vang = theta_;
+    return 0;
+}
+
+// The LF tensions at the standard deviation, significant value and extreme.
+int Dynten::lf_tensions() {
+    const float s = L_.s;
+    float t1 = 0, a1 = 0, t2 = 0, a2 = 0, t3 = 0, a3 = 0;
+    if (int e = tensions(L_, p0_ + (s * sl_) * g_, t1, a1); e < 0) return e;
+    if (int e = tensions(L_, p0_ + (s * sl2_) * g_, t2, a2); e < 0) return e;
+    if (int e = tensions(L_, p0_ + (s * xlf_) * g_, t3, a3); e < 0) return e;
+    tl_ = {t0_, t1, t2, t3};
+    fl(2) = std::fabs(t1 - t0_), fl(3) = std::fabs(t2 - t0_), fl(4) = t3 - t0_;
+    fl(5) = tzl_, fl(21) = t3;
+    an(2) = std::fabs(a1 - a0_), an(3) = std::fabs(a2 - a0_), an(4) = a3 - a0_;
+    an(5) = tzl_, an(21) = a3;
+    return 0;
+}
+
+// The WF tensions by the method asked for.
+int Dynten::wf_tensions() {
+    const float s = L_.s;
+    if (int e = tensions(L_, pb_, tb_, ab_); e < 0) return e;
+    if (sam_ || fem_)
+        if (int e = column_at(L_, L_.red, pb_, d_); e < 0) return e;
+    if (qs_) {
+        float t4 = 0, a4 = 0, t5 = 0, a5 = 0, t6 = 0, a6 = 0;
+        if (int e = tensions(L_, pb_ + (s * wf_.sd) * gw_, t4, a4); e < 0) return e;
+        if (int e = tensions(L_, pb_ + (s * wf_.sig) * gw_, t5, a5); e < 0) return e;
+        if (int e = tensions(L_, pb_ + (s * wf_.xmax) * gw_, t6, a6); e < 0) return e;
+        qs_tensions(t4, a4, t5, a5, t6, a6);
+        return 0;
+    }
+    float sa = 0, sa2 = 0, xa = 0, tza = 0;
+    if (sam_) {
+        const int ic = L_.ic;
+        float tmean = tb_;
+        const float zanc = MOORSYS.x3ganc(ic);
+        const LineMotion m{.lineno = c_.lineno, .xhor = pb_[0], .angle = theta_, .nfre = wf_.nw, .freq = wf_.freq,
+                           .smot = wf_.rs, .sigma = wf_.sd, .tz = wf_.tz, .nseg = nseg_, .nel = nnode_ - 1,
+                           .ibotco = MOORSYS.ibotco(ic), .anbot = MOORSYS.anbot(ic), .zup = zanc - pb_[1],
+                           .zanc = zanc, .nrec = 5, .iseg = isegs_, .rseg = rsegs_, .linpty = MOORSYS.linpty(ic)};
+        TensionStats r;
+        SIMPLEDYN(m, c_.units, c_.itrfil, c_.iprint, frame::UnitList{c_.units}.report(), tmean, c_.dur, r, serr_);
+        sigt_ = r.sigt, signt_ = r.signt, xt_ = r.text, tzt_ = r.tzt;
+        sa = sigt_, sa2 = signt_, xa = xt_, tza = tzt_;
+    } else {
+        if (int e = fem_configuration(); e < 0) return e;
+        if (int e = fem_node_currents(); e < 0) return e;
+        if (int e = fem_model(sa, sa2, xa, tza); e < 0) return e;
+        fem_segment_extremes();
+    }
+    dynamic_results(sa, sa2, xa, tza);
+    return 0;
+}
+
+// The quasi-static WF results from the tensions at the WF motion's standard
+// deviation (T4), significant value (T5) and extreme (T6).
+void Dynten::qs_tensions(float t4, float a4, float t5, float a5, float t6, float a6) {
+    tw_ = {t4, t5, t6};
+    fl(11) = tb_, fl(12) = std::fabs(t4 - tb_), fl(13) = std::fabs(t5 - tb_);
+    fl(14) = t6 - tb_, fl(15) = wf_.tz, fl(16) = wf_.sd, fl(21) = t6;
+    an(11) = ab_, an(12) = std::fabs(a4 - ab_), an(13) = std::fabs(a5 - ab_);
+    an(14) = a6 - ab_, an(15) = wf_.tz, an(16) = wf_.sd, an(21) = a6;
+}
+
+// Element method: the line's configuration at the WF base in the current
+// turned into the line's plane, its nodes moved to global coordinates.
+int Dynten::fem_configuration() {
+    const int ic = L_.ic;
+    auto& cd = model::CURDAT;
+    nlev_ = MOORSYS.icurli(ic) == 0 ? 0 : std::clamp(cd.NLCUR, 0, model::MXCUR);
+    for (int i = 1; i <= nlev_; ++i) {
+        const float ai = cd.CURDIR(i) - heading_ - c_.dirrel;
+        cd.CURVLP(i) = cd.CURVEL(i) * std::cos(ai);
+        cd.CURVLN(i) = cd.CURVEL(i) * std::sin(ai);
+    }
+    fn_.x.allocate(3, nnode_);
+    fn_.vcur.allocate(3, nnode_);
+    fn_.ts.allocate(nnode_);
+    fn_.ang.allocate(nnode_);
+    fn_.r.allocate(nnode_);
+    float xl = pb_[0], ttop = tb_, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tlo = 0, atop = 0;
+    int ibtel = 0, cerr = 0;
+    const float zanc = MOORSYS.x3ganc(ic);
+    linestatics::LICONF(c_.lineno, 2, zanc, zanc - pb_[1], 0, nlev_, cd.ZLEV.all(), cd.CURVLP.all(), cd.CURVLN.all(),
+                        fn_.x, fn_.ts, fn_.ang, fn_.r, xl, ttop, th, ty, tv, su, bl, tlo, 0, atop, ibtel, L_.imsg,
+                        cerr);
+    if (cerr < 0) return cerr;
+    const auto& p = c_.posves;
+    const frame::Vec3 v = frame::ROTG2V(frame::Vec3{p[0], p[1], c_.dof6 ? p[2] : 0.0f}, heading_);
+    pv_ = {v[0], v[1], v[2]};
+    const float ca = std::cos(c_.dirrel), sa0 = std::sin(c_.dirrel);
+    for (int n = 1; n <= nnode_; ++n) {
+        const float x = fn_.x(1, n), y = fn_.x(2, n);
+        fn_.x(1, n) = fl_[0] + pv_[0] + ca * x - sa0 * y;
+        fn_.x(2, n) = fl_[1] + pv_[1] + sa0 * x + ca * y;
+    }
+    return 0;
+}
+
+// The current at each node's depth, in vessel axes.
+int Dynten::fem_node_currents() {
+    auto& cd = model::CURDAT;
+    for (int n = 1; n <= nnode_; ++n) {
+        fn_.vcur(1, n) = fn_.vcur(2, n) = fn_.vcur(3, n) = 0.0f;
+        if (nlev_ == 0) continue;
+        std::vector<float> dirs(static_cast<std::size_t>(nlev_));
+        for (int i = 1; i <= nlev_; ++i) dirs[static_cast<std::size_t>(i - 1)] = cd.CURDIR(i) + 2.0f * kPi;
+        float sp = 0, dr = 0;
+        int e1 = 0, e2 = 0;
+        frame::LINEEX(cd.ZLEV.all(), cd.CURVEL.all(), nlev_, fn_.x(3, n), 0.0f, 0.0f, 2, 2, L_.imsg, sp, e1);
+        frame::LINEEX(cd.ZLEV.all(), dirs, nlev_, fn_.x(3, n), 0.0f, 0.0f, 2, 2, L_.imsg, dr, e2);
+        if (e1 < 0 || e2 < 0) {
+            frame::ERRTXT("DYNTEN", "Error when interpolating current depth profile with depths of nodes", 1);
+            return e1 < 0 ? e1 : e2;
+        }
+        fn_.vcur(1, n) = sp * std::cos(dr - heading_);
+        fn_.vcur(2, n) = sp * std::sin(dr - heading_);
+    }
+    return 0;
+}
+
+// The element model in the one-direction sea (from the first frequency past
+// the spectrum's negligible low end): the node statistics, the fairlead's
+// (last node) and the anchor's (first node).
+int Dynten::fem_model(float& sa, float& sa2, float& xa, float& tza) {
+    if (wt_.nd() > 1) {
+        frame::ERRTXT("DYNTEN", "Only unidir. wave allowed with FEM line dynamics", 1);
+        return -1;
+    }
+    const int nf = wt_.nf();
+    float smax = 0.0f;
+    for (int i = 1; i <= nf; ++i) smax = std::max(smax, wt_.dens(i, 1));
+    int i0 = nf;
+    for (int i = 1; i <= nf; ++i)
+        if (wt_.dens(i, 1) >= 1.0e-6f * smax) {
+            i0 = i;
+            break;
+        }
+    std::vector<float> fq, sw;
+    for (int i = i0 + 1; i <= nf; ++i) fq.push_back(wt_.freq(i)), sw.push_back(wt_.dens(i, 1));
+    sw.resize(2 * fq.size(), 0.0f);
+    const std::size_t nn = static_cast<std::size_t>(nnode_);
+    fn_.f1.assign(nn, 0.0f), fn_.f2.assign(nn, 0.0f), fn_.f3.assign(nn, 0.0f), fn_.f4.assign(nn, 0.0f);
+    auto& vd = model::VESSEL_DAT;
+    const std::array<float, 6> voff{pv_[0], pv_[1], pv_[2], 0.0f, 0.0f, 0.0f};
+    const int ic = L_.ic;
+    int ferr = 0;
+    FREADM(fn_.f1, fn_.f2, fn_.f3, fn_.f4, c_.dur, voff, wt_.dir(1) - heading_, nseg_, isegs_, rsegs_, fn_.x,
+           std::span<const float>(fn_.ts.all()), MOORSYS.buoint.all(), MOORSYS.buorea.all(), fn_.vcur, vd.wfm_count,
+           vd.wfm, vd.wfm_fre, vd.wfm_dir, fq, sw, vd.watdep, MOORSYS.x3ganc(ic), MOORSYS.ibotco(ic), iscr_, ferr);
+    if (ferr < 0) return ferr;
+    sigt_ = fn_.f1[nn - 1], signt_ = fn_.f2[nn - 1], xt_ = fn_.f3[nn - 1], tzt_ = fn_.f4[nn - 1];
+    sa = fn_.f1[0], sa2 = fn_.f2[0], xa = fn_.f3[0], tza = fn_.f4[0];
+    return 0;
+}
+
+// Safety factors per segment from the node extremes.
+void Dynten::fem_segment_extremes() {
+    const float s = L_.s;
+    int n0 = 1;
+    for (int k = 1; k <= nseg_; ++k) {
+        const int n1 = std::min(n0 + std::max(MOORSYS.nel(iseg1_ + k - 1), 0), nnode_);
+        fn_.first.push_back(n0), fn_.last.push_back(n1);
+        float ext = 0.0f;
+        int best = n0;
+        for (int j = n0; j <= n1; ++j) {
+            const float tn = std::max(0.0f, fn_.ts(j) + s * fn_.f3[static_cast<std::size_t>(j - 1)]);
+            if (j == n0 || (s > 0.0f ? tn > ext : tn < ext)) ext = tn, best = j;
+        }
+        te_[static_cast<std::size_t>(k - 1)] = ext;
+        jm_[static_cast<std::size_t>(k - 1)] = best;
+        sf_[static_cast<std::size_t>(k - 1)] = capped_safety(MOORSYS.brkstr(iseg1_ + k - 1), ext);
+        n0 = n1;
+    }
+}
+
+// The fairlead's and the anchor's WF results of the simplified model or the
+// element method.
+void Dynten::dynamic_results(float sa, float sa2, float xa, float tza) {
+    const float s = L_.s;
+    fl(11) = tb_, fl(12) = sigt_, fl(13) = signt_, fl(14) = s * xt_;
+    fl(15) = tzt_, fl(21) = std::max(tb_ + s * xt_, 0.0f);
+    an(11) = ab_, an(12) = std::max(sa - d_, 0.0f), an(13) = std::max(sa2 - d_, 0.0f);
+    an(14) = std::max(xa - d_, 0.0f), an(15) = tza;
+    // The anchor's extreme: its static tension and its dynamic extreme,
+    // which has already paid the friction excess.  The excess is taken
+    // once: it is how far the friction holds the anchor's tension below
+    // zero, so the anchor feels only what the dynamic tension has left
+    // over it (where there is an excess the static anchor tension is
+    // cut at zero).  In a swell too long for inertia and drag this is
+    // the quasi-static anchor tension less the friction that the chain
+    // lifted off the bottom releases, which a model linear about the
+    // static line does not carry; taking the excess again would fall
+    // short of that by the excess.
+    an(21) = std::max(ab_ + s * an(14), 0.0f);
+}
+
+// The tension of each segment for the fairlead tension T.
+void Dynten::segment_tensions(float t, std::vector<float>& out) {
+    std::vector<float> a(te_.size()), b(te_.size()), c(te_.size());
+    out.assign(te_.size(), 0.0f);
+    int e = 0;
+    SAFFAC(iscr_, c_.lineno, c_.mode, 0, t, 0.0f, pos_, xp_, tp_, ap_, out, a, b, c, e);
+    if (e < 0) serr_ = e;
+}
+
+// The safety factors along the line, the smallest and the first segment
+// that has it; a line without segments has no tension-limited factor and
+// shows the cap.
+void Dynten::safety_factors() {
+    xp_.allocate(3, nnode_);
+    tp_.allocate(nnode_);
+    ap_.allocate(nnode_);
+    if (!fem_) {
+        std::vector<float> tsegs(te_.size(), 0.0f);
+        int e = 0;
+        SAFFAC(iscr_, c_.lineno, c_.mode, sam_ ? 1 : 0, fl(21), tb_, pos_, xp_, tp_, ap_, te_, tsegs, qseg_, sf_, e);
+        if (e < 0) serr_ = e;
+    }
+    float sfmin = nseg_ > 0 ? std::numeric_limits<float>::max() : 99.99f;
+    int kmin = 0;
+    for (int k = 1; k <= nseg_; ++k)
+        if (sf_[static_cast<std::size_t>(k - 1)] < sfmin) sfmin = sf_[static_cast<std::size_t>(k - 1)], kmin = k;
+    fl(22) = sfmin;
+    fl(23) = static_cast<float>(kmin);
+}
+
+// The results per segment: static, LF and WF rows, the total extreme and
+// the safety factor.
+void Dynten::segment_results() {
+    const float s = L_.s;
+    std::vector<float> r1, r11, sx;
+    segment_tensions(t0_, r1);
+    if (c_.lfmot && c_.wfmot) segment_tensions(tb_, r11);
+    else r11 = r1;
+    for (int k = 1; k <= nseg_; ++k) {
+        tenseg_(1, k) = r1[static_cast<std::size_t>(k - 1)];
+        tenseg_(11, k) = r11[static_cast<std::size_t>(k - 1)];
+    }
+    if (c_.lfmot) {
+        for (int q = 1; q <= 3; ++q) {
+            segment_tensions(tl_[static_cast<std::size_t>(q)], sx);
+            for (int k = 1; k <= nseg_; ++k) {
+                const float v = std::fabs(sx[static_cast<std::size_t>(k - 1)] - tenseg_(1, k));
+                tenseg_(1 + q, k) = q == 3 ? s * v : v;
+            }
+        }
+        for (int k = 1; k <= nseg_; ++k) tenseg_(5, k) = fl(5);
+    }
+    std::vector<float> row21(te_);
+    if (c_.wfmot) segment_wf_rows(row21);
+    for (int k = 1; k <= nseg_; ++k) {
+        tenseg_(21, k) = row21[static_cast<std::size_t>(k - 1)];
+        tenseg_(22, k) = sf_[static_cast<std::size_t>(k - 1)];
+    }
+}
+
+// The WF rows 12 to 15 per segment, and the total extreme ROW21 of the
+// quasi-static method and the element method.
+void Dynten::segment_wf_rows(std::vector<float>& row21) {
+    const float s = L_.s;
+    if (qs_) {
+        std::vector<float> sx;
+        for (int q = 0; q < 3; ++q) {
+            segment_tensions(tw_[static_cast<std::size_t>(q)], sx);
+            for (int k = 1; k <= nseg_; ++k) {
+                const float v = sx[static_cast<std::size_t>(k - 1)];
+                if (q == 0) tenseg_(12, k) = std::fabs(v - tenseg_(11, k));
+                if (q == 1) tenseg_(13, k) = std::fabs(v - tenseg_(11, k));
+                if (q == 2) row21[static_cast<std::size_t>(k - 1)] = v, tenseg_(14, k) = v - tenseg_(11, k);
+            }
+        }
+    } else if (sam_) {
+        for (int k = 1; k <= nseg_; ++k) {
+            const float tbk = tenseg_(11, k), r = qseg_[static_cast<std::size_t>(k - 1)];
+            const float base = std::max(tbk - r, 0.0f);
+            tenseg_(12, k) = std::fabs(std::max(tbk + s * sigt_ - r, 0.0f) - base);
+            tenseg_(13, k) = std::fabs(std::max(tbk + s * signt_ - r, 0.0f) - base);
+            tenseg_(14, k) = std::max(tbk + s * xt_ - r, 0.0f) - base;
+        }
+    } else {
+        for (int k = 1; k <= nseg_; ++k) {
+            const int j = jm_[static_cast<std::size_t>(k - 1)];
+            const std::size_t jj = static_cast<std::size_t>(j - 1);
+            const float ts = fn_.ts(j), r = fn_.r(j);
+            const float base = std::max(ts - r, 0.0f);
+            row21[static_cast<std::size_t>(k - 1)] = std::max(te_[static_cast<std::size_t>(k - 1)] - r, 0.0f);
+            tenseg_(12, k) = std::fabs(std::max(ts + s * fn_.f1[jj] - r, 0.0f) - base);
+            tenseg_(13, k) = std::fabs(std::max(ts + s * fn_.f2[jj] - r, 0.0f) - base);
+            tenseg_(14, k) = std::max(ts + s * fn_.f3[jj] - r, 0.0f) - base;
+            tenseg_(15, k) = fn_.f4[jj];
+        }
+    }
+    if (!fem_)
+        for (int k = 1; k <= nseg_; ++k) tenseg_(15, k) = fl(15);
+}
+
+}  // namespace
+
+void DYNTEN(DynamicTensionCall& C, std::span<float> TENFL, std::span<float> TENAN, plat::Array2<float>& TENSEG) {
+    Dynten d(C, TENFL, TENAN, TENSEG);
+    C.ierr = d.run();
+}
+
 void DYNTEN(int LINENO, std::string_view CMODE, std::span<const int> IOPT, int ITRFIL, int IPRINT, bool WFMOT,
             bool& LFMOT, std::string_view METHOD, std::span<const float, 6> POSVES, bool DOF6, bool& NEWLF,
             bool SEGRES, float DUR, float& EXTMOT, float& DIRREL, float& VANG, std::span<float> TENFL,
             std::span<float> TENAN, plat::Array2<float>& TENSEG, bool NOCOMB, int& IERR) {
-    const std::string_view meth = METHOD.substr(0, std::min<std::size_t>(3, METHOD.size()));
-    const bool qs = meth == "QS" || meth == "QS ", sam = meth == "SAM", fem = meth == "FEM";
-    if (!qs && !sam && !fem) {
-        frame::ERRTXT("DYNTEN", "Internal error", 1);
-        IERR = -1;
-        return;
-    }
-    const std::string_view mode = CMODE.substr(0, std::min<std::size_t>(3, CMODE.size()));
-    if (mode != "MAX" && mode != "MIN") {
-        frame::ERRLST("DYNTEN", std::vector<std::string>{"Internal error: Mode must be 'MAX' 'MIN'"}, 1);
-        IERR = -1;
-        return;
-    }
-    const float s = mode == "MAX" ? 1.0f : -1.0f;
-    if (!qs && !WFMOT) {
-        frame::ERRTXT("DYNTEN", "Trying to calculate dynamic line tension without WF-motion", 1);
-        IERR = -1;
-        return;
-    }
-    IERR = 0;
-    frame::ERRCLR();
-    if (model::VESSEL_DAT.cwad_present == 0) LFMOT = false;
-    auto at = [](std::span<float> v, int i) -> float& { return v[static_cast<std::size_t>(i - 1)]; };
-    std::fill(TENFL.begin(), TENFL.end(), 0.0f);
-    // The anchor list is cleared too: a position the motion type does not
-    // write must not show the values of another line or an earlier run.
-    std::fill(TENAN.begin(), TENAN.end(), 0.0f);
-    for (long k = 1; k <= TENSEG.extent(2); ++k)
-        for (long r = 1; r <= TENSEG.extent(1); ++r) TENSEG(r, k) = 0.0f;
-
-    Line L;
-    L.il = LINENO;
-    L.ic = MOORSYS.lichar(LINENO);
-    L.imsg = unit_at(IOPT, 11, 6);
-    L.s = s;
-    const int ic = L.ic;
-    if (ic < 1 || ic > model::MXCHA) {
-        frame::ERRTXT("DYNTEN", "The line has no characteristic", 1);
-        IERR = -1;
-        return;
-    }
-    L.ten = linestatics::column(MOORSYS.tenslc, LINENO);
-    L.tx = linestatics::column(MOORSYS.txlc, LINENO);
-    L.ty = linestatics::column(MOORSYS.tylc, LINENO);
-    L.tz = linestatics::column(MOORSYS.tzlc, LINENO);
-    L.susp = linestatics::column(MOORSYS.susplc, LINENO);
-    L.tan = linestatics::column(MOORSYS.tenalc, LINENO);
-    L.xl = linestatics::column(MOORSYS.xllc, LINENO);
-    L.red = linestatics::column(MOORSYS.frexlc, LINENO);
-    L.lev = linestatics::levels(MOORSYS.zllc, ic);
-    L.npoints = MOORSYS.npocha(ic);
-    L.nvl = MOORSYS.nvl(ic);
-    const int iscr = unit_at(IOPT, 2, 6);
-    const int nseg = std::clamp(MOORSYS.nseg(ic), 0, static_cast<int>(TENSEG.extent(2)));
-    const int iseg1 = MOORSYS.iseg1(ic);
-    const bool has_segs = nseg >= 1 && iseg1 >= 1 && iseg1 + nseg - 1 <= model::MXSEG;
-    const std::span<const int> isegs =
-        has_segs ? std::span<const int>(MOORSYS.segint.span_at(static_cast<std::size_t>(5 * nseg), 1, iseg1))
-                 : std::span<const int>();
-    const std::span<const float> rsegs =
-        has_segs ? std::span<const float>(MOORSYS.segrea.span_at(static_cast<std::size_t>(29 * nseg), 1, iseg1))
-                 : std::span<const float>();
-    const int nnode = line_points(ic);
-    const float heading = POSVES[5];
-
-    // The vessel position list: x, y, heading, or all six.
-    std::vector<float> pos = DOF6 ? std::vector<float>(POSVES.begin(), POSVES.end())
-                                  : std::vector<float>{POSVES[0], POSVES[1], POSVES[5]};
-
-    // Fairlead geometry and the mean point.
-    const std::array<float, 3> fl{MOORSYS.tpx1(LINENO), MOORSYS.tpx2(LINENO), MOORSYS.tpx3(ic)};
-    const std::array<float, 3> anc{MOORSYS.x1ganc(LINENO), MOORSYS.x2ganc(LINENO), MOORSYS.x3ganc(ic)};
-    float xlh = 0, phi = 0, dz = 0;
-    int gst = 0;
-    linestatics::FAIRGL(fl, pos, anc, xlh, phi, dz, gst);
-    if (gst < 0) {
-        frame::ERRTXT("DYNTEN", fio::format("(A,I2)", "Wrong number of DOFS: ", static_cast<int>(pos.size())), 1);
-        IERR = gst;
-        return;
-    }
-    DIRREL = frame::ANG2PI(phi - heading);
-    const Point p0{xlh - MOORSYS.xwinch(LINENO), dz};
-
-    Point g{};
-    if ((IERR = unit_gradient(L, p0, g)) < 0) return;
-
-    // LF motion of the fairlead.
-    float sl = 0, sl2 = 0, xlf = 0, tzl = 0;
-    if (LFMOT) {
-        const float hang = s > 0.0f ? frame::ANG2PI(DIRREL + kPi) : frame::ANG2PI(DIRREL);
-        const float vang = kPi - frame::DIRANG(kPi, s * g[1], s * g[0]);
-        if (lf_motion(IOPT, NEWLF, DUR, pos, fl, hang, vang, sl, sl2, xlf, tzl) < 0) {
-            frame::ERRTXT("DYNTEN", "Calculation of LF-motion failed", 3);
-            IERR = -1;
-            return;
-        }
-        EXTMOT = xlf;
-    }
-
-    // WF motion of the fairlead and the WF base.
-    WfMotion wf;
-    Point gw{}, pb = p0 + (s * sl2) * g;
-    float theta = 0.0f;
-    environment::WaveTable wt;
-    if (WFMOT) {
-        const Point p1 = p0 + (s * sl2) * g;
-        if ((IERR = unit_gradient(L, p1, gw)) < 0) return;
-        const float thw = -frame::DIRANG(kPi, gw[1], gw[0]);
-        wt = environment::WAVSPC();
-        if ((IERR = wf_motion(IOPT, wt, heading, DUR, fl, DIRREL, thw, wf)) < 0) return;
-        float a = 0, b = 0;
-        if (!NOCOMB) {
-            const Point av = wf.sig * gw + xlf * g, bv = wf.xmax * gw + sl2 * g;
-            a = norm(av), b = norm(bv);
-            pb = a <= b ? p0 + (s * sl2) * g : p0 + s * (av - wf.xmax * gw);
-        }
-        if (qs || fem) EXTMOT = std::max(a, b);
-        if (qs) VANG = thw;
-        if (sam) {
-            float t = 0, tx = 0, ty = 0, tzc = 0, su = 0, ta = 0;
-            int ipos = 0, ist = 0;
-            linestatics::XLZLTEN(1, pb[0], pb[1], L.ten, L.tx, L.ty, L.tz, L.susp, L.tan, L.xl, L.npoints, L.lev, L.nvl,
-                                 t, tx, ty, tzc, su, ta, ipos, ist, L.imsg);
-            if (ist < 0) {
-                IERR = ist;
-                return;
-            }
-            theta = -frame::DIRANG(kPi, tzc, tx);
-            if ((IERR = wf_motion(IOPT, wt, heading, DUR, fl, DIRREL, theta, wf)) < 0) return;
-            EXTMOT = norm((pb - p0) + wf.xmax * Point{std::cos(theta), std::sin(theta)});
-            VANG = theta;
-        }
-    }
-
-    // Static tension.
-    float t0 = 0, a0 = 0;
-    if ((IERR = tensions(L, p0, t0, a0)) < 0) return;
-    at(TENFL, 1) = t0;
-    at(TENAN, 1) = a0;
-    float tb = t0, ab = a0;
-
-    // LF tensions.
-    std::array<float, 4> tl{t0, t0, t0, t0};  // T0, T1, T2, T3
-    if (LFMOT) {
-        float t1 = 0, a1 = 0, t2 = 0, a2 = 0, t3 = 0, a3 = 0;
-        if ((IERR = tensions(L, p0 + (s * sl) * g, t1, a1)) < 0) return;
-        if ((IERR = tensions(L, p0 + (s * sl2) * g, t2, a2)) < 0) return;
-        if ((IERR = tensions(L, p0 + (s * xlf) * g, t3, a3)) < 0) return;
-        tl = {t0, t1, t2, t3};
-        at(TENFL, 2) = std::fabs(t1 - t0), at(TENFL, 3) = std::fabs(t2 - t0), at(TENFL, 4) = t3 - t0;
-        at(TENFL, 5) = tzl, at(TENFL, 21) = t3;
-        at(TENAN, 2) = std::fabs(a1 - a0), at(TENAN, 3) = std::fabs(a2 - a0), at(TENAN, 4) = a3 - a0;
-        at(TENAN, 5) = tzl, at(TENAN, 21) = a3;
-    }
-
-    // WF tensions.
-    float d = 0.0f;
-    std::array<float, 3> tw{0, 0, 0};           // T4, T5, T6 ("QS ")
-    float sigt = 0, signt = 0, xt = 0, tzt = 0;  // the dynamic fairlead tension ("SAM", "FEM")
-    FemNodes fn;
-    std::vector<float> te(static_cast<std::size_t>(nseg), 0.0f), sf(te.size(), 99.99f), qseg(te.size(), 0.0f);
-    std::vector<int> jm(te.size(), 1);
-    int serr = 0;  // a failure of the simplified model or the safety factors: reported, the rest still computed
-    if (WFMOT) {
-        if ((IERR = tensions(L, pb, tb, ab)) < 0) return;
-        if (sam || fem) {
-            if ((IERR = column_at(L, L.red, pb, d)) < 0) return;
-        }
-        if (qs) {
-            float t4 = 0, a4 = 0, t5 = 0, a5 = 0, t6 = 0, a6 = 0;
-            if ((IERR = tensions(L, pb + (s * wf.sd) * gw, t4, a4)) < 0) return;
-            if ((IERR = tensions(L, pb + (s * wf.sig) * gw, t5, a5)) < 0) return;
-            if ((IERR = tensions(L, pb + (s * wf.xmax) * gw, t6, a6)) < 0) return;
-            tw = {t4, t5, t6};
-            at(TENFL, 11) = tb, at(TENFL, 12) = std::fabs(t4 - tb), at(TENFL, 13) = std::fabs(t5 - tb);
-            at(TENFL, 14) = t6 - tb, at(TENFL, 15) = wf.tz, at(TENFL, 16) = wf.sd, at(TENFL, 21) = t6;
-            at(TENAN, 11) = ab, at(TENAN, 12) = std::fabs(a4 - ab), at(TENAN, 13) = std::fabs(a5 - ab);
-            at(TENAN, 14) = a6 - ab, at(TENAN, 15) = wf.tz, at(TENAN, 16) = wf.sd, at(TENAN, 21) = a6;
-        } else {
-            float sa = 0, sa2 = 0, xa = 0, tza = 0;
-            if (sam) {
-                float tmean = tb;
-                const float zanc = MOORSYS.x3ganc(ic);
-                SIMPLEDYN(LINENO, IOPT, ITRFIL, IPRINT, unit_at(IOPT, 4, 20), tmean, theta, pb[0], wf.sd, wf.tz, DUR,
-                          wf.nw, wf.freq, wf.rs, isegs, rsegs, MOORSYS.linpty(ic), nseg, nnode - 1, MOORSYS.ibotco(ic),
-                          MOORSYS.anbot(ic), zanc - pb[1], zanc, sigt, signt, xt, tzt, serr);
-                sa = sigt, sa2 = signt, xa = xt, tza = tzt;
-            } else {
-                // Element method: the line's configuration at the WF base, its
-                // node currents and the one-direction sea.
-                const int nlev = MOORSYS.icurli(ic) == 0 ? 0 : std::clamp(model::CURDAT.NLCUR, 0, model::MXCUR);
-                auto& cd = model::CURDAT;
-                for (int i = 1; i <= nlev; ++i) {
-                    const float ai = cd.CURDIR(i) - heading - DIRREL;
-                    cd.CURVLP(i) = cd.CURVEL(i) * std::cos(ai);
-                    cd.CURVLN(i) = cd.CURVEL(i) * std::sin(ai);
-                }
-                fn.x.allocate(3, nnode);
-                fn.vcur.allocate(3, nnode);
-                fn.ts.allocate(nnode);
-                fn.ang.allocate(nnode);
-                fn.r.allocate(nnode);
-                float xl = pb[0], ttop = tb, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tlo = 0, atop = 0;
-                int ibtel = 0, cerr = 0;
-                const float zanc = MOORSYS.x3ganc(ic);
-                linestatics::LICONF(LINENO, 2, zanc, zanc - pb[1], 0, nlev, cd.ZLEV.all(), cd.CURVLP.all(),
-                                    cd.CURVLN.all(), fn.x, fn.ts, fn.ang, fn.r, xl, ttop, th, ty, tv, su, bl, tlo, 0,
-                                    atop, ibtel, L.imsg, cerr);
-                if (cerr < 0) {
-                    IERR = cerr;
-                    return;
-                }
-                std::array<float, 3> pv{};
-                {
-                    const frame::Vec3 v = frame::ROTG2V(frame::Vec3{POSVES[0], POSVES[1], DOF6 ? POSVES[2] : 0.0f},
-                                                        heading);
-                    pv = {v[0], v[1], v[2]};
-                }
-                const float ca = std::cos(DIRREL), sa0 = std::sin(DIRREL);
-                for (int n = 1; n <= nnode; ++n) {
-                    const float x = fn.x(1, n), y = fn.x(2, n);
-                    fn.x(1, n) = fl[0] + pv[0] + ca * x - sa0 * y;
-                    fn.x(2, n) = fl[1] + pv[1] + sa0 * x + ca * y;
-                }
-                const std::array<float, 6> voff{pv[0], pv[1], pv[2], 0.0f, 0.0f, 0.0f};
-                for (int n = 1; n <= nnode; ++n) {
-                    fn.vcur(1, n) = fn.vcur(2, n) = fn.vcur(3, n) = 0.0f;
-                    if (nlev == 0) continue;
-                    std::vector<float> dirs(static_cast<std::size_t>(nlev));
-                    for (int i = 1; i <= nlev; ++i) dirs[static_cast<std::size_t>(i - 1)] = cd.CURDIR(i) + 2.0f * kPi;
-                    float sp = 0, dr = 0;
-                    int e1 = 0, e2 = 0;
-                    frame::LINEEX(cd.ZLEV.all(), cd.CURVEL.all(), nlev, fn.x(3, n), 0.0f, 0.0f, 2, 2, L.imsg, sp, e1);
-                    frame::LINEEX(cd.ZLEV.all(), dirs, nlev, fn.x(3, n), 0.0f, 0.0f, 2, 2, L.imsg, dr, e2);
-                    if (e1 < 0 || e2 < 0) {
-                        frame::ERRTXT("DYNTEN", "Error when interpolating current depth profile with depths of nodes",
-                                      1);
-                        IERR = e1 < 0 ? e1 : e2;
-                        return;
-                    }
-                    fn.vcur(1, n) = sp * std::cos(dr - heading);
-                    fn.vcur(2, n) = sp * std::sin(dr - heading);
-                }
-                if (wt.nd() > 1) {
-                    frame::ERRTXT("DYNTEN", "Only unidir. wave allowed with FEM line dynamics", 1);
-                    IERR = -1;
-                    return;
-                }
-                const int nf = wt.nf();
-                float smax = 0.0f;
-                for (int i = 1; i <= nf; ++i) smax = std::max(smax, wt.dens(i, 1));
-                int i0 = nf;
-                for (int i = 1; i <= nf; ++i)
-                    if (wt.dens(i, 1) >= 1.0e-6f * smax) {
-                        i0 = i;
-                        break;
-                    }
-                std::vector<float> fq, sw;
-                for (int i = i0 + 1; i <= nf; ++i) fq.push_back(wt.freq(i)), sw.push_back(wt.dens(i, 1));
-                sw.resize(2 * fq.size(), 0.0f);
-                const std::size_t nn = static_cast<std::size_t>(nnode);
-                fn.f1.assign(nn, 0.0f), fn.f2.assign(nn, 0.0f), fn.f3.assign(nn, 0.0f), fn.f4.assign(nn, 0.0f);
-                auto& vd = model::VESSEL_DAT;
-                int ferr = 0;
-                FREADM(fn.f1, fn.f2, fn.f3, fn.f4, DUR, voff, wt.dir(1) - heading, nseg, isegs, rsegs, fn.x,
-                       std::span<const float>(fn.ts.all()), MOORSYS.buoint.all(), MOORSYS.buorea.all(), fn.vcur,
-                       vd.wfm_count, vd.wfm, vd.wfm_fre, vd.wfm_dir, fq, sw, vd.watdep, zanc, MOORSYS.ibotco(ic), iscr,
-                       ferr);
-                if (ferr < 0) {
-                    IERR = ferr;
-                    return;
-                }
-                sigt = fn.f1[nn - 1], signt = fn.f2[nn - 1], xt = fn.f3[nn - 1], tzt = fn.f4[nn - 1];
-                sa = fn.f1[0], sa2 = fn.f2[0], xa = fn.f3[0], tza = fn.f4[0];
-                // Safety factors per segment from the node extremes.
-                int n0 = 1;
-                for (int k = 1; k <= nseg; ++k) {
-                    const int n1 = std::min(n0 + std::max(MOORSYS.nel(iseg1 + k - 1), 0), nnode);
-                    fn.first.push_back(n0), fn.last.push_back(n1);
-                    float ext = 0.0f;
-                    int best = n0;
-                    for (int j = n0; j <= n1; ++j) {
-                        const float tn = std::max(0.0f, fn.ts(j) + s * fn.f3[static_cast<std::size_t>(j - 1)]);
-                        if (j == n0 || (s > 0.0f ? tn > ext : tn < ext)) ext = tn, best = j;
-                    }
-                    te[static_cast<std::size_t>(k - 1)] = ext;
-                    jm[static_cast<std::size_t>(k - 1)] = best;
-                    sf[static_cast<std::size_t>(k - 1)] = capped_safety(MOORSYS.brkstr(iseg1 + k - 1), ext);
-                    n0 = n1;
-                }
-            }
-            at(TENFL, 11) = tb, at(TENFL, 12) = sigt, at(TENFL, 13) = signt, at(TENFL, 14) = s * xt;
-            at(TENFL, 15) = tzt, at(TENFL, 21) = std::max(tb + s * xt, 0.0f);
-            at(TENAN, 11) = ab, at(TENAN, 12) = std::max(sa - d, 0.0f), at(TENAN, 13) = std::max(sa2 - d, 0.0f);
-            at(TENAN, 14) = std::max(xa - d, 0.0f), at(TENAN, 15) = tza;
-            // The anchor's extreme: its static tension and its dynamic extreme,
-            // which has already paid the friction excess.  The excess is taken
-            // once: it is how far the friction holds the anchor's tension below
-            // zero, so the anchor feels only what the dynamic tension has left
-            // over it (where there is an excess the static anchor tension is
-            // cut at zero).  In a swell too long for inertia and drag this is
-            // the quasi-static anchor tension less the friction that the chain
-            // lifted off the bottom releases, which a model linear about the
-            // static line does not carry; taking the excess again would fall
-            // short of that by the excess.
-            at(TENAN, 21) = std::max(ab + s * at(TENAN, 14), 0.0f);
-        }
-    }
-
-    // Safety factors along the line.
-    const float tmax = at(TENFL, 21);
-    plat::Array2<float> xp(3, nnode);
-    plat::Array1<float> tp(nnode), ap(nnode);
-    std::vector<float> tsegs(te.size(), 0.0f);
-    auto segment_tensions = [&](float t, std::vector<float>& out) {
-        std::vector<float> a(te.size()), b(te.size()), c(te.size());
-        out.assign(te.size(), 0.0f);
-        int e = 0;
-        SAFFAC(iscr, LINENO, CMODE, 0, t, 0.0f, pos, xp, tp, ap, out, a, b, c, e);
-        if (e < 0) serr = e;
-    };
-    if (!fem) {
-        int e = 0;
-        SAFFAC(iscr, LINENO, CMODE, sam ? 1 : 0, tmax, tb, pos, xp, tp, ap, te, tsegs, qseg, sf, e);
-        if (e < 0) serr = e;
-    }
-    // The smallest factor and the first segment that has it; a line without
-    // segments has no tension-limited factor and shows the cap.
-    float sfmin = nseg > 0 ? std::numeric_limits<float>::max() : 99.99f;
-    int kmin = 0;
-    for (int k = 1; k <= nseg; ++k)
-        if (sf[static_cast<std::size_t>(k - 1)] < sfmin) sfmin = sf[static_cast<std::size_t>(k - 1)], kmin = k;
-    at(TENFL, 22) = sfmin;
-    at(TENFL, 23) = static_cast<float>(kmin);
-
-    // Results per segment.
-    if (SEGRES && nseg > 0) {
-        std::vector<float> r1, r11, sx;
-        segment_tensions(t0, r1);
-        if (LFMOT && WFMOT) segment_tensions(tb, r11);
-        else r11 = r1;
-        for (int k = 1; k <= nseg; ++k) {
-            TENSEG(1, k) = r1[static_cast<std::size_t>(k - 1)];
-            TENSEG(11, k) = r11[static_cast<std::size_t>(k - 1)];
-        }
-        if (LFMOT) {
-            for (int q = 1; q <= 3; ++q) {
-                segment_tensions(tl[static_cast<std::size_t>(q)], sx);
-                for (int k = 1; k <= nseg; ++k) {
-                    const float v = std::fabs(sx[static_cast<std::size_t>(k - 1)] - TENSEG(1, k));
-                    TENSEG(1 + q, k) = q == 3 ? s * v : v;
-                }
-            }
-            for (int k = 1; k <= nseg; ++k) TENSEG(5, k) = at(TENFL, 5);
-        }
-        std::vector<float> row21(te);
-        if (WFMOT) {
-            if (qs) {
-                for (int q = 0; q < 3; ++q) {
-                    segment_tensions(tw[static_cast<std::size_t>(q)], sx);
-                    for (int k = 1; k <= nseg; ++k) {
-                        const float v = sx[static_cast<std::size_t>(k - 1)];
-                        if (q == 0) TENSEG(12, k) = std::fabs(v - TENSEG(11, k));
-                        if (q == 1) TENSEG(13, k) = std::fabs(v - TENSEG(11, k));
-                        if (q == 2) row21[static_cast<std::size_t>(k - 1)] = v, TENSEG(14, k) = v - TENSEG(11, k);
-                    }
-                }
-            } else if (sam) {
-                for (int k = 1; k <= nseg; ++k) {
-                    const float tbk = TENSEG(11, k), r = qseg[static_cast<std::size_t>(k - 1)];
-                    const float base = std::max(tbk - r, 0.0f);
-                    TENSEG(12, k) = std::fabs(std::max(tbk + s * sigt - r, 0.0f) - base);
-                    TENSEG(13, k) = std::fabs(std::max(tbk + s * signt - r, 0.0f) - base);
-                    TENSEG(14, k) = std::max(tbk + s * xt - r, 0.0f) - base;
-                }
-            } else {
-                for (int k = 1; k <= nseg; ++k) {
-                    const int j = jm[static_cast<std::size_t>(k - 1)];
-                    const std::size_t jj = static_cast<std::size_t>(j - 1);
-                    const float ts = fn.ts(j), r = fn.r(j);
-                    const float base = std::max(ts - r, 0.0f);
-                    row21[static_cast<std::size_t>(k - 1)] = std::max(te[static_cast<std::size_t>(k - 1)] - r, 0.0f);
-                    TENSEG(12, k) = std::fabs(std::max(ts + s * fn.f1[jj] - r, 0.0f) - base);
-                    TENSEG(13, k) = std::fabs(std::max(ts + s * fn.f2[jj] - r, 0.0f) - base);
-                    TENSEG(14, k) = std::max(ts + s * fn.f3[jj] - r, 0.0f) - base;
-                    TENSEG(15, k) = fn.f4[jj];
-                }
-            }
-            if (!fem)
-                for (int k = 1; k <= nseg; ++k) TENSEG(15, k) = at(TENFL, 15);
-        }
-        for (int k = 1; k <= nseg; ++k) {
-            TENSEG(21, k) = row21[static_cast<std::size_t>(k - 1)];
-            TENSEG(22, k) = sf[static_cast<std::size_t>(k - 1)];
-        }
-    }
-    if (serr < 0) IERR = serr;
+    DynamicTensionCall c{.lineno = LINENO, .mode = CMODE, .units = IOPT, .itrfil = ITRFIL, .iprint = IPRINT,
+                         .wfmot = WFMOT, .lfmot = LFMOT, .method = METHOD, .posves = {}, .dof6 = DOF6,
+                         .newlf = NEWLF, .segres = SEGRES, .dur = DUR, .nocomb = NOCOMB, .extmot = EXTMOT,
+                         .dirrel = DIRREL, .vang = VANG, .ierr = IERR};
+    std::copy(POSVES.begin(), POSVES.end(), c.posves.begin());
+    DYNTEN(c, TENFL, TENAN, TENSEG);
+    LFMOT = c.lfmot, NEWLF = c.newlf, EXTMOT = c.extmot, DIRREL = c.dirrel, VANG = c.vang, IERR = c.ierr;
 }
 
 }  // namespace tension

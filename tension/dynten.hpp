@@ -7,9 +7,8 @@
 //
 //     std::array<float, 25> tenfl{}, tenan{};
 //     plat::Array2<float> tenseg(25, nseg);
-//     bool lfmot = true, newlf = true;  float extmot, dirrel, vang;  int ierr = 0;
-//     tension::DYNTEN(il, "MAX", units, 0, 0, true, lfmot, "SAM", pos, dof6, newlf, false, 10800.0f,
-//                     extmot, dirrel, vang, tenfl, tenan, tenseg, false, ierr);
+//     tension::DynamicTensionCall c{.lineno = il, .mode = "MAX", .units = units, .method = "SAM", .posves = pos};
+//     tension::DYNTEN(c, tenfl, tenan, tenseg);   // c.ierr, c.extmot, c.dirrel, c.vang; c.lfmot, c.newlf
 //
 // Positions of TENFL and TENAN: 1 static; 2..5 LF standard deviation,
 // significant value, extreme part, period; 11..15 WF base, standard
@@ -19,6 +18,7 @@
 // 21, 22 per segment.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,16 +27,59 @@
 
 namespace tension {
 
-/// LINENO, CMODE "MAX"/"MIN", IOPT the unit list (2 messages and outputs of
-/// the safety factors, 4 report unit, 11 message unit), ITRFIL and IPRINT
-/// for the simplified dynamic model, WFMOT and LFMOT the motions (LFMOT set
-/// false without wave-drift coefficients), METHOD "QS ", "SAM" or "FEM",
-/// POSVES the vessel position (heading in 6), DOF6, NEWLF the LF model switch
-/// (cleared once the LF model is linearised), SEGRES, DUR the duration (s).
-/// Out: EXTMOT, DIRREL, VANG, TENFL, TENAN (both cleared on entry, at least
-/// 23 values), TENSEG (at least 22 rows by the characteristic's segments;
-/// cleared), NOCOMB true without LF/WF combination.  IERR 0, or negative
-/// after a report (its own, or the failing routine's).
+/// TENFL or TENAN read by name (the positions above).
+struct TensionList {
+    std::span<const float> v;
+    float stat() const { return at(1); }              ///< static tension
+    float lf_sd() const { return at(2); }             ///< LF standard deviation
+    float lf_sig() const { return at(3); }            ///< LF significant value
+    float lf_ext() const { return at(4); }            ///< LF extreme part
+    float lf_tz() const { return at(5); }             ///< LF period
+    float wf_base() const { return at(11); }          ///< WF base
+    float wf_sd() const { return at(12); }            ///< WF standard deviation
+    float wf_sig() const { return at(13); }           ///< WF significant value
+    float wf_ext() const { return at(14); }           ///< WF extreme part
+    float wf_tz() const { return at(15); }            ///< WF period
+    float total() const { return at(21); }            ///< total extreme
+    float safety() const { return at(22); }           ///< TENFL: the smallest safety factor
+    int safety_segment() const { return static_cast<int>(at(23)); }  ///< TENFL: its segment
+
+private:
+    float at(std::size_t i) const { return v[i - 1]; }
+};
+
+/// One dynamic-tension request for one line and what it gives back.
+struct DynamicTensionCall {
+    int lineno = 0;                    ///< the line
+    std::string_view mode = "MAX";     ///< "MAX" or "MIN"
+    std::span<const int> units;        ///< the unit list (screen 2, report 4, message 11)
+    int itrfil = 0;                    ///< simplified model: 1 the line transfer functions from file
+    int iprint = 0;                    ///< simplified model: 1 prints the transfer-function table
+    bool wfmot = true;                 ///< the WF motion is wanted
+    bool lfmot = true;                 ///< the LF motion is wanted; set false without wave-drift coefficients
+    std::string_view method = "QS ";   ///< "QS ", "SAM" or "FEM"
+    std::array<float, 6> posves{};     ///< the vessel position (heading in 6)
+    bool dof6 = false;                 ///< six degrees of freedom
+    bool newlf = true;                 ///< the LF model switch (cleared once the LF model is linearised)
+    bool segres = false;               ///< results per segment are wanted
+    float dur = 10800.0f;              ///< the duration of the sea state, s
+    bool nocomb = false;               ///< true without LF/WF combination
+    float extmot = 0.0f;               ///< out: the extreme fairlead motion (unchanged where not computed)
+    float dirrel = 0.0f;               ///< out: the line's direction relative to the vessel
+    float vang = 0.0f;                 ///< out: the vertical angle of the WF motion (unchanged where not computed)
+    int ierr = 0;                      ///< out: 0, or negative after a report (its own, or the failing routine's)
+};
+
+/// The dynamic tension of the request C.  TENFL, TENAN (both cleared on
+/// entry, at least 23 values) and TENSEG (at least 22 rows by the
+/// characteristic's segments; cleared) receive the results at the positions
+/// given above.
+void DYNTEN(DynamicTensionCall& C, std::span<float> TENFL, std::span<float> TENAN, plat::Array2<float>& TENSEG);
+
+/// The same with the request as separate arguments: LINENO, CMODE, IOPT,
+/// ITRFIL, IPRINT, WFMOT, LFMOT (in/out), METHOD, POSVES, DOF6, NEWLF
+/// (in/out), SEGRES, DUR; out EXTMOT, DIRREL, VANG, TENFL, TENAN, TENSEG;
+/// NOCOMB; IERR.
 void DYNTEN(int LINENO, std::string_view CMODE, std::span<const int> IOPT, int ITRFIL, int IPRINT, bool WFMOT,
             bool& LFMOT, std::string_view METHOD, std::span<const float, 6> POSVES, bool DOF6, bool& NEWLF,
             bool SEGRES, float DUR, float& EXTMOT, float& DIRREL, float& VANG, std::span<float> TENFL,

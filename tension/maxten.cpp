@@ -12,6 +12,7 @@
 #include "dialogue/ask.hpp"
 #include "frame/dvkerr.hpp"
 #include "files/ltssav.hpp"
+#include "frame/prtcom.hpp"
 #include "linestatics/reamil.hpp"
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
@@ -31,10 +32,6 @@ namespace {
 
 TensionStore g_store;
 const bool g_store_kept = model::keep_for_run(g_store);
-
-int unit_at(std::span<const int> u, int i, int def) {
-    return static_cast<int>(u.size()) >= i ? u[static_cast<std::size_t>(i - 1)] : def;
-}
 
 void report(int number, std::string_view text, int severity, int unit) {
     frame::DVKERR("MAXTEN", number, text, severity, unit);
@@ -354,123 +351,152 @@ bool TENAPP(int LINENO, std::string_view METHOD, int ITRFIL) {
     return true;
 }
 
-void MAXTEN(std::span<const int> IOPT, std::string_view CMODE, std::span<const float, 6> POSVES, bool DOF6, float DUR,
-            int& IERR) {
-    const int iscr = unit_at(IOPT, 2, 6);
-    const int irep = unit_at(IOPT, 4, 20);
-    Run r;
-    r.mode = std::string(CMODE.substr(0, std::min<std::size_t>(3, CMODE.size())));
-    auto& S = g_store;
-    // Every column is cleared for the run: a line not computed this time
-    // must not show the values of an earlier run.
-    S = TensionStore{};
+namespace {
 
-    // Line selection.
+// The request of one MAXTEN run, as the steps below share it.
+struct Request {
+    std::span<const int> units;
+    std::span<const float, 6> posves;
+    bool dof6 = false;
+    float dur = 0.0f;
+    int iscr = 6, irep = 20;
+};
+
+// The lines of the run: all lines, or those the user names; numbers outside
+// the line table are dropped.  False when MAXTEN ends (IERR says why).
+bool select_lines(Run& r, const Request& q, int& IERR) {
     const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
     std::vector<int> lines(MOORSYS.iline.all().begin(), MOORSYS.iline.all().begin() + nlin);
-    {
-        int isel = 1;
-        if ((IERR = dialogue::menu("SELECTION OF LINES FOR TENSION RESPONSE", {"ALL LINES", "SPECIFY LINES"},
-                                   dialogue::MENU_PLAIN, isel)) < 0)
-            return;
-        if (isel == 1) {
-            r.all_lines = true;
-            r.sel = lines;
-        } else {
-            std::array<int, 100> lsel{};
-            int nsel = 0, ist = 0;
-            linestatics::REAMIL(100, nlin, lines, nsel, lsel, std::max(nlin, 1), 1, iscr, ist);
-            if (ist < 0 && dialogue::batch()) {
-                IERR = ist;
-                return;
-            }
-            r.sel.assign(lsel.begin(), lsel.begin() + nsel);
+    int isel = 1;
+    if ((IERR = dialogue::menu("SELECTION OF LINES FOR TENSION RESPONSE", {"ALL LINES", "SPECIFY LINES"},
+                               dialogue::MENU_PLAIN, isel)) < 0)
+        return false;
+    if (isel == 1) {
+        r.all_lines = true;
+        r.sel = lines;
+    } else {
+        std::array<int, 100> lsel{};
+        int nsel = 0, ist = 0;
+        linestatics::REAMIL(100, nlin, lines, nsel, lsel, std::max(nlin, 1), 1, q.iscr, ist);
+        if (ist < 0 && dialogue::batch()) {
+            IERR = ist;
+            return false;
         }
+        r.sel.assign(lsel.begin(), lsel.begin() + nsel);
     }
     r.sel.erase(std::remove_if(r.sel.begin(), r.sel.end(), [](int il) { return il < 1 || il > model::MXLIN; }),
                 r.sel.end());
     if (r.sel.empty()) {
-        report(1, "Less than 1 line specified for maximum tension calculation", 1, iscr);
+        report(1, "Less than 1 line specified for maximum tension calculation", 1, q.iscr);
         IERR = -1;
         (void)dialogue::pause();
-        return;
+        return false;
     }
+    return true;
+}
 
-    // Static tensions of all lines.
-    {
-        std::array<float, 6> f{};
-        std::vector<float> pos = DOF6 ? std::vector<float>(POSVES.begin(), POSVES.end())
-                                      : std::vector<float>{POSVES[0], POSVES[1], POSVES[5]};
-        int ist = 0;
-        computations::FMMOOR(pos, std::span<float>(f.data(), pos.size()), unit_at(IOPT, 11, 6), ist, S.stat);
-    }
+// The static tensions of all lines at the vessel position.
+void static_tensions(const Request& q) {
+    std::array<float, 6> f{};
+    const auto& p = q.posves;
+    std::vector<float> pos = q.dof6 ? std::vector<float>(p.begin(), p.end()) : std::vector<float>{p[0], p[1], p[5]};
+    int ist = 0;
+    computations::FMMOOR(pos, std::span<float>(f.data(), pos.size()), frame::UnitList{q.units}.message(), ist,
+                         g_store.stat);
+}
 
-    // Motion type, with the calculation options.
-    int motion = 1;
+// The Rayleigh switches of the LF offset and the WF tension peaks.
+bool calculation_options(int& IERR) {
+    dialogue::wr(0, 0,
+                 {"Calculation of maximum LF offset can be based on the assumption that",
+                  "the offset peaks be Rayleigh-distributed or non-Rayleigh distributed.", "",
+                  "For the calculation of maximum WF tension a non-Rayleigh method is",
+                  "available if the Simplified Dynamic Model is used. Otherwise,",
+                  "Rayleigh-based extremes are calculated."});
+    auto& ss = model::SYSSTA;
+    int ans = ss(model::SS_LF_RAYLEIGH);
+    if ((IERR = dialogue::yesno("Assume Rayleigh-distributed LF offset peaks ?", ans, ans)) < 0) return false;
+    ss(model::SS_LF_RAYLEIGH) = ans;
+    ans = ss(model::SS_WF_RAYLEIGH);
+    if ((IERR = dialogue::yesno("Assume Rayleigh-distributed WF tension peaks?", ans, ans)) < 0) return false;
+    ss(model::SS_WF_RAYLEIGH) = ans;
+    return true;
+}
+
+// The motion type (1 WF, 2 LF, 3 both), with the calculation options
+// offered until a type is chosen.
+bool ask_motion_type(Run& r, int& motion, int& IERR) {
     for (;;) {
         int isel = 1;
         if ((IERR = dialogue::menu("MOTION TYPE TO COMPUTE TENSION FOR",
                                    {"WF MOTION", "LF MOTION", "WF + LF MOTION", "CALCULATION OPTIONS"},
                                    dialogue::MENU_RETURN, isel)) < 0)
-            return;
-        if (isel == 0) return;
+            return false;
+        if (isel == 0) return false;
         if (isel != 4) {
             motion = isel;
             break;
         }
-        dialogue::wr(0, 0,
-                     {"Calculation of maximum LF offset can be based on the assumption that",
-                      "the offset peaks be Rayleigh-distributed or non-Rayleigh distributed.", "",
-                      "For the calculation of maximum WF tension a non-Rayleigh method is",
-                      "available if the Simplified Dynamic Model is used. Otherwise,",
-                      "Rayleigh-based extremes are calculated."});
-        auto& ss = model::SYSSTA;
-        int ans = ss(model::SS_LF_RAYLEIGH);
-        if ((IERR = dialogue::yesno("Assume Rayleigh-distributed LF offset peaks ?", ans, ans)) < 0) return;
-        ss(model::SS_LF_RAYLEIGH) = ans;
-        ans = ss(model::SS_WF_RAYLEIGH);
-        if ((IERR = dialogue::yesno("Assume Rayleigh-distributed WF tension peaks?", ans, ans)) < 0) return;
-        ss(model::SS_WF_RAYLEIGH) = ans;
+        if (!calculation_options(IERR)) return false;
     }
     r.wf = motion != 2;
     r.lf = motion != 1;
+    return true;
+}
 
-    // Method and options.
+// The method of the WF tension and the options: the transfer-function
+// printout, the results per segment, the line transfer functions from file.
+bool ask_method(Run& r, int& iprint, const Request& q, int& IERR) {
     if (r.wf) {
         int isel = 1;
         if ((IERR = dialogue::menu("METHOD OF TENSION CALCULATION",
                                    {"QUASI-STATIC", "SIMPLIFIED DYNAMIC MODEL", "ELEMENT METHOD"}, dialogue::MENU_PLAIN,
                                    isel)) < 0)
-            return;
+            return false;
         r.method = isel == 1 ? "QS " : isel == 2 ? "SAM" : "FEM";
     }
     const bool dynamic = r.method != "QS ";
-    int iprint = 0;
+    iprint = 0;
     if (dynamic && (IERR = dialogue::yesno("Write mooring tension transfer function to report file?", 0, iprint)) < 0)
-        return;
+        return false;
     int segans = 0;
-    if ((IERR = dialogue::yesno("Calculate results for each segment?", 0, segans)) < 0) return;
+    if ((IERR = dialogue::yesno("Calculate results for each segment?", 0, segans)) < 0) return false;
     r.segres = segans == 1;
     r.itrfil = 0;
     if (dynamic && model::SYSSTA(model::SS_LTF) == 1) {
         if ((IERR = ASKTRF(100, r.itrfil)) < 0) {
-            report(6, "The question on transfer functions read from file failed", 1, iscr);
+            report(6, "The question on transfer functions read from file failed", 1, q.iscr);
             (void)dialogue::pause();
-            return;
+            return false;
         }
     }
     IERR = 0;
+    return true;
+}
 
-    // Without the motion data no line can be computed: say so once.
-    if (const std::string why = missing_motion_data(r.wf, r.lf); !why.empty()) {
-        report(8, why, 1, iscr);
-        IERR = -1;
-        (void)dialogue::pause();
-        return;
-    }
+// The results of line IL (at selection position P) into the store.
+void store_line(Run& r, int il, int p, int nseg, std::span<const float> tenfl, std::span<const float> tenan,
+                const plat::Array2<float>& tenseg) {
+    auto& S = g_store;
+    const std::size_t i = static_cast<std::size_t>(il - 1);
+    const TensionList t{tenfl}, a{tenan};
+    S.stat[i] = t.stat(), S.sdlf[i] = t.lf_sd(), S.siglf[i] = t.lf_sig(), S.maxlf[i] = t.lf_ext();
+    S.tzlf[i] = t.lf_tz();
+    S.wfbase[i] = t.wf_base(), S.sdwf[i] = t.wf_sd(), S.sigwf[i] = t.wf_sig(), S.maxwf[i] = t.wf_ext();
+    S.tzwf[i] = t.wf_tz(), S.maxtot[i] = t.total(), S.sfac[i] = t.safety();
+    S.segno[i] = t.safety_segment();
+    S.astat[i] = a.stat(), S.asdlf[i] = a.lf_sd(), S.amaxlf[i] = a.lf_ext(), S.awfbase[i] = a.wf_base();
+    S.asdwf[i] = a.wf_sd(), S.amaxwf[i] = a.wf_ext(), S.amaxtot[i] = a.total();
+    if (r.segres)
+        for (int k = 1; k <= std::min(nseg, r.maxseg); ++k)
+            for (int row : SegmentStore::kRows) r.seg.at(row, k, p) = tenseg(row, k);
+}
 
-    // The computations.
-    fio::write(iscr, "(A)", "");
+// The dynamic tension of every selected intact line the method applies to;
+// a line that fails is marked and the others still computed.
+void compute_lines(Run& r, int iprint, const Request& q, int& IERR) {
+    auto& S = g_store;
+    fio::write(q.iscr, "(A)", "");
     for (int il : r.sel) {
         const int ic = MOORSYS.lichar(il);
         if (ic >= 1 && ic <= model::MXCHA && TENAPP(il, r.method, r.itrfil)) r.maxseg = std::max(r.maxseg, MOORSYS.nseg(ic));
@@ -484,78 +510,116 @@ void MAXTEN(std::span<const int> IOPT, std::string_view CMODE, std::span<const f
         if (ic < 1 || ic > model::MXCHA) continue;
         const int nseg = std::max(MOORSYS.nseg(ic), 0);
         plat::Array2<float> tenseg(25, std::max(nseg, 1));
-        fio::write(iscr, "(A,I3)", "WAIT --- DORVAK is computing dynamic tension for Line", il);
+        fio::write(q.iscr, "(A,I3)", "WAIT --- DORVAK is computing dynamic tension for Line", il);
         if (MOORSYS.intact(il) == 0 || !TENAPP(il, r.method, r.itrfil)) continue;
         std::array<float, 25> tenfl{}, tenan{};
         const std::size_t i = static_cast<std::size_t>(il - 1);
-        int ierr = 0;
-        DYNTEN(il, r.mode, IOPT, ic <= r.itrfil ? 1 : 0, iprint, r.wf, r.lf, r.method, POSVES, DOF6, newlf, r.segres,
-               DUR, S.extmot[i], S.dirrel[i], S.vang[i], tenfl, tenan, tenseg, false, ierr);
-        if (ierr < 0) {
-            report(4, "Calculation of dynamic line tension failed", 3, iscr);
+        DynamicTensionCall c{.lineno = il, .mode = r.mode, .units = q.units, .itrfil = ic <= r.itrfil ? 1 : 0,
+                             .iprint = iprint, .wfmot = r.wf, .lfmot = r.lf, .method = r.method, .posves = {},
+                             .dof6 = q.dof6, .newlf = newlf, .segres = r.segres, .dur = q.dur, .nocomb = false,
+                             .extmot = S.extmot[i], .dirrel = S.dirrel[i], .vang = S.vang[i]};
+        std::copy(q.posves.begin(), q.posves.end(), c.posves.begin());
+        DYNTEN(c, tenfl, tenan, tenseg);
+        r.lf = c.lfmot, newlf = c.newlf;
+        S.extmot[i] = c.extmot, S.dirrel[i] = c.dirrel, S.vang[i] = c.vang;
+        if (c.ierr < 0) {
+            report(4, "Calculation of dynamic line tension failed", 3, q.iscr);
             IERR = -1;
             (void)dialogue::pause();
             S.failed[static_cast<std::size_t>(p - 1)] = true;
         }
-        S.stat[i] = tenfl[0], S.sdlf[i] = tenfl[1], S.siglf[i] = tenfl[2], S.maxlf[i] = tenfl[3], S.tzlf[i] = tenfl[4];
-        S.wfbase[i] = tenfl[10], S.sdwf[i] = tenfl[11], S.sigwf[i] = tenfl[12], S.maxwf[i] = tenfl[13];
-        S.tzwf[i] = tenfl[14], S.maxtot[i] = tenfl[20], S.sfac[i] = tenfl[21];
-        S.segno[i] = static_cast<int>(tenfl[22]);
-        S.astat[i] = tenan[0], S.asdlf[i] = tenan[1], S.amaxlf[i] = tenan[3], S.awfbase[i] = tenan[10];
-        S.asdwf[i] = tenan[11], S.amaxwf[i] = tenan[13], S.amaxtot[i] = tenan[20];
-        if (r.segres)
-            for (int k = 1; k <= std::min(nseg, r.maxseg); ++k)
-                for (int row : SegmentStore::kRows) r.seg.at(row, k, p) = tenseg(row, k);
+        store_line(r, il, p, nseg, tenfl, tenan, tenseg);
     }
-    if (!r.lf && !r.wf) {
-        // LF motion alone and no wave-drift coefficients: nothing was computed.
-        report(7, "No wave-drift coefficients: the LF motion cannot be computed", 1, iscr);
+}
+
+// The tables on the screen, then on request in the report file; the anchor
+// table when asked for with the maximum tensions.
+bool write_tables(Run& r, const Request& q, int& IERR) {
+    if (dialogue::ASKW.iresu <= 0) return true;
+    for (int pass = 1; pass <= 2; ++pass) {
+        const int u = pass == 1 ? q.iscr : q.irep;
+        write_block_head(u, r);
+        write_rows(u, r);
+        if (pass == 1 && mx(r)) {
+            int ans = 0;
+            if ((IERR = dialogue::yesno("Show load on anchor ?", 0, ans)) < 0) return false;
+            r.anchor = ans == 1;
+        }
+        if (r.anchor) write_anchor_table(u, r);
+        write_footnotes(u, r);
+        if (pass == 2) break;
+        int ans = 0;
+        if ((IERR = dialogue::yesno("Results to file ?", 0, ans)) < 0) return false;
+        if (ans != 1) break;
+    }
+    return true;
+}
+
+// The column plots on the screen and to file.
+bool plots(const Run& r, int motion, const Request& q, int& IERR) {
+    const auto& S = g_store;
+    const int nsel = static_cast<int>(r.sel.size());
+    const int idyn = r.method != "QS " ? 1 : 0;
+    int ans = 0;
+    if ((IERR = dialogue::yesno("Plot on screen ?", 0, ans)) < 0) return false;
+    if (ans == 1) TENCOL(q.units, r.sel, nsel, S.stat, S.maxtot, idyn, motion, true);
+    if ((IERR = dialogue::yesno("Plot to file ?", 0, ans)) < 0) return false;
+    if (ans == 1) TENCOL(q.units, r.sel, nsel, S.stat, S.maxtot, idyn, motion, false);
+    return true;
+}
+
+// The tensions along the lines, when the file level asks for them.
+void tensions_along_lines(const Run& r, const Request& q, int& IERR) {
+    if (dialogue::ASKW.ifile < 3) return;
+    model::MOORING_PTRS.nbuoy = model::MOORDIM.nbuoy();
+    int ierr = 0;
+    const int nsel = static_cast<int>(r.sel.size());
+    TENALG(q.units, r.method != "QS " ? 1 : 0, nsel, r.sel, g_store.maxtot, g_store.stat, r.mode, q.posves[2], ierr);
+    if (ierr != 0) {
+        report(5, "Calculation of tension along line failed", 3, q.iscr);
+        IERR = -1;
+    }
+}
+
+}  // namespace
+
+void MAXTEN(std::span<const int> IOPT, std::string_view CMODE, std::span<const float, 6> POSVES, bool DOF6, float DUR,
+            int& IERR) {
+    const frame::UnitList ul{IOPT};
+    const Request q{.units = IOPT, .posves = POSVES, .dof6 = DOF6, .dur = DUR, .iscr = ul.screen(),
+                    .irep = ul.report()};
+    Run r;
+    r.mode = std::string(CMODE.substr(0, std::min<std::size_t>(3, CMODE.size())));
+    auto& S = g_store;
+    // Every column is cleared for the run: a line not computed this time
+    // must not show the values of an earlier run.
+    S = TensionStore{};
+    if (!select_lines(r, q, IERR)) return;
+    static_tensions(q);
+    int motion = 1, iprint = 0;
+    if (!ask_motion_type(r, motion, IERR)) return;
+    if (!ask_method(r, iprint, q, IERR)) return;
+
+    // Without the motion data no line can be computed: say so once.
+    if (const std::string why = missing_motion_data(r.wf, r.lf); !why.empty()) {
+        report(8, why, 1, q.iscr);
         IERR = -1;
         (void)dialogue::pause();
         return;
     }
-
-    // Tables.
-    if (dialogue::ASKW.iresu > 0) {
-        for (int pass = 1; pass <= 2; ++pass) {
-            const int u = pass == 1 ? iscr : irep;
-            write_block_head(u, r);
-            write_rows(u, r);
-            if (pass == 1 && mx(r)) {
-                int ans = 0;
-                if ((IERR = dialogue::yesno("Show load on anchor ?", 0, ans)) < 0) return;
-                r.anchor = ans == 1;
-            }
-            if (r.anchor) write_anchor_table(u, r);
-            write_footnotes(u, r);
-            if (pass == 2) break;
-            int ans = 0;
-            if ((IERR = dialogue::yesno("Results to file ?", 0, ans)) < 0) return;
-            if (ans != 1) break;
-        }
+    compute_lines(r, iprint, q, IERR);
+    if (!r.lf && !r.wf) {
+        // LF motion alone and no wave-drift coefficients: nothing was computed.
+        report(7, "No wave-drift coefficients: the LF motion cannot be computed", 1, q.iscr);
+        IERR = -1;
+        (void)dialogue::pause();
+        return;
     }
-
-    // Long-term items.
-    if (files::LTS_FLAG()) long_term_items(r, iscr);
-
-    // Plots.
-    int ans = 0;
-    if ((IERR = dialogue::yesno("Plot on screen ?", 0, ans)) < 0) return;
-    if (ans == 1) TENCOL(IOPT, r.sel, nsel, S.stat, S.maxtot, dynamic ? 1 : 0, motion, true);
-    if ((IERR = dialogue::yesno("Plot to file ?", 0, ans)) < 0) return;
-    if (ans == 1) TENCOL(IOPT, r.sel, nsel, S.stat, S.maxtot, dynamic ? 1 : 0, motion, false);
+    if (!write_tables(r, q, IERR)) return;
+    if (files::LTS_FLAG()) long_term_items(r, q.iscr);
+    if (!plots(r, motion, q, IERR)) return;
     IERR = std::any_of(S.failed.begin(), S.failed.end(), [](bool f) { return f; }) ? -1 : 0;
-
-    // Tensions along the lines.
-    if (dialogue::ASKW.ifile >= 3) {
-        model::MOORING_PTRS.nbuoy = model::MOORDIM.nbuoy();
-        int ierr = 0;
-        TENALG(IOPT, dynamic ? 1 : 0, nsel, r.sel, S.maxtot, S.stat, r.mode, POSVES[2], ierr);
-        if (ierr != 0) {
-            report(5, "Calculation of tension along line failed", 3, iscr);
-            IERR = -1;
-        }
-    }
+    tensions_along_lines(r, q, IERR);
 }
 
 }  // namespace tension

@@ -9,6 +9,7 @@
 
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/prtcom.hpp"
 #include "motion/stats.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -21,13 +22,6 @@ namespace tension {
 
 namespace fio = plat::fio;
 
-namespace {
-
-int unit_at(std::span<const int> u, int i, int def) {
-    return static_cast<int>(u.size()) >= i ? u[static_cast<std::size_t>(i - 1)] : def;
-}
-
-}  // namespace
 
 void LTFINT(int LINENO, int IUIN, int IUOUT, int IPRINT, int IUNIT, float TENS, float SIGMA, float DEPTH,
             std::span<const float> FREQ, int NFRE, std::span<float> TRF, int& IERR) {
@@ -72,36 +66,33 @@ void LTFINT(int LINENO, int IUIN, int IUOUT, int IPRINT, int IUNIT, float TENS, 
     }
 }
 
-void SIMPLEDYN(int LINENO, std::span<const int> IOPT, int ITRFIL, int IPRINT, int IUNIT, float& TENS, float ANGLE,
-               float XHOR, float SIGMA, float TZ, float DUR, int NFRE, std::span<const float> FREQ,
-               std::span<const float> SMOT, std::span<const int> ISEG, std::span<const float> RSEG, int LINPTY,
-               int NSEG, int NEL, int IBOTCO, float ANBOT, float ZUP, float ZANC, float& SIGT, float& SIGNT,
-               float& TEXT, float& TZT, int& IERR) {
+void SIMPLEDYN(const LineMotion& M, std::span<const int> IOPT, int ITRFIL, int IPRINT, int IUNIT, float& TENS,
+               float DUR, TensionStats& R, int& IERR) {
     IERR = 0;
-    const int imsg = unit_at(IOPT, 2, 6);
-    if (SIGMA < 0.02f) {
-        SIGT = SIGNT = TEXT = 0.0f;
-        TZT = TZ;
+    const int imsg = frame::UnitList{IOPT}.screen();
+    if (M.sigma < 0.02f) {
+        R.sigt = R.signt = R.text = 0.0f;
+        R.tzt = M.tz;
         return;
     }
-    const std::size_t nf = static_cast<std::size_t>(std::max(NFRE, 0));
+    const std::size_t nf = static_cast<std::size_t>(std::max(M.nfre, 0));
     std::vector<float> trf(nf, 0.0f);
     float gdampq = 0.0f, upstv = 0.0f;
     if (ITRFIL == 0) {
         int ierr = 0;
-        DYNLIN(LINENO, 1025.0f, TENS, XHOR, ANGLE, NFRE, FREQ, SMOT, SIGMA, TZ, NSEG, NEL, IBOTCO, ANBOT, ZUP, ZANC, 5,
-               ISEG, RSEG, LINPTY, trf, gdampq, upstv, imsg, ierr);
+        DYNLIN(M, 1025.0f, TENS, trf, gdampq, upstv, imsg, ierr);
         if (ierr != 0) {
-            SIGT = SIGNT = TEXT = TZT = 0.0f;
+            R.sigt = R.signt = R.text = R.tzt = 0.0f;
             IERR = -1;
             return;
         }
     } else if (ITRFIL == 1) {
         int ierr = 0;
-        LTFINT(LINENO, unit_at(IOPT, 1, 5), unit_at(IOPT, 11, 6), IPRINT, IUNIT, TENS, SIGMA, ZANC - ZUP, FREQ, NFRE,
-               trf, ierr);
+        const frame::UnitList ul{IOPT};
+        LTFINT(M.lineno, ul.input(), ul.message(), IPRINT, IUNIT, TENS, M.sigma, M.zanc - M.zup, M.freq, M.nfre, trf,
+               ierr);
         if (ierr != 0) {
-            SIGT = SIGNT = TEXT = TZT = 0.0f;
+            R.sigt = R.signt = R.text = R.tzt = 0.0f;
             IERR = -1;
             return;
         }
@@ -112,32 +103,32 @@ void SIMPLEDYN(int LINENO, std::span<const int> IOPT, int ITRFIL, int IPRINT, in
         return;
     }
     std::vector<float> st(nf);
-    for (std::size_t i = 0; i < nf; ++i) st[i] = trf[i] * trf[i] * SMOT[i];
+    for (std::size_t i = 0; i < nf; ++i) st[i] = trf[i] * trf[i] * M.smot[i];
 
     if (IPRINT == 1) {
-        fio::write(IUNIT, "(/,/,10X,A,I3)", "Transfer function for line", LINENO);
+        fio::write(IUNIT, "(/,/,10X,A,I3)", "Transfer function for line", M.lineno);
         fio::write(IUNIT, "(10X,A,F7.1,A,F6.2,A,F5.0,A)", "Tension =", TENS / 1000.0f, " kN    St. dev. of motion =",
-                   SIGMA, " m   Depth =", ZANC - ZUP, " m");
+                   M.sigma, " m   Depth =", M.zanc - M.zup, " m");
         fio::write(IUNIT, "(A)", "");
         fio::write(IUNIT, "(10X,A)", "Frequency   Motion spec.       Transf.     Tens. spec.");
         fio::write(IUNIT, "(10X,A)", " rad/s      m**2/(rad/s)        kN/m       kN**2/(rad/s)");
         fio::write(IUNIT, "(A)", "");
         for (std::size_t i = 0; i < nf; ++i)
-            fio::write(IUNIT, "(5X,4E15.5)", FREQ[i], SMOT[i], trf[i] / 1000.0f, st[i] / 1.0e6f);
+            fio::write(IUNIT, "(5X,4E15.5)", M.freq[i], M.smot[i], trf[i] / 1000.0f, st[i] / 1.0e6f);
     }
 
     float m0 = 0, m1 = 0, m2 = 0, m4 = 0, e2 = 0, q = 0;
-    motion::MOMENT(st, FREQ, NFRE, m0, m1, m2, m4, e2, q);
-    SIGT = std::sqrt(m0);
+    motion::MOMENT(st, M.freq, M.nfre, m0, m1, m2, m4, e2, q);
+    R.sigt = std::sqrt(m0);
     const auto& ss = model::SYSSTA;
-    motion::RAYMAX(ss(model::SS_MAXKIND), ss.quantile, plat::fm::pi_f, m0, m2, m4, DUR, SIGNT, TEXT, TZT);
-    if (TZT == 0.0f) TZT = 1.0f;
+    motion::RAYMAX(ss(model::SS_MAXKIND), ss.quantile, plat::fm::pi_f, m0, m2, m4, DUR, R.signt, R.text, R.tzt);
+    if (R.tzt == 0.0f) R.tzt = 1.0f;
 
     if (ss(model::SS_WF_RAYLEIGH) == 0 && ITRFIL == 0) {
         const float a = gdampq * upstv * upstv;
-        const float d = SIGT * SIGT - 3.0f * a * a;
+        const float d = R.sigt * R.sigt - 3.0f * a * a;
         const float dconst = d > 0.0f ? a / std::sqrt(d) : 1.0e10f;
-        const float rnmax = DUR / TZT;
+        const float rnmax = DUR / R.tzt;
         // The duration must hold more than one tension cycle: otherwise the
         // level of the largest of them is not defined and the Rayleigh
         // extreme stands.
@@ -150,11 +141,25 @@ void SIMPLEDYN(int LINENO, std::span<const int> IOPT, int ITRFIL, int IPRINT, in
             const float qq = q0 > qq1 ? std::sqrt(-l / b) : qq1;
             if (dialogue::VORNGET(dialogue::vp::IRESU) >= 5)
                 fio::write(imsg, "*", " GDAMPQ = ", gdampq, " UPSTV = ", upstv, " DCONST = ", dconst, " RNMAX = ", rnmax,
-                           " FQ     = ", fq, " Q0    = ", q0, " QQ     = ", qq, " ETENEW= ", qq * SIGT / 1000.0f,
-                           " ETEOLD = ", TEXT / 1000.0f);
-            TEXT = qq * SIGT;
+                           " FQ     = ", fq, " Q0    = ", q0, " QQ     = ", qq, " ETENEW= ", qq * R.sigt / 1000.0f,
+                           " ETEOLD = ", R.text / 1000.0f);
+            R.text = qq * R.sigt;
         }
     }
+}
+
+
+void SIMPLEDYN(int LINENO, std::span<const int> IOPT, int ITRFIL, int IPRINT, int IUNIT, float& TENS, float ANGLE,
+               float XHOR, float SIGMA, float TZ, float DUR, int NFRE, std::span<const float> FREQ,
+               std::span<const float> SMOT, std::span<const int> ISEG, std::span<const float> RSEG, int LINPTY,
+               int NSEG, int NEL, int IBOTCO, float ANBOT, float ZUP, float ZANC, float& SIGT, float& SIGNT,
+               float& TEXT, float& TZT, int& IERR) {
+    const LineMotion m{.lineno = LINENO, .xhor = XHOR, .angle = ANGLE, .nfre = NFRE, .freq = FREQ, .smot = SMOT,
+                       .sigma = SIGMA, .tz = TZ, .nseg = NSEG, .nel = NEL, .ibotco = IBOTCO, .anbot = ANBOT,
+                       .zup = ZUP, .zanc = ZANC, .nrec = 5, .iseg = ISEG, .rseg = RSEG, .linpty = LINPTY};
+    TensionStats r{SIGT, SIGNT, TEXT, TZT};
+    SIMPLEDYN(m, IOPT, ITRFIL, IPRINT, IUNIT, TENS, DUR, r, IERR);
+    SIGT = r.sigt, SIGNT = r.signt, TEXT = r.text, TZT = r.tzt;
 }
 
 }  // namespace tension

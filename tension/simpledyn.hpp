@@ -5,29 +5,46 @@
 // extreme that accounts for the line's quadratic drag (SIMPLEDYN); and the
 // interpolation in the line transfer functions (LTFINT).
 //
-//     float sigt, signt, text, tzt;  int ierr = 0;
-//     tension::SIMPLEDYN(il, units, 0, 0, 20, tens, angle, xhor, sigma, tz, 10800.0f, nfre, freq, smot,
-//                        iseg, rseg, linpty, nseg, nel, ibotco, anbot, zup, zanc, sigt, signt, text, tzt, ierr);
+//     const tension::LineMotion m{.lineno = il, .xhor = xhor, .angle = angle, .nfre = nfre, .freq = freq, ...};
+//     tension::TensionStats r;  int ierr = 0;
+//     tension::SIMPLEDYN(m, units, 0, 0, 20, tens, 10800.0f, r, ierr);
 #pragma once
 
 #include <span>
 
+#include "tension/dynlin.hpp"
+
 namespace tension {
 
-/// The WF dynamic tension at the upper end of line LINENO (N): standard
-/// deviation SIGT, significant value SIGNT, extreme TEXT and mean period TZT,
-/// for the upper-end motion of standard deviation SIGMA (m), period TZ and
-/// spectrum SMOT over FREQ(1..NFRE), in the direction ANGLE.  ITRFIL 0: the
+/// The statistics of the WF dynamic tension at the upper end of a line (N, s).
+struct TensionStats {
+    float sigt = 0.0f;   ///< standard deviation
+    float signt = 0.0f;  ///< significant value
+    float text = 0.0f;   ///< extreme
+    float tzt = 0.0f;    ///< mean period
+};
+
+/// The WF dynamic tension at the upper end of the line M (its statistics R)
+/// for its upper-end motion of standard deviation M.sigma (m), period M.tz
+/// and spectrum M.smot over M.freq, in the direction M.angle.  ITRFIL 0: the
 /// transfer function by DYNLIN (TENS becomes the mean configuration's
-/// tension); 1: from the line transfer functions at TENS, SIGMA and the depth
-/// ZANC - ZUP.  IPRINT 1 prints the transfer-function table on IUNIT.  IOPT:
-/// (1) input unit, (2) message unit, (11) unit of the interpolations.  With
-/// the WF Rayleigh switch of SYSSTA off and ITRFIL 0 the extreme is the
-/// non-Rayleigh one of the linear-plus-quadratic model (only when the
-/// duration holds more than one tension cycle).  SIGMA < 0.02 m: no
-/// dynamics, all results 0 and TZT = TZ.  IERR 0; -1 for ITRFIL outside 0..1
-/// (reported), a failed DYNLIN, or line transfer functions that could not be
-/// interpolated (no statistics then: the results are 0).
+/// tension); 1: from the line transfer functions at TENS, M.sigma and the
+/// depth M.zanc - M.zup.  IPRINT 1 prints the transfer-function table on
+/// IUNIT.  IOPT: (1) input unit, (2) message unit, (11) unit of the
+/// interpolations.  With the WF Rayleigh switch of SYSSTA off and ITRFIL 0
+/// the extreme is the non-Rayleigh one of the linear-plus-quadratic model
+/// (only when the duration DUR holds more than one tension cycle).  M.sigma <
+/// 0.02 m: no dynamics, all results 0 and the period M.tz.  IERR 0; -1 for
+/// ITRFIL outside 0..1 (reported), a failed DYNLIN, or line transfer
+/// functions that could not be interpolated (no statistics then: the results
+/// are 0).
+void SIMPLEDYN(const LineMotion& M, std::span<const int> IOPT, int ITRFIL, int IPRINT, int IUNIT, float& TENS,
+               float DUR, TensionStats& R, int& IERR);
+
+/// The same with the line, its motion and the statistics as separate
+/// arguments: LINENO, ANGLE, XHOR, SIGMA, TZ, NFRE, FREQ, SMOT, ISEG, RSEG,
+/// LINPTY, NSEG, NEL, IBOTCO, ANBOT, ZUP, ZANC as in LineMotion (five
+/// integers per segment record); SIGT, SIGNT, TEXT, TZT as in TensionStats.
 void SIMPLEDYN(int LINENO, std::span<const int> IOPT, int ITRFIL, int IPRINT, int IUNIT, float& TENS, float ANGLE,
                float XHOR, float SIGMA, float TZ, float DUR, int NFRE, std::span<const float> FREQ,
                std::span<const float> SMOT, std::span<const int> ISEG, std::span<const float> RSEG, int LINPTY,

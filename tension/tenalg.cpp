@@ -30,10 +30,6 @@ using model::MOORSYS;
 
 namespace {
 
-int unit_at(std::span<const int> u, int i, int def) {
-    return static_cast<int>(u.size()) >= i ? u[static_cast<std::size_t>(i - 1)] : def;
-}
-
 float by_line(std::span<const float> v, int il) {
     return il >= 1 && static_cast<std::size_t>(il) <= v.size() ? v[static_cast<std::size_t>(il - 1)] : 0.0f;
 }
@@ -54,7 +50,7 @@ int ASKTRF(int MAXVAL, int& ITRFIL) {
 void TENCOL(std::span<const int> IOPT, std::span<const int> SEL, int NSEL, std::span<const float> TENS,
             std::span<const float> MAXTOT, int IDYN, int MOTION, bool SCREEN) {
     namespace pr = presentation;
-    int idev = SCREEN ? unit_at(IOPT, 10, 72) : pr::file_device();
+    int idev = SCREEN ? frame::UnitList{IOPT}.screen_device() : pr::file_device();
     std::string text(80, ' ');
     pr::PLOTXT.blank(64);
     static constexpr const char* kMotion[] = {"  Vessel motion: HF (1st order wave induced motion.)*.",
@@ -86,7 +82,7 @@ void TENCOL(std::span<const int> IOPT, std::span<const int> SEL, int NSEL, std::
 
 void TENALG(std::span<const int> IOPT, int IDYN, int NSEL, std::span<const int> SEL, std::span<const float> MAXTOT,
             std::span<const float> STAT, std::string_view CMODE, float ZVES, int& IERR) {
-    const int irep = unit_at(IOPT, 4, 20), iscr = unit_at(IOPT, 2, 6);
+    const int irep = frame::UnitList{IOPT}.report(), iscr = frame::UnitList{IOPT}.screen();
     std::string mode(CMODE.substr(0, std::min<std::size_t>(3, CMODE.size())));
     std::transform(mode.begin(), mode.end(), mode.begin(), [](unsigned char c) { return std::toupper(c); });
     const bool mx = mode == "MAX";

@@ -12,6 +12,7 @@
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
+#include "frame/prtcom.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
@@ -121,8 +122,8 @@ void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span
             std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
             std::span<float> AUX, int IFLAG, std::span<const int> IUNITS, int& ISTAT) {
     ISTAT = 0;
-    const int iscr = IUNITS.size() >= 2 ? IUNITS[1] : 6;
-    const int ierru = IUNITS.size() >= 11 ? IUNITS[10] : 6;
+    const int iscr = frame::UnitList{IUNITS}.screen();
+    const int ierru = frame::UnitList{IUNITS}.message();
     const int ic = MOORSYS.lichar(IL);
     const int npocha = MOORSYS.npocha(ic), nseg = MOORSYS.nseg(ic), s0 = MOORSYS.iseg1(ic);
     if (npocha < 2 || static_cast<std::size_t>(npocha) > std::min({XL.size(), TENS.size(), TX.size(), TY.size(),

@@ -254,3 +254,44 @@ TEST_F(Dynten, GuardedCases) {
 }
 
 }  // namespace
+
+// The request form and the argument form give the same results, bit for
+// bit, for every method, with and without results per segment.
+TEST_F(Dynten, RequestFormGivesTheArgumentFormsResults) {
+    for (const char* method : {"QS ", "SAM"})
+        for (bool segres : {false, true}) {
+            const Result a = run("MAX", method, segres);
+            ASSERT_EQ(a.ierr, 0) << method;
+            std::array<float, 25> fl{}, an{};
+            plat::Array2<float> seg(25, 1);
+            DynamicTensionCall c{.lineno = 1, .mode = "MAX", .units = kUnits, .wfmot = true, .lfmot = false,
+                                 .method = method, .posves = {}, .segres = segres, .dur = 10800.0f, .dirrel = -1};
+            DYNTEN(c, fl, an, seg);
+            EXPECT_EQ(c.ierr, a.ierr);
+            EXPECT_EQ(c.lfmot, a.lfmot);
+            EXPECT_EQ(c.extmot, a.extmot) << method;
+            EXPECT_EQ(c.dirrel, a.dirrel) << method;
+            EXPECT_EQ(c.vang, a.vang) << method;
+            EXPECT_EQ(fl, a.fl) << method << segres;
+            EXPECT_EQ(an, a.an) << method << segres;
+            for (long r = 1; r <= 25; ++r) EXPECT_EQ(seg(r, 1), a.seg(r, 1)) << method << " row " << r;
+        }
+}
+
+// The names of the result list read the positions the header gives.
+TEST(TensionList, NamesReadTheirPositions) {
+    std::array<float, 25> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<float>(i + 1);
+    const TensionList t{v};
+    const struct {
+        const char* name;
+        float got;
+        int position;
+    } cases[] = {{"stat", t.stat(), 1},      {"lf_sd", t.lf_sd(), 2},     {"lf_sig", t.lf_sig(), 3},
+                 {"lf_ext", t.lf_ext(), 4},  {"lf_tz", t.lf_tz(), 5},     {"wf_base", t.wf_base(), 11},
+                 {"wf_sd", t.wf_sd(), 12},   {"wf_sig", t.wf_sig(), 13},  {"wf_ext", t.wf_ext(), 14},
+                 {"wf_tz", t.wf_tz(), 15},   {"total", t.total(), 21},    {"safety", t.safety(), 22}};
+    for (const auto& c : cases) EXPECT_EQ(c.got, static_cast<float>(c.position)) << c.name;
+    EXPECT_EQ(t.safety_segment(), 23);
+}
+
