@@ -15,9 +15,7 @@
 #include "frame/geom.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
-
-extern "C" void sgesv_(const int* n, const int* nrhs, float* a, const int* lda, int* ipiv, float* b, const int* ldb,
-                       int* info);
+#include "platform/lapack.hpp"
 
 namespace computations {
 
@@ -129,10 +127,7 @@ public:
         Vec y{};
         for (int i = 0; i < n; ++i) y[static_cast<std::size_t>(i)] = -r[static_cast<std::size_t>(i)] / tb_.s[static_cast<std::size_t>(i)];
         std::array<int, 6> ipiv{};
-        const int nrhs = 1;
-        int info = 0;
-        sgesv_(&n, &nrhs, a.data(), &n, ipiv.data(), y.data(), &n, &info);
-        if (info != 0) return false;
+        if (plat::lapack::SGESV(n, 1, a, n, ipiv, y, n) != 0) return false;
         for (int i = 0; i < n; ++i)
             if (!(std::fabs(a[static_cast<std::size_t>(i + n * i)]) > 16.0f * FLT_EPSILON * amax)) return false;
         for (int i = 0; i < n; ++i) dx[static_cast<std::size_t>(i)] = y[static_cast<std::size_t>(i)] * tb_.b[static_cast<std::size_t>(i)];

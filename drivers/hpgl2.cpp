@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drivers/hpgl.hpp"
 #include "drivers/textbuf.hpp"
 
 namespace drivers {
@@ -21,30 +22,9 @@ constexpr int kPosture[8] = {0, 0, 0, 1, 0, 0, 0, 0};
 constexpr int kSymSet[13] = {0, 21, 4, 19, 39, 38, 37, 9, 83, 21, 4, 19, 0};
 constexpr int kShade[7] = {2, 5, 15, 30, 40, 60, 90};
 
-// Marker strokes: bits 0-2 y, bits 3-5 x, bit 6 draw.
-constexpr int st(int x, int y, bool d) { return y + 8 * x + (d ? 64 : 0); }
-const std::array<std::array<int, 10>, 9> kMarks = {{
-    {st(1, 1, 0), st(1, 3, 1), st(3, 3, 1), st(3, 1, 1), st(1, 1, 1), -1},
-    {st(0, 0, 0), st(4, 0, 1), st(2, 4, 1), st(0, 0, 1), -1},
-    {st(2, 0, 0), st(4, 4, 1), st(0, 4, 1), st(2, 0, 1), -1},
-    {st(2, 0, 0), st(2, 4, 1), st(0, 2, 0), st(4, 2, 1), -1},
-    {st(0, 0, 0), st(4, 4, 1), st(0, 4, 0), st(4, 0, 1), -1},
-    {st(0, 0, 0), st(4, 0, 1), st(4, 4, 1), st(0, 4, 1), st(0, 0, 1), -1},
-    {st(2, 0, 0), st(4, 2, 1), st(2, 4, 1), st(0, 2, 1), st(2, 0, 1), -1},
-    {st(1, 0, 0), st(3, 0, 1), st(4, 1, 1), st(4, 3, 1), st(3, 4, 1), st(1, 4, 1), st(0, 3, 1), st(0, 1, 1), st(1, 0, 1), -1},
-    {-1},
-}};
+void HG2CHR(int c) { hpgl::put(S, c); }
 
-void HG2CHR(int c)
-{
-    buf_put(S.NBUF, c);
-    if (S.NBUF >= S.NBUFMX) buf_out(S.IOUT, S.NBUF);
-}
-
-void HG2CH2(std::string_view t)
-{
-    for (char c : t) HG2CHR(static_cast<unsigned char>(c));
-}
+void HG2CH2(std::string_view t) { hpgl::text(S, t); }
 
 void end_pe()
 {
@@ -87,10 +67,7 @@ void HG2PLT(int x, int y, int pen)
             HG2CH2("PU");
             S.PENDWN = false;
         }
-        HG2CH2("PA");
-        HG2INT(x);
-        HG2CHR(',');
-        HG2INT(y);
+        hpgl::pair(S, "PA", x, y);
         S.ABSPOS = false;
     }
     S.IXDEV = x;
@@ -188,14 +165,6 @@ void point_order(int sub)
     S.IYPOS = S.IYNEW;
 }
 
-void HG2MKS(int n, int ox, int oy, int step)
-{
-    for (int e : kMarks[static_cast<std::size_t>(n)]) {
-        if (e < 0) break;
-        HG2PLT(ox + ((e >> 3) & 7) * step, oy + (e & 7) * step, (e & 64) ? 1 : 0);
-    }
-}
-
 void HG2MRK(int n)
 {
     if (n >= 9 || n < 0) n = 0;
@@ -207,12 +176,7 @@ void HG2MRK(int n)
     if (S.ATTCHG) HG2ATT();
     const int half = to_int(S.MRKDEV) / 2, step = half / 2;
     const int ox = S.IXPOS - half, oy = S.IYPOS - half;
-    if (n == 8) {
-        HG2MKS(3, ox, oy, step);
-        HG2MKS(4, ox, oy, step);
-    } else {
-        HG2MKS(n, ox, oy, step);
-    }
+    hpgl::marker(n, ox, oy, step, HG2PLT);
     if (saved != 1) {
         S.LTYREQ = saved;
         S.ATTCHG = true;
@@ -222,10 +186,7 @@ void HG2MRK(int n)
 
 void text_end()
 {
-    S.XPOS = S.XENDP;
-    S.YPOS = S.YENDP;
-    S.IXPOS = to_int(S.XPOS);
-    S.IYPOS = to_int(S.YPOS);
+    hpgl::move_to_end(S);
     S.POSPND = 1;
     S.ABSPOS = true;
 }
@@ -271,40 +232,15 @@ void HG2TXT(int n)
     const float cr = ax * by - ay * bx;
     const float h = std::fabs(cr) / L * S.CHHFAC / 400.0f;
     const float w = S.CHWFAC * L / static_cast<float>(n) / 400.0f;
-    if (std::fabs(h - S.SIHOUT) > 0.0005f || std::fabs(w - S.SIWOUT) > 0.0005f) {
-        HG2CH2("SI");
-        HG2REA(w);
-        HG2CHR(',');
-        HG2REA(h);
-        S.SIWOUT = w;
-        S.SIHOUT = h;
-    }
-    float dx = ax, dy = ay;
-    const float mx = std::max(std::fabs(dx), std::fabs(dy));
-    if (mx > 127.0f) {
-        dx = dx * 127.0f / mx;
-        dy = dy * 127.0f / mx;
-    }
-    if (std::fabs(dx - S.DIXOUT) > 1.0f || std::fabs(dy - S.DIYOUT) > 1.0f) {
-        HG2CH2("DI");
-        HG2REA(dx);
-        HG2CHR(',');
-        HG2REA(dy);
-        S.DIXOUT = dx;
-        S.DIYOUT = dy;
-    }
+    hpgl::label_size(S, w, h, 0.0005f);
+    hpgl::label_direction(S, ax, ay);
     const float e = S.CHWFAC != 0.0f ? (0.7f - S.CHWFAC) / S.CHWFAC : 0.0f;
     if (std::fabs(e - S.ESOUT) > 0.0005f) {
         HG2CH2("ES");
         HG2REA(e);
         S.ESOUT = e;
     }
-    const float sl = cr != 0.0f ? (ax * bx + ay * by) / cr : 0.0f;
-    if (sl != S.SLOUT) {
-        HG2CH2("SL");
-        if (std::fabs(sl) >= 0.01f) HG2REA(sl);
-        S.SLOUT = sl;
-    }
+    hpgl::label_slant(S, cr != 0.0f ? (ax * bx + ay * by) / cr : 0.0f);
     if (S.NBUF > 0 && S.NBUF + n + 6 >= S.NBUFMX) buf_out(S.IOUT, S.NBUF);
     HG2CH2("LB");
     for (int i = 1; i <= n; ++i) {
@@ -335,29 +271,10 @@ void HG2ARC(int q)
     if (std::fabs(bx) < 1.0f) bx = 0.0f;
     if (std::fabs(by) < 1.0f) by = 0.0f;
     if (bx != 0.0f || by != 0.0f) {
-        const float d = ax * bx + ay * by, cr = ax * by - ay * bx;
-        float sweep;
-        if (ax == 0.0f && ay == 0.0f) {
-            sweep = 360.0f;
-        } else {
-            const float a = d == 0.0f ? -90.0f : std::atan2(cr, d) * 180.0f / 3.1415927f;
-            sweep = (90.0f - a) * 2.0f;
-        }
-        if (q == 1 && sweep != 360.0f) sweep -= 360.0f;
-        HG2CH2("AA");
-        HG2INT(to_int(S.XCENP));
-        HG2CHR(',');
-        HG2INT(to_int(S.YCENP));
-        HG2CHR(',');
-        HG2REA(sweep);
-        HG2CHR(',');
-        HG2REA(std::min(5.0f, 8000.0f / std::sqrt(bx * bx + by * by)));
+        hpgl::arc_command(S, hpgl::arc_sweep(ax, ay, bx, by, q), bx, by);
         HG2CHR(';');
     }
-    S.XPOS = S.XENDP;
-    S.YPOS = S.YENDP;
-    S.IXPOS = to_int(S.XPOS);
-    S.IYPOS = to_int(S.YPOS);
+    hpgl::move_to_end(S);
     S.IXDEV = S.IXPOS;
     S.IYDEV = S.IYPOS;
     S.POSPND = 0;
@@ -748,9 +665,9 @@ void HG2ORD()
 
 }  // namespace
 
-void HG2INT(long long i) { put_decimal(i, HG2CHR); }
+void HG2INT(long long i) { hpgl::integer(S, i); }
 
-void HG2REA(float x) { put_real3(x, HG2CHR); }
+void HG2REA(float x) { hpgl::real(S, x); }
 
 void HG2PEC(int dx, int dy)
 {
@@ -764,10 +681,7 @@ void HG2PEC(int dx, int dy)
     }
 }
 
-void HG2FLS()
-{
-    if (S.NBUF > 0) buf_out(S.IOUT, S.NBUF);
-}
+void HG2FLS() { hpgl::flush(S); }
 
 void HG2DRV(int function)
 {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "drivers/hpgl.hpp"
 #include "drivers/textbuf.hpp"
 #include "frame/plotfile.hpp"
 #include "platform/fio.hpp"
@@ -23,18 +24,6 @@ HplstaArea& S = HPLSTA;
 
 constexpr int kAltMarker[15] = {'O', 'C', 'H', 'D', 'E', 'A', 'F', 'B', 'L', 'G', 'I', 'J', 'K', 'N', 'M'};
 constexpr int kPattern[10] = {1, 1, 1, 1, 2, 5, 3, 4, 6, 1};
-
-constexpr int st(int x, int y, bool d) { return y + 8 * x + (d ? 64 : 0); }
-const std::array<std::array<int, 10>, 8> kMarks = {{
-    {st(1, 1, 0), st(1, 3, 1), st(3, 3, 1), st(3, 1, 1), st(1, 1, 1), -1},
-    {st(0, 0, 0), st(4, 0, 1), st(2, 4, 1), st(0, 0, 1), -1},
-    {st(2, 0, 0), st(4, 4, 1), st(0, 4, 1), st(2, 0, 1), -1},
-    {st(2, 0, 0), st(2, 4, 1), st(0, 2, 0), st(4, 2, 1), -1},
-    {st(0, 0, 0), st(4, 4, 1), st(0, 4, 0), st(4, 0, 1), -1},
-    {st(0, 0, 0), st(4, 0, 1), st(4, 4, 1), st(0, 4, 1), st(0, 0, 1), -1},
-    {st(2, 0, 0), st(4, 2, 1), st(2, 4, 1), st(0, 2, 1), st(2, 0, 1), -1},
-    {st(1, 0, 0), st(3, 0, 1), st(4, 1, 1), st(4, 3, 1), st(3, 4, 1), st(1, 4, 1), st(0, 3, 1), st(0, 1, 1), st(1, 0, 1), -1},
-}};
 
 // National substitution rows: the codes 39 64 91 92 93 94 96 123 124 125 126
 // become one code, or two (second after the first).
@@ -56,16 +45,9 @@ constexpr int kSubRow[12] = {0, 0, 1, 2, 3, 4, 0, 5, 6, 7, 2, 8};   // by langua
 
 // ---------------------------------------------------------------- output
 
-void HPLCHR(int c)
-{
-    buf_put(S.NBUF, c);
-    if (S.NBUF >= S.NBUFMX) buf_out(S.IOUT, S.NBUF);
-}
+void HPLCHR(int c) { hpgl::put(S, c); }
 
-void HPLCH2(std::string_view t)
-{
-    for (char c : t) HPLCHR(static_cast<unsigned char>(c));
-}
+void HPLCH2(std::string_view t) { hpgl::text(S, t); }
 
 void ESC(std::string_view t)
 {
@@ -73,14 +55,11 @@ void ESC(std::string_view t)
     HPLCH2(t);
 }
 
-void HPLFLS()
-{
-    if (S.NBUF > 0) buf_out(S.IOUT, S.NBUF);
-}
+void HPLFLS() { hpgl::flush(S); }
 
-void HPLINT(long long i) { put_decimal(i, HPLCHR); }
+void HPLINT(long long i) { hpgl::integer(S, i); }
 
-void HPLREA(float x) { put_real3(x, HPLCHR); }
+void HPLREA(float x) { hpgl::real(S, x); }
 
 bool interactive() { return !S.FILMOD && !S.NOREPL; }
 
@@ -392,10 +371,7 @@ void HPLPLT(int x, int y, int pen)
     else if (S.PENDWN == 1 && pen == 0) HPLCH2("PU");
     S.PENDWN = pen;
     if (S.COORDM == 1) {
-        HPLCH2("PA");
-        HPLINT(x);
-        HPLCHR(',');
-        HPLINT(y);
+        hpgl::pair(S, "PA", x, y);
         S.COORDM = 2;
     } else if (S.COORDM == 2) {
         HPLCH2("PR");
@@ -494,27 +470,13 @@ void HPLMRK(int n)
             HPLCH2("SA");
             S.ALTSET = true;
         }
-        const float h = S.MRKDEV * 5.0f / 3.75f, w = S.MRKDEV;
-        if (std::fabs(h - S.SIHOUT) > 0.01f || std::fabs(w - S.SIWOUT) > 0.01f) {
-            HPLCH2("SI");
-            HPLREA(w);
-            HPLCHR(',');
-            HPLREA(h);
-            S.SIWOUT = w;
-            S.SIHOUT = h;
-        }
+        hpgl::label_size(S, S.MRKDEV, S.MRKDEV * 5.0f / 3.75f, 0.01f);
         if (S.DIYOUT != 0.0f) {
-            HPLCH2("DI");
-            HPLREA(20.0f);
-            HPLCHR(',');
-            HPLREA(0.0f);
+            hpgl::pair_real(S, "DI", 20.0f, 0.0f);
             S.DIXOUT = 20.0f;
             S.DIYOUT = 0.0f;
         }
-        if (S.SLOUT != 0.0f) {
-            HPLCH2("SL");
-            S.SLOUT = 0.0f;
-        }
+        hpgl::label_slant(S, 0.0f);
         HPLCH2("LB");
         HPLCHR(kAltMarker[n]);
         HPLCHR(7);
@@ -528,18 +490,7 @@ void HPLMRK(int n)
     const int half = to_int(S.MRKDEV) / 2, step = half / 2;
     const int ox = S.IXPOS - half, oy = S.IYPOS - half;
     if (n >= 9 || n < 0) n = 0;
-    auto strokes = [&](int m) {
-        for (int e : kMarks[static_cast<std::size_t>(m)]) {
-            if (e < 0) break;
-            HPLPLT(ox + ((e >> 3) & 7) * step, oy + (e & 7) * step, (e & 64) ? 1 : 0);
-        }
-    };
-    if (n == 8) {
-        strokes(3);
-        strokes(4);
-    } else {
-        strokes(n);
-    }
+    hpgl::marker(n, ox, oy, step, HPLPLT);
     S.LTYREQ = saved;
     S.POSPND = 2;
 }
@@ -573,28 +524,8 @@ void HPLTXT(int n)
         const float cr = ax * by - ay * bx;
         const float h = std::fabs(cr) / L * S.CHHFAC / 400.0f;
         const float w = S.CHWFAC * L / static_cast<float>(n) / 400.0f;
-        if (std::fabs(h - S.SIHOUT) > 0.01f || std::fabs(w - S.SIWOUT) > 0.01f) {
-            HPLCH2("SI");
-            HPLREA(w);
-            HPLCHR(',');
-            HPLREA(h);
-            S.SIWOUT = w;
-            S.SIHOUT = h;
-        }
-        float dx = ax, dy = ay;
-        const float mx = std::max(std::fabs(dx), std::fabs(dy));
-        if (mx > 127.0f) {
-            dx = dx * 127.0f / mx;
-            dy = dy * 127.0f / mx;
-        }
-        if (std::fabs(dx - S.DIXOUT) > 1.0f || std::fabs(dy - S.DIYOUT) > 1.0f) {
-            HPLCH2("DI");
-            HPLREA(dx);
-            HPLCHR(',');
-            HPLREA(dy);
-            S.DIXOUT = dx;
-            S.DIYOUT = dy;
-        }
+        hpgl::label_size(S, w, h, 0.01f);
+        hpgl::label_direction(S, ax, ay);
         if (S.MODEL >= 7550 && S.CHWFAC != 0.0f && S.CHHFAC != 0.0f) {
             const float e1 = 2.0f / (3.0f * S.CHWFAC) - 1.0f, e2 = 1.0f / (2.0f * S.CHHFAC) - 1.0f;
             if (e1 != S.ESSOUT || e2 != S.ESLOUT) {
@@ -606,12 +537,7 @@ void HPLTXT(int n)
                 S.ESLOUT = e2;
             }
         }
-        const float sl = cr != 0.0f ? (ax * bx + ay * by) / cr : 0.0f;
-        if (sl != S.SLOUT) {
-            HPLCH2("SL");
-            if (std::fabs(sl) >= 0.01f) HPLREA(sl);
-            S.SLOUT = sl;
-        }
+        hpgl::label_slant(S, cr != 0.0f ? (ax * bx + ay * by) / cr : 0.0f);
         if (S.NBUF > 0 && S.NBUF + 2 * n + 6 >= S.NBUFMX) buf_out(S.IOUT, S.NBUF);
         HPLCH2("LB");
         const bool subst = set >= 2 && set <= 4;
@@ -643,10 +569,7 @@ void HPLTXT(int n)
         }
         HPLCHR(7);
     }
-    S.XPOS = S.XENDP;
-    S.YPOS = S.YENDP;
-    S.IXPOS = to_int(S.XPOS);
-    S.IYPOS = to_int(S.YPOS);
+    hpgl::move_to_end(S);
     S.POSPND = 1;
     S.COORDM = 1;
 }
@@ -654,14 +577,8 @@ void HPLTXT(int n)
 void HPLARC(int q)
 {
     on_and_sync();
-    auto end_at_e = [&]() {
-        S.XPOS = S.XENDP;
-        S.YPOS = S.YENDP;
-        S.IXPOS = to_int(S.XPOS);
-        S.IYPOS = to_int(S.YPOS);
-    };
     if (S.MODEL == 7470 || S.MODEL == 0 || (S.MODEL == 7440 && !S.EXTFNC)) {
-        end_at_e();
+        hpgl::move_to_end(S);
         S.POSPND = 2;
         return;
     }
@@ -677,30 +594,14 @@ void HPLARC(int q)
     if (std::fabs(bx) < 1.0f) bx = 0.0f;
     if (std::fabs(by) < 1.0f) by = 0.0f;
     if (bx != 0.0f || by != 0.0f) {
-        const float d = ax * bx + ay * by, cr = ax * by - ay * bx;
-        float sweep;
-        if (ax == 0.0f && ay == 0.0f) {
-            sweep = 360.0f;
-        } else {
-            const float a = d == 0.0f ? -90.0f : std::atan2(cr, d) * 180.0f / 3.1415927f;
-            sweep = (90.0f - a) * 2.0f;
-        }
-        if (q == 1 && sweep != 360.0f) sweep -= 360.0f;
         if (S.MODEL < 7476 && (std::fabs(S.XCENP) > 32767.0f || std::fabs(S.YCENP) > 32767.0f)) {
             if (S.COORDM == 0) S.COORDM = 1;
             HPLPLT(to_int(S.XENDP), to_int(S.YENDP), 1);
         } else {
-            HPLCH2("AA");
-            HPLINT(to_int(S.XCENP));
-            HPLCHR(',');
-            HPLINT(to_int(S.YCENP));
-            HPLCHR(',');
-            HPLREA(sweep);
-            HPLCHR(',');
-            HPLREA(std::min(5.0f, 8000.0f / std::sqrt(bx * bx + by * by)));
+            hpgl::arc_command(S, hpgl::arc_sweep(ax, ay, bx, by, q), bx, by);
         }
     }
-    end_at_e();
+    hpgl::move_to_end(S);
     S.IXDEV = S.IXPOS;
     S.IYDEV = S.IYPOS;
     S.POSPND = 0;

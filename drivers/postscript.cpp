@@ -86,9 +86,6 @@ void write_digit(int d)
     PSCCHR('0' + (d < 0 ? 0 : (d > 9 ? 9 : d)));
 }
 
-/// Writes the (non-negative) integer part of V's digits without a blank.
-void write_digits(unsigned long long v) { put_digits(v, PSCCHR); }
-
 float degrees_of(float dy, float dx)
 {
     float a = std::atan2(dy, dx) * 180.0f / 3.1415927f;
@@ -440,16 +437,7 @@ void PSCCTB(int first, int count)
 void draw_point()
 {
     if (S.ARESTY > 0) {
-        if (S.NPT < 100) {
-            ++S.NPT;
-        } else {
-            const float xr = S.XPT[100], yr = S.YPT[100];
-            PSCPLY(0);
-            S.PTHSTA = 11;
-            S.XPT[1] = xr;
-            S.YPT[1] = yr;
-            S.NPT = 2;
-        }
+        next_area_point(S, [] { PSCPLY(0); });
         S.XPT[static_cast<std::size_t>(S.NPT)] = round_tenth(S.XCUR);
         S.YPT[static_cast<std::size_t>(S.NPT)] = round_tenth(S.YCUR);
         S.XPEN = S.XCUR;
@@ -1287,26 +1275,9 @@ void PSCORD()
 
 // ---------------------------------------------------------------- writers
 
-void PSCCHR(int ch)
-{
-    buf_put(S.NBUF, ch);
-    ++S.NCOLMN;
-    if (S.NBUF >= S.NBUFMX) buf_out(S.IOUT, S.NBUF);
-}
+void PSCCHR(int ch) { col_char(S, ch); }
 
-void PSCTXT(std::string_view text)
-{
-    for (char c : text) {
-        if (c == '^') {
-            if (S.NCOLMN > 0) {
-                buf_put(S.NBUF, 10);
-                S.NCOLMN = 0;
-            }
-        } else {
-            PSCCHR(static_cast<unsigned char>(c));
-        }
-    }
-}
+void PSCTXT(std::string_view text) { col_text(S, text); }
 
 void PSCINT(long long i)
 {
@@ -1316,30 +1287,9 @@ void PSCINT(long long i)
 
 void PSCREL(float x, int n)
 {
-    if (!std::isfinite(x)) x = 0.0f;
-    if (n < 1) n = 1;
-    if (n > 3) n = 3;
-    static constexpr float half[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
-    float v = std::fabs(x) + half[n];
     // Magnitudes beyond any coordinate of a page are written as the largest
     // whole number the writer keeps.
-    if (v > 1.0e15f) v = 1.0e15f;
-    if (x < 0.0f) PSCCHR('-');
-    const float ip = std::trunc(v);
-    write_digits(static_cast<unsigned long long>(ip));
-    float f = v - ip;
-    int digs[3];
-    int last = 0;
-    for (int k = 0; k < n; ++k) {
-        const int d = static_cast<int>(10.0f * f);
-        digs[k] = d < 0 ? 0 : (d > 9 ? 9 : d);
-        f = 10.0f * f - static_cast<float>(d);
-        if (digs[k] != 0) last = k + 1;
-    }
-    if (last > 0) {
-        PSCCHR('.');
-        for (int k = 0; k < last; ++k) PSCCHR('0' + digs[k]);
-    }
+    put_fixed(x, n, PSCCHR);
     PSCCHR(' ');
 }
 
@@ -1351,18 +1301,9 @@ void PSCHEX(int b)
     PSCCHR(hex[b & 15]);
 }
 
-void PSCLBR(int n)
-{
-    if (S.NCOLMN > n) {
-        buf_put(S.NBUF, 10);
-        S.NCOLMN = 0;
-    }
-}
+void PSCLBR(int n) { col_break(S, n); }
 
-void PSCFLS()
-{
-    if (S.NBUF > 0) buf_out(S.IOUT, S.NBUF);
-}
+void PSCFLS() { buf_flush(S); }
 
 void PSCPLY(int final)
 {

@@ -302,16 +302,7 @@ void store_point(int i, float x, float y)
 void SVGDRW()
 {
     if (S.FILSTA > 0) {
-        if (S.NPT < 100) {
-            ++S.NPT;
-        } else {
-            const int xr = S.XPT[100], yr = S.YPT[100];
-            SVGPTH(0);
-            S.PTHSTA = 11;
-            S.XPT[1] = xr;
-            S.YPT[1] = yr;
-            S.NPT = 2;
-        }
+        next_area_point(S, [] { SVGPTH(0); });
         store_point(S.NPT, S.XNEW, S.YNEW);
         S.XPOS = S.XNEW;
         S.YPOS = S.YNEW;
@@ -897,224 +888,227 @@ void SVGCTL()
     }
 }
 
+// Class 4: the character, marker and mapping settings.
+void settings_order(int sub)
+{
+    switch (sub) {
+    case 4: S.CHJUST = ord_real(1); break;
+    case 6: {
+        const float m = ord_real(1) * S.UNITX;
+        S.MRKDEV = (m < 0.5f * S.UNPMM || !std::isfinite(m)) ? 3.0f * S.UNPMM : m;
+        break;
+    }
+    case 7:
+        S.CHWFAC = ord_real(1);
+        S.CHHFAC = ord_real(2);
+        break;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+        if (take_mapping_order(sub, S)) SVGTRF();
+        break;
+    default: break;
+    }
+}
+
+// Class 5: a move or a draw, the end point or the centre of an arc.
+void position_order(int sub)
+{
+    S.XNEW = ord_real(1) * S.TRSX + S.TROX;
+    S.YNEW = ord_real(2) * S.TRSY + S.TROY;
+    if (sub <= 3) {
+        if (sub & 2) {
+            SVGDRW();
+        } else {
+            if (S.FILSTA <= 0) S.PTHBRK = 2;
+            S.XPOS = S.XNEW;
+            S.YPOS = S.YNEW;
+        }
+    } else if (sub == 5) {
+        S.XENDP = S.XNEW;
+        S.YENDP = S.YNEW;
+    } else if (sub == 9) {
+        S.XCENP = S.XNEW;
+        S.YCENP = S.YNEW;
+    }
+}
+
+// Class 8, sub-class 11: a fill area begins or ends.
+void fill_order(int p8)
+{
+    if (S.FILSTA > 0) {
+        SVGCLS();
+        S.FILSTA = 0;
+        S.PTHBRK = 2;
+    } else if (p8 == 1 || p8 >= 128) {
+        S.FILSTA = p8 == 1 ? 1 : S.FILHI * 128 + p8;
+        if (S.FILSTA > 0) {
+            SVGCLS();
+            S.NPT = 0;
+            S.PTHSTA = 10;
+            SVGFIL();
+        }
+    }
+}
+
+// Class 8: markers, line type and width, document end, arcs, fill areas,
+// character set and font.
+void attribute_order(int sub, int p8)
+{
+    switch (sub) {
+    case 0: SVGMRK(p8); break;
+    case 1:
+        S.LTYREQ = p8 > 5 ? 1 : p8;
+        if (S.LTYREQ != S.LTYOUT) {
+            SVGCLS();
+            SVGCUR(2);
+        }
+        break;
+    case 2: {
+        float w = p8 < 128 ? S.LWDNOM * 0.0078125f * static_cast<float>(p8)
+                           : S.LWDNOM + static_cast<float>(p8 - 128) * (12.0f - S.LWDNOM) / 127.0f;
+        if (w < 0.01f) w = 0.01f;
+        S.LWDREQ = w;
+        if (std::fabs(w - S.LWDOUT) > 0.1f) {
+            SVGCLS();
+            SVGCUR(3);
+        }
+        break;
+    }
+    case 4:
+        if (p8 == 255) SVGDOC(255);
+        else S.DOCPND = true;
+        break;
+    case 8:
+    case 9: SVGARC(p8); break;
+    case 11: fill_order(p8); break;
+    case 12: S.CHLANG = p8 > 11 ? 11 : p8; break;
+    case 13: S.FONTRQ = p8 > 19 ? 0 : p8; break;
+    default: break;
+    }
+}
+
+// Class 10: a picture begins (a group with the nominal attributes) or ends.
+void picture_order(int pak)
+{
+    const int p = static_cast<int>(static_cast<unsigned>(pak) >> 4);
+    if (p <= 0) {
+        SVGCLS();
+        SVGTXT("</g>^");
+        SVGFLS();
+        return;
+    }
+    if (S.DOCPND) {
+        SVGDOC(1);
+        S.DOCPND = false;
+    }
+    if (!S.TRNVAL) SVGTRF();
+    S.LTYREQ = 1;
+    S.LWDREQ = S.LWDNOM;
+    S.DSHREQ = 1.0f;
+    S.COLREQ = 1;
+    S.COLOUT = 1;
+    S.LWDOUT = S.LWDNOM;
+    if (S.LTYOUT != 1) {
+        S.LTYOUT = 1;
+        S.DSHOUT = 1.0f;
+    }
+    S.PTHSTA = 0;
+    S.NPTPTH = 0;
+    // The group id is a valid XML name, unique in the document.
+    ++S.NGRP;
+    SVGTXT("<g id=\"pic");
+    SVGINT(p, false);
+    if (!S.GRPIDS.insert(p).second) {
+        SVGCHR('_');
+        SVGINT(S.NGRP, false);
+    }
+    SVGTXT("\" stroke-width=\"");
+    SVGREA(S.LWDNOM, 1);
+    SVGTXT("\">^");
+}
+
+// Class 11: the colour index, or a part of the colour table.
+void colour_order(int sub)
+{
+    if (sub == 0) {
+        const int c = ord_int(1);
+        S.COLREQ = (c < 0 || c > 255) ? 1 : c;
+        if (S.COLREQ != S.COLOUT) {
+            SVGCLS();
+            SVGCUR(1);
+        }
+    } else if (sub == 1) {
+        const int i0 = ord_int(1);
+        if (i0 < 0 || i0 > 255) return;
+        const int n = (ord_cnt() - 2) / 3;
+        const int last = std::min(i0 + n - 1, 255);
+        for (int i = i0, w = 2; i <= last; ++i, w += 3) {
+            S.COLTBR(i) = ord_int(w);
+            S.COLTBG(i) = ord_int(w + 1);
+            S.COLTBB(i) = ord_int(w + 2);
+        }
+        if (S.COLOUT >= i0 && S.COLOUT <= last) {
+            SVGCLS();
+            S.COLOUT = S.COLREQ;
+            SVGFLS();
+        }
+    }
+}
+
+// Class 12: the high part of a fill pattern, the line width as a factor of
+// the nominal one, the dash length.
+void extended_order(int sub, int pak, int p8)
+{
+    if (sub == 1) {
+        S.FILHI = static_cast<int>(static_cast<unsigned>(pak) >> 10);
+    } else if (sub == 2) {
+        const float f = static_cast<float>(p8) / 10.0f;
+        S.LWDREQ = f == 0.0f ? 0.01f : S.LWDNOM * f;
+        if (S.LWDREQ != S.LWDOUT) {
+            SVGCLS();
+            SVGCUR(3);
+        }
+    } else if (sub == 3) {
+        S.DSHREQ = p8 == 0 ? 1.0f : static_cast<float>(p8) / 10.0f;
+        if (S.DSHREQ != S.DSHOUT && S.LTYREQ > 2) {
+            SVGCLS();
+            SVGCUR(2);
+        }
+    }
+}
+
+// Executes the order in ORDBLK: one function per order class.
 void SVGEXE()
 {
     const int pak = ord_pak();
     const int cls = pak & 15;
     const int sub = (pak >> 4) & 15;
     const int p8 = static_cast<int>(static_cast<unsigned>(pak) >> 8);
-    auto end_pending = [] { SVGCLS(); };
     switch (cls) {
-    case 4:
-        switch (sub) {
-        case 4: S.CHJUST = ord_real(1); break;
-        case 6: {
-            const float m = ord_real(1) * S.UNITX;
-            S.MRKDEV = (m < 0.5f * S.UNPMM || !std::isfinite(m)) ? 3.0f * S.UNPMM : m;
-            break;
-        }
-        case 7:
-            S.CHWFAC = ord_real(1);
-            S.CHHFAC = ord_real(2);
-            break;
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-            if (take_mapping_order(sub, S)) SVGTRF();
-            break;
-        default: break;
-        }
-        break;
-    case 5:
-        S.XNEW = ord_real(1) * S.TRSX + S.TROX;
-        S.YNEW = ord_real(2) * S.TRSY + S.TROY;
-        if (sub <= 3) {
-            if (sub & 2) {
-                SVGDRW();
-            } else {
-                if (S.FILSTA <= 0) S.PTHBRK = 2;
-                S.XPOS = S.XNEW;
-                S.YPOS = S.YNEW;
-            }
-        } else if (sub == 5) {
-            S.XENDP = S.XNEW;
-            S.YENDP = S.YNEW;
-        } else if (sub == 9) {
-            S.XCENP = S.XNEW;
-            S.YCENP = S.YNEW;
-        }
-        break;
+    case 4: settings_order(sub); break;
+    case 5: position_order(sub); break;
     case 7:
         if (sub == 1) SVGSTR(pak / 256);
         break;
-    case 8:
-        switch (sub) {
-        case 0: SVGMRK(p8); break;
-        case 1:
-            S.LTYREQ = p8 > 5 ? 1 : p8;
-            if (S.LTYREQ != S.LTYOUT) {
-                end_pending();
-                SVGCUR(2);
-            }
-            break;
-        case 2: {
-            float w = p8 < 128 ? S.LWDNOM * 0.0078125f * static_cast<float>(p8)
-                               : S.LWDNOM + static_cast<float>(p8 - 128) * (12.0f - S.LWDNOM) / 127.0f;
-            if (w < 0.01f) w = 0.01f;
-            S.LWDREQ = w;
-            if (std::fabs(w - S.LWDOUT) > 0.1f) {
-                end_pending();
-                SVGCUR(3);
-            }
-            break;
-        }
-        case 4:
-            if (p8 == 255) SVGDOC(255);
-            else S.DOCPND = true;
-            break;
-        case 8:
-        case 9: SVGARC(p8); break;
-        case 11:
-            if (S.FILSTA > 0) {
-                end_pending();
-                S.FILSTA = 0;
-                S.PTHBRK = 2;
-            } else if (p8 == 1 || p8 >= 128) {
-                S.FILSTA = p8 == 1 ? 1 : S.FILHI * 128 + p8;
-                if (S.FILSTA > 0) {
-                    end_pending();
-                    S.NPT = 0;
-                    S.PTHSTA = 10;
-                    SVGFIL();
-                }
-            }
-            break;
-        case 12: S.CHLANG = p8 > 11 ? 11 : p8; break;
-        case 13: S.FONTRQ = p8 > 19 ? 0 : p8; break;
-        default: break;
-        }
-        break;
-    case 10: {
-        const int p = static_cast<int>(static_cast<unsigned>(pak) >> 4);
-        if (p > 0) {
-            if (S.DOCPND) {
-                SVGDOC(1);
-                S.DOCPND = false;
-            }
-            if (!S.TRNVAL) SVGTRF();
-            S.LTYREQ = 1;
-            S.LWDREQ = S.LWDNOM;
-            S.DSHREQ = 1.0f;
-            S.COLREQ = 1;
-            S.COLOUT = 1;
-            S.LWDOUT = S.LWDNOM;
-            if (S.LTYOUT != 1) {
-                S.LTYOUT = 1;
-                S.DSHOUT = 1.0f;
-            }
-            S.PTHSTA = 0;
-            S.NPTPTH = 0;
-            // The group id is a valid XML name, unique in the document.
-            ++S.NGRP;
-            SVGTXT("<g id=\"pic");
-            SVGINT(p, false);
-            if (!S.GRPIDS.insert(p).second) {
-                SVGCHR('_');
-                SVGINT(S.NGRP, false);
-            }
-            SVGTXT("\" stroke-width=\"");
-            SVGREA(S.LWDNOM, 1);
-            SVGTXT("\">^");
-        } else {
-            end_pending();
-            SVGTXT("</g>^");
-            SVGFLS();
-        }
-        break;
-    }
-    case 11:
-        if (sub == 0) {
-            const int c = ord_int(1);
-            S.COLREQ = (c < 0 || c > 255) ? 1 : c;
-            if (S.COLREQ != S.COLOUT) {
-                end_pending();
-                SVGCUR(1);
-            }
-        } else if (sub == 1) {
-            const int i0 = ord_int(1);
-            if (i0 < 0 || i0 > 255) break;
-            const int n = (ord_cnt() - 2) / 3;
-            const int last = std::min(i0 + n - 1, 255);
-            for (int i = i0, w = 2; i <= last; ++i, w += 3) {
-                S.COLTBR(i) = ord_int(w);
-                S.COLTBG(i) = ord_int(w + 1);
-                S.COLTBB(i) = ord_int(w + 2);
-            }
-            if (S.COLOUT >= i0 && S.COLOUT <= last) {
-                end_pending();
-                S.COLOUT = S.COLREQ;
-                SVGFLS();
-            }
-        }
-        break;
-    case 12:
-        if (sub == 1) {
-            S.FILHI = static_cast<int>(static_cast<unsigned>(pak) >> 10);
-        } else if (sub == 2) {
-            const float f = static_cast<float>(p8) / 10.0f;
-            S.LWDREQ = f == 0.0f ? 0.01f : S.LWDNOM * f;
-            if (S.LWDREQ != S.LWDOUT) {
-                end_pending();
-                SVGCUR(3);
-            }
-        } else if (sub == 3) {
-            S.DSHREQ = p8 == 0 ? 1.0f : static_cast<float>(p8) / 10.0f;
-            if (S.DSHREQ != S.DSHOUT && S.LTYREQ > 2) {
-                end_pending();
-                SVGCUR(2);
-            }
-        }
-        break;
+    case 8: attribute_order(sub, p8); break;
+    case 10: picture_order(pak); break;
+    case 11: colour_order(sub); break;
+    case 12: extended_order(sub, pak, p8); break;
     default: break;
     }
 }
 
 }  // namespace
 
-void SVGTXT(std::string_view text)
-{
-    for (char c : text) {
-        if (c == '^') {
-            if (S.NCOLMN > 0) {
-                buf_put(S.NBUF, 10);
-                S.NCOLMN = 0;
-            }
-        } else {
-            SVGCHR(static_cast<unsigned char>(c));
-        }
-    }
-}
+void SVGTXT(std::string_view text) { col_text(S, text); }
 
-void SVGCHR(int c)
-{
-    buf_put(S.NBUF, c);
-    ++S.NCOLMN;
-    if (S.NBUF >= S.NBUFMX) buf_out(S.IOUT, S.NBUF);
-}
+void SVGCHR(int c) { col_char(S, c); }
 
-void SVGLBR(int n)
-{
-    if (S.NCOLMN > n) {
-        buf_put(S.NBUF, 10);
-        S.NCOLMN = 0;
-    }
-}
+void SVGLBR(int n) { col_break(S, n); }
 
-void SVGFLS()
-{
-    if (S.NBUF > 0) buf_out(S.IOUT, S.NBUF);
-}
+void SVGFLS() { buf_flush(S); }
 
 void SVGINT(long long n, bool blank)
 {
@@ -1122,29 +1116,7 @@ void SVGINT(long long n, bool blank)
     if (blank) SVGCHR(' ');
 }
 
-void SVGREA(float x, int d)
-{
-    if (!std::isfinite(x)) x = 0.0f;
-    d = d < 1 ? 1 : (d > 3 ? 3 : d);
-    static constexpr float half[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
-    float v = std::fabs(x) + half[d];
-    if (v > 1.0e15f) v = 1.0e15f;
-    if (x < 0.0f) SVGCHR('-');
-    const float ip = std::trunc(v);
-    SVGINT(static_cast<long long>(ip), false);
-    float f = v - ip;
-    int digs[3], last = 0;
-    for (int k = 0; k < d; ++k) {
-        const int dg = static_cast<int>(10.0f * f);
-        digs[k] = dg < 0 ? 0 : (dg > 9 ? 9 : dg);
-        f = 10.0f * f - static_cast<float>(dg);
-        if (digs[k] != 0) last = k + 1;
-    }
-    if (last > 0) {
-        SVGCHR('.');
-        for (int k = 0; k < last; ++k) SVGCHR('0' + digs[k]);
-    }
-}
+void SVGREA(float x, int d) { put_fixed(x, d, SVGCHR); }
 
 float SVGANG(float x, float y)
 {

@@ -104,6 +104,64 @@ bool take_mapping_order(int sub, State& s)
     return true;
 }
 
+// The text writer of the drivers that keep a column count (PostScript and
+// SVG), on the words of the driver's state S: NBUF, NBUFMX, IOUT and NCOLMN.
+
+/// Appends C and counts the column; a full buffer is written out.
+template <class State>
+void col_char(State& s, int c)
+{
+    buf_put(s.NBUF, c);
+    ++s.NCOLMN;
+    if (s.NBUF >= s.NBUFMX) buf_out(s.IOUT, s.NBUF);
+}
+
+/// Ends the line when the column count is above N.
+template <class State>
+void col_break(State& s, int n)
+{
+    if (s.NCOLMN > n) {
+        buf_put(s.NBUF, 10);
+        s.NCOLMN = 0;
+    }
+}
+
+/// Appends TEXT through col_char; a '^' ends the line unless it is empty.
+template <class State>
+void col_text(State& s, std::string_view text)
+{
+    for (char c : text) {
+        if (c == '^') col_break(s, 0);
+        else col_char(s, static_cast<unsigned char>(c));
+    }
+}
+
+/// Writes out what the buffer holds.
+template <class State>
+void buf_flush(State& s)
+{
+    if (s.NBUF > 0) buf_out(s.IOUT, s.NBUF);
+}
+
+/// For the drivers that collect up to 100 points of a fill area in XPT and
+/// YPT: the slot of the next point in NPT.  When all 100 are taken, the
+/// area so far goes out through FLUSH as a part (PTHSTA 11) and the last
+/// point starts the next part.
+template <class State, class Flush>
+void next_area_point(State& s, Flush flush)
+{
+    if (s.NPT < 100) {
+        ++s.NPT;
+        return;
+    }
+    const auto xr = s.XPT[100], yr = s.YPT[100];
+    flush();
+    s.PTHSTA = 11;
+    s.XPT[1] = xr;
+    s.YPT[1] = yr;
+    s.NPT = 2;
+}
+
 // Number writers shared by the text drivers.  Each hands its characters one
 // by one to PUT, the driver's own character writer, so that the driver's
 // buffer limit and column count apply to them as to any other character.
@@ -152,6 +210,35 @@ void put_real3(float x, Put put)
     if (f % 100 != 0) {
         put('0' + (f % 100) / 10);
         if (f % 10 != 0) put('0' + f % 10);
+    }
+}
+
+/// X rounded to N decimals (N limited to 1..3), trailing zeros and then the
+/// point dropped ("-12.5", "3", "0.25"); magnitudes are kept at most 1e15
+/// and a value that is not finite is written as 0.
+template <class Put>
+void put_fixed(float x, int n, Put put)
+{
+    if (!std::isfinite(x)) x = 0.0f;
+    n = n < 1 ? 1 : (n > 3 ? 3 : n);
+    static constexpr float half[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
+    float v = std::fabs(x) + half[n];
+    if (v > 1.0e15f) v = 1.0e15f;
+    if (x < 0.0f) put('-');
+    const float ip = std::trunc(v);
+    put_digits(static_cast<unsigned long long>(ip), put);
+    float f = v - ip;
+    int digs[3];
+    int last = 0;
+    for (int k = 0; k < n; ++k) {
+        const int d = static_cast<int>(10.0f * f);
+        digs[k] = d < 0 ? 0 : (d > 9 ? 9 : d);
+        f = 10.0f * f - static_cast<float>(d);
+        if (digs[k] != 0) last = k + 1;
+    }
+    if (last > 0) {
+        put('.');
+        for (int k = 0; k < last; ++k) put('0' + digs[k]);
     }
 }
 

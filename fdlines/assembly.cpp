@@ -13,6 +13,7 @@
 #include "fdlines/v1.hpp"
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
+#include "platform/interp.hpp"
 
 namespace fdlines {
 
@@ -26,16 +27,7 @@ void error_return(int iw, std::string_view name) {
 
 }  // namespace
 
-int LOCINT(std::span<const float> x, int nx, float x0) {
-    int lo = 0, hi = nx + 1;
-    const bool inc = nx >= 1 && x[nx - 1] > x[0];
-    while (hi - lo > 1) {
-        const int mid = (lo + hi) / 2;
-        if ((inc && x[mid - 1] <= x0) || (!inc && x0 <= x[mid - 1])) lo = mid;
-        else hi = mid;
-    }
-    return lo;
-}
+int LOCINT(std::span<const float> x, int nx, float x0) { return plat::interp::bisect(x, nx, x0); }
 
 void LINT1(std::span<const float> x, std::span<const float> y, int nx, float x0, float& y0, float& slope, int iw,
            int& ierr) {
@@ -53,9 +45,10 @@ void LINT1(std::span<const float> x, std::span<const float> y, int nx, float x0,
     }
     int i = LOCINT(x, nx, x0);
     i = std::clamp(i, 1, nx - 1);
-    const float dx = x[i] - x[i - 1];
-    slope = dx != 0.0f ? (y[i] - y[i - 1]) / dx : 0.0f;
-    y0 = y[i - 1] + (x0 - x[i - 1]) * slope;
+    // An interval of zero width has the slope 0: the form the kernel would
+    // take divides by its width.
+    slope = x[i] - x[i - 1] != 0.0f ? plat::interp::slope(x[i - 1], x[i], y[i - 1], y[i]) : 0.0f;
+    y0 = y[i - 1] + slope * (x0 - x[i - 1]);
 }
 
 void AXIALSTIFF(double strain, std::span<const float> eatab, int iea, double& force, double& ea, int iw, int& ierr) {
@@ -204,11 +197,11 @@ void INTLIN_FD(int iw, int n, std::span<const float> x, std::span<const float> y
         if (xi[j] < x[0]) kk = 2;
         else if (xi[j] > x[n - 1]) kk = n;
         else {
-            while (k <= n && !(xi[j] < x[k - 1])) ++k;
+            k = plat::interp::scan_above(x, n, xi[j], k, plat::interp::OnNaN::end);
             kk = std::min(k, n);
         }
-        slope[j] = (y[kk - 1] - y[kk - 2]) / (x[kk - 1] - x[kk - 2]);
-        yi[j] = y[kk - 2] + slope[j] * (xi[j] - x[kk - 2]);
+        slope[j] = plat::interp::slope(x[kk - 2], x[kk - 1], y[kk - 2], y[kk - 1]);
+        yi[j] = plat::interp::value(plat::interp::Form::slope, xi[j], x[kk - 2], x[kk - 1], y[kk - 2], y[kk - 1]);
     }
 }
 

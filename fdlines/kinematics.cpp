@@ -12,6 +12,7 @@
 #include "fdlines/util.hpp"
 #include "fdlines/v1.hpp"
 #include "platform/fio.hpp"
+#include "platform/interp.hpp"
 
 namespace fdlines {
 
@@ -163,11 +164,11 @@ void DLINT(std::span<const double> y, std::span<double> yi, std::span<const floa
         else if (xi[j] >= x[n - 1]) kk = n;
         else {
             if (k > n || xi[j] < x[k - 2]) k = 2;
-            while (k <= n && !(xi[j] < x[k - 1])) ++k;
+            k = plat::interp::scan_above(x, n, xi[j], k, plat::interp::OnNaN::end);
             kk = std::min(k, n);
         }
         const double x0 = x[kk - 2], x1 = x[kk - 1];
-        yi[j] = y[kk - 2] + (y[kk - 1] - y[kk - 2]) * (xi[j] - x0) / (x1 - x0);
+        yi[j] = plat::interp::value(plat::interp::Form::fraction, xi[j], x0, x1, y[kk - 2], y[kk - 1]);
     }
 }
 

@@ -3,13 +3,15 @@
 // the Gauss hypergeometric series (HYPERG), the one-dimensional Gauss-Hermite
 // rule along one direction (LINCR1), the two-dimensional rule and the
 // angular integration with Kummer functions (LINCR2), and the Gauss-Hermite
-// abscissae and weights (GAUHER).
+// abscissae and weights of the rules of 12, 16 and 20 points (GAUHER).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "fdlines/util.hpp"
 #include "platform/fio.hpp"
+#include "platform/gauss_hermite.hpp"
 
 namespace fdlines {
 
@@ -63,40 +65,10 @@ void HYPERG(double a, double b, double c, double x, int unit, int iprint, int nm
 void GAUHER(int n, std::span<double> w, std::span<double> x) {
     if ((n != 12 && n != 16 && n != 20) || w.size() < static_cast<std::size_t>(n) || x.size() < static_cast<std::size_t>(n))
         return;
-    // Roots of the Hermite polynomial H_n by Newton's method from the
-    // asymptotic estimates, largest first; weights from H_(n-1).  The values
-    // are held to single precision, as tables of seven digits would be.
-    const double pim4 = 0.7511255444649425;  // pi^(-1/4)
-    std::vector<double> r(n), ww(n);
-    const int m = (n + 1) / 2;
-    double z = 0.0;
-    for (int i = 0; i < m; ++i) {
-        if (i == 0) z = std::sqrt(2.0 * n + 1) - 1.85575 * std::pow(2.0 * n + 1, -0.16667);
-        else if (i == 1) z -= 1.14 * std::pow(static_cast<double>(n), 0.426) / z;
-        else if (i == 2) z = 1.86 * z - 0.86 * r[0];
-        else if (i == 3) z = 1.91 * z - 0.91 * r[1];
-        else z = 2.0 * z - r[i - 2];
-        double pp = 0.0;
-        for (int it = 0; it < 100; ++it) {
-            double p1 = pim4, p2 = 0.0;
-            for (int j = 1; j <= n; ++j) {
-                const double p3 = p2;
-                p2 = p1;
-                p1 = z * std::sqrt(2.0 / j) * p2 - std::sqrt(static_cast<double>(j - 1) / j) * p3;
-            }
-            pp = std::sqrt(2.0 * n) * p2;
-            const double z1 = z;
-            z = z1 - p1 / pp;
-            if (std::abs(z - z1) <= 3.0e-14) break;
-        }
-        r[i] = z;
-        ww[i] = 2.0 / (pp * pp);
-    }
-    for (int i = 0; i < m; ++i) {
-        x[i] = static_cast<float>(-r[i]);
-        x[n - 1 - i] = static_cast<float>(r[i]);
-        w[i] = w[n - 1 - i] = static_cast<float>(ww[i]);
-    }
+    std::array<float, 20> xf{}, wf{};
+    (void)plat::gauss_hermite(n, xf, wf);  // every rule of 12, 16 and 20 points is held
+    std::copy_n(xf.begin(), n, x.begin());
+    std::copy_n(wf.begin(), n, w.begin());
 }
 
 void LINCR1(int n, double theta, double u1, double u2, double s1, double s2, double& a11, double& a12, double& a22,

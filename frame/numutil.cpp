@@ -11,10 +11,12 @@
 #include "frame/pgexit.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "platform/interp.hpp"
 
 namespace frame {
 namespace {
 namespace fio = plat::fio;
+namespace ip = plat::interp;
 
 float g_tolerance = 1.0E-5f;  // of EQTOL, set by SETTOL
 
@@ -46,11 +48,11 @@ void end_row(const Rows& tab, int i, int ncol, std::span<float> row, std::span<f
 /// Row at X along the interval (K-1, K).
 void interval_row(const Rows& tab, std::span<const float> xtab, int k, float x, int ncol, std::span<float> row,
                   std::span<float> slope) {
-    const float dx = at(xtab, k) - at(xtab, k - 1);
+    const float x0 = at(xtab, k - 1), x1 = at(xtab, k);
     for (int j = 1; j <= ncol; ++j) {
-        const float s = (tab(k, j) - tab(k - 1, j)) / dx;
-        row[static_cast<std::size_t>(j - 1)] = s * (x - at(xtab, k - 1)) + tab(k - 1, j);
-        if (static_cast<std::size_t>(j) <= slope.size()) slope[static_cast<std::size_t>(j - 1)] = s;
+        row[static_cast<std::size_t>(j - 1)] = ip::value(ip::Form::slope, x, x0, x1, tab(k - 1, j), tab(k, j));
+        if (static_cast<std::size_t>(j) <= slope.size())
+            slope[static_cast<std::size_t>(j - 1)] = ip::slope(x0, x1, tab(k - 1, j), tab(k, j));
     }
 }
 
@@ -99,10 +101,9 @@ void INTIDX(float x, std::span<const float> xtab, int& i, float& w) {
         w = 0.0f;
         return;
     }
-    int k = 2;
-    while (at(xtab, k) <= x) ++k;
+    const int k = ip::scan_above(xtab, n, x, 2);
     i = k - 1;
-    w = (at(xtab, k) - x) / (at(xtab, k) - at(xtab, k - 1));
+    w = ip::lower_weight(x, at(xtab, k - 1), at(xtab, k));
 }
 
 void INTROW(float x, std::span<const float> xtab, std::span<const float> table, int n, std::span<float> row,
@@ -114,9 +115,7 @@ void INTROW(float x, std::span<const float> xtab, std::span<const float> table, 
     const int ncol = usable_columns(table, n, ld, row.size());
     if (x <= at(xtab, 1)) return end_row(tab, 1, ncol, row, slope);
     if (x >= at(xtab, n)) return end_row(tab, n, ncol, row, slope);
-    int k = 2;
-    while (at(xtab, k) <= x) ++k;
-    interval_row(tab, xtab, k, x, ncol, row, slope);
+    interval_row(tab, xtab, ip::scan_above(xtab, n, x, 2), x, ncol, row, slope);
 }
 
 void INTRW2(float x, std::span<const float> xtab, std::span<const float> table, int n, int& k, std::span<float> row,
@@ -126,8 +125,7 @@ void INTRW2(float x, std::span<const float> xtab, std::span<const float> table, 
     if (n < 1 || ld < n) return;
     const Rows tab{table, ld};
     const int ncol = usable_columns(table, n, ld, row.size());
-    int kk = std::max(k, 1);
-    while (kk <= n && at(xtab, kk) <= x) ++kk;
+    const int kk = ip::scan_above(xtab, n, x, std::max(k, 1));
     if (kk == 1) {
         end_row(tab, 1, ncol, row, slope);
         k = 1;
@@ -141,24 +139,14 @@ void INTRW2(float x, std::span<const float> xtab, std::span<const float> table, 
 }
 
 int BINSRC(std::span<const float> xtab, int n, float x) {
-    n = cut(n, xtab.size());
-    if (n < 1) return 0;
-    const bool ascending = at(xtab, n) > at(xtab, 1);
-    int lo = 0, up = n + 1;
-    while (up - lo > 1) {
-        const int mid = (lo + up) / 2;
-        const bool below = ascending ? x >= at(xtab, mid) : x <= at(xtab, mid);
-        if (below) lo = mid;
-        else up = mid;
-    }
-    return lo;
+    return ip::bisect(xtab, cut(n, xtab.size()), x);
 }
 
 void LINCOF(float x1, float y1, float x2, float y2, int iunit, float& a, float& b, int& ierr) {
     const float dx = x2 - x1;
     const float dy = y2 - y1;
     if (dx != 0.0f) {
-        a = dy / dx;
+        a = ip::slope(x1, x2, y1, y2);
         b = y1 - a * x1;
         ierr = 0;
         return;
@@ -266,12 +254,7 @@ void XLOCAT(float ymin, float ymax, std::span<const float> ytab, std::span<const
     ierr = 0;
     n = cut(cut(n, xtab.size()), ytab.size());
     if (n < 2) return;
-    int k = 2;
-    if (x > at(xtab, 1)) {
-        while (k <= n && !(at(xtab, k) > x)) ++k;
-    } else {
-        while (k <= n && !(at(xtab, k) < x)) ++k;
-    }
+    const int k = x > at(xtab, 1) ? ip::scan_above(xtab, n, x, 2, ip::OnNaN::end) : ip::scan_below(xtab, n, x, 2);
     if (k > n) return;
     float v = y;
     LINEEX(xtab.subspan(static_cast<std::size_t>(k - 2), 2), ytab.subspan(static_cast<std::size_t>(k - 2), 2), 2, x,
@@ -298,9 +281,8 @@ void INTLIN(int iunit, int n, std::span<const float> x, std::span<const float> y
 
     // Y along the points i and j at v; the value of i when they coincide.
     auto along = [&](int i, int j, float v) {
-        const float dx = at(x, j) - at(x, i);
-        if (dx == 0.0f) return at(y, i);
-        return at(y, i) + (at(y, j) - at(y, i)) * (v - at(x, i)) / dx;
+        if (at(x, j) - at(x, i) == 0.0f) return at(y, i);
+        return ip::value(ip::Form::fraction, v, at(x, i), at(x, j), at(y, i), at(y, j));
     };
     int j = 2;  // moves forward only: the values are in order
     for (int k = 1; k <= m; ++k) {
@@ -313,7 +295,7 @@ void INTLIN(int iunit, int n, std::span<const float> x, std::span<const float> y
         } else if (v == at(x, n)) {
             r = at(y, n);
         } else {
-            while (j < n && at(x, j) <= v) ++j;
+            j = std::min(ip::scan_above(x, n, v, j), n);
             r = along(j - 1, j, v);
         }
         ynew[static_cast<std::size_t>(k - 1)] = r;

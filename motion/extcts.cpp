@@ -10,10 +10,10 @@
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
 #include "motion/covtrf.hpp"
-#include "motion/lapack.hpp"
 #include "motion/lfstat.hpp"
 #include "motion/stats.hpp"
 #include "platform/fio.hpp"
+#include "platform/lapack.hpp"
 #include "model/syssta.hpp"
 
 namespace motion {
@@ -75,8 +75,7 @@ int RSPBND(const plat::Array2<float>& m, const plat::Array2<float>& b, const pla
                 z[ix(i, j)] = cfloat(k(i, j) - w * w * m(i, j), w * b(i, j));
                 h[ix(i, j)] = i == j ? cfloat(1.0f, 0.0f) : cfloat{};
             }
-        int info = 0;
-        cgesv_(&n, &n, z.data(), &n, ipiv.data(), h.data(), &n, &info);
+        const int info = plat::lapack::CGESV(n, n, z, n, ipiv, h, n);
         if (info != 0) return info;
         // Force matrix, linear between the tabulated frequencies.
         while (jsearch <= nf && omlf[static_cast<std::size_t>(jsearch - 1)] <= w) ++jsearch;

@@ -11,9 +11,9 @@
 #include "computations/fmtot.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
-#include "motion/lapack.hpp"
 #include "motion/stats.hpp"
 #include "platform/fio.hpp"
+#include "platform/lapack.hpp"
 #include "model/run.hpp"
 
 namespace motion {
@@ -40,8 +40,7 @@ int cholesky(const plat::Array2<float>& a, int n, std::vector<float>& l) {
     l.assign(static_cast<std::size_t>(n * n), 0.0f);
     for (int j = 1; j <= n; ++j)
         for (int i = j; i <= n; ++i) l[static_cast<std::size_t>((i - 1) + (j - 1) * n)] = a(i, j);
-    int info = 0;
-    spotrf_("L", &n, l.data(), &n, &info, 1);
+    const int info = plat::lapack::SPOTRF('L', n, l, n);
     for (int j = 2; j <= n; ++j)
         for (int i = 1; i < j; ++i) l[static_cast<std::size_t>((i - 1) + (j - 1) * n)] = 0.0f;
     return info;
@@ -123,8 +122,7 @@ void EQVLIN(std::span<const float> position, const plat::Array2<float>& p, const
                         wk * xs[static_cast<std::size_t>(i)] * f[static_cast<std::size_t>(j)];
         }
         for (float& v : s) v = -v;
-        int info2 = 0;
-        spotrs_("L", &n, &n, l.data(), &n, s.data(), &n, &info2, 1);
+        const int info2 = plat::lapack::SPOTRS('L', n, n, l, n, s, n);
         if (info2 != 0) return fail("Wrong argument to SPOTRS");
         auto& out = damping ? b : k;
         for (int i = 1; i <= n; ++i)

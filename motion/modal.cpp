@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/dvkerr.hpp"
-#include "motion/lapack.hpp"
+#include "platform/lapack.hpp"
 
 namespace motion {
 
@@ -32,7 +32,7 @@ void MODALREP(int /*msgunit*/, const plat::Array2<float>& m, const plat::Array2<
     std::vector<int> ipiv(static_cast<std::size_t>(std::max(nn, 1)));
     int info = 0;
     const int nrhs = 3 * n, lda = std::max(n, 1);
-    if (n > 0) sgesv_(&n, &nrhs, mc.data(), &lda, ipiv.data(), rhs.data(), &lda, &info);
+    if (n > 0) info = plat::lapack::SGESV(n, nrhs, mc, lda, ipiv, rhs, lda);
     if (info != 0) {
         istat = -1;
         frame::ERRTXT("MODALREP", "Singular mass matrix", 1);
@@ -54,8 +54,7 @@ void MODALREP(int /*msgunit*/, const plat::Array2<float>& m, const plat::Array2<
     const int ldvl = 1, lwork = 16 * n, lda2 = std::max(nn, 1);
     info = 0;
     if (nn > 0)
-        sgeev_("N", "V", &nn, a.data(), &lda2, wr.data(), wi.data(), &vl, &ldvl, vr.data(), &lda2, work.data(), &lwork,
-               &info, 1, 1);
+        info = plat::lapack::SGEEV('N', 'V', nn, a, lda2, wr, wi, std::span<float>(&vl, 1), ldvl, vr, lda2, work, lwork);
     if (info != 0) {
         istat = -1;
         frame::ERRTXT("MODALREP", "SGEEV failed to compute eigensystem", 1);
@@ -90,7 +89,7 @@ void MODALREP(int /*msgunit*/, const plat::Array2<float>& m, const plat::Array2<
         for (int i = 1; i <= nn; ++i) vc[static_cast<std::size_t>((i - 1) + (j - 1) * nn)] = v(i, j);
     info = 0;
     const int ldb = static_cast<int>(gamma.extent(1));
-    if (nn > 0) cgesv_(&nn, &n, vc.data(), &lda2, ipiv.data(), gamma.data(), &ldb, &info);
+    if (nn > 0) info = plat::lapack::CGESV(nn, n, vc, lda2, ipiv, std::span<cfloat>(gamma.data(), gamma.size()), ldb);
     if (info != 0) {
         istat = -1;
         frame::ERRTXT("MODALREP", "CGESV failed", 1);

@@ -9,6 +9,7 @@
 
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
+#include "platform/gauss_hermite.hpp"
 
 namespace motion {
 
@@ -83,40 +84,6 @@ float NRAYMX(int kind, float q, float sigma, float nmax, float r) {
     }
 }
 
-namespace {
-
-// Gauss-Hermite nodes (ascending) and weights for the weight exp(-x^2), m = 2..10.
-struct Rule {
-    std::array<float, 10> x;
-    std::array<float, 10> w;
-};
-
-const std::array<Rule, 9>& rules() {
-    static const std::array<Rule, 9> table{{
-        {{-0.70710678f, 0.70710678f},
-         {0.88622693f, 0.88622693f}},
-        {{-1.2247449f, 0.0f, 1.2247449f},
-         {0.29540898f, 1.1816359f, 0.29540898f}},
-        {{-1.6506801f, -0.52464762f, 0.52464762f, 1.6506801f},
-         {0.081312835f, 0.80491409f, 0.80491409f, 0.081312835f}},
-        {{-2.0201829f, -0.95857246f, 0.0f, 0.95857246f, 2.0201829f},
-         {0.019953242f, 0.39361932f, 0.94530872f, 0.39361932f, 0.019953242f}},
-        {{-2.350605f, -1.3358491f, -0.43607741f, 0.43607741f, 1.3358491f, 2.350605f},
-         {0.0045300099f, 0.15706732f, 0.7246296f, 0.7246296f, 0.15706732f, 0.0045300099f}},
-        {{-2.6519614f, -1.6735516f, -0.81628788f, 0.0f, 0.81628788f, 1.6735516f, 2.6519614f},
-         {0.00097178125f, 0.054515583f, 0.42560725f, 0.81026462f, 0.42560725f, 0.054515583f, 0.00097178125f}},
-        {{-2.9306374f, -1.9816568f, -1.1571937f, -0.38118699f, 0.38118699f, 1.1571937f, 1.9816568f, 2.9306374f},
-         {0.00019960407f, 0.017077983f, 0.20780233f, 0.66114701f, 0.66114701f, 0.20780233f, 0.017077983f, 0.00019960407f}},
-        {{-3.1909932f, -2.2665806f, -1.4685533f, -0.72355102f, 0.0f, 0.72355102f, 1.4685533f, 2.2665806f, 3.1909932f},
-         {3.9606977e-05f, 0.0049436243f, 0.088474527f, 0.43265156f, 0.72023522f, 0.43265156f, 0.088474527f, 0.0049436243f, 3.9606977e-05f}},
-        {{-3.4361591f, -2.5327317f, -1.7566836f, -1.0366108f, -0.34290133f, 0.34290133f, 1.0366108f, 1.7566836f, 2.5327317f, 3.4361591f},
-         {7.6404329e-06f, 0.0013436457f, 0.033874394f, 0.24013861f, 0.61086263f, 0.61086263f, 0.24013861f, 0.033874394f, 0.0013436457f, 7.6404329e-06f}},
-    }};
-    return table;
-}
-
-}  // namespace
-
 void GAUSHERM(int n, int m, plat::Array2<float>& x, plat::Array1<float>& w, int msgunit, int& istat) {
     if (m < 2 || m > 10) {
         istat = -1;
@@ -140,13 +107,14 @@ void GAUSHERM(int n, int m, plat::Array2<float>& x, plat::Array1<float>& w, int 
         return;
     }
     istat = 0;
-    const Rule& rule = rules()[static_cast<std::size_t>(m - 2)];
+    std::array<float, 10> gx{}, gw{};
+    (void)plat::gauss_hermite(m, gx, gw);  // m is within 2..10, every such rule is held
     const float sqrt2 = std::sqrt(2.0f);
     const float rsqpi = 1.0f / std::sqrt(3.14159265f);
     std::vector<float> xi(static_cast<std::size_t>(m)), om(static_cast<std::size_t>(m));
     for (int i = 0; i < m; ++i) {
-        xi[static_cast<std::size_t>(i)] = sqrt2 * rule.x[static_cast<std::size_t>(i)];
-        om[static_cast<std::size_t>(i)] = rule.w[static_cast<std::size_t>(i)] * rsqpi;
+        xi[static_cast<std::size_t>(i)] = sqrt2 * gx[static_cast<std::size_t>(i)];
+        om[static_cast<std::size_t>(i)] = gw[static_cast<std::size_t>(i)] * rsqpi;
     }
     // Point p (0-based) takes in dimension k the node ((p / m^(k-1)) mod m):
     // the same grid that repeating the built block m times per dimension gives.

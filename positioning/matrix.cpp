@@ -92,6 +92,10 @@ void MCHOL(std::span<float> A, int N, int LDA, int& STATUS) {
     }
 }
 
+// MINPD keeps its own factor and inverse rather than LAPACK's SPOTRF and
+// SPOTRI: those sum in another order and round the inverse differently in
+// the last bit, and the transient simulation, which steps with this inverse
+// of the mass matrix for hundreds of steps, then prints other last digits.
 void MINPD(std::span<float> A, int N, int LDA, int& STATUS) {
     STATUS = 0;
     if (N < 1) return;

@@ -2,10 +2,12 @@
 // from the top of a table.
 #include "tension/interp.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "files/filadm.hpp"
 #include "platform/fio.hpp"
+#include "platform/interp.hpp"
 
 namespace tension {
 
@@ -26,9 +28,13 @@ void empty_dimension(int iuin, int iuout, const char* what, int n, int& ierr) {
 // J for X in XTAB(1..N), N >= 2: one less than the first argument above X,
 // at least 1; N - 1 when none is above X.
 int interval(float x, std::span<const float> xtab, int n) {
-    for (int i = 1; i <= n; ++i)
-        if (at(xtab, i) > x) return i - 1 >= 1 ? i - 1 : 1;
-    return n - 1;
+    const int k = plat::interp::scan_above(xtab, n, x, 1, plat::interp::OnNaN::end);
+    return k > n ? n - 1 : std::max(k - 1, 1);
+}
+
+// Y at X between (XTAB(J), YA) and (XTAB(J+1), YB).
+float along(float x, std::span<const float> xtab, int j, float ya, float yb) {
+    return plat::interp::value(plat::interp::Form::fraction, x, at(xtab, j), at(xtab, j + 1), ya, yb);
 }
 
 // Two equal arguments bound the interval: no line passes through them.
@@ -57,7 +63,7 @@ void POL1(int IUIN, int IUOUT, float X, std::span<const float> XTAB, int NX, int
         equal_arguments(IUIN, IUOUT, "*** ERROR IN POL1", at(XTAB, j), IERR);
         return;
     }
-    Y = at(YTAB, j) + (X - at(XTAB, j)) * (at(YTAB, j + 1) - at(YTAB, j)) / dx;
+    Y = along(X, XTAB, j, at(YTAB, j), at(YTAB, j + 1));
 }
 
 void POL2(int IUIN, int IUOUT, float X1, float X2, std::span<const float> XTAB1, int NX1, int NDIM1,
@@ -84,7 +90,7 @@ void POL2(int IUIN, int IUOUT, float X1, float X2, std::span<const float> XTAB1,
         equal_arguments(IUIN, IUOUT, "*** ERROR IN POL2", at(XTAB2, j2), IERR);
         return;
     }
-    Y = ya + (X2 - at(XTAB2, j2)) * (yb - ya) / dx;
+    Y = along(X2, XTAB2, j2, ya, yb);
 }
 
 void POL3(int IUIN, int IUOUT, float X1, float X2, float X3, std::span<const float> XTAB1, int NX1, int NDIM1,
@@ -112,7 +118,7 @@ void POL3(int IUIN, int IUOUT, float X1, float X2, float X3, std::span<const flo
         equal_arguments(IUIN, IUOUT, "*** ERROR IN POL3", at(XTAB3, j3), IERR);
         return;
     }
-    Y = ya + (X3 - at(XTAB3, j3)) * (yb - ya) / dx;
+    Y = along(X3, XTAB3, j3, ya, yb);
 }
 
 int NWFUNC(int NNW, std::span<const float> TAB, float EPS, int IUNIT, int& IERR) {

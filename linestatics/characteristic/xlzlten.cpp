@@ -2,6 +2,7 @@
 // levels (XLZLTEN), and in one level by any abscissa column (XLTEN).
 #include "linestatics/characteristic/xlzlten.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -10,6 +11,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/numutil.hpp"
 #include "platform/fio.hpp"
+#include "platform/interp.hpp"
 #include "model/run.hpp"
 
 namespace linestatics {
@@ -43,7 +45,7 @@ float beyond_value(X xt, Y yt, int n, float x, bool& ok) {
         ok = false;
         return 0.0f;
     }
-    return ((x - xa) * yt(n) + (xb - x) * yt(n - 1)) / (xb - xa);
+    return plat::interp::value(plat::interp::Form::balance, x, xa, xb, yt(n - 1), yt(n));
 }
 
 }  // namespace
@@ -96,8 +98,8 @@ void XLZLTEN(int MODE, float XL, float ZL, CharColumn TENSLC, CharColumn TXLC, C
             frame::DVKERR("XLZLTEN", 2, "Equal level coordinates in line characteristic", 1, IUNIT);
             return;
         }
-        wlo = (zll(hi) - ZL) / dz;
-        whi = (ZL - zll(lo)) / dz;
+        wlo = plat::interp::lower_weight(ZL, zll(lo), zll(hi));
+        whi = plat::interp::upper_weight(ZL, zll(lo), zll(hi));
         both = std::fabs(ZL - zll(1)) >= 0.001f;
     }
     const int n = NPOCHA;
@@ -119,8 +121,7 @@ void XLZLTEN(int MODE, float XL, float ZL, CharColumn TENSLC, CharColumn TXLC, C
             if (s >= 2 && s <= n && xt(s - 1) < XL && XL <= xt(s)) {
                 m = s;
             } else {
-                m = 2;
-                while (m < n && xt(m) < XL) ++m;
+                m = std::min(plat::interp::scan_at_or_above(XLLC.level(lev, n), n, XL, 2), n);
             }
         }
         g_last_interval = m;
@@ -183,8 +184,9 @@ void XLTEN(int IWRITE, int IL, float X, int MODE, std::span<const float> Y1, std
             return;
         }
         IPOS = -1;
-        const float w = (X - xt(1)) / (xt(2) - xt(1));
-        auto ext = [&](std::span<const float> y) { return y[0] * (1.0f - w) + y[1] * w; };
+        auto ext = [&](std::span<const float> y) {
+            return plat::interp::value(plat::interp::Form::weights, X, xt(1), xt(2), y[0], y[1]);
+        };
         R1 = std::max(Y1[0] - Y2[0], ext(Y1));
         R2 = std::max(ext(Y2), 0.0f);
         R3 = ext(Y3);
@@ -210,8 +212,7 @@ void XLTEN(int IWRITE, int IL, float X, int MODE, std::span<const float> Y1, std
         return;
     }
     IPOS = 0;
-    int m = 2;
-    while (m < n && xt(m) < X) ++m;
+    const int m = std::min(plat::interp::scan_at_or_above(XTAB, n, X, 2), n);
     const float r2 = inside_value(xt, col(Y2), n, m, X, ok);
     float r1 = R1, r3 = R3, r4 = R4;
     if (MODE != 1) r1 = inside_value(xt, col(Y1), n, m, X, ok);

@@ -14,6 +14,7 @@
 //             MOORSYS.npocha(ic), levels(MOORSYS.zllc, ic), MOORSYS.nvl(ic), t, tx, ty, tz, s, ta, ipos, ist, 6);
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "platform/farray.hpp"
@@ -26,6 +27,10 @@ struct CharColumn {
     const float* p = nullptr;
     int ld = 0;
     float operator()(int i, int l) const { return p[(l - 1) * ld + (i - 1)]; }
+    /// The first N points of level L.
+    std::span<const float> level(int l, int n) const {
+        return std::span<const float>(p + static_cast<std::ptrdiff_t>((l - 1) * ld), static_cast<std::size_t>(n));
+    }
 };
 
 /// The slot of line IL of one of the per-line tables of MOORSYS (40, 2, 100).

@@ -23,10 +23,10 @@
 #include "hydro/rwffwam.hpp"
 #include "hydro/rwfmtra.hpp"
 #include "frame/dvkerr.hpp"
-#include "motion/lapack.hpp"
 #include "motion/precal.hpp"
 #include "motion/raovis.hpp"
 #include "platform/fio.hpp"
+#include "platform/lapack.hpp"
 #include "model/run.hpp"
 #include "model/vessel_dat.hpp"
 #include "tests/support/test_support.hpp"
@@ -76,9 +76,7 @@ TEST(Gjsolv, AgreesWithLapackOnRandomSystems) {
         std::vector<float> a2 = a, y2 = y;
         std::vector<int> iw(static_cast<std::size_t>(3 * n)), ipiv(static_cast<std::size_t>(n));
         ASSERT_EQ(motion::GJSOLV(a, n, n, y, nrhs, iw), 1);
-        int info = 0;
-        sgesv_(&n, &nrhs, a2.data(), &n, ipiv.data(), y2.data(), &n, &info);
-        ASSERT_EQ(info, 0);
+        ASSERT_EQ(plat::lapack::SGESV(n, nrhs, a2, n, ipiv, y2, n), 0);
         for (std::size_t k = 0; k < y.size(); ++k) EXPECT_NEAR(y[k], y2[k], 2e-4f * (1.0f + std::fabs(y2[k]))) << n;
     }
 }
@@ -123,10 +121,8 @@ TEST(Cmot, AgreesWithTheComplexLapackSolve) {
         for (int j = 1; j <= 6; ++j)
             z[static_cast<std::size_t>((i - 1) + (j - 1) * 6)] =
                 cfloat(r(i, j) - w * w * m(i, j), -w * (b(i, j) + bv(i, j)));
-    int n = 6, one = 1, info = 0;
     std::vector<int> ipiv(6);
-    cgesv_(&n, &one, z.data(), &n, ipiv.data(), y.data(), &n, &info);
-    ASSERT_EQ(info, 0);
+    ASSERT_EQ(plat::lapack::CGESV(6, 1, z, 6, ipiv, y, 6), 0);
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_NEAR(x[i].real(), y[i].real(), 1e-4f * (1.0f + std::abs(y[i])));
         EXPECT_NEAR(x[i].imag(), y[i].imag(), 1e-4f * (1.0f + std::abs(y[i])));
