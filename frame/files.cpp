@@ -25,6 +25,7 @@
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 #include "platform/os.hpp"
+#include "platform/run.hpp"
 #include "shell/hostsvc.hpp"
 
 namespace frame {
@@ -108,9 +109,11 @@ Look look_at(std::string_view name) {
 // Descriptors opened outside the unit table (plot files, direct-access
 // files), while they are open.
 std::set<int> g_descriptors;
+const bool g_descriptors_kept = plat::keep_for_process(g_descriptors);
 
 // The identities of the data files the run has read.
 std::set<std::pair<dev_t, ino_t>> g_inputs;
+const bool g_inputs_kept = plat::keep_for_run(g_inputs);
 
 // Whether the ordinary file L (named NAME) is open in this run: on a unit of
 // the runtime, on a noted descriptor, or as a standard stream.
@@ -170,7 +173,8 @@ struct ScratchName {
     std::string reserved;  // the path created for it, "" when none
     int owner_pid = 0;
 };
-ScratchName g_scratch;
+ScratchName g_scratch;  // removed at the process's exit
+const bool g_scratch_kept = plat::keep_for_process(g_scratch);
 
 void remove_reserved_scratch() {
     if (g_scratch.reserved.empty()) return;
@@ -178,15 +182,15 @@ void remove_reserved_scratch() {
     (void)os::remove_file(g_scratch.reserved);
 }
 
-// Allocated blocks by handle.
+// Allocated blocks by handle; freed by their holders, never by a run reset.
 struct Blocks {
     std::map<int, std::vector<std::int32_t>> blocks;
     int next = 1;
 };
-Blocks& blocks() {
-    static Blocks b;
-    return b;
-}
+Blocks g_blocks;
+const bool g_blocks_kept = plat::keep_for_process(g_blocks);
+
+Blocks& blocks() { return g_blocks; }
 
 }  // namespace
 
