@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "drivers/textbuf.hpp"
+#include "platform/run.hpp"
 
 namespace drivers {
 
@@ -774,5 +775,8 @@ void HG2DRV(int function)
     if (function == 2) HG2ORD();
     else if (function == 4) HG2CTL();
 }
+
+// The driver's state, with the plot file it writes, outlives a run reset.
+const bool HG2STA_kept = plat::keep_for_process(HG2STA);
 
 }  // namespace drivers
