@@ -4,8 +4,9 @@
 //       inside a function that is neither const nor constexpr;
 //   (b) a mutable namespace-scope variable (or static data member) that is
 //       not registered: its name must be the first argument of a
-//       keep_for_run( or keep_for_process( call in a file of the same
-//       top-level folder (platform/run.hpp).  Constants, references and
+//       keep_for_run( or keep_for_process( call (platform/run.hpp) in the
+//       same source file, or, for a variable defined in a header, in a file
+//       of the same top-level folder.  Constants, references and
 //       declarations (extern, functions) are not variables of their own;
 //   (c) a value of pi written by hand (3.1415..., 6.2831..., 57.29...,
 //       0.017453..., acos(-1), atan(1)*4, 4*atan(1), M_PI) outside
@@ -96,21 +97,21 @@ inline std::string strip(const std::string& src) {
 }
 
 // The patterns of the scan, built once.
-inline const std::regex kRe0(R"(\[\[[^\]]*\]\])");
-inline const std::regex kRe1(R"(\s+)");
-inline const std::regex kRe2(R"(^ +| +$)");
-inline const std::regex kRe3(R"(\[[^\]]*\])");
-inline const std::regex kRe4(R"(([&*]?)\s*([A-Za-z_]\w*)\s*$)");
-inline const std::regex kRe5(R"(&\s*[A-Za-z_]\w*\s*$)");
-inline const std::regex kRe6(R"(^ +)");
-inline const std::regex kRe7(R"(^(static|thread_local)\b)");
-inline const std::regex kRe8(R"(^static_assert\b)");
-inline const std::regex kRe9(R"(([A-Za-z_]\w*)\s*(\[[^\]]*\])?\s*$)");
-inline const std::regex kRe10(R"(^\s+)");
-inline const std::regex kRe11(R"(^\s*extern\s*"\s*"\s*$)");
-inline const std::regex kRe12(R"(\b(class|struct|union|enum)\b)");
-inline const std::regex kRe13(R"(^static\b)");
-inline const std::regex kRe14(R"(^static\s+(inline\s+)?)");
+inline const std::regex kAttribute(R"(\[\[[^\]]*\]\])");
+inline const std::regex kBlanks(R"(\s+)");
+inline const std::regex kOuterBlanks(R"(^ +| +$)");
+inline const std::regex kArrayBound(R"(\[[^\]]*\])");
+inline const std::regex kLastName(R"(([&*]?)\s*([A-Za-z_]\w*)\s*$)");
+inline const std::regex kReferenceName(R"(&\s*[A-Za-z_]\w*\s*$)");
+inline const std::regex kLeadingSpaces(R"(^ +)");
+inline const std::regex kStaticWord(R"(^(static|thread_local)\b)");
+inline const std::regex kStaticAssert(R"(^static_assert\b)");
+inline const std::regex kStaticName(R"(([A-Za-z_]\w*)\s*(\[[^\]]*\])?\s*$)");
+inline const std::regex kLeadingBlanks(R"(^\s+)");
+inline const std::regex kExternC(R"(^\s*extern\s*"\s*"\s*$)");
+inline const std::regex kTypeKeyword(R"(\b(class|struct|union|enum)\b)");
+inline const std::regex kStaticMember(R"(^static\b)");
+inline const std::regex kStaticPrefix(R"(^static\s+(inline\s+)?)");
 
 /// TEXT without everything inside angle brackets (template arguments).
 inline std::string drop_angles(const std::string& text) {
@@ -154,9 +155,9 @@ inline bool has_word(const std::string& text, const std::string& word) {
 /// when it declares no variable of its own: a constant, a reference, an
 /// extern or friend declaration, a type, a function, an alias.
 inline std::vector<std::string> declared_names(std::string decl) {
-    decl = std::regex_replace(decl, kRe0, " ");  // attributes
-    decl = std::regex_replace(decl, kRe1, " ");
-    decl = std::regex_replace(decl, kRe2, "");
+    decl = std::regex_replace(decl, kAttribute, " ");  // attributes
+    decl = std::regex_replace(decl, kBlanks, " ");
+    decl = std::regex_replace(decl, kOuterBlanks, "");
     if (decl.empty()) return {};
     static const std::regex skip(
         R"(^(using|typedef|template|friend|static_assert|extern|namespace|enum|struct|class|union|return|public|private|protected)\b)");
@@ -197,11 +198,11 @@ inline std::vector<std::string> declared_names(std::string decl) {
     std::vector<std::string> names;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         std::string h = drop_angles(head_of(parts[k]));
-        h = std::regex_replace(h, kRe3, " ");  // array bounds
+        h = std::regex_replace(h, kArrayBound, " ");  // array bounds
         std::smatch m;
-        if (!std::regex_search(h, m, kRe4)) continue;
+        if (!std::regex_search(h, m, kLastName)) continue;
         if (m[1] == "&") continue;  // a reference names state kept elsewhere
-        if (k == 0 && std::regex_search(h, kRe5)) continue;
+        if (k == 0 && std::regex_search(h, kReferenceName)) continue;
         const std::string name = m[2];
         static const std::set<std::string> keywords{"break", "continue", "default", "return", "public", "private",
                                                      "protected", "else", "do", "override", "final"};
@@ -234,14 +235,14 @@ inline Declarations declarations(const std::string& s) {
         parens = 0;
     };
     auto fn_static = [&](const std::string& st) {
-        std::string t = std::regex_replace(st, kRe1, " ");
-        t = std::regex_replace(t, kRe6, "");
-        if (!std::regex_search(t, kRe7)) return;
-        if (std::regex_search(t, kRe8)) return;
+        std::string t = std::regex_replace(st, kBlanks, " ");
+        t = std::regex_replace(t, kLeadingSpaces, "");
+        if (!std::regex_search(t, kStaticWord)) return;
+        if (std::regex_search(t, kStaticAssert)) return;
         const std::string head = drop_angles(t.substr(0, t.find_first_of("={")));
         if (has_word(head, "const") || has_word(head, "constexpr")) return;
         std::smatch m;
-        if (std::regex_search(head, m, kRe9))
+        if (std::regex_search(head, m, kStaticName))
             out.statics.emplace_back(stmt_line, m[1]);
     };
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -258,8 +259,8 @@ inline Declarations declarations(const std::string& s) {
             const std::string head = drop_angles(stmt);
             if (here == fn || here == blk) {
                 fn_static(stmt);
-                if (std::regex_search(std::regex_replace(stmt, kRe10, ""),
-                                      kRe7)) {
+                if (std::regex_search(std::regex_replace(stmt, kLeadingBlanks, ""),
+                                      kStaticWord)) {
                     stack.push_back(expr);  // a static's initialiser
                     hidden = 1;
                     begin_stmt();
@@ -274,10 +275,10 @@ inline Declarations declarations(const std::string& s) {
                 hidden = 1;
                 continue;
             }
-            if (has_word(head, "namespace") || std::regex_search(head, kRe11)) {
+            if (has_word(head, "namespace") || std::regex_search(head, kExternC)) {
                 stack.push_back(ns);
                 begin_stmt();
-            } else if (std::regex_search(head, kRe12) &&
+            } else if (std::regex_search(head, kTypeKeyword) &&
                        head.find('=') == std::string::npos && head.find('(') == std::string::npos) {
                 stack.push_back(cls);
                 begin_stmt();
@@ -302,9 +303,9 @@ inline Declarations declarations(const std::string& s) {
             if (here == ns) {
                 for (const auto& name : declared_names(stmt)) out.variables.emplace_back(stmt_line, name);
             } else if (here == cls) {
-                std::string t = std::regex_replace(stmt, kRe10, "");
-                if (std::regex_search(t, kRe13) && !std::regex_search(t, kRe8))
-                    for (const auto& name : declared_names(std::regex_replace(t, kRe14, "")))
+                std::string t = std::regex_replace(stmt, kLeadingBlanks, "");
+                if (std::regex_search(t, kStaticMember) && !std::regex_search(t, kStaticAssert))
+                    for (const auto& name : declared_names(std::regex_replace(t, kStaticPrefix, "")))
                         out.variables.emplace_back(stmt_line, name);
             } else if (here == fn || here == blk) {
                 fn_static(stmt);
@@ -366,6 +367,7 @@ inline std::vector<Finding> scan_tree(const fs::path& root) {
     const auto files = source_files(root);
     std::map<std::string, std::string> stripped;
     std::map<std::string, std::set<std::string>> registered;  // by top-level folder
+    std::map<std::string, std::set<std::string>> registered_here;  // by file
     static const std::regex reg(R"(\bkeep_for_(run|process)\s*\(\s*([A-Za-z_][\w:]*))");
     for (const auto& f : files) {
         std::ifstream in(root / f, std::ios::binary);
@@ -378,6 +380,7 @@ inline std::vector<Finding> scan_tree(const fs::path& root) {
             std::string name = (*it)[2];
             if (const auto k = name.rfind("::"); k != std::string::npos) name = name.substr(k + 2);
             registered[top_folder(f)].insert(name);
+            registered_here[f].insert(name);
         }
     }
     std::vector<Finding> found;
@@ -385,8 +388,12 @@ inline std::vector<Finding> scan_tree(const fs::path& root) {
         const std::string& s = stripped[f];
         const Declarations d = declarations(s);
         for (const auto& [line, name] : d.statics) found.push_back({f, line, "function static", name});
+        // A variable of a source file is registered in that file; one of a
+        // header (an area shared by the folder) anywhere in the folder.
+        const bool header = f.size() > 4 && f.compare(f.size() - 4, 4, ".hpp") == 0;
+        const auto& where = header ? registered[top_folder(f)] : registered_here[f];
         for (const auto& [line, name] : d.variables)
-            if (registered[top_folder(f)].count(name) == 0) found.push_back({f, line, "unregistered variable", name});
+            if (where.count(name) == 0) found.push_back({f, line, "unregistered variable", name});
         if (f != "platform/fmath.hpp")
             for (const auto& [line, text] : hand_written_pi(s)) found.push_back({f, line, "hand-written pi", text});
     }

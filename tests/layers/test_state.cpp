@@ -2,7 +2,8 @@
 // variable entered once in the registry of kept state (platform/run.hpp):
 // no mutable function static, no mutable namespace-scope variable (or static
 // data member) whose name is not the first argument of a keep_for_run( or
-// keep_for_process( call in its own top-level folder; and pi and the degree
+// keep_for_process( call in its own file (for a header's variable: in its
+// own top-level folder); and pi and the degree
 // factors come only from platform/fmath.hpp.  The scanner is in
 // state_scan.hpp; the injected faults below show that it reports each kind.
 #include <gtest/gtest.h>
@@ -205,15 +206,18 @@ int next_id() { return ++g_lib.last; }
     EXPECT_EQ(messages(scan_string(dir / "mended", "lib/mended.cpp", mended)), "");
 }
 
-// A registration counts in its own top-level folder only, and pi is at home
-// in platform/fmath.hpp.
-TEST(StateCheck, RegistrationCountsInItsOwnFolderAndPiInFmath) {
+// A header's area is registered in its own top-level folder, a source
+// file's variable in that file; pi is at home in platform/fmath.hpp, and
+// the tests are not scanned.
+TEST(StateCheck, RegistrationCountsInItsOwnFileOrFolderAndPiInFmath) {
     const fs::path dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
-    scan_string(dir, "one/a.hpp", "namespace one { inline int AREA; }\n");
+    scan_string(dir, "one/a.hpp", "namespace one { inline int AREA; inline int SHARED; }\n");
+    scan_string(dir, "one/c.cpp", "namespace one { int g_last; const bool k = plat::keep_for_process(SHARED); }\n");
+    scan_string(dir, "one/d.cpp", "namespace one { const bool k = plat::keep_for_run(g_last); }\n");
     scan_string(dir, "two/b.cpp", "namespace two { const bool k = plat::keep_for_run(one::AREA); }\n");
     scan_string(dir, "platform/fmath.hpp", "inline constexpr double pi = 3.14159265358979;\n");
     const auto found = scan_string(dir, "tests/t.cpp", "int g_free; void f() { static int s; }\n");
-    EXPECT_EQ(messages(found), "one/a.hpp:1: unregistered variable AREA\n");
+    EXPECT_EQ(messages(found), "one/a.hpp:1: unregistered variable AREA\none/c.cpp:1: unregistered variable g_last\n");
 }
 
 }  // namespace
