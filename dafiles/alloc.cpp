@@ -16,6 +16,7 @@ namespace dafiles {
 
 using detail::pk;
 using detail::pr;
+using detail::DASTATE;
 
 namespace {
 
@@ -369,21 +370,20 @@ int ICFR03(int iarr, int ip) {
 }
 
 int IACD03(int iarr, int nw) {
-    static int last = 0;
-    if (PCOM00.IERR < 0) return last;
+    if (PCOM00.IERR < 0) return DASTATE.last_cd_address;
     auto entering = [&] { pr("(/,A,I6,A,I6)", "     ENTERING IACD03 : IARR=", iarr, " NW=", nw); };
     auto fail = [&](int code) {
         PCOM00.IERR = code;
         detail::error_block("IACD03", code, 3, "(/,A,I3)");
         entering();
-        return last;
+        return DASTATE.last_cd_address;
     };
     if (PCOM00.IPSWAL >= 3) entering();
     if (iarr < 1 || iarr > PCOM00.NCDA || nw < 0 || PCOM00.NCDA < 10) return fail(-2);
     const int t = ICDR00(10, 10);
     int f = PCOM00.IERR < 0 ? 0 : ICDR00(10, t + iarr - 1);
     if (PCOM00.IERR < 0) return fail(-1);
-    if (nw == 0) return last = f;
+    if (nw == 0) return DASTATE.last_cd_address = f;
     if (f < 1) {
         entering();
         pr("(A,/,A,/,A)", "", "", "");
@@ -393,12 +393,12 @@ int IACD03(int iarr, int nw) {
         pr("(/,A,I6)", "     LEAVING IACD03 : IP=", 1);
     }
     if (ICFR03(iarr, f) < nw) {
-        last = f;
+        DASTATE.last_cd_address = f;
         return fail(-3);
     }
     cd10_put(t + iarr - 1, f + nw);
     if (PCOM00.IERR < 0) return fail(-1);
-    last = f;
+    DASTATE.last_cd_address = f;
     if (PCOM00.IPSWAL >= 3) pr("(/,A,I6)", "     LEAVING IACD03 : IP=", f);
     return f;
 }
@@ -596,7 +596,7 @@ long long file_step(int i, long long r, bool eighty) {
 }
 
 int allocate(Unit u, int& ifile, int nw) {
-    static std::array<bool, 3> warned{};
+    auto& warned = DASTATE.small_space_warned;
     const char* name = alloc_name(u);
     if (PCOM00.IERR < 0) return 0;
     if (PCOM00.IERR > 0) PCOM00.IERR = 0;

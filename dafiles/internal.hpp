@@ -2,12 +2,16 @@
 // control-packet words, byte reversal and the pool's bookkeeping.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "dafiles/areas.hpp"
 #include "platform/fio.hpp"
+#include "platform/run.hpp"
 
 namespace dafiles::detail {
 
@@ -35,9 +39,42 @@ struct PoolLayout {
 };
 inline PoolLayout POOL;
 
-/// Every area of the library back to its state before the start, for a new
-/// start in the same process (tests, fuzz harnesses); open files are the
-/// caller's to close first.  The extended buffer area counts as sought, so
+/// The library's own words besides its named areas.
+struct DaState {
+    /// The swap flag of each file number 1..100 (index 0 unused).
+    std::array<int, 101> swap = [] {
+        std::array<int, 101> a{};
+        a.fill(-2);
+        return a;
+    }();
+    std::uint64_t starts = 0;    ///< how often the toolkit started the I/O system
+    std::uint64_t flagword = 0;  ///< the toolkit's option word (IOPS00)
+    int open_code = 3;           ///< status code of the previous MD-file open
+    int last_core_word = 0;      ///< the core word after the last core-resident transfer
+    int last_cd_address = 0;     ///< the last address IACD03 gave
+    std::array<bool, 3> small_space_warned{};  ///< the small-space warning given (words, reals, integers)
+    /// The names of the text records.
+    std::vector<std::string> text_records = {"TDNODE", "TDELEM",  "TDRESREF", "TDSERIES", "TDSUPNAM", "TDSETNAM",
+                                             "TDLOAD", "TDSECT",  "TDMATER",  "TSLAYER",  "TDSCONC",  "TDFATDAM"};
+};
+inline DaState DASTATE;
+
+// The library's areas live as long as the process: its files stay open
+// across a run reset until MACL02 closes them.  reset_state() is the
+// library's one reset.
+inline const bool PCOM00_kept = plat::keep_for_process(PCOM00);
+inline const bool PCOM01_kept = plat::keep_for_process(PCOM01);
+inline const bool PCOM02_kept = plat::keep_for_process(PCOM02);
+inline const bool PCOM03_kept = plat::keep_for_process(PCOM03);
+inline const bool NSPI_kept = plat::keep_for_process(NSPI);
+inline const bool PBUF00_kept = plat::keep_for_process(PBUF00);
+inline const bool PMDF02_kept = plat::keep_for_process(PMDF02);
+inline const bool POOL_kept = plat::keep_for_process(POOL);
+inline const bool DASTATE_kept = plat::keep_for_process(DASTATE);
+
+/// Every area of the library (DASTATE included) back to its state before the
+/// start, for a new start in the same process (tests, fuzz harnesses); open
+/// files are the caller's to close first.  The extended buffer area counts as sought, so
 /// one start is like the next.
 void reset_state();
 

@@ -16,10 +16,10 @@ namespace dafiles {
 
 using detail::pk;
 using detail::pr;
+using detail::DASTATE;
 
 namespace {
 
-int g_code = 3;  // status code of the previous open
 
 /// Upper-cased status word without trailing blanks.
 std::string status_word(std::string_view s) {
@@ -382,8 +382,8 @@ void MAOP02(int ifile, int& nws, int iu, std::string& cname, std::string& status
         return;
     }
     const int j = kPack * ifile;
-    if (const int c = code_of(st); c != 0) g_code = c;
-    const int code = g_code;
+    if (const int c = code_of(st); c != 0) DASTATE.open_code = c;
+    const int code = DASTATE.open_code;
     if (pk(j, 19) != 0 && pk(j, 15) != 0) {
         pr("(/,A,I8)", " *** File is open, IFILE:", ifile);
         open_fail(-208);

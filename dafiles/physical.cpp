@@ -16,19 +16,11 @@
 namespace dafiles {
 
 using detail::pr;
+using detail::DASTATE;
 namespace fio = plat::fio;
 
 namespace {
 
-/// The swap flag of each file number 1..100 (index 0 unused).
-std::array<int, 101> g_swap = [] {
-    std::array<int, 101> a{};
-    a.fill(-2);
-    return a;
-}();
-
-std::uint64_t g_starts = 0;  // how often the toolkit started the I/O system
-std::uint64_t g_flagword = 0;
 
 constexpr int kSeqMax = 1000000000;
 constexpr int kDirMax = 2147483640;
@@ -80,8 +72,8 @@ void open_direct(int mode, std::string& path, int& err, int& handle, std::int64_
 
 int SWFL00(int ival, int ifn) {
     if (ifn < 1 || ifn > 100) return ival == 0 ? -2 : ival;
-    if (ival == 0) return g_swap[static_cast<std::size_t>(ifn)];
-    g_swap[static_cast<std::size_t>(ifn)] = ival;
+    if (ival == 0) return DASTATE.swap[static_cast<std::size_t>(ifn)];
+    DASTATE.swap[static_cast<std::size_t>(ifn)] = ival;
     return ival;
 }
 
@@ -110,7 +102,7 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
         std::string tmp(80, ' ');
         frame::TMPNAM(tmp);
         std::string prefix = path_of(tmp);
-        if ((g_flagword & 1u) != 0) name += std::to_string(g_starts);
+        if ((DASTATE.flagword & 1u) != 0) name += std::to_string(DASTATE.starts);
         name = prefix + name;
     }
     auto word = [&](int k) -> std::int32_t& { return ctl(indu + k - 1); };
@@ -270,10 +262,10 @@ int ICLO00(int indu) {
     return 0;
 }
 
-void ISTI00() { ++g_starts; }
-std::uint64_t ISTG00() { return g_starts; }
-void IOPS00(std::uint64_t w) { g_flagword = w; }
-std::uint64_t IOPG00() { return g_flagword; }
+void ISTI00() { ++DASTATE.starts; }
+std::uint64_t ISTG00() { return DASTATE.starts; }
+void IOPS00(std::uint64_t w) { DASTATE.flagword = w; }
+std::uint64_t IOPG00() { return DASTATE.flagword; }
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "dafiles/internal.hpp"
 #include "frame/files.hpp"
 #include "frame/status.hpp"
+#include "platform/run.hpp"
 
 namespace dafiles {
 
@@ -20,10 +21,13 @@ using detail::pk;
 using detail::pr;
 
 namespace detail {
+// Whether the close at the process's end is registered (once a process).
+bool g_exit_close_registered = false;
+const bool g_exit_close_registered_kept = plat::keep_for_process(g_exit_close_registered);
+
 void register_exit_close() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (g_exit_close_registered) return;
+    g_exit_close_registered = true;
     // Files still open when the process ends get their headers and buffers
     // written, as MACL02(0) at the end of a run would.
     std::atexit([] { MACL02(0); });
@@ -476,11 +480,13 @@ void reset_state() {
     PCOM00 = Pcom00Area{};
     PCOM01 = Pcom01Area{};
     PCOM02 = Pcom02Area{};
+    PCOM03 = Pcom03Area{};
     PBUF00 = Pbuf00Area{};
+    PMDF02 = Pmdf02Area{};
     NSPI = 1;
     POOL = PoolLayout{};
     POOL.ext_done = true;
-    for (int i = 1; i <= 100; ++i) (void)SWFL00(-2, i);
+    DASTATE = DaState{};
 }
 
 }  // namespace detail

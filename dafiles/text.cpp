@@ -49,14 +49,9 @@ int TXSW00(int ifile, std::span<std::int32_t> item) {
     return m;
 }
 
-namespace {
-std::vector<std::string> g_textrecs = {"TDNODE", "TDELEM",  "TDRESREF", "TDSERIES", "TDSUPNAM", "TDSETNAM",
-                                       "TDLOAD", "TDSECT",  "TDMATER",  "TSLAYER",  "TDSCONC",  "TDFATDAM"};
-}
-
 void RCSW00_names(std::vector<std::string> names) {
     for (auto& s : names) s = std::string(plat::trim(s));
-    g_textrecs = std::move(names);
+    detail::DASTATE.text_records = std::move(names);
 }
 
 void RCSW00(std::string_view name, int ifile, std::span<std::int32_t> rec, int nw) {
@@ -64,7 +59,7 @@ void RCSW00(std::string_view name, int ifile, std::span<std::int32_t> rec, int n
     const std::string_view nm = plat::trim(name);
     int first = 0;
     if (nm == "TEXT" || nm == "DATE") first = 6;
-    else if (std::find(g_textrecs.begin(), g_textrecs.end(), nm) != g_textrecs.end()) first = 5;
+    else if (std::ranges::find(detail::DASTATE.text_records, nm) != detail::DASTATE.text_records.end()) first = 5;
     if (first == 0) return;
     const int len = std::min<int>(nw, static_cast<int>(rec.size()));
     for (int k = first; k <= len;) {

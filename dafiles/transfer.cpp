@@ -12,6 +12,7 @@ namespace dafiles {
 
 using detail::pk;
 using detail::pr;
+using detail::DASTATE;
 
 namespace {
 
@@ -54,8 +55,6 @@ void fail(const Call& c, int code, const std::string& msg) {
 
 std::string i4(int v) { return plat::fio::format("(I4)", v); }
 
-/// The core word after the last core-resident transfer (the IPV of the traces).
-int last_core_word = 0;
 
 /// The entering trace of a transfer.
 void trace_entry(const Call& c, int ipt) {
@@ -75,10 +74,10 @@ void trace_entry(const Call& c, int ipt) {
 /// The leaving trace; CORE tells a core-resident transfer.
 void trace_leave(const Call& c, int ipt, bool core) {
     if (c.kind != Kind::Word && c.write) {
-        if (core) pr("(3A,I12,A,I12)", "LEAVING ", c.name, " : IPT=", ipt, " IPV=", last_core_word);
+        if (core) pr("(3A,I12,A,I12)", "LEAVING ", c.name, " : IPT=", ipt, " IPV=", DASTATE.last_core_word);
         else pr("(3A,I12)", "LEAVING ", c.name, " : IPT=", ipt);
     } else if (c.write) {
-        pr("(3A,I15,A,I15)", "LEAVING ", c.name, " : IPT=", ipt, " IPV=", last_core_word);
+        pr("(3A,I15,A,I15)", "LEAVING ", c.name, " : IPT=", ipt, " IPV=", DASTATE.last_core_word);
     } else {
         pr("(3A,I15)", "LEAVING ", c.name, " : IPT=", ipt);
     }
@@ -241,7 +240,7 @@ bool core_transfer(const Call& c, const Words& w) {
         else w.arr[k] = cw;
     }
     if (c.write && w.last > pk(j, 19)) pk(j, 19) = static_cast<int>(w.last);
-    last_core_word = static_cast<int>(base + w.last + 1);
+    DASTATE.last_core_word = static_cast<int>(base + w.last + 1);
     return true;
 }
 

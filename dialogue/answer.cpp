@@ -62,9 +62,9 @@ void VORNANS(int termrd, std::string& prompt, std::string& answer, int& n, std::
             // pass); the end of the terminal input asks again, or fails in batch.
             if (from_macro) {
                 plat::assign(answer, "CLOSE");
-                detail::g_command_from_macro = true;
+                detail::DLGSTATE.command_from_macro = true;
                 VORNMCM(ifile, iresu, iaux, code, answer, istat);
-                detail::g_command_from_macro = false;
+                detail::DLGSTATE.command_from_macro = false;
                 break;
             }
             if (p(vp::IBATCH) <= 0 || (p(vp::MACLEV) > 0 && p(vp::MACIN) == 0)) {
@@ -92,9 +92,9 @@ void VORNANS(int termrd, std::string& prompt, std::string& answer, int& n, std::
         VORNITM(answer, nitm, it, nit, 4);
 
         if (command) {
-            detail::g_command_from_macro = from_macro;
+            detail::DLGSTATE.command_from_macro = from_macro;
             VORNMCM(ifile, iresu, iaux, code, answer, istat);
-            detail::g_command_from_macro = false;
+            detail::DLGSTATE.command_from_macro = false;
         } else if (nit > 0 && it[0][0] == '\'') {
             code = ANS_AGAIN;
             const std::size_t m = std::min<std::size_t>(nn, 77);

@@ -325,7 +325,7 @@ void step_back(Command& c) {
     // Stepping back from inside the replayed file itself would read this
     // same command again for ever: only a command typed at the terminal
     // during a replay steps the file back.
-    if (p(vp::MACOUT) != 1 && p(vp::MACLEV) > 0 && !detail::g_command_from_macro) (void)fio::backspace(c.readunit);
+    if (p(vp::MACOUT) != 1 && p(vp::MACLEV) > 0 && !detail::DLGSTATE.command_from_macro) (void)fio::backspace(c.readunit);
 }
 
 // MSG_F file: the file of the messages (an open file, or one opened here);

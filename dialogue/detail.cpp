@@ -16,8 +16,6 @@
 
 namespace dialogue::detail {
 
-bool g_command_from_macro = false;
-
 int open_file(int unit, std::string_view name, std::string_view status) {
     int ios = -1;
     frame::FILOPN(unit, "", plat::trim(name), "", status, "FORMATTED", ios);

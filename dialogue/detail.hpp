@@ -9,6 +9,7 @@
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "platform/run.hpp"
 
 namespace dialogue::detail {
 
@@ -101,8 +102,25 @@ Replayed check_replayed(bool from_macro, std::string_view answer, std::size_t li
 /// pattern word completed with its leading zero stays in the store.
 int match_stored_pattern(std::span<const std::string> t, int nt, bool keep_completed);
 
-/// True while the command being run was read from the macro file that is
-/// being replayed (set by the answer step for the interpreter).
-extern bool g_command_from_macro;
+/// The interface of the dialogue, decided at its first read or write.
+enum class Iface { undecided, line, window };
+
+/// The dialogue's own state besides its areas VORNPAR, VORNMAC, ASKW and
+/// VORNWIN.
+struct DialogueState {
+    Iface iface = Iface::undecided;
+    bool input_open = false;   ///< the line-mode input file has been opened
+    int input_unit = -1;       ///< the unit it was opened on
+    int failed_reads = 0;      ///< consecutive failed reads of the terminal input unit
+    bool prompt_open = false;  ///< a prompt line stands open on the terminal output unit
+    /// True while the command being run was read from the macro file that is
+    /// being replayed (set by the answer step for the interpreter).
+    bool command_from_macro = false;
+};
+inline DialogueState DLGSTATE;
+
+// The dialogue, started by the program's start on its terminal and input
+// files, lives as long as the process; reset_dialogue() is its one reset.
+inline const bool DLGSTATE_kept = plat::keep_for_process(DLGSTATE);
 
 }  // namespace dialogue::detail

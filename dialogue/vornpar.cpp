@@ -17,6 +17,7 @@
 #include "graphics/kernel/devices.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "platform/run.hpp"
 #include "shell/keys.hpp"
 #include "shell/mainwin.hpp"
 
@@ -24,24 +25,19 @@ namespace dialogue {
 
 namespace {
 
-enum class Iface { undecided, line, window };
-
-Iface g_iface = Iface::undecided;   // the interface, decided at the first read or write
-bool g_input_open = false;          // the line-mode input file has been opened
-int g_input_unit = -1;              // the unit it was opened on
-int g_failed_reads = 0;             // consecutive failed reads of the terminal input unit
-bool g_prompt_open = false;         // a prompt line stands open on the terminal output unit
+using detail::DLGSTATE;
+using detail::Iface;
 
 // The interface: the window when the key INTERFACE is not "LINE" and the
 // window can be used; the line interface otherwise.
 Iface decide_interface() {
-    if (g_iface != Iface::undecided) return g_iface;
+    if (DLGSTATE.iface != Iface::undecided) return DLGSTATE.iface;
     std::string key(10, ' ');
     int st = 0;
     shell::cmdarg_value("INTERFACE", key, st);
     const bool line = st == 0 && plat::trim(key) == "LINE";
-    g_iface = (!line && menu_window_open()) ? Iface::window : Iface::line;
-    return g_iface;
+    DLGSTATE.iface = (!line && menu_window_open()) ? Iface::window : Iface::line;
+    return DLGSTATE.iface;
 }
 
 // Length of TEXT up to its last character that is neither blank nor NUL;
@@ -103,7 +99,7 @@ void VORNINI(int iwait, int idisp, int ifile, int iresu, std::span<const int, 2>
     shell::cmdarg_value("INTERFACE", key, st);
     if (plat::trim(key) != "LINE" && !menu_window_open() && window_interface_available()) {
         VORNGWS("DORVAK", "DORVAK", -10.0F, 8, 20, 0, st);
-        g_iface = Iface::undecided;
+        DLGSTATE.iface = Iface::undecided;
     }
     decide_interface();
 }
@@ -158,7 +154,7 @@ void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::stri
     const auto& p = VORNPAR;
     const int termin = p(vp::TERMIN);
     if (p(vp::SILENT) != 1) {
-        if (decide_interface() == Iface::line && !g_input_open) {
+        if (decide_interface() == Iface::line && !DLGSTATE.input_open) {
             // The answers are read strictly in order, one record each, and
             // the file is never positioned: a FIFO fed by another program
             // serves as well as a file, so no rewind (which a pipe cannot
@@ -169,8 +165,8 @@ void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::stri
                 VORNOUT(" ", p(vp::TERMOUT), " COULD NOT OPEN DORVAK.INP");
                 frame::PGEXIT(EXIT_NO_INPUT_FILE);
             }
-            g_input_open = true;
-            g_input_unit = termin;
+            DLGSTATE.input_open = true;
+            DLGSTATE.input_unit = termin;
         }
         istat = 0;
         std::fill(answer.begin(), answer.end(), ' ');
@@ -178,7 +174,7 @@ void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::stri
         // listing, the report, any other file) is put out first, so that a
         // run that is stopped or killed while it waits shows where it stood.
         (void)plat::fio::flush_all();
-        if (unit == termin && g_iface == Iface::window) {
+        if (unit == termin && DLGSTATE.iface == Iface::window) {
             // The answer is typed or picked in the menu window.
             VORNKEY(answer, " ", items, nitems, 0, istat);
             return;
@@ -189,19 +185,19 @@ void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::stri
         const bool terminal = unit == termin;
         if (ios == 0) {
             plat::assign(answer, rec);
-            if (terminal) g_failed_reads = 0;
+            if (terminal) DLGSTATE.failed_reads = 0;
         } else {
             istat = ios == plat::fio::IOS_END ? 1 : -std::abs(ios);
-            if (terminal) ++g_failed_reads;
+            if (terminal) ++DLGSTATE.failed_reads;
         }
         // A prompt waiting on the terminal output unit is completed with the
         // answer, as a typed answer would complete it.
-        if (terminal && g_prompt_open) {
-            g_prompt_open = false;
+        if (terminal && DLGSTATE.prompt_open) {
+            DLGSTATE.prompt_open = false;
             plat::fio::write(p(vp::TERMOUT), "(A)", ios == 0 ? plat::trim(rec) : std::string_view());
         }
     }
-    if (g_failed_reads > 20) {
+    if (DLGSTATE.failed_reads > 20) {
         std::fputs("\n\n     Program terminated by routine VORNRL\n\n", stdout);
         std::fflush(stdout);
         frame::PGEXIT(EXIT_INPUT_ENDED);
@@ -221,17 +217,17 @@ void VORNOUT(std::string_view ctrl, int unit, std::string_view text) {
         return;
     }
     if (clear) return;
-    if (g_iface == Iface::window) {
+    if (DLGSTATE.iface == Iface::window) {
         pass_on_terminal_output(termout);
         VORNWRT(plat::trim(ctrl) == "$" ? -1 : 0, 0, body);
         return;
     }
     if (plat::trim(ctrl) == "$") {
         plat::fio::write(plat::fio::Ctl{.unit = unit, .advance = false}, "(A)", body + " ");
-        g_prompt_open = true;
+        DLGSTATE.prompt_open = true;
     } else {
         plat::fio::write(unit, "(A)", body);
-        g_prompt_open = false;
+        DLGSTATE.prompt_open = false;
     }
 }
 
@@ -239,17 +235,17 @@ void reset_dialogue() {
     auto& p = VORNPAR;
     for (int k = p(vp::MACLEV); k >= 1; --k) (void)plat::fio::close(p(vp::MACUNIT) + k - 1);
     if (p(vp::MSGSTAT) == 2) (void)plat::fio::close(p(vp::MSGUNIT));
-    if (g_input_open) (void)plat::fio::close(g_input_unit);
+    if (DLGSTATE.input_open) (void)plat::fio::close(DLGSTATE.input_unit);
     p = VornparArea{};
     VORNMAC = VornmacArea{};
     ASKW = AskWords{};
-    g_iface = Iface::undecided;
-    g_input_open = false;
-    g_input_unit = -1;
-    g_failed_reads = 0;
-    g_prompt_open = false;
-    detail::g_command_from_macro = false;
+    DLGSTATE = detail::DialogueState{};
     reset_vornwin();
 }
+
+// The dialogue's areas, reset by reset_dialogue().
+const bool VORNPAR_kept = plat::keep_for_process(VORNPAR);
+const bool VORNMAC_kept = plat::keep_for_process(VORNMAC);
+const bool ASKW_kept = plat::keep_for_process(ASKW);
 
 }  // namespace dialogue

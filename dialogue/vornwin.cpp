@@ -8,6 +8,7 @@
 
 #include "frame/files.hpp"
 #include "platform/ftext.hpp"
+#include "platform/run.hpp"
 
 namespace dialogue {
 
@@ -339,5 +340,8 @@ bool edit_input(std::string& input, int code) {
     }
     return false;
 }
+
+// Reset by reset_vornwin() (within reset_dialogue()).
+const bool VORNWIN_kept = plat::keep_for_process(VORNWIN);
 
 }  // namespace dialogue

@@ -13,6 +13,7 @@
 #include "frame/plotfile.hpp"
 #include "graphics/kernel/pltinf.hpp"
 #include "platform/fio.hpp"
+#include "platform/run.hpp"
 
 namespace drivers {
 
@@ -1196,5 +1197,8 @@ void CGMDRV(int function)
     if (function == 2) CGMORD();
     else if (function == 4) CGMCTL();
 }
+
+// The driver's state, with the plot file it writes, outlives a run reset.
+const bool CGMSTA_kept = plat::keep_for_process(CGMSTA);
 
 }  // namespace drivers

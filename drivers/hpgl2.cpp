@@ -8,6 +8,7 @@
 
 #include "drivers/hpgl.hpp"
 #include "drivers/textbuf.hpp"
+#include "platform/run.hpp"
 
 namespace drivers {
 
@@ -688,5 +689,8 @@ void HG2DRV(int function)
     if (function == 2) HG2ORD();
     else if (function == 4) HG2CTL();
 }
+
+// The driver's state, with the plot file it writes, outlives a run reset.
+const bool HG2STA_kept = plat::keep_for_process(HG2STA);
 
 }  // namespace drivers

@@ -15,6 +15,7 @@
 #include "drivers/textbuf.hpp"
 #include "frame/plotfile.hpp"
 #include "platform/fio.hpp"
+#include "platform/run.hpp"
 
 namespace drivers {
 
@@ -958,5 +959,8 @@ void HP7470(int function) { entry(function); }
 void HP7580(int function) { entry(function); }
 void HP7550(int function) { entry(function); }
 void HP7440(int function) { entry(function); }
+
+// The driver's state, with the plot file it writes, outlives a run reset.
+const bool HPLSTA_kept = plat::keep_for_process(HPLSTA);
 
 }  // namespace drivers

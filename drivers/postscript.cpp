@@ -10,6 +10,7 @@
 
 #include "drivers/textbuf.hpp"
 #include "graphics/kernel/pltinf.hpp"
+#include "platform/run.hpp"
 
 namespace drivers {
 
@@ -1388,5 +1389,8 @@ void PSCDRV(int function)
     if (function == 2) PSCORD();
     else if (function == 4) PSCCTL();
 }
+
+// The driver's state, with the plot file it writes, outlives a run reset.
+const bool PSDSTA_kept = plat::keep_for_process(PSDSTA);
 
 }  // namespace drivers

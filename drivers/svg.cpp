@@ -10,6 +10,7 @@
 #include "drivers/textbuf.hpp"
 #include "frame/plotfile.hpp"
 #include "graphics/kernel/ordblk.hpp"
+#include "platform/run.hpp"
 
 namespace drivers {
 
@@ -1145,5 +1146,8 @@ void SVGDRV(int function)
     if (function == 2) SVGEXE();
     else if (function == 4) SVGCTL();
 }
+
+// The driver's state, with the plot file it writes, outlives a run reset.
+const bool SVGSTA_kept = plat::keep_for_process(SVGSTA);
 
 }  // namespace drivers

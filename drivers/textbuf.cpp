@@ -8,6 +8,7 @@
 
 #include "frame/plotfile.hpp"
 #include "graphics/kernel/ordblk.hpp"
+#include "platform/run.hpp"
 
 namespace drivers {
 
@@ -116,5 +117,8 @@ int ord_text_room()
     const int n = ord_cnt() - 1;
     return n < 0 ? 0 : 2 * n;
 }
+
+// The driver's state, with the plot file it writes, outlives a run reset.
+const bool DRVBUF_kept = plat::keep_for_process(DRVBUF);
 
 }  // namespace drivers

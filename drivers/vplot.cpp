@@ -13,6 +13,7 @@
 #include "frame/plotfile.hpp"
 #include "graphics/kernel/text.hpp"
 #include "platform/fio.hpp"
+#include "platform/run.hpp"
 
 namespace drivers {
 
@@ -483,5 +484,9 @@ void VPFDRV(int function)
     default: break;
     }
 }
+
+// The driver's state, with the plot file it writes, outlives a run reset.
+const bool VPFSTA_kept = plat::keep_for_process(VPFSTA);
+const bool VPFBUF_kept = plat::keep_for_process(VPFBUF);
 
 }  // namespace drivers

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frame/files.hpp"
+#include "platform/run.hpp"
 
 namespace frame {
 namespace {
@@ -22,8 +23,10 @@ constexpr std::size_t kMaxName = 512;
 constexpr std::int64_t kMaxBytes = 0x7FFF8000;  // largest transfer of one call
 constexpr int kMaxFlagHandle = 1 << 20;          // handles beyond this are never flagged
 
-/// The swap flag of each handle, indexed by the handle.
+/// The swap flag of each handle, indexed by the handle: kept with the
+/// handles, which outlive a run reset.
 std::vector<std::int32_t> g_flags;
+const bool g_flags_kept = plat::keep_for_process(g_flags);
 
 /// NAME without its trailing blanks, its first character always kept.
 std::string trim_name(std::string_view name) {

@@ -5,11 +5,13 @@
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "platform/run.hpp"
 
 namespace frame {
 namespace {
 bool g_errflg = false;  // ERRFLG: reached only through the routines below
-}
+const bool g_errflg_kept = plat::keep_for_run(g_errflg);
+}  // namespace
 
 void DVKERR(std::string_view name, std::optional<int> number, std::span<const std::string> lines, int severity,
             int unit) {

@@ -25,6 +25,7 @@
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 #include "platform/os.hpp"
+#include "platform/run.hpp"
 #include "shell/hostsvc.hpp"
 
 namespace frame {
@@ -105,19 +106,41 @@ Look look_at(std::string_view name) {
     return {Kind::other};
 }
 
-// Descriptors opened outside the unit table (plot files, direct-access
-// files), while they are open.
-std::set<int> g_descriptors;
+// The scratch name of the run and the reserved file behind it.
+struct ScratchName {
+    bool built = false;
+    std::string name;      // 80 characters
+    std::string reserved;  // the path created for it, "" when none
+    int owner_pid = 0;
+};
 
-// The identities of the data files the run has read.
-std::set<std::pair<dev_t, ino_t>> g_inputs;
+// Allocated blocks by handle.
+struct Blocks {
+    std::map<int, std::vector<std::int32_t>> blocks;
+    int next = 1;
+};
+
+// The files of the frame.  A run reset forgets the data files read; the
+// open descriptors, the scratch file (removed at the process's exit) and
+// the blocks (freed by their holders) outlive it.
+struct FilesState {
+    // Descriptors opened outside the unit table (plot files, direct-access
+    // files), while they are open.
+    std::set<int> descriptors;
+    // The identities of the data files the run has read.
+    std::set<std::pair<dev_t, ino_t>> inputs;
+    ScratchName scratch;
+    Blocks blocks;
+};
+FilesState g_files;
+const bool g_files_kept = plat::keep_for_run(g_files, [](FilesState& s) { s.inputs.clear(); });
 
 // Whether the ordinary file L (named NAME) is open in this run: on a unit of
 // the runtime, on a noted descriptor, or as a standard stream.
 bool open_in_run(const Look& l, std::string_view name) {
     fio::Inquiry q;
     if (fio::inquire(name, q) == 0 && q.opened) return true;
-    std::vector<int> fds(g_descriptors.begin(), g_descriptors.end());
+    std::vector<int> fds(g_files.descriptors.begin(), g_files.descriptors.end());
     fds.insert(fds.end(), {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO});
     for (const int fd : fds) {
         struct stat st {};
@@ -138,7 +161,7 @@ int refusal(std::string_view name, std::string* why = nullptr) {
                 if (why != nullptr) *why = "is open in this run.";
                 return IOS_FILE_IN_USE;
             }
-            if (g_inputs.count({l.dev, l.ino}) != 0) {
+            if (g_files.inputs.count({l.dev, l.ino}) != 0) {
                 if (why != nullptr) *why = "is a data file read in this run.";
                 return IOS_FILE_IN_USE;
             }
@@ -163,30 +186,13 @@ int check_for_unit(int unit, std::string_view file) {
     return check_output_file(file);
 }
 
-// The scratch name of the run and the reserved file behind it.
-struct ScratchName {
-    bool built = false;
-    std::string name;      // 80 characters
-    std::string reserved;  // the path created for it, "" when none
-    int owner_pid = 0;
-};
-ScratchName g_scratch;
-
 void remove_reserved_scratch() {
-    if (g_scratch.reserved.empty()) return;
-    if (os::process_id() != g_scratch.owner_pid) return;  // not from a forked child
-    (void)os::remove_file(g_scratch.reserved);
+    if (g_files.scratch.reserved.empty()) return;
+    if (os::process_id() != g_files.scratch.owner_pid) return;  // not from a forked child
+    (void)os::remove_file(g_files.scratch.reserved);
 }
 
-// Allocated blocks by handle.
-struct Blocks {
-    std::map<int, std::vector<std::int32_t>> blocks;
-    int next = 1;
-};
-Blocks& blocks() {
-    static Blocks b;
-    return b;
-}
+Blocks& blocks() { return g_files.blocks; }
 
 }  // namespace
 
@@ -224,16 +230,16 @@ void note_input_file(std::string_view file) {
     // The file read, also when the name is a link to it.
     const std::string path = shell::os_path(trim_nul(file));
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) g_inputs.insert({st.st_dev, st.st_ino});
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) g_files.inputs.insert({st.st_dev, st.st_ino});
 }
 
-void forget_input_files() { g_inputs.clear(); }
+void forget_input_files() { g_files.inputs.clear(); }
 
 void note_open_descriptor(int fd) {
-    if (fd >= 0) g_descriptors.insert(fd);
+    if (fd >= 0) g_files.descriptors.insert(fd);
 }
 
-void forget_descriptor(int fd) { g_descriptors.erase(fd); }
+void forget_descriptor(int fd) { g_files.descriptors.erase(fd); }
 
 void FILNAM(std::string_view a, std::string_view b, std::string_view c, std::string& out) {
     std::string joined;
@@ -351,7 +357,7 @@ std::string scratch_name(std::string_view tmpdir, std::string_view user, int pid
 }
 
 void TMPNAM(std::string& name) {
-    if (!g_scratch.built) {
+    if (!g_files.scratch.built) {
         std::string dir(255, ' ');
         ENVVAL("TMPDIR", dir);
         std::string user(20, ' ');
@@ -370,18 +376,18 @@ void TMPNAM(std::string& name) {
             if (f) {
                 (void)os::close(f.value);  // only the name is reserved
                 chosen = candidate;
-                g_scratch.reserved = path;
-                g_scratch.owner_pid = os::process_id();
+                g_files.scratch.reserved = path;
+                g_files.scratch.owner_pid = os::process_id();
                 std::atexit(remove_reserved_scratch);
                 break;
             }
             if (f.err != EEXIST) break;  // no place to reserve it: the name stays as built
         }
-        g_scratch.name = chosen;
-        g_scratch.built = true;
+        g_files.scratch.name = chosen;
+        g_files.scratch.built = true;
     }
     if (name.empty()) name.assign(80, ' ');
-    plat::assign(name, g_scratch.name);
+    plat::assign(name, g_files.scratch.name);
 }
 
 void IOERRT(int ios, std::string& text) {

@@ -8,6 +8,7 @@
 #include "frame/banner.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "platform/run.hpp"
 #include "shell/hostsvc.hpp"
 
 namespace frame {
@@ -19,8 +20,13 @@ struct CachedText {
     std::string text;
 };
 
-CachedText g_cmpnam, g_cputyp, g_osvers, g_usrnam, g_accnam;
-std::optional<int> g_hostno;
+// The facts of the machine, each looked up once in the process.
+struct HostFacts {
+    CachedText cmpnam, cputyp, osvers, usrnam, accnam;
+    std::optional<int> hostno;
+};
+HostFacts g_host;
+const bool g_host_kept = plat::keep_for_process(g_host);
 
 using Query = void (*)(std::string&, int&);
 
@@ -42,11 +48,11 @@ void give(std::string& out, std::string_view fact) {
 
 }  // namespace
 
-void CMPNAM(std::string& text) { give(text, cached(g_cmpnam, shell::computer_name, 80)); }
-void CPUTYP(std::string& text) { give(text, cached(g_cputyp, shell::processor_type, 80)); }
-void OSVERS(std::string& text) { give(text, cached(g_osvers, shell::os_version_text, 80)); }
-void USRNAM(std::string& text) { give(text, cached(g_usrnam, shell::user_name, 20)); }
-void ACCNAM(std::string& text) { give(text, cached(g_accnam, shell::account_name, 80)); }
+void CMPNAM(std::string& text) { give(text, cached(g_host.cmpnam, shell::computer_name, 80)); }
+void CPUTYP(std::string& text) { give(text, cached(g_host.cputyp, shell::processor_type, 80)); }
+void OSVERS(std::string& text) { give(text, cached(g_host.osvers, shell::os_version_text, 80)); }
+void USRNAM(std::string& text) { give(text, cached(g_host.usrnam, shell::user_name, 20)); }
+void ACCNAM(std::string& text) { give(text, cached(g_host.accnam, shell::account_name, 80)); }
 
 void ENVVAL(std::string_view name, std::string& value) {
     if (value.empty()) value.assign(255, ' ');
@@ -67,14 +73,14 @@ int hostno_from(int adapter_id, std::string_view yyyymmdd) {
 }
 
 void HOSTNO(int& id) {
-    if (!g_hostno) {
+    if (!g_host.hostno) {
         int adapter = 0;
         shell::adapter_hostid(adapter);
         std::string today(8, ' ');
         if (adapter == 0) TODAY(today);
-        g_hostno = hostno_from(adapter, today);
+        g_host.hostno = hostno_from(adapter, today);
     }
-    id = *g_hostno;
+    id = *g_host.hostno;
 }
 
 }  // namespace frame

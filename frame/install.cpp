@@ -9,12 +9,11 @@
 #include "frame/hosttext.hpp"
 #include "frame/status.hpp"
 #include "platform/ftext.hpp"
+#include "platform/run.hpp"
 #include "shell/keys.hpp"
 
 namespace frame {
 namespace {
-
-std::optional<bool> g_batch;
 
 struct Installation {
     bool built = false;
@@ -23,7 +22,15 @@ struct Installation {
     std::string ostxt = std::string(50, ' ');
     int id = 0;
 };
-Installation g_inst;
+
+// The run mode and the installation facts, each looked up once in the
+// process.
+struct InstallState {
+    std::optional<bool> batch;
+    Installation inst;
+};
+InstallState g_install;
+const bool g_install_kept = plat::keep_for_process(g_install);
 
 void give(std::string& out, std::string_view fact) {
     if (out.empty()) out.assign(fact.size(), ' ');
@@ -48,35 +55,35 @@ bool LETCAS() {
 }
 
 bool BATCHM() {
-    if (!g_batch) {
+    if (!g_install.batch) {
         std::string mode(10, ' ');
         int status = 0;
         shell::cmdarg_value("RUN-MODE", mode, status);
         UPCASE(mode);
-        g_batch = plat::text_eq(mode, "BATCH");
+        g_install.batch = plat::text_eq(mode, "BATCH");
     }
-    return *g_batch;
+    return *g_install.batch;
 }
 
 void INSTNF(std::string& inst, std::string& cpu, std::string& ostxt, int& id, bool& upper) {
-    if (!g_inst.built) {
+    if (!g_install.inst.built) {
         std::vector<std::string> v(1, std::string(50, ' '));
         int nval = 0;
         CFGITM("GET", "INSTALLATION", v, 1, nval);
-        g_inst.inst = v[0];
+        g_install.inst.inst = v[0];
         std::string host(80, ' ');
         CMPNAM(host);
-        const std::size_t start = plat::len_trim(g_inst.inst) + 2;  // after one blank
-        if (start <= 50) plat::set_sub(g_inst.inst, start, 50, plat::trim(host));
-        CPUTYP(g_inst.cpu);
-        HOSTNO(g_inst.id);
-        OSVERS(g_inst.ostxt);
-        g_inst.built = true;
+        const std::size_t start = plat::len_trim(g_install.inst.inst) + 2;  // after one blank
+        if (start <= 50) plat::set_sub(g_install.inst.inst, start, 50, plat::trim(host));
+        CPUTYP(g_install.inst.cpu);
+        HOSTNO(g_install.inst.id);
+        OSVERS(g_install.inst.ostxt);
+        g_install.inst.built = true;
     }
-    give(inst, g_inst.inst);
-    give(cpu, g_inst.cpu);
-    give(ostxt, g_inst.ostxt);
-    id = g_inst.id;
+    give(inst, g_install.inst.inst);
+    give(cpu, g_install.inst.cpu);
+    give(ostxt, g_install.inst.ostxt);
+    id = g_install.inst.id;
     // The letter case follows the configuration read last, not the one in
     // force when the machine facts were first gathered.
     upper = LETCAS();

@@ -8,6 +8,7 @@
 
 #include "frame/pgexit.hpp"
 #include "platform/fio.hpp"
+#include "platform/run.hpp"
 #include "shell/mainwin.hpp"
 
 namespace frame {
@@ -18,12 +19,19 @@ constexpr int kLines = 24;
 constexpr int kLineLen = 80;
 constexpr int kBufLen = kLines * kLineLen;
 
-bool g_initialised = false;     // set by MSGICK(0)
-bool g_abort = true;            // the next misuse report ends the run
-bool g_unit_checked = false;    // the message unit's open state was looked up
-bool g_unit_open = false;       // ... and the answer
-std::vector<std::string> g_saved;   // lines shown in the text window (at most 24 of 80)
-std::vector<std::string> g_issued;  // lines of the message being written, for the error box
+// The message module's own state besides MSGCOM.  Set up by the frame's
+// start, it outlives a run reset; msg_reset_module() resets it.
+struct MsgState {
+    bool initialised = false;     // set by MSGICK(0)
+    bool abort = true;            // the next misuse report ends the run
+    bool unit_checked = false;    // the message unit's open state was looked up
+    bool unit_open = false;       // ... and the answer
+    std::vector<std::string> saved;   // lines shown in the text window (at most 24 of 80)
+    std::vector<std::string> issued;  // lines of the message being written, for the error box
+};
+MsgState g_msg;
+const bool g_msg_kept = plat::keep_for_process(g_msg);
+const bool g_msgcom_kept = plat::keep_for_process(MSGCOM);
 
 bool is_real_letter(char c) { return c == '.' || c == 'E' || c == 'F' || c == 'G'; }
 
@@ -57,12 +65,12 @@ void report(std::string_view routine, std::string_view text, int value) {
 /// text between line feeds as one record.
 void write_unit(std::string_view t) {
     if (MSGCOM.iunit <= 0) return;
-    if (!g_unit_checked) {
-        g_unit_checked = true;
+    if (!g_msg.unit_checked) {
+        g_msg.unit_checked = true;
         fio::Inquiry q;
-        g_unit_open = fio::inquire(MSGCOM.iunit, q) == 0 && q.opened;
+        g_msg.unit_open = fio::inquire(MSGCOM.iunit, q) == 0 && q.opened;
     }
-    if (!g_unit_open) return;
+    if (!g_msg.unit_open) return;
     std::size_t start = 0;
     while (true) {
         const std::size_t p = t.find('\n', start);
@@ -78,12 +86,7 @@ void write_unit(std::string_view t) {
 }  // namespace
 
 void msg_reset_module() {
-    g_initialised = false;
-    g_abort = true;
-    g_unit_checked = false;
-    g_unit_open = false;
-    g_saved.clear();
-    g_issued.clear();
+    g_msg = MsgState{};
     MSGCOM = MsgcomArea{};
 }
 
@@ -303,9 +306,9 @@ void MSGOUT(int code, std::string_view text) {
             std::string_view w = t.empty() ? text.substr(0, 1) : t;
             if (w.size() > 127) w = w.substr(0, 127);
             shell::textwin_write(w);
-            if (g_saved.size() < static_cast<std::size_t>(kLines)) g_saved.push_back(plat::pad(w.substr(0, 80), 80));
+            if (g_msg.saved.size() < static_cast<std::size_t>(kLines)) g_msg.saved.push_back(plat::pad(w.substr(0, 80), 80));
         }
-        g_issued.emplace_back(t);
+        g_msg.issued.emplace_back(t);
         write_unit(t);
         return;
     }
@@ -315,7 +318,7 @@ void MSGOUT(int code, std::string_view text) {
         if (code >= 102) {
             // The box shows the lines of the text window when any were saved,
             // else the lines of the message just written.
-            const auto& lines = g_saved.empty() ? g_issued : g_saved;
+            const auto& lines = g_msg.saved.empty() ? g_msg.issued : g_msg.saved;
             std::string box;
             for (const auto& l : lines) {
                 if (!box.empty()) box += '\n';
@@ -323,9 +326,9 @@ void MSGOUT(int code, std::string_view text) {
             }
             shell::msgbox_show(shell::MB_ERROR, box);
         }
-        g_saved.clear();
+        g_msg.saved.clear();
     }
-    g_issued.clear();
+    g_msg.issued.clear();
 }
 
 void MSGLVL(std::string_view option, int level) {
@@ -359,15 +362,15 @@ void MSGSEV(int ierr, int iwar) {
 
 void MSGICK(int mode) {
     if (mode == 0) {
-        g_initialised = true;
+        g_msg.initialised = true;
         return;
     }
-    if (!g_initialised) MSGILL("MSGICK", "MESSAG HAS NOT BEEN INITIALISED", 0);
+    if (!g_msg.initialised) MSGILL("MSGICK", "MESSAG HAS NOT BEEN INITIALISED", 0);
 }
 
 void MSGILL(std::string_view routine, std::string_view text, int value) {
     if (plat::text_eq(routine, "NO ABORT")) {
-        g_abort = false;
+        g_msg.abort = false;
         return;
     }
     int inunit = 0, prunit = 0;
@@ -385,12 +388,12 @@ void MSGILL(std::string_view routine, std::string_view text, int value) {
         }
     }
     fio::write(prunit, "(A)", " ");
-    if (g_abort) {
+    if (g_msg.abort) {
         WINDUP();
         WALK();
         PGEXIT(1);
     }
-    g_abort = true;
+    g_msg.abort = true;
 }
 
 }  // namespace frame

@@ -12,6 +12,7 @@
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 #include "platform/interp.hpp"
+#include "platform/run.hpp"
 
 namespace frame {
 namespace {
@@ -19,6 +20,7 @@ namespace fio = plat::fio;
 namespace ip = plat::interp;
 
 float g_tolerance = 1.0E-5f;  // of EQTOL, set by SETTOL
+const bool g_tolerance_kept = plat::keep_for_run(g_tolerance, 1.0E-5f);
 
 int cut(int n, std::size_t size) { return std::min(n, static_cast<int>(std::min<std::size_t>(size, 0x7FFFFFFF))); }
 

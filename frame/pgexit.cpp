@@ -5,14 +5,20 @@
 
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "platform/run.hpp"
 #include "shell/hostsvc.hpp"
 
 namespace frame {
 namespace {
-plat::Text<20> g_pgname;
-// The application's end after a fatal library error, and whether it runs.
-LibraryFatalEnd g_library_fatal_end = nullptr;
-bool g_ending = false;
+// The program's name and its end after a fatal library error (and whether
+// that end runs), set at the program's start for the whole process.
+struct ExitState {
+    plat::Text<20> pgname;
+    LibraryFatalEnd library_fatal_end = nullptr;
+    bool ending = false;
+};
+ExitState g_exit;
+const bool g_exit_kept = plat::keep_for_process(g_exit);
 }  // namespace
 
 void PGEXIT(int code) {
@@ -20,14 +26,14 @@ void PGEXIT(int code) {
     shell::process_exit(code);
 }
 
-void set_library_fatal_end(LibraryFatalEnd end) { g_library_fatal_end = end; }
+void set_library_fatal_end(LibraryFatalEnd end) { g_exit.library_fatal_end = end; }
 
 void library_fatal_end(std::string_view library, int code) {
     // A second fatal error while the application closes its files ends the
     // process at once.
-    if (g_library_fatal_end != nullptr && !g_ending) {
-        g_ending = true;
-        g_library_fatal_end(library);
+    if (g_exit.library_fatal_end != nullptr && !g_exit.ending) {
+        g_exit.ending = true;
+        g_exit.library_fatal_end(library);
     }
     PGEXIT(code);
 }
@@ -44,14 +50,14 @@ void IOUNIT(int iop, int& inunit, int& prunit) {
 
 void PGNAME(std::string_view op, std::string& name) {
     if (!op.empty() && (op[0] == 'P' || op[0] == 'p')) {
-        if (!plat::is_blank(name)) g_pgname = name;
+        if (!plat::is_blank(name)) g_exit.pgname = name;
     } else {
         if (name.empty()) name.assign(20, ' ');
-        plat::assign(name, g_pgname.view());
+        plat::assign(name, g_exit.pgname.view());
     }
 }
 
-std::string program_name() { return g_pgname.str(); }
+std::string program_name() { return g_exit.pgname.str(); }
 
 void WINDUP() { plat::fio::write(AUXUNT.prunit, "(A)", " ***** WINDUP DUMMY ROUTINE CALLED"); }
 
@@ -64,5 +70,8 @@ void WALK() {
     plat::fio::write(u, "(A)", "        ");
     plat::fio::write(u, "(A)", " %NOT IMPLEMENTED");
 }
+
+// The standard units, set by the program's start.
+const bool AUXUNT_kept = plat::keep_for_process(AUXUNT);
 
 }  // namespace frame

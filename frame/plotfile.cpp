@@ -19,6 +19,7 @@
 #include "frame/files.hpp"
 #include "platform/ftext.hpp"
 #include "platform/os.hpp"
+#include "platform/run.hpp"
 
 namespace frame {
 namespace {
@@ -40,6 +41,7 @@ bool write_bytes(int fd, const char* p, std::size_t n) {
 
 /// Bytes read past a line feed on a handle that cannot seek back.
 std::map<int, std::string> g_pending;
+const bool g_pending_kept = plat::keep_for_process(g_pending);  // with the open handles
 
 // ------------------------------------------------------------ storage areas
 
@@ -55,6 +57,7 @@ constexpr std::int64_t kGap = 16;  // unused bytes after every area
 constexpr std::int64_t kLastAddress = std::numeric_limits<std::int32_t>::max();
 
 std::map<std::int64_t, Area> g_areas;  // by start address
+const bool g_areas_kept = plat::keep_for_process(g_areas);  // freed by their holders
 
 std::int64_t round16(std::int64_t v) { return (v + 15) / 16 * 16; }
 

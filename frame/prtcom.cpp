@@ -3,6 +3,7 @@
 #include "frame/prtcom.hpp"
 
 #include "platform/fio.hpp"
+#include "platform/run.hpp"
 
 namespace frame {
 
@@ -16,5 +17,10 @@ void LINCNT(std::span<const int> units, int /*lines*/, int n, int& count) {
     plat::fio::write(iu, "(15X,A)", PRTCOM.runid.sub(51, 100));
     plat::fio::write(iu, "(A)", "");
 }
+
+// PRTCOM is built by the program's start for the whole process; the unit
+// list starts again with each run.
+const bool PRTCOM_kept = plat::keep_for_process(PRTCOM);
+const bool UNITNO_kept = plat::keep_for_run(UNITNO);  // word 8 changes in a run
 
 }  // namespace frame

@@ -14,6 +14,7 @@
 #include "frame/hosttext.hpp"
 #include "frame/pgexit.hpp"
 #include "platform/fio.hpp"
+#include "platform/run.hpp"
 #include "shell/hostsvc.hpp"
 
 namespace frame {
@@ -32,7 +33,8 @@ struct Config {
     bool readall = false;
     bool prev_kept = false;  // whether the line before (comments aside) was kept
 };
-Config g_cfg;
+Config g_cfg;  // read by the frame's start for the whole process
+const bool g_cfg_kept = plat::keep_for_process(g_cfg);
 
 // ------------------------------------------------------------ tagged store
 
@@ -42,6 +44,7 @@ struct TagEntry {
     plat::Text<132> text;
 };
 std::vector<TagEntry> g_tags;
+const bool g_tags_kept = plat::keep_for_process(g_tags);
 
 bool starts_with(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
@@ -385,5 +388,8 @@ std::string_view cfg_line(int i) {
 
 bool cfg_print_option() { return g_cfg.print; }
 bool cfg_readall_option() { return g_cfg.readall; }
+
+// The status store, filled for the whole process.
+const bool AUXSTS_kept = plat::keep_for_process(AUXSTS);
 
 }  // namespace frame

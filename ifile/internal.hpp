@@ -2,6 +2,7 @@
 // unit, rounding of reals, names, word/real views, the current files.
 #pragma once
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "ifile/areas.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "platform/run.hpp"
 
 namespace ifile::detail {
 
@@ -153,7 +155,33 @@ void seq_definition(ResultFile& out, std::string_view idgr, std::span<const int>
 }  // namespace ifile::detail
 
 namespace ifile::detail {
-/// Every table of the toolkit back to its state before the start (for a
-/// fresh start in the same process).
+
+/// The record areas being filled (CHNK73): the file, the user, the chunk
+/// size and the free words of each area.
+struct ChunkState {
+    int file = 0;
+    std::string user = std::string(8, ' ');
+    int size = 0;
+    int nused = 0;
+    std::array<int, 51> next{};
+    std::array<int, 51> left{};
+};
+
+/// The toolkit's own state besides its tables UTAB73, RFTB73 and DGRP73.
+struct IfileState {
+    ChunkState chunk;
+    int split_mode = 0;  ///< the split mode stored by SPLT03("PUT")
+};
+inline IfileState IFSTATE;
+
+// The toolkit's tables live as long as the process, with the direct-access
+// files they describe; reset_state() is the toolkit's one reset.
+inline const bool IFSTATE_kept = plat::keep_for_process(IFSTATE);
+inline const bool UTAB73_kept = plat::keep_for_process(UTAB73);
+inline const bool RFTB73_kept = plat::keep_for_process(RFTB73);
+inline const bool DGRP73_kept = plat::keep_for_process(DGRP73);
+
+/// Every table of the toolkit (IFSTATE included) back to its state before
+/// the start (for a fresh start in the same process).
 void reset_state();
 }  // namespace ifile::detail

@@ -274,20 +274,8 @@ void PHED73(std::string_view idgr, int ind, int nref, int& ierr) {
 
 // ---- record areas ----------------------------------------------------------------
 
-namespace {
-struct ChunkState {
-    int file = 0;
-    std::string user = std::string(8, ' ');
-    int size = 0;
-    int nused = 0;
-    std::array<int, 51> next{};
-    std::array<int, 51> left{};
-};
-ChunkState g_chunk;
-}  // namespace
-
 void detail::reset_state() {
-    g_chunk = ChunkState{};
+    IFSTATE = IfileState{};
     UTAB73 = Utab73Area{};
     RFTB73 = Rftb73Area{};
     DGRP73 = Dgrp73Area{};
@@ -313,32 +301,32 @@ void CHNK73(std::string_view idgr, int iref1, int /*nref*/, int ifile, int& ipt,
         ipt = p;
     };
     if (ifile == 0) {
-        if (g_chunk.file > 0) {
-            const int lim = std::min(g_chunk.nused, 50);
+        if (IFSTATE.chunk.file > 0) {
+            const int lim = std::min(IFSTATE.chunk.nused, 50);
             for (int a = 1; a <= lim; ++a) {
-                if (g_chunk.left[static_cast<std::size_t>(a)] > 0)
-                    dafiles::REMS03(g_chunk.file, g_chunk.next[static_cast<std::size_t>(a)],
-                                    g_chunk.left[static_cast<std::size_t>(a)]);
+                if (IFSTATE.chunk.left[static_cast<std::size_t>(a)] > 0)
+                    dafiles::REMS03(IFSTATE.chunk.file, IFSTATE.chunk.next[static_cast<std::size_t>(a)],
+                                    IFSTATE.chunk.left[static_cast<std::size_t>(a)]);
             }
             if (PCOM00.IERR < 0) {
                 ierr = -7318;
                 return;
             }
         }
-        g_chunk = ChunkState{};
+        IFSTATE.chunk = ChunkState{};
         return;
     }
-    if (g_chunk.file == 0) {
-        g_chunk = ChunkState{};
-        g_chunk.file = ifile;
-        g_chunk.user = name8(idgr);
-        g_chunk.size = PCOM00.NWR * std::max(1, dafiles::NSPI);
+    if (IFSTATE.chunk.file == 0) {
+        IFSTATE.chunk = ChunkState{};
+        IFSTATE.chunk.file = ifile;
+        IFSTATE.chunk.user = name8(idgr);
+        IFSTATE.chunk.size = PCOM00.NWR * std::max(1, dafiles::NSPI);
     }
-    if (ifile != g_chunk.file) {
+    if (ifile != IFSTATE.chunk.file) {
         if (nwr >= 1) alone(nwr);
         return;
     }
-    const int size = g_chunk.size;
+    const int size = IFSTATE.chunk.size;
     auto new_area = [&](int a) {
         int f = ifile;
         const int p = dafiles::IAMS03(f, size);
@@ -353,27 +341,27 @@ void CHNK73(std::string_view idgr, int iref1, int /*nref*/, int ifile, int& ipt,
             if (rest > 0) dafiles::REMS03(ifile, m + 1, rest);
             len = m - p + 1;
         }
-        g_chunk.next[static_cast<std::size_t>(a)] = p;
-        g_chunk.left[static_cast<std::size_t>(a)] = len;
+        IFSTATE.chunk.next[static_cast<std::size_t>(a)] = p;
+        IFSTATE.chunk.left[static_cast<std::size_t>(a)] = len;
         return true;
     };
     const int r1 = std::max(1, iref1);
-    if (r1 > g_chunk.nused) {
-        for (int a = g_chunk.nused + 1; a <= std::min(r1, 50); ++a)
+    if (r1 > IFSTATE.chunk.nused) {
+        for (int a = IFSTATE.chunk.nused + 1; a <= std::min(r1, 50); ++a)
             if (!new_area(a)) return;
-        g_chunk.nused = r1;
+        IFSTATE.chunk.nused = r1;
     }
     if (nwr < 1) return;
     if (nwr < size) {
-        int a = g_chunk.nused > 50 ? static_cast<int>((static_cast<long long>(r1) * 50 - 50) / g_chunk.nused) + 1 : r1;
+        int a = IFSTATE.chunk.nused > 50 ? static_cast<int>((static_cast<long long>(r1) * 50 - 50) / IFSTATE.chunk.nused) + 1 : r1;
         a = std::clamp(a, 1, 50);
         const int nspi = std::max(1, dafiles::NSPI);
         const int n = (nwr + nspi - 1) / nspi * nspi;
-        while (g_chunk.left[static_cast<std::size_t>(a)] < n)
+        while (IFSTATE.chunk.left[static_cast<std::size_t>(a)] < n)
             if (!new_area(a)) return;
-        ipt = g_chunk.next[static_cast<std::size_t>(a)];
-        g_chunk.next[static_cast<std::size_t>(a)] += n;
-        g_chunk.left[static_cast<std::size_t>(a)] -= n;
+        ipt = IFSTATE.chunk.next[static_cast<std::size_t>(a)];
+        IFSTATE.chunk.next[static_cast<std::size_t>(a)] += n;
+        IFSTATE.chunk.left[static_cast<std::size_t>(a)] -= n;
         return;
     }
     alone(nwr);

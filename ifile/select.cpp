@@ -31,10 +31,9 @@ void read6(int md, int fmt, int ip, std::array<std::int32_t, 6>& w) {
 }  // namespace
 
 bool SPLT03(std::string_view oper, std::string_view kind, int& mode) {
-    static int stored = 0;
     const auto op = plat::trim(oper);
     if (op == "PUT") {
-        stored = mode;
+        IFSTATE.split_mode = mode;
         return false;
     }
     if (op != "GET") return false;
@@ -45,10 +44,10 @@ bool SPLT03(std::string_view oper, std::string_view kind, int& mode) {
         mode = 0;
         return false;
     }
-    mode = stored;
-    if (stored < 1 || stored > 5) return false;
+    mode = IFSTATE.split_mode;
+    if (IFSTATE.split_mode < 1 || IFSTATE.split_mode > 5) return false;
     // Every part of the kind's name must be part of the mode's name.
-    const std::string_view m = kinds[static_cast<std::size_t>(stored - 1)];
+    const std::string_view m = kinds[static_cast<std::size_t>(IFSTATE.split_mode - 1)];
     auto has = [&](std::string_view part) {
         std::size_t pos = 0;
         while (pos <= m.size()) {

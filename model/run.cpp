@@ -1,8 +1,6 @@
-// The one reset of a run: the model's own data areas, then the work states
-// that the subsystems registered.
+// The one reset of a run: the model's own data areas, then the kept states
+// that the libraries and subsystems registered.
 #include "model/run.hpp"
-
-#include <vector>
 
 #include "model/curdat.hpp"
 #include "model/fixforce.hpp"
@@ -12,19 +10,6 @@
 #include "model/vessel_dat.hpp"
 
 namespace model {
-
-namespace {
-
-// The registered restores.  Built on first use, so that a registration made
-// while another file's variables are initialised finds it ready.
-std::vector<std::function<void()>>& restores() {
-    static std::vector<std::function<void()>> list;
-    return list;
-}
-
-}  // namespace
-
-void on_reset(std::function<void()> restore) { restores().push_back(std::move(restore)); }
 
 void reset() {
     MOORDIM = MoordimArea{};
@@ -39,7 +24,7 @@ void reset() {
     VESSEL_DAT = VesselDatArea{};
     WINDAT = WindatArea{};
     CURDAT = CurdatArea{};
-    for (const auto& restore : restores()) restore();
+    plat::reset_run();
 }
 
 }  // namespace model

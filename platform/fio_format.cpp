@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
 #include "fio_rt.hpp"
+#include "platform/run.hpp"
 
 namespace plat::fio::rt {
 
@@ -651,10 +653,24 @@ int edit_in(const FmtNode& n, const Item& it, int part, const Modes& m, InRecord
 
 }  // namespace
 
+namespace {
+
+// The parsed formats by their text, made at the first parse.  A cache of
+// values that depend on the text alone: a run reset leaves it.
+using FormatMap = std::unordered_map<std::string, std::shared_ptr<const Format>>;
+struct FormatCache {
+    std::mutex mu;
+    std::unique_ptr<FormatMap> parsed;
+};
+constinit FormatCache g_formats;
+const bool g_formats_kept = keep_for_process(g_formats);
+
+}  // namespace
+
 std::shared_ptr<const Format> get_format(std::string_view text) {
-    static std::mutex mu;
-    static std::unordered_map<std::string, std::shared_ptr<const Format>> cache;
-    std::lock_guard<std::mutex> lock(mu);
+    std::lock_guard<std::mutex> lock(g_formats.mu);
+    if (!g_formats.parsed) g_formats.parsed = std::make_unique<FormatMap>();
+    auto& cache = *g_formats.parsed;
     auto it = cache.find(std::string(text));
     if (it != cache.end()) return it->second;
     if (cache.size() >= 4096) cache.clear();  // formats built with changing texts: keep memory bounded

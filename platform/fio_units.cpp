@@ -28,6 +28,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +37,7 @@
 #include "fio.hpp"
 #include "fio_file.hpp"
 #include "fio_rt.hpp"
+#include "platform/run.hpp"
 
 namespace plat::fio {
 
@@ -121,12 +124,22 @@ public:
     std::map<int, std::unique_ptr<Unit>> units;
 };
 
+// The unit table of the process, made at its first use.  The open units
+// outlive a run reset: a unit is closed by CLOSE, close_all() or the exit.
+struct UnitsState {
+    std::once_flag made;
+    std::unique_ptr<Table> table;
+};
+constinit UnitsState g_units;
+const bool g_units_kept = keep_for_process(g_units);
+
 Table& table() {
-    static Table t;
-    // Registered after the table exists, so it runs before the table goes.
-    static const bool registered = (std::atexit([] { close_all(); }), true);
-    (void)registered;
-    return t;
+    std::call_once(g_units.made, [] {
+        g_units.table = std::make_unique<Table>();
+        // Registered after the table exists, so it runs before the table goes.
+        std::atexit([] { close_all(); });
+    });
+    return *g_units.table;
 }
 
 /// Ends a record left open by a non-advancing write.

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/os.hpp"
+#include "platform/run.hpp"
 #include "shell/hostsvc.hpp"
 #include "shell/mainwin.hpp"
 
@@ -93,10 +94,12 @@ struct ArgState {
     int positional = 0;
 };
 
-ArgState& state() {
-    static ArgState s;
-    return s;
-}
+// The keys of the command line, evaluated at the program's start: they live
+// as long as the process; reset_arguments() forgets them.
+ArgState g_args;
+const bool g_args_kept = plat::keep_for_process(g_args);
+
+ArgState& state() { return g_args; }
 
 void build_names() {
     ArgState& s = state();

@@ -5,21 +5,29 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/run.hpp"
+
 namespace shell {
 namespace {
-std::string g_title;
-}
+// The main window, made by the key evaluation at the program's start; it
+// lives as long as the process.
+struct MainWindow {
+    std::string title;
+};
+MainWindow g_window;
+const bool g_window_kept = plat::keep_for_process(g_window);
+}  // namespace
 
 long Velmain(long instance, std::string_view program) {
     (void)instance;
     std::string title(program);
     title += ": Batch mode";
     if (title.size() > 39) title.resize(39);
-    g_title = title;
+    g_window.title = title;
     return 1;  // the stand-in window's handle
 }
 
-const std::string& main_window_title() { return g_title; }
+const std::string& main_window_title() { return g_window.title; }
 
 void msgbox_show(int code, std::string_view text) {
     std::size_t n = text.size();

@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/run.hpp"
+
 namespace shell {
 namespace {
 
@@ -16,9 +18,14 @@ struct Entry {
     Routine routine;
 };
 
-// Registration order is kept; entries are never removed.
-std::vector<Entry> g_registry;
-int g_version_counter = 0;
+// The registered routines and the version records: filled at the program's
+// start, they live as long as the process.
+struct RegistryState {
+    std::vector<Entry> entries;  // registration order is kept; entries are never removed
+    int version_counter = 0;
+};
+RegistryState g_registry;
+const bool g_registry_kept = plat::keep_for_process(g_registry);
 
 std::string_view trim_right(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -33,7 +40,7 @@ std::string upper95(std::string_view s) {
 
 Entry* lookup(std::string_view name) {
     const std::string q = upper95(name);
-    for (auto& e : g_registry) {
+    for (auto& e : g_registry.entries) {
         if (e.name == name) return &e;
         if (upper95(e.name) == q) return &e;
     }
@@ -52,7 +59,7 @@ void register_routine(Routine routine, std::string_view name, int& status) {
         if (Entry* e = lookup(name)) {
             e->routine = std::move(routine);
         } else {
-            g_registry.push_back(Entry{std::string(name), 1, std::move(routine)});
+            g_registry.entries.push_back(Entry{std::string(name), 1, std::move(routine)});
         }
         status = 0;
     } catch (const std::bad_alloc&) {
@@ -77,10 +84,10 @@ void find_routine(std::string_view name, Routine& routine, int& status) {
 }
 
 void REGVRS(VersionRoutine routine) {
-    const std::string name = "VERSION_" + std::to_string(g_version_counter);
+    const std::string name = "VERSION_" + std::to_string(g_registry.version_counter);
     int status = 0;
     register_routine(Routine(std::move(routine)), name, status);
-    if (status == 0) ++g_version_counter;
+    if (status == 0) ++g_registry.version_counter;
 }
 
 void GETVRS(std::string_view name, std::string_view code, std::string& text) {
@@ -110,6 +117,6 @@ void GETVRS(std::string_view name, std::string_view code, std::string& text) {
     std::fill(text.begin() + static_cast<std::ptrdiff_t>(n), text.end(), ' ');
 }
 
-int registry_size() { return static_cast<int>(g_registry.size()); }
+int registry_size() { return static_cast<int>(g_registry.entries.size()); }
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/kernel/ordblk.hpp"
+#include "platform/run.hpp"
 
 namespace devices {
 namespace {
@@ -390,5 +391,8 @@ int measure_text(DriverCore& c, const Canvas& cv, int n, float bx, float by, flo
     tb.cell_width = std::hypot(bx, by);   // one character's width vector
     return cv.text(t, tb, tenths, false);
 }
+
+// The graphics library, started by the program, lives as long as the process.
+const bool WDVSTA_kept = plat::keep_for_process(WDVSTA);
 
 }  // namespace devices

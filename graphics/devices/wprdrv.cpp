@@ -13,6 +13,7 @@
 #include "graphics/devices/drvcore.hpp"
 #include "graphics/kernel/ordblk.hpp"
 #include "platform/fio.hpp"
+#include "platform/run.hpp"
 
 namespace devices {
 namespace {
@@ -36,6 +37,7 @@ struct PrinterDeviceState {
     std::array<Rgb, 256> table{};
 };
 PrinterDeviceState pds;
+const bool pds_kept = plat::keep_for_process(pds);  // with the printer job it holds
 
 struct PrinterDriverState {
     DriverCore core;
@@ -45,6 +47,7 @@ struct PrinterDriverState {
     std::array<float, 6> caps{};
 };
 PrinterDriverState pdv;
+const bool pdv_kept = plat::keep_for_process(pdv);
 
 cairo_status_t append_pdf(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);

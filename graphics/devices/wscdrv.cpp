@@ -11,6 +11,7 @@
 #include "graphics/devices/drvcore.hpp"
 #include "graphics/devices/xscreen.hpp"
 #include "graphics/kernel/ordblk.hpp"
+#include "platform/run.hpp"
 
 namespace devices {
 namespace {
@@ -50,6 +51,7 @@ struct ScreenDriverState {
     int geometry_window = 0;
 };
 ScreenDriverState g;
+const bool g_kept = plat::keep_for_process(g);  // with the display connection
 
 const Canvas k_canvas = {&screen_polyline, &screen_fill_area, &screen_pixel_row, &screen_set_colours, &screen_text};
 

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "graphics/devices/xscreen.hpp"
+#include "platform/run.hpp"
 
 namespace devices {
 
@@ -22,11 +23,17 @@ namespace {
 
 ScreenDeviceState& st() { return screen_device_state; }
 
-int g_mouse_x = 0, g_mouse_y = 0;
-int g_paste_window = 0;
-// Waits for input begun (once per call of the input loop); read and waited
-// on by other threads of the process.
-std::atomic<int> g_input_waits{0};
+// The pointer, the paste window and the input waits of the display
+// connection, which lives as long as the process.
+struct InputState {
+    int mouse_x = 0, mouse_y = 0;
+    int paste_window = 0;
+    // Waits for input begun (once per call of the input loop); read and
+    // waited on by other threads of the process.
+    std::atomic<int> input_waits{0};
+};
+InputState g_input;
+const bool g_input_kept = plat::keep_for_process(g_input);
 
 // True when nothing is left to handle: every window's drawing has reached
 // the server and been processed there (the round trip also brings in the
@@ -68,8 +75,8 @@ void record(int kind, int code, int window, int x, int y) {
     r.x = x;
     r.y = y;
     if (kind >= 3 && kind <= 5) {
-        g_mouse_x = x;
-        g_mouse_y = y;
+        g_input.mouse_x = x;
+        g_input.mouse_y = y;
         st().last_window = window;
     }
 }
@@ -96,7 +103,7 @@ bool dispatch_one(bool block) {
     if (!s.pasted.empty()) {
         const int c = s.pasted.front();
         s.pasted.erase(s.pasted.begin());
-        record(7, c, g_paste_window, g_mouse_x, g_mouse_y);
+        record(7, c, g_input.paste_window, g_input.mouse_x, g_input.mouse_y);
         return true;
     }
     if (!block && XPending(s.display) == 0) return false;
@@ -154,20 +161,20 @@ void graphics_wndproc(const void* event) {
             KeySym sym = 0;
             const int len = XLookupString(&k, buf, sizeof buf, &sym, nullptr);
             if (sym >= XK_F1 && sym <= XK_F16) {
-                record(9, static_cast<int>(sym - XK_F1) + 1, n, g_mouse_x, g_mouse_y);
+                record(9, static_cast<int>(sym - XK_F1) + 1, n, g_input.mouse_x, g_input.mouse_y);
             } else if (const int vk = key_code(sym); vk != 0) {
-                record(10, vk, n, g_mouse_x, g_mouse_y);
+                record(10, vk, n, g_input.mouse_x, g_input.mouse_y);
             } else if (len >= 1) {
                 const int c = static_cast<unsigned char>(buf[0]);
                 if (c == 22) {
                     // Ctrl+V: ask for the clipboard's text; it arrives as a
                     // selection notice and is delivered character by character.
-                    g_paste_window = n;
+                    g_input.paste_window = n;
                     XConvertSelection(d, XInternAtom(d, "CLIPBOARD", False), XA_STRING,
                                       XInternAtom(d, "DRAK_PASTE", False), ev.xkey.window, CurrentTime);
                     XFlush(d);
                 } else {
-                    record(7, c, n, g_mouse_x, g_mouse_y);
+                    record(7, c, n, g_input.mouse_x, g_input.mouse_y);
                 }
             }
             return;
@@ -192,14 +199,14 @@ void graphics_wndproc(const void* event) {
                 // The window is not closed: it is marked and reported.
                 ScreenSlot& w = s.slot[static_cast<std::size_t>(n)];
                 if (w.event < 10) w.event += 10;
-                record(98, n, n, g_mouse_x, g_mouse_y);
+                record(98, n, n, g_input.mouse_x, g_input.mouse_y);
             }
             return;
         case DestroyNotify: {
             const int m = window_number(static_cast<std::uint32_t>(ev.xdestroywindow.window));
             if (m == 0) return;
             s.slot[static_cast<std::size_t>(m)].window = 0;
-            record(99, m, m, g_mouse_x, g_mouse_y);
+            record(99, m, m, g_input.mouse_x, g_input.mouse_y);
             return;
         }
         case Expose: {
@@ -411,8 +418,8 @@ int screen_input_loop(int mode, std::span<const int, 5> flags, std::span<const f
         if (!l.done && idle() && !counted) {
             // The program now waits for input, showing all it drew.
             counted = true;
-            g_input_waits.fetch_add(1);
-            g_input_waits.notify_all();
+            g_input.input_waits.fetch_add(1);
+            g_input.input_waits.notify_all();
         }
     }
     set_list_cursor(s, list, arrow);
@@ -423,13 +430,13 @@ int screen_input_loop(int mode, std::span<const int, 5> flags, std::span<const f
     return l.pos;
 }
 
-int screen_input_waits() { return g_input_waits.load(); }
+int screen_input_waits() { return g_input.input_waits.load(); }
 
 int screen_await_input_wait(int seen) {
-    int now = g_input_waits.load();
+    int now = g_input.input_waits.load();
     while (now <= seen) {
-        g_input_waits.wait(now);
-        now = g_input_waits.load();
+        g_input.input_waits.wait(now);
+        now = g_input.input_waits.load();
     }
     return now;
 }
@@ -443,8 +450,8 @@ void pump_messages(int& x, int& y, int& window, int selector, int& state) {
     }
     s.pasted.clear();
     screen_flush();
-    x = g_mouse_x;
-    y = g_mouse_y;
+    x = g_input.mouse_x;
+    y = g_input.mouse_y;
     window = s.last_window;
     if (selector == 1) state = s.input.left;
     if (selector == 2) state = s.input.right;

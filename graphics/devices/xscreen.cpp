@@ -1,6 +1,7 @@
 // The screen window layer on X11: the display, the graphics windows with
 // their off-screen cairo images, the colour table, drawing and repainting.
 #include "graphics/devices/xscreen.hpp"
+#include "platform/run.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -24,7 +25,14 @@ ScreenDeviceState& st() { return screen_device_state; }
 // the layer does not test the results of its X calls.
 int ignore_x_error(Display* /*d*/, XErrorEvent* /*e*/) { return 0; }
 
-GC g_gc = nullptr;
+// The graphics context and the cursors made on the display connection,
+// which lives as long as the process.
+struct XScreenState {
+    GC gc = nullptr;
+    std::array<Cursor, 17> cursors{};
+};
+XScreenState g_x;
+const bool g_x_kept = plat::keep_for_process(g_x);
 
 bool valid(int n) { return n >= 1 && n <= MAXWIN; }
 
@@ -49,13 +57,13 @@ void put_image(int n) {
     const int scr = DefaultScreen(d);
     Visual* vis = DefaultVisual(d, scr);
     const int depth = DefaultDepth(d, scr);
-    if (g_gc == nullptr) g_gc = XCreateGC(d, RootWindow(d, scr), 0, nullptr);
+    if (g_x.gc == nullptr) g_x.gc = XCreateGC(d, RootWindow(d, scr), 0, nullptr);
     if ((depth == 24 || depth == 32) && vis->red_mask == 0xff0000 && vis->green_mask == 0xff00 && vis->blue_mask == 0xff) {
         XImage* im = XCreateImage(d, vis, static_cast<unsigned>(depth), ZPixmap, 0, data, static_cast<unsigned>(width),
                                   static_cast<unsigned>(height), 32, stride);
         if (im == nullptr) return;
         im->byte_order = LSBFirst;
-        XPutImage(d, w.window, g_gc, im, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XPutImage(d, w.window, g_x.gc, im, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
         im->data = nullptr;
         XDestroyImage(im);
     } else {
@@ -75,7 +83,7 @@ void put_image(int n) {
                 XPutPixel(im, x, y, xc.pixel);
             }
         }
-        XPutImage(d, w.window, g_gc, im, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XPutImage(d, w.window, g_x.gc, im, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
         XDestroyImage(im);
     }
     w.dirty = false;
@@ -118,9 +126,8 @@ Cursor cursor_shape(int number) {
         XC_left_ptr, XC_crosshair,  XC_crosshair, XC_sb_up_arrow,  XC_crosshair,  XC_watch,
         XC_X_cursor, XC_sizing,     XC_xterm,     XC_crosshair,    XC_question_arrow, XC_watch,
         XC_sizing,   XC_sizing,     XC_fleur,     XC_sb_v_double_arrow, XC_sb_h_double_arrow};
-    static std::array<Cursor, 17> made{};
     if (number < 0 || number > 16 || st().display == nullptr) return None;
-    auto& c = made[static_cast<std::size_t>(number)];
+    auto& c = g_x.cursors[static_cast<std::size_t>(number)];
     if (c == None) c = XCreateFontCursor(st().display, shapes[static_cast<std::size_t>(number)]);
     return c;
 }
@@ -200,8 +207,8 @@ void screen_close_display() {
         if (w.window != 0 && w.type != 4) XDestroyWindow(s.display, w.window);
         w = ScreenSlot{};
     }
-    if (g_gc != nullptr) XFreeGC(s.display, g_gc);
-    g_gc = nullptr;
+    if (g_x.gc != nullptr) XFreeGC(s.display, g_x.gc);
+    g_x.gc = nullptr;
     XCloseDisplay(s.display);
     s.display = nullptr;
 }
@@ -484,5 +491,8 @@ void resize_window_image(int n, int width, int height, bool keep_smaller) {
     w.dirty = true;
 }
 void refill_window(int n) { fill_image(st().slot[static_cast<std::size_t>(n)]); }
+
+// The display connection lives as long as the process.
+const bool screen_device_state_kept = plat::keep_for_process(screen_device_state);
 
 }  // namespace devices

@@ -11,6 +11,7 @@
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "platform/run.hpp"
 
 namespace graphics {
 namespace {
@@ -29,6 +30,7 @@ struct CmfState {
     bool open = false;
 };
 CmfState g_cmf;
+const bool g_cmf_kept = plat::keep_for_process(g_cmf);  // with the file it writes
 
 // Writes the buffer as one record; false on a write error.
 bool put_record() { return plat::fio::write_unf(k_unit, g_cmf.buf) == 0; }

@@ -13,11 +13,13 @@
 #include "graphics/kernel/ordblk.hpp"
 #include "graphics/kernel/orders.hpp"
 #include "platform/ftext.hpp"
+#include "platform/run.hpp"
 
 namespace graphics {
 namespace {
 
 int g_escape_status = 0;
+const bool g_escape_status_kept = plat::keep_for_process(g_escape_status);  // the graphics library lives as long as the process
 
 // First device type whose code is CODE, 0 when none.
 int type_of_code(int code) {

@@ -6,11 +6,13 @@
 #include "graphics/kernel/ordblk.hpp"
 #include "graphics/kernel/orders.hpp"
 #include "platform/fio.hpp"
+#include "platform/run.hpp"
 
 namespace graphics {
 namespace {
 
 bool g_in_clsall = false;
+const bool g_in_clsall_kept = plat::keep_for_process(g_in_clsall);  // the graphics library lives as long as the process
 
 int print_unit() {
     int in = 5, pr = 6;

@@ -13,6 +13,7 @@
 #include "graphics/kernel/orders.hpp"
 #include "graphics/kernel/pipeline.hpp"
 #include "platform/fmath.hpp"
+#include "platform/run.hpp"
 
 namespace graphics {
 namespace {
@@ -23,10 +24,15 @@ struct Stage {
     std::array<float, 4> first{}, prev{};
     bool prev_in = false;
 };
-std::array<Stage, 7> g_stage;       // stages 1-6
-bool g_out_any = false;
-std::array<float, 3> g_out_first{};
-int g_store = 0;
+// The clipper's stages and its output so far.
+struct ClipState {
+    std::array<Stage, 7> stage;  // stages 1-6
+    bool out_any = false;
+    std::array<float, 3> out_first{};
+    int store = 0;
+};
+ClipState g_clip;
+const bool g_clip_kept = plat::keep_for_process(g_clip);  // the graphics library lives as long as the process
 
 int top_stage() { return KSTATE.WDIM > 2 ? 6 : 4; }
 
@@ -56,23 +62,23 @@ void send_vertex(int subcode, const std::array<float, 3>& p) {
 // A vertex out of the clipper: stored and / or drawn.
 void emit(const std::array<float, 3>& p) {
     KfillArea& f = KFILL;
-    const bool first = !g_out_any;
+    const bool first = !g_clip.out_any;
     if (first) {
         if (KSTATE.LSTYLE != 1) {
             ORDPAR(OC_SET, S_LSTYLE, 1);
             KSTATE.LSTYLE = 1;
         }
-        g_out_any = true;
-        g_out_first = p;
+        g_clip.out_any = true;
+        g_clip.out_first = p;
     }
-    if (g_store >= 1) {
+    if (g_clip.store >= 1) {
         if (f.NVERT >= MAXVERT) return;
         f.NVERT += 1;
         f.VX(f.NVERT) = p[0];
         f.VY(f.NVERT) = p[1];
         f.VZ(f.NVERT) = p[2];
     }
-    if (g_store != 1) send_vertex(first ? P_MOVE : P_DRAW, p);
+    if (g_clip.store != 1) send_vertex(first ? P_MOVE : P_DRAW, p);
 }
 
 void pass_down(int k, const std::array<float, 4>& v) {
@@ -81,7 +87,7 @@ void pass_down(int k, const std::array<float, 4>& v) {
         emit({v[0] / w, v[1] / w, v[2] / w});
         return;
     }
-    Stage& st = g_stage[static_cast<std::size_t>(k)];
+    Stage& st = g_clip.stage[static_cast<std::size_t>(k)];
     const bool in = inside(k, v);
     if (!st.has) {
         st.has = true;
@@ -201,11 +207,11 @@ void clear_fill_state(int slot) {
 }
 
 void PLYCLP(int pen, int store) {
-    g_store = store;
+    g_clip.store = store;
     const int top = top_stage();
     if (pen == 0) {
-        for (auto& st : g_stage) st = Stage{};
-        g_out_any = false;
+        for (auto& st : g_clip.stage) st = Stage{};
+        g_clip.out_any = false;
     }
     if (pen >= 0) {
         pass_down(top, {KPIPE.X, KPIPE.Y, KPIPE.Z, KPIPE.W});
@@ -213,13 +219,13 @@ void PLYCLP(int pen, int store) {
     }
     // Close the stages from the highest down.
     for (int k = top; k >= 1; --k) {
-        Stage& st = g_stage[static_cast<std::size_t>(k)];
+        Stage& st = g_clip.stage[static_cast<std::size_t>(k)];
         if (!st.has) continue;
         const bool fin = inside(k, st.first);
         if (fin != st.prev_in) pass_down(k - 1, crossing(k, st.prev, st.first));
     }
-    if (g_out_any) {
-        const auto first = g_out_first;
+    if (g_clip.out_any) {
+        const auto first = g_clip.out_first;
         emit(first);
     }
 }
@@ -383,5 +389,8 @@ void SCNFIL(int mode, std::span<float> x, std::span<float> y, std::span<float> z
         if (mode == 1) from_left = !from_left;
     }
 }
+
+// The graphics library, started by the program, lives as long as the process.
+const bool KFILL_kept = plat::keep_for_process(KFILL);
 
 }  // namespace graphics

@@ -5,6 +5,7 @@
 #include "graphics/kernel/errors.hpp"
 #include "graphics/kernel/pictures.hpp"
 #include "graphics/kernel/pipeline.hpp"
+#include "platform/run.hpp"
 
 namespace graphics {
 namespace {
@@ -121,5 +122,12 @@ bool DRAK() {
     KSTATE.plo_initialised = false;
     return ENTCHK(17, -1);
 }
+
+// The graphics library, started by the program, lives as long as the process.
+const bool KENTRY_kept = plat::keep_for_process(KENTRY);
+const bool KSTATE_kept = plat::keep_for_process(KSTATE);
+const bool KCHR_kept = plat::keep_for_process(KCHR);
+const bool KOPT_kept = plat::keep_for_process(KOPT);
+const bool KPLOSTK_kept = plat::keep_for_process(KPLOSTK);
 
 }  // namespace graphics

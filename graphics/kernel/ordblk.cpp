@@ -7,6 +7,7 @@
 #include "graphics/kernel/drivers.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "platform/ftext.hpp"
+#include "platform/run.hpp"
 
 namespace graphics {
 namespace {
@@ -22,6 +23,7 @@ std::array<DriverEntry, NDEVTYPES + 1> make_table() {
     return t;
 }
 std::array<DriverEntry, NDEVTYPES + 1> g_drivers = make_table();
+const bool g_drivers_kept = plat::keep_for_process(g_drivers);  // filled by the program's start
 
 }  // namespace
 
@@ -69,5 +71,8 @@ void DRVOPT(std::span<std::int32_t> iopt, int ni, std::span<float> ropt, int nr,
 }
 
 int CHRCOD(int k) { return (k >= 0 && k <= 127) ? k : 0; }
+
+// The graphics library, started by the program, lives as long as the process.
+const bool ORDBLK_kept = plat::keep_for_process(ORDBLK);
 
 }  // namespace graphics

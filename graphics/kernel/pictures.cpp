@@ -10,11 +10,13 @@
 #include "graphics/kernel/matrix.hpp"
 #include "graphics/kernel/ordblk.hpp"
 #include "graphics/kernel/orders.hpp"
+#include "platform/run.hpp"
 
 namespace graphics {
 namespace {
 
 std::array<float, 16> g_inverse{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+const bool g_inverse_kept = plat::keep_for_process(g_inverse);  // the graphics library lives as long as the process
 
 std::span<float> mspan() { return {KSTATE.M.data(), 16}; }
 

@@ -8,6 +8,7 @@
 #include "graphics/kernel/matrix.hpp"
 #include "graphics/kernel/ordblk.hpp"
 #include "graphics/kernel/orders.hpp"
+#include "platform/run.hpp"
 
 namespace graphics {
 namespace {
@@ -58,6 +59,7 @@ void clip_segment(const std::array<float, 4>& p0, const std::array<float, 4>& p1
 }
 
 std::array<float, 4> g_p0{};   // current window point before the new one, for CLPLIN
+const bool g_p0_kept = plat::keep_for_process(g_p0);  // the graphics library lives as long as the process
 
 }  // namespace
 
@@ -218,5 +220,8 @@ void init_pipeline() {
     KPIPE = KpipeArea{};
     init_fill();
 }
+
+// The graphics library, started by the program, lives as long as the process.
+const bool KPIPE_kept = plat::keep_for_process(KPIPE);
 
 }  // namespace graphics

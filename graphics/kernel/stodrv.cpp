@@ -4,6 +4,7 @@
 #include "graphics/kernel/drivers.hpp"
 
 #include "graphics/kernel/ordblk.hpp"
+#include "platform/run.hpp"
 
 namespace graphics {
 namespace {
@@ -17,6 +18,7 @@ struct StoState {
     int staged = 0;
 };
 StoState g_sto;
+const bool g_sto_kept = plat::keep_for_process(g_sto);  // the graphics library lives as long as the process
 
 }  // namespace
 

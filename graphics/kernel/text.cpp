@@ -11,6 +11,7 @@
 #include "graphics/kernel/ordblk.hpp"
 #include "graphics/kernel/orders.hpp"
 #include "graphics/kernel/pipeline.hpp"
+#include "platform/run.hpp"
 
 namespace graphics {
 namespace {
@@ -471,5 +472,8 @@ void TXTOUT(std::string_view text, int kind) {
         PNTUSR();
     }
 }
+
+// The graphics library, started by the program, lives as long as the process.
+const bool KTEXT_kept = plat::keep_for_process(KTEXT);
 
 }  // namespace graphics

@@ -8,6 +8,7 @@
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/output.hpp"
 #include "graphics/presentation/plosta.hpp"
+#include "platform/run.hpp"
 
 namespace graphics {
 namespace {
@@ -203,5 +204,8 @@ void PLOSMO(std::span<const float> x, std::span<const float> y, int n, int ns, i
     PLOEND();
     PLPOP();
 }
+
+// The graphics library, started by the program, lives as long as the process.
+const bool PLOSTA_kept = plat::keep_for_process(PLOSTA);
 
 }  // namespace graphics

@@ -26,6 +26,28 @@ TEST_F(Dafiles, ParametersHaveTheirStartValues) {
     }
 }
 
+// The library's reset brings back every word it keeps, not only its main
+// areas: the start count, the option word, the swap flags, the text-record
+// names, PCOM03 and the header work buffer.
+TEST_F(Dafiles, ResetBringsBackEveryKeptWord) {
+    ISTI00();
+    ISTI00();
+    IOPS00(5);
+    (void)SWFL00(1, 3);
+    RCSW00_names({"OTHER"});
+    PCOM03.MEMV = 7;
+    PMDF02.w[1] = 9;
+
+    detail::reset_state();
+
+    EXPECT_EQ(ISTG00(), 0u);
+    EXPECT_EQ(IOPG00(), 0u);
+    EXPECT_EQ(SWFL00(0, 3), -2);
+    EXPECT_EQ(detail::DASTATE.text_records.front(), "TDNODE");
+    EXPECT_EQ(PCOM03.MEMV, 0);
+    EXPECT_EQ(PMDF02.w[1], 0);
+}
+
 TEST_F(Dafiles, ParameterMessagesAndRefusals) {
     int v = 2;
     IDHS00("LASY", v, 1);

@@ -1,0 +1,223 @@
+// The state check.  Every variable that keeps state between calls is a named
+// variable entered once in the registry of kept state (platform/run.hpp):
+// no mutable function static, no mutable namespace-scope variable (or static
+// data member) whose name is not the first argument of a keep_for_run( or
+// keep_for_process( call in its own file (for a header's variable: in its
+// own top-level folder); and pi and the degree
+// factors come only from platform/fmath.hpp.  The scanner is in
+// state_scan.hpp; the injected faults below show that it reports each kind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/layers/state_scan.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using statescan::Finding;
+
+// The faults present in the tree when this check was written, as (file,
+// name or pi text).  THIS LIST MUST BECOME EMPTY: the folders of the
+// application give each of their states a registered state variable and
+// take pi from platform/fmath.hpp, and every entry they mend is removed.
+const std::set<std::pair<std::string, std::string>> kPresentFaults = {
+    {"app/appmain.cpp", "g_main"},
+    {"app/appmain.cpp", "m"},
+    {"drivers/hpgl2.cpp", "3.1415927f"},
+    {"drivers/hplot.cpp", "3.1415927f"},
+    {"drivers/postscript.cpp", "3.1415927f"},
+    {"drivers/svg.cpp", "3.1415927f"},
+    {"drivers/svg.cpp", "3.1415f"},
+    {"fdlines/assembly.cpp", "3.1415927f"},
+    {"fdlines/kinematics.cpp", "3.1415927f"},
+    {"fdlines/kinematics.cpp", "6.2831854820251465"},
+    {"fdlines/lincases.cpp", "3.14159265358979"},
+    {"fdlines/lincases.cpp", "3.1415927410125732"},
+    {"fdlines/lincases.cpp", "6.2831854820251465"},
+    {"fdlines/linearise.cpp", "1.5707963705062866"},
+    {"fdlines/setup.cpp", "3.1415927f"},
+    {"fdlines/setup.cpp", "6.2831855f"},
+    {"fdlines/tension.cpp", "3.1415927f"},
+    {"graphics/devices/drvcore.cpp", "3.14159265358979323846"},
+    {"graphics/devices/paint.cpp", "3.14159265358979323846"},
+    {"graphics/kernel/pictures.cpp", "0.0174533f"},
+    {"hydro/rdraco.cpp", "3.1415927f"},
+    {"hydro/rdraco.cpp", "6.2831855f"},
+    {"hydro/rwacof.cpp", "3.1415927f"},
+    {"hydro/rwacof.cpp", "6.2831855f"},
+    {"hydro/rwckvt.cpp", "3.1415927f"},
+    {"hydro/rwfmtra.cpp", "1.5707964f"},
+    {"hydro/rwfmtra.cpp", "6.2831855f"},
+    {"hydro/rwinco.cpp", "6.2831855f"},
+    {"hydro/rwinco.cpp", "last_id"},
+    {"hydro/symex.cpp", "6.2831855f"},
+    {"hydro/symmetry.cpp", "6.2831855f"},
+    {"hydro/wamit.cpp", "6.2831855f"},
+    {"hydro/zvf.cpp", "Z"},
+    {"linestatics/catenary/bottan.cpp", "wa"},
+    {"linestatics/catenary/catelem.cpp", "1.5707964f"},
+    {"linestatics/catenary/catelem.cpp", "last"},
+    {"linestatics/catenary/catelem.cpp", "last_aload"},
+    {"linestatics/catenary/catelem.cpp", "last_h"},
+    {"linestatics/catenary/licon1.cpp", "1.5707964f"},
+    {"linestatics/catenary/licon1.cpp", "w"},
+    {"linestatics/catenary/segdata.cpp", "1.5707964f"},
+    {"linestatics/catenary/segdata.cpp", "6.2831855f"},
+    {"linestatics/catenary/shot.cpp", "3.1415918f"},
+    {"linestatics/catenary/shot.cpp", "3.1415937f"},
+    {"menus/traadm.hpp", "TRASAV"},
+    {"model/curdat.hpp", "CURDAT"},
+    {"model/curdat.hpp", "WINDAT"},
+    {"model/moorsys.hpp", "MOORDIM"},
+    {"model/moorsys.hpp", "MOORING_PTRS"},
+    {"model/moorsys.hpp", "MOORSYS"},
+    {"model/syssta.hpp", "REFPNT"},
+    {"model/syssta.hpp", "SYSSTA"},
+    {"model/thrdat.hpp", "ATADAT"},
+    {"model/thrdat.hpp", "CURVDAT"},
+    {"model/thrdat.hpp", "LTFDAT"},
+    {"model/thrdat.hpp", "THRDAT"},
+    {"model/vessel_dat.hpp", "VESSEL_DAT"},
+    {"model/wfmsym.cpp", "3.1415927f"},
+    {"model/wfmsym.cpp", "6.2831855f"},
+    {"motion/extcts.cpp", "3.1415927f"},
+    {"motion/extcts.cpp", "6.2831855f"},
+    {"motion/fosplf.cpp", "6.2831855f"},
+    {"motion/lfstat.cpp", "3.1415927f"},
+    {"motion/precal.cpp", "6.2831855f"},
+    {"motion/raovis.cpp", "3.1415927f"},
+    {"motion/sensed_force.cpp", "3.1415927f"},
+    {"motion/stats.cpp", "3.14159265f"},
+    {"motion/vereco.cpp", "0.017453292f"},
+    {"motion/vereco.cpp", "3.1415927f"},
+    {"motion/vereco.cpp", "6.2831855f"},
+    {"motion/wfstat.cpp", "3.1415927f"},
+    {"presentation/plotxt.hpp", "PLOTXT"},
+    {"presentation/prlcha.cpp", "57.29578f"},
+    {"presentation/projections.cpp", "6.2831855f"},
+    {"presentation/prtraf.cpp", "57.29578f"},
+    {"tension/dynlin.cpp", "3.1415927f"},
+};
+
+bool excepted(const Finding& f) { return kPresentFaults.count({f.file, f.name}) != 0; }
+
+std::vector<Finding> scan_string(const fs::path& dir, const std::string& file, const std::string& text) {
+    fs::create_directories((dir / file).parent_path());
+    std::ofstream(dir / file) << text;
+    return statescan::scan_tree(dir);
+}
+
+std::string messages(const std::vector<Finding>& found) {
+    std::string all;
+    for (const auto& f : found) all += f.message() + "\n";
+    return all;
+}
+
+TEST(StateCheck, TheTreeKeepsEveryStateRegisteredAndPiInOnePlace) {
+    const auto found = statescan::scan_tree(DORVAK_SOURCE_ROOT);
+    std::vector<Finding> faults;
+    for (const auto& f : found)
+        if (!excepted(f)) faults.push_back(f);
+    EXPECT_TRUE(faults.empty()) << "kept state outside the registry, or pi written by hand:\n" << messages(faults);
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const auto& f : found) seen.insert({f.file, f.name});
+    int mended = 0;
+    for (const auto& e : kPresentFaults)
+        if (seen.count(e) == 0) ++mended;
+    if (mended > 0) std::cout << mended << " entries of the list of present faults are mended: remove them\n";
+}
+
+// Each kind of fault, written into a small tree, is reported; the same
+// text in its sound form is not.
+TEST(StateCheck, InjectedFaultsAreReported) {
+    const fs::path dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+    const std::string faulty = R"(// A library with one fault of each kind.
+#include "platform/run.hpp"
+namespace lib {
+namespace {
+int g_count = 0;                                     // kept, but not registered
+std::vector<int> g_kept_list;                        // registered below
+const bool g_kept_list_kept = plat::keep_for_run(g_kept_list);
+constexpr double kScale = 2.0;                       // a constant
+int& g_alias = g_count;                              // a reference
+const char* const kText = "static int s; 3.14159";   // a string may say anything
+}  // namespace
+struct Counter {
+    static int instances;                            // a mutable static member
+    static constexpr int kMax = 4;
+    int value{0};
+    int next() { return ++value; }
+};
+int next_id() {
+    static int last = 0;                             // a function static
+    static const int kStart = 1;
+    static std::array<int, 3> seen{};                // a function static with a brace initialiser
+    thread_local int per_thread = 0;                 // also a function static
+    return last += kStart + seen[0] + per_thread;
+}
+float wave_number(float period) { return 2.0f * 3.1415927f / period; }
+double half_turn() { return std::acos(-1.0); }
+double turn() { return 4.0 * std::atan(1.0); }
+float degrees(float rad) { return rad * 57.29578f; }
+float radians(float deg) { return deg * 0.0174533f; }
+}  // namespace lib
+)";
+    const auto found = scan_string(dir / "faulty", "lib/faults.cpp", faulty);
+    std::cout << messages(found);
+    std::set<std::pair<std::string, std::string>> got;
+    for (const auto& f : found) got.insert({f.kind, f.name});
+    const std::set<std::pair<std::string, std::string>> want = {
+        {"unregistered variable", "g_count"},
+        {"unregistered variable", "instances"},
+        {"function static", "last"},
+        {"function static", "seen"},
+        {"function static", "per_thread"},
+        {"hand-written pi", "3.1415927f"},
+        {"hand-written pi", "acos(-1.0)"},
+        {"hand-written pi", "4.0 * std::atan(1.0)"},
+        {"hand-written pi", "57.29578f"},
+        {"hand-written pi", "0.0174533f"},
+    };
+    EXPECT_EQ(got, want) << messages(found);
+
+    // The same library mended: its state registered, pi from fmath.hpp.
+    const std::string mended = R"(#include "platform/run.hpp"
+namespace lib {
+namespace {
+struct LibState {
+    int count = 0;
+    int last = 0;
+};
+LibState g_lib;
+const bool g_lib_kept = plat::keep_for_run(g_lib);
+}  // namespace
+float wave_number(float period) { return plat::fm::two_pi_f / period; }
+int next_id() { return ++g_lib.last; }
+}  // namespace lib
+)";
+    EXPECT_EQ(messages(scan_string(dir / "mended", "lib/mended.cpp", mended)), "");
+}
+
+// A header's area is registered in its own top-level folder, a source
+// file's variable in that file; pi is at home in platform/fmath.hpp, and
+// the tests are not scanned.
+TEST(StateCheck, RegistrationCountsInItsOwnFileOrFolderAndPiInFmath) {
+    const fs::path dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+    scan_string(dir, "one/a.hpp", "namespace one { inline int AREA; inline int SHARED; }\n");
+    scan_string(dir, "one/c.cpp", "namespace one { int g_last; const bool k = plat::keep_for_process(SHARED); }\n");
+    scan_string(dir, "one/d.cpp", "namespace one { const bool k = plat::keep_for_run(g_last); }\n");
+    scan_string(dir, "two/b.cpp", "namespace two { const bool k = plat::keep_for_run(one::AREA); }\n");
+    scan_string(dir, "platform/fmath.hpp", "inline constexpr double pi = 3.14159265358979;\n");
+    const auto found = scan_string(dir, "tests/t.cpp", "int g_free; void f() { static int s; }\n");
+    EXPECT_EQ(messages(found), "one/a.hpp:1: unregistered variable AREA\none/c.cpp:1: unregistered variable g_last\n");
+}
+
+}  // namespace
