@@ -192,8 +192,10 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
 
     // Stretched length of the free line below the touch-down point, each part
     // recomputed from its upper node as the free shot left it.
-    // (Scratch kept per thread: the shots call this many times.)
-    thread_local std::vector<float> wx, wt, wa;
+    // (Scratch kept for the run: the shots call this many times.)
+    std::vector<float>& wx = g_catenary.bottom_x;
+    std::vector<float>& wt = g_catenary.bottom_t;
+    std::vector<float>& wa = g_catenary.bottom_a;
     wx.assign(N.x, N.x + 3 * n1);
     wt.assign(N.t, N.t + n1);
     wa.assign(N.a, N.a + n1);

@@ -11,12 +11,16 @@
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "model/moorsys.hpp"
+#include "model/run.hpp"
 
 namespace linestatics {
 
 namespace fio = plat::fio;
 
 namespace cat {
+
+CatenaryState g_catenary;
+const bool g_catenary_kept = model::keep_for_run(g_catenary);
 
 namespace {
 
@@ -365,11 +369,10 @@ void zero(A& a) {
     std::fill(a.data(), a.data() + a.size(), typename std::remove_reference_t<decltype(*a.data())>{});
 }
 
-// The working data of the line: one area per thread, allocated once and
-// cleared on every call (as a fresh one would be), so that a solution costs
-// no allocation.
+// The working data of the line: allocated once and cleared on every call (as
+// a fresh one would be), so that a solution costs no allocation.
 cat::LineWork& work_area() {
-    thread_local cat::LineWork w;
+    cat::LineWork& w = cat::g_catenary.line;
     w.nseg = w.neatab = w.nmlseg = w.nnel = w.nbuoy = w.ncur = 0;
     w.smslin = 0.0f;
     zero(w.isegd), zero(w.segpr), zero(w.slen), zero(w.ieapt), zero(w.eatab), zero(w.isegl);
