@@ -43,14 +43,16 @@ bool valid_line(int il) { return il >= 1 && il <= model::MXLIN; }
 
 int line_count() { return std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN); }
 
-// The evaluation mode of the entry evaluation of the 3-degree-of-freedom
-// move: 0 at program start, 3 once a trial has been evaluated.
-int g_entry_mode = 0;
-const bool g_entry_mode_kept = model::keep_for_run(g_entry_mode);
-// The amounts of the last relative answers (position, heading).
-float g_rel_xy = 0.0f, g_rel_head = 0.0f;
-const bool g_rel_xy_kept = model::keep_for_run(g_rel_xy);
-const bool g_rel_head_kept = model::keep_for_run(g_rel_head);
+// What the move keeps from one call to the next: the evaluation mode of the
+// entry evaluation of the 3-degree-of-freedom move and the amounts of the
+// last relative answers.
+struct MoveState {
+    int entry_mode = 0;  // 0 at program start, 3 once a trial has been evaluated
+    float rel_xy = 0.0f;  // the amount of the last relative position answer
+    float rel_head = 0.0f;  // the amount of the last relative heading answer
+};
+MoveState g_move;
+const bool g_move_kept = model::keep_for_run(g_move);
 
 void print_refpoint(int u, float xg, float yg) {
     fio::write(u, "(/,9X,A,/,9X,A,F8.1,A,/,9X,A,F8.1,A)", "Global position of reference point:",
@@ -168,7 +170,7 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
     // 1. The lines at the present position.
     float fx = 0.0f, fy = 0.0f, fm = 0.0f, tmax = 0.0f;
     int lmax = 0;
-    LINTEN(g_entry_mode, X1, X2, HEAD, xwinch, tpx1, tpx2, x1ganc, x2ganc, tab, npocha, nlin, ilist, lichar, intact,
+    LINTEN(g_move.entry_mode, X1, X2, HEAD, xwinch, tpx1, tpx2, x1ganc, x2ganc, tab, npocha, nlin, ilist, lichar, intact,
            iin, iprint, fm::pi_f, xhor, alfa, tens, tensx, tensa, suspl, fx, fy, fm, tmax, lmax);
 
     // 2-4. The reference point and the present position.
@@ -191,14 +193,14 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
     for (int k = 1; k <= 2; ++k) {
         float& v = k == 1 ? x1n : x2n;
         const int st = ask_coordinate(fio::format("('X',I1,' (m)')", k), "               ****** WRONG INPUT ****** ", kXMin,
-                                      kXMax, v, g_rel_xy);
+                                      kXMax, v, g_move.rel_xy);
         if (st < 0) {
             ISTAT = st;
             return;
         }
     }
     int st = ask_coordinate("Heading (deg)", "                  ****** WRONG INPUT *******", kHeadMin, kHeadMax, hdeg,
-                            g_rel_head);
+                            g_move.rel_head);
     if (st < 0) {
         ISTAT = st;
         return;
@@ -218,8 +220,8 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
             ISTAT = st;
             return;
         }
-        g_entry_mode = 3;
-        LINTEN(g_entry_mode, x1n, x2n, headn, xwinch, tpx1, tpx2, x1ganc, x2ganc, tab, npocha, nlin, ilist, lichar,
+        g_move.entry_mode = 3;
+        LINTEN(g_move.entry_mode, x1n, x2n, headn, xwinch, tpx1, tpx2, x1ganc, x2ganc, tab, npocha, nlin, ilist, lichar,
                intact, iin, iprint, fm::pi_f, t_xhor, t_alfa, t_tens, t_tensx, t_tensa, t_susp, fx, fy, fm, tmax, lmax);
         if (run == 1) {
             for (const int il : ilist) {
