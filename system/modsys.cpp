@@ -37,11 +37,14 @@ using namespace dialogue;
 
 namespace {
 
-/// The prompt switch of the pause after "This option is no longer
-/// available": the prompt is shown once "ATA system has not been defined"
-/// has been written in the run.
-int g_ipromp = 0;
-const bool g_ipromp_kept = model::keep_for_run(g_ipromp);
+/// What the menu keeps in the run: the prompt switch of the pause after
+/// "This option is no longer available"; the prompt is shown once "ATA
+/// system has not been defined" has been written in the run.
+struct ModsysState {
+    int ipromp = 0;
+};
+ModsysState g_modsys;
+const bool g_modsys_kept = model::keep_for_run(g_modsys);
 
 int unit_at(std::span<const int> units, int k, int fallback) {
     return units.size() >= static_cast<std::size_t>(k) ? units[static_cast<std::size_t>(k - 1)] : fallback;
@@ -257,7 +260,7 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
             switch (isel) {
                 case 1:
                     fio::write(iprt, "(/A/)", "This option is no longer available - Sorry");
-                    ist = pause(g_ipromp);
+                    ist = pause(g_modsys.ipromp);
                     break;
                 case 2:
                     MODLIN(model::SYSSTA(model::SS_MOORING), md.mxlin(), md.mxcha(), model::MOORING_PTRS.nlin, ms.iline.all(), ms.linint,
@@ -283,7 +286,7 @@ void MODSYS(std::span<const int> units, std::span<float> rwork, std::span<int> i
                 case 7:
                     if (model::SYSSTA(model::SS_ATA) < 0) {
                         wr(1, 1, {"ATA system has not been defined"});
-                        g_ipromp = 1;
+                        g_modsys.ipromp = 1;
                         ist = pause(1);
                     } else {
                         wr(1, 1, {model::SYSSTA(model::SS_ATA) == 0 ? "ATA system is OFF" : "ATA system is ON"});
