@@ -1,5 +1,5 @@
-// The one reset of a run: the model's own data areas, then the work states
-// that the subsystems registered.
+// The one reset of a run: every data area of the model and every work state
+// of a subsystem, each registered beside its definition.
 #include "model/run.hpp"
 
 #include <vector>
@@ -26,19 +26,9 @@ std::vector<std::function<void()>>& restores() {
 
 void on_reset(std::function<void()> restore) { restores().push_back(std::move(restore)); }
 
+// The model's own data areas register themselves beside their definitions,
+// as every subsystem's kept state does.
 void reset() {
-    MOORDIM = MoordimArea{};
-    MOORSYS = MoorsysArea{};
-    MOORING_PTRS = MooringPtrsArea{};
-    SYSSTA = SysstaArea{};
-    REFPNT = RefpntArea{};
-    THRDAT = ThrdatArea{};
-    ATADAT = AtadatArea{};
-    CURVDAT = CurvdatArea{};
-    LTFDAT = LtfdatArea{};
-    VESSEL_DAT = VesselDatArea{};
-    WINDAT = WindatArea{};
-    CURDAT = CurdatArea{};
     for (const auto& restore : restores()) restore();
 }
 

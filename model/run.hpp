@@ -26,8 +26,8 @@ namespace model {
 /// program start.
 void reset();
 
-/// Adds RESTORE to what reset() runs (after the model's own areas, in the
-/// order of registration).
+/// Adds RESTORE to what reset() runs (in the order of registration; the
+/// model's own areas register themselves beside their definitions).
 void on_reset(std::function<void()> restore);
 
 /// Registers AREA so that reset() assigns it INITIAL (by default a
