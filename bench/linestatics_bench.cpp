@@ -15,6 +15,7 @@
 #include "model/moorsys.hpp"
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/rmoor.hpp"
 #include "model/run.hpp"
 
@@ -29,7 +30,7 @@ void segment(int is, float len, float dia, float ea, float uwiw, float watfac, f
     MOORSYS.sleng(is) = len;
     MOORSYS.dia(is) = dia;
     MOORSYS.emfact(is) = 1.0f;
-    MOORSYS.emod(is) = ea / (0.7853982f * dia * dia);
+    MOORSYS.emod(is) = ea / (plat::fm::quarter_pi_f * dia * dia);
     MOORSYS.uwiw(is) = uwiw;
     MOORSYS.watfac(is) = watfac;
     MOORSYS.cdn(is) = cdn;

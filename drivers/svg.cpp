@@ -10,6 +10,7 @@
 #include "drivers/textbuf.hpp"
 #include "frame/plotfile.hpp"
 #include "graphics/kernel/ordblk.hpp"
+#include "platform/fmath.hpp"
 
 namespace drivers {
 
@@ -1148,7 +1149,7 @@ void SVGREA(float x, int d)
 
 float SVGANG(float x, float y)
 {
-    float a = std::atan2(y, x) * 180.0f / 3.1415927f;
+    float a = std::atan2(y, x) * 180.0f / plat::fm::pi_f;
     if (a < 0.0f) a += 360.0f;
     if (a > 359.995f) a = 0.0f;
     S.ANGLE = a;

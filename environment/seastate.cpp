@@ -18,7 +18,7 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float kFourPi = 12.566371f;  // upper limit of every frequency grid
+constexpr float kFourPi = 4.0f * plat::fm::pi_f;  // upper limit of every frequency grid
 constexpr int kSeaRows = 200;          // frequencies of a parametric wind sea
 constexpr int kSpread = 11;            // directions of a short-crested wind sea
 

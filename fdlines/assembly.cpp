@@ -13,6 +13,7 @@
 #include "fdlines/v1.hpp"
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace fdlines {
 
@@ -516,7 +517,7 @@ int BUILDSYS(FdModel& m, int iw) {
         if (m.IFDCTL.bottom_contact == 1 && m.IFDCTL.no_seabed == 0) {
             const int seg = m.elseg(e);
             const float area = m.seg(seg).area;
-            const float dia = std::sqrt(4.0f * std::max(area, 0.0f) / 3.1415927f);
+            const float dia = std::sqrt(4.0f * std::max(area, 0.0f) / plat::fm::pi_f);
             const FdLineReal& r = m.RFDCTL;
             if (BOTSTIFF(m, e, r.kv, r.kl, r.kt, r.zbot, dia, iw) < 0) return fail();
         }

@@ -22,7 +22,7 @@ namespace fio = plat::fio;
 namespace {
 
 constexpr float PI = plat::fm::pi_f;
-constexpr float TWOPI = 6.2831855f;
+constexpr float TWOPI = plat::fm::two_pi_f;
 constexpr float DEG2RAD = plat::fm::deg_to_rad_f;
 constexpr int LLINE = 132;
 

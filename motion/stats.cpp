@@ -9,6 +9,7 @@
 
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace motion {
 
@@ -142,7 +143,7 @@ void GAUSHERM(int n, int m, plat::Array2<float>& x, plat::Array1<float>& w, int 
     istat = 0;
     const Rule& rule = rules()[static_cast<std::size_t>(m - 2)];
     const float sqrt2 = std::sqrt(2.0f);
-    const float rsqpi = 1.0f / std::sqrt(3.14159265f);
+    const float rsqpi = 1.0f / std::sqrt(plat::fm::pi_f);
     std::vector<float> xi(static_cast<std::size_t>(m)), om(static_cast<std::size_t>(m));
     for (int i = 0; i < m; ++i) {
         xi[static_cast<std::size_t>(i)] = sqrt2 * rule.x[static_cast<std::size_t>(i)];

@@ -12,6 +12,7 @@
 #include "linestatics/fairgl.hpp"
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace tension {
 
@@ -141,7 +142,7 @@ void DYNLIN(int LINENO, float RHO, float& TENS, float XHOR, float ANGLE, int NFR
         const int nea = iseg(4, j), istrain = iseg(5, j);
         k += std::max(iseg(2, j), 0);
         const float dia = rseg(2, j), emod = rseg(3, j), emfact = rseg(4, j), sleng = rseg(1, j);
-        const float a = 3.1415927f * (dia / 2.0f) * (dia / 2.0f) * emfact;
+        const float a = plat::fm::pi_f * (dia / 2.0f) * (dia / 2.0f) * emfact;
         float e = emod;
         if (!(nea == 1 || (nea > 1 && istrain == 1)) && nea >= 1 && a > 0.0f && k <= nnode) {
             std::vector<float> st(static_cast<std::size_t>(nea)), sn(st.size());
@@ -236,7 +237,7 @@ void DYNLIN(int LINENO, float RHO, float& TENS, float XHOR, float ANGLE, int NFR
     g.ke = ke;
     g.kg = kg;
     if (MODEL != nullptr) *MODEL = g;
-    const float vsig = 2.0f * 3.1415927f * SIGMA / TZ;
+    const float vsig = 2.0f * plat::fm::pi_f * SIGMA / TZ;
     const float v0 = ke * vsig / (kg + ke);
 
     const std::size_t nf = static_cast<std::size_t>(std::max(NFRE, 0));

@@ -252,7 +252,7 @@ void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<
         M.CRSDAT(2, k) = wair - MOORSYS.uwiw(s);
         M.CRSDAT(3, k) = 512.5f * MOORSYS.cdn(s) * MOORSYS.dia(s);
         M.CRSDAT(4, k) = 512.5f * MOORSYS.cdl(s) * MOORSYS.dia(s);
-        M.ea(k) = MOORSYS.emod(s) * MOORSYS.emfact(s) * 0.7853982f * MOORSYS.dia(s) * MOORSYS.dia(s);
+        M.ea(k) = MOORSYS.emod(s) * MOORSYS.emfact(s) * plat::fm::quarter_pi_f * MOORSYS.dia(s) * MOORSYS.dia(s);
         const int ne = MOORSYS.nel(s);
         for (int e = m + 1; e <= m + ne; ++e) {
             M.icrsmt(e) = k;

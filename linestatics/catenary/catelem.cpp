@@ -11,6 +11,7 @@
 #include "frame/geom.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace linestatics {
 
@@ -219,7 +220,7 @@ namespace {
 // Submerged fraction of an element entering at height z with angle a.
 float fsub(float z, float a, float dl, float zwl) {
     if (z >= zwl) {
-        if (z - dl < zwl && (a >= 1.5707964f || a <= -1.5707964f)) {
+        if (z - dl < zwl && (a >= plat::fm::half_pi_f || a <= -plat::fm::half_pi_f)) {
             const float dz = dl * std::cos(a);
             if (z + dz <= zwl && dz != 0.0f) return 1.0f - (zwl - z) / dz;
             return 0.0f;
@@ -227,7 +228,7 @@ float fsub(float z, float a, float dl, float zwl) {
         return 0.0f;
     }
     if (zwl < z + dl) {
-        if (a >= -1.5707964f && a <= 1.5707964f) {
+        if (a >= -plat::fm::half_pi_f && a <= plat::fm::half_pi_f) {
             const float dz = dl * std::cos(a);
             if (dz == 0.0f) return 1.0f;
             if (z + dz > zwl) return (zwl - z) / dz;
@@ -357,7 +358,7 @@ void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, f
                 sel = s;
                 if (it == noint) break;  // the angle change would decide nothing more
                 const float da = std::fabs(ANGDIF(aload, achord));
-                if (da <= atol || (it >= 2 && da_prev <= da && da <= 0.034906585f)) break;
+                if (da <= atol || (it >= 2 && da_prev <= da && da <= 2.0f * plat::fm::deg_to_rad_f)) break;
                 da_prev = da;
                 aload = achord;
             }

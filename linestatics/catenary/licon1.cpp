@@ -445,7 +445,7 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
         L.slen(k) = MOORSYS.sleng(s);
         smslin += MOORSYS.sleng(s);
         const int nea = MOORSYS.nea(s);
-        const float area = 0.7853982f * MOORSYS.dia(s) * MOORSYS.dia(s);
+        const float area = plat::fm::quarter_pi_f * MOORSYS.dia(s) * MOORSYS.dia(s);
         L.ieapt(1, k) = pos;
         L.ieapt(2, k) = nea;
         const int need = nea == 1 ? 1 : nea > 1 ? 2 * nea : 0;
@@ -517,7 +517,7 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
         is.ibtang = 2 * ibotco;
         is.idir = idir;
         rs = cat::ShotReal{};
-        rs.alfl = 1.5707964f - MOORSYS.anbot(ic);
+        rs.alfl = plat::fm::half_pi_f - MOORSYS.anbot(ic);
         rs.fric = MOORSYS.fric(ic);
     };
     cat::ShotInt is;

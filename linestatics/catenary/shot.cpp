@@ -71,11 +71,11 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
             // Keep the start angle on the side of the vertical that leads to the stop point.
             const int q = IQUAD(ASTAR);
             if (idir == 1) {
-                if (q == 3) ASTAR = 3.1415918f;
+                if (q == 3) ASTAR = plat::fm::pi_f - 0.000001f;
                 else if (q == 4) ASTAR = 0.000001f;
             } else {
                 if (q == 1) ASTAR = -0.000001f;
-                else if (q == 2) ASTAR = 3.1415937f;
+                else if (q == 2) ASTAR = plat::fm::pi_f + 0.000001f;
             }
         }
         N.A(nstart) = ASTAR;
