@@ -64,7 +64,7 @@ void spread_mooring(int linpty) {
     MOORSYS.icompu(1) = 1;
     model::MOORDIM.ncha() = 1;
     for (int il = 1; il <= 8; ++il) {
-        const float a = 0.3f + 0.785398f * static_cast<float>(il - 1);
+        const float a = 0.3f + plat::fm::quarter_pi_f * static_cast<float>(il - 1);
         MOORSYS.iline(il) = il;
         MOORSYS.lichar(il) = 1;
         MOORSYS.inilin(il) = 1;

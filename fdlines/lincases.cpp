@@ -110,7 +110,7 @@ void LINCR1(int n, double theta, double u1, double u2, double s1, double s2, dou
     double b1 = 0.0, b2 = 0.0;
     for (int i = 0; i < n; ++i) {
         const double t = x[i] * h, v1 = u1 + t * ct, v2 = u2 + t * st;
-        const double m = std::sqrt(v1 * v1 + v2 * v2) * 1.7724538509055152;
+        const double m = std::sqrt(v1 * v1 + v2 * v2) * std::sqrt(plat::fm::pi);
         if (m > 0.0) {
             a11 += (2 * v1 * v1 + v2 * v2) * w[i] / m;
             a22 += (v1 * v1 + 2 * v2 * v2) * w[i] / m;
@@ -120,8 +120,8 @@ void LINCR1(int n, double theta, double u1, double u2, double s1, double s2, dou
         b2 += v2 * w[i] * m;
     }
     const double tiny = static_cast<double>(1.0e-7f);
-    c1 = std::abs(u1) > tiny ? b1 / 3.14159265358979 / u1 : 0.0;
-    c2 = std::abs(u2) > tiny ? b2 / 3.14159265358979 / u2 : 0.0;
+    c1 = std::abs(u1) > tiny ? b1 / plat::fm::pi / u1 : 0.0;
+    c2 = std::abs(u2) > tiny ? b2 / plat::fm::pi / u2 : 0.0;
 }
 
 void LINCR2(int mode, int n, double u1, double u2, double s1, double s2, double rho, double gam, double eta,
