@@ -501,7 +501,7 @@ void SVGSTR(int n)
         return;
     }
     const float A = SVGANG(bx, by);
-    const float Sl = std::atan((bx * vx + by * vy) / cross) * 180.0f / 3.1415f;
+    const float Sl = std::atan((bx * vx + by * vy) / cross) * 180.0f / plat::fm::pi_f;
     const float F = kFonts[f].size * h;
     const float X = (w / h) / 0.7f;
     const bool scaled = std::fabs(X - 1.0f) > 0.01f;
