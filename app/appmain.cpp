@@ -29,6 +29,7 @@
 #include "shell/keys.hpp"
 #include "shell/registry.hpp"
 #include "model/moorsys.hpp"
+#include "model/run.hpp"
 #include "model/thrdat.hpp"
 
 namespace app {
@@ -64,10 +65,13 @@ struct MainState {
     // the unit list handed to the branch menus
     std::array<int, 11> units{};
     bool report_open = false;              // the report file is open
+    bool under_way = false;                // the run has started: a fatal library error ends it in order
 };
 
-// The run under way, for its end after a fatal library error.
-MainState* g_main = nullptr;
+// The main program's run: kept here rather than on the stack so that the end
+// after a fatal library error finds it.  AppMain starts it afresh.
+MainState g_main;
+const bool g_main_kept = model::keep_for_run(g_main);
 
 int print_unit(const MainState& m) { return frame::UnitList{m.units}.screen(); }
 int report_unit(const MainState& m) { return frame::UnitList{m.units}.report(); }
@@ -112,8 +116,8 @@ void note_interface() {
 // frame stopped, one line on standard error and EXIT_GRAPHICS_ERROR.
 [[noreturn]] void end_after_library_error(std::string_view library) {
     const std::string why = "Fatal error in the " + std::string(library) + " - program terminates";
-    if (g_main != nullptr) {
-        MainState& m = *g_main;
+    if (g_main.under_way) {
+        MainState& m = g_main;
         const int prunit = print_unit(m);
         frame::DVKERR(kProgram, 3, why, 1, prunit);
         if (m.report_open) {
@@ -302,13 +306,13 @@ void RUNDAT(std::string& text, std::span<int, 6> words) {
 }
 
 void AppMain() {
-    static MainState m;
+    MainState& m = g_main;
     m = MainState{};
     start_run(m);
     const int prunit = print_unit(m);
     const int repunit = report_unit(m);
     // From here on a fatal error of the graphics library ends the run in order.
-    g_main = &m;
+    m.under_way = true;
     frame::set_library_fatal_end(&end_after_library_error);
 
     start_graphics();

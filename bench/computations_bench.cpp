@@ -23,12 +23,13 @@
 #include "model/moorsys.hpp"
 #include "model/run.hpp"
 #include "model/syssta.hpp"
+#include "platform/fmath.hpp"
 #include "system/rmoor.hpp"
 
 namespace {
 
 using model::MOORSYS;
-constexpr float kPi = 3.1415927f;
+constexpr float kPi = plat::fm::pi_f;
 
 // Wind, current and wave-drift coefficients of a 250 m FPSO (3 degrees of
 // freedom: surge, sway, yaw), N/(m/s)^2 and N/m^2, every 15 degrees.
@@ -117,7 +118,7 @@ void reference_line(int nel) {
     MOORSYS.sleng(1) = 500.0f;
     MOORSYS.dia(1) = dia;
     MOORSYS.emfact(1) = 1.0f;
-    MOORSYS.emod(1) = ea / (0.7853982f * dia * dia);
+    MOORSYS.emod(1) = ea / (plat::fm::quarter_pi_f * dia * dia);
     MOORSYS.uwiw(1) = 800.0f;
     MOORSYS.watfac(1) = 0.87f;
     MOORSYS.cdn(1) = 1.0f;

@@ -11,15 +11,16 @@
 
 #include "fdlines/fdlines.hpp"
 #include "model/syssta.hpp"
+#include "platform/fmath.hpp"
 #include "tests/fdlines/line_fixture.hpp"
 
 namespace {
 
 fdtest::Line spread_line() {
     fdtest::Line l;
-    l.segs.push_back(fdtest::Seg{600.0f, 0.076f, 5.6e8f / (0.7853982f * 0.076f * 0.076f), 1100.0f, 0.87f, 2.4f, 1.15f, 30});
-    l.segs.push_back(fdtest::Seg{1000.0f, 0.088f, 7.0e8f / (0.7853982f * 0.088f * 0.088f), 350.0f, 0.80f, 1.2f, 0.008f, 20});
-    l.segs.push_back(fdtest::Seg{100.0f, 0.076f, 5.6e8f / (0.7853982f * 0.076f * 0.076f), 1100.0f, 0.87f, 2.4f, 1.15f, 5});
+    l.segs.push_back(fdtest::Seg{600.0f, 0.076f, 5.6e8f / (plat::fm::quarter_pi_f * 0.076f * 0.076f), 1100.0f, 0.87f, 2.4f, 1.15f, 30});
+    l.segs.push_back(fdtest::Seg{1000.0f, 0.088f, 7.0e8f / (plat::fm::quarter_pi_f * 0.088f * 0.088f), 350.0f, 0.80f, 1.2f, 0.008f, 20});
+    l.segs.push_back(fdtest::Seg{100.0f, 0.076f, 5.6e8f / (plat::fm::quarter_pi_f * 0.076f * 0.076f), 1100.0f, 0.87f, 2.4f, 1.15f, 5});
     l.xanc = 0.0f;
     l.danc = 300.0f;
     l.xfair = 1650.0f;
@@ -38,7 +39,7 @@ fdlines::VesselTrf vessel(const std::vector<float>& freq) {
     t.trf.allocate(2, nd, nf, 6);
     t.fre.allocate(nf);
     t.dir.allocate(nd);
-    for (int d = 1; d <= nd; ++d) t.dir(d) = 1.5707964f * (d - 1);
+    for (int d = 1; d <= nd; ++d) t.dir(d) = plat::fm::half_pi_f * (d - 1);
     for (int f = 1; f <= nf; ++f) {
         const float w = freq[f - 1];
         t.fre(f) = w;

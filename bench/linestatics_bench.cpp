@@ -15,6 +15,7 @@
 #include "model/moorsys.hpp"
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/rmoor.hpp"
 #include "model/run.hpp"
 
@@ -29,7 +30,7 @@ void segment(int is, float len, float dia, float ea, float uwiw, float watfac, f
     MOORSYS.sleng(is) = len;
     MOORSYS.dia(is) = dia;
     MOORSYS.emfact(is) = 1.0f;
-    MOORSYS.emod(is) = ea / (0.7853982f * dia * dia);
+    MOORSYS.emod(is) = ea / (plat::fm::quarter_pi_f * dia * dia);
     MOORSYS.uwiw(is) = uwiw;
     MOORSYS.watfac(is) = watfac;
     MOORSYS.cdn(is) = cdn;
@@ -63,7 +64,7 @@ void spread_mooring(int linpty) {
     MOORSYS.icompu(1) = 1;
     model::MOORDIM.ncha() = 1;
     for (int il = 1; il <= 8; ++il) {
-        const float a = 0.3f + 0.785398f * static_cast<float>(il - 1);
+        const float a = 0.3f + plat::fm::quarter_pi_f * static_cast<float>(il - 1);
         MOORSYS.iline(il) = il;
         MOORSYS.lichar(il) = 1;
         MOORSYS.inilin(il) = 1;

@@ -43,14 +43,16 @@ bool valid_line(int il) { return il >= 1 && il <= model::MXLIN; }
 
 int line_count() { return std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN); }
 
-// The evaluation mode of the entry evaluation of the 3-degree-of-freedom
-// move: 0 at program start, 3 once a trial has been evaluated.
-int g_entry_mode = 0;
-const bool g_entry_mode_kept = model::keep_for_run(g_entry_mode);
-// The amounts of the last relative answers (position, heading).
-float g_rel_xy = 0.0f, g_rel_head = 0.0f;
-const bool g_rel_xy_kept = model::keep_for_run(g_rel_xy);
-const bool g_rel_head_kept = model::keep_for_run(g_rel_head);
+// What the move keeps from one call to the next: the evaluation mode of the
+// entry evaluation of the 3-degree-of-freedom move and the amounts of the
+// last relative answers.
+struct MoveState {
+    int entry_mode = 0;  // 0 at program start, 3 once a trial has been evaluated
+    float rel_xy = 0.0f;  // the amount of the last relative position answer
+    float rel_head = 0.0f;  // the amount of the last relative heading answer
+};
+MoveState g_move;
+const bool g_move_kept = model::keep_for_run(g_move);
 
 void print_refpoint(int u, float xg, float yg) {
     fio::write(u, "(/,9X,A,/,9X,A,F8.1,A,/,9X,A,F8.1,A)", "Global position of reference point:",
@@ -213,7 +215,7 @@ private:
 
 // 1. The lines at the present position.
 void Move3::present_lines() {
-    LINTEN(g_entry_mode, x1_, x2_, head_, xwinch_, tpx1_, tpx2_, x1ganc_, x2ganc_, tab_, npocha_, nlin_, ilist_, lichar_,
+    LINTEN(g_move.entry_mode, x1_, x2_, head_, xwinch_, tpx1_, tpx2_, x1ganc_, x2ganc_, tab_, npocha_, nlin_, ilist_, lichar_,
            intact_, iin_, iprint_, fm::pi_f, xhor_, alfa_, tens_, tensx_, tensa_, suspl_, fx_, fy_, fm_, tmax_, lmax_);
 }
 
@@ -242,11 +244,11 @@ int Move3::ask_new_position() {
     for (int k = 1; k <= 2; ++k) {
         float& v = k == 1 ? x1n_ : x2n_;
         const int st = ask_coordinate(fio::format("('X',I1,' (m)')", k), "               ****** WRONG INPUT ****** ", kXMin,
-                                      kXMax, v, g_rel_xy);
+                                      kXMax, v, g_move.rel_xy);
         if (st < 0) return st;
     }
     const int st = ask_coordinate("Heading (deg)", "                  ****** WRONG INPUT *******", kHeadMin, kHeadMax, hdeg_,
-                                  g_rel_head);
+                                  g_move.rel_head);
     if (st < 0) return st;
     headn_ = hdeg_ / fm::rad_to_deg_f;
     return 0;
@@ -260,8 +262,8 @@ int Move3::new_lines() {
     dialogue::WRTEXT(0, 0, "If winches are run the line tensions will not be changed.");
     const int st = dialogue::yesno("Run winches ?", idef, run_);
     if (st < 0) return st;
-    g_entry_mode = 3;
-    LINTEN(g_entry_mode, x1n_, x2n_, headn_, xwinch_, tpx1_, tpx2_, x1ganc_, x2ganc_, tab_, npocha_, nlin_, ilist_, lichar_,
+    g_move.entry_mode = 3;
+    LINTEN(g_move.entry_mode, x1n_, x2n_, headn_, xwinch_, tpx1_, tpx2_, x1ganc_, x2ganc_, tab_, npocha_, nlin_, ilist_, lichar_,
            intact_, iin_, iprint_, fm::pi_f, t_xhor_, t_alfa_, t_tens_, t_tensx_, t_tensa_, t_susp_, fx_, fy_, fm_, tmax_, lmax_);
     if (run_ == 1) {
         for (const int il : ilist_) {

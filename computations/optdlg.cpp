@@ -22,8 +22,12 @@ namespace {
 
 int screen(std::span<const int> u) { return u.size() >= 2 ? u[1] : 6; }
 
-float g_common_level = 0.0f;  // the last level given to all lines at once, kN
-const bool g_common_level_kept = model::keep_for_run(g_common_level);
+// What the dialogue keeps from one call to the next.
+struct OptdlgState {
+    float common_level = 0.0f;  // the last level given to all lines at once, kN
+};
+OptdlgState g_optdlg;
+const bool g_optdlg_kept = model::keep_for_run(g_optdlg);
 
 }  // namespace
 
@@ -208,13 +212,13 @@ void WTENLV(int NLOPT, std::span<const int> LIST, std::span<const int> INTACT, s
             }
             table = true;
         } else if (num > last) {
-            float v = g_common_level;
+            float v = g_optdlg.common_level;
             const int s = dialogue::ask("Wanted tension level (kN)", 0.0f, 10000.0f, v);
             if (s < 0) {
                 ISTAT = s;
                 return;
             }
-            g_common_level = v;
+            g_optdlg.common_level = v;
             for (std::size_t k = 0; k < n; ++k) LEVEL[k] = v * 1000.0f;
             table = true;
         } else {

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "drivers/textbuf.hpp"
+#include "platform/fmath.hpp"
 
 namespace drivers::hpgl {
 
@@ -142,7 +143,7 @@ void move_to_end(State& s)
     if (ax == 0.0f && ay == 0.0f) {
         sweep = 360.0f;
     } else {
-        const float a = d == 0.0f ? -90.0f : std::atan2(cr, d) * 180.0f / 3.1415927f;
+        const float a = d == 0.0f ? -90.0f : std::atan2(cr, d) * 180.0f / plat::fm::pi_f;
         sweep = (90.0f - a) * 2.0f;
     }
     if (q == 1 && sweep != 360.0f) sweep -= 360.0f;

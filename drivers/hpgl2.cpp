@@ -9,6 +9,7 @@
 #include "drivers/hpgl.hpp"
 #include "drivers/textbuf.hpp"
 #include "platform/run.hpp"
+#include "platform/fmath.hpp"
 
 namespace drivers {
 

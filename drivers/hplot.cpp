@@ -16,6 +16,7 @@
 #include "frame/plotfile.hpp"
 #include "platform/fio.hpp"
 #include "platform/run.hpp"
+#include "platform/fmath.hpp"
 
 namespace drivers {
 
@@ -595,6 +596,7 @@ void HPLARC(int q)
     if (std::fabs(bx) < 1.0f) bx = 0.0f;
     if (std::fabs(by) < 1.0f) by = 0.0f;
     if (bx != 0.0f || by != 0.0f) {
+
         if (S.MODEL < 7476 && (std::fabs(S.XCENP) > 32767.0f || std::fabs(S.YCENP) > 32767.0f)) {
             if (S.COORDM == 0) S.COORDM = 1;
             HPLPLT(to_int(S.XENDP), to_int(S.YENDP), 1);

@@ -11,6 +11,7 @@
 #include "drivers/textbuf.hpp"
 #include "graphics/kernel/pltinf.hpp"
 #include "platform/run.hpp"
+#include "platform/fmath.hpp"
 
 namespace drivers {
 
@@ -89,7 +90,7 @@ void write_digit(int d)
 
 float degrees_of(float dy, float dx)
 {
-    float a = std::atan2(dy, dx) * 180.0f / 3.1415927f;
+    float a = std::atan2(dy, dx) * 180.0f / plat::fm::pi_f;
     if (a < 0.0f) a += 360.0f;
     if (a > 359.995f) a = 0.0f;
     return a;

@@ -11,6 +11,7 @@
 #include "frame/plotfile.hpp"
 #include "graphics/kernel/ordblk.hpp"
 #include "platform/run.hpp"
+#include "platform/fmath.hpp"
 
 namespace drivers {
 
@@ -492,7 +493,7 @@ void SVGSTR(int n)
         return;
     }
     const float A = SVGANG(bx, by);
-    const float Sl = std::atan((bx * vx + by * vy) / cross) * 180.0f / 3.1415f;
+    const float Sl = std::atan((bx * vx + by * vy) / cross) * 180.0f / plat::fm::pi_f;
     const float F = kFonts[f].size * h;
     const float X = (w / h) / 0.7f;
     const bool scaled = std::fabs(X - 1.0f) > 0.01f;
@@ -1121,7 +1122,7 @@ void SVGREA(float x, int d) { put_fixed(x, d, SVGCHR); }
 
 float SVGANG(float x, float y)
 {
-    float a = std::atan2(y, x) * 180.0f / 3.1415927f;
+    float a = std::atan2(y, x) * 180.0f / plat::fm::pi_f;
     if (a < 0.0f) a += 360.0f;
     if (a > 359.995f) a = 0.0f;
     S.ANGLE = a;

@@ -30,9 +30,12 @@ using detail::EnvDialogue;
 
 namespace {
 
-// The caller's VORNPAR words 8, 11 and 12 of the last fed call.
-std::array<int, 3> g_caller{0, 0, 0};
-const bool g_caller_kept = model::keep_for_run(g_caller);
+// What the environment menu keeps from one call to the next.
+struct DefenvState {
+    std::array<int, 3> caller{0, 0, 0};  // the caller's VORNPAR words 8, 11 and 12 of the last fed call
+};
+DefenvState g_defenv;
+const bool g_defenv_kept = model::keep_for_run(g_defenv);
 
 std::string line(std::string_view fmt, std::string_view before, float v, std::string_view after) {
     return fio::format(fmt, before, v, after);
@@ -217,7 +220,7 @@ bool EnvDialogue::group(std::span<const float> values, const std::vector<std::st
     // A feed whose answers ran out has been closed by the answer step (the
     // dialogue is back at the caller's level); it is not entered again, which
     // would read a unit that is no longer open.
-    const bool feeding = fed && dialogue::VORNGET(dialogue::vp::MACLEV) == g_caller[0] + 1 &&
+    const bool feeding = fed && dialogue::VORNGET(dialogue::vp::MACLEV) == g_defenv.caller[0] + 1 &&
                          dialogue::VORNGET(dialogue::vp::MACIN) == 1;
     if (files::LTS_FLAG()) {
         if (fed) MACBACK();
@@ -239,21 +242,21 @@ bool EnvDialogue::group(std::span<const float> values, const std::vector<std::st
 // ------------------------------------------------------------ entry
 
 void MACFEED() {
-    dialogue::VORNSET(dialogue::vp::MACLEV, g_caller[0] + 1);
+    dialogue::VORNSET(dialogue::vp::MACLEV, g_defenv.caller[0] + 1);
     dialogue::VORNSET(dialogue::vp::MACIN, 1);
     dialogue::VORNSET(dialogue::vp::MACOUT, 0);
 }
 
 void MACBACK() {
-    dialogue::VORNSET(dialogue::vp::MACLEV, g_caller[0]);
-    dialogue::VORNSET(dialogue::vp::MACIN, g_caller[1]);
-    dialogue::VORNSET(dialogue::vp::MACOUT, g_caller[2]);
+    dialogue::VORNSET(dialogue::vp::MACLEV, g_defenv.caller[0]);
+    dialogue::VORNSET(dialogue::vp::MACIN, g_defenv.caller[1]);
+    dialogue::VORNSET(dialogue::vp::MACOUT, g_defenv.caller[2]);
 }
 
 int DEFENV(int& ivalid, std::span<const int, 4> ifeed) {
     EnvDialogue d{ivalid};
     d.fed = ifeed[0] == 1;
-    if (d.fed) g_caller = {ifeed[1], ifeed[2], ifeed[3]};
+    if (d.fed) g_defenv.caller = {ifeed[1], ifeed[2], ifeed[3]};
     const std::vector<std::string> opts{"Wind", "Current", "Wave", "Swell"};
     for (;;) {
         const std::vector<std::string> head{"SYSTEM.MODIFY.ENVIRONMENTAL CONDITIONS                  DORVAK", "",

@@ -18,12 +18,16 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float kFourPi = 12.566371f;  // upper limit of every frequency grid
+constexpr float kFourPi = 4.0f * plat::fm::pi_f;  // upper limit of every frequency grid
 constexpr int kSeaRows = 200;          // frequencies of a parametric wind sea
 constexpr int kSpread = 11;            // directions of a short-crested wind sea
 
-float g_gamjon = 0.0f;  // the last result of GAMJON
-const bool g_gamjon_kept = model::keep_for_run(g_gamjon);
+// What the sea-state routines keep from one call to the next.
+struct SeastateState {
+    float gamjon = 0.0f;  // the last result of GAMJON
+};
+SeastateState g_seastate;
+const bool g_seastate_kept = model::keep_for_run(g_seastate);
 
 // Coefficients c1..c26 of the power series 1/Gamma(x) = sum c_k x^k.
 constexpr double kInvGamma[26] = {
@@ -136,9 +140,9 @@ double GAMMA_D(double x) {
 float GAMMA(float x) { return static_cast<float>(GAMMA_D(x)); }
 
 float GAMJON(float hs, float tp) {
-    float g = hs > 0.0f ? std::exp(5.75f - 1.15f * tp / std::sqrt(hs)) : g_gamjon;
+    float g = hs > 0.0f ? std::exp(5.75f - 1.15f * tp / std::sqrt(hs)) : g_seastate.gamjon;
     g = std::clamp(g, 1.0f, 5.0f);
-    g_gamjon = g;
+    g_seastate.gamjon = g;
     return g;
 }
 

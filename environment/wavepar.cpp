@@ -13,10 +13,13 @@ namespace environment {
 
 namespace {
 
-SeaState g_sea;
-const bool g_sea_kept = model::keep_for_run(g_sea);
-int g_count = 0;
-const bool g_count_kept = model::keep_for_run(g_count);
+// The wave parameters of the run and the count of their changes.
+struct WaveparState {
+    SeaState sea;   // the wave parameters last set
+    int count = 0;  // how many times they have been set
+};
+WaveparState g_wavepar;
+const bool g_wavepar_kept = model::keep_for_run(g_wavepar);
 
 const float g_zero = 0.0f;
 
@@ -25,7 +28,7 @@ bool differs(float a, float b) { return !(a == b); }
 
 }  // namespace
 
-SeaState get_wave_parameters() { return g_sea; }
+SeaState get_wave_parameters() { return g_wavepar.sea; }
 
 int set_wave_parameters(const WaveItems& it) {
     bool changed = false;
@@ -41,23 +44,23 @@ int set_wave_parameters(const WaveItems& it) {
             changed = true;
         }
     };
-    take_int(it.type, g_sea.type);
+    take_int(it.type, g_wavepar.sea.type);
     if (it.p) {
         bool any = false;
-        for (std::size_t k = 0; k < 7; ++k) any = any || differs((*it.p)[k], g_sea.p[k]);
+        for (std::size_t k = 0; k < 7; ++k) any = any || differs((*it.p)[k], g_wavepar.sea.p[k]);
         if (any) {
-            g_sea.p = *it.p;
+            g_wavepar.sea.p = *it.p;
             changed = true;
         }
     }
-    take_int(it.n, g_sea.n);
-    take_real(it.dir, g_sea.dir);
-    take_real(it.hss, g_sea.hss);
-    take_real(it.tps, g_sea.tps);
-    take_real(it.sigs, g_sea.sigs);
-    take_real(it.sdir, g_sea.sdir);
+    take_int(it.n, g_wavepar.sea.n);
+    take_real(it.dir, g_wavepar.sea.dir);
+    take_real(it.hss, g_wavepar.sea.hss);
+    take_real(it.tps, g_wavepar.sea.tps);
+    take_real(it.sigs, g_wavepar.sea.sigs);
+    take_real(it.sdir, g_wavepar.sea.sdir);
     if (!changed) return 0;
-    ++g_count;
+    ++g_wavepar.count;
     return -1;
 }
 
@@ -66,8 +69,8 @@ int set_sea_state(const SeaState& s) {
                                          .tps = s.tps, .sigs = s.sigs, .sdir = s.sdir});
 }
 
-int get_wave_change_count() { return g_count; }
-void get_wave_change_count(int& count) { count = g_count; }
+int get_wave_change_count() { return g_wavepar.count; }
+void get_wave_change_count(int& count) { count = g_wavepar.count; }
 
 WaveTable::WaveTable() : base_(&g_zero), nf_(0), nd_(0), ld_(1) {}
 

@@ -14,6 +14,7 @@
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "platform/interp.hpp"
+#include "platform/fmath.hpp"
 
 namespace fdlines {
 
@@ -509,7 +510,7 @@ int BUILDSYS(FdModel& m, int iw) {
         if (m.IFDCTL.bottom_contact == 1 && m.IFDCTL.no_seabed == 0) {
             const int seg = m.elseg(e);
             const float area = m.seg(seg).area;
-            const float dia = std::sqrt(4.0f * std::max(area, 0.0f) / 3.1415927f);
+            const float dia = std::sqrt(4.0f * std::max(area, 0.0f) / plat::fm::pi_f);
             const FdLineReal& r = m.RFDCTL;
             if (BOTSTIFF(m, e, r.kv, r.kl, r.kt, r.zbot, dia, iw) < 0) return fail();
         }

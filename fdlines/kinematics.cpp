@@ -13,6 +13,7 @@
 #include "fdlines/v1.hpp"
 #include "platform/fio.hpp"
 #include "platform/interp.hpp"
+#include "platform/fmath.hpp"
 
 namespace fdlines {
 
@@ -227,7 +228,7 @@ void GENKIN(int iprint, FdModel& m, SeaWork& w, std::span<double> omega, int iw,
     const float step = nfreq >= 2 ? (fmax - fmin) / static_cast<float>(nfreq - 1) : fmax;
     if (nfreq >= 1) omega[0] = fmin == 0.0f ? static_cast<double>(0.001f) : fmin;
     for (int i = 2; i <= nfreq; ++i) omega[i - 1] = omega[i - 2] + step;
-    const double pi = static_cast<double>(3.1415927f), g = m.RFDSOL.g, h = m.RFDSOL.watdep;
+    const double pi = static_cast<double>(plat::fm::pi_f), g = m.RFDSOL.g, h = m.RFDSOL.watdep;
     for (int i = 1; i <= nfreq; ++i) {
         w.wavnum(i) = DPWAVN(pi, omega[i - 1], g, h, iw);
         for (int p = 1; p <= nip; ++p) {
@@ -326,8 +327,8 @@ void TRADIR(int iprint, FdModel& m, SeaWork& w, const VesselTrf& trf, std::span<
     for (int v = 1; v <= std::max(w.nves, 0); ++v) {
         for (int d = 1; d <= ndir; ++d) {
             if (nvd < 1) break;
-            if (w.dirang(d) < trf.dir(1)) w.dirang(d) += 6.2831854820251465;
-            else if (w.dirang(d) > trf.dir(nvd)) w.dirang(d) -= 6.2831854820251465;
+            if (w.dirang(d) < trf.dir(1)) w.dirang(d) += static_cast<double>(plat::fm::two_pi_f);
+            else if (w.dirang(d) > trf.dir(nvd)) w.dirang(d) -= static_cast<double>(plat::fm::two_pi_f);
         }
         std::vector<double> yre(std::max(nvd, 1)), yim(std::max(nvd, 1)), ore(std::max(ndir, 1)), oim(std::max(ndir, 1));
         const std::span<const float> xd(trf.dir.data(), static_cast<std::size_t>(std::max(nvd, 0)));

@@ -12,6 +12,7 @@
 #include "fdlines/util.hpp"
 #include "platform/fio.hpp"
 #include "platform/gauss_hermite.hpp"
+#include "platform/fmath.hpp"
 
 namespace fdlines {
 
@@ -19,9 +20,9 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr double kK = 1.5957690994025704;
-constexpr double kQ = 0.3989422748506426;
-constexpr double kPi = 3.1415927410125732;
+const double kK = std::sqrt(8.0 / static_cast<double>(plat::fm::pi_f));  // sqrt(8/pi)
+const double kQ = 1.0 / std::sqrt(2.0 * static_cast<double>(plat::fm::pi_f));
+constexpr double kPi = static_cast<double>(plat::fm::pi_f);
 
 }  // namespace
 
@@ -81,7 +82,7 @@ void LINCR1(int n, double theta, double u1, double u2, double s1, double s2, dou
     double b1 = 0.0, b2 = 0.0;
     for (int i = 0; i < n; ++i) {
         const double t = x[i] * h, v1 = u1 + t * ct, v2 = u2 + t * st;
-        const double m = std::sqrt(v1 * v1 + v2 * v2) * 1.7724538509055152;
+        const double m = std::sqrt(v1 * v1 + v2 * v2) * std::sqrt(plat::fm::pi);
         if (m > 0.0) {
             a11 += (2 * v1 * v1 + v2 * v2) * w[i] / m;
             a22 += (v1 * v1 + 2 * v2 * v2) * w[i] / m;
@@ -91,8 +92,8 @@ void LINCR1(int n, double theta, double u1, double u2, double s1, double s2, dou
         b2 += v2 * w[i] * m;
     }
     const double tiny = static_cast<double>(1.0e-7f);
-    c1 = std::abs(u1) > tiny ? b1 / 3.14159265358979 / u1 : 0.0;
-    c2 = std::abs(u2) > tiny ? b2 / 3.14159265358979 / u2 : 0.0;
+    c1 = std::abs(u1) > tiny ? b1 / plat::fm::pi / u1 : 0.0;
+    c2 = std::abs(u2) > tiny ? b2 / plat::fm::pi / u2 : 0.0;
 }
 
 void LINCR2(int mode, int n, double u1, double u2, double s1, double s2, double rho, double gam, double eta,
@@ -118,7 +119,7 @@ void LINCR2(int mode, int n, double u1, double u2, double s1, double s2, double 
                 b1 += wt * v1 * m;
                 b2 += wt * v2 * m;
             }
-        const double f = d > 0.0 ? bb1 * bb2 / (std::sqrt(d) * 6.2831854820251465) : 0.0;
+        const double f = d > 0.0 ? bb1 * bb2 / (std::sqrt(d) * static_cast<double>(plat::fm::two_pi_f)) : 0.0;
         a11 *= f;
         a12 *= f;
         a22 *= f;
@@ -159,7 +160,8 @@ void LINCR2(int mode, int n, double u1, double u2, double s1, double s2, double 
         t1 += wt * g2 * r * (eta * sl2 * s + gam * sl1 * c);
         t2 += wt * g2 * r * (gam * sl2 * s - eta * sl1 * c);
     };
-    const double q4 = static_cast<double>(0.7853981852531433), q96 = 0.03272492438554764, q24 = 0.13089969754219055;
+    const double q4 = static_cast<double>(plat::fm::quarter_pi_f), q96 = static_cast<double>(plat::fm::pi_f / 96.0f),
+                 q24 = static_cast<double>(plat::fm::pi_f / 24.0f);
     double r11 = 0, r12 = 0, r22 = 0, rb1 = 0, rb2 = 0;
     for (int k = 0; k <= 48 && !failed; ++k) term(th0 - q4 + k * q96, (k == 0 || k == 48) ? 0.5 : 1.0, r11, r12, r22, rb1, rb2);
     a11 = r11 * q96;

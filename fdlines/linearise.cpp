@@ -9,6 +9,7 @@
 #include "fdlines/sea.hpp"
 #include "fdlines/util.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace fdlines {
 
@@ -16,10 +17,10 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr double kK = 1.5957690994025704;   // sqrt(8/pi)
-constexpr double kQ = 0.3989422748506426;   // 1/sqrt(2 pi)
-constexpr double kSqrt2Pi = 2.5066283095076436;
-constexpr double kHalfPi = 1.5707963705062866;
+const double kK = std::sqrt(8.0 / static_cast<double>(plat::fm::pi_f));  // sqrt(8/pi)
+const double kQ = 1.0 / std::sqrt(2.0 * static_cast<double>(plat::fm::pi_f));  // 1/sqrt(2 pi)
+const double kSqrt2Pi = std::sqrt(2.0 * static_cast<double>(plat::fm::pi_f));
+constexpr double kHalfPi = static_cast<double>(plat::fm::half_pi_f);
 const double kTiny = static_cast<double>(1.0e-6f);
 const double kSmall = static_cast<double>(1.0e-3f);
 const double kRhoMax = static_cast<double>(0.98f);

@@ -11,6 +11,7 @@
 #include "fdlines/v1.hpp"
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace fdlines {
 
@@ -35,7 +36,7 @@ void SETTRF(VesselTrf& trf, const plat::Array3<std::complex<float>>& wfm, const 
     // model's axes with the phases of WAMIT's wave.  That is the wave of the
     // line model's own kinematics once TRANOM has turned the time factor, so
     // the fairlead of a vessel that follows the water moves with the water.
-    for (int j = 1; j <= nvdir; ++j) trf.dir(j) = 6.2831855f - dir(nvdir + 1 - j);
+    for (int j = 1; j <= nvdir; ++j) trf.dir(j) = plat::fm::two_pi_f - dir(nvdir + 1 - j);
     const bool fits = wfm.extent(1) >= nvfre && wfm.extent(2) >= nvdir && wfm.extent(3) >= 6;
     for (int f = 1; f <= nvfre; ++f)
         for (int k = 1; k <= 6; ++k)
@@ -158,7 +159,7 @@ void ea_tables(FdModel& m, const LineInput& in, int nseg) {
     for (int s = 1; s <= nseg; ++s) {
         const int iea = in.nea(s);
         const float d = in.dia(s), emod = in.seg_real(s, 3), emfact = in.seg_real(s, 4);
-        const float fac = emfact * 0.7853982f * d * d;
+        const float fac = emfact * plat::fm::quarter_pi_f * d * d;
         std::vector<float>& ea = m.seg(s).ea;
         if (iea == 1) {
             ea.assign(1, fac * emod);
@@ -185,7 +186,7 @@ void element_lengths(FdModel& m, const LineInput& in, int nel) {
     for (int e = 1; e <= nel; ++e) {
         const int s = m.elseg(e);
         const float d = s >= 1 ? in.dia(s) : 0.0f;
-        const float ea = s >= 1 ? in.seg_real(s, 3) * 3.1415927f * (d / 2.0f) * (d / 2.0f) * in.seg_real(s, 4) : 0.0f;
+        const float ea = s >= 1 ? in.seg_real(s, 3) * plat::fm::pi_f * (d / 2.0f) * (d / 2.0f) * in.seg_real(s, 4) : 0.0f;
         double l2 = 0.0;
         for (int k = 1; k <= 3; ++k) {
             const double dk = static_cast<double>(in.point(e + 1, k)) - in.point(e, k);

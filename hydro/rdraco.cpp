@@ -12,6 +12,7 @@
 #include "hydro/symex.hpp"
 #include "hydro/cutline.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 
 namespace hydro {
@@ -20,8 +21,8 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float TWOPI = 6.2831855f;
+constexpr float PI = plat::fm::pi_f;
+constexpr float TWOPI = plat::fm::two_pi_f;
 constexpr float DEG2RAD = PI / 180.0f;
 // The longest record of a KVETO file: a text record of 132 characters
 // behind its identifier; a coefficient row of six degrees of freedom

@@ -17,13 +17,14 @@
 #include "hydro/rwfmtra.hpp"
 #include "hydro/wamit.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 
 namespace hydro {
 namespace fio = plat::fio;
 
 namespace {
-constexpr float PI = 3.1415927f;
+constexpr float PI = plat::fm::pi_f;
 constexpr int PARUNIT = 50;
 
 struct SignSet {
@@ -315,7 +316,7 @@ void kveto(int iunit, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>&
     }
     for (int i = 1; i <= n; ++i) theta(i) = frame::ANG2PI(theta(i) + PI);
     theta(h) = 0.0f;
-    theta(n) = 6.2831855f;
+    theta(n) = plat::fm::two_pi_f;
     for (int f = 1; f <= nfre; ++f)
         for (int d = 1; d <= ndof; ++d) {
             k(f, n, d) = k(f, h, d);

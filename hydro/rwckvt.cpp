@@ -14,6 +14,7 @@
 #include "hydro/symex.hpp"
 #include "hydro/cutline.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 
 namespace hydro {
@@ -253,7 +254,7 @@ void RWCKVT(int lun, bool dof6, plat::Array3<float>& cwad, plat::Array1<float>& 
     if ((ierr = r.directions(nread, d, mirror)) != 0) return;
     const int nout = mirror ? 2 * nread - 1 : nread;
     dir.allocate(nout);
-    for (int i = 1; i <= nread; ++i) dir(i) = d[static_cast<std::size_t>(i - 1)] * 3.1415927f / 180.0f;
+    for (int i = 1; i <= nread; ++i) dir(i) = d[static_cast<std::size_t>(i - 1)] * plat::fm::pi_f / 180.0f;
 
     // The records are taken as they are read and the tables are made once all
     // are there.

@@ -24,8 +24,8 @@ namespace fio = plat::fio;
 
 namespace {
 constexpr float PI = plat::fm::pi_f;
-constexpr float HALFPI = 1.5707964f;
-constexpr float TWOPI = 6.2831855f;
+constexpr float HALFPI = plat::fm::half_pi_f;
+constexpr float TWOPI = plat::fm::two_pi_f;
 constexpr int PARUNIT = 50;
 
 void error(int number, std::string_view line, int msgunit) {

@@ -11,6 +11,7 @@
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "hydro/cutline.hpp"
+#include "model/run.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 
@@ -21,12 +22,17 @@ namespace fio = plat::fio;
 namespace {
 
 constexpr float PI = plat::fm::pi_f;
-constexpr float TWOPI = 6.2831855f;
+constexpr float TWOPI = plat::fm::two_pi_f;
 constexpr float DEG2RAD = plat::fm::deg_to_rad_f;
 constexpr int LLINE = 132;
 
-// The identifier last read; kept from call to call for the end-of-file message.
-int last_id = 0;
+// What the reader keeps from call to call: the identifier last read, for the
+// end-of-file message.
+struct RwincoState {
+    int last_id = 0;
+};
+RwincoState g_rwinco;
+const bool g_rwinco_kept = model::keep_for_run(g_rwinco);
 
 // The next line of LUN cut to the line buffer's 132 characters; the read
 // status (0, fio::IOS_END at the end of the file, else a read error).
@@ -34,7 +40,7 @@ int last_id = 0;
 
 void eof_message(int msgunit, int lun) {
     fio::write(msgunit, "(//3X,A/3X,A,I4,A,I6/3X,A)", "ERROR CAUSED BY END OF INPUT FILE", "UNIT=", lun,
-               " LAST IDENTIFIER : ", last_id, "***  ERROR RETURN FROM RWINCO  ***");
+               " LAST IDENTIFIER : ", g_rwinco.last_id, "***  ERROR RETURN FROM RWINCO  ***");
 }
 
 void iostat_message(int msgunit, int lun, int ios) {
@@ -107,7 +113,7 @@ int read_row_file(int lun, int v, Row& r) {
         if (ios != 0) continue;
         int id = 0;
         if (fio::read_str(line.substr(0, std::min<std::size_t>(5, line.size())), "(I5)", id) != 0) continue;
-        last_id = id;
+        g_rwinco.last_id = id;
         if (id == 20000) return 0;
     }
 }
@@ -125,10 +131,10 @@ int read_row_file(int lun, int v, Row& r) {
         if (line.find_first_not_of(' ') != std::string::npos) {
             int id = 0;
             if (fio::read_str(line, "*", id) != 0) continue;
-            last_id = id;
+            g_rwinco.last_id = id;
         }
-        if (last_id == 20000) idtext = text_of(line);
-        if (last_id == 24100) return 0;
+        if (g_rwinco.last_id == 20000) idtext = text_of(line);
+        if (g_rwinco.last_id == 24100) return 0;
     }
 }
 
@@ -162,7 +168,7 @@ int read_row_file(int lun, int v, Row& r) {
             read_fault(msgunit, lun, rs);
             return failed(true);
         }
-        last_id = r.id;
+        g_rwinco.last_id = r.id;
         if (r.id != 24100 + i) {
             ident_message(msgunit, lun, r.id, 24100 + i);
             return failed(true);

@@ -3,7 +3,7 @@
 //
 // The direction list (radians, n slots) holds the given directions in slots
 // 1..m, m = (n + 1) / 2, the m-th being pi.  For k = 1..m-1:
-//   direction(m + k) = 2 pi - direction(m - k)   (2 pi = 6.2831855)
+//   direction(m + k) = 2 pi - direction(m - k)   (2 pi: plat::fm::two_pi_f)
 //   coefficient(.., m + k, j) = s(j) * coefficient(.., m - k, j)
 // with s = (+,-,-) for 3 columns (surge, sway, yaw) and (+,-,+,-,+,-) for 6;
 // a table with any other number of columns keeps its coefficients.

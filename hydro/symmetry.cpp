@@ -4,11 +4,13 @@
 
 #include <array>
 
+#include "platform/fmath.hpp"
+
 
 namespace hydro {
 
 namespace {
-constexpr float TWOPI = 6.2831855f;
+constexpr float TWOPI = plat::fm::two_pi_f;
 using model::S_LONG;
 }  // namespace
 

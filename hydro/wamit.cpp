@@ -19,7 +19,7 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float TWOPI = 6.2831855f;
+constexpr float TWOPI = plat::fm::two_pi_f;
 constexpr float DEGRAD = plat::fm::deg_to_rad_f;
 
 /// Reads one record of at most 132 characters.  Counts the lines read.

@@ -12,18 +12,21 @@
 #include "frame/msg.hpp"
 #include "frame/numutil.hpp"
 #include "ifile/ifile.hpp"
+#include "model/run.hpp"
 #include "platform/fio.hpp"
 
 namespace hydro {
 
 namespace {
 
-// The opening's state for the run: the toolkit is started on the first call.
+// The opening's state for the run: the toolkit is started on the first call
+// of a run (the run's reset starts the interface-file toolkit afresh too).
 struct ZvfState {
     bool first = true;
     int idaf = 1;
 };
 ZvfState Z;
+const bool Z_kept = model::keep_for_run(Z);
 
 int nint(float x) { return static_cast<int>(std::lround(x)); }
 

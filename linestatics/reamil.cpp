@@ -19,9 +19,12 @@ namespace fio = plat::fio;
 
 namespace {
 
-// The last number dealt with, kept from one call to the next.
-int g_last = 0;
-const bool g_last_kept = model::keep_for_run(g_last);
+// What the reader keeps from one call to the next.
+struct ReamilState {
+    int last = 0;  // the last number dealt with
+};
+ReamilState g_reamil;
+const bool g_reamil_kept = model::keep_for_run(g_reamil);
 
 void write_numbers(int unit, std::span<const int> v) {
     for (std::size_t k = 0; k < v.size(); k += 16) {
@@ -77,7 +80,7 @@ void REAMIL(int MXLNO, int NLIST, std::span<const int> LLIST, int& NSEL, std::sp
     if (MXRLIN == 1) {
         int proposal = 0;
         if (ILCHCK == 2) {
-            proposal = g_last;
+            proposal = g_reamil.last;
             for (int n = 1; n <= MXLNO; ++n)
                 if (!listed(n)) {
                     proposal = n;
@@ -93,7 +96,7 @@ void REAMIL(int MXLNO, int NLIST, std::span<const int> LLIST, int& NSEL, std::sp
                 IERR = st;
                 return;
             }
-            g_last = v;
+            g_reamil.last = v;
             if (v == 0) return;
             if (v >= 1 && v <= MXLNO && passes(v)) {
                 LSEL[0] = v;
@@ -136,12 +139,12 @@ void REAMIL(int MXLNO, int NLIST, std::span<const int> LLIST, int& NSEL, std::sp
             dialogue::VORNNUM(r, iv, ans, 16, derr);
             if (derr == 0 && iv >= 1 && iv <= MXLNO && !chosen(iv) && passes(iv)) {
                 LSEL[static_cast<std::size_t>(NSEL++)] = iv;
-                last = g_last = iv;
+                last = g_reamil.last = iv;
                 if (NSEL >= MXRLIN) break;
                 continue;
             }
             refuse(iv);
-            last = g_last = iv;
+            last = g_reamil.last = iv;
         }
         if (NSEL < 1) {
             dialogue::WRTEXT(1, 0, "No lines are selected");

@@ -18,6 +18,7 @@
 
 #include "computations/transient.hpp"
 #include "platform/farray.hpp"
+#include "model/run.hpp"
 
 namespace menus {
 
@@ -37,6 +38,7 @@ struct TrasavArea {
     std::array<float, 3> point{};      ///< vessel point of the motion presentation, vessel axes (m)
 };
 inline TrasavArea TRASAV;
+inline const bool TRASAV_kept = model::keep_for_run(TRASAV);
 
 /// The TRANSIENT action at the vessel position POS (X1, X2, X3 m; roll,
 /// pitch, yaw rad), which it replaces by the last position of the transient

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/farray.hpp"
+#include "model/run.hpp"
 
 namespace model {
 
@@ -32,6 +33,7 @@ struct WindatArea {
     char WINSPC = 'H';      ///< gust spectrum: D Davenport, H Harris, I ISO, A API
 };
 inline WindatArea WINDAT;
+inline const bool WINDAT_kept = keep_for_run(WINDAT);
 
 /// CURDAT: the current on the vessel and the current profile on the lines.
 ///
@@ -53,5 +55,6 @@ struct CurdatArea {
     int NLCUR = 0;                      ///< number of current depths for the mooring lines (0..30)
 };
 inline CurdatArea CURDAT;
+inline const bool CURDAT_kept = keep_for_run(CURDAT);
 
 }  // namespace model

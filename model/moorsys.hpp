@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "platform/farray.hpp"
+#include "model/run.hpp"
 
 namespace model {
 
@@ -62,6 +63,7 @@ struct MoordimArea {
     int& mxlev() { return word[27]; }   ///< largest number of vertical levels (2)
 };
 inline MoordimArea MOORDIM;
+inline const bool MOORDIM_kept = keep_for_run(MOORDIM);
 
 /// Fixed extents of the MOORSYS arrays (they agree with the MOORDIM limits).
 inline constexpr int MXLIN = 100, MXCHA = 100, MXPOCH = 40, MXLEV = 2, MXSEG = 200, MXBUOY = 20, MXSEGC = 20,
@@ -188,6 +190,7 @@ struct MoorsysArea {
     float& cmv(int ib) { return buorea(2 * nfz(ib) + 5, ib); }
 };
 inline MoorsysArea MOORSYS;
+inline const bool MOORSYS_kept = keep_for_run(MOORSYS);
 
 /// MOORING_PTRS: copies of the numbers of buoys, characteristics and lines
 /// (refreshed by MOOPTR) and the reference vertical position of the vessel
@@ -200,6 +203,7 @@ struct MooringPtrsArea {
     float zref = 0.0f;
 };
 inline MooringPtrsArea MOORING_PTRS;
+inline const bool MOORING_PTRS_kept = keep_for_run(MOORING_PTRS);
 
 /// Copies MOORDIM words 9, 4 and 2 into MOORING_PTRS.  Cheap; call at any time.
 void MOOPTR();

@@ -1,5 +1,5 @@
-// The one reset of a run: the model's own data areas, then the kept states
-// that the libraries and subsystems registered.
+// The one reset of a run: every data area of the model and every work state
+// of a subsystem, each registered beside its definition.
 #include "model/run.hpp"
 
 #include "model/curdat.hpp"
@@ -11,20 +11,8 @@
 
 namespace model {
 
-void reset() {
-    MOORDIM = MoordimArea{};
-    MOORSYS = MoorsysArea{};
-    MOORING_PTRS = MooringPtrsArea{};
-    SYSSTA = SysstaArea{};
-    REFPNT = RefpntArea{};
-    THRDAT = ThrdatArea{};
-    ATADAT = AtadatArea{};
-    CURVDAT = CurvdatArea{};
-    LTFDAT = LtfdatArea{};
-    VESSEL_DAT = VesselDatArea{};
-    WINDAT = WindatArea{};
-    CURDAT = CurdatArea{};
-    plat::reset_run();
-}
+// The model's own data areas register themselves beside their definitions,
+// as every subsystem's kept state does.
+void reset() { plat::reset_run(); }
 
 }  // namespace model

@@ -20,7 +20,8 @@
 namespace model {
 
 /// Restores every data area and every kept work state to its value at
-/// program start: the model's own areas, then plat::reset_run().
+/// program start: plat::reset_run(), in which the model's own areas are
+/// registered beside their definitions like every kept state.
 void reset();
 
 using plat::keep_for_run;

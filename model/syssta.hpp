@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "model/run.hpp"
+
 namespace model {
 
 /// SYSSTA: the quantile for maxima and 14 integer words, numbered 1 to 14.
@@ -23,6 +25,7 @@ struct SysstaArea {
     int* data() { return word.data(); }
 };
 inline SysstaArea SYSSTA;
+inline const bool SYSSTA_kept = keep_for_run(SYSSTA);
 
 /// Word numbers of SYSSTA.
 inline constexpr int SS_WFM = 4, SS_THRUSTERS = 6, SS_MOORING = 7, SS_LTF = 8, SS_ATA = 9, SS_STATIC_VALID = 10,
@@ -33,5 +36,6 @@ struct RefpntArea {
     std::array<float, 3> x{0.0f, 0.0f, 0.0f};
 };
 inline RefpntArea REFPNT;
+inline const bool REFPNT_kept = keep_for_run(REFPNT);
 
 }  // namespace model

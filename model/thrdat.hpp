@@ -8,6 +8,7 @@
 
 #include "platform/farray.hpp"
 #include "platform/ftext.hpp"
+#include "model/run.hpp"
 
 namespace model {
 
@@ -28,6 +29,7 @@ struct ThrdatArea {
     plat::Array1<float> twght{MXTHR};           ///< weight factors of the positioning-force optimisation
 };
 inline ThrdatArea THRDAT;
+inline const bool THRDAT_kept = keep_for_run(THRDAT);
 
 /// ATADAT: the automatic thruster assistance system.  Matrices are 3x3 over
 /// surge, sway and yaw, stored by columns.
@@ -42,6 +44,7 @@ struct AtadatArea {
     int ataswi = -1;                            ///< -1 not defined, 0 off, 1 on, 2 on with enough thrust components
 };
 inline AtadatArea ATADAT;
+inline const bool ATADAT_kept = keep_for_run(ATADAT);
 
 inline constexpr int MXCURV = 10, MXCUPT = 500, NCURTI = 4;
 
@@ -57,6 +60,7 @@ struct CurvdatArea {
     int& nrpcur(int k) { return icurv(4, k); }  ///< number given to the first point
 };
 inline CurvdatArea CURVDAT;
+inline const bool CURVDAT_kept = keep_for_run(CURVDAT);
 
 inline constexpr int MXTENLT = 8, MXSDLT = 6, MXDEPLT = 3, MXFRLT = 10;
 
@@ -71,5 +75,6 @@ struct LtfdatArea {
     plat::Text<80> text;                        ///< description record
 };
 inline LtfdatArea LTFDAT;
+inline const bool LTFDAT_kept = keep_for_run(LTFDAT);
 
 }  // namespace model

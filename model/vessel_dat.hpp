@@ -24,6 +24,7 @@
 
 #include "platform/farray.hpp"
 #include "platform/ftext.hpp"
+#include "model/run.hpp"
 
 namespace model {
 
@@ -104,6 +105,7 @@ struct VesselDatArea {
     plat::Text<132> drift_id;
 };
 inline VesselDatArea VESSEL_DAT;
+inline const bool VESSEL_DAT_kept = keep_for_run(VESSEL_DAT);
 
 /// Marks every table of VESSEL_DAT as not allocated.  Flags, texts and small
 /// arrays are left as they are (zero or empty at program start).

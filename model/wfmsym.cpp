@@ -1,11 +1,12 @@
 // The mirror-symmetry completion of motion transfer functions (WFMSYM).
 #include "model/wfmsym.hpp"
+#include "platform/fmath.hpp"
 
 namespace model {
 
 namespace {
-constexpr float PI = 3.1415927f;
-constexpr float TWOPI = 6.2831855f;
+constexpr float PI = plat::fm::pi_f;
+constexpr float TWOPI = plat::fm::two_pi_f;
 }  // namespace
 
 void WFMSYM(plat::Array3<std::complex<float>>& values, plat::Array1<float>& dir, const plat::Array1<float>& fre,

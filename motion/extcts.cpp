@@ -15,6 +15,7 @@
 #include "platform/fio.hpp"
 #include "platform/lapack.hpp"
 #include "model/syssta.hpp"
+#include "platform/fmath.hpp"
 
 namespace motion {
 
@@ -225,7 +226,7 @@ void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point
     std::vector<float> xg(static_cast<std::size_t>(n), 0.0f);
     for (int c = 1; c <= nc; ++c) {
         float sg = 0.0f, tz = 0.0f;
-        RAYMAX(kind, ss.quantile, 3.1415927f, p(c, c), q(c, c), 0.0f, duration, sg, xg[static_cast<std::size_t>(c - 1)],
+        RAYMAX(kind, ss.quantile, plat::fm::pi_f, p(c, c), q(c, c), 0.0f, duration, sg, xg[static_cast<std::size_t>(c - 1)],
                tz);
     }
     // 6. The model and the slow-drift spectra moved to the point.
@@ -264,7 +265,7 @@ void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point
     std::vector<float> xd(static_cast<std::size_t>(n), 0.0f);
     for (int c = 1; c <= nc; ++c) {
         const auto u = static_cast<std::size_t>(c - 1);
-        const float nmax = std::max(br[u] * 2.0f * duration / 6.2831855f, 2.0f);
+        const float nmax = std::max(br[u] * 2.0f * duration / plat::fm::two_pi_f, 2.0f);
         const float rk = std::min(ratio[u], 80.0f);
         if (ifile >= 3) {
             fio::write(report, "(A)", "");
@@ -281,9 +282,9 @@ void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point
         const float sigma = std::sqrt(std::fabs(s2 - p(c, c)));
         xd[u] = NRAYMX(kind, ss.quantile, sigma, nmax, rk);
         if (nc == 1) {
-            const float w = 6.2831855f * nmax / duration;
+            const float w = plat::fm::two_pi_f * nmax / duration;
             float sg = 0.0f, xr = 0.0f, tz = 0.0f;
-            RAYMAX(kind, ss.quantile, 3.1415927f, sigma * sigma, w * w * sigma * sigma, 0.0f, duration, sg, xr, tz);
+            RAYMAX(kind, ss.quantile, plat::fm::pi_f, sigma * sigma, w * w * sigma * sigma, 0.0f, duration, sg, xr, tz);
             const float a1 = angles.empty() ? 0.0f : angles[0];
             xd[u] = xr + std::cos(beta - a1) * std::fabs(xd[u] - xr);
         }

@@ -13,6 +13,7 @@
 #include "motion/lfstat.hpp"
 #include "model/curdat.hpp"
 #include "model/vessel_dat.hpp"
+#include "platform/fmath.hpp"
 
 namespace motion {
 
@@ -30,7 +31,7 @@ void FOSPLF(float heading, std::span<float> omlf, plat::Array3<float>& sftot, pl
         sfwind.fill(0.0f);
     } else {
         float beta = frame::ANG2PI(wd.WINDRN - heading);
-        if (beta < 0.0f) beta += 6.2831855f;
+        if (beta < 0.0f) beta += plat::fm::two_pi_f;
         std::vector<float> cw(static_cast<std::size_t>(n), 0.0f), slope(static_cast<std::size_t>(n));
         const int ndir = static_cast<int>(vd.cwin.extent(1));
         frame::INTROW(beta, vd.cwin_dir.all(), vd.cwin.all(), ndir, cw, slope, ndir);

@@ -169,7 +169,7 @@ void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, s
         // whole circle.  For a hull symmetric about its centre plane this is
         // the table that a half circle gives with its mirrored half.  Heading
         // 0 lands on 2 pi and heading 2 pi on 0; the directions ascend.
-        constexpr float TWOPI = 6.2831855f;
+        constexpr float TWOPI = plat::fm::two_pi_f;
         std::vector<std::pair<float, int>> order;
         for (int d = 1; d <= nd; ++d) {
             float t = frame::ANG2PI(TWOPI - vd.wff_dir(d));

@@ -9,7 +9,7 @@
 //      system is initialised again (INIMOOR).
 //
 //     int istat = 0;
-//     motion::PRECAL(sysdef::WATDEP, pos, 0, istat);   // 0, or negative
+//     motion::PRECAL(sysdef::WATDEP(), pos, 0, istat);   // 0, or negative
 //
 // The pre-calculation (WAMADM) solves the vessel's motion per frequency and
 // direction from the wave forces, mass, added mass, damping and hydrostatics

@@ -12,6 +12,7 @@
 
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace motion {
 
@@ -21,7 +22,7 @@ using V3 = std::array<float, 3>;
 
 namespace {
 
-constexpr float PI = 3.1415927f;
+constexpr float PI = plat::fm::pi_f;
 
 std::string with_counts(std::string_view head, int n, int cap) {
     std::string rec(80, ' ');

@@ -10,6 +10,7 @@
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "platform/gauss_hermite.hpp"
+#include "platform/fmath.hpp"
 
 namespace motion {
 
@@ -110,7 +111,7 @@ void GAUSHERM(int n, int m, plat::Array2<float>& x, plat::Array1<float>& w, int 
     std::array<float, 10> gx{}, gw{};
     (void)plat::gauss_hermite(m, gx, gw);  // m is within 2..10, every such rule is held
     const float sqrt2 = std::sqrt(2.0f);
-    const float rsqpi = 1.0f / std::sqrt(3.14159265f);
+    const float rsqpi = 1.0f / std::sqrt(plat::fm::pi_f);
     std::vector<float> xi(static_cast<std::size_t>(m)), om(static_cast<std::size_t>(m));
     for (int i = 0; i < m; ++i) {
         xi[static_cast<std::size_t>(i)] = sqrt2 * gx[static_cast<std::size_t>(i)];

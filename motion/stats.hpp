@@ -7,7 +7,7 @@
 //     float m0, m1, m2, m4, e2, q;
 //     motion::MOMENT(s, w, n, m0, m1, m2, m4, e2, q);
 //     float sig, xmax, tz;
-//     motion::RAYMAX(0, 0.9f, 3.1415927f, m0, m2, m4, 10800.0f, sig, xmax, tz);
+//     motion::RAYMAX(0, 0.9f, plat::fm::pi_f, m0, m2, m4, 10800.0f, sig, xmax, tz);
 //
 // Neither MOMENT, RAYMAX nor NRAYMX reports anything: input out of range
 // gives zero results.  GAUSHERM reports its two errors through DVKERR.

@@ -22,6 +22,7 @@
 #include "motion/sensed_force.hpp"
 #include "motion/wfstat.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 #include "model/moorsys.hpp"
 #include "model/syssta.hpp"
@@ -33,7 +34,7 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float DEG = 0.017453292f;  // radians per degree
+constexpr float DEG = plat::fm::deg_to_rad_f;  // radians per degree
 
 std::string pad(std::string_view s, std::size_t n) {
     std::string r(n, ' ');
@@ -234,7 +235,7 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
         (void)fio::write_str(dof, "(I1)", i);
         values.push_back(st * s.lbw[k]);
         texts.push_back(pad("LF Dof" + dof + "_BW", 100));
-        values.push_back(s.stable && s.lfp[k] > 0.0f ? 6.2831855f / s.lfp[k] : 0.0f);
+        values.push_back(s.stable && s.lfp[k] > 0.0f ? plat::fm::two_pi_f / s.lfp[k] : 0.0f);
         texts.push_back(pad("LF Dof" + dof + "_TP", 100));
     }
     for (int i = 1; i <= (s.lf && s.wf ? s.nl : 0); ++i) {
@@ -350,7 +351,7 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
     s.p = {ms.tpx1(il), ms.tpx2(il), ic >= 1 && ic <= model::MXCHA ? ms.tpx3(ic) : 0.0f};
     const std::size_t n = state.size();
     const float heading = state[n - 1];
-    const float pi = 3.1415927f;
+    const float pi = plat::fm::pi_f;
     float xg = 0.0f, yg = 0.0f, dist = 0.0f, theta = 0.0f;
     computations::ANDIST(pi, s.p[0], s.p[1], state[0], state[1], heading, ms.x1ganc(il), ms.x2ganc(il), xg, yg, dist,
                          theta);

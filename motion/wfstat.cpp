@@ -89,7 +89,7 @@ void WFSTAT(std::span<const int> units, const WfPoint& at, const MotionTransfer&
     };
 
     std::vector<float> hd(static_cast<std::size_t>(ntf)), hw(nwf);
-    const float pi = 3.1415927f;
+    const float pi = plat::fm::pi_f;
     for (int k = 1; k <= nr; ++k) {
         for (int j = 1; j <= nwd; ++j) {
             const float r = frame::ANG2PI(wdir[static_cast<std::size_t>(j - 1)] - heading);

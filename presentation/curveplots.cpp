@@ -10,6 +10,7 @@
 #include "graphics/kernel/pictures.hpp"
 #include "graphics/presentation/plosta.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 #include "presentation/plotxt.hpp"
 
@@ -211,7 +212,7 @@ void dtens(int IROT, const Viewport& VDRAW, int KIND, std::span<const int> LINES
     graphics::CHARC("Tension*.");
     graphics::LINE(xa - 8.0f * cw, yb + 1.5f * ch, 0);
     graphics::CHARC("(kN)*.");
-    const float w = dx / 4.0f, sp = w / 3.3f, angle = 0.785398f, aspect = (xb - xa) / (yb - ya);
+    const float w = dx / 4.0f, sp = w / 3.3f, angle = plat::fm::quarter_pi_f, aspect = (xb - xa) / (yb - ya);
     auto column = [](float x0, float x1, float y0, float y1) {
         graphics::LINE(x0, y0, 0);
         graphics::LINE(x0, y1, 1);

@@ -48,8 +48,11 @@ const bool g_units_kept = model::keep_for_run(frame::UNITNO, frame::UnitnoArea{}
 // The name of the graphics command file of device code 8: asked before the
 // device opens, the last name given offered as the default.
 constexpr int kCommandNameLength = 40;
-std::string g_command_file = plat::pad("drakf.cmd", kCommandNameLength);
-const bool g_command_file_kept = model::keep_for_run(g_command_file, plat::pad("drakf.cmd", kCommandNameLength));
+struct CommandFile {
+    std::string name = plat::pad("drakf.cmd", kCommandNameLength);
+};
+CommandFile g_command_file;
+const bool g_command_file_kept = model::keep_for_run(g_command_file);
 
 int screen_unit(std::span<const int> iunit) { return frame::UnitList{iunit}.screen(); }
 
@@ -134,7 +137,7 @@ namespace {
 // hands it to the graphics library, so that the device never asks on the
 // terminal.  0, or -1 when no name was given.
 int ask_command_file(std::span<const int> IUNIT) {
-    std::string name = g_command_file;
+    std::string name = g_command_file.name;
     int ist = 0;
     dialogue::TEXTIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux,
                      "Name of file where DRAK-F commands are to be stored:", 1, kCommandNameLength, name, ist);
@@ -143,7 +146,7 @@ int ask_command_file(std::span<const int> IUNIT) {
         say(IUNIT, "No command file name given: the plot is not drawn");
         return -1;
     }
-    g_command_file = name;
+    g_command_file.name = name;
     (void)graphics::OPNPLF(kCommandFile, name);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/ftext.hpp"
+#include "model/run.hpp"
 
 namespace presentation {
 
@@ -31,5 +32,6 @@ struct PlotxtArea {
     }
 };
 inline PlotxtArea PLOTXT;
+inline const bool PLOTXT_kept = model::keep_for_run(PLOTXT);
 
 }  // namespace presentation

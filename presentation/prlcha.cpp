@@ -9,6 +9,7 @@
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "model/moorsys.hpp"
+#include "platform/fmath.hpp"
 
 namespace presentation {
 
@@ -16,7 +17,7 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float R2D = 57.29578f;
+constexpr float R2D = plat::fm::rad_to_deg_f;
 
 struct Scale {
     bool model;

@@ -224,7 +224,7 @@ bool vessel_outline(Projection& pr, std::span<const float> POS) {
                 const int l = MOORSYS.iline(k);
                 if (l < 1 || l > model::MXLIN) continue;
                 float a = MOORSYS.alfa(l);
-                if (a < 0.0f) a += 6.2831855f;
+                if (a < 0.0f) a += plat::fm::two_pi_f;
                 ang.push_back(a);
                 lines.push_back(l);
             }

@@ -29,7 +29,7 @@ int print_mode(int u, bool screen, int mode, bool slope, float depth) {
     const int nf = static_cast<int>(v.wfm_fre.extent(1)), nd = static_cast<int>(v.wfm_dir.extent(1));
     if (v.wfm.extent(3) < mode) return 0;
     for (int k = 1; k <= nd; ++k) {
-        (void)fio::write(u, "(/20X,A,F6.1,A)", "WAVE DIRECTION ", v.wfm_dir(k) * 57.29578f, " DEG.");
+        (void)fio::write(u, "(/20X,A,F6.1,A)", "WAVE DIRECTION ", v.wfm_dir(k) * plat::fm::rad_to_deg_f, " DEG.");
         (void)fio::write(u, "(/15X,A/15X,A/)", "FRQUENCY      PERIOD    AMPL. RATIO    PHASE", "(RAD/SEC)      (SEC)");
         for (int j = 1; j <= nf; ++j) {
             const float w = v.wfm_fre(j);
@@ -39,7 +39,7 @@ int print_mode(int u, bool screen, int mode, bool slope, float depth) {
                 const float kappa = frame::WAVN(plat::fm::pi_f, w, 9.81f, depth);
                 if (kappa > 1.0e-8f) a /= kappa;
             }
-            const float ph = frame::ARCTAN(z.imag(), z.real()) * 57.29578f;
+            const float ph = frame::ARCTAN(z.imag(), z.real()) * plat::fm::rad_to_deg_f;
             (void)fio::write(u, "(17X,F5.3,8X,F5.2,6X,G8.3,6X,F6.1)", w, 2.0f * plat::fm::pi_f / w, a, ph);
         }
         if (screen) {

@@ -52,12 +52,15 @@ private:
     float kept_ = 0.0f;
 };
 
-// The work array of the characteristic plot: obtained at the first plot of
-// the run and kept until the run ends.
-std::vector<float> g_plot_work;
-const bool g_plot_work_kept = model::keep_for_run(g_plot_work);
+// What the single-line menu keeps in the run: the work array of the
+// characteristic plot, obtained at the first plot and kept until the run ends.
+struct SilicoState {
+    std::vector<float> plot_work;
+};
+SilicoState g_silico;
+const bool g_silico_kept = model::keep_for_run(g_silico);
 
-std::vector<float>& plot_work() { return g_plot_work; }
+std::vector<float>& plot_work() { return g_silico.plot_work; }
 
 void no_mooring_system(int u) {
     fio::write(u, "(//12X,A/7X,A//7X,A/7X,A)", "** WARNING **", "No mooring system exists", "Return to : SYSTEM READ",

@@ -37,11 +37,14 @@ using namespace dialogue;
 
 namespace {
 
-/// The prompt switch of the pause after "This option is no longer
-/// available": the prompt is shown once "ATA system has not been defined"
-/// has been written in the run.
-int g_ipromp = 0;
-const bool g_ipromp_kept = model::keep_for_run(g_ipromp);
+/// What the menu keeps in the run: the prompt switch of the pause after
+/// "This option is no longer available"; the prompt is shown once "ATA
+/// system has not been defined" has been written in the run.
+struct ModsysState {
+    int ipromp = 0;
+};
+ModsysState g_modsys;
+const bool g_modsys_kept = model::keep_for_run(g_modsys);
 
 /// The thruster dialogue with the thruster data, the copy of the ATA switch
 /// and the type names; afterwards the switch follows its copy and the
@@ -207,14 +210,14 @@ struct ModsysWork {
 // Item 1, gone: a note and a pause.
 int vessel_item(int iprt) {
     fio::write(iprt, "(/A/)", "This option is no longer available - Sorry");
-    return pause(g_ipromp);
+    return pause(g_modsys.ipromp);
 }
 
 // ATA SYSTEM ON/OFF.
 int ata_switch_item() {
     if (model::SYSSTA(model::SS_ATA) < 0) {
         wr(1, 1, {"ATA system has not been defined"});
-        g_ipromp = 1;
+        g_modsys.ipromp = 1;
         return pause(1);
     }
     wr(1, 1, {model::SYSSTA(model::SS_ATA) == 0 ? "ATA system is OFF" : "ATA system is ON"});

@@ -243,8 +243,8 @@ int vessel_item(int item, int lfu, int iprt, int irep, bool in_all, bool show_in
             model::SYSSTA(model::SS_WFM) = 2;
             success("* WF-motion transfer functions", v.wfm_id.view());
             for (const int u : {irep, iprt}) {
-                if (WATDEP < 100000.0f)
-                    fio::write(u, "(8X,A,F7.0,A)", "* Transfer functions correspond to a water depth of", WATDEP, " m");
+                if (WATDEP() < 100000.0f)
+                    fio::write(u, "(8X,A,F7.0,A)", "* Transfer functions correspond to a water depth of", WATDEP(), " m");
                 else
                     fio::write(u, "(8X,A)", "* Transfer functions correspond to infinite water depth");
             }

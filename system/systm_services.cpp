@@ -56,7 +56,7 @@ void svc_read_wind(int lfu, bool dof6, int& ierr) {
 void svc_read_transfer_functions(std::string_view name, int kind, int lfu, int& ierr) {
     auto& v = model::VESSEL_DAT;
     std::string id(132, ' ');
-    hydro::RWFMTRA(name, kind, v.wfm, v.wfm_fre, v.wfm_dir, id, v.isympr_wfm, WATDEP, lfu, MSGUNIT, ierr);
+    hydro::RWFMTRA(name, kind, v.wfm, v.wfm_fre, v.wfm_dir, id, v.isympr_wfm, WATDEP(), lfu, MSGUNIT, ierr);
     v.wfm_id = id;
 }
 void svc_read_wave_forces(std::string_view name, int lfu, int& ierr) {
@@ -68,7 +68,7 @@ void svc_read_wave_forces(std::string_view name, int lfu, int& ierr) {
     plat::Array3<float> amass, damp;
     plat::Array2<float> mass6, stif(3, 3);
     int isympr = 0;
-    float depth = WATDEP;
+    float depth = WATDEP();
     std::string id(132, ' ');
     hydro::RWFFWAM(name, lfu, motion::MXHEAD, wff, fre, dir, isympr, amass, damp, mass6, stif, id, depth, MSGUNIT,
                    ierr);
@@ -101,7 +101,7 @@ void svc_read_wave_forces(std::string_view name, int lfu, int& ierr) {
     v.mass6 = std::move(mass6);
     v.stif = std::move(stif);
     v.stif_id = id;
-    WATDEP = depth;
+    WATDEP() = depth;
     v.wff_present = 2;
     v.iprecal = 1;
 }

@@ -14,7 +14,7 @@ namespace sysdef {
 /// WATDEP: the water depth (m) that goes with the motion transfer functions;
 /// 1000 at start, 100000 or more meaning infinite depth.  Set with the
 /// transfer functions; read by the SYSTEM menu and its pre-calculation.
-inline float& WATDEP = model::VESSEL_DAT.watdep;
+inline float& WATDEP() { return model::VESSEL_DAT.watdep; }
 
 // Hydrodynamic data import.
 /// Vessel mass, added mass, damping and restoring of one body (file kind 1

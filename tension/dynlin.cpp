@@ -12,6 +12,7 @@
 #include "linestatics/fairgl.hpp"
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace tension {
 
@@ -195,7 +196,7 @@ bool DragLinearisation::elastic_stiffness() {
         const int nea = iseg(4, j), istrain = iseg(5, j);
         k += std::max(iseg(2, j), 0);
         const float dia = rseg(2, j), emod = rseg(3, j), emfact = rseg(4, j), sleng = rseg(1, j);
-        const float a = 3.1415927f * (dia / 2.0f) * (dia / 2.0f) * emfact;
+        const float a = plat::fm::pi_f * (dia / 2.0f) * (dia / 2.0f) * emfact;
         float e = emod;
         if (!(nea == 1 || (nea > 1 && istrain == 1)) && nea >= 1 && a > 0.0f && k <= nnode_) {
             std::vector<float> st(static_cast<std::size_t>(nea)), sn(st.size());
@@ -302,7 +303,7 @@ GeometricModel DragLinearisation::geometric_model() const {
 // quasi-static motion, and the transfer function of the converged model.
 int DragLinearisation::transfer_function(const GeometricModel& g, std::span<float> trf, float& gdampq,
                                          float& upstv) {
-    const float vsig = 2.0f * 3.1415927f * m_.sigma / m_.tz;
+    const float vsig = 2.0f * plat::fm::pi_f * m_.sigma / m_.tz;
     const float v0 = ke_ * vsig / (kg_ + ke_);
     const std::size_t nf = static_cast<std::size_t>(std::max(m_.nfre, 0));
     std::vector<float> hre(nf), him(nf), sv(nf);

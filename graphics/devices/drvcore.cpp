@@ -9,13 +9,14 @@
 
 #include "graphics/kernel/ordblk.hpp"
 #include "platform/run.hpp"
+#include "platform/fmath.hpp"
 
 namespace devices {
 namespace {
 
 using graphics::ORDBLK;
 
-constexpr double k_pi = 3.14159265358979323846;
+constexpr double k_pi = plat::fm::pi;
 
 // Replacement characters of the national character sets 2-11 for the codes
 // 35 36 64 91 92 93 94 96 123 124 125 126.

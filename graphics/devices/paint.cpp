@@ -7,10 +7,12 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/fmath.hpp"
+
 namespace devices {
 namespace {
 
-constexpr double k_pi = 3.14159265358979323846;
+constexpr double k_pi = plat::fm::pi;
 
 void set_colour(cairo_t* cr, Rgb c) {
     cairo_set_source_rgb(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);

@@ -11,6 +11,7 @@
 #include "graphics/kernel/ordblk.hpp"
 #include "graphics/kernel/orders.hpp"
 #include "platform/run.hpp"
+#include "platform/fmath.hpp"
 
 namespace graphics {
 namespace {
@@ -189,7 +190,7 @@ void ROTAD(float a, int iaxis) {
     KENTRY.ARGNUM = 2;
     iaxis = ARGCHK(iaxis, 1, 3);
     std::array<float, 16> w{};
-    ROTMAT(a * 0.0174533f, iaxis, w);
+    ROTMAT(a * plat::fm::deg_to_rad_f, iaxis, w);
     TRNCMP(w);
 }
 

@@ -22,10 +22,14 @@ std::array<int, 3> node_eqs(const CableModel& M, int n) {
     return {M.IEQDOF(3 * n - 2), M.IEQDOF(3 * n - 1), M.IEQDOF(3 * n)};
 }
 
-// The direction of the last non-zero current that BODFOR saw, for a body in
-// still water (its drag is zero then anyway).
-std::array<float, 3> g_body_current_dir{0.0f, 0.0f, 0.0f};
-const bool g_body_current_dir_kept = model::keep_for_run(g_body_current_dir);
+// What BODFOR keeps from one call to the next: the direction of the last
+// non-zero current it saw, for a body in still water (its drag is zero then
+// anyway).
+struct CabloadState {
+    std::array<float, 3> body_current_dir{0.0f, 0.0f, 0.0f};
+};
+CabloadState g_cabload;
+const bool g_cabload_kept = model::keep_for_run(g_cabload);
 }  // namespace
 
 void PRFIN2(std::span<const float> lev_, std::span<const float> c1, std::span<const float> c2, int n, float z,
@@ -253,7 +257,7 @@ void SPRASM(CableModel& M) {
 }
 
 void BODFOR(float ux, float uy, float uz, float w, float b, float cd, float z, float& fx, float& fy, float& fz) {
-    auto& dir = g_body_current_dir;
+    auto& dir = g_cabload.body_current_dir;
     if (z < 0.0f) {
         const float s = std::sqrt(ux * ux + uy * uy + uz * uz);
         if (s > 0.0f) dir = {ux / s, uy / s, uz / s};

@@ -270,7 +270,7 @@ void cross_section(fe::CableModel& M, int k, int s) {
     M.CRSDAT(2, k) = wair - MOORSYS.uwiw(s);
     M.CRSDAT(3, k) = 512.5f * MOORSYS.cdn(s) * MOORSYS.dia(s);
     M.CRSDAT(4, k) = 512.5f * MOORSYS.cdl(s) * MOORSYS.dia(s);
-    M.ea(k) = MOORSYS.emod(s) * MOORSYS.emfact(s) * 0.7853982f * MOORSYS.dia(s) * MOORSYS.dia(s);
+    M.ea(k) = MOORSYS.emod(s) * MOORSYS.emfact(s) * plat::fm::quarter_pi_f * MOORSYS.dia(s) * MOORSYS.dia(s);
 }
 
 // Springs and bodies of the buoys, cross sections and elements, segment by

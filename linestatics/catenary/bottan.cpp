@@ -208,8 +208,10 @@ bool free_length_below(Bottan& r, float& lbot) {
     const SegData& K = r.K;
     const int n1 = L.nnel + 1, IZPRT = r.IZPRT, IUNIT = r.IUNIT;
     int ierr = 0;
-    // (Scratch kept per thread: the shots call this many times.)
-    thread_local std::vector<float> wx, wt, wa;
+    // (Scratch kept for the run: the shots call this many times.)
+    std::vector<float>& wx = g_catenary.bottom_x;
+    std::vector<float>& wt = g_catenary.bottom_t;
+    std::vector<float>& wa = g_catenary.bottom_a;
     wx.assign(N.x, N.x + 3 * n1);
     wt.assign(N.t, N.t + n1);
     wa.assign(N.a, N.a + n1);

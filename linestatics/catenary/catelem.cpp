@@ -11,6 +11,7 @@
 #include "frame/geom.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace linestatics {
 
@@ -63,14 +64,14 @@ void MLOCAB(float& T1, float& H, float& V, float W, float L, float EA, float& T2
     double h2 = -h, v2 = w * l - v;
     // The searches call this with the same end force and another length: the
     // hypotenuse of the last force is kept.
-    thread_local double last_h = 0.0, last_v = 0.0, last_t1 = 0.0;
-    if (std::bit_cast<std::uint64_t>(h) != std::bit_cast<std::uint64_t>(last_h) ||
-        std::bit_cast<std::uint64_t>(v) != std::bit_cast<std::uint64_t>(last_v)) {
-        last_t1 = std::hypot(h, v);
-        last_h = h;
-        last_v = v;
+    auto& last = g_catenary.end_force;
+    if (std::bit_cast<std::uint64_t>(h) != std::bit_cast<std::uint64_t>(last.h) ||
+        std::bit_cast<std::uint64_t>(v) != std::bit_cast<std::uint64_t>(last.v)) {
+        last.t1 = std::hypot(h, v);
+        last.h = h;
+        last.v = v;
     }
-    const double t1 = last_t1, t2 = std::hypot(h2, v2);
+    const double t1 = last.t1, t2 = std::hypot(h2, v2);
     const double r = (t1 + t2) > 0.0 ? w * l / (t1 + t2) : 0.0;
     double dx, dz, s;
     if (r >= 1.0e-4) {
@@ -135,23 +136,14 @@ float ANGDIF(float A, float B) {
     return frame::ANGPI(a - b);
 }
 
-namespace {
-
-// The load direction and the end force components of CABEL2 depend on its
-// start angle, tension and loads only.  The search for the touch-down point
-// solves one element again and again with these the same and only its length
-// changed: the last ones are kept, keyed by the bits of their arguments.
-struct Cabel2Head {
-    std::array<std::uint32_t, 5> key{};
-    bool valid = false;
-    float aq = 0.0f, h = 0.0f, v = 0.0f, q = 0.0f;
-};
-
-}  // namespace
-
 void CABEL2(float A1, float T, float DL, float QT, float QN, float ALOAD, float EA, float& CHORD, float& ACHORD,
             float& AEND, float& T2, float& S) {
-    thread_local Cabel2Head last;
+    // The load direction and the end force components depend on the start
+    // angle, tension and loads only.  The search for the touch-down point
+    // solves one element again and again with these the same and only its
+    // length changed: the last ones are kept, keyed by the bits of their
+    // arguments.
+    auto& last = g_catenary.cabel2;
     const std::array<std::uint32_t, 5> key{std::bit_cast<std::uint32_t>(A1), std::bit_cast<std::uint32_t>(T),
                                            std::bit_cast<std::uint32_t>(QT), std::bit_cast<std::uint32_t>(QN),
                                            std::bit_cast<std::uint32_t>(ALOAD)};
@@ -228,7 +220,7 @@ namespace {
 // Submerged fraction of an element entering at height z with angle a.
 float fsub(float z, float a, float dl, float zwl) {
     if (z >= zwl) {
-        if (z - dl < zwl && (a >= 1.5707964f || a <= -1.5707964f)) {
+        if (z - dl < zwl && (a >= plat::fm::half_pi_f || a <= -plat::fm::half_pi_f)) {
             const float dz = dl * std::cos(a);
             if (z + dz <= zwl && dz != 0.0f) return 1.0f - (zwl - z) / dz;
             return 0.0f;
@@ -236,7 +228,7 @@ float fsub(float z, float a, float dl, float zwl) {
         return 0.0f;
     }
     if (zwl < z + dl) {
-        if (a >= -1.5707964f && a <= 1.5707964f) {
+        if (a >= -plat::fm::half_pi_f && a <= plat::fm::half_pi_f) {
             const float dz = dl * std::cos(a);
             if (dz == 0.0f) return 1.0f;
             if (z + dz > zwl) return (zwl - z) / dz;
@@ -330,13 +322,13 @@ void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, f
                 }
                 const float weff = W - fs * B;
                 // (The touch-down search starts element after element at one angle.)
-                thread_local float last_aload = 0.0f, last_sa = 0.0f, last_ca = 1.0f;
-                if (std::bit_cast<std::uint32_t>(aload) != std::bit_cast<std::uint32_t>(last_aload)) {
-                    last_sa = std::sin(aload);
-                    last_ca = std::cos(aload);
-                    last_aload = aload;
+                auto& last = g_catenary.load_angle;
+                if (std::bit_cast<std::uint32_t>(aload) != std::bit_cast<std::uint32_t>(last.aload)) {
+                    last.sa = std::sin(aload);
+                    last.ca = std::cos(aload);
+                    last.aload = aload;
                 }
-                const float sa = last_sa, ca = last_ca;
+                const float sa = last.sa, ca = last.ca;
                 const float qt = fs * CT * V1 * std::fabs(V1) * std::fabs(sa) * sa - weff * ca;
                 const float qnw = weff * sa;
                 const float qnd = fs * CN * V1 * ca * std::sqrt((V1 * ca) * (V1 * ca) + V2 * V2);
@@ -366,7 +358,7 @@ void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, f
                 sel = s;
                 if (it == noint) break;  // the angle change would decide nothing more
                 const float da = std::fabs(ANGDIF(aload, achord));
-                if (da <= atol || (it >= 2 && da_prev <= da && da <= 0.034906585f)) break;
+                if (da <= atol || (it >= 2 && da_prev <= da && da <= 2.0f * plat::fm::deg_to_rad_f)) break;
                 da_prev = da;
                 aload = achord;
             }

@@ -20,7 +20,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/farray.hpp"
 
@@ -202,6 +204,32 @@ struct EndPoints {
 };
 void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeView N, std::span<float> BOTWRK,
             const EndPoints& B, int IPRINT, int IUNIT, int& IERR);
+
+/// What the catenary routines keep from one call to the next: the line's
+/// working data and the scratch of the touch-down search, allocated once, and
+/// the memos of the element solutions.  A memo holds the bits of its inputs
+/// beside its results, so a fresh one costs a recomputation and never changes
+/// a result.  The run's reset makes it CatenaryState{}.
+struct CatenaryState {
+    LineWork line;  ///< LICON1's working data, cleared on every call
+    std::vector<float> bottom_x, bottom_t, bottom_a;  ///< BOTTAN: the free line's nodes below the touch-down point
+    /// MLOCAB: the last end force and its hypotenuse.
+    struct {
+        double h = 0.0, v = 0.0, t1 = 0.0;
+    } end_force;
+    /// CABEL2: the load direction and end force components of the last start
+    /// angle, tension and loads, keyed by the bits of these.
+    struct {
+        std::array<std::uint32_t, 5> key{};
+        bool valid = false;
+        float aq = 0.0f, h = 0.0f, v = 0.0f, q = 0.0f;
+    } cabel2;
+    /// CURSEG: the last load angle, its sine and its cosine.
+    struct {
+        float aload = 0.0f, sa = 0.0f, ca = 1.0f;
+    } load_angle;
+};
+extern CatenaryState g_catenary;
 
 }  // namespace cat
 }  // namespace linestatics

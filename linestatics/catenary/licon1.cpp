@@ -11,12 +11,16 @@
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "model/moorsys.hpp"
+#include "model/run.hpp"
 
 namespace linestatics {
 
 namespace fio = plat::fio;
 
 namespace cat {
+
+CatenaryState g_catenary;
+const bool g_catenary_kept = model::keep_for_run(g_catenary);
 
 namespace {
 
@@ -417,11 +421,10 @@ void zero(A& a) {
     std::fill(a.data(), a.data() + a.size(), typename std::remove_reference_t<decltype(*a.data())>{});
 }
 
-// The working data of the line: one area per thread, allocated once and
-// cleared on every call (as a fresh one would be), so that a solution costs
-// no allocation.
+// The working data of the line: allocated once and cleared on every call (as
+// a fresh one would be), so that a solution costs no allocation.
 cat::LineWork& work_area() {
-    thread_local cat::LineWork w;
+    cat::LineWork& w = cat::g_catenary.line;
     w.nseg = w.neatab = w.nmlseg = w.nnel = w.nbuoy = w.ncur = 0;
     w.smslin = 0.0f;
     zero(w.isegd), zero(w.segpr), zero(w.slen), zero(w.ieapt), zero(w.eatab), zero(w.isegl);
@@ -465,7 +468,7 @@ bool check_request(int IBCOND, int IDEFA, int ic, int nseg, int NCUR, std::span<
 bool segment_stiffness(cat::LineWork& L, int k, int s, int& pos, int IUNIT) {
     using model::MOORSYS;
     const int nea = MOORSYS.nea(s);
-    const float area = 0.7853982f * MOORSYS.dia(s) * MOORSYS.dia(s);
+    const float area = plat::fm::quarter_pi_f * MOORSYS.dia(s) * MOORSYS.dia(s);
     L.ieapt(1, k) = pos;
     L.ieapt(2, k) = nea;
     const int need = nea == 1 ? 1 : nea > 1 ? 2 * nea : 0;
@@ -553,7 +556,7 @@ void make_shot(cat::ShotInt& is, cat::ShotReal& rs, int idir, int ibotco, int ic
     is.ibtang = 2 * ibotco;
     is.idir = idir;
     rs = cat::ShotReal{};
-    rs.alfl = 1.5707964f - MOORSYS.anbot(ic);
+    rs.alfl = plat::fm::half_pi_f - MOORSYS.anbot(ic);
     rs.fric = MOORSYS.fric(ic);
 }
 

@@ -96,7 +96,7 @@ void CURV1V2(std::span<const float> ZTAB, std::span<const float> V1TAB, std::spa
 
 int IQUAD(float A) {
     const float a = frame::ANG2PI(A);
-    if (a < 1.5707964f) return 1;
+    if (a < plat::fm::half_pi_f) return 1;
     if (a < plat::fm::pi_f) return 2;
     if (a < 4.712389f) return 3;
     return 4;
@@ -104,8 +104,8 @@ int IQUAD(float A) {
 
 void ANGESI(float& A, float& B) {
     if (A * B < 0.0f) {
-        if (A < 0.0f) A += 6.2831855f;
-        else B += 6.2831855f;
+        if (A < 0.0f) A += plat::fm::two_pi_f;
+        else B += plat::fm::two_pi_f;
     }
 }
 

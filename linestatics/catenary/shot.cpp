@@ -74,11 +74,11 @@ struct AngleShot {
 void keep_start_side(float& ASTAR, int idir) {
     const int q = IQUAD(ASTAR);
     if (idir == 1) {
-        if (q == 3) ASTAR = 3.1415918f;
+        if (q == 3) ASTAR = plat::fm::pi_f - 0.000001f;
         else if (q == 4) ASTAR = 0.000001f;
     } else {
         if (q == 1) ASTAR = -0.000001f;
-        else if (q == 2) ASTAR = 3.1415937f;
+        else if (q == 2) ASTAR = plat::fm::pi_f + 0.000001f;
     }
 }
 

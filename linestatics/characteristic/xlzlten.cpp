@@ -20,9 +20,12 @@ namespace fio = plat::fio;
 
 namespace {
 
-// Interval index of the previous search of XLZLTEN: only a starting guess.
-int g_last_interval = -1;
-const bool g_last_interval_kept = model::keep_for_run(g_last_interval, -1);
+// What XLZLTEN keeps from one call to the next.
+struct XlzltenState {
+    int last_interval = -1;  // interval index of the previous search: only a starting guess
+};
+XlzltenState g_xlzlten;
+const bool g_xlzlten_kept = model::keep_for_run(g_xlzlten);
 
 // Value at x inside [x(1), x(n)] of the ordinate column y, given the interval
 // index m (the first point from 2 on with x(m) >= x).  ok is false when the
@@ -117,14 +120,14 @@ void XLZLTEN(int MODE, float XL, float ZL, CharColumn TENSLC, CharColumn TXLC, C
         } else if (beyond) {
             m = n;
         } else {
-            const int s = g_last_interval;
+            const int s = g_xlzlten.last_interval;
             if (s >= 2 && s <= n && xt(s - 1) < XL && XL <= xt(s)) {
                 m = s;
             } else {
                 m = std::min(plat::interp::scan_at_or_above(XLLC.level(lev, n), n, XL, 2), n);
             }
         }
-        g_last_interval = m;
+        g_xlzlten.last_interval = m;
         ipos = (below || beyond) ? -1 : 0;
         auto value = [&](CharColumn c) {
             auto yt = [&](int i) { return c(i, lev); };
