@@ -305,10 +305,8 @@ void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float
                 if (rest < 0.0f) break;
             }
         }
-        // 0.01745 (one degree in radians, rounded) is the factor of the lowest
-        // horizontal tension of the table: the exact factor from fmath.hpp
-        // would move the table's first point and the printed characteristic
-        // with it, so the rounded value stays.
+        // One degree rounded (0.01745) stays: the exact factor would move the
+        // table's first point and the printed characteristic with it.
         g_l2.thmin = std::max(10000.0f, w) * 0.01745f;
         g_l2.thmax = std::sqrt(std::max(1.0f - (ZL / len) * (ZL / len), 0.0f)) * g_l2.tmax;
         if (IFLAG == 1) {
