@@ -19,14 +19,16 @@ namespace hydro {
 
 namespace {
 
-// The opening's state for the run: the toolkit is started on the first call
-// of a run (the run's reset starts the interface-file toolkit afresh too).
+// The opening's state: the toolkit is started on the first call, and the
+// data-area file number of the next opening.
 struct ZvfState {
     bool first = true;
     int idaf = 1;
 };
 ZvfState Z;
-const bool Z_kept = model::keep_for_run(Z);
+// It mirrors the interface-file toolkit, which lives as long as the process:
+// a run's reset leaves both as they are.
+const bool Z_kept = plat::keep_for_process(Z);
 
 int nint(float x) { return static_cast<int>(std::lround(x)); }
 

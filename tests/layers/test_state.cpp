@@ -24,91 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using statescan::Finding;
 
-// The faults present in the tree when this check was written, as (file,
-// name or pi text).  THIS LIST MUST BECOME EMPTY: the folders of the
-// application give each of their states a registered state variable and
-// take pi from platform/fmath.hpp, and every entry they mend is removed.
-const std::set<std::pair<std::string, std::string>> kPresentFaults = {
-    {"app/appmain.cpp", "g_main"},
-    {"app/appmain.cpp", "m"},
-    {"drivers/hpgl2.cpp", "3.1415927f"},
-    {"drivers/hplot.cpp", "3.1415927f"},
-    {"drivers/postscript.cpp", "3.1415927f"},
-    {"drivers/svg.cpp", "3.1415927f"},
-    {"drivers/svg.cpp", "3.1415f"},
-    {"fdlines/assembly.cpp", "3.1415927f"},
-    {"fdlines/kinematics.cpp", "3.1415927f"},
-    {"fdlines/kinematics.cpp", "6.2831854820251465"},
-    {"fdlines/lincases.cpp", "3.14159265358979"},
-    {"fdlines/lincases.cpp", "3.1415927410125732"},
-    {"fdlines/lincases.cpp", "6.2831854820251465"},
-    {"fdlines/linearise.cpp", "1.5707963705062866"},
-    {"fdlines/setup.cpp", "3.1415927f"},
-    {"fdlines/setup.cpp", "6.2831855f"},
-    {"fdlines/tension.cpp", "3.1415927f"},
-    {"graphics/devices/drvcore.cpp", "3.14159265358979323846"},
-    {"graphics/devices/paint.cpp", "3.14159265358979323846"},
-    {"graphics/kernel/pictures.cpp", "0.0174533f"},
-    {"hydro/rdraco.cpp", "3.1415927f"},
-    {"hydro/rdraco.cpp", "6.2831855f"},
-    {"hydro/rwacof.cpp", "3.1415927f"},
-    {"hydro/rwacof.cpp", "6.2831855f"},
-    {"hydro/rwckvt.cpp", "3.1415927f"},
-    {"hydro/rwfmtra.cpp", "1.5707964f"},
-    {"hydro/rwfmtra.cpp", "6.2831855f"},
-    {"hydro/rwinco.cpp", "6.2831855f"},
-    {"hydro/rwinco.cpp", "last_id"},
-    {"hydro/symex.cpp", "6.2831855f"},
-    {"hydro/symmetry.cpp", "6.2831855f"},
-    {"hydro/wamit.cpp", "6.2831855f"},
-    {"hydro/zvf.cpp", "Z"},
-    {"linestatics/catenary/bottan.cpp", "wa"},
-    {"linestatics/catenary/catelem.cpp", "1.5707964f"},
-    {"linestatics/catenary/catelem.cpp", "last"},
-    {"linestatics/catenary/catelem.cpp", "last_aload"},
-    {"linestatics/catenary/catelem.cpp", "last_h"},
-    {"linestatics/catenary/licon1.cpp", "1.5707964f"},
-    {"linestatics/catenary/licon1.cpp", "w"},
-    {"linestatics/catenary/segdata.cpp", "1.5707964f"},
-    {"linestatics/catenary/segdata.cpp", "6.2831855f"},
-    {"linestatics/catenary/shot.cpp", "3.1415918f"},
-    {"linestatics/catenary/shot.cpp", "3.1415937f"},
-    {"menus/traadm.hpp", "TRASAV"},
-    {"model/curdat.hpp", "CURDAT"},
-    {"model/curdat.hpp", "WINDAT"},
-    {"model/moorsys.hpp", "MOORDIM"},
-    {"model/moorsys.hpp", "MOORING_PTRS"},
-    {"model/moorsys.hpp", "MOORSYS"},
-    {"model/syssta.hpp", "REFPNT"},
-    {"model/syssta.hpp", "SYSSTA"},
-    {"model/thrdat.hpp", "ATADAT"},
-    {"model/thrdat.hpp", "CURVDAT"},
-    {"model/thrdat.hpp", "LTFDAT"},
-    {"model/thrdat.hpp", "THRDAT"},
-    {"model/vessel_dat.hpp", "VESSEL_DAT"},
-    {"model/wfmsym.cpp", "3.1415927f"},
-    {"model/wfmsym.cpp", "6.2831855f"},
-    {"motion/extcts.cpp", "3.1415927f"},
-    {"motion/extcts.cpp", "6.2831855f"},
-    {"motion/fosplf.cpp", "6.2831855f"},
-    {"motion/lfstat.cpp", "3.1415927f"},
-    {"motion/precal.cpp", "6.2831855f"},
-    {"motion/raovis.cpp", "3.1415927f"},
-    {"motion/sensed_force.cpp", "3.1415927f"},
-    {"motion/stats.cpp", "3.14159265f"},
-    {"motion/vereco.cpp", "0.017453292f"},
-    {"motion/vereco.cpp", "3.1415927f"},
-    {"motion/vereco.cpp", "6.2831855f"},
-    {"motion/wfstat.cpp", "3.1415927f"},
-    {"presentation/plotxt.hpp", "PLOTXT"},
-    {"presentation/prlcha.cpp", "57.29578f"},
-    {"presentation/projections.cpp", "6.2831855f"},
-    {"presentation/prtraf.cpp", "57.29578f"},
-    {"tension/dynlin.cpp", "3.1415927f"},
-};
-
-bool excepted(const Finding& f) { return kPresentFaults.count({f.file, f.name}) != 0; }
-
 std::vector<Finding> scan_string(const fs::path& dir, const std::string& file, const std::string& text) {
     fs::create_directories((dir / file).parent_path());
     std::ofstream(dir / file) << text;
@@ -123,16 +38,7 @@ std::string messages(const std::vector<Finding>& found) {
 
 TEST(StateCheck, TheTreeKeepsEveryStateRegisteredAndPiInOnePlace) {
     const auto found = statescan::scan_tree(DORVAK_SOURCE_ROOT);
-    std::vector<Finding> faults;
-    for (const auto& f : found)
-        if (!excepted(f)) faults.push_back(f);
-    EXPECT_TRUE(faults.empty()) << "kept state outside the registry, or pi written by hand:\n" << messages(faults);
-    std::set<std::pair<std::string, std::string>> seen;
-    for (const auto& f : found) seen.insert({f.file, f.name});
-    int mended = 0;
-    for (const auto& e : kPresentFaults)
-        if (seen.count(e) == 0) ++mended;
-    if (mended > 0) std::cout << mended << " entries of the list of present faults are mended: remove them\n";
+    EXPECT_TRUE(found.empty()) << "kept state outside the registry, or pi written by hand:\n" << messages(found);
 }
 
 // Each kind of fault, written into a small tree, is reported; the same
