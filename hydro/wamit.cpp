@@ -224,6 +224,22 @@ public:
         return true;
     }
 
+    /// Reads line K of block DI of period FI into L (LINE and NLINE follow the
+    /// file).  An end of file or a line that does not read as a table line
+    /// is said on the message unit; false then.
+    bool next(std::string& line, int& nline, int fi, int di, int k, DataLine& l) {
+        const int ios = read_line(unit_, line, nline);
+        if (ios == fio::IOS_END) {
+            bad_line(msgunit_, nline + 1);
+            return ended(nline, fi, di, k);
+        }
+        if (ios != 0 || (motion_ ? parse_motion(line, l) : parse_drift(line, l)) != 0) {
+            bad_line(msgunit_, nline + (ios != 0 ? 1 : 0));
+            return false;
+        }
+        return true;
+    }
+
     /// The file ended after line NLINE where line K of block DI of period
     /// FI was due.  False after the message.
     bool ended(int nline, int fi, int di, int k) {
@@ -425,15 +441,7 @@ void RWFMWAM(int unit, int msgunit, int mode, float lscale, int& ititle, int& nf
             const int idir = iordd == 1 ? di : nd - di + 1;
             DataLine l;
             for (int k = 0; k < 6; ++k) {
-                const int ios = read_line(unit, line, nline);
-                if (ios == fio::IOS_END) {
-                    bad_line(msgunit, nline + 1);
-                    (void)layout.ended(nline, fi, di, k);
-                    ierr = -1;
-                    return;
-                }
-                if (ios != 0 || parse_motion(line, l) != 0) {
-                    bad_line(msgunit, nline + (ios != 0 ? 1 : 0));
+                if (!layout.next(line, nline, fi, di, k, l)) {
                     ierr = -1;
                     return;
                 }
@@ -552,15 +560,7 @@ void RWDCWAM(int unit, int msgunit, int mode, float lscale, float gravity, float
             const int idir = iordd == 1 ? di : nd - di + 1;
             DataLine l;
             for (int k = 0; k < nlblk; ++k) {
-                const int ios = read_line(unit, line, nline);
-                if (ios == fio::IOS_END) {
-                    bad_line(msgunit, nline + 1);
-                    (void)layout.ended(nline, fi, di, k);
-                    ierr = -1;
-                    return;
-                }
-                if (ios != 0 || parse_drift(line, l) != 0) {
-                    bad_line(msgunit, nline + (ios != 0 ? 1 : 0));
+                if (!layout.next(line, nline, fi, di, k, l)) {
                     ierr = -1;
                     return;
                 }
