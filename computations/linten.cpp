@@ -23,13 +23,17 @@ LineTables moorsys_tables(int lev) {
     return LineTables{&MOORSYS.tenslc, &MOORSYS.txlc, &MOORSYS.susplc, &MOORSYS.tenalc, &MOORSYS.xllc, lev};
 }
 
-void LINTEN(int MODE, float X1, float X2, float HEAD, std::span<const float> XWINCH, std::span<const float> TPX1,
-            std::span<const float> TPX2, std::span<const float> X1GANC, std::span<const float> X2GANC,
-            const LineTables& TAB, std::span<const int> NPOCHA, int NLIN, std::span<const int> ILINE,
-            std::span<const int> LICHAR, std::span<const int> INTACT, int IIN, int IOUT, float PI,
-            std::span<float> XHOR, std::span<float> ALFA, std::span<float> TENS, std::span<float> TENSX,
-            std::span<float> TENSA, std::span<float> SUSPL, float& FX1, float& FX2, float& XMOM, float& TMAX,
-            int& LMAX) {
+void LINTEN(const LineTensionCall& C) {
+    const int MODE = C.mode, NLIN = C.nlin, IIN = C.iin, IOUT = C.iout;
+    const float X1 = C.x1, X2 = C.x2, HEAD = C.head, PI = C.pi;
+    const std::span<const float> XWINCH = C.xwinch, TPX1 = C.tpx1, TPX2 = C.tpx2, X1GANC = C.x1ganc,
+                                 X2GANC = C.x2ganc;
+    const LineTables& TAB = C.tab;
+    const std::span<const int> NPOCHA = C.npocha, ILINE = C.iline, LICHAR = C.lichar, INTACT = C.intact;
+    const std::span<float> XHOR = C.xhor, ALFA = C.alfa, TENS = C.tens, TENSX = C.tensx, TENSA = C.tensa,
+                           SUSPL = C.suspl;
+    float &FX1 = C.fx1, &FX2 = C.fx2, &XMOM = C.xmom, &TMAX = C.tmax;
+    int& LMAX = C.lmax;
     float fx = 0.0f, fy = 0.0f;
     XMOM = 0.0f;
     TMAX = 0.0f;
@@ -78,6 +82,17 @@ void LINTEN(int MODE, float X1, float X2, float HEAD, std::span<const float> XWI
     }
     FX1 = fx * ca - fy * sa;
     FX2 = fx * sa + fy * ca;
+}
+
+void LINTEN(int MODE, float X1, float X2, float HEAD, std::span<const float> XWINCH, std::span<const float> TPX1,
+            std::span<const float> TPX2, std::span<const float> X1GANC, std::span<const float> X2GANC,
+            const LineTables& TAB, std::span<const int> NPOCHA, int NLIN, std::span<const int> ILINE,
+            std::span<const int> LICHAR, std::span<const int> INTACT, int IIN, int IOUT, float PI,
+            std::span<float> XHOR, std::span<float> ALFA, std::span<float> TENS, std::span<float> TENSX,
+            std::span<float> TENSA, std::span<float> SUSPL, float& FX1, float& FX2, float& XMOM, float& TMAX,
+            int& LMAX) {
+    LINTEN(LineTensionCall{MODE, X1, X2, HEAD, XWINCH, TPX1, TPX2, X1GANC, X2GANC, TAB, NPOCHA, NLIN, ILINE, LICHAR,
+                           INTACT, IIN, IOUT, PI, XHOR, ALFA, TENS, TENSX, TENSA, SUSPL, FX1, FX2, XMOM, TMAX, LMAX});
 }
 
 void LINFOR(int N, std::span<const int> ILINE, std::span<const int> INTACT, std::span<const float> TEN,

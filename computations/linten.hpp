@@ -6,10 +6,10 @@
 // (the columns of MOORSYS, e.g. MOORSYS.linrea.span_at(MXLIN, 1, 11) for the
 // winch runs).  The characteristic tables are read at one vertical level.
 //
-//     computations::LineTables tab = computations::moorsys_tables(1);
 //     float fx, fy, mz, tmax;  int lmax;
-//     computations::LINTEN(3, x1, x2, head, xwinch, tpx1, tpx2, x1ganc, x2ganc, tab, npocha, nlin, iline, lichar,
-//                          intact, 5, 6, pi, xhor, alfa, tens, tensx, tensa, suspl, fx, fy, mz, tmax, lmax);
+//     computations::LINTEN({.mode = 3, .x1 = x1, .x2 = x2, .head = head, .xwinch = xwinch, ...,
+//                           .tab = computations::moorsys_tables(1), ..., .fx1 = fx, .fx2 = fy, .xmom = mz,
+//                           .tmax = tmax, .lmax = lmax});
 #pragma once
 
 #include <span>
@@ -46,6 +46,41 @@ inline std::span<int> per_characteristic(int& first) { return std::span<int>(&fi
 /// The tables of MOORSYS at level LEV.
 LineTables moorsys_tables(int lev);
 
+/// The mooring lines at one trial position of the vessel and what LINTEN
+/// gives back.  Per-line spans are indexed by line number - 1; the scalar
+/// results go straight to the caller's variables.
+struct LineTensionCall {
+    int mode = 0;                   ///< 0 geometry only; 1 horizontal tension; 2 also fairlead; 3+ also anchor, suspended length
+    float x1 = 0.0f;                ///< trial position of the vessel origin, global x, m
+    float x2 = 0.0f;                ///< trial position of the vessel origin, global y, m
+    float head = 0.0f;              ///< trial heading, rad
+    std::span<const float> xwinch;  ///< winch run per line (taken off the distance to the anchor), m
+    std::span<const float> tpx1;    ///< fairlead x per line, vessel axes, m
+    std::span<const float> tpx2;    ///< fairlead y per line, vessel axes, m
+    std::span<const float> x1ganc;  ///< anchor x per line, global axes, m
+    std::span<const float> x2ganc;  ///< anchor y per line, global axes, m
+    LineTables tab;                 ///< the characteristic tables at one level (no tables: geometry only)
+    std::span<const int> npocha;    ///< table points per characteristic
+    int nlin = 0;                   ///< number of listed lines
+    std::span<const int> iline;     ///< the listed line numbers
+    std::span<const int> lichar;    ///< characteristic per line
+    std::span<const int> intact;    ///< per line: 1 intact, 0 broken (left out of the resultant)
+    int iin = 5;                    ///< input unit (the pause after a table-range message)
+    int iout = 6;                   ///< message unit
+    float pi = 0.0f;                ///< pi
+    std::span<float> xhor;          ///< out per line: horizontal distance fairlead to anchor, m
+    std::span<float> alfa;          ///< out per line: direction fairlead to anchor relative to the heading, rad
+    std::span<float> tens;          ///< out per line: fairlead tension, N (mode 2 and above)
+    std::span<float> tensx;         ///< out per line: horizontal tension, N (mode 1 and above)
+    std::span<float> tensa;         ///< out per line: anchor tension, N (mode 3 and above)
+    std::span<float> suspl;         ///< out per line: suspended length, m (mode 3 and above)
+    float& fx1;                     ///< out: resultant horizontal force of the intact lines, global x, N
+    float& fx2;                     ///< out: the same, global y, N
+    float& xmom;                    ///< out: its yaw moment about the vessel origin, N m
+    float& tmax;                    ///< out: the largest tension of the intact lines, N
+    int& lmax;                      ///< out: its line (0 when none is positive)
+};
+
 /// Distance XHOR and direction ALFA (relative to the heading, not reduced)
 /// from fairlead to anchor of the NLIN lines ILINE at the trial position X1,
 /// X2, HEAD, and with MODE > 0 their state from the tables at the distance
@@ -57,7 +92,10 @@ LineTables moorsys_tables(int lev);
 /// fairlead tension above) and LMAX its line (the earlier one on a tie; 0
 /// when none is positive).  Only the entries of the listed lines are
 /// written; a line whose number or characteristic is outside the tables is
-/// skipped.
+/// skipped.  (The items of C, named in upper case.)
+void LINTEN(const LineTensionCall& C);
+
+/// The same with every item a separate argument, in the order of the struct.
 void LINTEN(int MODE, float X1, float X2, float HEAD, std::span<const float> XWINCH, std::span<const float> TPX1,
             std::span<const float> TPX2, std::span<const float> X1GANC, std::span<const float> X2GANC,
             const LineTables& TAB, std::span<const int> NPOCHA, int NLIN, std::span<const int> ILINE,

@@ -215,8 +215,11 @@ private:
 
 // 1. The lines at the present position.
 void Move3::present_lines() {
-    LINTEN(g_move.entry_mode, x1_, x2_, head_, xwinch_, tpx1_, tpx2_, x1ganc_, x2ganc_, tab_, npocha_, nlin_, ilist_, lichar_,
-           intact_, iin_, iprint_, fm::pi_f, xhor_, alfa_, tens_, tensx_, tensa_, suspl_, fx_, fy_, fm_, tmax_, lmax_);
+    LINTEN({.mode = g_move.entry_mode, .x1 = x1_, .x2 = x2_, .head = head_, .xwinch = xwinch_, .tpx1 = tpx1_,
+            .tpx2 = tpx2_, .x1ganc = x1ganc_, .x2ganc = x2ganc_, .tab = tab_, .npocha = npocha_, .nlin = nlin_,
+            .iline = ilist_, .lichar = lichar_, .intact = intact_, .iin = iin_, .iout = iprint_, .pi = fm::pi_f,
+            .xhor = xhor_, .alfa = alfa_, .tens = tens_, .tensx = tensx_, .tensa = tensa_, .suspl = suspl_,
+            .fx1 = fx_, .fx2 = fy_, .xmom = fm_, .tmax = tmax_, .lmax = lmax_});
 }
 
 // 2-4. The reference point and the present position.
@@ -263,8 +266,11 @@ int Move3::new_lines() {
     const int st = dialogue::yesno("Run winches ?", idef, run_);
     if (st < 0) return st;
     g_move.entry_mode = 3;
-    LINTEN(g_move.entry_mode, x1n_, x2n_, headn_, xwinch_, tpx1_, tpx2_, x1ganc_, x2ganc_, tab_, npocha_, nlin_, ilist_, lichar_,
-           intact_, iin_, iprint_, fm::pi_f, t_xhor_, t_alfa_, t_tens_, t_tensx_, t_tensa_, t_susp_, fx_, fy_, fm_, tmax_, lmax_);
+    LINTEN({.mode = g_move.entry_mode, .x1 = x1n_, .x2 = x2n_, .head = headn_, .xwinch = xwinch_, .tpx1 = tpx1_,
+            .tpx2 = tpx2_, .x1ganc = x1ganc_, .x2ganc = x2ganc_, .tab = tab_, .npocha = npocha_, .nlin = nlin_,
+            .iline = ilist_, .lichar = lichar_, .intact = intact_, .iin = iin_, .iout = iprint_, .pi = fm::pi_f,
+            .xhor = t_xhor_, .alfa = t_alfa_, .tens = t_tens_, .tensx = t_tensx_, .tensa = t_tensa_,
+            .suspl = t_susp_, .fx1 = fx_, .fx2 = fy_, .xmom = fm_, .tmax = tmax_, .lmax = lmax_});
     if (run_ == 1) {
         for (const int il : ilist_) {
             if (!valid_line(il)) continue;
