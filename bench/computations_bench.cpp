@@ -66,16 +66,15 @@ void fpso_coefficients() {
 bool example_system() {
     const int iaux[2] = {0, 0};
     dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-    plat::fio::open({.unit = 6, .file = "/dev/null", .status = "OLD"});
-    plat::fio::open({.unit = 20, .file = "/dev/null", .status = "OLD"});
+    if (plat::fio::open({.unit = 6, .file = "/dev/null", .status = "OLD"}) != 0) return false;
+    if (plat::fio::open({.unit = 20, .file = "/dev/null", .status = "OLD"}) != 0) return false;
     if (plat::fio::open({.unit = 10, .file = DORVAK_EXAMPLE_SYSTEM, .status = "OLD"}) != 0) return false;
     float x1 = 0, x2 = 0, x3 = 0, head = 0;
     std::string text(72, ' ');
     int ierr = 0;
     model::reset();
     sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
-    plat::fio::close(10);
-    if (ierr != 0) return false;
+    if (plat::fio::close(10) != 0 || ierr != 0) return false;
     const std::array<float, 6> pos{x1, x2, x3, 0, 0, head};
     int istat = 0;
     linestatics::INIMOOR(istat, pos, 0);
@@ -153,8 +152,10 @@ void BM_LICON1_ReferenceLine(benchmark::State& state) {
     for (auto _ : state) {
         float xhor = 400.0f, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
         int ib = 0, ierr = 0;
-        linestatics::LICON1(1, 2, 200.0f, 0.0f, 0, 0, 0, {}, {}, {}, xn, tn, an, bw, xhor, ttop, th, tv, su, bl, tl, 0,
-                            at, ib, 6, ierr);
+        linestatics::LICON1({.il = 1, .ibcond = 2, .depth1 = 200.0f, .depth2 = 0.0f, .ielmod = 0, .ncur = 0, .zcur = {},
+                             .vcur1 = {}, .vcur2 = {}, .xnode = xn, .tnode = tn, .anode = an, .botwrk = bw,
+                             .xhor = xhor, .ttop = ttop, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
+                             .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
         if (ierr < 0) state.SkipWithError("LICON1 failed");
         benchmark::DoNotOptimize(ttop);
     }

@@ -86,8 +86,10 @@ void BM_LICON1_ChainWireChain(benchmark::State& state) {
     for (auto _ : state) {
         float xhor = 1656.0f, ttop = 0, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
         int ib = 0, ierr = 0;
-        linestatics::LICON1(1, 2, 300.0f, 15.0f, 0, 0, 0, {}, {}, {}, xn, tn, an, bw, xhor, ttop, th, tv, su, bl, tl, 0,
-                            at, ib, 6, ierr);
+        linestatics::LICON1({.il = 1, .ibcond = 2, .depth1 = 300.0f, .depth2 = 15.0f, .ielmod = 0, .ncur = 0,
+                             .zcur = {}, .vcur1 = {}, .vcur2 = {}, .xnode = xn, .tnode = tn, .anode = an, .botwrk = bw,
+                             .xhor = xhor, .ttop = ttop, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
+                             .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
         benchmark::DoNotOptimize(ttop);
     }
 }

@@ -332,13 +332,15 @@ int point_spectrum(plat::Array2<float>& tab, int itype, const std::array<float, 
             for (int i = 1; i <= nf; ++i) tab(i, 1) = s1[static_cast<std::size_t>(i - 1)];
             break;
         case 6: {
+            const bool merge = n == 0 && frame::EQTOL(dir, p[6]);
+            // Two components in two directions need a second column.
+            if (!merge && tab.ubound(2) < 2) return -1;
             const std::span<const float> wl = tab.span_at(static_cast<std::size_t>(nf), 1, 0);
             OHSPEC(wl, q[0], q[1], q[2], q[3], q[4], q[5], nf, s1, s2);
-            const bool merge = n == 0 && frame::EQTOL(dir, p[6]);
             for (int i = 1; i <= nf; ++i) {
                 const float a = s1[static_cast<std::size_t>(i - 1)], b = s2[static_cast<std::size_t>(i - 1)];
                 tab(i, 1) = merge ? a + b : a;
-                tab(i, 2) = merge ? 0.0f : b;
+                if (!merge) tab(i, 2) = b;  // merged, column 2 stays as cleared above
             }
             if (!merge) {
                 nsea = 2;
@@ -439,6 +441,12 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
         }
         dw = frequency_grid(tab, nf, ws.wp);
         nsea = point_spectrum(tab, itype, p, ws, nf, dw, n, dir);
+        if (nsea < 0) {
+            report(imsunit, 3, "Too many wave directions");
+            istat = -1;
+            nd = 0;
+            return;
+        }
         tab(0, 1) = dir;
         if (iprint > 3) print_parameters(iprunit, itype, itype == 6 ? ws.q : p, ws.hs, ws.period, dir);
 

@@ -369,10 +369,19 @@ void RDRACO(int lun, bool dof6, plat::Array2<float>& ccurq, plat::Array1<float>&
         std::array<std::vector<float>, 4> cu, li;
         for (auto& v : cu) v.assign(MXDIR, 0.0f);
         for (auto& v : li) v.assign(MXDIR, 0.0f);
-        int ncu = 0, nli = 0, e = 0;
-        RDRACO_OLD(lun, frame::UnitList{iunits}.screen(), MXDIR, MXDIR, ncu, cu[0], cu[1], cu[2], cu[3], nli, li[0],
-                   li[1], li[2], li[3], cdmpq(1), cdmpl(1, 1), cdmpq(2), cdmpl(2, 2), cdmpl(2, 3), cdmpq(3), cdmpl(3, 3),
-                   cdmpl(3, 2), e);
+        OldCoefTable tq{MXDIR, 0, cu[0], cu[1], cu[2], cu[3]}, tl{MXDIR, 0, li[0], li[1], li[2], li[3]};
+        OldDamping damp{cdmpq(1), cdmpl(1, 1), cdmpq(2), cdmpl(2, 2), cdmpl(2, 3), cdmpq(3), cdmpl(3, 3), cdmpl(3, 2)};
+        int e = 0;
+        RDRACO_OLD(lun, frame::UnitList{iunits}.screen(), tq, tl, damp, e);
+        cdmpq(1) = damp.q1;
+        cdmpl(1, 1) = damp.l11;
+        cdmpq(2) = damp.q2;
+        cdmpl(2, 2) = damp.l22;
+        cdmpl(2, 3) = damp.l23;
+        cdmpq(3) = damp.q3;
+        cdmpl(3, 3) = damp.l33;
+        cdmpl(3, 2) = damp.l32;
+        const int ncu = tq.n, nli = tl.n;
         if (e != 0) {
             frame::ERRTXT("RDRACO", "Old type current coefficients could not be read", 1);
             ierr = FAIL;

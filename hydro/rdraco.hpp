@@ -37,6 +37,20 @@ namespace hydro {
 /// coefficients times (+,-,-) for 3 columns, (+,-,+,-,+,-) for 6.
 void CURSYM(plat::Array1<float>& dir, plat::Array2<float>& coef);
 
+/// A direction table of the old generation: room for MX rows (at most the
+/// spans' length), N rows read, each a direction and three coefficients.
+struct OldCoefTable {
+    int mx = 0;
+    int n = 0;
+    std::span<float> dir, c1, c2, c3;
+};
+
+/// The damping terms of the old generation: quadratic (q) and linear (l) in
+/// surge, sway and yaw, with the two coupling terms l23 and l32.
+struct OldDamping {
+    float q1 = 0.0f, l11 = 0.0f, q2 = 0.0f, l22 = 0.0f, l23 = 0.0f, q3 = 0.0f, l33 = 0.0f, l32 = 0.0f;
+};
+
 /// The old generation: from the 23100 record (counts of the two tables,
 /// truncated), the records 23101.. and 23201.. (direction in degrees, three
 /// coefficients; no 23201 records give the rows 0 and pi of zeros), 23501
@@ -45,6 +59,9 @@ void CURSYM(plat::Array1<float>& dir, plat::Array2<float>& coef);
 /// l23 and l33 (per degree per second) and q3 (per square) come back in
 /// radian measure.  IERR 1 after a failure (reported on MSGUNIT); unchanged
 /// on success, which ends with a pause.
+void RDRACO_OLD(int lun, int msgunit, OldCoefTable& current, OldCoefTable& linear, OldDamping& damping, int& ierr);
+
+/// The same with the tables' rows and the damping terms as separate arguments.
 void RDRACO_OLD(int lun, int msgunit, int mxcu, int mxli, int& ndircu, std::span<float> dircu, std::span<float> cu1,
                 std::span<float> cu2, std::span<float> cu3, int& ndirli, std::span<float> dirli, std::span<float> li1,
                 std::span<float> li2, std::span<float> li3, float& q1, float& l11, float& q2, float& l22, float& l23,

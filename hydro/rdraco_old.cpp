@@ -97,10 +97,13 @@ struct OldReader {
 
 }  // namespace
 
-void RDRACO_OLD(int lun, int msgunit, int mxcu, int mxli, int& ndircu, std::span<float> dircu, std::span<float> cu1,
-                std::span<float> cu2, std::span<float> cu3, int& ndirli, std::span<float> dirli, std::span<float> li1,
-                std::span<float> li2, std::span<float> li3, float& q1, float& l11, float& q2, float& l22, float& l23,
-                float& q3, float& l33, float& l32, int& ierr) {
+void RDRACO_OLD(int lun, int msgunit, OldCoefTable& current, OldCoefTable& linear, OldDamping& damping, int& ierr) {
+    const int mxcu = current.mx, mxli = linear.mx;
+    int &ndircu = current.n, &ndirli = linear.n;
+    const std::span<float> dircu = current.dir, cu1 = current.c1, cu2 = current.c2, cu3 = current.c3;
+    const std::span<float> dirli = linear.dir, li1 = linear.c1, li2 = linear.c2, li3 = linear.c3;
+    float &q1 = damping.q1, &l11 = damping.l11, &q2 = damping.q2, &l22 = damping.l22, &l23 = damping.l23;
+    float &q3 = damping.q3, &l33 = damping.l33, &l32 = damping.l32;
     OldReader r{lun, msgunit};
     const auto fail = [&](int e) {
         if (e != 0) ierr = 1;
@@ -168,6 +171,25 @@ void RDRACO_OLD(int lun, int msgunit, int mxcu, int mxli, int& ndircu, std::span
     l33 = d[1] / DEG2RAD;
     l32 = d[2];
     (void)dialogue::pause();
+}
+
+void RDRACO_OLD(int lun, int msgunit, int mxcu, int mxli, int& ndircu, std::span<float> dircu, std::span<float> cu1,
+                std::span<float> cu2, std::span<float> cu3, int& ndirli, std::span<float> dirli, std::span<float> li1,
+                std::span<float> li2, std::span<float> li3, float& q1, float& l11, float& q2, float& l22, float& l23,
+                float& q3, float& l33, float& l32, int& ierr) {
+    OldCoefTable current{mxcu, ndircu, dircu, cu1, cu2, cu3}, linear{mxli, ndirli, dirli, li1, li2, li3};
+    OldDamping damping{q1, l11, q2, l22, l23, q3, l33, l32};
+    RDRACO_OLD(lun, msgunit, current, linear, damping, ierr);
+    ndircu = current.n;
+    ndirli = linear.n;
+    q1 = damping.q1;
+    l11 = damping.l11;
+    q2 = damping.q2;
+    l22 = damping.l22;
+    l23 = damping.l23;
+    q3 = damping.q3;
+    l33 = damping.l33;
+    l32 = damping.l32;
 }
 
 }  // namespace hydro

@@ -194,8 +194,11 @@ int line_configuration(int l, std::span<const float> POS, bool present_direction
     float ttop = 0, thtop = 0, ty = 0, tvtop = 0, suslen = 0, botlen = 0, tlow = 0, atop = 0;
     int ibtel = 0;
     const float depth1 = MOORSYS.x3ganc(k), depth2 = depth1 - dz;
-    linestatics::LICONF(l, 2, depth1, depth2, 0, nl, cur.ZLEV.all(), cur.CURVLP.all(), cur.CURVLN.all(), p, t, a,
-                        fourth, xhor, ttop, thtop, ty, tvtop, suslen, botlen, tlow, 0, atop, ibtel, msg_unit(), ierr);
+    linestatics::LICONF({.il = l, .ibcond = 2, .depth1 = depth1, .depth2 = depth2, .ielmod = 0, .ncur = nl,
+                         .zcur = cur.ZLEV.all(), .vcur1 = cur.CURVLP.all(), .vcur2 = cur.CURVLN.all(), .xnode = p,
+                         .tnode = t, .anode = a, .fourth = fourth, .xhor = xhor, .ttop = ttop, .thtop = thtop, .ty = ty,
+                         .tvtop = tvtop, .suslen = suslen, .botlen = botlen, .tlow = tlow, .iopt = 0, .atop = atop,
+                         .ibtel = ibtel, .iunit = msg_unit(), .ierr = ierr});
     return ierr;
 }
 

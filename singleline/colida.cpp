@@ -282,8 +282,11 @@ Next LineDataRun::configure(int mode, float dz) {
     const float depth1 = d_.x3ganc;
     const float depth2 = depth1 - dz;
     int cst = 0;
-    linestatics::LICONF(il_, mode, depth1, depth2, ielmod_, ncur_, zcur_, vcurp_, vcurn_, w_.xnode, w_.tnode, w_.anode,
-                        w_.fourth, r_.D, r_.T, r_.Hx, r_.Hy, r_.V, r_.Ls, r_.Lb, r_.Ta, iopt_, atop_, r_.W, screen_, cst);
+    linestatics::LICONF({.il = il_, .ibcond = mode, .depth1 = depth1, .depth2 = depth2, .ielmod = ielmod_,
+                         .ncur = ncur_, .zcur = zcur_, .vcur1 = vcurp_, .vcur2 = vcurn_, .xnode = w_.xnode,
+                         .tnode = w_.tnode, .anode = w_.anode, .fourth = w_.fourth, .xhor = r_.D, .ttop = r_.T,
+                         .thtop = r_.Hx, .ty = r_.Hy, .tvtop = r_.V, .suslen = r_.Ls, .botlen = r_.Lb, .tlow = r_.Ta,
+                         .iopt = iopt_, .atop = atop_, .ibtel = r_.W, .iunit = screen_, .ierr = cst});
     r_.H = std::sqrt(r_.Hx * r_.Hx + r_.Hy * r_.Hy);
     if (cst <= -10) {
         ierr_ = 0;

@@ -167,8 +167,11 @@ bool DragLinearisation::configurations() {
     float xhor = m_.xhor, thtop = 0, ty = 0, tv = 0, susl = 0, botl = 0, tlow = 0, atop = 0;
     int cerr = 0;
     ibtel_ = 0;
-    linestatics::LICONF(m_.lineno, 2, m_.zanc, m_.zup, 0, 0, nocur, nocur, nocur, xyz1_, ten1_, anod, wnod, xhor, tens_,
-                        thtop, ty, tv, susl, botl, tlow, 0, atop, ibtel_, iunit_, cerr);
+    linestatics::LICONF({.il = m_.lineno, .ibcond = 2, .depth1 = m_.zanc, .depth2 = m_.zup, .ielmod = 0, .ncur = 0,
+                         .zcur = nocur, .vcur1 = nocur, .vcur2 = nocur, .xnode = xyz1_, .tnode = ten1_, .anode = anod,
+                         .fourth = wnod, .xhor = xhor, .ttop = tens_, .thtop = thtop, .ty = ty, .tvtop = tv,
+                         .suslen = susl, .botlen = botl, .tlow = tlow, .iopt = 0, .atop = atop, .ibtel = ibtel_,
+                         .iunit = iunit_, .ierr = cerr});
     if (cerr < 0) return false;
     dx0_ = 2.0f * m_.sigma * std::cos(m_.angle);
     const float dz0 = 2.0f * m_.sigma * std::sin(m_.angle);
@@ -179,8 +182,11 @@ bool DragLinearisation::configurations() {
     if (m_.linpty == 2) restart = 1;
     else atop = 0.0f;
     ibtel_ = 0;
-    linestatics::LICONF(m_.lineno, 2, m_.zanc, zup2_, 0, 0, nocur, nocur, nocur, xyz2_, ten2_, anod, wnod, x2, t2_,
-                        thtop, ty, tv, ls_, botl, tlow, restart, atop, ibtel_, iunit_, cerr);
+    linestatics::LICONF({.il = m_.lineno, .ibcond = 2, .depth1 = m_.zanc, .depth2 = zup2_, .ielmod = 0, .ncur = 0,
+                         .zcur = nocur, .vcur1 = nocur, .vcur2 = nocur, .xnode = xyz2_, .tnode = ten2_, .anode = anod,
+                         .fourth = wnod, .xhor = x2, .ttop = t2_, .thtop = thtop, .ty = ty, .tvtop = tv, .suslen = ls_,
+                         .botlen = botl, .tlow = tlow, .iopt = restart, .atop = atop, .ibtel = ibtel_, .iunit = iunit_,
+                         .ierr = cerr});
     return cerr >= 0;
 }
 

@@ -69,14 +69,20 @@ struct Line {
     linestatics::CharColumn ten, tx, ty, tz, susp, tan, xl, red;
     std::span<const float> lev;
     int npoints = 0, nvl = 1;
+
+    // The table with FIRST in the tension slot.
+    linestatics::CharTable table(linestatics::CharColumn first) const {
+        return {first, tx, ty, tz, susp, tan, xl, npoints, lev, nvl};
+    }
 };
 
 // T(p) and A(p); an out-of-range point is warned about and the values stand.
 [[nodiscard]] int tensions(const Line& L, Point p, float& t, float& a) {
-    float tx = 0, ty = 0, tz = 0, su = 0;
+    linestatics::CharValues r;
     int ipos = 0, ist = 0;
-    linestatics::XLZLTEN(3, p[0], p[1], L.ten, L.tx, L.ty, L.tz, L.susp, L.tan, L.xl, L.npoints, L.lev, L.nvl, t, tx, ty,
-                         tz, su, a, ipos, ist, L.imsg);
+    linestatics::XLZLTEN(3, p[0], p[1], L.table(L.ten), r, ipos, ist, L.imsg);
+    t = r.tens;
+    a = r.tenanc;
     if (ist < 0) return ist;
     if (ipos != 0) TENRNG(L.il, t);
     return 0;
@@ -84,10 +90,10 @@ struct Line {
 
 // One column only (the tension slot): the fairlead tension, or the reduction table.
 [[nodiscard]] int column_at(const Line& L, linestatics::CharColumn col, Point p, float& v) {
-    float tx = 0, ty = 0, tz = 0, su = 0, ta = 0;
+    linestatics::CharValues r;
     int ipos = 0, ist = 0;
-    linestatics::XLZLTEN(0, p[0], p[1], col, L.tx, L.ty, L.tz, L.susp, L.tan, L.xl, L.npoints, L.lev, L.nvl, v, tx, ty, tz,
-                         su, ta, ipos, ist, L.imsg);
+    linestatics::XLZLTEN(0, p[0], p[1], L.table(col), r, ipos, ist, L.imsg);
+    v = r.tens;
     return ist < 0 ? ist : 0;
 }
 
@@ -391,12 +397,11 @@ int Dynten::wf_fairlead_motion() {
     if (qs_ || fem_) c_.extmot = std::max(a, b);
     if (qs_) c_.vang = thw;
     if (!sam_) return 0;
-    float t = 0, tx = 0, ty = 0, tzc = 0, su = 0, ta = 0;
+    linestatics::CharValues r;
     int ipos = 0, ist = 0;
-    linestatics::XLZLTEN(1, pb_[0], pb_[1], L_.ten, L_.tx, L_.ty, L_.tz, L_.susp, L_.tan, L_.xl, L_.npoints, L_.lev,
-                         L_.nvl, t, tx, ty, tzc, su, ta, ipos, ist, L_.imsg);
+    linestatics::XLZLTEN(1, pb_[0], pb_[1], L_.table(L_.ten), r, ipos, ist, L_.imsg);
     if (ist < 0) return ist;
-    theta_ = -frame::DIRANG(kPi, tzc, tx);
+    theta_ = -frame::DIRANG(kPi, r.tz, r.tx);
     if (int e = wf_motion(c_.units, wt_, heading_, c_.dur, fl_, c_.dirrel, theta_, wf_); e < 0) return e;
     c_.extmot = norm((pb_ - p0_) + wf_.xmax * Point{std::cos(theta_), std::sin(theta_)});
     c_.vang = theta_;
@@ -484,9 +489,11 @@ int Dynten::fem_configuration() {
     float xl = pb_[0], ttop = tb_, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tlo = 0, atop = 0;
     int ibtel = 0, cerr = 0;
     const float zanc = MOORSYS.x3ganc(ic);
-    linestatics::LICONF(c_.lineno, 2, zanc, zanc - pb_[1], 0, nlev_, cd.ZLEV.all(), cd.CURVLP.all(), cd.CURVLN.all(),
-                        fn_.x, fn_.ts, fn_.ang, fn_.r, xl, ttop, th, ty, tv, su, bl, tlo, 0, atop, ibtel, L_.imsg,
-                        cerr);
+    linestatics::LICONF({.il = c_.lineno, .ibcond = 2, .depth1 = zanc, .depth2 = zanc - pb_[1], .ielmod = 0,
+                         .ncur = nlev_, .zcur = cd.ZLEV.all(), .vcur1 = cd.CURVLP.all(), .vcur2 = cd.CURVLN.all(),
+                         .xnode = fn_.x, .tnode = fn_.ts, .anode = fn_.ang, .fourth = fn_.r, .xhor = xl, .ttop = ttop,
+                         .thtop = th, .ty = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tlo, .iopt = 0,
+                         .atop = atop, .ibtel = ibtel, .iunit = L_.imsg, .ierr = cerr});
     if (cerr < 0) return cerr;
     const auto& p = c_.posves;
     const frame::Vec3 v = frame::ROTG2V(frame::Vec3{p[0], p[1], c_.dof6 ? p[2] : 0.0f}, heading_);

@@ -82,8 +82,11 @@ void SAFFAC(int IUNIT, int LINENO, std::string_view CMODE, int IDYN, float TFL, 
     const std::array<float, 1> zero{0.0f};
     float ty = 0, tv = 0, susl = 0, botl = 0, tlow = 0, atop = 0;
     int ibtel = 0, cerr = 0;
-    linestatics::LICONF(LINENO, 1, MOORSYS.x3ganc(ic), MOORSYS.x3ganc(ic) - dz, 0, 0, zero, zero, zero, XPNT, TPNT,
-                        APNT, qpnt, xl, ttop, hf, ty, tv, susl, botl, tlow, 0, atop, ibtel, IUNIT, cerr);
+    linestatics::LICONF({.il = LINENO, .ibcond = 1, .depth1 = MOORSYS.x3ganc(ic), .depth2 = MOORSYS.x3ganc(ic) - dz,
+                         .ielmod = 0, .ncur = 0, .zcur = zero, .vcur1 = zero, .vcur2 = zero, .xnode = XPNT,
+                         .tnode = TPNT, .anode = APNT, .fourth = qpnt, .xhor = xl, .ttop = ttop, .thtop = hf, .ty = ty,
+                         .tvtop = tv, .suslen = susl, .botlen = botl, .tlow = tlow, .iopt = 0, .atop = atop,
+                         .ibtel = ibtel, .iunit = IUNIT, .ierr = cerr});
     if (cerr != 0) {
         report(IUNIT, 1, "Error returned from LICONF");
         IERR = -1;

@@ -18,6 +18,36 @@
 
 namespace linestatics {
 
+/// One finite-element request for one line and where its results go:
+/// horizontal distances from the upper end, depths positive downward.
+struct CableLineCall {
+    int il = 0;                         ///< the line (1 .. MXLIN)
+    int ibcond = 1;                     ///< 1: force mode (THTOP given); otherwise distance mode (XHOR given)
+    float depth1 = 0.0f;                ///< depth of the anchor, m
+    float depth2 = 0.0f;                ///< depth of the upper end, m
+    int ncur = 0;                       ///< current levels
+    std::span<const float> zcur;        ///< current level depths, m
+    std::span<const float> vcur1;       ///< current in the line's plane, towards the anchor, m/s
+    std::span<const float> vcur2;       ///< current normal to the line's plane, m/s
+    plat::Array2<float>& xnode;         ///< out: nodes (3, n): distance from the upper end, transverse, depth, m
+    plat::Array1<float>& tnode;         ///< out: node tensions, N
+    plat::Array1<float>& anode;         ///< out: node angles from the upward vertical, [0, 2 pi), rad
+    plat::Array1<float>& cnode;         ///< out: node friction excess, N
+    float& xhor;                        ///< in (distance mode) / out: horizontal distance between the ends, m
+    float& ttop;                        ///< out: tension at the upper end, N
+    float& thtop;                       ///< in (force mode) / out: horizontal force at the upper end, N
+    float& tytop;                       ///< out: transverse force at the upper end, N
+    float& tvtop;                       ///< out: vertical force at the upper end, N
+    float& suslen;                      ///< out: suspended length, m
+    float& botlen;                      ///< out: length on the bottom, m
+    float& tlow;                        ///< out: tension at the anchor, N
+    int istart = 0;                     ///< 1: start from the previous solution's configuration
+    float& atop;                        ///< out: angle of the upper-end force above the horizontal, rad
+    int& ibtel;                         ///< out: last node on the bottom
+    int iunit = 6;                      ///< message unit
+    int& ierr;                          ///< out: 0 success, -1 failure found here, else the solution's status
+};
+
 /// Static configuration of line IL by the cable finite-element model.
 ///
 /// IBCOND 1: force mode, the horizontal force THTOP at the upper end given;
@@ -32,6 +62,10 @@ namespace linestatics {
 /// horizontal.  IBTEL: last node on the bottom.  IERR 0 success; -1 a failure
 /// found here (also when the bottom load-transfer stepping runs out); 1 or
 /// another non-zero status of the failed solution.
+void LICON2(const CableLineCall& C);
+
+/// The same with every item a separate argument, in the order of the struct
+/// above.
 void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<const float> ZCUR,
             std::span<const float> VCUR1, std::span<const float> VCUR2, plat::Array2<float>& XNODE,
             plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& CNODE, float& XHOR,
@@ -159,6 +193,21 @@ void BODFOR(float ux, float uy, float uz, float w, float b, float cd, float z, f
 
 // ---- the cable element
 void CABSK3(CableModel& M, int kstiff, int kres, int kforce, int unit, int& IERR);
+/// One cable element: the distributed load per unit length (qx, qy, qz), the
+/// coordinates of its two ends, its unstretched length L0 and its axial
+/// stiffness EA.
+struct CableElement {
+    std::array<double, 3> q{};
+    std::array<double, 3> end1{}, end2{};
+    double L0 = 0.0, EA = 0.0;
+};
+/// The end forces of an element and, when MATRIX is not 0, its 6x6 stiffness
+/// Ke (column-major in x1, y1, z1, x2, y2, z2).  F holds the forces on end 1
+/// then on end 2.  STATUS 0; -1 for a slack element without distributed load
+/// or an element whose local equations fail (reported on UNIT when > 0).
+void CAST3D(const CableElement& el, int matrix, double RELTOL, std::array<double, 36>& Ke, std::array<double, 6>& F,
+            int unit, int& status);
+/// The same with every coordinate and force a separate argument.
 void CAST3D(double qx, double qy, double qz, double x1, double y1, double z1, double x2, double y2, double z2,
             int matrix, double L0, double EA, double RELTOL, std::array<double, 36>& Ke, double& F1x, double& F1y,
             double& F1z, double& F2x, double& F2y, double& F2z, int unit, int& status);

@@ -184,9 +184,13 @@ void LOCAFX(double w, double L0, double EA, double& X, double Z, double RELTOL, 
     status = 0;
 }
 
-void CAST3D(double qx, double qy, double qz, double x1, double y1, double z1, double x2, double y2, double z2,
-            int matrix, double L0, double EA, double RELTOL, std::array<double, 36>& Ke, double& F1x, double& F1y,
-            double& F1z, double& F2x, double& F2y, double& F2z, int unit, int& status) {
+void CAST3D(const CableElement& el, int matrix, double RELTOL, std::array<double, 36>& Ke, std::array<double, 6>& F,
+            int unit, int& status) {
+    const auto [qx, qy, qz] = el.q;
+    const auto [x1, y1, z1] = el.end1;
+    const auto [x2, y2, z2] = el.end2;
+    const double L0 = el.L0, EA = el.EA;
+    double &F1x = F[0], &F1y = F[1], &F1z = F[2], &F2x = F[3], &F2y = F[4], &F2z = F[5];
     status = 0;
     const double w = std::sqrt(qx * qx + qy * qy + qz * qz);
     std::array<double, 9> K3{};  // row-major 3x3
@@ -258,6 +262,19 @@ void CAST3D(double qx, double qy, double qz, double x1, double y1, double z1, do
     }
 }
 
+void CAST3D(double qx, double qy, double qz, double x1, double y1, double z1, double x2, double y2, double z2,
+            int matrix, double L0, double EA, double RELTOL, std::array<double, 36>& Ke, double& F1x, double& F1y,
+            double& F1z, double& F2x, double& F2y, double& F2z, int unit, int& status) {
+    std::array<double, 6> f{F1x, F1y, F1z, F2x, F2y, F2z};
+    CAST3D(CableElement{{qx, qy, qz}, {x1, y1, z1}, {x2, y2, z2}, L0, EA}, matrix, RELTOL, Ke, f, unit, status);
+    F1x = f[0];
+    F1y = f[1];
+    F1z = f[2];
+    F2x = f[3];
+    F2y = f[4];
+    F2z = f[5];
+}
+
 void CABSK3(CableModel& M, int kstiff, int kres, int kforce, int unit, int& IERR) {
     std::array<double, 36> ke{};
     std::array<int, 6> lm{};
@@ -265,11 +282,14 @@ void CABSK3(CableModel& M, int kstiff, int kres, int kforce, int unit, int& IERR
     for (int e = 1; e <= M.nel; ++e) {
         const int n1 = M.INODE(1, e), n2 = M.INODE(2, e);
         const double L0 = M.eleng(e), EA = M.ea(M.icrsmt(e));
-        double f[6];
+        std::array<double, 6> f{};
         int st = 0;
-        CAST3D(M.ELLOAD(1, e), M.ELLOAD(2, e), M.ELLOAD(3, e), M.COORD(1, n1), M.COORD(2, n1), M.COORD(3, n1),
-               M.COORD(1, n2), M.COORD(2, n2), M.COORD(3, n2), kstiff, L0, EA, M.RELTOL, ke, f[0], f[1], f[2], f[3],
-               f[4], f[5], unit, st);
+        const CableElement el{{M.ELLOAD(1, e), M.ELLOAD(2, e), M.ELLOAD(3, e)},
+                              {M.COORD(1, n1), M.COORD(2, n1), M.COORD(3, n1)},
+                              {M.COORD(1, n2), M.COORD(2, n2), M.COORD(3, n2)},
+                              L0,
+                              EA};
+        CAST3D(el, kstiff, M.RELTOL, ke, f, unit, st);
         if (st != 0) {
             IERR = -1;
             if (unit >= 1) {

@@ -540,11 +540,15 @@ void node_results(const Licon2Call& c, const std::vector<double>& R, float pi, p
 }  // namespace
 
 
-void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<const float> ZCUR,
-            std::span<const float> VCUR1, std::span<const float> VCUR2, plat::Array2<float>& XNODE,
-            plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& CNODE, float& XHOR,
-            float& TTOP, float& THTOP, float& TYTOP, float& TVTOP, float& SUSLEN, float& BOTLEN, float& TLOW, int ISTART,
-            float& ATOP, int& IBTEL, int IUNIT, int& IERR) {
+void LICON2(const CableLineCall& call) {
+    const int IL = call.il, IBCOND = call.ibcond, NCUR = call.ncur, ISTART = call.istart, IUNIT = call.iunit;
+    const float DEPTH1 = call.depth1, DEPTH2 = call.depth2;
+    const std::span<const float> ZCUR = call.zcur, VCUR1 = call.vcur1, VCUR2 = call.vcur2;
+    plat::Array2<float>& XNODE = call.xnode;
+    plat::Array1<float>&TNODE = call.tnode, &ANODE = call.anode, &CNODE = call.cnode;
+    float &XHOR = call.xhor, &TTOP = call.ttop, &THTOP = call.thtop, &TYTOP = call.tytop, &TVTOP = call.tvtop;
+    float &SUSLEN = call.suslen, &BOTLEN = call.botlen, &TLOW = call.tlow, &ATOP = call.atop;
+    int &IBTEL = call.ibtel, &IERR = call.ierr;
     Licon2Store& S = store();
     Licon2Call c{S, S.M, IL, IUNIT, IBCOND == 1, ISTART == 1, XHOR, THTOP};
     fe::CableModel& M = c.M;
@@ -608,6 +612,18 @@ void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<
     TLOW = static_cast<float>(std::max(fmag(M, 1, 0) - R[1], 0.0));
     node_results(c, R, pi, XNODE, TNODE, ANODE, CNODE);
     IERR = 0;
+}
+
+void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<const float> ZCUR,
+            std::span<const float> VCUR1, std::span<const float> VCUR2, plat::Array2<float>& XNODE,
+            plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& CNODE, float& XHOR,
+            float& TTOP, float& THTOP, float& TYTOP, float& TVTOP, float& SUSLEN, float& BOTLEN, float& TLOW, int ISTART,
+            float& ATOP, int& IBTEL, int IUNIT, int& IERR) {
+    LICON2({.il = IL, .ibcond = IBCOND, .depth1 = DEPTH1, .depth2 = DEPTH2, .ncur = NCUR, .zcur = ZCUR,
+            .vcur1 = VCUR1, .vcur2 = VCUR2, .xnode = XNODE, .tnode = TNODE, .anode = ANODE, .cnode = CNODE,
+            .xhor = XHOR, .ttop = TTOP, .thtop = THTOP, .tytop = TYTOP, .tvtop = TVTOP, .suslen = SUSLEN,
+            .botlen = BOTLEN, .tlow = TLOW, .istart = ISTART, .atop = ATOP, .ibtel = IBTEL, .iunit = IUNIT,
+            .ierr = IERR});
 }
 
 }  // namespace linestatics

@@ -28,6 +28,37 @@
 
 namespace linestatics {
 
+/// One catenary request for one line and where its results go.  The frames
+/// are those given above: horizontal distances from the upper end, depths
+/// positive downward, angles from the downward vertical.
+struct CatenaryLineCall {
+    int il = 0;                         ///< the line (1 .. MXLIN)
+    int ibcond = 1;                     ///< 1: TTOP and ATOP given (one shot); 2: XHOR given
+    float depth1 = 0.0f;                ///< depth of the lower end (anchor), m
+    float depth2 = 0.0f;                ///< depth of the upper end (fairlead), m
+    int ielmod = 0;                     ///< 1: one element per segment, otherwise each segment's own count
+    int ncur = 0;                       ///< current levels
+    std::span<const float> zcur;        ///< current level depths, m
+    std::span<const float> vcur1;       ///< current in the line's plane, towards the anchor, m/s
+    std::span<const float> vcur2;       ///< current normal to the line's plane, m/s
+    plat::Array2<float>& xnode;         ///< out: nodes (3, n): distance from the upper end, 0, depth, m
+    plat::Array1<float>& tnode;         ///< out: node tensions, N
+    plat::Array1<float>& anode;         ///< out: node angles, rad
+    plat::Array1<float>& botwrk;        ///< out: node tensions cut off at zero by the bottom friction, N
+    float& xhor;                        ///< in (IBCOND 2) / out: horizontal distance between the ends, m
+    float& ttop;                        ///< in (IBCOND 1) / out: tension at the upper end, N
+    float& thtop;                       ///< out: horizontal tension at the upper end, N
+    float& tvtop;                       ///< out: vertical tension at the upper end, N
+    float& suslen;                      ///< out: suspended length, m
+    float& botlen;                      ///< out: length on the bottom, m
+    float& tlow;                        ///< out: tension at the lower end, N
+    int idefa = 0;                      ///< 1: ATOP is the start angle of the first shot
+    float& atop;                        ///< in (IBCOND 1, IDEFA 1) / out: angle at the upper end, rad
+    int& ibtel;                         ///< out: the element holding the touch-down point (0 none)
+    int iunit = 6;                      ///< message unit
+    int& ierr;                          ///< out: 0, 1 accuracy warning, -1 failure, -10..-12 no solution
+};
+
 /// Static configuration of line IL by the catenary method.
 ///
 /// IBCOND 1: the tension TTOP and the angle ATOP at the upper end are given
@@ -44,6 +75,10 @@ namespace linestatics {
 /// (0 none).  IERR: 0 success, 1 accuracy warning, -1 failure, -10..-12 no
 /// solution at the given tension (too low tension, element deformation
 /// limit, no convergence in depth).  MOORSYS is never changed.
+void LICON1(const CatenaryLineCall& C);
+
+/// The same with every item a separate argument, in the order of the struct
+/// above (UNUSED after IELMOD is ignored).
 void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int unused, int NCUR,
             std::span<const float> ZCUR, std::span<const float> VCUR1, std::span<const float> VCUR2,
             plat::Array2<float>& XNODE, plat::Array1<float>& TNODE, plat::Array1<float>& ANODE,

@@ -591,11 +591,16 @@ int shoot_line(const cat::LineWork& L, int ic, int IBCOND, int IDEFA, float DEPT
 
 }  // namespace
 
-void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*unused*/, int NCUR,
-            std::span<const float> ZCUR, std::span<const float> VCUR1, std::span<const float> VCUR2,
-            plat::Array2<float>& XNODE, plat::Array1<float>& TNODE, plat::Array1<float>& ANODE,
-            plat::Array1<float>& BOTWRK, float& XHOR, float& TTOP, float& THTOP, float& TVTOP, float& SUSLEN,
-            float& BOTLEN, float& TLOW, int IDEFA, float& ATOP, int& IBTEL, int IUNIT, int& IERR) {
+void LICON1(const CatenaryLineCall& call) {
+    const int IL = call.il, IBCOND = call.ibcond, IELMOD = call.ielmod, NCUR = call.ncur, IDEFA = call.idefa;
+    const int IUNIT = call.iunit;
+    const float DEPTH1 = call.depth1, DEPTH2 = call.depth2;
+    const std::span<const float> ZCUR = call.zcur, VCUR1 = call.vcur1, VCUR2 = call.vcur2;
+    plat::Array2<float>& XNODE = call.xnode;
+    plat::Array1<float>&TNODE = call.tnode, &ANODE = call.anode, &BOTWRK = call.botwrk;
+    float &XHOR = call.xhor, &TTOP = call.ttop, &THTOP = call.thtop, &TVTOP = call.tvtop, &SUSLEN = call.suslen;
+    float &BOTLEN = call.botlen, &TLOW = call.tlow, &ATOP = call.atop;
+    int &IBTEL = call.ibtel, &IERR = call.ierr;
     using model::MOORSYS;
     IERR = 0;
     const bool il_ok = IL >= 1 && IL <= model::MXLIN;
@@ -664,6 +669,18 @@ void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*un
         ANODE(i) = frame::ANGPI(d + ANODE(i));
     }
     IERR = ierr;
+}
+
+void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*unused*/, int NCUR,
+            std::span<const float> ZCUR, std::span<const float> VCUR1, std::span<const float> VCUR2,
+            plat::Array2<float>& XNODE, plat::Array1<float>& TNODE, plat::Array1<float>& ANODE,
+            plat::Array1<float>& BOTWRK, float& XHOR, float& TTOP, float& THTOP, float& TVTOP, float& SUSLEN,
+            float& BOTLEN, float& TLOW, int IDEFA, float& ATOP, int& IBTEL, int IUNIT, int& IERR) {
+    LICON1({.il = IL, .ibcond = IBCOND, .depth1 = DEPTH1, .depth2 = DEPTH2, .ielmod = IELMOD, .ncur = NCUR,
+            .zcur = ZCUR, .vcur1 = VCUR1, .vcur2 = VCUR2, .xnode = XNODE, .tnode = TNODE, .anode = ANODE,
+            .botwrk = BOTWRK, .xhor = XHOR, .ttop = TTOP, .thtop = THTOP, .tvtop = TVTOP, .suslen = SUSLEN,
+            .botlen = BOTLEN, .tlow = TLOW, .idefa = IDEFA, .atop = ATOP, .ibtel = IBTEL, .iunit = IUNIT,
+            .ierr = IERR});
 }
 
 }  // namespace linestatics

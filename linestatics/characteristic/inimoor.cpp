@@ -37,14 +37,29 @@ void LININI(int IL, int INILIN, float& ALFA, float& TENS, float& HTENS, float& T
     plat::Array2<float> xl(np, nv), te(np, nv), tx(np, nv), ty(np, nv), tz(np, nv), ta(np, nv), su(np, nv);
     get_characteristic(IL, &zl, &xl, &te, &tx, &ty, &tz, &ta, &su);
     const std::span<const float> levs(zl.data(), zl.size());
+    // The table read by distance (abscissa XL) and, in its tension slot, by
+    // tension (abscissa the tension, the distance in its place).
+    const CharTable by_distance{column(te), column(tx), column(ty), column(tz), column(su), column(ta), column(xl),
+                                np, levs, nv};
+    const CharTable by_tension{column(xl), column(tx), column(ty), column(tz), column(su), column(ta), column(te),
+                               np, levs, nv};
+    CharValues r;
+    const auto take = [&](float& first) {
+        first = r.tens;
+        HTENS = r.tx;
+        TY = r.ty;
+        TZ = r.tz;
+        SUSP = r.susp;
+        TENANC = r.tenanc;
+    };
     int ipos = 0, ist = 0;
     float d = 0.0f;
     if (INILIN == 1 || INILIN == 2) {
         const frame::Vec3 f = frame::TRPV2G(frame::Vec3{FL[0], FL[1], FL[2]}, POS[3], POS[4], POS[5]);
         const float zlev = ANC[2] - f[2] - POS[2];
         if (INILIN == 1) {
-            XLZLTEN(3, TENS, zlev, column(xl), column(tx), column(ty), column(tz), column(su), column(ta), column(te), np,
-                    levs, nv, d, HTENS, TY, TZ, SUSP, TENANC, ipos, ist, IUNIT);
+            XLZLTEN(3, TENS, zlev, by_tension, r, ipos, ist, IUNIT);
+            take(d);
             if (ist < 0) {
                 ISTAT = -1;
                 return;
@@ -52,8 +67,8 @@ void LININI(int IL, int INILIN, float& ALFA, float& TENS, float& HTENS, float& T
             XHOR = d + XWINCH;
         } else {
             d = XHOR - XWINCH;
-            XLZLTEN(3, d, zlev, column(te), column(tx), column(ty), column(tz), column(su), column(ta), column(xl), np,
-                    levs, nv, TENS, HTENS, TY, TZ, SUSP, TENANC, ipos, ist, IUNIT);
+            XLZLTEN(3, d, zlev, by_distance, r, ipos, ist, IUNIT);
+            take(TENS);
             if (ist < 0) {
                 ISTAT = -1;
                 return;
@@ -68,8 +83,8 @@ void LININI(int IL, int INILIN, float& ALFA, float& TENS, float& HTENS, float& T
         int st = 0;
         FAIRGL(FL, POS, ANC, XHOR, dir, zlev, st);
         d = XHOR - XWINCH;
-        XLZLTEN(3, d, zlev, column(te), column(tx), column(ty), column(tz), column(su), column(ta), column(xl), np, levs,
-                nv, TENS, HTENS, TY, TZ, SUSP, TENANC, ipos, ist, IUNIT);
+        XLZLTEN(3, d, zlev, by_distance, r, ipos, ist, IUNIT);
+        take(TENS);
         if (ist < 0) {
             ISTAT = -1;
             return;

@@ -205,9 +205,11 @@ void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span
             TENS[u] = std::min(tmin + (tmax - tmin) * r * r, tmax);
             float botlen = 0.0f;
             int ibtel = 0;
-            LICON1(IL, 1, depth1, depth2, 0, 0, NCUR, ZCUR, VCUR1, VCUR2, g_l1.xnode, g_l1.tnode, g_l1.anode,
-                   g_l1.botwrk, XL[u], TENS[u], TX[u], TZ[u], SUSP[u], botlen, TENANC[u], i == 1 ? 0 : 1, g_l1.atop,
-                   ibtel, iscr, ISTAT);
+            LICON1({.il = IL, .ibcond = 1, .depth1 = depth1, .depth2 = depth2, .ielmod = 0, .ncur = NCUR,
+                    .zcur = ZCUR, .vcur1 = VCUR1, .vcur2 = VCUR2, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
+                    .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = XL[u], .ttop = TENS[u], .thtop = TX[u],
+                    .tvtop = TZ[u], .suslen = SUSP[u], .botlen = botlen, .tlow = TENANC[u], .idefa = i == 1 ? 0 : 1,
+                    .atop = g_l1.atop, .ibtel = ibtel, .iunit = iscr, .ierr = ISTAT});
             AUX[u] = g_l1.botwrk(1);
             if (ISTAT < 0) {
                 if (ISTAT > -10 && raises >= 5) return;
@@ -334,8 +336,11 @@ void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float
     float botlen = 0.0f, atop = 0.0f;
     int ibtel = 0;
     for (int it = 1; it <= 20; ++it) {
-        LICON2(IL, 1, depth1, depth2, 0, {}, {}, {}, g_l2.xnode, g_l2.tnode, g_l2.anode, g_l2.cnode, XL[top], TENS[top],
-               TX[top], TY[top], TZ[top], SUSP[top], botlen, TENANC[top], it == 1 ? 0 : 1, atop, ibtel, iunit, ISTAT);
+        LICON2({.il = IL, .ibcond = 1, .depth1 = depth1, .depth2 = depth2, .ncur = 0, .zcur = {}, .vcur1 = {},
+                .vcur2 = {}, .xnode = g_l2.xnode, .tnode = g_l2.tnode, .anode = g_l2.anode, .cnode = g_l2.cnode,
+                .xhor = XL[top], .ttop = TENS[top], .thtop = TX[top], .tytop = TY[top], .tvtop = TZ[top],
+                .suslen = SUSP[top], .botlen = botlen, .tlow = TENANC[top], .istart = it == 1 ? 0 : 1, .atop = atop,
+                .ibtel = ibtel, .iunit = iunit, .ierr = ISTAT});
         if (ISTAT < 0) return;
         if (ISTAT > 0) break;
         TX[top] = TX[top] + tmaxv - TENS[top];
@@ -351,8 +356,11 @@ void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float
     for (int i = N; i >= 1; --i) {
         const auto u = static_cast<std::size_t>(i - 1);
         TX[u] = thmin + static_cast<float>((i - 1) * (i - 1)) * dh / static_cast<float>(N - 1);
-        LICON2(IL, 1, depth1, depth2, NCUR, ZCUR, VCUR1, VCUR2, g_l2.xnode, g_l2.tnode, g_l2.anode, g_l2.cnode, XL[u],
-               TENS[u], TX[u], TY[u], TZ[u], SUSP[u], botlen, TENANC[u], 1, atop, ibtel, iunit, ISTAT);
+        LICON2({.il = IL, .ibcond = 1, .depth1 = depth1, .depth2 = depth2, .ncur = NCUR, .zcur = ZCUR,
+                .vcur1 = VCUR1, .vcur2 = VCUR2, .xnode = g_l2.xnode, .tnode = g_l2.tnode, .anode = g_l2.anode,
+                .cnode = g_l2.cnode, .xhor = XL[u], .ttop = TENS[u], .thtop = TX[u], .tytop = TY[u], .tvtop = TZ[u],
+                .suslen = SUSP[u], .botlen = botlen, .tlow = TENANC[u], .istart = 1, .atop = atop, .ibtel = ibtel,
+                .iunit = iunit, .ierr = ISTAT});
         if (ISTAT == 0) {
             AUX[u] = g_l2.cnode(1);
             continue;

@@ -151,10 +151,22 @@ bool lookup(std::string_view report_name, int IL, float x, float zl, const plat:
     }
     const int ic = MOORSYS.lichar(IL);
     int ipos = 0, istat = 0;
-    XLZLTEN(mode, x, zl, column(ord, IL), column(MOORSYS.txlc, IL), column(MOORSYS.tylc, IL),
-            column(MOORSYS.tzlc, IL), column(MOORSYS.susplc, IL), column(MOORSYS.tenalc, IL), column(abs, IL),
-            MOORSYS.npocha(ic), levels(MOORSYS.zllc, ic), MOORSYS.nvl(ic), first, f[0], f[1], f[2], susp, tenanc,
-            ipos, istat, 6);
+    const CharTable table{column(ord, IL),
+                          column(MOORSYS.txlc, IL),
+                          column(MOORSYS.tylc, IL),
+                          column(MOORSYS.tzlc, IL),
+                          column(MOORSYS.susplc, IL),
+                          column(MOORSYS.tenalc, IL),
+                          column(abs, IL),
+                          MOORSYS.npocha(ic),
+                          levels(MOORSYS.zllc, ic),
+                          MOORSYS.nvl(ic)};
+    CharValues r;
+    XLZLTEN(mode, x, zl, table, r, ipos, istat, 6);
+    first = r.tens;
+    f = {r.tx, r.ty, r.tz};
+    susp = r.susp;
+    tenanc = r.tenanc;
     if (istat < 0) {
         frame::ERRSET();
         failure(report_name, "Error returned from XLZLTEN", 2);

@@ -53,11 +53,11 @@ float beyond_value(X xt, Y yt, int n, float x, bool& ok) {
 
 }  // namespace
 
-void XLZLTEN(int MODE, float XL, float ZL, CharColumn TENSLC, CharColumn TXLC, CharColumn TYLC, CharColumn TZLC,
-             CharColumn SUSPLC, CharColumn TENALC, CharColumn XLLC, int NPOCHA, std::span<const float> ZLLC, int NVL,
-             float& TENS, float& TX, float& TY, float& TZ, float& SUSP, float& TENANC, int& IPOS, int& ISTAT,
-             int IUNIT) {
-    TENS = TX = TY = TZ = SUSP = TENANC = 0.0f;
+void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, int& IPOS, int& ISTAT, int IUNIT) {
+    const int NPOCHA = T.npocha, NVL = T.nvl;
+    const CharColumn XLLC = T.xl;
+    const std::span<const float> ZLLC = T.zllc;
+    R = CharValues{};
     if (NPOCHA < 3) {
         ISTAT = -1;
         frame::DVKERR("XLZLTEN", 1, "Too few points in line characteristic", 1, IUNIT);
@@ -135,14 +135,14 @@ void XLZLTEN(int MODE, float XL, float ZL, CharColumn TENSLC, CharColumn TXLC, C
             if (beyond) return beyond_value(xt, yt, n, XL, ok);
             return inside_value(xt, yt, n, m, XL, ok);
         };
-        if (MODE != 1) tens += w * value(TENSLC);
+        if (MODE != 1) tens += w * value(T.tens);
         if (MODE != 0) {
-            tx += w * value(TXLC);
-            ty += w * value(TYLC);
-            tz += w * value(TZLC);
+            tx += w * value(T.tx);
+            ty += w * value(T.ty);
+            tz += w * value(T.tz);
             if (MODE == 3) {
-                susp += w * value(SUSPLC);
-                tenanc += w * value(TENALC);
+                susp += w * value(T.susp);
+                tenanc += w * value(T.tenanc);
             }
         }
     }
@@ -151,13 +151,23 @@ void XLZLTEN(int MODE, float XL, float ZL, CharColumn TENSLC, CharColumn TXLC, C
         frame::DVKERR("XLZLTEN", 3, "Abscissae of line characteristic not ascending", 1, IUNIT);
         return;
     }
-    TENS = tens;
-    TX = tx;
-    TY = ty;
-    TZ = tz;
-    SUSP = susp;
-    TENANC = tenanc;
+    R = CharValues{tens, tx, ty, tz, susp, tenanc};
     IPOS = ipos;
+}
+
+void XLZLTEN(int MODE, float XL, float ZL, CharColumn TENSLC, CharColumn TXLC, CharColumn TYLC, CharColumn TZLC,
+             CharColumn SUSPLC, CharColumn TENALC, CharColumn XLLC, int NPOCHA, std::span<const float> ZLLC, int NVL,
+             float& TENS, float& TX, float& TY, float& TZ, float& SUSP, float& TENANC, int& IPOS, int& ISTAT,
+             int IUNIT) {
+    CharValues r;
+    XLZLTEN(MODE, XL, ZL, CharTable{TENSLC, TXLC, TYLC, TZLC, SUSPLC, TENALC, XLLC, NPOCHA, ZLLC, NVL}, r, IPOS, ISTAT,
+            IUNIT);
+    TENS = r.tens;
+    TX = r.tx;
+    TY = r.ty;
+    TZ = r.tz;
+    SUSP = r.susp;
+    TENANC = r.tenanc;
 }
 
 void XLTEN(int IWRITE, int IL, float X, int MODE, std::span<const float> Y1, std::span<const float> Y2,

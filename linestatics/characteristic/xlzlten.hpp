@@ -9,9 +9,10 @@
 // first point); beyond the last point they extrapolate linearly.
 //
 //     using namespace linestatics;
-//     float t, tx, ty, tz, s, ta;  int ipos, ist;
-//     XLZLTEN(0, xl, zl, column(MOORSYS.tenslc, il), column(MOORSYS.txlc, il), ..., column(MOORSYS.xllc, il),
-//             MOORSYS.npocha(ic), levels(MOORSYS.zllc, ic), MOORSYS.nvl(ic), t, tx, ty, tz, s, ta, ipos, ist, 6);
+//     const CharTable tab{column(MOORSYS.tenslc, il), column(MOORSYS.txlc, il), ..., column(MOORSYS.xllc, il),
+//                         MOORSYS.npocha(ic), levels(MOORSYS.zllc, ic), MOORSYS.nvl(ic)};
+//     CharValues r;  int ipos, ist;
+//     XLZLTEN(0, xl, zl, tab, r, ipos, ist, 6);   // r.tens
 #pragma once
 
 #include <cstddef>
@@ -46,6 +47,23 @@ inline std::span<const float> levels(const plat::Array2<float>& zllc, int ic) {
     return std::span<const float>(&zllc(1, ic), static_cast<std::size_t>(zllc.extent(1)));
 }
 
+/// One line's characteristic table as XLZLTEN reads it: the abscissa column
+/// XL, the column whose value is the first result (the fairlead tension, or
+/// any column the caller puts in its place), the force components, the
+/// suspended length and the anchor tension; NPOCHA points on each of NVL
+/// levels at the coordinates ZLLC.
+struct CharTable {
+    CharColumn tens, tx, ty, tz, susp, tenanc, xl;
+    int npocha = 0;
+    std::span<const float> zllc;
+    int nvl = 0;
+};
+
+/// The six results of an interpolation in a CharTable.
+struct CharValues {
+    float tens = 0.0f, tx = 0.0f, ty = 0.0f, tz = 0.0f, susp = 0.0f, tenanc = 0.0f;
+};
+
 /// MODE 0 the tension only; 1 the force components only; 2 both; 3 all six
 /// results.  Results of the levels are weighted linearly in ZL (extrapolated
 /// outside the levels; only level 1 within 0.001 of its coordinate).  Below
@@ -54,6 +72,9 @@ inline std::span<const float> levels(const plat::Array2<float>& zllc, int ic) {
 /// ISTAT 0, or -1 with a report on IUNIT (results 0) for fewer than 3 points,
 /// equal level coordinates, or abscissae that are not strictly ascending
 /// where they are used.
+void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, int& IPOS, int& ISTAT, int IUNIT);
+
+/// The same with every column, count and result a separate argument.
 void XLZLTEN(int MODE, float XL, float ZL, CharColumn TENSLC, CharColumn TXLC, CharColumn TYLC, CharColumn TZLC,
              CharColumn SUSPLC, CharColumn TENALC, CharColumn XLLC, int NPOCHA, std::span<const float> ZLLC, int NVL,
              float& TENS, float& TX, float& TY, float& TZ, float& SUSP, float& TENANC, int& IPOS, int& ISTAT,

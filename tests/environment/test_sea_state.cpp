@@ -263,6 +263,23 @@ TEST_F(Spectra, OchiHubbleColumns) {
     EXPECT_FLOAT_EQ(swell.tab(0, 13), 2.0f);
 }
 
+// A two-direction Ochi-Hubble sea in a table of one direction column is
+// refused; the same sea in one direction still fits.
+TEST_F(Spectra, OchiHubbleInTwoDirectionsNeedsASecondColumn) {
+    plat::Array2<float> narrow{plat::Bounds{0, MXWFRQ}, plat::Bounds{0, 1}};
+    std::array<float, 7> p{3.0f, 12.0f, 1.0f, 2.0f, 7.0f, 6.0f, 1.0f};
+    float tps = 10.0f, sigs = 1.0f;
+    int nf = 0, nd = 0, istat = 0;
+    SPEC(1, 0, SPEC_OH, 0.0f, 0, p, 0.0f, tps, sigs, 0.0f, MXWFRQ, MXWDIR, nf, nd, narrow, 0, 6, 20, istat);
+    EXPECT_EQ(istat, -1);
+    EXPECT_EQ(nd, 0);
+    p[6] = 0.0f;
+    istat = 0;
+    SPEC(1, 0, SPEC_OH, 0.0f, 0, p, 0.0f, tps, sigs, 0.0f, MXWFRQ, MXWDIR, nf, nd, narrow, 0, 6, 20, istat);
+    EXPECT_EQ(istat, 0);
+    EXPECT_EQ(nd, 1);
+}
+
 TEST_F(Spectra, SwellAloneHasItsOwnGridAndExactVariance) {
     Sea s;
     s.build(0, 1, SPEC_JONSWAP, 0.0f, 0, {0.0f}, 2.0f, 10.0f, 1.0f, 1.2f);
