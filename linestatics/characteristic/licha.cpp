@@ -238,6 +238,71 @@ void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span
     }
 }
 
+namespace {
+
+// The horizontal tension range of LICHA2's table for line IL of
+// characteristic IC at the level ZL: the least tension from the weight of the
+// hanging length at no horizontal force, the most from the maximum tension,
+// kept in g_l2; asked for when IFLAG is 1.  0, or -1 after a message.
+int tension_range(int IL, int ic, float ZL, int IFLAG, int iunit) {
+    const int nseg = MOORSYS.nseg(ic), s0 = MOORSYS.iseg1(ic);
+    auto line_head = [&]() {
+        fio::write(iunit, "(A/A/A,I3,A,I3)", "", "", "     Line", IL, " characteristic number :", ic);
+    };
+    g_l2.tmax = MOORSYS.tmax(ic);
+    float len = 0.0f;
+    for (int k = 0; k < nseg; ++k) len += MOORSYS.sleng(s0 + k);
+    if (len <= 0.0f) {
+        line_head();
+        fio::write(iunit, "(A/A/A/A)", "", "", "     *** ERROR in routine LICHA2 ***",
+                   "     Total line length less or equal to zero");
+        return -1;
+    }
+    // Hanging length H at no horizontal force.  The bottom rises towards
+    // the fairlead for a positive bottom angle (as in the cable model and
+    // the catenary method): the point of the bottom below the fairlead lies
+    // s B higher than the anchor.
+    float h = len;
+    if (MOORSYS.ibotco(ic) != 0) {
+        const float s = std::sin(MOORSYS.anbot(ic));
+        const float b = s > 0.9999f ? 0.0f : (len - ZL) / (1.0f - s);
+        if (b < 0.0f) {
+            frame::DVKERR("LICHA2", 1,
+                          fio::format("(A,F8.0,A,I3,A)", "Length (", len, " m) of line No.", IL, " is too short"), 1,
+                          iunit);
+            return -1;
+        }
+        h = std::clamp(ZL - s * b, 0.0f, len);
+    }
+    float w = 0.0f;
+    bool buoys = false;
+    for (int k = 0; k < nseg; ++k) buoys = buoys || MOORSYS.ibuoy(s0 + k) > 0;
+    if (buoys) {
+        for (int k = 0; k < nseg; ++k) w += std::min(MOORSYS.sleng(s0 + k), h) * std::fabs(MOORSYS.uwiw(s0 + k));
+        w /= static_cast<float>(nseg);
+    } else {
+        float rest = h;
+        for (int k = nseg - 1; k >= 0; --k) {
+            w += std::min(MOORSYS.sleng(s0 + k), rest) * MOORSYS.uwiw(s0 + k);
+            rest -= MOORSYS.sleng(s0 + k);
+            if (rest < 0.0f) break;
+        }
+    }
+    // One degree rounded (0.01745) stays: the exact factor would move the
+    // table's first point and the printed characteristic with it.
+    g_l2.thmin = std::max(10000.0f, w) * 0.01745f;
+    g_l2.thmax = std::sqrt(std::max(1.0f - (ZL / len) * (ZL / len), 0.0f)) * g_l2.tmax;
+    if (IFLAG == 1) {
+        if (dialogue::ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head) < 0 ||
+            dialogue::ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {}) < 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float> VCUR1,
             std::span<const float> VCUR2, float ZVES, float ZL, std::span<float> XL, std::span<float> TENS,
             std::span<float> TX, std::span<float> TY, std::span<float> TZ, std::span<float> SUSP,
@@ -262,62 +327,9 @@ void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float
     g_l2.tnode.allocate(n1);
     g_l2.anode.allocate(n1);
     g_l2.cnode.allocate(n1);
-    auto line_head = [&]() {
-        fio::write(iunit, "(A/A/A,I3,A,I3)", "", "", "     Line", IL, " characteristic number :", ic);
-    };
-    if (IFLAG != -1) {
-        g_l2.tmax = MOORSYS.tmax(ic);
-        float len = 0.0f;
-        for (int k = 0; k < nseg; ++k) len += MOORSYS.sleng(s0 + k);
-        if (len <= 0.0f) {
-            line_head();
-            fio::write(iunit, "(A/A/A/A)", "", "", "     *** ERROR in routine LICHA2 ***",
-                       "     Total line length less or equal to zero");
-            ISTAT = -1;
-            return;
-        }
-        // Hanging length H at no horizontal force.  The bottom rises towards
-        // the fairlead for a positive bottom angle (as in the cable model and
-        // the catenary method): the point of the bottom below the fairlead lies
-        // s B higher than the anchor.
-        float h = len;
-        if (MOORSYS.ibotco(ic) != 0) {
-            const float s = std::sin(MOORSYS.anbot(ic));
-            const float b = s > 0.9999f ? 0.0f : (len - ZL) / (1.0f - s);
-            if (b < 0.0f) {
-                frame::DVKERR("LICHA2", 1,
-                              fio::format("(A,F8.0,A,I3,A)", "Length (", len, " m) of line No.", IL, " is too short"), 1,
-                              iunit);
-                ISTAT = -1;
-                return;
-            }
-            h = std::clamp(ZL - s * b, 0.0f, len);
-        }
-        float w = 0.0f;
-        bool buoys = false;
-        for (int k = 0; k < nseg; ++k) buoys = buoys || MOORSYS.ibuoy(s0 + k) > 0;
-        if (buoys) {
-            for (int k = 0; k < nseg; ++k) w += std::min(MOORSYS.sleng(s0 + k), h) * std::fabs(MOORSYS.uwiw(s0 + k));
-            w /= static_cast<float>(nseg);
-        } else {
-            float rest = h;
-            for (int k = nseg - 1; k >= 0; --k) {
-                w += std::min(MOORSYS.sleng(s0 + k), rest) * MOORSYS.uwiw(s0 + k);
-                rest -= MOORSYS.sleng(s0 + k);
-                if (rest < 0.0f) break;
-            }
-        }
-        // One degree rounded (0.01745) stays: the exact factor would move the
-        // table's first point and the printed characteristic with it.
-        g_l2.thmin = std::max(10000.0f, w) * 0.01745f;
-        g_l2.thmax = std::sqrt(std::max(1.0f - (ZL / len) * (ZL / len), 0.0f)) * g_l2.tmax;
-        if (IFLAG == 1) {
-            if (dialogue::ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head) < 0 ||
-                dialogue::ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {}) < 0) {
-                ISTAT = -1;
-                return;
-            }
-        }
+    if (IFLAG != -1 && tension_range(IL, ic, ZL, IFLAG, iunit) < 0) {
+        ISTAT = -1;
+        return;
     }
     const float thmin = g_l2.thmin, tmaxv = g_l2.tmax;
     if (!(thmin < g_l2.thmax)) {
