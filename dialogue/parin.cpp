@@ -210,8 +210,7 @@ Next ParameterQuestion::take_together(const detail::Step& s, const std::vector<s
         const float v = rv[static_cast<std::size_t>(j - 1)];
         if (VORNPAR(vp::IRCK) == 1 && (v < lo(j) || v > hi(j))) {
             error = true;
-            detail::line(" ** WARNING ** ");
-            range_line(j);
+            RANGE_WARNING(j, lo(j), hi(j));
         }
     }
     if (error) {
@@ -275,8 +274,7 @@ Next ParameterQuestion::take_one(const detail::Step& s, const std::string& item_
             if (ierr != 0) {
                 refused = true;
             } else if (VORNPAR(vp::IRCK) == 1 && (r < lo(i_) || r > hi(i_))) {
-                detail::line(" ** WARNING ** ");
-                range_line(i_);
+                RANGE_WARNING(i_, lo(i_), hi(i_));
                 if (!from_macro && s.ibatch < 1) return Next::ask_again;
                 refused = true;
             }
