@@ -21,9 +21,6 @@ struct MenuEntry {
     std::string text;
 };
 
-/// What a refused answer leaves to the asking loop.
-enum class Refusal { ask_again, leave };
-
 /// Every item that can be chosen: Return, the options, Terminate.
 std::vector<MenuEntry> menu_entries(int mode, int nopt, std::span<const std::string> opts) {
     std::vector<MenuEntry> entries;
@@ -46,6 +43,12 @@ void show_menu(const std::string& ident, const std::vector<MenuEntry>& entries) 
     detail::line(" I");
 }
 
+/// Whether V is the number of an item: Return (0) and Terminate (99) when the
+/// menu has them, or an option 1..NOPT.
+bool selectable(int v, int mode, int nopt) {
+    return (v == 0 && mode == MENU_RETURN) || (v == 99 && mode == MENU_TERMINATE) || (v >= 1 && v <= nopt);
+}
+
 /// The item a number selects (a real is cut to its integer part); -1 for none.
 int number_choice(const std::string& proper, int mode, int nopt) {
     float r = 0.0f;
@@ -53,10 +56,7 @@ int number_choice(const std::string& proper, int mode, int nopt) {
     int ierr = 0;
     VORNNUM(r, v, std::string_view(proper), static_cast<int>(proper.size()), ierr);
     if (ierr != 0 || std::fabs(r) > 32767.0f) return -1;
-    if (v == 0 && mode == MENU_RETURN) return 0;
-    if (v == 99 && mode == MENU_TERMINATE) return 99;
-    if (v >= 1 && v <= nopt) return v;
-    return -1;
+    return selectable(v, mode, nopt) ? v : -1;
 }
 
 /// Matching by words: each word of the answer begins the word of the item in
@@ -102,7 +102,7 @@ enum class Turn { ask_again, chosen, leave };
 
 /// An answer that selects no item, or more than one: told, and asked again;
 /// a batch run ends, and a macro's answer goes to the macro check.
-Refusal refused(MenuRun& m, int matches, bool from_macro, const std::string& answer, int ibatch, int& isel, int& istat) {
+Turn refused(MenuRun& m, int matches, bool from_macro, const std::string& answer, int ibatch, int& isel, int& istat) {
     if (matches > 1) {
         detail::blank_line();
         detail::line(" ** Input to routine MENU is NOT unique **");
@@ -112,23 +112,23 @@ Refusal refused(MenuRun& m, int matches, bool from_macro, const std::string& ans
         detail::line(" ****  ERROR  ***  INPUT NOT ACCEPTED.");
         detail::line(" " + std::string(plat::trim(answer)));
         m.has_default = false;
-        if (ibatch <= 0) return Refusal::ask_again;
+        if (ibatch <= 0) return Turn::ask_again;
         istat = -1;
         isel = -1;
         stop_if_batch("a menu answer was refused in a batch run");
-        return Refusal::leave;
+        return Turn::leave;
     }
     const int c = detail::check(2, answer, m.ident);
     if (c < 0) {
         istat = c;
         isel = -1;
-        return Refusal::leave;
+        return Turn::leave;
     }
     if (c == RCK_KEYBOARD) {
         m.star = true;
         m.star_typed = false;
     }
-    return Refusal::ask_again;
+    return Turn::ask_again;
 }
 
 /// A typed (or replayed) answer: a star for the keyboard, an item's number,
@@ -166,8 +166,7 @@ Turn typed_answer(MenuRun& m, const detail::Step& s, bool from_macro, const std:
     if (chosen >= 0) return Turn::chosen;
     int matches = 0;
     const MenuEntry* last = word_choice(proper, m.entries, matches);
-    if (matches != 1)
-        return refused(m, matches, from_macro, answer, s.ibatch, isel, istat) == Refusal::leave ? Turn::leave : Turn::ask_again;
+    if (matches != 1) return refused(m, matches, from_macro, answer, s.ibatch, isel, istat);
     chosen = last->number;
     label = last->text;
     return Turn::chosen;
@@ -179,10 +178,7 @@ void MENU(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, in
           std::span<const std::string> opts, int mode, int& isel, int& istat) {
     detail::out_args(ifile, iresu, iaux);
     nopt = std::clamp(nopt, 0, static_cast<int>(opts.size()));
-    auto valid = [&](int v) {
-        return v >= 0 && ((v == 0 && mode == MENU_RETURN) || (v == 99 && mode == MENU_TERMINATE) || (v >= 1 && v <= nopt));
-    };
-    if (VORNPAR(vp::SILENT) != 0 && !valid(isel)) {
+    if (VORNPAR(vp::SILENT) != 0 && !selectable(isel, mode, nopt)) {
         VORNPAR(vp::SILENT) = 0;
         detail::blank_line();
         detail::line(" *** ERROR *** Illegal value in MENU");
@@ -200,7 +196,8 @@ void MENU(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, in
 
     detail::compress(title, 70);
     const int preset = isel;
-    MenuRun m{mode, nopt, opts, menu_entries(mode, nopt, opts), detail::padn(title, 64), "", valid(preset), false, false};
+    MenuRun m{mode, nopt, opts, menu_entries(mode, nopt, opts), detail::padn(title, 64), "",
+              selectable(preset, mode, nopt), false, false};
     m.ident = std::string(plat::trim(m.tb));
     bool full = true;
     for (;;) {
