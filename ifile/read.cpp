@@ -296,8 +296,7 @@ Next definition_record(SeqRead& s, const std::string& name, const std::array<flo
         itab = {nint(h[2]), nint(h[3]), 0};
         if (n >= 5) {
             const std::span<float> rest = std::span<float>(v).subspan(5, static_cast<std::size_t>(n - 4));
-            const int ios = s.zvf ? zvf_get_cont(s.unit, rest, 16) : zvu_get_reals(s.unit, rest);
-            if (read_failed(s, ios)) return Next::done;
+            if (read_failed(s, get_values(s, rest, 16))) return Next::done;
             itab[2] = nint(v[5]);
         }
         if (ntab < 0 || ntab > 999) {
@@ -488,7 +487,7 @@ void counted_record(SeqRead& s, const std::array<float, 4>& h, int n0) {
     }
     s.nw = n;
     if (!s.zvf) return counted_line_records(s, n);
-    if (n > 4) read_failed(s, zvf_get_cont(s.unit, s.rval.subspan(4, static_cast<std::size_t>(n - 4)), s.f.width));
+    if (n > 4) read_failed(s, get_values(s, s.rval.subspan(4, static_cast<std::size_t>(n - 4)), s.f.width));
 }
 
 /// A record of text lines (type 4): two groups of lines, their counts and
