@@ -415,7 +415,11 @@ int screen_input_loop(int mode, std::span<const int, 5> flags, std::span<const f
         pending_events(s, l, dispatch_one(!first));
         first = false;
         if (!l.done && s.close_notify != 0) window_changes(s, l);
-        if (!l.done && idle() && !counted) {
+        if (l.done) break;
+        if (counted) {
+            // Drawing done while handling the batch is shown before the next wait.
+            screen_flush();
+        } else if (idle()) {
             // The program now waits for input, showing all it drew.
             counted = true;
             g_input.input_waits.fetch_add(1);
