@@ -74,13 +74,6 @@ void pair_real(State& s, std::string_view cmd, float a, float b)
     real(s, b);
 }
 
-/// Writes out what the buffer holds.
-template <class State>
-void flush(State& s)
-{
-    if (s.NBUF > 0) buf_out(s.IOUT, s.NBUF);
-}
-
 /// SI with the character width W and height H (cm), when either differs
 /// from the size in force by more than TOL.
 template <class State>

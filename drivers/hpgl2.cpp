@@ -9,7 +9,6 @@
 #include "drivers/hpgl.hpp"
 #include "drivers/textbuf.hpp"
 #include "platform/run.hpp"
-#include "platform/fmath.hpp"
 
 namespace drivers {
 
@@ -683,7 +682,7 @@ void HG2PEC(int dx, int dy)
     }
 }
 
-void HG2FLS() { hpgl::flush(S); }
+void HG2FLS() { buf_flush(S); }
 
 void HG2DRV(int function)
 {

@@ -16,7 +16,6 @@
 #include "frame/plotfile.hpp"
 #include "platform/fio.hpp"
 #include "platform/run.hpp"
-#include "platform/fmath.hpp"
 
 namespace drivers {
 
@@ -57,7 +56,7 @@ void ESC(std::string_view t)
     HPLCH2(t);
 }
 
-void HPLFLS() { hpgl::flush(S); }
+void HPLFLS() { buf_flush(S); }
 
 void HPLINT(long long i) { hpgl::integer(S, i); }
 
