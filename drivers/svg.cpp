@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
 
 #include "drivers/textbuf.hpp"
 #include "frame/plotfile.hpp"

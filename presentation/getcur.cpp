@@ -203,7 +203,7 @@ void STCUDA(std::span<const int> iunit, int& mpt, std::span<float> pts, std::spa
         }
         // A name that was refused or could not be opened (FILADM has said
         // why) is asked again, but a batch run has no one to give another.
-        if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) {
+        if (dialogue::batch()) {
             dialogue::stop_if_batch("the name of the curve file was refused");
             istat = -1;
             return;
