@@ -15,8 +15,6 @@ namespace fio = plat::fio;
 
 namespace {
 
-// Element K (1-based) of a unit table; 0 when the table is shorter.
-
 // Element I (1-based) of an array, 0 beyond its end.
 float at(std::span<const float> a, int i) {
     return i >= 1 && static_cast<std::size_t>(i) <= a.size() ? a[static_cast<std::size_t>(i - 1)] : 0.0f;
