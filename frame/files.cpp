@@ -149,10 +149,9 @@ bool open_in_run(const Look& l, std::string_view name) {
     return false;
 }
 
-// The refusal of NAME as seen on the disk now: 0, IOS_FILE_IN_USE or
-// IOS_NOT_A_FILE, with the words that say why in WHY.
-int refusal(std::string_view name, std::string* why = nullptr) {
-    const Look l = look_at(name);
+// The refusal of NAME, which L shows as it is on the disk: 0,
+// IOS_FILE_IN_USE or IOS_NOT_A_FILE, with the words that say why in WHY.
+int refusal(const Look& l, std::string_view name, std::string* why = nullptr) {
     const char* text = nullptr;
     switch (l.kind) {
         case Kind::none: return 0;
@@ -177,6 +176,9 @@ int refusal(std::string_view name, std::string* why = nullptr) {
     if (why != nullptr) *why = text;
     return IOS_NOT_A_FILE;
 }
+
+// The refusal of NAME as seen on the disk now.
+int refusal(std::string_view name, std::string* why = nullptr) { return refusal(look_at(name), name, why); }
 
 // The check of a writing open of UNIT on FILE: a file that is connected to
 // UNIT itself keeps its connection; any other is checked.
@@ -204,8 +206,9 @@ int check_output_file(std::string_view file) {
 int prepare_new_file(std::string_view file) {
     const std::string f(trim_nul(file));
     if (f.empty()) return 0;
-    if (const int r = refusal(f); r != 0) return r;
-    if (look_at(f).kind == Kind::none) return 0;  // nothing to keep
+    const Look l = look_at(f);
+    if (const int r = refusal(l, f); r != 0) return r;
+    if (l.kind == Kind::none) return 0;  // nothing to keep
     if (const int r = refusal(f + ".bak"); r != 0) return r;
     int st = 0;
     FILREN(f, f + ".bak", st);  // its status is not reported: the open tells
