@@ -53,9 +53,6 @@ struct FiladmState {
 };
 FiladmState g;
 const bool g_kept = model::keep_for_run(g);
-// The data files read through FILADM count as in use for the whole run; a
-// new run starts without them.
-const bool g_inputs_kept = (model::on_reset([] { frame::forget_input_files(); }), true);
 
 // The arguments of one call, for the error report.
 struct Call {

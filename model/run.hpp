@@ -6,8 +6,8 @@
 // run calls reset() and nothing else.
 //
 // The registry of kept state is the platform's (platform/run.hpp), so that
-// every library can enter its state; keep_for_run and on_reset are its names
-// here, for the subsystems above the model:
+// every library can enter its state; keep_for_run is its name here, for the
+// subsystems above the model:
 //
 //     namespace {
 //     SeaState g_sea;                                       // kept between calls
@@ -25,6 +25,5 @@ namespace model {
 void reset();
 
 using plat::keep_for_run;
-using plat::on_reset;
 
 }  // namespace model
