@@ -19,6 +19,7 @@
 #include "frame/dvkerr.hpp"
 #include "files/ltssav.hpp"
 #include "frame/geom.hpp"
+#include "frame/prtcom.hpp"
 #include "linestatics/fairgl.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -33,9 +34,6 @@ namespace fm = plat::fm;
 using model::MOORSYS;
 
 namespace {
-
-
-int unit_at(std::span<const int> u, std::size_t k, int fallback) { return k <= u.size() ? u[k - 1] : fallback; }
 
 // The per-line columns of MOORSYS, indexed by line number - 1.
 std::size_t at(int il) { return static_cast<std::size_t>(il - 1); }
@@ -151,7 +149,7 @@ void MOVE(std::span<float> POS, std::span<const float> REFPT, std::span<const in
     if (ISTAT < 0) return;
     // The thruster state follows the vessel's position; the force is not used.
     std::vector<float> vel(POS.size(), 0.0f), f(POS.size(), 0.0f);
-    environment::FMTHRU(POS, vel, f, unit_at(IUNIT, 11, 6), ISTAT);
+    environment::FMTHRU(POS, vel, f, frame::UnitList{IUNIT}.message(), ISTAT);
 }
 
 namespace {
@@ -162,8 +160,8 @@ namespace {
 class Move3 {
 public:
     Move3(std::span<const int> iunit, float& x1, float& x2, float& head, std::span<const float> refpt)
-        : iin_(unit_at(iunit, 1, 5)), iprint_(unit_at(iunit, 2, 6)), ireport_(unit_at(iunit, 4, 20)),
-          imsg_(unit_at(iunit, 11, 6)), nlin_(line_count()),
+        : iin_(frame::UnitList{iunit}.input()), iprint_(frame::UnitList{iunit}.screen()),
+          ireport_(frame::UnitList{iunit}.report()), imsg_(frame::UnitList{iunit}.message()), nlin_(line_count()),
           ilist_(MOORSYS.iline.all().subspan(0, static_cast<std::size_t>(nlin_))), x1_(x1), x2_(x2), head_(head),
           refpt_(refpt) {}
 
@@ -437,7 +435,8 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
 }
 
 void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const float> REFPT, int& ISTAT) {
-    const int iprint = unit_at(IUNIT, 2, 6), ireport = unit_at(IUNIT, 4, 20), imsg = unit_at(IUNIT, 11, 6);
+    const frame::UnitList ul{IUNIT};
+    const int iprint = ul.screen(), ireport = ul.report(), imsg = ul.message();
     const int nlin = line_count();
     const std::span<const int> ilist = MOORSYS.iline.all().subspan(0, static_cast<std::size_t>(nlin));
     auto intact = per_line(MOORSYS.intact(1));

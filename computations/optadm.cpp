@@ -35,8 +35,6 @@ using model::THRDAT;
 
 namespace {
 
-int unit_at(std::span<const int> u, std::size_t k, int fallback) { return k <= u.size() ? u[k - 1] : fallback; }
-
 // The resultant of the given thrust of the positioning thrusters (flag 1).
 void thrust_sum(float& fx, float& fy, float& mz) {
     environment::THRSUM(THRDAT.nthr, THRDAT.tforce.all(), THRDAT.tdir.all(), THRDAT.ttpx1.all(), THRDAT.ttpx2.all(),
@@ -64,8 +62,9 @@ bool intact(int il) { return MOORSYS.intact(il) != 0; }
 class ForceOptimizer {
 public:
     ForceOptimizer(float x1, float x2, float head, float pi, std::span<const int> iunit)
-        : x1_(x1), x2_(x2), head_(head), pi_(pi), iunit_(iunit), iin_(unit_at(iunit, 1, 5)),
-          iscr_(unit_at(iunit, 2, 6)), irep_(unit_at(iunit, 4, 20)), imsg_(unit_at(iunit, 11, 6)),
+        : x1_(x1), x2_(x2), head_(head), pi_(pi), iunit_(iunit), iin_(frame::UnitList{iunit}.input()),
+          iscr_(frame::UnitList{iunit}.screen()), irep_(frame::UnitList{iunit}.report()),
+          imsg_(frame::UnitList{iunit}.message()),
           deg_(180.0f / pi), nlin_(std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN)),
           nt_(std::clamp(THRDAT.nthr, 0, model::MXTHR)) {
         for (int k = 1; k <= nlin_; ++k)

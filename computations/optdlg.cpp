@@ -20,8 +20,6 @@ namespace fio = plat::fio;
 
 namespace {
 
-int screen(std::span<const int> u) { return u.size() >= 2 ? u[1] : 6; }
-
 // What the dialogue keeps from one call to the next.
 struct OptdlgState {
     float common_level = 0.0f;  // the last level given to all lines at once, kN
@@ -144,7 +142,7 @@ void WMOD(std::span<const int> IUNIT, int NLOPT, std::span<const int> LIST, int 
         std::size_t first = 0, end = n;
         if (num <= last) {
             int ipos = 0;
-            linestatics::LINOK(num, NLOPT, LIST, 1, screen(IUNIT), ipos);
+            linestatics::LINOK(num, NLOPT, LIST, 1, frame::UnitList{IUNIT}.screen(), ipos);
             if (ipos == 0) continue;
             first = static_cast<std::size_t>(ipos - 1);
             end = first + 1;
@@ -223,7 +221,7 @@ void WTENLV(int NLOPT, std::span<const int> LIST, std::span<const int> INTACT, s
             table = true;
         } else {
             int ipos = 0;
-            linestatics::LINOK(num, NLOPT, LIST, 1, screen(IUNIT), ipos);
+            linestatics::LINOK(num, NLOPT, LIST, 1, frame::UnitList{IUNIT}.screen(), ipos);
             if (ipos == 0) continue;
             const int s = one(static_cast<std::size_t>(ipos - 1), 10000.0f);
             if (s < 0) {

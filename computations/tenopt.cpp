@@ -16,6 +16,7 @@
 #include "frame/dvkerr.hpp"
 #include "files/ltssav.hpp"
 #include "frame/geom.hpp"
+#include "frame/prtcom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
@@ -31,8 +32,6 @@ namespace {
 constexpr int kMaxIter = 200;
 constexpr float kTurn = 0.1745f;
 constexpr float kMinStep = -1000.0f;
-
-int unit_at(std::span<const int> u, std::size_t k, int fallback) { return k <= u.size() ? u[k - 1] : fallback; }
 
 struct Col {
     float c = 0.0f, s = 0.0f, m = 0.0f;
@@ -69,8 +68,9 @@ float lookup(int il, float x, const plat::Array3<float>& xt, const plat::Array3<
 class TensionOptimizer {
 public:
     TensionOptimizer(float head, float pi, std::span<const int> iunit)
-        : head_(head), pi_(pi), deg_(180.0f / pi), iin_(unit_at(iunit, 1, 5)), iscr_(unit_at(iunit, 2, 6)),
-          irep_(unit_at(iunit, 4, 20)), imsg_(unit_at(iunit, 11, 6)),
+        : head_(head), pi_(pi), deg_(180.0f / pi), iin_(frame::UnitList{iunit}.input()),
+          iscr_(frame::UnitList{iunit}.screen()), irep_(frame::UnitList{iunit}.report()),
+          imsg_(frame::UnitList{iunit}.message()),
           nlin_(std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN)) {}
 
     void show_external_force(float fext, float fdir, float fmom);

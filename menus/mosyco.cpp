@@ -18,6 +18,7 @@
 #include "environment/fmthru.hpp"
 #include "files/filadm.hpp"
 #include "frame/geom.hpp"
+#include "frame/prtcom.hpp"
 #include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -129,9 +130,10 @@ bool lines_or_thrusters() { return model::MOORDIM.nlin() > 0 || model::THRDAT.nt
 
 void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATION, std::span<const float, 3> REFPNT,
             std::span<const int> UNITS, int& IERR) {
-    const int inunit = UNITS.size() > 0 ? UNITS[0] : 5;
-    const int prunit = UNITS.size() > 1 ? UNITS[1] : 6;
-    const int msgunit = UNITS.size() > 10 ? UNITS[10] : 6;
+    const frame::UnitList ul{UNITS};
+    const int inunit = ul.input();
+    const int prunit = ul.screen();
+    const int msgunit = ul.message();
 
     Kept& k = g_kept;
     auto keep_copies = [&] { k.copies = {POSITION[0], POSITION[1], POSITION[2], POSITION[5]}; };

@@ -11,6 +11,7 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/prtcom.hpp"
 #include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -21,15 +22,6 @@
 namespace menus {
 
 namespace fio = plat::fio;
-
-namespace {
-
-
-int unit_of(std::span<const int> units, int k, int fallback) {
-    return static_cast<int>(units.size()) >= k ? units[static_cast<std::size_t>(k - 1)] : fallback;
-}
-
-}  // namespace
 
 void TRAMOD(std::span<const int> /*units*/, float pi, std::span<float, 3> fixpnt, float& critdir) {
     const float fact = pi / 180.0f;
@@ -53,9 +45,10 @@ void TRAMOD(std::span<const int> /*units*/, float pi, std::span<float, 3> fixpnt
 }
 
 void traadm_under(const computations::TotalForce& fmtot, std::span<const int> units, std::span<float, 6> pos) {
-    const int iprt = unit_of(units, 2, 6);
-    const int irep = unit_of(units, 4, 20);
-    const int imsg = unit_of(units, 11, 6);
+    const frame::UnitList ul{units};
+    const int iprt = ul.screen();
+    const int irep = ul.report();
+    const int imsg = ul.message();
     auto& s = TRASAV;
 
     const std::string note[] = {"NOTE !", "Present position may be restored after transient."};

@@ -15,6 +15,7 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/prtcom.hpp"
 #include "model/vessel_dat.hpp"
 #include "linestatics/lookup.hpp"
 #include "presentation/plotframe.hpp"
@@ -28,10 +29,6 @@ namespace menus {
 namespace fio = plat::fio;
 
 namespace {
-
-int unit_of(std::span<const int> units, int k, int fallback) {
-    return static_cast<int>(units.size()) >= k ? units[static_cast<std::size_t>(k - 1)] : fallback;
-}
 
 // Yes to the question PROMPT (default IDEF); No also when no answer came.
 bool yes(std::string_view prompt, int idef) {
@@ -171,8 +168,9 @@ void write_maximum_tension(int u, int line, float tmax, float ttmax, float brk, 
 
 void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<float>& hist, plat::Array2<float>& pres,
             std::span<float> time, float critdir, std::span<const float, 3> fixpnt) {
-    const int iprt = unit_of(units, 2, 6);
-    const int irep = unit_of(units, 4, 20);
+    const frame::UnitList ul{units};
+    const int iprt = ul.screen();
+    const int irep = ul.report();
     auto& p = TRASAV.point;
     dialogue::WRTEXT(1, 0, "Transient motion can be computed for a given point in the vessel");
     static const std::string names[] = {"X1 - coord. (m)", "X2 - coord. (m)", "X3 - coord. (m)"};
@@ -221,7 +219,7 @@ void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<flo
                 const std::string title = plat::pad(std::string(14, ' ') + "TRANSIENT MOTION*.", 36);
                 const bool dof6 = model::VESSEL_DAT.DOF6;
                 auto draw = [&](bool screen) {
-                    int dev = screen ? unit_of(units, 10, 72) : presentation::file_device();
+                    int dev = screen ? ul.screen_device() : presentation::file_device();
                     std::string prompt(80, ' ');
                     if (presentation::ASKDEV(prompt, dev) < 0) return;
                     const std::array<std::string, 3> l1{"X1: Northwards (m)*.", "X2: Eastwards (m)*.",
@@ -255,9 +253,10 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
             int maxline, std::span<const float> tenmax, std::span<const float> ttenmax, std::span<float> tension,
             bool /*lfswitch*/) {
     using model::MOORSYS;
-    const int iprt = unit_of(units, 2, 6);
-    const int irep = unit_of(units, 4, 20);
-    const int imsg = unit_of(units, 11, 6);
+    const frame::UnitList ul{units};
+    const int iprt = ul.screen();
+    const int irep = ul.report();
+    const int imsg = ul.message();
     const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
     const std::span<const int> lines = MOORSYS.iline.span_at(static_cast<std::size_t>(nlin), 1);
     dialogue::WRTEXT(1, 0, "Line Tension During Transient");
