@@ -71,11 +71,11 @@ void row(int u, int il, float dir, float a, float b) {
 void broken(int u, int il) { fio::write(u, "(12X,I2,A)", il, "        BROKEN"); }
 
 // The ranges of a new position, as the move in 6 degrees of freedom has
-// them: X1 and X2 within 10 km of the origin (far beyond the anchors of any
-// spread, so a move of kilometres stays possible, while the tensions of the
-// lines' characteristics, continued linearly beyond their tables, stay
-// finite and the positions fit their printed fields), the heading from -180
-// to 360 degrees.
+// them: X1 and X2 (and X3) within 10 km of the origin (far beyond the anchors
+// of any spread, so a move of kilometres stays possible, while the tensions of
+// the lines' characteristics, continued linearly beyond their tables, stay
+// finite and the positions fit their printed fields), the heading (and the
+// other angles) from -180 to 360 degrees.
 constexpr float kXMin = -10000.0f, kXMax = 10000.0f, kHeadMin = -180.0f, kHeadMax = 360.0f;
 
 // One coordinate of the 3-degree-of-freedom move: the answer is a value, or
@@ -470,7 +470,7 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
         const bool ang = k > 3;
         float v = ang ? pn[static_cast<std::size_t>(k - 1)] * fm::rad_to_deg_f : pn[static_cast<std::size_t>(k - 1)];
         const std::string prompt = fio::format(ang ? "('X',I1,' (deg)')" : "('X',I1,' (m)')", k);
-        st = dialogue::ask(prompt, ang ? -180.0f : -10000.0f, ang ? 360.0f : 10000.0f, v);
+        st = dialogue::ask(prompt, ang ? kHeadMin : kXMin, ang ? kHeadMax : kXMax, v);
         if (st < 0) {
             ISTAT = st;
             return;
