@@ -269,11 +269,19 @@ bool ForceOptimizer::distribute() {
     int isetup = 0, ost = 0;
     positioning::OptforCounts counts;
     const auto ntu_s = static_cast<std::size_t>(ntu_);
-    positioning::OPTFOR(pi_, imsg_, nlopt_, wdir_, wx_, wy_, wwgt_, whlev_, whcap_, wflag_, THRDAT.ftmax.all().subspan(0, ntu_s), ntu_,
-           THRDAT.ithrty.all().subspan(0, ntu_s), THRDAT.ttpx1.all().subspan(0, ntu_s),
-           THRDAT.ttpx2.all().subspan(0, ntu_s), std::span<const float>(twgt_).subspan(0, ntu_s), f, mask, wnew_,
-           std::span<float>(thrust_).subspan(0, ntu_s), std::span<float>(tdir_).subspan(0, ntu_s), isetup, nu, g, a,
-           counts, at, w, x0, xs, p, ost);
+    const positioning::OptforLines lines{.nl = nlopt_, .alfa = wdir_, .tpx = wx_, .tpy = wy_, .wlin = wwgt_,
+                                         .t0 = whlev_, .cap = whcap_, .iflag = wflag_, .tlin = wnew_};
+    const positioning::OptforThrusters thrusters{.nt = ntu_,
+                                                 .ftmax = THRDAT.ftmax.all().subspan(0, ntu_s),
+                                                 .ithrty = THRDAT.ithrty.all().subspan(0, ntu_s),
+                                                 .ttpx1 = THRDAT.ttpx1.all().subspan(0, ntu_s),
+                                                 .ttpx2 = THRDAT.ttpx2.all().subspan(0, ntu_s),
+                                                 .wthr = std::span<const float>(twgt_).subspan(0, ntu_s),
+                                                 .tforce = std::span<float>(thrust_).subspan(0, ntu_s),
+                                                 .tdir = std::span<float>(tdir_).subspan(0, ntu_s)};
+    positioning::OPTFOR(pi_, imsg_, lines, thrusters, f, mask,
+                        {.isetup = isetup, .ld = nu, .g = g, .a = a, .counts = counts},
+                        {.at = at, .w = w, .x0 = x0, .x = xs, .p = p}, ost);
     if (ost < 0) {
         fio::write(iscr_, "(/,/,5X,A,/,5X,A)", "*** ERROR ***", "Singular matrix. No solution can be found");
         files::GRTC(iin_, iscr_, 1);
