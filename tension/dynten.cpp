@@ -306,8 +306,7 @@ int Dynten::check_request() {
 void Dynten::clear_results() {
     std::fill(tenfl_.begin(), tenfl_.end(), 0.0f);
     std::fill(tenan_.begin(), tenan_.end(), 0.0f);
-    for (long k = 1; k <= tenseg_.extent(2); ++k)
-        for (long r = 1; r <= tenseg_.extent(1); ++r) tenseg_(r, k) = 0.0f;
+    tenseg_.fill(0.0f);
 }
 
 // The line's characteristic tables, its segments and the vessel position list.
@@ -510,11 +509,11 @@ int Dynten::fem_configuration() {
 // The current at each node's depth, in vessel axes.
 int Dynten::fem_node_currents() {
     auto& cd = model::CURDAT;
+    std::vector<float> dirs(static_cast<std::size_t>(nlev_));
+    for (int i = 1; i <= nlev_; ++i) dirs[static_cast<std::size_t>(i - 1)] = cd.CURDIR(i) + 2.0f * kPi;
     for (int n = 1; n <= nnode_; ++n) {
         fn_.vcur(1, n) = fn_.vcur(2, n) = fn_.vcur(3, n) = 0.0f;
         if (nlev_ == 0) continue;
-        std::vector<float> dirs(static_cast<std::size_t>(nlev_));
-        for (int i = 1; i <= nlev_; ++i) dirs[static_cast<std::size_t>(i - 1)] = cd.CURDIR(i) + 2.0f * kPi;
         float sp = 0, dr = 0;
         int e1 = 0, e2 = 0;
         frame::LINEEX(cd.ZLEV.all(), cd.CURVEL.all(), nlev_, fn_.x(3, n), 0.0f, 0.0f, 2, 2, L_.imsg, sp, e1);
