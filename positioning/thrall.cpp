@@ -269,6 +269,4 @@ namespace {
 const bool g_thralc_kept = model::keep_for_run(THRALC);
 }  // namespace
 
-void reset_thruster_allocation() { THRALC = ThralcArea{}; }
-
 }  // namespace positioning

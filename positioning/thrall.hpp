@@ -85,7 +85,4 @@ void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, int
 /// force (untouched on failure).
 void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieved, int iunit, int& istat);
 
-/// Forgets the set-up (tests and a fresh start).
-void reset_thruster_allocation();
-
 }  // namespace positioning
