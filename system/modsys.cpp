@@ -22,11 +22,11 @@
 #include "system/modbuo.hpp"
 #include "system/modcha.hpp"
 #include "system/modlin.hpp"
-#include "system/modservices.hpp"
 #include "system/modsys_util.hpp"
 #include "system/modthr.hpp"
 #include "system/rechck.hpp"
 #include "system/statpar.hpp"
+#include "system/systm_services.hpp"
 #include "system/wddmod.hpp"
 #include "model/run.hpp"
 
@@ -247,12 +247,12 @@ int statistics_item(float& duration, int iprt) {
 int environment_item(int irep) {
     auto& md = model::MOORDIM;
     model::CURDAT.NLCUR = md.nlcur();
-    int ist = modservice_defenv(model::SYSSTA(model::SS_STATIC_VALID));
+    int ist = svc_define_environment(model::SYSSTA(model::SS_STATIC_VALID), std::array<int, 4>{0, 0, 0, 0});
     md.nlcur() = model::CURDAT.NLCUR;
     if (ist < 0) return ist;
     int ians = 0;
     ist = yesno("Print environment data to file ?", 0, ians);
-    if (ist >= 0 && ians == 1 && ASKW.ifile > 0) modservice_prenv(irep);
+    if (ist >= 0 && ians == 1 && ASKW.ifile > 0) svc_print_environment(irep, 0);
     return ist;
 }
 

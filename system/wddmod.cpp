@@ -10,8 +10,8 @@
 #include "frame/prtcom.hpp"
 #include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
-#include "system/modservices.hpp"
 #include "system/modsys_util.hpp"
+#include "system/systm_services.hpp"
 
 namespace sysdef {
 
@@ -47,8 +47,7 @@ void MODWDDMP(int& istat) {
         if ((istat = ask("Characteristic length to use in calculation", 0.0f, 1.0e6f, len)) < 0) return;
         istat = 0;
         WDDMOD.charlen = len;
-        modservice_wddcal(len);
-        vd.wdd_present = 1;
+        svc_wave_drift_damping();
         vd.wdd_charlen = len;
         fio::write(iprt, "(/8X,A/)", "Wave-drift damping coefficients calculated using Aranha's method");
         fio::write(irep, "(/8X,A/)", "Wave-drift damping coefficients calculated using Aranha's method");
