@@ -110,24 +110,34 @@ void note_interface() {
     frame::PGEXIT(code);
 }
 
+// Closes the report file when it is open.
+void close_report(MainState& m) {
+    if (!m.report_open) return;
+    int iftyp = 1, nrec = 0, st = 0;
+    files::FILADM(files::FILADM_CLOSE, files::FILE_REPORT, report_unit(m), 0, m.repname, iftyp, nrec, print_unit(m),
+                  st);
+    m.report_open = false;
+}
+
+// The end of a started run after a fatal error, in order: the main program's
+// error N (text WHY) on the listing, the report file closed if open, the
+// frame stopped, the direct-access files closed, one line on standard error
+// and the exit with CODE.
+[[noreturn]] void end_after_fatal_error(MainState& m, int n, std::string_view why, int code) {
+    frame::DVKERR(kProgram, n, why, 1, print_unit(m));
+    close_report(m);
+    frame::PGSTOP(kProgram);
+    close_direct_access_files();
+    exit_with(code, why);
+}
+
 // The end of the run after a fatal error of a library below the main
 // program (the graphics library), whose own report is on the listing: the
 // main program's error on the listing, the report file closed in order, the
 // frame stopped, one line on standard error and EXIT_GRAPHICS_ERROR.
 [[noreturn]] void end_after_library_error(std::string_view library) {
     const std::string why = "Fatal error in the " + std::string(library) + " - program terminates";
-    if (g_main.under_way) {
-        MainState& m = g_main;
-        const int prunit = print_unit(m);
-        frame::DVKERR(kProgram, 3, why, 1, prunit);
-        if (m.report_open) {
-            int iftyp = 1, nrec = 0, st = 0;
-            files::FILADM(files::FILADM_CLOSE, files::FILE_REPORT, report_unit(m), 0, m.repname, iftyp, nrec, prunit, st);
-            m.report_open = false;
-        }
-        frame::PGSTOP(kProgram);
-        close_direct_access_files();
-    }
+    if (g_main.under_way) end_after_fatal_error(g_main, 3, why, EXIT_GRAPHICS_ERROR);
     exit_with(EXIT_GRAPHICS_ERROR, why);
 }
 
@@ -341,12 +351,7 @@ void AppMain() {
     // Question 3: the report file.
     int iftyp = 1, nrec = 0;
     files::FILADM(files::FILADM_OPEN, files::FILE_REPORT, repunit, 1, m.repname, iftyp, nrec, prunit, m.status);
-    if (m.status < 0) {
-        frame::DVKERR(kProgram, 1, "Failed to open report file - program terminates", 1, prunit);
-        frame::PGSTOP(kProgram);
-        close_direct_access_files();
-        exit_with(EXIT_REPORT_FILE, "Failed to open report file - program terminates");
-    }
+    if (m.status < 0) end_after_fatal_error(m, 1, "Failed to open report file - program terminates", EXIT_REPORT_FILE);
     m.report_open = true;
     dialogue::VORNSET(dialogue::vp::IAUX1, int{repunit});
 
@@ -363,14 +368,11 @@ void AppMain() {
 
     menu_loop(m);
 
-    const bool fatal = m.status < 0;
-    if (fatal) frame::DVKERR(kProgram, 2, "Fatal error - program terminates", 1, prunit);
-    files::FILADM(files::FILADM_CLOSE, files::FILE_REPORT, repunit, 0, m.repname, iftyp, nrec, prunit, m.status);
-    m.report_open = false;
-    if (!fatal) write_closing(m);
+    if (m.status < 0) end_after_fatal_error(m, 2, "Fatal error - program terminates", EXIT_FATAL_ERROR);
+    close_report(m);
+    write_closing(m);
     frame::PGSTOP(kProgram);
     close_direct_access_files();
-    if (fatal) exit_with(EXIT_FATAL_ERROR, "Fatal error - program terminates");
 }
 
 }  // namespace app
