@@ -134,8 +134,15 @@ void close_report(MainState& m) {
 // The end of the run after a fatal error of a library below the main
 // program (the graphics library), whose own report is on the listing: the
 // main program's error on the listing, the report file closed in order, the
-// frame stopped, one line on standard error and EXIT_GRAPHICS_ERROR.
+// frame stopped, one line on standard error and EXIT_GRAPHICS_ERROR.  An
+// empty LIBRARY is the run's own fatal error found below the main program,
+// which ends as the menu loop's fatal error does.
 [[noreturn]] void end_after_library_error(std::string_view library) {
+    if (library.empty()) {
+        constexpr std::string_view why = "Fatal error - program terminates";
+        if (g_main.under_way) end_after_fatal_error(g_main, 2, why, EXIT_FATAL_ERROR);
+        exit_with(EXIT_FATAL_ERROR, why);
+    }
     const std::string why = "Fatal error in the " + std::string(library) + " - program terminates";
     if (g_main.under_way) end_after_fatal_error(g_main, 3, why, EXIT_GRAPHICS_ERROR);
     exit_with(EXIT_GRAPHICS_ERROR, why);

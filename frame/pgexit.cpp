@@ -38,6 +38,8 @@ void library_fatal_end(std::string_view library, int code) {
     PGEXIT(code);
 }
 
+void run_fatal_end(int code) { library_fatal_end("", code); }
+
 void IOUNIT(int iop, int& inunit, int& prunit) {
     if (iop == 1) {
         AUXUNT.inunit = inunit;

@@ -24,7 +24,8 @@ inline AuxuntArea AUXUNT;
 /// libraries below the application (the graphics library): it is handed the
 /// library's name, closes the application's files, says why in one line on
 /// standard error and ends the process with the application's exit code.
-/// It does not return.
+/// An empty name is the run's own fatal error found below the main program
+/// (see run_fatal_end).  It does not return.
 using LibraryFatalEnd = void (*)(std::string_view library);
 
 /// Enters END as the application's end after a fatal library error (nullptr
@@ -36,6 +37,12 @@ void set_library_fatal_end(LibraryFatalEnd end);
 /// when that end is itself interrupted by a fatal error) through
 /// PGEXIT(CODE), the library's own exit code.  Never returns.
 [[noreturn]] void library_fatal_end(std::string_view library, int code);
+
+/// Ends the run on a fatal error of the run itself that a routine below the
+/// main program finds where the run cannot go on (a batch answer refused):
+/// through the application's end, as the main program ends a run on a fatal
+/// error, when one is entered, else through PGEXIT(CODE).  Never returns.
+[[noreturn]] void run_fatal_end(int code);
 
 /// IOP 1 stores INUNIT and PRUNIT as the frame's units, IOP 2 returns them,
 /// any other IOP does nothing.

@@ -11,7 +11,6 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/exitcodes.hpp"
 #include "dialogue/vornwin.hpp"
-#include "frame/dvkerr.hpp"
 #include "frame/pgexit.hpp"
 #include "frame/plotfile.hpp"
 #include "frame/prtcom.hpp"
@@ -65,19 +64,15 @@ void say(std::span<const int> iunit, std::string_view line) {
 // the menu window and a screen plot goes to its graphics area.
 bool window_interface() { return !dialogue::line_interface(); }
 
-// The exit code of a run that ends on a fatal error, as the main program
-// ends it ("Fatal error - program terminates").
+// The exit code of a run that ends on a fatal error when no main program
+// ends it.
 constexpr int kFatalErrorExit = 7;
 
 // A run under @BATCH ON whose device answer was refused cannot go on: the
 // rest of its answers would be read for other questions.  It ends as the
 // main program ends a run on a fatal error: the fatal-error lines on the
 // listing, every file closed, one line on standard error, exit code 7.
-[[noreturn]] void end_failed_batch_run(std::span<const int> iunit) {
-    frame::DVKERR("DORVAK", 2, "Fatal error - program terminates", 1, screen_unit(iunit));
-    fio::write(0, "(2A,I1,A)", "DORVAK: Fatal error - program terminates", " (exit code ", kFatalErrorExit, ")");
-    frame::PGEXIT(kFatalErrorExit);
-}
+[[noreturn]] void end_failed_batch_run() { frame::run_fatal_end(kFatalErrorExit); }
 
 void close_plot_file() {
     if (g_sequence.handle >= 0) (void)frame::plotfile_close(g_sequence.handle);
@@ -109,7 +104,7 @@ int ASKDEV(std::string& TEXT, int& IDEV) {
             fio::write(screen_unit(units), "(1X,A,I3,A)", "Device code", code, " cannot be plotted on; give another");
             if (dialogue::batch()) {
                 dialogue::stop_if_batch("a plotting device that cannot be plotted on");
-                end_failed_batch_run(units);
+                end_failed_batch_run();
             }
             continue;
         }

@@ -42,4 +42,13 @@ TEST(LibraryFatalEnd, AFatalErrorInsideTheApplicationsEndEndsAtOnce) {
     frame::set_library_fatal_end(nullptr);
 }
 
+// The run's own fatal error found below the main program ends through the
+// same application end, handed no library name; without one, with its code.
+TEST(LibraryFatalEnd, TheRunsOwnFatalErrorEndsThroughTheApplicationsEnd) {
+    frame::set_library_fatal_end(&application_end);
+    EXPECT_EXIT(frame::run_fatal_end(7), ::testing::ExitedWithCode(9), "^ended after the \n$");
+    frame::set_library_fatal_end(nullptr);
+    EXPECT_EXIT(frame::run_fatal_end(7), ::testing::ExitedWithCode(7), "");
+}
+
 }  // namespace
