@@ -253,17 +253,10 @@ bool next_trial(FixRun& r) {
                        "  TSTAR2 = ", s2.tstar, " TSTAR = ", r.tstar);
         return true;
     }
-    if (s1.astar * s2.astar < 0.0f) {
-        if (s1.astar < 0.0f) s1.astar += plat::fm::two_pi_f;
-        else s2.astar += plat::fm::two_pi_f;
-    }
+    ANGESI(s1.astar, s2.astar);
     const float den = s1.xerr - s2.xerr;
     r.tstar = (s2.tstar * s1.xerr - s2.xerr * s1.tstar) / den;
-    float a = (s1.xerr * s2.astar - s2.xerr * s1.astar) / den;
-    a = std::fmod(a, plat::fm::two_pi_f);
-    if (a > plat::fm::pi_f) a -= plat::fm::two_pi_f;
-    else if (a < -plat::fm::pi_f) a += plat::fm::two_pi_f;
-    r.astar = a;
+    r.astar = frame::ANGPI((s1.xerr * s2.astar - s2.xerr * s1.astar) / den);
     if (s1.astar > plat::fm::pi_f) s1.astar -= plat::fm::two_pi_f;
     if (s2.astar > plat::fm::pi_f) s2.astar -= plat::fm::two_pi_f;
     if (r.IPRINT > 0)
