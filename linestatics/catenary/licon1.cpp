@@ -390,8 +390,6 @@ void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeV
     r.zstart = idir == 1 ? B.z1 : B.z2;
     r.xstop = idir == 1 ? B.x2 : B.x1;
     r.zstop = idir == 1 ? B.z2 : B.z1;
-    r.tstar = r.tstar0;
-    r.astar = r.astar0;
     if (IPRINT > 0)
         fio::write(IUNIT, "(/2A/8(A,G14.6/),A,I4)", " KEY PARAMETERS FOR GENERATION OF INTIAL", " CONFIGURATION :",
                    " XSTOP = ", r.xstop, " ZSTOP = ", r.zstop, " XSTART = ", r.xstart, " ZSTART = ", r.zstart,
