@@ -13,6 +13,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
+#include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "model/moorsys.hpp"
@@ -264,12 +265,11 @@ void buoy_spring_table(fe::CableModel& M, int b, int& p) {
 
 // Cross section k of the model from segment s.
 void cross_section(fe::CableModel& M, int k, int s) {
-    const float watfac = MOORSYS.watfac(s);
-    const float wair = watfac != 0.0f ? MOORSYS.uwiw(s) / watfac : MOORSYS.uwiw(s);
-    M.CRSDAT(1, k) = wair;
-    M.CRSDAT(2, k) = wair - MOORSYS.uwiw(s);
-    M.CRSDAT(3, k) = 512.5f * MOORSYS.cdn(s) * MOORSYS.dia(s);
-    M.CRSDAT(4, k) = 512.5f * MOORSYS.cdl(s) * MOORSYS.dia(s);
+    const SegmentSection sec = segment_section(s);
+    M.CRSDAT(1, k) = sec.wair;
+    M.CRSDAT(2, k) = sec.buoyancy;
+    M.CRSDAT(3, k) = sec.cdn;
+    M.CRSDAT(4, k) = sec.cdl;
     M.ea(k) = MOORSYS.emod(s) * MOORSYS.emfact(s) * plat::fm::quarter_pi_f * MOORSYS.dia(s) * MOORSYS.dia(s);
 }
 

@@ -8,6 +8,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "linestatics/catenary/catenary.hpp"
+#include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "model/moorsys.hpp"
@@ -496,12 +497,11 @@ bool segment_data(cat::LineWork& L, int iseg1, int nseg, int IELMOD, int IUNIT) 
         L.isegd(4, k) = k;
         L.isegd(5, k) = MOORSYS.ibuoy(s);
         nnel += nel;
-        const float watfac = MOORSYS.watfac(s);
-        const float wair = watfac != 0.0f ? MOORSYS.uwiw(s) / watfac : MOORSYS.uwiw(s);
-        L.segpr(1, k) = wair;
-        L.segpr(2, k) = wair - MOORSYS.uwiw(s);
-        L.segpr(3, k) = 512.5f * MOORSYS.cdn(s) * MOORSYS.dia(s);
-        L.segpr(4, k) = 512.5f * MOORSYS.cdl(s) * MOORSYS.dia(s);
+        const SegmentSection sec = segment_section(s);
+        L.segpr(1, k) = sec.wair;
+        L.segpr(2, k) = sec.buoyancy;
+        L.segpr(3, k) = sec.cdn;
+        L.segpr(4, k) = sec.cdl;
         L.slen(k) = MOORSYS.sleng(s);
         smslin += MOORSYS.sleng(s);
         if (!segment_stiffness(L, k, s, pos, IUNIT)) return false;
