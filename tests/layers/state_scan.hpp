@@ -18,13 +18,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_support.hpp"
 
 namespace statescan {
 
@@ -370,10 +370,7 @@ inline std::vector<Finding> scan_tree(const fs::path& root) {
     std::map<std::string, std::set<std::string>> registered_here;  // by file
     static const std::regex reg(R"(\bkeep_for_(run|process)\s*\(\s*([A-Za-z_][\w:]*))");
     for (const auto& f : files) {
-        std::ifstream in(root / f, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        stripped[f] = strip(text.str());
+        stripped[f] = strip(testsupport::read_file(root / f));
         const std::string& s = stripped[f];
         if (s.find("keep_for_") == std::string::npos) continue;
         for (auto it = std::sregex_iterator(s.begin(), s.end(), reg); it != std::sregex_iterator(); ++it) {
