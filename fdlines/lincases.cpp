@@ -20,8 +20,6 @@ namespace fio = plat::fio;
 
 namespace {
 
-const double kK = std::sqrt(8.0 / static_cast<double>(plat::fm::pi_f));  // sqrt(8/pi)
-const double kQ = 1.0 / std::sqrt(2.0 * static_cast<double>(plat::fm::pi_f));
 constexpr double kPi = static_cast<double>(plat::fm::pi_f);
 
 }  // namespace

@@ -17,8 +17,6 @@ namespace fio = plat::fio;
 
 namespace {
 
-const double kK = std::sqrt(8.0 / static_cast<double>(plat::fm::pi_f));  // sqrt(8/pi)
-const double kQ = 1.0 / std::sqrt(2.0 * static_cast<double>(plat::fm::pi_f));  // 1/sqrt(2 pi)
 const double kSqrt2Pi = std::sqrt(2.0 * static_cast<double>(plat::fm::pi_f));
 constexpr double kHalfPi = static_cast<double>(plat::fm::half_pi_f);
 const double kTiny = static_cast<double>(1.0e-6f);

@@ -5,10 +5,12 @@
 // of the line statics (linestatics/cablefe/cablefe.hpp).
 #pragma once
 
+#include <cmath>
 #include <span>
 #include <string_view>
 
 #include "fdlines/fdlines.hpp"
+#include "platform/fmath.hpp"
 
 namespace fdlines {
 
@@ -48,6 +50,10 @@ void DLINT(std::span<const double> y, std::span<double> yi, std::span<const floa
            int n, int m, int& icheck, int iw, int& ierr);
 
 // ---- drag linearisation
+/// The factors of the drag linearisation, sqrt(8/pi) and 1/sqrt(2 pi), of the
+/// single-precision pi.
+inline const double kK = std::sqrt(8.0 / static_cast<double>(plat::fm::pi_f));
+inline const double kQ = 1.0 / std::sqrt(2.0 * static_cast<double>(plat::fm::pi_f));
 /// Standard normal distribution function.
 [[nodiscard]] double CUMNOR(double u);
 void HYPERC(double a, double b, double x, int unit, int iprint, int nmax, double err, double& con, int& ierr);
