@@ -201,8 +201,9 @@ void INTLIN_FD(int iw, int n, std::span<const float> x, std::span<const float> y
             k = plat::interp::scan_above(x, n, xi[j], k, plat::interp::OnNaN::end);
             kk = std::min(k, n);
         }
-        slope[j] = plat::interp::slope(x[kk - 2], x[kk - 1], y[kk - 2], y[kk - 1]);
-        yi[j] = plat::interp::value(plat::interp::Form::slope, xi[j], x[kk - 2], x[kk - 1], y[kk - 2], y[kk - 1]);
+        const float s = plat::interp::slope(x[kk - 2], x[kk - 1], y[kk - 2], y[kk - 1]);
+        slope[j] = s;
+        yi[j] = y[kk - 2] + s * (xi[j] - x[kk - 2]);
     }
 }
 
