@@ -373,14 +373,6 @@ void RDRACO(int lun, bool dof6, plat::Array2<float>& ccurq, plat::Array1<float>&
         OldDamping damp{cdmpq(1), cdmpl(1, 1), cdmpq(2), cdmpl(2, 2), cdmpl(2, 3), cdmpq(3), cdmpl(3, 3), cdmpl(3, 2)};
         int e = 0;
         RDRACO_OLD(lun, frame::UnitList{iunits}.screen(), tq, tl, damp, e);
-        cdmpq(1) = damp.q1;
-        cdmpl(1, 1) = damp.l11;
-        cdmpq(2) = damp.q2;
-        cdmpl(2, 2) = damp.l22;
-        cdmpl(2, 3) = damp.l23;
-        cdmpq(3) = damp.q3;
-        cdmpl(3, 3) = damp.l33;
-        cdmpl(3, 2) = damp.l32;
         const int ncu = tq.n, nli = tl.n;
         if (e != 0) {
             frame::ERRTXT("RDRACO", "Old type current coefficients could not be read", 1);

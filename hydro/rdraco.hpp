@@ -45,10 +45,11 @@ struct OldCoefTable {
     std::span<float> dir, c1, c2, c3;
 };
 
-/// The damping terms of the old generation: quadratic (q) and linear (l) in
-/// surge, sway and yaw, with the two coupling terms l23 and l32.
+/// Where the damping terms of the old generation go: quadratic (q) and linear
+/// (l) in surge, sway and yaw, with the two coupling terms l23 and l32.  Eight
+/// distinct places; each is written as its record is read.
 struct OldDamping {
-    float q1 = 0.0f, l11 = 0.0f, q2 = 0.0f, l22 = 0.0f, l23 = 0.0f, q3 = 0.0f, l33 = 0.0f, l32 = 0.0f;
+    float &q1, &l11, &q2, &l22, &l23, &q3, &l33, &l32;
 };
 
 /// The old generation: from the 23100 record (counts of the two tables,

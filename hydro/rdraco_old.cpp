@@ -102,8 +102,6 @@ void RDRACO_OLD(int lun, int msgunit, OldCoefTable& current, OldCoefTable& linea
     int &ndircu = current.n, &ndirli = linear.n;
     const std::span<float> dircu = current.dir, cu1 = current.c1, cu2 = current.c2, cu3 = current.c3;
     const std::span<float> dirli = linear.dir, li1 = linear.c1, li2 = linear.c2, li3 = linear.c3;
-    float &q1 = damping.q1, &l11 = damping.l11, &q2 = damping.q2, &l22 = damping.l22, &l23 = damping.l23;
-    float &q3 = damping.q3, &l33 = damping.l33, &l32 = damping.l32;
     OldReader r{lun, msgunit};
     const auto fail = [&](int e) {
         if (e != 0) ierr = 1;
@@ -159,17 +157,17 @@ void RDRACO_OLD(int lun, int msgunit, OldCoefTable& current, OldCoefTable& linea
     }
     std::vector<float> d1(2);
     if (fail(r.record(23501, d1))) return;
-    q1 = d1[0];
-    l11 = d1[1];
+    damping.q1 = d1[0];
+    damping.l11 = d1[1];
     std::array<float, 3> d{};
     if (fail(r.damping(23502, d))) return;
-    q2 = d[0];
-    l22 = d[1];
-    l23 = d[2] / DEG2RAD;
+    damping.q2 = d[0];
+    damping.l22 = d[1];
+    damping.l23 = d[2] / DEG2RAD;
     if (fail(r.damping(23503, d))) return;
-    q3 = d[0] / DEG2RAD2;
-    l33 = d[1] / DEG2RAD;
-    l32 = d[2];
+    damping.q3 = d[0] / DEG2RAD2;
+    damping.l33 = d[1] / DEG2RAD;
+    damping.l32 = d[2];
     (void)dialogue::pause();
 }
 
@@ -182,14 +180,6 @@ void RDRACO_OLD(int lun, int msgunit, int mxcu, int mxli, int& ndircu, std::span
     RDRACO_OLD(lun, msgunit, current, linear, damping, ierr);
     ndircu = current.n;
     ndirli = linear.n;
-    q1 = damping.q1;
-    l11 = damping.l11;
-    q2 = damping.q2;
-    l22 = damping.l22;
-    l23 = damping.l23;
-    q3 = damping.q3;
-    l33 = damping.l33;
-    l32 = damping.l32;
 }
 
 }  // namespace hydro
