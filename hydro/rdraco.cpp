@@ -299,8 +299,7 @@ int read_present(Reader& r, Work& wq, Work& wl, plat::Array1<float>& cdmpq, std:
             if (r.values() < 3 || fio::read_str(r.line, "*", i, a, b) != 0) return r.wrong_data();
             // Counts rounded half away from zero; absurd ones are capped (the
             // rows end them at the file's end).
-            const auto count = [](float x) { return !(x >= 0.5f) ? 0 : x >= 1.0e9f ? 1000000000 : static_cast<int>(std::lround(x)); };
-            const int nq = count(a), nl = count(b);
+            const int nq = count_of(a), nl = count_of(b);
             if (read_block(r, nq, 23101, "quadratic", wq) != 0) return FAIL;
             if (read_block(r, nl, 23201, "linear", wl) != 0) return FAIL;
             return second_scan(r, cdmpq, ref, cdmpl);

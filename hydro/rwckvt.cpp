@@ -26,10 +26,6 @@ namespace {
 constexpr std::size_t LLINE = 160;
 constexpr int FAIL = -1;
 
-// A count read from the file: a value that is no whole number within reach
-// (negative, not a number, beyond 10^9) gives 0 or 10^9, never a wrapped one.
-int count_of(float x) { return !(x >= 0.5f) ? 0 : x >= 1.0e9f ? 1000000000 : static_cast<int>(std::lround(x)); }
-
 struct Drift {
     int lun, msgunit;
     int last_id = 0;

@@ -65,9 +65,6 @@ struct Lines {
     }
 };
 
-/// A number of a table line as the messages show it.
-std::string num(float v) { return std::string(plat::trim_both(fio::format("(G13.6)", v))); }
-
 void refuse(int msgunit, std::string_view text, int& status) {
     fio::write(msgunit, "(5X,A)", text);
     status = -1;

@@ -26,10 +26,6 @@ constexpr std::size_t LLINE = 132;
     return status;
 }
 
-// A count read from the file: a value that is no whole number within reach
-// (negative, not a number, beyond 10^9) gives 0 or 10^9, never a wrapped one.
-int count_of(float x) { return !(x >= 0.5f) ? 0 : x >= 1.0e9f ? 1000000000 : static_cast<int>(std::lround(x)); }
-
 [[nodiscard]] int next_line(int lun, std::string& line) { return read_cut_line(lun, LLINE, line); }
 
 [[nodiscard]] int wrong_identifier(int wanted, int got) {

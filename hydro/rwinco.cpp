@@ -147,7 +147,7 @@ int read_row_file(int lun, int v, Row& r) {
         iostat_message(msgunit, lun, ios);
         return failed(true);
     }
-    m = !(xm >= 0.5f) ? 0 : xm >= 1.0e9f ? 1000000000 : static_cast<int>(std::lround(xm));
+    m = count_of(xm);
     return 0;
 }
 

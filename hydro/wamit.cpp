@@ -179,9 +179,6 @@ std::string file_of(int unit) {
     return fio::format("(A,I4)", "on unit", unit);
 }
 
-/// A number of a table line as the messages show it.
-std::string num(float v) { return std::string(plat::trim_both(fio::format("(G13.6)", v))); }
-
 /// The read pass's check that the table is laid out as the scan found it:
 /// every line of a block holds the period of its frequency position and the
 /// heading of its direction position.  The blocks of the file's first period
