@@ -188,7 +188,7 @@ namespace detail {
 
 int EnvDialogue::taken(int st) {
     if (st == 0) ivalid = 0;
-    if (st < 0 && dialogue::VORNGET(dialogue::vp::IBATCH) != 0) batch_failed = true;
+    if (st < 0) refuse_in_batch();
     return st;
 }
 
@@ -212,7 +212,7 @@ int EnvDialogue::ask_until(std::string_view prompt, float lo, float hi, float& v
 }
 
 bool EnvDialogue::refuse_in_batch() {
-    if (dialogue::VORNGET(dialogue::vp::IBATCH) != 0) batch_failed = true;
+    if (dialogue::batch()) batch_failed = true;
     return batch_failed;
 }
 
@@ -267,7 +267,7 @@ int DEFENV(int& ivalid, std::span<const int, 4> ifeed) {
         dialogue::MENU(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, "DEFINE/MODIFY ENVIRONMENT", 4, opts, dialogue::MENU_RETURN, isel, st);
         // A choice that failed in batch mode gives up the dialogue rather than
         // running one whose answers would be taken from the wrong lines.
-        if (isel < 0 || st < 0) return dialogue::VORNGET(dialogue::vp::IBATCH) != 0 ? -1 : 0;
+        if (isel < 0 || st < 0) return dialogue::batch() ? -1 : 0;
         if (isel == 0) return 0;
         bool go_on = true;
         switch (isel) {
