@@ -1,12 +1,15 @@
 // Tests of the five-value KVETO record reader: record splitting, the
 // identifier check, and the messages of the failures, including a short
-// record that must not take the next record's identifier for a value.
+// record that must not take the next record's identifier for a value; and
+// the readers' shared count and message-number helpers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "hydro/cutline.hpp"
 #include "hydro/read5.hpp"
 #include "platform/fio.hpp"
 #include "tests/support/test_support.hpp"
@@ -112,4 +115,23 @@ TEST(Read5, GrowingListFollowsTheRecordsRead) {
     }
     EXPECT_NE(testsupport::read_file(dir / "m.txt").find(" Unexpected end of KVETO-file encountered& reading WF-frequencies"),
               std::string::npos);
+}
+
+/// A count read from a file: rounded half away from zero, anything below one
+/// half (negative, not a number) 0, anything from 10^9 on (infinity too) 10^9.
+TEST(Read5, CountOfRoundsAndCaps) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float x;
+        int n;
+    } cases[] = {{-3.0f, 0}, {nan, 0}, {-inf, 0}, {0.0f, 0},           {0.49f, 0},         {0.5f, 1},
+                 {2.5f, 3},  {3.49f, 3}, {36.0f, 36}, {9.9e8f, 990000000}, {1.0e9f, 1000000000}, {inf, 1000000000}};
+    for (const auto& c : cases) EXPECT_EQ(hydro::count_of(c.x), c.n) << c.x;
+}
+
+/// A number of a table line in the messages: the G13.6 field without blanks.
+TEST(Read5, MessageNumberIsTrimmedG136) {
+    EXPECT_EQ(hydro::num(12.5f), "12.5000");
+    EXPECT_EQ(hydro::num(-0.25f), "-0.250000");
+    EXPECT_EQ(hydro::num(1.0e7f), "0.100000E+08");
 }

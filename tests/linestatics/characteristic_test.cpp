@@ -292,6 +292,34 @@ TEST(LineLookups, LinokLingeoAndCurrentComponents) {
     EXPECT_EQ(ierr, 0);
 }
 
+/// A segment's per-unit-length values against the same quantities worked out
+/// in double precision: the weight in air from the weight in water and the
+/// ratio of the two (the weight in water itself when the ratio is 0), the
+/// buoyancy as their difference, and half the sea water density (1025 kg/m3)
+/// times diameter times drag coefficient.
+TEST(LineLookups, SegmentSectionFromMoorsys) {
+    lstest::clear_model();
+    struct Case {
+        float uwiw, watfac, dia, cdn, cdl;
+    };
+    for (const Case c : {Case{1100.0f, 0.87f, 0.076f, 2.4f, 1.15f}, Case{35.0f, 0.0f, 0.12f, 1.2f, 0.0f},
+                         Case{250.0f, 0.25f, 0.3f, 1.0f, 0.3f}}) {
+        MOORSYS.uwiw(2) = c.uwiw;
+        MOORSYS.watfac(2) = c.watfac;
+        MOORSYS.dia(2) = c.dia;
+        MOORSYS.cdn(2) = c.cdn;
+        MOORSYS.cdl(2) = c.cdl;
+        const SegmentSection s = segment_section(2);
+        const double wair = c.watfac != 0.0f ? double(c.uwiw) / c.watfac : double(c.uwiw);
+        EXPECT_NEAR(s.wair, wair, 1e-6 * wair) << c.uwiw;
+        EXPECT_NEAR(s.buoyancy, wair - c.uwiw, 1e-6 * wair) << c.uwiw;
+        const double cdn = 0.5 * 1025.0 * c.dia * c.cdn, cdl = 0.5 * 1025.0 * c.dia * c.cdl;
+        EXPECT_NEAR(s.cdn, cdn, 1e-6 * cdn) << c.uwiw;
+        EXPECT_NEAR(s.cdl, cdl, 1e-6 * cdl) << c.uwiw;
+    }
+    model::reset();
+}
+
 TEST(CurrentData, StartValues) {
     model::reset();
     EXPECT_EQ(model::WINDAT.WINSPD, 0.0f);
