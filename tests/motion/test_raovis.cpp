@@ -640,7 +640,9 @@ void expect_precalculation_is_the_import(const fs::path& dir, const std::vector<
     ASSERT_EQ(vd.wfm_dir.extent(1), nt);
     for (int j = 1; j <= nt; ++j) {
         EXPECT_NEAR(vd.wfm_dir(j), dir_tab(j), 1e-5f) << j;
-        if (j > 1) EXPECT_GT(vd.wfm_dir(j), vd.wfm_dir(j - 1));
+        if (j > 1) {
+            EXPECT_GT(vd.wfm_dir(j), vd.wfm_dir(j - 1));
+        }
         for (int k = 1; k <= 3; ++k)
             for (int i = 1; i <= 6; ++i)
                 EXPECT_LT(std::abs(vd.wfm(k, j, i) - imp(k, j, i)), 1e-4f * std::abs(imp(k, j, i)) + 1e-12f)
