@@ -434,6 +434,25 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
     mv.save_long_term(ISTAT);
 }
 
+namespace {
+
+// The six coordinates of the new position, asked in turn from PN (angles in
+// degrees on the screen, radians in PN).  0, or the negative status of the
+// question that failed.
+int ask_position_6dof(std::array<float, 6>& pn) {
+    for (int k = 1; k <= 6; ++k) {
+        const bool ang = k > 3;
+        float v = ang ? pn[static_cast<std::size_t>(k - 1)] * fm::rad_to_deg_f : pn[static_cast<std::size_t>(k - 1)];
+        const std::string prompt = fio::format(ang ? "('X',I1,' (deg)')" : "('X',I1,' (m)')", k);
+        const int st = dialogue::ask(prompt, ang ? kHeadMin : kXMin, ang ? kHeadMax : kXMax, v);
+        if (st < 0) return st;
+        pn[static_cast<std::size_t>(k - 1)] = ang ? v / fm::rad_to_deg_f : v;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const float> REFPT, int& ISTAT) {
     const frame::UnitList ul{IUNIT};
     const int iprint = ul.screen(), ireport = ul.report(), imsg = ul.message();
@@ -465,17 +484,10 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
     }
 
     // The new position.
-    int st = 0;
-    for (int k = 1; k <= 6; ++k) {
-        const bool ang = k > 3;
-        float v = ang ? pn[static_cast<std::size_t>(k - 1)] * fm::rad_to_deg_f : pn[static_cast<std::size_t>(k - 1)];
-        const std::string prompt = fio::format(ang ? "('X',I1,' (deg)')" : "('X',I1,' (m)')", k);
-        st = dialogue::ask(prompt, ang ? kHeadMin : kXMin, ang ? kHeadMax : kXMax, v);
-        if (st < 0) {
-            ISTAT = st;
-            return;
-        }
-        pn[static_cast<std::size_t>(k - 1)] = ang ? v / fm::rad_to_deg_f : v;
+    int st = ask_position_6dof(pn);
+    if (st < 0) {
+        ISTAT = st;
+        return;
     }
 
     // The lines at the new position, kept apart until the move is accepted.
