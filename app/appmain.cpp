@@ -139,6 +139,11 @@ void close_report(MainState& m) {
 // which ends as the menu loop's fatal error does.
 [[noreturn]] void end_after_library_error(std::string_view library) {
     if (library.empty()) {
+        // Before the report file is open the run is still at its start
+        // questions, whose failure ends the run as a report file that cannot
+        // be opened.
+        if (g_main.under_way && !g_main.report_open)
+            end_after_fatal_error(g_main, 1, "Failed to open report file - program terminates", EXIT_REPORT_FILE);
         constexpr std::string_view why = "Fatal error - program terminates";
         if (g_main.under_way) end_after_fatal_error(g_main, 2, why, EXIT_FATAL_ERROR);
         exit_with(EXIT_FATAL_ERROR, why);
@@ -146,6 +151,13 @@ void close_report(MainState& m) {
     const std::string why = "Fatal error in the " + std::string(library) + " - program terminates";
     if (g_main.under_way) end_after_fatal_error(g_main, 3, why, EXIT_GRAPHICS_ERROR);
     exit_with(EXIT_GRAPHICS_ERROR, why);
+}
+
+// A failure that a batch run cannot go past (an answer that does not fit,
+// the answers run out, a file not written) ends a batch run at once, as a
+// fatal error of the run; an interactive run goes on.
+void end_batch_run() {
+    if (dialogue::VORNGET(dialogue::vp::IBATCH) != 0) frame::run_fatal_end(EXIT_FATAL_ERROR);
 }
 
 // Steps 1 to 4 of the start: data areas, limits, print control, listing.
@@ -331,6 +343,7 @@ void AppMain() {
     // From here on a fatal error of the graphics library ends the run in order.
     m.under_way = true;
     frame::set_library_fatal_end(&end_after_library_error);
+    frame::set_batch_failure_end(&end_batch_run);
 
     start_graphics();
     const std::array<int, 2> iaux0{0, 0};

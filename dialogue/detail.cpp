@@ -29,6 +29,41 @@ void stop_run(int code, std::string_view why) {
     frame::PGEXIT(code);
 }
 
+namespace {
+// An answer as the listing shows it: control bytes as "?", at most 60
+// characters.
+std::string shown_answer(std::string_view a) {
+    std::string out(plat::trim(a));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    if (out.size() > 60) out = out.substr(0, 57) + "...";
+    return out;
+}
+}  // namespace
+
+void batch_failed(std::string_view question, int reads_before) {
+    if (VORNPAR(vp::IBATCH) == 0 || !frame::batch_failure_end_entered()) return;
+    const auto& d = DLGSTATE;
+    const std::string q(plat::trim(question));
+    blank_line();
+    if (d.reads == reads_before) {
+        line(" *** Batch run ends: the question failed");
+        line(" ***   " + q);
+    } else if (d.last_ended) {
+        line(" *** Batch run ends: no answer is left for the question");
+        line(" ***   " + q);
+    } else {
+        line(" *** Batch run ends: the answer is not accepted for the question");
+        line(" ***   " + q);
+        std::string where;
+        if (d.iface == Iface::window && d.last_unit == VORNPAR(vp::TERMIN)) where = "typed";
+        else if (d.last_unit == VORNPAR(vp::TERMIN)) where = "line " + std::string(plat::trim_both(fmt("(I6)", d.input_records))) + " of DORVAK.INP";
+        else if (d.last_unit >= 0) where = "from the macro file";
+        line(" ***   Answer (" + where + "): " + shown_answer(d.last_answer));
+    }
+    frame::batch_failure();
+}
+
 Switches switches() {
     Switches s;
     VORNGTA(s.iwait, s.idisp, s.ifile, s.iresu, s.iaux, s.ibatch, s.maclev, s.macin, s.macout, s.termin, s.termout);
@@ -135,6 +170,11 @@ namespace dialogue {
 
 void stop_if_batch(std::string_view why) {
     if (VORNGET(vp::IBATCH) >= 2) detail::stop_run(EXIT_BATCH_STOP, why);
+}
+
+void refuse_answer(std::string_view question) {
+    stop_if_batch("an answer was refused in a batch run");
+    detail::batch_failed(question, detail::DLGSTATE.reads - 1);
 }
 
 }  // namespace dialogue

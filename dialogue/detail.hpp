@@ -28,6 +28,16 @@ struct Switches {
     int termin = 5, termout = 6;
     int iaux[2] = {0, 0};
 };
+/// A question routine ends with a negative status: in a batch run the
+/// listing gets the lines that name QUESTION and the answer it failed on
+/// (when the question has read one: READS_BEFORE is the count of answers
+/// read, DialogueState::reads, when it started),
+/// and the run ends there through the frame (frame::batch_failure), so that
+/// no later answer is read by another question.  Outside a batch run, or
+/// when the program has entered no end, it returns and the status goes back
+/// to the caller.
+void batch_failed(std::string_view question, int reads_before);
+
 /// The current switches (VORNGTA).
 Switches switches();
 /// Copies words 3, 4 and 5-6 into the common out-arguments.
@@ -116,6 +126,15 @@ struct DialogueState {
     /// True while the command being run was read from the macro file that is
     /// being replayed (set by the answer step for the interpreter).
     bool command_from_macro = false;
+    /// The last answer read, for the message of a batch run that ends at it:
+    /// its unit, its record as read, whether the read met the end of the
+    /// input, and the number of records read so far from the line-mode input
+    /// file (the line number of an answer read from it).
+    int reads = 0;  ///< answers read in the run, from any unit
+    int last_unit = -1;
+    std::string last_answer;
+    bool last_ended = false;
+    int input_records = 0;
 };
 inline DialogueState DLGSTATE;
 

@@ -22,4 +22,12 @@ inline constexpr int EXIT_BATCH_STOP = 4;
 /// otherwise returns and the caller goes on.
 void stop_if_batch(std::string_view why);
 
+/// An answer that its question took but the caller refuses (a line that does
+/// not exist, a plotting device that cannot be plotted on, a file name that
+/// cannot be used): in a batch run the run ends at that answer as at an
+/// answer the question itself refuses, with the lines on the listing that
+/// name QUESTION and the answer (batch switch 2 or more: EXIT_BATCH_STOP);
+/// otherwise it returns and the caller asks again.
+void refuse_answer(std::string_view question);
+
 }  // namespace dialogue

@@ -174,8 +174,10 @@ Turn typed_answer(MenuRun& m, const detail::Step& s, bool from_macro, const std:
 
 }  // namespace
 
-void MENU(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, int nopt,
-          std::span<const std::string> opts, int mode, int& isel, int& istat) {
+namespace {
+
+void choose(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, int nopt,
+            std::span<const std::string> opts, int mode, int& isel, int& istat) {
     detail::out_args(ifile, iresu, iaux);
     nopt = std::clamp(nopt, 0, static_cast<int>(opts.size()));
     if (VORNPAR(vp::SILENT) != 0 && !selectable(isel, mode, nopt)) {
@@ -225,6 +227,13 @@ void MENU(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, in
         int chosen = -1;
         std::string label;
         if (s.code == ANS_EMPTY) {
+            // Without a default an empty answer chooses nothing: asked again
+            // interactively, while a batch run refuses it, since its next
+            // line was meant for the next question.
+            if (!m.has_default && !from_macro && s.ibatch > 0) {
+                refused(m, 0, false, answer, s.ibatch, isel, istat);
+                return;
+            }
             if (!m.has_default) {
                 full = true;
                 continue;
@@ -244,6 +253,17 @@ void MENU(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, in
         detail::clear();
         return;
     }
+}
+
+}  // namespace
+
+void MENU(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, int nopt,
+          std::span<const std::string> opts, int mode, int& isel, int& istat) {
+    const int before = istat;
+    const int reads = detail::DLGSTATE.reads;
+    choose(ifile, iresu, iaux, title, nopt, opts, mode, isel, istat);
+    // ISTAT is not reset on entry: only a failure of this call ends a batch run.
+    if (istat < 0 && (isel == -1 || istat != before)) detail::batch_failed(title, reads);
 }
 
 void MENU(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view title, int nopt,

@@ -378,12 +378,15 @@ void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prom
            std::span<int> ival, std::span<std::string> cval, int& istat) {
     detail::out_args(ifile, iresu, iaux);
     istat = 10;
+    const int reads = detail::DLGSTATE.reads;
     ParameterQuestion q(ifile, iresu, iaux, prompt, npar, types, names, range, rval, ival, cval, istat);
     if (!q.arguments_ok()) {
         istat = -1;
+        detail::batch_failed(prompt, reads);
         return;
     }
     q.run();
+    if (istat < 0) detail::batch_failed(prompt, reads);
 }
 
 void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view name, float lo, float hi, int& value,

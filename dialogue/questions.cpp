@@ -11,9 +11,34 @@
 
 namespace dialogue {
 
+namespace {
+
+void ask_yes_no(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int& idef, int& ians,
+                int& istat);
+void ask_text(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& prompt, int nline, int len,
+              std::string& text, int& istat);
+
+}  // namespace
 
 void YESNO(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int& idef, int& ians,
            int& istat) {
+    const int reads = detail::DLGSTATE.reads;
+    ask_yes_no(ifile, iresu, iaux, prompt, idef, ians, istat);
+    if (istat < 0) detail::batch_failed(prompt, reads);
+}
+
+void TEXTIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& prompt, int nline, int len,
+            std::string& text, int& istat) {
+    const int reads = detail::DLGSTATE.reads;
+    ask_text(ifile, iresu, iaux, prompt, nline, len, text, istat);
+    if (istat < 0) detail::batch_failed(prompt, reads);
+}
+
+namespace {
+
+
+void ask_yes_no(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int& idef, int& ians,
+                int& istat) {
     detail::out_args(ifile, iresu, iaux);
     istat = 0;
     idef = std::clamp(idef, 0, 1);
@@ -97,8 +122,8 @@ void YESNO(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prom
     }
 }
 
-void TEXTIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& prompt, int nline, int len,
-            std::string& text, int& istat) {
+void ask_text(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& prompt, int nline, int len,
+              std::string& text, int& istat) {
     detail::out_args(ifile, iresu, iaux);
     istat = 0;
     const int w = std::min(len, 70);
@@ -156,6 +181,8 @@ void TEXTIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& prompt,
     }
 }
 
+}  // namespace
+
 void TEXTIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int nline, int len,
             std::string& text, int& istat) {
     std::string p(prompt);
@@ -166,6 +193,8 @@ void CONTIN(int& ifile, int& iresu, std::span<int, 2> iaux, int iprompt, int& is
     detail::out_args(ifile, iresu, iaux);
     if (VORNPAR(vp::IWAIT) == 0 || VORNPAR(vp::IBATCH) > 0) return;
     const std::vector<std::string> picks = {"CONTINUE"};
+    const int reads = detail::DLGSTATE.reads;
+    bool failed = false;
     for (;;) {
         if (iprompt != 0) detail::prompt(" Press <return> to continue :");
         std::string answer(80, ' ');
@@ -173,12 +202,14 @@ void CONTIN(int& ifile, int& iresu, std::span<int, 2> iaux, int iprompt, int& is
         const detail::Step s = detail::ask(true, pr, answer, picks, 1, ifile, iresu, iaux);
         if (s.ibatch > 0 && s.istat < 0) {
             istat = s.istat;
+            failed = true;
             break;
         }
         if (s.code >= 1 && s.code <= 9) continue;
         break;
     }
     detail::clear();
+    if (failed) detail::batch_failed("Press <return> to continue", reads);
 }
 
 void WRTEXT(int nbef, int naft, int nlin, std::span<const std::string> lines) {

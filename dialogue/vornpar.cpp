@@ -177,12 +177,21 @@ void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::stri
         if (unit == termin && DLGSTATE.iface == Iface::window) {
             // The answer is typed or picked in the menu window.
             VORNKEY(answer, " ", items, nitems, 0, istat);
+            ++DLGSTATE.reads;
+            DLGSTATE.last_unit = unit;
+            DLGSTATE.last_answer = answer;
+            DLGSTATE.last_ended = istat == 1;
             return;
         }
         std::string rec;
         const int ios = plat::fio::read_record(unit, rec);
         if (!rec.empty() && rec.back() == '\r') rec.pop_back();  // a line written with CR LF
         const bool terminal = unit == termin;
+        ++DLGSTATE.reads;
+        DLGSTATE.last_unit = unit;
+        DLGSTATE.last_answer = ios == 0 ? rec : std::string();
+        DLGSTATE.last_ended = ios == plat::fio::IOS_END;
+        if (terminal && ios == 0) ++DLGSTATE.input_records;
         if (ios == 0) {
             plat::assign(answer, rec);
             if (terminal) DLGSTATE.failed_reads = 0;

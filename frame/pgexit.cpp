@@ -15,6 +15,7 @@ namespace {
 struct ExitState {
     plat::Text<20> pgname;
     LibraryFatalEnd library_fatal_end = nullptr;
+    BatchFailureEnd batch_failure_end = nullptr;
     bool ending = false;
 };
 ExitState g_exit;
@@ -39,6 +40,16 @@ void library_fatal_end(std::string_view library, int code) {
 }
 
 void run_fatal_end(int code) { library_fatal_end("", code); }
+
+void set_batch_failure_end(BatchFailureEnd end) { g_exit.batch_failure_end = end; }
+
+bool batch_failure_end_entered() { return g_exit.batch_failure_end != nullptr && !g_exit.ending; }
+
+void batch_failure() {
+    // A failure met while the run already ends (its listing or report cannot
+    // be written) must not start the end again.
+    if (batch_failure_end_entered()) g_exit.batch_failure_end();
+}
 
 void IOUNIT(int iop, int& inunit, int& prunit) {
     if (iop == 1) {

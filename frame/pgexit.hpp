@@ -44,6 +44,28 @@ void set_library_fatal_end(LibraryFatalEnd end);
 /// error, when one is entered, else through PGEXIT(CODE).  Never returns.
 [[noreturn]] void run_fatal_end(int code);
 
+/// The main program's answer to a failure that a batch run cannot go past
+/// (an answer that does not fit its question, a file that could not be
+/// written): in a batch run it ends the run in order, as the main program
+/// ends a run on a fatal error, and does not return; in an interactive run it
+/// returns and the caller goes on.
+using BatchFailureEnd = void (*)();
+
+/// Enters END as the run's answer to a batch failure (nullptr removes it).
+/// The main program enters it once its run is under way.
+void set_batch_failure_end(BatchFailureEnd end);
+
+/// Called where a failure happens that a batch run cannot go past, after the
+/// failure's own message is written: a batch run ends there through the
+/// entered end; an interactive run, a run whose end is already under way, or
+/// a caller outside a run (no end entered) gets the return and goes on with
+/// its own status.
+void batch_failure();
+
+/// True when batch_failure() would hand the failure to an entered end: the
+/// main program has entered one and the run is not already ending.
+bool batch_failure_end_entered();
+
 /// IOP 1 stores INUNIT and PRUNIT as the frame's units, IOP 2 returns them,
 /// any other IOP does nothing.
 void IOUNIT(int iop, int& inunit, int& prunit);
