@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dafiles/dafiles.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/questions.hpp"
 #include "drivers/register.hpp"
 #include "dialogue/vornpar.hpp"
@@ -365,6 +366,7 @@ void AppMain() {
             model::VESSEL_DAT.DOF6 = ndof == 6;
             break;
         }
+        dialogue::refuse_answer("Number of degrees of freedom (3 or 6)");
     }
     write_help_note(prunit);
 

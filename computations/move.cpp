@@ -113,14 +113,14 @@ int ask_coordinate(std::string_view prompt, std::string_view wrong, float lo, fl
         }
         if (!read) {
             dialogue::WRTEXT(1, 0, wrong);
+            dialogue::refuse_answer(prompt);
+            if (dialogue::batch()) return -1;
             continue;
         }
         if (v != offered && !(v >= lo && v <= hi)) {
             dialogue::RANGE_WARNING(1, lo, hi);
-            if (dialogue::batch()) {
-                dialogue::stop_if_batch("an answer out of its range in a batch run");
-                return -1;
-            }
+            dialogue::refuse_answer(prompt);
+            if (dialogue::batch()) return -1;
             continue;
         }
         if (p != std::string::npos) rel = amount;

@@ -62,8 +62,10 @@ private:
     void echo_replayed(const PromptText& p, const std::string& proper) const;
     void record(const detail::Step& s, const std::string& ans, const std::string& ident) const;
     void one_by_one(const detail::Step& s);
-    Next take_together(const detail::Step& s, const std::vector<std::string>& items, const std::string& proper,
-                       const std::string& ident);
+    bool refused_in_batch(const detail::Step& s, const std::string& answer, const std::string& ident,
+                          bool from_macro);
+    Next take_together(const detail::Step& s, const std::vector<std::string>& items, const std::string& answer,
+                       const std::string& proper, const std::string& ident, bool from_macro);
     Next take_one(const detail::Step& s, const std::string& item, std::string& answer, const std::string& proper,
                   const std::string& ident, bool from_macro);
 
@@ -178,6 +180,20 @@ void ParameterQuestion::record(const detail::Step& s, const std::string& ans, co
     }
 }
 
+// An answer that does not fit, typed or read from the answers of a batch
+// run: refused at once through the replay check in its wrong-input mode,
+// which fails the question, since the lines that follow were meant for
+// other questions (the single questions would read them).  True when the
+// question is given up; a macro replay and an interactive run go on.
+bool ParameterQuestion::refused_in_batch(const detail::Step& s, const std::string& answer, const std::string& ident,
+                                         bool from_macro) {
+    if (from_macro || s.ibatch < 1) return false;
+    const int c = detail::check(2, answer, ident);
+    if (c >= 0) return false;
+    istat_ = c;
+    return true;
+}
+
 // The combined answer failed: the parameters are asked one by one from the first.
 void ParameterQuestion::one_by_one(const detail::Step& s) {
     if (s.macout == 1) VORNOUT(" ", s.outunit, " !" + std::string(28, ' ') + " ' " + all_ident_);
@@ -191,7 +207,8 @@ void ParameterQuestion::one_by_one(const detail::Step& s) {
 // All parameters in one answer: taken only when every number is valid and
 // within its range; "/" keeps a parameter's value.
 Next ParameterQuestion::take_together(const detail::Step& s, const std::vector<std::string>& items,
-                                      const std::string& proper, const std::string& ident) {
+                                      const std::string& answer, const std::string& proper, const std::string& ident,
+                                      bool from_macro) {
     const auto np = static_cast<std::size_t>(npar_);
     bool error = false;
     std::vector<float> rv(np, 0.0f);
@@ -214,6 +231,7 @@ Next ParameterQuestion::take_together(const detail::Step& s, const std::vector<s
         }
     }
     if (error) {
+        if (refused_in_batch(s, answer, ident, from_macro)) return Next::leave;
         one_by_one(s);
         return Next::ask_again;
     }
@@ -357,10 +375,13 @@ void ParameterQuestion::run() {
                 detail::blank_line();
                 detail::line(" ** WARNING ** " + detail::fmt("(I2)", want) + " input parameters are required");
             }
+            // More than 12 parameters never fit one answer: their answers
+            // always come one by one.
+            if (!empty && !(together_ && npar_ > 12) && refused_in_batch(s, answer, p.ident, from_macro)) return;
             if (together_) one_by_one(s);
             continue;
         }
-        const Next next = together_ ? take_together(s, items, proper, p.ident)
+        const Next next = together_ ? take_together(s, items, answer, proper, p.ident, from_macro)
                                     : take_one(s, items[0], answer, proper, p.ident, from_macro);
         if (next == Next::leave) return;
     }

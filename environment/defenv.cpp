@@ -10,6 +10,7 @@
 
 #include "dialogue/decode.hpp"
 #include "dialogue/ask.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "platform/fmath.hpp"
@@ -95,7 +96,7 @@ bool wind_dialogue(EnvDialogue& d) {
         w.WINSPC = c[0] == 'N' ? 'I' : c[0];
         if (w.WINSPC == 'D' || w.WINSPC == 'H' || w.WINSPC == 'I' || w.WINSPC == 'A') break;
         dialogue::WRTEXT(1, 1, " *** ERROR ***");
-        if (d.refuse_in_batch()) return false;
+        if (d.refuse_in_batch("Choose type (D, H, I or A)")) return false;
         dflt = w.WINSPC;
     }
     (void)d.ask("Mean wind speed (m/s)", 0.0f, 500.0f, w.WINSPD);
@@ -211,8 +212,11 @@ int EnvDialogue::ask_until(std::string_view prompt, float lo, float hi, float& v
     return st;
 }
 
-bool EnvDialogue::refuse_in_batch() {
-    if (dialogue::batch()) batch_failed = true;
+bool EnvDialogue::refuse_in_batch(std::string_view question) {
+    if (dialogue::batch()) {
+        if (!question.empty()) dialogue::refuse_answer(question);
+        batch_failed = true;
+    }
     return batch_failed;
 }
 

@@ -27,9 +27,11 @@ struct EnvDialogue {
     /// The same, asked again while the status is negative (in a batch run
     /// a failed question is not asked again).
     [[nodiscard]] int ask_until(std::string_view prompt, float lo, float hi, float& value);
-    /// An answer that the dialogue took but the caller refuses: in a batch
-    /// run it is not asked again (true: give the dialogue up).
-    bool refuse_in_batch();
+    /// An answer to QUESTION that the dialogue took but the caller refuses,
+    /// or (no QUESTION) a question that failed: in a batch run it is not
+    /// asked again (true: give the dialogue up), and a refused answer ends
+    /// the run there (dialogue::refuse_answer).
+    bool refuse_in_batch(std::string_view question = {});
     /// A long-term-simulation group: VALUES (8 slots) with the group's item
     /// TEXTS.  False when the store refused the values (reported; DEFENV
     /// must return at once).

@@ -259,7 +259,7 @@ bool wave_dialogue(EnvDialogue& d) {
             break;
         }
         if (st == 10) break;
-        if (d.refuse_in_batch()) return false;
+        if (d.refuse_in_batch("Wave spectrum (PM-1, PM-2, JO, DPS, OH or NUM)")) return false;
     }
 
     // V4: the type's parameters.

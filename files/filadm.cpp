@@ -235,6 +235,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         if (!g.exists) {
             report(c, 7, 1, "System data file is not found : " + std::string(g.work.sub(1, 20)));
             ierr = FILADM_ERR_NOT_FOUND;
+            if (iquest == 1) dialogue::refuse_answer(g.question.trimmed());
             return;
         }
         ios = open_work(lfu, "OLD", "FORMATTED");
@@ -288,6 +289,8 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     if (ios != 0) {
         report(c, 4, 1, "Error opening file - confer operative system manuals", ios);
         ierr = FILADM_ERR_OPEN;
+        // A name asked in a batch run ends the run there: no other can come.
+        if (iquest == 1) dialogue::refuse_answer(g.question.trimmed());
         return;
     }
     // What the run is given to read is never replaced by one of its writers.
@@ -303,7 +306,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     }
 }
 
-int open_asked_file(int lfu, std::string& name, std::string_view routine, int msgunit,
+int open_asked_file(int lfu, std::string& name, std::string_view routine, int msgunit, std::string_view question,
                     const std::function<int(std::string&)>& ask) {
     for (;;) {
         if (const int st = ask(name); st < 0) return st;
@@ -314,7 +317,7 @@ int open_asked_file(int lfu, std::string& name, std::string_view routine, int ms
         frame::DVKERR(routine, std::nullopt, frame::open_failure_lines(ios, file), 1, msgunit);
         // A batch run has no one to give another name: the writer fails.
         if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) {
-            dialogue::stop_if_batch("the name of a file to be written was refused");
+            dialogue::refuse_answer(question);
             return -1;
         }
     }

@@ -81,11 +81,12 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
 /// ".bak").  A name that is refused (open in this run, not an ordinary file)
 /// or cannot be opened is reported on MSGUNIT under ROUTINE's error banner
 /// with the reason, and the question is asked again; in a batch run
-/// (@BATCH) it is not asked again: the result is -1, so that the run ends as
-/// a failure (the batch stop ends it at once when its switch says so).
+/// (@BATCH) it is not asked again: the run ends there as at an answer that
+/// QUESTION (ASK's question) refuses (dialogue::refuse_answer), and without
+/// the main program's end the result is -1.
 /// Returns 0 with the file open, or the negative status of a failed question.
 [[nodiscard]] int open_asked_file(int lfu, std::string& name, std::string_view routine, int msgunit,
-                                  const std::function<int(std::string&)>& ask);
+                                  std::string_view question, const std::function<int(std::string&)>& ask);
 
 /// The 20-character description of file number IFIL used in error reports
 /// ("Report file", ...); blanks for a number without one.

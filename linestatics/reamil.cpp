@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/ask.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/decode.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
@@ -68,6 +69,9 @@ void REAMIL(int MXLNO, int NLIST, std::span<const int> LLIST, int& NSEL, std::sp
     auto refuse = [&](int n) {
         if (display) fio::write(IUNIT, "(9X,A,I3,A)", "**ERROR INPUT LINE NUMBER = ", n, " NOT ACCEPTED");
         refused = true;
+        // A batch run ends at the refused line number: its next answers were
+        // meant for other questions.
+        dialogue::refuse_answer("Line number");
     };
     if (nlist >= 1) {
         static const char* const kHead[] = {"The following line(s) is read, but any line no. can be selected:",

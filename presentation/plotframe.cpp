@@ -64,16 +64,6 @@ void say(std::span<const int> iunit, std::string_view line) {
 // the menu window and a screen plot goes to its graphics area.
 bool window_interface() { return !dialogue::line_interface(); }
 
-// The exit code of a run that ends on a fatal error when no main program
-// ends it.
-constexpr int kFatalErrorExit = 7;
-
-// A run under @BATCH ON whose device answer was refused cannot go on: the
-// rest of its answers would be read for other questions.  It ends as the
-// main program ends a run on a fatal error: the fatal-error lines on the
-// listing, every file closed, one line on standard error, exit code 7.
-[[noreturn]] void end_failed_batch_run() { frame::run_fatal_end(kFatalErrorExit); }
-
 void close_plot_file() {
     if (g_sequence.handle >= 0) (void)frame::plotfile_close(g_sequence.handle);
     g_sequence.handle = -1;
@@ -102,10 +92,10 @@ int ASKDEV(std::string& TEXT, int& IDEV) {
         const int code = std::abs(dev) % 100;
         if (graphics::DEVCHK(code) != 0) {
             fio::write(screen_unit(units), "(1X,A,I3,A)", "Device code", code, " cannot be plotted on; give another");
-            if (dialogue::batch()) {
-                dialogue::stop_if_batch("a plotting device that cannot be plotted on");
-                end_failed_batch_run();
-            }
+            // A batch run ends here: its next answers were meant for other
+            // questions (without the main program's end, no plot is drawn).
+            dialogue::refuse_answer(plat::trim(TEXT));
+            if (dialogue::batch()) return -1;
             continue;
         }
         if (code == kScreen && !window_interface() && !devices::screen_display_available()) {
@@ -136,7 +126,7 @@ int ask_command_file(std::span<const int> IUNIT) {
     dialogue::TEXTIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux,
                      "Name of file where DRAK-F commands are to be stored:", 1, kCommandNameLength, name, ist);
     if (ist < 0 || plat::is_blank(name)) {
-        dialogue::stop_if_batch("no command file name was given");
+        if (ist >= 0) dialogue::refuse_answer("Name of file where DRAK-F commands are to be stored:");
         say(IUNIT, "No command file name given: the plot is not drawn");
         return -1;
     }

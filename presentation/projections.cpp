@@ -305,6 +305,8 @@ bool ask_limits(std::string_view title, std::string_view axis2, Projection& pr) 
             return true;
         }
         fio::write(msg_unit(), "(1X,A)", "*** ERROR INPUT ***, Value(s) out of range!");
+        // Limits that do not rise end a batch run here: no other can come.
+        if (ist >= 0) dialogue::refuse_answer(title);
         if (ist < 0 && (dialogue::batch() || tries >= 20)) {
             dialogue::stop_if_batch("no valid plot limits were given");
             return false;

@@ -179,7 +179,7 @@ int ask_and_open_new(int lfu, std::string& name, std::string_view default_name, 
     // The name is asked with the default restored each time, and opened by
     // the frame's checked open; a refused name is asked again (in a batch
     // run the writer fails instead).
-    return files::open_asked_file(lfu, name, "FILE OPEN", msgunit, [&](std::string& answer) {
+    return files::open_asked_file(lfu, name, "FILE OPEN", msgunit, "External print file name", [&](std::string& answer) {
         answer = plat::pad(default_name, 72);
         int st = 0;
         dialogue::TEXTIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, "External print file name",

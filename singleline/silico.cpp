@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "computations/fmmoor.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/questions.hpp"
 #include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
@@ -194,6 +195,8 @@ void SILICO(std::span<const float, 6> POS, int& IBRANCH) {
             if (candidate == 0) {
                 table_given(screen);
                 files::GRTC(inunit, screen, 1);
+                // The item cannot be done: a batch run ends at its choice.
+                dialogue::refuse_answer("SINGLE LINE COMPUTATIONS");
                 break;
             }
             if (nlin == 1) {
@@ -213,10 +216,16 @@ void SILICO(std::span<const float, 6> POS, int& IBRANCH) {
             if (pst < 0) break;
             int ipos = 0;
             linestatics::LINOK(il, nlin, MOORSYS.iline.all(), 1, screen, ipos);
-            if (ipos == 0) continue;
+            // A line that is not in the list, or has no table for its line
+            // data, is asked again; a batch run ends at it.
+            if (ipos == 0) {
+                dialogue::refuse_answer("Line number");
+                continue;
+            }
             if (item == LINE_DATA && !computed(il)) {
                 table_given(screen);
                 files::GRTC(inunit, screen, 1);
+                dialogue::refuse_answer("Line number");
                 continue;
             }
             if (valid(il) && MOORSYS.intact(il) == 0) {
@@ -229,6 +238,7 @@ void SILICO(std::span<const float, 6> POS, int& IBRANCH) {
         if (!valid(il)) {
             frame::DVKERR("SILICO", std::nullopt,
                           fio::format("(A,I6,A)", "Line", il, " has no line characteristic in the tables"), 1, screen);
+            dialogue::refuse_answer("Line number");
             continue;
         }
 

@@ -112,8 +112,8 @@ void MODSEG(int isegc, int ich, std::span<const int> iflag, std::span<const int>
             if (v != 0.0f) break;
             wr(1, 1, {"Ratio must be non-zero"});
             // A batch run that must stop on a wrong answer could never get
-            // another one: end it as every batch stop does.
-            dialogue::stop_if_batch("a ratio of weights of 0 was given in a batch run");
+            // another one: it ends here.
+            dialogue::refuse_answer("Ratio of weight in water to weight in air");
         }
         real(6) = v;
     }

@@ -54,6 +54,19 @@ inline std::string mask(const std::string& text) {
     return out;
 }
 
+/// The example job's answers as an interactive run reads them: no comments,
+/// no @BATCH, an empty line for each pause.  The tests that cut or edit the
+/// example's answers at given places, or count its pauses, start from these.
+inline std::string example_interactive() { return read_file(DORVAK_EXAMPLE_INTERACTIVE); }
+
+/// The example's data files (system input file, vessel data) copied into DIR,
+/// with the interactive answers as its DORVAK.INP.
+inline void copy_example_interactive(const fs::path& dir) {
+    for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir / f);
+    write_file(dir / "DORVAK.INP", example_interactive());
+}
+
 struct Outcome {
     int code = -1;
     std::string out, err, listing, report;

@@ -71,8 +71,14 @@ TEST_F(WholeRun, RefusedDeviceCodeIsAskedAgainAndEndsABatchRunAsAFailure) {
     input(kStart + "@BATCH ON\nREAD SYSTEM\nMOORING SYSTEM\n\n\nMOORING SYSTEM COMPUTATION\nN\n" + restoring);
     r = run("-L", 120);
     EXPECT_EQ(r.code, kFatal) << r.err << r.listing;
-    EXPECT_EQ(count_of(r.listing, device), 1) << r.listing;
+    EXPECT_EQ(count_of(r.listing, "\n" + device), 1) << r.listing;
     EXPECT_EQ(count_of(r.listing, refused), 1) << r.listing;
+    // The listing names the question and the answer that ended the run.
+    EXPECT_NE(r.listing.find(" *** Batch run ends: the answer is not accepted for the question\n"
+                             " ***   Plotting device (Negative value gives rotated plot)\n"
+                             " ***   Answer (line 21 of DORVAK.INP): 7\n"),
+              std::string::npos)
+        << r.listing;
     EXPECT_NE(r.listing.find(" Fatal error - program terminates"), std::string::npos);
     EXPECT_EQ(r.listing.find("INPUT NOT ACCEPTED"), std::string::npos) << r.listing;
     EXPECT_FALSE(fs::exists(dir_ / "dvk021.ps"));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/run_fixture.hpp"
 #include "tests/support/test_robust.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -54,7 +55,8 @@ protected:
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(dir_, ec)) fs::remove_all(e.path(), ec);
         write_file(dir_ / "DORVAK.INP", answers);
-        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT");
+        for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+            fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
         const std::string q = "'";
         const std::string d = q + dir_.string() + q;
         const std::string cmd = "cd " + d + " && HOME=" + d + " TMPDIR=" + d + " timeout -k 5 " +
@@ -87,7 +89,7 @@ TEST_F(RobustAnswers, TheExampleRunsToItsEnd) {
 }
 
 TEST_F(RobustAnswers, MutatedAnswerFiles) {
-    const std::string good = read_file(fs::path(DORVAK_EXAMPLES_DIR) / "DORVAK.INP");
+    const std::string good = apptest::example_interactive();
     robust::Mutator mut(5001u, {3, 6, 99, 1750});
     constexpr int kMutants = 60;
     int failures = 0, normal = 0, stopped = 0;

@@ -49,8 +49,8 @@ class SingleLineExample : public WholeRun {
 protected:
     void SetUp() override {
         WholeRun::SetUp();
-        for (const char* f : {"DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
-            fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
+        // The interactive form of the example's answers: its pauses are counted.
+        copy_example_interactive(dir_);
         r_ = run("-L");
     }
     Outcome r_;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/appmain.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -76,19 +77,22 @@ TEST_F(WholeRun, TimeSeriesGoToTheDeviceThatThePlotOnScreenAnswerOffers) {
     EXPECT_EQ(count_of(r.report, "! PLOT NO :"), 1) << r.report;
     EXPECT_FALSE(fs::exists(dir_ / "dvk022.ps"));
 
-    // An answer that fails (under @BATCH ON) chooses no device: nothing is
-    // asked or drawn, and the next answer goes to the menu.
+    // An answer that fails (under @BATCH ON) ends the run at that answer:
+    // nothing is asked or drawn after it, and the listing names it.
     fs::remove(dir_ / "dvk021.ps");
     input("N\n3\nREPORT.DAT\nN\ntime series\n\nREAD SYSTEM\nMOORING SYSTEM\n\n\nMASS\nvessel.out\n\n"
           "CURRENT AND DAMPING COEFFICIENTS\nvessel.kvt\n\n\nReturn\nMOORING SYSTEM COMPUTATION\nN\n@BATCH ON\n"
           "TRANSIENT\n2\n20\nTRANSIENT MOTION OF SELECTED POINT\n0 0 0\n"
           "DRAW TIME SERIES OF TRANSIENT MOTION\nMAYBE\nReturn\nReturn\nN\nTerminate\n");
     const Outcome b = run("-L", 300);
-    EXPECT_EQ(b.code, 0) << b.err << b.listing;
+    EXPECT_EQ(b.code, app::EXIT_FATAL_ERROR) << b.err << b.listing;
     const auto failed = b.listing.find(screen + "MAYBE\n");
     ASSERT_NE(failed, std::string::npos) << b.listing;
     EXPECT_EQ(b.listing.find(device, failed), std::string::npos) << b.listing.substr(failed);
-    EXPECT_NE(b.listing.find(" I->  Select option (  4 ) : Return\n", failed), std::string::npos);
+    EXPECT_NE(b.listing.find(" ***   Plot on screen ?\n ***   Answer (line 28 of DORVAK.INP): MAYBE\n", failed),
+              std::string::npos)
+        << b.listing.substr(failed);
+    EXPECT_EQ(b.listing.find(" : ", failed + screen.size()), std::string::npos) << b.listing.substr(failed);
     EXPECT_FALSE(fs::exists(dir_ / "dvk021.ps"));
 }
 

@@ -147,7 +147,7 @@ namespace {
 TEST_F(WholeRun, FairleadMotionAlongTheLine) {
     for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
         fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
-    std::string inp = testsupport::read_file(fs::path(DORVAK_EXAMPLES_DIR) / "DORVAK.INP");
+    std::string inp = apptest::example_interactive();
     const auto cut = inp.rfind("VESSEL MOTION\nWF + LF MOTION\n");
     ASSERT_NE(cut, std::string::npos);
     inp = inp.substr(0, cut) +
@@ -186,7 +186,7 @@ namespace {
 TEST_F(WholeRun, SpecificForceHeaveIsTheHeaveAcceleration) {
     for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
         fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
-    std::string inp = testsupport::read_file(fs::path(DORVAK_EXAMPLES_DIR) / "DORVAK.INP");
+    std::string inp = apptest::example_interactive();
     const auto cut = inp.rfind("VESSEL MOTION\nWF + LF MOTION\n");
     ASSERT_NE(cut, std::string::npos);
     inp = inp.substr(0, cut) +
@@ -232,7 +232,7 @@ TEST_F(WholeRun, LowFrequencyMotionsInSixDegreesOfFreedom) {
                             "23000 six degrees of freedom\n23600 0 0 0\n23601 1.0E+06 0 0 0 0 0\n"
                             "23602 0 1.5E+06 0 0 0 0\n23603 0 0 2.0E+07 0 0 0\n23604 0 0 0 5.0E+09 0 0\n"
                             "23605 0 0 0 0 5.0E+11 0\n23606 0 0 0 0 0 8.0E+09\n");
-    std::string inp = testsupport::read_file(fs::path(DORVAK_EXAMPLES_DIR) / "DORVAK.INP");
+    std::string inp = apptest::example_interactive();
     inp.replace(0, 4, "N\n6\n");
     // This file of damping alone has no wind coefficients for the example's
     // wind read.

@@ -244,7 +244,10 @@ TEST_F(WholeRun, IdentificationFileNamedAfterTheAnswersFileIsRefused) {
         EXPECT_FALSE(fs::exists(dir_ / "DORVAK.INP.bak"));
         EXPECT_TRUE(has(r.listing, " The file DORVAK.INP is open in this run.\n It is neither replaced nor renamed.\n"))
             << r.listing;
-        EXPECT_TRUE(has(r.listing, " Opening of file: DORVAK.INP failed\n")) << r.listing;
+        // Interactively the writer says it failed and the run goes on; under
+        // @BATCH ON the run ends at the refused name, which the listing names.
+        EXPECT_EQ(has(r.listing, " Opening of file: DORVAK.INP failed\n"), !batch) << r.listing;
+        EXPECT_EQ(has(r.listing, " ***   Answer (line 12 of DORVAK.INP): DORVAK.INP\n"), batch) << r.listing;
         EXPECT_EQ(r.code, batch ? app::EXIT_FATAL_ERROR : 0) << r.err;
     }
 }

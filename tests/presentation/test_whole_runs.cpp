@@ -19,7 +19,7 @@ using testsupport::count_of;
 // The example's answers up to the characteristic of line 1, printed and sent
 // to the report; the plot questions follow.
 std::string to_characteristic_plot() {
-    const std::string all = read_file(fs::path(DORVAK_EXAMPLES_DIR) / "DORVAK.INP");
+    const std::string all = example_interactive();
     std::vector<std::string> l;
     std::istringstream in(all);
     for (std::string s; std::getline(in, s);) l.push_back(s);
@@ -79,10 +79,10 @@ TEST_F(PlotRun, ScreenWithoutDisplayIsSaidAndTheRunGoesOn) {
 }
 
 TEST_F(PlotRun, AnswersEndingAtTheDeviceQuestionEndTheRunAsAFailure) {
-    // @BATCH ON: the plot is given up at once and the run ends as a failure
-    // (exit 7, "Fatal error"); without it the question is asked until the
-    // input has ended (exit 3).  (The batch stop of IBATCH 2 is tested
-    // in-process.)
+    // @BATCH ON: the run ends at the question as a failure (exit 7, "Fatal
+    // error"), and the listing names the question that had no answer left;
+    // without it the question is asked until the input has ended (exit 3).
+    // (The batch stop of IBATCH 2 is tested in-process.)
     struct Case {
         const char* batch;
         int code;
@@ -96,9 +96,11 @@ TEST_F(PlotRun, AnswersEndingAtTheDeviceQuestionEndTheRunAsAFailure) {
         EXPECT_NE(r.listing.find(" Plotting device (Negative value gives rotated plot)"), std::string::npos);
         EXPECT_FALSE(fs::exists(dir_ / "dvk021.ps"));
         if (c.batch[0] != '\0') {
-            EXPECT_NE(r.err.find("DORVAK: No plotting device given: the plot is not drawn\n"), std::string::npos);
-            EXPECT_NE(r.err.find("DORVAK: Fatal error - program terminates (exit code 7)\n"), std::string::npos)
-                << r.err;
+            EXPECT_NE(r.listing.find(" *** Batch run ends: no answer is left for the question\n"
+                                     " ***   Plotting device (Negative value gives rotated plot)\n"),
+                      std::string::npos)
+                << r.listing;
+            EXPECT_EQ(r.err, "DORVAK: Fatal error - program terminates (exit code 7)\n");
         }
     }
 }
