@@ -1,7 +1,10 @@
 // A test line for the line model: segments along a straight line from the
-// anchor to the fairlead, handed to the set-up and the assembly as the
-// element-method tension routine hands them (control words, segment and
-// buoy records of the characteristic, static shape, tensions).
+// anchor to the fairlead, or along a static shape given node by node, handed
+// to the set-up and the assembly as the element-method tension routine hands
+// them (control words, segment and buoy records of the characteristic,
+// static shape, tensions, and the anchor's vertical coordinate as the
+// characteristic holds it: its depth below the water level, positive down,
+// the same number as the static shape's depth at the anchor).
 #pragma once
 
 #include <cmath>
@@ -27,6 +30,10 @@ struct Line {
     int buoy_seg = 0;                    ///< segment whose lower end carries buoy 1 (0 none)
     std::vector<float> buoy;             ///< its 17 reals: depths, forces, cdh, cdv, mass, cmh, cmv
     int buoy_nfz = 0;
+    /// A static shape given node by node (3 per node from the anchor: x, y and
+    /// depth, positive down); empty: the nodes on the chord.
+    std::vector<float> shape;
+    std::vector<float> tensions;         ///< static tension per node, N; empty: `tension` everywhere
 };
 
 inline void fill_ifdctl(fdlines::FdModel& m, int nseg, int nel, int nbuoy, int ealen, int ibotco) {
@@ -74,8 +81,10 @@ inline int build(const Line& l, fdlines::FdModel& m, int iw = 6) {
         buoi[1] = 1;
         for (std::size_t k = 0; k < l.buoy.size() && k < 17; ++k) buor[k] = l.buoy[k];
     }
-    // Static shape: the nodes spread along the chord by unstretched length.
+    // Static shape: the one given, or the nodes spread along the chord by
+    // unstretched length.
     std::vector<float> pts(3 * (nel + 1)), tens(nel + 1, l.tension), cur(3 * (nel + 1), 0.0f);
+    if (!l.tensions.empty()) tens = l.tensions;
     int n = 0;
     float along = 0.0f;
     pts[0] = l.xanc;
@@ -90,9 +99,12 @@ inline int build(const Line& l, fdlines::FdModel& m, int iw = 6) {
             pts[3 * n + 1] = 0.0f;
             pts[3 * n + 2] = l.danc + t * (l.dfair - l.danc);
         }
+    if (!l.shape.empty()) pts = l.shape;
     const float pos6[6] = {l.xfair, 0.0f, l.dfair, 0.0f, 0.0f, 0.0f};
     fdlines::FEMCTL(m, l.freq, l.watdep);
-    fdlines::INISYS(m, segi, segr, buoi, buor, pts, tens, cur, pos6, l.watdep, -l.danc);
+    // The anchor's depth goes over as the tension routine hands over the
+    // characteristic's anchor coordinate: positive down.
+    fdlines::INISYS(m, segi, segr, buoi, buor, pts, tens, cur, pos6, l.watdep, l.danc);
     if (fdlines::BUILDFEM(m, iw) != 0) return -1;
     return fdlines::BUILDSYS(m, iw);
 }

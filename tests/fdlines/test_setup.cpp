@@ -89,20 +89,33 @@ TEST(Setup, DragDampingOfAnElementIsTheConsistentDampingMatrix) {
 }
 
 TEST(Setup, SeabedSpringsUnderTheNodesOnTheBottom) {
-    fdtest::Line l = fdtest::taut_wire(4);
-    l.danc = 100.0f;
-    l.dfair = 100.0f;
-    l.ibotco = 1;
-    fdlines::FdModel with, without;
-    ASSERT_EQ(fdtest::build(l, with), 0);
-    l.ibotco = 0;
-    ASSERT_EQ(fdtest::build(l, without), 0);
-    // The seabed lies at D/2 - x3ganc = 0.05 - (-100): every node lies on it.
-    const double kv = 100.0 / 0.05, len = 250.0;
-    const int z2 = with.MSKY(with.MDOFEQ(6)), x2 = with.MSKY(with.MDOFEQ(4)), y2 = with.MSKY(with.MDOFEQ(5));
-    EXPECT_NEAR(with.sysk(z2) - without.sysk(z2), kv * len, 1e-6 * kv * len);  // two halves of L/2
-    EXPECT_NEAR(with.sysk(x2) - without.sysk(x2), 0.01 * kv * len, 1e-6 * kv * len);
-    EXPECT_NEAR(with.sysk(y2) - without.sysk(y2), kv * len, 1e-6 * kv * len);
+    // The anchor's depth goes over as the program hands it, 100 m positive
+    // down: the seabed lies at D/2 - 100.  A line lying on the bottom at the
+    // anchor's depth gets the springs under every node; the same line rising
+    // from its anchor to a fairlead 40 m up gets none under its free nodes.
+    for (const float dfair : {100.0f, 60.0f}) {
+        SCOPED_TRACE(testing::Message() << "fairlead depth " << dfair);
+        fdtest::Line l = fdtest::taut_wire(4);
+        l.danc = 100.0f;
+        l.dfair = dfair;
+        l.ibotco = 1;
+        fdlines::FdModel with, without;
+        ASSERT_EQ(fdtest::build(l, with), 0);
+        l.ibotco = 0;
+        ASSERT_EQ(fdtest::build(l, without), 0);
+        auto added = [&](int dof) {
+            const int q = with.MSKY(with.MDOFEQ(dof));
+            return with.sysk(q) - without.sysk(q);
+        };
+        if (dfair < 100.0f) {
+            for (int dof = 4; dof <= 12; ++dof) EXPECT_EQ(added(dof), 0.0) << dof;  // nodes 2 to 4
+            continue;
+        }
+        const double kv = 100.0 / 0.05, len = 250.0;
+        EXPECT_NEAR(added(6), kv * len, 1e-6 * kv * len);  // z of node 2: two halves of L/2
+        EXPECT_NEAR(added(4), 0.01 * kv * len, 1e-6 * kv * len);
+        EXPECT_NEAR(added(5), kv * len, 1e-6 * kv * len);
+    }
 }
 
 TEST(Setup, OverlongElementStopsTheAssembly) {

@@ -1,0 +1,489 @@
+// The element method on a chain that lies partly on the seabed.  The line is
+// a real catenary: the closed form of an elastic chain whose lower part rests
+// on a flat, frictionless bottom (tension H along it) and whose upper part
+// hangs from the touch-down point to the fairlead.  Two checks:
+//
+// - the seabed springs of the assembly sit under the nodes on the bottom
+//   only, with the stiffness per unit length spread half to each end of the
+//   elements there;
+// - the dynamic tension at the fairlead and at the anchor in narrow-banded
+//   seas peaked at 5 to 20 s, the fairlead moved in surge or in heave, with the seabed springs on
+//   and off, against an independent frequency-domain solver written here:
+//   lumped masses (structure and transverse added mass) at the nodes, axial
+//   and geometric stiffness of each element, drag linearised stochastically
+//   per component of each element's axes and lumped half to each end,
+//   stiffness-proportional damping, seabed springs under the grounded nodes,
+//   each frequency solved as a complex banded system by LAPACK (ZGBSV), the
+//   linearisation iterated until it no longer moves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "fdlines/fdlines.hpp"
+#include "line_fixture.hpp"
+#include "model/syssta.hpp"
+
+extern "C" void zgbsv_(const int* n, const int* kl, const int* ku, const int* nrhs, std::complex<double>* ab,
+                       const int* ldab, int* ipiv, std::complex<double>* b, const int* ldb, int* info);
+
+namespace {
+
+using cplx = std::complex<double>;
+using Vec3 = std::array<double, 3>;
+using Mat3 = std::array<double, 9>;  // column-major 3 x 3
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRho = 1025.0, kG = 9.81;
+
+// ---------------------------------------------------------------------------
+// The chain and its static shape.
+
+/// A studless chain of 76 mm from an anchor in 100 m of water to a fairlead
+/// 10 m down, 300 m of it on the seabed at a horizontal tension of 200 kN.
+struct Chain {
+    double dia = 0.076;     ///< nominal diameter, m (drag and added mass)
+    double ea = 5.6e8;      ///< axial stiffness, N
+    double w = 1100.0;      ///< weight in water per unit length, N/m
+    double watfac = 0.87;   ///< weight in water over weight in air
+    double cdn = 2.4, cdl = 1.15;
+    double depth = 100.0;   ///< water depth = anchor depth, m
+    double dfair = 10.0;    ///< fairlead depth, m
+    double h = 2.0e5;       ///< horizontal tension, N
+    double grounded = 300.0;  ///< unstretched length on the seabed, m
+    int ng = 30, ns = 20;   ///< elements on the seabed and in the suspended part
+};
+
+/// The static shape: node coordinates (x along the line from the anchor, y
+/// across, z up from the seabed), the static tensions and which nodes rest
+/// on the bottom.
+struct Shape {
+    std::vector<Vec3> x;
+    std::vector<double> t;
+    std::vector<bool> grounded;
+    double suspended = 0.0;  ///< unstretched suspended length, m
+};
+
+/// The elastic catenary hanging from the touch-down point: at the
+/// unstretched length S from there, its horizontal distance, height and
+/// tension.
+struct Hanging {
+    double a, h, w, ea;
+    double x(double s) const { return a * std::asinh(s / a) + h * s / ea; }
+    double z(double s) const { return a * (std::sqrt(1.0 + (s / a) * (s / a)) - 1.0) + w * s * s / (2.0 * ea); }
+    double t(double s) const { return std::hypot(h, w * s); }
+};
+
+Shape catenary(const Chain& c) {
+    const Hanging k{c.h / c.w, c.h, c.w, c.ea};
+    const double rise = c.depth - c.dfair;
+    double lo = 0.0, hi = 10.0 * rise;  // the suspended length lifting the line by RISE
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (k.z(mid) < rise ? lo : hi) = mid;
+    }
+    Shape s;
+    s.suspended = 0.5 * (lo + hi);
+    const double stretch = 1.0 + c.h / c.ea, xtd = c.grounded * stretch;
+    for (int j = 0; j <= c.ng; ++j) {
+        s.x.push_back({c.grounded * j / c.ng * stretch, 0.0, 0.0});
+        s.t.push_back(c.h);
+        s.grounded.push_back(true);
+    }
+    for (int j = 1; j <= c.ns; ++j) {
+        const double sj = s.suspended * j / c.ns;
+        s.x.push_back({xtd + k.x(sj), 0.0, k.z(sj)});
+        s.t.push_back(k.t(sj));
+        s.grounded.push_back(false);
+    }
+    return s;
+}
+
+/// The line as the element method's fixture takes it: one segment, the shape
+/// in single precision with depths positive down.  The shape is then read
+/// back from those single-precision values, so that both solvers start from
+/// the same numbers.
+fdtest::Line line_of(const Chain& c, Shape& s, int ibotco) {
+    fdtest::Line l;
+    const float dia = static_cast<float>(c.dia);
+    const float emod = static_cast<float>(c.ea / (0.7853982 * c.dia * c.dia));
+    l.segs.push_back(fdtest::Seg{static_cast<float>(c.grounded + s.suspended), dia, emod, static_cast<float>(c.w),
+                                 static_cast<float>(c.watfac), static_cast<float>(c.cdn), static_cast<float>(c.cdl),
+                                 c.ng + c.ns});
+    for (std::size_t n = 0; n < s.x.size(); ++n) {
+        const float px = static_cast<float>(s.x[n][0]), pd = static_cast<float>(c.depth - s.x[n][2]);
+        const float pt = static_cast<float>(s.t[n]);
+        l.shape.insert(l.shape.end(), {px, 0.0f, pd});
+        l.tensions.push_back(pt);
+        s.x[n] = {px, 0.0, c.depth - pd};
+        s.t[n] = pt;
+    }
+    l.xanc = 0.0f;
+    l.danc = static_cast<float>(c.depth);
+    l.xfair = l.shape[l.shape.size() - 3];
+    l.dfair = l.shape.back();
+    l.watdep = static_cast<float>(c.depth);
+    l.ibotco = ibotco;
+    return l;
+}
+
+// ---------------------------------------------------------------------------
+// Small 3 x 3 helpers.
+
+Vec3 sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec3 cross(const Vec3& a, const Vec3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+Vec3 unit(const Vec3& a) {
+    const double n = std::sqrt(dot(a, a));
+    return {a[0] / n, a[1] / n, a[2] / n};
+}
+/// M += f a b^T.
+void add_outer(Mat3& m, double f, const Vec3& a, const Vec3& b) {
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) m[3 * j + i] += f * a[i] * b[j];
+}
+
+// ---------------------------------------------------------------------------
+// The independent solver.
+
+/// One element of the lumped model: stretched length, axes (tangent, a
+/// horizontal normal, the normal in the vertical plane), unstretched length
+/// and the element stiffness in global axes.
+struct Element {
+    double l = 0, l0 = 0, lh = 0, eal0 = 0;
+    std::array<Vec3, 3> axes{};
+    Mat3 k{};
+};
+
+/// Standard deviations of the dynamic tension at the two ends of the line, N.
+struct Ends {
+    double fairlead = 0.0, anchor = 0.0;
+};
+
+class LumpedLine {
+public:
+    /// The line of SHAPE with the chain's properties; SPRINGS lays the seabed
+    /// springs under the grounded nodes.
+    LumpedLine(const Chain& c, const Shape& s, bool springs) : nnod_(static_cast<int>(s.x.size())) {
+        const double mass = c.w / (c.watfac * kG);  // mass in air per unit length
+        const double added = kRho * kPi / 4.0 * c.dia * c.dia;
+        // Drag per unit length and unit standard deviation of the relative
+        // velocity: 1/2 rho Cd D sqrt(8/pi) (stochastic linearisation).
+        drag_ = {0.5 * kRho * c.cdl * c.dia * std::sqrt(8.0 / kPi), 0.5 * kRho * c.cdn * c.dia * std::sqrt(8.0 / kPi)};
+        kd_.assign(nnod_, Mat3{});
+        md_.assign(nnod_, Mat3{});
+        for (int e = 0; e + 1 < nnod_; ++e) {
+            Element el;
+            const Vec3 d = sub(s.x[e + 1], s.x[e]);
+            const double t = 0.5 * (s.t[e] + s.t[e + 1]);
+            el.l = std::sqrt(dot(d, d));
+            el.lh = std::hypot(d[0], d[1]);
+            el.l0 = el.l * c.ea / (c.ea + t);
+            el.eal0 = c.ea / el.l0;
+            const Vec3 tv = unit(d), n1 = unit(cross({0.0, 0.0, 1.0}, tv)), n2 = cross(tv, n1);
+            el.axes = {tv, n1, n2};
+            // Axial stiffness EA / L0 along the element, the tension's
+            // geometric stiffness T / L across it.
+            add_outer(el.k, el.eal0, tv, tv);
+            add_outer(el.k, t / el.l, n1, n1);
+            add_outer(el.k, t / el.l, n2, n2);
+            for (int n : {e, e + 1}) {
+                for (int q = 0; q < 9; ++q) kd_[n][q] += el.k[q];
+                add_outer(md_[n], mass * el.l0 / 2.0, {1, 0, 0}, {1, 0, 0});
+                add_outer(md_[n], mass * el.l0 / 2.0, {0, 1, 0}, {0, 1, 0});
+                add_outer(md_[n], mass * el.l0 / 2.0, {0, 0, 1}, {0, 0, 1});
+                add_outer(md_[n], added * el.l0 / 2.0, n1, n1);
+                add_outer(md_[n], added * el.l0 / 2.0, n2, n2);
+            }
+            el_.push_back(el);
+        }
+        if (springs) seabed(c, s);
+    }
+
+    /// The standard deviations of the dynamic tension at the fairlead and at
+    /// the anchor for the fairlead moved by MOTION (per metre of wave) in the
+    /// wave spectrum S at the frequencies OM, with the stiffness-proportional
+    /// damping BETA.
+    Ends tension_sd(const Vec3& motion, const std::vector<double>& om, const std::vector<double>& s, double beta) {
+        const int nf = static_cast<int>(om.size()), nfree = nnod_ - 2;
+        sigma_.assign(static_cast<std::size_t>(nnod_) * 2 * 3, 0.0);  // node, side (element before/after), axis
+        std::vector<cplx> u(static_cast<std::size_t>(3 * nfree) * nf);
+        double change = 1.0;
+        for (int it = 0; it < 200 && change > 1.0e-6; ++it) {
+            for (int f = 0; f < nf; ++f) solve(om[f], motion, beta, &u[static_cast<std::size_t>(3 * nfree) * f]);
+            change = relinearise(u, om, s);
+        }
+        EXPECT_LE(change, 1.0e-6) << "the independent linearisation did not settle";
+        // The dynamic tension of an element: EA / L0 times its stretch, the
+        // difference of its ends' displacements along it.
+        std::vector<double> top(nf), bottom(nf);
+        const Element &last = el_.back(), &first = el_.front();
+        for (int f = 0; f < nf; ++f) {
+            const cplx* uf = &u[static_cast<std::size_t>(3 * nfree) * f];
+            const cplx* un = uf + 3 * (nfree - 1);
+            cplx dt = 0.0, da = 0.0;
+            for (int i = 0; i < 3; ++i) {
+                dt += last.axes[0][i] * (motion[i] - un[i]);
+                da += first.axes[0][i] * uf[i];
+            }
+            top[f] = std::norm(last.eal0 * dt) * s[f];
+            bottom[f] = std::norm(first.eal0 * da) * s[f];
+        }
+        return {std::sqrt(trapezoid(top, om)), std::sqrt(trapezoid(bottom, om))};
+    }
+
+    static double trapezoid(const std::vector<double>& y, const std::vector<double>& x) {
+        double r = 0.0;
+        for (std::size_t i = 1; i < x.size(); ++i) r += 0.5 * (y[i - 1] + y[i]) * (x[i] - x[i - 1]);
+        return r;
+    }
+
+private:
+    /// Seabed springs per unit length: vertical W / (D/2) from the chain's
+    /// weight in water and its radius, transverse the same, along the line a
+    /// hundredth of it; each element with a grounded end gives that end half
+    /// of its length's springs.
+    void seabed(const Chain& c, const Shape& s) {
+        const double kv = c.w / (c.dia / 2.0), kl = 0.01 * kv, kt = kv;
+        for (int e = 0; e + 1 < nnod_; ++e) {
+            const Element& el = el_[e];
+            const Vec3 d = sub(s.x[e + 1], s.x[e]);
+            const Vec3 along{d[0] / el.lh, d[1] / el.lh, 0.0}, across{-along[1], along[0], 0.0};
+            for (int n : {e, e + 1}) {
+                if (!s.grounded[n]) continue;
+                add_outer(kd_[n], kv * el.l / 2.0, {0, 0, 1}, {0, 0, 1});
+                add_outer(kd_[n], kl * el.lh / 2.0, along, along);
+                add_outer(kd_[n], kt * el.lh / 2.0, across, across);
+            }
+        }
+    }
+
+    /// The drag damping of node N: each neighbouring element gives it half
+    /// its length's linearised drag in the element's axes, at the node's own
+    /// velocity deviations along those axes.
+    Mat3 damping(int n) const {
+        Mat3 c{};
+        for (int side = 0; side < 2; ++side) {
+            const int e = n - 1 + side;
+            if (e < 0 || e + 1 >= nnod_) continue;
+            const Element& el = el_[e];
+            for (int k = 0; k < 3; ++k)
+                add_outer(c, el.l / 2.0 * drag_[k == 0 ? 0 : 1] * sigma(n, side, k), el.axes[k], el.axes[k]);
+        }
+        return c;
+    }
+    double& sigma(int n, int side, int k) { return sigma_[static_cast<std::size_t>((n * 2 + side) * 3 + k)]; }
+    double sigma(int n, int side, int k) const { return sigma_[static_cast<std::size_t>((n * 2 + side) * 3 + k)]; }
+
+    /// The free nodes' displacements U (3 per node 1 .. NNOD-2) at frequency
+    /// OM: (K (1 - i om beta) - om^2 M - i om C) U = the fairlead's motion
+    /// through the last element's stiffness, in band storage for ZGBSV.
+    void solve(double om, const Vec3& motion, double beta, cplx* u) const {
+        const int nfree = nnod_ - 2, n = 3 * nfree, kl = 5, ku = 5, ldab = 2 * kl + ku + 1, nrhs = 1;
+        std::vector<cplx> ab(static_cast<std::size_t>(ldab) * n, 0.0);
+        auto at = [&](int i, int j) -> cplx& { return ab[static_cast<std::size_t>(j) * ldab + kl + ku + i - j]; };
+        const cplx kf(1.0, -om * beta);
+        for (int p = 1; p <= nfree; ++p) {
+            const Mat3 c = damping(p);
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    const int q = 3 * j + i;
+                    at(3 * (p - 1) + i, 3 * (p - 1) + j) = kd_[p][q] * kf - om * om * md_[p][q] - cplx(0.0, om) * c[q];
+                    if (p < nfree) {
+                        at(3 * (p - 1) + i, 3 * p + j) = -el_[p].k[q] * kf;
+                        at(3 * p + i, 3 * (p - 1) + j) = -el_[p].k[q] * kf;
+                    }
+                }
+        }
+        for (int i = 0; i < n; ++i) u[i] = 0.0;
+        const Mat3& kc = el_[nfree].k;  // the last element, from node NNOD-2 to the fairlead
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) u[3 * (nfree - 1) + i] += kc[3 * j + i] * kf * motion[j];
+        std::vector<int> ipiv(n);
+        int info = 0;
+        zgbsv_(&n, &kl, &ku, &nrhs, ab.data(), &ldab, ipiv.data(), u, &n, &info);
+        ASSERT_EQ(info, 0) << "the independent solver's system is singular at " << om;
+    }
+
+    /// New velocity deviations of the free nodes along the axes of their two
+    /// elements from the displacements U, taken half and half with the last
+    /// ones; the largest change relative to the largest deviation.
+    double relinearise(const std::vector<cplx>& u, const std::vector<double>& om, const std::vector<double>& s) {
+        const int nf = static_cast<int>(om.size()), nfree = nnod_ - 2;
+        double most = 0.0, moved = 0.0;
+        std::vector<double> v(nf);
+        for (int n = 1; n <= nfree; ++n)
+            for (int side = 0; side < 2; ++side)
+                for (int k = 0; k < 3; ++k) {
+                    const Vec3& a = el_[n - 1 + side].axes[k];
+                    for (int f = 0; f < nf; ++f) {
+                        const cplx* un = &u[static_cast<std::size_t>(3 * nfree) * f + 3 * (n - 1)];
+                        const cplx along = a[0] * un[0] + a[1] * un[1] + a[2] * un[2];
+                        v[f] = om[f] * om[f] * std::norm(along) * s[f];
+                    }
+                    const double sd = std::sqrt(trapezoid(v, om)), old = sigma(n, side, k);
+                    sigma(n, side, k) = 0.5 * (sd + old);
+                    most = std::max(most, sd);
+                    moved = std::max(moved, std::abs(sd - old));
+                }
+        return most > 0.0 ? moved / most : 0.0;
+    }
+
+    int nnod_;
+    std::array<double, 2> drag_{};
+    std::vector<Element> el_;
+    std::vector<Mat3> kd_, md_;   ///< diagonal blocks of stiffness and mass per node
+    std::vector<double> sigma_;
+};
+
+// ---------------------------------------------------------------------------
+// The element method's run and the sea states.
+
+/// A sea state: its frequencies (rad/s) in single precision for the line
+/// model's control data, the same in double precision, and the wave
+/// spectrum there (m2 s).
+struct Sea {
+    std::vector<float> freq;
+    std::vector<double> om, s;
+};
+
+/// A narrow-banded sea peaked at the period TP: a Gaussian spectrum of
+/// standard deviation 0.5 m and width 0.07 wp on 41 frequencies over
+/// 0.7 wp to 1.3 wp.
+Sea narrow_sea(double tp) {
+    Sea sea;
+    const double wp = 2.0 * kPi / tp, width = 0.07 * wp, sd = 0.5;
+    for (int i = 0; i <= 40; ++i) {
+        const float f = static_cast<float>(wp * (0.7 + 0.6 * i / 40.0));
+        sea.freq.push_back(f);
+        sea.om.push_back(f);
+        const double x = (f - wp) / width;
+        sea.s.push_back(sd * sd / (std::sqrt(2.0 * kPi) * width) * std::exp(-0.5 * x * x));
+    }
+    return sea;
+}
+
+/// A vessel table in the line model's conventions that moves the fairlead
+/// by 1 m per metre of wave in component K (1 surge, 3 heave) at every
+/// frequency and direction.
+fdlines::VesselTrf fairlead_motion(int k) {
+    fdlines::VesselTrf t;
+    t.nvdir = 2;
+    t.nvfre = 2;
+    t.trf.allocate(2, 2, 2, 6);
+    t.fre.allocate(2);
+    t.dir.allocate(2);
+    t.fre(1) = 0.0f;
+    t.fre(2) = 5.0f;
+    t.dir(1) = 0.0f;
+    t.dir(2) = 6.2831855f;
+    for (int d = 1; d <= 2; ++d)
+        for (int f = 1; f <= 2; ++f) t.trf(1, d, f, k) = 1.0f;
+    return t;
+}
+
+/// The element method's standard deviations of the dynamic tension at the
+/// fairlead (the last node) and at the anchor (the first).
+Ends element_method_sd(fdtest::Line l, const Sea& sea, int k) {
+    l.freq = sea.freq;
+    fdlines::FdModel m;
+    EXPECT_EQ(fdtest::build(l, m), 0);
+    std::vector<double> om = sea.om, s(2 * sea.s.size(), 0.0);
+    std::copy(sea.s.begin(), sea.s.end(), s.begin());
+    std::vector<float> sd(m.nnod(), -1.0f), sig = sd, xmax = sd, tz = sd;
+    EXPECT_EQ(fdlines::FD_DVK(m, fairlead_motion(k), om, s, 0.3f, sd, sig, xmax, tz, 10800.0f, 6), 0);
+    return {sd.back(), sd.front()};
+}
+
+class GroundedCatenary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model::SYSSTA = model::SysstaArea{};
+        model::SYSSTA(model::SS_WF_RAYLEIGH) = 1;
+        model::SYSSTA(model::SS_MAXKIND) = 0;
+    }
+};
+
+TEST_F(GroundedCatenary, SeabedSpringsOnlyUnderTheGroundedNodes) {
+    const Chain c;
+    Shape s = catenary(c);
+    fdlines::FdModel with, without;
+    ASSERT_EQ(fdtest::build(line_of(c, s, 1), with), 0);
+    ASSERT_EQ(fdtest::build(line_of(c, s, 0), without), 0);
+    // The first node off the bottom lies clearly above the contact level (the
+    // seabed plus the chain's radius and the radius of its displaced area).
+    const double area = (c.w / (c.watfac * kG) - c.w / kG) / kRho;
+    ASSERT_GT(s.x[c.ng + 1][2], 2.0 * (c.dia / 2.0 + std::sqrt(area / kPi)));
+    const double kv = c.w / (c.dia / 2.0);
+    int springs = 0;
+    for (int n = 2; n < static_cast<int>(s.x.size()); ++n) {  // the free nodes
+        double lz = 0.0, lx = 0.0;  // the lengths of the node's elements, half each
+        for (int e : {n - 1, n}) {
+            const Vec3 d = sub(s.x[e], s.x[e - 1]);
+            lz += 0.5 * std::sqrt(dot(d, d));
+            lx += 0.5 * std::hypot(d[0], d[1]);
+        }
+        auto added = [&](int comp) {
+            const int q = with.MSKY(with.MDOFEQ(3 * (n - 1) + comp));
+            return with.sysk(q) - without.sysk(q);
+        };
+        if (!s.grounded[n - 1]) {
+            // A hanging node: not a bit of its stiffness changes.
+            for (int comp = 1; comp <= 3; ++comp) EXPECT_EQ(added(comp), 0.0) << "node " << n << " component " << comp;
+            continue;
+        }
+        ++springs;
+        EXPECT_NEAR(added(3), kv * lz, 1e-5 * kv * lz) << "node " << n;         // vertical
+        EXPECT_NEAR(added(1), 0.01 * kv * lx, 1e-5 * kv * lx) << "node " << n;  // along the line
+        EXPECT_NEAR(added(2), kv * lx, 1e-5 * kv * lx) << "node " << n;         // across it
+    }
+    EXPECT_EQ(springs, c.ng);  // the grounded nodes but the anchor
+}
+
+// The element method against the lumped-mass solver, with the seabed springs
+// on and off.  The two discretise the same line differently: consistent
+// against lumped mass and drag over elements of 10 m, where the transverse
+// wave of the hanging chain at 5 s is about 200 m long; and the element
+// method ends its drag linearisation once no deviation changes by more than
+// 0.5 %.  They agree within 1 % here (within 0.3 % with elements of 5 m and
+// the same nodes on the bottom); 2.5 % leaves room for rounding, and stays far below what the
+// seabed springs change (up to two thirds of the fairlead tension at 20 s):
+// springs laid under hanging nodes, or missing under grounded ones, do not
+// pass.
+TEST_F(GroundedCatenary, EndTensionsAgreeWithAnIndependentLumpedMassSolver) {
+    const Chain c;
+    Shape s = catenary(c);
+    const fdtest::Line on = line_of(c, s, 1), off = line_of(c, s, 0);
+    const double beta = fdlines::FdSolReal{}.beta;
+    LumpedLine lumped_on(c, s, true), lumped_off(c, s, false);
+    constexpr double kTol = 0.025;
+    struct Case {
+        double tp;  ///< peak period, s
+        int comp;   ///< the fairlead's motion: 1 surge (along the line), 3 heave
+    };
+    const Case cases[] = {{5.0, 1}, {8.0, 1}, {12.0, 1}, {20.0, 1}, {5.0, 3}, {8.0, 3}, {12.0, 3}, {20.0, 3}};
+    double spring_effect = 0.0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "Tp " << k.tp << " s, fairlead motion " << (k.comp == 1 ? "surge" : "heave"));
+        const Sea sea = narrow_sea(k.tp);
+        const Vec3 motion = k.comp == 1 ? Vec3{1.0, 0.0, 0.0} : Vec3{0.0, 0.0, 1.0};
+        const Ends fem_on = element_method_sd(on, sea, k.comp), fem_off = element_method_sd(off, sea, k.comp);
+        const Ends ind_on = lumped_on.tension_sd(motion, sea.om, sea.s, beta);
+        const Ends ind_off = lumped_off.tension_sd(motion, sea.om, sea.s, beta);
+        EXPECT_NEAR(fem_on.fairlead / ind_on.fairlead, 1.0, kTol) << "springs on, fairlead " << ind_on.fairlead;
+        EXPECT_NEAR(fem_off.fairlead / ind_off.fairlead, 1.0, kTol) << "springs off, fairlead " << ind_off.fairlead;
+        EXPECT_NEAR(fem_on.anchor / ind_on.anchor, 1.0, kTol) << "springs on, anchor " << ind_on.anchor;
+        EXPECT_NEAR(fem_off.anchor / ind_off.anchor, 1.0, kTol) << "springs off, anchor " << ind_off.anchor;
+        spring_effect = std::max(spring_effect, std::abs(ind_on.fairlead / ind_off.fairlead - 1.0));
+    }
+    // The table holds sea states where the springs matter many times more
+    // than the tolerance.
+    EXPECT_GT(spring_effect, 10.0 * kTol);
+}
+
+}  // namespace
