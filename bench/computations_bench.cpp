@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench/bench_support.hpp"
 #include "computations/eqlsolve.hpp"
 #include "dialogue/vornpar.hpp"
 #include "model/curdat.hpp"
@@ -66,8 +67,7 @@ void fpso_coefficients() {
 bool example_system() {
     const int iaux[2] = {0, 0};
     dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-    if (plat::fio::open({.unit = 6, .file = "/dev/null", .status = "OLD"}) != 0) return false;
-    if (plat::fio::open({.unit = 20, .file = "/dev/null", .status = "OLD"}) != 0) return false;
+    if (!benchsupport::quiet_output_units()) return false;
     if (plat::fio::open({.unit = 10, .file = DORVAK_EXAMPLE_SYSTEM, .status = "OLD"}) != 0) return false;
     float x1 = 0, x2 = 0, x3 = 0, head = 0;
     std::string text(72, ' ');

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.hpp"
 #include "dafiles/dafiles.hpp"
 
 namespace {
@@ -31,8 +32,9 @@ void start_library() {
     dafiles::OPEN00(30, 1, nsf, nwr, none, mnws, cdu, mmdfu, none);
 }
 
-/// Writes (and with READ reads back) every record of the MD-file.
-void pool_pass(const std::string& name, int rec, bool read) {
+/// Writes (and with READ reads back) every record of the MD-file; false
+/// when the library reports an error.
+bool pool_pass(const std::string& name, int rec, bool read) {
     std::string n = name, st = read ? "OLD" : "NEW";
     int nws = 1;
     dafiles::MAOP02(1, nws, -1, n, st);
@@ -49,14 +51,15 @@ void pool_pass(const std::string& name, int rec, bool read) {
         }
     }
     dafiles::MACL02(1);
-    if (dafiles::PCOM00.IERR < 0) std::abort();
+    return dafiles::PCOM00.IERR >= 0;
 }
 
 void BM_PoolWrite(benchmark::State& state) {
     start_library();
     const int rec = static_cast<int>(state.range(0));
     const std::string name = bench_file("_pool.daf");
-    for (auto _ : state) pool_pass(name, rec, false);
+    for (auto _ : state)
+        if (!pool_pass(name, rec, false)) state.SkipWithError("writing through the buffer pool failed");
     state.SetBytesProcessed(state.iterations() * kBytes);
     unlink(name.c_str());
     unlink((name + ".bak").c_str());
@@ -66,36 +69,44 @@ void BM_PoolRead(benchmark::State& state) {
     start_library();
     const int rec = static_cast<int>(state.range(0));
     const std::string name = bench_file("_poolr.daf");
-    pool_pass(name, rec, false);
-    for (auto _ : state) pool_pass(name, rec, true);
+    if (!pool_pass(name, rec, false)) state.SkipWithError("writing through the buffer pool failed");
+    for (auto _ : state)
+        if (!pool_pass(name, rec, true)) state.SkipWithError("reading through the buffer pool failed");
     state.SetBytesProcessed(state.iterations() * kBytes);
     unlink(name.c_str());
 }
 
-void plain_pass(const std::string& name, int rec, bool read) {
+/// The same bytes with pwrite (pread with READ); false when a call fails.
+bool plain_pass(const std::string& name, int rec, bool read) {
     const int fd = open(name.c_str(), read ? O_RDONLY : (O_RDWR | O_CREAT | O_TRUNC), 0644);
-    if (fd < 0) std::abort();
+    if (fd < 0) return false;
     std::vector<std::int32_t> buf(static_cast<std::size_t>(rec));
     const long long nrec = kBytes / (4LL * rec);
     off_t off = 4096;
     const auto bytes = static_cast<std::size_t>(4 * rec);
     for (long long r = 0; r < nrec; ++r) {
+        bool ok = true;
         if (read) {
-            if (pread(fd, buf.data(), bytes, off) != static_cast<ssize_t>(bytes)) std::abort();
+            ok = pread(fd, buf.data(), bytes, off) == static_cast<ssize_t>(bytes);
             benchmark::DoNotOptimize(buf.data());
         } else {
             buf[0] = static_cast<std::int32_t>(r);
-            if (pwrite(fd, buf.data(), bytes, off) != static_cast<ssize_t>(bytes)) std::abort();
+            ok = pwrite(fd, buf.data(), bytes, off) == static_cast<ssize_t>(bytes);
+        }
+        if (!ok) {
+            close(fd);
+            return false;
         }
         off += static_cast<off_t>(bytes);
     }
-    close(fd);
+    return close(fd) == 0;
 }
 
 void BM_PlainWrite(benchmark::State& state) {
     const int rec = static_cast<int>(state.range(0));
     const std::string name = bench_file("_plain.bin");
-    for (auto _ : state) plain_pass(name, rec, false);
+    for (auto _ : state)
+        if (!plain_pass(name, rec, false)) state.SkipWithError("writing the file with pwrite failed");
     state.SetBytesProcessed(state.iterations() * kBytes);
     unlink(name.c_str());
 }
@@ -103,15 +114,19 @@ void BM_PlainWrite(benchmark::State& state) {
 void BM_PlainRead(benchmark::State& state) {
     const int rec = static_cast<int>(state.range(0));
     const std::string name = bench_file("_plainr.bin");
-    plain_pass(name, rec, false);
-    for (auto _ : state) plain_pass(name, rec, true);
+    if (!plain_pass(name, rec, false)) state.SkipWithError("writing the file with pwrite failed");
+    for (auto _ : state)
+        if (!plain_pass(name, rec, true)) state.SkipWithError("reading the file with pread failed");
     state.SetBytesProcessed(state.iterations() * kBytes);
     unlink(name.c_str());
 }
 
+// Three passes of 100 MB each (one in the tests' run).
+const int kPasses = benchsupport::iterations(3);
+
 }  // namespace
 
-BENCHMARK(BM_PoolWrite)->Arg(256)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_PlainWrite)->Arg(256)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_PoolRead)->Arg(256)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_PlainRead)->Arg(256)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PoolWrite)->Arg(256)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(kPasses)->UseRealTime();
+BENCHMARK(BM_PlainWrite)->Arg(256)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(kPasses)->UseRealTime();
+BENCHMARK(BM_PoolRead)->Arg(256)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(kPasses)->UseRealTime();
+BENCHMARK(BM_PlainRead)->Arg(256)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(kPasses)->UseRealTime();

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "bench/bench_support.hpp"
 #include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
@@ -90,6 +91,7 @@ void BM_LICON1_ChainWireChain(benchmark::State& state) {
                              .zcur = {}, .vcur1 = {}, .vcur2 = {}, .xnode = xn, .tnode = tn, .anode = an, .botwrk = bw,
                              .xhor = xhor, .ttop = ttop, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
                              .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
+        if (ierr < 0) state.SkipWithError("LICON1 failed");
         benchmark::DoNotOptimize(ttop);
     }
 }
@@ -108,15 +110,15 @@ void BM_INIMOOR_8Lines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_INIMOOR_8Lines)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_INIMOOR_8Lines)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_INIMOOR_8Lines)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(3));
 
 // The example system: read once from examples/INFILE.DAT, then every line's
 // characteristic tabulated afresh in each iteration.
 void BM_INIMOOR_Example(benchmark::State& state) {
     const int iaux[2] = {0, 0};
     dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-    if (plat::fio::open({.unit = 6, .file = "/dev/null", .status = "OLD"}) != 0) {
-        state.SkipWithError("cannot open /dev/null for the listing");
+    if (!benchsupport::quiet_output_units()) {
+        state.SkipWithError("the listing and report units cannot be opened");
         return;
     }
     if (plat::fio::open({.unit = 10, .file = DORVAK_EXAMPLE_SYSTEM, .status = "OLD"}) != 0) {

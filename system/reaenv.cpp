@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/decode.hpp"
@@ -98,10 +100,10 @@ void close_file(int lfu) {
     files::FILADM(files::FILADM_CLOSE, files::FILE_ENVIRONMENT, lfu, 0, name, iftyp, nrec, W.termout, e);
 }
 
-// The end of a run whose environment file is malformed: one line on
-// standard error, then its own exit code.
-[[noreturn]] void malformed_end() {
-    fio::write(0, "(A,I2,A)", "DORVAK: the environment file is malformed (exit code", EXIT_ENVIRONMENT_FILE, ")");
+// The end of a run whose environment file cannot be used: one line on
+// standard error saying why, then its own exit code.
+[[noreturn]] void malformed_end(std::string_view why = "is malformed") {
+    fio::write(0, "(3A,I2,A)", "DORVAK: the environment file ", why, " (exit code", EXIT_ENVIRONMENT_FILE, ")");
     frame::PGEXIT(EXIT_ENVIRONMENT_FILE);
 }
 
@@ -109,19 +111,64 @@ void close_file(int lfu) {
 // file closed, the two error lines.  BEGUN: a record was begun in this call.
 // IOS: the read status where the file may end (before a record's first
 // line); the end of the file there is the normal end of the simulation (exit
-// code 0), anything else a malformed file (EXIT_ENVIRONMENT_FILE).
+// code 0) once a record has been read.  A file that ends before its first
+// record holds nothing to simulate, and anything else is a malformed file:
+// both end the run with EXIT_ENVIRONMENT_FILE.
 [[noreturn]] void read_failure(int lfu, bool begun, int ios = -1) {
     if (begun) R.nrec = std::max(R.nrec - 1, 0);
     const int u = W.termout;
+    const bool at_end = ios == fio::IOS_END;
+    const bool empty = at_end && R.nrec == 0;
+    if (empty) {
+        const std::string lines[] = {"The environment file holds no record:",
+                                     "the long-term simulation has nothing to compute."};
+        frame::DVKERR("REAENV", std::nullopt, lines, 1, u);
+    }
     fio::write(u, "(A)", "");
     fio::write(u, "(7X,I8,A,I4)", R.nrec, " records read from file unit", lfu);
     close_file(lfu);
     fio::write(u, "(A)", "");
     fio::write(u, "(5X,A)", "*** Error in reading from file containing environmental data ***");
     fio::write(u, "(5X,A)", "Program terminated in routine ** REAENV **");
-    if (ios == fio::IOS_END) frame::PGEXIT(0);
+    if (empty) malformed_end("holds no record");
+    if (at_end) frame::PGEXIT(0);
     malformed_end();
 }
+
+// A value of a record and the range that the environment dialogue (DEFINE
+// ENVIRONMENT) accepts for it, under the name of its question there.
+struct Accepted {
+    std::string_view question;
+    float value, lo, hi;
+};
+
+std::string trimmed(std::string_view fmt, float v) { return std::string(plat::trim_both(fio::format(fmt, v))); }
+
+// A record holding a value that the environment dialogue would refuse is
+// refused, before anything of it is applied: the run ends as for a record
+// that cannot be read, with the states before it kept.  Such a value is
+// most often a number of the next record, taken because this one was cut
+// short (a year as a wave period, a day as a current speed): numbers may
+// continue over lines, so only the value shows it.
+void check_accepted(int lfu, std::initializer_list<Accepted> values) {
+    for (const Accepted& a : values) {
+        if (a.value >= a.lo && a.value <= a.hi) continue;
+        const std::string lines[] = {
+            fio::format("(A,I6,A)", "Record", R.nrec, " of the environment file is refused:"),
+            std::string(a.question) + " " + trimmed("(G13.6)", a.value) + " lies outside " +
+                trimmed("(F12.1)", a.lo) + " to " + trimmed("(F12.1)", a.hi),
+            "(DEFINE ENVIRONMENT's range; a cut record takes the next record's numbers)"};
+        frame::DVKERR("REAENV", std::nullopt, lines, 1, W.termout);
+        read_failure(lfu, true);
+    }
+}
+
+// The ranges of the wind and current questions of the environment dialogue.
+constexpr float MAX_WIND = 500.0f, MAX_CURRENT = 10.0f, MAX_DIR = 360.0f;
+// ... and of its wave questions: height and period, the zero-crossing period
+// of the two-parameter Pierson-Moskowitz spectrum being the peak period
+// divided by 1.408.
+constexpr float MAX_HS = 100.0f, MAX_PERIOD = 100.0f, PM2_PERIOD_RATIO = 1.408f;
 
 // A header of a POSITION record that is not where it must be.
 [[noreturn]] void header_error(int number, std::string_view text) {
@@ -259,6 +306,14 @@ void numeric_record(int lfu, int& extvalid) {
     R.nrec += 1;
     std::array<float, 12> v{};
     if (fio::read(lfu, "*", v) != 0 || !all_finite(v)) read_failure(lfu, true);
+    const float max_tp = R.spectype == environment::SPEC_PM2 ? MAX_PERIOD * PM2_PERIOD_RATIO : MAX_PERIOD;
+    check_accepted(lfu, {{"Mean wind speed (m/s)", v[5], 0.0f, MAX_WIND},
+                         {"Wind direction (deg)", v[6], -MAX_DIR, MAX_DIR},
+                         {"Significant wave height (m)", v[7], 0.0f, MAX_HS},
+                         {"Peak period (s)", v[8], 0.0f, max_tp},
+                         {"Wave direction (deg)", v[9], -MAX_DIR, MAX_DIR},
+                         {"Current speed (m/s)", v[10], 0.0f, MAX_CURRENT},
+                         {"Current direction (deg)", v[11], -MAX_DIR, MAX_DIR}});
     std::copy(v.begin(), v.begin() + 5, std::begin(R.time));
     R.winspd = v[5];
     R.windir = frame::ANG2PI(v[6] * fm::pi_f / 180.0f);
@@ -275,7 +330,7 @@ void numeric_record(int lfu, int& extvalid) {
     auto s = environment::get_wave_parameters();
     s.type = R.spectype;
     s.p[0] = R.hs;
-    s.p[1] = R.spectype == environment::SPEC_PM2 ? R.tp / 1.408f : R.tp;
+    s.p[1] = R.spectype == environment::SPEC_PM2 ? R.tp / PM2_PERIOD_RATIO : R.tp;
     if (R.spectype == environment::SPEC_JONSWAP) s.p[3] = environment::GAMJON(R.hs, R.tp);
     environment::set_wave_parameters(environment::WaveItems{.type = s.type, .p = s.p, .dir = R.wavdir});
     extvalid = 0;
@@ -294,13 +349,17 @@ void numeric_record(int lfu, int& extvalid) {
 // ---------------------------------------------------------------- POSITION record
 
 // The header line holding KEY: the first line read for the record may be
-// passed over, any later one is error NUMBER.
-std::string find_header(int lfu, std::string_view key, int number, std::string_view text) {
+// passed over, any later one is error NUMBER.  FIRST: the record's first
+// header, before which the file may end (after comment lines at most): the
+// file then holds no further record.
+std::string find_header(int lfu, std::string_view key, int number, std::string_view text, bool first = false) {
     std::string line;
+    bool significant = false;
     for (int nread = 1;; ++nread) {
-        if (read_line(lfu, line) != 0) read_failure(lfu, true);
+        if (const int ios = read_line(lfu, line); ios != 0) read_failure(lfu, true, first && !significant ? ios : -1);
         line = left_adjusted(line);
         if (is_comment(line)) continue;
+        significant = true;
         if (line.find(key) != std::string::npos) return line;
         if (nread > 1) header_error(number, text);
     }
@@ -319,7 +378,7 @@ void position_record(int lfu, int& extvalid) {
 
     // "Year": the four times.
     {
-        const auto line = find_header(lfu, "Year", 2, "'Year' not found in input file");
+        const auto line = find_header(lfu, "Year", 2, "'Year' not found in input file", true);
         const auto items = items_of(after_colon(line, 200), nit);
         if (nit >= 4) {
             for (int k = 0; k < 4; ++k) decode_item(items[static_cast<std::size_t>(k)], R.time[k]);
@@ -331,18 +390,27 @@ void position_record(int lfu, int& extvalid) {
     {
         const auto line = find_header(lfu, "Wind dir", 3, "'Wind dir' not found in input file");
         const auto items = items_of(after_colon(line, 200), nit);
+        float speed = model::CURDAT.CURSPD, dir = to_deg(model::CURDAT.CURDRN);
         if (nit >= 9) {
-            float speed = model::CURDAT.CURSPD, dir = to_deg(model::CURDAT.CURDRN);
             decode_item(items[7], speed);
             decode_item(items[8], dir);
+            check_accepted(lfu, {{"Current speed (m/s)", speed, 0.0f, MAX_CURRENT},
+                                 {"Current direction (deg)", dir, -MAX_DIR, MAX_DIR}});
+        }
+        float from = to_deg(R.windir) - 180.0f, winspd = R.winspd;
+        if (nit >= 2) {
+            decode_item(items[0], from);
+            decode_item(items[1], winspd);
+            check_accepted(lfu, {{"Mean wind speed (m/s)", winspd, 0.0f, MAX_WIND},
+                                 {"Wind direction (deg)", from, -MAX_DIR, MAX_DIR}});
+        }
+        if (nit >= 9) {
             model::CURDAT.CURSPD = speed;
             model::CURDAT.CURDRN = frame::ANG2PI(dir * fm::pi_f / 180.0f);
         }
         if (nit >= 2) {
-            float from = to_deg(R.windir) - 180.0f;
-            decode_item(items[0], from);
             R.windir = frame::ANG2PI((from + 180.0f) * fm::pi_f / 180.0f);
-            decode_item(items[1], R.winspd);
+            R.winspd = winspd;
         }
         auto& w = model::WINDAT;
         w.WINSPD = R.winspd;
@@ -416,10 +484,14 @@ void storm_record(int lfu, int& extvalid) {
     storm_line(lfu, false, R.fchours);
     float curspd = 0.0f, curdir = 0.0f;
     storm_line(lfu, false, curspd, curdir);
+    check_accepted(lfu, {{"Current speed (m/s)", curspd, 0.0f, MAX_CURRENT},
+                         {"Current direction (deg)", curdir, -MAX_DIR, MAX_DIR}});
     model::CURDAT.CURSPD = curspd;
     model::CURDAT.CURDRN = frame::ANG2PI(curdir * fm::pi_f / 180.0f);
     float winspd = 0.0f, windir = 0.0f;
     storm_line(lfu, false, winspd, windir);
+    check_accepted(lfu, {{"Mean wind speed (m/s)", winspd, 0.0f, MAX_WIND},
+                         {"Wind direction (deg)", windir, -MAX_DIR, MAX_DIR}});
     R.winspd = winspd;
     R.windir = frame::ANG2PI(windir * fm::pi_f / 180.0f + fm::pi_f);
     auto& w = model::WINDAT;

@@ -16,14 +16,17 @@
 // The end of the file ends the run with exit code 0: it is the normal end of
 // a long-term simulation.  A malformed file (a record that cannot be read, a
 // text where a number belongs, a value beyond the range of reals, a record
-// cut short by the end of the file) ends it with EXIT_ENVIRONMENT_FILE.
+// cut short by the end of the file, a wind, current or wave value outside
+// the range the environment dialogue accepts for it) ends it with
+// EXIT_ENVIRONMENT_FILE, and so does a file that holds no record at all.
 #pragma once
 
 #include "platform/farray.hpp"
 
 namespace sysdef {
 
-/// Exit code of a run ended by a malformed environment file.
+/// Exit code of a run ended by a malformed environment file, or by one
+/// without a record.
 inline constexpr int EXIT_ENVIRONMENT_FILE = 8;
 
 /// Reads the next record of the environment file open on LFU (IFTYP 1, a
@@ -31,8 +34,9 @@ inline constexpr int EXIT_ENVIRONMENT_FILE = 8;
 /// parameters or the tabulated wave spectrum, and the long-term store.
 /// EXTVALID (word 10 of SYSSTA) is cleared when a numeric, POSITION or STORM
 /// record has been applied and handed to the environment dialogue for a
-/// keyword record.  Ends the program at the end of the file (exit code 0)
-/// and after a read failure (EXIT_ENVIRONMENT_FILE).
+/// keyword record.  Ends the program at the end of the file (exit code 0;
+/// EXIT_ENVIRONMENT_FILE when the file held no record), after a read failure
+/// and at a refused value (EXIT_ENVIRONMENT_FILE).
 void REAENV(int lfu, int iftyp, int n, int& extvalid);
 
 /// The reader's state that lasts from one call to the next.

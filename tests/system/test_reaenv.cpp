@@ -38,6 +38,15 @@ protected:
         REAENV(LFU, 1, 70, extvalid);
     }
     std::string fix(const std::string& name) { return systest::read_file(systest::fixture(name)); }
+    /// Starts the listing afresh: a run ended in a death test's child leaves
+    /// the listing where the parent does not see its end.
+    void fresh_listing() {
+        (void)plat::fio::close(6);
+        ASSERT_EQ(plat::fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}), 0);
+        seen_ = 0;
+    }
+    /// The listing as the run that ended left it.
+    std::string ended_listing() { return systest::read_file(dir_ / "DORVAK.LIS"); }
     int extvalid = 1;
 };
 
@@ -126,7 +135,7 @@ TEST_F(Reaenv, EndOfTheTimeSeriesEndsTheRun) {
 }
 
 TEST_F(Reaenv, IncompleteNumericRecordCountsOnlyTheRecordsRead) {
-    open_env(" 1 2 3 4 5 6 7 8 9 10 11 12\n 1 2 3 4 5 6\n");
+    open_env(" 1 2 3 4 5 6 7 8 9 10 0.5 12\n 1 2 3 4 5 6\n");
     input(script({
         "2",  // Jonswap
         "2",  // Jonswap
@@ -140,11 +149,11 @@ TEST_F(Reaenv, IncompleteNumericRecordCountsOnlyTheRecordsRead) {
 // 0); a file that cannot be read ends it with a failure code of its own and
 // one line on standard error.
 TEST_F(Reaenv, MalformedFilesEndWithTheirOwnCode) {
-    const std::string good = " 1 2 3 4 5 6 7 8 9 10 11 12\n";
+    const std::string good = " 1 2 3 4 5 6 7 8 9 10 0.5 12\n";
     const std::pair<const char*, std::string> cases[] = {
         {"garbage record", good + "\x01\x02 garbage ###\n"},
-        {"text where a number belongs", good + " 1 2 3 4 5 6 7 x 9 10 11 12\n"},
-        {"value beyond the range of reals", good + " 1 2 3 4 5 6 7 1e39 9 10 11 12\n"},
+        {"text where a number belongs", good + " 1 2 3 4 5 6 7 x 9 10 0.5 12\n"},
+        {"value beyond the range of reals", good + " 1 2 3 4 5 6 7 1e39 9 10 0.5 12\n"},
         {"record cut by the end of the file", good + " 1 2 3 4 5 6\n"},
     };
     std::string answers;
@@ -165,6 +174,166 @@ TEST_F(Reaenv, MalformedFilesEndWithTheirOwnCode) {
     call();
     EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(EXIT_ENVIRONMENT_FILE, 8);
+}
+
+// A record holding a value that the environment dialogue would refuse for
+// its question is refused as a whole: the run ends as for a malformed
+// record, naming the record, the value and the range, and counting the
+// records before it.  A record cut short takes its missing numbers from the
+// next record (here that record's year as the peak period) and is refused
+// the same way.
+TEST_F(Reaenv, RecordWithAValueTheDialogueRefusesEndsTheRun) {
+    const std::string good = " 2001 1 15 0 0  12 -90 4 10 30 0.8 45\n";
+    struct Case {
+        const char* what;
+        const char* spectrum;  // answer to SPECTRUM TYPE: 1 Pierson Moskowitz, 2 Jonswap
+        std::string record;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"negative wind speed", "2", " 2001 1 15 3 0  -1 10 4 10 30 0.8 45\n",
+         "Mean wind speed (m/s) -1.00000 lies outside 0.0 to 500.0"},
+        {"wind speed beyond 500 m/s", "2", " 2001 1 15 3 0  500.5 10 4 10 30 0.8 45\n",
+         "Mean wind speed (m/s) 500.500 lies outside 0.0 to 500.0"},
+        {"wind direction below -360 deg", "2", " 2001 1 15 3 0  12 -360.5 4 10 30 0.8 45\n",
+         "Wind direction (deg) -360.500 lies outside -360.0 to 360.0"},
+        {"negative wave height", "2", " 2001 1 15 3 0  12 10 -0.5 10 30 0.8 45\n",
+         "Significant wave height (m) -0.500000 lies outside 0.0 to 100.0"},
+        {"wave height beyond 100 m", "2", " 2001 1 15 3 0  12 10 101 10 30 0.8 45\n",
+         "Significant wave height (m) 101.000 lies outside 0.0 to 100.0"},
+        {"peak period beyond 100 s", "2", " 2001 1 15 3 0  12 10 4 100.5 30 0.8 45\n",
+         "Peak period (s) 100.500 lies outside 0.0 to 100.0"},
+        {"Pierson Moskowitz zero-crossing period beyond 100 s", "1", " 2001 1 15 3 0  12 10 4 141 30 0.8 45\n",
+         "Peak period (s) 141.000 lies outside 0.0 to 140.8"},
+        {"wave direction beyond 360 deg", "2", " 2001 1 15 3 0  12 10 4 10 361 0.8 45\n",
+         "Wave direction (deg) 361.000 lies outside -360.0 to 360.0"},
+        {"current speed beyond 10 m/s", "2", " 2001 1 15 3 0  12 10 4 10 30 13 45\n",
+         "Current speed (m/s) 13.0000 lies outside 0.0 to 10.0"},
+        {"negative current speed", "2", " 2001 1 15 3 0  12 10 4 10 30 -0.1 45\n",
+         "Current speed (m/s) -0.100000 lies outside 0.0 to 10.0"},
+        {"current direction beyond 360 deg", "2", " 2001 1 15 3 0  12 10 4 10 30 0.8 400\n",
+         "Current direction (deg) 400.000 lies outside -360.0 to 360.0"},
+        {"record cut short after its wave height", "2",
+         " 2001 1 15 3 0  15 10 4\n 2001 1 15 6 0  18 20 5 12 10 0.9 60\n",
+         "Peak period (s) 2001.00 lies outside 0.0 to 100.0"},
+    };
+    // The spectrum type of each case's first record is read in this process,
+    // that of its refused record in the child: the next answer, which the
+    // next case's first record reads here again.
+    std::string answers = "2\n";
+    for (const Case& c : cases) answers += std::string(c.spectrum) + "\n";
+    input(answers);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        systest::reset_model();
+        (void)plat::fio::close(LFU);
+        open_env(good + c.record);
+        fresh_listing();
+        call();
+        EXPECT_FLOAT_EQ(model::WINDAT.WINSPD, 12.0f) << "the first record is applied";
+        EXPECT_EXIT(call(), ::testing::ExitedWithCode(EXIT_ENVIRONMENT_FILE),
+                    "DORVAK: the environment file is malformed \\(exit code 8\\)");
+        const std::string l = ended_listing();
+        EXPECT_TRUE(has(l, "\n Record     2 of the environment file is refused:\n " + std::string(c.said) + "\n")) << l;
+        EXPECT_TRUE(l.ends_with("\n              1 records read from file unit  15\n\n"
+                                "     *** Error in reading from file containing environmental data ***\n"
+                                "     Program terminated in routine ** REAENV **\n"))
+            << l;
+    }
+}
+
+// The ends of the ranges are accepted, and so is a period up to 140.8 s with
+// the two-parameter Pierson-Moskowitz spectrum (a zero-crossing period up to
+// 100 s).
+TEST_F(Reaenv, ValuesAtTheEndsOfTheDialoguesRangesAreAccepted) {
+    open_env(" 1 2 3 4 5  500 -360 100 100 360 10 -360\n"
+             " 1 2 3 4 5  0 360 0 0 -360 0 360\n"
+             " 1 2 3 4 5  12 10 4 140.8 30 0.8 45\n");
+    input("2\n2\n1\n");
+    call();
+    EXPECT_FLOAT_EQ(model::WINDAT.WINSPD, 500.0f);
+    EXPECT_FLOAT_EQ(model::CURDAT.CURSPD, 10.0f);
+    EXPECT_FLOAT_EQ(environment::get_wave_parameters().p[0], 100.0f);
+    EXPECT_FLOAT_EQ(environment::get_wave_parameters().p[1], 100.0f);
+    call();
+    EXPECT_FLOAT_EQ(model::WINDAT.WINSPD, 0.0f);
+    EXPECT_FLOAT_EQ(environment::get_wave_parameters().p[0], 0.0f);
+    call();
+    EXPECT_EQ(environment::get_wave_parameters().type, environment::SPEC_PM2);
+    EXPECT_NEAR(environment::get_wave_parameters().p[1], 100.0f, 1e-4f);
+    EXPECT_EQ(reaenv_state().nrec, 3);
+}
+
+// A wind or current of a POSITION or STORM record outside the dialogue's
+// ranges is refused the same way, before the record changes the environment.
+TEST_F(Reaenv, SpectrumLayoutsRefuseWindAndCurrentOutsideTheRanges) {
+    const auto replaced = [](std::string t, const std::string& from, const std::string& to) {
+        const auto p = t.find(from);
+        EXPECT_NE(p, std::string::npos) << from;
+        if (p != std::string::npos) t.replace(p, from.size(), to);
+        return t;
+    };
+    const std::string position = fix("env_position.dat"), storm = fix("env_storm.dat");
+    const std::pair<std::string, const char*> cases[] = {
+        {replaced(position, "0.0 12.0 0 0 0 0 0 1.50 45.0", "0.0 612.0 0 0 0 0 0 1.50 45.0"),
+         "Mean wind speed (m/s) 612.000 lies outside 0.0 to 500.0"},
+        {replaced(position, "0.0 12.0 0 0 0 0 0 1.50 45.0", "0.0 12.0 0 0 0 0 0 11.5 45.0"),
+         "Current speed (m/s) 11.5000 lies outside 0.0 to 10.0"},
+        {replaced(storm, " 0.75 30.0", " 0.75 390.0"), "Current direction (deg) 390.000 lies outside -360.0 to 360.0"},
+        {replaced(storm, " 20.0 90.0", " -20.0 90.0"), "Mean wind speed (m/s) -20.0000 lies outside 0.0 to 500.0"},
+    };
+    for (const auto& [text, said] : cases) {
+        SCOPED_TRACE(said);
+        systest::reset_model();
+        (void)plat::fio::close(LFU);
+        open_env(text);
+        fresh_listing();
+        EXPECT_EXIT(call(), ::testing::ExitedWithCode(EXIT_ENVIRONMENT_FILE), "malformed");
+        const std::string l = ended_listing();
+        EXPECT_TRUE(has(l, "\n Record     1 of the environment file is refused:\n " + std::string(said) + "\n")) << l;
+        EXPECT_TRUE(has(l, "\n              0 records read from file unit  15\n")) << l;
+    }
+}
+
+// A file without a record (empty, comments and blank lines only, or a
+// layout line and nothing after it) gives the long-term simulation nothing
+// to compute: the run ends as a failure, not as the normal end.
+TEST_F(Reaenv, FileWithoutARecordEndsAsAFailure) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"comments and blank lines", "' an environment file\n' with no record yet\n\n   \n"},
+        {"POSITION line only", "' spectra\nPOSITION spectra of the site\n' none yet\n"},
+        {"STORM line only", "STORM forecast\n"},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        systest::reset_model();
+        (void)plat::fio::close(LFU);
+        open_env(text);
+        fresh_listing();
+        EXPECT_EXIT(call(), ::testing::ExitedWithCode(EXIT_ENVIRONMENT_FILE),
+                    "DORVAK: the environment file holds no record \\(exit code 8\\)");
+        const std::string l = ended_listing();
+        EXPECT_TRUE(has(l, " *********** ERROR in REAENV ************\n"
+                           " The environment file holds no record:\n"
+                           " the long-term simulation has nothing to compute.\n"))
+            << l;
+        EXPECT_TRUE(has(l, "\n              0 records read from file unit  15\n")) << l;
+    }
+}
+
+// A POSITION record whose table is full (499 frequency rows) stops reading
+// at its last row; a file that ends there ends the run at the next call as
+// the normal end of a long-term simulation.
+TEST_F(Reaenv, PositionFileEndingAfterAFullTableEndsNormally) {
+    std::string t = "POSITION\nYear: 2001 1 15 12\nWind dir: 0 12\n  fr / dir 0 90\n";
+    for (int i = 1; i <= 499; ++i) t += plat::fio::format("(F8.4,2F8.3)", 0.001f * static_cast<float>(i), 0.1f, 0.2f) + "\n";
+    open_env(t);
+    call();
+    EXPECT_FALSE(reaenv_state().eof) << "the table is full before the end of the file is met";
+    EXPECT_EQ(reaenv_state().out.extent(1), 501);
+    EXPECT_EXIT(call(), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(has(listing(), "\n              1 records read from file unit  15\n"));
 }
 
 TEST_F(Reaenv, PositionRecords) {
