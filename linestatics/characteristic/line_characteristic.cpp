@@ -77,7 +77,7 @@ bool table_ascends(std::string_view report_name, int il, int n1, int n2, const X
 const LineCharacteristicState& line_characteristic_state() { return g_state; }
 
 int check_characteristic(int IL) {
-    constexpr std::string_view name = "check_characteristic (line_characteristic)";
+    constexpr std::string_view name = "check_characteristic";
     if (!valid_line(IL)) {
         failure(name, fio::format("(A,I6)", "Line number out of range:", IL), 1);
         return -1;
