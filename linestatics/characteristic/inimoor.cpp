@@ -10,6 +10,7 @@
 #include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
+#include "frame/pgexit.hpp"
 #include "linestatics/characteristic/licha.hpp"
 #include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
@@ -159,12 +160,23 @@ void ask_continue() {
     dialogue::CONTIN(ifile, iresu, iaux, 1, st);
 }
 
-void characteristic_failed(Inimoor& r, int il, int ic, bool storing) {
-    frame::DVKERR("INIMOOR", storing ? 6 : 1,
-                  storing ? "Storing of line characteristic failed" : "Calculation of line characteristic failed", 1,
-                  6);
+// What became of a line's table that cannot be used.
+enum class TableFault { calculation, storing, given };
+
+void characteristic_failed(Inimoor& r, int il, int ic, TableFault fault) {
+    switch (fault) {
+        case TableFault::calculation:
+            frame::DVKERR("INIMOOR", 1, "Calculation of line characteristic failed", 1, 6);
+            break;
+        case TableFault::storing:
+            frame::DVKERR("INIMOOR", 6, "Storing of line characteristic failed", 1, 6);
+            break;
+        case TableFault::given:
+            frame::DVKERR("INIMOOR", 7, "Given line characteristic cannot be used", 1, 6);
+            break;
+    }
     fio::write(6, "(A,I3,A,I3)", "     Line characteristic number ", ic, " used for line number", il);
-    fio::write(6, "(A)", "     was not computed ! ");
+    fio::write(6, "(A)", fault == TableFault::given ? "     was not used ! " : "     was not computed ! ");
     r.any_failure = true;
 }
 
@@ -195,10 +207,13 @@ bool characteristic_levels(Inimoor& r, int& ISTAT) {
 // end INIMOOR (ISTAT set).
 enum class Step { go_on, skip, abort };
 
-// A failed table: ends a batch run, else the user is asked and the line left.
+// A failed table: ends a batch run (there and then, when the main program
+// has entered its end for such failures), else the user is asked and the
+// line left.
 Step after_failure(const Inimoor& r, int& ISTAT) {
     if (r.batch) {
         ISTAT = -1;
+        frame::batch_failure();
         return Step::abort;
     }
     ask_continue();
@@ -232,7 +247,13 @@ Step choose_table(Inimoor& r, int pass, bool curchanged, int il, bool& compute, 
     const bool usecur = MOORSYS.icurli(ic) == 1 && model::CURDAT.NLCUR > 0;
     const bool curchg = MOORSYS.icurli(ic) == 1 && curchanged;
     if (MOORSYS.lcflag(il) == 1 && MOORSYS.icompu(ic) == 0 && !curchg) {
-        // This line holds a valid table of the characteristic.
+        // This line holds a valid table of the characteristic.  A table given
+        // in the system file is checked here, before any line uses it: its
+        // distances and tensions must ascend, as a computed one's do.
+        if (linpty == 1 && check_characteristic(il) != 0) {
+            characteristic_failed(r, il, ic, TableFault::given);
+            return after_failure(r, ISTAT);
+        }
         r.ilhold[static_cast<std::size_t>(ic)] = il;
         if (linpty == 1) no_friction_excess(il);
         return Step::go_on;
@@ -255,7 +276,7 @@ Step choose_table(Inimoor& r, int pass, bool curchanged, int il, bool& compute, 
     if (copy) {
         if (!(curchg && usecur) && MOORSYS.icompu(ic) != 1) {
             if (!copy_table(il, ic, r.ilhold[static_cast<std::size_t>(ic)])) {
-                characteristic_failed(r, il, ic, true);
+                characteristic_failed(r, il, ic, TableFault::storing);
                 return after_failure(r, ISTAT);
             }
         } else if (linpty == 1) {
@@ -352,7 +373,7 @@ Step compute_table(Inimoor& r, int il, int& ISTAT) {
         // A table that could not be computed or stored: the line
         // keeps no table and gets no initial state.
         MOORSYS.lcflag(il) = 0;
-        characteristic_failed(r, il, ic, !failed);
+        characteristic_failed(r, il, ic, failed ? TableFault::calculation : TableFault::storing);
         return after_failure(r, ISTAT);
     }
     return Step::go_on;
@@ -381,6 +402,7 @@ Step initial_state(Inimoor& r, int il, int& ISTAT) {
     r.any_failure = true;
     if (r.batch) {
         ISTAT = -1;
+        frame::batch_failure();
         return Step::abort;
     }
     ask_continue();

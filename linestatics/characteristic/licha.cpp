@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
@@ -117,6 +118,234 @@ void CURFONO(float RHO, int IC, int IBTEL, int NCUR, std::span<const float> VCUR
     }
 }
 
+namespace {
+
+// A line that may rest on the bottom has its anchor on the seabed, so its
+// fairlead must lie above the anchor's depth: a fairlead at or below it
+// would put the line's upper end into the ground, and a table computed for
+// that (its distances need not even ascend) is no characteristic of a line.
+// Without bottom contact the same depths are an ordinary line (the anchor
+// may then lie above the fairlead).  False after a message naming the line
+// and the two depths.
+bool fairlead_above_seabed(std::string_view routine, int number, int il, int ic, float fairlead, float anchor,
+                           int unit) {
+    if (MOORSYS.ibotco(ic) == 0 || fairlead < anchor) return true;
+    const std::string lines[2] = {
+        fio::format("(A,I3,A,F9.2,A,F9.2,A)", "Line", il, " with bottom contact: fairlead depth", fairlead,
+                    " m, anchor depth", anchor, " m"),
+        "The fairlead must lie above the seabed, at the anchor's depth"};
+    frame::DVKERR(routine, number, lines, 1, unit);
+    return false;
+}
+
+// A segment of negative weight in water: the line floats up where the
+// estimate of the slack end assumes it hangs.
+bool has_buoyant_segment(int ic) {
+    const int nseg = MOORSYS.nseg(ic), s0 = MOORSYS.iseg1(ic);
+    for (int k = 0; k < nseg; ++k)
+        if (MOORSYS.uwiw(s0 + k) < 0.0f) return true;
+    return false;
+}
+
+// One level of a catenary characteristic: the line, its two depths, the
+// current on it, and the columns LICHA1 fills.
+struct Licha1Level {
+    int il = 0, ic = 0, npocha = 0, ncur = 0, iscr = 6;
+    float depth1 = 0.0f, depth2 = 0.0f;
+    std::span<const float> zcur, vcur1, vcur2;
+    std::span<float> xl, tens, tx, ty, tz, susp, tenanc, aux;
+};
+
+// The points of the level for the tensions from TMIN to TMAX, spaced
+// quadratically so that they crowd at the slack end.  Returns the status of
+// the first point without a configuration (negative), else the status of
+// the last point (0, or 1 for the accuracy warning).
+int tabulate(const Licha1Level& lv, float tmin, float tmax) {
+    int st = 0;
+    for (int i = 1; i <= lv.npocha; ++i) {
+        const auto u = static_cast<std::size_t>(i - 1);
+        const float r = static_cast<float>(i - 1) / static_cast<float>(lv.npocha - 1);
+        lv.tens[u] = std::min(tmin + (tmax - tmin) * r * r, tmax);
+        float botlen = 0.0f;
+        int ibtel = 0;
+        LICON1({.il = lv.il, .ibcond = 1, .depth1 = lv.depth1, .depth2 = lv.depth2, .ielmod = 0, .ncur = lv.ncur,
+                .zcur = lv.zcur, .vcur1 = lv.vcur1, .vcur2 = lv.vcur2, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
+                .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = lv.xl[u], .ttop = lv.tens[u], .thtop = lv.tx[u],
+                .tvtop = lv.tz[u], .suslen = lv.susp[u], .botlen = botlen, .tlow = lv.tenanc[u],
+                .idefa = i == 1 ? 0 : 1, .atop = g_l1.atop, .ibtel = ibtel, .iunit = lv.iscr, .ierr = st});
+        lv.aux[u] = g_l1.botwrk(1);
+        if (st < 0) return st;
+        lv.ty[u] = 0.0f;
+        if (lv.ncur > 0) {
+            float ftot = 0.0f, fy = 0.0f;
+            CURFONO(1025.0f, lv.ic, ibtel, lv.ncur, lv.vcur1, lv.vcur2, lv.zcur, g_l1.xnode, ftot, fy, lv.iscr);
+            CURANG(fy, lv.tens[u], lv.iscr);
+            lv.tens[u] = std::sqrt(lv.tens[u] * lv.tens[u] + fy * fy);
+            lv.ty[u] = fy;
+        }
+    }
+    return st;
+}
+
+// Distances and tensions both strictly ascending: a table that can be
+// interpolated by either.
+bool ascending(const Licha1Level& lv) {
+    for (std::size_t u = 1; u < static_cast<std::size_t>(lv.npocha); ++u)
+        if (!(lv.xl[u - 1] < lv.xl[u]) || !(lv.tens[u - 1] < lv.tens[u])) return false;
+    return true;
+}
+
+// How the tabulation of a level ended.
+enum class Tabulated { table, no_range, no_configuration, raises_exhausted, not_ascending };
+struct Tabulation {
+    Tabulated how = Tabulated::table;
+    int status = 0;  // the status of the last point
+};
+
+// The table from TMIN, which goes up by 5 % after every start that met a
+// point without a configuration (for a solver failure that is not a lack of
+// tension, at most 5 times).  With CHECK_ASCENT a table whose distances or
+// tensions do not ascend counts as none.
+Tabulation raise_until_tabulated(const Licha1Level& lv, float& tmin, float tmax, bool check_ascent) {
+    int raises = 0;
+    for (;;) {
+        if (!(tmin < tmax)) return {Tabulated::no_range, -1};
+        const int st = tabulate(lv, tmin, tmax);
+        if (st >= 0) {
+            if (check_ascent && !ascending(lv)) return {Tabulated::not_ascending, -1};
+            return {Tabulated::table, st};
+        }
+        if (st > -10 && raises >= 5) return {Tabulated::no_configuration, st};
+        if (++raises > kMaxRaises) return {Tabulated::raises_exhausted, -1};
+        tmin *= 1.05f;
+    }
+}
+
+// The lowest minimum tension above LO from which the whole table of a line
+// with a buoyant segment is computed with ascending distances and tensions.
+// Such a line has no configuration, or only a folded one (arched up to the
+// water surface), at the slack tensions where the estimate from the weight
+// starts it, while its taut range is solved: the minimum is doubled until a
+// table is found, then the ratio between the last failing and the first
+// working minimum is halved six times (to within about 1 %).  False when no
+// minimum below TMAX gives a table.
+bool buoyant_minimum(const Licha1Level& lv, float lo, float tmax, float& found) {
+    auto works = [&](float t) { return tabulate(lv, t, tmax) >= 0 && ascending(lv); };
+    lo = std::max(lo, 100.0f);
+    float hi = 0.0f;
+    for (float t = 2.0f * lo; t < tmax; t *= 2.0f) {
+        if (works(t)) {
+            hi = t;
+            break;
+        }
+        lo = t;
+    }
+    if (hi == 0.0f) return false;
+    for (int k = 0; k < 6; ++k) {
+        const float mid = std::sqrt(lo * hi);
+        if (works(mid)) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+    }
+    found = hi;
+    return true;
+}
+
+// The minimum tension proposed for a line with a buoyant segment: the
+// estimate when a table is found from it (after its raises), else the
+// lowest minimum that gives a table, when there is one.  The columns are
+// overwritten by the table computed afterwards.
+float buoyant_proposal(const Licha1Level& lv, float estimate, float tmax) {
+    float t = estimate;
+    if (raise_until_tabulated(lv, t, tmax, true).how == Tabulated::table) return estimate;
+    float found = estimate;
+    return buoyant_minimum(lv, estimate, tmax, found) ? found : estimate;
+}
+
+// The weight of the line hanging from the fairlead at no horizontal force,
+// at least 100 N: the estimate of the table's minimum tension.
+float hanging_weight(int ic, float depth1, float depth2) {
+    const int nseg = MOORSYS.nseg(ic), s0 = MOORSYS.iseg1(ic);
+    const float v = depth1 - depth2;
+    float len = 0.0f;
+    for (int k = 0; k < nseg; ++k) len += MOORSYS.sleng(s0 + k);
+    float h;
+    if (MOORSYS.ibotco(ic) == 0) {
+        h = 0.5f * (v + len);
+    } else {
+        const float s = std::sin(MOORSYS.anbot(ic));
+        float b = s > 0.9999f ? 0.0f : std::max((len - v) / (1.0f - s), 0.0f);
+        h = std::clamp(v - s * b, 0.0f, len);
+    }
+    float sum = 0.0f, rest = h;
+    for (int k = nseg - 1; k >= 0; --k) {
+        const int is = s0 + k;
+        sum += MOORSYS.uwiw(is) * std::min(MOORSYS.sleng(is), rest);
+        rest -= MOORSYS.sleng(is);
+        if (rest < 0.0f) break;
+        // A buoy below the segment lifts the hanging line by its net
+        // upward force (a clump weight, a negative one, adds to it); the
+        // largest lift of its table keeps the estimate at the slack side.
+        const int b = MOORSYS.ibuoy(is);
+        if (b > 0 && b <= model::MXBUOY && MOORSYS.nfz(b) >= 1) {
+            float lift = MOORSYS.fbuoy(1, b);
+            for (int j = 2; j <= MOORSYS.nfz(b); ++j) lift = std::max(lift, MOORSYS.fbuoy(j, b));
+            sum -= lift;
+        }
+    }
+    return std::max(sum, 100.0f);
+}
+
+// The table of a level from the minimum tension TMIN (raised as needed,
+// kept in the state for the next level) up to TMAX.  A line with a buoyant
+// segment whose raises find no table starts again from the lowest minimum
+// that gives one.  Returns ISTAT.
+int tabulate_level(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
+    const bool buoyant = has_buoyant_segment(lv.ic);
+    const float start = tmin;
+    Tabulation t = raise_until_tabulated(lv, tmin, tmax, buoyant);
+    if (buoyant && t.how != Tabulated::table) {
+        float found = tmin;
+        if (buoyant_minimum(lv, start, tmax, found)) {
+            tmin = found;
+            t = raise_until_tabulated(lv, tmin, tmax, true);
+        }
+        if (t.how != Tabulated::table) {
+            const std::string lines[2] = {
+                fio::format("(A,I3,A)", "No table of line", lv.il, " with a segment of negative weight in water up to"),
+                " TMAX = " + gfmt(tmax / 1000.0f) + "kN: raise its max tension, or check its segments"};
+            frame::DVKERR("LICHA1", 7, lines, 1, ierru);
+            return -1;
+        }
+    }
+    switch (t.how) {
+        case Tabulated::table:
+        case Tabulated::no_configuration:
+            return t.status;
+        case Tabulated::raises_exhausted:
+            frame::DVKERR("LICHA1", 4,
+                          fio::format("(A,I4,A,I4)", "No configuration of line", lv.il, " found after raises:",
+                                      kMaxRaises),
+                          1, ierru);
+            return -1;
+        case Tabulated::no_range: {
+            const std::string lines[2] = {fio::format("*", "Estimated minimum tension in line", lv.il,
+                                                      " is larger than specified maximum tension:"),
+                                          " TMIN = " + gfmt(tmin / 1000.0f) + "kN,  TMAX = " + gfmt(tmax / 1000.0f) +
+                                              "kN"};
+            frame::DVKERR("LICHA1", 1, lines, 1, ierru);
+            return -1;
+        }
+        case Tabulated::not_ascending:
+            break;  // checked for a buoyant line only, which is answered above
+    }
+    return -1;
+}
+
+}  // namespace
+
 void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span<const float> VCUR1,
             std::span<const float> VCUR2, float ZVES, std::span<float> XL, std::span<float> TENS, std::span<float> TX,
             std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
@@ -135,6 +364,10 @@ void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span
     }
     const float depth2 = DZFL + ZVES + MOORSYS.tpx3(ic);
     const float depth1 = MOORSYS.x3ganc(ic);
+    if (!fairlead_above_seabed("LICHA1", 6, IL, ic, depth2, depth1, ierru)) {
+        ISTAT = -1;
+        return;
+    }
     int nelt = 0;
     for (int k = 0; k < nseg; ++k) nelt += std::max(MOORSYS.nel(s0 + k), 0);
     const int n1 = nelt + 1;
@@ -142,39 +375,17 @@ void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span
     g_l1.tnode.allocate(n1);
     g_l1.anode.allocate(n1);
     g_l1.botwrk.allocate(n1);
+    const Licha1Level lv{.il = IL, .ic = ic, .npocha = npocha, .ncur = NCUR, .iscr = iscr, .depth1 = depth1,
+                         .depth2 = depth2, .zcur = ZCUR, .vcur1 = VCUR1, .vcur2 = VCUR2, .xl = XL, .tens = TENS,
+                         .tx = TX, .ty = TY, .tz = TZ, .susp = SUSP, .tenanc = TENANC, .aux = AUX};
 
     if (IFLAG != -1) {
         g_l1.tmax = MOORSYS.tmax(ic);
-        // The weight of the line hanging from the fairlead at no horizontal force.
-        const float v = depth1 - depth2;
-        float len = 0.0f;
-        for (int k = 0; k < nseg; ++k) len += MOORSYS.sleng(s0 + k);
-        float h;
-        if (MOORSYS.ibotco(ic) == 0) {
-            h = 0.5f * (v + len);
-        } else {
-            const float s = std::sin(MOORSYS.anbot(ic));
-            float b = s > 0.9999f ? 0.0f : std::max((len - v) / (1.0f - s), 0.0f);
-            h = std::clamp(v - s * b, 0.0f, len);
-        }
-        float sum = 0.0f, rest = h;
-        for (int k = nseg - 1; k >= 0; --k) {
-            const int is = s0 + k;
-            sum += MOORSYS.uwiw(is) * std::min(MOORSYS.sleng(is), rest);
-            rest -= MOORSYS.sleng(is);
-            if (rest < 0.0f) break;
-            // A buoy below the segment lifts the hanging line by its net
-            // upward force (a clump weight, a negative one, adds to it); the
-            // largest lift of its table keeps the estimate at the slack side.
-            const int b = MOORSYS.ibuoy(is);
-            if (b > 0 && b <= model::MXBUOY && MOORSYS.nfz(b) >= 1) {
-                float lift = MOORSYS.fbuoy(1, b);
-                for (int j = 2; j <= MOORSYS.nfz(b); ++j) lift = std::max(lift, MOORSYS.fbuoy(j, b));
-                sum -= lift;
-            }
-        }
-        g_l1.tmin = std::max(sum, 100.0f);
+        g_l1.tmin = hanging_weight(ic, depth1, depth2);
         if (IFLAG == 1) {
+            // The minimum proposed to the user must give a table: for a line
+            // with a buoyant segment the estimate from the weight may not.
+            if (has_buoyant_segment(ic)) g_l1.tmin = buoyant_proposal(lv, g_l1.tmin, g_l1.tmax);
             // A tension range that a batch run could not give fails the
             // characteristic (interactively a failed question is asked again).
             if (dialogue::ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin,
@@ -185,57 +396,7 @@ void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span
             }
         }
     }
-    float& tmin = g_l1.tmin;
-    const float tmax = g_l1.tmax;
-    int raises = 0;
-    bool restart = true;
-    while (restart) {
-        restart = false;
-        if (!(tmin < tmax)) {
-            const std::string lines[2] = {
-                fio::format("*", "Estimated minimum tension in line", IL, " is larger than specified maximum tension:"),
-                " TMIN = " + gfmt(tmin / 1000.0f) + "kN,  TMAX = " + gfmt(tmax / 1000.0f) + "kN"};
-            frame::DVKERR("LICHA1", 1, lines, 1, ierru);
-            ISTAT = -1;
-            return;
-        }
-        for (int i = 1; i <= npocha; ++i) {
-            const auto u = static_cast<std::size_t>(i - 1);
-            const float r = static_cast<float>(i - 1) / static_cast<float>(npocha - 1);
-            TENS[u] = std::min(tmin + (tmax - tmin) * r * r, tmax);
-            float botlen = 0.0f;
-            int ibtel = 0;
-            LICON1({.il = IL, .ibcond = 1, .depth1 = depth1, .depth2 = depth2, .ielmod = 0, .ncur = NCUR,
-                    .zcur = ZCUR, .vcur1 = VCUR1, .vcur2 = VCUR2, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
-                    .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = XL[u], .ttop = TENS[u], .thtop = TX[u],
-                    .tvtop = TZ[u], .suslen = SUSP[u], .botlen = botlen, .tlow = TENANC[u], .idefa = i == 1 ? 0 : 1,
-                    .atop = g_l1.atop, .ibtel = ibtel, .iunit = iscr, .ierr = ISTAT});
-            AUX[u] = g_l1.botwrk(1);
-            if (ISTAT < 0) {
-                if (ISTAT > -10 && raises >= 5) return;
-                // No solution at this tension: raise the minimum and start again.
-                if (++raises > kMaxRaises) {
-                    frame::DVKERR("LICHA1", 4,
-                                  fio::format("(A,I4,A,I4)", "No configuration of line", IL, " found after raises:",
-                                              kMaxRaises),
-                                  1, ierru);
-                    ISTAT = -1;
-                    return;
-                }
-                tmin *= 1.05f;
-                restart = true;
-                break;
-            }
-            TY[u] = 0.0f;
-            if (NCUR > 0) {
-                float ftot = 0.0f, fy = 0.0f;
-                CURFONO(1025.0f, ic, ibtel, NCUR, VCUR1, VCUR2, ZCUR, g_l1.xnode, ftot, fy, iscr);
-                CURANG(fy, TENS[u], iscr);
-                TENS[u] = std::sqrt(TENS[u] * TENS[u] + fy * fy);
-                TY[u] = fy;
-            }
-        }
-    }
+    ISTAT = tabulate_level(lv, g_l1.tmin, g_l1.tmax, ierru);
 }
 
 namespace {
@@ -320,6 +481,10 @@ void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float
         return;
     }
     const float depth1 = MOORSYS.x3ganc(ic);
+    if (!fairlead_above_seabed("LICHA2", 8, IL, ic, depth1 - ZL, depth1, iunit)) {
+        ISTAT = -1;
+        return;
+    }
     int nelt = 0;
     for (int k = 0; k < nseg; ++k) nelt += std::max(MOORSYS.nel(s0 + k), 0);
     const int n1 = nelt + 1;

@@ -37,9 +37,57 @@ std::array<plat::Array3<float>*, 7> tables() {
             &MOORSYS.tzlc, &MOORSYS.tenalc, &MOORSYS.susplc};
 }
 
+// The first point (2 .. N1) of level J at which the column C(i, j) does not
+// rise above the point before it, 0 when it ascends strictly over the level.
+template <class Column>
+int first_not_ascending(const Column& c, int n1, int j) {
+    for (int i = 2; i <= n1; ++i)
+        if (!(c(i - 1, j) < c(i, j))) return i;
+    return 0;
+}
+
+// A table is interpolated by distance and, inversely, by tension: both must
+// ascend strictly along the points of every level, else an interval of no
+// width, or a distance below the first point, would yield a state that no
+// line has.  The whole table is checked once, where it enters the store.
+// XL and TENS are the columns (TENS may be absent).  False after a report
+// naming the line, the level and the point.
+template <class Xl, class Tens>
+bool table_ascends(std::string_view report_name, int il, int n1, int n2, const Xl& xl, const Tens* tens) {
+    for (int j = 1; j <= n2; ++j) {
+        int at = first_not_ascending(xl, n1, j);
+        const char* what = "distances";
+        if (at == 0 && tens != nullptr) {
+            at = first_not_ascending(*tens, n1, j);
+            what = "tensions";
+        }
+        if (at != 0) {
+            failure(report_name,
+                    fio::format("(A,I3,3A,I2,A,I3)", "Line", il, ": ", what, " of its characteristic (level", j,
+                                ") do not ascend at point", at),
+                    1);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 const LineCharacteristicState& line_characteristic_state() { return g_state; }
+
+int check_characteristic(int IL) {
+    constexpr std::string_view name = "check_characteristic";
+    if (!valid_line(IL)) {
+        failure(name, fio::format("(A,I6)", "Line number out of range:", IL), 1);
+        return -1;
+    }
+    const int ic = MOORSYS.lichar(IL);
+    const int n1 = std::clamp(MOORSYS.npocha(ic), 0, model::MXPOCH), n2 = std::clamp(MOORSYS.nvl(ic), 0, model::MXLEV);
+    const auto xl = [IL](int i, int j) { return MOORSYS.xllc(i, j, IL); };
+    const auto te = [IL](int i, int j) { return MOORSYS.tenslc(i, j, IL); };
+    return table_ascends(name, IL, n1, n2, xl, &te) ? 0 : -1;
+}
 
 int set_characteristic(int IL, const plat::Array1<float>* ZL, const plat::Array2<float>& XL,
                        const plat::Array2<float>* TENS, const plat::Array2<float>* TX, const plat::Array2<float>* TY,
@@ -75,6 +123,7 @@ int set_characteristic(int IL, const plat::Array1<float>* ZL, const plat::Array2
         return -1;
     }
     if (n2 < 1) return 0;
+    if (!table_ascends(name, IL, n1, n2, XL, TENS)) return -1;
     if (ZL != nullptr)
         for (int j = 1; j <= n2; ++j) MOORSYS.zllc(j, ic) = (*ZL)(j);
     const auto tabs = tables();

@@ -32,11 +32,18 @@ namespace linestatics {
 /// TY, TZ, TENANC, SUSP (optional, at least as large as XL) the other columns.
 /// Returns 0, or -1 after a report (nothing stored) when the number of points
 /// differs from npocha, there are more levels than nvl, an array is smaller
-/// than XL, or IL or its characteristic is out of range.
+/// than XL, the distances XL (or the tensions TENS) of a level do not ascend
+/// strictly, or IL or its characteristic is out of range.
 [[nodiscard]] int set_characteristic(int IL, const plat::Array1<float>* ZL, const plat::Array2<float>& XL,
                        const plat::Array2<float>* TENS, const plat::Array2<float>* TX, const plat::Array2<float>* TY,
                        const plat::Array2<float>* TZ, const plat::Array2<float>* TENANC,
                        const plat::Array2<float>* SUSP);
+
+/// Checks the stored table of line IL (npocha points, nvl levels): its
+/// distances and its tensions must ascend strictly along every level.
+/// Returns 0, or -1 after a report naming the line, the level and the point
+/// (a table given in the system file is checked so before it is used).
+[[nodiscard]] int check_characteristic(int IL);
 
 /// Copies the stored table of line IL into the arrays present, each up to its
 /// own extents (at most the table's 40 points and 2 levels).

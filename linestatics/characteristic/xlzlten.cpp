@@ -131,7 +131,13 @@ void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, in
         ipos = (below || beyond) ? -1 : 0;
         auto value = [&](CharColumn c) {
             auto yt = [&](int i) { return c(i, lev); };
-            if (below) return yt(1);
+            if (below) {
+                // No extrapolation below the table, but its first interval
+                // must ascend as every interval used does: a table folded
+                // back on itself has no first point to stand for it.
+                if (!(xt(1) < xt(2))) ok = false;
+                return yt(1);
+            }
             if (beyond) return beyond_value(xt, yt, n, XL, ok);
             return inside_value(xt, yt, n, m, XL, ok);
         };

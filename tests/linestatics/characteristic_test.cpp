@@ -74,13 +74,13 @@ TEST(CharacteristicStore, OneLevelOfATwoLevelTableKeepsLevelTwo) {
     zl(1) = 55.0f;
     for (int i = 1; i <= 4; ++i) {
         xl(i, 1) = static_cast<float>(i);
-        te(i, 1) = 7.0f;
+        te(i, 1) = 7.0f + static_cast<float>(i);
     }
     ASSERT_EQ(set_characteristic(1, &zl, xl, &te, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(MOORSYS.zllc(1, 1), 55.0f);
     EXPECT_EQ(MOORSYS.zllc(2, 1), 98.0f);
     EXPECT_EQ(MOORSYS.xllc(3, 1, 1), 3.0f);
-    EXPECT_EQ(MOORSYS.tenslc(3, 1, 1), 7.0f);
+    EXPECT_EQ(MOORSYS.tenslc(3, 1, 1), 10.0f);
     EXPECT_EQ(MOORSYS.xllc(3, 2, 1), 31.0f);
     EXPECT_EQ(MOORSYS.txlc(3, 1, 1), 0.5f * (1000.0f + 900.0f));  // absent column untouched
     plat::Array2<float> back(4, 2);
