@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialogue/vornwin.hpp"
+#include "graphics/devices/devices.hpp"
 #include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/input.hpp"
 #include "graphics/kernel/output.hpp"
@@ -88,6 +89,21 @@ void draw_rows(int first, int last) {
     }
 }
 
+// The plot taken from the graphics area before a layout, drawn again when
+// the area shows: fitted to its present size, as after an expose the area
+// shows it again.  With GRAPHICS switched off the plot is over and goes;
+// an area hidden for lack of room keeps it for when it shows again.
+void redraw_graphics_area() {
+    auto& v = VORNWIN;
+    if (hidden(8)) {
+        if (v.graphics_ratio < 0.0F) v.graphics_drawing = devices::Drawing{};
+        return;
+    }
+    if (v.graphics_drawing.empty()) return;
+    devices::screen_redraw_window(8, v.graphics_drawing);
+    v.graphics_drawing = devices::Drawing{};
+}
+
 }  // namespace
 
 bool menu_window_open() { return VORNWIN.state >= 0; }
@@ -144,6 +160,8 @@ void VORNGWS(std::string_view name1, std::string_view name2, float ratio, int nl
         graphics::DEVOPT(opt, 10, {}, 0, {}, 0);
         graphics::NITDWI(k, 2, 1);
     }
+    // The graphics area keeps its plot, so that a layout can draw it again.
+    devices::screen_keep_window_drawing(8);
     graphics::INPDWI(0, 1);
 
     // Black, white, light grey, dark grey and red from the colour base on.
@@ -158,6 +176,12 @@ void VORNGWS(std::string_view name1, std::string_view name2, float ratio, int nl
 
 void VORNLAY() {
     auto& v = VORNWIN;
+    // The plot that the graphics area shows is cleared with every area
+    // below: it is taken first and drawn again at the area's new size.
+    if (v.shown[at(8)] != 0) {
+        devices::Drawing shown = devices::screen_take_window_drawing(8);
+        if (!shown.empty()) v.graphics_drawing = std::move(shown);
+    }
     graphics::CLRDEV(kScreenDevice, 0);
     graphics::SELDWI(1);
     std::int32_t none[1] = {0};
@@ -223,6 +247,7 @@ void VORNLAY() {
         if (k == 3) sunken_frame(k, 2, 0.0F);
     }
     VORNWRT(1, 0, "");
+    redraw_graphics_area();
 }
 
 void VORNFIL(const Rect& rect, float margin, int icol) {

@@ -29,7 +29,8 @@
 //                         opens the screen device and device windows 2-8,
 //                         defines the window's five colours and lays it out.
 //   VORNLAY()             lays the window out for its present size and
-//                         switches, and redraws every area.
+//                         switches, and redraws every area; the graphics
+//                         area's plot is drawn again, fitted to its new size.
 //   VORNSWS(mode)         "INIT", "ON" (the window's drawing settings) or
 //                         "OFF" (the application's: escape character "*").
 //   VORNFIL, VORNFRM, VORNSCB
@@ -46,6 +47,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "graphics/devices/xscreen.hpp"
 
 namespace dialogue {
 
@@ -76,6 +79,9 @@ struct VornwinArea {
     std::array<std::array<float, 4>, 8> window = {};
     // per scroll bar (0: area 4, 1: area 6): y0, y1, thumb bottom, thumb top
     std::array<std::array<float, 4>, 2> scroll = {};
+    // What the graphics area showed (a plot) while it is hidden for lack of
+    // room with GRAPHICS on: drawn again when the area shows again.
+    devices::Drawing graphics_drawing;
 
     // The command history: a ring of 1000 lines.
     std::vector<std::string> lines = std::vector<std::string>(kHistoryLines + 1, std::string(kLineWidth, ' '));

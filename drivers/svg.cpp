@@ -492,7 +492,8 @@ void SVGSTR(int n)
         return;
     }
     const float A = SVGANG(bx, by);
-    const float Sl = std::atan((bx * vx + by * vy) / cross) * 180.0f / plat::fm::pi_f;
+    // The slant in degrees with the rounded pi 3.1415, not the pi of SVGANG.
+    const float Sl = std::atan((bx * vx + by * vy) / cross) * 180.0f / plat::fm::pi_rounded_f;
     const float F = kFonts[f].size * h;
     const float X = (w / h) / 0.7f;
     const bool scaled = std::fabs(X - 1.0f) > 0.01f;

@@ -59,6 +59,13 @@ inline constexpr double deg_to_rad = std::numbers::pi / 180.0;  ///< radians in 
 inline constexpr float deg_to_rad_f = std::numbers::pi_v<float> / 180.0f;
 inline constexpr double rad_to_deg = 180.0 / std::numbers::pi;  ///< degrees in one radian
 inline constexpr float rad_to_deg_f = 180.0f / std::numbers::pi_v<float>;
+/// One degree in radians rounded to six significant digits: the graphics
+/// library's rotation by degrees (ROTAD) multiplies by this rounded value,
+/// not by deg_to_rad_f, and the plots it turns keep their coordinates with it.
+inline constexpr float deg_to_rad_rounded_f = 0.0174533f;
+/// Pi rounded to five digits: the SVG driver measures a text's slant in
+/// degrees as atan(...) x 180 / 3.1415.
+inline constexpr float pi_rounded_f = 3.1415f;
 
 // ------------------------------------------------------------ sign bits and NaN
 

@@ -12,6 +12,8 @@
 //     if (devices::screen_display_available()) graphics::NITDEV(72);
 #pragma once
 
+#include "graphics/devices/xscreen.hpp"
+
 namespace devices {
 
 /// Driver of the screen device (device code 72).
@@ -27,5 +29,15 @@ void register_devices();
 /// True when the print service names a default printer (what the printer
 /// device needs to open).
 [[nodiscard]] bool printer_available();
+
+/// Device window N of the screen keeps what is drawn into it from its last
+/// clear on (the menu window keeps its graphics area's plot so).
+void screen_keep_window_drawing(int n);
+/// What device window N has had drawn since its last clear, taken out of it:
+/// a layout that resizes and clears the window takes it first ...
+[[nodiscard]] Drawing screen_take_window_drawing(int n);
+/// ... and draws it again when done, fitted to the window's new size; the
+/// window then shows it until its next clear.
+void screen_redraw_window(int n, const Drawing& d);
 
 }  // namespace devices

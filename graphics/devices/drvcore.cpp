@@ -60,6 +60,21 @@ int trunc_int(float v) {
     return static_cast<int>(std::trunc(std::clamp(v, -1.0e8f, 1.0e8f)));
 }
 
+// V held within the same bounds, its fraction kept.
+float held(float v) {
+    if (!(v == v)) return 0.0f;
+    return std::clamp(v, -1.0e8f, 1.0e8f);
+}
+
+// Point K of the polyline buffer: the pixel position X, Y.
+void put_point(DriverCore& c, int k, float x, float y) {
+    const auto i = static_cast<std::size_t>(k);
+    c.bufx[i] = trunc_int(x);
+    c.bufy[i] = trunc_int(y);
+    c.fbufx[i] = held(x);
+    c.fbufy[i] = held(y);
+}
+
 void position(DriverCore& c, const Canvas& cv, int sub, float x, float y) {
     const float X = c.ax * x + c.bx, Y = c.ay * y + c.by;
     if (sub <= 2) {
@@ -72,13 +87,11 @@ void position(DriverCore& c, const Canvas& cv, int sub, float x, float y) {
         if (c.filling) {
             // The outline starts where the pen was moved to.
             if (c.nbuf == 0) {
-                c.bufx[0] = trunc_int(c.px);
-                c.bufy[0] = trunc_int(c.py);
+                put_point(c, 0, c.px, c.py);
                 c.nbuf = 1;
             }
             const int k = std::min(c.nbuf, MAXBUF - 1);
-            c.bufx[static_cast<std::size_t>(k)] = trunc_int(X);
-            c.bufy[static_cast<std::size_t>(k)] = trunc_int(Y);
+            put_point(c, k, X, Y);
             c.nbuf = k + 1;
             c.px = X;
             c.py = Y;
@@ -105,15 +118,12 @@ void position(DriverCore& c, const Canvas& cv, int sub, float x, float y) {
         if (c.pen != 0) {
             if (c.nbuf >= 2) flush_buffer(c, cv);
             c.nbuf = 1;
-            c.bufx[0] = trunc_int(c.px);
-            c.bufy[0] = trunc_int(c.py);
+            put_point(c, 0, c.px, c.py);
         } else if (c.nbuf == 0) {
             c.nbuf = 1;
-            c.bufx[0] = trunc_int(c.px);
-            c.bufy[0] = trunc_int(c.py);
+            put_point(c, 0, c.px, c.py);
         }
-        c.bufx[static_cast<std::size_t>(c.nbuf)] = trunc_int(X);
-        c.bufy[static_cast<std::size_t>(c.nbuf)] = trunc_int(Y);
+        put_point(c, c.nbuf, X, Y);
         c.nbuf += 1;
         c.pen = 0;
         c.px = X;
@@ -178,7 +188,9 @@ bool text_geometry(const DriverCore& c, float bx, float by, float ux, float uy, 
     return height >= 1.0 && cross >= 1.0;
 }
 
-void text(DriverCore& c, const Canvas& cv, int n) {
+// PLACED: a string of the application's characters that the kernel placed
+// with its own matrix (drawn smooth where the canvas can).
+void text(DriverCore& c, const Canvas& cv, int n, bool placed) {
     flush_buffer(c, cv);
     const float bx = c.c1x - c.px, by = c.c1y - c.py, ux = c.c2x - c.px, uy = c.c2y - c.py;
     double height = 0.0, arad = 0.0;
@@ -207,6 +219,7 @@ void text(DriverCore& c, const Canvas& cv, int n) {
         tb.align = static_cast<int>(std::lround(c.align * 1000.0f));
         // The baseline spans the string's character cells.
         tb.cell_width = std::hypot(bx, by) / static_cast<double>(n);
+        tb.smooth = placed;
         const int width = cv.text(t, tb, tenths, true);
         c.drawn = true;
         if (c.align == 0.0f) {
@@ -302,10 +315,16 @@ void make_mapping(DriverCore& c) {
 }
 
 void flush_buffer(DriverCore& c, const Canvas& cv) {
-    if (c.nbuf >= 2 && !c.filling)
-        cv.polyline(std::span<const int>(c.bufx.data(), static_cast<std::size_t>(c.nbuf)),
-                    std::span<const int>(c.bufy.data(), static_cast<std::size_t>(c.nbuf)), c.nbuf, c.bcolour, c.bstyle,
-                    c.bwidth);
+    if (c.nbuf >= 2 && !c.filling) {
+        const auto n = static_cast<std::size_t>(c.nbuf);
+        if (cv.polyline_at != nullptr) {
+            cv.polyline_at(std::span<const float>(c.fbufx.data(), n), std::span<const float>(c.fbufy.data(), n), c.nbuf,
+                           c.bcolour, c.bstyle, c.bwidth);
+        } else {
+            cv.polyline(std::span<const int>(c.bufx.data(), n), std::span<const int>(c.bufy.data(), n), c.nbuf,
+                        c.bcolour, c.bstyle, c.bwidth);
+        }
+    }
     if (!c.filling) c.nbuf = 0;
 }
 
@@ -346,7 +365,7 @@ bool core_order(DriverCore& c, const Canvas& cv) {
         case graphics::OC_POS: position(c, cv, sub, ORDBLK.data_real(2), ORDBLK.data_real(3)); return true;
         case graphics::OC_TEXT:
             if (sub == 1) {
-                text(c, cv, std::min(p, 2 * (ORDBLK.NWORDS - 1)));
+                text(c, cv, std::min(p, 2 * (ORDBLK.NWORDS - 1)), false);
             } else if (sub == 2) {
                 // A placed string: the matrix's first column is the advance
                 // of one character, its second the up vector; the string
@@ -357,7 +376,7 @@ bool core_order(DriverCore& c, const Canvas& cv) {
                 c.c1y = c.py + static_cast<float>(n) * c.ay * m[1];
                 c.c2x = c.px + c.ax * m[4];
                 c.c2y = c.py + c.ay * m[5];
-                text(c, cv, n);
+                text(c, cv, n, true);
             }
             return true;
         case graphics::OC_SET:

@@ -31,6 +31,11 @@ struct Canvas {
     void (*pixel_row)(int x, int y, std::span<const int> colours, int count);
     void (*set_colours)(int first, std::span<const int> rgb, int count);
     int (*text)(std::string_view text, const TextBlock& tb, int angle, bool draw);
+    /// A polyline at the pen's own positions, in pixels with their fractions
+    /// (the whole pixel of a position is its truncation); a layer without it
+    /// takes the whole pixels through POLYLINE.
+    void (*polyline_at)(std::span<const float> x, std::span<const float> y, int count, int colour, int style,
+                        int width) = nullptr;
 };
 
 inline constexpr int MAXBUF = 200;
@@ -45,6 +50,7 @@ struct DriverCore {
     float tx = 0.0f, ty = 0.0f;          // end of the last text
     int pen = 0;                          // 0 drawing, 1 after a text, 2 moved
     std::array<int, MAXBUF> bufx{}, bufy{};
+    std::array<float, MAXBUF> fbufx{}, fbufy{};   // the same points with their fractions
     int nbuf = 0, bcolour = 1, bstyle = 1, bwidth = 0;
     int colour = 1, lstyle = 1, lwidth = 0, mhalf = 0;
     float align = 0.0f, spacing = 1.0f, hfactor = 1.0f;

@@ -71,6 +71,28 @@ void Painter::polyline(std::span<const Pixel> p, Rgb c, int style, int w) {
     cairo_restore(cr_);
 }
 
+void Painter::stroke(std::span<const Pixel> p, Rgb c, int style, int w, bool grid) {
+    if (style == 0 || p.empty()) return;
+    if (style == 2 || p.size() == 1) {
+        // A single point: the pixel under it, as polyline lights it.
+        const Pixel& q = style == 2 ? p.back() : p.front();
+        polyline(std::span<const Pixel>(&q, 1), c, 1, w);
+        return;
+    }
+    cairo_save(cr_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
+    set_colour(cr_, c);
+    cairo_set_line_width(cr_, static_cast<double>(std::max(w, 1) * pen_factor_));
+    cairo_set_line_cap(cr_, grid ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr_, grid ? CAIRO_LINE_JOIN_MITER : CAIRO_LINE_JOIN_ROUND);
+    const auto dash = dash_of(style);
+    if (!dash.empty()) cairo_set_dash(cr_, dash.data(), static_cast<int>(dash.size()), 0.0);
+    cairo_move_to(cr_, p[0].x, p[0].y);
+    for (std::size_t i = 1; i < p.size(); ++i) cairo_line_to(cr_, p[i].x, p[i].y);
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
+}
+
 void Painter::polygon(std::span<const Pixel> p, Rgb fill, Rgb line) {
     if (p.size() < 2) return;
     cairo_save(cr_);
@@ -97,7 +119,7 @@ void Painter::rectangle(int x, int y, int width, int height, Rgb c) {
 }
 
 double Painter::text(std::string_view text, Pixel p, int face, double cell, bool skew, int angle, int align, Rgb c,
-                     bool draw, double cell_width) {
+                     bool draw, double cell_width, bool smooth) {
     if (text.empty() || cell <= 0.0) return 0.0;
     const FaceChoice f = face_of(face);
     cairo_save(cr_);
@@ -105,7 +127,7 @@ double Painter::text(std::string_view text, Pixel p, int face, double cell, bool
                            f.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     // The face's ascent plus descent per em, read unhinted at a large size.
     cairo_font_options_t* fo = cairo_font_options_create();
-    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_antialias(fo, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr_, fo);
     cairo_set_font_size(cr_, 1000.0);

@@ -4,7 +4,8 @@
 // the origin at the top left and y downwards; a point names the pixel whose
 // centre is half a pixel further, so that a thin line lights exactly the
 // pixels it passes through.  Antialiasing is off: what is drawn is exactly
-// reproducible from pixel to pixel.
+// reproducible from pixel to pixel.  stroke() is the exception: it takes its
+// points as they stand and antialiases them (the screen's lines).
 //
 //     Painter p(cr);                          // on an image or PDF surface
 //     p.polyline(pts, rgb(255, 0, 0), 4, 1);  // a dashed red line
@@ -56,6 +57,13 @@ public:
     /// A polyline in colour C with line style STYLE (0 nothing, 2 only the
     /// last point, 3-5 dashed, the others solid) and width W (at least 1).
     void polyline(std::span<const Pixel> p, Rgb c, int style, int w);
+    /// A polyline through the points P as they stand (no whole pixels
+    /// taken), antialiased, in colour C with line style STYLE and width W as
+    /// polyline.  With GRID (every segment lies along x or y on pixel
+    /// centres) its ends and corners are square, so that it lights the very
+    /// pixels polyline lights; else they are round, which keeps small
+    /// strokes of characters from ending in spikes.
+    void stroke(std::span<const Pixel> p, Rgb c, int style, int w, bool grid);
     /// A polygon filled in FILL (even-odd rule), its one-pixel outline in LINE.
     void polygon(std::span<const Pixel> p, Rgb fill, Rgb line);
     /// Fills the rectangle of pixels X, Y (top left), WIDTH x HEIGHT.
@@ -67,9 +75,10 @@ public:
     /// character cells that many pixels wide: the font is scaled across so
     /// that a fixed-pitch face advances exactly one cell per character and a
     /// proportional face is narrowed when its text would run past its
-    /// cells.  Returns the width in pixels.
+    /// cells.  With SMOOTH the glyphs are antialiased (small texts stay
+    /// legible), else drawn in whole pixels.  Returns the width in pixels.
     double text(std::string_view text, Pixel p, int face, double cell, bool skew, int angle, int align, Rgb c,
-                bool draw, double cell_width = 0.0);
+                bool draw, double cell_width = 0.0, bool smooth = false);
 
 private:
     cairo_t* cr_;

@@ -53,7 +53,9 @@ struct ScreenDriverState {
 ScreenDriverState g;
 const bool g_kept = plat::keep_for_process(g);  // with the display connection
 
-const Canvas k_canvas = {&screen_polyline, &screen_fill_area, &screen_pixel_row, &screen_set_colours, &screen_text};
+// The screen draws its lines at the pen's positions with their fractions.
+const Canvas k_canvas = {&screen_polyline, &screen_fill_area, &screen_pixel_row, &screen_set_colours, &screen_text,
+                         &screen_polyline_at};
 
 bool valid(int n) { return n >= 1 && n <= MAXWIN; }
 DeviceWindow& dw(int n) { return g.win[static_cast<std::size_t>(n)]; }
@@ -680,6 +682,21 @@ void request() {
 }
 
 }  // namespace
+
+void screen_keep_window_drawing(int n) { screen_keep_drawing(n); }
+
+Drawing screen_take_window_drawing(int n) {
+    if (exists(n) && g.outwin == n) flush_output(g.core, k_canvas);
+    return screen_take_drawing(n);
+}
+
+void screen_redraw_window(int n, const Drawing& d) {
+    if (!exists(n) || d.empty()) return;
+    read_size(n);
+    screen_redraw(n, d);
+    // The window shows a drawing again: its next clear must wipe it.
+    dw(n).cleared = false;
+}
 
 void WSCDRV(int function) {
     switch (function) {

@@ -13,8 +13,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace devices {
 namespace {
@@ -110,6 +112,106 @@ void on_current(F f) {
     f(p, w);
     cairo_destroy(cr);
     w.dirty = true;
+}
+
+// The record of window W, started for the window's present size when empty.
+Drawing* record_of(ScreenSlot& w) {
+    if (!w.keep) return nullptr;
+    if (w.drawing.ops.empty()) {
+        w.drawing.xmax = w.xmax;
+        w.drawing.ymax = w.ymax;
+    }
+    return &w.drawing;
+}
+
+// A line of N pen positions X, Y (pixels with their fractions, y upwards)
+// in colour C on window W: antialiased, with the segments along x or y of
+// kGridLength pixels or more laid on the pixel grid as whole pixels are
+// (see screen_polyline_at).
+void line_at(Painter& p, ScreenSlot& w, std::span<const double> x, std::span<const double> y, Rgb c, int style,
+             int width) {
+    const std::size_t n = std::min(x.size(), y.size());
+    if (n == 0 || style == 0) return;
+    const double odd = std::max(width, 1) % 2 == 1 ? 0.5 : 0.0;
+    std::vector<bool> gx(n, false), gy(n, false);
+    bool grid = n >= 2;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double dx = std::fabs(x[i + 1] - x[i]), dy = std::fabs(y[i + 1] - y[i]);
+        if (dy < 1.0e-3 && dx >= kGridLength) {
+            gy[i] = gy[i + 1] = true;
+        } else if (dx < 1.0e-3 && dy >= kGridLength) {
+            gx[i] = gx[i + 1] = true;
+        } else {
+            grid = false;
+        }
+    }
+    std::vector<Pixel> q(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        q[i].x = gx[i] ? std::trunc(x[i]) + odd : x[i] + odd - 0.5;
+        q[i].y = gy[i] ? w.ymax - std::trunc(y[i]) + odd : w.ymax + 0.5 + odd - y[i];
+    }
+    p.stroke(q, c, style, width, grid);
+    if (Drawing* d = record_of(w)) {
+        DrawingOp op;
+        op.x.assign(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+        op.y.assign(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
+        op.colour = c;
+        op.style = style;
+        op.width = width;
+        d->ops.push_back(std::move(op));
+    }
+}
+
+// The centres (K + 0.5) of the whole pixels X, Y, as doubles.
+std::vector<double> centres(std::span<const int> v, int count) {
+    std::vector<double> out;
+    for (int i = 0; i < std::min(count, static_cast<int>(v.size())); ++i)
+        out.push_back(static_cast<double>(v[static_cast<std::size_t>(i)]) + 0.5);
+    return out;
+}
+
+// The scale F and the offsets OX, OY that take a position V of RECORD to
+// OX + F (V - 0.5) + 0.5 in a window of extent XMAX, YMAX (a position is a
+// distance V - 0.5 from the window's edge: the distance scales, the half
+// pixel of a pixel's centre stays).
+struct Fit {
+    double f = 1.0, ox = 0.0, oy = 0.0;
+};
+
+Fit fit_of(const Drawing& record, int xmax, int ymax) {
+    Fit fit;
+    const double X0 = std::max(record.xmax, 1), Y0 = std::max(record.ymax, 1);
+    const double X = std::max(xmax, 1), Y = std::max(ymax, 1);
+    fit.f = std::min(X, Y) / std::min(X0, Y0);
+    // The extent of what was drawn, as distances from the window's edges.
+    double lo[2] = {1.0e300, 1.0e300}, hi[2] = {-1.0e300, -1.0e300};
+    for (const DrawingOp& op : record.ops) {
+        const double w = op.kind == DrawingOp::Kind::pixels ? static_cast<double>(op.row.size()) : 0.0;
+        for (const double v : op.x) {
+            lo[0] = std::min(lo[0], v - 0.5);
+            hi[0] = std::max(hi[0], v - 0.5 + w);
+        }
+        for (const double v : op.y) {
+            lo[1] = std::min(lo[1], v - 0.5);
+            hi[1] = std::max(hi[1], v - 0.5);
+        }
+    }
+    if (!(lo[0] <= hi[0]) || !(lo[1] <= hi[1])) return fit;
+    const double old_extent[2] = {X0, Y0}, new_extent[2] = {X, Y};
+    for (int a = 0; a < 2; ++a)
+        if (hi[a] - lo[a] > 0.0) fit.f = std::min(fit.f, new_extent[a] / (hi[a] - lo[a]));
+    double offset[2] = {0.0, 0.0};
+    for (int a = 0; a < 2; ++a) {
+        const double centre = 0.5 * (lo[a] + hi[a]);
+        double o = std::floor(centre / old_extent[a] * new_extent[a] - fit.f * centre + 0.5);
+        // Held inside the window.
+        o = std::min(o, new_extent[a] - fit.f * hi[a]);
+        o = std::max(o, -fit.f * lo[a]);
+        offset[a] = o;
+    }
+    fit.ox = offset[0];
+    fit.oy = offset[1];
+    return fit;
 }
 
 std::vector<Pixel> pixels_of(std::span<const int> x, std::span<const int> y, int count, int ymax) {
@@ -354,6 +456,7 @@ void screen_delete_font() { st().font_face = -1; }
 void screen_clear_window(int n) {
     if (!valid(n)) return;
     ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
+    w.drawing = Drawing{};
     fill_image(w);
     put_image(n);
     if (w.event == 2) w.event = 0;
@@ -363,12 +466,39 @@ void screen_clear_window(int n) {
 void screen_polyline(std::span<const int> x, std::span<const int> y, int count, int colour, int style, int width) {
     on_current([&](Painter& p, ScreenSlot& w) {
         p.polyline(pixels_of(x, y, count, w.ymax), colour_of(colour), style, width);
+        if (Drawing* d = record_of(w); d != nullptr && style != 0) {
+            DrawingOp op;
+            op.x = centres(x, count);
+            op.y = centres(y, count);
+            op.colour = colour_of(colour);
+            op.style = style;
+            op.width = width;
+            d->ops.push_back(std::move(op));
+        }
     });
+}
+
+void screen_polyline_at(std::span<const float> x, std::span<const float> y, int count, int colour, int style,
+                        int width) {
+    const auto n = static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(std::min(x.size(), y.size()))));
+    const std::vector<double> xd(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+    const std::vector<double> yd(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
+    on_current([&](Painter& p, ScreenSlot& w) { line_at(p, w, xd, yd, colour_of(colour), style, width); });
 }
 
 void screen_fill_area(std::span<const int> x, std::span<const int> y, int count, int colour, int mode) {
     on_current([&](Painter& p, ScreenSlot& w) {
-        p.polygon(pixels_of(x, y, count, w.ymax), colour_of(colour), colour_of(mode == 1 ? colour : 0));
+        const Rgb inside = colour_of(colour), outline = colour_of(mode == 1 ? colour : 0);
+        p.polygon(pixels_of(x, y, count, w.ymax), inside, outline);
+        if (Drawing* d = record_of(w)) {
+            DrawingOp op;
+            op.kind = DrawingOp::Kind::fill;
+            op.x = centres(x, count);
+            op.y = centres(y, count);
+            op.colour = inside;
+            op.outline = outline;
+            d->ops.push_back(std::move(op));
+        }
     });
 }
 
@@ -382,6 +512,14 @@ void screen_pixel_row(int x, int y, std::span<const int> colours, int count) {
         c.push_back(colour_of(colours[static_cast<std::size_t>(i)] & 255));
     pixel_row(w.image.get(), x, w.ymax - y, c);
     w.dirty = true;
+    if (Drawing* d = record_of(w)) {
+        DrawingOp op;
+        op.kind = DrawingOp::Kind::pixels;
+        op.x = {static_cast<double>(x)};
+        op.y = {static_cast<double>(y)};
+        op.row = std::move(c);
+        d->ops.push_back(std::move(op));
+    }
 }
 
 void screen_set_colours(int first, std::span<const int> rgbs, int count) {
@@ -404,13 +542,29 @@ int screen_text(std::string_view text, const TextBlock& tb, int angle, bool draw
         Surface img(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
         cairo_t* cr = cairo_create(img.get());
         width = Painter(cr).text(text, {}, tb.face, 2.0 * tb.height, tb.skew != 0, angle, tb.align, 0, false,
-                                 tb.cell_width);
+                                 tb.cell_width, tb.smooth);
         cairo_destroy(cr);
         return static_cast<int>(width);
     }
     on_current([&](Painter& p, ScreenSlot& w) {
         width = p.text(text, {static_cast<double>(tb.x), static_cast<double>(w.ymax - tb.y)}, tb.face, 2.0 * tb.height,
-                       tb.skew != 0, angle, tb.align, colour_of(tb.colour), draw, tb.cell_width);
+                       tb.skew != 0, angle, tb.align, colour_of(tb.colour), draw, tb.cell_width, tb.smooth);
+        if (Drawing* d = draw ? record_of(w) : nullptr) {
+            DrawingOp op;
+            op.kind = DrawingOp::Kind::text;
+            op.x = {static_cast<double>(tb.x)};
+            op.y = {static_cast<double>(tb.y)};
+            op.colour = colour_of(tb.colour);
+            op.text = std::string(text);
+            op.face = tb.face;
+            op.cell = 2.0 * tb.height;
+            op.skew = tb.skew != 0;
+            op.angle = angle;
+            op.align = tb.align;
+            op.cell_width = tb.cell_width;
+            op.smooth = tb.smooth;
+            d->ops.push_back(std::move(op));
+        }
     });
     return static_cast<int>(width);
 }
@@ -455,6 +609,8 @@ void screen_window_escape(int code, std::span<const int> data, int& error) {
     // Scroll the content by DY pixels (positive downwards on the screen);
     // the strip that comes into view takes the background colour.
     const int dy = data[1];
+    // The record no longer says what the window shows.
+    w.drawing = Drawing{};
     Surface img = new_image(w.width, w.height, colour_of(w.background));
     cairo_t* cr = cairo_create(img.get());
     cairo_set_source_surface(cr, w.image.get(), 0, dy);
@@ -472,6 +628,85 @@ void screen_flush() {
     for (int n = 1; n <= MAXWIN; ++n)
         if (st().slot[static_cast<std::size_t>(n)].dirty) put_image(n);
     XFlush(d);
+}
+
+void screen_keep_drawing(int n) {
+    if (!valid(n)) return;
+    ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
+    w.keep = true;
+    w.drawing = Drawing{};
+}
+
+Drawing screen_take_drawing(int n) {
+    if (!valid(n)) return {};
+    return std::exchange(st().slot[static_cast<std::size_t>(n)].drawing, Drawing{});
+}
+
+void screen_redraw(int n, const Drawing& record) {
+    if (!valid(n) || record.empty() || record.xmax < 1 || record.ymax < 1) return;
+    ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
+    if (!w.image) return;
+    // Drawn again as it would be drawn at the window's present size: the
+    // drivers' scale (the smaller extent) grows or shrinks by the ratio of
+    // the new extent to the old, and the drawing stays where it was relative
+    // to the window (a page centred across the window stays centred).  It is
+    // made smaller still where it would not fit, and moved in where it would
+    // stand out of the window.
+    const Fit fit = fit_of(record, w.xmax, w.ymax);
+    const double f = fit.f, ox = fit.ox, oy = fit.oy;
+    auto sx = [&](double v) { return ox + f * (v - 0.5) + 0.5; };
+    auto sy = [&](double v) { return oy + f * (v - 0.5) + 0.5; };
+    cairo_t* cr = cairo_create(w.image.get());
+    Painter p(cr);
+    for (const DrawingOp& op : record.ops) {
+        std::vector<double> x, y;
+        for (const double v : op.x) x.push_back(sx(v));
+        for (const double v : op.y) y.push_back(sy(v));
+        switch (op.kind) {
+            case DrawingOp::Kind::line: line_at(p, w, x, y, op.colour, op.style, op.width); break;
+            case DrawingOp::Kind::fill: {
+                std::vector<Pixel> q;
+                for (std::size_t i = 0; i < std::min(x.size(), y.size()); ++i) q.push_back({x[i], w.ymax + 1.0 - y[i]});
+                p.polygon(q, op.colour, op.outline);
+                if (Drawing* d = record_of(w)) {
+                    DrawingOp again = op;
+                    again.x = x;
+                    again.y = y;
+                    d->ops.push_back(std::move(again));
+                }
+                break;
+            }
+            case DrawingOp::Kind::pixels: {
+                // Each pixel of the row becomes a block of the scaled size.
+                const double x0 = op.x.empty() ? 0.0 : op.x[0], y0 = op.y.empty() ? 0.0 : op.y[0];
+                const int top = static_cast<int>(std::floor(w.ymax + 1.0 - sy(y0 + 1.0)));
+                const int bottom = static_cast<int>(std::floor(w.ymax + 1.0 - sy(y0)));
+                for (std::size_t i = 0; i < op.row.size(); ++i) {
+                    const int a = static_cast<int>(std::floor(sx(x0 + static_cast<double>(i))));
+                    const int b = static_cast<int>(std::floor(sx(x0 + static_cast<double>(i) + 1.0)));
+                    p.rectangle(a, top, std::max(b - a, 1), std::max(bottom - top, 1), op.row[i]);
+                }
+                break;
+            }
+            case DrawingOp::Kind::text: {
+                const double tx = x.empty() ? 0.0 : x[0], ty = y.empty() ? 0.0 : y[0];
+                (void)p.text(op.text, {tx, w.ymax - ty}, op.face, f * op.cell, op.skew, op.angle, op.align, op.colour, true,
+                             f * op.cell_width, op.smooth);
+                if (Drawing* d = record_of(w)) {
+                    DrawingOp again = op;
+                    again.x = {tx};
+                    again.y = {ty};
+                    again.cell = f * op.cell;
+                    again.cell_width = f * op.cell_width;
+                    d->ops.push_back(std::move(again));
+                }
+                break;
+            }
+        }
+    }
+    cairo_destroy(cr);
+    w.dirty = true;
+    put_image(n);
 }
 
 // Used by the input side: the event handler repaints and resizes images.

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,33 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
+/// One drawing operation of a window, as it was given to the layer: points
+/// and positions in the window's pixels with y upwards (a whole pixel K of a
+/// line or a fill is kept as its centre, K + 0.5).
+struct DrawingOp {
+    enum class Kind { line, fill, pixels, text };
+    Kind kind = Kind::line;
+    std::vector<double> x, y;   // line and fill points; the start of a pixel row or a text
+    Rgb colour = 0;             // line, text; a fill's inside
+    Rgb outline = 0;            // a fill's outline
+    int style = 1, width = 1;   // line style and width (pixels)
+    std::vector<Rgb> row;       // the pixels of a row
+    std::string text;           // text (Latin-1)
+    int face = 0, angle = 0, align = 0;
+    double cell = 0.0, cell_width = 0.0;
+    bool skew = false, smooth = false;
+};
+
+/// What a window that keeps its drawing (screen_keep_drawing) has had drawn
+/// into it since its last clear, and the client extent of the window it was
+/// drawn in (its last pixel in x and y; the smaller one is the drivers'
+/// scale of the unit square).
+struct Drawing {
+    int xmax = 0, ymax = 0;
+    std::vector<DrawingOp> ops;
+    [[nodiscard]] bool empty() const { return ops.empty(); }
+};
+
 struct ScreenSlot {
     std::uint32_t window = 0;   // X window, 0 = none
     int type = 0;               // window type 1-4
@@ -59,6 +87,8 @@ struct ScreenSlot {
     int cursor = -1;            // cursor number, -1 = chosen by the input loop
     int event = 0;              // window event state
     bool dirty = false;         // drawn since the last repaint
+    bool keep = false;          // the window keeps its drawing
+    Drawing drawing;            // what was drawn since the last clear (when kept)
 };
 
 /// The input record written by the event handler.
@@ -104,6 +134,7 @@ struct TextBlock {
     double height = 0.0;
     int skew = 0, align = 0;
     double cell_width = 0.0;   // pixels per character cell; 0: the font's own
+    bool smooth = false;       // antialiased: the application's characters placed as a string
 };
 
 void screen_set_handles(std::uint32_t main_window, std::uint32_t instance);
@@ -132,6 +163,14 @@ void screen_default_font();
 void screen_delete_font();
 void screen_clear_window(int n);
 void screen_polyline(std::span<const int> x, std::span<const int> y, int count, int colour, int style, int width);
+/// A polyline at pixel positions with their fractions (the whole pixel of a
+/// position is its truncation), antialiased so that small stroke characters
+/// stay legible: a segment along x or y of at least kGridLength pixels lies
+/// on the pixel grid as screen_polyline draws it (frames, axes, long
+/// strokes), shorter ones keep their fractions.
+void screen_polyline_at(std::span<const float> x, std::span<const float> y, int count, int colour, int style,
+                        int width);
+inline constexpr double kGridLength = 6.0;
 void screen_fill_area(std::span<const int> x, std::span<const int> y, int count, int colour, int mode);
 void screen_pixel_row(int x, int y, std::span<const int> colours, int count);
 void screen_set_colours(int first, std::span<const int> rgb, int count);
@@ -144,6 +183,16 @@ void screen_beep();
 void screen_window_escape(int code, std::span<const int> data, int& error);
 /// Repaints every window drawn since its last repaint from its image.
 void screen_flush();
+/// Window N keeps a record of what is drawn into it from its last clear on,
+/// so that it can be drawn again at another size.
+void screen_keep_drawing(int n);
+/// The record of window N, taken out of it (empty when it keeps none or
+/// nothing was drawn since its last clear).
+[[nodiscard]] Drawing screen_take_drawing(int n);
+/// Draws RECORD into window N again, scaled to the window's present client
+/// size (one scale for x and y, the whole record centred in the window), and
+/// repaints the window; what it draws is the window's record from then on.
+void screen_redraw(int n, const Drawing& record);
 /// The colour of a colour index (-3 to 255).
 [[nodiscard]] Rgb colour_of(int index);
 /// Window number of X window W (0 when none).

@@ -190,7 +190,9 @@ void ROTAD(float a, int iaxis) {
     KENTRY.ARGNUM = 2;
     iaxis = ARGCHK(iaxis, 1, 3);
     std::array<float, 16> w{};
-    ROTMAT(a * plat::fm::deg_to_rad_f, iaxis, w);
+    // The degree factor is the rounded 0.0174533, not pi / 180: the rotated
+    // plots (a turn of 90 degrees) place their points with it.
+    ROTMAT(a * plat::fm::deg_to_rad_rounded_f, iaxis, w);
     TRNCMP(w);
 }
 

@@ -13,6 +13,8 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +27,8 @@
 #include "graphics/devices/xscreen.hpp"
 #include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/kstate.hpp"
+#include "graphics/kernel/output.hpp"
+#include "graphics/kernel/pictures.hpp"
 #include "platform/ftext.hpp"
 #include "tests/graphics/devices/xserver.hpp"
 #include "tests/support/menu_window.hpp"
@@ -369,6 +373,122 @@ TEST_F(MenuWindowX, ANewWindowSizeLaysTheAreasOutAgain) {
     XCloseDisplay(d);
     EXPECT_NEAR(VORNWIN.place[0][2], 700.0F, 1.0F);
     EXPECT_EQ(VORNWIN.visible_lines, static_cast<int>((VORNWIN.place[4][3] - 8.0F) / VORNWIN.ch));
+}
+
+// A plot-like page in the graphics area (area 8): a square in the middle
+// of the area, its diagonal and a line of stroke characters, in the area's
+// normalised units (the same scale across and up).
+void draw_page() {
+    const auto& vp = VORNWIN.viewport[7];
+    graphics::SELDWI(8);
+    graphics::VPORT(vp);
+    const std::array<float, 4> win{0.0F, vp[1], 0.0F, vp[3]};
+    graphics::WINDW(win);
+    const float m = std::min(vp[1], vp[3]), x0 = 0.5F * (vp[1] - m), y0 = 0.5F * (vp[3] - m);
+    graphics::BGNPIC(1);
+    graphics::COTIND(1);
+    graphics::LINE(x0 + 0.1F * m, y0 + 0.1F * m, 0);
+    graphics::LINE(x0 + 0.9F * m, y0 + 0.1F * m, 1);
+    graphics::LINE(x0 + 0.9F * m, y0 + 0.9F * m, 1);
+    graphics::LINE(x0 + 0.1F * m, y0 + 0.9F * m, 1);
+    graphics::LINE(x0 + 0.1F * m, y0 + 0.1F * m, 1);
+    graphics::LINE(x0 + 0.9F * m, y0 + 0.9F * m, 1);
+    graphics::SOFCHA(1);
+    graphics::CFONT(1);
+    graphics::CSIZES(0.04F * m, 0.06F * m);
+    graphics::LINE(x0 + 0.15F * m, y0 + 0.75F * m, 0);
+    graphics::CHARC("DEPTH 50");
+    graphics::ENDPIC();
+}
+
+// The pixels of IM that differ from its first pixel (the background).
+std::vector<std::pair<int, int>> lit_pixels(const auto& im) {
+    std::vector<std::pair<int, int>> out;
+    if (im.px.empty()) return out;
+    for (int y = 0; y < im.height; ++y)
+        for (int x = 0; x < im.width; ++x)
+            if (im.at(x, y) != im.px[0]) out.emplace_back(x, y);
+    return out;
+}
+
+// How many pixels of A have no pixel of B within one pixel.
+int unmatched(const auto& a, const auto& b) {
+    int n = 0;
+    for (const auto& [x, y] : lit_pixels(a)) {
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+            for (int dx = -1; dx <= 1 && !near; ++dx) {
+                const int u = x + dx, v = y + dy;
+                near = u >= 0 && v >= 0 && u < b.width && v < b.height && b.at(u, v) != b.px[0];
+            }
+        n += near ? 0 : 1;
+    }
+    return n;
+}
+
+TEST_F(MenuWindowX, APlotInTheGraphicsAreaIsDrawnAgainAtTheWindowsNewSize) {
+    // A page shown in the graphics area while the answer input waits (the
+    // pause after a screen plot); the window is made larger: the layout
+    // clears every area, and the page comes back fitted to the graphics
+    // area's new size, where the same page drawn afresh at that size lies.
+    int st = 0;
+    SWAREA("GRAPHICS", "ON", 0, 0, st);
+    ASSERT_EQ(VORNWIN.area[7], 8);
+    draw_page();
+    const Image before = drawn_image(8);
+    ASSERT_GT(lit_pixels(before).size(), 300U);
+    const std::string top = handle(1);
+    Image after;
+    meanwhile([top, &after] {
+        then_wait([&top] { (void)testsupport::xdotool("windowsize " + top + " 900 720"); });
+        after = image_of(8);
+        testsupport::point_at(handle(2), 20, 10);
+        testsupport::type_answer("");
+    });
+    std::string answer(10, ' ');
+    VORNKEY(answer, "Press <return> to continue :", {}, 0, 0, st);
+    for (std::thread& t : helpers_) t.join();
+    helpers_.clear();
+    EXPECT_EQ(st, 0);
+    ASSERT_GT(after.width, before.width) << "the graphics area did not grow";
+    const auto shown = lit_pixels(after);
+    ASSERT_GT(shown.size(), lit_pixels(before).size()) << "the page is gone after the new size";
+    graphics::CLRDWI(8);
+    draw_page();
+    const Image fresh = drawn_image(8);
+    ASSERT_EQ(fresh.width, after.width);
+    const auto drawn = lit_pixels(fresh);
+    EXPECT_LT(unmatched(fresh, after), static_cast<int>(drawn.size()) / 50);
+    EXPECT_LT(unmatched(after, fresh), static_cast<int>(shown.size()) / 50);
+    SWAREA("GRAPHICS", "OFF", 0, 0, st);
+}
+
+TEST_F(MenuWindowX, APlotHiddenForLackOfRoomComesBackWithTheRoomButNotAfterGraphicsOff) {
+    int st = 0;
+    SWAREA("GRAPHICS", "ON", 0, 0, st);
+    draw_page();
+    const std::string top = handle(1);
+    bool hidden_while_small = false;
+    Image regrown;
+    meanwhile([top, &hidden_while_small, &regrown] {
+        then_wait([&top] { (void)testsupport::xdotool("windowsize " + top + " 300 200"); });
+        hidden_while_small = VORNWIN.area[7] < 0;
+        then_wait([&top] { (void)testsupport::xdotool("windowsize " + top + " 900 720"); });
+        regrown = image_of(8);
+        testsupport::point_at(handle(2), 20, 10);
+        testsupport::type_answer("");
+    });
+    std::string answer(10, ' ');
+    VORNKEY(answer, "Press <return> to continue :", {}, 0, 0, st);
+    for (std::thread& t : helpers_) t.join();
+    helpers_.clear();
+    EXPECT_TRUE(hidden_while_small);
+    EXPECT_GT(lit_pixels(regrown).size(), 300U) << "the page did not come back with the room";
+    // The plot is over (GRAPHICS off): a new showing of the area starts empty.
+    SWAREA("GRAPHICS", "OFF", 0, 0, st);
+    SWAREA("GRAPHICS", "ON", 0, 0, st);
+    EXPECT_EQ(lit_pixels(drawn_image(8)).size(), 0U);
+    SWAREA("GRAPHICS", "OFF", 0, 0, st);
 }
 
 TEST_F(MenuWindowX, UncoveredCommandAreaIsDrawnAgain) {

@@ -31,8 +31,19 @@ TEST(FmathConstants, SinglePrecisionValuesAreTheWrittenOnes) {
         {"2 deg_to_rad_f", 2.0f * fm::deg_to_rad_f, 0.034906585f},
         {"pi_f - 1e-6", fm::pi_f - 0.000001f, 3.1415918f},
         {"pi_f + 1e-6", fm::pi_f + 0.000001f, 3.1415937f},
+        {"deg_to_rad_rounded_f", fm::deg_to_rad_rounded_f, 0.0174533f},
+        {"pi_rounded_f", fm::pi_rounded_f, 3.1415f},
     };
     for (const auto& c : cases) EXPECT_TRUE(same_bits(c.named, c.written)) << c.name;
+}
+
+TEST(FmathConstants, TheRoundedFactorsAreNotTheExactOnes) {
+    // Turning 90 degrees with the rounded factor leaves a cosine of about
+    // -6.4e-7 where pi / 180 leaves -4.4e-8: the turned plots differ in their
+    // last digits, so neither value may stand for the other.
+    EXPECT_FALSE(same_bits(fm::deg_to_rad_rounded_f, fm::deg_to_rad_f));
+    EXPECT_FALSE(same_bits(std::cos(90.0f * fm::deg_to_rad_rounded_f), std::cos(90.0f * fm::deg_to_rad_f)));
+    EXPECT_FALSE(same_bits(fm::pi_rounded_f, fm::pi_f));
 }
 
 TEST(FmathConstants, DoublesOfTheSinglePrecisionValuesAreTheWrittenOnes) {

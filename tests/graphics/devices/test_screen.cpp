@@ -202,6 +202,168 @@ TEST_F(Screen, DeviceTextKeepsToItsCharacterCells) {
     }
 }
 
+// A small picture: a square, its diagonal, with FILL a filled triangle, and
+// stroke characters (font 1) of the size that turns into blobs when drawn in
+// whole pixels.
+void small_picture(bool fill = false) {
+    graphics::BGNPIC(1);
+    graphics::COTIND(1);
+    graphics::LINE(0.1f, 0.1f, 0);
+    graphics::LINE(0.5f, 0.1f, 1);
+    graphics::LINE(0.5f, 0.5f, 1);
+    graphics::LINE(0.1f, 0.5f, 1);
+    graphics::LINE(0.1f, 0.1f, 1);
+    graphics::LINE(0.5f, 0.5f, 1);
+    if (fill) {
+        const float tx[3] = {0.7f, 0.9f, 0.8f}, ty[3] = {0.1f, 0.1f, 0.3f};
+        graphics::POLY(tx, ty, 3, 1);
+    }
+    graphics::SOFCHA(1);
+    graphics::CFONT(1);
+    graphics::CSIZES(0.04f, 0.06f);
+    graphics::LINE(1.1f, 0.2f, 0);
+    graphics::CHARC("AB");
+    graphics::ENDPIC();
+}
+
+// The grey levels (0-255, the green channel) of the window's W x H pixels.
+std::vector<int> greys(XImage* im, int w, int h) {
+    std::vector<int> g;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) g.push_back(static_cast<int>((XGetPixel(im, x, y) >> 8) & 255));
+    return g;
+}
+
+TEST_F(Screen, AKeptDrawingIsDrawnAgainAtTheWindowsNewSizeAsIfDrawnThere) {
+    // Drawn at 201 x 101 pixels (scale 100), taken, the window made 401 x 201
+    // (scale 200) and cleared, and drawn again: pixel for pixel what the
+    // same picture drawn afresh at the new size gives.
+    devices::screen_keep_window_drawing(1);
+    small_picture();
+    const devices::Drawing kept = devices::screen_take_window_drawing(1);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(devices::screen_take_window_drawing(1).empty()) << "taken once";
+    graphics::RSZDWI(1, 401, 201, 1);
+    graphics::CLRDWI(1);
+    devices::screen_redraw_window(1, kept);
+    XSync(devices::screen_device_state.display, False);
+    Display* d = XOpenDisplay(nullptr);
+    XSync(d, False);
+    XImage* again = XGetImage(d, win_, 0, 0, 401, 201, AllPlanes, ZPixmap);
+    ASSERT_NE(again, nullptr);
+    const std::vector<int> redrawn = greys(again, 401, 201);
+    XDestroyImage(again);
+    // The window's next clear wipes the drawing drawn again.
+    graphics::CLRDWI(1);
+    XSync(devices::screen_device_state.display, False);
+    XSync(d, False);
+    XImage* cleared = XGetImage(d, win_, 0, 0, 401, 201, AllPlanes, ZPixmap);
+    ASSERT_NE(cleared, nullptr);
+    int left = 0;
+    for (const int g : greys(cleared, 401, 201)) left += g != 0 ? 1 : 0;
+    XDestroyImage(cleared);
+    EXPECT_EQ(left, 0);
+    small_picture();
+    XSync(devices::screen_device_state.display, False);
+    XSync(d, False);
+    XImage* afresh = XGetImage(d, win_, 0, 0, 401, 201, AllPlanes, ZPixmap);
+    ASSERT_NE(afresh, nullptr);
+    const std::vector<int> fresh = greys(afresh, 401, 201);
+    XDestroyImage(afresh);
+    XCloseDisplay(d);
+    int lit = 0, differ = 0;
+    for (std::size_t k = 0; k < fresh.size(); ++k) {
+        lit += fresh[k] != 0 ? 1 : 0;
+        differ += std::abs(fresh[k] - redrawn[k]) > 8 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 600);
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_F(Screen, AKeptFillIsDrawnAgainWithItsShape) {
+    // A fill keeps whole pixels: drawn again at twice the size it covers the
+    // same pixels as drawn afresh but for its edges.
+    devices::screen_keep_window_drawing(1);
+    small_picture(true);
+    const devices::Drawing kept = devices::screen_take_window_drawing(1);
+    graphics::RSZDWI(1, 401, 201, 1);
+    graphics::CLRDWI(1);
+    devices::screen_redraw_window(1, kept);
+    XSync(devices::screen_device_state.display, False);
+    Display* d = XOpenDisplay(nullptr);
+    XSync(d, False);
+    XImage* again = XGetImage(d, win_, 0, 0, 401, 201, AllPlanes, ZPixmap);
+    ASSERT_NE(again, nullptr);
+    const std::vector<int> redrawn = greys(again, 401, 201);
+    XDestroyImage(again);
+    graphics::CLRDWI(1);
+    small_picture(true);
+    XSync(devices::screen_device_state.display, False);
+    XSync(d, False);
+    XImage* afresh = XGetImage(d, win_, 0, 0, 401, 201, AllPlanes, ZPixmap);
+    ASSERT_NE(afresh, nullptr);
+    const std::vector<int> fresh = greys(afresh, 401, 201);
+    XDestroyImage(afresh);
+    XCloseDisplay(d);
+    // The triangle from x 140 to 180, y 20 to 60 (rows 200 - y).
+    int inside = 0, differ = 0;
+    for (int row = 140; row <= 181; ++row) {
+        for (int x = 139; x <= 181; ++x) {
+            const std::size_t k = static_cast<std::size_t>(row * 401 + x);
+            inside += fresh[k] != 0 ? 1 : 0;
+            differ += (fresh[k] != 0) != (redrawn[k] != 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 700);          // about half of the 40 x 40 box
+    EXPECT_LT(differ, inside / 10);  // the edges only
+}
+
+TEST_F(Screen, SmallStrokeCharactersAreAntialiasedAndLinesOnTheGridStaySharp) {
+    // The stroke characters' lines keep their fractions of a pixel: grey
+    // levels between black and white appear; the square's sides (along x
+    // and y, longer than six pixels) light whole pixels only.  The program's
+    // own characters of font 0, which the screen draws as placed strings in
+    // its device font, are antialiased too; the device characters of the
+    // menu window (text strings) stay in whole pixels.
+    small_picture();
+    graphics::BGNPIC(1);
+    graphics::SOFCHA(1);
+    graphics::CFONT(0);
+    graphics::CSIZES(0.04f, 0.06f);
+    graphics::LINE(1.1f, 0.6f, 0);
+    graphics::CHARC("AB5");
+    graphics::SOFCHA(0);
+    graphics::CSIZES(0.05f, 0.1f);
+    graphics::LINE(1.1f, 0.85f, 0);
+    graphics::CHARC("AB5");
+    graphics::ENDPIC();
+    XImage* im = window_image();
+    ASSERT_NE(im, nullptr);
+    const std::vector<int> g = greys(im, 201, 101);
+    XDestroyImage(im);
+    int between = 0, placed = 0, strings = 0, strings_lit = 0, side_grey = 0;
+    for (int row = 0; row < 101; ++row) {
+        for (int x = 0; x < 201; ++x) {
+            const int v = g[static_cast<std::size_t>(row * 201 + x)];
+            const int y = 100 - row;
+            if (x >= 110 && y < 40 && v > 0 && v < 255) ++between;
+            if (x >= 105 && y >= 50 && y < 75 && v > 0 && v < 255) ++placed;
+            if (x >= 105 && y >= 80) {
+                strings_lit += v > 0 ? 1 : 0;
+                strings += v > 0 && v < 255 ? 1 : 0;
+            }
+            // The bottom side (y 10, x 10 to 50) and the left side (x 10).
+            const bool near_side = (std::abs(y - 10) <= 1 && x > 12 && x < 48) || (std::abs(x - 10) <= 1 && y > 12 && y < 48);
+            if (near_side && v > 0 && v < 255) ++side_grey;
+        }
+    }
+    EXPECT_GT(between, 5) << "the stroke characters are drawn in whole pixels";
+    EXPECT_GT(placed, 5) << "the placed string is drawn in whole pixels";
+    EXPECT_GT(strings_lit, 20);
+    EXPECT_EQ(strings, 0) << "the device characters are blurred";
+    EXPECT_EQ(side_grey, 0) << "a side along x or y is blurred";
+}
+
 TEST_F(Screen, AResizedWindowIsReportedWithCloseNotification) {
     std::array<std::int32_t, 1> on{1};
     graphics::WRITOL(911, on, 1, {}, 0);
