@@ -41,27 +41,40 @@ std::string shown_answer(std::string_view a) {
 }
 }  // namespace
 
-void batch_failed(std::string_view question, int reads_before) {
-    if (VORNPAR(vp::IBATCH) == 0 || !frame::batch_failure_end_entered()) return;
-    const auto& d = DLGSTATE;
+namespace {
+// The lines on the listing of a batch run that ends at QUESTION, naming its
+// answer MARK (none when ANSWERED is false), then the end.
+void end_at(std::string_view question, const AnswerMark& mark, bool answered) {
     const std::string q(plat::trim(question));
     blank_line();
-    if (d.reads == reads_before) {
+    if (!answered) {
         line(" *** Batch run ends: the question failed");
         line(" ***   " + q);
-    } else if (d.last_ended) {
+    } else if (mark.ended) {
         line(" *** Batch run ends: no answer is left for the question");
         line(" ***   " + q);
     } else {
         line(" *** Batch run ends: the answer is not accepted for the question");
         line(" ***   " + q);
         std::string where;
-        if (d.iface == Iface::window && d.last_unit == VORNPAR(vp::TERMIN)) where = "typed";
-        else if (d.last_unit == VORNPAR(vp::TERMIN)) where = "line " + std::string(plat::trim_both(fmt("(I6)", d.input_records))) + " of DORVAK.INP";
-        else if (d.last_unit >= 0) where = "from the macro file";
-        line(" ***   Answer (" + where + "): " + shown_answer(d.last_answer));
+        if (mark.typed) where = "typed";
+        else if (mark.unit == VORNPAR(vp::TERMIN)) where = "line " + std::string(plat::trim_both(fmt("(I6)", mark.line))) + " of DORVAK.INP";
+        else if (mark.unit >= 0) where = "from the macro file";
+        line(" ***   Answer (" + where + "): " + shown_answer(mark.text));
     }
     frame::batch_failure();
+}
+}  // namespace
+
+void batch_failed(std::string_view question, int reads_before) {
+    if (VORNPAR(vp::IBATCH) == 0 || !frame::batch_failure_end_entered()) return;
+    const AnswerMark mark = last_answer();
+    end_at(question, mark, mark.reads != reads_before);
+}
+
+void batch_refused(std::string_view question, const AnswerMark& mark) {
+    if (VORNPAR(vp::IBATCH) == 0 || !frame::batch_failure_end_entered()) return;
+    end_at(question, mark, mark.reads > 0);
 }
 
 Switches switches() {
@@ -172,9 +185,18 @@ void stop_if_batch(std::string_view why) {
     if (VORNGET(vp::IBATCH) >= 2) detail::stop_run(EXIT_BATCH_STOP, why);
 }
 
-void refuse_answer(std::string_view question) {
+void refuse_answer(std::string_view question) { refuse_answer(question, last_answer()); }
+
+void refuse_answer(std::string_view question, const AnswerMark& mark) {
     stop_if_batch("an answer was refused in a batch run");
-    detail::batch_failed(question, detail::DLGSTATE.reads - 1);
+    detail::batch_refused(question, mark);
+}
+
+AnswerMark last_answer() {
+    const auto& d = detail::DLGSTATE;
+    const bool terminal = d.last_unit == VORNPAR(vp::TERMIN);
+    return AnswerMark{d.reads, d.last_unit, terminal ? d.input_records : 0,
+                      terminal && d.iface == detail::Iface::window, d.last_ended, d.last_answer};
 }
 
 }  // namespace dialogue

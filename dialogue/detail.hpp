@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/macro.hpp"
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
@@ -37,6 +38,8 @@ struct Switches {
 /// when the program has entered no end, it returns and the status goes back
 /// to the caller.
 void batch_failed(std::string_view question, int reads_before);
+/// The same for an answer MARK that the caller refuses (refuse_answer).
+void batch_refused(std::string_view question, const AnswerMark& mark);
 
 /// The current switches (VORNGTA).
 Switches switches();

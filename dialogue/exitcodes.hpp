@@ -4,6 +4,7 @@
 // process can tell why a run stopped.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace dialogue {
@@ -29,5 +30,26 @@ void stop_if_batch(std::string_view why);
 /// name QUESTION and the answer (batch switch 2 or more: EXIT_BATCH_STOP);
 /// otherwise it returns and the caller asks again.
 void refuse_answer(std::string_view question);
+
+/// An answer as the message of a batch run that ends at it names it: its
+/// text as read, and where it was read (its line in DORVAK.INP, typed in the
+/// menu window, or from a macro file).
+struct AnswerMark {
+    int reads = 0;       ///< the answers read in the run up to it
+    int unit = -1;       ///< the unit it was read from (-1 none)
+    int line = 0;        ///< its line in DORVAK.INP
+    bool typed = false;  ///< typed in the menu window
+    bool ended = false;  ///< the read met the end of the input
+    std::string text;
+};
+
+/// The answer read last.
+AnswerMark last_answer();
+
+/// refuse_answer for an answer read before the last one: the message names
+/// MARK (taken with last_answer() right after that answer was read), so
+/// that a caller that asks more before it can judge the answer (a file name
+/// and then whether to append) names the answer it refuses.
+void refuse_answer(std::string_view question, const AnswerMark& mark);
 
 }  // namespace dialogue

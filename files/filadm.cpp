@@ -46,6 +46,7 @@ constexpr int MAXNAME = 73;  // characters of the working file name
 struct FiladmState {
     plat::Text<MAXNAME> work;   // working file name
     plat::Text<80> question;    // question text of the last name question
+    dialogue::AnswerMark name_answer;  // the answer to it, for a batch run that ends at it
     int append = 0;             // answer to the append question (1 yes)
     bool exists = false;        // a file of the working name existed at the last inquiry
     int ifile = 1, iresu = 1;   // the dialogue's common out-arguments
@@ -199,6 +200,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         std::string answer = plat::pad(name, 72);
         int st = 0;
         dialogue::TEXTIN(g.ifile, g.iresu, g.iaux, g.question.trimmed(), 1, 72, answer, st);
+        g.name_answer = dialogue::last_answer();
         if (st < 0) {
             report(c, 8, 2, "Error returned from VORN routine");
             ierr = FILADM_ERR_DIALOGUE;
@@ -235,7 +237,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         if (!g.exists) {
             report(c, 7, 1, "System data file is not found : " + std::string(g.work.sub(1, 20)));
             ierr = FILADM_ERR_NOT_FOUND;
-            if (iquest == 1) dialogue::refuse_answer(g.question.trimmed());
+            if (iquest == 1) dialogue::refuse_answer(g.question.trimmed(), g.name_answer);
             return;
         }
         ios = open_work(lfu, "OLD", "FORMATTED");
@@ -290,7 +292,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         report(c, 4, 1, "Error opening file - confer operative system manuals", ios);
         ierr = FILADM_ERR_OPEN;
         // A name asked in a batch run ends the run there: no other can come.
-        if (iquest == 1) dialogue::refuse_answer(g.question.trimmed());
+        if (iquest == 1) dialogue::refuse_answer(g.question.trimmed(), g.name_answer);
         return;
     }
     // What the run is given to read is never replaced by one of its writers.

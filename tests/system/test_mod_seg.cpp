@@ -199,7 +199,7 @@ TEST_F(ModSeg, ZeroRatioEndsAHardBatchRunWithTheBatchCode) {
         int ist = 0;
         EXPECT_EXIT(MODSEG(1, 1, ifl, rfl, iseg1(), 5, 29, MOORSYS.segint, MOORSYS.segrea, 20, 6, ist),
                     ::testing::ExitedWithCode(dialogue::EXIT_BATCH_STOP),
-                    "DORVAK: a ratio of weights of 0 was given in a batch run \\(exit code 4\\)");
+                    "DORVAK: an answer was refused in a batch run \\(exit code 4\\)");
     }
 }
 
