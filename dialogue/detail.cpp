@@ -17,6 +17,13 @@
 namespace dialogue::detail {
 
 int open_file(int unit, std::string_view name, std::string_view status) {
+    // A name with a control character names no file: said before the
+    // caller's own refusal.
+    if (frame::has_control_character(plat::trim_both(name))) {
+        line(" *** The file name " + frame::shown_name(plat::trim_both(name)) +
+             " holds a control character (shown as ?).");
+        return frame::IOS_BAD_NAME;
+    }
     int ios = -1;
     frame::FILOPN(unit, "", plat::trim(name), "", status, "FORMATTED", ios);
     return ios;
@@ -68,6 +75,11 @@ Switches switches() {
     Switches s;
     VORNGTA(s.iwait, s.idisp, s.ifile, s.iresu, s.iaux, s.ibatch, s.maclev, s.macin, s.macout, s.termin, s.termout);
     return s;
+}
+
+void report_failed_writes() {
+    (void)plat::fio::flush_all();
+    (void)frame::report_write_failures();
 }
 
 void out_args(int& ifile, int& iresu, std::span<int, 2> iaux) {
@@ -175,6 +187,15 @@ void stop_if_batch(std::string_view why) {
 void refuse_answer(std::string_view question) {
     stop_if_batch("an answer was refused in a batch run");
     detail::batch_failed(question, detail::DLGSTATE.reads - 1);
+}
+
+bool refuse_file_name(std::string_view name, std::string_view question) {
+    const std::string_view n = plat::trim_both(name);
+    if (!frame::has_control_character(n)) return false;
+    detail::line(" *** The file name " + frame::shown_name(n) + " holds a control character (shown as ?).");
+    detail::line(" *** No file is opened under such a name: give another.");
+    refuse_answer(question);
+    return true;
 }
 
 }  // namespace dialogue
