@@ -118,6 +118,22 @@ int open_work(int lfu, std::string_view status, std::string_view form) {
     return ios;
 }
 
+// The name question of the working file (its text in g.question), NAME the
+// present value, the answer in ANSWER; the dialogue's status.  The question
+// is asked into a line of its own, so that a caller's shorter name is asked
+// all the same (the answer is cut to it later).  A name with a control
+// character is asked again; a batch run ends at it (and fails here when no
+// main program ends it).
+int ask_name(std::string_view name, std::string& answer) {
+    for (;;) {
+        answer = plat::pad(name, 72);
+        int st = 0;
+        dialogue::TEXTIN(g.ifile, g.iresu, g.iaux, g.question.trimmed(), 1, 72, answer, st);
+        if (st < 0 || !dialogue::refuse_file_name(answer, g.question.trimmed())) return st;
+        if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) return -1;
+    }
+}
+
 // The status for a file that is written from its start: an existing file of
 // the name is replaced only after it has been kept as ".bak".
 std::string_view replacing_status() { return g.exists ? "NEW" : "UNKNOWN"; }
@@ -198,25 +214,11 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     // The name: asked, or as given.  The scratch file has no name question.
     if (iquest == 1 && ifil != FILE_SCRATCH) {
         g.question = f.question;
-        // The question is asked into a line of its own, so that a caller's
-        // shorter name is asked all the same; the answer is cut to it.
         std::string answer;
-        for (;;) {
-            answer = plat::pad(name, 72);
-            int st = 0;
-            dialogue::TEXTIN(g.ifile, g.iresu, g.iaux, g.question.trimmed(), 1, 72, answer, st);
-            // A name with a control character is asked again; a batch run
-            // ends at it (and fails here when no main program ends it).
-            if (st >= 0 && dialogue::refuse_file_name(answer, g.question.trimmed())) {
-                if (dialogue::VORNGET(dialogue::vp::IBATCH) == 0) continue;
-                st = -1;
-            }
-            if (st < 0) {
-                report(c, 8, 2, "Error returned from VORN routine");
-                ierr = FILADM_ERR_DIALOGUE;
-                return;
-            }
-            break;
+        if (ask_name(name, answer) < 0) {
+            report(c, 8, 2, "Error returned from VORN routine");
+            ierr = FILADM_ERR_DIALOGUE;
+            return;
         }
         int n = static_cast<int>(answer.size()), l = 0;
         dialogue::VORNBLK(answer, n, l);

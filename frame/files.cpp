@@ -71,6 +71,12 @@ constexpr IoErrorRow kIoErrors[] = {
     {613, "END OF FILE ENCOUNTERED"}, {616, "INVALID NUMBER IN INPUT"},
 };
 
+// A control character: a byte below 32, or DEL.
+bool is_control(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 32 || b == 127;
+}
+
 std::string_view trim_nul(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
     return s;
@@ -230,17 +236,11 @@ void say_write_failure(std::string_view file, int oserr, bool listing_failed) {
 
 }  // namespace
 
-bool has_control_character(std::string_view name) {
-    return std::any_of(name.begin(), name.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b < 32 || b == 127;
-    });
-}
+bool has_control_character(std::string_view name) { return std::any_of(name.begin(), name.end(), is_control); }
 
 std::string shown_name(std::string_view name) {
     std::string out(name);
-    for (char& c : out)
-        if (has_control_character(std::string_view(&c, 1))) c = '?';
+    std::replace_if(out.begin(), out.end(), is_control, '?');
     return out;
 }
 
