@@ -310,6 +310,22 @@ TEST_F(FolderRun, ABatchRunEndsWhenTheReportCannotBeWritten) {
     EXPECT_EQ(fs::file_size(dir_ / "REPORT.DAT"), 30001u);  // nothing could be added
 }
 
+// "wfmtran.out", written at a hand-over at file-output level 5, is larger
+// than the limit: the batch run ends there, naming it.
+TEST_F(FolderRun, ABatchRunEndsWhenTheTransferFunctionFileIsCut) {
+    for (const char* f : {"vessel.4", "vessel.out"}) fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
+    input("@BATCH ON\n" + kStart +
+          script({"@FILE 5", "READ SYSTEM", "MOTION TRANSFER FUNCTIONS", "vessel.4", "Return",
+                  "SINGLE LINE COMPUTATION", "never read", "Terminate"}));
+    const Outcome r = run_as({.limit = 10000});
+    EXPECT_EQ(r.code, 7) << r.err << tail(r.listing);
+    EXPECT_EQ(r.err, kFatal);
+    EXPECT_TRUE(has(r.listing, " Writing the file wfmtran.out failed:\n " + std::string(std::strerror(EFBIG)) + "\n"))
+        << tail(r.listing);
+    EXPECT_FALSE(has(r.listing, "never read"));
+    EXPECT_EQ(fs::file_size(dir_ / "wfmtran.out"), 10000u);
+}
+
 // ---------------------------------------------------------------- names with control characters
 
 TEST_F(FolderRun, AReportNameWithAControlCharacterEndsABatchRunAtIt) {
