@@ -14,6 +14,7 @@
 #include "app/branches.hpp"
 #include "frame/banner.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/files.hpp"
 #include "files/filadm.hpp"
 #include "files/ltssav.hpp"
 #include "frame/pgexit.hpp"
@@ -66,6 +67,7 @@ struct MainState {
     // the unit list handed to the branch menus
     std::array<int, 11> units{};
     bool report_open = false;              // the report file is open
+    bool past_start = false;               // the start questions are answered: the report file was opened
     bool under_way = false;                // the run has started: a fatal library error ends it in order
 };
 
@@ -143,7 +145,7 @@ void close_report(MainState& m) {
         // Before the report file is open the run is still at its start
         // questions, whose failure ends the run as a report file that cannot
         // be opened.
-        if (g_main.under_way && !g_main.report_open)
+        if (g_main.under_way && !g_main.past_start)
             end_after_fatal_error(g_main, 1, "Failed to open report file - program terminates", EXIT_REPORT_FILE);
         constexpr std::string_view why = "Fatal error - program terminates";
         if (g_main.under_way) end_after_fatal_error(g_main, 2, why, EXIT_FATAL_ERROR);
@@ -162,7 +164,11 @@ void end_batch_run() {
 }
 
 // Steps 1 to 4 of the start: data areas, limits, print control, listing.
+// Before any file is renamed or written the run takes its folder: a second
+// run in the same folder ends at once, renaming nothing.
 void start_run(MainState& m) {
+    if (frame::lock_run_folder() != 0)
+        exit_with(EXIT_FOLDER_IN_USE, "another run is under way in this folder; no file is written or renamed");
     m.status = 0;
     model::INIMOD();
     INICOM();
@@ -212,6 +218,20 @@ void write_closing(const MainState& m) {
     };
     for (const auto line : box) fio::write(u, "(9X,A)", line);
     fio::write(u, "(A)", "");
+}
+
+// The last step of a normal end: the listing and the direct-access files
+// closed.  A write that failed there can only be said on standard error,
+// and ends a batch run with EXIT_FATAL_ERROR; the run's folder is given up.
+void end_normally() {
+    // The listing is closed now: the fatal end, which writes on it, is no
+    // longer the way out.
+    frame::set_batch_failure_end(nullptr);
+    frame::PGSTOP(kProgram);
+    close_direct_access_files();
+    if (frame::report_write_failures() > 0 && dialogue::VORNGET(dialogue::vp::IBATCH) != 0)
+        exit_with(EXIT_FATAL_ERROR, "Fatal error - program terminates");
+    frame::unlock_run_folder();
 }
 
 // The top menu loop.  Returns when the run ends: normally (branch code 5) or
@@ -375,6 +395,7 @@ void AppMain() {
     files::FILADM(files::FILADM_OPEN, files::FILE_REPORT, repunit, 1, m.repname, iftyp, nrec, prunit, m.status);
     if (m.status < 0) end_after_fatal_error(m, 1, "Failed to open report file - program terminates", EXIT_REPORT_FILE);
     m.report_open = true;
+    m.past_start = true;
     dialogue::VORNSET(dialogue::vp::IAUX1, int{repunit});
 
     // Question 4: the run identification.
@@ -392,9 +413,13 @@ void AppMain() {
 
     if (m.status < 0) end_after_fatal_error(m, 2, "Fatal error - program terminates", EXIT_FATAL_ERROR);
     close_report(m);
+    // A report (or any other file) that could not be written whole is said
+    // on the listing; a batch run ends as a failure.
+    (void)frame::report_write_failures();
     write_closing(m);
-    frame::PGSTOP(kProgram);
-    close_direct_access_files();
+    (void)fio::flush_all();
+    (void)frame::report_write_failures();
+    end_normally();
 }
 
 }  // namespace app

@@ -17,6 +17,8 @@
 
 namespace app {
 
+/// Exit code when another run holds the folder (the listing cannot be had).
+inline constexpr int EXIT_FOLDER_IN_USE = 1;
 /// Exit code when the report file cannot be opened (or its dialogue failed).
 inline constexpr int EXIT_REPORT_FILE = 6;
 /// Exit code after a fatal error in a branch ("Fatal error - program terminates").

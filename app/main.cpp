@@ -4,9 +4,14 @@
 
 #include "app/appmain.hpp"
 #include "frame/pgexit.hpp"
+#include "platform/os.hpp"
 #include "shell/keys.hpp"
 
 int main(int argc, char** argv) {
+    // A file-size limit makes a write fail (EFBIG) instead of killing the
+    // run: the failure is then said and handled as a full disk is.
+    plat::os::ignore_file_size_signal();
+
     // Register the program's routines before the keys are evaluated.
     app::APPINI();
 

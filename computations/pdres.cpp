@@ -77,15 +77,20 @@ bool open_curve_file(int unit, std::string_view name, int iprint) {
     if (ios == 0) return true;
     open_warning(iprint, name);
     // A name that must not be written (open in this run, not an ordinary
-    // file) is said in words.
-    if (ios == frame::IOS_FILE_IN_USE || ios == frame::IOS_NOT_A_FILE)
+    // file), or an old file that could not be kept as ".bak", is said in
+    // words.
+    if (frame::refused_open(ios))
         for (const std::string& l : frame::open_failure_lines(ios, plat::trim(name))) fio::write(iprint, "(1X,A)", l);
     return false;
 }
 
-// Closes the file and reports the first write failure; true when all went well.
+// Closes the file; true when all went well.  A file the system did not take
+// whole (a full disk, a file-size limit) is said by its name and the
+// system's reason, and a batch run ends there; any other failure of a write
+// is a warning.
 bool close_curve_file(int unit, std::string_view name, int iprint, int ios) {
     const int cs = fio::close(unit);
+    if (frame::report_write_failures() > 0) return false;
     if (ios == 0) ios = cs;
     if (ios == 0) return true;
     write_warning(iprint, name, ios);

@@ -17,6 +17,13 @@
 namespace dialogue::detail {
 
 int open_file(int unit, std::string_view name, std::string_view status) {
+    // A name with a control character names no file: said before the
+    // caller's own refusal.
+    if (frame::has_control_character(plat::trim_both(name))) {
+        line(" *** The file name " + frame::shown_name(plat::trim_both(name)) +
+             " holds a control character (shown as ?).");
+        return frame::IOS_BAD_NAME;
+    }
     int ios = -1;
     frame::FILOPN(unit, "", plat::trim(name), "", status, "FORMATTED", ios);
     return ios;
@@ -81,6 +88,11 @@ Switches switches() {
     Switches s;
     VORNGTA(s.iwait, s.idisp, s.ifile, s.iresu, s.iaux, s.ibatch, s.maclev, s.macin, s.macout, s.termin, s.termout);
     return s;
+}
+
+void report_failed_writes() {
+    (void)plat::fio::flush_all();
+    (void)frame::report_write_failures();
 }
 
 void out_args(int& ifile, int& iresu, std::span<int, 2> iaux) {
@@ -197,6 +209,15 @@ AnswerMark last_answer() {
     const bool terminal = d.last_unit == VORNPAR(vp::TERMIN);
     return AnswerMark{d.reads, d.last_unit, terminal ? d.input_records : 0,
                       terminal && d.iface == detail::Iface::window, d.last_ended, d.last_answer};
+}
+
+bool refuse_file_name(std::string_view name, std::string_view question) {
+    const std::string_view n = plat::trim_both(name);
+    if (!frame::has_control_character(n)) return false;
+    detail::line(" *** The file name " + frame::shown_name(n) + " holds a control character (shown as ?).");
+    detail::line(" *** No file is opened under such a name: give another.");
+    refuse_answer(question);
+    return true;
 }
 
 }  // namespace dialogue

@@ -46,6 +46,12 @@ Switches switches();
 /// Copies words 3, 4 and 5-6 into the common out-arguments.
 void out_args(int& ifile, int& iresu, std::span<int, 2> iaux);
 
+/// Puts out what the run has written so far and says every file that could
+/// not be written whole (frame::report_write_failures: its name and the
+/// system's reason; a batch run ends there).  Called as each question
+/// starts, before its first line, and before each answer is read.
+void report_failed_writes();
+
 /// A normal dialogue line / a prompt / a blank line on the terminal output unit.
 void line(std::string_view text);
 void prompt(std::string_view text);

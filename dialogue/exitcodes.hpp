@@ -52,4 +52,12 @@ AnswerMark last_answer();
 /// and then whether to append) names the answer it refuses.
 void refuse_answer(std::string_view question, const AnswerMark& mark);
 
+/// The check of an answer that names a file: a name holding a control
+/// character (a NUL, a tab, an escape...) would be cut off or taken into the
+/// file's name by the system, so it is refused.  When NAME holds one, two
+/// lines say so on the dialogue's output (the character shown as "?") and
+/// the answer is refused as by refuse_answer(QUESTION): a batch run ends
+/// there, an interactive caller asks again.  Returns true when refused.
+[[nodiscard]] bool refuse_file_name(std::string_view name, std::string_view question);
+
 }  // namespace dialogue

@@ -178,6 +178,7 @@ namespace {
 
 void choose(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, int nopt,
             std::span<const std::string> opts, int mode, int& isel, int& istat) {
+    detail::report_failed_writes();
     detail::out_args(ifile, iresu, iaux);
     nopt = std::clamp(nopt, 0, static_cast<int>(opts.size()));
     if (VORNPAR(vp::SILENT) != 0 && !selectable(isel, mode, nopt)) {

@@ -397,6 +397,7 @@ void RANGE_WARNING(int ipar, float lo, float hi) {
 void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int npar, std::string_view types,
            std::span<const std::string> names, std::span<const float> range, std::span<float> rval,
            std::span<int> ival, std::span<std::string> cval, int& istat) {
+    detail::report_failed_writes();
     detail::out_args(ifile, iresu, iaux);
     istat = 10;
     const int reads = detail::DLGSTATE.reads;

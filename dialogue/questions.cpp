@@ -39,6 +39,7 @@ namespace {
 
 void ask_yes_no(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int& idef, int& ians,
                 int& istat) {
+    detail::report_failed_writes();
     detail::out_args(ifile, iresu, iaux);
     istat = 0;
     idef = std::clamp(idef, 0, 1);
@@ -124,6 +125,7 @@ void ask_yes_no(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view
 
 void ask_text(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& prompt, int nline, int len,
               std::string& text, int& istat) {
+    detail::report_failed_writes();
     detail::out_args(ifile, iresu, iaux);
     istat = 0;
     const int w = std::min(len, 70);
@@ -190,6 +192,7 @@ void TEXTIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view pro
 }
 
 void CONTIN(int& ifile, int& iresu, std::span<int, 2> iaux, int iprompt, int& istat) {
+    detail::report_failed_writes();
     detail::out_args(ifile, iresu, iaux);
     if (VORNPAR(vp::IWAIT) == 0 || VORNPAR(vp::IBATCH) > 0) return;
     const std::vector<std::string> picks = {"CONTINUE"};

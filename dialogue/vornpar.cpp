@@ -12,6 +12,7 @@
 #include "dialogue/exitcodes.hpp"
 #include "dialogue/macro.hpp"
 #include "dialogue/vornwin.hpp"
+#include "frame/files.hpp"
 #include "frame/pgexit.hpp"
 #include "graphics/devices/devices.hpp"
 #include "graphics/kernel/devices.hpp"
@@ -173,7 +174,9 @@ void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::stri
         // Every answer waits here: what the run has written so far (the
         // listing, the report, any other file) is put out first, so that a
         // run that is stopped or killed while it waits shows where it stood.
-        (void)plat::fio::flush_all();
+        // A file that could not be written whole is said now, and a batch
+        // run ends here, before another answer is read.
+        detail::report_failed_writes();
         if (unit == termin && DLGSTATE.iface == Iface::window) {
             // The answer is typed or picked in the menu window.
             VORNKEY(answer, " ", items, nitems, 0, istat);

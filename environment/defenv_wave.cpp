@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogue/decode.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/ask.hpp"
 #include "dialogue/rasciin.hpp"
@@ -136,9 +137,17 @@ void spectrum_error(std::string_view name, std::string_view reason = {}) {
 
 void numerical_spectrum(EnvDialogue& d) {
     const int scr = frame::UNITNO.screen_unit(), rep = frame::UNITNO.report_unit();
-    std::string name = plat::pad("numspe.dat", 80);
-    int st = 0;
-    dialogue::TEXTIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, "File containing wave spectrum", 1, 80, name, st);
+    constexpr std::string_view question = "File containing wave spectrum";
+    std::string name;
+    for (;;) {
+        name = plat::pad("numspe.dat", 80);
+        int st = 0;
+        dialogue::TEXTIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, question, 1, 80, name, st);
+        // A name with a control character is asked again (a batch run ends
+        // at it; without a main program to end it, nothing is read).
+        if (st < 0 || !dialogue::refuse_file_name(name, question)) break;
+        if (dialogue::batch()) return;
+    }
     int n = 50, len = 0;
     dialogue::VORNBLK(name, n, len);
     std::string file = name.substr(0, static_cast<std::size_t>(std::max(len, 0)));

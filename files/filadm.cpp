@@ -74,8 +74,9 @@ std::string compressed(std::string_view text) {
 // then pauses.
 void report(const Call& c, int number, int severity, std::string_view line, int ios = 0) {
     std::vector<std::string> lines{std::string(line)};
-    // A name that the frame's open refused gets the reason in words.
-    if (number == 4 && (ios == frame::IOS_FILE_IN_USE || ios == frame::IOS_NOT_A_FILE)) {
+    // A name that the frame's open refused, or an old file that could not
+    // be kept as ".bak", gets the reason in words.
+    if (number == 4 && frame::refused_open(ios)) {
         const auto why = frame::open_failure_lines(ios, g.work.trimmed());
         lines.insert(lines.end(), why.begin(), why.end());
     }
@@ -116,6 +117,22 @@ int open_work(int lfu, std::string_view status, std::string_view form) {
     int ios = 0;
     frame::FILOPN(lfu, "", g.work.trimmed(), "", status, form, ios);
     return ios;
+}
+
+// The name question of the working file (its text in g.question), NAME the
+// present value, the answer in ANSWER; the dialogue's status.  The question
+// is asked into a line of its own, so that a caller's shorter name is asked
+// all the same (the answer is cut to it later).  A name with a control
+// character is asked again; a batch run ends at it (and fails here when no
+// main program ends it).
+int ask_name(std::string_view name, std::string& answer) {
+    for (;;) {
+        answer = plat::pad(name, 72);
+        int st = 0;
+        dialogue::TEXTIN(g.ifile, g.iresu, g.iaux, g.question.trimmed(), 1, 72, answer, st);
+        if (st < 0 || !dialogue::refuse_file_name(answer, g.question.trimmed())) return st;
+        if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) return -1;
+    }
 }
 
 // The status for a file that is written from its start: an existing file of
@@ -174,7 +191,10 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         return;
     }
     if (iop == FILADM_CLOSE) {
+        // A file whose writes failed is said by its name and the system's
+        // reason (a batch run ends there); its status is then the same.
         (void)fio::close(lfu);
+        (void)frame::report_write_failures();
         return;
     }
     if (iop == FILADM_REWIND || iop == FILADM_BACKSPACE) {
@@ -195,13 +215,10 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     // The name: asked, or as given.  The scratch file has no name question.
     if (iquest == 1 && ifil != FILE_SCRATCH) {
         g.question = f.question;
-        // The question is asked into a line of its own, so that a caller's
-        // shorter name is asked all the same; the answer is cut to it.
-        std::string answer = plat::pad(name, 72);
-        int st = 0;
-        dialogue::TEXTIN(g.ifile, g.iresu, g.iaux, g.question.trimmed(), 1, 72, answer, st);
+        std::string answer;
+        const int asked = ask_name(name, answer);
         g.name_answer = dialogue::last_answer();
-        if (st < 0) {
+        if (asked < 0) {
             report(c, 8, 2, "Error returned from VORN routine");
             ierr = FILADM_ERR_DIALOGUE;
             return;
@@ -308,10 +325,16 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     }
 }
 
-int open_asked_file(int lfu, std::string& name, std::string_view routine, int msgunit, std::string_view question,
+int open_asked_file(int lfu, std::string& name, std::string_view question, std::string_view routine, int msgunit,
                     const std::function<int(std::string&)>& ask) {
     for (;;) {
         if (const int st = ask(name); st < 0) return st;
+        // A name with a control character is asked again; a batch run ends
+        // at it (and fails here when no main program ends it).
+        if (dialogue::refuse_file_name(name, question)) {
+            if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) return -1;
+            continue;
+        }
         const std::string file(plat::trim_both(name));
         int ios = fio::err::FILE_NAME;
         if (!file.empty()) frame::FILOPN(lfu, "", file, "", "NEW", "FORMATTED", ios);

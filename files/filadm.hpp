@@ -63,7 +63,12 @@ inline constexpr int FILADM_ERR_DIALOGUE = -1;     ///< the name or append quest
 ///   question).
 ///   IQUEST 1 asks "<question of the file number>" with NAME as present value
 ///   and returns the answer, blank-compressed, in NAME (at most 70
-///   characters are asked); any other value uses NAME as it is.
+///   characters are asked); any other value uses NAME as it is.  A name with
+///   a control character is refused and asked again
+///   (dialogue::refuse_file_name; a batch run ends at it).
+///   A close after which the file's writes are found to have failed says so
+///   by the file's name and the system's reason (frame::report_write_failures;
+///   a batch run ends there).
 ///   IFTYP: type of file 8 (0 direct access, 1 formatted); set to 1 for file 7.
 ///   NREC: record length of file 8 type 0 in 4-byte words (in), or of the file
 ///   already open on the unit (out).
@@ -75,8 +80,9 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
             int& ierr);
 
 /// The name question of a file to be written, and its open.  ASK puts the
-/// writer's own question (NAME its present value; the answer comes back in
-/// NAME) and returns the dialogue status.  The answer is opened NEW on LFU
+/// writer's own question QUESTION (NAME its present value; the answer comes
+/// back in NAME) and returns the dialogue status.  A name with a control
+/// character is refused (dialogue::refuse_file_name) and asked again.  The answer is opened NEW on LFU
 /// through the frame's checked open (an existing ordinary file kept as
 /// ".bak").  A name that is refused (open in this run, not an ordinary file)
 /// or cannot be opened is reported on MSGUNIT under ROUTINE's error banner
@@ -85,8 +91,8 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
 /// QUESTION (ASK's question) refuses (dialogue::refuse_answer), and without
 /// the main program's end the result is -1.
 /// Returns 0 with the file open, or the negative status of a failed question.
-[[nodiscard]] int open_asked_file(int lfu, std::string& name, std::string_view routine, int msgunit,
-                                  std::string_view question, const std::function<int(std::string&)>& ask);
+[[nodiscard]] int open_asked_file(int lfu, std::string& name, std::string_view question, std::string_view routine,
+                                  int msgunit, const std::function<int(std::string&)>& ask);
 
 /// The 20-character description of file number IFIL used in error reports
 /// ("Report file", ...); blanks for a number without one.

@@ -6,7 +6,9 @@
 #include <array>
 #include <string>
 
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/questions.hpp"
+#include "dialogue/vornpar.hpp"
 #include "files/filadm.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
@@ -78,9 +80,16 @@ int LTS_STORE(int msgunit, int resunit, int idunit) {
     if (!s.opened) s.resname = "RES.DAT";
     const plat::Text<80> remembered = s.resname;
 
-    std::string name = s.resname.str();
-    dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Response file ", name, st);
-    if (st < 0) return st;  // the dialogue failed in batch mode: the store stays as it is
+    std::string name;
+    for (;;) {
+        name = s.resname.str();
+        dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Response file ", name, st);
+        if (st < 0) return st;  // the dialogue failed in batch mode: the store stays as it is
+        // A name with a control character is asked again (a batch run ends
+        // at it, and fails here when no main program ends it).
+        if (!dialogue::refuse_file_name(name, "Response file ")) break;
+        if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) return -1;
+    }
     if (!s.opened) {
         if (st == 10) name = remembered.str();
         s.resname = name;

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/dvkerr.hpp"
 #include "frame/hosttext.hpp"
 #include "frame/pgexit.hpp"
 #include "platform/fio.hpp"
@@ -69,6 +70,12 @@ constexpr IoErrorRow kIoErrors[] = {
     {608, "NO SPACE LEFT ON DEVICE"}, {612, "FILE NOT OPEN FOR READING OR FILE LOCKED"},
     {613, "END OF FILE ENCOUNTERED"}, {616, "INVALID NUMBER IN INPUT"},
 };
+
+// A control character: a byte below 32, or DEL.
+bool is_control(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 32 || b == 127;
+}
 
 std::string_view trim_nul(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
@@ -127,13 +134,21 @@ struct FilesState {
     // Descriptors opened outside the unit table (plot files, direct-access
     // files), while they are open.
     std::set<int> descriptors;
+    // The system's error number of the last rename to ".bak" that failed.
+    int rename_errno = 0;
+    // A file of the run could not be written whole: the run cannot end as a
+    // success in batch mode, also when the failure was met before @BATCH ON.
+    bool write_failed = false;
     // The identities of the data files the run has read.
     std::set<std::pair<dev_t, ino_t>> inputs;
     ScratchName scratch;
     Blocks blocks;
 };
 FilesState g_files;
-const bool g_files_kept = plat::keep_for_run(g_files, [](FilesState& s) { s.inputs.clear(); });
+const bool g_files_kept = plat::keep_for_run(g_files, [](FilesState& s) {
+    s.inputs.clear();
+    s.write_failed = false;
+});
 
 // Whether the ordinary file L (named NAME) is open in this run: on a unit of
 // the runtime, on a noted descriptor, or as a standard stream.
@@ -196,27 +211,69 @@ void remove_reserved_scratch() {
 
 Blocks& blocks() { return g_files.blocks; }
 
+// Whether the print unit (the listing) can take a message: it is open (a
+// write after its close would make a file of the unit's default name) and
+// none of its writes failed.
+bool listing_usable() {
+    fio::Inquiry q;
+    return fio::inquire(AUXUNT.prunit, q) == 0 && q.opened && fio::write_failure(AUXUNT.prunit) == 0;
+}
+
+// Says that FILE could not be written: on the print unit, or, when the
+// listing cannot take it (LISTING_FAILED), in one line on standard error.
+void say_write_failure(std::string_view file, int oserr, bool listing_failed) {
+    const std::vector<std::string> lines = write_failure_lines(file, oserr);
+    if (!listing_failed) {
+        DVKERR("FILE WRITE", std::nullopt, lines, 1, AUXUNT.prunit);
+        return;
+    }
+    std::string program(plat::trim(program_name()));
+    if (program.empty()) program = "DORVAK";
+    std::string said = lines[0] + " " + lines[1];
+    said[0] = 'w';
+    fio::write(0, "(3A)", program, ": ", said);
+}
+
 }  // namespace
+
+bool has_control_character(std::string_view name) { return std::any_of(name.begin(), name.end(), is_control); }
+
+std::string shown_name(std::string_view name) {
+    std::string out(name);
+    std::replace_if(out.begin(), out.end(), is_control, '?');
+    return out;
+}
 
 int check_output_file(std::string_view file) {
     const std::string_view f = trim_nul(file);
+    if (has_control_character(f)) return IOS_BAD_NAME;
     return f.empty() ? 0 : refusal(f);
 }
 
 int prepare_new_file(std::string_view file) {
     const std::string f(trim_nul(file));
+    if (has_control_character(f)) return IOS_BAD_NAME;
     if (f.empty()) return 0;
     const Look l = look_at(f);
     if (const int r = refusal(l, f); r != 0) return r;
     if (l.kind == Kind::none) return 0;  // nothing to keep
     if (const int r = refusal(f + ".bak"); r != 0) return r;
-    int st = 0;
-    FILREN(f, f + ".bak", st);  // its status is not reported: the open tells
-    return 0;
+    // The existing file is kept as ".bak" (rename replaces an older one in
+    // one step); when that cannot be done nothing is replaced, and the
+    // system's reason is kept for the report.
+    const int err = os::rename_file(shell::os_path(f), shell::os_path(f + ".bak"));
+    if (err == 0 || err == ENOENT) return 0;  // ENOENT: gone in between, nothing to keep
+    g_files.rename_errno = err;
+    return IOS_NOT_KEPT;
+}
+
+bool refused_open(int ios) {
+    return ios == IOS_FILE_IN_USE || ios == IOS_NOT_A_FILE || ios == IOS_NOT_KEPT || ios == IOS_BAD_NAME;
 }
 
 std::vector<std::string> open_failure_lines(int ios, std::string_view file) {
-    const std::string name(plat::trim_both(trim_nul(file)));
+    const std::string_view trimmed = plat::trim_both(trim_nul(file));
+    const std::string name = shown_name(trimmed);
     std::string why;
     if ((ios == IOS_FILE_IN_USE || ios == IOS_NOT_A_FILE) && !name.empty()) {
         if (refusal(name, &why) != 0) return {"The file " + name + " " + why, "It is neither replaced nor renamed."};
@@ -224,9 +281,41 @@ std::vector<std::string> open_failure_lines(int ios, std::string_view file) {
             return {"The file " + name + ".bak, where " + name + " would be kept, " + why,
                     "Neither file is replaced or renamed."};
     }
+    if (ios == IOS_NOT_KEPT && !name.empty())
+        return {"The file " + name + " cannot be kept as " + name + ".bak:", std::strerror(g_files.rename_errno),
+                "It is not replaced."};
+    if (ios == IOS_BAD_NAME && has_control_character(trimmed))
+        return {"The file name " + name + " holds a control character (shown as ?).",
+                "No file is opened under such a name."};
     std::string t(72, ' ');
     IOERRT(ios, t);
     return {"The file " + name + " cannot be opened:", std::string(plat::trim(t))};
+}
+
+std::vector<std::string> write_failure_lines(std::string_view file, int oserr) {
+    const std::string name = shown_name(plat::trim_both(trim_nul(file)));
+    return {"Writing the file " + (name.empty() ? std::string("(a scratch file)") : name) + " failed:",
+            oserr != 0 ? std::string(std::strerror(oserr)) : std::string("the file could not be written")};
+}
+
+void report_write_failure(std::string_view file, int oserr) {
+    say_write_failure(file, oserr, !listing_usable());
+    g_files.write_failed = true;
+    batch_failure();
+}
+
+int report_write_failures() {
+    const std::vector<fio::WriteFailure> failed = fio::take_write_failures();
+    for (const auto& f : failed) {
+        const bool listing = f.unit == AUXUNT.prunit || !listing_usable();
+        say_write_failure(f.name, f.oserr, listing);
+    }
+    if (!failed.empty()) g_files.write_failed = true;
+    // A failure said before the run switched to batch mode (the listing of
+    // a job whose first answer is @BATCH ON) ends it as soon as it is in
+    // batch mode.
+    if (g_files.write_failed) batch_failure();
+    return static_cast<int>(failed.size());
 }
 
 void note_input_file(std::string_view file) {
@@ -255,6 +344,12 @@ void FILNAM(std::string_view a, std::string_view b, std::string_view c, std::str
 void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
             std::string_view form, int& iostat) {
     const std::string file = joined_name(dir, name, ext, 255);
+    // A control character would be cut off or taken into the name by the
+    // system: no file is opened under such a name.
+    if (has_control_character(trim_nul(file))) {
+        iostat = IOS_BAD_NAME;
+        return;
+    }
     std::string ftext = plat::pad(form, 20);
     long recl = 0;
     if (const std::size_t p = ftext.find('='); p != std::string::npos) {
@@ -319,6 +414,10 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
 void FILOPD(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
             int recl, std::string_view form, int& iostat) {
     const std::string file = joined_name(dir, name, ext, 255);
+    if (has_control_character(trim_nul(file))) {
+        iostat = IOS_BAD_NAME;
+        return;
+    }
     const std::string f(plat::trim(form));
     const std::string st(plat::trim(status));
     fio::OpenSpec spec;

@@ -40,6 +40,19 @@ namespace frame {
 inline constexpr int IOS_FILE_IN_USE = 21;
 /// I/O status of a refused open: the name is not an ordinary file.
 inline constexpr int IOS_NOT_A_FILE = 600;
+/// I/O status of an open that could not keep the existing file as ".bak"
+/// (the rename failed: a folder without write permission, a read-only file
+/// system...): nothing is replaced.  open_failure_lines gives the system's
+/// reason.
+inline constexpr int IOS_NOT_KEPT = 609;
+/// I/O status of a name that holds a control character (a NUL, a tab, an
+/// escape...): no file is opened, created or renamed under such a name.
+inline constexpr int IOS_BAD_NAME = 43;
+
+/// True when NAME holds a control character (a byte below 32, or 127).
+bool has_control_character(std::string_view name);
+/// NAME as it can be shown in a message: every control character as "?".
+std::string shown_name(std::string_view name);
 
 /// Whether FILE may be written by an open that creates or extends it: 0 when
 /// no file of that name exists or when it is an ordinary file that is not
@@ -51,14 +64,44 @@ inline constexpr int IOS_NOT_A_FILE = 600;
 /// Makes way for a new file FILE: refused as by check_output_file, and also
 /// when FILE.bak is open in this run or is not an ordinary file; otherwise an
 /// existing FILE is kept as FILE.bak (an older .bak goes).  Returns 0 or the
-/// refusal status; on a refusal nothing is renamed or removed.
+/// refusal status; on a refusal nothing is renamed or removed.  A rename that
+/// fails gives IOS_NOT_KEPT (the system's reason is kept for
+/// open_failure_lines), a name with a control character IOS_BAD_NAME.
 [[nodiscard]] int prepare_new_file(std::string_view file);
 
-/// Why an open of FILE failed with I/O status IOS, in one or two lines of
+/// Why an open of FILE failed with I/O status IOS, in one to three lines of
 /// at most 79 characters: for a refused name what the name is ("is open in
-/// this run", "is a directory", ...) and that it is left as it is, else the
+/// this run", "is a directory", ...) and that it is left as it is; for a file
+/// that could not be kept as ".bak" the system's reason for the failed
+/// rename; for a name with a control character that it holds one; else the
 /// I/O error text of IOERRT.
 std::vector<std::string> open_failure_lines(int ios, std::string_view file);
+
+/// True for the open statuses that open_failure_lines says in words of its
+/// own (a refused name, a file not kept as ".bak", a name with a control
+/// character) rather than by the I/O error table alone.
+bool refused_open(int ios);
+
+/// Write failures.  A file that could not be written whole (a full disk, a
+/// file-size limit, an I/O error) is reported by its name and the system's
+/// reason (strerror of OSERR): under the error banner "FILE WRITE" on the
+/// frame's print unit (the listing), or, when the listing itself is the file
+/// or cannot be written, in one line on standard error.  Then the failure
+/// goes to batch_failure(): a batch run ends there, an interactive run goes
+/// on.
+///
+/// The two lines that say it: "Writing the file NAME failed:" and the reason.
+std::vector<std::string> write_failure_lines(std::string_view file, int oserr);
+/// Reports that FILE could not be written, as above.
+void report_write_failure(std::string_view file, int oserr);
+/// Reports every write failure of the record I/O runtime met since the last
+/// call (plat::fio::take_write_failures), as above, and returns how many.
+/// The dialogue calls it before each answer is read; a writer calls it
+/// after it has closed its file.  Once a file of the run has failed, every
+/// call hands the failure to batch_failure() again, so that a run switched
+/// to batch mode after the failure was said (@BATCH ON as the first answer,
+/// after the listing's first lines failed) still ends as a failure.
+int report_write_failures();
 
 /// FILE is a data file that the run reads (the system input file, the
 /// environment file): while the run lasts it counts as in use, so that no

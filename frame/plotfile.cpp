@@ -26,22 +26,40 @@ namespace {
 
 constexpr std::size_t kChunk = 80;  // bytes per write and per read
 
-/// Writes all N bytes (a short write of a pipe is continued); false when
-/// the file takes no more.
-bool write_bytes(int fd, const char* p, std::size_t n) {
+/// Writes all N bytes (a short write of a pipe is continued); 0, or the
+/// system's error number when the file takes no more.
+int write_bytes(int fd, const char* p, std::size_t n) {
     while (n > 0) {
         const ssize_t w = ::write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
+        if (w <= 0) return w < 0 ? errno : EIO;
         p += w;
         n -= static_cast<std::size_t>(w);
     }
-    return true;
+    return 0;
 }
 
 /// Bytes read past a line feed on a handle that cannot seek back.
 std::map<int, std::string> g_pending;
 const bool g_pending_kept = plat::keep_for_process(g_pending);  // with the open handles
+
+/// The plot files opened by plotfile_open, by handle: the name and the
+/// system's error number of the first write that failed (0 while none).
+struct PlotOutput {
+    std::string name;
+    int oserr = 0;
+};
+std::map<int, PlotOutput> g_outputs;
+const bool g_outputs_kept = plat::keep_for_process(g_outputs);  // with the open handles
+
+/// Writes to HANDLE and keeps the first failure of a plot file; true when
+/// all N bytes were written.
+bool write_checked(int fd, const char* p, std::size_t n) {
+    const int err = write_bytes(fd, p, n);
+    if (err == 0) return true;
+    if (auto it = g_outputs.find(fd); it != g_outputs.end() && it->second.oserr == 0) it->second.oserr = err;
+    return false;
+}
 
 // ------------------------------------------------------------ storage areas
 
@@ -99,11 +117,11 @@ int plotfile_write(int handle, std::span<const std::int32_t> chars, int n) {
     for (std::size_t i = 0; i < count; ++i) {
         stage[k++] = static_cast<char>(chars[i] & 0xFF);
         if (k == kChunk) {
-            (void)write_bytes(fd, stage, k);
+            (void)write_checked(fd, stage, k);  // a failure is reported when the file is closed
             k = 0;
         }
     }
-    if (k > 0) (void)write_bytes(fd, stage, k);
+    if (k > 0) (void)write_checked(fd, stage, k);
     return n;
 }
 
@@ -160,12 +178,13 @@ int plotfile_open(std::span<const std::int32_t> name, int len) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     g_pending.erase(fd);
+    g_outputs[fd] = PlotOutput{path, 0};
     note_open_descriptor(fd);
     return fd;
 }
 
 int plotfile_write_bytes(int handle, const void* bytes, std::size_t n) {
-    return write_bytes(handle, static_cast<const char*>(bytes), n) ? 0 : -1;
+    return write_checked(handle, static_cast<const char*>(bytes), n) ? 0 : -1;
 }
 
 int plotfile_step_back(int handle, long n) {
@@ -178,7 +197,18 @@ int plotfile_close(int handle) {
     if (handle >= 0 && handle <= 2) return 0;
     g_pending.erase(handle);
     forget_descriptor(handle);
-    return ::close(handle) == 0 ? 0 : -1;
+    const bool closed = ::close(handle) == 0;
+    const int close_err = closed ? 0 : errno;
+    const auto it = g_outputs.find(handle);
+    if (it == g_outputs.end()) return closed ? 0 : -1;
+    const PlotOutput out = it->second;
+    g_outputs.erase(it);
+    // A plot file that did not take every byte, or whose close failed, is
+    // cut or empty: said by its name, and a batch run ends here.
+    const int oserr = out.oserr != 0 ? out.oserr : close_err;
+    if (oserr == 0) return 0;
+    report_write_failure(out.name, oserr);
+    return -1;
 }
 
 int wait_msec_duration(int ms) {

@@ -45,7 +45,8 @@ namespace frame {
 
 /// Writes the low bytes of the first N words of CHARS to HANDLE (0: standard
 /// output) in writes of at most 80 bytes; returns N (nothing written for N < 1).
-/// Short or failed writes are not reported.
+/// A failed write of a plot file (from plotfile_open) is kept and reported
+/// when the file is closed.
 int plotfile_write(int handle, std::span<const std::int32_t> chars, int n);
 
 /// Reads one line from HANDLE (1: standard input) in reads of up to 80 bytes,
@@ -58,13 +59,15 @@ int plotfile_readline(int handle, std::span<std::int32_t> buf, int maxn);
 
 /// Opens a new file (permission 0644) named by the low bytes of the first
 /// min(LEN, 79) words of NAME, up to a NUL, for reading and writing; returns
-/// the handle or -1.  An existing file of the name is kept as ".bak"; a name
+/// the handle or -1.  A name with another control character (a tab, an
+/// escape) before its NUL is refused.  An existing file of the name is kept as ".bak"; a name
 /// that is open in this run or is not an ordinary file is refused (-1) and
 /// left as it is (frame::prepare_new_file).
 [[nodiscard]] int plotfile_open(std::span<const std::int32_t> name, int len);
 
 /// Writes the N bytes at BYTES to HANDLE as they stand (binary records of a
-/// plot file); returns 0, or -1 when not all of them could be written.
+/// plot file); returns 0, or -1 when not all of them could be written (kept
+/// for the close as with plotfile_write).
 [[nodiscard]] int plotfile_write_bytes(int handle, const void* bytes, std::size_t n);
 
 /// Moves the position of HANDLE back by N bytes (a step back over the last
@@ -74,6 +77,9 @@ int plotfile_readline(int handle, std::span<std::int32_t> buf, int maxn);
 
 /// Closes HANDLE; 0, or -1 when it is not open.  The standard handles 0, 1
 /// and 2 stay open for the process: closing them returns 0 and does nothing.
+/// A plot file of plotfile_open whose writes or close failed (a full disk, a
+/// file-size limit) gives -1 after frame::report_write_failure has said so by
+/// the file's name and the system's reason (a batch run ends there).
 [[nodiscard]] int plotfile_close(int handle);
 
 /// The milliseconds that wait_msec(MS) waits: 1000 for 0; MS taken as

@@ -1,7 +1,14 @@
-// Frame start and stop (PGSTRT, PGSTOP), and the opening of the input and
-// log files on a free unit (INPOPN, LOGOPN).
+// Frame start and stop (PGSTRT, PGSTOP), the opening of the input and log
+// files on a free unit (INPOPN, LOGOPN), and the lock on the run's folder.
 #include "frame/start.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -12,6 +19,7 @@
 #include "frame/status.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "platform/run.hpp"
 #include "shell/mainwin.hpp"
 
 namespace frame {
@@ -27,10 +35,28 @@ namespace fio = plat::fio;
     // The I/O error text, or for a name that must not be written (open in
     // this run, not an ordinary file) what the name is.
     IOERRT(ios, text);
-    if (ios == IOS_FILE_IN_USE || ios == IOS_NOT_A_FILE) plat::assign(text, open_failure_lines(ios, file).front());
+    if (refused_open(ios)) {
+        // What the name is, or why the old file could not be kept (with the
+        // system's reason for the failed rename).
+        const std::vector<std::string> lines = open_failure_lines(ios, file);
+        std::string why = lines.front();
+        if (ios == IOS_NOT_KEPT && lines.size() > 1) why += " " + lines[1];
+        text.assign(std::max(text.size(), why.size()), ' ');
+        plat::assign(text, why);
+    }
     if (!BATCHM()) shell::msgbox_show(shell::MB_ERROR, text);
     PGEXIT(1);
 }
+
+// The lock on the run's folder: the descriptor of the folder that holds it
+// and the folder's identity, while held.
+struct FolderLock {
+    int fd = -1;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+FolderLock g_folder_lock;
+const bool g_folder_lock_kept = plat::keep_for_process(g_folder_lock);
 
 bool open_on_some_unit(std::string_view file) {
     fio::Inquiry q;
@@ -56,6 +82,36 @@ void LOGOPN(std::string_view name, int prunit) {
     int ios = 0;
     FILOPN(prunit, "", file, "", "PRINT", "FORMATTED", ios);
     if (ios != 0) open_failure(std::string(90, ' '), file, ios);
+}
+
+int lock_run_folder() {
+    struct stat here {};
+    if (::stat(".", &here) != 0) return 0;
+    FolderLock& l = g_folder_lock;
+    if (l.fd >= 0) {
+        if (l.dev == here.st_dev && l.ino == here.st_ino) return 0;  // held already
+        unlock_run_folder();
+    }
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    int r = 0;
+    do {
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err == EWOULDBLOCK ? EWOULDBLOCK : 0;
+    }
+    l = FolderLock{fd, here.st_dev, here.st_ino};
+    return 0;
+}
+
+void unlock_run_folder() {
+    FolderLock& l = g_folder_lock;
+    if (l.fd < 0) return;
+    (void)::close(l.fd);  // closing the descriptor gives the lock up
+    l = FolderLock{};
 }
 
 void INPOPN(std::string_view name, int inunit) {

@@ -32,6 +32,20 @@ void PGSTOP(std::string_view name);
 /// the process with exit code 1.
 void LOGOPN(std::string_view name, int prunit);
 
+/// Takes the run's folder (the working directory) for this process alone:
+/// an exclusive lock on the folder itself (not on a file in it, since the
+/// listing and the report are renamed to ".bak" and made anew), held until
+/// unlock_run_folder or the end of the process.  A second run in the same
+/// folder must not rename or write a file of the first.  Returns 0 when the
+/// folder is this process's (taken now or before), EWOULDBLOCK when another
+/// process holds it.  A folder that cannot be locked at all (it cannot be
+/// opened for reading, or its file system has no locks) gives 0: the run
+/// goes on as it would without the lock.
+[[nodiscard]] int lock_run_folder();
+
+/// Gives up the lock of lock_run_folder (nothing when none is held).
+void unlock_run_folder();
+
 /// Opens the input file INPNAME of the status store (when not blank) on
 /// INUNIT for reading.  A failure ends the process with exit code 1.
 void INPOPN(std::string_view name, int inunit);

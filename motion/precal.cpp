@@ -45,6 +45,9 @@ void write_file(int iscr) {
     }
     write_transfer_functions(WFMTRAN_UNIT);
     (void)fio::close(WFMTRAN_UNIT);
+    // A file the system did not take whole is said by its name and the
+    // system's reason (a batch run ends there).
+    (void)frame::report_write_failures();
 }
 
 }  // namespace
@@ -151,7 +154,10 @@ void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, s
     for (int d = 1; d <= nd; ++d) head[static_cast<std::size_t>(d - 1)] = vd.wff_dir(d);
     CTable pot, vis;
     RAOVIS(omega, kappa, head, el, 1025.0f, fexc, mass, damp, rest, ws, s, pot, vis, prt, trace, ist);
-    if (trace > 0) (void)fio::close(trace);
+    if (trace > 0) {
+        (void)fio::close(trace);
+        (void)frame::report_write_failures();
+    }
     if (ist < 0) return fail("The transfer functions could not be solved");
     // Into wfm, over the full circle of directions.
     const std::array<float, 6> s_circle{-1, 1, 1, -1, 1, 1}, s_sector{-1, -1, 1, 1, 1, -1};

@@ -263,6 +263,26 @@ struct Inquiry {
 /// Also run automatically at process exit.
 void close_all();
 
+/// Write failures.  Output is buffered, so a write that the file does not
+/// take (a full disk, a file-size limit, an I/O error) may show only at a
+/// later statement, a flush or the close.  The runtime keeps the system's
+/// error number (errno) of the first such failure of each connection: the
+/// close of a unit whose writes (or whose close itself) failed returns
+/// err::WRITE_ERROR, and the failure is entered once in a list that the
+/// program takes at the points where it reports them.  The standard streams
+/// and files deleted at their close are not entered.
+struct WriteFailure {
+    int unit = 0;
+    std::string name{};  ///< the file's name as opened ("" for a scratch file)
+    int oserr = 0;       ///< errno of the failed write, flush or close
+};
+/// The errno of the first failed write of the file connected to UNIT; 0 when
+/// none failed or no file is connected.
+[[nodiscard]] int write_failure(int unit);
+/// The failures entered since the last call, in the order they were met;
+/// the list is emptied.
+std::vector<WriteFailure> take_write_failures();
+
 // ---------------------------------------------------------------- transfers (type-erased core)
 int write_items(const Ctl& c, std::string_view fmt, std::span<const Item> items);
 [[nodiscard]] int read_items(const Ctl& c, std::string_view fmt, std::span<const Item> items);

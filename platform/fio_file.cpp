@@ -33,7 +33,9 @@ File& File::operator=(File&& o) noexcept {
         roff_ = o.roff_;
         wbuf_ = std::move(o.wbuf_);
         woff_ = o.woff_;
+        error_ = o.error_;
         o.fd_ = -1;
+        o.error_ = 0;
         o.owned_ = false;
         o.rlen_ = 0;
         o.wbuf_.clear();
@@ -67,6 +69,7 @@ bool File::flush() {
         const ssize_t n = seekable_ ? ::pwrite(fd_, p, left, static_cast<off_t>(off)) : ::write(fd_, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (error_ == 0) error_ = errno;
             ok = false;
             break;
         }
@@ -219,7 +222,10 @@ bool File::backspace_line() {
 bool File::close() {
     if (fd_ < 0) return true;
     bool ok = flush();
-    if (owned_ && ::close(fd_) != 0) ok = false;
+    if (owned_ && ::close(fd_) != 0) {
+        if (error_ == 0) error_ = errno;
+        ok = false;
+    }
     fd_ = -1;
     owned_ = false;
     rlen_ = 0;

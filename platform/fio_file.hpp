@@ -48,6 +48,9 @@ public:
     bool backspace_line();
     /// Closes; false when pending data could not be written.
     bool close();
+    /// The system's error number (errno) of the first write, flush or close
+    /// of the file that failed since it was taken; 0 when none failed.
+    int error() const { return error_; }
 
 private:
     bool fill();
@@ -62,6 +65,7 @@ private:
     long long roff_ = 0;       // file offset of rbuf_[0]
     std::string wbuf_;
     long long woff_ = 0;       // file offset of wbuf_[0]
+    int error_ = 0;            // errno of the first failed write or close
 };
 
 }  // namespace plat::fio::rt

@@ -69,6 +69,7 @@ struct Unit {
     OutState out;          // record left open by a non-advancing write
     InState in;            // record left open by a non-advancing read
     long nextrec = 1;
+    bool failure_noted = false;  // its failed write is in the table's list
 };
 
 std::string keyword(std::string_view s) {
@@ -122,6 +123,7 @@ public:
 
     std::recursive_mutex mu;
     std::map<int, std::unique_ptr<Unit>> units;
+    std::vector<WriteFailure> failures;  // not yet taken by take_write_failures
 };
 
 // The unit table of the process, made at its first use.  The open units
@@ -142,6 +144,18 @@ Table& table() {
     return *g_units.table;
 }
 
+/// Enters the first failed write of U's file (the standard streams aside)
+/// in the table's list of write failures, once for the connection.
+void note_failure(Table& t, Unit& u) {
+    if (u.std_stream || u.failure_noted || u.file.error() == 0) return;
+    u.failure_noted = true;
+    t.failures.push_back({u.number, u.scratch ? std::string() : u.name, u.file.error()});
+}
+
+void note_failure(Table& t, int number) {
+    if (Unit* u = t.find(number)) note_failure(t, *u);
+}
+
 /// Ends a record left open by a non-advancing write.
 void end_open_record(Unit& u) {
     if (u.out.open) {
@@ -158,7 +172,12 @@ int close_unit(Table& t, int number, bool del) {
     if (u->std_stream) ok = u->file.flush();
     else ok = u->file.close();
     if ((del || u->scratch) && !u->std_stream && !u->path.empty()) ::unlink(u->path.c_str());
+    // A write of the file that failed, at the close or before it, fails the
+    // close: what the file holds is not what was written to it.
+    const bool failed = !u->std_stream && u->file.error() != 0;
+    if (!del) note_failure(t, *u);  // a file deleted at its close loses nothing
     t.units.erase(number);
+    if (failed) return err::WRITE_ERROR;
     return ok ? 0 : err::CLOSE;
 }
 
@@ -249,7 +268,9 @@ int do_open(Table& t, const OpenSpec& s) {
     if (status != "SCRATCH") {
         if (Unit* other = unit_of_file(t, path); other != nullptr && other->number != s.unit) return err::DUPLICATE_FILE;
     }
-    if (const int cs = close_unit(t, s.unit, false); cs != 0) return cs;
+    // The unit's former file is closed first; a failed write of it is in
+    // the list of failures and does not stop this open.
+    if (const int cs = close_unit(t, s.unit, false); cs != 0 && cs != err::WRITE_ERROR) return cs;
 
     auto u = std::make_unique<Unit>();
     u->number = s.unit;
@@ -602,6 +623,17 @@ template <class F> int guarded(int fail, F&& f) {
     }
 }
 
+/// Enters a write failure of UNIT met by an operation that puts its pending
+/// records out (a read, a positioning).
+void noted(int unit) {
+    (void)guarded(0, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        note_failure(t, unit);
+        return 0;
+    });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- units
@@ -622,6 +654,27 @@ int close(int unit, std::string_view status) {
         if (!st.empty() && st != "KEEP" && st != "DELETE") return err::OPEN_KEYWORD;
         return close_unit(t, unit, st == "DELETE");
     });
+}
+
+int write_failure(int unit) {
+    return guarded(0, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        const Unit* u = t.find(unit);
+        return u == nullptr ? 0 : u->file.error();
+    });
+}
+
+std::vector<WriteFailure> take_write_failures() {
+    try {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        std::vector<WriteFailure> out;
+        out.swap(t.failures);
+        return out;
+    } catch (...) {
+        return {};
+    }
 }
 
 int inquire(int unit, Inquiry& out) {
@@ -671,7 +724,7 @@ int inquire(std::string_view file, Inquiry& out) {
 }
 
 int backspace(int unit) {
-    return guarded(err::BACKSPACE, [&] {
+    const int status = guarded(err::BACKSPACE, [&] {
         Table& t = table();
         std::lock_guard<std::recursive_mutex> lock(t.mu);
         if (unit < 0) return err::INVALID_UNIT;
@@ -689,10 +742,12 @@ int backspace(int unit) {
         if (!u->formatted) return unf_backspace(u->file, u->swap);
         return u->file.backspace_line() ? 0 : err::BACKSPACE;
     });
+    noted(unit);  // pending records are put out first
+    return status;
 }
 
 int rewind(int unit) {
-    return guarded(err::BACKSPACE, [&] {
+    const int status = guarded(err::BACKSPACE, [&] {
         Table& t = table();
         std::lock_guard<std::recursive_mutex> lock(t.mu);
         if (unit < 0) return err::INVALID_UNIT;
@@ -706,10 +761,12 @@ int rewind(int unit) {
         if (!u->file.seekable()) return u->std_stream && u->tty ? 0 : err::BACKSPACE;
         return u->file.seek(0) ? 0 : err::BACKSPACE;
     });
+    noted(unit);  // pending records are put out first
+    return status;
 }
 
 int endfile(int unit) {
-    return guarded(err::ENDFILE, [&] {
+    const int status = guarded(err::ENDFILE, [&] {
         Table& t = table();
         std::lock_guard<std::recursive_mutex> lock(t.mu);
         if (unit < 0) return err::INVALID_UNIT;
@@ -723,6 +780,8 @@ int endfile(int unit) {
         u->last = Last::None;
         return 0;
     });
+    noted(unit);  // pending records are put out first
+    return status;
 }
 
 int flush(int unit) {
@@ -732,7 +791,9 @@ int flush(int unit) {
         if (unit < 0) return err::INVALID_UNIT;
         Unit* u = t.find(unit);
         if (u == nullptr) return 0;
-        return u->file.flush() ? 0 : err::WRITE_ERROR;
+        const bool ok = u->file.flush();
+        note_failure(t, *u);
+        return ok ? 0 : err::WRITE_ERROR;
     });
 }
 
@@ -744,6 +805,7 @@ int flush_all() {
         for (auto& [n, u] : t.units) {
             if (!u->can_write) continue;
             if (!u->file.flush() && first == 0) first = err::WRITE_ERROR;
+            note_failure(t, *u);
         }
         return first;
     });
@@ -776,15 +838,21 @@ void close_all() {
 // ---------------------------------------------------------------- transfers
 int write_items(const Ctl& c, std::string_view fmt, std::span<const Item> items) {
     return guarded(err::WRITE_ERROR, [&] {
-        std::lock_guard<std::recursive_mutex> lock(table().mu);
-        return write_unit(c, fmt, items);
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        const int status = write_unit(c, fmt, items);
+        note_failure(t, c.unit);
+        return status;
     });
 }
 
 int read_items(const Ctl& c, std::string_view fmt, std::span<const Item> items) {
     return guarded(err::READ_ERROR, [&] {
-        std::lock_guard<std::recursive_mutex> lock(table().mu);
-        return read_unit(c, fmt, items);
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        const int status = read_unit(c, fmt, items);
+        note_failure(t, c.unit);  // a read after a write puts the written records out first
+        return status;
     });
 }
 
@@ -816,7 +884,7 @@ int read_str_items(std::span<const std::string> records, std::string_view fmt, s
 }
 
 int read_record(int unit, std::string& line) {
-    return guarded(err::READ_ERROR, [&] {
+    const int status = guarded(err::READ_ERROR, [&] {
         Table& t = table();
         std::lock_guard<std::recursive_mutex> lock(t.mu);
         int status = 0;
@@ -834,6 +902,8 @@ int read_record(int unit, std::string& line) {
         SeqReader r(*u);
         return r.next(line);
     });
+    noted(unit);  // pending records are put out first
+    return status;
 }
 
 void format_items(std::string& out, std::string_view fmt, std::span<const Item> items) {

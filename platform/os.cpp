@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -369,5 +370,7 @@ std::string clock_text(std::time_t t) {
 std::string clock_text() { return clock_text(std::time(nullptr)); }
 
 void exit_process(int code) { std::exit(code); }
+
+void ignore_file_size_signal() { (void)std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace plat::os

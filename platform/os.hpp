@@ -217,4 +217,9 @@ std::string clock_text(std::time_t t);
 /// Ends the process with the code: flushes C stdio and runs atexit handlers (std::exit).
 [[noreturn]] void exit_process(int code);
 
+/// Ignores the signal of a file-size limit (SIGXFSZ) for the process, so that
+/// a write beyond the limit fails with EFBIG, as a write to a full disk
+/// fails, instead of ending the process.
+void ignore_file_size_signal();
+
 }  // namespace plat::os

@@ -320,7 +320,7 @@ int write_kveto(const Layout& lay, float watdep) {
     // frame's checked open; a refused name is asked again, and fails a batch
     // run.
     std::string name;
-    const int st = files::open_asked_file(LUN, name, name_of, MSGUNIT, "Name of KVETO file", [&](std::string& answer) {
+    const int st = files::open_asked_file(LUN, name, "Name of KVETO file", name_of, MSGUNIT, [&](std::string& answer) {
         answer = plat::pad("kvtfil.kvt", 16);
         const int ist = dialogue::ask_text("Name of KVETO file", answer);
         if (ist < 0) frame::DVKERR(name_of, std::nullopt, "No file name given: no KVETO file written", 1, MSGUNIT);
@@ -335,6 +335,9 @@ int write_kveto(const Layout& lay, float watdep) {
     w.transfer_functions();
     w.drift(model::VESSEL_DAT.wdd_charlen);
     (void)fio::close(LUN);
+    // A file the system did not take whole is said by its name and the
+    // system's reason (a batch run ends there).
+    if (frame::report_write_failures() > 0) return -1;
     return w.failures == 0 ? 0 : -1;
 }
 

@@ -179,7 +179,7 @@ int ask_and_open_new(int lfu, std::string& name, std::string_view default_name, 
     // The name is asked with the default restored each time, and opened by
     // the frame's checked open; a refused name is asked again (in a batch
     // run the writer fails instead).
-    return files::open_asked_file(lfu, name, "FILE OPEN", msgunit, "External print file name", [&](std::string& answer) {
+    return files::open_asked_file(lfu, name, "External print file name", "FILE OPEN", msgunit, [&](std::string& answer) {
         answer = plat::pad(default_name, 72);
         int st = 0;
         dialogue::TEXTIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, "External print file name",
@@ -254,6 +254,9 @@ int STMOOR(float x1ves, float x2ves, float x3ves, float head, std::span<const in
     f.text("END");
     const int ios = f.status();
     const int cios = fio::close(lfu);
+    // A file the system did not take whole is said by its name and the
+    // system's reason (a batch run ends there).
+    if (frame::report_write_failures() > 0) return -1;
     if (ios != 0 || cios != 0) {
         std::string t(72, ' ');
         frame::IOERRT(ios != 0 ? ios : cios, t);

@@ -109,6 +109,9 @@ void CMFDRV(int function) {
             (void)put_record();
             (void)plat::fio::close(k_unit);
             g_cmf.open = false;
+            // A command file the system did not take whole is said by its
+            // name and the system's reason (a batch run ends there).
+            (void)frame::report_write_failures();
             break;
         case DRV_REQ:
             switch (ORDBLK.ORDER & 63) {

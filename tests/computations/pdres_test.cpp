@@ -8,7 +8,9 @@
 #include "graphics/kernel/kstate.hpp"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,8 +18,10 @@
 #include "computations/fmmoor.hpp"
 #include "computations/pdres.hpp"
 #include "dialogue/vornpar.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
+#include "tests/support/limited_child.hpp"
 #include "spread_fixture.hpp"
 
 namespace {
@@ -340,6 +344,46 @@ TEST_F(Pdres, FailingMooringForceStopsWithoutTable) {
     const std::string lis = whole_listing();
     EXPECT_NE(lis.find("ERROR in PDRES"), std::string::npos) << lis;
     EXPECT_EQ(lis.find("RESTORING FORCE *"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+int g_batch_ends = 0;
+void counted_batch_end() { ++g_batch_ends; }
+
+// A curve file that the system does not take whole (a file-size limit in a
+// child process) is said by its name and the system's reason, the batch end
+// follows, and no success is claimed; the second file is not begun.
+TEST_F(Pdres, ACurveFileCutByASizeLimitIsNamedAndEndsABatchRun) {
+    spread::radial(3, 10, 500);
+    dialogue::VORNSET(dialogue::vp::IFILE, 4);
+    input("N\n0\n5\nY\nN\nN\n");
+    PDRES(false, std::array<float, 6>{});
+    const computations::RestoringCurve& curve = restoring_curve();
+    const std::vector<int> lines{1, 2, 3};
+    g_batch_ends = 0;
+    frame::set_batch_failure_end(&counted_batch_end);
+    const int code = testsupport::in_limited_child(600, [&] {
+        // The listing of the child is a fresh file: the test's own is
+        // beyond the limit already.
+        (void)plat::fio::close(kListingUnit);
+        if (plat::fio::open({.unit = kListingUnit, .file = "CHILD.LIS", .status = "REPLACE"}) != 0) return 100;
+        const int r = computations::write_restoring_files(curve, lines, 15, kListingUnit);
+        (void)plat::fio::close(kListingUnit);
+        return (r == -1 ? 0 : 1) | (g_batch_ends == 1 ? 0 : 2);
+    });
+    frame::set_batch_failure_end(nullptr);
+    EXPECT_EQ(code, 0);
+    const std::string said = testsupport::read_file(dir_ / "CHILD.LIS");
+    EXPECT_NE(said.find(" *********** ERROR in FILE WRITE ************\n Writing the file restor.npl failed:\n " +
+                        std::string(std::strerror(EFBIG)) + "\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("has been written"), std::string::npos) << said;
+    EXPECT_EQ(fs::file_size(dir_ / "restor.npl"), 600u);
+    EXPECT_FALSE(fs::exists(dir_ / "ten_res.npl"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // gfortran writing the same records, and the refusals: identifiers that
 // would collide, a file that cannot be opened, a name not given.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <complex>
 #include <random>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "frame/geom.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/numutil.hpp"
 #include "hydro/rdraco.hpp"
 #include "hydro/rwinco.hpp"
@@ -19,6 +22,7 @@
 #include "presentation_fixture.hpp"
 #include "model/vessel_dat.hpp"
 #include "tests/support/gfortran_oracle.hpp"
+#include "tests/support/limited_child.hpp"
 
 namespace {
 
@@ -353,6 +357,29 @@ TEST_F(Kveto, AnExistingFileIsKept) {
     write_file(dir_ / "k.kvt", "old\n");
     (void)write3();
     EXPECT_EQ(read_file(dir_ / "k.kvt.bak"), "old\n");
+}
+
+int g_batch_ends = 0;
+void counted_batch_end() { ++g_batch_ends; }
+
+// A KVETO file that the system does not take whole (a file-size limit in a
+// child process) is said by its name and the system's reason, then the
+// batch end is called, and the writer fails.
+TEST_F(Kveto, AFileCutByASizeLimitIsNamedAndEndsABatchRun) {
+    fill_all(6);
+    input("k.kvt\n");
+    g_batch_ends = 0;
+    frame::set_batch_failure_end(&counted_batch_end);
+    const int code = testsupport::in_limited_child(1000, [&] {
+        const int st = presentation::WRKVT6(200.0f);
+        (void)plat::fio::close(6);
+        return (st == -1 ? 0 : 1) | (g_batch_ends == 1 ? 0 : 2);
+    });
+    frame::set_batch_failure_end(nullptr);
+    EXPECT_EQ(code, 0);
+    const std::string said = read_file(dir_ / "DORVAK.LIS");
+    EXPECT_TRUE(has(said, " Writing the file k.kvt failed:\n " + std::string(std::strerror(EFBIG)) + "\n")) << said;
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "k.kvt"), 1000u);
 }
 
 }  // namespace

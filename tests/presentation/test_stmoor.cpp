@@ -4,11 +4,15 @@
 // stress-strain segment and a buoy comes back into the same data areas; the
 // thrusters likewise; an older file is kept as ".bak" and the new file holds
 // one "END", at its end.
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "frame/pgexit.hpp"
 #include "presentation/stmoor.hpp"
 #include "tests/support/gfortran_oracle.hpp"
+#include "tests/support/limited_child.hpp"
 #include "presentation_fixture.hpp"
 #include "model/moorsys.hpp"
 #include "model/thrdat.hpp"
@@ -189,6 +193,34 @@ TEST_F(Stmoor, ExhaustedAnswersEndTheFileQuestion) {
     input("");
     EXPECT_EQ(presentation::STMOOR(0, 0, 0, 0, kUnits, true), -1);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "new_moor.dvk"));
+}
+
+int g_batch_ends = 0;
+void counted_batch_end() { ++g_batch_ends; }
+
+// A system file that the system does not take whole (a file-size limit in a
+// child process) is said by its name and the system's reason, then the
+// batch end is called, and the writer fails.
+TEST_F(Stmoor, AFileCutByASizeLimitIsNamedAndEndsABatchRun) {
+    const Vessel v = read_system(read_file(source("examples/INFILE.DAT")));
+    (void)listing();
+    input("new_moor.dvk\ncut short\n");
+    g_batch_ends = 0;
+    frame::set_batch_failure_end(&counted_batch_end);
+    const int code = testsupport::in_limited_child(3000, [&] {
+        // The listing of the child is a fresh file, below the limit.
+        (void)plat::fio::close(6);
+        if (plat::fio::open({.unit = 6, .file = "CHILD.LIS", .status = "REPLACE"}) != 0) return 100;
+        const int st = presentation::STMOOR(v.x1, v.x2, v.x3, v.head, kUnits, true);
+        (void)plat::fio::close(6);
+        return (st == -1 ? 0 : 1) | (g_batch_ends == 1 ? 0 : 2);
+    });
+    frame::set_batch_failure_end(nullptr);
+    EXPECT_EQ(code, 0);
+    const std::string said = read_file(dir_ / "CHILD.LIS");
+    EXPECT_TRUE(has(said, " Writing the file new_moor.dvk failed:\n " + std::string(std::strerror(EFBIG)) + "\n"))
+        << said;
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "new_moor.dvk"), 3000u);
 }
 
 }  // namespace

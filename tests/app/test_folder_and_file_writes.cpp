@@ -1,0 +1,419 @@
+// Whole runs about the run's folder and the files written in it: two runs
+// started in one folder (one of them ends at once, renaming nothing), a
+// folder without write permission (the old listing cannot be kept as
+// ".bak": said with the system's reason), files cut by a file-size limit
+// (named with the system's reason: a batch run ends with 7 at once, an
+// interactive run goes on), and file names with control characters
+// (refused at the question: asked again, or the end of a batch run).
+//
+// The runs are started here as child processes (fork and exec), which can
+// be given a file-size limit (RLIMIT_FSIZE, with SIGXFSZ at its default:
+// the program ignores it itself), the rights of a plain user, and a FIFO as
+// their answers file.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run_fixture.hpp"
+
+namespace {
+
+using namespace apptest;
+using testsupport::count_of;
+using testsupport::has;
+using testsupport::script;
+
+const std::string kFatal = "DORVAK: Fatal error - program terminates (exit code 7)\n";
+const std::string kBusy =
+    "DORVAK: another run is under way in this folder; no file is written or renamed (exit code 1)\n";
+
+// How a run is started.
+struct Start {
+    std::string tag = "run";    // its standard output and error: TAG.out, TAG.err
+    fs::path streams{};         // ... in this folder (empty: the run's folder)
+    long limit = 0;             // bytes a file may hold (0: no limit)
+    bool plain_user = false;    // without root's rights (when the test has them)
+};
+
+// Starts dorvak -L in DIR; returns its process id.
+pid_t start_run(const fs::path& dir, const Start& s) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    // The child: its streams, its folder, its limits, then the program.
+    const fs::path streams = s.streams.empty() ? dir : s.streams;
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open((streams / (s.tag + ".out")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int err = ::open((streams / (s.tag + ".err")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(120);
+    if (::chdir(dir.c_str()) != 0) ::_exit(121);
+    ::unsetenv("DISPLAY");
+    ::setenv("HOME", dir.c_str(), 1);
+    ::setenv("TMPDIR", dir.c_str(), 1);
+    if (s.limit > 0) {
+        const rlimit r{static_cast<rlim_t>(s.limit), static_cast<rlim_t>(s.limit)};
+        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(122);
+    }
+    if (s.plain_user && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(123);
+    ::execl(DORVAK_BINARY, DORVAK_BINARY, "-L", static_cast<char*>(nullptr));
+    ::_exit(127);
+}
+
+// The exit code of PID, waited for at most SECONDS (then it is killed: 124);
+// -1 when a signal ended it.
+int wait_for(pid_t pid, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        int st = 0;
+        const pid_t r = ::waitpid(pid, &st, WNOHANG);
+        if (r == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        if (r < 0) return -2;
+        if (std::chrono::steady_clock::now() > until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &st, 0);
+            return 124;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+class FolderRun : public WholeRun {
+protected:
+    void SetUp() override {
+        WholeRun::SetUp();
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT");
+    }
+    // A whole run started as S says, waited for.
+    Outcome run_as(const Start& s, int seconds = 120) {
+        Outcome r;
+        r.code = wait_for(start_run(dir_, s), seconds);
+        const fs::path streams = s.streams.empty() ? dir_ : s.streams;
+        r.out = read_file(streams / (s.tag + ".out"));
+        r.err = read_file(streams / (s.tag + ".err"));
+        r.listing = read_file(dir_ / "DORVAK.LIS");
+        r.report = read_file(dir_ / "REPORT.DAT");
+        return r;
+    }
+    // The older files of an earlier run: listing and report, each with its ".bak".
+    void older_files() {
+        write_file(dir_ / "DORVAK.LIS", "old listing\n");
+        write_file(dir_ / "DORVAK.LIS.bak", "older listing\n");
+        write_file(dir_ / "REPORT.DAT", "old report\n");
+        write_file(dir_ / "REPORT.DAT.bak", "older report\n");
+    }
+    std::string tail(const std::string& text, std::size_t n = 3000) {
+        return text.substr(text.size() > n ? text.size() - n : 0);
+    }
+};
+
+// The start questions, the example spread and the end.
+const std::string kStart = script({"N", "3", "REPORT.DAT", "N", "folder and files", "second line"});
+const std::string kReadSpread = script({"READ SYSTEM", "MOORING SYSTEM", "", "Return"});
+// The profile of line 1 to the PostScript plot file dvk021.ps (device
+// 2190) in a batch run: no line for the pauses.
+const std::string kProfileBatch = script({"SINGLE LINE COMPUTATION", "", "", "COMPUTATION OF LINE DATA", "1",
+                                          "Distance to anchor", "1750", "N", "N", "N", "Y", "2190", "", "",
+                                          "Return"});
+
+// NAME with its control characters shown as "?".
+std::string frame_safe(std::string n) {
+    for (char& ch : n)
+        if (static_cast<unsigned char>(ch) < 32) ch = '?';
+    return n;
+}
+
+// ---------------------------------------------------------------- one folder, two runs
+
+// Both runs read their answers from one FIFO, so that neither can end before
+// the test feeds it: the run that has the folder waits for its first answer;
+// the other must have ended at once, with the line on standard error, having
+// renamed and written nothing.
+TEST_F(FolderRun, TwoRunsStartedTogetherInOneFolder) {
+    older_files();
+    ASSERT_EQ(::mkfifo((dir_ / "DORVAK.INP").c_str(), 0644), 0);
+    const pid_t a = start_run(dir_, {.tag = "a"});
+    const pid_t b = start_run(dir_, {.tag = "b"});
+    // The one that does not get the folder ends by itself.
+    pid_t ended = 0;
+    int code = -3;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ended == 0 && std::chrono::steady_clock::now() < until) {
+        for (const pid_t p : {a, b}) {
+            int st = 0;
+            if (::waitpid(p, &st, WNOHANG) == p) {
+                ended = p;
+                code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(ended, 0) << "neither run ended by itself";
+    const pid_t winner = ended == a ? b : a;
+    const std::string loser_tag = ended == a ? "a" : "b", winner_tag = ended == a ? "b" : "a";
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(read_file(dir_ / (loser_tag + ".err")), kBusy);
+    // The other run goes on with the answers fed now, and ends normally.
+    {
+        std::ofstream fifo(dir_ / "DORVAK.INP");
+        fifo << kStart << "Terminate\n";
+    }
+    EXPECT_EQ(wait_for(winner, 120), 0) << read_file(dir_ / (winner_tag + ".err"));
+    // Only the run that went on kept the older files, once.
+    EXPECT_EQ(read_file(dir_ / "DORVAK.LIS.bak"), "old listing\n");
+    EXPECT_EQ(read_file(dir_ / "REPORT.DAT.bak"), "old report\n");
+    EXPECT_TRUE(has(read_file(dir_ / "DORVAK.LIS"), "D O R V A K    T E R M I N A T E D"));
+    EXPECT_TRUE(has(read_file(dir_ / "REPORT.DAT"), "folder and files"));
+}
+
+// A run started while another is under way in the folder ends at once: the
+// first run's files and the older ones are exactly as they were.
+TEST_F(FolderRun, ARunStartedWhileAnotherIsUnderWay) {
+    older_files();
+    ASSERT_EQ(::mkfifo((dir_ / "DORVAK.INP").c_str(), 0644), 0);
+    const pid_t first = start_run(dir_, {.tag = "first"});
+    // The first run has the folder once it has kept the old listing; it
+    // waits for its first answer once its banner is out.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!has(read_file(dir_ / "DORVAK.LIS"), "Mooring Analysis") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(read_file(dir_ / "DORVAK.LIS.bak"), "old listing\n");
+    const std::vector<std::string> before = {read_file(dir_ / "DORVAK.LIS"), read_file(dir_ / "REPORT.DAT"),
+                                             read_file(dir_ / "REPORT.DAT.bak")};
+    const Outcome second = run_as({.tag = "second"}, 60);
+    EXPECT_EQ(second.code, 1);
+    EXPECT_EQ(second.err, kBusy);
+    EXPECT_EQ(read_file(dir_ / "DORVAK.LIS.bak"), "old listing\n");
+    EXPECT_EQ((std::vector<std::string>{read_file(dir_ / "DORVAK.LIS"), read_file(dir_ / "REPORT.DAT"),
+                                        read_file(dir_ / "REPORT.DAT.bak")}),
+              before);
+    {
+        std::ofstream fifo(dir_ / "DORVAK.INP");
+        fifo << kStart << "Terminate\n";
+    }
+    EXPECT_EQ(wait_for(first, 120), 0);
+    EXPECT_EQ(read_file(dir_ / "REPORT.DAT.bak"), "old report\n");
+    // The folder is free again once the first run has ended.
+    fs::remove(dir_ / "DORVAK.INP");
+    input(kStart + "Terminate\n");
+    EXPECT_EQ(run_as({.tag = "third"}).code, 0);
+}
+
+// ---------------------------------------------------------------- renames
+
+// In a folder the user of the run may not write in, the old listing cannot
+// be kept as ".bak": the run ends at once with the system's reason, and the
+// old listing stays.
+TEST_F(FolderRun, AFolderWithoutWritePermission) {
+    input(kStart + "Terminate\n");
+    write_file(dir_ / "DORVAK.LIS", "old listing\n");
+    ::chmod(dir_.c_str(), 0555);
+    // The run's own streams go to a folder it may write in.
+    const fs::path streams = dir_.string() + ".streams";
+    fs::create_directories(streams);
+    ::chmod(streams.c_str(), 0777);
+    const Outcome r = run_as({.streams = streams, .plain_user = true});
+    ::chmod(dir_.c_str(), 0755);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "Error: Error opening DORVAK.LIS\nError: The file DORVAK.LIS cannot be kept as DORVAK.LIS.bak: " +
+                         std::string(std::strerror(EACCES)) + "\n");
+    EXPECT_EQ(r.listing, "old listing\n");
+    EXPECT_FALSE(fs::exists(dir_ / "DORVAK.LIS.bak"));
+}
+
+// ---------------------------------------------------------------- files cut by a limit
+
+// The plot file is larger than the limit, the listing and the report are
+// not: the batch run ends at once after the plot, naming the file.
+TEST_F(FolderRun, ABatchRunEndsWhenAPlotFileIsCut) {
+    input("@BATCH ON\n" + kStart + kReadSpread + kProfileBatch + "Terminate\n");
+    const Outcome r = run_as({.limit = 20000});
+    EXPECT_EQ(r.code, 7) << r.err << tail(r.listing);
+    EXPECT_EQ(r.err, kFatal);
+    const std::string banner = " *********** ERROR in FILE WRITE ************\n"
+                               " Writing the file dvk021.ps failed:\n " +
+                               std::string(std::strerror(EFBIG)) + "\n";
+    const auto at = r.listing.find(banner);
+    ASSERT_NE(at, std::string::npos) << tail(r.listing);
+    // Nothing was asked after it: the run's end follows.
+    const std::string after = r.listing.substr(at + banner.size());
+    EXPECT_TRUE(has(after, "Fatal error - program terminates")) << after;
+    EXPECT_FALSE(has(after, "Plotting device")) << after;
+    EXPECT_FALSE(has(after, "D O R V A K    T E R M I N A T E D")) << after;
+    EXPECT_EQ(fs::file_size(dir_ / "dvk021.ps"), 20000u);
+}
+
+// Without @BATCH the same run says it and goes on to its normal end.
+TEST_F(FolderRun, AnInteractiveRunGoesOnAfterAPlotFileIsCut) {
+    // With a line for each pause.
+    input(kStart + script({"READ SYSTEM", "MOORING SYSTEM", "", "", "Return"}) +
+          script({"SINGLE LINE COMPUTATION", "", "", "COMPUTATION OF LINE DATA", "1", "Distance to anchor", "1750",
+                  "N", "N", "N", "Y", "2190", "", "", "", "SYSTEM", "Terminate"}));
+    const Outcome r = run_as({.limit = 20000});
+    EXPECT_EQ(r.code, 0) << r.err << tail(r.listing);
+    EXPECT_EQ(count_of(r.listing, " Writing the file dvk021.ps failed:\n " + std::string(std::strerror(EFBIG))), 1)
+        << tail(r.listing);
+    EXPECT_TRUE(has(r.listing, "D O R V A K    T E R M I N A T E D"));
+}
+
+// The listing itself is cut: said on standard error (the listing cannot take
+// it), and the batch run ends without writing on and on.  With the smaller
+// limit the listing fails before @BATCH ON is read, among the start
+// questions: the run still ends as a failure once it is in batch mode, as a
+// failure there ends (exit code 6).
+TEST_F(FolderRun, ABatchRunEndsWhenTheListingIsCut) {
+    struct Case {
+        long limit;
+        int code;
+        std::string end;
+    };
+    const Case cases[] = {
+        {1000, 6, "DORVAK: Failed to open report file - program terminates (exit code 6)\n"},
+        {6000, 7, kFatal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        input("@BATCH ON\n" + kStart + kReadSpread + kProfileBatch + "Terminate\n");
+        const Outcome r = run_as({.limit = c.limit}, 120);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_EQ(r.err, "DORVAK: writing the file DORVAK.LIS failed: " + std::string(std::strerror(EFBIG)) + "\n" +
+                             c.end);
+        EXPECT_EQ(fs::file_size(dir_ / "DORVAK.LIS"), static_cast<std::uintmax_t>(c.limit));
+        EXPECT_FALSE(fs::exists(dir_ / "dvk021.ps"));
+    }
+}
+
+// A report appended to an older report that is already beyond the limit:
+// its first lines fail, and the batch run ends, naming the report.
+TEST_F(FolderRun, ABatchRunEndsWhenTheReportCannotBeWritten) {
+    write_file(dir_ / "REPORT.DAT", std::string(30000, 'r') + "\n");
+    input("@BATCH ON\n" + script({"N", "3", "REPORT.DAT", "Y", "appended", "second line"}) + kReadSpread +
+          "Terminate\n");
+    const Outcome r = run_as({.limit = 20000});
+    EXPECT_EQ(r.code, 7) << r.err << tail(r.listing);
+    EXPECT_EQ(r.err, kFatal);
+    EXPECT_TRUE(has(r.listing, " Writing the file REPORT.DAT failed:\n " + std::string(std::strerror(EFBIG)) + "\n"))
+        << tail(r.listing);
+    EXPECT_EQ(fs::file_size(dir_ / "REPORT.DAT"), 30001u);  // nothing could be added
+}
+
+// "wfmtran.out", written at a hand-over at file-output level 5, is larger
+// than the limit: the batch run ends there, naming it.
+TEST_F(FolderRun, ABatchRunEndsWhenTheTransferFunctionFileIsCut) {
+    for (const char* f : {"vessel.4", "vessel.out"}) fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f);
+    input("@BATCH ON\n" + kStart +
+          script({"@FILE 5", "READ SYSTEM", "MOTION TRANSFER FUNCTIONS", "vessel.4", "Return",
+                  "SINGLE LINE COMPUTATION", "never read", "Terminate"}));
+    const Outcome r = run_as({.limit = 10000});
+    EXPECT_EQ(r.code, 7) << r.err << tail(r.listing);
+    EXPECT_EQ(r.err, kFatal);
+    EXPECT_TRUE(has(r.listing, " Writing the file wfmtran.out failed:\n " + std::string(std::strerror(EFBIG)) + "\n"))
+        << tail(r.listing);
+    EXPECT_FALSE(has(r.listing, "never read"));
+    EXPECT_EQ(fs::file_size(dir_ / "wfmtran.out"), 10000u);
+}
+
+// ---------------------------------------------------------------- names with control characters
+
+TEST_F(FolderRun, AReportNameWithAControlCharacterEndsABatchRunAtIt) {
+    input("@BATCH ON\nN\n3\n" + std::string("RE\0PORT.DAT", 11) + "\nN\nnever read\n\nTerminate\n");
+    write_file(dir_ / "RE", "not to be touched\n");
+    const Outcome r = run_as({});
+    EXPECT_EQ(r.code, 6);
+    EXPECT_EQ(r.err, "DORVAK: Failed to open report file - program terminates (exit code 6)\n");
+    EXPECT_TRUE(has(r.listing, " *** The file name RE?PORT.DAT holds a control character (shown as ?).\n"))
+        << tail(r.listing);
+    EXPECT_EQ(read_file(dir_ / "RE"), "not to be touched\n");
+    EXPECT_FALSE(fs::exists(dir_ / "RE.bak"));
+    EXPECT_FALSE(fs::exists(dir_ / "REPORT.DAT"));
+    EXPECT_FALSE(has(r.listing, "never read"));
+}
+
+TEST_F(FolderRun, AnInteractiveRunAsksTheNameAgain) {
+    input("N\n3\nRE\x1bPORT.DAT\nREPORT.DAT\nN\nasked again\n\nTerminate\n");
+    const Outcome r = run_as({});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(count_of(r.listing, "Name of report file"), 2) << r.listing;
+    EXPECT_TRUE(has(r.report, "asked again"));
+    for (const auto& e : fs::directory_iterator(dir_)) EXPECT_FALSE(has(e.path().filename().string(), "\x1b"));
+}
+
+// A file written under a name asked in a branch (the system file): a tab in
+// the name ends the batch run at it.
+TEST_F(FolderRun, ASystemFileNameWithAControlCharacterEndsABatchRun) {
+    input("@BATCH ON\n" + kStart + kReadSpread +
+          script({"PRINT/DRAW/STORE SYSTEM", "MOORING SYSTEM TO FILE", "sys\tfile.dvk", "never read", "Return",
+                  "Terminate"}));
+    const Outcome r = run_as({});
+    EXPECT_EQ(r.code, 7) << r.err << tail(r.listing);
+    EXPECT_EQ(r.err, kFatal);
+    EXPECT_TRUE(has(r.listing, " *** The file name sys?file.dvk holds a control character (shown as ?).\n"))
+        << tail(r.listing);
+    EXPECT_FALSE(has(r.listing, "never read"));
+    for (const auto& e : fs::directory_iterator(dir_)) EXPECT_FALSE(has(e.path().filename().string(), "sys"));
+}
+
+// Every question that asks a file's name refuses a name with a control
+// character; in a batch run the run ends at that answer (the line after it
+// is never read).
+TEST_F(FolderRun, EveryFileNameQuestionRefusesAControlCharacter) {
+    struct Case {
+        const char* what;
+        std::string answers;  // up to the refused name
+        const char* shown;    // the name as the listing shows it
+        bool long_term = false;
+    };
+    const std::string spread = script({"READ SYSTEM", "MOORING SYSTEM", "", "Return"});
+    const Case cases[] = {
+        {"system file", "READ SYSTEM\nMOORING SYSTEM\nIN\tFILE.DAT\n", "IN?FILE.DAT"},
+        // The environment file is read in a long-term simulation.
+        {"environment file", "READ SYSTEM\nREAD ENVIRONMENT FILE\nENV\tFILE.DAT\n", "ENV?FILE.DAT", true},
+        {"KVETO file", "PRINT/DRAW/STORE SYSTEM\nWRITE DATA TO KVETO FILE\nk\tv.kvt\n", "k?v.kvt"},
+        {"thruster file", "PRINT/DRAW/STORE SYSTEM\nTHRUSTER DATA TO FILE\nthr\x1b.dvk\n", "thr?.dvk"},
+        {"line geometry file", spread + "PRINT/DRAW/STORE SYSTEM\nSTORE LINE GEOMETRY ON FILE\ncur\tve.dat\n",
+         "cur?ve.dat"},
+        {"wave spectrum file", "DEFINE ENVIRONMENT\nWave\nNUM\nnum\tspe.dat\n", "num?spe.dat"},
+        {"plot command file",
+         spread + "PRINT/DRAW/STORE SYSTEM\nDRAW HORIZONTAL PROJECTION OF VESSEL\nA\n\n-2200 2200 -2200 2200\nN\nY\n"
+                  "8\ndr\takf.cmd\n",
+         "dr?akf.cmd"},
+        {"macro file replayed", "@DO MAC\tRO\n", "MAC?RO.MAC"},
+        {"macro file recorded", "@OPEN REC\tORD\n", "REC?ORD.MAC"},
+    };
+    const fs::path base = dir_;
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir_ = base / ("case" + std::to_string(++k));
+        fs::create_directories(dir_);
+        fs::copy_file(base / "INFILE.DAT", dir_ / "INFILE.DAT");
+        input("@BATCH ON\n" + (c.long_term ? "Y" + kStart.substr(1) : kStart) + c.answers +
+              "never read\nReturn\nTerminate\n");
+        const Outcome r = run_as({});
+        EXPECT_EQ(r.code, 7) << r.err << tail(r.listing);
+        EXPECT_EQ(r.err, kFatal);
+        EXPECT_TRUE(has(r.listing, " *** The file name " + std::string(c.shown) +
+                                       " holds a control character (shown as ?).\n"))
+            << tail(r.listing);
+        EXPECT_FALSE(has(r.listing, "never read")) << tail(r.listing);
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            const std::string n = e.path().filename().string();
+            EXPECT_EQ(n.find_first_of("\t\x1b"), std::string::npos) << frame_safe(n);
+        }
+    }
+}
+
+}  // namespace
