@@ -46,9 +46,7 @@ std::string shown_answer(std::string_view a) {
     if (out.size() > 60) out = out.substr(0, 57) + "...";
     return out;
 }
-}  // namespace
 
-namespace {
 // The lines on the listing of a batch run that ends at QUESTION, naming its
 // answer MARK (none when ANSWERED is false), then the end.
 void end_at(std::string_view question, const AnswerMark& mark, bool answered) {
@@ -65,7 +63,8 @@ void end_at(std::string_view question, const AnswerMark& mark, bool answered) {
         line(" ***   " + q);
         std::string where;
         if (mark.typed) where = "typed";
-        else if (mark.unit == VORNPAR(vp::TERMIN)) where = "line " + std::string(plat::trim_both(fmt("(I6)", mark.line))) + " of DORVAK.INP";
+        else if (mark.unit == VORNPAR(vp::TERMIN))
+            where = "line " + std::string(plat::trim_both(fmt("(I6)", mark.line))) + " of DORVAK.INP";
         else if (mark.unit >= 0) where = "from the macro file";
         line(" ***   Answer (" + where + "): " + shown_answer(mark.text));
     }

@@ -36,7 +36,6 @@ void TEXTIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& prompt,
 
 namespace {
 
-
 void ask_yes_no(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int& idef, int& ians,
                 int& istat) {
     detail::report_failed_writes();
