@@ -186,8 +186,9 @@ TEST_F(ModSeg, ModsegUnitsAndRatioOfWeights) {
 }
 
 // A ratio of weights of 0 can never be answered again in a batch run that
-// stops on wrong answers: the run ends as every batch stop does (code 4, one
-// line on standard error), at batch level 2 and above.
+// stops on wrong answers: the run ends as every batch stop at a refused
+// answer does (code 4, one line on standard error), at batch level 2 and
+// above.
 TEST_F(ModSeg, ZeroRatioEndsAHardBatchRunWithTheBatchCode) {
     for (int level : {2, 3}) {
         SCOPED_TRACE(level);
@@ -199,7 +200,7 @@ TEST_F(ModSeg, ZeroRatioEndsAHardBatchRunWithTheBatchCode) {
         int ist = 0;
         EXPECT_EXIT(MODSEG(1, 1, ifl, rfl, iseg1(), 5, 29, MOORSYS.segint, MOORSYS.segrea, 20, 6, ist),
                     ::testing::ExitedWithCode(dialogue::EXIT_BATCH_STOP),
-                    "DORVAK: a ratio of weights of 0 was given in a batch run \\(exit code 4\\)");
+                    "DORVAK: an answer was refused in a batch run \\(exit code 4\\)");
     }
 }
 
