@@ -16,10 +16,12 @@
 // a line computed for a given tension.  A comment line of those jobs that
 // begins "' text" marks the answer after it as one that takes any text.
 //
-// The sweep's own jobs are swept a second time with a word, QQQ, at every
-// answer given as a number or as the E (end) or A (all) of a list: 1e308 is
-// a number that a question with its range check off takes, and a word goes
-// other ways through the questions that read numbers from text answers.
+// One of the sweep's own jobs, words.INP, holds the questions that read
+// their answers as text and find the numbers or letters in it themselves
+// (lists with their E and A, an index, the move's coordinates with their "r"
+// prefix, a spectrum's letter or name): it is swept with a word, QQQ, which
+// goes other ways through them than a number does (and 1e308 is a number
+// that a question takes with its range check off).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -39,7 +41,6 @@ struct SweepJob {
     std::vector<fs::path> data;           // the data files it reads
     std::set<std::string> texts;          // answers that take any text
     std::string value = "1e308";          // the value put in place of an answer
-    bool numbers_only = false;            // only answers given as numbers, E or A are replaced
     int part = 0, parts = 1;              // the share of its answers this test sweeps
 };
 
@@ -60,7 +61,7 @@ std::vector<SweepJob> jobs() {
     const std::set<std::string> example_texts = {"REPORT.DAT", "Example batch job of DORVAK",
                                                  "Line interface, answers from DORVAK.INP"};
     for (int part = 0; part < 4; ++part)
-        v.push_back({"example", kExamples / "DORVAK.INP", example_data, example_texts, "1e308", false, part, 4});
+        v.push_back({"example", kExamples / "DORVAK.INP", example_data, example_texts, "1e308", part, 4});
     for (const char* job : {"restoring", "equilibrium", "tensions"}) {
         const std::string id = job;
         std::set<std::string> texts = {"REPORT.DAT"};
@@ -73,22 +74,20 @@ std::vector<SweepJob> jobs() {
                 break;
             }
         v.push_back({id, kExamples / "spar" / (id + ".INP"), in(kExamples / "spar", {"SPAR.DAT", "spar.4", "spar.out"}),
-                     texts, "1e308", false, 0, 1});
+                     texts, "1e308", 0, 1});
     }
     // The sweep's own jobs, on SWEEP.DAT and the example's vessel data.
     auto data = in(kExamples, {"vessel.out", "vessel.4", "vessel.9", "vessel.kvt"});
     data.push_back(kSweep / "SWEEP.DAT");
     const struct {
         const char* name;
+        const char* value;
         int parts;
-    } own[] = {{"modify", 4}, {"print", 2}, {"mooring", 2}, {"response", 2}};
-    for (const auto& j : own) {
+    } own[] = {{"modify", "1e308", 3}, {"print", "1e308", 2}, {"mooring", "1e308", 2}, {"response", "1e308", 2},
+               {"words", "QQQ", 1}};
+    for (const auto& j : own)
         for (int part = 0; part < j.parts; ++part)
-            v.push_back({j.name, kSweep / (std::string(j.name) + ".INP"), data, {}, "1e308", false, part, j.parts});
-        for (int part = 0; part < (j.parts + 1) / 2; ++part)
-            v.push_back({std::string(j.name) + "_QQQ", kSweep / (std::string(j.name) + ".INP"), data, {}, "QQQ", true,
-                         part, (j.parts + 1) / 2});
-    }
+            v.push_back({j.name, kSweep / (std::string(j.name) + ".INP"), data, {}, j.value, part, j.parts});
     return v;
 }
 
@@ -98,17 +97,6 @@ bool is_answer(const std::string& line) {
     const auto p = line.find_first_not_of(' ');
     if (p == std::string::npos) return true;  // an empty line takes the default
     return line[p] != '\'' && line[p] != '@';
-}
-
-/// True for an answer given as a number ("/" keeps one), or as the E or A
-/// of a list.
-bool numeric_answer(const std::string& line) {
-    const auto p = line.find_first_not_of(' ');
-    if (p == std::string::npos) return false;
-    const char c = line[p];
-    if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == '/') return true;
-    const std::string word = line.substr(p, line.find_first_of(" '", p) - p);
-    return word == "E" || word == "A";
 }
 
 class BatchSweep : public WholeRun, public ::testing::WithParamInterface<SweepJob> {
@@ -144,7 +132,7 @@ TEST_P(BatchSweep, EveryAnswerThatDoesNotFitEndsTheRunThere) {
     };
 
     // The job as it stands runs to its end.
-    if (job.part == 0 && job.value == "1e308") {
+    if (job.part == 0) {
         const Outcome r = run_job(job, lines);
         ASSERT_EQ(r.code, 0) << r.err << tail(r.listing);
         ASSERT_EQ(r.listing.find("*** Batch run ends"), std::string::npos) << tail(r.listing);
@@ -153,7 +141,6 @@ TEST_P(BatchSweep, EveryAnswerThatDoesNotFitEndsTheRunThere) {
     int swept = 0, answers = 0;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         if (!is_answer(lines[k])) continue;
-        if (job.numbers_only && !numeric_answer(lines[k])) continue;
         if (answers++ % job.parts != job.part) continue;
         const std::string was = lines[k];
         std::vector<std::string> changed = lines;
