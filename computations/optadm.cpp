@@ -19,6 +19,7 @@
 #include "files/filadm.hpp"
 #include "files/ltssav.hpp"
 #include "frame/geom.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "platform/fio.hpp"
@@ -403,7 +404,10 @@ bool ForceOptimizer::ask_keep_thrusters() {
         }
         int lst = 0;
         files::LTS_PICK(v, t, lst);
-        if (lst == -1) frame::DVKERR("OPTADM", 11, "Number of values to be saved is exceeded", 1, imsg_);
+        if (lst == -1) {
+            frame::DVKERR("OPTADM", 11, "Number of values to be saved is exceeded", 1, imsg_);
+            frame::batch_failure();  // the picks' answers would go to the next question
+        }
     }
     return true;
 }
@@ -433,7 +437,10 @@ bool ForceOptimizer::ask_keep_lines() {
         }
         int lst = 0;
         files::LTS_PICK(v, t, lst);
-        if (lst == -1) frame::DVKERR("OPTADM", 11, "Number of values to be saved is exceeded", 1, imsg_);
+        if (lst == -1) {
+            frame::DVKERR("OPTADM", 11, "Number of values to be saved is exceeded", 1, imsg_);
+            frame::batch_failure();  // the picks' answers would go to the next question
+        }
     }
     return true;
 }
@@ -486,13 +493,16 @@ void OPTADM_WRAP(std::span<const float, 6> POS, std::array<float, 3>& KEEP, std:
 void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI, std::span<const int> IUNIT) {
     ForceOptimizer run(X1, X2, HEAD, PI, IUNIT);
     run.holding_force();
-    if (!run.split_lines()) return;
+    // Nothing to optimise, too few unknowns, or a singular system: a batch
+    // run ends there, since the answers to the questions not asked would go
+    // to the menu (a question that failed has ended it already).
+    if (!run.split_lines()) return frame::batch_failure();
     run.winch_lines();
     if (!run.ask_groups()) return;
     if (!run.ask_weights()) return;
     run.horizontal_limits();
-    if (!run.count_unknowns()) return;
-    if (!run.distribute()) return;
+    if (!run.count_unknowns()) return frame::batch_failure();
+    if (!run.distribute()) return frame::batch_failure();
     run.check_limits();
     run.fairlead_results();
     if (!run.present_and_ask()) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogue/ask.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/questions.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/lookup.hpp"
@@ -66,6 +67,12 @@ void THRWGT(bool LINES, bool THRUSTERS, std::span<float> TWGHT, int NT, std::spa
                 }
                 for (std::size_t i = 0; i < nt; ++i)
                     if (!dp(i)) TWGHT[i] = v;
+                continue;
+            }
+            // A thruster under ATA control is not in the table: asked again;
+            // a batch run ends at it.
+            if (k <= NT && dp(static_cast<std::size_t>(k - 1))) {
+                dialogue::refuse_answer("Thruster number");
                 continue;
             }
             const std::size_t first = k > NT ? 0 : static_cast<std::size_t>(k - 1);
@@ -143,7 +150,11 @@ void WMOD(std::span<const int> IUNIT, int NLOPT, std::span<const int> LIST, int 
         if (num <= last) {
             int ipos = 0;
             linestatics::LINOK(num, NLOPT, LIST, 1, frame::UnitList{IUNIT}.screen(), ipos);
-            if (ipos == 0) continue;
+            if (ipos == 0) {
+                // Not a winch line: asked again; a batch run ends at it.
+                dialogue::refuse_answer("Line Number");
+                continue;
+            }
             first = static_cast<std::size_t>(ipos - 1);
             end = first + 1;
         }
@@ -222,7 +233,11 @@ void WTENLV(int NLOPT, std::span<const int> LIST, std::span<const int> INTACT, s
         } else {
             int ipos = 0;
             linestatics::LINOK(num, NLOPT, LIST, 1, frame::UnitList{IUNIT}.screen(), ipos);
-            if (ipos == 0) continue;
+            if (ipos == 0) {
+                // Not a winch line: asked again; a batch run ends at it.
+                dialogue::refuse_answer("Give line number");
+                continue;
+            }
             const int s = one(static_cast<std::size_t>(ipos - 1), 10000.0f);
             if (s < 0) {
                 ISTAT = s;

@@ -13,6 +13,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/files.hpp"
 #include "frame/geom.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -404,7 +405,11 @@ void offer_stiffness(std::span<const float, 6> POS, int iprint, int ireport, int
     std::array<std::array<float, 6>, 6> k{};
     int kst = 0;
     MOORING_STIFFNESS(POS, k, imsg, kst);
-    if (kst < 0) return;
+    if (kst < 0) {
+        // No matrix: a batch run ends here, its "Print to file?" answer unread.
+        frame::batch_failure();
+        return;
+    }
     print_stiffness(iprint, true, POS, k);
     ist = dialogue::yesno("Print to file? ", 0, ians);
     if (ist >= 0 && ians == 1) print_stiffness(ireport, false, POS, k);
@@ -434,7 +439,12 @@ void PDRES(bool DOF6, std::span<const float, 6> POS) {
     const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
     std::vector<int> ilist(static_cast<std::size_t>(nlin));
     for (int k = 1; k <= nlin; ++k) ilist[static_cast<std::size_t>(k - 1)] = model::MOORSYS.iline(k);
-    if (!trace_restoring_curve(c, s, maxval, ilist, imsg)) return;
+    if (!trace_restoring_curve(c, s, maxval, ilist, imsg)) {
+        // No curve: a batch run ends here, before the menu would read the
+        // answers meant for the table's and the plots' questions.
+        frame::batch_failure();
+        return;
+    }
 
     // The table, and once more in the report file with the curve files on the way.
     print_restoring_table(c, iprint);

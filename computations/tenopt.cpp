@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "dialogue/ask.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
 #include "files/ltssav.hpp"
 #include "frame/geom.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "linestatics/lookup.hpp"
@@ -145,7 +147,12 @@ bool TensionOptimizer::collect_lines() {
         if (il <= 0) break;
         int ipos = 0;
         linestatics::LINOK(il, static_cast<int>(ilist.size()), ilist, 1, iscr_, ipos);
-        if (ipos == 0 || !w_[static_cast<std::size_t>(ipos - 1)].inuse) continue;
+        if (ipos == 0) {
+            // A line that is not in the list is asked again; a batch run ends at it.
+            dialogue::refuse_answer("Line number");
+            continue;
+        }
+        if (!w_[static_cast<std::size_t>(ipos - 1)].inuse) continue;
         w_[static_cast<std::size_t>(ipos - 1)].inuse = false;
         --nuse_;
     }
@@ -470,7 +477,10 @@ void TensionOptimizer::save_long_term() const {
     }
     int lst = 0;
     files::LTS_PICK(v, t, lst);
-    if (lst == -1) frame::DVKERR("TENOPT", 11, "Max number of values to be saved is exceeded", 1, imsg_);
+    if (lst == -1) {
+        frame::DVKERR("TENOPT", 11, "Max number of values to be saved is exceeded", 1, imsg_);
+        frame::batch_failure();  // the picks' answers would go to the menu
+    }
 }
 
 }  // namespace
@@ -478,12 +488,15 @@ void TensionOptimizer::save_long_term() const {
 void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<const int> IUNIT) {
     TensionOptimizer run(HEAD, PI, IUNIT);
     run.show_external_force(FEXT, FDIR, FMOM);
-    if (!run.collect_lines()) return;
+    // Too few lines, or no solution: a batch run ends there, since the
+    // answers to the questions not asked would go to the menu (a question
+    // that failed has ended it already).
+    if (!run.collect_lines()) return frame::batch_failure();
     run.add_kept_lines();
     if (!run.ask_offset()) return;
     run.find_limits();
-    if (!run.find_basis()) return;
-    if (!run.improve()) return;
+    if (!run.find_basis()) return frame::batch_failure();
+    if (!run.improve()) return frame::batch_failure();
     run.fairlead_results();
     if (!run.show_and_keep()) return;
     run.take_over();

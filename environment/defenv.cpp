@@ -18,6 +18,7 @@
 #include "environment/defenv_detail.hpp"
 #include "environment/gust.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/pgexit.hpp"
 #include "files/ltssav.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
@@ -234,6 +235,8 @@ bool EnvDialogue::group(std::span<const float> values, const std::vector<std::st
         files::LTS_PICK(values, items, st);
         if (st != 0) {
             frame::DVKERR("DEFENV", 11, "Number of values to be saved is exceeded", 1, frame::UNITNO.error_unit());
+            // The picks' answers would go to the next question: a batch run ends.
+            frame::batch_failure();
             return false;
         }
     }

@@ -13,6 +13,7 @@
 #include "environment/defenv_detail.hpp"
 #include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/numutil.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/farray.hpp"
@@ -133,6 +134,8 @@ void spectrum_error(std::string_view name, std::string_view reason = {}) {
     fio::write(scr, "(9X,A)", "from file: " + std::string(name));
     if (!reason.empty()) fio::write(scr, "(9X,A)", reason);
     fio::write(scr, "(A)", "");
+    // The file named is refused: a batch run ends at its name.
+    dialogue::refuse_answer("File containing wave spectrum");
 }
 
 void numerical_spectrum(EnvDialogue& d) {
@@ -160,6 +163,7 @@ void numerical_spectrum(EnvDialogue& d) {
         slope.assign(kInCols - 1, 0.0f);
     } catch (const std::bad_alloc&) {
         fio::write(scr, "(/,9X,A,/)", "*** ERROR in allocation of arrays");
+        frame::batch_failure();
         return;
     }
 
@@ -236,6 +240,8 @@ void numerical_spectrum(EnvDialogue& d) {
     // without a direction is refused by SET_WAVESPECTRUM).
     if (nd >= 1) fio::write(rep, "(/,9X,A,/)", "Wave spectrum read from file: " + file);
     SET_WAVESPECTRUM(out);
+    // A table without a direction is refused there: a batch run ends at the file's name.
+    if (nd < 1) dialogue::refuse_answer("File containing wave spectrum");
     // A spectrum taken (one direction at least: the only refusal possible here) changes the environment.
     if (nd >= 1) d.ivalid = 0;
 }

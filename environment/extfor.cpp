@@ -16,6 +16,7 @@
 #include "files/filadm.hpp"
 #include "files/ltssav.hpp"
 #include "frame/geom.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -129,6 +130,8 @@ constexpr std::array<const char*, 3> kMoments{" kNm ", " kNm ", " kNm "};
 void report_full_store(int unit) {
     const std::string line = plat::pad(" Number of values to be saved is exceeded", 79);
     frame::DVKERR("EXTFOR", 11, line, 1, unit);
+    // The picks' answers would go to the next question: a batch run ends.
+    frame::batch_failure();
 }
 
 }  // namespace
@@ -254,7 +257,9 @@ void EXTFOR(std::span<const float> state, std::span<const float, 3> refpnt, std:
     int istat = 0;
     FMENV(tot, drift, wind, current, fixed, state, msgunit, istat);
     std::copy_n(tot.begin(), std::min(n, total.size()), total.begin());
-    if (istat != 0) return;
+    // No force for this state (reported where it failed): a batch run ends
+    // here, since its answer to "Result to file ?" would go to the menu.
+    if (istat != 0) return frame::batch_failure();
     const int ndof = n == 6 ? 6 : 3;
     const float psi = state[static_cast<std::size_t>(ndof - 1)];
 
@@ -265,7 +270,7 @@ void EXTFOR(std::span<const float> state, std::span<const float, 3> refpnt, std:
     r.thn = std::fmod(psi + r.thv + plat::fm::two_pi_f, plat::fm::two_pi_f);
 
     FMTHRU(state, zero, thrust, msgunit, istat);
-    if (istat < 0) return;
+    if (istat < 0) return frame::batch_failure();
     r.th = std::sqrt(thrust[0] * thrust[0] + thrust[1] * thrust[1]);
     if (r.th > 10.0f) {
         r.tthv = frame::DIRANG(plat::fm::pi_f, thrust[1], thrust[0]);

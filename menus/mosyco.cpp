@@ -195,6 +195,8 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
             case MOORING_FORCE: {
                 int ierr = 0;
                 computations::MOORING_STATIC_FORCE(POSITION, ierr);
+                // A force that could not be formed: its question was not asked.
+                if (ierr < 0 && failed_in_batch()) return;
                 break;
             }
             case EXTERNAL_FORCES:

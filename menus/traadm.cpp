@@ -9,8 +9,10 @@
 
 #include "computations/fmtot.hpp"
 #include "dialogue/ask.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
@@ -63,6 +65,7 @@ void traadm_under(const computations::TotalForce& fmtot, std::span<const int> un
         if (tsim <= 10000.0f) break;
         fio::write(iprt, "(/,5X,'The specified simulation time is too long !',/,5X,'Maximum simulation time is ',F10.2,' s ')",
                    10000.0f);
+        dialogue::refuse_answer("Simulation time (s)");  // asked again; a batch run ends at it
     }
     const int nt = static_cast<int>(tsim / dt) + 1;
 
@@ -75,6 +78,7 @@ void traadm_under(const computations::TotalForce& fmtot, std::span<const int> un
         work2.assign(static_cast<std::size_t>(nt), 0.0f);
     } catch (const std::bad_alloc&) {
         frame::ERRTXT("TRAADM", fio::format("(A,I6)", "Memory allocation error, STAT=", 1), 1);
+        frame::batch_failure();
         return;
     }
 
@@ -86,6 +90,9 @@ void traadm_under(const computations::TotalForce& fmtot, std::span<const int> un
     computations::tracal_under(fmtot, units, dt, nt, pos, hist, nlin, lines, s.tenmax, s.ttenmax, s.safmin, s.tsafmin, ist);
     if (ist < 0) {
         frame::ERRTXT("TRAADM", "Error in calculation of transient", 1);
+        // No transient: a batch run ends, since the answers to its menu would
+        // go to the menu above.
+        frame::batch_failure();
         return;
     }
     for (int r = 1; r <= nt; ++r)
@@ -136,6 +143,8 @@ void traadm_under(const computations::TotalForce& fmtot, std::span<const int> un
     if (dof6) fmtot(f, std::span<const float>(pos.data(), 6), zero, imsg, fst, {});
     else fmtot(std::span<float>(f.data(), 3), p3, std::span<const float>(zero.data(), 3), imsg, fst, {});
     model::SYSSTA(model::SS_STATIC_VALID) = 0;
+    // The lines' state at the new position could not be formed (reported).
+    if (fst < 0) frame::batch_failure();
 }
 
 void TRAADM(std::span<const int> units, std::span<float, 6> pos) {

@@ -13,8 +13,10 @@
 #include "computations/traplot.hpp"
 #include "computations/transient.hpp"
 #include "dialogue/ask.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "model/vessel_dat.hpp"
 #include "linestatics/lookup.hpp"
@@ -264,6 +266,8 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
     if (std::none_of(lines.begin(), lines.end(),
                      [](int il) { return il >= 1 && il <= model::MXLIN && MOORSYS.intact(il) != 0; })) {
         dialogue::WRTEXT(0, 0, "No intact line exists");
+        // The item cannot be done: a batch run ends at its choice.
+        dialogue::refuse_answer("TRANSIENT");
         return;
     }
     int line = maxline;
@@ -274,9 +278,14 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
         if (dialogue::ask("Line number", static_cast<float>(*lo), static_cast<float>(*hi), line) < 0) return;
         int ipos = 0;
         linestatics::LINOK(line, nlin, lines, 1, iprt, ipos);
-        if (ipos == 0) continue;
+        // A line not in the list, or broken, is asked again; a batch run ends at it.
+        if (ipos == 0) {
+            dialogue::refuse_answer("Line number");
+            continue;
+        }
         if (MOORSYS.intact(line) == 0) {
             dialogue::WRTEXT(0, 0, fio::format("('** Line number ',I3,' is broken **')", line));
+            dialogue::refuse_answer("Line number");
             continue;
         }
         break;
@@ -300,6 +309,7 @@ void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<flo
             frame::DVKERR("TRATEN", 1,
                           fio::format("('Error in the mooring force at time',F10.2,' s')", static_cast<float>(r - 1) * dt),
                           1, imsg);
+            frame::batch_failure();  // its menu's answers would go to the menu above
             return;
         }
         tension[static_cast<std::size_t>(r - 1)] = tens[static_cast<std::size_t>(line - 1)] / 1000.0f;

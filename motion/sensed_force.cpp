@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogue/ask.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
@@ -189,6 +190,8 @@ void SPEC_FORCE(std::span<const int> units, std::span<const float> state, float 
         }
         if (isel >= 2 && n != 6) {
             frame::ERRTXT("SPEC_FORCE", "LF specific force only if 6-dof LF model is chosen", 1);
+            // Asked again; a batch run ends at the answer.
+            dialogue::refuse_answer("CALCULATION OF SPECIFIC FORCE");
             continue;
         }
         sp.wf = isel != 2;

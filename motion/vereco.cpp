@@ -10,12 +10,14 @@
 
 #include "dialogue/ask.hpp"
 #include "dialogue/decode.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "environment/extfor.hpp"
 #include "environment/wavspc.hpp"
 #include "frame/dvkerr.hpp"
 #include "computations/fmmoor.hpp"
 #include "files/ltssav.hpp"
 #include "frame/geom.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/reamil.hpp"
 #include "motion/lfstat.hpp"
@@ -248,6 +250,7 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
     if (st != 0) {
         frame::DVKERR("MOTION", 11, "Max number of values to be saved is exceeded", 1, screen);
         ierr = st;
+        frame::batch_failure();  // the picks' answers would go to the next question
     }
 }
 
@@ -578,6 +581,12 @@ void VERECO(std::span<const int> units, std::span<float> state, float duration, 
             case 2: {
                 int ist = 0;
                 SPEC_FORCE(units, state, duration, ist);
+                // Failed (reported): a batch run ends, since the answers of the
+                // questions not asked would go to this menu.
+                if (ist < 0 && dialogue::batch()) {
+                    ierr = -1;
+                    return;
+                }
                 break;
             }
             case 3: {
@@ -585,7 +594,11 @@ void VERECO(std::span<const int> units, std::span<float> state, float duration, 
                 environment::EXTFOR(state, refpnt, total, units);
                 break;
             }
-            case 4: fio::write(screen, "(1X,A)", "*** Routine FORMOM is temporarily removed *** "); break;
+            case 4:
+                fio::write(screen, "(1X,A)", "*** Routine FORMOM is temporarily removed *** ");
+                // Nothing can be done for the choice: a batch run ends at it.
+                dialogue::refuse_answer("VESSEL RESPONSE COMPUTATION");
+                break;
             case 5: next = 1; return;
             case 6: next = 3; return;
             case 7: next = 4; return;

@@ -111,6 +111,8 @@ void GETCUR(int itype, std::span<const float, 4> vessel, int& mpt, Curve& curve,
                 kind = isel;
                 break;
             }
+            // Return chooses no curve: asked again; a batch run ends at it.
+            dialogue::refuse_answer("WHAT TYPE OF CURVE ?");
         }
     }
     auto& cd = model::CURVDAT;

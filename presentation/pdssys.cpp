@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/ask.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "environment/prenv.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
@@ -101,6 +102,8 @@ int PDSSYS(std::span<float> work, std::span<const float, 6> pos, float watdep) {
                     st = PRLCHA(scale, iunit);
                 } else {
                     (void)fio::write(screen, "(/5X,A//)", " NO MOORING SYSTEM !");
+                    // The item cannot be done: a batch run ends at its choice.
+                    dialogue::refuse_answer("PRINT/DRAW/STORE POSITIONING SYSTEM DATA");
                     st = dialogue::pause();
                 }
                 break;
@@ -113,7 +116,10 @@ int PDSSYS(std::span<float> work, std::span<const float, 6> pos, float watdep) {
             case DISTANCES: DISTCA(iunit, mpt, space, vessel, st); break;
             case TRANSFER_FUNCTIONS:
                 if (model::SYSSTA(model::SS_WFM) != 0) st = PRTRAF(iunit, watdep);
-                else dialogue::wr(2, 0, {"Motion transfer functions have not been read"});
+                else {
+                    dialogue::wr(2, 0, {"Motion transfer functions have not been read"});
+                    dialogue::refuse_answer("PRINT/DRAW/STORE POSITIONING SYSTEM DATA");
+                }
                 break;
             case KVETO: st = model::VESSEL_DAT.DOF6 ? WRKVT6(watdep) : WRKVT3(watdep); break;
             default: st = scale_dialogue(scale); break;

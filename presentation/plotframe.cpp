@@ -98,12 +98,17 @@ int ASKDEV(std::string& TEXT, int& IDEV) {
             if (dialogue::batch()) return -1;
             continue;
         }
+        // A device that is not there: the plot is not drawn, and a batch run
+        // ends at the device's answer, since the plot's other questions are
+        // not asked and their answers would go to the next one.
         if (code == kScreen && !window_interface() && !devices::screen_display_available()) {
             say(units, "The screen device needs a display: the plot is not drawn");
+            dialogue::refuse_answer(plat::trim(TEXT));
             return -1;
         }
         if (code == kPrinter && !devices::printer_available()) {
             say(units, "No default printer is set up: the plot is not drawn");
+            dialogue::refuse_answer(plat::trim(TEXT));
             return -1;
         }
         IDEV = dev;

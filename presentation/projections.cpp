@@ -13,6 +13,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "graphics/kernel/output.hpp"
 #include "graphics/kernel/pictures.hpp"
@@ -136,7 +137,11 @@ bool select_lines_and_curves(Projection& pr, std::string_view header, int& ierr)
             float r = 0.0f;
             int iv = 0, st = 0;
             dialogue::VORNNUM(r, iv, ans, 16, st);
-            if (st != 0 || iv < 1 || iv > ncurv) continue;
+            if (st != 0 || iv < 1 || iv > ncurv) {
+                // Asked again; a batch run ends at the answer.
+                dialogue::refuse_answer("Curve number");
+                continue;
+            }
             add(iv);
             ans = plat::pad("E", 16);
         }
@@ -275,6 +280,8 @@ bool vessel_outline(Projection& pr, std::span<const float> POS) {
 
 void nothing_to_draw() {
     fio::write(msg_unit(), "(/12X,A/7X,A/)", "** WARNING **", "No drawing specified");
+    // The plot's own questions are not asked: a batch run ends here.
+    frame::batch_failure();
 }
 
 void config_failed(std::string_view name) {

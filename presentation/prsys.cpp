@@ -10,6 +10,7 @@
 #include "files/filadm.hpp"
 #include "files/ltssav.hpp"
 #include "frame/geom.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -156,6 +157,8 @@ int pick(const std::vector<float>& values, const std::vector<std::string>& texts
         std::string line(80, ' ');
         (void)fio::write_str(line, "*", "Number of values to be saved is exceeded");
         frame::DVKERR("PRSYS", 11, line, 1, frame::UNITNO.menu_message_unit());
+        // The picks' answers would go to the next menu: a batch run ends.
+        frame::batch_failure();
         return 0;
     }
     return st;

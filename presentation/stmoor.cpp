@@ -11,6 +11,7 @@
 #include "frame/files.hpp"
 #include "files/filadm.hpp"
 #include "frame/geom.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -213,6 +214,8 @@ int STMOOR(float x1ves, float x2ves, float x3ves, float head, std::span<const in
         if (model::THRDAT.nthr < 1) {
             message(msgunit, "No thrusters !");
             (void)fio::close(lfu);
+            // Nothing to write: a batch run ends, its description unread.
+            frame::batch_failure();
             return 0;
         }
         std::string desc(72, ' ');

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
 #include "files/filadm.hpp"
@@ -288,9 +289,13 @@ Next LineDataRun::configure(int mode, float dz) {
                          .thtop = r_.Hx, .ty = r_.Hy, .tvtop = r_.V, .suslen = r_.Ls, .botlen = r_.Lb, .tlow = r_.Ta,
                          .iopt = iopt_, .atop = atop_, .ibtel = r_.W, .iunit = screen_, .ierr = cst});
     r_.H = std::sqrt(r_.Hx * r_.Hx + r_.Hy * r_.Hy);
+    // A tension or distance the line cannot take is asked again; a batch
+    // run ends at it.
+    const char* given = mode == 1 ? "Tension  (kN)" : "Distance to anchor (m)";
     if (cst <= -10) {
         ierr_ = 0;
         warning(screen_, "TOO LOW TENSION, TRY TO INCREASE DISTANCE OR TENSION");
+        dialogue::refuse_answer(given);
         files::GRTC(inunit_, screen_, 1);
         return Next::again;
     }
@@ -301,6 +306,7 @@ Next LineDataRun::configure(int mode, float dz) {
     if (cst == 2) {
         ierr_ = 0;
         warning(screen_, "Possibly because tension is too low, try to increase distance or tension");
+        dialogue::refuse_answer(given);
         files::GRTC(inunit_, screen_, 1);
         return Next::again;
     }

@@ -12,6 +12,7 @@
 #include "dialogue/questions.hpp"
 #include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/pgexit.hpp"
 #include "files/filadm.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/line_characteristic.hpp"
@@ -131,6 +132,9 @@ void line_data(int il, std::span<const float, 6> pos, int screen) {
     const int ncur = MOORSYS.icurli(ic) != 0 ? std::max(nlcur, 0) : 0;
     COLIDA(il, ncur, model::CURDAT.CURVLP.all(), model::CURDAT.CURVLN.all(), model::CURDAT.ZLEV.all(), MOORSYS.tens(il), MOORSYS.xhor(il),
            pos, ierr);
+    // The computation failed (reported): a batch run ends, since the answers
+    // of the questions not asked would go to the menu.
+    if (ierr < 0) frame::batch_failure();
 }
 
 }  // namespace
@@ -178,6 +182,7 @@ void SILICO(std::span<const float, 6> POS, int& IBRANCH) {
         if (nlin <= 0) {
             no_mooring_system(screen);
             files::GRTC(inunit, screen, 1);
+            dialogue::refuse_answer("SINGLE LINE COMPUTATIONS");
             continue;
         }
         const auto listed = [&](int k) { return MOORSYS.iline(k); };

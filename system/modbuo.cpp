@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/exitcodes.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
@@ -133,6 +135,7 @@ int BuoyEditor::delete_item() {
     if (nbuoy_ < 1) {
         l.emplace_back("No buoys to be deleted");
         wr(0, 0, l);
+        dialogue::refuse_answer("MODIFY BUOY DATA");
         return pause();
     }
     l.emplace_back("Note: Only the last buoys can be deleted, ie. specifying");
@@ -142,6 +145,8 @@ int BuoyEditor::delete_item() {
     int ist = 0;
     if ((ist = ask("How many buoy numbers are to be deleted ?", 0.0f, static_cast<float>(nbuoy_), ndel)) < 0)
         return ist;
+    // A count beyond the buoys (the range check off) is not taken as asked.
+    if (ndel < 0 || ndel > nbuoy_) dialogue::refuse_answer("How many buoy numbers are to be deleted ?");
     ndel = std::clamp(ndel, 0, nbuoy_);
     if (ndel == 0) return 0;
     int ians = 0;
@@ -161,6 +166,7 @@ int BuoyEditor::vertical_force(int ib) {
     const int old = nfz(ib);
     int n = within(old, 1, model::MXNFZ, 1);
     if ((ist = ask("Number of points in the force-vertical position table", 1.0f, 6.0f, n)) < 0) return ist;
+    if (n < 1 || n > model::MXNFZ) dialogue::refuse_answer("Number of points in the force-vertical position table");
     n = std::clamp(n, 1, model::MXNFZ);
     // The table laid out anew for N points: positions, forces and
     // the five coefficients after them, each kept where it exists.
@@ -204,6 +210,7 @@ int BuoyEditor::drag_coefficients(int ib) {
     const int n = nfz(ib);
     if (n < 1 || n > model::MXNFZ) {
         wr(0, 0, {"Number of points in the force table of buoy no. " + i3(ib) + " out of range"});
+        frame::batch_failure();  // its coefficients' answers would go to the menu
         return 0;
     }
     struct Q {
@@ -266,6 +273,7 @@ void MODBUO(int mxbuoy, int& nbuoy, int ni, int nr, plat::Array2<int>& buoint, p
         }
         if (nbuoy < 0 || nbuoy > mxbuoy) {
             wr(0, 0, {"*** ERROR IN ROUTINE MODBUO ***", "Number of buoys = " + i3(nbuoy) + " Out of range"});
+            frame::batch_failure();
             istat = pause();
             return;
         }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "dialogue/decode.hpp"
+#include "dialogue/exitcodes.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -145,12 +147,14 @@ void MODLCT(int np, std::span<float> xllc, std::span<float> tenslc, std::span<fl
             float r = 0.0f;
             int iv = 0, ierr = 0;
             dialogue::VORNNUM(r, iv, ans, 16, ierr);
-            if (ierr != 0) continue;
-            if (iv >= 1 && iv <= np) {
+            if (ierr == 0 && iv >= 1 && iv <= np) {
                 ip = iv;
                 break;
             }
-            if (display_on()) fio::write(unit, "(9X,A,I3,A)", "**ERROR INPUT INDEX NUMBER = ", iv, " NOT ACCEPTED");
+            if (ierr == 0 && display_on())
+                fio::write(unit, "(9X,A,I3,A)", "**ERROR INPUT INDEX NUMBER = ", iv, " NOT ACCEPTED");
+            // Asked again; a batch run ends at the answer.
+            dialogue::refuse_answer("Index no. to be modify");
         }
         if ((istat = ask_index(ip)) < 0) return;
     }
@@ -347,11 +351,14 @@ int CharEditor::number_of_segments(int ic) {
     const int most = std::min(mxsegc_, mxseg_ - nsegus_ + own);
     if (most < 1) {
         wr(1, 1, {"No free entries in the segment tables"});
+        // No segment can be given: a batch run ends, its segment answers unread.
+        frame::batch_failure();
         return 0;
     }
     int n = within(ms_.nseg(ic), 1, most, 1);
     const int ist = ask("Number of segments ", 1.0f, static_cast<float>(most), n);
     if (ist < 0) return ist;
+    if (n < 1 || n > most) dialogue::refuse_answer("Number of segments");  // the range check off
     n = std::clamp(n, 1, most);
     if (n != ms_.nseg(ic) || !block_ok(ic)) {
         release(ic);
@@ -510,6 +517,7 @@ void CharEditor::delete_item() {
     if (ncha_ < 1) {
         l.emplace_back("No line characteristics to be deleted");
         wr(0, 0, l);
+        dialogue::refuse_answer("MODIFY LINE CHARACTERISTICS DATA");
         istat_ = pause();
         return;
     }
@@ -521,6 +529,9 @@ void CharEditor::delete_item() {
     if ((istat_ = ask("How many line characteristic numbers are to be deleted ?", 0.0f, static_cast<float>(ncha_), ndel)) <
         0)
         return;
+    // A count beyond the characteristics (the range check off) is not taken as asked.
+    if (ndel < 0 || ndel > ncha_)
+        dialogue::refuse_answer("How many line characteristic numbers are to be deleted ?");
     ndel = std::clamp(ndel, 0, ncha_);
     if (ndel == 0) return;
     int ians = 0;
@@ -570,6 +581,9 @@ int CharEditor::method_of(int ic) {
     int np = within(ms_.npocha(ic), 3, mxpoch_, mxpoch_);
     if ((ist = ask("Number of entries in the line characteristic table", 3.0f, static_cast<float>(mxpoch_), np)) < 0)
         return ist;
+    // Counts beyond their limits (the range check off) are not taken as
+    // given; a batch run ends at such an answer.
+    if (np < 3 || np > mxpoch_) dialogue::refuse_answer("Number of entries in the line characteristic table");
     ms_.npocha(ic) = std::clamp(np, 3, mxpoch_);
     if (m == 1) {
         // Only level 1 of a directly given table is used.
@@ -583,6 +597,7 @@ int CharEditor::method_of(int ic) {
               "line tensions dependent on vertical position ", "variations (static and quasistatic)"});
     int nv = within(ms_.nvl(ic), 1, 2, 1);
     if ((ist = ask("Number of vertical levels", 1.0f, 2.0f, nv)) < 0) return ist;
+    if (nv < 1 || nv > 2) dialogue::refuse_answer("Number of vertical levels");
     ms_.nvl(ic) = std::clamp(nv, 1, 2);
     if (prev == 1) {
         if ((ist = bottom(ic, "Model cable/seafloor contact?")) < 0) return ist;
@@ -620,6 +635,9 @@ void CharEditor::direct_item(const std::vector<int>& chosen) {
     }
     if (!any && ist >= 0) {
         wr(0, 0, {"Not possible to modify any of the selected line characteristic"});
+        // The characteristics chosen cannot take the item: a batch run ends
+        // at the answer that ended the choice.
+        dialogue::refuse_answer("Line characteristic");
         ist = pause();
     }
     if (ist < 0) istat_ = ist;
@@ -657,6 +675,9 @@ void CharEditor::computed_item(const std::vector<int>& chosen, int item) {
     if (!any && ist >= 0 && item != 9) {
         wr(0, 0, {item == 10 || item == 14 ? "Not possible to modify any of the selected line characteristic"
                                            : "Not possible to modify any of the selected line characteristics"});
+        // The characteristics chosen cannot take the item: a batch run ends
+        // at the answer that ended the choice.
+        dialogue::refuse_answer(item == 12 ? "Line char acteristic" : "Line characteristic");
         ist = pause();
     }
     if (ist < 0) istat_ = ist;
@@ -738,6 +759,7 @@ void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, 
         }
         if (ncha < 0 || ncha > mxcha) {
             wr(0, 0, {"*** ERROR IN ROUTINE MODCHA ***", "Number of line characteristics = " + i3(ncha) + ", Out of range"});
+            frame::batch_failure();
             istat = pause();
             return;
         }

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/exitcodes.hpp"
 #include "frame/numutil.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/reamil.hpp"
 #include "platform/fio.hpp"
@@ -238,7 +240,9 @@ void LineEditor::characteristic_item(const std::vector<int>& all) {
     if (ians == 1) {
         int ic = within(MODLIN_STATE.lastch, 1, mxcha_, 1);
         if ((istat_ = ask("Line characteristic number to be used", 1.0f, static_cast<float>(mxcha_), ic)) < 0) return;
-        if (ic < 1 || ic > mxcha_) return;
+        // A number beyond the characteristics (the range check off) is not
+        // taken; a batch run ends at it.
+        if (ic < 1 || ic > mxcha_) return dialogue::refuse_answer("Line characteristic number to be used");
         MODLIN_STATE.lastch = ic;
         for (const int il : all) set_characteristic(il, ic);
         return;
@@ -248,7 +252,10 @@ void LineEditor::characteristic_item(const std::vector<int>& all) {
     for (const int il : *sel) {
         int ic = within(MODLIN_STATE.lastch, 1, mxcha_, 1);
         if ((istat_ = ask("Line charact. number for line " + i3(il), 1.0f, static_cast<float>(mxcha_), ic)) < 0) return;
-        if (ic < 1 || ic > mxcha_) continue;
+        if (ic < 1 || ic > mxcha_) {
+            dialogue::refuse_answer("Line charact. number for line " + i3(il));
+            continue;
+        }
         MODLIN_STATE.lastch = ic;
         set_characteristic(il, ic);
     }
@@ -274,6 +281,8 @@ void LineEditor::break_restore_item(const std::vector<int>& all, bool brk) {
         if (d_.intact(il) == (brk ? 1 : 0)) cand.push_back(il);
     if (cand.empty()) {
         wr(0, 0, {brk ? "*** WARNING ***, No intact lines" : "*** WARNING ***, No broken lines"});
+        // The item chosen cannot be done: a batch run ends at its choice.
+        dialogue::refuse_answer("MODIFY LINE DATA");
         istat_ = pause();
         return;
     }
@@ -465,6 +474,8 @@ void LineEditor::value_item(const std::vector<int>& all, int item) {
     if (cand.empty()) {
         wr(1, 0, {item == 13 ? "Not possible to change run length of any winch"
                              : "Not possible to change values to any line(s)"});
+        // The item chosen cannot be done: a batch run ends at its choice.
+        dialogue::refuse_answer("MODIFY LINE DATA");
         istat_ = pause();
         return;
     }
@@ -515,6 +526,7 @@ void LineEditor::tension_values(const std::vector<int>& all, const std::vector<i
         const int first = all.front();
         if (d_.inilin(first) != 1) {
             wr(1, 1, {"Not possible to modify tension in any lines !"});
+            dialogue::refuse_answer("New and equal tension in all (possible) lines ?");
             return;
         }
         float t = d_.tens(first) / KN;
@@ -617,6 +629,7 @@ void MODLIN(int& moorsw, int mxlin, int mxcha, int& nlin, std::span<int> iline, 
         }
         if (nlin < 0 || nlin > ed.mxlin()) {
             wr(0, 0, {"*** ERROR IN ROUTINE MODLIN ***", "Number of lines = " + i3(nlin) + ", Out of range"});
+            frame::batch_failure();
             istat = pause();
             break;
         }

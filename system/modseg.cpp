@@ -57,15 +57,21 @@ void MODSEG(int isegc, int ich, std::span<const int> iflag, std::span<const int>
         int v = within(nel, 1, 1000, 30);
         if ((istat = ask("Number of elements", 1.0f, 1000.0f, v)) < 0) return;
         // Counts and numbers are kept inside their limits also with the
-        // range check off.
-        if (v >= 1 && v <= 1000) nel = v;
+        // range check off (a batch run ends at such an answer).
+        if (v >= 1 && v <= 1000)
+            nel = v;
+        else
+            dialogue::refuse_answer("Number of elements");
     }
     if (flag(iflag, 2) == 1) {
         int v = within(ibuoy, 0, mxbuoy, 0);
         if ((istat = ask("Buoy at end 1 (nearest anchor), =0: No buoy, >0: Buoy number", 0.0f,
                          static_cast<float>(mxbuoy), v)) < 0)
             return;
-        if (v >= 0 && v <= mxbuoy) ibuoy = v;
+        if (v >= 0 && v <= mxbuoy)
+            ibuoy = v;
+        else
+            dialogue::refuse_answer("Buoy at end 1 (nearest anchor), =0: No buoy, >0: Buoy number");
     }
     if (flag(rflag, 1) == 1) {
         float v = within(real(1), 1.0e-4f, 1.0e5f, 1000.0f);

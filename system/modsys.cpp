@@ -11,7 +11,9 @@
 
 #include "platform/fmath.hpp"
 #include "model/curdat.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "platform/fio.hpp"
@@ -210,6 +212,8 @@ struct ModsysWork {
 // Item 1, gone: a note and a pause.
 int vessel_item(int iprt) {
     fio::write(iprt, "(/A/)", "This option is no longer available - Sorry");
+    // Nothing can be done for the choice: a batch run ends at it.
+    dialogue::refuse_answer("MODIFY SYSTEM");
     return pause(g_modsys.ipromp);
 }
 
@@ -218,6 +222,7 @@ int ata_switch_item() {
     if (model::SYSSTA(model::SS_ATA) < 0) {
         wr(1, 1, {"ATA system has not been defined"});
         g_modsys.ipromp = 1;
+        dialogue::refuse_answer("MODIFY SYSTEM");
         return pause(1);
     }
     wr(1, 1, {model::SYSSTA(model::SS_ATA) == 0 ? "ATA system is OFF" : "ATA system is ON"});
@@ -306,7 +311,11 @@ void check_records(int iprt) {
     int rst = 0;
     RECHCK(iprt, ms.iline.all(), model::MOORING_PTRS.nlin, model::MXLIN, md.ncha(), md.nsegus(), md.nbuoy(), ms.linint.all(),
            model::NSEGTI, ms.segint.all(), rst);
-    if (rst < 0) model::SYSSTA(model::SS_MOORING) = 0;
+    if (rst < 0) {
+        model::SYSSTA(model::SS_MOORING) = 0;
+        // A batch run does not go on with a mooring system it cannot use.
+        frame::batch_failure();
+    }
 }
 
 // On leaving with COUNT (1 or 2) thrust components under ATA control: the
@@ -337,6 +346,9 @@ void finish_leaving(std::span<float, 6> pos) {
     model::MOOPTR();
     int ini = 0;
     linestatics::INIMOOR(ini, std::span<const float, 6>(pos.data(), 6), 0);
+    // A characteristic that could not be made (reported): a batch run does
+    // not go on with the mooring system.
+    if (ini < 0) frame::batch_failure();
 }
 
 }  // namespace

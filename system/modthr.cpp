@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/exitcodes.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
@@ -115,6 +116,9 @@ int ThrusterEditor::ask_type(int k, int idef) {
         int t = idef;
         const int ist = ask("Type - thruster" + i3(k), 1.0f, 2.0f, t);
         if (ist >= 0) {
+            // Any other number (the range check off) is taken as azimuth;
+            // a batch run ends at it.
+            if (t != 1 && t != 2) dialogue::refuse_answer("Type - thruster" + i3(k));
             at(ithrty_, k) = t == 2 ? 2 : 1;
             return ist;
         }
@@ -139,6 +143,7 @@ int ThrusterEditor::number_item() {
     if (const int ist = ask_until([&] { return ask("Number of thrusters", 0.0f, static_cast<float>(mxthr_), nnew); });
         ist < 0)
         return ist;
+    if (nnew < 0 || nnew > mxthr_) dialogue::refuse_answer("Number of thrusters");  // the range check off
     nnew = std::clamp(nnew, 0, mxthr_);
     if (nnew == nthr_) return 0;
     if (nnew == 0) {
@@ -185,6 +190,8 @@ int ThrusterEditor::remove_thrusters(int nnew) {
                 continue;
             }
             if (k >= 1 && k <= nthr_ && at(mark, k) >= 0.1f) break;
+            // A thruster removed already is asked again; a batch run ends at it.
+            dialogue::refuse_answer("Removal of thruster");
         }
         at(mark, k) = 0.0f;
     }
@@ -280,6 +287,7 @@ int ThrusterEditor::edit_item(int isel) {
     show_list(isel);
     int ksel = -1;
     if (const int ist = choose_thruster(isel, ksel); ist < 0) return ist;
+    if (ksel > nthr_) dialogue::refuse_answer("Thruster number");  // the range check off
     if (ksel < 0 || ksel > nthr_) return 0;
     const int k1 = ksel == 0 ? 1 : ksel;
     const int k2 = ksel == 0 ? nthr_ : ksel;
@@ -317,11 +325,14 @@ void MODTHR(int mxthr, int& nthr, std::span<float> ttpx1, std::span<float> ttpx2
 
         if (isel >= 2 && nthr < 1) {
             fio::write(iprt, "(/5X,A//)", "* No thrusters exists");
+            // The item chosen cannot be done: a batch run ends at its choice.
+            dialogue::refuse_answer("MODIFY THRUSTER SYSTEM");
             if ((istat = pause(1)) < 0) return;
             continue;
         }
         if (isel == 6 && atasw < 0) {
             fio::write(iprt, "(/5X,A/)", "* ATA system has NOT been defined");
+            dialogue::refuse_answer("MODIFY THRUSTER SYSTEM");
             if ((istat = pause(1)) < 0) return;
             continue;
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/decode.hpp"
+#include "dialogue/exitcodes.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
 
@@ -99,8 +100,12 @@ void select(const SelTexts& t, int mxnum, int nold, int mxr, int icchck, int& ns
             return;
         }
         istat = 0;
-        // The range check may be off: never hand on a number outside 1..N.
-        if (v >= 1 && v <= n) take(v);
+        // The range check may be off: never hand on a number outside 1..N
+        // (a batch run ends at it).
+        if (v >= 1 && v <= n)
+            take(v);
+        else
+            dialogue::refuse_answer(prompt);
     } else {
         if (icchck == 1) {
             intro.push_back(t.upto + i3(mxr) + " of these");
@@ -130,13 +135,14 @@ void select(const SelTexts& t, int mxnum, int nold, int mxr, int icchck, int& ns
                 float r = 0.0f;
                 int iv = 0, ierr = 0;
                 dialogue::VORNNUM(r, iv, ans, 16, ierr);
-                if (ierr != 0) continue;
-                if (iv >= 1 && iv <= nold) {
+                if (ierr == 0 && iv >= 1 && iv <= nold) {
                     take(iv);
                     next = iv + 1;
-                } else if (display_on()) {
-                    fio::write(unit, "(9X,A,I3,A)", t.refused, iv, " NOT ACCEPTED");
+                    continue;
                 }
+                if (ierr == 0 && display_on()) fio::write(unit, "(9X,A,I3,A)", t.refused, iv, " NOT ACCEPTED");
+                // Asked again; a batch run ends at the answer.
+                dialogue::refuse_answer(prompt);
             }
         }
         // New numbers.
@@ -148,6 +154,7 @@ void select(const SelTexts& t, int mxnum, int nold, int mxr, int icchck, int& ns
                 int cnt = 0;
                 if ((istat = ask(t.countnew, 0.0f, static_cast<float>(most), cnt)) >= 0) {
                     istat = 0;
+                    if (cnt < 0 || cnt > most) dialogue::refuse_answer(t.countnew);  // the range check off
                     cnt = std::clamp(cnt, 0, most);
                     for (int k = 1; k <= cnt; ++k) take(nold + k);
                 }

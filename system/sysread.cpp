@@ -519,6 +519,11 @@ Step SystemRead::ata() {
         const std::string lines[] = {" At least one mode must be controlled by ATA system.",
                                      fio::format("(A,3I2)", " Control mask =", mask[0], mask[1], mask[2])};
         frame::DVKERR("REASYS", std::nullopt, lines, 1, iprt_);
+        // Not taken, and "Is ATA system ON ?" is not asked: a batch run fails.
+        if (batch()) {
+            close_input(lfu_, iprt_);
+            return leave(-1);
+        }
         pause();
         return Step::go_on;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/exitcodes.hpp"
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
@@ -41,6 +42,8 @@ void MODWDDMP(int& istat) {
     } else if (isel == 2) {
         if (vd.cwad_present == 0) {
             frame::ERRTXT("MODWDDMP", "Wave-drift coefficients must exist", 3);
+            // The choice cannot be carried out: a batch run ends at it.
+            dialogue::refuse_answer("Wave-drift damping");
             return;
         }
         float len = within(WDDMOD.charlen, 0.0f, 1.0e6f, 0.0f);

@@ -11,6 +11,7 @@
 #include "computations/fmmoor.hpp"
 #include "dialogue/ask.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/pgexit.hpp"
 #include "files/ltssav.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/reamil.hpp"
@@ -270,7 +271,10 @@ void offer(const std::vector<float>& values, const std::vector<std::string>& tex
            int iscr) {
     int st = 0;
     files::LTS_PICK(values, texts, st);
-    if (st < 0) report(number, text, 1, iscr);
+    if (st < 0) {
+        report(number, text, 1, iscr);
+        frame::batch_failure();  // the picks' answers would go to the next question
+    }
 }
 
 void long_term_items(Run& r, int iscr) {

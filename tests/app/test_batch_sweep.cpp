@@ -4,14 +4,26 @@
 // code 6 at the start questions and 7 after them, and with the listing's last
 // lines naming the question and that answer by its line in DORVAK.INP -- so
 // no later answer was read by another question.  The answers that take any
-// text (the report file's name, the run identification) are the exception:
-// there 1e308 is a fitting answer and the run ends as the job does.
+// text (the report file's name, the run identification, the names of files
+// to be written, descriptions) are the exception: there the value fits and
+// the run ends as the job does.
 //
-// The jobs are the example batch job and the example spar's three jobs, each
-// with @BATCH ON as its first line.
+// The jobs are the example batch job, the example spar's three jobs (each
+// with @BATCH ON as its first line) and the sweep's own jobs in
+// tests/app/sweep/, which reach the branches the examples do not: the items
+// of SYSTEM.MODIFY, of PRINT/DRAW/STORE SYSTEM and of MOORING SYSTEM
+// COMPUTATION, a long-term simulation with its picks, the specific force and
+// a line computed for a given tension.  A comment line of those jobs that
+// begins "' text" marks the answer after it as one that takes any text.
+//
+// One of the sweep's own jobs, words.INP, holds the questions that read
+// their answers as text and find the numbers or letters in it themselves
+// (lists with their E and A, an index, the move's coordinates with their "r"
+// prefix, a spectrum's letter or name): it is swept with a word, QQQ, which
+// goes other ways through them than a number does (and 1e308 is a number
+// that a question takes with its range check off).
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,38 +37,57 @@ using testsupport::lines_of;
 
 struct SweepJob {
     std::string name;                     // the job, for the test's name
-    std::string folder;                   // under examples/
-    std::string answers;                  // its answer file there
-    std::vector<std::string> data;        // the data files it reads
+    fs::path answers;                     // its answer file
+    std::vector<fs::path> data;           // the data files it reads
     std::set<std::string> texts;          // answers that take any text
+    std::string value = "1e308";          // the value put in place of an answer
     int part = 0, parts = 1;              // the share of its answers this test sweeps
 };
 
 std::ostream& operator<<(std::ostream& os, const SweepJob& j) { return os << j.name << "_" << j.part; }
 
-const std::vector<std::string> kExampleData = {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"};
-const std::vector<std::string> kSparData = {"SPAR.DAT", "spar.4", "spar.out"};
+const fs::path kExamples = DORVAK_EXAMPLES_DIR;
+const fs::path kSweep = fs::path(TEST_SOURCE_DIR) / "sweep";
+
+std::vector<fs::path> in(const fs::path& dir, std::initializer_list<const char*> names) {
+    std::vector<fs::path> v;
+    for (const char* n : names) v.push_back(dir / n);
+    return v;
+}
 
 std::vector<SweepJob> jobs() {
     std::vector<SweepJob> v;
+    const auto example_data = in(kExamples, {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"});
     const std::set<std::string> example_texts = {"REPORT.DAT", "Example batch job of DORVAK",
                                                  "Line interface, answers from DORVAK.INP"};
     for (int part = 0; part < 4; ++part)
-        v.push_back({"example", "", "DORVAK.INP", kExampleData, example_texts, part, 4});
+        v.push_back({"example", kExamples / "DORVAK.INP", example_data, example_texts, "1e308", part, 4});
     for (const char* job : {"restoring", "equilibrium", "tensions"}) {
         const std::string id = job;
         std::set<std::string> texts = {"REPORT.DAT"};
         // the two lines of the run identification
-        const std::string all = testsupport::read_file(fs::path(DORVAK_EXAMPLES_DIR) / "spar" / (id + ".INP"));
-        const auto l = lines_of(all);
+        const auto l = lines_of(testsupport::read_file(kExamples / "spar" / (id + ".INP")));
         for (std::size_t k = 0; k + 2 < l.size(); ++k)
             if (l[k].rfind("N ", 0) == 0 && l[k].find("Append data") != std::string::npos) {
                 texts.insert(l[k + 1]);
                 texts.insert(l[k + 2]);
                 break;
             }
-        v.push_back({id, "spar", id + ".INP", kSparData, texts, 0, 1});
+        v.push_back({id, kExamples / "spar" / (id + ".INP"), in(kExamples / "spar", {"SPAR.DAT", "spar.4", "spar.out"}),
+                     texts, "1e308", 0, 1});
     }
+    // The sweep's own jobs, on SWEEP.DAT and the example's vessel data.
+    auto data = in(kExamples, {"vessel.out", "vessel.4", "vessel.9", "vessel.kvt"});
+    data.push_back(kSweep / "SWEEP.DAT");
+    const struct {
+        const char* name;
+        const char* value;
+        int parts;
+    } own[] = {{"modify", "1e308", 3}, {"print", "1e308", 2}, {"mooring", "1e308", 2}, {"response", "1e308", 2},
+               {"words", "QQQ", 1}};
+    for (const auto& j : own)
+        for (int part = 0; part < j.parts; ++part)
+            v.push_back({j.name, kSweep / (std::string(j.name) + ".INP"), data, {}, j.value, part, j.parts});
     return v;
 }
 
@@ -68,12 +99,24 @@ bool is_answer(const std::string& line) {
     return line[p] != '\'' && line[p] != '@';
 }
 
-class BatchSweep : public WholeRun, public ::testing::WithParamInterface<SweepJob> {};
+class BatchSweep : public WholeRun, public ::testing::WithParamInterface<SweepJob> {
+protected:
+    /// Runs the job's answers LINES in a fresh directory with its data files.
+    Outcome run_job(const SweepJob& job, const std::vector<std::string>& lines) {
+        std::string text;
+        for (const auto& l : lines) text += l + "\n";
+        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+        for (const auto& f : job.data) fs::copy_file(f, dir_ / f.filename());
+        input(text);
+        return run("-L", 300);
+    }
+};
+
+std::string tail(const std::string& s) { return s.substr(s.size() > 1500 ? s.size() - 1500 : 0); }
 
 TEST_P(BatchSweep, EveryAnswerThatDoesNotFitEndsTheRunThere) {
     const SweepJob& job = GetParam();
-    const fs::path from = fs::path(DORVAK_EXAMPLES_DIR) / job.folder;
-    std::vector<std::string> lines = lines_of(testsupport::read_file(from / job.answers));
+    std::vector<std::string> lines = lines_of(testsupport::read_file(job.answers));
     if (lines.empty() || lines[0] != "@BATCH ON") lines.insert(lines.begin(), "@BATCH ON");
     // The last line of the start questions: the answer after the report
     // file's name ("Append data to file if it already exists ?"), up to which
@@ -84,37 +127,42 @@ TEST_P(BatchSweep, EveryAnswerThatDoesNotFitEndsTheRunThere) {
             for (std::size_t j = k + 1; j < lines.size() && report_line == 0; ++j)
                 if (is_answer(lines[j])) report_line = j + 1;
     ASSERT_GT(report_line, 0u);
+    const auto takes_text = [&](std::size_t k) {
+        return job.texts.count(lines[k]) > 0 || (k > 0 && lines[k - 1].rfind("' text", 0) == 0);
+    };
 
-    const auto answer = [&](std::size_t k) { return lines[k]; };
+    // The job as it stands runs to its end.
+    if (job.part == 0) {
+        const Outcome r = run_job(job, lines);
+        ASSERT_EQ(r.code, 0) << r.err << tail(r.listing);
+        ASSERT_EQ(r.listing.find("*** Batch run ends"), std::string::npos) << tail(r.listing);
+    }
+
     int swept = 0, answers = 0;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         if (!is_answer(lines[k])) continue;
         if (answers++ % job.parts != job.part) continue;
-        const std::string was = answer(k);
+        const std::string was = lines[k];
         std::vector<std::string> changed = lines;
-        changed[k] = "1e308";
-        std::string text;
-        for (const auto& l : changed) text += l + "\n";
-        for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
-        for (const auto& f : job.data) fs::copy_file(from / f, dir_ / f);
-        input(text);
-        const Outcome r = run("-L", 300);
+        changed[k] = job.value;
+        const Outcome r = run_job(job, changed);
         const std::string where = "line " + std::to_string(k + 1) + " (\"" + was + "\")";
         ++swept;
-        if (job.texts.count(was)) {
-            // A text: 1e308 fits.
-            EXPECT_EQ(r.code, 0) << where << "\n" << r.err;
+        if (takes_text(k)) {
+            // A text: the value fits.
+            EXPECT_EQ(r.code, 0) << where << "\n" << r.err << tail(r.listing);
             continue;
         }
         const int code = k + 1 <= report_line ? 6 : 7;
-        EXPECT_EQ(r.code, code) << where << "\n" << r.err << r.listing.substr(r.listing.size() > 1500 ? r.listing.size() - 1500 : 0);
-        const std::string mark = "***   Answer (line " + std::to_string(k + 1) + " of DORVAK.INP): 1e308\n";
+        EXPECT_EQ(r.code, code) << where << "\n" << r.err << tail(r.listing);
+        const std::string mark = "***   Answer (line " + std::to_string(k + 1) + " of DORVAK.INP): " + job.value + "\n";
         const auto at = r.listing.rfind(mark);
         EXPECT_NE(at, std::string::npos) << where << " is not named as the answer the run ended at:\n"
-                                         << r.listing.substr(r.listing.size() > 1500 ? r.listing.size() - 1500 : 0);
+                                         << tail(r.listing);
         // Nothing read after it: the failed question is the last one.
-        if (at != std::string::npos)
+        if (at != std::string::npos) {
             EXPECT_EQ(r.listing.find(" : ", at), std::string::npos) << where << ": asked on after the refusal";
+        }
     }
     EXPECT_GT(swept, 0);
     RecordProperty("answers_swept", swept);

@@ -186,8 +186,9 @@ TEST_F(ModSeg, ModsegUnitsAndRatioOfWeights) {
 }
 
 // A ratio of weights of 0 can never be answered again in a batch run that
-// stops on wrong answers: the run ends as every batch stop does (code 4, one
-// line on standard error), at batch level 2 and above.
+// stops on wrong answers: the run ends as every batch stop at a refused
+// answer does (code 4, one line on standard error), at batch level 2 and
+// above.
 TEST_F(ModSeg, ZeroRatioEndsAHardBatchRunWithTheBatchCode) {
     for (int level : {2, 3}) {
         SCOPED_TRACE(level);
