@@ -20,6 +20,7 @@
 #include "model/vessel_dat.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
+#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "model/moorsys.hpp"
 #include "model/run.hpp"
@@ -77,7 +78,8 @@ bool example_system() {
     if (plat::fio::close(10) != 0 || ierr != 0) return false;
     const std::array<float, 6> pos{x1, x2, x3, 0, 0, head};
     int istat = 0;
-    linestatics::INIMOOR(istat, pos, 0);
+    linestatics::ProgramDialogue line_dialogue;
+    linestatics::INIMOOR(istat, pos, 0, line_dialogue);
     model::SYSSTA(model::SS_MOORING) = 1;
     return istat == 0;
 }
@@ -149,13 +151,14 @@ void BM_LICON1_ReferenceLine(benchmark::State& state) {
     plat::Array2<float> xn(3, nel + 1);
     plat::Array1<float> tn(nel + 1), an(nel + 1), bw(nel + 1);
     float ttop = 0;
+    const linestatics::LineDefinition line = linestatics::line_definition(1);  // anchor at 200 m
     for (auto _ : state) {
         float xhor = 400.0f, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
         int ib = 0, ierr = 0;
-        linestatics::LICON1({.il = 1, .ibcond = 2, .depth1 = 200.0f, .depth2 = 0.0f, .ielmod = 0, .ncur = 0, .zcur = {},
-                             .vcur1 = {}, .vcur2 = {}, .xnode = xn, .tnode = tn, .anode = an, .botwrk = bw,
-                             .xhor = xhor, .ttop = ttop, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
-                             .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
+        linestatics::LICON1({.line = line, .ibcond = 2, .depth2 = 0.0f, .ielmod = 0, .xnode = xn, .tnode = tn,
+                             .anode = an, .botwrk = bw, .xhor = xhor, .ttop = ttop, .thtop = th, .tvtop = tv,
+                             .suslen = su, .botlen = bl, .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6,
+                             .ierr = ierr});
         if (ierr < 0) state.SkipWithError("LICON1 failed");
         benchmark::DoNotOptimize(ttop);
     }

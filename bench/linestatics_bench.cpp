@@ -13,6 +13,7 @@
 #include "frame/dvkerr.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "linestatics/catenary/catenary.hpp"
+#include "linestatics/line_dialogue.hpp"
 #include "model/moorsys.hpp"
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
@@ -84,13 +85,14 @@ void BM_LICON1_ChainWireChain(benchmark::State& state) {
     const int n = 56;
     plat::Array2<float> xn(3, n);
     plat::Array1<float> tn(n), an(n), bw(n);
+    const linestatics::LineDefinition line = linestatics::line_definition(1);  // anchor at 300 m
     for (auto _ : state) {
         float xhor = 1656.0f, ttop = 0, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
         int ib = 0, ierr = 0;
-        linestatics::LICON1({.il = 1, .ibcond = 2, .depth1 = 300.0f, .depth2 = 15.0f, .ielmod = 0, .ncur = 0,
-                             .zcur = {}, .vcur1 = {}, .vcur2 = {}, .xnode = xn, .tnode = tn, .anode = an, .botwrk = bw,
-                             .xhor = xhor, .ttop = ttop, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
-                             .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
+        linestatics::LICON1({.line = line, .ibcond = 2, .depth2 = 15.0f, .ielmod = 0, .xnode = xn, .tnode = tn,
+                             .anode = an, .botwrk = bw, .xhor = xhor, .ttop = ttop, .thtop = th, .tvtop = tv,
+                             .suslen = su, .botlen = bl, .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6,
+                             .ierr = ierr});
         if (ierr < 0) state.SkipWithError("LICON1 failed");
         benchmark::DoNotOptimize(ttop);
     }
@@ -105,7 +107,8 @@ void BM_INIMOOR_8Lines(benchmark::State& state) {
         spread_mooring(linpty);
         state.ResumeTiming();
         int istat = 0;
-        linestatics::INIMOOR(istat, pos, 0);
+        linestatics::ProgramDialogue line_dialogue;
+        linestatics::INIMOOR(istat, pos, 0, line_dialogue);
         if (istat != 0) state.SkipWithError("INIMOOR failed");
     }
 }
@@ -142,7 +145,8 @@ void BM_INIMOOR_Example(benchmark::State& state) {
         MOORSYS = read;
         state.ResumeTiming();
         int istat = 0;
-        linestatics::INIMOOR(istat, pos, 0);
+        linestatics::ProgramDialogue line_dialogue;
+        linestatics::INIMOOR(istat, pos, 0, line_dialogue);
         if (istat != 0) state.SkipWithError("INIMOOR failed");
     }
     state.counters["lines"] = static_cast<double>(model::MOORDIM.nlin());

@@ -7,6 +7,7 @@
 
 #include "frame/geom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
+#include "linestatics/line_dialogue.hpp"
 #include "model/moorsys.hpp"
 
 namespace computations {
@@ -57,9 +58,10 @@ void LINTEN(const LineTensionCall& C) {
         if (!in_range(ic, NPOCHA.size()) || TAB.xllc == nullptr) continue;
         float ta = 0.0f, tb = 0.0f, tc = 0.0f, td = 0.0f;
         int ipos = 0, ist = 0;
+        linestatics::ProgramDialogue line_dialogue;
         linestatics::XLTEN(0, il, XHOR[l] - XWINCH[l], MODE, TAB.col(*TAB.tenslc, il), TAB.col(*TAB.txlc, il),
                            TAB.col(*TAB.susplc, il), TAB.col(*TAB.tenalc, il), TAB.col(*TAB.xllc, il), NPOCHA[at(ic)],
-                           ta, tb, tc, td, ipos, IIN, IOUT, ist);
+                           ta, tb, tc, td, ipos, IIN, IOUT, line_dialogue, ist);
         // XLTEN supplies the horizontal tension always, the fairlead tension
         // from mode 2 and the rest from mode 3 (all four beyond the table).
         TENSX[l] = tb;

@@ -6,6 +6,7 @@
 #include <array>
 #include <span>
 
+#include "linestatics/line_definition.hpp"
 #include "platform/farray.hpp"
 
 namespace linestatics {
@@ -25,15 +26,10 @@ void FAIRGL(const std::array<float, 3>& FL, std::span<const float> POS, const st
 /// and TY serve one method only; IOPT is IDEFA of the catenary and ISTART of
 /// the finite-element method; FOURTH receives BOTWRK or CNODE.
 struct LineConfigCall {
-    int il = 0;
+    const LineDefinition& line;
     int ibcond = 1;
-    float depth1 = 0.0f;
     float depth2 = 0.0f;
     int ielmod = 0;
-    int ncur = 0;
-    std::span<const float> zcur;
-    std::span<const float> vcur1;
-    std::span<const float> vcur2;
     plat::Array2<float>& xnode;
     plat::Array1<float>& tnode;
     plat::Array1<float>& anode;
@@ -55,17 +51,8 @@ struct LineConfigCall {
 
 /// Line configuration by the method of the line's characteristic: the
 /// catenary method (LICON1) for method code 2, the finite-element method
-/// (LICON2) for 3, with the argument list of both (IELMOD and TY serve only
-/// one of them; IOPT is IDEFA of the catenary and ISTART of the finite-element
-/// method; FOURTH receives BOTWRK or CNODE).  Any other code writes
-/// "***** Wrong value: LINPTY=" on IUNIT and sets IERR = -1.
+/// (LICON2) for 3.  Any other code writes "***** Wrong value: LINPTY=" on
+/// IUNIT and sets IERR = -1.
 void LICONF(const LineConfigCall& C);
-
-/// The same with every item a separate argument, in the order of the struct.
-void LICONF(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int NCUR, std::span<const float> ZCUR,
-            std::span<const float> VCUR1, std::span<const float> VCUR2, plat::Array2<float>& XNODE,
-            plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& FOURTH, float& XHOR,
-            float& TTOP, float& THTOP, float& TY, float& TVTOP, float& SUSLEN, float& BOTLEN, float& TLOW, int IOPT,
-            float& ATOP, int& IBTEL, int IUNIT, int& IERR);
 
 }  // namespace linestatics

@@ -1,6 +1,5 @@
 // Look-ups of one mooring line: its place in the line list, whether it has a
-// geometry, the current profile resolved into its vertical plane, and the
-// per-unit-length values of one of its segments.
+// geometry, and the current profile resolved into its vertical plane.
 #include "linestatics/lookup.hpp"
 
 #include <algorithm>
@@ -32,14 +31,6 @@ bool LINGEO(int IL) {
     if (ic < 1 || ic > model::MXCHA) return false;
     const int m = MOORSYS.linpty(ic);
     return m == 2 || m == 3;
-}
-
-SegmentSection segment_section(int IS) {
-    using model::MOORSYS;
-    const float watfac = MOORSYS.watfac(IS);
-    const float wair = watfac != 0.0f ? MOORSYS.uwiw(IS) / watfac : MOORSYS.uwiw(IS);
-    return {wair, wair - MOORSYS.uwiw(IS), 512.5f * MOORSYS.cdn(IS) * MOORSYS.dia(IS),
-            512.5f * MOORSYS.cdl(IS) * MOORSYS.dia(IS)};
 }
 
 namespace {

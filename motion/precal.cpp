@@ -21,6 +21,7 @@
 #include "platform/fmath.hpp"
 #include "model/vessel_dat.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
+#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "model/syssta.hpp"
 
@@ -249,7 +250,8 @@ void PRECAL(float watdep, std::span<const float, 6> pos, int iswitch, int& istat
 
     if (ifile >= 5) write_file(iscr);
 
-    if (model::SYSSTA(model::SS_MOORING) == 1) linestatics::INIMOOR(istat, pos, iswitch);
+    linestatics::ProgramDialogue line_dialogue;
+    if (model::SYSSTA(model::SS_MOORING) == 1) linestatics::INIMOOR(istat, pos, iswitch, line_dialogue);
 }
 
 }  // namespace motion

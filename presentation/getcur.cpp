@@ -12,6 +12,7 @@
 #include "frame/geom.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/fairgl.hpp"
+#include "linestatics/line_definition.hpp"
 #include "linestatics/lookup.hpp"
 #include "linestatics/reamil.hpp"
 #include "platform/fio.hpp"
@@ -73,12 +74,12 @@ std::vector<frame::Vec3> line_nodes(int il, std::span<const float, 4> vessel, in
     plat::Array1<float> tnode(nn), anode(nn), fourth(nn);
     float ttop = 0, thtop = 0, ty = 0, tvtop = 0, suslen = 0, botlen = 0, tlow = 0, atop = 0;
     int ibtel = 0;
-    const float depth1 = m.x3ganc(ic), depth2 = zv + m.tpx3(ic);
-    linestatics::LICONF({.il = il, .ibcond = 2, .depth1 = depth1, .depth2 = depth2, .ielmod = 0, .ncur = ncur,
-                         .zcur = zc, .vcur1 = cin, .vcur2 = cnorm, .xnode = xnode, .tnode = tnode, .anode = anode,
-                         .fourth = fourth, .xhor = d, .ttop = ttop, .thtop = thtop, .ty = ty, .tvtop = tvtop,
-                         .suslen = suslen, .botlen = botlen, .tlow = tlow, .iopt = 0, .atop = atop, .ibtel = ibtel,
-                         .iunit = imsg, .ierr = ierr});
+    linestatics::LineDefinition line = linestatics::line_definition(il);
+    line.current = linestatics::LineCurrent::first(ncur, zc, cin, cnorm);
+    linestatics::LICONF({.line = line, .ibcond = 2, .depth2 = zv + line.tpx3, .ielmod = 0, .xnode = xnode,
+                         .tnode = tnode, .anode = anode, .fourth = fourth, .xhor = d, .ttop = ttop, .thtop = thtop,
+                         .ty = ty, .tvtop = tvtop, .suslen = suslen, .botlen = botlen, .tlow = tlow, .iopt = 0,
+                         .atop = atop, .ibtel = ibtel, .iunit = imsg, .ierr = ierr});
     if (ierr < 0) return {};
     // The line lies in the vertical plane through the fairlead and the
     // anchor: its direction is that of the anchor seen from the fairlead.

@@ -19,6 +19,7 @@
 #include "graphics/kernel/pictures.hpp"
 #include "graphics/presentation/plosta.hpp"
 #include "linestatics/fairgl.hpp"
+#include "linestatics/line_definition.hpp"
 #include "linestatics/lookup.hpp"
 #include "linestatics/reamil.hpp"
 #include "platform/fio.hpp"
@@ -198,10 +199,10 @@ int line_configuration(int l, std::span<const float> POS, bool present_direction
     plat::Array1<float> t(n), a(n), fourth(n);
     float ttop = 0, thtop = 0, ty = 0, tvtop = 0, suslen = 0, botlen = 0, tlow = 0, atop = 0;
     int ibtel = 0;
-    const float depth1 = MOORSYS.x3ganc(k), depth2 = depth1 - dz;
-    linestatics::LICONF({.il = l, .ibcond = 2, .depth1 = depth1, .depth2 = depth2, .ielmod = 0, .ncur = nl,
-                         .zcur = cur.ZLEV.all(), .vcur1 = cur.CURVLP.all(), .vcur2 = cur.CURVLN.all(), .xnode = p,
-                         .tnode = t, .anode = a, .fourth = fourth, .xhor = xhor, .ttop = ttop, .thtop = thtop, .ty = ty,
+    linestatics::LineDefinition line = linestatics::line_definition(l);
+    line.current = linestatics::LineCurrent::first(nl, cur.ZLEV.all(), cur.CURVLP.all(), cur.CURVLN.all());
+    linestatics::LICONF({.line = line, .ibcond = 2, .depth2 = line.x3ganc - dz, .ielmod = 0, .xnode = p, .tnode = t,
+                         .anode = a, .fourth = fourth, .xhor = xhor, .ttop = ttop, .thtop = thtop, .ty = ty,
                          .tvtop = tvtop, .suslen = suslen, .botlen = botlen, .tlow = tlow, .iopt = 0, .atop = atop,
                          .ibtel = ibtel, .iunit = msg_unit(), .ierr = ierr});
     return ierr;

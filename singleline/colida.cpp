@@ -16,6 +16,7 @@
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/fairgl.hpp"
+#include "linestatics/line_definition.hpp"
 #include "singleline/singleline.hpp"
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
@@ -168,6 +169,15 @@ void warning(int u, std::string_view text) {
     fio::write(u, "(/9X,A/9X,A)", "*** Warning from routine COLIDA ***", text);
 }
 
+// Line IL as its configuration takes it, with the current of the call
+// (NCUR levels).
+linestatics::LineDefinition line_with_current(int il, int ncur, std::span<const float> zcur,
+                                              std::span<const float> vcurp, std::span<const float> vcurn) {
+    linestatics::LineDefinition line = linestatics::line_definition(il);
+    line.current = linestatics::LineCurrent::first(ncur, zcur, vcurp, vcurn);
+    return line;
+}
+
 /// What one pass of the COMPUTATION OF LINE DATA menu leads to.
 enum class Next { go, again, stop };
 
@@ -179,7 +189,7 @@ public:
     LineDataRun(int il, int ncur, std::span<const float> vcurp, std::span<const float> vcurn,
                 std::span<const float> zcur, float tens, float xhor, std::span<const float> pos, int& ierr,
                 const LineData& d, Work& w)
-        : il_(il), ncur_(ncur), vcurp_(vcurp), vcurn_(vcurn), zcur_(zcur), pos_(pos), ierr_(ierr), d_(d), w_(w),
+        : il_(il), line_(line_with_current(il, ncur, zcur, vcurp, vcurn)), pos_(pos), ierr_(ierr), d_(d), w_(w),
           deftens_(tens / 1000.0f), defdist_(xhor) {}
 
     /// The menu, asked until RETURN or an error.
@@ -197,8 +207,9 @@ private:
     const int inunit_ = UNITNO.input_unit(), screen_ = UNITNO.screen_unit();
     const int report_ = UNITNO.report_unit(), msgunit_ = UNITNO.error_unit();
     const std::span<const int> units_ = UNITNO.unit_list();
-    int il_, ncur_;
-    std::span<const float> vcurp_, vcurn_, zcur_, pos_;
+    int il_;
+    const linestatics::LineDefinition line_;  // the line with the current of the call
+    std::span<const float> pos_;
     int& ierr_;
     const LineData& d_;
     Work& w_;
@@ -280,11 +291,9 @@ int LineDataRun::ask_given(int isel, float dz) {
 
 // The configuration; a tension too low is warned of and asked again.
 Next LineDataRun::configure(int mode, float dz) {
-    const float depth1 = d_.x3ganc;
-    const float depth2 = depth1 - dz;
     int cst = 0;
-    linestatics::LICONF({.il = il_, .ibcond = mode, .depth1 = depth1, .depth2 = depth2, .ielmod = ielmod_,
-                         .ncur = ncur_, .zcur = zcur_, .vcur1 = vcurp_, .vcur2 = vcurn_, .xnode = w_.xnode,
+    linestatics::LICONF({.line = line_, .ibcond = mode, .depth2 = line_.x3ganc - dz, .ielmod = ielmod_,
+                         .xnode = w_.xnode,
                          .tnode = w_.tnode, .anode = w_.anode, .fourth = w_.fourth, .xhor = r_.D, .ttop = r_.T,
                          .thtop = r_.Hx, .ty = r_.Hy, .tvtop = r_.V, .suslen = r_.Ls, .botlen = r_.Lb, .tlow = r_.Ta,
                          .iopt = iopt_, .atop = atop_, .ibtel = r_.W, .iunit = screen_, .ierr = cst});

@@ -10,6 +10,7 @@
 
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/fairgl.hpp"
+#include "linestatics/line_definition.hpp"
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -162,16 +163,18 @@ private:
 // The mean configuration (its tension becomes TENS) and the configuration
 // with the upper end displaced by twice the motion's standard deviation.
 bool DragLinearisation::configurations() {
-    const std::array<float, 1> nocur{0.0f};
+    // The line as the store gives it, its anchor at the depth this model was
+    // handed (the same where DYNTEN builds the model).
+    linestatics::LineDefinition line = linestatics::line_definition(m_.lineno);
+    line.x3ganc = m_.zanc;
     plat::Array1<float> anod(nnode_), wnod(nnode_);
     float xhor = m_.xhor, thtop = 0, ty = 0, tv = 0, susl = 0, botl = 0, tlow = 0, atop = 0;
     int cerr = 0;
     ibtel_ = 0;
-    linestatics::LICONF({.il = m_.lineno, .ibcond = 2, .depth1 = m_.zanc, .depth2 = m_.zup, .ielmod = 0, .ncur = 0,
-                         .zcur = nocur, .vcur1 = nocur, .vcur2 = nocur, .xnode = xyz1_, .tnode = ten1_, .anode = anod,
-                         .fourth = wnod, .xhor = xhor, .ttop = tens_, .thtop = thtop, .ty = ty, .tvtop = tv,
-                         .suslen = susl, .botlen = botl, .tlow = tlow, .iopt = 0, .atop = atop, .ibtel = ibtel_,
-                         .iunit = iunit_, .ierr = cerr});
+    linestatics::LICONF({.line = line, .ibcond = 2, .depth2 = m_.zup, .ielmod = 0, .xnode = xyz1_, .tnode = ten1_,
+                         .anode = anod, .fourth = wnod, .xhor = xhor, .ttop = tens_, .thtop = thtop, .ty = ty,
+                         .tvtop = tv, .suslen = susl, .botlen = botl, .tlow = tlow, .iopt = 0, .atop = atop,
+                         .ibtel = ibtel_, .iunit = iunit_, .ierr = cerr});
     if (cerr < 0) return false;
     dx0_ = 2.0f * m_.sigma * std::cos(m_.angle);
     const float dz0 = 2.0f * m_.sigma * std::sin(m_.angle);
@@ -182,11 +185,10 @@ bool DragLinearisation::configurations() {
     if (m_.linpty == 2) restart = 1;
     else atop = 0.0f;
     ibtel_ = 0;
-    linestatics::LICONF({.il = m_.lineno, .ibcond = 2, .depth1 = m_.zanc, .depth2 = zup2_, .ielmod = 0, .ncur = 0,
-                         .zcur = nocur, .vcur1 = nocur, .vcur2 = nocur, .xnode = xyz2_, .tnode = ten2_, .anode = anod,
-                         .fourth = wnod, .xhor = x2, .ttop = t2_, .thtop = thtop, .ty = ty, .tvtop = tv, .suslen = ls_,
-                         .botlen = botl, .tlow = tlow, .iopt = restart, .atop = atop, .ibtel = ibtel_, .iunit = iunit_,
-                         .ierr = cerr});
+    linestatics::LICONF({.line = line, .ibcond = 2, .depth2 = zup2_, .ielmod = 0, .xnode = xyz2_, .tnode = ten2_,
+                         .anode = anod, .fourth = wnod, .xhor = x2, .ttop = t2_, .thtop = thtop, .ty = ty, .tvtop = tv,
+                         .suslen = ls_, .botlen = botl, .tlow = tlow, .iopt = restart, .atop = atop, .ibtel = ibtel_,
+                         .iunit = iunit_, .ierr = cerr});
     return cerr >= 0;
 }
 

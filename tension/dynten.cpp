@@ -19,6 +19,7 @@
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "linestatics/fairgl.hpp"
+#include "linestatics/line_definition.hpp"
 #include "motion/lfstat.hpp"
 #include "motion/wfstat.hpp"
 #include "platform/fio.hpp"
@@ -487,12 +488,12 @@ int Dynten::fem_configuration() {
     fn_.r.allocate(nnode_);
     float xl = pb_[0], ttop = tb_, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tlo = 0, atop = 0;
     int ibtel = 0, cerr = 0;
-    const float zanc = MOORSYS.x3ganc(ic);
-    linestatics::LICONF({.il = c_.lineno, .ibcond = 2, .depth1 = zanc, .depth2 = zanc - pb_[1], .ielmod = 0,
-                         .ncur = nlev_, .zcur = cd.ZLEV.all(), .vcur1 = cd.CURVLP.all(), .vcur2 = cd.CURVLN.all(),
-                         .xnode = fn_.x, .tnode = fn_.ts, .anode = fn_.ang, .fourth = fn_.r, .xhor = xl, .ttop = ttop,
-                         .thtop = th, .ty = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tlo, .iopt = 0,
-                         .atop = atop, .ibtel = ibtel, .iunit = L_.imsg, .ierr = cerr});
+    linestatics::LineDefinition line = linestatics::line_definition(c_.lineno);
+    line.current = linestatics::LineCurrent::first(nlev_, cd.ZLEV.all(), cd.CURVLP.all(), cd.CURVLN.all());
+    linestatics::LICONF({.line = line, .ibcond = 2, .depth2 = line.x3ganc - pb_[1], .ielmod = 0, .xnode = fn_.x,
+                         .tnode = fn_.ts, .anode = fn_.ang, .fourth = fn_.r, .xhor = xl, .ttop = ttop, .thtop = th,
+                         .ty = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tlo, .iopt = 0, .atop = atop,
+                         .ibtel = ibtel, .iunit = L_.imsg, .ierr = cerr});
     if (cerr < 0) return cerr;
     const auto& p = c_.posves;
     const frame::Vec3 v = frame::ROTG2V(frame::Vec3{p[0], p[1], c_.dof6 ? p[2] : 0.0f}, heading_);

@@ -11,6 +11,7 @@
 #include "frame/numutil.hpp"
 #include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/fairgl.hpp"
+#include "linestatics/line_definition.hpp"
 #include "platform/ftext.hpp"
 #include "model/moorsys.hpp"
 
@@ -79,11 +80,10 @@ void SAFFAC(int IUNIT, int LINENO, std::string_view CMODE, int IDYN, float TFL, 
         hf = f[0];
     }
     plat::Array1<float> qpnt(std::max(static_cast<int>(TPNT.extent(1)), 1));
-    const std::array<float, 1> zero{0.0f};
     float ty = 0, tv = 0, susl = 0, botl = 0, tlow = 0, atop = 0;
     int ibtel = 0, cerr = 0;
-    linestatics::LICONF({.il = LINENO, .ibcond = 1, .depth1 = MOORSYS.x3ganc(ic), .depth2 = MOORSYS.x3ganc(ic) - dz,
-                         .ielmod = 0, .ncur = 0, .zcur = zero, .vcur1 = zero, .vcur2 = zero, .xnode = XPNT,
+    const linestatics::LineDefinition line = linestatics::line_definition(LINENO);
+    linestatics::LICONF({.line = line, .ibcond = 1, .depth2 = line.x3ganc - dz, .ielmod = 0, .xnode = XPNT,
                          .tnode = TPNT, .anode = APNT, .fourth = qpnt, .xhor = xl, .ttop = ttop, .thtop = hf, .ty = ty,
                          .tvtop = tv, .suslen = susl, .botlen = botl, .tlow = tlow, .iopt = 0, .atop = atop,
                          .ibtel = ibtel, .iunit = IUNIT, .ierr = cerr});

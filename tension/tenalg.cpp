@@ -13,6 +13,7 @@
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/fairgl.hpp"
+#include "linestatics/line_definition.hpp"
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -114,14 +115,13 @@ void TENALG(std::span<const int> IOPT, int IDYN, int NSEL, std::span<const int> 
             linestatics::GET_LINESTATICS_FROM_TENSION(il, t, zanc - ztop, nullptr, &f, nullptr, nullptr);
             hf = f[0];
         }
-        const std::array<float, 1> zero{0.0f};
         float xl = 0, ttop = t, ty = 0, tv = 0, su = 0, bl = 0, tanc = 0, atop = 0;
         int ibtel = 0, cerr = 0;
-        linestatics::LICONF({.il = il, .ibcond = 1, .depth1 = zanc, .depth2 = ztop, .ielmod = 0, .ncur = 0,
-                             .zcur = zero, .vcur1 = zero, .vcur2 = zero, .xnode = x, .tnode = ten, .anode = ang,
-                             .fourth = q, .xhor = xl, .ttop = ttop, .thtop = hf, .ty = ty, .tvtop = tv, .suslen = su,
-                             .botlen = bl, .tlow = tanc, .iopt = 0, .atop = atop, .ibtel = ibtel, .iunit = iscr,
-                             .ierr = cerr});
+        const linestatics::LineDefinition line = linestatics::line_definition(il);
+        linestatics::LICONF({.line = line, .ibcond = 1, .depth2 = ztop, .ielmod = 0, .xnode = x, .tnode = ten,
+                             .anode = ang, .fourth = q, .xhor = xl, .ttop = ttop, .thtop = hf, .ty = ty, .tvtop = tv,
+                             .suslen = su, .botlen = bl, .tlow = tanc, .iopt = 0, .atop = atop, .ibtel = ibtel,
+                             .iunit = iscr, .ierr = cerr});
         IERR = cerr;
         if (cerr != 0) continue;
         const float a1 = ang(nnel + 1) * plat::fm::rad_to_deg_f, a0 = ang(1) * plat::fm::rad_to_deg_f;

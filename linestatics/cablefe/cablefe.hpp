@@ -13,6 +13,7 @@
 #include <array>
 #include <span>
 
+#include "linestatics/line_definition.hpp"
 #include "platform/farray.hpp"
 #include "model/run.hpp"
 
@@ -21,14 +22,9 @@ namespace linestatics {
 /// One finite-element request for one line and where its results go:
 /// horizontal distances from the upper end, depths positive downward.
 struct CableLineCall {
-    int il = 0;                         ///< the line (1 .. MXLIN)
+    const LineDefinition& line;         ///< the line: segments, buoys, bottom, anchor depth, current
     int ibcond = 1;                     ///< 1: force mode (THTOP given); otherwise distance mode (XHOR given)
-    float depth1 = 0.0f;                ///< depth of the anchor, m
     float depth2 = 0.0f;                ///< depth of the upper end, m
-    int ncur = 0;                       ///< current levels
-    std::span<const float> zcur;        ///< current level depths, m
-    std::span<const float> vcur1;       ///< current in the line's plane, towards the anchor, m/s
-    std::span<const float> vcur2;       ///< current normal to the line's plane, m/s
     plat::Array2<float>& xnode;         ///< out: nodes (3, n): distance from the upper end, transverse, depth, m
     plat::Array1<float>& tnode;         ///< out: node tensions, N
     plat::Array1<float>& anode;         ///< out: node angles from the upward vertical, [0, 2 pi), rad
@@ -48,29 +44,23 @@ struct CableLineCall {
     int& ierr;                          ///< out: 0 success, -1 failure found here, else the solution's status
 };
 
-/// Static configuration of line IL by the cable finite-element model.
+/// Static configuration of a line by the cable finite-element model.
 ///
 /// IBCOND 1: force mode, the horizontal force THTOP at the upper end given;
-/// otherwise distance mode, the horizontal distance XHOR given.  DEPTH1,
-/// DEPTH2: depths of the anchor and the upper end.  Current: NCUR levels at
-/// depths ZCUR, VCUR1 in the plane of the line (positive from the upper end
-/// towards the anchor, as for the catenary method), VCUR2 normal to it.
-/// XNODE(3, n) (distance from the upper end, transverse, depth), TNODE,
-/// ANODE (from the upward vertical, [0, 2 pi)), CNODE (friction excess):
-/// n >= number of elements + 1.  ISTART 1: start from the configuration of
-/// the previous solution.  ATOP: angle of the upper-end force above the
-/// horizontal.  IBTEL: last node on the bottom.  IERR 0 success; -1 a failure
-/// found here (also when the bottom load-transfer stepping runs out); 1 or
-/// another non-zero status of the failed solution.
+/// otherwise distance mode, the horizontal distance XHOR given.  The anchor
+/// lies at the anchor's depth of the line (line.x3ganc), on the bottom plane
+/// of a line with bottom contact; the upper end at DEPTH2.  The line's
+/// current: levels at depths z, components in_plane in the plane of the line
+/// (positive from the upper end towards the anchor, as for the catenary
+/// method) and normal to it.  XNODE(3, n) (distance from the upper end,
+/// transverse, depth), TNODE, ANODE (from the upward vertical, [0, 2 pi)),
+/// CNODE (friction excess): n >= number of elements + 1.  ISTART 1: start
+/// from the configuration of the previous solution.  ATOP: angle of the
+/// upper-end force above the horizontal.  IBTEL: last node on the bottom.
+/// IERR 0 success; -1 a failure found here (also when the bottom
+/// load-transfer stepping runs out); 1 or another non-zero status of the
+/// failed solution.
 void LICON2(const CableLineCall& C);
-
-/// The same with every item a separate argument, in the order of the struct
-/// above.
-void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<const float> ZCUR,
-            std::span<const float> VCUR1, std::span<const float> VCUR2, plat::Array2<float>& XNODE,
-            plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& CNODE, float& XHOR,
-            float& TTOP, float& THTOP, float& TYTOP, float& TVTOP, float& SUSLEN, float& BOTLEN, float& TLOW, int ISTART,
-            float& ATOP, int& IBTEL, int IUNIT, int& IERR);
 
 /// Forgets the model and the start configuration kept by LICON2 (the next
 /// call must be a cold start).  model::reset() does this too.
@@ -207,10 +197,6 @@ struct CableElement {
 /// or an element whose local equations fail (reported on UNIT when > 0).
 void CAST3D(const CableElement& el, int matrix, double RELTOL, std::array<double, 36>& Ke, std::array<double, 6>& F,
             int unit, int& status);
-/// The same with every coordinate and force a separate argument.
-void CAST3D(double qx, double qy, double qz, double x1, double y1, double z1, double x2, double y2, double z2,
-            int matrix, double L0, double EA, double RELTOL, std::array<double, 36>& Ke, double& F1x, double& F1y,
-            double& F1z, double& F2x, double& F2y, double& F2z, int unit, int& status);
 void LOCSYS(double qx, double qy, double qz, double x1, double y1, double z1, double x2, double y2, double z2,
             std::array<double, 3>& e1, std::array<double, 3>& e2, std::array<double, 3>& e3, double& w, double& X,
             double& Z);

@@ -186,36 +186,32 @@ void LOCAFX(double w, double L0, double EA, double& X, double Z, double RELTOL, 
 
 void CAST3D(const CableElement& el, int matrix, double RELTOL, std::array<double, 36>& Ke, std::array<double, 6>& F,
             int unit, int& status) {
-    const auto [qx, qy, qz] = el.q;
-    const auto [x1, y1, z1] = el.end1;
-    const auto [x2, y2, z2] = el.end2;
-    const double L0 = el.L0, EA = el.EA;
-    double &F1x = F[0], &F1y = F[1], &F1z = F[2], &F2x = F[3], &F2y = F[4], &F2z = F[5];
     status = 0;
-    const double w = std::sqrt(qx * qx + qy * qy + qz * qz);
+    const double w = std::sqrt(el.q[0] * el.q[0] + el.q[1] * el.q[1] + el.q[2] * el.q[2]);
     std::array<double, 9> K3{};  // row-major 3x3
-    if (!(w * L0 > 1.0e-12 * std::fabs(EA))) {
+    if (!(w * el.L0 > 1.0e-12 * std::fabs(el.EA))) {
         // No distributed load: a straight elastic bar, which carries only
         // tension.  A slack unloaded element has no stiffness and is refused.
-        const std::array<double, 3> d{x2 - x1, y2 - y1, z2 - z1};
+        const std::array<double, 3> d{el.end2[0] - el.end1[0], el.end2[1] - el.end1[1], el.end2[2] - el.end1[2]};
         const double c = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        if (!(c > L0) || EA <= 0.0) {
+        if (!(c > el.L0) || el.EA <= 0.0) {
             status = -1;
             if (unit > 0)
                 fio::write(unit, "(/A/5X,A)", " ** Error in routine CAST3D **",
                            "Element without distributed load is slack");
             return;
         }
-        const double T = EA * (c - L0) / L0;
+        const double T = el.EA * (c - el.L0) / el.L0;
         const std::array<double, 3> t{d[0] / c, d[1] / c, d[2] / c};
-        F1x = -T * t[0];
-        F1y = -T * t[1];
-        F1z = -T * t[2];
-        F2x = -F1x;
-        F2y = -F1y;
-        F2z = -F1z;
+        // F: the forces on end 1, then on end 2.
+        F[0] = -T * t[0];
+        F[1] = -T * t[1];
+        F[2] = -T * t[2];
+        F[3] = -F[0];
+        F[4] = -F[1];
+        F[5] = -F[2];
         if (matrix != 0) {
-            const double ka = EA / L0, kt = T / c;
+            const double ka = el.EA / el.L0, kt = T / c;
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
                     K3[static_cast<std::size_t>(3 * i + j)] = -(ka - kt) * t[static_cast<std::size_t>(i)] * t[static_cast<std::size_t>(j)] - (i == j ? kt : 0.0);
@@ -223,22 +219,23 @@ void CAST3D(const CableElement& el, int matrix, double RELTOL, std::array<double
     } else {
         std::array<double, 3> e1{}, e2{}, e3{};
         double ww, X, Z;
-        LOCSYS(qx, qy, qz, x1, y1, z1, x2, y2, z2, e1, e2, e3, ww, X, Z);
+        LOCSYS(el.q[0], el.q[1], el.q[2], el.end1[0], el.end1[1], el.end1[2], el.end2[0], el.end2[1], el.end2[2], e1,
+               e2, e3, ww, X, Z);
         double TX1 = 0, TZ1 = 0, TX2 = 0, TZ2 = 0;
         std::array<double, 4> k{};
         int st = 0;
-        LOCAFX(ww, L0, EA, X, Z, RELTOL, matrix, TX1, TZ1, TX2, TZ2, k, unit, st);
+        LOCAFX(ww, el.L0, el.EA, X, Z, RELTOL, matrix, TX1, TZ1, TX2, TZ2, k, unit, st);
         if (st != 0) {
             status = -1;
             if (unit > 0) fio::write(unit, "(/A)", " ** Error in routine CAST3D **");
             return;
         }
-        F1x = TX1 * e1[0] + TZ1 * e3[0];
-        F1y = TX1 * e1[1] + TZ1 * e3[1];
-        F1z = TX1 * e1[2] + TZ1 * e3[2];
-        F2x = TX2 * e1[0] + TZ2 * e3[0];
-        F2y = TX2 * e1[1] + TZ2 * e3[1];
-        F2z = TX2 * e1[2] + TZ2 * e3[2];
+        F[0] = TX1 * e1[0] + TZ1 * e3[0];
+        F[1] = TX1 * e1[1] + TZ1 * e3[1];
+        F[2] = TX1 * e1[2] + TZ1 * e3[2];
+        F[3] = TX2 * e1[0] + TZ2 * e3[0];
+        F[4] = TX2 * e1[1] + TZ2 * e3[1];
+        F[5] = TX2 * e1[2] + TZ2 * e3[2];
         if (matrix != 0) {
             const double kt = -(std::fabs(TX2 * X) + std::fabs(TZ2 * Z)) / (X * X + Z * Z);
             const std::array<std::array<double, 3>, 3> E{{{e1[0], e2[0], e3[0]}, {e1[1], e2[1], e3[1]}, {e1[2], e2[2], e3[2]}}};
@@ -260,19 +257,6 @@ void CAST3D(const CableElement& el, int matrix, double RELTOL, std::array<double
                 Ke[static_cast<std::size_t>(i + 6 * j)] = ((i < 3) == (j < 3)) ? -v : v;
             }
     }
-}
-
-void CAST3D(double qx, double qy, double qz, double x1, double y1, double z1, double x2, double y2, double z2,
-            int matrix, double L0, double EA, double RELTOL, std::array<double, 36>& Ke, double& F1x, double& F1y,
-            double& F1z, double& F2x, double& F2y, double& F2z, int unit, int& status) {
-    std::array<double, 6> f{F1x, F1y, F1z, F2x, F2y, F2z};
-    CAST3D(CableElement{{qx, qy, qz}, {x1, y1, z1}, {x2, y2, z2}, L0, EA}, matrix, RELTOL, Ke, f, unit, status);
-    F1x = f[0];
-    F1y = f[1];
-    F1z = f[2];
-    F2x = f[3];
-    F2y = f[4];
-    F2z = f[5];
 }
 
 void CABSK3(CableModel& M, int kstiff, int kres, int kforce, int unit, int& IERR) {

@@ -13,16 +13,14 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
-#include "linestatics/lookup.hpp"
+#include "linestatics/line_definition.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "model/moorsys.hpp"
 #include "model/run.hpp"
 
 namespace linestatics {
 
 namespace fio = plat::fio;
-using model::MOORSYS;
 
 namespace {
 
@@ -88,17 +86,14 @@ void copy_coord(const plat::Array2<double>& from, plat::Array2<double>& to) {
 struct Licon2Call {
     Licon2Store& S;
     fe::CableModel& M;
-    int IL = 0, IUNIT = 0;
+    const CableLineCall& C;
+    const LineDefinition& line;
     bool force_mode = false, warm = false;
-    float& XHOR;
-    float& THTOP;
-    int ic = 0, nseg = 0, s0 = 0, ibotco = 0;
-    float anbot = 0.0f;
     int nel = 0, natt = 0, nbmax = 0, npts = 0, nnod = 0, ndof = 0;
     float L = 0.0f;  // unstretched length of the line
 
-    void error(int number, const std::string& line, int severity = 1) const {
-        frame::DVKERR("LICON2", number, line, severity, IUNIT);
+    void error(int number, const std::string& text, int severity = 1) const {
+        frame::DVKERR("LICON2", number, text, severity, C.iunit);
     }
     int solve(float botfac) {
         M.BOTFAC = botfac;
@@ -107,10 +102,10 @@ struct Licon2Call {
     }
     void failed_line(bool distance) const {
         const std::string l1 = "Computation of cable configuration failed";
-        const std::string l2 = distance ? fio::format("(A,F7.1,A)", "for horizontal distance", XHOR, " m")
-                                        : fio::format("(A,F7.1,A)", "for horizontal force", THTOP / 1000.0f, " kN");
+        const std::string l2 = distance ? fio::format("(A,F7.1,A)", "for horizontal distance", C.xhor, " m")
+                                        : fio::format("(A,F7.1,A)", "for horizontal force", C.thtop / 1000.0f, " kN");
         const std::string lines[2] = {l1, l2};
-        frame::DVKERR("LICON2", 5, lines, 3, IUNIT);
+        frame::DVKERR("LICON2", 5, lines, 3, C.iunit);
     }
 };
 
@@ -118,27 +113,26 @@ struct Licon2Call {
 // the points of their spring tables.  False (after the message) on
 // impossible data.
 bool count_segments(Licon2Call& c) {
-    c.ic = (c.IL >= 1 && c.IL <= model::MXLIN) ? MOORSYS.lichar(c.IL) : 0;
-    c.nseg = (c.ic >= 1 && c.ic <= model::MXCHA) ? MOORSYS.nseg(c.ic) : 0;
-    c.s0 = c.nseg >= 1 ? MOORSYS.iseg1(c.ic) : 0;
-    if (c.nseg < 1 || c.s0 < 1 || c.s0 + c.nseg - 1 > model::MXSEG) {
-        c.error(6, fio::format("(A,I4,A,I4)", " No segments for line", c.IL, " characteristic", c.ic));
+    const LineDefinition& line = c.line;
+    // The definition holds the segments only when they lie in the system's
+    // segment table.
+    if (line.nseg < 1 || static_cast<int>(line.segments.size()) != line.nseg) {
+        c.error(6, fio::format("(A,I4,A,I4)", " No segments for line", line.il, " characteristic", line.ic));
         return false;
     }
-    c.ibotco = MOORSYS.ibotco(c.ic);
-    c.anbot = MOORSYS.anbot(c.ic);
     std::vector<int> named;
-    for (int k = 1; k <= c.nseg; ++k) {
-        const int s = c.s0 + k - 1;
-        if (MOORSYS.nel(s) < 1 || MOORSYS.dia(s) <= 0.0f || MOORSYS.sleng(s) <= 0.0f) {
+    for (int k = 1; k <= line.nseg; ++k) {
+        const SegmentDefinition& g = line.segment(k);
+        const int s = line.iseg1 + k - 1;
+        if (g.nel < 1 || g.dia <= 0.0f || g.sleng <= 0.0f) {
             c.error(6, fio::format("(A,I4)", " Impossible data of segment", s));
             return false;
         }
-        c.nel += MOORSYS.nel(s);
-        const int b = MOORSYS.ibuoy(s);
+        c.nel += g.nel;
+        const int b = g.ibuoy;
         if (b > 0) {
-            const int nfz = b <= model::MXBUOY ? MOORSYS.nfz(b) : 0;
-            if (b > std::clamp(model::MOORDIM.nbuoy(), 0, model::MXBUOY) || nfz < 1 || nfz > model::MXNFZ) {
+            const int nfz = b <= kMaxBuoys ? line.buoy(b).nfz : 0;
+            if (b > std::clamp(line.nbuoy, 0, kMaxBuoys) || nfz < 1 || nfz > kMaxBuoyPoints) {
                 c.error(6, fio::format("(A,I4,A,I4)", " Impossible buoy", b, " of segment", s));
                 return false;
             }
@@ -156,43 +150,43 @@ bool count_segments(Licon2Call& c) {
 }
 
 // The caller's node and current arrays must hold the line.
-bool check_caller_arrays(const Licon2Call& c, const plat::Array2<float>& XNODE, const plat::Array1<float>& TNODE,
-                         const plat::Array1<float>& ANODE, const plat::Array1<float>& CNODE, int NCUR,
-                         std::span<const float> ZCUR, std::span<const float> VCUR1, std::span<const float> VCUR2) {
+bool check_caller_arrays(const Licon2Call& c) {
+    const CableLineCall& C = c.C;
     const int nnod = c.nnod;
-    if (XNODE.extent(1) < 3 || XNODE.extent(2) < nnod || TNODE.extent(1) < nnod || ANODE.extent(1) < nnod ||
-        CNODE.extent(1) < nnod) {
+    if (C.xnode.extent(1) < 3 || C.xnode.extent(2) < nnod || C.tnode.extent(1) < nnod || C.anode.extent(1) < nnod ||
+        C.cnode.extent(1) < nnod) {
         c.error(7, fio::format("(A,I6)", " Node arrays too short for the number of nodes: ", nnod));
         return false;
     }
-    if (NCUR > 0 && static_cast<int>(std::min({ZCUR.size(), VCUR1.size(), VCUR2.size()})) < NCUR) {
-        c.error(7, fio::format("(A,I6)", " Current arrays shorter than NCUR = ", NCUR));
+    const LineCurrent& cur = c.line.current;
+    if (cur.levels() > 0 && static_cast<int>(std::min({cur.z.size(), cur.in_plane.size(), cur.normal.size()})) <
+                                cur.levels()) {
+        c.error(7, fio::format("(A,I6)", " Current arrays shorter than NCUR = ", cur.levels()));
         return false;
     }
     return true;
 }
 
 // The current profile in the model's axes.
-void set_current(fe::CableModel& M, int NCUR, std::span<const float> ZCUR, std::span<const float> VCUR1,
-                 std::span<const float> VCUR2) {
-    make(M.curlev, NCUR);
-    make(M.cuxvel, NCUR);
-    make(M.cuyvel, NCUR);
-    make(M.CUZVEL, NCUR);
+void set_current(fe::CableModel& M, const LineCurrent& cur) {
+    const int n = cur.levels();
+    make(M.curlev, n);
+    make(M.cuxvel, n);
+    make(M.cuyvel, n);
+    make(M.CUZVEL, n);
     // In the model x runs from the anchor to the upper end, opposite to
     // the caller's in-plane component; y is the negative transverse one.
-    for (int i = 1; i <= NCUR; ++i) {
-        M.curlev(i) = -ZCUR[static_cast<std::size_t>(i - 1)];
-        M.cuxvel(i) = -VCUR1[static_cast<std::size_t>(i - 1)];
-        M.cuyvel(i) = -VCUR2[static_cast<std::size_t>(i - 1)];
+    for (int i = 1; i <= n; ++i) {
+        M.curlev(i) = -cur.z[static_cast<std::size_t>(i - 1)];
+        M.cuxvel(i) = -cur.in_plane[static_cast<std::size_t>(i - 1)];
+        M.cuyvel(i) = -cur.normal[static_cast<std::size_t>(i - 1)];
         M.CUZVEL(i) = 0.0f;
     }
 }
 
 // The model's sizes and arrays for the line, and whether the start
 // configuration kept can serve.
-void size_model(Licon2Call& c, int NCUR, std::span<const float> ZCUR, std::span<const float> VCUR1,
-                std::span<const float> VCUR2) {
+void size_model(Licon2Call& c) {
     fe::CableModel& M = c.M;
     const int nel = c.nel, nnod = c.nnod, ndof = c.ndof;
     M.nel = nel;
@@ -204,7 +198,7 @@ void size_model(Licon2Call& c, int NCUR, std::span<const float> ZCUR, std::span<
     M.nforc = 0;
     M.LCUR = 0;
     M.ncur = 0;
-    if (NCUR >= 1) set_current(M, NCUR, ZCUR, VCUR1, VCUR2);
+    if (c.line.current.levels() >= 1) set_current(M, c.line.current);
     make(M.icrsmt, nel);
     make(M.eleng, nel);
     make(M.INODE, 2, nel);
@@ -214,8 +208,8 @@ void size_model(Licon2Call& c, int NCUR, std::span<const float> ZCUR, std::span<
     make(M.RESVEC, ndof);
     make(M.SCLVEC, ndof);
     make(M.REFVEC, ndof);
-    make(M.CRSDAT, 6, c.nseg);
-    make(M.ea, c.nseg);
+    make(M.CRSDAT, 6, c.line.nseg);
+    make(M.ea, c.line.nseg);
     make(M.COORD, 3, nnod);
     make(c.S.backup, 3, nnod);
     make(M.ELFORC, 6, nel);
@@ -242,8 +236,8 @@ void size_model(Licon2Call& c, int NCUR, std::span<const float> ZCUR, std::span<
 }
 
 // The spring table of buoy b at position p of SPRDAT; p moves past it.
-void buoy_spring_table(fe::CableModel& M, int b, int& p) {
-    const int nfz = MOORSYS.nfz(b), n = nfz + 2;
+void buoy_spring_table(fe::CableModel& M, const BuoyDefinition& y, int b, int& p) {
+    const int nfz = y.nfz, n = nfz + 2;
     M.ISPRTD(1, b) = n;
     M.ISPRTD(2, b) = 2 * p + 1;
     const int f0 = 2 * p + 1, c0 = f0 + n;
@@ -251,26 +245,26 @@ void buoy_spring_table(fe::CableModel& M, int b, int& p) {
     // 5 m below, each with the force of its neighbour.  The
     // model's z axis points up: a buoy's net upward force is a
     // positive spring force there, as its heights are -zbuoy.
-    M.SPRDAT(f0) = MOORSYS.fbuoy(1, b);
-    M.SPRDAT(c0) = 5.0 - MOORSYS.zbuoy(1, b);
+    M.SPRDAT(f0) = y.fbuoy(1);
+    M.SPRDAT(c0) = 5.0 - y.zbuoy(1);
     for (int i = 1; i <= nfz; ++i) {
-        M.SPRDAT(f0 + i) = MOORSYS.fbuoy(i, b);
-        M.SPRDAT(c0 + i) = -MOORSYS.zbuoy(i, b);
+        M.SPRDAT(f0 + i) = y.fbuoy(i);
+        M.SPRDAT(c0 + i) = -y.zbuoy(i);
     }
-    M.SPRDAT(f0 + nfz + 1) = MOORSYS.fbuoy(nfz, b);
-    M.SPRDAT(c0 + nfz + 1) = -MOORSYS.zbuoy(nfz, b) - 5.0;
+    M.SPRDAT(f0 + nfz + 1) = y.fbuoy(nfz);
+    M.SPRDAT(c0 + nfz + 1) = -y.zbuoy(nfz) - 5.0;
     p += n;
-    M.BTYDAT(3, b) = MOORSYS.cdh(b);
+    M.BTYDAT(3, b) = y.cdh();
 }
 
-// Cross section k of the model from segment s.
-void cross_section(fe::CableModel& M, int k, int s) {
-    const SegmentSection sec = segment_section(s);
+// Cross section k of the model from segment g.
+void cross_section(fe::CableModel& M, int k, const SegmentDefinition& g) {
+    const SegmentSection sec = segment_section(g);
     M.CRSDAT(1, k) = sec.wair;
     M.CRSDAT(2, k) = sec.buoyancy;
     M.CRSDAT(3, k) = sec.cdn;
     M.CRSDAT(4, k) = sec.cdl;
-    M.ea(k) = MOORSYS.emod(s) * MOORSYS.emfact(s) * plat::fm::quarter_pi_f * MOORSYS.dia(s) * MOORSYS.dia(s);
+    M.ea(k) = g.emod * g.emfact * plat::fm::quarter_pi_f * g.dia * g.dia;
 }
 
 // Springs and bodies of the buoys, cross sections and elements, segment by
@@ -280,9 +274,9 @@ void fill_segments(Licon2Call& c) {
     int m = 0, ispr = 0, p = 0;
     c.L = 0.0f;
     std::vector<int> named;
-    for (int k = 1; k <= c.nseg; ++k) {
-        const int s = c.s0 + k - 1;
-        const int b = MOORSYS.ibuoy(s);
+    for (int k = 1; k <= c.line.nseg; ++k) {
+        const SegmentDefinition& g = c.line.segment(k);
+        const int b = g.ibuoy;
         if (b > 0) {
             ++ispr;
             M.ISPR(1, ispr) = 3 * (m + 1);
@@ -291,15 +285,15 @@ void fill_segments(Licon2Call& c) {
             M.IBODY(2, ispr) = b;
             if (std::find(named.begin(), named.end(), b) == named.end()) {
                 named.push_back(b);
-                buoy_spring_table(M, b, p);
+                buoy_spring_table(M, c.line.buoy(b), b, p);
             }
         }
-        c.L += MOORSYS.sleng(s);
-        cross_section(M, k, s);
-        const int ne = MOORSYS.nel(s);
+        c.L += g.sleng;
+        cross_section(M, k, g);
+        const int ne = g.nel;
         for (int e = m + 1; e <= m + ne; ++e) {
             M.icrsmt(e) = k;
-            M.eleng(e) = MOORSYS.sleng(s) / static_cast<float>(ne);
+            M.eleng(e) = g.sleng / static_cast<float>(ne);
             M.INODE(1, e) = e;
             M.INODE(2, e) = e + 1;
         }
@@ -308,17 +302,18 @@ void fill_segments(Licon2Call& c) {
 }
 
 // The line must reach from the anchor's depth to the upper end's; the bottom
-// plane of the model where the line may touch it.
-bool set_bottom(Licon2Call& c, float DEPTH1, float DEPTH2) {
+// plane of the model (through the anchor) where the line may touch it.
+bool set_bottom(Licon2Call& c) {
     fe::CableModel& M = c.M;
-    if (c.L < std::fabs(DEPTH1 - DEPTH2)) {
-        c.error(1, fio::format("(A,I3,A)", "Line", c.IL, " is too short"));
+    const LineDefinition& line = c.line;
+    if (c.L < std::fabs(line.x3ganc - c.C.depth2)) {
+        c.error(1, fio::format("(A,I3,A)", "Line", line.il, " is too short"));
         return false;
     }
-    if (c.ibotco > 0) {
+    if (line.ibotco > 0) {
         M.ibot = 2;
-        M.BOTDAT = {0.0f, 0.0f, -DEPTH1, std::sin(-c.anbot), 0.0f, std::cos(-c.anbot),
-                    M.eleng(1) * MOORSYS.uwiw(c.s0) / (0.5f * MOORSYS.dia(c.s0)), 0.1f, 0.000001f};
+        M.BOTDAT = {0.0f, 0.0f, -line.x3ganc, std::sin(-line.anbot), 0.0f, std::cos(-line.anbot),
+                    M.eleng(1) * line.segment(1).uwiw / (0.5f * line.segment(1).dia), 0.1f, 0.000001f};
     }
     M.IBCEL.fill(1);
     return true;
@@ -326,30 +321,31 @@ bool set_bottom(Licon2Call& c, float DEPTH1, float DEPTH2) {
 
 // A cold start: the straight line from the anchor to the upper end (in force
 // mode at an estimated span).
-bool straight_start(Licon2Call& c, float DEPTH1, float DEPTH2) {
+bool straight_start(Licon2Call& c) {
     fe::CableModel& M = c.M;
     const float L = c.L;
-    float& XHOR = c.XHOR;
+    const CableLineCall& C = c.C;
+    // The anchor at the line's anchor depth, the upper end at DEPTH2.
     if (c.force_mode) {
-        const float h = std::fabs(-DEPTH2 - -DEPTH1);
-        XHOR = ((std::sqrt(std::max(L * L - h * h, 0.0f)) + L) - h) * 0.5f;
-        if (XHOR <= 0.0f) XHOR = 0.001f * L;  // a line exactly as long as the depth: nearly vertical
-    } else if (XHOR <= 0.0f) {
-        c.error(8, fio::format("(A,G12.4)", " Horizontal distance must be positive: XHOR =", XHOR));
+        const float h = std::fabs(-C.depth2 - -c.line.x3ganc);
+        C.xhor = ((std::sqrt(std::max(L * L - h * h, 0.0f)) + L) - h) * 0.5f;
+        if (C.xhor <= 0.0f) C.xhor = 0.001f * L;  // a line exactly as long as the depth: nearly vertical
+    } else if (C.xhor <= 0.0f) {
+        c.error(8, fio::format("(A,G12.4)", " Horizontal distance must be positive: XHOR =", C.xhor));
         return false;
     }
-    const float slope = (-DEPTH2 - -DEPTH1) / XHOR;
+    const float slope = (-C.depth2 - -c.line.x3ganc) / C.xhor;
     float x = 0.0f;
     for (int e = 1; e <= c.nel; ++e) {
         const int n = M.INODE(1, e);
         M.COORD(1, n) = x;
         M.COORD(2, n) = 0.0;
-        M.COORD(3, n) = slope * x - DEPTH1;
-        x = x + XHOR * M.eleng(e) / L;
+        M.COORD(3, n) = slope * x - c.line.x3ganc;
+        x = x + C.xhor * M.eleng(e) / L;
     }
-    M.COORD(1, c.nnod) = XHOR;
+    M.COORD(1, c.nnod) = C.xhor;
     M.COORD(2, c.nnod) = 0.0;
-    M.COORD(3, c.nnod) = -DEPTH2;
+    M.COORD(3, c.nnod) = -C.depth2;
     copy_coord(M.COORD, c.S.start);
     return true;
 }
@@ -362,11 +358,11 @@ bool warm_start(Licon2Call& c) {
     copy_coord(c.S.start, M.COORD);
     if (!c.force_mode) {
         const double span = M.COORD(1, nnod) - M.COORD(1, 1);
-        if (span == 0.0 || c.XHOR <= 0.0f) {
-            c.error(8, fio::format("(A,G12.4)", " No start configuration for the horizontal distance", c.XHOR));
+        if (span == 0.0 || c.C.xhor <= 0.0f) {
+            c.error(8, fio::format("(A,G12.4)", " No start configuration for the horizontal distance", c.C.xhor));
             return false;
         }
-        const float f = static_cast<float>(static_cast<double>(c.XHOR) / span);
+        const float f = static_cast<float>(static_cast<double>(c.C.xhor) / span);
         for (int i = 1; i <= nnod; ++i) M.COORD(1, i) *= f;
     }
     return true;
@@ -386,7 +382,7 @@ void boundary_conditions(Licon2Call& c) {
         make(M.IFORC, 1);
         make(M.FORCE, 1);
         M.IFORC(1) = 3 * nnod - 2;
-        M.FORCE(1) = c.THTOP;
+        M.FORCE(1) = c.C.thtop;
     } else {
         for (int k = 0; k < 3; ++k) M.IDOFST(3 * nnod - k) = 1;
     }
@@ -400,13 +396,14 @@ void boundary_conditions(Licon2Call& c) {
 
 // The first solution, without current in force mode, retried at small fixed
 // increments from the start configuration.  The solver's status.
-int first_solution(Licon2Call& c, int NCUR) {
+int first_solution(Licon2Call& c) {
     fe::CableModel& M = c.M;
+    const int ncur = c.line.current.levels();
     set_parameters(M, false);
     M.LCUR = 0;
     M.ncur = 0;
-    if (!c.force_mode && NCUR > 0) {
-        M.ncur = NCUR;
+    if (!c.force_mode && ncur > 0) {
+        M.ncur = ncur;
         M.LCUR = 1;
     }
     int ierr = c.solve(1.0f);
@@ -459,10 +456,11 @@ bool transfer_bottom_load(Licon2Call& c, float& f) {
 }
 
 // The current in force mode, at the bottom load share f.  The solver's status.
-int current_in_force_mode(Licon2Call& c, int NCUR, float f) {
+int current_in_force_mode(Licon2Call& c, float f) {
     fe::CableModel& M = c.M;
-    if (!(c.force_mode && NCUR > 0)) return 0;
-    M.ncur = NCUR;
+    const int ncur = c.line.current.levels();
+    if (!(c.force_mode && ncur > 0)) return 0;
+    M.ncur = ncur;
     M.LCUR = 1;
     const int ierr = c.solve(f);
     if (ierr > 0) c.failed_line(true);
@@ -480,7 +478,7 @@ float seglen(const fe::CableModel& M, int i) {
 // the bottom.  The first node of the suspended part.
 int bottom_reaction(const Licon2Call& c, std::vector<double>& R, float& BOTLEN, int& IBTEL) {
     const fe::CableModel& M = c.M;
-    if (c.ibotco <= 0) return 1;
+    if (c.line.ibotco <= 0) return 1;
     const int nnod = c.nnod;
     // Nodes at or below the bottom plane of the model lie on the bottom.
     const double nx = M.BOTDAT[3], ny = M.BOTDAT[4], nz = M.BOTDAT[5];
@@ -494,10 +492,11 @@ int bottom_reaction(const Licon2Call& c, std::vector<double>& R, float& BOTLEN, 
     }
     IBTEL = k;
     if (k >= 2) {
-        const double mu = c.ibotco == 1 ? static_cast<double>(MOORSYS.fric(c.ic)) * std::cos(-c.anbot) : 0.0;
+        const double mu =
+            c.line.ibotco == 1 ? static_cast<double>(c.line.fric) * std::cos(-c.line.anbot) : 0.0;
         for (int e = k - 1; e >= 1; --e) {
-            const int s = c.s0 + M.icrsmt(e) - 1;
-            R[static_cast<std::size_t>(e)] = R[static_cast<std::size_t>(e + 1)] + MOORSYS.uwiw(s) * mu * M.eleng(e);
+            const float uwiw = c.line.segment(M.icrsmt(e)).uwiw;
+            R[static_cast<std::size_t>(e)] = R[static_cast<std::size_t>(e + 1)] + uwiw * mu * M.eleng(e);
             BOTLEN += M.eleng(e);
         }
     }
@@ -511,119 +510,98 @@ double fmag(const fe::CableModel& M, int e, int off) {
 
 // Tension, angle and compression at every node, and the nodes in the
 // caller's axes (from the upper end, z downward).
-void node_results(const Licon2Call& c, const std::vector<double>& R, float pi, plat::Array2<float>& XNODE,
-                  plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& CNODE) {
+void node_results(const Licon2Call& c, const std::vector<double>& R, float pi) {
     const fe::CableModel& M = c.M;
+    const CableLineCall& C = c.C;
     const int nel = c.nel, nnod = c.nnod;
     for (int i = 1; i <= nel; ++i) {
         const float fh = static_cast<float>(std::hypot(M.ELFORC(1, i), M.ELFORC(2, i)));
-        ANODE(i) = frame::DIRANG(pi, fh, static_cast<float>(-M.ELFORC(3, i)));
+        C.anode(i) = frame::DIRANG(pi, fh, static_cast<float>(-M.ELFORC(3, i)));
         const double t = fmag(M, i, 0) - R[static_cast<std::size_t>(i)];
-        TNODE(i) = t > 0.0 ? static_cast<float>(t) : 0.0f;
-        CNODE(i) = t > 0.0 ? 0.0f : static_cast<float>(-t);
+        C.tnode(i) = t > 0.0 ? static_cast<float>(t) : 0.0f;
+        C.cnode(i) = t > 0.0 ? 0.0f : static_cast<float>(-t);
     }
     {
         const float fh = static_cast<float>(std::hypot(M.ELFORC(4, nel), M.ELFORC(5, nel)));
-        ANODE(nnod) = frame::DIRANG(pi, fh, static_cast<float>(M.ELFORC(6, nel)));
+        C.anode(nnod) = frame::DIRANG(pi, fh, static_cast<float>(M.ELFORC(6, nel)));
         const double t = fmag(M, nel, 3);
-        TNODE(nnod) = t > 0.0 ? static_cast<float>(t) : 0.0f;
-        CNODE(nnod) = t > 0.0 ? 0.0f : static_cast<float>(-t);
+        C.tnode(nnod) = t > 0.0 ? static_cast<float>(t) : 0.0f;
+        C.cnode(nnod) = t > 0.0 ? 0.0f : static_cast<float>(-t);
     }
     const double xtop = M.COORD(1, nnod);
     for (int i = 1; i <= nnod; ++i) {
-        XNODE(1, i) = static_cast<float>(xtop - M.COORD(1, i));
-        XNODE(2, i) = static_cast<float>(-M.COORD(2, i));
-        XNODE(3, i) = static_cast<float>(-M.COORD(3, i));
+        C.xnode(1, i) = static_cast<float>(xtop - M.COORD(1, i));
+        C.xnode(2, i) = static_cast<float>(-M.COORD(2, i));
+        C.xnode(3, i) = static_cast<float>(-M.COORD(3, i));
     }
 }
 
 }  // namespace
 
-
-void LICON2(const CableLineCall& call) {
-    const int IL = call.il, IBCOND = call.ibcond, NCUR = call.ncur, ISTART = call.istart, IUNIT = call.iunit;
-    const float DEPTH1 = call.depth1, DEPTH2 = call.depth2;
-    const std::span<const float> ZCUR = call.zcur, VCUR1 = call.vcur1, VCUR2 = call.vcur2;
-    plat::Array2<float>& XNODE = call.xnode;
-    plat::Array1<float>&TNODE = call.tnode, &ANODE = call.anode, &CNODE = call.cnode;
-    float &XHOR = call.xhor, &TTOP = call.ttop, &THTOP = call.thtop, &TYTOP = call.tytop, &TVTOP = call.tvtop;
-    float &SUSLEN = call.suslen, &BOTLEN = call.botlen, &TLOW = call.tlow, &ATOP = call.atop;
-    int &IBTEL = call.ibtel, &IERR = call.ierr;
+void LICON2(const CableLineCall& C) {
     Licon2Store& S = store();
-    Licon2Call c{S, S.M, IL, IUNIT, IBCOND == 1, ISTART == 1, XHOR, THTOP};
+    Licon2Call c{S, S.M, C, C.line, C.ibcond == 1, C.istart == 1};
     fe::CableModel& M = c.M;
     if (c.warm && !S.have_start) {
         c.error(4, "Arrays containing start configuration are missing");
-        IERR = -1;
+        C.ierr = -1;
         return;
     }
 
     // ---- the cable model of the line
-    if (!count_segments(c) || !check_caller_arrays(c, XNODE, TNODE, ANODE, CNODE, NCUR, ZCUR, VCUR1, VCUR2)) {
-        IERR = -1;
+    if (!count_segments(c) || !check_caller_arrays(c)) {
+        C.ierr = -1;
         return;
     }
-    size_model(c, NCUR, ZCUR, VCUR1, VCUR2);
+    size_model(c);
     fill_segments(c);
-    if (!set_bottom(c, DEPTH1, DEPTH2)) {
-        IERR = -1;
+    if (!set_bottom(c)) {
+        C.ierr = -1;
         return;
     }
 
     // ---- start configuration
-    if (!(c.warm ? warm_start(c) : straight_start(c, DEPTH1, DEPTH2))) {
-        IERR = -1;
+    if (!(c.warm ? warm_start(c) : straight_start(c))) {
+        C.ierr = -1;
         return;
     }
     boundary_conditions(c);
 
     // ---- the solutions
-    int ierr = first_solution(c, NCUR);
+    int ierr = first_solution(c);
     if (ierr != 0) {
-        IERR = ierr;
+        C.ierr = ierr;
         return;
     }
     float f = 0.01f;
     if (!transfer_bottom_load(c, f)) {
-        IERR = -1;
+        C.ierr = -1;
         return;
     }
-    ierr = current_in_force_mode(c, NCUR, f);
+    ierr = current_in_force_mode(c, f);
     if (ierr != 0) {
-        IERR = ierr;
+        C.ierr = ierr;
         return;
     }
     // The span of the configuration returned (with the current in force mode).
-    XHOR = static_cast<float>(M.COORD(1, c.nnod) - M.COORD(1, 1));
+    C.xhor = static_cast<float>(M.COORD(1, c.nnod) - M.COORD(1, 1));
 
     // ---- results
-    SUSLEN = 0.0f;
-    BOTLEN = 0.0f;
+    C.suslen = 0.0f;
+    C.botlen = 0.0f;
     std::vector<double> R(static_cast<std::size_t>(c.nnod) + 1, 0.0);
-    const int k1 = bottom_reaction(c, R, BOTLEN, IBTEL);
-    for (int i = k1; i <= c.nnod - 1; ++i) SUSLEN += seglen(M, i);
-    THTOP = static_cast<float>(M.ELFORC(4, c.nel));
-    TYTOP = static_cast<float>(M.ELFORC(5, c.nel));
-    TVTOP = static_cast<float>(M.ELFORC(6, c.nel));
-    const float H = std::sqrt(THTOP * THTOP + TYTOP * TYTOP);
-    TTOP = std::sqrt(TVTOP * TVTOP + H * H);
+    const int k1 = bottom_reaction(c, R, C.botlen, C.ibtel);
+    for (int i = k1; i <= c.nnod - 1; ++i) C.suslen += seglen(M, i);
+    C.thtop = static_cast<float>(M.ELFORC(4, c.nel));
+    C.tytop = static_cast<float>(M.ELFORC(5, c.nel));
+    C.tvtop = static_cast<float>(M.ELFORC(6, c.nel));
+    const float H = std::sqrt(C.thtop * C.thtop + C.tytop * C.tytop);
+    C.ttop = std::sqrt(C.tvtop * C.tvtop + H * H);
     const float pi = plat::fm::pi_f;
-    ATOP = frame::DIRANG(pi, TVTOP, H);
-    TLOW = static_cast<float>(std::max(fmag(M, 1, 0) - R[1], 0.0));
-    node_results(c, R, pi, XNODE, TNODE, ANODE, CNODE);
-    IERR = 0;
-}
-
-void LICON2(int IL, int IBCOND, float DEPTH1, float DEPTH2, int NCUR, std::span<const float> ZCUR,
-            std::span<const float> VCUR1, std::span<const float> VCUR2, plat::Array2<float>& XNODE,
-            plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& CNODE, float& XHOR,
-            float& TTOP, float& THTOP, float& TYTOP, float& TVTOP, float& SUSLEN, float& BOTLEN, float& TLOW, int ISTART,
-            float& ATOP, int& IBTEL, int IUNIT, int& IERR) {
-    LICON2({.il = IL, .ibcond = IBCOND, .depth1 = DEPTH1, .depth2 = DEPTH2, .ncur = NCUR, .zcur = ZCUR,
-            .vcur1 = VCUR1, .vcur2 = VCUR2, .xnode = XNODE, .tnode = TNODE, .anode = ANODE, .cnode = CNODE,
-            .xhor = XHOR, .ttop = TTOP, .thtop = THTOP, .tytop = TYTOP, .tvtop = TVTOP, .suslen = SUSLEN,
-            .botlen = BOTLEN, .tlow = TLOW, .istart = ISTART, .atop = ATOP, .ibtel = IBTEL, .iunit = IUNIT,
-            .ierr = IERR});
+    C.atop = frame::DIRANG(pi, C.tvtop, H);
+    C.tlow = static_cast<float>(std::max(fmag(M, 1, 0) - R[1], 0.0));
+    node_results(c, R, pi);
+    C.ierr = 0;
 }
 
 }  // namespace linestatics

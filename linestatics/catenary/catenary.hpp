@@ -13,10 +13,10 @@
 //
 // Nodes are numbered 1 .. NNEL+1 from the anchor; element e joins nodes e and
 // e+1; segment 1 is the lowest.  A buoy (or clump weight) hangs at the lower
-// end of its segment.  In MOORSYS its table holds the net upward force at each
-// depth (negative for a clump weight); LICON1's working copy turns it into the
-// load in the direction of weight, positive downward, as the routines inside
-// take it.
+// end of its segment.  In the line's definition its table holds the net
+// upward force at each depth (negative for a clump weight); LICON1's working
+// copy turns it into the load in the direction of weight, positive downward,
+// as the routines inside take it.
 #pragma once
 
 #include <array>
@@ -24,6 +24,7 @@
 #include <span>
 #include <vector>
 
+#include "linestatics/line_definition.hpp"
 #include "platform/farray.hpp"
 
 namespace linestatics {
@@ -32,15 +33,10 @@ namespace linestatics {
 /// are those given above: horizontal distances from the upper end, depths
 /// positive downward, angles from the downward vertical.
 struct CatenaryLineCall {
-    int il = 0;                         ///< the line (1 .. MXLIN)
+    const LineDefinition& line;         ///< the line: segments, buoys, bottom, anchor depth, current
     int ibcond = 1;                     ///< 1: TTOP and ATOP given (one shot); 2: XHOR given
-    float depth1 = 0.0f;                ///< depth of the lower end (anchor), m
     float depth2 = 0.0f;                ///< depth of the upper end (fairlead), m
     int ielmod = 0;                     ///< 1: one element per segment, otherwise each segment's own count
-    int ncur = 0;                       ///< current levels
-    std::span<const float> zcur;        ///< current level depths, m
-    std::span<const float> vcur1;       ///< current in the line's plane, towards the anchor, m/s
-    std::span<const float> vcur2;       ///< current normal to the line's plane, m/s
     plat::Array2<float>& xnode;         ///< out: nodes (3, n): distance from the upper end, 0, depth, m
     plat::Array1<float>& tnode;         ///< out: node tensions, N
     plat::Array1<float>& anode;         ///< out: node angles, rad
@@ -59,31 +55,24 @@ struct CatenaryLineCall {
     int& ierr;                          ///< out: 0, 1 accuracy warning, -1 failure, -10..-12 no solution
 };
 
-/// Static configuration of line IL by the catenary method.
+/// Static configuration of a line by the catenary method.
 ///
 /// IBCOND 1: the tension TTOP and the angle ATOP at the upper end are given
-/// (one shot); 2: the horizontal distance XHOR between the ends is given.
-/// DEPTH1/DEPTH2: depths of the lower and the upper end.  IELMOD 1: one
-/// element per segment, otherwise each segment has its nel elements.  The
-/// current profile (NCUR levels at depths ZCUR, components VCUR1 in the plane
-/// of the line, positive from the upper end towards the anchor, and VCUR2
-/// normal to it) is read only.  XNODE(3, n), TNODE, ANODE, BOTWRK (n >= number
-/// of elements + 1) receive the nodes from the anchor (node 1) to the upper
-/// end: horizontal distance from the upper end, 0, depth; tension; angle;
-/// tension cut off at zero by the bottom friction.  IDEFA 1: ATOP is the start
-/// angle of the first shot.  IBTEL: the element holding the touch-down point
-/// (0 none).  IERR: 0 success, 1 accuracy warning, -1 failure, -10..-12 no
-/// solution at the given tension (too low tension, element deformation
-/// limit, no convergence in depth).  MOORSYS is never changed.
+/// (one shot); 2: the horizontal distance XHOR between the ends is given.  The
+/// lower end lies at the anchor's depth (line.x3ganc), the upper end at
+/// DEPTH2.  IELMOD 1: one element per segment, otherwise each segment has its
+/// nel elements.  The line's current (levels at depths z, components in_plane
+/// in the plane of the line, positive from the upper end towards the anchor,
+/// and normal to it) is read only.  XNODE(3, n), TNODE, ANODE, BOTWRK (n >=
+/// number of elements + 1) receive the nodes from the anchor (node 1) to the
+/// upper end: horizontal distance from the upper end, 0, depth; tension;
+/// angle; tension cut off at zero by the bottom friction.  IDEFA 1: ATOP is
+/// the start angle of the first shot.  IBTEL: the element holding the
+/// touch-down point (0 none).  IERR: 0 success, 1 accuracy warning, -1
+/// failure, -10..-12 no solution at the given tension (too low tension,
+/// element deformation limit, no convergence in depth).  The line's
+/// definition is never changed.
 void LICON1(const CatenaryLineCall& C);
-
-/// The same with every item a separate argument, in the order of the struct
-/// above (UNUSED after IELMOD is ignored).
-void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int unused, int NCUR,
-            std::span<const float> ZCUR, std::span<const float> VCUR1, std::span<const float> VCUR2,
-            plat::Array2<float>& XNODE, plat::Array1<float>& TNODE, plat::Array1<float>& ANODE,
-            plat::Array1<float>& BOTWRK, float& XHOR, float& TTOP, float& THTOP, float& TVTOP, float& SUSLEN,
-            float& BOTLEN, float& TLOW, int IDEFA, float& ATOP, int& IBTEL, int IUNIT, int& IERR);
 
 /// Table look-up with linear interpolation: with N = 1 the result is YTAB(1).
 /// Below the first abscissa IOPTL 1 extrapolates from the first two points, 2
@@ -98,7 +87,7 @@ inline constexpr int MXSEGL = 20;   ///< segments of one line
 inline constexpr int MXEATB = 200;  ///< values of the elasticity table
 inline constexpr int MXCURL = 200;  ///< current levels used by the look-up
 
-/// Working data of one line (built by LICON1 from MOORSYS, read by the shot).
+/// Working data of one line (built by LICON1 from the line's definition, read by the shot).
 struct LineWork {
     int nseg = 0;
     plat::Array2<int> isegd{5, MXSEGL};     ///< ieltyp, first element, last element, position, ibuoy

@@ -8,10 +8,9 @@
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "linestatics/catenary/catenary.hpp"
-#include "linestatics/lookup.hpp"
+#include "linestatics/line_definition.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "model/moorsys.hpp"
 #include "model/run.hpp"
 
 namespace linestatics {
@@ -432,149 +431,147 @@ void reject_request(int IBCOND, int IDEFA, int nseg, int nnel, int IUNIT) {
 
 // The request must be possible: boundary condition and start codes, the
 // segments of the line and the current levels.
-bool check_request(int IBCOND, int IDEFA, int ic, int nseg, int NCUR, std::span<const float> ZCUR,
-                   std::span<const float> VCUR1, std::span<const float> VCUR2, int IUNIT) {
-    using model::MOORSYS;
-    if (IBCOND < 1 || IBCOND > 2 || IDEFA < 0 || IDEFA > 1 || nseg < 1) {
-        reject_request(IBCOND, IDEFA, nseg, 0, IUNIT);
+bool check_request(const CatenaryLineCall& C) {
+    const LineDefinition& line = C.line;
+    if (C.ibcond < 1 || C.ibcond > 2 || C.idefa < 0 || C.idefa > 1 || line.nseg < 1) {
+        reject_request(C.ibcond, C.idefa, line.nseg, 0, C.iunit);
         return false;
     }
-    const int iseg1 = MOORSYS.iseg1(ic);
-    if (nseg > cat::MXSEGL || iseg1 < 1 || iseg1 + nseg - 1 > model::MXSEG) {
+    // The definition holds the segments only when they lie in the system's
+    // segment table.
+    if (line.nseg > cat::MXSEGL || static_cast<int>(line.segments.size()) != line.nseg) {
         frame::DVKERR("LICON1", 3,
-                      fio::format("(A,I5,A,I5)", " Too many segments in the line, or bad segment index: NSEG = ", nseg,
-                                  " ISEG1 = ", iseg1),
-                      1, IUNIT);
+                      fio::format("(A,I5,A,I5)", " Too many segments in the line, or bad segment index: NSEG = ",
+                                  line.nseg, " ISEG1 = ", line.iseg1),
+                      1, C.iunit);
         return false;
     }
-    if (NCUR > 30 || static_cast<int>(std::min({ZCUR.size(), VCUR1.size(), VCUR2.size()})) < std::max(NCUR, 0)) {
-        frame::DVKERR("LICON1", 4, fio::format("(A,I5)", " Wrong number of current levels: NCUR = ", NCUR), 1, IUNIT);
+    const LineCurrent& cur = line.current;
+    if (cur.levels() > 30 || static_cast<int>(std::min(cur.in_plane.size(), cur.normal.size())) < cur.levels()) {
+        frame::DVKERR("LICON1", 4, fio::format("(A,I5)", " Wrong number of current levels: NCUR = ", cur.levels()), 1,
+                      C.iunit);
         return false;
     }
     return true;
 }
 
-// The stiffness table of segment s (line segment k) at position pos of the
-// line's table; pos moves past it.  False (after the message) when it does
-// not fit.
-bool segment_stiffness(cat::LineWork& L, int k, int s, int& pos, int IUNIT) {
-    using model::MOORSYS;
-    const int nea = MOORSYS.nea(s);
-    const float area = plat::fm::quarter_pi_f * MOORSYS.dia(s) * MOORSYS.dia(s);
+// The stiffness table of segment g (line segment k, segment s of the system)
+// at position pos of the line's table; pos moves past it.  False (after the
+// message) when it does not fit.
+bool segment_stiffness(cat::LineWork& L, int k, const SegmentDefinition& g, int s, int& pos, int IUNIT) {
+    const int nea = g.nea;
+    const float area = plat::fm::quarter_pi_f * g.dia * g.dia;
     L.ieapt(1, k) = pos;
     L.ieapt(2, k) = nea;
     const int need = nea == 1 ? 1 : nea > 1 ? 2 * nea : 0;
-    if (nea > model::MXSTS || pos + need - 1 > cat::MXEATB) {
+    if (nea > kMaxStressStrain || pos + need - 1 > cat::MXEATB) {
         frame::DVKERR("LICON1", 3, fio::format("(A,I5,A,I5)", " Too many stress-strain values: segment ", s,
                                                " NEA = ", nea),
                       1, IUNIT);
         return false;
     }
     if (nea == 1) {
-        L.eatab(pos) = MOORSYS.emod(s) * MOORSYS.emfact(s) * area;
+        L.eatab(pos) = g.emod * g.emfact * area;
     } else if (nea > 1) {
         for (int j = 1; j <= nea; ++j) {
-            L.eatab(pos + j - 1) = MOORSYS.stress(j, s) * MOORSYS.emfact(s) * area;
-            L.eatab(pos + nea + j - 1) = MOORSYS.strain(j, s);
+            L.eatab(pos + j - 1) = g.stress(j) * g.emfact * area;
+            L.eatab(pos + nea + j - 1) = g.strain(j);
         }
     }
     pos += need;
     return true;
 }
 
-// The segments of the line in the working data, from MOORSYS.
-bool segment_data(cat::LineWork& L, int iseg1, int nseg, int IELMOD, int IUNIT) {
-    using model::MOORSYS;
-    L.nseg = nseg;
+// The segments of the line in the working data.
+bool segment_data(cat::LineWork& L, const LineDefinition& line, int IELMOD, int IUNIT) {
+    L.nseg = line.nseg;
     int nnel = 0, pos = 1;
     float smslin = 0.0f;
-    for (int k = 1; k <= nseg; ++k) {
-        const int s = iseg1 + k - 1;
-        const int nel = IELMOD == 1 ? 1 : MOORSYS.nel(s);
-        L.isegd(1, k) = MOORSYS.ieltyp(s);
+    for (int k = 1; k <= line.nseg; ++k) {
+        const SegmentDefinition& g = line.segment(k);
+        const int nel = IELMOD == 1 ? 1 : g.nel;
+        L.isegd(1, k) = g.ieltyp;
         L.isegd(2, k) = nnel + 1;
         L.isegd(3, k) = nnel + nel;
         L.isegd(4, k) = k;
-        L.isegd(5, k) = MOORSYS.ibuoy(s);
+        L.isegd(5, k) = g.ibuoy;
         nnel += nel;
-        const SegmentSection sec = segment_section(s);
+        const SegmentSection sec = segment_section(g);
         L.segpr(1, k) = sec.wair;
         L.segpr(2, k) = sec.buoyancy;
         L.segpr(3, k) = sec.cdn;
         L.segpr(4, k) = sec.cdl;
-        L.slen(k) = MOORSYS.sleng(s);
-        smslin += MOORSYS.sleng(s);
-        if (!segment_stiffness(L, k, s, pos, IUNIT)) return false;
+        L.slen(k) = g.sleng;
+        smslin += g.sleng;
+        if (!segment_stiffness(L, k, g, line.iseg1 + k - 1, pos, IUNIT)) return false;
         L.isegl(k) = k;
     }
     L.neatab = pos - 1;
-    L.nmlseg = nseg;
+    L.nmlseg = line.nseg;
     L.nnel = nnel;
     L.smslin = smslin;
     return true;
 }
 
 // The buoys and the current in the shot's frame.
-void buoys_and_current(cat::LineWork& L, int NCUR, std::span<const float> ZCUR, std::span<const float> VCUR1,
-                       std::span<const float> VCUR2) {
-    using model::MOORSYS;
-    L.nbuoy = std::clamp(model::MOORDIM.nbuoy(), 0, 20);
+void buoys_and_current(cat::LineWork& L, const LineDefinition& line) {
+    L.nbuoy = std::clamp(line.nbuoy, 0, kMaxBuoys);
     for (int b = 1; b <= L.nbuoy; ++b) {
-        L.buoint(1, b) = MOORSYS.buoint(1, b);
-        L.buoint(2, b) = MOORSYS.buoint(2, b);
-        for (int k = 1; k <= 17; ++k) L.buorea(k, b) = MOORSYS.buorea(k, b);
+        const BuoyDefinition& y = line.buoy(b);
+        L.buoint(1, b) = y.nfz;
+        L.buoint(2, b) = y.ibdty;
+        for (int k = 1; k <= kBuoyReals; ++k) L.buorea(k, b) = y.rea[static_cast<std::size_t>(k - 1)];
         // The shot's frame has z upward, and it takes a buoy's force as a
         // load in the direction of weight: the heights change sign, and so
         // does the net upward force of the table (a positive value lifts
         // the line, a negative one is a clump weight).
-        const int nfz = std::clamp(L.buoint(1, b), 0, 6);
+        const int nfz = std::clamp(L.buoint(1, b), 0, kMaxBuoyPoints);
         for (int k = 1; k <= nfz; ++k) {
             L.buorea(k, b) = -L.buorea(k, b);
             L.buorea(nfz + k, b) = -L.buorea(nfz + k, b);
         }
     }
-    L.ncur = std::max(NCUR, 0);
+    const LineCurrent& cur = line.current;
+    L.ncur = cur.levels();
     for (int k = 1; k <= L.ncur; ++k) {
-        L.zcur(k) = -ZCUR[static_cast<std::size_t>(k - 1)];
-        L.vcur1(k) = -VCUR1[static_cast<std::size_t>(k - 1)];
-        L.vcur2(k) = VCUR2[static_cast<std::size_t>(k - 1)];
+        L.zcur(k) = -cur.z[static_cast<std::size_t>(k - 1)];
+        L.vcur1(k) = -cur.in_plane[static_cast<std::size_t>(k - 1)];
+        L.vcur2(k) = cur.normal[static_cast<std::size_t>(k - 1)];
     }
 }
 
-void make_shot(cat::ShotInt& is, cat::ShotReal& rs, int idir, int ibotco, int ic) {
-    using model::MOORSYS;
+void make_shot(cat::ShotInt& is, cat::ShotReal& rs, int idir, int ibotco, const LineDefinition& line) {
     is = cat::ShotInt{};
     is.ibtang = 2 * ibotco;
     is.idir = idir;
     rs = cat::ShotReal{};
-    rs.alfl = plat::fm::half_pi_f - MOORSYS.anbot(ic);
-    rs.fric = MOORSYS.fric(ic);
+    rs.alfl = plat::fm::half_pi_f - line.anbot;
+    rs.fric = line.fric;
 }
 
 // The shooting from the upper end and, for a fixed span without bottom
 // contact, once more from the lower end.  d is the turn of the angles back
 // into the caller's frame; CABFIX's status.
-int shoot_line(const cat::LineWork& L, int ic, int IBCOND, int IDEFA, float DEPTH1, float DEPTH2, float XHOR,
-               float TTOP, float ATOP, cat::NodeView N, std::span<float> bw, cat::ShotInt& is, cat::ShotReal& rs,
-               float& d, int IUNIT) {
-    using model::MOORSYS;
+int shoot_line(const cat::LineWork& L, const CatenaryLineCall& C, cat::NodeView N, std::span<float> bw,
+               cat::ShotInt& is, cat::ShotReal& rs, float& d) {
     cat::FixCtl F;
-    F.iastar = IDEFA;
-    F.nshotx = IBCOND == 1 ? 1 : 30;
+    F.iastar = C.idefa;
+    F.nshotx = C.ibcond == 1 ? 1 : 30;
     F.xerlim = 0.01f;
-    F.tstar0 = TTOP;
-    F.astar0 = frame::ANGPI(ATOP + plat::fm::pi_f);
-    const int ibotco = std::max(MOORSYS.ibotco(ic), 0);
-    make_shot(is, rs, -1, ibotco, ic);
-    const cat::EndPoints B{0.0f, -DEPTH1, XHOR, -DEPTH2};
+    F.tstar0 = C.ttop;
+    F.astar0 = frame::ANGPI(C.atop + plat::fm::pi_f);
+    const int ibotco = std::max(C.line.ibotco, 0);
+    make_shot(is, rs, -1, ibotco, C.line);
+    // The lower end stands at the anchor's depth.
+    const cat::EndPoints B{0.0f, -C.line.x3ganc, C.xhor, -C.depth2};
     int ierr = 0;
-    cat::CABFIX(L, F, is, rs, N, bw, B, 0, IUNIT, ierr);
+    cat::CABFIX(L, F, is, rs, N, bw, B, 0, C.iunit, ierr);
     d = plat::fm::pi_f;
-    if (ierr < 0 && ibotco == 0 && IBCOND == 2) {
+    if (ierr < 0 && ibotco == 0 && C.ibcond == 2) {
         // Try once more, shooting from the lower end.
-        make_shot(is, rs, 1, ibotco, ic);
+        make_shot(is, rs, 1, ibotco, C.line);
         F.iastar = 0;
-        cat::CABFIX(L, F, is, rs, N, bw, B, 0, IUNIT, ierr);
+        cat::CABFIX(L, F, is, rs, N, bw, B, 0, C.iunit, ierr);
         d = 0.0f;
     }
     return ierr;
@@ -582,96 +579,71 @@ int shoot_line(const cat::LineWork& L, int ic, int IBCOND, int IDEFA, float DEPT
 
 }  // namespace
 
-void LICON1(const CatenaryLineCall& call) {
-    const int IL = call.il, IBCOND = call.ibcond, IELMOD = call.ielmod, NCUR = call.ncur, IDEFA = call.idefa;
-    const int IUNIT = call.iunit;
-    const float DEPTH1 = call.depth1, DEPTH2 = call.depth2;
-    const std::span<const float> ZCUR = call.zcur, VCUR1 = call.vcur1, VCUR2 = call.vcur2;
-    plat::Array2<float>& XNODE = call.xnode;
-    plat::Array1<float>&TNODE = call.tnode, &ANODE = call.anode, &BOTWRK = call.botwrk;
-    float &XHOR = call.xhor, &TTOP = call.ttop, &THTOP = call.thtop, &TVTOP = call.tvtop, &SUSLEN = call.suslen;
-    float &BOTLEN = call.botlen, &TLOW = call.tlow, &ATOP = call.atop;
-    int &IBTEL = call.ibtel, &IERR = call.ierr;
-    using model::MOORSYS;
-    IERR = 0;
-    const bool il_ok = IL >= 1 && IL <= model::MXLIN;
-    const int ic = il_ok ? MOORSYS.lichar(IL) : 0;
-    const bool ic_ok = ic >= 1 && ic <= model::MXCHA;
-    const int nseg = ic_ok ? MOORSYS.nseg(ic) : 0;
-    if (!check_request(IBCOND, IDEFA, ic, nseg, NCUR, ZCUR, VCUR1, VCUR2, IUNIT)) {
-        IERR = -1;
+void LICON1(const CatenaryLineCall& C) {
+    C.ierr = 0;
+    if (!check_request(C)) {
+        C.ierr = -1;
         return;
     }
-    if (IBCOND == 1) XHOR = 200.0f;
-    else TTOP = 1000000.0f;
+    if (C.ibcond == 1) C.xhor = 200.0f;
+    else C.ttop = 1000000.0f;
 
-    // Working data of the line, built from MOORSYS.  Everything the shot
-    // changes (the signs of the buoy heights, buoy forces and current) lives in
-    // this copy, so MOORSYS and the caller's arrays are never touched.
+    // Working data of the line, built from its definition.  Everything the
+    // shot changes (the signs of the buoy heights, buoy forces and current)
+    // lives in this copy, so the definition and the caller's arrays are never
+    // touched.
     cat::LineWork& L = work_area();
-    if (!segment_data(L, MOORSYS.iseg1(ic), nseg, IELMOD, IUNIT)) {
-        IERR = -1;
+    if (!segment_data(L, C.line, C.ielmod, C.iunit)) {
+        C.ierr = -1;
         return;
     }
     if (L.nnel < 0) {
-        reject_request(IBCOND, IDEFA, nseg, L.nnel, IUNIT);
-        IERR = -1;
+        reject_request(C.ibcond, C.idefa, C.line.nseg, L.nnel, C.iunit);
+        C.ierr = -1;
         return;
     }
     const int n1 = L.nnel + 1;
-    if (XNODE.extent(1) < 3 || XNODE.extent(2) < n1 || TNODE.extent(1) < n1 || ANODE.extent(1) < n1 ||
-        BOTWRK.extent(1) < n1) {
+    if (C.xnode.extent(1) < 3 || C.xnode.extent(2) < n1 || C.tnode.extent(1) < n1 || C.anode.extent(1) < n1 ||
+        C.botwrk.extent(1) < n1) {
         frame::DVKERR("LICON1", 5, fio::format("(A,I6)", " Node arrays too short for the number of nodes: ", n1), 1,
-                      IUNIT);
-        IERR = -1;
+                      C.iunit);
+        C.ierr = -1;
         return;
     }
-    buoys_and_current(L, NCUR, ZCUR, VCUR1, VCUR2);
+    buoys_and_current(L, C.line);
 
     cat::ShotInt is;
     cat::ShotReal rs;
-    const cat::NodeView N{XNODE.data(), TNODE.data(), ANODE.data()};
-    const std::span<float> bw(BOTWRK.data(), static_cast<std::size_t>(n1));
+    const cat::NodeView N{C.xnode.data(), C.tnode.data(), C.anode.data()};
+    const std::span<float> bw(C.botwrk.data(), static_cast<std::size_t>(n1));
     float d = 0.0f;
-    const int ierr = shoot_line(L, ic, IBCOND, IDEFA, DEPTH1, DEPTH2, XHOR, TTOP, ATOP, N, bw, is, rs, d, IUNIT);
+    const int ierr = shoot_line(L, C, N, bw, is, rs, d);
     if (ierr < 0) {
         if (ierr > -10) {
-            frame::DVKERR("LICON1", 1, std::string(" "), 1, IUNIT);
-            IERR = -1;
+            frame::DVKERR("LICON1", 1, std::string(" "), 1, C.iunit);
+            C.ierr = -1;
         } else {
-            IERR = ierr;
+            C.ierr = ierr;
         }
         return;
     }
-    IBTEL = is.ibtel;
-    BOTLEN = rs.botlen;
-    SUSLEN = rs.strlen - rs.botlen;
-    const float xtop = XNODE(1, n1);
-    XHOR = xtop - XNODE(1, 1);
-    TTOP = TNODE(n1);
-    ATOP = frame::ANGPI(d + ANODE(n1));
-    THTOP = TTOP * std::sin(ATOP);
-    TVTOP = TTOP * std::cos(ATOP);
-    TLOW = TNODE(1);
+    C.ibtel = is.ibtel;
+    C.botlen = rs.botlen;
+    C.suslen = rs.strlen - rs.botlen;
+    const float xtop = C.xnode(1, n1);
+    C.xhor = xtop - C.xnode(1, 1);
+    C.ttop = C.tnode(n1);
+    C.atop = frame::ANGPI(d + C.anode(n1));
+    C.thtop = C.ttop * std::sin(C.atop);
+    C.tvtop = C.ttop * std::cos(C.atop);
+    C.tlow = C.tnode(1);
     for (int i = 1; i <= n1; ++i) {
-        XNODE(1, i) = xtop - XNODE(1, i);
-        XNODE(2, i) = 0.0f;
-        XNODE(3, i) = -XNODE(3, i);
-        ANODE(i) = frame::ANGPI(d + ANODE(i));
+        C.xnode(1, i) = xtop - C.xnode(1, i);
+        C.xnode(2, i) = 0.0f;
+        C.xnode(3, i) = -C.xnode(3, i);
+        C.anode(i) = frame::ANGPI(d + C.anode(i));
     }
-    IERR = ierr;
-}
-
-void LICON1(int IL, int IBCOND, float DEPTH1, float DEPTH2, int IELMOD, int /*unused*/, int NCUR,
-            std::span<const float> ZCUR, std::span<const float> VCUR1, std::span<const float> VCUR2,
-            plat::Array2<float>& XNODE, plat::Array1<float>& TNODE, plat::Array1<float>& ANODE,
-            plat::Array1<float>& BOTWRK, float& XHOR, float& TTOP, float& THTOP, float& TVTOP, float& SUSLEN,
-            float& BOTLEN, float& TLOW, int IDEFA, float& ATOP, int& IBTEL, int IUNIT, int& IERR) {
-    LICON1({.il = IL, .ibcond = IBCOND, .depth1 = DEPTH1, .depth2 = DEPTH2, .ielmod = IELMOD, .ncur = NCUR,
-            .zcur = ZCUR, .vcur1 = VCUR1, .vcur2 = VCUR2, .xnode = XNODE, .tnode = TNODE, .anode = ANODE,
-            .botwrk = BOTWRK, .xhor = XHOR, .ttop = TTOP, .thtop = THTOP, .tvtop = TVTOP, .suslen = SUSLEN,
-            .botlen = BOTLEN, .tlow = TLOW, .idefa = IDEFA, .atop = ATOP, .ibtel = IBTEL, .iunit = IUNIT,
-            .ierr = IERR});
+    C.ierr = ierr;
 }
 
 }  // namespace linestatics

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "dialogue/questions.hpp"
-#include "dialogue/vornpar.hpp"
 #include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
@@ -15,6 +13,8 @@
 #include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "linestatics/fairgl.hpp"
+#include "linestatics/line_definition.hpp"
+#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "model/moorsys.hpp"
 
@@ -146,6 +146,7 @@ bool has_work(int nlin) {
 struct Inimoor {
     std::span<const float, 6> POS;
     int IASK = 0;
+    LineDialogue& dialogue;
     int nlin = 0;
     float heading = 0.0f, z = 0.0f;
     std::array<int, model::MXCHA + 1> ilhold{};  // the line holding each characteristic's table
@@ -154,10 +155,10 @@ struct Inimoor {
     bool any_failure = false;
 };
 
-void ask_continue() {
-    int ifile = 0, iresu = 0, st = 0;
-    std::array<int, 2> iaux{};
-    dialogue::CONTIN(ifile, iresu, iaux, 1, st);
+// The pause after a failure, whatever its answer.
+void ask_continue(LineDialogue& dialogue) {
+    int st = 0;
+    dialogue.pause(st);
 }
 
 // What became of a line's table that cannot be used.
@@ -216,7 +217,7 @@ Step after_failure(const Inimoor& r, int& ISTAT) {
         frame::batch_failure();
         return Step::abort;
     }
-    ask_continue();
+    ask_continue(r.dialogue);
     return Step::skip;
 }
 
@@ -288,18 +289,18 @@ Step choose_table(Inimoor& r, int pass, bool curchanged, int il, bool& compute, 
     return Step::go_on;
 }
 
-// The current profile in the plane of line il; the number of levels.
-int line_current(const Inimoor& r, int il, std::array<float, model::MXCUR>& zc, std::array<float, model::MXCUR>& v1,
-                 std::array<float, model::MXCUR>& v2) {
+// The current profile in the plane of line il.
+LineCurrent line_current(const Inimoor& r, int il) {
     using model::CURDAT;
     const int ncur = std::min(CURDAT.NLCUR, model::MXCUR);
+    LineCurrent c;
     for (int j = 1; j <= ncur; ++j) {
         const float a = CURDAT.CURDIR(j) - r.heading - MOORSYS.alfa(il);
-        zc[static_cast<std::size_t>(j - 1)] = CURDAT.ZLEV(j);
-        v1[static_cast<std::size_t>(j - 1)] = CURDAT.CURVEL(j) * std::cos(a);
-        v2[static_cast<std::size_t>(j - 1)] = CURDAT.CURVEL(j) * std::sin(a);
+        c.z.push_back(CURDAT.ZLEV(j));
+        c.in_plane.push_back(CURDAT.CURVEL(j) * std::cos(a));
+        c.normal.push_back(CURDAT.CURVEL(j) * std::sin(a));
     }
-    return ncur;
+    return c;
 }
 
 // The columns of a characteristic's table.
@@ -313,22 +314,21 @@ struct Tables {
 
 // The table of line il level by level, with its friction excess and normal
 // force tables.  False when a level fails.
-bool tabulate_levels(Inimoor& r, int il, int ic, int np, int nv, int ncur, std::span<const float> szc,
-                     std::span<const float> sv1, std::span<const float> sv2, Tables& t, int& ISTAT) {
+bool tabulate_levels(Inimoor& r, const LineDefinition& line, int np, int nv, Tables& t, int& ISTAT) {
     const int unit_list[11] = {5, 6, 6, 10, 20, -2190, 14, 15, 16, 17, 6};
-    const int linpty = MOORSYS.linpty(ic);
+    const int il = line.il, ic = line.ic;
     for (int j = 1; j <= nv; ++j) t.zl(j) = r.zlvl(j, ic);
     int flag = r.IASK;
     for (int j = 1; j <= nv; ++j) {
         auto col = [&](plat::Array2<float>& a) { return a.span_at(static_cast<std::size_t>(np), 1, j); };
         const std::span<float> saux(t.aux.data(), t.aux.size());
-        if (linpty == 3) {
-            LICHA2(il, ncur, szc, sv1, sv2, r.z, r.zlvl(j, ic), col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz),
-                   col(t.su), col(t.ta), saux, flag, ISTAT);
+        if (line.linpty == 3) {
+            LICHA2(line, r.zlvl(j, ic), col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz), col(t.su), col(t.ta),
+                   saux, flag, r.dialogue, ISTAT);
             flag = -1;
         } else {
-            LICHA1(il, r.dzfl(j, ic), ncur, szc, sv1, sv2, r.z, col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz),
-                   col(t.su), col(t.ta), saux, flag, unit_list, ISTAT);
+            LICHA1(line, r.dzfl(j, ic), r.z, col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz), col(t.su),
+                   col(t.ta), saux, flag, unit_list, r.dialogue, ISTAT);
             if (r.IASK == 1) flag = -1;
         }
         if (ISTAT < 0) return false;
@@ -345,11 +345,9 @@ bool tabulate_levels(Inimoor& r, int il, int ic, int np, int nv, int ncur, std::
 Step compute_table(Inimoor& r, int il, int& ISTAT) {
     const int ic = MOORSYS.lichar(il);
     const bool usecur = MOORSYS.icurli(ic) == 1 && model::CURDAT.NLCUR > 0;
-    int ncur = 0;
-    std::array<float, model::MXCUR> zc{}, v1{}, v2{};
-    if (usecur) ncur = line_current(r, il, zc, v1, v2);
-    const std::span<const float> szc(zc.data(), static_cast<std::size_t>(ncur)),
-        sv1(v1.data(), static_cast<std::size_t>(ncur)), sv2(v2.data(), static_cast<std::size_t>(ncur));
+    // The line as the tabulation takes it, read once.
+    LineDefinition line = line_definition(il);
+    if (usecur) line.current = line_current(r, il);
     ISTAT = 0;
     const int np = MOORSYS.npocha(ic), nv = MOORSYS.nvl(ic);
     if (np < 3 || np > model::MXPOCH) {
@@ -358,7 +356,7 @@ Step compute_table(Inimoor& r, int il, int& ISTAT) {
         return Step::abort;
     }
     Tables t(np, nv);
-    const bool failed = !tabulate_levels(r, il, ic, np, nv, ncur, szc, sv1, sv2, t, ISTAT);
+    const bool failed = !tabulate_levels(r, line, np, nv, t, ISTAT);
     bool stored = false;
     if (!failed) {
         stored = set_characteristic(il, &t.zl, t.xl, &t.te, &t.tx, &t.ty, &t.tz, &t.ta, &t.su) == 0;
@@ -405,7 +403,7 @@ Step initial_state(Inimoor& r, int il, int& ISTAT) {
         frame::batch_failure();
         return Step::abort;
     }
-    ask_continue();
+    ask_continue(r.dialogue);
     ISTAT = 0;
     return Step::go_on;
 }
@@ -424,15 +422,15 @@ Step line_step(Inimoor& r, int pass, bool curchanged, int il, int& ISTAT) {
 
 }  // namespace
 
-void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK) {
+void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK, LineDialogue& dialogue) {
     const int nlin = std::clamp(model::MOORDIM.nlin(), 0, model::MXLIN);
     if (!has_work(nlin)) return;
 
-    dialogue::WRTEXT(1, 0, "Wait..........< INITIALIZING > ");
+    dialogue.show(1, 0, "Wait..........< INITIALIZING > ");
     model::MOOPTR();
-    Inimoor r{POS, IASK, nlin, POS[5], POS[2]};
+    Inimoor r{POS, IASK, dialogue, nlin, POS[5], POS[2]};
     model::MOORING_PTRS.zref = r.z;
-    r.batch = dialogue::VORNGET(dialogue::vp::IBATCH) != 0;
+    r.batch = dialogue.batch();
     if (!characteristic_levels(r, ISTAT)) return;
 
     for (int pass = 1; pass <= 2; ++pass) {

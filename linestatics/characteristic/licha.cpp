@@ -8,22 +8,18 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/ask.hpp"
-#include "dialogue/questions.hpp"
-#include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
+#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
-#include "model/moorsys.hpp"
 #include "model/run.hpp"
 
 namespace linestatics {
 
 namespace fio = plat::fio;
-using model::MOORSYS;
 
 namespace {
 
@@ -67,31 +63,30 @@ void CURANG(float FY, float FL, int IUNIT) {
     }
 }
 
-void CURFONO(float RHO, int IC, int IBTEL, int NCUR, std::span<const float> VCUR1, std::span<const float> VCUR2,
-             std::span<const float> ZCUR, const plat::Array2<float>& XNODE, float& FTOT, float& FY, int IUNIT) {
-    const int nseg = MOORSYS.nseg(IC), s0 = MOORSYS.iseg1(IC);
+void CURFONO(float RHO, const LineDefinition& line, int IBTEL, const plat::Array2<float>& XNODE, float& FTOT,
+             float& FY, int IUNIT) {
+    const LineCurrent& cur = line.current;
     int nt = 1;
-    for (int k = 0; k < nseg; ++k) nt += MOORSYS.nel(s0 + k);
+    for (const SegmentDefinition& g : line.segments) nt += g.nel;
     const int nr = IBTEL < 2 ? 1 : IBTEL;
     const float dx = XNODE(1, nt) - XNODE(1, nr), dz = XNODE(3, nt) - XNODE(3, nr);
     const int iarm = std::fabs(dz) <= std::fabs(dx) ? 1 : 3;
     FTOT = 0.0f;
     float m = 0.0f;
     int node = 0;
-    for (int k = 0; k < nseg; ++k) {
-        const int s = s0 + k;
-        const int b = MOORSYS.ibuoy(s);
-        if (b > 0 && b <= model::MXBUOY && MOORSYS.nfz(b) >= 1) {
+    for (const SegmentDefinition& g : line.segments) {
+        const int b = g.ibuoy;
+        if (b > 0 && b <= kMaxBuoys && line.buoy(b).nfz >= 1) {
             // The buoy's drag at its depth, with its lever in the arm coordinate.
             const int nb = node + 1;
             float fn = 0.0f, fm = 0.0f;
-            cat::CURPTNO(MOORSYS.cdh(b), NCUR, VCUR2, ZCUR, XNODE(3, nb), 0.0f, fn, fm, IUNIT);
+            cat::CURPTNO(line.buoy(b).cdh(), cur.levels(), cur.normal, cur.z, XNODE(3, nb), 0.0f, fn, fm, IUNIT);
             FTOT += fn;
             m += fn * (XNODE(iarm, nb) - XNODE(iarm, nr));
         }
         float fn = 0.0f, fm = 0.0f;
-        cat::CURLINO(MOORSYS.cdn(s), MOORSYS.dia(s), RHO, MOORSYS.sleng(s), MOORSYS.nel(s), NCUR, VCUR1, VCUR2, ZCUR,
-                     XNODE, iarm, node, nr, fn, fm, IUNIT);
+        cat::CURLINO(g.cdn, g.dia, RHO, g.sleng, g.nel, cur.levels(), cur.in_plane, cur.normal, cur.z, XNODE, iarm,
+                     node, nr, fn, fm, IUNIT);
         FTOT += fn;
         m += fm;
     }
@@ -127,12 +122,12 @@ namespace {
 // Without bottom contact the same depths are an ordinary line (the anchor
 // may then lie above the fairlead).  False after a message naming the line
 // and the two depths.
-bool fairlead_above_seabed(std::string_view routine, int number, int il, int ic, float fairlead, float anchor,
+bool fairlead_above_seabed(std::string_view routine, int number, const LineDefinition& line, float fairlead,
                            int unit) {
-    if (MOORSYS.ibotco(ic) == 0 || fairlead < anchor) return true;
+    if (line.ibotco == 0 || fairlead < line.x3ganc) return true;
     const std::string lines[2] = {
-        fio::format("(A,I3,A,F9.2,A,F9.2,A)", "Line", il, " with bottom contact: fairlead depth", fairlead,
-                    " m, anchor depth", anchor, " m"),
+        fio::format("(A,I3,A,F9.2,A,F9.2,A)", "Line", line.il, " with bottom contact: fairlead depth", fairlead,
+                    " m, anchor depth", line.x3ganc, " m"),
         "The fairlead must lie above the seabed, at the anchor's depth"};
     frame::DVKERR(routine, number, lines, 1, unit);
     return false;
@@ -140,19 +135,18 @@ bool fairlead_above_seabed(std::string_view routine, int number, int il, int ic,
 
 // A segment of negative weight in water: the line floats up where the
 // estimate of the slack end assumes it hangs.
-bool has_buoyant_segment(int ic) {
-    const int nseg = MOORSYS.nseg(ic), s0 = MOORSYS.iseg1(ic);
-    for (int k = 0; k < nseg; ++k)
-        if (MOORSYS.uwiw(s0 + k) < 0.0f) return true;
+bool has_buoyant_segment(const LineDefinition& line) {
+    for (const SegmentDefinition& g : line.segments)
+        if (g.uwiw < 0.0f) return true;
     return false;
 }
 
-// One level of a catenary characteristic: the line, its two depths, the
-// current on it, and the columns LICHA1 fills.
+// One level of a catenary characteristic: the line (its anchor depth and
+// current with it), the fairlead depth, and the columns LICHA1 fills.
 struct Licha1Level {
-    int il = 0, ic = 0, npocha = 0, ncur = 0, iscr = 6;
-    float depth1 = 0.0f, depth2 = 0.0f;
-    std::span<const float> zcur, vcur1, vcur2;
+    const LineDefinition& line;
+    int iscr = 6;
+    float depth2 = 0.0f;
     std::span<float> xl, tens, tx, ty, tz, susp, tenanc, aux;
 };
 
@@ -162,23 +156,22 @@ struct Licha1Level {
 // the last point (0, or 1 for the accuracy warning).
 int tabulate(const Licha1Level& lv, float tmin, float tmax) {
     int st = 0;
-    for (int i = 1; i <= lv.npocha; ++i) {
+    for (int i = 1; i <= lv.line.npocha; ++i) {
         const auto u = static_cast<std::size_t>(i - 1);
-        const float r = static_cast<float>(i - 1) / static_cast<float>(lv.npocha - 1);
+        const float r = static_cast<float>(i - 1) / static_cast<float>(lv.line.npocha - 1);
         lv.tens[u] = std::min(tmin + (tmax - tmin) * r * r, tmax);
         float botlen = 0.0f;
         int ibtel = 0;
-        LICON1({.il = lv.il, .ibcond = 1, .depth1 = lv.depth1, .depth2 = lv.depth2, .ielmod = 0, .ncur = lv.ncur,
-                .zcur = lv.zcur, .vcur1 = lv.vcur1, .vcur2 = lv.vcur2, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
-                .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = lv.xl[u], .ttop = lv.tens[u], .thtop = lv.tx[u],
-                .tvtop = lv.tz[u], .suslen = lv.susp[u], .botlen = botlen, .tlow = lv.tenanc[u],
+        LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
+                .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = lv.xl[u], .ttop = lv.tens[u],
+                .thtop = lv.tx[u], .tvtop = lv.tz[u], .suslen = lv.susp[u], .botlen = botlen, .tlow = lv.tenanc[u],
                 .idefa = i == 1 ? 0 : 1, .atop = g_l1.atop, .ibtel = ibtel, .iunit = lv.iscr, .ierr = st});
         lv.aux[u] = g_l1.botwrk(1);
         if (st < 0) return st;
         lv.ty[u] = 0.0f;
-        if (lv.ncur > 0) {
+        if (lv.line.current.levels() > 0) {
             float ftot = 0.0f, fy = 0.0f;
-            CURFONO(1025.0f, lv.ic, ibtel, lv.ncur, lv.vcur1, lv.vcur2, lv.zcur, g_l1.xnode, ftot, fy, lv.iscr);
+            CURFONO(1025.0f, lv.line, ibtel, g_l1.xnode, ftot, fy, lv.iscr);
             CURANG(fy, lv.tens[u], lv.iscr);
             lv.tens[u] = std::sqrt(lv.tens[u] * lv.tens[u] + fy * fy);
             lv.ty[u] = fy;
@@ -190,7 +183,7 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax) {
 // Distances and tensions both strictly ascending: a table that can be
 // interpolated by either.
 bool ascending(const Licha1Level& lv) {
-    for (std::size_t u = 1; u < static_cast<std::size_t>(lv.npocha); ++u)
+    for (std::size_t u = 1; u < static_cast<std::size_t>(lv.line.npocha); ++u)
         if (!(lv.xl[u - 1] < lv.xl[u]) || !(lv.tens[u - 1] < lv.tens[u])) return false;
     return true;
 }
@@ -266,32 +259,33 @@ float buoyant_proposal(const Licha1Level& lv, float estimate, float tmax) {
 
 // The weight of the line hanging from the fairlead at no horizontal force,
 // at least 100 N: the estimate of the table's minimum tension.
-float hanging_weight(int ic, float depth1, float depth2) {
-    const int nseg = MOORSYS.nseg(ic), s0 = MOORSYS.iseg1(ic);
-    const float v = depth1 - depth2;
+float hanging_weight(const LineDefinition& line, float depth2) {
+    const int nseg = static_cast<int>(line.segments.size());
+    const float v = line.x3ganc - depth2;
     float len = 0.0f;
-    for (int k = 0; k < nseg; ++k) len += MOORSYS.sleng(s0 + k);
+    for (const SegmentDefinition& g : line.segments) len += g.sleng;
     float h;
-    if (MOORSYS.ibotco(ic) == 0) {
+    if (line.ibotco == 0) {
         h = 0.5f * (v + len);
     } else {
-        const float s = std::sin(MOORSYS.anbot(ic));
+        const float s = std::sin(line.anbot);
         float b = s > 0.9999f ? 0.0f : std::max((len - v) / (1.0f - s), 0.0f);
         h = std::clamp(v - s * b, 0.0f, len);
     }
     float sum = 0.0f, rest = h;
-    for (int k = nseg - 1; k >= 0; --k) {
-        const int is = s0 + k;
-        sum += MOORSYS.uwiw(is) * std::min(MOORSYS.sleng(is), rest);
-        rest -= MOORSYS.sleng(is);
+    for (int k = nseg; k >= 1; --k) {
+        const SegmentDefinition& g = line.segment(k);
+        sum += g.uwiw * std::min(g.sleng, rest);
+        rest -= g.sleng;
         if (rest < 0.0f) break;
         // A buoy below the segment lifts the hanging line by its net
         // upward force (a clump weight, a negative one, adds to it); the
         // largest lift of its table keeps the estimate at the slack side.
-        const int b = MOORSYS.ibuoy(is);
-        if (b > 0 && b <= model::MXBUOY && MOORSYS.nfz(b) >= 1) {
-            float lift = MOORSYS.fbuoy(1, b);
-            for (int j = 2; j <= MOORSYS.nfz(b); ++j) lift = std::max(lift, MOORSYS.fbuoy(j, b));
+        const int b = g.ibuoy;
+        if (b > 0 && b <= kMaxBuoys && line.buoy(b).nfz >= 1) {
+            const BuoyDefinition& y = line.buoy(b);
+            float lift = y.fbuoy(1);
+            for (int j = 2; j <= y.nfz; ++j) lift = std::max(lift, y.fbuoy(j));
             sum -= lift;
         }
     }
@@ -303,7 +297,7 @@ float hanging_weight(int ic, float depth1, float depth2) {
 // segment whose raises find no table starts again from the lowest minimum
 // that gives one.  Returns ISTAT.
 int tabulate_level(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
-    const bool buoyant = has_buoyant_segment(lv.ic);
+    const bool buoyant = has_buoyant_segment(lv.line);
     const float start = tmin;
     Tabulation t = raise_until_tabulated(lv, tmin, tmax, buoyant);
     if (buoyant && t.how != Tabulated::table) {
@@ -314,7 +308,8 @@ int tabulate_level(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
         }
         if (t.how != Tabulated::table) {
             const std::string lines[2] = {
-                fio::format("(A,I3,A)", "No table of line", lv.il, " with a segment of negative weight in water up to"),
+                fio::format("(A,I3,A)", "No table of line", lv.line.il,
+                            " with a segment of negative weight in water up to"),
                 " TMAX = " + gfmt(tmax / 1000.0f) + "kN: raise its max tension, or check its segments"};
             frame::DVKERR("LICHA1", 7, lines, 1, ierru);
             return -1;
@@ -326,12 +321,12 @@ int tabulate_level(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
             return t.status;
         case Tabulated::raises_exhausted:
             frame::DVKERR("LICHA1", 4,
-                          fio::format("(A,I4,A,I4)", "No configuration of line", lv.il, " found after raises:",
+                          fio::format("(A,I4,A,I4)", "No configuration of line", lv.line.il, " found after raises:",
                                       kMaxRaises),
                           1, ierru);
             return -1;
         case Tabulated::no_range: {
-            const std::string lines[2] = {fio::format("*", "Estimated minimum tension in line", lv.il,
+            const std::string lines[2] = {fio::format("*", "Estimated minimum tension in line", lv.line.il,
                                                       " is larger than specified maximum tension:"),
                                           " TMIN = " + gfmt(tmin / 1000.0f) + "kN,  TMAX = " + gfmt(tmax / 1000.0f) +
                                               "kN"};
@@ -346,51 +341,48 @@ int tabulate_level(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
 
 }  // namespace
 
-void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span<const float> VCUR1,
-            std::span<const float> VCUR2, float ZVES, std::span<float> XL, std::span<float> TENS, std::span<float> TX,
-            std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
-            std::span<float> AUX, int IFLAG, std::span<const int> IUNITS, int& ISTAT) {
+void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float> XL, std::span<float> TENS,
+            std::span<float> TX, std::span<float> TY, std::span<float> TZ, std::span<float> SUSP,
+            std::span<float> TENANC, std::span<float> AUX, int IFLAG, std::span<const int> IUNITS,
+            LineDialogue& dialogue, int& ISTAT) {
     ISTAT = 0;
     const int iscr = frame::UnitList{IUNITS}.screen();
     const int ierru = frame::UnitList{IUNITS}.message();
-    const int ic = MOORSYS.lichar(IL);
-    const int npocha = MOORSYS.npocha(ic), nseg = MOORSYS.nseg(ic), s0 = MOORSYS.iseg1(ic);
-    if (npocha < 2 || static_cast<std::size_t>(npocha) > std::min({XL.size(), TENS.size(), TX.size(), TY.size(),
-                                                                     TZ.size(), SUSP.size(), TENANC.size(), AUX.size()})) {
-        frame::DVKERR("LICHA1", 5, fio::format("(A,I4)", "Wrong number of points of the characteristic:", npocha), 1,
-                      ierru);
+    if (line.npocha < 2 ||
+        static_cast<std::size_t>(line.npocha) >
+            std::min({XL.size(), TENS.size(), TX.size(), TY.size(), TZ.size(), SUSP.size(), TENANC.size(), AUX.size()})) {
+        frame::DVKERR("LICHA1", 5, fio::format("(A,I4)", "Wrong number of points of the characteristic:", line.npocha),
+                      1, ierru);
         ISTAT = -1;
         return;
     }
-    const float depth2 = DZFL + ZVES + MOORSYS.tpx3(ic);
-    const float depth1 = MOORSYS.x3ganc(ic);
-    if (!fairlead_above_seabed("LICHA1", 6, IL, ic, depth2, depth1, ierru)) {
+    const float depth2 = DZFL + ZVES + line.tpx3;
+    if (!fairlead_above_seabed("LICHA1", 6, line, depth2, ierru)) {
         ISTAT = -1;
         return;
     }
     int nelt = 0;
-    for (int k = 0; k < nseg; ++k) nelt += std::max(MOORSYS.nel(s0 + k), 0);
+    for (const SegmentDefinition& g : line.segments) nelt += std::max(g.nel, 0);
     const int n1 = nelt + 1;
     g_l1.xnode.allocate(3, n1);
     g_l1.tnode.allocate(n1);
     g_l1.anode.allocate(n1);
     g_l1.botwrk.allocate(n1);
-    const Licha1Level lv{.il = IL, .ic = ic, .npocha = npocha, .ncur = NCUR, .iscr = iscr, .depth1 = depth1,
-                         .depth2 = depth2, .zcur = ZCUR, .vcur1 = VCUR1, .vcur2 = VCUR2, .xl = XL, .tens = TENS,
-                         .tx = TX, .ty = TY, .tz = TZ, .susp = SUSP, .tenanc = TENANC, .aux = AUX};
+    const Licha1Level lv{.line = line, .iscr = iscr, .depth2 = depth2, .xl = XL, .tens = TENS, .tx = TX, .ty = TY,
+                         .tz = TZ, .susp = SUSP, .tenanc = TENANC, .aux = AUX};
 
     if (IFLAG != -1) {
-        g_l1.tmax = MOORSYS.tmax(ic);
-        g_l1.tmin = hanging_weight(ic, depth1, depth2);
+        g_l1.tmax = line.tmax;
+        g_l1.tmin = hanging_weight(line, depth2);
         if (IFLAG == 1) {
             // The minimum proposed to the user must give a table: for a line
             // with a buoyant segment the estimate from the weight may not.
-            if (has_buoyant_segment(ic)) g_l1.tmin = buoyant_proposal(lv, g_l1.tmin, g_l1.tmax);
+            if (has_buoyant_segment(line)) g_l1.tmin = buoyant_proposal(lv, g_l1.tmin, g_l1.tmax);
             // A tension range that a batch run could not give fails the
             // characteristic (interactively a failed question is asked again).
-            if (dialogue::ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin,
-                                 [&]() { fio::write(iscr, "(A/A/A,I3)", "", "", "     Characteristic of line", IL); }) < 0 ||
-                dialogue::ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {}) < 0) {
+            const auto head = [&]() { fio::write(iscr, "(A/A/A,I3)", "", "", "     Characteristic of line", line.il); };
+            if (dialogue.ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin, head) < 0 ||
+                dialogue.ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {}) < 0) {
                 ISTAT = -1;
                 return;
             }
@@ -401,18 +393,18 @@ void LICHA1(int IL, float DZFL, int NCUR, std::span<const float> ZCUR, std::span
 
 namespace {
 
-// The horizontal tension range of LICHA2's table for line IL of
-// characteristic IC at the level ZL: the least tension from the weight of the
-// hanging length at no horizontal force, the most from the maximum tension,
-// kept in g_l2; asked for when IFLAG is 1.  0, or -1 after a message.
-int tension_range(int IL, int ic, float ZL, int IFLAG, int iunit) {
-    const int nseg = MOORSYS.nseg(ic), s0 = MOORSYS.iseg1(ic);
+// The horizontal tension range of LICHA2's table for the line at the level
+// ZL: the least tension from the weight of the hanging length at no
+// horizontal force, the most from the maximum tension, kept in g_l2; asked
+// for when IFLAG is 1.  0, or -1 after a message.
+int tension_range(const LineDefinition& line, float ZL, int IFLAG, int iunit, LineDialogue& dialogue) {
+    const int nseg = static_cast<int>(line.segments.size());
     auto line_head = [&]() {
-        fio::write(iunit, "(A/A/A,I3,A,I3)", "", "", "     Line", IL, " characteristic number :", ic);
+        fio::write(iunit, "(A/A/A,I3,A,I3)", "", "", "     Line", line.il, " characteristic number :", line.ic);
     };
-    g_l2.tmax = MOORSYS.tmax(ic);
+    g_l2.tmax = line.tmax;
     float len = 0.0f;
-    for (int k = 0; k < nseg; ++k) len += MOORSYS.sleng(s0 + k);
+    for (const SegmentDefinition& g : line.segments) len += g.sleng;
     if (len <= 0.0f) {
         line_head();
         fio::write(iunit, "(A/A/A/A)", "", "", "     *** ERROR in routine LICHA2 ***",
@@ -424,28 +416,29 @@ int tension_range(int IL, int ic, float ZL, int IFLAG, int iunit) {
     // the catenary method): the point of the bottom below the fairlead lies
     // s B higher than the anchor.
     float h = len;
-    if (MOORSYS.ibotco(ic) != 0) {
-        const float s = std::sin(MOORSYS.anbot(ic));
+    if (line.ibotco != 0) {
+        const float s = std::sin(line.anbot);
         const float b = s > 0.9999f ? 0.0f : (len - ZL) / (1.0f - s);
         if (b < 0.0f) {
             frame::DVKERR("LICHA2", 1,
-                          fio::format("(A,F8.0,A,I3,A)", "Length (", len, " m) of line No.", IL, " is too short"), 1,
-                          iunit);
+                          fio::format("(A,F8.0,A,I3,A)", "Length (", len, " m) of line No.", line.il, " is too short"),
+                          1, iunit);
             return -1;
         }
         h = std::clamp(ZL - s * b, 0.0f, len);
     }
     float w = 0.0f;
     bool buoys = false;
-    for (int k = 0; k < nseg; ++k) buoys = buoys || MOORSYS.ibuoy(s0 + k) > 0;
+    for (const SegmentDefinition& g : line.segments) buoys = buoys || g.ibuoy > 0;
     if (buoys) {
-        for (int k = 0; k < nseg; ++k) w += std::min(MOORSYS.sleng(s0 + k), h) * std::fabs(MOORSYS.uwiw(s0 + k));
+        for (const SegmentDefinition& g : line.segments) w += std::min(g.sleng, h) * std::fabs(g.uwiw);
         w /= static_cast<float>(nseg);
     } else {
         float rest = h;
-        for (int k = nseg - 1; k >= 0; --k) {
-            w += std::min(MOORSYS.sleng(s0 + k), rest) * MOORSYS.uwiw(s0 + k);
-            rest -= MOORSYS.sleng(s0 + k);
+        for (int k = nseg; k >= 1; --k) {
+            const SegmentDefinition& g = line.segment(k);
+            w += std::min(g.sleng, rest) * g.uwiw;
+            rest -= g.sleng;
             if (rest < 0.0f) break;
         }
     }
@@ -454,45 +447,49 @@ int tension_range(int IL, int ic, float ZL, int IFLAG, int iunit) {
     g_l2.thmin = std::max(10000.0f, w) * 0.01745f;
     g_l2.thmax = std::sqrt(std::max(1.0f - (ZL / len) * (ZL / len), 0.0f)) * g_l2.tmax;
     if (IFLAG == 1) {
-        if (dialogue::ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head) < 0 ||
-            dialogue::ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {}) < 0) {
+        if (dialogue.ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head) < 0 ||
+            dialogue.ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {}) < 0) {
             return -1;
         }
     }
     return 0;
 }
 
+// The line without its current: the line itself when none acts on it, else
+// COPY made so.
+const LineDefinition& in_still_water(const LineDefinition& line, LineDefinition& copy) {
+    if (line.current.levels() == 0) return line;
+    copy = line;
+    copy.current = LineCurrent{};
+    return copy;
+}
+
 }  // namespace
 
-void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float> VCUR1,
-            std::span<const float> VCUR2, float ZVES, float ZL, std::span<float> XL, std::span<float> TENS,
-            std::span<float> TX, std::span<float> TY, std::span<float> TZ, std::span<float> SUSP,
-            std::span<float> TENANC, std::span<float> AUX, int IFLAG, int& ISTAT) {
-    (void)ZVES;
+void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span<float> TENS, std::span<float> TX,
+            std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
+            std::span<float> AUX, int IFLAG, LineDialogue& dialogue, int& ISTAT) {
     ISTAT = 0;
     const int iunit = 6;
-    const int ic = MOORSYS.lichar(IL);
     const int N = static_cast<int>(XL.size());
-    const int nseg = MOORSYS.nseg(ic), s0 = MOORSYS.iseg1(ic);
     if (N < 2 || static_cast<std::size_t>(N) > std::min({TENS.size(), TX.size(), TY.size(), TZ.size(), SUSP.size(),
                                                            TENANC.size(), AUX.size()})) {
         frame::DVKERR("LICHA2", 7, fio::format("(A,I4)", "Wrong number of points of the characteristic:", N), 1, iunit);
         ISTAT = -1;
         return;
     }
-    const float depth1 = MOORSYS.x3ganc(ic);
-    if (!fairlead_above_seabed("LICHA2", 8, IL, ic, depth1 - ZL, depth1, iunit)) {
+    if (!fairlead_above_seabed("LICHA2", 8, line, line.x3ganc - ZL, iunit)) {
         ISTAT = -1;
         return;
     }
     int nelt = 0;
-    for (int k = 0; k < nseg; ++k) nelt += std::max(MOORSYS.nel(s0 + k), 0);
+    for (const SegmentDefinition& g : line.segments) nelt += std::max(g.nel, 0);
     const int n1 = nelt + 1;
     g_l2.xnode.allocate(3, n1);
     g_l2.tnode.allocate(n1);
     g_l2.anode.allocate(n1);
     g_l2.cnode.allocate(n1);
-    if (IFLAG != -1 && tension_range(IL, ic, ZL, IFLAG, iunit) < 0) {
+    if (IFLAG != -1 && tension_range(line, ZL, IFLAG, iunit, dialogue) < 0) {
         ISTAT = -1;
         return;
     }
@@ -505,27 +502,29 @@ void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float
         ISTAT = -1;
         return;
     }
-    dialogue::WRTEXT(0, 0, "   DORVAK finite elements computation - WAIT ... ");
-    const float depth2 = depth1 - ZL;
+    dialogue.show(0, 0, "   DORVAK finite elements computation - WAIT ... ");
+    const float depth2 = line.x3ganc - ZL;
+    // The span at the largest tension is found in still water.
+    LineDefinition copy;
+    const LineDefinition& still = in_still_water(line, copy);
     const auto top = static_cast<std::size_t>(N - 1);
     TX[top] = g_l2.thmax;
     TENS[top] = 0.0f;
     float botlen = 0.0f, atop = 0.0f;
     int ibtel = 0;
     for (int it = 1; it <= 20; ++it) {
-        LICON2({.il = IL, .ibcond = 1, .depth1 = depth1, .depth2 = depth2, .ncur = 0, .zcur = {}, .vcur1 = {},
-                .vcur2 = {}, .xnode = g_l2.xnode, .tnode = g_l2.tnode, .anode = g_l2.anode, .cnode = g_l2.cnode,
-                .xhor = XL[top], .ttop = TENS[top], .thtop = TX[top], .tytop = TY[top], .tvtop = TZ[top],
-                .suslen = SUSP[top], .botlen = botlen, .tlow = TENANC[top], .istart = it == 1 ? 0 : 1, .atop = atop,
-                .ibtel = ibtel, .iunit = iunit, .ierr = ISTAT});
+        LICON2({.line = still, .ibcond = 1, .depth2 = depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
+                .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = XL[top], .ttop = TENS[top], .thtop = TX[top],
+                .tytop = TY[top], .tvtop = TZ[top], .suslen = SUSP[top], .botlen = botlen, .tlow = TENANC[top],
+                .istart = it == 1 ? 0 : 1, .atop = atop, .ibtel = ibtel, .iunit = iunit, .ierr = ISTAT});
         if (ISTAT < 0) return;
         if (ISTAT > 0) break;
         TX[top] = TX[top] + tmaxv - TENS[top];
         if (std::fabs(tmaxv - TENS[top]) / tmaxv <= 0.00001f) break;
     }
     if (ISTAT > 0) {
-        frame::DVKERR("LICHA2", 5, fio::format("(A,I3,A)", "Characteristic of line ", IL, " colud not be computed"), 1,
-                      iunit);
+        frame::DVKERR("LICHA2", 5,
+                      fio::format("(A,I3,A)", "Characteristic of line ", line.il, " colud not be computed"), 1, iunit);
         ISTAT = -1;
         return;
     }
@@ -533,19 +532,19 @@ void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float
     for (int i = N; i >= 1; --i) {
         const auto u = static_cast<std::size_t>(i - 1);
         TX[u] = thmin + static_cast<float>((i - 1) * (i - 1)) * dh / static_cast<float>(N - 1);
-        LICON2({.il = IL, .ibcond = 1, .depth1 = depth1, .depth2 = depth2, .ncur = NCUR, .zcur = ZCUR,
-                .vcur1 = VCUR1, .vcur2 = VCUR2, .xnode = g_l2.xnode, .tnode = g_l2.tnode, .anode = g_l2.anode,
-                .cnode = g_l2.cnode, .xhor = XL[u], .ttop = TENS[u], .thtop = TX[u], .tytop = TY[u], .tvtop = TZ[u],
-                .suslen = SUSP[u], .botlen = botlen, .tlow = TENANC[u], .istart = 1, .atop = atop, .ibtel = ibtel,
-                .iunit = iunit, .ierr = ISTAT});
+        LICON2({.line = line, .ibcond = 1, .depth2 = depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
+                .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = XL[u], .ttop = TENS[u], .thtop = TX[u],
+                .tytop = TY[u], .tvtop = TZ[u], .suslen = SUSP[u], .botlen = botlen, .tlow = TENANC[u], .istart = 1,
+                .atop = atop, .ibtel = ibtel, .iunit = iunit, .ierr = ISTAT});
         if (ISTAT == 0) {
             AUX[u] = g_l2.cnode(1);
             continue;
         }
         if (ISTAT != 1) return;
         if (i == N) {
-            frame::DVKERR("LICHA2", 5, fio::format("(A,I3,A)", "Characteristic of line ", IL, " colud not be computed"),
-                          1, iunit);
+            frame::DVKERR("LICHA2", 5,
+                          fio::format("(A,I3,A)", "Characteristic of line ", line.il, " colud not be computed"), 1,
+                          iunit);
             ISTAT = -1;
             return;
         }
@@ -554,9 +553,7 @@ void LICHA2(int IL, int NCUR, std::span<const float> ZCUR, std::span<const float
                    : fio::format("(A,I2,A)", "Lowest ", i, " points of the characteristic could not be computed"),
             "Dummy entries inserted"};
         frame::DVKERR("LICHA2", 6, lines, 3, iunit);
-        int ifile = 0, iresu = 0;
-        std::array<int, 2> iaux{};
-        dialogue::CONTIN(ifile, iresu, iaux, 1, ISTAT);
+        dialogue.pause(ISTAT);
         for (int j = i; j >= 1; --j) {
             const auto a = static_cast<std::size_t>(j - 1), b = static_cast<std::size_t>(j);
             XL[a] = 0.9999f * XL[b];

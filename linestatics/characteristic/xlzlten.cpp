@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/numutil.hpp"
+#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "platform/interp.hpp"
 #include "model/run.hpp"
@@ -54,32 +54,29 @@ float beyond_value(X xt, Y yt, int n, float x, bool& ok) {
 }  // namespace
 
 void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, int& IPOS, int& ISTAT, int IUNIT) {
-    const int NPOCHA = T.npocha, NVL = T.nvl;
-    const CharColumn XLLC = T.xl;
-    const std::span<const float> ZLLC = T.zllc;
     R = CharValues{};
-    if (NPOCHA < 3) {
+    if (T.npocha < 3) {
         ISTAT = -1;
         frame::DVKERR("XLZLTEN", 1, "Too few points in line characteristic", 1, IUNIT);
         return;
     }
-    if (NPOCHA > XLLC.ld || NVL < 1 || static_cast<std::size_t>(NVL) > ZLLC.size()) {
+    if (T.npocha > T.xl.ld || T.nvl < 1 || static_cast<std::size_t>(T.nvl) > T.zllc.size()) {
         ISTAT = -1;
         frame::DVKERR("XLZLTEN", 4,
-                      fio::format("(A,I6,A,I3)", "Wrong table size of line characteristic: points", NPOCHA, ", levels",
-                                  NVL),
+                      fio::format("(A,I6,A,I3)", "Wrong table size of line characteristic: points", T.npocha,
+                                  ", levels", T.nvl),
                       1, IUNIT);
         return;
     }
     ISTAT = 0;
-    auto zll = [&](int k) { return ZLLC[static_cast<std::size_t>(k - 1)]; };
+    auto zll = [&](int k) { return T.zllc[static_cast<std::size_t>(k - 1)]; };
     int lo = 1, hi = 1;
     float wlo = 1.0f, whi = 0.0f;
     bool both = false;
-    if (NVL >= 2) {
+    if (T.nvl >= 2) {
         const bool descending = zll(1) > zll(2);
-        int k = NVL + 1;
-        for (int j = 1; j <= NVL; ++j) {
+        int k = T.nvl + 1;
+        for (int j = 1; j <= T.nvl; ++j) {
             if (descending ? ZL >= zll(j) : zll(j) > ZL) {
                 k = j;
                 break;
@@ -88,12 +85,12 @@ void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, in
         if (k == 1) {
             lo = 1;
             hi = 2;
-        } else if (k <= NVL) {
+        } else if (k <= T.nvl) {
             lo = k - 1;
             hi = k;
         } else {
-            lo = NVL - 1;
-            hi = NVL;
+            lo = T.nvl - 1;
+            hi = T.nvl;
         }
         const float dz = zll(hi) - zll(lo);
         if (dz == 0.0f) {
@@ -105,26 +102,25 @@ void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, in
         whi = plat::interp::upper_weight(ZL, zll(lo), zll(hi));
         both = std::fabs(ZL - zll(1)) >= 0.001f;
     }
-    const int n = NPOCHA;
     float tens = 0.0f, tx = 0.0f, ty = 0.0f, tz = 0.0f, susp = 0.0f, tenanc = 0.0f;
     bool ok = true;
     int ipos = 0;
     for (int pass = 1; pass <= (both ? 2 : 1); ++pass) {
         const int lev = pass == 1 ? lo : hi;
         const float w = pass == 1 ? wlo : whi;
-        auto xt = [&](int i) { return XLLC(i, lev); };
-        const bool below = xt(1) > XL, beyond = XL > xt(n);
+        auto xt = [&](int i) { return T.xl(i, lev); };
+        const bool below = xt(1) > XL, beyond = XL > xt(T.npocha);
         int m = 0;
         if (below) {
             m = 1;
         } else if (beyond) {
-            m = n;
+            m = T.npocha;
         } else {
             const int s = g_xlzlten.last_interval;
-            if (s >= 2 && s <= n && xt(s - 1) < XL && XL <= xt(s)) {
+            if (s >= 2 && s <= T.npocha && xt(s - 1) < XL && XL <= xt(s)) {
                 m = s;
             } else {
-                m = std::min(plat::interp::scan_at_or_above(XLLC.level(lev, n), n, XL, 2), n);
+                m = std::min(plat::interp::scan_at_or_above(T.xl.level(lev, T.npocha), T.npocha, XL, 2), T.npocha);
             }
         }
         g_xlzlten.last_interval = m;
@@ -138,8 +134,8 @@ void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, in
                 if (!(xt(1) < xt(2))) ok = false;
                 return yt(1);
             }
-            if (beyond) return beyond_value(xt, yt, n, XL, ok);
-            return inside_value(xt, yt, n, m, XL, ok);
+            if (beyond) return beyond_value(xt, yt, T.npocha, XL, ok);
+            return inside_value(xt, yt, T.npocha, m, XL, ok);
         };
         if (MODE != 1) tens += w * value(T.tens);
         if (MODE != 0) {
@@ -161,31 +157,15 @@ void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, in
     IPOS = ipos;
 }
 
-void XLZLTEN(int MODE, float XL, float ZL, CharColumn TENSLC, CharColumn TXLC, CharColumn TYLC, CharColumn TZLC,
-             CharColumn SUSPLC, CharColumn TENALC, CharColumn XLLC, int NPOCHA, std::span<const float> ZLLC, int NVL,
-             float& TENS, float& TX, float& TY, float& TZ, float& SUSP, float& TENANC, int& IPOS, int& ISTAT,
-             int IUNIT) {
-    CharValues r;
-    XLZLTEN(MODE, XL, ZL, CharTable{TENSLC, TXLC, TYLC, TZLC, SUSPLC, TENALC, XLLC, NPOCHA, ZLLC, NVL}, r, IPOS, ISTAT,
-            IUNIT);
-    TENS = r.tens;
-    TX = r.tx;
-    TY = r.ty;
-    TZ = r.tz;
-    SUSP = r.susp;
-    TENANC = r.tenanc;
-}
-
 void XLTEN(int IWRITE, int IL, float X, int MODE, std::span<const float> Y1, std::span<const float> Y2,
            std::span<const float> Y3, std::span<const float> Y4, std::span<const float> XTAB, int NPOCHA, float& R1,
-           float& R2, float& R3, float& R4, int& IPOS, int IIN, int IUNIT, int& ISTAT) {
+           float& R2, float& R3, float& R4, int& IPOS, int IIN, int IUNIT, LineDialogue& dialogue, int& ISTAT) {
     (void)IIN;
     const int n = NPOCHA;
     auto too_few = [&]() {
         fio::write(IUNIT, "(A/A/A/A,I8/A)", "", " Errror in routine XLTEN", "", "  NPOCHA =", NPOCHA, "");
-        int ifile = 0, iresu = 0, ist = 0;
-        std::array<int, 2> iaux{};
-        dialogue::CONTIN(ifile, iresu, iaux, 1, ist);
+        int ist = 0;
+        dialogue.pause(ist);
         R1 = R2 = R3 = R4 = 0.0f;
         ISTAT = -1;
     };

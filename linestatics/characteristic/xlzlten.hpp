@@ -9,10 +9,10 @@
 // first point); beyond the last point they extrapolate linearly.
 //
 //     using namespace linestatics;
-//     const CharTable tab{column(MOORSYS.tenslc, il), column(MOORSYS.txlc, il), ..., column(MOORSYS.xllc, il),
-//                         MOORSYS.npocha(ic), levels(MOORSYS.zllc, ic), MOORSYS.nvl(ic)};
+//     plat::Array2<float> te(np, nv), tx(np, nv), ..., xl(np, nv);   // (point, level)
+//     const CharTable tab{column(te), column(tx), ..., column(xl), np, zlevels, nv};
 //     CharValues r;  int ipos, ist;
-//     XLZLTEN(0, xl, zl, tab, r, ipos, ist, 6);   // r.tens
+//     XLZLTEN(0, x, zl, tab, r, ipos, ist, 6);   // r.tens
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,8 @@
 #include "platform/farray.hpp"
 
 namespace linestatics {
+
+class LineDialogue;
 
 /// A column of a characteristic table, (point, level), with leading
 /// dimension LD: element (i, l) is p[(l-1)*ld + i-1].  Passed without copying.
@@ -34,7 +36,8 @@ struct CharColumn {
     }
 };
 
-/// The slot of line IL of one of the per-line tables of MOORSYS (40, 2, 100).
+/// The slot of line IL of a table of every line's characteristic, (point,
+/// level, line).
 inline CharColumn column(const plat::Array3<float>& table, int il) {
     return CharColumn{&table(1, 1, il), static_cast<int>(table.extent(1))};
 }
@@ -74,21 +77,15 @@ struct CharValues {
 /// where they are used.
 void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, int& IPOS, int& ISTAT, int IUNIT);
 
-/// The same with every column, count and result a separate argument.
-void XLZLTEN(int MODE, float XL, float ZL, CharColumn TENSLC, CharColumn TXLC, CharColumn TYLC, CharColumn TZLC,
-             CharColumn SUSPLC, CharColumn TENALC, CharColumn XLLC, int NPOCHA, std::span<const float> ZLLC, int NVL,
-             float& TENS, float& TX, float& TY, float& TZ, float& SUSP, float& TENANC, int& IPOS, int& ISTAT,
-             int IUNIT);
-
 /// One level, abscissa XTAB (ascending) and ordinates Y1..Y4.  Inside: MODE 1
 /// R2 only, 2 R2 and R1, otherwise all four.  Below: all four extrapolated
 /// linearly, R1 at least Y1(1) - Y2(1) and R2 at least 0 (IPOS -1).  Beyond:
 /// all four extrapolated linearly (IPOS 1), with a warning on IUNIT when
 /// IWRITE is 1.  ISTAT 0; -1 for NPOCHA <= 2 or abscissae that are not
-/// strictly ascending where used: then a message on IUNIT, a pause, results
-/// 0 and IPOS unchanged.
+/// strictly ascending where used: then a message on IUNIT, a pause of
+/// DIALOGUE, results 0 and IPOS unchanged.
 void XLTEN(int IWRITE, int IL, float X, int MODE, std::span<const float> Y1, std::span<const float> Y2,
            std::span<const float> Y3, std::span<const float> Y4, std::span<const float> XTAB, int NPOCHA, float& R1,
-           float& R2, float& R3, float& R4, int& IPOS, int IIN, int IUNIT, int& ISTAT);
+           float& R2, float& R3, float& R4, int& IPOS, int IIN, int IUNIT, LineDialogue& dialogue, int& ISTAT);
 
 }  // namespace linestatics

@@ -126,8 +126,10 @@ std::string run_case(int icase) {
     plat::Array1<float> tn(n1), an(n1), bw(n1);
     float th = 0, tv = 0, su = 0, bl = 0, tl = 0;
     int ib = 0, ierr = 0;
-    LICON1(1, ibcond, depth, 0.0f, ielmod, 0, ncur, zc, v1, v2, xn, tn, an, bw, xhor, ttop, th, tv, su, bl, tl, idefa,
-           atop, ib, 77, ierr);
+    const LineDefinition line = lstest::line_at(1, depth, ncur, zc, v1, v2);
+    LICON1({.line = line, .ibcond = ibcond, .depth2 = 0.0f, .ielmod = ielmod, .xnode = xn, .tnode = tn, .anode = an,
+            .botwrk = bw, .xhor = xhor, .ttop = ttop, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
+            .idefa = idefa, .atop = atop, .ibtel = ib, .iunit = 77, .ierr = ierr});
     Hash h;
     for (int i = 1; i <= n1; ++i) {
         h.add(xn(1, i)), h.add(xn(2, i)), h.add(xn(3, i));

@@ -28,8 +28,11 @@ Result licon1(int ibcond, float depth, float xhor, float ttop = 0.0f, int ncur =
     Result r;
     r.xhor = xhor;
     r.ttop = ttop;
-    LICON1(1, ibcond, depth, 0.0f, 0, 0, ncur, zc, v1, v2, xn, tn, an, bw, r.xhor, r.ttop, r.th, r.tv, r.susl, r.botl,
-           r.tlow, 0, r.atop, r.ibtel, 6, r.ierr);
+    const LineDefinition line = lstest::line_at(1, depth, ncur, zc, v1, v2);
+    LICON1({.line = line, .ibcond = ibcond, .depth2 = 0.0f, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+            .botwrk = bw, .xhor = r.xhor, .ttop = r.ttop, .thtop = r.th, .tvtop = r.tv, .suslen = r.susl,
+            .botlen = r.botl, .tlow = r.tlow, .idefa = 0, .atop = r.atop, .ibtel = r.ibtel, .iunit = 6,
+            .ierr = r.ierr});
     return r;
 }
 
@@ -253,7 +256,10 @@ TEST(CatenaryLines, CurrentProfileZeroBelowItsLastLevel) {
     const std::vector<float> zc{0.0f, 100.0f}, v1{1.0f, 1.0f}, v2{0.5f, 0.5f};
     float x = 580, tt = 0, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
     int ib = 0, ierr = 0;
-    LICON2(1, 2, 300.0f, 0.0f, 2, zc, v1, v2, xn, tn, an, cn, x, tt, th, ty, tv, su, bl, tl, 0, at, ib, 6, ierr);
+    const LineDefinition line = lstest::line_at(1, 300.0f, 2, zc, v1, v2);
+    LICON2({.line = line, .ibcond = 2, .depth2 = 0.0f, .xnode = xn, .tnode = tn, .anode = an, .cnode = cn, .xhor = x,
+            .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl, .istart = 0,
+            .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
     ASSERT_EQ(ierr, 0);
     EXPECT_NEAR(th, shallow.th, 0.01f * shallow.th);
     EXPECT_LT(th, deep.th);

@@ -221,8 +221,10 @@ TEST_P(Licon1ClosedForm, SpanAndTensionsMatch) {
     plat::Array1<float> tn(n), an(n), bw(n);
     float xhor = c.xhor, ttop = 0, th = 0, tv = 0, susl = 0, botl = 0, tlow = 0, atop = 0;
     int ibtel = 0, ierr = 0;
-    LICON1(1, 2, c.depth, 0.0f, 0, 0, 0, {}, {}, {}, xn, tn, an, bw, xhor, ttop, th, tv, susl, botl, tlow, 0, atop, ibtel,
-           6, ierr);
+    const LineDefinition line = lstest::line_at(1, c.depth);
+    LICON1({.line = line, .ibcond = 2, .depth2 = 0.0f, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an, .botwrk = bw,
+            .xhor = xhor, .ttop = ttop, .thtop = th, .tvtop = tv, .suslen = susl, .botlen = botl, .tlow = tlow,
+            .idefa = 0, .atop = atop, .ibtel = ibtel, .iunit = 6, .ierr = ierr});
     ASSERT_GE(ierr, 0) << c.name;
     // The shot converges on the span within 0.01 m, or stops once it makes no
     // progress within a ten-thousandth of the line length.

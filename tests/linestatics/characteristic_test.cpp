@@ -11,6 +11,7 @@
 #include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "linestatics/fairgl.hpp"
+#include "linestatics/line_dialogue.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
 #include "model/run.hpp"
@@ -142,20 +143,26 @@ struct Xl {
     int ipos;
 };
 
+// The stored table of line 1, NP points on NV levels.
+CharTable line1_table(int np, int nv) {
+    return CharTable{column(MOORSYS.tenslc, 1), column(MOORSYS.txlc, 1),   column(MOORSYS.tylc, 1),
+                     column(MOORSYS.tzlc, 1),   column(MOORSYS.susplc, 1), column(MOORSYS.tenalc, 1),
+                     column(MOORSYS.xllc, 1),   np,                        levels(MOORSYS.zllc, 1),
+                     nv};
+}
+
 TEST(Xlzlten, EdgesOfTheTable) {
     table_line(10, 1);
     const Xl cases[] = {{10.0f, 100.0f, 1100.0f, 0},  {100.0f, 100.0f, 11000.0f, 0}, {5.0f, 100.0f, 1100.0f, -1},
                         {55.0f, 100.0f, 1000.0f + 3025.0f, 0}, {110.0f, 100.0f, 11000.0f + 10.0f * 1900.0f / 10.0f * 10.0f / 10.0f, -1}};
     for (const auto& c : cases) {
-        float t, tx, ty, tz, s, ta;
+        CharValues r;
         int ipos = 9, ist = 9;
-        XLZLTEN(0, c.xl, c.zl, column(MOORSYS.tenslc, 1), column(MOORSYS.txlc, 1), column(MOORSYS.tylc, 1),
-                column(MOORSYS.tzlc, 1), column(MOORSYS.susplc, 1), column(MOORSYS.tenalc, 1), column(MOORSYS.xllc, 1),
-                10, levels(MOORSYS.zllc, 1), 1, t, tx, ty, tz, s, ta, ipos, ist, 6);
+        XLZLTEN(0, c.xl, c.zl, line1_table(10, 1), r, ipos, ist, 6);
         EXPECT_EQ(ist, 0);
-        EXPECT_NEAR(t, c.tens, 1e-2f) << c.xl;
+        EXPECT_NEAR(r.tens, c.tens, 1e-2f) << c.xl;
         EXPECT_EQ(ipos, c.ipos) << c.xl;
-        EXPECT_EQ(s, 0.0f);  // mode 0 interpolates the tension only
+        EXPECT_EQ(r.susp, 0.0f);  // mode 0 interpolates the tension only
     }
 }
 
@@ -165,23 +172,19 @@ TEST(Xlzlten, DippingQuadraticFallsBackToTheLine) {
     MOORSYS.tenslc(1, 1, 1) = 0.0f;
     MOORSYS.tenslc(2, 1, 1) = -1.0f;
     MOORSYS.tenslc(3, 1, 1) = 0.0f;
-    float t, tx, ty, tz, s, ta;
+    CharValues r;
     int ipos, ist;
-    XLZLTEN(0, 15.0f, 100.0f, column(MOORSYS.tenslc, 1), column(MOORSYS.txlc, 1), column(MOORSYS.tylc, 1),
-            column(MOORSYS.tzlc, 1), column(MOORSYS.susplc, 1), column(MOORSYS.tenalc, 1), column(MOORSYS.xllc, 1), 3,
-            levels(MOORSYS.zllc, 1), 1, t, tx, ty, tz, s, ta, ipos, ist, 6);
-    EXPECT_NEAR(t, -0.5f, 1e-6f);
+    XLZLTEN(0, 15.0f, 100.0f, line1_table(3, 1), r, ipos, ist, 6);
+    EXPECT_NEAR(r.tens, -0.5f, 1e-6f);
 }
 
 TEST(Xlzlten, TwoLevels) {
     table_line(10, 2, {100.0f, 98.0f});
     auto at = [](float zl) {
-        float t, tx, ty, tz, s, ta;
+        CharValues r;
         int ipos, ist;
-        XLZLTEN(0, 50.0f, zl, column(MOORSYS.tenslc, 1), column(MOORSYS.txlc, 1), column(MOORSYS.tylc, 1),
-                column(MOORSYS.tzlc, 1), column(MOORSYS.susplc, 1), column(MOORSYS.tenalc, 1), column(MOORSYS.xllc, 1),
-                10, levels(MOORSYS.zllc, 1), 2, t, tx, ty, tz, s, ta, ipos, ist, 6);
-        return t;
+        XLZLTEN(0, 50.0f, zl, line1_table(10, 2), r, ipos, ist, 6);
+        return r.tens;
     };
     const float t1 = 1000.0f + 2500.0f;
     const float t2 = t1 + 100.0f;  // level 2: the same quadratic, 100 N higher
@@ -194,19 +197,15 @@ TEST(Xlzlten, TwoLevels) {
 
 TEST(Xlzlten, EqualLevelsAndEqualAbscissaeAreRefused) {
     table_line(10, 2, {100.0f, 100.0f});
-    float t = 7, tx, ty, tz, s, ta;
+    CharValues r{7.0f};
     int ipos, ist = 0;
     testing::internal::CaptureStdout();
-    XLZLTEN(0, 50.0f, 99.0f, column(MOORSYS.tenslc, 1), column(MOORSYS.txlc, 1), column(MOORSYS.tylc, 1),
-            column(MOORSYS.tzlc, 1), column(MOORSYS.susplc, 1), column(MOORSYS.tenalc, 1), column(MOORSYS.xllc, 1), 10,
-            levels(MOORSYS.zllc, 1), 2, t, tx, ty, tz, s, ta, ipos, ist, 6);
+    XLZLTEN(0, 50.0f, 99.0f, line1_table(10, 2), r, ipos, ist, 6);
     EXPECT_EQ(ist, -1);
-    EXPECT_TRUE(std::isfinite(t));
+    EXPECT_TRUE(std::isfinite(r.tens));
     table_line(10, 1);
     MOORSYS.xllc(5, 1, 1) = MOORSYS.xllc(4, 1, 1);
-    XLZLTEN(0, 40.0f, 100.0f, column(MOORSYS.tenslc, 1), column(MOORSYS.txlc, 1), column(MOORSYS.tylc, 1),
-            column(MOORSYS.tzlc, 1), column(MOORSYS.susplc, 1), column(MOORSYS.tenalc, 1), column(MOORSYS.xllc, 1), 10,
-            levels(MOORSYS.zllc, 1), 1, t, tx, ty, tz, s, ta, ipos, ist, 6);
+    XLZLTEN(0, 40.0f, 100.0f, line1_table(10, 1), r, ipos, ist, 6);
     const std::string out = captured();
     EXPECT_EQ(ist, -1);
     EXPECT_NE(out.find("Equal level coordinates"), std::string::npos);
@@ -218,23 +217,24 @@ TEST(Xlten, BelowInsideBeyondAndTooFewPoints) {
         y4{5, 6, 7, 8};
     float r1 = 0, r2 = 0, r3 = 0, r4 = 0;
     int ipos = 9, ist = 9;
-    XLTEN(0, 1, 0.0f, 0, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 5, 6, ist);
+    ProgramDialogue dialogue;
+    XLTEN(0, 1, 0.0f, 0, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 5, 6, dialogue, ist);
     EXPECT_EQ(ipos, -1);
     EXPECT_EQ(ist, 0);
     EXPECT_EQ(r1, 80.0f);  // the extrapolation 80, above the floor Y1(1) - Y2(1) = 20
     EXPECT_EQ(r2, 70.0f);
-    XLTEN(0, 1, 25.0f, 1, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 5, 6, ist);
+    XLTEN(0, 1, 25.0f, 1, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 5, 6, dialogue, ist);
     EXPECT_EQ(ipos, 0);
     EXPECT_NEAR(r2, 98.75f, 1e-3f);  // quadratic through points 2, 3, 4
     testing::internal::CaptureStdout();
-    XLTEN(0, 1, 50.0f, 0, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 5, 6, ist);
+    XLTEN(0, 1, 50.0f, 0, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 5, 6, dialogue, ist);
     EXPECT_EQ(captured(), "");  // no warning when IWRITE is not 1
     EXPECT_EQ(ipos, 1);
     EXPECT_NEAR(r1, 230.0f, 1e-3f);
     r1 = 3;
     ipos = 7;
     testing::internal::CaptureStdout();
-    XLTEN(0, 1, 15.0f, 0, y1, y2, y3, y4, x, 2, r1, r2, r3, r4, ipos, 5, 6, ist);
+    XLTEN(0, 1, 15.0f, 0, y1, y2, y3, y4, x, 2, r1, r2, r3, r4, ipos, 5, 6, dialogue, ist);
     EXPECT_NE(captured().find("Errror in routine XLTEN"), std::string::npos);
     EXPECT_EQ(ist, -1);
     EXPECT_EQ(r1, 0.0f);
@@ -297,8 +297,10 @@ TEST(LineLookups, LinokLingeoAndCurrentComponents) {
 /// ratio of the two (the weight in water itself when the ratio is 0), the
 /// buoyancy as their difference, and half the sea water density (1025 kg/m3)
 /// times diameter times drag coefficient.
-TEST(LineLookups, SegmentSectionFromMoorsys) {
+TEST(LineLookups, SegmentSectionFromTheStore) {
     lstest::clear_model();
+    lstest::define_characteristic(1, 1, {Seg{}, Seg{}});
+    lstest::define_line(1, 1);
     struct Case {
         float uwiw, watfac, dia, cdn, cdl;
     };
@@ -309,7 +311,7 @@ TEST(LineLookups, SegmentSectionFromMoorsys) {
         MOORSYS.dia(2) = c.dia;
         MOORSYS.cdn(2) = c.cdn;
         MOORSYS.cdl(2) = c.cdl;
-        const SegmentSection s = segment_section(2);
+        const SegmentSection s = segment_section(line_definition(1).segment(2));
         const double wair = c.watfac != 0.0f ? double(c.uwiw) / c.watfac : double(c.uwiw);
         EXPECT_NEAR(s.wair, wair, 1e-6 * wair) << c.uwiw;
         EXPECT_NEAR(s.buoyancy, wair - c.uwiw, 1e-6 * wair) << c.uwiw;
@@ -354,7 +356,8 @@ TEST(Inimoor, SharedCharacteristicIsComputedOnceAndCopied) {
     const std::array<float, 6> pos{0, 0, 0, 0, 0, 0.3f};
     int istat = 99;
     testing::internal::CaptureStdout();
-    INIMOOR(istat, pos, 0);
+    linestatics::ProgramDialogue line_dialogue;
+    INIMOOR(istat, pos, 0, line_dialogue);
     const std::string out = captured();
     ASSERT_EQ(istat, 0) << out;
     int announced = 0;
@@ -383,7 +386,7 @@ TEST(Inimoor, SharedCharacteristicIsComputedOnceAndCopied) {
     // Nothing more to do: no message, the status untouched.
     istat = 42;
     testing::internal::CaptureStdout();
-    INIMOOR(istat, pos, 0);
+    INIMOOR(istat, pos, 0, line_dialogue);
     EXPECT_EQ(captured(), "");
     EXPECT_EQ(istat, 42);
 }
@@ -392,7 +395,8 @@ TEST(Inimoor, TwoLevelsAndTheLookUpAtTheInitialState) {
     spread(1, 2, 2);
     const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
     int istat = 0;
-    INIMOOR(istat, pos, 0);
+    linestatics::ProgramDialogue line_dialogue;
+    INIMOOR(istat, pos, 0, line_dialogue);
     ASSERT_EQ(istat, 0);
     EXPECT_NEAR(MOORSYS.zllc(2, 1), 288.0f, 1e-4f);
     float t = 0;
@@ -413,7 +417,8 @@ TEST(Inimoor, GivenTableIsCopiedToALineListedBeforeItsHolder) {
     MOORSYS.xhor(1) = MOORSYS.xhor(2) = 45.0f;
     const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
     int istat = 0;
-    INIMOOR(istat, pos, 0);
+    linestatics::ProgramDialogue line_dialogue;
+    INIMOOR(istat, pos, 0, line_dialogue);
     ASSERT_EQ(istat, 0);
     EXPECT_EQ(MOORSYS.lcflag(2), 1);
     EXPECT_EQ(MOORSYS.xllc(7, 1, 2), 70.0f);
@@ -427,7 +432,8 @@ TEST(Inimoor, IllegalNumberOfLevels) {
     const std::array<float, 6> pos{};
     int istat = 0;
     testing::internal::CaptureStdout();
-    INIMOOR(istat, pos, 0);
+    linestatics::ProgramDialogue line_dialogue;
+    INIMOOR(istat, pos, 0, line_dialogue);
     EXPECT_NE(captured().find("Illegal number of vertical points in characteristic"), std::string::npos);
     EXPECT_EQ(istat, -1);
 }
@@ -440,7 +446,8 @@ TEST(Inimoor, FailingCharacteristicEndsABatchRunAndIsReportedInteractively) {
         const std::array<float, 6> pos{};
         int istat = 0;
         testing::internal::CaptureStdout();
-        INIMOOR(istat, pos, 0);
+        linestatics::ProgramDialogue line_dialogue;
+        INIMOOR(istat, pos, 0, line_dialogue);
         const std::string out = captured();
         EXPECT_EQ(istat, -1);
         EXPECT_NE(out.find("Calculation of line characteristic failed"), std::string::npos);
@@ -493,7 +500,10 @@ TEST(Liconf, WrongMethodCode) {
     float x = 0, t = 0, th = 0, ty = 0, tv = 0, s = 0, b = 0, tl = 0, a = 0;
     int ib = 0, ierr = 0;
     testing::internal::CaptureStdout();
-    LICONF(1, 2, 100, 0, 0, 0, {}, {}, {}, xn, tn, an, fo, x, t, th, ty, tv, s, b, tl, 0, a, ib, 6, ierr);
+    const LineDefinition line = line_definition(1);
+    LICONF({.line = line, .ibcond = 2, .depth2 = 0, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an, .fourth = fo,
+            .xhor = x, .ttop = t, .thtop = th, .ty = ty, .tvtop = tv, .suslen = s, .botlen = b, .tlow = tl, .iopt = 0,
+            .atop = a, .ibtel = ib, .iunit = 6, .ierr = ierr});
     EXPECT_NE(captured().find("       ***** Wrong value: LINPTY=  1 *****"), std::string::npos);
     EXPECT_EQ(ierr, -1);
 }
@@ -523,7 +533,8 @@ TEST(Licha1, MinimumTensionEstimateTakesTheBuoyAsALift) {
         std::array<float, 10> xl{}, te{}, tx{}, ty{}, tz{}, su{}, ta{}, aux{};
         const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
         int st = 0;
-        LICHA1(1, 0.0f, 0, {}, {}, {}, 0.0f, xl, te, tx, ty, tz, su, ta, aux, 0, units, st);
+        ProgramDialogue dialogue;
+        LICHA1(line_definition(1), 0.0f, 0.0f, xl, te, tx, ty, tz, su, ta, aux, 0, units, dialogue, st);
         ASSERT_GE(st, 0);
         // The first point is the estimate, raised by 5 % for each start
         // that found no configuration.

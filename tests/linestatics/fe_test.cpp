@@ -121,10 +121,11 @@ TEST(NumericalHelpers, Norms) {
 
 TEST(CableElement, HangingHorizontalElementIsSymmetric) {
     std::array<double, 36> ke{};
-    double f[6];
+    std::array<double, 6> f{};
     int st = 0;
     const double w = 1000.0, L0 = 100.0;
-    fe::CAST3D(0, 0, -w, 0, 0, 0, 80.0, 0, 0, 1, L0, 6e8, 1e-16, ke, f[0], f[1], f[2], f[3], f[4], f[5], 6, st);
+    fe::CAST3D({.q = {0, 0, -w}, .end1 = {0, 0, 0}, .end2 = {80.0, 0, 0}, .L0 = L0, .EA = 6e8}, 1, 1e-16, ke, f, 6,
+               st);
     ASSERT_EQ(st, 0);
     EXPECT_NEAR(f[2], w * L0 / 2, 1e-6 * w * L0);
     EXPECT_NEAR(f[5], w * L0 / 2, 1e-6 * w * L0);
@@ -144,9 +145,10 @@ TEST(CableElement, HangingHorizontalElementIsSymmetric) {
 
 TEST(CableElement, VerticalElementCarriesNoHorizontalForce) {
     std::array<double, 36> ke{};
-    double f[6];
+    std::array<double, 6> f{};
     int st = 0;
-    fe::CAST3D(0, 0, -1000.0, 0, 0, 0, 0, 0, 100.01, 1, 100.0, 6e8, 1e-16, ke, f[0], f[1], f[2], f[3], f[4], f[5], 6, st);
+    fe::CAST3D({.q = {0, 0, -1000.0}, .end1 = {0, 0, 0}, .end2 = {0, 0, 100.01}, .L0 = 100.0, .EA = 6e8}, 1, 1e-16, ke,
+               f, 6, st);
     ASSERT_EQ(st, 0);
     EXPECT_NEAR(f[0], 0.0, 1e-6);
     EXPECT_NEAR(f[3], 0.0, 1e-6);
@@ -156,13 +158,15 @@ TEST(CableElement, VerticalElementCarriesNoHorizontalForce) {
 
 TEST(CableElement, UnloadedElementIsABarAndSlackIsRefused) {
     std::array<double, 36> ke{};
-    double f[6];
+    std::array<double, 6> f{};
     int st = 0;
-    fe::CAST3D(0, 0, 0, 0, 0, 0, 100.1, 0, 0, 1, 100.0, 6e8, 1e-16, ke, f[0], f[1], f[2], f[3], f[4], f[5], 0, st);
+    fe::CAST3D({.q = {0, 0, 0}, .end1 = {0, 0, 0}, .end2 = {100.1, 0, 0}, .L0 = 100.0, .EA = 6e8}, 1, 1e-16, ke, f, 0,
+               st);
     ASSERT_EQ(st, 0);
     EXPECT_NEAR(f[3], 6e8 * 0.1 / 100.0, 1.0);
     EXPECT_NEAR(ke[0], 6e8 / 100.0, 1.0);  // axial stiffness on the diagonal
-    fe::CAST3D(0, 0, 0, 0, 0, 0, 99.0, 0, 0, 1, 100.0, 6e8, 1e-16, ke, f[0], f[1], f[2], f[3], f[4], f[5], 0, st);
+    fe::CAST3D({.q = {0, 0, 0}, .end1 = {0, 0, 0}, .end2 = {99.0, 0, 0}, .L0 = 100.0, .EA = 6e8}, 1, 1e-16, ke, f, 0,
+               st);
     EXPECT_EQ(st, -1);
 }
 
@@ -177,15 +181,19 @@ Pair both_methods(int ncur = 0, float v1 = 0.0f, float v2 = 0.0f, float depth = 
     const int n = 200;
     plat::Array2<float> xn(3, n);
     plat::Array1<float> tn(n), an(n), bw(n);
-    const std::array<float, 1> zc{0.0f}, c1{v1}, c2{v2};
+    const LineDefinition line = lstest::line_at(1, depth, ncur, {0.0f}, {v1}, {v2});
     Pair p{};
     float x = xhor, tt = 0, ty = 0, su = 0, bl = 0, tl = 0, at = 0;
     int ib = 0;
-    LICON1(1, 2, depth, 0, 0, 0, ncur, zc, c1, c2, xn, tn, an, bw, x, tt, p.th1, p.tv1, su, bl, tl, 0, at, ib, 6, p.e1);
+    LICON1({.line = line, .ibcond = 2, .depth2 = 0, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an, .botwrk = bw,
+            .xhor = x, .ttop = tt, .thtop = p.th1, .tvtop = p.tv1, .suslen = su, .botlen = bl, .tlow = tl, .idefa = 0,
+            .atop = at, .ibtel = ib, .iunit = 6, .ierr = p.e1});
     p.t1 = tt;
     p.x1 = x;
     x = xhor;
-    LICON2(1, 2, depth, 0, ncur, zc, c1, c2, xn, tn, an, bw, x, tt, p.th2, ty, p.tv2, su, bl, tl, 0, at, ib, 6, p.e2);
+    LICON2({.line = line, .ibcond = 2, .depth2 = 0, .xnode = xn, .tnode = tn, .anode = an, .cnode = bw, .xhor = x,
+            .ttop = tt, .thtop = p.th2, .tytop = ty, .tvtop = p.tv2, .suslen = su, .botlen = bl, .tlow = tl,
+            .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = p.e2});
     p.t2 = tt;
     p.x2 = x;
     return p;
@@ -267,15 +275,19 @@ TEST(Licon2, VerticalBalanceOfASuspendedLineWithBuoys) {
         const int n = 200;
         plat::Array2<float> xn(3, n);
         plat::Array1<float> tn(n), an(n), bw(n);
-        const std::array<float, 1> zc{0.0f}, c0{0.0f};
+        const LineDefinition line = lstest::line_at(1, 300.0f);
         for (const int method : {1, 2}) {
             SCOPED_TRACE(method == 1 ? "catenary" : "finite elements");
             float x = 560.0f, tt = 0, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
             int ib = 0, e = 0;
             if (method == 1)
-                LICON1(1, 2, 300.0f, 0, 0, 0, 0, zc, c0, c0, xn, tn, an, bw, x, tt, th, tv, su, bl, tl, 0, at, ib, 6, e);
+                LICON1({.line = line, .ibcond = 2, .depth2 = 0, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+                        .botwrk = bw, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
+                        .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = e});
             else
-                LICON2(1, 2, 300.0f, 0, 0, zc, c0, c0, xn, tn, an, bw, x, tt, th, ty, tv, su, bl, tl, 0, at, ib, 6, e);
+                LICON2({.line = line, .ibcond = 2, .depth2 = 0, .xnode = xn, .tnode = tn, .anode = an, .cnode = bw,
+                        .xhor = x, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl,
+                        .tlow = tl, .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = e});
             ASSERT_EQ(e, 0);
             ASSERT_FLOAT_EQ(bl, 0.0f);  // nothing on the bottom
             // The line's tension at the anchor node points along the line
@@ -332,12 +344,16 @@ TEST(Licon2, CurrentOutsideTheLevelTableIsZeroInBothMethods) {
         const int n = 200;
         plat::Array2<float> xn(3, n);
         plat::Array1<float> tn(n), an(n), bw(n);
-        const std::array<float, 2> zc{0.0f, bottom}, c1{1.5f, 1.5f}, c2{0.0f, 0.0f};
+        const LineDefinition line = lstest::line_at(1, 300.0f, 2, {0.0f, bottom}, {1.5f, 1.5f}, {0.0f, 0.0f});
         float x = 580.0f, tt = 0, th1 = 0, tv1 = 0, th2 = 0, tv2 = 0, ty = 0, su = 0, bl = 0, tl = 0, at = 0;
         int ib = 0, e1 = 0, e2 = 0;
-        LICON1(1, 2, 300.0f, 0, 0, 0, 2, zc, c1, c2, xn, tn, an, bw, x, tt, th1, tv1, su, bl, tl, 0, at, ib, 6, e1);
+        LICON1({.line = line, .ibcond = 2, .depth2 = 0, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+                .botwrk = bw, .xhor = x, .ttop = tt, .thtop = th1, .tvtop = tv1, .suslen = su, .botlen = bl, .tlow = tl,
+                .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = e1});
         x = 580.0f;
-        LICON2(1, 2, 300.0f, 0, 2, zc, c1, c2, xn, tn, an, bw, x, tt, th2, ty, tv2, su, bl, tl, 0, at, ib, 6, e2);
+        LICON2({.line = line, .ibcond = 2, .depth2 = 0, .xnode = xn, .tnode = tn, .anode = an, .cnode = bw, .xhor = x,
+                .ttop = tt, .thtop = th2, .tytop = ty, .tvtop = tv2, .suslen = su, .botlen = bl, .tlow = tl,
+                .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = e2});
         ASSERT_EQ(e1, 0) << bottom;
         ASSERT_EQ(e2, 0) << bottom;
         EXPECT_NEAR(th2, th1, 5e-3 * th1) << bottom;
@@ -378,7 +394,10 @@ TEST(Licon2, WarmStartWithoutStartConfigurationFails) {
     plat::Array1<float> tn(11), an(11), cn(11);
     float x = 50, tt = 0, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
     int ib = 0, ierr = 0;
-    LICON2(1, 2, 80, 0, 0, {}, {}, {}, xn, tn, an, cn, x, tt, th, ty, tv, su, bl, tl, 1, at, ib, 6, ierr);
+    const LineDefinition line = lstest::line_at(1, 80);
+    LICON2({.line = line, .ibcond = 2, .depth2 = 0, .xnode = xn, .tnode = tn, .anode = an, .cnode = cn, .xhor = x,
+            .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl, .istart = 1,
+            .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
     EXPECT_EQ(ierr, -1);
 }
 
@@ -394,7 +413,10 @@ TEST(Licon2, TooShortLineFails) {
     float x = 10, tt = 0, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
     int ib = 0, ierr = 0;
     testing::internal::CaptureStdout();
-    LICON2(1, 2, 100, 40, 0, {}, {}, {}, xn, tn, an, cn, x, tt, th, ty, tv, su, bl, tl, 0, at, ib, 6, ierr);
+    const LineDefinition line = lstest::line_at(1, 100);
+    LICON2({.line = line, .ibcond = 2, .depth2 = 40, .xnode = xn, .tnode = tn, .anode = an, .cnode = cn, .xhor = x,
+            .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl, .istart = 0,
+            .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
     EXPECT_EQ(plat::fio::flush(6), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(ierr, -1);
@@ -422,7 +444,10 @@ TEST_P(Licon2Friction, AgreesWithTheCatenaryMethod) {
     plat::Array1<float> tn(41), an(41), cn(41);
     float x = 640, tt = 0, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
     int ib = 0, ierr = 0;
-    LICON2(1, 2, 300, 0, 0, {}, {}, {}, xn, tn, an, cn, x, tt, th, ty, tv, su, bl, tl, 0, at, ib, 6, ierr);
+    const LineDefinition line = lstest::line_at(1, 300);
+    LICON2({.line = line, .ibcond = 2, .depth2 = 0, .xnode = xn, .tnode = tn, .anode = an, .cnode = cn, .xhor = x,
+            .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl, .istart = 0,
+            .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
     ASSERT_EQ(ierr, 0);
     ASSERT_GE(ib, 2);
     EXPECT_NEAR(bl, 20.0f * static_cast<float>(ib - 1), 1e-3);  // unstretched length of the elements on the bottom
@@ -432,7 +457,9 @@ TEST_P(Licon2Friction, AgreesWithTheCatenaryMethod) {
     plat::Array1<float> bw(41);
     float x1 = 640, tt1 = 0, th1 = 0, tv1 = 0, su1 = 0, bl1 = 0, tl1 = 0, at1 = 0;
     int ib1 = 0, ierr1 = 0;
-    LICON1(1, 2, 300, 0, 0, 0, 0, {}, {}, {}, xn, tn, an, bw, x1, tt1, th1, tv1, su1, bl1, tl1, 0, at1, ib1, 6, ierr1);
+    LICON1({.line = line, .ibcond = 2, .depth2 = 0, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an, .botwrk = bw,
+            .xhor = x1, .ttop = tt1, .thtop = th1, .tvtop = tv1, .suslen = su1, .botlen = bl1, .tlow = tl1, .idefa = 0,
+            .atop = at1, .ibtel = ib1, .iunit = 6, .ierr = ierr1});
     ASSERT_EQ(ierr1, 0);
     EXPECT_NEAR(th, th1, 0.01f * th1);
     // Anchor tension and friction excess alike (the bottom length differs by

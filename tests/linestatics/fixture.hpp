@@ -9,6 +9,7 @@
 
 #include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
+#include "linestatics/line_definition.hpp"
 #include "model/moorsys.hpp"
 #include "model/run.hpp"
 
@@ -109,6 +110,17 @@ inline void define_line(int il, int ic, float alfa = 0.0f, int inilin = 1, float
     MOORSYS.alfa(il) = alfa;
     MOORSYS.tens(il) = tens;
     model::MOORDIM.nlin() = k;
+}
+
+/// The definition of line IL as the model holds it, with its anchor at DEPTH
+/// (the lower end the statics compute to) and NCUR levels of the current
+/// given (depths ZC, in-plane V1, normal V2).
+inline linestatics::LineDefinition line_at(int il, float depth, int ncur = 0, const std::vector<float>& zc = {},
+                                           const std::vector<float>& v1 = {}, const std::vector<float>& v2 = {}) {
+    linestatics::LineDefinition line = linestatics::line_definition(il);
+    line.x3ganc = depth;
+    line.current = linestatics::LineCurrent::first(ncur, zc, v1, v2);
+    return line;
 }
 
 // ------------------------------------------------------------ closed forms

@@ -23,6 +23,7 @@
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/output.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
+#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "presentation/draw_system.hpp"
 #include "presentation/plotframe.hpp"
@@ -95,7 +96,8 @@ protected:
         model::MOOPTR();
         pos_ = {x1, x2, x3, 0.0f, 0.0f, head};
         int istat = 0;
-        linestatics::INIMOOR(istat, pos_, 0);
+        linestatics::ProgramDialogue line_dialogue;
+        linestatics::INIMOOR(istat, pos_, 0, line_dialogue);
         ASSERT_GE(istat, 0);
         drivers::register_plot_drivers();
         (void)graphics::DRAK();

@@ -51,14 +51,17 @@ Config configure(int il, int mode, float value) {
     c.an.allocate(n);
     c.bw.allocate(n);
     (mode == 2 ? c.d : c.t) = value;
-    const std::array<float, 1> z{0.0f};
-    const float depth1 = MOORSYS.x3ganc(ic), depth2 = MOORSYS.tpx3(ic);
-    if (MOORSYS.linpty(ic) == 2)
-        linestatics::LICON1(il, mode, depth1, depth2, 0, 0, 0, z, z, z, c.xn, c.tn, c.an, c.bw, c.d, c.t, c.h, c.v,
-                            c.ls, c.lb, c.ta, 0, c.atop, c.w, 6, c.ierr);
+    const linestatics::LineDefinition line = linestatics::line_definition(il);
+    if (line.linpty == 2)
+        linestatics::LICON1({.line = line, .ibcond = mode, .depth2 = line.tpx3, .ielmod = 0, .xnode = c.xn,
+                             .tnode = c.tn, .anode = c.an, .botwrk = c.bw, .xhor = c.d, .ttop = c.t, .thtop = c.h,
+                             .tvtop = c.v, .suslen = c.ls, .botlen = c.lb, .tlow = c.ta, .idefa = 0, .atop = c.atop,
+                             .ibtel = c.w, .iunit = 6, .ierr = c.ierr});
     else
-        linestatics::LICON2(il, mode, depth1, depth2, 0, z, z, z, c.xn, c.tn, c.an, c.bw, c.d, c.t, c.h, c.hy, c.v,
-                            c.ls, c.lb, c.ta, 0, c.atop, c.w, 6, c.ierr);
+        linestatics::LICON2({.line = line, .ibcond = mode, .depth2 = line.tpx3, .xnode = c.xn, .tnode = c.tn,
+                             .anode = c.an, .cnode = c.bw, .xhor = c.d, .ttop = c.t, .thtop = c.h, .tytop = c.hy,
+                             .tvtop = c.v, .suslen = c.ls, .botlen = c.lb, .tlow = c.ta, .istart = 0, .atop = c.atop,
+                             .ibtel = c.w, .iunit = 6, .ierr = c.ierr});
     return c;
 }
 

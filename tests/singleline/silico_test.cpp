@@ -258,12 +258,12 @@ float licon1_tension(int il, float d, float run) {
     const int n = MOORSYS.nelt(ic) + 1;
     plat::Array2<float> xn(3, n);
     plat::Array1<float> tn(n), an(n), bw(n);
-    const std::array<float, 1> z{0.0f};
     float x = d, t = 0, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
     int ib = 0, ierr = 0;
-    const float depth1 = MOORSYS.x3ganc(ic);
-    linestatics::LICON1(il, 2, depth1, MOORSYS.tpx3(ic), 0, 0, 0, z, z, z, xn, tn, an, bw, x, t, th, tv, su, bl, tl, 0,
-                        at, ib, 6, ierr);
+    const linestatics::LineDefinition line = linestatics::line_definition(il);
+    linestatics::LICON1({.line = line, .ibcond = 2, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn,
+                         .anode = an, .botwrk = bw, .xhor = x, .ttop = t, .thtop = th, .tvtop = tv, .suslen = su,
+                         .botlen = bl, .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
     MOORSYS.sleng(top) = kept;
     EXPECT_GE(ierr, 0);
     return t;

@@ -18,6 +18,7 @@
 #include "files/ltssav.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
+#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "model/moorsys.hpp"
 #include "tests/support/line_dialogue.hpp"
@@ -138,7 +139,8 @@ inline void add_line(int il, int ic, float alfa = 0.0f, float tens = 8.0e5f) {
 /// Computes the characteristics and initial states; true on success.
 inline bool initialise(const std::array<float, 6>& pos) {
     int istat = 0;
-    linestatics::INIMOOR(istat, pos, 0);
+    linestatics::ProgramDialogue line_dialogue;
+    linestatics::INIMOOR(istat, pos, 0, line_dialogue);
     model::MOOPTR();
     return istat >= 0;
 }

@@ -11,6 +11,7 @@
 
 #include "environment/wavepar.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
+#include "linestatics/line_dialogue.hpp"
 #include "model/vessel_dat.hpp"
 #include "model/moorsys.hpp"
 #include "tests/linestatics/fixture.hpp"
@@ -45,7 +46,8 @@ inline int chain_line(float cdn = 2.4f, float cdl = 0.4f, float brk = 4.0e6f, in
     const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
     int istat = 0;
     model::MOOPTR();
-    linestatics::INIMOOR(istat, pos, 0);
+    linestatics::ProgramDialogue line_dialogue;
+    linestatics::INIMOOR(istat, pos, 0, line_dialogue);
     model::MOOPTR();
     return istat;
 }

@@ -60,20 +60,22 @@ Point characteristic_at(double x) {
     using linestatics::column;
     const int ic = ms.lichar(1);
     Point p;
-    float t = 0, tx = 0, ty = 0, tz = 0, su = 0, ta = 0, d = 0;
+    linestatics::CharValues r;
     int ipos = 0, ist = 0;
-    linestatics::XLZLTEN(3, static_cast<float>(x), 0.0f, column(ms.tenslc, 1), column(ms.txlc, 1), column(ms.tylc, 1),
-                         column(ms.tzlc, 1), column(ms.susplc, 1), column(ms.tenalc, 1), column(ms.xllc, 1),
-                         ms.npocha(ic), linestatics::levels(ms.zllc, ic), ms.nvl(ic), t, tx, ty, tz, su, ta, ipos, ist,
-                         6);
+    // The table by distance, and the same with the friction excess in the
+    // tension's place.
+    const linestatics::CharTable table{column(ms.tenslc, 1), column(ms.txlc, 1),   column(ms.tylc, 1),
+                                       column(ms.tzlc, 1),   column(ms.susplc, 1), column(ms.tenalc, 1),
+                                       column(ms.xllc, 1),   ms.npocha(ic),        linestatics::levels(ms.zllc, ic),
+                                       ms.nvl(ic)};
+    linestatics::XLZLTEN(3, static_cast<float>(x), 0.0f, table, r, ipos, ist, 6);
     EXPECT_EQ(ist, 0);
     EXPECT_EQ(ipos, 0);
-    p.v = tz, p.anchor = ta;
-    linestatics::XLZLTEN(0, static_cast<float>(x), 0.0f, column(ms.frexlc, 1), column(ms.txlc, 1), column(ms.tylc, 1),
-                         column(ms.tzlc, 1), column(ms.susplc, 1), column(ms.tenalc, 1), column(ms.xllc, 1),
-                         ms.npocha(ic), linestatics::levels(ms.zllc, ic), ms.nvl(ic), d, tx, ty, tz, su, ta, ipos, ist,
-                         6);
-    p.excess = d;
+    p.v = r.tz, p.anchor = r.tenanc;
+    linestatics::CharTable excess = table;
+    excess.tens = column(ms.frexlc, 1);
+    linestatics::XLZLTEN(0, static_cast<float>(x), 0.0f, excess, r, ipos, ist, 6);
+    p.excess = r.tens;
     return p;
 }
 

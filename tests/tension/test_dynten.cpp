@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogue/vornpar.hpp"
+#include "linestatics/line_dialogue.hpp"
 #include "motion/stats.hpp"
 #include "model/syssta.hpp"
 #include "model/thrdat.hpp"
@@ -195,7 +196,8 @@ TEST_F(Dynten, ATableCharacteristicGivesTheAnchorNoFrictionExcessLeftByAnEarlier
     const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
     int istat = 0;
     model::MOOPTR();
-    linestatics::INIMOOR(istat, pos, 0);
+    linestatics::ProgramDialogue line_dialogue;
+    linestatics::INIMOOR(istat, pos, 0, line_dialogue);
     model::MOOPTR();
     ASSERT_EQ(istat, 0) << new_listing();
     ASSERT_EQ(ms.lcflag(2), 1);

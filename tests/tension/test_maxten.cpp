@@ -16,6 +16,7 @@
 #include "graphics/devices/devices.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "files/ltssav.hpp"
+#include "linestatics/line_dialogue.hpp"
 #include "model/syssta.hpp"
 #include "tension/dynten.hpp"
 #include "tension/maxten.hpp"
@@ -39,7 +40,8 @@ protected:
         lstest::define_line(2, 1, 3.1415927f, 1, 8.0e5f);
         const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
         int istat = 0;
-        linestatics::INIMOOR(istat, pos, 0);
+        linestatics::ProgramDialogue line_dialogue;
+        linestatics::INIMOOR(istat, pos, 0, line_dialogue);
         ASSERT_EQ(istat, 0);
         model::MOOPTR();
         tentest::surging_vessel_in_waves();

@@ -1,0 +1,92 @@
+// The definition of one line, read once from the model's store.
+#include "linestatics/line_definition.hpp"
+
+#include <algorithm>
+
+#include "model/moorsys.hpp"
+
+namespace linestatics {
+
+static_assert(kMaxStressStrain == model::MXSTS && kMaxBuoys == model::MXBUOY && kBuoyReals == model::NBUORE &&
+                  kMaxBuoyPoints == model::MXNFZ,
+              "the line definition holds what the store holds");
+
+LineCurrent LineCurrent::first(int n, std::span<const float> z, std::span<const float> in_plane,
+                               std::span<const float> normal) {
+    LineCurrent c;
+    const auto take = [n](std::span<const float> from, std::vector<float>& to) {
+        const std::size_t k = std::min(static_cast<std::size_t>(std::max(n, 0)), from.size());
+        to.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(k));
+    };
+    take(z, c.z);
+    take(in_plane, c.in_plane);
+    take(normal, c.normal);
+    return c;
+}
+
+namespace {
+
+SegmentDefinition segment_from_store(int s) {
+    using model::MOORSYS;
+    SegmentDefinition d;
+    d.ieltyp = MOORSYS.ieltyp(s);
+    d.nel = MOORSYS.nel(s);
+    d.ibuoy = MOORSYS.ibuoy(s);
+    d.nea = MOORSYS.nea(s);
+    d.sleng = MOORSYS.sleng(s);
+    d.dia = MOORSYS.dia(s);
+    d.emod = MOORSYS.emod(s);
+    d.emfact = MOORSYS.emfact(s);
+    d.uwiw = MOORSYS.uwiw(s);
+    d.watfac = MOORSYS.watfac(s);
+    d.cdn = MOORSYS.cdn(s);
+    d.cdl = MOORSYS.cdl(s);
+    // The curve's pairs, where the store has room for them (a segment with
+    // more is refused by the methods that read it).
+    if (d.nea >= 1 && d.nea <= model::MXSTS)
+        for (int k = 1; k <= d.nea; ++k) {
+            d.stresses[static_cast<std::size_t>(k - 1)] = MOORSYS.stress(k, s);
+            d.strains[static_cast<std::size_t>(k - 1)] = MOORSYS.strain(k, s);
+        }
+    return d;
+}
+
+}  // namespace
+
+LineDefinition line_definition(int il) {
+    using model::MOORSYS;
+    LineDefinition d;
+    d.il = il;
+    d.nbuoy = std::clamp(model::MOORDIM.nbuoy(), 0, model::MXBUOY);
+    for (int b = 1; b <= model::MXBUOY; ++b) {
+        BuoyDefinition& y = d.buoys[static_cast<std::size_t>(b - 1)];
+        y.nfz = MOORSYS.buoint(1, b);
+        y.ibdty = MOORSYS.buoint(2, b);
+        for (int k = 1; k <= model::NBUORE; ++k) y.rea[static_cast<std::size_t>(k - 1)] = MOORSYS.buorea(k, b);
+    }
+    if (il < 1 || il > model::MXLIN) return d;
+    const int ic = MOORSYS.lichar(il);
+    d.ic = ic;
+    if (ic < 1 || ic > model::MXCHA) return d;
+    d.linpty = MOORSYS.linpty(ic);
+    d.npocha = MOORSYS.npocha(ic);
+    d.nvl = MOORSYS.nvl(ic);
+    d.nseg = MOORSYS.nseg(ic);
+    d.iseg1 = MOORSYS.iseg1(ic);
+    d.ibotco = MOORSYS.ibotco(ic);
+    d.anbot = MOORSYS.anbot(ic);
+    d.tpx3 = MOORSYS.tpx3(ic);
+    d.x3ganc = MOORSYS.x3ganc(ic);
+    d.tmax = MOORSYS.tmax(ic);
+    d.fric = MOORSYS.fric(ic);
+    if (d.nseg >= 1 && d.iseg1 >= 1 && d.iseg1 + d.nseg - 1 <= model::MXSEG)
+        for (int k = 1; k <= d.nseg; ++k) d.segments.push_back(segment_from_store(d.iseg1 + k - 1));
+    return d;
+}
+
+SegmentSection segment_section(const SegmentDefinition& s) {
+    const float wair = s.watfac != 0.0f ? s.uwiw / s.watfac : s.uwiw;
+    return {wair, wair - s.uwiw, 512.5f * s.cdn * s.dia, 512.5f * s.cdl * s.dia};
+}
+
+}  // namespace linestatics
