@@ -17,6 +17,7 @@
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "model/moorsys.hpp"
 #include "model/run.hpp"
 
@@ -178,7 +179,7 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax) {
         lv.ty[u] = 0.0f;
         if (lv.ncur > 0) {
             float ftot = 0.0f, fy = 0.0f;
-            CURFONO(1025.0f, lv.ic, ibtel, lv.ncur, lv.vcur1, lv.vcur2, lv.zcur, g_l1.xnode, ftot, fy, lv.iscr);
+            CURFONO(plat::fm::water_density_f, lv.ic, ibtel, lv.ncur, lv.vcur1, lv.vcur2, lv.zcur, g_l1.xnode, ftot, fy, lv.iscr);
             CURANG(fy, lv.tens[u], lv.iscr);
             lv.tens[u] = std::sqrt(lv.tens[u] * lv.tens[u] + fy * fy);
             lv.ty[u] = fy;
