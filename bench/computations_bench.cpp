@@ -94,7 +94,7 @@ void BM_EQLSOLVE_Example(benchmark::State& state) {
     model::CURDAT.CURSPD = 1.0f, model::CURDAT.CURDRN = 160.0f * kPi / 180.0f;
     environment::SeaState sea = environment::get_wave_parameters();
     sea.type = environment::SPEC_JONSWAP;
-    sea.p = {6.0f, 12.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};
+    sea.shape = {.hs = 6.0f, .period = 12.0f, .form = environment::JonswapForm{1.25f, 3.3f, 0.07f, 0.09f, 0.0f}};
     sea.dir = 210.0f * kPi / 180.0f;
     environment::set_sea_state(sea);
     const std::array<float, 3> x0{};

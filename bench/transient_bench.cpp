@@ -101,7 +101,7 @@ void BM_WAVFOR_Jonswap(benchmark::State& state) {
     v.cwad_present = 1;
     environment::SeaState sea = environment::get_wave_parameters();
     sea.type = environment::SPEC_JONSWAP;
-    sea.p = {6.0f, 12.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};
+    sea.shape = {.hs = 6.0f, .period = 12.0f, .form = environment::JonswapForm{1.25f, 3.3f, 0.07f, 0.09f, 0.0f}};
     sea.n = 2;
     sea.dir = 210.0f * kPi / 180.0f;
     environment::set_sea_state(sea);

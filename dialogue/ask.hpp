@@ -25,6 +25,7 @@
 
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
+#include "frame/dialogue_port.hpp"
 
 namespace dialogue {
 
@@ -113,6 +114,17 @@ template <class Head>
     MENU(ASKW.ifile, ASKW.iresu, ASKW.iaux, t, static_cast<int>(opts.size()), opts, mode, isel, ist);
     return ist;
 }
+
+/// The dialogue as a numerical kernel takes it (frame::DialoguePort): the
+/// pause, the number question and the parameter words of the forms above.
+class UserPort final : public frame::DialoguePort {
+public:
+    [[nodiscard]] int pause() override { return dialogue::pause(); }
+    [[nodiscard]] int ask(std::string_view name, float lo, float hi, float& value) override {
+        return dialogue::ask(name, lo, hi, value);
+    }
+    [[nodiscard]] int level(int word) const override { return VORNGET(word); }
+};
 
 /// True while the dialogue runs in batch mode (a failed answer returns a
 /// negative status instead of being asked again).

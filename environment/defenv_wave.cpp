@@ -48,8 +48,8 @@ std::string value_line(std::string_view before, float v, std::string_view field,
 
 void show_wave(const SeaState& s) {
     std::vector<std::string> l;
-    const auto& p = s.p;
-    auto hs = [&] { l.push_back(value_line("HS    = ", p[0], "F7.2", " m   (Significant wave height)")); };
+    const WaveShape& w = s.shape;
+    auto hs = [&] { l.push_back(value_line("HS    = ", w.hs, "F7.2", " m   (Significant wave height)")); };
     auto dir = [&] { l.push_back(value_line("DIR   = ", s.dir * plat::fm::rad_to_deg_f, "F7.2", " deg")); };
     switch (s.type) {
         case SPEC_PM1:
@@ -60,19 +60,21 @@ void show_wave(const SeaState& s) {
         case SPEC_PM2:
             l = {"WAVE    : PM-2 (Two-parameter Pierson-Moskowitz spectrum)", ""};
             hs();
-            l.push_back(value_line("TZ    = ", p[1], "F7.2", " s   (Zero crossing period)"));
+            l.push_back(value_line("TZ    = ", w.period, "F7.2", " s   (Zero crossing period)"));
             dir();
             break;
-        case SPEC_JONSWAP:
+        case SPEC_JONSWAP: {
+            const JonswapForm j = w.jonswap();
             l = {"WAVE    : JONSWAP SPECTRUM", ""};
             hs();
-            l.push_back(value_line("TP    = ", p[1], "F6.3", " s     (Peak period)"));
-            l.push_back(value_line("BETA  = ", p[2], "F6.3", "       (Form parameter)"));
-            l.push_back(value_line("GAMMA = ", p[3], "F6.3", "       (Peakedness parameter)"));
-            l.push_back(value_line("SIGA  = ", p[4], "F6.3", "       (Spectrum width parameter)"));
-            l.push_back(value_line("SIGB  = ", p[5], "F6.3", "       (Spectrum width parameter)"));
+            l.push_back(value_line("TP    = ", w.period, "F6.3", " s     (Peak period)"));
+            l.push_back(value_line("BETA  = ", j.beta, "F6.3", "       (Form parameter)"));
+            l.push_back(value_line("GAMMA = ", j.gamma, "F6.3", "       (Peakedness parameter)"));
+            l.push_back(value_line("SIGA  = ", j.siga, "F6.3", "       (Spectrum width parameter)"));
+            l.push_back(value_line("SIGB  = ", j.sigb, "F6.3", "       (Spectrum width parameter)"));
             dir();
             break;
+        }
         case SPEC_NUM:
             l = {"WAVE    : NUM (Numerical wave spectrum)", ""};
             l.push_back(fio::format("(A,I4,A)", "NF    = ", SPECTAB.NF, " (Number of frequencies)"));
@@ -81,20 +83,22 @@ void show_wave(const SeaState& s) {
         case SPEC_DPS:
             l = {"WAVE    : DPS (Double-Peaked Spectrum)", ""};
             hs();
-            l.push_back(value_line("TP    = ", p[1], "F6.3", " s     (Peak period)"));
+            l.push_back(value_line("TP    = ", w.period, "F6.3", " s     (Peak period)"));
             dir();
             break;
-        case SPEC_OH:
+        case SPEC_OH: {
+            const OchiHubbleForm o = w.ochi_hubble();
             l = {"WAVE    : OH (Ochi-Hubble Spectrum)", ""};
-            l.push_back(value_line("HS1     = ", p[0], "F6.2", " m   (Significant wave height 1)"));
-            l.push_back(value_line("TP1     = ", p[1], "F6.2", " s   (Peak period 1)"));
-            l.push_back(value_line("LAMBDA1 = ", p[2], "F6.2", "     (Peakedness 1)"));
+            l.push_back(value_line("HS1     = ", w.hs, "F6.2", " m   (Significant wave height 1)"));
+            l.push_back(value_line("TP1     = ", w.period, "F6.2", " s   (Peak period 1)"));
+            l.push_back(value_line("LAMBDA1 = ", o.lambda1, "F6.2", "     (Peakedness 1)"));
             l.push_back(value_line("DIR1    = ", s.dir * plat::fm::rad_to_deg_f, "F6.2", " deg (Propagation direction 1)"));
-            l.push_back(value_line("HS2     = ", p[3], "F6.2", " m   (Significant wave height 2)"));
-            l.push_back(value_line("TP2     = ", p[4], "F6.2", " s   (Peak period 2)"));
-            l.push_back(value_line("LAMBDA2 = ", p[5], "F6.2", "     (Peakedness 2)"));
-            l.push_back(value_line("DIR2    = ", p[6] * plat::fm::rad_to_deg_f, "F6.2", " deg (Propagation direction 2)"));
+            l.push_back(value_line("HS2     = ", o.hs2, "F6.2", " m   (Significant wave height 2)"));
+            l.push_back(value_line("TP2     = ", o.tp2, "F6.2", " s   (Peak period 2)"));
+            l.push_back(value_line("LAMBDA2 = ", o.lambda2, "F6.2", "     (Peakedness 2)"));
+            l.push_back(value_line("DIR2    = ", o.dir2 * plat::fm::rad_to_deg_f, "F6.2", " deg (Propagation direction 2)"));
             break;
+        }
         default:
             l = {fio::format("(A,I0)", "WAVE    : Unknown spectrum type ", s.type), ""};
             break;
@@ -255,6 +259,54 @@ float jonswap_alpha(float hs, float tp, float gamma) {
     return JONALF(hs, wp, gamma);
 }
 
+// V4 for JONSWAP: the height, the peak period and the form; beta and the
+// widths offered as the dialogue's last answers, gamma as GAMJON's value.
+void jonswap_questions(EnvDialogue& d, WaveShape& w) {
+    (void)d.ask("Significant wave height (m)", 0.0f, 100.0f, w.hs);
+    (void)d.ask("Peak period (s)", 0.0f, 100.0f, w.period);
+    JonswapForm j;
+    j.beta = g_def.beta;
+    (void)d.ask("Beta ", 0.0f, 10.0f, j.beta);
+    j.gamma = GAMJON(w.hs, w.period);
+    (void)d.ask("Gamma ", 0.0f, 10.0f, j.gamma);
+    j.siga = g_def.siga;
+    (void)d.ask("Sigma A", 0.0f, 1.0f, j.siga);
+    j.sigb = g_def.sigb;
+    (void)d.ask("Sigma B", 0.0f, 1.0f, j.sigb);
+    g_def.beta = j.beta;
+    g_def.siga = j.siga;
+    g_def.sigb = j.sigb;
+    j.alfa = jonswap_alpha(w.hs, w.period, j.gamma);
+    w.form = j;
+}
+
+// V4 for Ochi-Hubble: both components, the first one's direction DIR
+// (rad) among them; the second one's form offered as the dialogue's last
+// answers, lambda 2 as 6.
+void ochi_hubble_questions(EnvDialogue& d, WaveShape& w, float& dir) {
+    (void)d.ask_until("Significant wave height 1 (m)", 0.0f, 100.0f, w.hs);
+    (void)d.ask_until("Peak period 1 (s)", 0.0f, 100.0f, w.period);
+    OchiHubbleForm o;
+    o.lambda1 = g_def.lambda1;
+    (void)d.ask_until("Peakedness parameter Lambda 1", 0.0f, 100.0f, o.lambda1);
+    float deg = dir * plat::fm::rad_to_deg_f;
+    if (d.ask("Direction 1 (deg)", -360.0f, 360.0f, deg) == 0) dir = deg * plat::fm::deg_to_rad_f;
+    o.hs2 = g_def.hs2;
+    (void)d.ask_until("Significant wave height 2 (m)", 0.0f, 100.0f, o.hs2);
+    o.tp2 = g_def.tp2;
+    (void)d.ask_until("Peak period 2 (s)", 0.0f, 100.0f, o.tp2);
+    o.lambda2 = 6.0f;
+    (void)d.ask("Peakedness parameter Lambda 2", 0.0f, 100.0f, o.lambda2);
+    float deg2 = g_def.dir2 * plat::fm::rad_to_deg_f;
+    o.dir2 = g_def.dir2;
+    if (d.ask("Direction 2 (deg)", -360.0f, 360.0f, deg2) == 0) o.dir2 = deg2 * plat::fm::deg_to_rad_f;
+    g_def.lambda1 = o.lambda1;
+    g_def.hs2 = o.hs2;
+    g_def.tp2 = o.tp2;
+    g_def.dir2 = o.dir2;
+    w.form = o;
+}
+
 }  // namespace
 
 bool wave_dialogue(EnvDialogue& d) {
@@ -278,68 +330,38 @@ bool wave_dialogue(EnvDialogue& d) {
     }
 
     // V4: the type's parameters.
-    auto& p = s.p;
+    WaveShape& w = s.shape;
     std::array<float, 8> v{};
     std::vector<std::string> items;
     switch (type) {
         case SPEC_PM1:
-            (void)d.ask_until("Significant wave height  (m)", 0.0f, 100.0f, p[0]);
-            p[1] = 5.0f * std::sqrt(p[0]) / 1.408f;
-            v = {p[0], p[1]};
+            (void)d.ask_until("Significant wave height  (m)", 0.0f, 100.0f, w.hs);
+            w.period = 5.0f * std::sqrt(w.hs) / 1.408f;
+            v = {w.hs, w.period};
             items = {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"};
             break;
         case SPEC_PM2:
-            (void)d.ask_until("Significant wave height (m)", 0.0f, 100.0f, p[0]);
-            (void)d.ask("Zero crossing period (s)", 0.0f, 100.0f, p[1]);
-            v = {p[0], p[1]};
+            (void)d.ask_until("Significant wave height (m)", 0.0f, 100.0f, w.hs);
+            (void)d.ask("Zero crossing period (s)", 0.0f, 100.0f, w.period);
+            v = {w.hs, w.period};
             items = {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"};
             break;
-        case SPEC_JONSWAP: {
-            (void)d.ask("Significant wave height (m)", 0.0f, 100.0f, p[0]);
-            (void)d.ask("Peak period (s)", 0.0f, 100.0f, p[1]);
-            p[2] = g_def.beta;
-            (void)d.ask("Beta ", 0.0f, 10.0f, p[2]);
-            p[3] = GAMJON(p[0], p[1]);
-            (void)d.ask("Gamma ", 0.0f, 10.0f, p[3]);
-            p[4] = g_def.siga;
-            (void)d.ask("Sigma A", 0.0f, 1.0f, p[4]);
-            p[5] = g_def.sigb;
-            (void)d.ask("Sigma B", 0.0f, 1.0f, p[5]);
-            g_def.beta = p[2];
-            g_def.siga = p[4];
-            g_def.sigb = p[5];
-            p[6] = jonswap_alpha(p[0], p[1], p[3]);
-            v = {p[0], p[1], p[2], p[3]};
+        case SPEC_JONSWAP:
+            jonswap_questions(d, w);
+            v = {w.hs, w.period, w.jonswap().beta, w.jonswap().gamma};
             items = {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD", "BETA", "GAMMA"};
             break;
-        }
         case SPEC_DPS:
-            (void)d.ask("Significant wave height (m)", 0.0f, 100.0f, p[0]);
-            (void)d.ask("Peak period (s)", 0.0f, 100.0f, p[1]);
-            v = {p[0], p[1]};
+            (void)d.ask("Significant wave height (m)", 0.0f, 100.0f, w.hs);
+            (void)d.ask("Peak period (s)", 0.0f, 100.0f, w.period);
+            v = {w.hs, w.period};
             items = {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD"};
             break;
         case SPEC_OH: {
-            (void)d.ask_until("Significant wave height 1 (m)", 0.0f, 100.0f, p[0]);
-            (void)d.ask_until("Peak period 1 (s)", 0.0f, 100.0f, p[1]);
-            p[2] = g_def.lambda1;
-            (void)d.ask_until("Peakedness parameter Lambda 1", 0.0f, 100.0f, p[2]);
-            float deg = s.dir * plat::fm::rad_to_deg_f;
-            if (d.ask("Direction 1 (deg)", -360.0f, 360.0f, deg) == 0) s.dir = deg * plat::fm::deg_to_rad_f;
-            p[3] = g_def.hs2;
-            (void)d.ask_until("Significant wave height 2 (m)", 0.0f, 100.0f, p[3]);
-            p[4] = g_def.tp2;
-            (void)d.ask_until("Peak period 2 (s)", 0.0f, 100.0f, p[4]);
-            p[5] = 6.0f;
-            (void)d.ask("Peakedness parameter Lambda 2", 0.0f, 100.0f, p[5]);
-            float deg2 = g_def.dir2 * plat::fm::rad_to_deg_f;
-            p[6] = g_def.dir2;
-            if (d.ask("Direction 2 (deg)", -360.0f, 360.0f, deg2) == 0) p[6] = deg2 * plat::fm::deg_to_rad_f;
-            g_def.lambda1 = p[2];
-            g_def.hs2 = p[3];
-            g_def.tp2 = p[4];
-            g_def.dir2 = p[6];
-            v = {p[0], p[1], p[2], s.dir * plat::fm::rad_to_deg_f, p[3], p[4], p[5], p[6] * plat::fm::rad_to_deg_f};
+            ochi_hubble_questions(d, w, s.dir);
+            const OchiHubbleForm o = w.ochi_hubble();
+            v = {w.hs, w.period, o.lambda1, s.dir * plat::fm::rad_to_deg_f, o.hs2, o.tp2, o.lambda2,
+                 o.dir2 * plat::fm::rad_to_deg_f};
             items = {"SIGNIFICANT WAVE 1", "PEAK PERIOD 1", "LAMBDA 1", "WAVE DIR 1",
                      "SIGNIFICANT WAVE 2", "PEAK PERIOD 2", "LAMBDA 2", "WAVE DIR 2"};
             break;

@@ -132,7 +132,7 @@ void spreading(const Printout& p, int n) {
 
 void waves(const Printout& p) {
     const SeaState s = get_wave_parameters();
-    const auto& q = s.p;
+    const WaveShape& w = s.shape;
     const float dir = deg(s.dir);
     if (s.type < SPEC_PM1 || s.type > SPEC_OH) return;
     if (s.type == SPEC_NUM) {
@@ -141,7 +141,7 @@ void waves(const Printout& p) {
         p.empty();
         return;
     }
-    const bool present = s.type == SPEC_OH ? (q[0] > 0.0f || q[3] > 0.0f) : q[0] > 0.0f;
+    const bool present = s.type == SPEC_OH ? (w.hs > 0.0f || w.ochi_hubble().hs2 > 0.0f) : w.hs > 0.0f;
     if (!present) {
         p.framed("NO WAVES");
         return;
@@ -150,43 +150,47 @@ void waves(const Printout& p) {
     switch (s.type) {
         case SPEC_PM1:
             p.text(std::string("WAVE           PM-1 ") + "(One parameter Pierson-Moskowitz spectrum)");
-            p.value("Significant wave height (HS) ...... : ", "F7.2", q[0], " m");
+            p.value("Significant wave height (HS) ...... : ", "F7.2", w.hs, " m");
             p.value("Direction.......................... : ", "F7.2", dir, " deg");
             break;
         case SPEC_PM2:
             p.text(std::string("WAVE           PM-2 ") + "(Two parameter Pierson-Moskowitz spectrum)");
-            p.value("Significant wave height (HS) ...... : ", "F7.2", q[0], " m");
-            p.value("Zero up-crossing period (TZ) ...... : ", "F7.2", q[1], " s");
+            p.value("Significant wave height (HS) ...... : ", "F7.2", w.hs, " m");
+            p.value("Zero up-crossing period (TZ) ...... : ", "F7.2", w.period, " s");
             p.value("Direction ......................... : ", "F7.2", dir, " deg");
             break;
-        case SPEC_JONSWAP:
+        case SPEC_JONSWAP: {
+            const JonswapForm j = w.jonswap();
             p.text("WAVE           JONSWAP SPECTRUM,");
-            p.value("Significant wave height (HS) ...... : ", "F7.2", q[0], " m");
-            p.value("Peak period (TP) .................. : ", "F7.3", q[1], " s");
-            p.value("Phillip constant (ALPHA) .......... : ", "F7.5", q[6]);
-            p.value("Form parameter (BETA) ............. : ", "F7.3", q[2]);
-            p.value("Peakedness parameter (GAMMA) ...... : ", "F7.3", q[3]);
-            p.value("Spectrum width parameter (SIGA) ... : ", "F7.3", q[4]);
-            p.value("Spectrum width parameter (SIGB) ... : ", "F7.3", q[5]);
+            p.value("Significant wave height (HS) ...... : ", "F7.2", w.hs, " m");
+            p.value("Peak period (TP) .................. : ", "F7.3", w.period, " s");
+            p.value("Phillip constant (ALPHA) .......... : ", "F7.5", j.alfa);
+            p.value("Form parameter (BETA) ............. : ", "F7.3", j.beta);
+            p.value("Peakedness parameter (GAMMA) ...... : ", "F7.3", j.gamma);
+            p.value("Spectrum width parameter (SIGA) ... : ", "F7.3", j.siga);
+            p.value("Spectrum width parameter (SIGB) ... : ", "F7.3", j.sigb);
             p.value("Direction ......................... : ", "F7.2", dir, " deg");
             break;
+        }
         case SPEC_DPS:
             p.text(std::string("WAVE           DPS") + "(Double-Peaked Spectrum)");
-            p.value("Significant wave height (HS) ...... : ", "F7.2", q[0], " m");
-            p.value("Peak period (TP) .................. : ", "F7.2", q[1], " s");
+            p.value("Significant wave height (HS) ...... : ", "F7.2", w.hs, " m");
+            p.value("Peak period (TP) .................. : ", "F7.2", w.period, " s");
             p.value("Direction ......................... : ", "F7.2", dir, " deg");
             break;
-        default:  // Ochi-Hubble
+        default: {  // Ochi-Hubble
+            const OchiHubbleForm o = w.ochi_hubble();
             p.text("WAVE           OCHI-HUBBLE SPECTRUM,");
-            p.value("Significant wave height HS1... .... : ", "F7.2", q[0], " m");
-            p.value("Peak period TP1 ................... : ", "F7.3", q[1], " s");
-            p.value("Peakedness parameter LAMBDA1 ...... : ", "F7.5", q[2]);
+            p.value("Significant wave height HS1... .... : ", "F7.2", w.hs, " m");
+            p.value("Peak period TP1 ................... : ", "F7.3", w.period, " s");
+            p.value("Peakedness parameter LAMBDA1 ...... : ", "F7.5", o.lambda1);
             p.value("Direction 1 ....................... : ", "F7.3", dir);
-            p.value("Significant wave height HS2 ....... : ", "F7.3", q[3]);
-            p.value("Peak period TP2 ................... : ", "F7.3", q[4]);
-            p.value("Peakedness parameter LAMBDA2 ...... : ", "F7.3", q[5]);
-            p.value("Direction 2 ....................... : ", "F7.2", deg(frame::ANG2PI(q[6])), " deg");
+            p.value("Significant wave height HS2 ....... : ", "F7.3", o.hs2);
+            p.value("Peak period TP2 ................... : ", "F7.3", o.tp2);
+            p.value("Peakedness parameter LAMBDA2 ...... : ", "F7.3", o.lambda2);
+            p.value("Direction 2 ....................... : ", "F7.2", deg(frame::ANG2PI(o.dir2)), " deg");
             break;
+        }
     }
     spreading(p, s.n);
 }

@@ -61,33 +61,6 @@ constexpr double kInvGamma[26] = {
 
 void report(int unit, int number, std::string_view text) { frame::DVKERR("SPEC", number, text, 1, unit); }
 
-// The parameter printout of one evaluation.
-void print_parameters(int unit, int itype, const std::array<float, 7>& p, float hs, float period, float dir) {
-    switch (itype) {
-        case 1:
-        case 2:
-            fio::write(unit, "(/,5X,A,/,5X,A,F6.2,A,5X,A,F6.2,A)", "Pierson-Moskwitz spectrum", "Hs =", hs, " m",
-                       "Tz =", period, " s");
-            break;
-        case 3:
-            fio::write(unit, "(/,5X,A,/,5X,A,F8.5,3X,A,F5.2,5X,A,F6.2,A)", "Jonswap spectrum", "Alfa =", p[6],
-                       "Gamma =", p[3], "Tp =", p[1], " s");
-            break;
-        case 5:
-            fio::write(unit, "(/,5X,A,/,5X,A,F6.2,A,5X,A,F6.2,A)", "DPS spectrum", "Hs =", hs, " m", "Tp =", period,
-                       " s");
-            break;
-        case 6:
-            fio::write(unit, "(/,5X,A,/,5X,A,F6.2,A,5X,A,F6.2,A,5X,A,F6.2,5X,A,F6.1,A,/,5X,A,F6.2,A,5X,A,F6.2,A,5X,A,F6.2,5X,A,F6.1,A,/)",
-                       "Ochi-Hubble spectrum", "Hs1 =", p[0], " m", "Tp1 =", p[1], " s", "Lambda1 =", p[2],
-                       "Dir1 =", dir * plat::fm::rad_to_deg_f, " deg", "Hs2 =", p[3], " m", "Tp2 =", p[4], " s", "Lambda2 =",
-                       p[5], "Dir2 =", p[6] * plat::fm::rad_to_deg_f, " deg");
-            break;
-        default:
-            break;
-    }
-}
-
 }  // namespace
 
 float PMSPEC(float hs, float tz, float& omega) {
@@ -174,8 +147,7 @@ void OHSPEC(std::span<const float> w, float hs1, float tp1, float rl1, float hs2
     component(hs2, tp2, rl2, s2);
 }
 
-void DPSPEC(float g, int iunit, int n, float w0, float dw, std::span<float> s, float hs, float tp) {
-    (void)iunit;  // frequencies in rad/s
+void DPSPEC(float g, int n, float w0, float dw, std::span<float> s, float hs, float tp) {
     n = std::min(n, static_cast<int>(s.size()));
     const float tl = 2.0f * std::sqrt(hs);
     const float tpf = 6.6f * std::cbrt(hs);
@@ -229,11 +201,7 @@ void DPSPEC(float g, int iunit, int n, float w0, float dw, std::span<float> s, f
     }
 }
 
-void DIRFAC(int ikind, std::array<float, 2> par, int nd, std::span<float> dirs, std::span<float> wgt, int inorm,
-            int itest, int iunit) {
-    (void)ikind;  // only the cosine power is used
-    (void)itest;
-    (void)iunit;
+void DIRFAC(std::array<float, 2> par, int nd, std::span<float> dirs, std::span<float> wgt, int inorm) {
     nd = std::min({nd, static_cast<int>(dirs.size()), static_cast<int>(wgt.size())});
     if (nd < 1) return;
     const float dth = plat::fm::pi_f / static_cast<float>(nd + 1);
@@ -251,40 +219,75 @@ void DIRFAC(int ikind, std::array<float, 2> par, int nd, std::span<float> dirs, 
 
 namespace {
 
-// The wind sea's parameters: Hs, the period and peak frequency of the grid,
-// and the parameters with defaulted Ochi-Hubble periods.
+// The wind sea as the grid and the formulas take it: Hs, the period and the
+// peak frequency of the grid; for Ochi-Hubble the peak periods of its two
+// components, each 5 s for a component without height or period.
 struct WindSea {
     float hs = 0.0f, period = 0.0f, wp = 0.0f;
-    std::array<float, 7> q{};
+    float tp1 = 0.0f, tp2 = 0.0f;
 };
 
-// The peak frequency of the grid and the defaulted parameters of spectrum
-// ITYPE; JONSWAP's alfa into P(7).  False for a JONSWAP peak period too short
-// for a spectrum (an infinite peak frequency).
-bool wind_sea_peak(int itype, std::array<float, 7>& p, WindSea& ws) {
-    const float hs = ws.hs;
-    auto& q = ws.q;
+// The parameter printout of one evaluation.
+void print_parameters(int unit, int itype, const WaveShape& shape, const WindSea& ws, float dir) {
     switch (itype) {
         case 1:
         case 2:
-            ws.period = itype == 1 ? 5.0f * std::sqrt(hs) / 1.408f : p[1];
+            fio::write(unit, "(/,5X,A,/,5X,A,F6.2,A,5X,A,F6.2,A)", "Pierson-Moskwitz spectrum", "Hs =", ws.hs, " m",
+                       "Tz =", ws.period, " s");
+            break;
+        case 3: {
+            const JonswapForm j = shape.jonswap();
+            fio::write(unit, "(/,5X,A,/,5X,A,F8.5,3X,A,F5.2,5X,A,F6.2,A)", "Jonswap spectrum", "Alfa =", j.alfa,
+                       "Gamma =", j.gamma, "Tp =", shape.period, " s");
+            break;
+        }
+        case 5:
+            fio::write(unit, "(/,5X,A,/,5X,A,F6.2,A,5X,A,F6.2,A)", "DPS spectrum", "Hs =", ws.hs, " m", "Tp =",
+                       ws.period, " s");
+            break;
+        case 6: {
+            const OchiHubbleForm o = shape.ochi_hubble();
+            fio::write(unit, "(/,5X,A,/,5X,A,F6.2,A,5X,A,F6.2,A,5X,A,F6.2,5X,A,F6.1,A,/,5X,A,F6.2,A,5X,A,F6.2,A,5X,A,F6.2,5X,A,F6.1,A,/)",
+                       "Ochi-Hubble spectrum", "Hs1 =", shape.hs, " m", "Tp1 =", ws.tp1, " s", "Lambda1 =", o.lambda1,
+                       "Dir1 =", dir * plat::fm::rad_to_deg_f, " deg", "Hs2 =", o.hs2, " m", "Tp2 =", ws.tp2, " s",
+                       "Lambda2 =", o.lambda2, "Dir2 =", o.dir2 * plat::fm::rad_to_deg_f, " deg");
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// The period and peak frequency of the grid of spectrum ITYPE; JONSWAP's
+// alfa into SHAPE.  False for a JONSWAP peak period too short for a spectrum
+// (an infinite peak frequency).
+bool wind_sea_peak(int itype, WaveShape& shape, WindSea& ws) {
+    const float hs = ws.hs;
+    switch (itype) {
+        case 1:
+        case 2:
+            ws.period = itype == 1 ? 5.0f * std::sqrt(hs) / 1.408f : shape.period;
             if (hs < 0.01f || ws.period < 0.01f) ws.period = 5.0f;
             ws.wp = plat::fm::two_pi_f / (1.408f * ws.period);
             break;
-        case 3:
-            if (hs >= 0.01f && !(p[1] >= 0.01f)) return false;
-            ws.wp = hs < 0.01f ? 1.2566371f : plat::fm::two_pi_f / p[1];
-            p[6] = JONALF(hs, ws.wp, p[3]);
+        case 3: {
+            if (hs >= 0.01f && !(shape.period >= 0.01f)) return false;
+            ws.wp = hs < 0.01f ? 1.2566371f : plat::fm::two_pi_f / shape.period;
+            JonswapForm j = shape.jonswap();
+            j.alfa = JONALF(hs, ws.wp, j.gamma);
+            shape.form = j;
             break;
+        }
         case 5:
-            ws.period = p[1];
+            ws.period = shape.period;
             if (hs < 0.01f || ws.period < 0.01f) ws.period = 5.0f;
             ws.wp = plat::fm::two_pi_f / ws.period;
             break;
         case 6: {
-            if (q[0] < 0.01f || q[1] < 0.01f) q[1] = 5.0f;
-            if (q[3] < 0.01f || q[4] < 0.01f) q[4] = 5.0f;
-            ws.wp = std::max(plat::fm::two_pi_f / q[1], plat::fm::two_pi_f / q[4]);
+            const OchiHubbleForm o = shape.ochi_hubble();
+            ws.tp1 = hs < 0.01f || shape.period < 0.01f ? 5.0f : shape.period;
+            ws.tp2 = o.hs2 < 0.01f || o.tp2 < 0.01f ? 5.0f : o.tp2;
+            ws.wp = std::max(plat::fm::two_pi_f / ws.tp1, plat::fm::two_pi_f / ws.tp2);
             break;
         }
         default:
@@ -307,12 +310,10 @@ float frequency_grid(plat::Array2<float>& tab, int nf, float wp) {
 }
 
 // The point spectrum ITYPE on the grid in column 1; Ochi-Hubble's second
-// component in column 2 (direction P(7)) unless it merges with the first
+// component in column 2 (its own direction) unless it merges with the first
 // (long-crested, N 0, in direction DIR).  Returns the number of columns.
-int point_spectrum(plat::Array2<float>& tab, int itype, const std::array<float, 7>& p, const WindSea& ws, int nf,
-                   float dw, int n, float dir) {
-    const float hs = ws.hs, period = ws.period, wp = ws.wp;
-    const auto& q = ws.q;
+int point_spectrum(plat::Array2<float>& tab, int itype, const WaveShape& shape, const WindSea& ws, int nf, float dw,
+                   int n, float dir) {
     std::vector<float> s1(static_cast<std::size_t>(nf)), s2(static_cast<std::size_t>(nf));
     int nsea = 1;
     switch (itype) {
@@ -320,23 +321,26 @@ int point_spectrum(plat::Array2<float>& tab, int itype, const std::array<float, 
         case 2:
             for (int i = 1; i <= nf; ++i) {
                 float om = tab(i, 0);
-                tab(i, 1) = PMSPEC(hs, period, om);
+                tab(i, 1) = PMSPEC(ws.hs, ws.period, om);
             }
             break;
-        case 3:
+        case 3: {
+            const JonswapForm j = shape.jonswap();
             for (int i = 1; i <= nf; ++i)
-                tab(i, 1) = JOSPEC(wp, p[6], p[2], p[3], p[4], p[5], tab(i, 0), GRAV);
+                tab(i, 1) = JOSPEC(ws.wp, j.alfa, j.beta, j.gamma, j.siga, j.sigb, tab(i, 0), plat::fm::gravity_f);
             break;
+        }
         case 5:
-            DPSPEC(GRAV, 1, nf, dw, dw, s1, hs, period);
+            DPSPEC(plat::fm::gravity_f, nf, dw, dw, s1, ws.hs, ws.period);
             for (int i = 1; i <= nf; ++i) tab(i, 1) = s1[static_cast<std::size_t>(i - 1)];
             break;
         case 6: {
-            const bool merge = n == 0 && frame::EQTOL(dir, p[6]);
+            const OchiHubbleForm o = shape.ochi_hubble();
+            const bool merge = n == 0 && frame::EQTOL(dir, o.dir2);
             // Two components in two directions need a second column.
             if (!merge && tab.ubound(2) < 2) return -1;
             const std::span<const float> wl = tab.span_at(static_cast<std::size_t>(nf), 1, 0);
-            OHSPEC(wl, q[0], q[1], q[2], q[3], q[4], q[5], nf, s1, s2);
+            OHSPEC(wl, shape.hs, ws.tp1, o.lambda1, o.hs2, ws.tp2, o.lambda2, nf, s1, s2);
             for (int i = 1; i <= nf; ++i) {
                 const float a = s1[static_cast<std::size_t>(i - 1)], b = s2[static_cast<std::size_t>(i - 1)];
                 tab(i, 1) = merge ? a + b : a;
@@ -344,7 +348,7 @@ int point_spectrum(plat::Array2<float>& tab, int itype, const std::array<float, 
             }
             if (!merge) {
                 nsea = 2;
-                tab(0, 2) = p[6];
+                tab(0, 2) = o.dir2;
             }
             break;
         }
@@ -357,10 +361,9 @@ int point_spectrum(plat::Array2<float>& tab, int itype, const std::array<float, 
 // Column 1 spread over kSpread directions about DIR with cosine power N; an
 // Ochi-Hubble second component (direction DIR2) stays long-crested, after the
 // spread columns.  Returns the number of columns.
-int spread_wind_sea(plat::Array2<float>& tab, int nf, int n, float dir, int itype, int nsea, float dir2,
-                    int imsunit) {
+int spread_wind_sea(plat::Array2<float>& tab, int nf, int n, float dir, int itype, int nsea, float dir2) {
     std::array<float, kSpread> dirs{}, wgt{};
-    DIRFAC(1, {dir, static_cast<float>(n)}, kSpread, dirs, wgt, 1, 0, imsunit);
+    DIRFAC({dir, static_cast<float>(n)}, kSpread, dirs, wgt, 1);
     if (itype == 6 && nsea == 2) {
         for (int i = 1; i <= nf; ++i) {
             tab(i, 12) = tab(i, 2);
@@ -409,10 +412,9 @@ void swell_column(plat::Array2<float>& tab, int k, int ns, float dw, float ws, f
 
 }  // namespace
 
-void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 7>& p, float hss, float& tps,
-          float& sigs, float sdir, int mxf, int mxd, int& nf, int& nd, plat::Array2<float>& tab, int iprint,
-          int imsunit, int iprunit, int& istat) {
-    if (itype == 4) return;
+void SPEC(int iwind, int iswell, SeaState& sea, int mxf, int mxd, int& nf, int& nd, plat::Array2<float>& tab,
+          int iprint, int imsunit, int iprunit, int& istat) {
+    if (sea.type == 4) return;
     const int rowmax = static_cast<int>(tab.ubound(1));
     const int colmax = static_cast<int>(tab.ubound(2));
     mxf = std::min(mxf, rowmax);
@@ -425,39 +427,38 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
         nf = std::min(mxf, kSeaRows);
         for (long j = tab.lbound(2); j <= tab.ubound(2); ++j)
             for (int i = 0; i <= nf; ++i) tab(i, j) = 0.0f;
-        if (itype < 1 || itype > 6) {
+        if (sea.type < 1 || sea.type > 6) {
             report(imsunit, 1, "Unknown spectrum type (Should be between 1 and 6)");
             istat = -1;
             return;
         }
         WindSea ws;
-        ws.hs = p[0];
-        ws.q = p;
-        if (!wind_sea_peak(itype, p, ws)) {
+        ws.hs = sea.shape.hs;
+        if (!wind_sea_peak(sea.type, sea.shape, ws)) {
             report(imsunit, 2, "JONSWAP peak period must be at least 0.01 s");
             istat = -1;
             nf = 0;  // no table: no frequency row, no direction
             return;
         }
         dw = frequency_grid(tab, nf, ws.wp);
-        nsea = point_spectrum(tab, itype, p, ws, nf, dw, n, dir);
+        nsea = point_spectrum(tab, sea.type, sea.shape, ws, nf, dw, sea.n, sea.dir);
         if (nsea < 0) {
             report(imsunit, 3, "Too many wave directions");
             istat = -1;
             nd = 0;
             return;
         }
-        tab(0, 1) = dir;
-        if (iprint > 3) print_parameters(iprunit, itype, itype == 6 ? ws.q : p, ws.hs, ws.period, dir);
+        tab(0, 1) = sea.dir;
+        if (iprint > 3) print_parameters(iprunit, sea.type, sea.shape, ws, sea.dir);
 
-        if (n != 0) {
+        if (sea.n != 0) {
             if (mxd < 13 || colmax < 13) {
                 report(imsunit, 3, "Too many wave directions");
                 istat = -1;
                 nd = nsea;
                 return;
             }
-            nsea = spread_wind_sea(tab, nf, n, dir, itype, nsea, p[6], imsunit);
+            nsea = spread_wind_sea(tab, nf, sea.n, sea.dir, sea.type, nsea, sea.shape.ochi_hubble().dir2);
         }
     }
 
@@ -474,9 +475,9 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
         nd = nsea;
         return;
     }
-    tps = std::max(tps, 1.0f);
-    sigs = std::max(sigs, 0.001f);
-    const float t = tps, sd = sigs;
+    sea.tps = std::max(sea.tps, 1.0f);
+    sea.sigs = std::max(sea.sigs, 0.001f);
+    const float t = sea.tps, sd = sea.sigs;
     if (sd >= t) {
         // 1/(T - s) would be infinite or negative: no spectrum of that width exists.
         report(imsunit, 4, "Standard deviation of the swell period must be less than its peak period");
@@ -492,8 +493,8 @@ void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 
         nf = ns;
     }
     nd = k;
-    swell_column(tab, k, ns, dw, ws, sigma, hss, sdir);
-    if (nd == 2 && frame::EQTOL(sdir, dir)) {
+    swell_column(tab, k, ns, dw, ws, sigma, sea.hss, sea.sdir);
+    if (nd == 2 && frame::EQTOL(sea.sdir, sea.dir)) {
         for (int i = 1; i <= ns; ++i) {
             tab(i, 1) += tab(i, 2);
             tab(i, 2) = 0.0f;

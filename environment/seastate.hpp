@@ -2,41 +2,38 @@
 // the point spectra it is made of, the cosine-power spreading, and the
 // JONSWAP peak-enhancement factor.
 //
-// Every density is per unit of angular frequency (m2 s/rad); g = 9.81 m/s2.
-// A short-crested sea is stored as 11 direction columns whose densities are
-// the point spectrum times spreading weights that add up to 1, so the
-// densities of all columns together make up the spectrum.
+// Every density is per unit of angular frequency (m2 s/rad); g is the
+// program's (plat::fm::gravity_f).  A short-crested sea is stored as 11
+// direction columns whose densities are the point spectrum times spreading
+// weights that add up to 1, so the densities of all columns together make up
+// the spectrum.
 //
 //     environment::SeaState s = environment::get_wave_parameters();
 //     int nf, nd, ist = 0;
-//     environment::SPEC(1, 0, s.type, s.dir, s.n, s.p, s.hss, s.tps, s.sigs, s.sdir, 500, 36, nf, nd,
-//                       environment::SPECTAB.tab, 0, 6, 20, ist);
+//     environment::SPEC(1, 0, s, 500, 36, nf, nd, environment::SPECTAB.tab, 0, 6, 20, ist);
 #pragma once
 
 #include <array>
 #include <span>
 
+#include "environment/wavepar.hpp"
 #include "platform/farray.hpp"
 
 namespace environment {
 
-/// Acceleration of gravity of the spectral formulas, m/s2.
-inline constexpr float GRAV = 9.81f;
-
-/// Evaluates the sea into TAB (rows 0..MXF, columns 0..MXD; row 0 the
-/// directions, column 0 the frequencies): the wind sea of type ITYPE when
-/// IWIND is non-zero (up to 200 frequencies, spread over 11 directions for
-/// n > 0), and a Gaussian swell in a column of its own when ISWELL is 1.
-/// Type 4 (NUM) returns at once and leaves TAB, NF and ND alone.  P(7)
-/// receives the JONSWAP alfa; TPS and SIGS are raised to 1.0 and 0.001 when
-/// smaller.  With IPRINT > 3 the parameters are written on IPRUNIT.  Errors
-/// (unknown type, a JONSWAP peak period below 0.01 s with Hs of 0.01 m or
-/// more, too few direction columns, a swell deviation not below its peak
-/// period) are reported through DVKERR on IMSUNIT and set ISTAT to -1;
-/// ISTAT is otherwise left as it was.
-void SPEC(int iwind, int iswell, int itype, float dir, int n, std::array<float, 7>& p, float hss, float& tps,
-          float& sigs, float sdir, int mxf, int mxd, int& nf, int& nd, plat::Array2<float>& tab, int iprint,
-          int imsunit, int iprunit, int& istat);
+/// Evaluates the sea SEA into TAB (rows 0..MXF, columns 0..MXD; row 0 the
+/// directions, column 0 the frequencies): the wind sea of SEA's type and
+/// shape when IWIND is non-zero (up to 200 frequencies, spread over 11
+/// directions for n > 0), and a Gaussian swell in a column of its own when
+/// ISWELL is 1.  Type 4 (NUM) returns at once and leaves TAB, NF and ND
+/// alone.  A JONSWAP sea's shape receives its alfa; the swell's TPS and SIGS
+/// are raised to 1.0 and 0.001 when smaller.  With IPRINT > 3 the parameters
+/// are written on IPRUNIT.  Errors (unknown type, a JONSWAP peak period below
+/// 0.01 s with Hs of 0.01 m or more, too few direction columns, a swell
+/// deviation not below its peak period) are reported through DVKERR on
+/// IMSUNIT and set ISTAT to -1; ISTAT is otherwise left as it was.
+void SPEC(int iwind, int iswell, SeaState& sea, int mxf, int mxd, int& nf, int& nd, plat::Array2<float>& tab,
+          int iprint, int imsunit, int iprunit, int& istat);
 
 /// Pierson-Moskowitz density at OMEGA for Hs and the zero-crossing period Tz;
 /// an OMEGA of 0.0001 or less is replaced by 0.0001 (written back).
@@ -68,15 +65,14 @@ float GAMJON(float hs, float tp);
 void OHSPEC(std::span<const float> w, float hs1, float tp1, float rl1, float hs2, float tp2, float rl2, int n,
             std::span<float> s1, std::span<float> s2);
 
-/// The double-peaked spectrum at the N frequencies W0, W0 + DW, ... into S
-/// (IUNIT 1: rad/s).
-void DPSPEC(float g, int iunit, int n, float w0, float dw, std::span<float> s, float hs, float tp);
+/// The double-peaked spectrum at the N frequencies W0, W0 + DW, ... (rad/s)
+/// into S.
+void DPSPEC(float g, int n, float w0, float dw, std::span<float> s, float hs, float tp);
 
-/// Cosine-power spreading (IKIND 1) about PAR(1) with the exponent PAR(2)
-/// over ND directions pi/(ND+1) apart, from -pi/2 + pi/(ND+1) on: the
-/// directions into DIRS and the weights |cos|^n, divided by their sum when
-/// INORM is 1, into WGT.
-void DIRFAC(int ikind, std::array<float, 2> par, int nd, std::span<float> dirs, std::span<float> wgt, int inorm,
-            int itest, int iunit);
+/// Cosine-power spreading about PAR(1) with the exponent PAR(2) over ND
+/// directions pi/(ND+1) apart, from -pi/2 + pi/(ND+1) on: the directions
+/// into DIRS and the weights |cos|^n, divided by their sum when INORM is 1,
+/// into WGT.
+void DIRFAC(std::array<float, 2> par, int nd, std::span<float> dirs, std::span<float> wgt, int inorm);
 
 }  // namespace environment

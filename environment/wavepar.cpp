@@ -28,6 +28,24 @@ bool differs(float a, float b) { return !(a == b); }
 
 }  // namespace
 
+JonswapForm WaveShape::jonswap() const {
+    if (const auto* o = std::get_if<OchiHubbleForm>(&form))
+        return {.beta = o->lambda1, .gamma = o->hs2, .siga = o->tp2, .sigb = o->lambda2, .alfa = o->dir2};
+    return std::get<JonswapForm>(form);
+}
+
+OchiHubbleForm WaveShape::ochi_hubble() const {
+    if (const auto* j = std::get_if<JonswapForm>(&form))
+        return {.lambda1 = j->beta, .hs2 = j->gamma, .tp2 = j->siga, .lambda2 = j->sigb, .dir2 = j->alfa};
+    return std::get<OchiHubbleForm>(form);
+}
+
+bool differs(const WaveShape& a, const WaveShape& b) {
+    const JonswapForm x = a.jonswap(), y = b.jonswap();
+    return differs(a.hs, b.hs) || differs(a.period, b.period) || differs(x.beta, y.beta) ||
+           differs(x.gamma, y.gamma) || differs(x.siga, y.siga) || differs(x.sigb, y.sigb) || differs(x.alfa, y.alfa);
+}
+
 SeaState get_wave_parameters() { return g_wavepar.sea; }
 
 int set_wave_parameters(const WaveItems& it) {
@@ -45,13 +63,9 @@ int set_wave_parameters(const WaveItems& it) {
         }
     };
     take_int(it.type, g_wavepar.sea.type);
-    if (it.p) {
-        bool any = false;
-        for (std::size_t k = 0; k < 7; ++k) any = any || differs((*it.p)[k], g_wavepar.sea.p[k]);
-        if (any) {
-            g_wavepar.sea.p = *it.p;
-            changed = true;
-        }
+    if (it.shape && differs(*it.shape, g_wavepar.sea.shape)) {
+        g_wavepar.sea.shape = *it.shape;
+        changed = true;
     }
     take_int(it.n, g_wavepar.sea.n);
     take_real(it.dir, g_wavepar.sea.dir);
@@ -65,7 +79,7 @@ int set_wave_parameters(const WaveItems& it) {
 }
 
 int set_sea_state(const SeaState& s) {
-    return set_wave_parameters(WaveItems{.type = s.type, .p = s.p, .n = s.n, .dir = s.dir, .hss = s.hss,
+    return set_wave_parameters(WaveItems{.type = s.type, .shape = s.shape, .n = s.n, .dir = s.dir, .hss = s.hss,
                                          .tps = s.tps, .sigs = s.sigs, .sdir = s.sdir});
 }
 

@@ -1,22 +1,27 @@
-// The sea state of the run: the wave-spectrum type with its seven shape
-// parameters, the directional spreading, the main wave direction and the
-// swell; and the spectrum table SPECTAB, which holds a numerical spectrum or
-// the discretised spectrum of the present sea state.
+// The sea state of the run: the wave-spectrum type with its shape (the
+// significant wave height, the period and the form of the spectrum's kind),
+// the directional spreading, the main wave direction and the swell; and the
+// spectrum table SPECTAB, which holds a numerical spectrum or the
+// discretised spectrum of the present sea state.
 //
 // Every change of the sea state through set_wave_parameters adds one to a
 // change count; the discretised spectrum (WAVSPC) is rebuilt only when that
 // count has moved.
 //
 //     auto s = environment::get_wave_parameters();          // a copy of all eight items
-//     s.p[0] = 4.0f;                                         // Hs
+//     s.shape.hs = 4.0f;                                     // Hs
+//     environment::JonswapForm j = s.shape.jonswap();
+//     j.gamma = 2.0f;
+//     s.shape.form = j;
 //     environment::set_sea_state(s);                         // -1: something changed
 //     environment::set_wave_parameters({.type = 1});         // only the type
 //
 // Spectrum types: 1 PM-1, 2 PM-2, 3 JONSWAP, 4 NUM (numerical table), 5 DPS
-// (double-peaked), 6 Ochi-Hubble.  Shape parameters p1..p7 by type:
-//   PM-1 Hs, Tz (derived); PM-2 Hs, Tz; JONSWAP Hs, Tp, beta, gamma, sigma a,
-//   sigma b, alfa; DPS Hs, Tp; Ochi-Hubble Hs1, Tp1, lambda1, Hs2, Tp2,
-//   lambda2, direction 2 (rad).
+// (double-peaked), 6 Ochi-Hubble.  The shape by type: PM-1 hs and period Tz
+// (derived from hs); PM-2 hs and Tz; JONSWAP hs, Tp and its form (beta,
+// gamma, sigma a, sigma b, alfa); DPS hs and Tp; Ochi-Hubble hs and Tp of
+// its first component and its form (lambda 1, then the second component's
+// Hs, Tp, lambda and direction).
 // Heights m, periods s, directions rad (of propagation), frequencies rad/s,
 // densities m2 s/rad.
 #pragma once
@@ -25,6 +30,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <variant>
 
 #include "platform/farray.hpp"
 #include "model/run.hpp"
@@ -37,22 +43,64 @@ inline constexpr int SPEC_PM1 = 1, SPEC_PM2 = 2, SPEC_JONSWAP = 3, SPEC_NUM = 4,
 /// Capacity of the spectrum table: frequency rows and direction columns.
 inline constexpr int MXWFRQ = 500, MXWDIR = 36;
 
+/// The form of a JONSWAP spectrum beside its height and peak period.
+struct JonswapForm {
+    float beta = 1.25f;   ///< form parameter
+    float gamma = 3.3f;   ///< peakedness parameter
+    float siga = 0.07f;   ///< spectral width below the peak
+    float sigb = 0.09f;   ///< spectral width above the peak
+    float alfa = 0.0f;    ///< Phillips constant (derived from Hs, Tp and gamma)
+};
+
+/// The form of an Ochi-Hubble spectrum beside the height and peak period of
+/// its first component.
+struct OchiHubbleForm {
+    float lambda1 = 0.0f;  ///< peakedness of the first component
+    float hs2 = 0.0f;      ///< significant wave height of the second component, m
+    float tp2 = 0.0f;      ///< peak period of the second component, s
+    float lambda2 = 0.0f;  ///< peakedness of the second component
+    float dir2 = 0.0f;     ///< propagation direction of the second component, rad
+};
+
+/// The shape of the wind sea.  The height and the period serve every kind,
+/// so a change of kind keeps them.  The form of JONSWAP and the form of
+/// Ochi-Hubble share one store, value by value in the order of their
+/// fields: the sea state holds the form last given, and the other kind reads
+/// it as its own (the environment file's JONSWAP sea, which gives only
+/// gamma, takes the beta and the widths that an Ochi-Hubble sea left there:
+/// its lambda 1, Tp2 and lambda 2).  A kind without a form (PM-1, PM-2, DPS)
+/// leaves the stored form as it was.
+struct WaveShape {
+    float hs = 0.0f;      ///< significant wave height (Ochi-Hubble: of the first component), m
+    float period = 5.0f;  ///< PM-1, PM-2: zero-crossing period Tz; JONSWAP, DPS: peak period Tp; Ochi-Hubble: Tp1; s
+    std::variant<JonswapForm, OchiHubbleForm> form{};  ///< the form last given
+
+    /// The stored form as JONSWAP's.
+    JonswapForm jonswap() const;
+    /// The stored form as Ochi-Hubble's.
+    OchiHubbleForm ochi_hubble() const;
+};
+
+/// True when any value of A differs from its counterpart in B (read as
+/// JONSWAP's form; a NaN on either side differs).
+bool differs(const WaveShape& a, const WaveShape& b);
+
 /// All eight items of the sea state, with their program-start values.
 struct SeaState {
-    int type = SPEC_JONSWAP;                                        ///< 1 PM-1 .. 6 OH
-    std::array<float, 7> p{0.0f, 5.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};  ///< shape parameters p1..p7
-    int n = 0;                                                      ///< cos^n spreading exponent, 0 long-crested
-    float dir = 0.0f;                                               ///< main wave direction, rad
-    float hss = 0.0f;                                               ///< swell height, m (0: no swell)
-    float tps = 10.0f;                                              ///< swell peak period, s
-    float sigs = 1.0f;                                              ///< standard deviation of the swell period, s
-    float sdir = 0.0f;                                              ///< swell direction, rad
+    int type = SPEC_JONSWAP;  ///< 1 PM-1 .. 6 OH
+    WaveShape shape{};        ///< height, period and form of the wind sea
+    int n = 0;                ///< cos^n spreading exponent, 0 long-crested
+    float dir = 0.0f;         ///< main wave direction, rad
+    float hss = 0.0f;         ///< swell height, m (0: no swell)
+    float tps = 10.0f;        ///< swell peak period, s
+    float sigs = 1.0f;        ///< standard deviation of the swell period, s
+    float sdir = 0.0f;        ///< swell direction, rad
 };
 
 /// Items given to set_wave_parameters; an empty item is left as stored.
 struct WaveItems {
     std::optional<int> type{};
-    std::optional<std::array<float, 7>> p{};
+    std::optional<WaveShape> shape{};
     std::optional<int> n{};
     std::optional<float> dir{}, hss{}, tps{}, sigs{}, sdir{};
 };
@@ -61,8 +109,7 @@ struct WaveItems {
 SeaState get_wave_parameters();
 
 /// Stores every given item that differs from the stored one (reals compare
-/// unequal also when either is NaN; the seven shape parameters are one item,
-/// stored whole).  When anything differed the change count grows by one and
+/// unequal also when either is NaN; the shape is one item, stored whole).  When anything differed the change count grows by one and
 /// the result is -1; otherwise 0.
 int set_wave_parameters(const WaveItems& items);
 /// set_wave_parameters with all eight items of S.

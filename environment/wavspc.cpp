@@ -72,10 +72,10 @@ WaveTable WAVSPC() {
     g_built.status = 0;
     SeaState& s = g_built.sea;
     const int iswell = s.hss > 0.0f ? 1 : 0;
-    const int iwind = s.p[0] > 0.0f ? 1 : 0;
+    const int iwind = s.shape.hs > 0.0f ? 1 : 0;
     const int iprint = dialogue::VORNGET(dialogue::vp::IFILE);
-    SPEC(iwind, iswell, s.type, s.dir, s.n, s.p, s.hss, s.tps, s.sigs, s.sdir, MXWFRQ, MXWDIR, SPECTAB.NF,
-         SPECTAB.ND, SPECTAB.tab, iprint, msgunit, prtunit, g_built.status);
+    SPEC(iwind, iswell, s, MXWFRQ, MXWDIR, SPECTAB.NF, SPECTAB.ND, SPECTAB.tab, iprint, msgunit, prtunit,
+         g_built.status);
     g_built.count = count;
     const WaveTable t = SPECTAB.view();
     if (iprint >= 5) print_spectrum(prtunit, t);

@@ -11,6 +11,7 @@
 #include "fdlines/util.hpp"
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
+#include "platform/interp.hpp"
 #include "model/run.hpp"
 #include "model/syssta.hpp"
 
@@ -35,14 +36,15 @@ std::string line79(std::string_view text) {
 /// The spectrum S given at the caller's frequencies F (strictly increasing),
 /// linearly interpolated at the analysis frequencies W; ends held.
 void resample(std::span<const double> f, std::span<const double> s, std::span<const double> w, std::span<double> out) {
-    const std::size_t n = f.size();
+    namespace ip = plat::interp;
+    const int n = static_cast<int>(f.size());
     for (std::size_t j = 0; j < w.size(); ++j) {
         const double x = w[j];
-        if (x <= f[0]) out[j] = s[0];
-        else if (x >= f[n - 1]) out[j] = s[n - 1];
+        if (x <= ip::at(f, 1)) out[j] = ip::at(s, 1);
+        else if (x >= ip::at(f, n)) out[j] = ip::at(s, n);
         else {
-            const std::size_t k = static_cast<std::size_t>(std::upper_bound(f.begin(), f.end(), x) - f.begin());
-            out[j] = s[k - 1] + (s[k] - s[k - 1]) * (x - f[k - 1]) / (f[k] - f[k - 1]);
+            const int k = ip::scan_above(f, n, x, 2);  // F(k - 1) <= X < F(k)
+            out[j] = ip::value(ip::Form::fraction, x, ip::at(f, k - 1), ip::at(f, k), ip::at(s, k - 1), ip::at(s, k));
         }
     }
 }
@@ -86,8 +88,7 @@ int FD_DVK(FdModel& m, const VesselTrf& trf, std::span<double> omega, std::span<
             resample(fcall, std::span<const double>(scall).subspan(static_cast<std::size_t>(c) * nfreq, nfreq), om,
                      sea.subspan(static_cast<std::size_t>(c) * nfreq, nfreq));
 
-    TRANOM(iprint, trf.nvdir, trf.nvfre, nfreq, trf.dir, trf.fre, om, trf.trf, w.vtf.all(), w.iwork.all(), w.lwork,
-           iw, ierr);
+    TRANOM(iprint, trf.nvdir, trf.nvfre, nfreq, trf.dir, trf.fre, om, trf.trf, w.vtf.all(), iw, ierr);
     if (ierr != 0) {
         ERRLAB("FD_DVK", 7020, iw, ierr);
         return ierr;

@@ -14,7 +14,7 @@
 //     m.IFDCTL.nseg = nseg; ...                // the control data (FdControl)
 //     if (counter != saved) fdlines::SETTRF(trf, wfm, fre, dir);   // kept between analyses
 //     fdlines::FEMCTL(m, freq, watdep);
-//     fdlines::INISYS(m, segi, segr, buoi, buor, pts, tens, cur, pos6, watdep, x3ganc);
+//     fdlines::INISYS(m, segi, segr, buoi, buor, pts, tens, cur, pos6, watdep, x3ganc, user);
 //     if (fdlines::BUILDFEM(m, iw) == 0 && fdlines::BUILDSYS(m, iw) == 0)
 //         ierr = fdlines::FD_DVK(m, trf, omega, wspec, heading, sd, sig, xmax, tz, duration, iw);
 //
@@ -38,7 +38,9 @@
 #include <vector>
 
 #include "fdlines/matlib.hpp"
+#include "frame/dialogue_port.hpp"
 #include "platform/farray.hpp"
+#include "platform/fmath.hpp"
 
 namespace fdlines {
 
@@ -109,16 +111,16 @@ struct FdSolReal {
     float watdep = 0.0f;  ///< water depth, m
     float wmin = 0.0f;    ///< lowest analysis frequency, rad/s
     float wmax = 0.0f;    ///< highest analysis frequency, rad/s
-    float g = 9.81f;      ///< acceleration of gravity, m/s2
+    float g = plat::fm::gravity_f;  ///< acceleration of gravity, m/s2
 };
 
 /// RFDCTL: the reals of the line (INISYS).
 struct FdLineReal {
-    float g = 9.81f;         ///< acceleration of gravity of the element masses, m/s2
-    float rho = 1025.0f;     ///< water density, kg/m3
+    float g = plat::fm::gravity_f;          ///< acceleration of gravity of the element masses, m/s2
+    float rho = plat::fm::water_density_f;  ///< water density, kg/m3
     float kv = 0.0f;         ///< vertical seabed spring per unit length, N/m2
     float watdep = 0.0f;     ///< water depth, m
-    float g_model = 9.81f;   ///< the element masses are scaled by g / g_model when that is not 1
+    float g_model = plat::fm::gravity_f;  ///< the element masses are scaled by g / g_model when that is not 1
     float zbot = 0.0f;       ///< seabed level (vertical coordinate of the line model), m
     float kl = 0.0f;         ///< longitudinal seabed spring per unit length
     float kt = 0.0f;         ///< transverse seabed spring per unit length
@@ -148,7 +150,7 @@ struct Segment {
 struct Buoy {
     int kind = 1;                  ///< 1: added masses along the global axes; 2: along the element axes
     float mass = 0.0f;             ///< kg
-    float volume = 0.0f;           ///< estimated volume, (9.81 mass - F) / (rho g), m3
+    float volume = 0.0f;           ///< estimated volume, (g mass - F) / (rho g), m3
     std::array<float, 2> cdh{};    ///< horizontal drag coefficients
     float cdv = 0.0f;              ///< vertical drag coefficient
     std::array<float, 3> added{};  ///< added masses along x, y, z, kg
@@ -237,10 +239,12 @@ void FEMCTL(FdModel& m, std::span<const float> freq, float watdep);
 /// second and third coordinates are negated), the static tensions TENS and
 /// current velocities CUR (3 per point) at the points, the six-value position
 /// POS6 (vessel axes, then three zeros), WATDEP and the anchor's vertical
-/// coordinate X3GANC.  A buoy of non-positive volume is warned about.
+/// coordinate X3GANC.  A buoy of non-positive volume is warned about
+/// (ERRLST "INISYS"), then USER's pause.
 void INISYS(FdModel& m, std::span<const int> segi, std::span<const float> segr, std::span<const int> buoi,
             std::span<const float> buor, std::span<const float> pts, std::span<const float> tens,
-            std::span<const float> cur, std::span<const float> pos6, float watdep, float x3ganc);
+            std::span<const float> cur, std::span<const float> pos6, float watdep, float x3ganc,
+            frame::DialoguePort& user);
 
 /// Topology, equation numbers and skyline (PRASS).  0, or -1 after a report.
 [[nodiscard]] int BUILDFEM(FdModel& m, int iw);

@@ -81,7 +81,6 @@ bool SeaWork::allocate(const FdModel& m, int nvdir_, int nvfre_) {
         alloc(nw2, nnod);
         alloc(nw3, nnod);
         alloc(fairtf, 12 * nd * nf * std::max(nves, 1) + lwork);
-        alloc(iwork, lwork);
         alloc(vtf, 12L * nvdir * nf);
         alloc(simp, 2L * nipe + 12);
         alloc(fwork, 2 * nf);
@@ -272,7 +271,7 @@ void GENKIN(int iprint, FdModel& m, SeaWork& w, std::span<double> omega, int iw,
 
 void TRANOM(int iprint, int nvdir, int nvfre, int nfreq, const plat::Array1<float>& vdir,
             const plat::Array1<float>& vfre, std::span<const double> omega, const plat::Array4<float>& trf,
-            std::span<double> vtf, std::span<double> /*work*/, int /*lwork*/, int iw, int& ierr) {
+            std::span<double> vtf, int iw, int& ierr) {
     std::vector<double> yre(std::max(nvfre, 1)), yim(std::max(nvfre, 1)), ore(std::max(nfreq, 1)),
         oim(std::max(nfreq, 1));
     const std::span<const float> xf(vfre.data(), static_cast<std::size_t>(std::max(nvfre, 0)));

@@ -41,7 +41,7 @@ struct SeaWork {
     int nvdir = 0, nvfre = 0, nves = 1, lwork = 0, nedof = 6, ncomp = 6;
     plat::Array1<int> ielp;
     plat::Array1<double> xp, yp, zp, wavnum, dirang, dirwgt, att, up, upwork, ch, a, fe, x, zdisp, pvar, varr, covru,
-        rel, old, sauto, scross, scr, resp, ucur, cmean, elen, emwork, kin, phase, nw1, nw2, nw3, fairtf, iwork, vtf,
+        rel, old, sauto, scross, scr, resp, ucur, cmean, elen, emwork, kin, phase, nw1, nw2, nw3, fairtf, vtf,
         simp, fwork, pwork, nodesd, nodeph, dirq, dircs, dirsn;
     PassMemo memo;
     std::vector<std::complex<double>> loads;   ///< prescribed loads per equation, direction and frequency (FD1SEA)
@@ -56,7 +56,7 @@ struct SeaWork {
 void GENKIN(int iprint, FdModel& m, SeaWork& w, std::span<double> omega, int iw, int& ierr);
 void TRANOM(int iprint, int nvdir, int nvfre, int nfreq, const plat::Array1<float>& vdir,
             const plat::Array1<float>& vfre, std::span<const double> omega, const plat::Array4<float>& trf,
-            std::span<double> vtf, std::span<double> work, int lwork, int iw, int& ierr);
+            std::span<double> vtf, int iw, int& ierr);
 void TRADIR(int iprint, FdModel& m, SeaWork& w, const VesselTrf& trf, std::span<const double> omega, int iw,
             int& ierr);
 void CREPMA(int iprint, FdModel& m, SeaWork& w, int iw, int& ierr);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/ask.hpp"
 #include "fdlines/fdlines.hpp"
 #include "fdlines/v1.hpp"
+#include "frame/dialogue_port.hpp"
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -104,7 +104,15 @@ struct LineInput {
     float position(int k) const { return word(pos6, k); }
 };
 
-constexpr float kG = 9.81f, kRho = 1025.0f;
+constexpr float kG = plat::fm::gravity_f, kRho = plat::fm::water_density_f;
+// Per unit diameter: the drag factor of the quadratic drag rho/2 Cd d, the
+// added mass rho pi/4 d2 (unit coefficient) and, per unit d, the drag factor
+// of its stochastic linearisation sqrt(8/pi) rho/2 Cd d.
+constexpr float kHalfRho = 0.5f * kRho;
+constexpr float kAddedMass = kRho * plat::fm::quarter_pi_f;
+constexpr float kLinearDrag = 1.5957691f * kHalfRho;  // sqrt(8/pi) = 1.5957691
+// The weight of a cubic metre of water, N.
+constexpr float kRhoG = kRho * kG;
 
 /// Step 1: the elements of each segment, its EA-table size and its buoys.
 void segment_elements(FdModel& m, const LineInput& in, int nseg) {
@@ -137,18 +145,18 @@ void segment_properties(FdModel& m, const LineInput& in, int nseg, int nel) {
         g.length = len;
         g.mass = mass;
         g.area = area;
-        g.drag = {cdl * 512.5f * d, cdn * 512.5f * d, cdn * 512.5f * d};
-        g.added = {0.0f, 805.03314f * d * d, 805.03314f * d * d};
+        g.drag = {cdl * kHalfRho * d, cdn * kHalfRho * d, cdn * kHalfRho * d};
+        g.added = {0.0f, kAddedMass * d * d, kAddedMass * d * d};
         g.weight_air = w / wf;
         g.buoyancy = (1.0f / wf - 1.0f) * w;
         for (int e = g.first; e <= g.last; ++e) {
             if (e < 1 || e > nel) continue;
             m.inertia(1, e) = kRho * area;
-            m.inertia(2, e) = kRho * area + 805.03314f * d * d;
-            m.inertia(3, e) = kRho * area + 805.03314f * d * d;
-            m.drag(1, e) = cdl * 817.83167f * d;
-            m.drag(2, e) = cdn * 817.83167f * d;
-            m.drag(3, e) = cdn * 817.83167f * d;
+            m.inertia(2, e) = kRho * area + kAddedMass * d * d;
+            m.inertia(3, e) = kRho * area + kAddedMass * d * d;
+            m.drag(1, e) = cdl * kLinearDrag * d;
+            m.drag(2, e) = cdn * kLinearDrag * d;
+            m.drag(3, e) = cdn * kLinearDrag * d;
         }
     }
 }
@@ -198,8 +206,8 @@ void element_lengths(FdModel& m, const LineInput& in, int nel) {
 }
 
 /// Steps 6 and 7: the buoys that the segments name, with the warning for a
-/// buoy whose estimated volume is not positive.
-void buoys(FdModel& m, const LineInput& in, int nseg, int nbuoy) {
+/// buoy whose estimated volume is not positive and its pause.
+void buoys(FdModel& m, const LineInput& in, int nseg, int nbuoy, frame::DialoguePort& user) {
     for (int b = 1; b <= nbuoy; ++b) m.buoy(b) = Buoy{};
     for (int s = 1; s <= nseg; ++s) {
         const int b = in.ibuoy(s);
@@ -209,13 +217,13 @@ void buoys(FdModel& m, const LineInput& in, int nseg, int nbuoy) {
         const float f = nfz > 0 ? br(2 * nfz) : 0.0f;
         const float cdh = br(2 * nfz + 1), cdv = br(2 * nfz + 2), bmass = br(2 * nfz + 3), cmh = br(2 * nfz + 4),
                     cmv = br(2 * nfz + 5);
-        const float vol = (9.81f * bmass - f) / 10055.25f;
+        const float vol = (kG * bmass - f) / kRhoG;
         if (vol <= 0.0f) {
             std::vector<std::string> lines(2, std::string(80, ' '));
             fio::write_str(lines[0], "*", "Estimated volume of buoy No.", b, " is negative:");
             fio::write_str(lines[1], "*", "Vol =", vol, " m^3");
             frame::ERRLST("INISYS", lines, 3);
-            (void)dialogue::pause();
+            (void)user.pause();
         }
         Buoy& y = m.buoy(b);
         y.kind = 1;
@@ -255,11 +263,11 @@ void line_reals(FdModel& m, const LineInput& in, int nseg, float watdep, float x
     const float kv = d1 > 0.0f ? w1 / (d1 / 2.0f) : 0.0f;
     FdLineReal& r = m.RFDCTL;
     r = FdLineReal{};
-    r.g = 9.81f;
-    r.rho = 1025.0f;
+    r.g = kG;
+    r.rho = kRho;
     r.kv = kv;
     r.watdep = watdep;
-    r.g_model = 9.81f;
+    r.g_model = kG;
     r.zbot = d1 / 2.0f - x3ganc;
     r.kl = 0.01f * kv;
     r.kt = kv;
@@ -269,7 +277,8 @@ void line_reals(FdModel& m, const LineInput& in, int nseg, float watdep, float x
 
 void INISYS(FdModel& m, std::span<const int> segi, std::span<const float> segr, std::span<const int> buoi,
             std::span<const float> buor, std::span<const float> pts, std::span<const float> tens,
-            std::span<const float> cur, std::span<const float> pos6, float watdep, float x3ganc) {
+            std::span<const float> cur, std::span<const float> pos6, float watdep, float x3ganc,
+            frame::DialoguePort& user) {
     const LineInput in{segi, buoi, segr, buor, pts, tens, cur, pos6};
     const int nseg = std::clamp(m.IFDCTL.nseg, 0, m.nseg);
     const int nbuoy = std::clamp(m.IFDCTL.nbuoy, 0, m.nbuoy);
@@ -279,7 +288,7 @@ void INISYS(FdModel& m, std::span<const int> segi, std::span<const float> segr, 
     ea_tables(m, in, nseg);
     element_segments(m, nseg, nel);
     element_lengths(m, in, nel);
-    buoys(m, in, nseg, nbuoy);
+    buoys(m, in, nseg, nbuoy, user);
     vessel_point(m, in);
     node_tables(m, in, nel);
     line_reals(m, in, nseg, watdep, x3ganc);

@@ -11,6 +11,7 @@
 #include "hydro/rmaszvf.hpp"
 #include "hydro/cutline.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 
 namespace hydro {
@@ -64,7 +65,7 @@ void refuse(int msgunit, std::string_view what, int& ierr) {
 }
 
 float density_factor(float rho) {
-    const float dd = 1025.0f / rho;
+    const float dd = plat::fm::water_density_f / rho;
     if (dd > 0.0009f && dd < 0.0011f) return 0.001f;
     if (dd > 0.9f && dd < 1.1f) return 1.0f;
     if (dd > 900.0f && dd < 1100.0f) return 1000.0f;
@@ -79,7 +80,7 @@ void RMAWAM(int unit, int n, plat::Array2<float>& mass, plat::Array2<float>& sma
             int msgunit, int& ierr) {
     frame::ERRCLR();
     ierr = 0;
-    float lscale = 1.0f, d = 1.0f, g = 9.81f, rho = 0.0f, tmax = 0.0f;
+    float lscale = 1.0f, d = 1.0f, g = plat::fm::gravity_f, rho = 0.0f, tmax = 0.0f;
     bool have_period = false, have_rho = false;
     sref = {0, 0};
     mref = {0, 0, 0};

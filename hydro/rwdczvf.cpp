@@ -9,6 +9,7 @@
 #include "hydro/zvf.hpp"
 #include "hydro/zvf_read.hpp"
 #include "ifile/ifile.hpp"
+#include "platform/fmath.hpp"
 
 namespace hydro {
 
@@ -307,7 +308,7 @@ void RWDCZVF(plat::Array3<float>& cwad, plat::Array4<float>& wdd, int& iwdd, pla
     if ((ierr = r.coefficients(nfmax)) != 0) return;
     zvf_store_lists(r.refs, fre, dir);
 
-    float g = 9.81f;
+    float g = plat::fm::gravity_f;
     if ((ierr = r.gravity(g)) != 0) return;
     const float df = r.fm / (g * r.fl * r.fl);
     if ((ierr = r.damping_group()) != 0) return;

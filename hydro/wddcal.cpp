@@ -12,7 +12,7 @@ namespace fio = plat::fio;
 
 void WDDCAL(plat::Array4<float>& wddc, const plat::Array3<float>& cwad, const plat::Array1<float>& dir,
             const plat::Array1<float>& fre, float charlen, int repunit) {
-    constexpr float G = 9.81f;
+    constexpr float G = plat::fm::gravity_f;
     const int nfre = static_cast<int>(std::max(0L, cwad.extent(1)));
     const int ndir = static_cast<int>(std::max(0L, cwad.extent(2)));
     const int ncomp = static_cast<int>(std::max(0L, cwad.extent(3)));

@@ -14,6 +14,7 @@
 #include "ifile/ifile.hpp"
 #include "model/run.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace hydro {
 
@@ -275,7 +276,7 @@ void gwunit(float& fl, float& fm, std::array<std::string, 2>& untxt, int& ierr, 
         return;
     }
     const float l = 9.80665f / g;
-    const float d = 1025.0f / rho;
+    const float d = plat::fm::water_density_f / rho;
     std::size_t i = 0;
     while (i < lengths.size() && !(0.95f * lengths[i].first < l && l < 1.05f * lengths[i].first)) ++i;
     if (i == lengths.size()) {

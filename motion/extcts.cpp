@@ -164,15 +164,6 @@ int RSPBND(const plat::Array2<float>& m, const plat::Array2<float>& b, const pla
 void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point, std::span<const float> angles,
             std::span<const float> sdtot, float duration, float beta, std::span<const float> state,
             std::span<float> xmax, std::span<float> bw, std::span<float> fp, int& istat) {
-    const plat::Array2<float>& mass = m.mass;
-    const plat::Array2<float>& damp = m.damp;
-    const plat::Array2<float>& stif = m.stif;
-    const CVector& eigval = m.eigval;
-    const CMatrix& eigvec = m.eigvec;
-    const CMatrix& modinp = m.modinp;
-    const plat::Array3<float>& sfwave = m.sfwave;
-    const plat::Array3<float>& sfwind = m.sfwind;
-    const std::span<const float> omlf = m.omlf;
     const int n = static_cast<int>(state.size());
     const int ifile = dialogue::VORNGET(3);
     std::vector<float> peak(static_cast<std::size_t>(std::max(nc, 0)), 0.0f);
@@ -191,17 +182,17 @@ void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point
         static_cast<int>(xmax.size()) < nc || static_cast<int>(bw.size()) < nc || static_cast<int>(fp.size()) < nc ||
         static_cast<int>(sdtot.size()) < nc)
         return fail(1, with_n("Impermissible number of motions:", nc));
-    const int nm = 2 * n, nf = static_cast<int>(omlf.size());
-    plat::Array2<float> mw = mass, bwm = damp, kw = stif;
-    plat::Array3<float> sw = sfwave;
+    const int nm = 2 * n, nf = static_cast<int>(m.omlf.size());
+    plat::Array2<float> mw = m.mass, bwm = m.damp, kw = m.stif;
+    plat::Array3<float> sw = m.sfwave;
     // 3. Covariances of the wind response.
     CMatrix cm(nm, nm);
-    MODCOV(eigval, modinp, sfwind, omlf, cm);
+    MODCOV(m.eigval, m.modinp, m.sfwind, m.omlf, cm);
     CMatrix vc(nm, nm);
     for (int a = 1; a <= nm; ++a)
         for (int j = 1; j <= nm; ++j) {
             cfloat sum{};
-            for (int l = 1; l <= nm; ++l) sum += eigvec(a, l) * cm(l, j);
+            for (int l = 1; l <= nm; ++l) sum += m.eigvec(a, l) * cm(l, j);
             vc(a, j) = sum;
         }
     plat::Array2<float> p(n, n), q(n, n);
@@ -209,8 +200,8 @@ void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point
         for (int j = 1; j <= n; ++j) {
             cfloat sp{}, sq{};
             for (int l = 1; l <= nm; ++l) {
-                sp += vc(i, l) * std::conj(eigvec(j, l));
-                sq += vc(n + i, l) * std::conj(eigvec(n + j, l));
+                sp += vc(i, l) * std::conj(m.eigvec(j, l));
+                sq += vc(n + i, l) * std::conj(m.eigvec(n + j, l));
             }
             p(i, j) = sp.real();
             q(i, j) = sq.real();
@@ -244,11 +235,11 @@ void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point
     std::vector<float> bf(static_cast<std::size_t>(nc)), col(static_cast<std::size_t>(nf));
     for (int c = 1; c <= nc; ++c) {
         for (int i = 1; i <= nf; ++i) col[static_cast<std::size_t>(i - 1)] = sw(i, c, c);
-        bf[static_cast<std::size_t>(c - 1)] = SPCBWD(nf, omlf, col);
+        bf[static_cast<std::size_t>(c - 1)] = SPCBWD(nf, m.omlf, col);
     }
     // 8. The response sweep.
     std::vector<float> br(static_cast<std::size_t>(nc), 0.0f);
-    if (RSPBND(mw, bwm, kw, sw, omlf, eigval, nc, br, fp, peak) != 0)
+    if (RSPBND(mw, bwm, kw, sw, m.omlf, m.eigval, nc, br, fp, peak) != 0)
         return fail(4, "Singularity in LF-motion transfer function");
     for (int c = 0; c < nc; ++c) bw[static_cast<std::size_t>(c)] = br[static_cast<std::size_t>(c)];
     // 9-10. Missing force bandwidths and the ratios.
@@ -291,16 +282,6 @@ void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point
     }
     // 12. Combined extremes.
     for (std::size_t c = 0; c < static_cast<std::size_t>(nc); ++c) xmax[c] = std::sqrt(xd[c] * xd[c] + xg[c] * xg[c]);
-}
-
-void EXTCTS(int msgunit, int nc, const plat::Array2<float>& mass, const plat::Array2<float>& damp,
-            const plat::Array2<float>& stif, const CVector& eigval, const CMatrix& eigvec, const CMatrix& modinp,
-            const plat::Array3<float>& sfwave, const plat::Array3<float>& sfwind, std::span<const float> omlf,
-            std::span<const float> point, std::span<const float> angles, std::span<const float> sdtot,
-            float duration, float beta, std::span<const float> state, std::span<float> xmax, std::span<float> bw,
-            std::span<float> fp, int& istat) {
-    EXTCTS(msgunit, nc, LfSystem{mass, damp, stif, eigval, eigvec, modinp, sfwave, sfwind, omlf}, point, angles, sdtot,
-           duration, beta, state, xmax, bw, fp, istat);
 }
 
 }  // namespace motion

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "dialogue/ask.hpp"
 #include "environment/wavfor.hpp"
 #include "environment/gust.hpp"
+#include "frame/dialogue_port.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
@@ -18,7 +18,7 @@
 namespace motion {
 
 void FOSPLF(float heading, std::span<float> omlf, plat::Array3<float>& sftot, plat::Array3<float>& sfwave,
-            plat::Array3<float>& sfwind, int msgunit, int& istat) {
+            plat::Array3<float>& sfwind, int msgunit, int& istat, frame::DialoguePort& user) {
     istat = 0;
     frame::ERRCLR();
     environment::WAVFOR(heading, omlf, sfwave, msgunit, istat);
@@ -50,7 +50,7 @@ void FOSPLF(float heading, std::span<float> omlf, plat::Array3<float>& sftot, pl
                 default:
                     istat = -2;
                     frame::ERRTXT("FOSPLF", "Unknown type of wind spectrum. ", 1);
-                    (void)dialogue::pause();
+                    (void)user.pause();
                     return;
             }
             for (int j = 1; j <= n; ++j)

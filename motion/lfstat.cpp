@@ -166,7 +166,8 @@ void LFSTAT(std::span<const int> units, int nc, bool& newmodel, bool print, floa
         lf.eigvec.allocate(2 * n, 2 * n);
         lf.modinp.allocate(2 * n, n);
         // 5-6. Force spectra.
-        FOSPLF(heading, lf.omlf.all(), lf.sftot, lf.sfwave, lf.sfwind, prt, istat);
+        dialogue::UserPort user;
+        FOSPLF(heading, lf.omlf.all(), lf.sftot, lf.sfwave, lf.sfwind, prt, istat, user);
         if (istat < 0) return;
         if (ifile >= 4) print_spectra(rep, n);
         // 7-8. Linearisation.

@@ -17,6 +17,7 @@
 
 #include <span>
 
+#include "frame/dialogue_port.hpp"
 #include "motion/modal.hpp"
 #include "platform/farray.hpp"
 
@@ -43,9 +44,9 @@ inline LfmodelArea LFMODEL;
 /// = 4 U^2 S_u(w) cw_j cw_k (cw the wind coefficients at the relative wind
 /// direction, S_u the gust spectrum of WINDAT), and SFTOT their sum; all
 /// (NF, n, n).  ISTAT 0; WAVFOR's negative status; -2 for an unknown gust
-/// spectrum letter (ERRTXT "FOSPLF", then the pause).
+/// spectrum letter (ERRTXT "FOSPLF", then USER's pause).
 void FOSPLF(float heading, std::span<float> omlf, plat::Array3<float>& sftot, plat::Array3<float>& sfwave,
-            plat::Array3<float>& sfwind, int msgunit, int& istat);
+            plat::Array3<float>& sfwind, int msgunit, int& istat, frame::DialoguePort& user);
 
 /// UNITS: entry 2 the print unit, 4 the report-file unit, 11 the message
 /// unit.  NC components wanted (1, 2, 3 or 6, at most n = length of STATE).
@@ -88,15 +89,6 @@ struct LfSystem {
 void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point, std::span<const float> angles,
             std::span<const float> sdtot, float duration, float beta, std::span<const float> state,
             std::span<float> xmax, std::span<float> bw, std::span<float> fp, int& istat);
-
-/// The same with the model's items as separate arguments: MASS, DAMP, STIF,
-/// EIGVAL, EIGVEC, MODINP, SFWAVE, SFWIND, OMLF as in LfSystem.
-void EXTCTS(int msgunit, int nc, const plat::Array2<float>& mass, const plat::Array2<float>& damp,
-            const plat::Array2<float>& stif, const CVector& eigval, const CMatrix& eigvec, const CMatrix& modinp,
-            const plat::Array3<float>& sfwave, const plat::Array3<float>& sfwind, std::span<const float> omlf,
-            std::span<const float> point, std::span<const float> angles, std::span<const float> sdtot,
-            float duration, float beta, std::span<const float> state, std::span<float> xmax, std::span<float> bw,
-            std::span<float> fp, int& istat);
 
 /// Response bandwidth BR and peak frequency FP of the first NC components of
 /// the response of M x'' + B x' + K x = F to the force spectra S at OMLF,

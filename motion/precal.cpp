@@ -117,7 +117,7 @@ void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, s
     for (int k = 1; k <= nf; ++k) {
         const float w = vd.wff_fre(k);
         omega[static_cast<std::size_t>(k - 1)] = w;
-        kappa[static_cast<std::size_t>(k - 1)] = w * w / 9.81f;
+        kappa[static_cast<std::size_t>(k - 1)] = w * w / plat::fm::gravity_f;
         for (int i = 1; i <= 6; ++i)
             for (int j = 1; j <= 6; ++j) {
                 mass(i, j, k) = vd.mass6(i, j) + vd.amass_w(i, j, k);
@@ -154,7 +154,7 @@ void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, s
     std::vector<float> head(static_cast<std::size_t>(nd));
     for (int d = 1; d <= nd; ++d) head[static_cast<std::size_t>(d - 1)] = vd.wff_dir(d);
     CTable pot, vis;
-    RAOVIS(omega, kappa, head, el, 1025.0f, fexc, mass, damp, rest, ws, s, pot, vis, prt, trace, ist);
+    RAOVIS(omega, kappa, head, el, plat::fm::water_density_f, fexc, mass, damp, rest, ws, s, pot, vis, prt, trace, ist);
     if (trace > 0) {
         (void)fio::close(trace);
         (void)frame::report_write_failures();

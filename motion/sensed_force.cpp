@@ -32,7 +32,7 @@ using cfloat = std::complex<float>;
 namespace {
 
 const bool g_spfdat_kept = model::keep_for_run(SPFDAT);
-constexpr float G = 9.81f;
+constexpr float G = plat::fm::gravity_f;
 
 int fail(int& istat, int value, std::string_view text) {
     frame::ERRTXT("SPEC_FORCE", text, 1);
@@ -91,7 +91,8 @@ int fail(int& istat, int value, std::string_view text) {
     const int nlf = nw / 2;
     plat::Array1<float> om(nlf);
     plat::Array3<float> tot(nlf, 6, 6), wave(nlf, 6, 6), wind(nlf, 6, 6);
-    FOSPLF(state.back(), om.all(), tot, wave, wind, screen, istat);
+    dialogue::UserPort user;
+    FOSPLF(state.back(), om.all(), tot, wave, wind, screen, istat, user);
     if (istat < 0) return istat;
     fio::write(screen, "(A)", "");
     fio::write(screen, "(A)", "WAIT....linearizing LF model....");

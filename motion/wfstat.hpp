@@ -67,13 +67,4 @@ struct WfStats {
 void WFSTAT(std::span<const int> units, const WfPoint& at, const MotionTransfer& tf, const WfSea& sea,
             const WfStats& out, plat::Array2<float>& rs, int& istat);
 
-/// The same with every item a separate argument: NR, IP, HEADING, H, FRE,
-/// DIR, S, WFRE, WDIR, T, P, A3, A2, SD, SIG, XMAX, TZ, EPS as in the
-/// structs above.
-void WFSTAT(std::span<const int> units, int nr, int ip, float heading, TransferTable& h, std::span<const float> fre,
-            std::span<const float> dir, const plat::Array2<float>& s, std::span<const float> wfre,
-            std::span<const float> wdir, float t, std::span<const float, 3> p, float a3, float a2,
-            std::span<float> sd, std::span<float> sig, std::span<float> xmax, std::span<float> tz,
-            std::span<float> eps, plat::Array2<float>& rs, int& istat);
-
 }  // namespace motion

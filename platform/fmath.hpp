@@ -66,6 +66,13 @@ inline constexpr float deg_to_rad_rounded_f = 0.0174533f;
 /// Pi rounded to five digits: the SVG driver measures a text's slant in
 /// degrees as atan(...) x 180 / 3.1415.
 inline constexpr float pi_rounded_f = 3.1415f;
+/// The acceleration of gravity (m/s2) and the density of sea water (kg/m3)
+/// of every formula of the program: the wave spectra and wave numbers, the
+/// line's weight, buoyancy, added mass and drag, the vessel's radiation and
+/// drift forces.  (A file's own g or density, read with its data, is that
+/// file's.)
+inline constexpr float gravity_f = 9.81f;
+inline constexpr float water_density_f = 1025.0f;
 
 // ------------------------------------------------------------ sign bits and NaN
 

@@ -113,7 +113,7 @@ int characteristics(int u, bool screen, const Scale& s) {
                 if (s.model)
                     (void)fio::write(u, "(5X,I3,F12.2,G14.4,F6.2,F9.3,F9.2,F7.3,F7.3,F6.3)", n,
                                      m.dia(is) * 1000.0f / s.l, m.emod(is) / s.st, m.emfact(is), w,
-                                     w * 1000.0f / 9.81f, m.watfac(is), m.cdn(is), m.cdl(is));
+                                     w * 1000.0f / plat::fm::gravity_f, m.watfac(is), m.cdn(is), m.cdl(is));
                 else
                     (void)fio::write(u, "(5X,I3,F12.3,G14.4,F6.2,G15.4,F8.3,F9.3,F6.3)", n, m.dia(is),
                                      m.emod(is) / 1000.0f, m.emfact(is), m.uwiw(is) / 1000.0f, m.watfac(is), m.cdn(is),
@@ -122,7 +122,7 @@ int characteristics(int u, bool screen, const Scale& s) {
             }
             if (s.model)
                 (void)fio::write(u, "(5X,I3,F12.1,9X,A,4X,F6.2,F9.3,F9.2,F7.3,F7.3,F6.3)", n, m.dia(is) * 1000.0f / s.l,
-                                 "-", m.emfact(is), w, w * 1000.0f / 9.81f, m.watfac(is), m.cdn(is), m.cdl(is));
+                                 "-", m.emfact(is), w, w * 1000.0f / plat::fm::gravity_f, m.watfac(is), m.cdn(is), m.cdl(is));
             else
                 (void)fio::write(u, "(5X,I3,F12.3,9X,A,4X,F6.2,G15.4,F8.3,F9.3,F6.3)", n, m.dia(is), "-", m.emfact(is),
                                  m.uwiw(is) / 1000.0f, m.watfac(is), m.cdn(is), m.cdl(is));

@@ -327,12 +327,17 @@ void numeric_record(int lfu, int& extvalid) {
     model::WINDAT.WINSPD = R.winspd;
     model::WINDAT.WINDRN = R.windir;
 
-    auto s = environment::get_wave_parameters();
-    s.type = R.spectype;
-    s.p[0] = R.hs;
-    s.p[1] = R.spectype == environment::SPEC_PM2 ? R.tp / PM2_PERIOD_RATIO : R.tp;
-    if (R.spectype == environment::SPEC_JONSWAP) s.p[3] = environment::GAMJON(R.hs, R.tp);
-    environment::set_wave_parameters(environment::WaveItems{.type = s.type, .p = s.p, .dir = R.wavdir});
+    // The height and the period; a JONSWAP sea's gamma from them, its other
+    // form values as the sea state holds them.
+    environment::WaveShape shape = environment::get_wave_parameters().shape;
+    shape.hs = R.hs;
+    shape.period = R.spectype == environment::SPEC_PM2 ? R.tp / PM2_PERIOD_RATIO : R.tp;
+    if (R.spectype == environment::SPEC_JONSWAP) {
+        environment::JonswapForm j = shape.jonswap();
+        j.gamma = environment::GAMJON(R.hs, R.tp);
+        shape.form = j;
+    }
+    environment::set_wave_parameters(environment::WaveItems{.type = R.spectype, .shape = shape, .dir = R.wavdir});
     extvalid = 0;
 
     int st = 0;

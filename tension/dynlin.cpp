@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kSqrt2OverPi = 0.7978845f;   // sqrt(2/pi)
 constexpr float kSqrt8OverPi = 1.5957691f;   // sqrt(8/pi)
-constexpr float kG = 9.81f;
+constexpr float kG = plat::fm::gravity_f;
 
 void banner(int u) { fio::write(u, "(/,/,7X,A,/)", "***** ERROR IN ROUTINE DYNLIN *****"); }
 
@@ -337,16 +337,6 @@ void DYNLIN(const LineMotion& M, float RHO, float& TENS, std::span<float> TRF, f
             int& IERR, GeometricModel* MODEL) {
     DragLinearisation d(M, RHO, TENS, IUNIT);
     IERR = d.run(TRF, GDAMPQ, UPSTV, MODEL);
-}
-
-void DYNLIN(int LINENO, float RHO, float& TENS, float XHOR, float ANGLE, int NFRE, std::span<const float> FREQ,
-            std::span<const float> SMOT, float SIGMA, float TZ, int NSEG, int NEL, int IBOTCO, float ANBOT, float ZUP,
-            float ZANC, int NREC, std::span<const int> ISEG, std::span<const float> RSEG, int LINPTY,
-            std::span<float> TRF, float& GDAMPQ, float& UPSTV, int IUNIT, int& IERR, GeometricModel* MODEL) {
-    const LineMotion m{.lineno = LINENO, .xhor = XHOR, .angle = ANGLE, .nfre = NFRE, .freq = FREQ, .smot = SMOT,
-                       .sigma = SIGMA, .tz = TZ, .nseg = NSEG, .nel = NEL, .ibotco = IBOTCO, .anbot = ANBOT,
-                       .zup = ZUP, .zanc = ZANC, .nrec = NREC, .iseg = ISEG, .rseg = RSEG, .linpty = LINPTY};
-    DYNLIN(m, RHO, TENS, TRF, GDAMPQ, UPSTV, IUNIT, IERR, MODEL);
 }
 
 }  // namespace tension

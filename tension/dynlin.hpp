@@ -7,7 +7,7 @@
 //
 //     std::vector<float> trf(nfre);  float gdampq = 0, upstv = 0;  int ierr = 0;
 //     const tension::LineMotion m{.lineno = il, .xhor = xhor, .angle = angle, .nfre = nfre, .freq = freq, ...};
-//     tension::DYNLIN(m, 1025.0f, tens, trf, gdampq, upstv, 6, ierr);
+//     tension::DYNLIN(m, plat::fm::water_density_f, tens, trf, gdampq, upstv, 6, ierr);
 #pragma once
 
 #include <span>
@@ -83,13 +83,5 @@ struct LineMotion {
 /// MAXITE evaluations (TRF then not written).
 void DYNLIN(const LineMotion& M, float RHO, float& TENS, std::span<float> TRF, float& GDAMPQ, float& UPSTV, int IUNIT,
             int& IERR, GeometricModel* MODEL = nullptr);
-
-/// The same with the line and its motion as separate arguments: LINENO,
-/// XHOR, ANGLE, NFRE, FREQ, SMOT, SIGMA, TZ, NSEG, NEL, IBOTCO, ANBOT, ZUP,
-/// ZANC, NREC, ISEG, RSEG, LINPTY as in LineMotion.
-void DYNLIN(int LINENO, float RHO, float& TENS, float XHOR, float ANGLE, int NFRE, std::span<const float> FREQ,
-            std::span<const float> SMOT, float SIGMA, float TZ, int NSEG, int NEL, int IBOTCO, float ANBOT, float ZUP,
-            float ZANC, int NREC, std::span<const int> ISEG, std::span<const float> RSEG, int LINPTY,
-            std::span<float> TRF, float& GDAMPQ, float& UPSTV, int IUNIT, int& IERR, GeometricModel* MODEL = nullptr);
 
 }  // namespace tension

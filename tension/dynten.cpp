@@ -170,12 +170,11 @@ struct FemNodes {
 
 }  // namespace
 
-std::string missing_motion_data(bool WFMOT, bool LFMOT) {
+std::string missing_motion_data(bool WFMOT) {
     const auto& vd = model::VESSEL_DAT;
     if (WFMOT && (vd.wfm_present == 0 || vd.wfm.size() == 0))
         return "No transfer functions read - WF motion cannot be computed";
     if (WFMOT && !environment::WAVSPC().has_waves()) return "No wave spectrum defined - WF motion cannot be computed";
-    (void)LFMOT;
     return {};
 }
 
@@ -546,19 +545,36 @@ int Dynten::fem_model(float& sa, float& sa2, float& xa, float& tza) {
             i0 = i;
             break;
         }
-    std::vector<float> fq, sw;
-    for (int i = i0 + 1; i <= nf; ++i) fq.push_back(wt_.freq(i)), sw.push_back(wt_.dens(i, 1));
-    sw.resize(2 * fq.size(), 0.0f);
+    // The sea as the element method takes it: the frequencies and their
+    // densities, then as many zeros.
+    std::vector<float> freq, swav;
+    for (int i = i0 + 1; i <= nf; ++i) freq.push_back(wt_.freq(i)), swav.push_back(wt_.dens(i, 1));
+    swav.resize(2 * freq.size(), 0.0f);
     const std::size_t nn = static_cast<std::size_t>(nnode_);
     fn_.f1.assign(nn, 0.0f), fn_.f2.assign(nn, 0.0f), fn_.f3.assign(nn, 0.0f), fn_.f4.assign(nn, 0.0f);
-    auto& vd = model::VESSEL_DAT;
-    const std::array<float, 6> voff{pv_[0], pv_[1], pv_[2], 0.0f, 0.0f, 0.0f};
+    const auto& vd = model::VESSEL_DAT;
     const int ic = L_.ic;
-    int ferr = 0;
-    FREADM(fn_.f1, fn_.f2, fn_.f3, fn_.f4, c_.dur, voff, wt_.dir(1) - heading_, nseg_, isegs_, rsegs_, fn_.x,
-           std::span<const float>(fn_.ts.all()), MOORSYS.buoint.all(), MOORSYS.buorea.all(), fn_.vcur, vd.wfm_count,
-           vd.wfm, vd.wfm_fre, vd.wfm_dir, fq, sw, vd.watdep, MOORSYS.x3ganc(ic), MOORSYS.ibotco(ic), iscr_, ferr);
-    if (ferr < 0) return ferr;
+    const ElementMethodLine line{.nseg = nseg_,
+                                 .iseg = isegs_,
+                                 .rseg = rsegs_,
+                                 .xnod = fn_.x,
+                                 .tnod = fn_.ts.all(),
+                                 .ibuo = MOORSYS.buoint.all(),
+                                 .rbuo = MOORSYS.buorea.all(),
+                                 .vcur = fn_.vcur,
+                                 .zanc = MOORSYS.x3ganc(ic),
+                                 .ibotco = MOORSYS.ibotco(ic),
+                                 .voff = {pv_[0], pv_[1], pv_[2], 0.0f, 0.0f, 0.0f},
+                                 .wfm_count = vd.wfm_count,
+                                 .wfm = vd.wfm,
+                                 .fre = vd.wfm_fre,
+                                 .dir = vd.wfm_dir,
+                                 .wdir = wt_.dir(1) - heading_,
+                                 .freq = freq,
+                                 .swav = swav,
+                                 .watdep = vd.watdep,
+                                 .dur = c_.dur};
+    if (const int ferr = FREADM(line, {fn_.f1, fn_.f2, fn_.f3, fn_.f4}, iscr_); ferr < 0) return ferr;
     sigt_ = fn_.f1[nn - 1], signt_ = fn_.f2[nn - 1], xt_ = fn_.f3[nn - 1], tzt_ = fn_.f4[nn - 1];
     sa = fn_.f1[0], sa2 = fn_.f2[0], xa = fn_.f3[0], tza = fn_.f4[0];
     return 0;
@@ -710,19 +726,6 @@ void Dynten::segment_wf_rows(std::vector<float>& row21) {
 void DYNTEN(DynamicTensionCall& C, std::span<float> TENFL, std::span<float> TENAN, plat::Array2<float>& TENSEG) {
     Dynten d(C, TENFL, TENAN, TENSEG);
     C.ierr = d.run();
-}
-
-void DYNTEN(int LINENO, std::string_view CMODE, std::span<const int> IOPT, int ITRFIL, int IPRINT, bool WFMOT,
-            bool& LFMOT, std::string_view METHOD, std::span<const float, 6> POSVES, bool DOF6, bool& NEWLF,
-            bool SEGRES, float DUR, float& EXTMOT, float& DIRREL, float& VANG, std::span<float> TENFL,
-            std::span<float> TENAN, plat::Array2<float>& TENSEG, bool NOCOMB, int& IERR) {
-    DynamicTensionCall c{.lineno = LINENO, .mode = CMODE, .units = IOPT, .itrfil = ITRFIL, .iprint = IPRINT,
-                         .wfmot = WFMOT, .lfmot = LFMOT, .method = METHOD, .posves = {}, .dof6 = DOF6,
-                         .newlf = NEWLF, .segres = SEGRES, .dur = DUR, .nocomb = NOCOMB, .extmot = EXTMOT,
-                         .dirrel = DIRREL, .vang = VANG, .ierr = IERR};
-    std::copy(POSVES.begin(), POSVES.end(), c.posves.begin());
-    DYNTEN(c, TENFL, TENAN, TENSEG);
-    LFMOT = c.lfmot, NEWLF = c.newlf, EXTMOT = c.extmot, DIRREL = c.dirrel, VANG = c.vang, IERR = c.ierr;
 }
 
 }  // namespace tension

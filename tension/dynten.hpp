@@ -76,20 +76,11 @@ struct DynamicTensionCall {
 /// given above.
 void DYNTEN(DynamicTensionCall& C, std::span<float> TENFL, std::span<float> TENAN, plat::Array2<float>& TENSEG);
 
-/// The same with the request as separate arguments: LINENO, CMODE, IOPT,
-/// ITRFIL, IPRINT, WFMOT, LFMOT (in/out), METHOD, POSVES, DOF6, NEWLF
-/// (in/out), SEGRES, DUR; out EXTMOT, DIRREL, VANG, TENFL, TENAN, TENSEG;
-/// NOCOMB; IERR.
-void DYNTEN(int LINENO, std::string_view CMODE, std::span<const int> IOPT, int ITRFIL, int IPRINT, bool WFMOT,
-            bool& LFMOT, std::string_view METHOD, std::span<const float, 6> POSVES, bool DOF6, bool& NEWLF,
-            bool SEGRES, float DUR, float& EXTMOT, float& DIRREL, float& VANG, std::span<float> TENFL,
-            std::span<float> TENAN, plat::Array2<float>& TENSEG, bool NOCOMB, int& IERR);
-
-/// What the WF and LF parts need and this run lacks, as one line for the
-/// user ("" when both can be computed): motion transfer functions and a
-/// wave spectrum for the WF motion, the LF motion statistics for the LF
-/// motion.
-[[nodiscard]] std::string missing_motion_data(bool WFMOT, bool LFMOT);
+/// What the WF part needs and this run lacks, as one line for the user (""
+/// when it can be computed or WFMOT is false): motion transfer functions and
+/// a wave spectrum.  (The LF part needs nothing checked here: without its
+/// wave-drift coefficients DYNTEN leaves it out.)
+[[nodiscard]] std::string missing_motion_data(bool WFMOT);
 
 /// Warning under "DYNTEN" that the tension T (N) of line LINENO lies outside
 /// the tabulated range of its characteristic, then the continue pause.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "dialogue/ask.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
 #include "model/run.hpp"
@@ -64,7 +65,8 @@ const fdlines::VesselTrf& kept_transfer(const ElementMethodLine& line) {
 }
 
 /// The set-up of the line model: control data, then the segment, element,
-/// buoy and node tables from the records and the static configuration.
+/// buoy and node tables from the records and the static configuration; a
+/// buoy warning pauses in the dialogue.
 void set_up(const ElementMethodLine& line, fdlines::FdModel& m) {
     fdlines::FEMCTL(m, line.freq, line.watdep);
     const int nnode = m.IFDCTL.nnod;
@@ -74,15 +76,16 @@ void set_up(const ElementMethodLine& line, fdlines::FdModel& m) {
             pts[static_cast<std::size_t>(3 * (n - 1) + j - 1)] = line.xnod(j, n);
             cur[static_cast<std::size_t>(3 * (n - 1) + j - 1)] = line.vcur(j, n);
         }
+    dialogue::UserPort user;
     fdlines::INISYS(m, line.iseg, line.rseg, line.ibuo, line.rbuo, pts, line.tnod, cur, line.voff, line.watdep,
-                    line.zanc);
+                    line.zanc, user);
 }
 
 }  // namespace
 
 int converted_transfer_count() { return g_trf.stamp; }
 
-int element_method(const ElementMethodLine& line, const ElementMethodResult& out, int iunit) {
+int FREADM(const ElementMethodLine& line, const ElementMethodResult& out, int iunit) {
     fdlines::FdModel m;
     size_model(line, m);
     const fdlines::VesselTrf& trf = kept_transfer(line);
@@ -102,36 +105,6 @@ int element_method(const ElementMethodLine& line, const ElementMethodResult& out
         return -1;
     }
     return 0;
-}
-
-void FREADM(std::span<float> SIGT, std::span<float> SIGNT, std::span<float> TEXT, std::span<float> TZT, float DUR,
-            std::span<const float, 6> VOFF, float WDIR, int NSEG, std::span<const int> ISEG,
-            std::span<const float> RSEG, const plat::Array2<float>& XNOD, std::span<const float> TNOD,
-            std::span<const int> IBUO, std::span<const float> RBUO, const plat::Array2<float>& VCUR, int WFM_COUNT,
-            const plat::Array3<std::complex<float>>& WFM, const plat::Array1<float>& FRE,
-            const plat::Array1<float>& DIR, std::span<const float> FREQ, std::span<const float> SWAV, float WATDEP,
-            float ZANC, int IBOTCO, int IUNIT, int& IERR) {
-    const ElementMethodLine line{.nseg = NSEG,
-                                 .iseg = ISEG,
-                                 .rseg = RSEG,
-                                 .xnod = XNOD,
-                                 .tnod = TNOD,
-                                 .ibuo = IBUO,
-                                 .rbuo = RBUO,
-                                 .vcur = VCUR,
-                                 .zanc = ZANC,
-                                 .ibotco = IBOTCO,
-                                 .voff = {VOFF[0], VOFF[1], VOFF[2], VOFF[3], VOFF[4], VOFF[5]},
-                                 .wfm_count = WFM_COUNT,
-                                 .wfm = WFM,
-                                 .fre = FRE,
-                                 .dir = DIR,
-                                 .wdir = WDIR,
-                                 .freq = FREQ,
-                                 .swav = SWAV,
-                                 .watdep = WATDEP,
-                                 .dur = DUR};
-    IERR = element_method(line, {SIGT, SIGNT, TEXT, TZT}, IUNIT);
 }
 
 }  // namespace tension

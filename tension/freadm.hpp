@@ -4,10 +4,8 @@
 // nodes, hands it the vessel's motion transfer functions (converted once per
 // reading of them and kept), and solves the one sea state.
 //
-//     const tension::ElementMethodLine line{.nseg = nseg, .iseg = iseg, ...};
-//     const int ierr = tension::element_method(line, {sigt, signt, text, tzt}, 6);
-//
-// FREADM is the same with the dynamic line tension's argument list.
+//     const tension::ElementMethodLine line{.nseg = nseg, .iseg = iseg, ..., .freq = freq, .swav = swav, ...};
+//     const int ierr = tension::FREADM(line, {sigt, signt, text, tzt}, 6);
 #pragma once
 
 #include <array>
@@ -56,25 +54,10 @@ struct ElementMethodResult {
     std::span<float> sigt, signt, text, tzt;
 };
 
-/// The element method for LINE: fills OUT; 0, or -1 after a message on
-/// IUNIT ("ERROR in FREADM: ..."), the results then not to be used.
-[[nodiscard]] int element_method(const ElementMethodLine& line, const ElementMethodResult& out, int iunit);
-
-/// The element method with the argument list of the dynamic line tension:
-/// per node of the line model SIGT, SIGNT, TEXT, TZT of the dynamic tension
-/// over the duration DUR.  VOFF: the vessel position in vessel axes, then
-/// three zeros; WDIR: the wave direction relative to the heading (rad).
-/// XNOD(3, NNODE), TNOD, VCUR(3, NNODE): the static configuration in vessel
-/// axes, its tensions and the node currents.  IBUO(2, 20), RBUO(17, 20): the
-/// buoy records.  WFM_COUNT, WFM, FRE, DIR: the vessel's motion transfer
-/// functions and their reading count.  FREQ, SWAV (2 NF): the sea state.
-/// IERR 0, or -1 after a message on IUNIT.
-void FREADM(std::span<float> SIGT, std::span<float> SIGNT, std::span<float> TEXT, std::span<float> TZT, float DUR,
-            std::span<const float, 6> VOFF, float WDIR, int NSEG, std::span<const int> ISEG,
-            std::span<const float> RSEG, const plat::Array2<float>& XNOD, std::span<const float> TNOD,
-            std::span<const int> IBUO, std::span<const float> RBUO, const plat::Array2<float>& VCUR, int WFM_COUNT,
-            const plat::Array3<std::complex<float>>& WFM, const plat::Array1<float>& FRE,
-            const plat::Array1<float>& DIR, std::span<const float> FREQ, std::span<const float> SWAV, float WATDEP,
-            float ZANC, int IBOTCO, int IUNIT, int& IERR);
+/// The element method for LINE (FREADM): fills OUT; 0, or -1 after a
+/// message on IUNIT ("ERROR in FREADM: ..."), the results then not to be
+/// used.  A buoy of the line whose estimated volume is not positive is
+/// warned about, then the dialogue's pause.
+[[nodiscard]] int FREADM(const ElementMethodLine& line, const ElementMethodResult& out, int iunit);
 
 }  // namespace tension

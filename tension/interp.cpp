@@ -46,8 +46,8 @@ void equal_arguments(int iuin, int iuout, const char* who, float x, int& ierr) {
 
 }  // namespace
 
-void POL1(int IUIN, int IUOUT, float X, std::span<const float> XTAB, int NX, int /*NDIM*/, std::span<const float> YTAB,
-          float& Y, int& IERR) {
+void POL1(int IUIN, int IUOUT, float X, std::span<const float> XTAB, int NX, std::span<const float> YTAB, float& Y,
+          int& IERR) {
     IERR = 0;
     if (NX < 1) {
         empty_dimension(IUIN, IUOUT, "*** ERROR IN POL1 *** NX1=", NX, IERR);
@@ -67,7 +67,7 @@ void POL1(int IUIN, int IUOUT, float X, std::span<const float> XTAB, int NX, int
 }
 
 void POL2(int IUIN, int IUOUT, float X1, float X2, std::span<const float> XTAB1, int NX1, int NDIM1,
-          std::span<const float> XTAB2, int NX2, int /*NDIM2*/, std::span<const float> TABLE, float& Y, int& IERR) {
+          std::span<const float> XTAB2, int NX2, std::span<const float> TABLE, float& Y, int& IERR) {
     IERR = 0;
     if (NX2 < 1) {
         empty_dimension(IUIN, IUOUT, "*** ERROR IN POL2 *** NX2=", NX2, IERR);
@@ -76,14 +76,14 @@ void POL2(int IUIN, int IUOUT, float X1, float X2, std::span<const float> XTAB1,
     const int j2 = NX2 == 1 ? 1 : interval(X2, XTAB2, NX2);
     auto col = [&](int j) { return TABLE.subspan(static_cast<std::size_t>((j - 1) * NDIM1)); };
     float ya = 0.0f;
-    POL1(IUIN, IUOUT, X1, XTAB1, NX1, NDIM1, col(j2), ya, IERR);
+    POL1(IUIN, IUOUT, X1, XTAB1, NX1, col(j2), ya, IERR);
     if (IERR != 0) return;
     if (NX2 == 1) {
         Y = ya;
         return;
     }
     float yb = 0.0f;
-    POL1(IUIN, IUOUT, X1, XTAB1, NX1, NDIM1, col(j2 + 1), yb, IERR);
+    POL1(IUIN, IUOUT, X1, XTAB1, NX1, col(j2 + 1), yb, IERR);
     if (IERR != 0) return;
     const float dx = at(XTAB2, j2 + 1) - at(XTAB2, j2);
     if (dx == 0.0f) {
@@ -94,7 +94,7 @@ void POL2(int IUIN, int IUOUT, float X1, float X2, std::span<const float> XTAB1,
 }
 
 void POL3(int IUIN, int IUOUT, float X1, float X2, float X3, std::span<const float> XTAB1, int NX1, int NDIM1,
-          std::span<const float> XTAB2, int NX2, int NDIM2, std::span<const float> XTAB3, int NX3, int /*NDIM3*/,
+          std::span<const float> XTAB2, int NX2, int NDIM2, std::span<const float> XTAB3, int NX3,
           std::span<const float> TABLE, float& Y, int& IERR) {
     IERR = 0;
     if (NX3 < 1) {
@@ -104,14 +104,14 @@ void POL3(int IUIN, int IUOUT, float X1, float X2, float X3, std::span<const flo
     const int j3 = NX3 == 1 ? 1 : interval(X3, XTAB3, NX3);
     auto plane = [&](int j) { return TABLE.subspan(static_cast<std::size_t>((j - 1) * NDIM1 * NDIM2)); };
     float ya = 0.0f;
-    POL2(IUIN, IUOUT, X1, X2, XTAB1, NX1, NDIM1, XTAB2, NX2, NDIM2, plane(j3), ya, IERR);
+    POL2(IUIN, IUOUT, X1, X2, XTAB1, NX1, NDIM1, XTAB2, NX2, plane(j3), ya, IERR);
     if (IERR != 0) return;
     if (NX3 == 1) {
         Y = ya;
         return;
     }
     float yb = 0.0f;
-    POL2(IUIN, IUOUT, X1, X2, XTAB1, NX1, NDIM1, XTAB2, NX2, NDIM2, plane(j3 + 1), yb, IERR);
+    POL2(IUIN, IUOUT, X1, X2, XTAB1, NX1, NDIM1, XTAB2, NX2, plane(j3 + 1), yb, IERR);
     if (IERR != 0) return;
     const float dx = at(XTAB3, j3 + 1) - at(XTAB3, j3);
     if (dx == 0.0f) {

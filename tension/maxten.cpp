@@ -605,7 +605,7 @@ void MAXTEN(std::span<const int> IOPT, std::string_view CMODE, std::span<const f
     if (!ask_method(r, iprint, q, IERR)) return;
 
     // Without the motion data no line can be computed: say so once.
-    if (const std::string why = missing_motion_data(r.wf, r.lf); !why.empty()) {
+    if (const std::string why = missing_motion_data(r.wf); !why.empty()) {
         report(8, why, 1, q.iscr);
         IERR = -1;
         (void)dialogue::pause();

@@ -36,7 +36,7 @@ void LTFINT(int LINENO, int IUIN, int IUOUT, int IPRINT, int IUNIT, float TENS, 
         int ierr = 0;
         POL3(IUIN, IUOUT, t, SIGMA, DEPTH, L.tenlt.all(), std::min(L.ntenlt, model::MXTENLT), model::MXTENLT,
              L.sdlt.all(), std::min(L.nsdlt, model::MXSDLT), model::MXSDLT, L.deplt.all(),
-             std::min(L.ndeplt, model::MXDEPLT), model::MXDEPLT, L.raolt.span_at(plane, 1, 1, 1, k),
+             std::min(L.ndeplt, model::MXDEPLT), L.raolt.span_at(plane, 1, 1, 1, k),
              r[static_cast<std::size_t>(k - 1)], ierr);
         if (ierr != 0) failed = true;
     }
@@ -52,7 +52,7 @@ void LTFINT(int LINENO, int IUIN, int IUOUT, int IPRINT, int IUNIT, float TENS, 
     for (int i = 1; i <= NFRE; ++i) {
         float v = 0.0f;
         int ierr = 0;
-        POL1(IUIN, IUOUT, FREQ[static_cast<std::size_t>(i - 1)], L.frlt.all(), nw, model::MXFRLT, r, v, ierr);
+        POL1(IUIN, IUOUT, FREQ[static_cast<std::size_t>(i - 1)], L.frlt.all(), nw, r, v, ierr);
         if (ierr != 0) {
             failed = true;
             break;
@@ -80,7 +80,7 @@ void SIMPLEDYN(const LineMotion& M, std::span<const int> IOPT, int ITRFIL, int I
     float gdampq = 0.0f, upstv = 0.0f;
     if (ITRFIL == 0) {
         int ierr = 0;
-        DYNLIN(M, 1025.0f, TENS, trf, gdampq, upstv, imsg, ierr);
+        DYNLIN(M, plat::fm::water_density_f, TENS, trf, gdampq, upstv, imsg, ierr);
         if (ierr != 0) {
             R.sigt = R.signt = R.text = R.tzt = 0.0f;
             IERR = -1;
@@ -146,20 +146,6 @@ void SIMPLEDYN(const LineMotion& M, std::span<const int> IOPT, int ITRFIL, int I
             R.text = qq * R.sigt;
         }
     }
-}
-
-
-void SIMPLEDYN(int LINENO, std::span<const int> IOPT, int ITRFIL, int IPRINT, int IUNIT, float& TENS, float ANGLE,
-               float XHOR, float SIGMA, float TZ, float DUR, int NFRE, std::span<const float> FREQ,
-               std::span<const float> SMOT, std::span<const int> ISEG, std::span<const float> RSEG, int LINPTY,
-               int NSEG, int NEL, int IBOTCO, float ANBOT, float ZUP, float ZANC, float& SIGT, float& SIGNT,
-               float& TEXT, float& TZT, int& IERR) {
-    const LineMotion m{.lineno = LINENO, .xhor = XHOR, .angle = ANGLE, .nfre = NFRE, .freq = FREQ, .smot = SMOT,
-                       .sigma = SIGMA, .tz = TZ, .nseg = NSEG, .nel = NEL, .ibotco = IBOTCO, .anbot = ANBOT,
-                       .zup = ZUP, .zanc = ZANC, .nrec = 5, .iseg = ISEG, .rseg = RSEG, .linpty = LINPTY};
-    TensionStats r{SIGT, SIGNT, TEXT, TZT};
-    SIMPLEDYN(m, IOPT, ITRFIL, IPRINT, IUNIT, TENS, DUR, r, IERR);
-    SIGT = r.sigt, SIGNT = r.signt, TEXT = r.text, TZT = r.tzt;
 }
 
 }  // namespace tension

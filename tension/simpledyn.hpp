@@ -41,16 +41,6 @@ struct TensionStats {
 void SIMPLEDYN(const LineMotion& M, std::span<const int> IOPT, int ITRFIL, int IPRINT, int IUNIT, float& TENS,
                float DUR, TensionStats& R, int& IERR);
 
-/// The same with the line, its motion and the statistics as separate
-/// arguments: LINENO, ANGLE, XHOR, SIGMA, TZ, NFRE, FREQ, SMOT, ISEG, RSEG,
-/// LINPTY, NSEG, NEL, IBOTCO, ANBOT, ZUP, ZANC as in LineMotion (five
-/// integers per segment record); SIGT, SIGNT, TEXT, TZT as in TensionStats.
-void SIMPLEDYN(int LINENO, std::span<const int> IOPT, int ITRFIL, int IPRINT, int IUNIT, float& TENS, float ANGLE,
-               float XHOR, float SIGMA, float TZ, float DUR, int NFRE, std::span<const float> FREQ,
-               std::span<const float> SMOT, std::span<const int> ISEG, std::span<const float> RSEG, int LINPTY,
-               int NSEG, int NEL, int IBOTCO, float ANBOT, float ZUP, float ZANC, float& SIGT, float& SIGNT,
-               float& TEXT, float& TZT, int& IERR);
-
 /// The transfer function TRF(1..NFRE) (N/m) from the line transfer functions
 /// of LTFDAT at the tension TENS (N), motion standard deviation SIGMA and
 /// DEPTH, for the frequencies FREQ: trilinear at each tabulated frequency,

@@ -15,6 +15,7 @@
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "model/run.hpp"
 
 namespace linestatics {
@@ -171,7 +172,7 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax) {
         lv.ty[u] = 0.0f;
         if (lv.line.current.levels() > 0) {
             float ftot = 0.0f, fy = 0.0f;
-            CURFONO(1025.0f, lv.line, ibtel, g_l1.xnode, ftot, fy, lv.iscr);
+            CURFONO(plat::fm::water_density_f, lv.line, ibtel, g_l1.xnode, ftot, fy, lv.iscr);
             CURANG(fy, lv.tens[u], lv.iscr);
             lv.tens[u] = std::sqrt(lv.tens[u] * lv.tens[u] + fy * fy);
             lv.ty[u] = fy;

@@ -378,7 +378,7 @@ TEST(TotalForce, DriftCurrentAndWindAtTheHeading) {
     model::WINDAT.WINSPD = 20.0f, model::WINDAT.WINDRN = psi - 1.0f;  // relative 2 pi - 1
     environment::SeaState sea = environment::get_wave_parameters();
     sea.type = environment::SPEC_JONSWAP;
-    sea.p = {4.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};
+    sea.shape = {.hs = 4.0f, .period = 10.0f, .form = environment::JonswapForm{1.25f, 3.3f, 0.07f, 0.09f, 0.0f}};
     sea.dir = 2.0f;
     environment::set_sea_state(sea);
 

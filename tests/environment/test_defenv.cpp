@@ -198,13 +198,14 @@ TEST_F(Defenv, JonswapWithItsDefaults) {
     EXPECT_EQ(ivalid, 0);
     const SeaState s = get_wave_parameters();
     EXPECT_EQ(s.type, SPEC_JONSWAP);
-    EXPECT_EQ(s.p[0], 4.0f);
-    EXPECT_EQ(s.p[1], 8.0f);
-    EXPECT_EQ(s.p[2], 1.25f);
-    EXPECT_NEAR(s.p[3], 3.158f, 1e-3f);  // GAMJON(4, 8) offered
-    EXPECT_EQ(s.p[4], 0.07f);
-    EXPECT_EQ(s.p[5], 0.09f);
-    EXPECT_FLOAT_EQ(s.p[6], JONALF(4.0f, 2 * kPi / 8.0f, s.p[3]));
+    const JonswapForm j = s.shape.jonswap();
+    EXPECT_EQ(s.shape.hs, 4.0f);
+    EXPECT_EQ(s.shape.period, 8.0f);
+    EXPECT_EQ(j.beta, 1.25f);
+    EXPECT_NEAR(j.gamma, 3.158f, 1e-3f);  // GAMJON(4, 8) offered
+    EXPECT_EQ(j.siga, 0.07f);
+    EXPECT_EQ(j.sigb, 0.09f);
+    EXPECT_FLOAT_EQ(j.alfa, JONALF(4.0f, 2 * kPi / 8.0f, j.gamma));
     EXPECT_NEAR(s.dir, kPi / 6, 1e-6f);
     EXPECT_EQ(s.n, 2);
     EXPECT_EQ(get_wave_change_count(), 1);
@@ -223,8 +224,8 @@ TEST_F(Defenv, JonswapWithItsDefaults) {
 TEST_F(Defenv, DoublePeakedWavePrintout) {
     SeaState s = get_wave_parameters();
     s.type = SPEC_DPS;
-    s.p[0] = 3.5f;
-    s.p[1] = 12.25f;
+    s.shape.hs = 3.5f;
+    s.shape.period = 12.25f;
     s.dir = kPi / 2;
     set_sea_state(s);
     input(script({
@@ -251,7 +252,7 @@ TEST_F(Defenv, TypeAnswersAndRemembered) {
     (void)DEFENV(ivalid, kNoFeed);
     SeaState s = get_wave_parameters();
     EXPECT_EQ(s.type, SPEC_PM1);
-    EXPECT_NEAR(s.p[1], 7.102f, 1e-3f);
+    EXPECT_NEAR(s.shape.period, 7.102f, 1e-3f);
     EXPECT_EQ(count_of(listing(), "Wave spectrum (PM-1, PM-2, JO, DPS, OH or NUM)"), 2);
     // The default name keeps the type and leaves IVALID alone.
     ivalid = 1;
@@ -271,18 +272,19 @@ TEST_F(Defenv, TypeAnswersAndRemembered) {
     EXPECT_TRUE(has(l, " Peakedness parameter Lambda 2        (     6.00000      ) : \n"));
     s = get_wave_parameters();
     EXPECT_EQ(s.type, SPEC_JONSWAP);
-    EXPECT_EQ(s.p[2], 1.25f);
-    EXPECT_EQ(s.p[0], 3.0f);
+    EXPECT_EQ(s.shape.jonswap().beta, 1.25f);
+    EXPECT_EQ(s.shape.hs, 3.0f);
     EXPECT_NEAR(s.dir, kPi / 4, 1e-6f);  // the Ochi-Hubble direction 1 stayed the wave direction
     // Back to Ochi-Hubble: its own last answers are offered.
     input("3\noh\n\n\n\n\n\n\n\n\n\n0\n");
     (void)DEFENV(ivalid, kNoFeed);
     s = get_wave_parameters();
     EXPECT_EQ(s.type, SPEC_OH);
-    EXPECT_EQ(s.p[2], 2.0f);
-    EXPECT_EQ(s.p[3], 1.5f);
-    EXPECT_EQ(s.p[4], 7.0f);
-    EXPECT_NEAR(s.p[6], kPi / 2, 1e-6f);
+    const OchiHubbleForm o = s.shape.ochi_hubble();
+    EXPECT_EQ(o.lambda1, 2.0f);
+    EXPECT_EQ(o.hs2, 1.5f);
+    EXPECT_EQ(o.tp2, 7.0f);
+    EXPECT_NEAR(o.dir2, kPi / 2, 1e-6f);
 }
 
 TEST_F(Defenv, JonswapLowHeightAndMissingPeakPeriod) {
@@ -291,18 +293,18 @@ TEST_F(Defenv, JonswapLowHeightAndMissingPeakPeriod) {
     int ivalid = 1;
     (void)DEFENV(ivalid, kNoFeed);
     SeaState s = get_wave_parameters();
-    EXPECT_EQ(s.p[1], 0.0f);
-    EXPECT_FLOAT_EQ(s.p[6], JONALF(0.005f, 1.2566371f, s.p[3]));
-    EXPECT_TRUE(std::isfinite(s.p[6]));
+    EXPECT_EQ(s.shape.period, 0.0f);
+    EXPECT_FLOAT_EQ(s.shape.jonswap().alfa, JONALF(0.005f, 1.2566371f, s.shape.jonswap().gamma));
+    EXPECT_TRUE(std::isfinite(s.shape.jonswap().alfa));
     // A real sea with a zero peak period: each question is asked once (the
     // next answer, 2, is Beta); the spectrum refuses the sea with its message.
     const std::size_t before = listing().size();
     input("3\nJO\n3\n0\n2\n\n\n\n\n\n0\n");
     (void)DEFENV(ivalid, kNoFeed);
     s = get_wave_parameters();
-    EXPECT_EQ(s.p[1], 0.0f);
-    EXPECT_EQ(s.p[2], 2.0f);
-    EXPECT_EQ(s.p[6], 0.0f);
+    EXPECT_EQ(s.shape.period, 0.0f);
+    EXPECT_EQ(s.shape.jonswap().beta, 2.0f);
+    EXPECT_EQ(s.shape.jonswap().alfa, 0.0f);
     const std::string l = listing().substr(before);
     EXPECT_EQ(count_of(l, "Peak period (s)"), 1) << l;
     EXPECT_EQ(count_of(l, "Beta "), 1) << l;

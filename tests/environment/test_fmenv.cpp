@@ -204,8 +204,8 @@ TEST_F(EnvironmentalForce, SumsDriftCurrentWindAndFixedAtTheHeading) {
     model::set_fixedforce(std::span<const float>(ff));
     drift_table({0.1f, 3.0f}, {0.0f}, {200.0f}, 3);
     SeaState s;
-    s.p[0] = 3.0f;
-    s.p[1] = 9.0f;
+    s.shape.hs = 3.0f;
+    s.shape.period = 9.0f;
     set_sea_state(s);
     frame::ERRSET();  // an earlier failure does not make FMENV fail
     e.run({0.0f, 0.0f, 1.0f});
@@ -242,8 +242,8 @@ TEST_F(EnvironmentalForce, FailuresOfDriftAndFixedForce) {
     vd.cwad_fre.allocate(2);
     vd.cwad_dir.allocate(0);
     SeaState s;
-    s.p[0] = 3.0f;
-    s.p[1] = 9.0f;
+    s.shape.hs = 3.0f;
+    s.shape.period = 9.0f;
     set_sea_state(s);
     const std::array<float, 3> ff{1000.0f, 0.0f, 0.0f};
     model::set_fixedforce(std::span<const float>(ff));

@@ -38,7 +38,7 @@ protected:
     static SeaState jonswap() {
         SeaState s;
         s.type = SPEC_JONSWAP;
-        s.p = {4.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0081f};
+        s.shape = {.hs = 4.0f, .period = 10.0f, .form = JonswapForm{1.25f, 3.3f, 0.07f, 0.09f, 0.0081f}};
         s.n = 2;
         s.dir = 1.5f * PI;
         return s;
@@ -178,26 +178,26 @@ TEST_F(Prenv, Waves) {
     };
     const std::string nowaves = "\n\n" + at9("NO WAVES") + "\n\n";
     SeaState zero_hs = Prenv::jonswap();
-    zero_hs.p[0] = 0.0f;
+    zero_hs.shape.hs = 0.0f;
     SeaState numeric = zero_hs;
     numeric.type = SPEC_NUM;
     SeaState oh;
     oh.type = SPEC_OH;
-    oh.p = {0.0f, 8.0f, 1.5f, 2.0f, 14.0f, 2.5f, -0.5f * PI};
+    oh.shape = {.hs = 0.0f, .period = 8.0f, .form = OchiHubbleForm{1.5f, 2.0f, 14.0f, 2.5f, -0.5f * PI}};
     oh.n = 10;
     oh.dir = 0.25f * PI;
     SeaState pm1;
     pm1.type = SPEC_PM1;
-    pm1.p[0] = 3.0f;
+    pm1.shape.hs = 3.0f;
     pm1.n = 9;
     pm1.dir = 1.5f * PI;
     SeaState pm2 = pm1;
     pm2.type = SPEC_PM2;
-    pm2.p[1] = 7.5f;
+    pm2.shape.period = 7.5f;
     pm2.n = 0;
     SeaState dps = pm1;
     dps.type = SPEC_DPS;
-    dps.p[1] = 12.0f;
+    dps.shape.period = 12.0f;
     SeaState other = pm1;
     other.type = 7;
     const std::vector<Case> cases = {
@@ -272,7 +272,7 @@ TEST_F(Prenv, LayoutsAsGfortranWritesThem) {
     model::CURDAT.CURDIR(1) = 7.0f;
     SeaState s;
     s.type = SPEC_OH;
-    s.p = {3.5f, 12.345f, 2.5f, 1234.567f, 8.0f, 1.0f, -1.0f};
+    s.shape = {.hs = 3.5f, .period = 12.345f, .form = OchiHubbleForm{2.5f, 1234.567f, 8.0f, 1.0f, -1.0f}};
     s.n = 10;
     s.dir = 1.0f;
     s.hss = 0.0f;

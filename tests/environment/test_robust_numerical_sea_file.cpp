@@ -62,7 +62,9 @@ Stored stored() {
     for (int j = 0; j <= MXWDIR; ++j)
         for (int i = 0; i <= MXWFRQ; ++i) s.bits.push_back(std::bit_cast<std::uint32_t>(SPECTAB.tab(i, j)));
     const SeaState sea = get_wave_parameters();
-    for (const float v : sea.p) s.bits.push_back(std::bit_cast<std::uint32_t>(v));
+    const JonswapForm form = sea.shape.jonswap();  // the stored form, value by value
+    for (const float v : {sea.shape.hs, sea.shape.period, form.beta, form.gamma, form.siga, form.sigb, form.alfa})
+        s.bits.push_back(std::bit_cast<std::uint32_t>(v));
     s.ints = {SPECTAB.NF, SPECTAB.ND, sea.type, sea.n, get_wave_change_count()};
     return s;
 }

@@ -10,6 +10,7 @@
 #include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
 #include "model/run.hpp"
+#include "platform/fmath.hpp"
 
 namespace {
 
@@ -34,18 +35,31 @@ double column_variance(const plat::Array2<float>& t, int nf, int j) {
     return s * (t(2, 0) - t(1, 0));
 }
 
+// A wind sea of height HS and period PERIOD with a zero form.
+WaveShape height(float hs, float period = 0.0f) {
+    return {.hs = hs, .period = period, .form = JonswapForm{0, 0, 0, 0, 0}};
+}
+
+// A JONSWAP wind sea.
+WaveShape jonswap(float hs, float tp, float beta, float gamma, float siga, float sigb, float alfa = 0.0f) {
+    return {.hs = hs, .period = tp, .form = JonswapForm{beta, gamma, siga, sigb, alfa}};
+}
+
+// An Ochi-Hubble wind sea.
+WaveShape ochi_hubble(float hs1, float tp1, float lambda1, float hs2, float tp2, float lambda2, float dir2) {
+    return {.hs = hs1, .period = tp1, .form = OchiHubbleForm{lambda1, hs2, tp2, lambda2, dir2}};
+}
+
 struct Sea {
     plat::Array2<float> tab{plat::Bounds{0, MXWFRQ}, plat::Bounds{0, MXWDIR}};
     int nf = 0, nd = 0, istat = 0;
-    void build(int iwind, int iswell, int type, float dir, int n, std::array<float, 7> p, float hss = 0.0f,
+    void build(int iwind, int iswell, int type, float dir, int n, const WaveShape& shape, float hss = 0.0f,
                float tps = 10.0f, float sigs = 1.0f, float sdir = 0.0f) {
-        SPEC(iwind, iswell, type, dir, n, p, hss, tps, sigs, sdir, MXWFRQ, MXWDIR, nf, nd, tab, 0, 6, 20, istat);
-        this->p = p;
-        this->tps = tps;
-        this->sigs = sigs;
+        sea = SeaState{.type = type, .shape = shape, .n = n, .dir = dir, .hss = hss, .tps = tps, .sigs = sigs,
+                       .sdir = sdir};
+        SPEC(iwind, iswell, sea, MXWFRQ, MXWDIR, nf, nd, tab, 0, 6, 20, istat);
     }
-    std::array<float, 7> p{};
-    float tps = 0.0f, sigs = 0.0f;
+    SeaState sea;  // the sea as SPEC left it
     double total_variance() const {
         double v = 0.0;
         for (int j = 1; j <= nd; ++j) v += column_variance(tab, nf, j);
@@ -76,11 +90,11 @@ TEST_F(Spectra, PointSpectraHaveTheVarianceOfTheirHeight) {
     const std::vector<Case> cases = {
         {"PM", hs, tp, [&](double w) { float om = static_cast<float>(w); return PMSPEC(hs, tz, om); }},
         {"JONSWAP gamma 1", hs, tp,
-         [&](double w) { return JOSPEC(wp, JONALF(hs, wp, 1.0f), 1.25f, 1.0f, 0.07f, 0.09f, w, GRAV); }},
+         [&](double w) { return JOSPEC(wp, JONALF(hs, wp, 1.0f), 1.25f, 1.0f, 0.07f, 0.09f, w, plat::fm::gravity_f); }},
         {"JONSWAP gamma 3.3", hs, tp,
-         [&](double w) { return JOSPEC(wp, JONALF(hs, wp, 3.3f), 1.25f, 3.3f, 0.07f, 0.09f, w, GRAV); }},
+         [&](double w) { return JOSPEC(wp, JONALF(hs, wp, 3.3f), 1.25f, 3.3f, 0.07f, 0.09f, w, plat::fm::gravity_f); }},
         {"JONSWAP gamma 5", hs, tp,
-         [&](double w) { return JOSPEC(wp, JONALF(hs, wp, 5.0f), 1.25f, 5.0f, 0.07f, 0.09f, w, GRAV); }},
+         [&](double w) { return JOSPEC(wp, JONALF(hs, wp, 5.0f), 1.25f, 5.0f, 0.07f, 0.09f, w, plat::fm::gravity_f); }},
     };
     for (const auto& c : cases) {
         const double m0 = integrate(c.s, 0.05 * wp, 60.0 * wp, 200000);
@@ -121,7 +135,7 @@ TEST_F(Spectra, OchiHubbleAndDoublePeakedVariance) {
         const int n = 40000;
         const float dw = 6.0f / n;
         std::vector<float> s(n);
-        DPSPEC(GRAV, 1, n, dw, dw, s, hs, tp);
+        DPSPEC(plat::fm::gravity_f, n, dw, dw, s, hs, tp);
         double m0 = 0;
         for (float x : s) m0 += x * dw;
         EXPECT_NEAR(m0 / (hs * hs / 16.0), 1.0, 0.06) << hs << " " << tp;
@@ -147,7 +161,7 @@ TEST_F(Spectra, GammaFunctionAndJonswapGamma) {
 TEST_F(Spectra, SpreadingWeightsAddUpToOne) {
     for (int n : {1, 2, 4, 10}) {
         std::array<float, 11> dirs{}, w{};
-        DIRFAC(1, {0.3f, static_cast<float>(n)}, 11, dirs, w, 1, 0, 6);
+        DIRFAC({0.3f, static_cast<float>(n)}, 11, dirs, w, 1);
         double sum = 0.0;
         for (float x : w) sum += x;
         EXPECT_NEAR(sum, 1.0, 1.0e-6) << n;
@@ -164,7 +178,7 @@ TEST_F(Spectra, SpreadingWeightsAddUpToOne) {
 
 TEST_F(Spectra, PiersonMoskowitzGridAndVariance) {
     Sea s;
-    s.build(1, 0, SPEC_PM1, 0.0f, 0, {4.0f});
+    s.build(1, 0, SPEC_PM1, 0.0f, 0, height(4.0f));
     EXPECT_EQ(s.istat, 0);
     ASSERT_EQ(s.nf, 200);
     ASSERT_EQ(s.nd, 1);
@@ -175,13 +189,13 @@ TEST_F(Spectra, PiersonMoskowitzGridAndVariance) {
     EXPECT_NEAR(s.tab(s.peak_row(1), 0), 2 * kPi / 10.0, s.tab(1, 0));
 
     Sea pm2;
-    pm2.build(1, 0, SPEC_PM2, 0.0f, 0, {3.0f, 6.0f});
+    pm2.build(1, 0, SPEC_PM2, 0.0f, 0, height(3.0f, 6.0f));
     EXPECT_NEAR(pm2.total_variance() / (9.0 / 16.0), 1.0, 0.01);
     EXPECT_NEAR(pm2.tab(pm2.peak_row(1), 0), 2 * kPi / (1.408 * 6.0), pm2.tab(1, 0));
 
     // A calm sea defaults Tz to 5 s; densities stay finite and essentially 0.
     Sea calm;
-    calm.build(1, 0, SPEC_PM1, 0.0f, 0, {0.0f});
+    calm.build(1, 0, SPEC_PM1, 0.0f, 0, height(0.0f));
     EXPECT_NEAR(calm.tab(200, 0), 4 * 2 * kPi / (1.408 * 5.0), 1.0e-4);
     EXPECT_TRUE(calm.finite());
     EXPECT_LT(calm.total_variance(), 1.0e-6);
@@ -190,46 +204,46 @@ TEST_F(Spectra, PiersonMoskowitzGridAndVariance) {
 TEST_F(Spectra, JonswapGridWritesAlfaAndKeepsItsVariance) {
     for (float gamma : {1.0f, 3.3f}) {
         Sea s;
-        s.build(1, 0, SPEC_JONSWAP, 0.0f, 0, {5.0f, 11.0f, 1.25f, gamma, 0.07f, 0.09f, 0.0f});
+        s.build(1, 0, SPEC_JONSWAP, 0.0f, 0, jonswap(5.0f, 11.0f, 1.25f, gamma, 0.07f, 0.09f, 0.0f));
         const float wp = 2 * 3.1415927f / 11.0f;
-        EXPECT_FLOAT_EQ(s.p[6], JONALF(5.0f, wp, gamma));
+        EXPECT_FLOAT_EQ(s.sea.shape.jonswap().alfa, JONALF(5.0f, wp, gamma));
         EXPECT_NEAR(s.total_variance() / (25.0 / 16.0), 1.0, 0.015) << gamma;
         EXPECT_NEAR(s.tab(s.peak_row(1), 0), wp, s.tab(1, 0)) << gamma;
     }
     // Gamma 1 with beta 1.25 is the Pierson-Moskowitz shape of the same peak period.
     Sea jo, pm;
-    jo.build(1, 0, SPEC_JONSWAP, 0.0f, 0, {4.0f, 10.0f, 1.25f, 1.0f, 0.07f, 0.09f, 0.0f});
-    pm.build(1, 0, SPEC_PM1, 0.0f, 0, {4.0f});
+    jo.build(1, 0, SPEC_JONSWAP, 0.0f, 0, jonswap(4.0f, 10.0f, 1.25f, 1.0f, 0.07f, 0.09f, 0.0f));
+    pm.build(1, 0, SPEC_PM1, 0.0f, 0, height(4.0f));
     for (int i = 1; i <= 200; i += 7) EXPECT_NEAR(jo.tab(i, 1), pm.tab(i, 1), 1.0e-3f * pm.tab(pm.peak_row(1), 1));
     // Below 0.01 m the peak frequency is 2 pi / 5 whatever Tp is.
     Sea low;
-    low.build(1, 0, SPEC_JONSWAP, 0.0f, 0, {0.005f, 0.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f});
+    low.build(1, 0, SPEC_JONSWAP, 0.0f, 0, jonswap(0.005f, 0.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f));
     EXPECT_EQ(low.istat, 0);
     EXPECT_NEAR(low.tab(200, 0), 4 * 1.2566371f, 1.0e-4f);
-    EXPECT_FLOAT_EQ(low.p[6], JONALF(0.005f, 1.2566371f, 3.3f));
+    EXPECT_FLOAT_EQ(low.sea.shape.jonswap().alfa, JONALF(0.005f, 1.2566371f, 3.3f));
 }
 
 TEST_F(Spectra, JonswapWithoutPeakPeriodIsRefused) {
     for (float tp : {0.0f, 0.001f, -1.0f}) {
         Sea s;
-        s.build(1, 1, SPEC_JONSWAP, 0.0f, 2, {3.0f, tp, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f}, 2.0f);
+        s.build(1, 1, SPEC_JONSWAP, 0.0f, 2, jonswap(3.0f, tp, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f), 2.0f);
         EXPECT_EQ(s.istat, -1) << tp;
         EXPECT_EQ(s.nd, 0);
         EXPECT_TRUE(s.finite());
-        EXPECT_TRUE(std::isfinite(s.p[6]));
+        EXPECT_TRUE(std::isfinite(s.sea.shape.jonswap().alfa));
     }
     // Zero widths and a zero gamma give finite densities.
-    EXPECT_TRUE(std::isfinite(JOSPEC(0.6f, 0.01f, 1.25f, 3.3f, 0.0f, 0.0f, 0.6f, GRAV)));
-    EXPECT_FLOAT_EQ(JOSPEC(0.6f, 0.01f, 1.25f, 3.3f, 0.0f, 0.0f, 0.6f, GRAV),
-                    3.3f * JOSPEC(0.6f, 0.01f, 1.25f, 1.0f, 0.0f, 0.0f, 0.6f, GRAV));
-    EXPECT_FLOAT_EQ(JOSPEC(0.6f, 0.01f, 1.25f, 0.0f, 0.07f, 0.09f, 0.61f, GRAV), 0.0f);
-    EXPECT_TRUE(std::isfinite(JOSPEC(0.6f, 0.01f, 1.25f, 0.0f, 0.07f, 0.09f, 5.0f, GRAV)));
+    EXPECT_TRUE(std::isfinite(JOSPEC(0.6f, 0.01f, 1.25f, 3.3f, 0.0f, 0.0f, 0.6f, plat::fm::gravity_f)));
+    EXPECT_FLOAT_EQ(JOSPEC(0.6f, 0.01f, 1.25f, 3.3f, 0.0f, 0.0f, 0.6f, plat::fm::gravity_f),
+                    3.3f * JOSPEC(0.6f, 0.01f, 1.25f, 1.0f, 0.0f, 0.0f, 0.6f, plat::fm::gravity_f));
+    EXPECT_FLOAT_EQ(JOSPEC(0.6f, 0.01f, 1.25f, 0.0f, 0.07f, 0.09f, 0.61f, plat::fm::gravity_f), 0.0f);
+    EXPECT_TRUE(std::isfinite(JOSPEC(0.6f, 0.01f, 1.25f, 0.0f, 0.07f, 0.09f, 5.0f, plat::fm::gravity_f)));
 }
 
 TEST_F(Spectra, ShortCrestedSeaSpreadsOverElevenColumns) {
     Sea lc, sc;
-    lc.build(1, 0, SPEC_JONSWAP, 0.5f, 0, {4.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f});
-    sc.build(1, 0, SPEC_JONSWAP, 0.5f, 4, {4.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f});
+    lc.build(1, 0, SPEC_JONSWAP, 0.5f, 0, jonswap(4.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f));
+    sc.build(1, 0, SPEC_JONSWAP, 0.5f, 4, jonswap(4.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f));
     ASSERT_EQ(sc.nd, 11);
     EXPECT_NEAR(sc.total_variance(), lc.total_variance(), 1.0e-5 * lc.total_variance());
     for (int j = 1; j <= 11; ++j) EXPECT_NEAR(sc.tab(0, j), 0.5 - kPi / 2 + j * kPi / 12, 1.0e-5);
@@ -241,13 +255,12 @@ TEST_F(Spectra, ShortCrestedSeaSpreadsOverElevenColumns) {
 }
 
 TEST_F(Spectra, OchiHubbleColumns) {
-    const std::array<float, 7> p{3.0f, 12.0f, 1.0f, 2.0f, 7.0f, 6.0f, 0.0f};
+    const WaveShape p = ochi_hubble(3.0f, 12.0f, 1.0f, 2.0f, 7.0f, 6.0f, 0.0f);
     Sea merged;
     merged.build(1, 0, SPEC_OH, 0.0f, 0, p);
     EXPECT_EQ(merged.nd, 1);
     EXPECT_NEAR(merged.total_variance() / (13.0 / 16.0), 1.0, 0.02);
-    auto q = p;
-    q[6] = 1.0f;
+    const WaveShape q = ochi_hubble(3.0f, 12.0f, 1.0f, 2.0f, 7.0f, 6.0f, 1.0f);
     Sea two;
     two.build(1, 0, SPEC_OH, 0.0f, 0, q);
     EXPECT_EQ(two.nd, 2);
@@ -267,22 +280,21 @@ TEST_F(Spectra, OchiHubbleColumns) {
 // refused; the same sea in one direction still fits.
 TEST_F(Spectra, OchiHubbleInTwoDirectionsNeedsASecondColumn) {
     plat::Array2<float> narrow{plat::Bounds{0, MXWFRQ}, plat::Bounds{0, 1}};
-    std::array<float, 7> p{3.0f, 12.0f, 1.0f, 2.0f, 7.0f, 6.0f, 1.0f};
-    float tps = 10.0f, sigs = 1.0f;
+    SeaState sea{.type = SPEC_OH, .shape = ochi_hubble(3.0f, 12.0f, 1.0f, 2.0f, 7.0f, 6.0f, 1.0f)};
     int nf = 0, nd = 0, istat = 0;
-    SPEC(1, 0, SPEC_OH, 0.0f, 0, p, 0.0f, tps, sigs, 0.0f, MXWFRQ, MXWDIR, nf, nd, narrow, 0, 6, 20, istat);
+    SPEC(1, 0, sea, MXWFRQ, MXWDIR, nf, nd, narrow, 0, 6, 20, istat);
     EXPECT_EQ(istat, -1);
     EXPECT_EQ(nd, 0);
-    p[6] = 0.0f;
+    sea.shape = ochi_hubble(3.0f, 12.0f, 1.0f, 2.0f, 7.0f, 6.0f, 0.0f);
     istat = 0;
-    SPEC(1, 0, SPEC_OH, 0.0f, 0, p, 0.0f, tps, sigs, 0.0f, MXWFRQ, MXWDIR, nf, nd, narrow, 0, 6, 20, istat);
+    SPEC(1, 0, sea, MXWFRQ, MXWDIR, nf, nd, narrow, 0, 6, 20, istat);
     EXPECT_EQ(istat, 0);
     EXPECT_EQ(nd, 1);
 }
 
 TEST_F(Spectra, SwellAloneHasItsOwnGridAndExactVariance) {
     Sea s;
-    s.build(0, 1, SPEC_JONSWAP, 0.0f, 0, {0.0f}, 2.0f, 10.0f, 1.0f, 1.2f);
+    s.build(0, 1, SPEC_JONSWAP, 0.0f, 0, height(0.0f), 2.0f, 10.0f, 1.0f, 1.2f);
     const double sigma = kPi * (1.0 / 9.0 - 1.0 / 11.0);
     EXPECT_EQ(s.istat, 0);
     EXPECT_EQ(s.nf, 139);
@@ -294,22 +306,22 @@ TEST_F(Spectra, SwellAloneHasItsOwnGridAndExactVariance) {
 
     // Raised period and deviation are written back.
     Sea r;
-    r.build(0, 1, SPEC_JONSWAP, 0.0f, 0, {0.0f}, 1.0f, 0.5f, 0.0f);
-    EXPECT_FLOAT_EQ(r.tps, 1.0f);
-    EXPECT_FLOAT_EQ(r.sigs, 0.001f);
+    r.build(0, 1, SPEC_JONSWAP, 0.0f, 0, height(0.0f), 1.0f, 0.5f, 0.0f);
+    EXPECT_FLOAT_EQ(r.sea.tps, 1.0f);
+    EXPECT_FLOAT_EQ(r.sea.sigs, 0.001f);
     EXPECT_EQ(r.nf, 500);
     EXPECT_TRUE(r.finite());
 
     // A deviation as large as the period has no spectrum: refused, never negative densities.
     Sea bad;
-    bad.build(1, 1, SPEC_JONSWAP, 0.0f, 0, {2.0f, 8.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f}, 2.0f, 5.0f, 8.0f);
+    bad.build(1, 1, SPEC_JONSWAP, 0.0f, 0, jonswap(2.0f, 8.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f), 2.0f, 5.0f, 8.0f);
     EXPECT_EQ(bad.istat, -1);
     EXPECT_EQ(bad.nd, 1);
     for (int i = 1; i <= bad.nf; ++i) EXPECT_GE(bad.tab(i, 1), 0.0f);
 }
 
 TEST_F(Spectra, SwellMergesOnlyIntoALongCrestedColumnOfItsDirection) {
-    const std::array<float, 7> p{2.0f, 8.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};
+    const WaveShape p = jonswap(2.0f, 8.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f);
     Sea same, other, spread, wind;
     same.build(1, 1, SPEC_JONSWAP, 0.7f, 0, p, 1.0f, 12.0f, 1.0f, 0.7f);
     other.build(1, 1, SPEC_JONSWAP, 0.7f, 0, p, 1.0f, 12.0f, 1.0f, 0.2f);
@@ -327,7 +339,7 @@ TEST_F(Spectra, SpecialTypesAndErrors) {
     s.tab(3, 4) = 7.0f;
     s.nf = 17;
     s.nd = 3;
-    s.build(1, 1, SPEC_NUM, 0.0f, 0, {1.0f}, 2.0f);
+    s.build(1, 1, SPEC_NUM, 0.0f, 0, height(1.0f), 2.0f);
     EXPECT_EQ(s.nf, 17);
     EXPECT_EQ(s.nd, 3);
     EXPECT_FLOAT_EQ(s.tab(3, 4), 7.0f);
@@ -335,14 +347,14 @@ TEST_F(Spectra, SpecialTypesAndErrors) {
 
     Sea none;
     none.tab(2, 2) = 5.0f;
-    none.build(0, 0, SPEC_JONSWAP, 0.0f, 0, {0.0f});
+    none.build(0, 0, SPEC_JONSWAP, 0.0f, 0, height(0.0f));
     EXPECT_EQ(none.nf, 1);
     EXPECT_EQ(none.nd, 0);
     EXPECT_FLOAT_EQ(none.tab(2, 2), 5.0f);
 
     Sea bad;
     bad.tab(2, 2) = 5.0f;
-    bad.build(1, 0, 9, 0.0f, 0, {1.0f});
+    bad.build(1, 0, 9, 0.0f, 0, height(1.0f));
     EXPECT_EQ(bad.istat, -1);
     EXPECT_EQ(bad.nf, 200);
     EXPECT_EQ(bad.nd, 0);
@@ -350,7 +362,7 @@ TEST_F(Spectra, SpecialTypesAndErrors) {
 
     // A short peak period caps the grid at 4 pi.
     Sea fast;
-    fast.build(1, 0, SPEC_DPS, 0.0f, 0, {0.5f, 1.5f});
+    fast.build(1, 0, SPEC_DPS, 0.0f, 0, height(0.5f, 1.5f));
     EXPECT_NEAR(fast.tab(200, 0), 12.566371f, 1.0e-3f);
     EXPECT_TRUE(fast.finite());
 }

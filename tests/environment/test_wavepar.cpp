@@ -24,7 +24,14 @@ using WaveParameterRun = EnvRun;
 TEST_F(WaveParameters, StartValuesAndChangeCount) {
     const SeaState s = get_wave_parameters();
     EXPECT_EQ(s.type, 3);
-    EXPECT_EQ(s.p, (std::array<float, 7>{0.0f, 5.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f}));
+    EXPECT_EQ(s.shape.hs, 0.0f);
+    EXPECT_EQ(s.shape.period, 5.0f);
+    const JonswapForm j = s.shape.jonswap();
+    EXPECT_EQ(j.beta, 1.25f);
+    EXPECT_EQ(j.gamma, 3.3f);
+    EXPECT_EQ(j.siga, 0.07f);
+    EXPECT_EQ(j.sigb, 0.09f);
+    EXPECT_EQ(j.alfa, 0.0f);
     EXPECT_EQ(s.n, 0);
     EXPECT_EQ(s.dir, 0.0f);
     EXPECT_EQ(s.hss, 0.0f);
@@ -37,7 +44,7 @@ TEST_F(WaveParameters, StartValuesAndChangeCount) {
     EXPECT_EQ(get_wave_change_count(), 0);
     SeaState t = s;
     t.type = 1;
-    t.p[0] = 2.0f;
+    t.shape.hs = 2.0f;
     t.n = 4;
     t.dir = 1.0f;
     t.hss = 1.0f;
@@ -48,22 +55,74 @@ TEST_F(WaveParameters, StartValuesAndChangeCount) {
     EXPECT_EQ(get_wave_change_count(), 1);
     const SeaState u = get_wave_parameters();
     EXPECT_EQ(u.type, 1);
-    EXPECT_EQ(u.p[0], 2.0f);
+    EXPECT_EQ(u.shape.hs, 2.0f);
     EXPECT_EQ(u.sdir, 2.0f);
     EXPECT_EQ(set_wave_parameters({.tps = 12.0f}), 0);
     EXPECT_EQ(set_wave_parameters({.tps = 13.0f}), -1);
     EXPECT_EQ(get_wave_change_count(), 2);
-    // The shape parameters are stored whole when one differs.
-    std::array<float, 7> p = u.p;
-    p[3] = 9.0f;
-    EXPECT_EQ(set_wave_parameters({.p = p}), -1);
-    EXPECT_EQ(get_wave_parameters().p, p);
+    // The shape is stored whole when one of its values differs.
+    WaveShape p = u.shape;
+    JonswapForm f = p.jonswap();
+    f.gamma = 9.0f;
+    p.form = f;
+    p.period = 7.0f;
+    EXPECT_EQ(set_wave_parameters({.shape = p}), -1);
+    EXPECT_EQ(get_wave_parameters().shape.jonswap().gamma, 9.0f);
+    EXPECT_EQ(get_wave_parameters().shape.period, 7.0f);
     // A NaN always differs.
     EXPECT_EQ(set_wave_parameters({.dir = std::numeric_limits<float>::quiet_NaN()}), -1);
     EXPECT_EQ(set_wave_parameters({.dir = std::numeric_limits<float>::quiet_NaN()}), -1);
     int c = 0;
     get_wave_change_count(c);
     EXPECT_EQ(c, 5);
+}
+
+// JONSWAP's form and Ochi-Hubble's share one store: either kind reads the
+// form last given value by value, a form equal value by value is no change,
+// and any differing value (or a NaN) is.
+TEST_F(WaveParameters, JonswapAndOchiHubbleReadOneStoredForm) {
+    const WaveShape oh{.hs = 3.0f, .period = 12.0f, .form = OchiHubbleForm{1.5f, 2.0f, 7.0f, 6.0f, 0.3f}};
+    const JonswapForm j = oh.jonswap();
+    EXPECT_EQ(j.beta, 1.5f);
+    EXPECT_EQ(j.gamma, 2.0f);
+    EXPECT_EQ(j.siga, 7.0f);
+    EXPECT_EQ(j.sigb, 6.0f);
+    EXPECT_EQ(j.alfa, 0.3f);
+    const WaveShape jo{.hs = 3.0f, .period = 12.0f, .form = j};
+    const OchiHubbleForm o = jo.ochi_hubble();
+    EXPECT_EQ(o.lambda1, 1.5f);
+    EXPECT_EQ(o.hs2, 2.0f);
+    EXPECT_EQ(o.tp2, 7.0f);
+    EXPECT_EQ(o.lambda2, 6.0f);
+    EXPECT_EQ(o.dir2, 0.3f);
+
+    EXPECT_EQ(set_wave_parameters({.type = SPEC_OH, .shape = oh}), -1);
+    EXPECT_EQ(set_wave_parameters({.shape = jo}), 0);  // the same values, read as the other kind
+    EXPECT_EQ(get_wave_change_count(), 1);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        WaveShape shape;
+    };
+    const Case cases[] = {
+        {"hs", {.hs = 3.5f, .period = 12.0f, .form = j}},
+        {"period", {.hs = 3.0f, .period = 11.0f, .form = j}},
+        {"beta", {.hs = 3.0f, .period = 12.0f, .form = JonswapForm{1.0f, 2.0f, 7.0f, 6.0f, 0.3f}}},
+        {"gamma", {.hs = 3.0f, .period = 12.0f, .form = JonswapForm{1.5f, 2.5f, 7.0f, 6.0f, 0.3f}}},
+        {"siga", {.hs = 3.0f, .period = 12.0f, .form = JonswapForm{1.5f, 2.0f, 0.07f, 6.0f, 0.3f}}},
+        {"sigb", {.hs = 3.0f, .period = 12.0f, .form = JonswapForm{1.5f, 2.0f, 7.0f, 0.09f, 0.3f}}},
+        {"alfa", {.hs = 3.0f, .period = 12.0f, .form = JonswapForm{1.5f, 2.0f, 7.0f, 6.0f, 0.0f}}},
+        {"dir2", {.hs = 3.0f, .period = 12.0f, .form = OchiHubbleForm{1.5f, 2.0f, 7.0f, 6.0f, 0.4f}}},
+        {"nan", {.hs = nan, .period = 12.0f, .form = j}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(differs(c.shape, oh)) << c.what;
+        EXPECT_EQ(differs(c.shape, c.shape), std::isnan(c.shape.hs)) << c.what;  // a NaN differs even from itself
+        set_wave_parameters({.shape = oh});
+        const int before = get_wave_change_count();
+        EXPECT_EQ(set_wave_parameters({.shape = c.shape}), -1) << c.what;
+        EXPECT_EQ(get_wave_change_count(), before + 1) << c.what;
+    }
 }
 
 TEST_F(WaveParameterRun, NumericalSpectrumIsCheckedAndStored) {
@@ -138,8 +197,8 @@ TEST_F(Wavspc, NoSeaStateThenBuiltOnceThenRebuilt) {
     EXPECT_EQ(t.cols(), 1);
 
     SeaState s = get_wave_parameters();
-    s.p[0] = 3.0f;
-    s.p[1] = 9.0f;
+    s.shape.hs = 3.0f;
+    s.shape.period = 9.0f;
     s.dir = 0.4f;
     set_sea_state(s);
     t = WAVSPC();
@@ -151,7 +210,7 @@ TEST_F(Wavspc, NoSeaStateThenBuiltOnceThenRebuilt) {
     set_sea_state(s);
     EXPECT_EQ(WAVSPC().dens(5, 1), -123.0f);
     // The definition's alfa is not written back by the evaluation.
-    EXPECT_EQ(get_wave_parameters().p[6], 0.0f);
+    EXPECT_EQ(get_wave_parameters().shape.jonswap().alfa, 0.0f);
     s.hss = 1.0f;
     set_sea_state(s);
     t = WAVSPC();
@@ -170,7 +229,7 @@ TEST_F(Wavspc, PrintsTheSpectrumAtFileLevelFive) {
     dialogue::VORNSET(dialogue::vp::IFILE, 5);
     SeaState s;
     s.type = SPEC_OH;
-    s.p = {3.0f, 12.0f, 1.0f, 2.0f, 7.0f, 6.0f, 1.0f};
+    s.shape = {.hs = 3.0f, .period = 12.0f, .form = OchiHubbleForm{1.0f, 2.0f, 7.0f, 6.0f, 1.0f}};
     s.n = 2;
     s.hss = 1.0f;
     s.tps = 14.0f;

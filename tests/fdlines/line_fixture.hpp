@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fdlines/fdlines.hpp"
+#include "tests/support/scripted_port.hpp"
 
 namespace fdtest {
 
@@ -48,8 +49,9 @@ inline void fill_ifdctl(fdlines::FdModel& m, int nseg, int nel, int nbuoy, int e
     c.nfree = 3 * nel - 3;
 }
 
-/// Sets up and assembles the line; returns the status of the assembly.
-inline int build(const Line& l, fdlines::FdModel& m, int iw = 6) {
+/// Sets up and assembles the line; returns the status of the assembly.  The
+/// set-up's pauses go to USER, or to a script when none is given.
+inline int build(const Line& l, fdlines::FdModel& m, int iw = 6, frame::DialoguePort* user = nullptr) {
     const int nseg = static_cast<int>(l.segs.size());
     int nel = 0;
     for (const Seg& s : l.segs) nel += s.nel;
@@ -104,7 +106,9 @@ inline int build(const Line& l, fdlines::FdModel& m, int iw = 6) {
     fdlines::FEMCTL(m, l.freq, l.watdep);
     // The anchor's depth goes over as the tension routine hands over the
     // characteristic's anchor coordinate: positive down.
-    fdlines::INISYS(m, segi, segr, buoi, buor, pts, tens, cur, pos6, l.watdep, l.danc);
+    testsupport::ScriptedPort script;  // the model runs without the dialogue
+    fdlines::INISYS(m, segi, segr, buoi, buor, pts, tens, cur, pos6, l.watdep, l.danc,
+                    user != nullptr ? *user : script);
     if (fdlines::BUILDFEM(m, iw) != 0) return -1;
     return fdlines::BUILDSYS(m, iw);
 }

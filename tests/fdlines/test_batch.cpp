@@ -95,7 +95,7 @@ void set_up(Solved& s, unsigned seed) {
     s.om.assign(l.freq.begin(), l.freq.end());
     int ierr = 0;
     fdlines::GENKIN(0, s.m, w, s.om, 6, ierr);
-    fdlines::TRANOM(0, t.nvdir, t.nvfre, w.nfreq, t.dir, t.fre, s.om, t.trf, w.vtf.all(), w.iwork.all(), w.lwork, 6, ierr);
+    fdlines::TRANOM(0, t.nvdir, t.nvfre, w.nfreq, t.dir, t.fre, s.om, t.trf, w.vtf.all(), 6, ierr);
     w.dirang(1) = 0.7;
     w.dirwgt(1) = 1.0;
     fdlines::TRADIR(0, s.m, w, t, s.om, 6, ierr);

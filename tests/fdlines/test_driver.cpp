@@ -217,8 +217,7 @@ TEST_F(FdDvk, WaveLoadsOnAVeryTautLineLinearisedOnTheWaterVelocity) {
     for (double& s : sea) s *= 0.05;
     int ierr = 0, iter = 0;
     fdlines::GENKIN(0, m, w, om, 6, ierr);
-    fdlines::TRANOM(0, none.nvdir, none.nvfre, w.nfreq, none.dir, none.fre, om, none.trf, w.vtf.all(), w.iwork.all(),
-                    w.lwork, 6, ierr);
+    fdlines::TRANOM(0, none.nvdir, none.nvfre, w.nfreq, none.dir, none.fre, om, none.trf, w.vtf.all(), 6, ierr);
     w.dirang(1) = 0.0;
     w.dirwgt(1) = 1.0;
     fdlines::TRADIR(0, m, w, none, om, 6, ierr);
@@ -251,8 +250,7 @@ TEST_F(FdDvk, DiagnosticPrintoutsOfTheLinearisationPasses) {
     ASSERT_EQ(plat::fio::open({.unit = 44, .file = file, .status = "REPLACE"}), 0);
     int ierr = 0, iter = 0;
     fdlines::GENKIN(4, m, w, om, 44, ierr);
-    fdlines::TRANOM(4, trf.nvdir, trf.nvfre, w.nfreq, trf.dir, trf.fre, om, trf.trf, w.vtf.all(), w.iwork.all(),
-                    w.lwork, 44, ierr);
+    fdlines::TRANOM(4, trf.nvdir, trf.nvfre, w.nfreq, trf.dir, trf.fre, om, trf.trf, w.vtf.all(), 44, ierr);
     w.dirang(1) = 0.0;
     w.dirwgt(1) = 1.0;
     fdlines::TRADIR(4, m, w, trf, om, 44, ierr);

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/ask.hpp"
 #include "fdlines/fdlines.hpp"
 #include "fdlines/sea.hpp"
 #include "platform/fio.hpp"
@@ -324,10 +325,27 @@ Result run_freadm(const GenLine& l, int icase, const fs::path& dir) {
     Result r;
     const std::size_t nn = static_cast<std::size_t>(l.nel + 1);
     r.sd.assign(nn, 0.0f), r.sig.assign(nn, 0.0f), r.xmax.assign(nn, 0.0f), r.tz.assign(nn, 0.0f);
-    const std::span<const float, 6> voff(l.voff.data(), 6);
-    tension::FREADM(r.sd, r.sig, r.xmax, r.tz, l.dur, voff, l.wdir, l.nseg, l.iseg, l.rseg, l.xnod, l.tnod, l.ibuo,
-                    l.rbuo, l.vcur, 1000 + icase, l.wfm, l.fre, l.dir, l.freq, l.swav, l.watdep, l.zanc, l.ibotco, unit,
-                    r.ierr);
+    const tension::ElementMethodLine line{.nseg = l.nseg,
+                                          .iseg = l.iseg,
+                                          .rseg = l.rseg,
+                                          .xnod = l.xnod,
+                                          .tnod = l.tnod,
+                                          .ibuo = l.ibuo,
+                                          .rbuo = l.rbuo,
+                                          .vcur = l.vcur,
+                                          .zanc = l.zanc,
+                                          .ibotco = l.ibotco,
+                                          .voff = {l.voff[0], l.voff[1], l.voff[2], l.voff[3], l.voff[4], l.voff[5]},
+                                          .wfm_count = 1000 + icase,
+                                          .wfm = l.wfm,
+                                          .fre = l.fre,
+                                          .dir = l.dir,
+                                          .wdir = l.wdir,
+                                          .freq = l.freq,
+                                          .swav = l.swav,
+                                          .watdep = l.watdep,
+                                          .dur = l.dur};
+    r.ierr = tension::FREADM(line, {r.sd, r.sig, r.xmax, r.tz}, unit);
     (void)plat::fio::close(unit);
     r.messages = testsupport::read_file(file);
     return r;
@@ -482,7 +500,8 @@ std::string run_steps(int icase) {
             pts[static_cast<std::size_t>(3 * (n - 1) + j - 1)] = l.xnod(j, n);
             cur[static_cast<std::size_t>(3 * (n - 1) + j - 1)] = l.vcur(j, n);
         }
-    fdlines::INISYS(m, l.iseg, l.rseg, l.ibuo, l.rbuo, pts, l.tnod, cur, l.voff, l.watdep, l.zanc);
+    dialogue::UserPort user;
+    fdlines::INISYS(m, l.iseg, l.rseg, l.ibuo, l.rbuo, pts, l.tnod, cur, l.voff, l.watdep, l.zanc, user);
     std::ostringstream o;
     o << "case " << icase << " nel " << l.nel << " nf " << nf << " wavekin " << wavekin << " lumped " << lumped;
     int ierr = fdlines::BUILDFEM(m, iw);
@@ -497,8 +516,7 @@ std::string run_steps(int icase) {
         const float heading = l.wdir < 0.0f ? l.wdir + 2.0f * kPi : l.wdir;
         fdlines::GENKIN(iprint, m, w, om, iw, ierr);
         if (ierr == 0)
-            fdlines::TRANOM(iprint, trf.nvdir, trf.nvfre, nf, trf.dir, trf.fre, om, trf.trf, w.vtf.all(),
-                            w.iwork.all(), w.lwork, iw, ierr);
+            fdlines::TRANOM(iprint, trf.nvdir, trf.nvfre, nf, trf.dir, trf.fre, om, trf.trf, w.vtf.all(), iw, ierr);
         w.dirang(1) = heading;
         w.dirwgt(1) = 1.0;
         if (ierr == 0) fdlines::TRADIR(iprint, m, w, trf, om, iw, ierr);

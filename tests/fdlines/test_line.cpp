@@ -106,8 +106,7 @@ void solve(fdlines::FdModel& m, fdlines::SeaWork& w, const fdlines::VesselTrf& t
     int ierr = 0;
     fdlines::GENKIN(0, m, w, om, 6, ierr);
     ASSERT_EQ(ierr, 0);
-    fdlines::TRANOM(0, trf.nvdir, trf.nvfre, w.nfreq, trf.dir, trf.fre, om, trf.trf, w.vtf.all(), w.iwork.all(),
-                    w.lwork, 6, ierr);
+    fdlines::TRANOM(0, trf.nvdir, trf.nvfre, w.nfreq, trf.dir, trf.fre, om, trf.trf, w.vtf.all(), 6, ierr);
     ASSERT_EQ(ierr, 0);
     w.dirang(1) = heading;
     w.dirwgt(1) = 1.0;

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/ask.hpp"
 #include "fdlines/sea.hpp"
 #include "fdlines/util.hpp"
 #include "line_fixture.hpp"
+#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scripted_port.hpp"
 
 namespace {
 
@@ -153,6 +156,50 @@ TEST(Setup, BuoyAtTheLowerEndOfASegment) {
     EXPECT_NEAR(m.emm(1, e) - plain.emm(1, e), 1000.0 + 500.0, 1e-6);   // (1, 1): mass + added
     EXPECT_NEAR(m.emm(15, e) - plain.emm(15, e), 1000.0 + 1500.0, 1e-6);
     EXPECT_NEAR(m.emm(1, e - 1), plain.emm(1, e - 1), 1e-9);  // element 2 unchanged
+}
+
+}  // namespace
+
+namespace {
+
+// The set-up warns of a buoy whose estimated volume (g m - F) / (rho g) is
+// not positive and pauses through the dialogue port its caller hands in: run
+// with a script, it asks the script for one pause after the warning and
+// never the dialogue itself (the dialogue's listing shows no prompt).
+class SetupDialogue : public testsupport::LineDialogueTest {};
+
+TEST_F(SetupDialogue, ABuoyWithoutVolumeIsWarnedAboutThenPausesThroughThePort) {
+    input("\n");  // one answer: the pause of the dialogue itself below takes it
+    struct Case {
+        const char* what;
+        float mass, force;  // kg; N, the last force of the buoyancy table
+        bool warned;
+    };
+    const Case cases[] = {
+        {"buoyant", 1000.0f, 4000.0f, false},
+        {"weightless in water", 1000.0f, 9810.0f, true},
+        {"heavier than its buoyancy", 1000.0f, 20000.0f, true},
+    };
+    for (const Case& c : cases) {
+        fdtest::Line l = fdtest::taut_wire(2);
+        l.segs.push_back(l.segs.front());
+        l.buoy_seg = 2;
+        l.buoy_nfz = 1;
+        l.buoy = {0.0f, c.force, 0.7f, 0.8f, c.mass, 0.5f, 1.5f};
+        testsupport::ScriptedPort user;
+        fdlines::FdModel m;
+        (void)fdtest::build(l, m, 6, &user);  // only the set-up is looked at
+        const std::string out = new_listing();
+        EXPECT_EQ(user.log, c.warned ? std::vector<std::string>{"pause"} : std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(out.find("Estimated volume of buoy No.") != std::string::npos, c.warned) << c.what << out;
+        EXPECT_EQ(out.find("INISYS") != std::string::npos, c.warned) << c.what << out;
+        EXPECT_EQ(out.find("Press <return>"), std::string::npos) << c.what << out;
+        EXPECT_NEAR(m.buoy(1).volume, (9.81 * c.mass - c.force) / (1025.0 * 9.81), 1e-5) << c.what;
+    }
+    // The dialogue's own pause takes the one answer and shows its prompt.
+    dialogue::UserPort dialogue_itself;
+    (void)dialogue_itself.pause();
+    EXPECT_NE(new_listing().find("Press <return>"), std::string::npos);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 //       declarations (extern, functions) are not variables of their own;
 //   (c) a value of pi written by hand (3.1415..., 6.2831..., 57.29...,
 //       0.017453..., acos(-1), atan(1)*4, 4*atan(1), M_PI) outside
-//       platform/fmath.hpp, which holds pi and the degree factors.
+//       platform/fmath.hpp, which holds pi and the degree factors;
+//   (d) the acceleration of gravity (9.81) or the density of sea water
+//       (1025.) written by hand outside platform/fmath.hpp, which names
+//       them once beside pi.
 // Comments, string and character literals and preprocessor lines are
 // blanked before the scan, so a comment may name a value freely.
 #pragma once
@@ -33,8 +36,8 @@ namespace fs = std::filesystem;
 struct Finding {
     std::string file;  // relative to the root, '/'-separated
     int line = 0;
-    std::string kind;  // "function static", "unregistered variable", "hand-written pi"
-    std::string name;  // the variable's name, or the text of the pi value
+    std::string kind;  // "function static", "unregistered variable", "hand-written pi", "hand-written g or density"
+    std::string name;  // the variable's name, or the text of the value
 
     std::string message() const { return file + ":" + std::to_string(line) + ": " + kind + " " + name; }
 };
@@ -341,6 +344,22 @@ inline std::vector<std::pair<int, std::string>> hand_written_pi(const std::strin
     return found;
 }
 
+/// Every hand-written acceleration of gravity (9.81...) or sea-water
+/// density (1025. ...) in the stripped source S: (line, text).  An integer
+/// 1025 is a count, not a density.
+inline std::vector<std::pair<int, std::string>> hand_written_g_rho(const std::string& s) {
+    static const std::regex value(R"((^|[^0-9A-Za-z_.])((9\.81|1025\.)[0-9]*[fFlL]?))");
+    std::vector<std::pair<int, std::string>> found;
+    if (s.find("9.81") == std::string::npos && s.find("1025.") == std::string::npos) return found;
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), value); it != std::sregex_iterator(); ++it) {
+        const auto& m = *it;
+        const std::size_t at = static_cast<std::size_t>(m.position(0)) + m[1].length();
+        const int line = 1 + static_cast<int>(std::count(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        found.emplace_back(line, m[2].str());
+    }
+    return found;
+}
+
 /// The top-level folder of the relative path REL.
 inline std::string top_folder(const std::string& rel) { return rel.substr(0, rel.find('/')); }
 
@@ -391,8 +410,11 @@ inline std::vector<Finding> scan_tree(const fs::path& root) {
         const auto& where = header ? registered[top_folder(f)] : registered_here[f];
         for (const auto& [line, name] : d.variables)
             if (where.count(name) == 0) found.push_back({f, line, "unregistered variable", name});
-        if (f != "platform/fmath.hpp")
+        if (f != "platform/fmath.hpp") {
             for (const auto& [line, text] : hand_written_pi(s)) found.push_back({f, line, "hand-written pi", text});
+            for (const auto& [line, text] : hand_written_g_rho(s))
+                found.push_back({f, line, "hand-written g or density", text});
+        }
     }
     return found;
 }

@@ -162,6 +162,48 @@ void write_file(const fs::path& p, const std::string& text) {
     std::ofstream(p) << text;
 }
 
+// The includes of the dialogue in FILES (relative to ROOT), as "file:line".
+std::vector<std::string> dialogue_includes(const fs::path& root, const std::vector<std::string>& files) {
+    static const std::regex inc(R"(^\s*#\s*include\s*[<"]dialogue/)");
+    std::vector<std::string> found;
+    for (const auto& f : files) {
+        std::istringstream in(read_file(root / f));
+        std::string l;
+        for (int n = 1; std::getline(in, l); ++n)
+            if (std::regex_search(l, inc)) found.push_back(f + ":" + std::to_string(n));
+    }
+    return found;
+}
+
+// The numerical kernels that ask or pause through the dialogue port their
+// caller hands in: every file of the element method's line model and the
+// LF force spectra.
+std::vector<std::string> kernel_files(const fs::path& root) {
+    std::vector<std::string> files{"motion/fosplf.cpp"};
+    for (const auto& e : fs::directory_iterator(root / "fdlines")) {
+        const std::string ext = e.path().extension().string();
+        if (ext == ".cpp" || ext == ".hpp") files.push_back("fdlines/" + e.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(Layers, TheNumericalKernelsIncludeNoDialogue) {
+    const fs::path root = DORVAK_SOURCE_ROOT;
+    const auto files = kernel_files(root);
+    ASSERT_GE(files.size(), 10u) << "the kernel files were not found";
+    std::string all;
+    for (const auto& f : dialogue_includes(root, files)) all += f + "\n";
+    EXPECT_EQ(all, "");
+    // The check finds an include of the dialogue, and nothing in a comment.
+    const fs::path tree = fs::path(TEST_SCRATCH_DIR) / "kernel_tree";
+    fs::remove_all(tree);
+    fs::create_directories(tree / "k");
+    std::ofstream(tree / "k" / "a.cpp") << "// dialogue/ask.hpp is not included\n#include \"frame/x.hpp\"\n"
+                                            "  # include <dialogue/ask.hpp>\n";
+    EXPECT_EQ(dialogue_includes(tree, {"k/a.cpp"}), std::vector<std::string>{"k/a.cpp:3"});
+}
+
 TEST(Layers, NoSourceIncludesAFolderListedAfterItsOwn) {
     const fs::path root = DORVAK_SOURCE_ROOT;
     ASSERT_GE(folder_order(root).size(), 10u) << "the folder list of CMakeLists.txt was not found";

@@ -4,7 +4,8 @@
 // data member) whose name is not the first argument of a keep_for_run( or
 // keep_for_process( call in its own file (for a header's variable: in its
 // own top-level folder); and pi and the degree
-// factors come only from platform/fmath.hpp.  The scanner is in
+// factors, the acceleration of gravity and the density of sea water come
+// only from platform/fmath.hpp.  The scanner is in
 // state_scan.hpp; the injected faults below show that it reports each kind.
 #include <gtest/gtest.h>
 
@@ -38,7 +39,8 @@ std::string messages(const std::vector<Finding>& found) {
 
 TEST(StateCheck, TheTreeKeepsEveryStateRegisteredAndPiInOnePlace) {
     const auto found = statescan::scan_tree(DORVAK_SOURCE_ROOT);
-    EXPECT_TRUE(found.empty()) << "kept state outside the registry, or pi written by hand:\n" << messages(found);
+    EXPECT_TRUE(found.empty()) << "kept state outside the registry, or pi, g or the water density written by hand:\n"
+                               << messages(found);
 }
 
 // Each kind of fault, written into a small tree, is reported; the same
@@ -74,6 +76,9 @@ double half_turn() { return std::acos(-1.0); }
 double turn() { return 4.0 * std::atan(1.0); }
 float degrees(float rad) { return rad * 57.29578f; }
 float radians(float deg) { return deg * 0.0174533f; }
+float weight(float mass) { return mass * 9.81f; }
+double buoyancy(double volume) { return 1025.0 * 9.81 * volume; }
+int buffer_words() { return 1025 + 3; }                 // a count, not a density
 }  // namespace lib
 )";
     const auto found = scan_string(dir / "faulty", "lib/faults.cpp", faulty);
@@ -91,6 +96,9 @@ float radians(float deg) { return deg * 0.0174533f; }
         {"hand-written pi", "4.0 * std::atan(1.0)"},
         {"hand-written pi", "57.29578f"},
         {"hand-written pi", "0.0174533f"},
+        {"hand-written g or density", "9.81f"},
+        {"hand-written g or density", "9.81"},
+        {"hand-written g or density", "1025.0"},
     };
     EXPECT_EQ(got, want) << messages(found);
 
@@ -106,6 +114,7 @@ LibState g_lib;
 const bool g_lib_kept = plat::keep_for_run(g_lib);
 }  // namespace
 float wave_number(float period) { return plat::fm::two_pi_f / period; }
+float weight(float mass) { return mass * plat::fm::gravity_f; }
 int next_id() { return ++g_lib.last; }
 }  // namespace lib
 )";

@@ -17,6 +17,9 @@
 #include "model/curdat.hpp"
 #include "model/run.hpp"
 #include "model/vessel_dat.hpp"
+#include "dialogue/ask.hpp"
+#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scripted_port.hpp"
 
 namespace {
 
@@ -58,7 +61,10 @@ struct Spectra {
     std::vector<float> om = std::vector<float>(NFW / 2, -1.0f);
     plat::Array3<float> tot{NFW / 2, 3, 3}, wave{NFW / 2, 3, 3}, wind{NFW / 2, 3, 3};
     int ist = 9;
-    Spectra() { motion::FOSPLF(0.0f, om, tot, wave, wind, 6, ist); }
+    Spectra() {
+        testsupport::ScriptedPort user;
+        motion::FOSPLF(0.0f, om, tot, wave, wind, 6, ist, user);
+    }
 };
 
 TEST(LfGrid, StartsAtZeroWithTheLimitOfTheForceDensity) {
@@ -130,6 +136,43 @@ TEST(LfGrid, SurgeVarianceIsTheWholeIntegralFromZero) {
     EXPECT_GT(strip, 0.02 * whole);  // the strip matters at the 1 % asked below
     EXPECT_NEAR(p(1, 1), whole, 0.005 * whole);
     EXPECT_NEAR(p(2, 2), 0.0, 1e-6 * whole);
+}
+
+// The force spectra report a gust spectrum they do not know and pause
+// through the dialogue port their caller hands in: run with a script, they
+// ask the script for one pause after the report and never the dialogue
+// itself; a known spectrum asks for nothing.
+class LfGridDialogue : public testsupport::LineDialogueTest {};
+
+TEST_F(LfGridDialogue, AnUnknownGustSpectrumIsReportedThenPausesThroughThePort) {
+    input("\n");  // one answer: the pause of the dialogue itself below takes it
+    set_sea_and_drift();
+    auto& vd = model::VESSEL_DAT;
+    vd.cwin.allocate(2, 3);
+    vd.cwin.fill(0.0f);
+    vd.cwin_dir.allocate(2);
+    vd.cwin_dir(2) = 6.2831855f;
+    vd.cwin(1, 1) = vd.cwin(2, 1) = 50.0f;
+    vd.cwin_present = 1;
+    model::WINDAT.WINSPD = 20.0f;
+    for (const char type : {'D', 'X'}) {
+        model::WINDAT.WINSPC = type;
+        std::vector<float> om(NFW / 2);
+        plat::Array3<float> tot(NFW / 2, 3, 3), wave(NFW / 2, 3, 3), wind(NFW / 2, 3, 3);
+        int ist = 9;
+        testsupport::ScriptedPort user;
+        motion::FOSPLF(0.0f, om, tot, wave, wind, 6, ist, user);
+        const std::string out = new_listing();
+        const bool unknown = type == 'X';
+        EXPECT_EQ(ist, unknown ? -2 : 0) << type;
+        EXPECT_EQ(user.log, unknown ? std::vector<std::string>{"pause"} : std::vector<std::string>{}) << type;
+        EXPECT_EQ(out.find("Unknown type of wind spectrum.") != std::string::npos, unknown) << type << out;
+        EXPECT_EQ(out.find("Press <return>"), std::string::npos) << type << out;
+    }
+    // The dialogue's own pause takes the one answer and shows its prompt.
+    dialogue::UserPort dialogue_itself;
+    (void)dialogue_itself.pause();
+    EXPECT_NE(new_listing().find("Press <return>"), std::string::npos);
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ Out run(int nr, int ip, float heading, motion::TransferTable& h, const std::vect
         const std::vector<float>& dir, const plat::Array2<float>& s, const std::vector<float>& wf,
         const std::vector<float>& wd, std::array<float, 3> p = {0, 0, 0}, float a3 = 0, float a2 = 0) {
     Out o(static_cast<int>(wf.size()), nr);
-    motion::WFSTAT(kUnits, nr, ip, heading, h, fre, dir, s, wf, wd, 10800.0f, p, a3, a2, o.sd, o.sig, o.xmax, o.tz,
-                   o.eps, o.rs, o.istat);
+    motion::WFSTAT(kUnits, {.nr = nr, .ip = ip, .p = p, .a3 = a3, .a2 = a2}, {h, fre, dir, heading},
+                   {s, wf, wd, 10800.0f}, {o.sd, o.sig, o.xmax, o.tz, o.eps}, o.rs, o.istat);
     return o;
 }
 
@@ -147,8 +147,9 @@ TEST_F(Wfstat, DirectionsAndRestoredTable) {
     Out bad(4, 3);
     const std::vector<float> wbad{0.2f, 0.9f, 0.5f, 1.5f};
     const std::array<float, 3> pt{1.0f, 0.0f, 0.0f};
-    motion::WFSTAT(units, 3, 0, 0.0f, t.h, t.fre, t.dir, s, wbad, std::vector<float>{1.0f}, 10800.0f, pt, 0.0f,
-                   0.0f, bad.sd, bad.sig, bad.xmax, bad.tz, bad.eps, bad.rs, bad.istat);
+    const std::vector<float> wdir{1.0f};
+    motion::WFSTAT(units, {.nr = 3, .ip = 0, .p = pt}, {t.h, t.fre, t.dir, 0.0f}, {s, wbad, wdir, 10800.0f},
+                   {bad.sd, bad.sig, bad.xmax, bad.tz, bad.eps}, bad.rs, bad.istat);
     (void)plat::fio::close(43);
     EXPECT_EQ(bad.istat, -1);
     EXPECT_TRUE(std::equal(t.h.begin(), t.h.end(), h0.begin()));

@@ -73,9 +73,9 @@ TEST_F(Reaenv, NumericRecords) {
     EXPECT_EQ(extvalid, 0);
     auto s = environment::get_wave_parameters();
     EXPECT_EQ(s.type, environment::SPEC_JONSWAP);
-    EXPECT_FLOAT_EQ(s.p[0], 4.0f);
-    EXPECT_FLOAT_EQ(s.p[1], 10.0f);
-    EXPECT_NEAR(s.p[3], 1.0f, 1e-5f) << "exp(5.75 - 1.15 * 10 / 2)";
+    EXPECT_FLOAT_EQ(s.shape.hs, 4.0f);
+    EXPECT_FLOAT_EQ(s.shape.period, 10.0f);
+    EXPECT_NEAR(s.shape.jonswap().gamma, 1.0f, 1e-5f) << "exp(5.75 - 1.15 * 10 / 2)";
     EXPECT_NEAR(s.dir, 30.0f * PI / 180.0f, 1e-6f);
     EXPECT_NEAR(model::WINDAT.WINDRN, 1.5f * PI, 1e-5f) << "-90 deg";
     EXPECT_FLOAT_EQ(model::WINDAT.WINSPD, 12.0f);
@@ -85,14 +85,39 @@ TEST_F(Reaenv, NumericRecords) {
 
     call();
     s = environment::get_wave_parameters();
-    EXPECT_FLOAT_EQ(s.p[3], 5.0f) << "the formula gives about 17.7 for Tp 5 s: limited to 5";
+    EXPECT_FLOAT_EQ(s.shape.jonswap().gamma, 5.0f) << "the formula gives about 17.7 for Tp 5 s: limited to 5";
     EXPECT_FLOAT_EQ(reaenv_state().time[3], 3.0f);
 
     call();
     s = environment::get_wave_parameters();
     EXPECT_EQ(s.type, environment::SPEC_PM2);
-    EXPECT_NEAR(s.p[1], 10.0f, 1e-5f) << "14.08 s / 1.408";
+    EXPECT_NEAR(s.shape.period, 10.0f, 1e-5f) << "14.08 s / 1.408";
     EXPECT_EQ(reaenv_state().nrec, 3);
+}
+
+// A record sets the height, the period and, for JONSWAP, gamma; the rest of
+// the form stays as the sea state holds it.  After an Ochi-Hubble sea that
+// is the Ochi-Hubble form read as JONSWAP's: its lambda 1 the beta, its Tp2
+// and lambda 2 the widths, its direction 2 the alfa (which the spectrum
+// derives afresh).
+TEST_F(Reaenv, AJonswapRecordKeepsTheFormTheSeaStateHolds) {
+    environment::SeaState oh = environment::get_wave_parameters();
+    oh.type = environment::SPEC_OH;
+    oh.shape = {.hs = 3.0f, .period = 12.0f, .form = environment::OchiHubbleForm{1.5f, 2.0f, 7.0f, 6.0f, 0.3f}};
+    environment::set_sea_state(oh);
+    open_env(fix("env_series.dat"));
+    input(script({"Jonswap"}));  // SPECTRUM TYPE
+    call();
+    const auto s = environment::get_wave_parameters();
+    EXPECT_EQ(s.type, environment::SPEC_JONSWAP);
+    EXPECT_EQ(s.shape.hs, 4.0f);
+    EXPECT_EQ(s.shape.period, 10.0f);
+    const environment::JonswapForm j = s.shape.jonswap();
+    EXPECT_EQ(j.beta, 1.5f);
+    EXPECT_NEAR(j.gamma, 1.0f, 1e-5f);
+    EXPECT_EQ(j.siga, 7.0f);
+    EXPECT_EQ(j.sigb, 6.0f);
+    EXPECT_EQ(j.alfa, 0.3f);
 }
 
 // A pick that fills the long-term store is saved and accepted: the record is
@@ -253,14 +278,14 @@ TEST_F(Reaenv, ValuesAtTheEndsOfTheDialoguesRangesAreAccepted) {
     call();
     EXPECT_FLOAT_EQ(model::WINDAT.WINSPD, 500.0f);
     EXPECT_FLOAT_EQ(model::CURDAT.CURSPD, 10.0f);
-    EXPECT_FLOAT_EQ(environment::get_wave_parameters().p[0], 100.0f);
-    EXPECT_FLOAT_EQ(environment::get_wave_parameters().p[1], 100.0f);
+    EXPECT_FLOAT_EQ(environment::get_wave_parameters().shape.hs, 100.0f);
+    EXPECT_FLOAT_EQ(environment::get_wave_parameters().shape.period, 100.0f);
     call();
     EXPECT_FLOAT_EQ(model::WINDAT.WINSPD, 0.0f);
-    EXPECT_FLOAT_EQ(environment::get_wave_parameters().p[0], 0.0f);
+    EXPECT_FLOAT_EQ(environment::get_wave_parameters().shape.hs, 0.0f);
     call();
     EXPECT_EQ(environment::get_wave_parameters().type, environment::SPEC_PM2);
-    EXPECT_NEAR(environment::get_wave_parameters().p[1], 100.0f, 1e-4f);
+    EXPECT_NEAR(environment::get_wave_parameters().shape.period, 100.0f, 1e-4f);
     EXPECT_EQ(reaenv_state().nrec, 3);
 }
 

@@ -107,7 +107,8 @@ EnvState env_state() {
     const auto sea = env::get_wave_parameters();
     s.ints.push_back(sea.type);
     s.ints.push_back(sea.n);
-    for (const float v : sea.p) r(v);
+    const env::JonswapForm form = sea.shape.jonswap();  // the stored form, value by value
+    for (const float v : {sea.shape.hs, sea.shape.period, form.beta, form.gamma, form.siga, form.sigb, form.alfa}) r(v);
     for (const float v : {sea.dir, sea.hss, sea.tps, sea.sigs, sea.sdir}) r(v);
     s.ints.push_back(env::get_wave_change_count());
     s.ints.push_back(env::SPECTAB.NF);
@@ -149,7 +150,9 @@ std::string check_areas() {
     const auto sea = env::get_wave_parameters();
     c(std::isfinite(w.WINSPD) && std::isfinite(w.WINDRN), "wind speed and direction finite");
     c(std::isfinite(cu.CURSPD) && std::isfinite(cu.CURDRN), "current speed and direction finite");
-    for (const float v : sea.p) c(std::isfinite(v), "wave parameters finite");
+    const env::JonswapForm form = sea.shape.jonswap();
+    for (const float v : {sea.shape.hs, sea.shape.period, form.beta, form.gamma, form.siga, form.sigb, form.alfa})
+        c(std::isfinite(v), "wave parameters finite");
     c(std::isfinite(sea.dir), "wave direction finite");
     for (int j = 0; j <= t.ND; ++j)
         for (int i = 0; i <= t.NF; ++i) c(std::isfinite(t.tab(i, j)), "spectrum table finite");

@@ -39,12 +39,11 @@ protected:
     }
     static Result run(const char* method) {
         Result r;
-        bool lfmot = false, newlf = true;
-        float dirrel = 0, vang = 0;
         plat::Array2<float> seg(25, 1);
-        const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
-        DYNTEN(1, "MAX", kUnits, 0, 0, true, lfmot, method, pos, false, newlf, false, 10800.0f, r.extmot, dirrel, vang,
-               r.fl, r.an, seg, false, r.ierr);
+        DynamicTensionCall c{.lineno = 1, .mode = "MAX", .units = kUnits, .wfmot = true, .lfmot = false,
+                             .method = method, .posves = {}, .dur = 10800.0f, .extmot = r.extmot, .ierr = r.ierr};
+        DYNTEN(c, r.fl, r.an, seg);
+        r.extmot = c.extmot, r.ierr = c.ierr;
         return r;
     }
 };

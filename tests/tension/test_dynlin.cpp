@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <complex>
+#include <span>
 #include <vector>
 
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "tension/dynlin.hpp"
 #include "tests/support/test_support.hpp"
 #include "tests/tension/line_fixture.hpp"
@@ -120,6 +122,19 @@ TEST(LineariseDrag, AgreesWithABisectionOfTheSameEquation) {
     }
 }
 
+// The test chain (line 1, one segment, its characteristic's elements) at
+// the horizontal distance XHOR with its upper end 10 m and its anchor 300 m
+// deep, moving along ANGLE with the spectrum S over W (standard deviation
+// SIGMA, mean period TZ); RSEG in place of the segment's reals when given.
+LineMotion chain_motion(float xhor, float angle, const std::vector<float>& w, const std::vector<float>& s, float sigma,
+                        float tz, std::span<const float> rseg = {}) {
+    auto& M = tentest::MOORSYS;
+    return {.lineno = 1, .xhor = xhor, .angle = angle, .nfre = static_cast<int>(w.size()), .freq = w, .smot = s,
+            .sigma = sigma, .tz = tz, .nseg = 1, .nel = M.nelt(1), .ibotco = 1, .anbot = 0.0f, .zup = 10.0f,
+            .zanc = 300.0f, .nrec = 5, .iseg = M.segint.span_at(5, 1, 1),
+            .rseg = rseg.empty() ? M.segrea.span_at(29, 1, 1) : rseg, .linpty = 2};
+}
+
 class DynlinLine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -149,9 +164,8 @@ TEST_F(DynlinLine, LowFrequencyTransferFunctionIsTheCatenarysQuasiStaticStiffnes
     float tens = 0, gdampq = 0, upstv = 0;
     int ierr = 1;
     GeometricModel g;
-    auto& M = tentest::MOORSYS;
-    DYNLIN(1, 1025.0f, tens, xhor, angle, static_cast<int>(w.size()), w, s, sigma, 8.0f, 1, M.nelt(1), 1, 0.0f, 10.0f,
-           300.0f, 5, M.segint.span_at(5, 1, 1), M.segrea.span_at(29, 1, 1), 2, trf, gdampq, upstv, 66, ierr, &g);
+    DYNLIN(chain_motion(xhor, angle, w, s, sigma, 8.0f), plat::fm::water_density_f, tens, trf, gdampq, upstv, 66, ierr,
+           &g);
     ASSERT_EQ(ierr, 0) << messages();
     // The mean tension and the quasi-static stiffness of the closed form.
     const auto c2 = tentest::closed_form(xhor + 2.0 * sigma * std::cos(angle), 290.0 - 2.0 * sigma * std::sin(angle));
@@ -178,9 +192,8 @@ TEST_F(DynlinLine, WithoutDragTheTransferFunctionHasItsClosedForm) {
     float tens = 0, gdampq = -1, upstv = 0;
     int ierr = 1;
     GeometricModel g;
-    DYNLIN(1, 1025.0f, tens, M.xhor(1), 0.3f, static_cast<int>(w.size()), w, s, 1.5f, 9.0f, 1, M.nelt(1), 1, 0.0f,
-           10.0f, 300.0f, 5, M.segint.span_at(5, 1, 1), M.segrea.span_at(29, 1, 1), 2, trf, gdampq, upstv, 66, ierr,
-           &g);
+    DYNLIN(chain_motion(M.xhor(1), 0.3f, w, s, 1.5f, 9.0f), plat::fm::water_density_f, tens, trf, gdampq, upstv, 66,
+           ierr, &g);
     ASSERT_EQ(ierr, 0) << messages();
     EXPECT_EQ(g.clin, 0.0f);
     EXPECT_EQ(gdampq, 0.0f);
@@ -201,8 +214,7 @@ TEST_F(DynlinLine, TooManyFrequenciesAndAFailedConfigurationAreReported) {
         std::vector<float> trf(w.size());
         float tens = 0, gd = 0, up = 0;
         int ierr = 0;
-        DYNLIN(1, 1025.0f, tens, M.xhor(1), 0.0f, n, w, s, 1.0f, 8.0f, 1, M.nelt(1), 1, 0.0f, 10.0f, 300.0f, 5,
-               M.segint.span_at(5, 1, 1), M.segrea.span_at(29, 1, 1), 2, trf, gd, up, 66, ierr);
+        DYNLIN(chain_motion(M.xhor(1), 0.0f, w, s, 1.0f, 8.0f), plat::fm::water_density_f, tens, trf, gd, up, 66, ierr);
         EXPECT_EQ(ierr, n == 500 ? 0 : -1);
     }
     const std::string m = messages();
@@ -214,16 +226,15 @@ TEST_F(DynlinLine, TooManyFrequenciesAndAFailedConfigurationAreReported) {
     std::vector<float> trf(w.size(), -7.0f);
     float tens = 0, gd = 0, up = 0;
     int ierr = 0;
-    DYNLIN(1, 1025.0f, tens, 2000.0f, 0.0f, 20, w, s, 1.0f, 8.0f, 1, M.nelt(1), 1, 0.0f, 10.0f, 300.0f, 5,
-           M.segint.span_at(5, 1, 1), M.segrea.span_at(29, 1, 1), 2, trf, gd, up, 66, ierr);
+    DYNLIN(chain_motion(2000.0f, 0.0f, w, s, 1.0f, 8.0f), plat::fm::water_density_f, tens, trf, gd, up, 66, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(trf[0], -7.0f);
     // Segment records of no length: no stiffness to divide by.
     std::vector<float> rseg(M.segrea.span_at(29, 1, 1).begin(), M.segrea.span_at(29, 1, 1).end());
     rseg[0] = 0.0f;
     ierr = 0;
-    DYNLIN(1, 1025.0f, tens, M.xhor(1), -0.7f, 20, w, s, 1.0f, 8.0f, 1, M.nelt(1), 1, 0.0f, 10.0f, 300.0f, 5,
-           M.segint.span_at(5, 1, 1), rseg, 2, trf, gd, up, 66, ierr);
+    DYNLIN(chain_motion(M.xhor(1), -0.7f, w, s, 1.0f, 8.0f, rseg), plat::fm::water_density_f, tens, trf, gd, up, 66,
+           ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(trf[0], -7.0f);
     const std::string m2 = messages();

@@ -32,6 +32,16 @@ struct Result {
     int ierr = 99;
 };
 
+// The request of line IL with the WF motion and without LF/WF combination
+// switched off; the in/out values from R, and back into R after the call.
+void run_request(Result& r, int il, const char* mode, const char* method, int itrfil, bool segres) {
+    DynamicTensionCall c{.lineno = il, .mode = mode, .units = kUnits, .itrfil = itrfil, .wfmot = true,
+                         .lfmot = r.lfmot, .method = method, .posves = {}, .segres = segres, .dur = 10800.0f,
+                         .extmot = r.extmot, .dirrel = r.dirrel, .vang = r.vang, .ierr = r.ierr};
+    DYNTEN(c, r.fl, r.an, r.seg);
+    r.lfmot = c.lfmot, r.extmot = c.extmot, r.dirrel = c.dirrel, r.vang = c.vang, r.ierr = c.ierr;
+}
+
 class Dynten : public testsupport::LineDialogueTest {
 protected:
     Dynten() : LineDialogueTest(kWithReport) {}
@@ -44,10 +54,7 @@ protected:
     Result run(const char* mode, const char* method, bool segres = false, float prefill = 0.0f) {
         Result r;
         r.an.fill(prefill);
-        bool newlf = true;
-        const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
-        DYNTEN(1, mode, kUnits, 0, 0, true, r.lfmot, method, pos, false, newlf, segres, 10800.0f, r.extmot, r.dirrel,
-               r.vang, r.fl, r.an, r.seg, false, r.ierr);
+        run_request(r, 1, mode, method, 0, segres);
         return r;
     }
     // The WF extreme of the fairlead motion from its standard deviation and period.
@@ -216,9 +223,7 @@ TEST_F(Dynten, ATableCharacteristicGivesTheAnchorNoFrictionExcessLeftByAnEarlier
     tentest::surging_vessel_in_waves();
     for (int il : {1, 2}) {
         Result r;
-        bool newlf = true;
-        DYNTEN(il, "MAX", kUnits, 1, 0, true, r.lfmot, "SAM", pos, false, newlf, false, 10800.0f, r.extmot, r.dirrel,
-               r.vang, r.fl, r.an, r.seg, false, r.ierr);
+        run_request(r, il, "MAX", "SAM", 1, false);
         ASSERT_EQ(r.ierr, 0) << new_listing();
         const float st = r.fl[11], s2 = r.fl[12], xt = r.fl[13];
         ASSERT_GT(st, 1.0e4f);
@@ -257,26 +262,24 @@ TEST_F(Dynten, GuardedCases) {
 
 }  // namespace
 
-// The request form and the argument form give the same results, bit for
-// bit, for every method, with and without results per segment.
-TEST_F(Dynten, RequestFormGivesTheArgumentFormsResults) {
-    for (const char* method : {"QS ", "SAM"})
+// A request asked again gives the same results, bit for bit, for every
+// method, with and without results per segment: nothing that one request
+// leaves behind (the node currents turned into the line's plane, the
+// converted transfer functions, the linearised LF model) changes the next.
+TEST_F(Dynten, ARequestAskedAgainGivesTheSameResults) {
+    for (const char* method : {"QS ", "SAM", "FEM"})
         for (bool segres : {false, true}) {
             const Result a = run("MAX", method, segres);
             ASSERT_EQ(a.ierr, 0) << method;
-            std::array<float, 25> fl{}, an{};
-            plat::Array2<float> seg(25, 1);
-            DynamicTensionCall c{.lineno = 1, .mode = "MAX", .units = kUnits, .wfmot = true, .lfmot = false,
-                                 .method = method, .posves = {}, .segres = segres, .dur = 10800.0f, .dirrel = -1};
-            DYNTEN(c, fl, an, seg);
-            EXPECT_EQ(c.ierr, a.ierr);
-            EXPECT_EQ(c.lfmot, a.lfmot);
-            EXPECT_EQ(c.extmot, a.extmot) << method;
-            EXPECT_EQ(c.dirrel, a.dirrel) << method;
-            EXPECT_EQ(c.vang, a.vang) << method;
-            EXPECT_EQ(fl, a.fl) << method << segres;
-            EXPECT_EQ(an, a.an) << method << segres;
-            for (long r = 1; r <= 25; ++r) EXPECT_EQ(seg(r, 1), a.seg(r, 1)) << method << " row " << r;
+            const Result b = run("MAX", method, segres);
+            EXPECT_EQ(b.ierr, a.ierr);
+            EXPECT_EQ(b.lfmot, a.lfmot);
+            EXPECT_EQ(b.extmot, a.extmot) << method;
+            EXPECT_EQ(b.dirrel, a.dirrel) << method;
+            EXPECT_EQ(b.vang, a.vang) << method;
+            EXPECT_EQ(b.fl, a.fl) << method << segres;
+            EXPECT_EQ(b.an, a.an) << method << segres;
+            for (long r = 1; r <= 25; ++r) EXPECT_EQ(b.seg(r, 1), a.seg(r, 1)) << method << " row " << r;
         }
 }
 

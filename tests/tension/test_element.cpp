@@ -38,11 +38,11 @@ protected:
         std::array<float, 25> fl{}, an{};
         plat::Array2<float> own(25, 1);
         plat::Array2<float>& seg = rows != nullptr ? *rows : own;
-        bool lfmot = false, newlf = true;
-        float e = 0, d = 0, v = 0;
-        const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
-        DYNTEN(1, "MAX", kUnits, 0, 0, true, lfmot, method, pos, false, newlf, rows != nullptr, 10800.0f, e, d, v, fl, an, seg,
-               false, ierr);
+        DynamicTensionCall c{.lineno = 1, .mode = "MAX", .units = kUnits, .wfmot = true, .lfmot = false,
+                             .method = method, .posves = {}, .segres = rows != nullptr, .dur = 10800.0f,
+                             .ierr = ierr};
+        DYNTEN(c, fl, an, seg);
+        ierr = c.ierr;
         return fl;
     }
 };

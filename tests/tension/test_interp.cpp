@@ -38,13 +38,13 @@ TEST(Pol1, ReproducesTheLineThroughEachIntervalAndExtrapolatesTheEnds) {
     for (const auto& c : cases) {
         float yv = -1;
         int ierr = 7;
-        POL1(5, 6, c.at, x, 4, 4, y, yv, ierr);
+        POL1(5, 6, c.at, x, 4, y, yv, ierr);
         EXPECT_EQ(ierr, 0);
         EXPECT_FLOAT_EQ(yv, c.want) << c.at;
     }
     float yv = 0;
     int ierr = 0;
-    POL1(5, 6, 123.0f, x, 1, 4, y, yv, ierr);
+    POL1(5, 6, 123.0f, x, 1, y, yv, ierr);
     EXPECT_EQ(yv, 10.0f);
 }
 
@@ -61,17 +61,17 @@ TEST(Pol3, IsExactForATrilinearFunctionAndFallsBackOnSingleEntries) {
             for (float c : {12.0f, 19.0f, 25.0f}) {
                 float y = 0;
                 int ierr = 1;
-                POL3(5, 6, a, b, c, ta, 4, 8, tb, 3, 6, tc, 2, 3, table, y, ierr);
+                POL3(5, 6, a, b, c, ta, 4, 8, tb, 3, 6, tc, 2, table, y, ierr);
                 ASSERT_EQ(ierr, 0);
                 EXPECT_NEAR(y, f(a, b, c), 1e-3 * (1 + std::fabs(f(a, b, c)))) << a << " " << b << " " << c;
             }
     // One depth only: the first plane whatever the depth asked.
     float y = 0;
     int ierr = 1;
-    POL3(5, 6, 2.0f, 3.0f, 99.0f, ta, 4, 8, tb, 3, 6, tc, 1, 3, table, y, ierr);
+    POL3(5, 6, 2.0f, 3.0f, 99.0f, ta, 4, 8, tb, 3, 6, tc, 1, table, y, ierr);
     EXPECT_NEAR(y, f(2, 3, 10), 1e-3);
     // One tension and one deviation: column 1 of plane 1.
-    POL3(5, 6, 55.0f, 44.0f, 10.0f, ta, 1, 8, tb, 1, 6, tc, 1, 3, table, y, ierr);
+    POL3(5, 6, 55.0f, 44.0f, 10.0f, ta, 1, 8, tb, 1, 6, tc, 1, table, y, ierr);
     EXPECT_FLOAT_EQ(y, table[0]);
 }
 
@@ -85,9 +85,9 @@ TEST_F(Tables, EmptyDimensionsAndEqualArgumentsAreReportedWithoutAValue) {
     for (const auto& c : cases) {
         float v = 42.0f;
         int ierr = 0;
-        if (c.which == 1) POL1(5, 6, 1.5f, x, 0, 3, y, v, ierr);
-        if (c.which == 2) POL2(5, 6, 1.5f, 1.5f, x, 3, 3, x, -1, 3, y, v, ierr);
-        if (c.which == 3) POL3(5, 6, 1.5f, 1.5f, 1.5f, x, 3, 3, x, 3, 3, x, 0, 3, y, v, ierr);
+        if (c.which == 1) POL1(5, 6, 1.5f, x, 0, y, v, ierr);
+        if (c.which == 2) POL2(5, 6, 1.5f, 1.5f, x, 3, 3, x, -1, y, v, ierr);
+        if (c.which == 3) POL3(5, 6, 1.5f, 1.5f, 1.5f, x, 3, 3, x, 3, 3, x, 0, y, v, ierr);
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(v, 42.0f);
         EXPECT_NE(new_listing().find(c.text), std::string::npos) << c.text;
@@ -95,7 +95,7 @@ TEST_F(Tables, EmptyDimensionsAndEqualArgumentsAreReportedWithoutAValue) {
     // Two equal arguments bounding the interval: no line through them.
     float v = 42.0f;
     int ierr = 0;
-    POL1(5, 6, 0.5f, x, 3, 3, y, v, ierr);
+    POL1(5, 6, 0.5f, x, 3, y, v, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(v, 42.0f);
     EXPECT_FALSE(std::isnan(v));

@@ -43,9 +43,13 @@ protected:
     Result run(int itrfil, float sigma, float dur = 10800.0f, int iprint = 0) {
         Result r;
         auto& M = tentest::MOORSYS;
-        SIMPLEDYN(1, kUnits, itrfil, iprint, 20, r.tens, -0.7f, M.xhor(1), sigma, 9.0f, dur,
-                  static_cast<int>(w_.size()), w_, s_, M.segint.span_at(5, 1, 1), M.segrea.span_at(29, 1, 1), 2, 1,
-                  M.nelt(1), 1, 0.0f, 10.0f, 300.0f, r.sigt, r.signt, r.text, r.tzt, r.ierr);
+        const LineMotion m{.lineno = 1, .xhor = M.xhor(1), .angle = -0.7f, .nfre = static_cast<int>(w_.size()),
+                           .freq = w_, .smot = s_, .sigma = sigma, .tz = 9.0f, .nseg = 1, .nel = M.nelt(1),
+                           .ibotco = 1, .anbot = 0.0f, .zup = 10.0f, .zanc = 300.0f, .nrec = 5,
+                           .iseg = M.segint.span_at(5, 1, 1), .rseg = M.segrea.span_at(29, 1, 1), .linpty = 2};
+        TensionStats st{r.sigt, r.signt, r.text, r.tzt};
+        SIMPLEDYN(m, kUnits, itrfil, iprint, 20, r.tens, dur, st, r.ierr);
+        r.sigt = st.sigt, r.signt = st.signt, r.text = st.text, r.tzt = st.tzt;
         return r;
     }
     void spectrum(float sigma) {
