@@ -109,14 +109,14 @@ void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& 
     }
 }
 
-void ANDIST(float PI, float XP, float YP, float XR, float YR, float HEADING, float XA, float YA, float& XG, float& YG,
+void ANDIST(float XP, float YP, float XR, float YR, float HEADING, float XA, float YA, float& XG, float& YG,
             float& DISTANCE, float& DIRECTION) {
     const float co = std::cos(HEADING), si = std::sin(HEADING);
     XG = XP * co - YP * si + XR;
     YG = XP * si + YP * co + YR;
     const float dx = XA - XG, dy = YA - YG;
     DISTANCE = std::sqrt(dx * dx + dy * dy);
-    DIRECTION = frame::DIRANG(PI, dy, dx);
+    DIRECTION = frame::DIRANG(dy, dx);
 }
 
 }  // namespace computations

@@ -42,7 +42,7 @@ void INTLIN_FD(int iw, int n, std::span<const float> x, std::span<const float> y
 [[nodiscard]] float BUOYSTIFF(float depth, int n, std::span<const float> table, int iw, int& ierr);
 
 // ---- kinematics
-[[nodiscard]] double DPWAVN(double pi, double w, double g, double h, int iw);
+[[nodiscard]] double DPWAVN(double w, double g, double h, int iw);
 void DEPATT(double k, double h, double z, double& fh, double& fv);
 /// Linear interpolation Y(X) at XI (M points), extrapolating at the ends;
 /// ICHECK 0 asks for the ordering checks and becomes 1 when they pass.

@@ -89,7 +89,6 @@ void WFSTAT(std::span<const int> units, const WfPoint& at, const MotionTransfer&
     };
 
     std::vector<float> hd(static_cast<std::size_t>(ntf)), hw(nwf);
-    const float pi = plat::fm::pi_f;
     for (int k = 1; k <= nr; ++k) {
         for (int j = 1; j <= nwd; ++j) {
             const float r = frame::ANG2PI(wdir[static_cast<std::size_t>(j - 1)] - heading);
@@ -139,7 +138,7 @@ void WFSTAT(std::span<const int> units, const WfPoint& at, const MotionTransfer&
         const auto ks = static_cast<std::size_t>(k - 1);
         eps[ks] = e2;
         sd[ks] = std::sqrt(m0);
-        RAYMAX(model::SYSSTA(model::SS_MAXKIND), model::SYSSTA.quantile, pi, m0, m2, m4, t, sig[ks], xmax[ks], tz[ks]);
+        RAYMAX(model::SYSSTA(model::SS_MAXKIND), model::SYSSTA.quantile, m0, m2, t, sig[ks], xmax[ks], tz[ks]);
     }
     restore();
 }

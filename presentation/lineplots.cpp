@@ -31,7 +31,7 @@ int points(int n, std::initializer_list<std::size_t> sizes) {
 
 }  // namespace
 
-void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int /*A3*/, int LINENO, std::span<const float> X,
+void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int LINENO, std::span<const float> X,
             std::span<const float> ELEV, int N, int NSEG, int LD, std::span<const int> SEG, int ITD, float TENS,
             float ANBOT, bool SCREEN) {
     const int n = points(N, {X.size(), ELEV.size()});

@@ -542,9 +542,7 @@ void storm_record(int lfu, int& extvalid) {
 const ReaenvState& reaenv_state() { return R; }
 
 
-void REAENV(int lfu, int iftyp, int n, int& extvalid) {
-    (void)iftyp;
-    (void)n;
+void REAENV(int lfu, int& extvalid) {
     {
         int iwait = 0, idisp = 0, ifile = 0, iresu = 0, ibatch = 0, termin = 0;
         int iaux[2] = {0, 0};

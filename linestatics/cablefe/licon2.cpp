@@ -511,20 +511,20 @@ double fmag(const fe::CableModel& M, int e, int off) {
 
 // Tension, angle and compression at every node, and the nodes in the
 // caller's axes (from the upper end, z downward).
-void node_results(const Licon2Call& c, const std::vector<double>& R, float pi, plat::Array2<float>& XNODE,
+void node_results(const Licon2Call& c, const std::vector<double>& R, plat::Array2<float>& XNODE,
                   plat::Array1<float>& TNODE, plat::Array1<float>& ANODE, plat::Array1<float>& CNODE) {
     const fe::CableModel& M = c.M;
     const int nel = c.nel, nnod = c.nnod;
     for (int i = 1; i <= nel; ++i) {
         const float fh = static_cast<float>(std::hypot(M.ELFORC(1, i), M.ELFORC(2, i)));
-        ANODE(i) = frame::DIRANG(pi, fh, static_cast<float>(-M.ELFORC(3, i)));
+        ANODE(i) = frame::DIRANG(fh, static_cast<float>(-M.ELFORC(3, i)));
         const double t = fmag(M, i, 0) - R[static_cast<std::size_t>(i)];
         TNODE(i) = t > 0.0 ? static_cast<float>(t) : 0.0f;
         CNODE(i) = t > 0.0 ? 0.0f : static_cast<float>(-t);
     }
     {
         const float fh = static_cast<float>(std::hypot(M.ELFORC(4, nel), M.ELFORC(5, nel)));
-        ANODE(nnod) = frame::DIRANG(pi, fh, static_cast<float>(M.ELFORC(6, nel)));
+        ANODE(nnod) = frame::DIRANG(fh, static_cast<float>(M.ELFORC(6, nel)));
         const double t = fmag(M, nel, 3);
         TNODE(nnod) = t > 0.0 ? static_cast<float>(t) : 0.0f;
         CNODE(nnod) = t > 0.0 ? 0.0f : static_cast<float>(-t);
@@ -607,10 +607,9 @@ void LICON2(const CableLineCall& call) {
     TVTOP = static_cast<float>(M.ELFORC(6, c.nel));
     const float H = std::sqrt(THTOP * THTOP + TYTOP * TYTOP);
     TTOP = std::sqrt(TVTOP * TVTOP + H * H);
-    const float pi = plat::fm::pi_f;
-    ATOP = frame::DIRANG(pi, TVTOP, H);
+    ATOP = frame::DIRANG(TVTOP, H);
     TLOW = static_cast<float>(std::max(fmag(M, 1, 0) - R[1], 0.0));
-    node_results(c, R, pi, XNODE, TNODE, ANODE, CNODE);
+    node_results(c, R, XNODE, TNODE, ANODE, CNODE);
     IERR = 0;
 }
 
