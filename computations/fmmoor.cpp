@@ -37,13 +37,7 @@ void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& 
 
     // A failure of a look-up shows in the application error flag: a flag left
     // set by an earlier failure is put aside for the sum and set again after.
-    struct KeptFlag {
-        bool was = frame::ERRGET();
-        KeptFlag() { frame::ERRCLR(); }
-        ~KeptFlag() {
-            if (was) frame::ERRSET();
-        }
-    } kept;
+    const frame::KeptErrorWord kept;
 
     // Tension of the i-th listed line, stored into TENS only once every line is summed.
     std::vector<float> tline(static_cast<std::size_t>(nlin), 0.0f);

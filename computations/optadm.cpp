@@ -282,7 +282,8 @@ bool ForceOptimizer::distribute() {
                         {.isetup = isetup, .ld = nu, .g = g, .a = a, .counts = counts},
                         {.at = at, .w = w, .x0 = x0, .x = xs, .p = p}, ost);
     if (ost < 0) {
-        fio::write(iscr_, "(/,/,5X,A,/,5X,A)", "*** ERROR ***", "Singular matrix. No solution can be found");
+        frame::error_banner(iscr_, frame::Banner::plain, {}, {.before = 2, .indent = 5});
+        fio::write(iscr_, "(5X,A)", "Singular matrix. No solution can be found");
         files::GRTC(iin_, iscr_, 1);
         return false;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/ask.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 
@@ -24,7 +25,7 @@ struct OldReader {
     int last_id = 0;
 
     [[nodiscard]] int close_report() const {
-        fio::write(msgunit, "(3X,A)", "***  ERROR RETURN FROM RDRACO_OLD  ***");
+        frame::error_banner(msgunit, frame::Banner::return_from_wide, "RDRACO_OLD", {.indent = 3});
         return 1;
     }
     [[nodiscard]] int wrong(int id, int wanted) const {

@@ -213,7 +213,8 @@ private:
 // The error exit: message, pause, and the work arrays go with the return.
 void LineDataRun::error_exit() {
     ierr_ = -1;
-    fio::write(screen_, "(/9X,A/9X,A,I5)", "*** Error in routine COLIDA ***", "IERR = ", ierr_);
+    frame::error_banner(screen_, frame::Banner::routine_mixed3, "COLIDA", {.before = 1, .indent = 9});
+    fio::write(screen_, "(9X,A,I5)", "IERR = ", ierr_);
     files::GRTC(inunit_, screen_, 1);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
@@ -265,7 +266,8 @@ void MODBUO(int mxbuoy, int& nbuoy, int ni, int nr, plat::Array2<int>& buoint, p
             if ((istat = ed.copy_item()) < 0) return;
         }
         if (nbuoy < 0 || nbuoy > mxbuoy) {
-            wr(0, 0, {"*** ERROR IN ROUTINE MODBUO ***", "Number of buoys = " + i3(nbuoy) + " Out of range"});
+            const std::string heading = frame::banner_text(frame::Banner::routine, "MODBUO");
+            wr(0, 0, {heading, "Number of buoys = " + i3(nbuoy) + " Out of range"});
             istat = pause();
             return;
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/decode.hpp"
+#include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -150,7 +151,9 @@ void MODLCT(int np, std::span<float> xllc, std::span<float> tenslc, std::span<fl
                 ip = iv;
                 break;
             }
-            if (display_on()) fio::write(unit, "(9X,A,I3,A)", "**ERROR INPUT INDEX NUMBER = ", iv, " NOT ACCEPTED");
+            if (display_on())
+                frame::error_banner(unit, frame::Banner::input_open, {}, {.indent = 9},
+                                    fio::format("(A,I3,A)", " INDEX NUMBER = ", iv, " NOT ACCEPTED"));
         }
         if ((istat = ask_index(ip)) < 0) return;
     }
@@ -735,7 +738,8 @@ void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, 
             if ((istat = ed.copy_item()) < 0) return;
         }
         if (ncha < 0 || ncha > mxcha) {
-            wr(0, 0, {"*** ERROR IN ROUTINE MODCHA ***", "Number of line characteristics = " + i3(ncha) + ", Out of range"});
+            const std::string heading = frame::banner_text(frame::Banner::routine, "MODCHA");
+            wr(0, 0, {heading, "Number of line characteristics = " + i3(ncha) + ", Out of range"});
             istat = pause();
             return;
         }

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "frame/dvkerr.hpp"
 #include "frame/numutil.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/reamil.hpp"
 #include "platform/fio.hpp"
-#include "system/modsys_util.hpp"
 #include "platform/fmath.hpp"
+#include "system/modsys_util.hpp"
 #include "model/moorsys.hpp"
 
 namespace sysdef {
@@ -36,7 +37,10 @@ std::string notice_row(model::LineItems& d, int il, std::string notice) {
     if (d.intact(il) == 0) plat::set_sub(notice, 1, 9, kBroken);
     return fmt("(5X,I3)", il) + notice;
 }
-std::string inilin_error(int il) { return "*** ERROR Initialize parameter out of range for line No. " + i3(il); }
+std::string inilin_error(int il) {
+    return frame::banner_text(frame::Banner::plain_open, {},
+                              " Initialize parameter out of range for line No. " + i3(il));
+}
 
 /// The state of one LINE DATA dialogue: the arrays handed in, the limits,
 /// and the status of the last question.  Each menu item is one member
@@ -616,7 +620,8 @@ void MODLIN(int& moorsw, int mxlin, int mxcha, int& nlin, std::span<int> iline, 
             if (istat < 0) break;
         }
         if (nlin < 0 || nlin > ed.mxlin()) {
-            wr(0, 0, {"*** ERROR IN ROUTINE MODLIN ***", "Number of lines = " + i3(nlin) + ", Out of range"});
+            const std::string heading = frame::banner_text(frame::Banner::routine, "MODLIN");
+            wr(0, 0, {heading, "Number of lines = " + i3(nlin) + ", Out of range"});
             istat = pause();
             break;
         }

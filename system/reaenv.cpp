@@ -174,7 +174,8 @@ constexpr float MAX_HS = 100.0f, MAX_PERIOD = 100.0f, PM2_PERIOD_RATIO = 1.408f;
 [[noreturn]] void header_error(int number, std::string_view text) {
     const int u = W.termout;
     fio::write(u, "(A)", "");
-    fio::write(u, "(7X,A,I5)", " *** ERROR in reading spectrum record No.", R.nrec);
+    frame::error_banner(u, frame::Banner::plain_open, {}, {.indent = 8},
+                        fio::format("(A,I5)", " in reading spectrum record No.", R.nrec));
     frame::DVKERR("REAENV", number, text, 1, u);
     malformed_end();
 }
