@@ -406,7 +406,7 @@ void AppMain() {
     RUNDAT(m.datetext, m.words);
     frame::PRTCOM.header = "DORVAK Version " + plat::pad(m.version, 10) + plat::pad(m.datetext, 17) + "                QUENTARO";
     int count = 0;
-    frame::LINCNT(m.units, 0, 0, count);
+    frame::LINCNT(m.units, 0, count);
     frame::BANNER(repunit, m.name, m.title, m.version, m.field4, m.field5, m.date, "SHORT");
 
     menu_loop(m);

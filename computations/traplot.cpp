@@ -34,7 +34,7 @@ void transient_frame(std::span<const int> units, int idev, bool ask, const std::
     std::string text(80, ' ');
     if (ask && pr::ASKDEV(text, idev) < 0) return;
     int nplno = 0;
-    if (!screen) frame::LINCNT(units, 0, 1, nplno);
+    if (!screen) frame::LINCNT(units, 1, nplno);
     pr::draw_plot_page(units, idev, nplno, title, figtexts, nlines, draw);
 }
 

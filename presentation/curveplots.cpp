@@ -34,7 +34,7 @@ void PLTRES(std::span<const int> IUNIT, std::string& TEXT, int KIND, int THRUST,
     std::string title(50, ' ');
     if (ASKDEV(TEXT, idev) < 0) return;
     int nplno = 0;
-    if (!SCREEN) frame::LINCNT(IUNIT, 0, 1, nplno);
+    if (!SCREEN) frame::LINCNT(IUNIT, 1, nplno);
     if (KIND == 0) plat::assign(title, std::string(16, ' ') + "RESTORING FORCE*.");
     if (KIND == 1) plat::assign(title, std::string(16, ' ') + "RESTORING MOMENT*.");
     draw_plot_page(IUNIT, idev, nplno, title, PLOTXT.text, 4, [&](const PlotPage& pg) {

@@ -39,7 +39,7 @@ void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int LINENO, std::span
     PLOTXT.blank(64);
     int idev = SCREEN ? frame::UnitList{IUNIT}.screen_device() : file_device();
     int nplno = 0;
-    if (!SCREEN) frame::LINCNT(IUNIT, 0, 1, nplno);
+    if (!SCREEN) frame::LINCNT(IUNIT, 1, nplno);
     std::string title(50, ' ');
     plat::assign(title, std::string(16, ' ') + "LINE PROFILE*.");
     PLOTXT.set(1, fio::format("(4X,A,I3,A,F9.1,A)", "Profile of line No.", LINENO, " for tension", TENS / 1000.0f,

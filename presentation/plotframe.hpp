@@ -5,7 +5,7 @@
 //     std::string text(80, ' ');
 //     if (presentation::ASKDEV(text, idev) < 0) return;             // no usable device
 //     int nplno = 0;
-//     if (!screen) frame::LINCNT(IUNIT, 0, 1, nplno);
+//     if (!screen) frame::LINCNT(IUNIT, 1, nplno);
 //     int nplot = 0;
 //     if (presentation::INIPLO(IUNIT, idev, nplot) < 0) return;     // plot file not opened
 //     presentation::OPNDEV(std::abs(idev));

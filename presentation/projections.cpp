@@ -321,7 +321,7 @@ void projection_plot(std::string_view title_text, int textlen, const std::string
     PLOTXT.blank(static_cast<std::size_t>(textlen));
     int idev = screen ? frame::UnitList{units}.screen_device() : file_device();
     int nplno = 0;
-    if (!screen) frame::LINCNT(units, 7, 1, nplno);
+    if (!screen) frame::LINCNT(units, 1, nplno);
     std::string title(50, ' ');
     plat::assign(title, "     " + std::string(title_text));
     PLOTXT.set(1, fig1);

@@ -46,7 +46,7 @@ void PLTCHA(std::span<const int> IUNIT, std::string& TEXT, int IL, int IFLAG, fl
     for (int i = 1; i <= 4; ++i) pr::PLOTXT.set(i, t.figure[static_cast<std::size_t>(i - 1)].view());
     if (pr::ASKDEV(TEXT, idev) < 0) return;
     int nplno = 0;
-    if (!SCREEN) frame::LINCNT(IUNIT, 0, 1, nplno);
+    if (!SCREEN) frame::LINCNT(IUNIT, 1, nplno);
     pr::draw_plot_page(IUNIT, idev, nplno, t.title.view(), pr::PLOTXT.text, 4,
                        [&](const pr::PlotPage& pg) { pr::DCHAR(pg.irot, pg.draw, TH, TENS, XL, np, WORK); });
 }
