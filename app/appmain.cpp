@@ -129,7 +129,7 @@ void close_report(MainState& m) {
 [[noreturn]] void end_after_fatal_error(MainState& m, int n, std::string_view why, int code) {
     frame::DVKERR(kProgram, n, why, 1, print_unit(m));
     close_report(m);
-    frame::PGSTOP(kProgram);
+    frame::PGSTOP();
     close_direct_access_files();
     exit_with(code, why);
 }
@@ -227,7 +227,7 @@ void end_normally() {
     // The listing is closed now: the fatal end, which writes on it, is no
     // longer the way out.
     frame::set_batch_failure_end(nullptr);
-    frame::PGSTOP(kProgram);
+    frame::PGSTOP();
     close_direct_access_files();
     if (frame::report_write_failures() > 0 && dialogue::VORNGET(dialogue::vp::IBATCH) != 0)
         exit_with(EXIT_FATAL_ERROR, "Fatal error - program terminates");
@@ -406,7 +406,7 @@ void AppMain() {
     RUNDAT(m.datetext, m.words);
     frame::PRTCOM.header = "DORVAK Version " + plat::pad(m.version, 10) + plat::pad(m.datetext, 17) + "                QUENTARO";
     int count = 0;
-    frame::LINCNT(m.units, 0, 0, count);
+    frame::LINCNT(m.units, 0, count);
     frame::BANNER(repunit, m.name, m.title, m.version, m.field4, m.field5, m.date, "SHORT");
 
     menu_loop(m);

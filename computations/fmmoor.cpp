@@ -37,13 +37,7 @@ void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& 
 
     // A failure of a look-up shows in the application error flag: a flag left
     // set by an earlier failure is put aside for the sum and set again after.
-    struct KeptFlag {
-        bool was = frame::ERRGET();
-        KeptFlag() { frame::ERRCLR(); }
-        ~KeptFlag() {
-            if (was) frame::ERRSET();
-        }
-    } kept;
+    const frame::KeptErrorWord kept;
 
     // Tension of the i-th listed line, stored into TENS only once every line is summed.
     std::vector<float> tline(static_cast<std::size_t>(nlin), 0.0f);
@@ -109,14 +103,14 @@ void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& 
     }
 }
 
-void ANDIST(float PI, float XP, float YP, float XR, float YR, float HEADING, float XA, float YA, float& XG, float& YG,
+void ANDIST(float XP, float YP, float XR, float YR, float HEADING, float XA, float YA, float& XG, float& YG,
             float& DISTANCE, float& DIRECTION) {
     const float co = std::cos(HEADING), si = std::sin(HEADING);
     XG = XP * co - YP * si + XR;
     YG = XP * si + YP * co + YR;
     const float dx = XA - XG, dy = YA - YG;
     DISTANCE = std::sqrt(dx * dx + dy * dy);
-    DIRECTION = frame::DIRANG(PI, dy, dx);
+    DIRECTION = frame::DIRANG(dy, dx);
 }
 
 }  // namespace computations

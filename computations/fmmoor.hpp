@@ -39,7 +39,7 @@ void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& 
 /// axes (XG, YG), the horizontal DISTANCE from it to the anchor and the
 /// DIRECTION from it to the anchor (rad, 0 to 2 pi; 0 for a point on the
 /// anchor).
-void ANDIST(float PI, float XP, float YP, float XR, float YR, float HEADING, float XA, float YA, float& XG, float& YG,
+void ANDIST(float XP, float YP, float XR, float YR, float HEADING, float XA, float YA, float& XG, float& YG,
             float& DISTANCE, float& DIRECTION);
 
 }  // namespace computations

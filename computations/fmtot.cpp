@@ -49,13 +49,7 @@ void FMTOT(std::span<float> FORCE, std::span<const float> STATE, std::span<const
     // The application error flag tells the failures of this evaluation: a
     // flag left set by an earlier failure is put aside and set again after,
     // so that it does not fail every later evaluation.
-    struct KeptFlag {
-        bool was = frame::ERRGET();
-        KeptFlag() { frame::ERRCLR(); }
-        ~KeptFlag() {
-            if (was) frame::ERRSET();
-        }
-    } kept;
+    const frame::KeptErrorWord kept;
     const bool dof6 = n == 6;
     const std::span<const float> state = STATE.first(n);
     const float psi = state[n - 1];

@@ -67,7 +67,6 @@ struct LineTensionCall {
     std::span<const int> intact;    ///< per line: 1 intact, 0 broken (left out of the resultant)
     int iin = 5;                    ///< input unit (the pause after a table-range message)
     int iout = 6;                   ///< message unit
-    float pi = 0.0f;                ///< pi
     std::span<float> xhor;          ///< out per line: horizontal distance fairlead to anchor, m
     std::span<float> alfa;          ///< out per line: direction fairlead to anchor relative to the heading, rad
     std::span<float> tens;          ///< out per line: fairlead tension, N (mode 2 and above)
@@ -94,15 +93,6 @@ struct LineTensionCall {
 /// written; a line whose number or characteristic is outside the tables is
 /// skipped.  (The items of C, named in upper case.)
 void LINTEN(const LineTensionCall& C);
-
-/// The same with every item a separate argument, in the order of the struct.
-void LINTEN(int MODE, float X1, float X2, float HEAD, std::span<const float> XWINCH, std::span<const float> TPX1,
-            std::span<const float> TPX2, std::span<const float> X1GANC, std::span<const float> X2GANC,
-            const LineTables& TAB, std::span<const int> NPOCHA, int NLIN, std::span<const int> ILINE,
-            std::span<const int> LICHAR, std::span<const int> INTACT, int IIN, int IOUT, float PI,
-            std::span<float> XHOR, std::span<float> ALFA, std::span<float> TENS, std::span<float> TENSX,
-            std::span<float> TENSA, std::span<float> SUSPL, float& FX1, float& FX2, float& XMOM, float& TMAX,
-            int& LMAX);
 
 /// Resultant FX = sum T cos a, FY = sum T sin a, M = sum T (x sin a - y cos a)
 /// of the intact lines among the N listed in ILINE (tension TEN, direction

@@ -215,7 +215,7 @@ private:
 void Move3::present_lines() {
     LINTEN({.mode = g_move.entry_mode, .x1 = x1_, .x2 = x2_, .head = head_, .xwinch = xwinch_, .tpx1 = tpx1_,
             .tpx2 = tpx2_, .x1ganc = x1ganc_, .x2ganc = x2ganc_, .tab = tab_, .npocha = npocha_, .nlin = nlin_,
-            .iline = ilist_, .lichar = lichar_, .intact = intact_, .iin = iin_, .iout = iprint_, .pi = fm::pi_f,
+            .iline = ilist_, .lichar = lichar_, .intact = intact_, .iin = iin_, .iout = iprint_,
             .xhor = xhor_, .alfa = alfa_, .tens = tens_, .tensx = tensx_, .tensa = tensa_, .suspl = suspl_,
             .fx1 = fx_, .fx2 = fy_, .xmom = fm_, .tmax = tmax_, .lmax = lmax_});
 }
@@ -266,7 +266,7 @@ int Move3::new_lines() {
     g_move.entry_mode = 3;
     LINTEN({.mode = g_move.entry_mode, .x1 = x1n_, .x2 = x2n_, .head = headn_, .xwinch = xwinch_, .tpx1 = tpx1_,
             .tpx2 = tpx2_, .x1ganc = x1ganc_, .x2ganc = x2ganc_, .tab = tab_, .npocha = npocha_, .nlin = nlin_,
-            .iline = ilist_, .lichar = lichar_, .intact = intact_, .iin = iin_, .iout = iprint_, .pi = fm::pi_f,
+            .iline = ilist_, .lichar = lichar_, .intact = intact_, .iin = iin_, .iout = iprint_,
             .xhor = t_xhor_, .alfa = t_alfa_, .tens = t_tens_, .tensx = t_tensx_, .tensa = t_tensa_,
             .suspl = t_susp_, .fx1 = fx_, .fx2 = fy_, .xmom = fm_, .tmax = tmax_, .lmax = lmax_});
     if (run_ == 1) {

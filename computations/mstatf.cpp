@@ -20,7 +20,6 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr float kPi = plat::fm::pi_f;
 constexpr float kDeg = plat::fm::deg_to_rad_f;  // radians in one degree
 
 // The printout on unit U; false when the force could not be formed.
@@ -46,7 +45,7 @@ bool print(int u, int msgunit, const std::array<float, 6>& pos, int& ierr) {
     const frame::Vec3 g = frame::TRPV2G({f[0], f[1], f[2]}, pos[3], pos[4], pos[5]);
     fio::write(u, "(1X,A)", std::string(79, '-'));
     fio::write(u, "(A)", "");
-    const float dir = frame::ANG2PI(frame::DIRANG(kPi, g[1], g[0]));
+    const float dir = frame::ANG2PI(frame::DIRANG(g[1], g[0]));
     fio::write(u, "(1X,A,G12.4,A,A,F5.1,A)", "Horizontal force component: ", std::sqrt(g[0] * g[0] + g[1] * g[1]) / 1000.0f,
                " kN", "   Direction rel. north: ", dir / kDeg, " deg");
     fio::write(u, "(1X,A,G12.4,A)", "Vertical component        : ", g[2] / 1000.0f, " kN");

@@ -65,11 +65,11 @@ bool intact(int il) { return MOORSYS.intact(il) != 0; }
 /// thrusters, and the distribution found.  Each step is one member function.
 class ForceOptimizer {
 public:
-    ForceOptimizer(float x1, float x2, float head, float pi, std::span<const int> iunit)
-        : x1_(x1), x2_(x2), head_(head), pi_(pi), iunit_(iunit), iin_(frame::UnitList{iunit}.input()),
+    ForceOptimizer(float x1, float x2, float head, std::span<const int> iunit)
+        : x1_(x1), x2_(x2), head_(head), iunit_(iunit), iin_(frame::UnitList{iunit}.input()),
           iscr_(frame::UnitList{iunit}.screen()), irep_(frame::UnitList{iunit}.report()),
           imsg_(frame::UnitList{iunit}.message()),
-          deg_(180.0f / pi), nlin_(std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN)),
+          nlin_(std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN)),
           nt_(std::clamp(THRDAT.nthr, 0, model::MXTHR)) {
         for (int k = 1; k <= nlin_; ++k)
             if (MOORSYS.iline(k) >= 1 && MOORSYS.iline(k) <= model::MXLIN) ilist_.push_back(MOORSYS.iline(k));
@@ -98,10 +98,9 @@ private:
     [[nodiscard]] bool ask_keep_thrusters();
     [[nodiscard]] bool ask_keep_lines();
 
-    float x1_, x2_, head_, pi_;
+    float x1_, x2_, head_;
     std::span<const int> iunit_;
     int iin_, iscr_, irep_, imsg_;
-    float deg_;
     int nlin_, nt_;
     std::vector<int> ilist_;
     int nl_ = 0;
@@ -131,7 +130,7 @@ void ForceOptimizer::holding_force() {
             .x1ganc = per_line(MOORSYS.x1ganc(1)), .x2ganc = per_line(MOORSYS.x2ganc(1)), .tab = moorsys_tables(1),
             .npocha = per_characteristic(MOORSYS.npocha(1)), .nlin = nl_, .iline = ilist_,
             .lichar = per_line(MOORSYS.lichar(1)), .intact = per_line(MOORSYS.intact(1)), .iin = iin_, .iout = iscr_,
-            .pi = pi_, .xhor = per_line(MOORSYS.xhor(1)), .alfa = per_line(MOORSYS.alfa(1)), .tens = scratch_t,
+            .xhor = per_line(MOORSYS.xhor(1)), .alfa = per_line(MOORSYS.alfa(1)), .tens = scratch_t,
             .tensx = per_line(MOORSYS.thor(1)), .tensa = scratch_a, .suspl = scratch_s, .fx1 = gx, .fx2 = gy,
             .xmom = hm_, .tmax = tmax, .lmax = lmax});
     frame::ROTATE(gx, gy, head_, hx_, hy_);
@@ -283,11 +282,12 @@ bool ForceOptimizer::distribute() {
                                                  .wthr = std::span<const float>(twgt_).subspan(0, ntu_s),
                                                  .tforce = std::span<float>(thrust_).subspan(0, ntu_s),
                                                  .tdir = std::span<float>(tdir_).subspan(0, ntu_s)};
-    positioning::OPTFOR(pi_, imsg_, lines, thrusters, f, mask,
+    positioning::OPTFOR(imsg_, lines, thrusters, f, mask,
                         {.isetup = isetup, .ld = nu, .g = g, .a = a, .counts = counts},
                         {.at = at, .w = w, .x0 = x0, .x = xs, .p = p}, ost);
     if (ost < 0) {
-        fio::write(iscr_, "(/,/,5X,A,/,5X,A)", "*** ERROR ***", "Singular matrix. No solution can be found");
+        frame::error_banner(iscr_, frame::Banner::plain, {}, {.before = 2, .indent = 5});
+        fio::write(iscr_, "(5X,A)", "Singular matrix. No solution can be found");
         files::GRTC(iin_, iscr_, 1);
         return false;
     }
@@ -346,7 +346,7 @@ void ForceOptimizer::write_thrusters(int u, bool report) const {
         const auto k = static_cast<std::size_t>(i - 1);
         const float dir = THRDAT.ithrty(i) == 1 ? tdir_[k] : THRDAT.tdir(i);
         fio::write(u, "(8X,I4,5X,A4,A4,F13.1,F15.1)", i, type.substr(0, 4), type.substr(4, 4),
-                   thrust_[k] / 1000.0f, dir * deg_);
+                   thrust_[k] / 1000.0f, dir * fm::rad_to_deg_f);
     }
     if (report) {
         fio::write(u, "(/,9X,A,A)", "thruster forces are ",
@@ -402,7 +402,7 @@ bool ForceOptimizer::ask_keep_thrusters() {
             const auto k = static_cast<std::size_t>(i - 1);
             v.push_back(thrust_[k] / 1000.0f);
             t.push_back(fio::format("(A,I2,A)", "Thruster", i, " Force (kN)"));
-            v.push_back((THRDAT.ithrty(i) == 1 ? tdir_[k] : THRDAT.tdir(i)) * deg_);
+            v.push_back((THRDAT.ithrty(i) == 1 ? tdir_[k] : THRDAT.tdir(i)) * fm::rad_to_deg_f);
             t.push_back(fio::format("(A,I2,A)", "Thruster", i, " Dir. (deg.) rel. vessel"));
         }
         int lst = 0;
@@ -473,7 +473,7 @@ void ForceOptimizer::take_over(std::array<float, 3>& keep) const {
         }
         float fx = 0.0f, fy = 0.0f, m = 0.0f;
         thrust_sum(fx, fy, m);
-        keep = {std::sqrt(fx * fx + fy * fy), frame::DIRANG(pi_, fy, fx), m};
+        keep = {std::sqrt(fx * fx + fy * fy), frame::DIRANG(fy, fx), m};
     }
     if (lines_ && keep_lin_ == 1) {
         for (std::size_t k = 0; k < nlo_; ++k) {
@@ -490,11 +490,11 @@ void ForceOptimizer::take_over(std::array<float, 3>& keep) const {
 
 void OPTADM_WRAP(std::span<const float, 6> POS, std::array<float, 3>& KEEP, std::span<const int> IUNIT) {
     frame::ERRCLR();
-    OPTADM(POS[0], POS[1], POS[5], KEEP, fm::pi_f, IUNIT);
+    OPTADM(POS[0], POS[1], POS[5], KEEP, IUNIT);
 }
 
-void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI, std::span<const int> IUNIT) {
-    ForceOptimizer run(X1, X2, HEAD, PI, IUNIT);
+void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, std::span<const int> IUNIT) {
+    ForceOptimizer run(X1, X2, HEAD, IUNIT);
     run.holding_force();
     // Nothing to optimise, too few unknowns, or a singular system: a batch
     // run ends there, since the answers to the questions not asked would go

@@ -23,6 +23,6 @@ namespace computations {
 void OPTADM_WRAP(std::span<const float, 6> POS, std::array<float, 3>& KEEP, std::span<const int> IUNIT);
 
 /// The dialogue and the computation at X1, X2, HEAD (rad).
-void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, float PI, std::span<const int> IUNIT);
+void OPTADM(float X1, float X2, float HEAD, std::array<float, 3>& KEEP, std::span<const int> IUNIT);
 
 }  // namespace computations

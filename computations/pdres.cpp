@@ -241,11 +241,10 @@ void MOORING_STIFFNESS(std::span<const float, 6> POS, std::array<std::array<floa
     }
 }
 
-void PLTRES(float PI, std::span<const int> IUNIT, std::string& TEXT, int ISCREEN, bool ROTATION, int ITHR,
-            float DIRECTION, float X1, float X2, float HEAD, std::span<const float> XRES, std::span<const float> FRES,
-            std::span<const float> MRES, std::span<const float> TRES, bool SCREEN, int /*LTEXT*/) {
-    presentation::PLTRES(PI, IUNIT, TEXT, ISCREEN, ROTATION ? 1 : 0, ITHR, DIRECTION, X1, X2, HEAD, XRES, FRES, MRES,
-                         TRES, SCREEN);
+void PLTRES(std::span<const int> IUNIT, std::string& TEXT, bool ROTATION, int ITHR, float DIRECTION, float X1,
+            float X2, float HEAD, std::span<const float> XRES, std::span<const float> FRES, std::span<const float> MRES,
+            std::span<const float> TRES, bool SCREEN) {
+    presentation::PLTRES(IUNIT, TEXT, ROTATION ? 1 : 0, ITHR, DIRECTION, X1, X2, HEAD, XRES, FRES, MRES, TRES, SCREEN);
 }
 
 namespace {
@@ -340,14 +339,14 @@ bool trace_restoring_curve(RestoringCurve& c, CurveState& s, float maxval, const
             environment::FMTHRU(s.pos, s.vel, s.fthr, imsg, tst);
             if (tst < 0) return false;
             c.thrust = {std::sqrt(s.fthr[0] * s.fthr[0] + s.fthr[1] * s.fthr[1]),
-                        frame::DIRANG(fm::pi_f, s.fthr[1], s.fthr[0]), s.fthr[ih]};
+                        frame::DIRANG(s.fthr[1], s.fthr[0]), s.fthr[ih]};
         }
         for (std::size_t k = 0; k < ndof; ++k) s.ftot[k] = s.fmoor[k] + s.fthr[k];
         float fx = 0.0f, fy = 0.0f;
         global_force(s, r, fx, fy);
         if (c.rotation) {
             r[1] = std::sqrt(fx * fx + fy * fy);
-            r[2] = frame::DIRANG(fm::pi_f, fy, fx) * fm::rad_to_deg_f;
+            r[2] = frame::DIRANG(fy, fx) * fm::rad_to_deg_f;
             s.pos[ih] += step_rad;
         } else {
             r[1] = co * fx + si * fy;
@@ -375,8 +374,8 @@ bool offer_restoring_plots(const RestoringCurve& c, std::span<const float, 6> PO
         const int ist = dialogue::yesno(screen ? "Plot on screen ?" : "Plot to file ?", 0, ians);
         if (ist < 0) return false;
         if (ians == 1)
-            PLTRES(fm::pi_f, frame::UNITNO.unit_list(), text, 72, c.rotation, c.thrusters, c.direction, POS[0], POS[1],
-                   POS[5], xres, fres, mres, tres, screen, 80);
+            PLTRES(frame::UNITNO.unit_list(), text, c.rotation, c.thrusters, c.direction, POS[0], POS[1], POS[5], xres,
+                   fres, mres, tres, screen);
     }
     return true;
 }

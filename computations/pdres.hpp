@@ -60,9 +60,8 @@ void MOORING_STIFFNESS(std::span<const float, 6> POS, std::array<std::array<floa
 
 /// The restoring-curve plot on a page of the plot frame (presentation's
 /// PLTRES with the kind 1 for a rotation, 0 for an offset).
-void PLTRES(float PI, std::span<const int> IUNIT, std::string& TEXT, int ISCREEN, bool ROTATION, int ITHR,
-            float DIRECTION, float X1, float X2, float HEAD, std::span<const float> XRES,
-            std::span<const float> FRES, std::span<const float> MRES, std::span<const float> TRES, bool SCREEN,
-            int LTEXT);
+void PLTRES(std::span<const int> IUNIT, std::string& TEXT, bool ROTATION, int ITHR, float DIRECTION, float X1,
+            float X2, float HEAD, std::span<const float> XRES, std::span<const float> FRES, std::span<const float> MRES,
+            std::span<const float> TRES, bool SCREEN);
 
 }  // namespace computations

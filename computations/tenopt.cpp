@@ -23,6 +23,7 @@
 #include "linestatics/line_dialogue.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "model/moorsys.hpp"
 
 namespace computations {
@@ -72,8 +73,8 @@ float lookup(int il, float x, const plat::Array3<float>& xt, const plat::Array3<
 /// Each step of the dialogue is one member function.
 class TensionOptimizer {
 public:
-    TensionOptimizer(float head, float pi, std::span<const int> iunit)
-        : head_(head), pi_(pi), deg_(180.0f / pi), iin_(frame::UnitList{iunit}.input()),
+    TensionOptimizer(float head, std::span<const int> iunit)
+        : head_(head), iin_(frame::UnitList{iunit}.input()),
           iscr_(frame::UnitList{iunit}.screen()), irep_(frame::UnitList{iunit}.report()),
           imsg_(frame::UnitList{iunit}.message()),
           nlin_(std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN)) {}
@@ -97,7 +98,7 @@ private:
     [[nodiscard]] bool step_from_largest(int lpos, int& lprev, int& kprev);
     void write_table(int u, bool report_pass) const;
 
-    float head_, pi_, deg_;
+    float head_;
     int iin_, iscr_, irep_, imsg_;
     int nlin_;
     std::array<std::string, 4> head_lines_;
@@ -115,10 +116,10 @@ private:
 // 1. The external force.
 void TensionOptimizer::show_external_force(float fext, float fdir, float fmom) {
     head_lines_ = {
-        fio::format("(4X,A,F11.1,A)", "Heading of Vessel ................. :", head_ * deg_, " deg"),
+        fio::format("(4X,A,F11.1,A)", "Heading of Vessel ................. :", head_ * plat::fm::rad_to_deg_f, " deg"),
         fio::format("(4X,A,F11.1,A)", "External Force: Magnitude ......... :", fext / 1000.0f, " kN"),
-        fio::format("(4X,A,F11.1,A)", "                Direction from North:", frame::ANG2PI(head_ + fdir) * deg_,
-                    " deg"),
+        fio::format("(4X,A,F11.1,A)", "                Direction from North:",
+                    frame::ANG2PI(head_ + fdir) * plat::fm::rad_to_deg_f, " deg"),
         fio::format("(4X,A,G11.5,A)", "External Moment ................... :", fmom / 1000.0f, " kNm")};
     dialogue::WRTEXT(0, 0, 4, head_lines_);
     fx_ = fext * std::cos(fdir);
@@ -176,12 +177,12 @@ void TensionOptimizer::add_kept_lines() {
         fy_ += h * std::sin(a);
         fm_ += h * (MOORSYS.tpx1(lw.il) * std::sin(a) - MOORSYS.tpx2(lw.il) * std::cos(a));
     }
-    thr_ = frame::DIRANG(pi_, fy_, fx_);
+    thr_ = frame::DIRANG(fy_, fx_);
 }
 
 // 6-7. The minimum tension and the offset.
 bool TensionOptimizer::ask_offset() {
-    float tmin_kn = 100.0f, odir = frame::ANG2PI(thr_ + head_) * deg_;
+    float tmin_kn = 100.0f, odir = frame::ANG2PI(thr_ + head_) * plat::fm::rad_to_deg_f;
     dialogue::VORNSET(dialogue::vp::NWCK, 1);
     int ist = dialogue::ask("Minimum horizontal line tension (kN)", 0.0f, 10000.0f, tmin_kn);
     if (ist >= 0)
@@ -191,7 +192,7 @@ bool TensionOptimizer::ask_offset() {
     ist = dialogue::ask("Offset direction rel. North (deg)", -180.0f, 360.0f, odir);
     if (ist < 0) return false;
     tmin_ = tmin_kn * 1000.0f;
-    thd_ = frame::ANG2PI(odir / deg_ - head_);
+    thd_ = frame::ANG2PI(odir / plat::fm::rad_to_deg_f - head_);
     r_ = nlin_ <= 8 ? 0.9f : 0.8f;
     return true;
 }
@@ -239,8 +240,8 @@ bool TensionOptimizer::find_basis() {
                     anypos = anypos || lw.col.m > 0.0f;
                     anyneg = anyneg || lw.col.m < 0.0f;
                 }
-                const float diff = std::fabs(frame::ANGPI(thr_ - pi_ - a));
-                lw.useful = diff < pi_ / 2.0f;
+                const float diff = std::fabs(frame::ANGPI(thr_ - plat::fm::pi_f - a));
+                lw.useful = diff < plat::fm::pi_f / 2.0f;
                 if (q != b[0] && q != b[1] && diff <= best[static_cast<std::size_t>(d)]) {
                     b[static_cast<std::size_t>(d)] = q;
                     best[static_cast<std::size_t>(d)] = diff;
@@ -427,7 +428,8 @@ void TensionOptimizer::write_table(int u, bool report_pass) const {
         fio::write(u, "(A)", "");
     }
     fio::write(u, "(/,5X,A,F10.1,A)", "Optimization for Offset ..... :", offset_, " m");
-    fio::write(u, "(/,5X,A,F10.1,A)", "In Direction rel. North ..... :", (head_ + thd_) * deg_, " deg");
+    fio::write(u, "(/,5X,A,F10.1,A)", "In Direction rel. North ..... :", (head_ + thd_) * plat::fm::rad_to_deg_f,
+               " deg");
     fio::write(u, "(/,/,5X,A,/,5X,A,/)", "            Tension (kN)        Winched        Total",
                "Line     Hor.        Total      length (m)    length (m)");
     for (const auto& lw : w_) {
@@ -490,8 +492,8 @@ void TensionOptimizer::save_long_term() const {
 
 }  // namespace
 
-void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<const int> IUNIT) {
-    TensionOptimizer run(HEAD, PI, IUNIT);
+void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, std::span<const int> IUNIT) {
+    TensionOptimizer run(HEAD, IUNIT);
     run.show_external_force(FEXT, FDIR, FMOM);
     // Too few lines, or no solution: a batch run ends there, since the
     // answers to the questions not asked would go to the menu (a question

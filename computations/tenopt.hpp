@@ -4,7 +4,7 @@
 // at or above a minimum tension, and the largest line tension after a given
 // offset of the vessel is brought down step by step.
 //
-//     computations::TENOPT(heading, fhor, fdir, fyaw, pi, frame::UNITNO.unit_list());
+//     computations::TENOPT(heading, fhor, fdir, fyaw, frame::UNITNO.unit_list());
 //
 // The lines are those of MOORSYS (directions relative to the vessel, the
 // present horizontal tensions, distances and winch runs) with the first
@@ -20,6 +20,6 @@ namespace computations {
 /// vessel) and the external moment FMOM (N m).  IUNIT: the unit list (1
 /// input, 2 screen, 4 report, 11 message unit).  MOORSYS changes only when
 /// the user takes the new tensions over.
-void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, float PI, std::span<const int> IUNIT);
+void TENOPT(float HEAD, float FEXT, float FDIR, float FMOM, std::span<const int> IUNIT);
 
 }  // namespace computations

@@ -15,6 +15,7 @@
 #include "graphics/kernel/pictures.hpp"
 #include "graphics/presentation/plosta.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "presentation/plotframe.hpp"
 #include "presentation/plotxt.hpp"
 
@@ -33,7 +34,7 @@ void transient_frame(std::span<const int> units, int idev, bool ask, const std::
     std::string text(80, ' ');
     if (ask && pr::ASKDEV(text, idev) < 0) return;
     int nplno = 0;
-    if (!screen) frame::LINCNT(units, 0, 1, nplno);
+    if (!screen) frame::LINCNT(units, 1, nplno);
     pr::draw_plot_page(units, idev, nplno, title, figtexts, nlines, draw);
 }
 
@@ -118,11 +119,11 @@ void transient_time_axis(float dt, std::span<float> time) {
 
 void PRE_NICLAB(float& vmin, float& vmax) { pr::PRE_NICLAB(vmin, vmax); }
 
-std::array<std::array<float, 4>, 3> DARROW(float pi, float x, float y, float angle, float length) {
+std::array<std::array<float, 4>, 3> DARROW(float x, float y, float angle, float length) {
     const float h = length / 2.0f, head = 0.15f * length;
     const float ca = std::cos(angle), sa = std::sin(angle);
     const float tx = x + h * ca, ty = y + h * sa;
-    const float a1 = angle + 0.75f * pi, a2 = angle + 1.25f * pi;
+    const float a1 = angle + 0.75f * plat::fm::pi_f, a2 = angle + 1.25f * plat::fm::pi_f;
     return {{{x - h * ca, y - h * sa, tx, ty},
              {tx, ty, tx + head * std::cos(a1), ty + head * std::sin(a1)},
              {tx, ty, tx + head * std::cos(a2), ty + head * std::sin(a2)}}};
@@ -130,7 +131,7 @@ std::array<std::array<float, 4>, 3> DARROW(float pi, float x, float y, float ang
 
 int transient_arrow_count(int nt, int every) { return every > 0 && nt > 0 ? (nt + every - 1) / every : 0; }
 
-void DTRAMO(int orient, float pi, const pr::Viewport& area, std::span<const float> north,
+void DTRAMO(int orient, const pr::Viewport& area, std::span<const float> north,
             std::span<const float> east, std::span<const float> yaw, int nt, int every, float fixnorth, float fixeast) {
     const int n = usable(nt, {north.size(), east.size(), yaw.size()});
     const pr::AreaFrame f = pr::area_frame(area, orient);
@@ -191,7 +192,7 @@ void DTRAMO(int orient, float pi, const pr::Viewport& area, std::span<const floa
     for (int i = 0; i < n && every > 0; i += every) {
         const auto u = static_cast<std::size_t>(i);
         graphics::PLOLIN(east[u], north[u], 0);
-        for (const auto& s : DARROW(pi, east[u], north[u], pi / 2.0f - yaw[u], length)) {
+        for (const auto& s : DARROW(east[u], north[u], plat::fm::pi_f / 2.0f - yaw[u], length)) {
             graphics::PLOLIN(s[0], s[1], 0);
             graphics::PLOLIN(s[2], s[3], 1);
         }
@@ -295,7 +296,7 @@ void DTRATE(int orient, int nt, std::span<const float> time, std::span<const flo
     end_picture();
 }
 
-void PLTRMO(std::span<const int> units, float pi, std::span<const float> north, std::span<const float> east,
+void PLTRMO(std::span<const int> units, std::span<const float> north, std::span<const float> east,
             std::span<const float> yaw, std::span<const std::string, 4> figtexts, int nt, float dt, float fixnorth,
             float fixeast, bool screen) {
     const TransientPlotTexts t = transient_motion_plot_texts(10.0f * dt, figtexts[0]);
@@ -303,7 +304,7 @@ void PLTRMO(std::span<const int> units, float pi, std::span<const float> north, 
     for (int i = 1; i <= 4; ++i) pr::PLOTXT.set(i, t.figure[static_cast<std::size_t>(i - 1)]);
     const int idev = screen ? frame::UnitList{units}.screen_device() : pr::file_device();
     transient_frame(units, idev, true, plat::pad(t.title, 50), pr::PLOTXT.text, 4, screen, [&](const pr::PlotPage& pg) {
-        DTRAMO(pg.irot, pi, pg.draw, north, east, yaw, nt, 10, fixnorth, fixeast);
+        DTRAMO(pg.irot, pg.draw, north, east, yaw, nt, 10, fixnorth, fixeast);
     });
 }
 

@@ -8,7 +8,7 @@
 // drawings DTRAMO, DTRTIM and DTRATE draw in its drawing area.
 //
 //     auto t = computations::transient_motion_plot_texts(10.0f * dt, figtexts[0]);
-//     computations::PLTRMO(units, pi, north, east, yaw, figtexts, nt, dt, fx, fy, true);
+//     computations::PLTRMO(units, north, east, yaw, figtexts, nt, dt, fx, fy, true);
 #pragma once
 
 #include <array>
@@ -42,14 +42,14 @@ void PRE_NICLAB(float& vmin, float& vmax);
 /// from the horizontal axis towards the vertical one): shaft tail to tip,
 /// then the two head strokes from the tip, at ANGLE + 0.75 pi and + 1.25 pi,
 /// 0.15 LENGTH long.  Each stroke (x0, y0, x1, y1).
-std::array<std::array<float, 4>, 3> DARROW(float pi, float x, float y, float angle, float length);
+std::array<std::array<float, 4>, 3> DARROW(float x, float y, float angle, float length);
 
 /// Rows of the track that carry a heading arrow: 1, 1 + EVERY, ... up to NT.
 int transient_arrow_count(int nt, int every);
 
 /// The track (EAST horizontally, NORTH up) with a start marker, the fixed
 /// point when shown and a heading arrow every EVERY rows, in AREA.
-void DTRAMO(int orient, float pi, const presentation::Viewport& area, std::span<const float> north,
+void DTRAMO(int orient, const presentation::Viewport& area, std::span<const float> north,
             std::span<const float> east, std::span<const float> yaw, int nt, int every, float fixnorth, float fixeast);
 /// Three time series in three strips of AREA (TIME receives the time axis).
 void DTRTIM(int orient, std::span<const std::string, 3> labels, int nt, std::span<const float> s1,
@@ -62,7 +62,7 @@ void DTRATE(int orient, int nt, std::span<const float> time, std::span<const flo
 /// The North-East track of a point: NORTH, EAST (m) and YAW (rad) per row,
 /// the first of FIGTEXTS, the fixed point (FIXNORTH, FIXEAST; shown when more
 /// than 0.01 m from the origin), on the screen (SCREEN) or a plot file.
-void PLTRMO(std::span<const int> units, float pi, std::span<const float> north, std::span<const float> east,
+void PLTRMO(std::span<const int> units, std::span<const float> north, std::span<const float> east,
             std::span<const float> yaw, std::span<const std::string, 4> figtexts, int nt, float dt, float fixnorth,
             float fixeast, bool screen);
 /// Three time series under TITLE with their LABELS, on DEVICE.

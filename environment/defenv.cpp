@@ -96,7 +96,7 @@ bool wind_dialogue(EnvDialogue& d) {
         dialogue::VORNUPC(c);
         w.WINSPC = c[0] == 'N' ? 'I' : c[0];
         if (w.WINSPC == 'D' || w.WINSPC == 'H' || w.WINSPC == 'I' || w.WINSPC == 'A') break;
-        dialogue::WRTEXT(1, 1, " *** ERROR ***");
+        dialogue::WRTEXT(1, 1, " " + frame::banner_text(frame::Banner::plain, {}));
         if (d.refuse_in_batch("Choose type (D, H, I or A)")) return false;
         dflt = w.WINSPC;
     }

@@ -14,6 +14,7 @@
 #include "environment/seastate.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/pgexit.hpp"
+#include "frame/dvkerr.hpp"
 #include "frame/numutil.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/farray.hpp"
@@ -134,7 +135,7 @@ int match_type(std::string_view a) {
 void spectrum_error(std::string_view name, std::string_view reason = {}) {
     const int scr = frame::UNITNO.screen_unit();
     fio::write(scr, "(A)", "");
-    fio::write(scr, "(9X,A)", "*** ERROR in reading wave spectrum");
+    frame::error_banner(scr, frame::Banner::plain_open, {}, {.indent = 9}, " in reading wave spectrum");
     fio::write(scr, "(9X,A)", "from file: " + std::string(name));
     if (!reason.empty()) fio::write(scr, "(9X,A)", reason);
     fio::write(scr, "(A)", "");
@@ -166,7 +167,8 @@ void numerical_spectrum(EnvDialogue& d) {
         row.assign(kInCols - 1, 0.0f);
         slope.assign(kInCols - 1, 0.0f);
     } catch (const std::bad_alloc&) {
-        fio::write(scr, "(/,9X,A,/)", "*** ERROR in allocation of arrays");
+        frame::error_banner(scr, frame::Banner::plain_open, {}, {.before = 1, .indent = 9, .after = 1},
+                            " in allocation of arrays");
         frame::batch_failure();
         return;
     }

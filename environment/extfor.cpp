@@ -266,14 +266,14 @@ void EXTFOR(std::span<const float> state, std::span<const float, 3> refpnt, std:
     ExtforReport r;
     r.n = ndof;
     r.fh = std::sqrt(tot[0] * tot[0] + tot[1] * tot[1]);
-    r.thv = frame::DIRANG(plat::fm::pi_f, tot[1], tot[0]);
+    r.thv = frame::DIRANG(tot[1], tot[0]);
     r.thn = std::fmod(psi + r.thv + plat::fm::two_pi_f, plat::fm::two_pi_f);
 
     FMTHRU(state, zero, thrust, msgunit, istat);
     if (istat < 0) return frame::batch_failure();
     r.th = std::sqrt(thrust[0] * thrust[0] + thrust[1] * thrust[1]);
     if (r.th > 10.0f) {
-        r.tthv = frame::DIRANG(plat::fm::pi_f, thrust[1], thrust[0]);
+        r.tthv = frame::DIRANG(thrust[1], thrust[0]);
     } else {
         r.th = 0.0f;
         r.tthv = 0.0f;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "platform/fmath.hpp"
@@ -37,7 +38,7 @@ void DPFOR(std::span<const float, 3> pos, std::span<const float, 3> vel, std::sp
            std::span<const float, 3> f0, std::span<float, 3> f) {
     const float ex = ref[0] - pos[0];
     const float ey = ref[1] - pos[1];
-    const float e3 = frame::PIPI(plat::fm::pi_f, ref[2] - pos[2]);
+    const float e3 = frame::PIPI(ref[2] - pos[2]);
     float xr, yr;
     frame::ROTATE(ex, ey, pos[2], xr, yr);
     const std::array<float, 3> e{xr - vref[0], yr - vref[1], e3};
@@ -54,6 +55,13 @@ void DPFOR(std::span<const float, 3> pos, std::span<const float, 3> vel, std::sp
     }
 }
 
+namespace {
+// The allocation prints at the dialogue's level of result output.
+struct ResultLevel final : positioning::AllocationDialogue {
+    int print_level() const override { return dialogue::VORNGET(dialogue::vp::IRESU); }
+};
+}  // namespace
+
 void DPFOTH(std::span<const float, 3> pos, std::span<const float, 3> vel, int iswi, std::span<float, 3> f,
             int iunit, int& istat) {
     const auto& ata = model::ATADAT;
@@ -63,7 +71,7 @@ void DPFOTH(std::span<const float, 3> pos, std::span<const float, 3> vel, int is
     if (iswi == 2) {
         std::array<float, 3> got{};
         int st = 0;
-        positioning::allocate_dp_thrust(fc, got, iunit, st);
+        positioning::allocate_dp_thrust(fc, got, iunit, ResultLevel{}, st);
         if (st < 0) {
             istat = st;
             return;

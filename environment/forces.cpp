@@ -47,7 +47,7 @@ void FMCURR(std::span<float> force, std::span<const float, 2> uc, std::span<cons
     const float ur = uc[0] - at(vel, 1);
     const float vr = uc[1] - at(vel, 2);
     const float s = std::sqrt(ur * ur + vr * vr);
-    const float theta = frame::DIRANG(plat::fm::pi_f, vr, ur);
+    const float theta = frame::DIRANG(vr, ur);
     const std::vector<float> cq = coefficients(vd.ccurq, vd.ccurq_dir, theta, n);
     const std::vector<float> cl = coefficients(vd.ccurl, vd.ccurl_dir, theta, n);
     for (int k = 0; k < n; ++k) force[static_cast<std::size_t>(k)] = (cq[static_cast<std::size_t>(k)] * s + cl[static_cast<std::size_t>(k)]) * s;

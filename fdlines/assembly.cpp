@@ -23,7 +23,7 @@ namespace fio = plat::fio;
 namespace {
 
 void error_return(int iw, std::string_view name) {
-    fio::write(iw, "(3X,A,A,A)", "*** ERROR RETURN FROM ROUTINE - ", name, " ***");
+    frame::error_banner(iw, frame::Banner::return_from_routine_open, name, {.indent = 3});
 }
 
 }  // namespace
@@ -59,7 +59,8 @@ void AXIALSTIFF(double strain, std::span<const float> eatab, int iea, double& fo
         return;
     }
     if (iea < 1 || eatab.size() < static_cast<std::size_t>(2 * iea)) {
-        fio::write(iw, "(3X,A,I5)", "*** ERROR ***,IEA OUT OF RANGE, IEA = ", iea);
+        frame::error_banner(iw, frame::Banner::plain, {}, {.indent = 3},
+                            fio::format("(A,I5)", ",IEA OUT OF RANGE, IEA = ", iea));
         error_return(iw, "AXIALSTIFF");
         ierr = -2;
         return;

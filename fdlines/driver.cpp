@@ -56,6 +56,10 @@ int FD_DVK(FdModel& m, const VesselTrf& trf, std::span<double> omega, std::span<
            int iw) {
     int ierr = 0;
     const int iprint = 0;
+    // The failure report names the sea state by height and period, which the
+    // element method is never handed (it takes the spectrum itself): the
+    // report's "Hs =      0.000 Tp =      0.000" is the intended text, as it
+    // has always been.  Not a fault to correct.
     const double hs = 0.0, tp = 0.0;
     int block = 1;
     SeaWork& w = g_work;

@@ -92,10 +92,10 @@ bool SeaWork::allocate(const FdModel& m, int nvdir_, int nvfre_) {
     return true;
 }
 
-double DPWAVN(double pi, double w, double g, double h, int iw) {
+double DPWAVN(double w, double g, double h, int iw) {
     if (w == 0.0) return 0.0;
     const double k0 = w * w / g;
-    if ((2.0 * pi / k0) / h < 0.3) return k0;
+    if ((2.0 * plat::fm::pi_f_wide / k0) / h < 0.3) return k0;
     // Newton's iteration starts from the larger of the deep-water and the
     // shallow-water values, both lower bounds of the root, so that long
     // waves in finite depth converge within the ten steps as well.
@@ -227,9 +227,9 @@ void GENKIN(int iprint, FdModel& m, SeaWork& w, std::span<double> omega, int iw,
     const float step = nfreq >= 2 ? (fmax - fmin) / static_cast<float>(nfreq - 1) : fmax;
     if (nfreq >= 1) omega[0] = fmin == 0.0f ? static_cast<double>(0.001f) : fmin;
     for (int i = 2; i <= nfreq; ++i) omega[i - 1] = omega[i - 2] + step;
-    const double pi = static_cast<double>(plat::fm::pi_f), g = m.RFDSOL.g, h = m.RFDSOL.watdep;
+    const double g = m.RFDSOL.g, h = m.RFDSOL.watdep;
     for (int i = 1; i <= nfreq; ++i) {
-        w.wavnum(i) = DPWAVN(pi, omega[i - 1], g, h, iw);
+        w.wavnum(i) = DPWAVN(omega[i - 1], g, h, iw);
         for (int p = 1; p <= nip; ++p) {
             double fh = 0.0, fv = 0.0;
             if (w.zp(p) <= 0.0) DEPATT(w.wavnum(i), h, w.zp(p), fh, fv);

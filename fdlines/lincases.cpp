@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fdlines/util.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "platform/gauss_hermite.hpp"
 #include "platform/fmath.hpp"
@@ -180,7 +181,7 @@ namespace {
 
 void illegal_case(int unit) {
     fio::write(unit, "(//)");
-    fio::write(unit, "(6X,A)", "** ERROR IN LINCUR:");
+    frame::error_banner(unit, frame::Banner::in_open, "LINCUR", {.indent = 6}, ":");
     fio::write(unit, "(9X,A)", "ILLEGAL OPTION FOR CHOICE OF LINEARIZATION METHOD");
     fio::write(unit, "()");
 }
@@ -224,7 +225,8 @@ void LINCUR_CORRELATED(int iopt, int ncur, int icase, int unit, double s1, doubl
             if (std::abs(rho) != 1.0) {
                 rl11 = rl12 = rl22 = 0.0;
                 fio::write(unit, "(//)");
-                fio::write(unit, "(6X,A)", "** ERROR IN LINCUR. ABS(RHO) IS NOT EQUAL TO ONE");
+                frame::error_banner(unit, frame::Banner::in_open, "LINCUR", {.indent = 6},
+                                    ". ABS(RHO) IS NOT EQUAL TO ONE");
                 ierr = -1;
                 return;
             }
@@ -284,7 +286,7 @@ void LINCUR_CORRELATED(int iopt, int ncur, int icase, int unit, double s1, doubl
     HYPERG(0.5, 1.5, 2.0, karg, unit, 1, 1000, static_cast<double>(1.0e-6f), f2, e2);
     if (e1 != 0 || e2 != 0) {
         fio::write(unit, "(//)");
-        fio::write(unit, "(6X,A)", "** ERROR RETURN FROM HYPERG CALLED FROM LINCUR");
+        frame::error_banner(unit, frame::Banner::return_from_open, "HYPERG", {.indent = 6}, " CALLED FROM LINCUR");
         fio::write(unit, "()");
         rl11 = rl12 = rl22 = 0.0;
         ierr = -1;

@@ -11,6 +11,7 @@
 
 #include "fdlines/cdiv.hpp"
 #include "fdlines/v1.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 
 namespace fdlines {
@@ -72,7 +73,7 @@ void SAMMSG(int icode, int v1, int v2, int iw, int& ierr) {
     ierr -= 1;
     if (iw <= 0) return;
     fio::write(iw, "(//)");
-    fio::write(iw, "(A)", " *** ERROR return from a matrix library routine");
+    frame::error_banner(iw, frame::Banner::return_lower, "a matrix library routine", {.indent = 1});
     fio::write(iw, "()");
     switch (icode) {
     case 1: fio::write(iw, "(5X,A,I8)", "Illegal status code encountered for  d o f  no.", v1); break;
@@ -359,7 +360,7 @@ using cplx = std::complex<double>;
 
 void comsol_header(int iw) {
     fio::write(iw, "(//)");
-    fio::write(iw, "(A)", " *** ERROR RETURN FROM  S A M  LIBRARY ROUTINE COMSOL");
+    frame::error_banner(iw, frame::Banner::return_from_library, "S A M  LIBRARY ROUTINE COMSOL", {.indent = 1});
     fio::write(iw, "()");
 }
 

@@ -140,8 +140,8 @@ void PRINFD_DVK(FdModel& m, SeaWork& w, std::span<float> sd, std::span<float> si
         const int n = m.MELND(m.MPELND(e));
         sd[n - 1] = static_cast<float>(std::sqrt(m0));
         float s = 0.0f, x = 0.0f, t = 0.0f;
-        motion::RAYMAX(model::SYSSTA(model::SS_MAXKIND), model::SYSSTA.quantile, plat::fm::pi_f, static_cast<float>(m0),
-                       static_cast<float>(m2), static_cast<float>(m4), duration, s, x, t);
+        motion::RAYMAX(model::SYSSTA(model::SS_MAXKIND), model::SYSSTA.quantile, static_cast<float>(m0),
+                       static_cast<float>(m2), duration, s, x, t);
         sig[n - 1] = s;
         xmax[n - 1] = x;
         tz[n - 1] = t;

@@ -1,28 +1,12 @@
-// The reporter ERRLAB and the frequency integration INTSP of the line model.
+// The frequency integration INTSP of the line model.
 #include "fdlines/util.hpp"
 
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 
 namespace fdlines {
 
 namespace fio = plat::fio;
-
-void ERRLAB(std::string_view name, int label, int unit, int& ierr) {
-    fio::write(unit, "()");
-    if (ierr > 0) {
-        fio::write(unit, "(3X,A,A,A)", "*** WARNING FROM ROUTINE - ", name, " -      ***");
-        fio::write(unit, "(3X,A,I4,A,I5,A)", "*** AT OR NEAR LABEL ", label, ", IERR =", ierr, "   ***");
-    } else if (ierr < 0) {
-        fio::write(unit, "(3X,A,A,A)", "*** ERROR RETURN FROM ROUTINE - ", name, " - ***");
-        fio::write(unit, "(3X,A,I4,A,I5,A)", "*** AT OR NEAR LABEL ", label, ", IERR =", ierr, "   ***");
-    } else {
-        fio::write(unit, "(3X,A,A,A)", "*** ERROR RETURN FROM ROUTINE - ", name, " - ***");
-        fio::write(unit, "(3X,A,I4,A,I5,A)", "*** AT OR NEAR LABEL ", label, ", IERR =", 0, "?  ***");
-        fio::write(unit, "(3X,A)", "*** NB - IERR DECREMENTED TO -1          ***");
-        ierr = -1;
-    }
-    fio::write(unit, "()");
-}
 
 void INTSP(std::span<const double> f, std::span<const double> xa, double& result, int iopt, int n, int iw,
            int& ierr) {
@@ -41,7 +25,7 @@ void INTSP(std::span<const double> f, std::span<const double> xa, double& result
     if (n < 3 || n % 2 == 0) {
         fio::write(iw, "(A)", "1");
         fio::write(iw, "(/)");
-        fio::write(iw, "(6X,A)", "*** ERROR IN SUBROUTINE INTSP.");
+        frame::error_banner(iw, frame::Banner::in_subroutine, "INTSP", {.indent = 6}, ".");
         fio::write(iw, "(6X,A)", "*** NUMBER OF INTEGRATION POINTS DO NOT ");
         fio::write(iw, "(6X,A)", "*** CORRESPOND TO INPUT SPECIFICATIONS. ");
         ierr = -1;

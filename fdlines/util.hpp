@@ -1,5 +1,5 @@
 // The shared small routines of the line model and its internal interfaces:
-// the warning and error reporter ERRLAB, the frequency integration INTSP, and
+// the frame's label report ERRLAB, the frequency integration INTSP, and
 // the routines of set-up, assembly, kinematics, solution and statistics that
 // the driver FD_DVK calls (their tests call them directly).  DZERO is the one
 // of the line statics (linestatics/cablefe/cablefe.hpp).
@@ -10,14 +10,14 @@
 #include <string_view>
 
 #include "fdlines/fdlines.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fmath.hpp"
 
 namespace fdlines {
 
-/// Writes the warning block (IERR > 0), the "ERROR RETURN" block (IERR < 0)
-/// or the new-error block (IERR = 0, which then becomes -1) of routine NAME at
-/// LABEL on UNIT.
-void ERRLAB(std::string_view name, int label, int unit, int& ierr);
+/// The warning and error blocks of routine NAME at LABEL: the frame's
+/// label report.
+using frame::ERRLAB;
 
 /// Integral of the N values F over the abscissae XA: IOPT <= 1 the trapezoidal
 /// rule on the true steps, IOPT >= 2 Simpson's rule on the uniform step of the
@@ -42,7 +42,7 @@ void INTLIN_FD(int iw, int n, std::span<const float> x, std::span<const float> y
 [[nodiscard]] float BUOYSTIFF(float depth, int n, std::span<const float> table, int iw, int& ierr);
 
 // ---- kinematics
-[[nodiscard]] double DPWAVN(double pi, double w, double g, double h, int iw);
+[[nodiscard]] double DPWAVN(double w, double g, double h, int iw);
 void DEPATT(double k, double h, double z, double& fh, double& fv);
 /// Linear interpolation Y(X) at XI (M points), extrapolating at the ends;
 /// ICHECK 0 asks for the ordering checks and becomes 1 when they pass.

@@ -10,6 +10,7 @@
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "files/filadm.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 #include "model/run.hpp"
@@ -29,7 +30,7 @@ const bool g_dlg_kept = model::keep_for_run(g_dlg);
 
 void open_failure(int msgunit, std::string_view name) {
     fio::write(msgunit, "(A)", "");
-    fio::write(msgunit, "(A)", " *** ERROR *** in routine LTS_STORE");
+    frame::error_banner(msgunit, frame::Banner::plain, {}, {.indent = 1}, " in routine LTS_STORE");
     fio::write(msgunit, "(3A)", " Opening of file: ", plat::trim(name), " failed");
 }
 

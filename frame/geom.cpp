@@ -13,10 +13,10 @@ namespace {
 
 // ------------------------------------------------------------ angles
 
-float DIRANG(float pi, float y, float x) {
+float DIRANG(float y, float x) {
     if (std::fabs(y) < 1.0E-20f && std::fabs(x) < 1.0E-20f) return 0.0f;
     float a = std::atan2(y, x);
-    if (a < 0.0f) a += 2.0f * pi;
+    if (a < 0.0f) a += plat::fm::two_pi_f;
     return a;
 }
 
@@ -40,10 +40,10 @@ float ANG2PI(float a) {
     return a;
 }
 
-float PIPI(float pi, float a) {
-    const float t = 2.0f * pi;
+float PIPI(float a) {
+    const float t = plat::fm::two_pi_f;
     const float r = a - plat::fm::aint(a / t) * t;
-    const int n = plat::fm::to_int(r / pi);
+    const int n = plat::fm::to_int(r / plat::fm::pi_f);
     return r - static_cast<float>(n) * t;
 }
 

@@ -23,7 +23,7 @@ using Vec3 = std::array<float, 3>;
 
 /// Direction of the plane vector (X, Y) in [0, 2 PI): ATAN2(Y, X) plus 2 PI
 /// when negative; 0 when both components are below 1.0E-20 in magnitude.
-float DIRANG(float pi, float y, float x);
+float DIRANG(float y, float x);
 /// ATAN2(Y, X) in (-pi, pi]; 0 when both are exactly 0.
 float ARCTAN(float y, float x);
 /// A brought into [-pi, pi] (remainder by 2 pi with the sign of A, then moved by 2 pi).
@@ -32,7 +32,7 @@ float ANGPI(float a);
 float ANG2PI(float a);
 /// A brought into -PI .. PI: the truncating remainder r by 2 PI, less 2 PI
 /// times INT(r / PI); a remainder of exactly +-PI turns into -+PI.
-float PIPI(float pi, float a);
+float PIPI(float a);
 /// Degrees to radians.
 float DEGRAD(float d);
 /// Phase of Z in degrees; 0 when |Im Z| < 1.1754944E-37.

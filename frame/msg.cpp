@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/dvkerr.hpp"
 #include "frame/pgexit.hpp"
 #include "platform/fio.hpp"
 #include "platform/run.hpp"
@@ -75,10 +76,10 @@ void write_unit(std::string_view t) {
     while (true) {
         const std::size_t p = t.find('\n', start);
         if (p == std::string_view::npos) {
-            fio::write(MSGCOM.iunit, "(1X,A)", t.substr(start));
+            report_record(MSGCOM.iunit, " " + std::string(t.substr(start)));
             break;
         }
-        fio::write(MSGCOM.iunit, "(1X,A)", t.substr(start, p - start));
+        report_record(MSGCOM.iunit, " " + std::string(t.substr(start, p - start)));
         start = p + 1;
         if (start >= t.size()) break;  // a final line feed gives no extra record
     }

@@ -10,6 +10,7 @@
 #include "frame/dvkerr.hpp"
 #include "frame/pgexit.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 #include "platform/interp.hpp"
 #include "platform/run.hpp"
@@ -362,11 +363,11 @@ int NWORDS(std::string_view text) {
     return count;
 }
 
-float WAVN(float pi, float w, float g, float h, int& ierr) {
+float WAVN(float w, float g, float h, int& ierr) {
     ierr = 0;
     const float k0 = w * w / g;
     if (k0 == 0.0f) return 0.0f;  // no frequency, no wave: k = 0 solves the relation
-    if (2.0f * pi / k0 / h < 0.3f) return k0;
+    if (plat::fm::two_pi_f / k0 / h < 0.3f) return k0;
     float k = k0;
     int steps = 0;
     while (steps < 10) {
@@ -384,9 +385,9 @@ float WAVN(float pi, float w, float g, float h, int& ierr) {
     return k;
 }
 
-float WAVN(float pi, float w, float g, float h) {
+float WAVN(float w, float g, float h) {
     int ierr = 0;
-    const float k = WAVN(pi, w, g, h, ierr);
+    const float k = WAVN(w, g, h, ierr);
     // A wave number that did not converge is a failure of the run.
     if (ierr != 0) PGEXIT(1);
     return k;

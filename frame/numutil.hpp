@@ -97,8 +97,8 @@ int NWORDS(std::string_view text);
 /// writes "ERROR IN WAVN.:" with W, H, the steps and the last k on unit 6 and
 /// sets IERR to 1 (0 otherwise); the form without IERR then ends the run as a
 /// failure (exit code 1).
-float WAVN(float pi, float w, float g, float h, int& ierr);
-float WAVN(float pi, float w, float g, float h);
+float WAVN(float w, float g, float h, int& ierr);
+float WAVN(float w, float g, float h);
 
 /// Integral of Y over X from X(I1) to X(I2), the data being available from
 /// index NLOW to NUP.  Each pair of intervals from I1 on is integrated by the

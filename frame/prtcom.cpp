@@ -7,7 +7,7 @@
 
 namespace frame {
 
-void LINCNT(std::span<const int> units, int /*lines*/, int n, int& count) {
+void LINCNT(std::span<const int> units, int n, int& count) {
     PRTCOM.linecount += n;
     count = PRTCOM.linecount;
     if (n == 1 || units.size() < 4) return;

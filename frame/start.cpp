@@ -114,8 +114,7 @@ void unlock_run_folder() {
     l = FolderLock{};
 }
 
-void INPOPN(std::string_view name, int inunit) {
-    (void)name;
+void INPOPN(int inunit) {
     std::string inpname(256, ' ');
     STASTO("GET", "INPNAME", inpname);
     if (plat::is_blank(inpname)) return;
@@ -133,7 +132,7 @@ void PGSTRT(std::string_view name, std::string_view title, std::string_view vers
     int cfgstat = 0;
     CFGRED(99, name, cfgstat);  // a run without any configuration file starts normally
     LOGOPN(name, prunit);
-    INPOPN(name, inunit);
+    INPOPN(inunit);
     BANNER(prunit, name, title, version, field4, field5, date, style);
 
     // the installation text: the configured values joined by one blank
@@ -150,8 +149,7 @@ void PGSTRT(std::string_view name, std::string_view title, std::string_view vers
     started = true;
 }
 
-void PGSTOP(std::string_view name) {
-    (void)name;
+void PGSTOP() {
     int inunit = 0, prunit = 0;
     IOUNIT(2, inunit, prunit);
     (void)fio::close(prunit);

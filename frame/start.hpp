@@ -4,7 +4,7 @@
 //     bool started = false;
 //     frame::PGSTRT("DORVAK", title, version, field4, field5, date, "SHORT", started);
 //     ...                                   // the run writes its listing on unit 6
-//     frame::PGSTOP("DORVAK");
+//     frame::PGSTOP();
 //     frame::PGEXIT(0);
 #pragma once
 
@@ -24,7 +24,7 @@ void PGSTRT(std::string_view name, std::string_view title, std::string_view vers
 
 /// Stops the frame: closes the print unit and, when the status store holds
 /// a non-blank INPFILE, the input unit.
-void PGSTOP(std::string_view name);
+void PGSTOP();
 
 /// Opens the listing on PRUNIT: OUTNAME from the status store; NAME + ".MLG"
 /// when OUTNAME is blank; nothing for "NOOPEN" or when the file is already
@@ -48,6 +48,6 @@ void unlock_run_folder();
 
 /// Opens the input file INPNAME of the status store (when not blank) on
 /// INUNIT for reading.  A failure ends the process with exit code 1.
-void INPOPN(std::string_view name, int inunit);
+void INPOPN(int inunit);
 
 }  // namespace frame

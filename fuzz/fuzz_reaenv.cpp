@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         for (int call = 0; call < 50; ++call) {
             int extvalid = 1;
-            sysdef::REAENV(LFU, 1, 70, extvalid);
+            sysdef::REAENV(LFU, extvalid);
         }
     } catch (const fuzz::ExpectedExit&) {
         // The end of the file (0), a malformed record (EXIT_ENVIRONMENT_FILE),

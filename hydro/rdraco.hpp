@@ -62,12 +62,6 @@ struct OldDamping {
 /// on success, which ends with a pause.
 void RDRACO_OLD(int lun, int msgunit, OldCoefTable& current, OldCoefTable& linear, OldDamping& damping, int& ierr);
 
-/// The same with the tables' rows and the damping terms as separate arguments.
-void RDRACO_OLD(int lun, int msgunit, int mxcu, int mxli, int& ndircu, std::span<float> dircu, std::span<float> cu1,
-                std::span<float> cu2, std::span<float> cu3, int& ndirli, std::span<float> dirli, std::span<float> li1,
-                std::span<float> li2, std::span<float> li3, float& q1, float& l11, float& q2, float& l22, float& l23,
-                float& q3, float& l33, float& l32, int& ierr);
-
 void RDRACO(int lun, bool dof6, plat::Array2<float>& ccurq, plat::Array1<float>& ccurq_dir,
             plat::Array2<float>& ccurl, plat::Array1<float>& ccurl_dir, plat::Array1<float>& cdmpq,
             std::array<float, 3>& cdmpq_r, plat::Array2<float>& cdmpl, std::array<float, 3>& cdmpl_r,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/ask.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 
@@ -24,7 +25,7 @@ struct OldReader {
     int last_id = 0;
 
     [[nodiscard]] int close_report() const {
-        fio::write(msgunit, "(3X,A)", "***  ERROR RETURN FROM RDRACO_OLD  ***");
+        frame::error_banner(msgunit, frame::Banner::return_from_wide, "RDRACO_OLD", {.indent = 3});
         return 1;
     }
     [[nodiscard]] int wrong(int id, int wanted) const {
@@ -98,10 +99,6 @@ struct OldReader {
 }  // namespace
 
 void RDRACO_OLD(int lun, int msgunit, OldCoefTable& current, OldCoefTable& linear, OldDamping& damping, int& ierr) {
-    const int mxcu = current.mx, mxli = linear.mx;
-    int &ndircu = current.n, &ndirli = linear.n;
-    const std::span<float> dircu = current.dir, cu1 = current.c1, cu2 = current.c2, cu3 = current.c3;
-    const std::span<float> dirli = linear.dir, li1 = linear.c1, li2 = linear.c2, li3 = linear.c3;
     OldReader r{lun, msgunit};
     const auto fail = [&](int e) {
         if (e != 0) ierr = 1;
@@ -130,29 +127,32 @@ void RDRACO_OLD(int lun, int msgunit, OldCoefTable& current, OldCoefTable& linea
     // A count that is not a number or beyond any table is taken as too
     // large, so it is refused below with the table's limit.
     const auto to_count = [](float v) { return std::fabs(v) <= 1.0e6f ? static_cast<int>(std::trunc(v)) : 1000000; };
-    ndircu = to_count(counts[0]);
-    ndirli = to_count(counts[1]);
-    const int cap_cu = std::min<int>(mxcu, static_cast<int>(std::min({dircu.size(), cu1.size(), cu2.size(), cu3.size()})));
-    const int cap_li = std::min<int>(mxli, static_cast<int>(std::min({dirli.size(), li1.size(), li2.size(), li3.size()})));
-    if (ndircu > cap_cu) {
-        fio::write(msgunit, "(3X,A,I5,A,I5)", "NDIRCU =", ndircu, "   MAX. NDIRCU =", cap_cu);
+    current.n = to_count(counts[0]);
+    linear.n = to_count(counts[1]);
+    // The rows a table can take: its room, at most the length of its spans.
+    const auto capacity = [](const OldCoefTable& t) {
+        return std::min<int>(t.mx, static_cast<int>(std::min({t.dir.size(), t.c1.size(), t.c2.size(), t.c3.size()})));
+    };
+    const int cap_cu = capacity(current), cap_li = capacity(linear);
+    if (current.n > cap_cu) {
+        fio::write(msgunit, "(3X,A,I5,A,I5)", "NDIRCU =", current.n, "   MAX. NDIRCU =", cap_cu);
         return (void)fail(r.close_report());
     }
-    if (ndirli > cap_li) {
-        fio::write(msgunit, "(3X,A,I5,A,I5)", "NDIRLI=", ndirli, "   MAX. NDIRLI =", cap_li);
+    if (linear.n > cap_li) {
+        fio::write(msgunit, "(3X,A,I5,A,I5)", "NDIRLI=", linear.n, "   MAX. NDIRLI =", cap_li);
         return (void)fail(r.close_report());
     }
-    if (fail(r.table(23100, ndircu, dircu, cu1, cu2, cu3))) return;
-    if (ndirli < 1) {
+    if (fail(r.table(23100, current.n, current.dir, current.c1, current.c2, current.c3))) return;
+    if (linear.n < 1) {
         if (cap_li < 2) {
             fio::write(msgunit, "(3X,A,I5,A,I5)", "NDIRLI=", 2, "   MAX. NDIRLI =", cap_li);
             return (void)fail(r.close_report());
         }
-        ndirli = 2;
-        dirli[0] = 0.0f;
-        dirli[1] = plat::fm::pi_f;
-        for (auto* c : {&li1, &li2, &li3}) (*c)[0] = (*c)[1] = 0.0f;
-    } else if (fail(r.table(23200, ndirli, dirli, li1, li2, li3))) {
+        linear.n = 2;
+        linear.dir[0] = 0.0f;
+        linear.dir[1] = plat::fm::pi_f;
+        for (auto* c : {&linear.c1, &linear.c2, &linear.c3}) (*c)[0] = (*c)[1] = 0.0f;
+    } else if (fail(r.table(23200, linear.n, linear.dir, linear.c1, linear.c2, linear.c3))) {
         return;
     }
     std::vector<float> d1(2);
@@ -169,17 +169,6 @@ void RDRACO_OLD(int lun, int msgunit, OldCoefTable& current, OldCoefTable& linea
     damping.l33 = d[1] / DEG2RAD;
     damping.l32 = d[2];
     (void)dialogue::pause();
-}
-
-void RDRACO_OLD(int lun, int msgunit, int mxcu, int mxli, int& ndircu, std::span<float> dircu, std::span<float> cu1,
-                std::span<float> cu2, std::span<float> cu3, int& ndirli, std::span<float> dirli, std::span<float> li1,
-                std::span<float> li2, std::span<float> li3, float& q1, float& l11, float& q2, float& l22, float& l23,
-                float& q3, float& l33, float& l32, int& ierr) {
-    OldCoefTable current{mxcu, ndircu, dircu, cu1, cu2, cu3}, linear{mxli, ndirli, dirli, li1, li2, li3};
-    OldDamping damping{q1, l11, q2, l22, l23, q3, l33, l32};
-    RDRACO_OLD(lun, msgunit, current, linear, damping, ierr);
-    ndircu = current.n;
-    ndirli = linear.n;
 }
 
 }  // namespace hydro

@@ -51,7 +51,7 @@ struct Kveto {
         return error_return();
     }
     [[nodiscard]] int error_return() const {
-        fio::write(msgunit, "(//A)", "**r*  ERROR RETURN FROM RMAKVT  ***");
+        frame::error_banner(msgunit, frame::Banner::return_from_marked, "RMAKVT", {.before = 2});
         return 1;
     }
     // Content failures: through ERRTXT, error -1.

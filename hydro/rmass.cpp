@@ -40,7 +40,7 @@ struct LogReader {
             fio::write(msgunit, "(3X,A,I4,A,I5)", "UNIT=", unit, "      IOSTAT=", ios);
         }
         fio::write(msgunit, "(/)");
-        fio::write(msgunit, "(3X,A)", "**r*  ERROR RETURN FROM RMAWAM  ***");
+        frame::error_banner(msgunit, frame::Banner::return_from_marked, "RMAWAM", {.indent = 3});
         ierr = 1;
     }
     bool has(std::string_view key) const { return line.find(key) != std::string::npos; }
@@ -60,7 +60,7 @@ void refuse(int msgunit, std::string_view what, int& ierr) {
     fio::write(msgunit, "(/)");
     fio::write(msgunit, "(3X,A)", what);
     fio::write(msgunit, "(/)");
-    fio::write(msgunit, "(3X,A)", "**r*  ERROR RETURN FROM RMAWAM  ***");
+    frame::error_banner(msgunit, frame::Banner::return_from_marked, "RMAWAM", {.indent = 3});
     ierr = 1;
 }
 
@@ -230,7 +230,7 @@ void RMASS(int kind, int unit, bool dof6, plat::Array2<float>& mass, plat::Array
     const int n = dof6 ? 6 : 3;
     auto fail = [&](std::string_view msg) {
         fio::write(msgunit, "(/)");
-        fio::write(msgunit, "(7X,A)", "***** Error in routine RMASS *****");
+        frame::error_banner(msgunit, frame::Banner::routine_mixed5, "RMASS", {.indent = 7});
         fio::write(msgunit, "(A)", "");
         fio::write(msgunit, "(1X,A)", plat::pad(msg, 72));
         if (kind != 2)

@@ -33,7 +33,7 @@ struct Drift {
 
     [[nodiscard]] int next() { return read_cut_line(lun, LLINE, line); }
     void closing() const {
-        fio::write(msgunit, "(//3X,A)", "*** ERROR RETURN FROM RWACOF ***");
+        frame::error_banner(msgunit, frame::Banner::return_from, "RWACOF", {.before = 2, .indent = 3});
     }
     [[nodiscard]] int read_error(int ios) const {
         fio::write(msgunit, "(//3X,A/3X,A,I4,A,I5/3X,A,I7)", "ERROR READING INPUT KVETO FILE", "UNIT =", lun,

@@ -152,7 +152,7 @@ void kveto(plat::Array3<std::complex<float>>& values, plat::Array1<float>& fre, 
     for (int i = 1; i <= nfre; ++i) {
         if (fre(i) == 0.0f) continue;
         int e = 0;
-        const float k = frame::WAVN(PI, fre(i), plat::fm::gravity_f, watdep, e);
+        const float k = frame::WAVN(fre(i), plat::fm::gravity_f, watdep, e);
         if (e != 0) {
             error(7, "Wave number not found for a frequency of the transfer functions", msgunit);
             status = -1;

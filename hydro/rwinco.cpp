@@ -38,20 +38,26 @@ const bool g_rwinco_kept = model::keep_for_run(g_rwinco);
 // status (0, fio::IOS_END at the end of the file, else a read error).
 [[nodiscard]] int next_line(int lun, std::string& line) { return read_cut_line(lun, LLINE, line); }
 
+// The closing line of every failure report of RWINCO.
+void error_return(int msgunit) {
+    frame::error_banner(msgunit, frame::Banner::return_from_wide, "RWINCO", {.indent = 3});
+}
+
 void eof_message(int msgunit, int lun) {
-    fio::write(msgunit, "(//3X,A/3X,A,I4,A,I6/3X,A)", "ERROR CAUSED BY END OF INPUT FILE", "UNIT=", lun,
-               " LAST IDENTIFIER : ", g_rwinco.last_id, "***  ERROR RETURN FROM RWINCO  ***");
+    fio::write(msgunit, "(//3X,A/3X,A,I4,A,I6)", "ERROR CAUSED BY END OF INPUT FILE", "UNIT=", lun,
+               " LAST IDENTIFIER : ", g_rwinco.last_id);
+    error_return(msgunit);
 }
 
 void iostat_message(int msgunit, int lun, int ios) {
-    fio::write(msgunit, "(//3X,A,I4,A,I5/3X,A)", "UNIT=", lun, " IOSTAT=", ios,
-               "***  ERROR RETURN FROM RWINCO  ***");
+    fio::write(msgunit, "(//3X,A,I4,A,I5)", "UNIT=", lun, " IOSTAT=", ios);
+    error_return(msgunit);
 }
 
 void ident_message(int msgunit, int lun, int id, int wanted) {
-    fio::write(msgunit, "(//3X,A/3X,A,I4,A/3X,A,I7/3X,A,I5/3X,A)", "ERROR READING WIND FORCE COEFFICIENTS FROM",
-               "INPUT FILE  ( UNIT = ", lun, ")", "IDENTIFIER =", id, "WANTED IDENTIFIER =", wanted,
-               "***  ERROR RETURN FROM RWINCO  ***");
+    fio::write(msgunit, "(//3X,A/3X,A,I4,A/3X,A,I7/3X,A,I5)", "ERROR READING WIND FORCE COEFFICIENTS FROM",
+               "INPUT FILE  ( UNIT = ", lun, ")", "IDENTIFIER =", id, "WANTED IDENTIFIER =", wanted);
+    error_return(msgunit);
 }
 
 // A read fault of the file: the end-of-file or status message.

@@ -33,7 +33,7 @@ void FAIRGL(const std::array<float, 3>& FL, std::span<const float> POS, const st
     }
     const float dx = ANC[0] - f[0], dy = ANC[1] - f[1];
     XHOR = std::sqrt(dx * dx + dy * dy);
-    DIR = frame::DIRANG(plat::fm::pi_f, dy, dx);
+    DIR = frame::DIRANG(dy, dx);
     ZL = ANC[2] - fdepth;
     ISTAT = 0;
 }

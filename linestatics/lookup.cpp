@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "model/moorsys.hpp"
 
@@ -39,8 +40,8 @@ void resolve(bool normal, int NLCUR, std::span<const float> SPEED, std::span<con
     if (NLCUR < 0) {
         IERR = -1;
         fio::write(IUNIT, "(5X,A,I6,A)", "NLCUR = ", NLCUR, " MUST BE >= 0 ");
-        fio::write(IUNIT, "(5X,A,I2)",
-                   normal ? "*** ERROR in routine CURLI2 ***, IERR= " : "*** ERROR IN ROUTINE CURLI1 ***, IERR= ", -1);
+        frame::error_banner(IUNIT, normal ? frame::Banner::routine_lower : frame::Banner::routine,
+                            normal ? "CURLI2" : "CURLI1", {.indent = 5}, fio::format("(A,I2)", ", IERR= ", -1));
         return;
     }
     const float a = A1 + A2;

@@ -9,6 +9,7 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/exitcodes.hpp"
 #include "dialogue/decode.hpp"
+#include "frame/dvkerr.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
@@ -37,7 +38,7 @@ void write_numbers(int unit, std::span<const int> v) {
     }
 }
 
-void end_error(int unit) { fio::write(unit, "(/,/,12X,A)", "*** ERROR IN ROUTINE REAMIL ***"); }
+void end_error(int unit) { frame::error_banner(unit, frame::Banner::routine, "REAMIL", {.before = 2, .indent = 12}); }
 
 }  // namespace
 
@@ -46,7 +47,7 @@ void REAMIL(int MXLNO, int NLIST, std::span<const int> LLIST, int& NSEL, std::sp
     NSEL = 0;
     if (MXRLIN < 1 || MXRLIN > MXLNO || ILCHCK < 0 || ILCHCK > 2 || static_cast<std::size_t>(MXRLIN) > LSEL.size()) {
         IERR = -1;
-        fio::write(IUNIT, "(/,/,12X,A)", "*** ERROR IN ROUTINE REAMIL ***");
+        end_error(IUNIT);
         fio::write(IUNIT, "(9X,A,/,9X,A,I3,A,I3)", "INPUT PARAMETERS OUT OF RANGE:", "MXRLIN = ", MXRLIN, " ILCHCK = ",
                    ILCHCK);
         (void)dialogue::pause();
@@ -67,7 +68,9 @@ void REAMIL(int MXLNO, int NLIST, std::span<const int> LLIST, int& NSEL, std::sp
     const bool display = dialogue::display_on();
     bool refused = false;
     auto refuse = [&](int n) {
-        if (display) fio::write(IUNIT, "(9X,A,I3,A)", "**ERROR INPUT LINE NUMBER = ", n, " NOT ACCEPTED");
+        if (display)
+            frame::error_banner(IUNIT, frame::Banner::input_open, {}, {.indent = 9},
+                                fio::format("(A,I3,A)", " LINE NUMBER = ", n, " NOT ACCEPTED"));
         refused = true;
         // A batch run ends at the refused line number: its next answers were
         // meant for other questions.

@@ -21,7 +21,6 @@
 #include "frame/prtcom.hpp"
 #include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
-#include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
 #include "model/run.hpp"
 #include "model/moorsys.hpp"
@@ -33,8 +32,6 @@ namespace menus {
 namespace fio = plat::fio;
 
 namespace {
-
-constexpr float kPi = plat::fm::pi_f;
 
 enum Item {
     RESTORING = 1, MOORING_FORCE, EXTERNAL_FORCES, MOVE_VESSEL, EQUILIBRIUM, MAX_TENSIONS, MIN_TENSIONS,
@@ -240,7 +237,7 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
                     k.force[0] = tot[0] + thr[0], k.force[1] = tot[1] + thr[1], k.force[5] = tot[2] + thr[2];
                 }
                 c.fhor = std::sqrt(k.force[0] * k.force[0] + k.force[1] * k.force[1]);
-                c.fdir = frame::DIRANG(kPi, k.force[1], k.force[0]);
+                c.fdir = frame::DIRANG(k.force[1], k.force[0]);
                 c.fyaw = k.force[5];
                 optimum_tensions(c);
                 break;

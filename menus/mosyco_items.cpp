@@ -34,7 +34,7 @@ void move_vessel(MosycoContext& c) {
 void line_tensions(MosycoContext& c) { tension::MAXTEN(c.units, c.mode, c.position, c.dof6, c.duration, c.ierr); }
 
 void optimum_tensions(MosycoContext& c) {
-    computations::TENOPT(c.position[5], c.fhor, c.fdir, c.fyaw, plat::fm::pi_f, c.units);
+    computations::TENOPT(c.position[5], c.fhor, c.fdir, c.fyaw, c.units);
 }
 
 void optimum_forces(MosycoContext& c) { computations::OPTADM_WRAP(c.position, c.optkeep, c.units); }

@@ -25,8 +25,8 @@ namespace menus {
 
 namespace fio = plat::fio;
 
-void TRAMOD(std::span<const int> /*units*/, float pi, std::span<float, 3> fixpnt, float& critdir) {
-    const float fact = pi / 180.0f;
+void TRAMOD(std::span<float, 3> fixpnt, float& critdir) {
+    const float fact = plat::fm::deg_to_rad_f;
     static const std::vector<std::string> items = {"Coordinates of fixed point", "Critical direction"};
     int isel = 1;
     for (;;) {
@@ -127,8 +127,8 @@ void traadm_under(const computations::TotalForce& fmtot, std::span<const int> un
         if (isel == 0) break;
         switch (isel) {
             case 2: TRAMOT(units, dt, nt, hist, pres, work1, s.critdir, s.fixpnt); break;
-            case 3: TRATEN(units, dt, nt, hist, work1, s.maxline, s.tenmax, s.ttenmax, work2, true); break;
-            default: TRAMOD(units, plat::fm::pi_f, s.fixpnt, s.critdir); break;
+            case 3: TRATEN(units, dt, nt, hist, work1, s.maxline, s.tenmax, s.ttenmax, work2); break;
+            default: TRAMOD(s.fixpnt, s.critdir); break;
         }
     }
 

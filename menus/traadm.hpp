@@ -49,8 +49,8 @@ void TRAADM(std::span<const int> units, std::span<float, 6> pos);
 void traadm_under(const computations::TotalForce& force, std::span<const int> units, std::span<float, 6> pos);
 
 /// TRANSIENT. DATA MODIFICATION: the fixed point FIXPNT (global, m) and the
-/// critical direction CRITDIR (rad; asked in degrees, PI forms the factor).
-void TRAMOD(std::span<const int> units, float pi, std::span<float, 3> fixpnt, float& critdir);
+/// critical direction CRITDIR (rad; asked in degrees).
+void TRAMOD(std::span<float, 3> fixpnt, float& critdir);
 
 /// TRANSIENT MOTION OF SELECTED POINT for the motion history HIST (NT x 6):
 /// PRES (NT x 6) receives the point's global coordinates in columns 1 to 3
@@ -63,7 +63,6 @@ void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<flo
 /// estimate; MAXLINE the line offered first, TENMAX and TTENMAX the extremes
 /// of the simulation, TIME and TENSION lent work arrays of NT reals.
 void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<float>& hist, std::span<float> time,
-            int maxline, std::span<const float> tenmax, std::span<const float> ttenmax, std::span<float> tension,
-            bool lfswitch);
+            int maxline, std::span<const float> tenmax, std::span<const float> ttenmax, std::span<float> tension);
 
 }  // namespace menus

@@ -213,9 +213,9 @@ void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<flo
                 break;
             case 3:
                 if (yes("Plot on screen ?", 1))
-                    computations::PLTRMO(units, plat::fm::pi_f, north, east, yaw, fig, nt, dt, fixpnt[0], fixpnt[1], true);
+                    computations::PLTRMO(units, north, east, yaw, fig, nt, dt, fixpnt[0], fixpnt[1], true);
                 if (yes("Plot to file ?", 0))
-                    computations::PLTRMO(units, plat::fm::pi_f, north, east, yaw, fig, nt, dt, fixpnt[0], fixpnt[1], false);
+                    computations::PLTRMO(units, north, east, yaw, fig, nt, dt, fixpnt[0], fixpnt[1], false);
                 break;
             case 4: {
                 const std::string title = plat::pad(std::string(14, ' ') + "TRANSIENT MOTION*.", 36);
@@ -252,8 +252,7 @@ void TRAMOT(std::span<const int> units, float dt, int nt, const plat::Array2<flo
 }
 
 void TRATEN(std::span<const int> units, float dt, int nt, const plat::Array2<float>& hist, std::span<float> time,
-            int maxline, std::span<const float> tenmax, std::span<const float> ttenmax, std::span<float> tension,
-            bool /*lfswitch*/) {
+            int maxline, std::span<const float> tenmax, std::span<const float> ttenmax, std::span<float> tension) {
     using model::MOORSYS;
     const frame::UnitList ul{units};
     const int iprt = ul.screen();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 
 namespace model {
@@ -18,7 +19,8 @@ namespace {
 template <class T>
 void set_array(std::span<T> a, int np, T value, int iunit, int& ierr) {
     if (np < 1) {
-        plat::fio::write(iunit, "(5X,A,I6)", "** ERROR INPUT ***, NP MUST BE POSITIVE, NP = ", np);
+        frame::error_banner(iunit, frame::Banner::input_uneven, {}, {.indent = 5},
+                            plat::fio::format("(A,I6)", ", NP MUST BE POSITIVE, NP = ", np));
         ierr = -1;
         return;
     }

@@ -217,7 +217,7 @@ void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point
     std::vector<float> xg(static_cast<std::size_t>(n), 0.0f);
     for (int c = 1; c <= nc; ++c) {
         float sg = 0.0f, tz = 0.0f;
-        RAYMAX(kind, ss.quantile, plat::fm::pi_f, p(c, c), q(c, c), 0.0f, duration, sg, xg[static_cast<std::size_t>(c - 1)],
+        RAYMAX(kind, ss.quantile, p(c, c), q(c, c), duration, sg, xg[static_cast<std::size_t>(c - 1)],
                tz);
     }
     // 6. The model and the slow-drift spectra moved to the point.
@@ -275,7 +275,7 @@ void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point
         if (nc == 1) {
             const float w = plat::fm::two_pi_f * nmax / duration;
             float sg = 0.0f, xr = 0.0f, tz = 0.0f;
-            RAYMAX(kind, ss.quantile, plat::fm::pi_f, sigma * sigma, w * w * sigma * sigma, 0.0f, duration, sg, xr, tz);
+            RAYMAX(kind, ss.quantile, sigma * sigma, w * w * sigma * sigma, duration, sg, xr, tz);
             const float a1 = angles.empty() ? 0.0f : angles[0];
             xd[u] = xr + std::cos(beta - a1) * std::fabs(xd[u] - xr);
         }

@@ -212,7 +212,7 @@ void LFSTAT(std::span<const int> units, int nc, bool& newmodel, bool print, floa
     const int kmax = wide ? n : 1;
     for (int k = 1; k <= kmax; ++k) {
         const auto u = static_cast<std::size_t>(k - 1);
-        RAYMAX(ss(model::SS_MAXKIND), ss.quantile, plat::fm::pi_f, p(k, k), v(k, k), 0.0f, duration, sig[u], xmax[u],
+        RAYMAX(ss(model::SS_MAXKIND), ss.quantile, p(k, k), v(k, k), duration, sig[u], xmax[u],
                tz[u]);
     }
     // 14-15. Non-Rayleigh extremes.
@@ -220,7 +220,7 @@ void LFSTAT(std::span<const int> units, int nc, bool& newmodel, bool print, floa
     std::vector<float> tot(static_cast<std::size_t>(n)), drf(tot), wnd(tot), cur(tot), fix(tot);
     environment::FMENV(tot, drf, wnd, cur, fix, state, msg, istat);
     if (istat < 0) return;
-    const float beta = frame::DIRANG(plat::fm::pi_f, drf[1], drf[0]);
+    const float beta = frame::DIRANG(drf[1], drf[0]);
     const LfSystem lfsys{vd.mass, lf.damplin, lf.stiflin, lf.eigval, lf.eigvec, lf.modinp, lf.sfwave, lf.sfwind,
                          lf.omlf.all()};
     EXTCTS(prt, nc, lfsys, point, angles, sd, duration, beta, state, xmax, bw, fp, istat);

@@ -160,14 +160,14 @@ int LININ(std::span<const float> x1, std::span<const float> y1, std::span<const 
     const int n1 = static_cast<int>(std::min(x1.size(), y1.size()));
     const int n2 = static_cast<int>(std::min(x2.size(), y2.size()));
     if (n1 < 2) {
-        fio::write(6, "(10X,A,I4)", "*** ERROR IN LININ *** N1=", n1);
+        frame::error_banner(6, frame::Banner::in, "LININ", {.indent = 10}, fio::format("(A,I4)", " N1=", n1));
         return -1;
     }
     const auto increasing = [](std::span<const float> x, int n) {
         for (int i = 1; i < n; ++i) {
             const float d = x[static_cast<std::size_t>(i)] - x[static_cast<std::size_t>(i - 1)];
             if (d <= 0.0f) {
-                fio::write(6, "(10X,A)", "*** ERROR IN LININ *** ");
+                frame::error_banner(6, frame::Banner::in, "LININ", {.indent = 10}, " ");
                 fio::write(6, "(A,2I3,3F6.3)", "ARGUMENTS NOT IN INCREASING ORDER", i, i + 1,
                            x[static_cast<std::size_t>(i - 1)], x[static_cast<std::size_t>(i)], d);
                 return false;

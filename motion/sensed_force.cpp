@@ -75,7 +75,7 @@ int fail(int& istat, int value, std::string_view text) {
         const auto u = static_cast<std::size_t>(j - 1);
         sp.wf_sd[u] = std::sqrt(m0);
         sp.wf_eps[u] = e2;
-        RAYMAX(ss(model::SS_MAXKIND), ss.quantile, plat::fm::pi_f, m0, m2, m4, duration, sp.wf_sig[u], sp.wf_max[u],
+        RAYMAX(ss(model::SS_MAXKIND), ss.quantile, m0, m2, duration, sp.wf_sig[u], sp.wf_max[u],
                sp.wf_tz[u]);
     }
     return 0;
@@ -111,7 +111,7 @@ int fail(int& istat, int value, std::string_view text) {
     for (int kk : {5, 4}) {
         const std::size_t c = kk == 5 ? 0 : 1;
         float sig = 0, mx = 0, tz = 0;
-        RAYMAX(ss(model::SS_MAXKIND), ss.quantile, plat::fm::pi_f, p(kk, kk), q(kk, kk), 0.0f, duration, sig, mx, tz);
+        RAYMAX(ss(model::SS_MAXKIND), ss.quantile, p(kk, kk), q(kk, kk), duration, sig, mx, tz);
         sp.lf_sd[c] = G * std::sqrt(std::fabs(p(kk, kk)));
         sp.lf_sig[c] = G * sig;
         sp.lf_max[c] = G * mx;

@@ -41,14 +41,13 @@ void MOMENT(std::span<const float> s, std::span<const float> w, int n, float& m0
     q = qq > 0.0f ? std::sqrt(qq) : 0.0f;
 }
 
-void RAYMAX(int iopt, float quant, float pi, float m0, float m2, float /*m4*/, float t, float& sig, float& xmax,
-            float& tz) {
+void RAYMAX(int iopt, float quant, float m0, float m2, float t, float& sig, float& xmax, float& tz) {
     sig = xmax = tz = 0.0f;
     if (t <= 0.0f || m0 <= 0.0f || m2 < 0.0f) return;
     if (iopt < 0 || iopt > 2) return;
     const float s = std::sqrt(m0);
     if (m2 == 0.0f) return;  // infinite period: no maximum in the duration
-    const float tzv = (pi * 2.0f) * std::sqrt(m0 / m2);
+    const float tzv = (plat::fm::pi_f * 2.0f) * std::sqrt(m0 / m2);
     const float n = t / tzv;
     const float l = std::log(n);
     if (!(l >= 0.0f)) return;
@@ -59,7 +58,7 @@ void RAYMAX(int iopt, float quant, float pi, float m0, float m2, float /*m4*/, f
         case 0:
             // The asymptotic expected largest peak divides by r; with one
             // maximum the expected value is the mean of one Rayleigh peak.
-            xmax = r > 0.0f ? std::sqrt(2.0f * m0) * (r + 0.2886f / r) : s * std::sqrt(pi / 2.0f);
+            xmax = r > 0.0f ? std::sqrt(2.0f * m0) * (r + 0.2886f / r) : s * std::sqrt(plat::fm::pi_f / 2.0f);
             break;
         case 1: xmax = std::sqrt(2.0f * m0) * r; break;
         default: xmax = s * std::sqrt(-2.0f * std::log(1.0f - std::pow(quant, 1.0f / n))); break;

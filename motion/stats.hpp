@@ -7,7 +7,7 @@
 //     float m0, m1, m2, m4, e2, q;
 //     motion::MOMENT(s, w, n, m0, m1, m2, m4, e2, q);
 //     float sig, xmax, tz;
-//     motion::RAYMAX(0, 0.9f, plat::fm::pi_f, m0, m2, m4, 10800.0f, sig, xmax, tz);
+//     motion::RAYMAX(0, 0.9f, m0, m2, 10800.0f, sig, xmax, tz);
 //
 // Neither MOMENT, RAYMAX nor NRAYMX reports anything: input out of range
 // gives zero results.  GAUSHERM reports its two errors through DVKERR.
@@ -33,10 +33,8 @@ void MOMENT(std::span<const float> s, std::span<const float> w, int n, float& m0
 /// QUANT of the largest.  All three are 0 when T <= 0, m0 <= 0, m2 < 0,
 /// n < 1 or IOPT is another value.  With exactly one maximum (n = 1) the
 /// expected extreme is the mean of one Rayleigh peak, sqrt(pi m0 / 2), where
-/// the asymptotic formula would divide by zero.  The sixth argument is not
-/// read.
-void RAYMAX(int iopt, float quant, float pi, float m0, float m2, float m4, float t, float& sig, float& xmax,
-            float& tz);
+/// the asymptotic formula would divide by zero.
+void RAYMAX(int iopt, float quant, float m0, float m2, float t, float& sig, float& xmax, float& tz);
 
 /// Extreme of a slow-drift response with standard deviation SIGMA and NMAX
 /// maxima, for the bandwidth ratio R (force / response), from a Gumbel law:

@@ -356,7 +356,7 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
     const float heading = state[n - 1];
     const float pi = plat::fm::pi_f;
     float xg = 0.0f, yg = 0.0f, dist = 0.0f, theta = 0.0f;
-    computations::ANDIST(pi, s.p[0], s.p[1], state[0], state[1], heading, ms.x1ganc(il), ms.x2ganc(il), xg, yg, dist,
+    computations::ANDIST(s.p[0], s.p[1], state[0], state[1], heading, ms.x1ganc(il), ms.x2ganc(il), xg, yg, dist,
                          theta);
     s.a3 = frame::ANG2PI(theta + pi - heading);
     s.a2 = 0.0f;

@@ -80,7 +80,6 @@ void WFSTAT(std::span<const int> units, const WfPoint& at, const MotionTransfer&
     };
 
     std::vector<float> hd(static_cast<std::size_t>(ntf)), hw(nwf);
-    const float pi = plat::fm::pi_f;
     for (int k = 1; k <= at.nr; ++k) {
         for (int j = 1; j <= nwd; ++j) {
             const float r = frame::ANG2PI(sea.wdir[static_cast<std::size_t>(j - 1)] - tf.heading);
@@ -132,8 +131,8 @@ void WFSTAT(std::span<const int> units, const WfPoint& at, const MotionTransfer&
         const auto ks = static_cast<std::size_t>(k - 1);
         out.eps[ks] = e2;
         out.sd[ks] = std::sqrt(m0);
-        RAYMAX(model::SYSSTA(model::SS_MAXKIND), model::SYSSTA.quantile, pi, m0, m2, m4, sea.t, out.sig[ks],
-               out.xmax[ks], out.tz[ks]);
+        RAYMAX(model::SYSSTA(model::SS_MAXKIND), model::SYSSTA.quantile, m0, m2, sea.t, out.sig[ks], out.xmax[ks],
+               out.tz[ks]);
     }
     restore();
 }

@@ -679,66 +679,140 @@ std::shared_ptr<const Format> get_format(std::string_view text) {
     return f;
 }
 
-int formatted_write(const Format& f, std::span<const Item> items, RecordWriter& w, OutState& st,
-                    const XferOptions& o) {
-    if (f.error != 0) return f.error;
+namespace {
+
+/// How a walk over a format ended: its status, and whether that status came
+/// from ending or beginning a record (a write gives it up as it stands).
+struct WalkEnd {
+    int status = 0;
+    bool record = false;
+};
+
+/// The one walk over a format that a write and a read share: each data
+/// descriptor takes the next slot of the list until the list is done (at a
+/// data descriptor, a ':' or the final ')'), the final ')' with slots left
+/// reverts the format on a new record, and the positioning and scale
+/// descriptors move the record or the modes.  SIDE does the transfer:
+///     int data(const FmtNode&, const Item&, int part, const Modes&)   one slot
+///     int next_record()                                             '/', reversion
+///     void skip(int), tab(int), tab_left(int)                       X/TR, T, TL
+///     int control(const FmtNode&, Modes&)                           every other descriptor
+/// A non-zero status of any of them ends the walk.
+template <class Side>
+WalkEnd walk_format(const Format& f, std::span<const Item> items, Modes& m, Side& side) {
     Cursor cur(f);
     Slots slots(items);
-    OutRecord rec(w, st);
-    Modes m;
-    bool dollar = false;
-    int status = 0;
-    std::string text;
     for (;;) {
         const FmtNode& n = cur.current();
         if (is_data(n.op)) {
-            if (slots.done()) break;
-            status = edit_out(n, slots.item(), slots.part(), m, text);
-            if (status != 0) text.assign(static_cast<std::size_t>(std::max(n.w, 1)), '*');
-            const int ps = rec.put(text);
-            if (status == 0) status = ps;
-            if (status != 0) break;
+            if (slots.done()) return {};
+            if (const int s = side.data(n, slots.item(), slots.part(), m); s != 0) return {s, false};
             slots.advance();
             cur.consume_data();
             continue;
         }
         cur.idle(n.op == Op::Slash ? n.rep : 1);
-        if (cur.spinning()) {
-            status = err::INFINITE_FORMAT_LOOP;
-            goto done;
-        }
+        if (cur.spinning()) return {err::INFINITE_FORMAT_LOOP, false};
         switch (n.op) {
         case Op::Stop:
-            if (slots.done()) goto done;
-            if (!f.revert_has_data) {
-                status = err::INFINITE_FORMAT_LOOP;
-                goto done;
-            }
-            if ((status = rec.end_record()) != 0) return status;
+            if (slots.done()) return {};
+            if (!f.revert_has_data) return {err::INFINITE_FORMAT_LOOP, false};
+            if (const int s = side.next_record(); s != 0) return {s, true};
             cur.revert();
             continue;
         case Op::Colon:
-            if (slots.done()) goto done;
+            if (slots.done()) return {};
             break;
         case Op::Slash:
             for (int r = 0; r < n.rep; ++r)
-                if ((status = rec.end_record()) != 0) return status;
+                if (const int s = side.next_record(); s != 0) return {s, true};
             break;
-        case Op::X: case Op::TR: rec.skip(n.n); break;
-        case Op::T: rec.tab(n.n); break;
-        case Op::TL: rec.tab_left(n.n); break;
+        case Op::X: case Op::TR: side.skip(n.n); break;
+        case Op::T: side.tab(n.n); break;
+        case Op::TL: side.tab_left(n.n); break;
         case Op::P: m.k = n.n; break;
-        case Op::S: case Op::SS: m.plus = false; break;
-        case Op::SP: m.plus = true; break;
-        case Op::Lit:
-            if ((status = rec.put(n.text)) != 0) goto done;
+        default:
+            if (const int s = side.control(n, m); s != 0) return {s, false};
             break;
-        case Op::Dollar: dollar = o.allow_dollar; break;
-        default: break;
         }
         cur.next();
     }
-done:
+}
+
+/// The write's side of the walk: a slot that cannot be edited is written as
+/// a field of '*'; literals are put, the sign modes set, '$' noted.
+class WriteSide {
+public:
+    WriteSide(RecordWriter& w, OutState& st, const XferOptions& o) : rec(w, st), o_(o) {}
+    int data(const FmtNode& n, const Item& it, int part, const Modes& m) {
+        int status = edit_out(n, it, part, m, text_);
+        if (status != 0) text_.assign(static_cast<std::size_t>(std::max(n.w, 1)), '*');
+        const int ps = rec.put(text_);
+        if (status == 0) status = ps;
+        return status;
+    }
+    int next_record() { return rec.end_record(); }
+    void skip(int n) { rec.skip(n); }
+    void tab(int n) { rec.tab(n); }
+    void tab_left(int n) { rec.tab_left(n); }
+    int control(const FmtNode& n, Modes& m) {
+        switch (n.op) {
+        case Op::S: case Op::SS: m.plus = false; break;
+        case Op::SP: m.plus = true; break;
+        case Op::Lit: return rec.put(n.text);
+        case Op::Dollar: dollar = o_.allow_dollar; break;
+        default: break;
+        }
+        return 0;
+    }
+
+    OutRecord rec;
+    bool dollar = false;
+
+private:
+    const XferOptions& o_;
+    std::string text_;
+};
+
+/// The read's side of the walk: a field that runs past the end of a
+/// non-advancing read's record ends it; the blank modes are set, a literal
+/// is a format error.
+class ReadSide {
+public:
+    explicit ReadSide(InRecord& in) : in_(in) {}
+    int data(const FmtNode& n, const Item& it, int part, const Modes& m) {
+        const int status = edit_in(n, it, part, m, in_);
+        if (status != 0) return status;
+        return in_.eor() ? IOS_EOR : 0;
+    }
+    int next_record() { return in_.next_record(); }
+    void skip(int n) { in_.skip(n); }
+    void tab(int n) { in_.tab(n); }
+    void tab_left(int n) { in_.tab_left(n); }
+    int control(const FmtNode& n, Modes& m) {
+        switch (n.op) {
+        case Op::BN: m.bz = false; break;
+        case Op::BZ: m.bz = true; break;
+        case Op::Lit: return err::FORMAT_SYNTAX;
+        default: break;
+        }
+        return 0;
+    }
+
+private:
+    InRecord& in_;
+};
+
+}  // namespace
+
+int formatted_write(const Format& f, std::span<const Item> items, RecordWriter& w, OutState& st,
+                    const XferOptions& o) {
+    if (f.error != 0) return f.error;
+    WriteSide side(w, st, o);
+    Modes m;
+    const WalkEnd end = walk_format(f, items, m, side);
+    const int status = end.status;
+    if (end.record) return status;
     if (status == err::RECORD_OVERFLOW) {
         // The record is not written; one continued from a non-advancing write
         // is ended where it stood.
@@ -746,7 +820,7 @@ done:
         st = OutState{};
         return status;
     }
-    const int s = (o.advance && !dollar) ? rec.end_record() : rec.leave_open();
+    const int s = (o.advance && !side.dollar) ? side.rec.end_record() : side.rec.leave_open();
     return status != 0 ? status : s;
 }
 
@@ -756,58 +830,10 @@ int formatted_read(const Format& f, std::span<const Item> items, RecordReader& r
     InRecord in(r, st, o);
     int status = in.ensure();
     if (status != 0) return status;
-    Cursor cur(f);
-    Slots slots(items);
+    ReadSide side(in);
     Modes m;
     m.bz = o.blank_zero;
-    for (;;) {
-        const FmtNode& n = cur.current();
-        if (is_data(n.op)) {
-            if (slots.done()) break;
-            status = edit_in(n, slots.item(), slots.part(), m, in);
-            if (status != 0) break;
-            if (in.eor()) {
-                status = IOS_EOR;
-                break;
-            }
-            slots.advance();
-            cur.consume_data();
-            continue;
-        }
-        cur.idle(n.op == Op::Slash ? n.rep : 1);
-        if (cur.spinning()) {
-            status = err::INFINITE_FORMAT_LOOP;
-            goto done;
-        }
-        switch (n.op) {
-        case Op::Stop:
-            if (slots.done()) goto done;
-            if (!f.revert_has_data) {
-                status = err::INFINITE_FORMAT_LOOP;
-                goto done;
-            }
-            if ((status = in.next_record()) != 0) goto done;
-            cur.revert();
-            continue;
-        case Op::Colon:
-            if (slots.done()) goto done;
-            break;
-        case Op::Slash:
-            for (int k = 0; k < n.rep; ++k)
-                if ((status = in.next_record()) != 0) goto done;
-            break;
-        case Op::X: case Op::TR: in.skip(n.n); break;
-        case Op::T: in.tab(n.n); break;
-        case Op::TL: in.tab_left(n.n); break;
-        case Op::P: m.k = n.n; break;
-        case Op::BN: m.bz = false; break;
-        case Op::BZ: m.bz = true; break;
-        case Op::Lit: status = err::FORMAT_SYNTAX; goto done;
-        default: break;
-        }
-        cur.next();
-    }
-done:
+    status = walk_format(f, items, m, side).status;
     if (o.size != nullptr) *o.size = static_cast<int>(in.count());
     if (o.advance || status != 0) st.have = false;
     return status;

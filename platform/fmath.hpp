@@ -59,6 +59,10 @@ inline constexpr double deg_to_rad = std::numbers::pi / 180.0;  ///< radians in 
 inline constexpr float deg_to_rad_f = std::numbers::pi_v<float> / 180.0f;
 inline constexpr double rad_to_deg = 180.0 / std::numbers::pi;  ///< degrees in one radian
 inline constexpr float rad_to_deg_f = 180.0f / std::numbers::pi_v<float>;
+/// The single-precision pi widened to double: the element method's wave
+/// numbers and drag-linearisation tables work with this value (3.14159274...),
+/// not with the double pi.
+inline constexpr double pi_f_wide = static_cast<double>(pi_f);
 /// One degree in radians rounded to six significant digits: the graphics
 /// library's rotation by degrees (ROTAD) multiplies by this rounded value,
 /// not by deg_to_rad_f, and the plots it turns keep their coordinates with it.

@@ -16,7 +16,7 @@
 //     positioning::OptforCounts cnt;
 //     int isetup = 0, ist = 0;
 //     const positioning::OptforThrusters t{nt, ftmax, ithrty, x, y, w, tforce, tdir};
-//     positioning::OPTFOR(pi, 6, {}, t, f, mask, {isetup, 2 * nt, g, a, cnt}, {at, wk, x0, xs, p}, ist);
+//     positioning::OPTFOR(6, {}, t, f, mask, {isetup, 2 * nt, g, a, cnt}, {at, wk, x0, xs, p}, ist);
 #pragma once
 
 #include <span>
@@ -78,17 +78,7 @@ struct OptforWork {
 /// thruster of weight factor 0 or less keeps its TFORCE and TDIR.  ISTAT 0;
 /// -1 when the units do not span the controlled axes (reported through
 /// DVKERR under "OPTFOR" on IUNIT; nothing written).
-void OPTFOR(float PI, int IUNIT, const OptforLines& L, const OptforThrusters& T, std::span<const float, 3> F,
+void OPTFOR(int IUNIT, const OptforLines& L, const OptforThrusters& T, std::span<const float, 3> F,
             std::span<const int, 3> MASK, const OptforSetup& S, const OptforWork& W, int& ISTAT);
-
-/// The same with every item a separate argument, as in the structs above.
-void OPTFOR(float PI, int IUNIT, int NL, std::span<const float> ALFA, std::span<const float> TPX,
-            std::span<const float> TPY, std::span<const float> WLIN, std::span<const float> T0,
-            std::span<const float> CAP, std::span<const int> IFLAG, std::span<const float> FTMAX, int NT,
-            std::span<const int> ITHRTY, std::span<const float> TTPX1, std::span<const float> TTPX2,
-            std::span<const float> WTHR, std::span<const float, 3> F, std::span<const int, 3> MASK,
-            std::span<float> TLIN, std::span<float> TFORCE, std::span<float> TDIR, int& ISETUP, int LD,
-            std::span<float> G, std::span<float> A, OptforCounts& COUNTS, std::span<float> AT, std::span<float> W,
-            std::span<float> X0, std::span<float> X, std::span<float> P, int& ISTAT);
 
 }  // namespace positioning

@@ -6,18 +6,15 @@
 #include <cmath>
 #include <string>
 
-#include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
-#include "platform/fmath.hpp"
 #include "model/run.hpp"
 
 namespace positioning {
 
 namespace {
 
-constexpr float kPi = plat::fm::pi_f;
 inline std::size_t ix(int i) { return static_cast<std::size_t>(i - 1); }
 
 // The interval of scales of one search for a given yaw scale MU.
@@ -119,70 +116,63 @@ std::vector<float> setup_key(std::span<const int, 3> mask) {
 }  // namespace
 
 void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, const ThrusterTables& T,
-            const AllocationSetup& S, int IUNIT, int& ISTAT) {
+            const AllocationSetup& S, int IUNIT, const AllocationDialogue& TALK, int& ISTAT) {
     namespace fio = plat::fio;
-    const int N = T.n, NT = std::clamp(T.nt, 0, T.n);
-    const std::span<const float> FTMAX = T.ftmax, TTPX1 = T.ttpx1, TTPX2 = T.ttpx2;
-    const std::span<float> TFORCE = T.tforce, TDIR = T.tdir;
-    const std::span<const int> ITHRTY = T.ithrty, ITHRDP = T.ithrdp;
-    const std::span<float> G = S.g, A = S.a, WEIGHTS = S.weights, WORK1 = S.work1, WORK2 = S.work2;
-    OptforCounts& COUNTS = S.counts;
-    int& ISETUP = S.isetup;
-    const int LWORK2 = S.lwork2;
+    const int nt = std::clamp(T.nt, 0, T.n);
     ISTAT = 0;
-    const int iprint = dialogue::VORNGET(dialogue::vp::IRESU);
-    if (LWORK2 < 25 * N) {
+    const int iprint = TALK.print_level();
+    if (S.lwork2 < 25 * T.n) {
         frame::DVKERR("THRALL", 2,
-                      fio::format("(A,I5,A,I5)", "Insufficient workspace. Needed:", 25 * N, ". Available:", LWORK2), 1,
-                      IUNIT);
+                      fio::format("(A,I5,A,I5)", "Insufficient workspace. Needed:", 25 * T.n, ". Available:", S.lwork2),
+                      1, IUNIT);
         ISTAT = -1;
         return;
     }
-    const int ld = 2 * N;
-    if (ISETUP != 1) {
+    const int ld = 2 * T.n;
+    if (S.isetup != 1) {
         int unknowns = 0;
-        for (int i = 1; i <= NT; ++i) {
-            const bool dp = ITHRDP[ix(i)] == 2;
-            WEIGHTS[ix(i)] = dp ? 1.0f : 0.0f;
-            if (dp) unknowns += ITHRTY[ix(i)] == 1 ? 2 : 1;
+        for (int i = 1; i <= nt; ++i) {
+            const bool dp = T.ithrdp[ix(i)] == 2;
+            S.weights[ix(i)] = dp ? 1.0f : 0.0f;
+            if (dp) unknowns += T.ithrty[ix(i)] == 1 ? 2 : 1;
         }
         const int axes = static_cast<int>(std::count_if(MASK.begin(), MASK.end(), [](int m) { return m != 0; }));
         if (unknowns < axes) {
             frame::DVKERR("THRALL", 1, "Not enough available thrusters to do allocation", 1, IUNIT);
-            ISETUP = 0;
+            S.isetup = 0;
             ISTAT = -1;
             return;
         }
     }
 
-    const std::size_t n6 = static_cast<std::size_t>(6 * N);
-    auto part = [&](std::size_t from, std::size_t len) { return WORK2.subspan(from, len); };
+    const std::size_t n6 = static_cast<std::size_t>(6 * T.n);
+    auto part = [&](std::size_t from, std::size_t len) { return S.work2.subspan(from, len); };
     const std::size_t ldz = static_cast<std::size_t>(ld);
     const std::array<float, 3> freq{F[0], F[1], F[2]};
-    const OptforThrusters thrusters{NT, FTMAX, ITHRTY, TTPX1, TTPX2, WEIGHTS, TFORCE, TDIR};
+    const OptforThrusters thrusters{nt, T.ftmax, T.ithrty, T.ttpx1, T.ttpx2, S.weights, T.tforce, T.tdir};
     const OptforWork work{part(n6, 3 * ldz), part(2 * n6, ldz), part(2 * n6 + ldz, ldz), part(2 * n6 + 2 * ldz, ldz),
                           part(3 * n6, 3 * ldz)};
-    OPTFOR(kPi, IUNIT, OptforLines{}, thrusters, freq, MASK, OptforSetup{ISETUP, ld, G, A, COUNTS}, work, ISTAT);
+    OPTFOR(IUNIT, OptforLines{}, thrusters, freq, MASK, OptforSetup{S.isetup, ld, S.g, S.a, S.counts}, work, ISTAT);
     if (ISTAT < 0) {
-        ISETUP = 0;
+        S.isetup = 0;
         return;
     }
 
-    auto dp = [&](int i) { return ITHRDP[ix(i)] == 2; };
+    auto dp = [&](int i) { return T.ithrdp[ix(i)] == 2; };
     bool over = false;
-    for (int i = 1; i <= NT && !over; ++i) over = dp(i) && std::fabs(TFORCE[ix(i)]) > FTMAX[ix(i)];
+    for (int i = 1; i <= nt && !over; ++i) over = dp(i) && std::fabs(T.tforce[ix(i)]) > T.ftmax[ix(i)];
     if (over) {
         if (HDPRIO == 0 || MASK[2] == 0) {
-            for (int i = 1; i <= NT; ++i)
-                if (dp(i) && std::fabs(TFORCE[ix(i)]) > FTMAX[ix(i)])
-                    TFORCE[ix(i)] = std::copysign(FTMAX[ix(i)], TFORCE[ix(i)]);
+            for (int i = 1; i <= nt; ++i)
+                if (dp(i) && std::fabs(T.tforce[ix(i)]) > T.ftmax[ix(i)])
+                    T.tforce[ix(i)] = std::copysign(T.ftmax[ix(i)], T.tforce[ix(i)]);
         } else {
             // The three contributions of the required force, column by column of G.
-            std::array<std::span<float>, 3> p{WORK1.subspan(0, ldz), WORK1.subspan(ldz, ldz),
-                                              WORK1.subspan(2 * ldz, ldz)};
+            std::array<std::span<float>, 3> p{S.work1.subspan(0, ldz), S.work1.subspan(ldz, ldz),
+                                              S.work1.subspan(2 * ldz, ldz)};
             for (int k = 0; k < 3; ++k)
-                for (std::size_t r = 0; r < ldz; ++r) p[k][r] = F[static_cast<std::size_t>(k)] * G[r + ldz * k];
-            const Scaler sc(p[0], p[1], p[2], NT, FTMAX, ITHRTY, ITHRDP);
+                for (std::size_t r = 0; r < ldz; ++r) p[k][r] = F[static_cast<std::size_t>(k)] * S.g[r + ldz * k];
+            const Scaler sc(p[0], p[1], p[2], nt, T.ftmax, T.ithrty, T.ithrdp);
             float mus = 1, his = 1, muw = 1, hiw = 1, muh = 1, hih = 1;
             sc.search(Search::SURGE, mus, his);
             sc.search(Search::SWAY, muw, hiw);
@@ -200,16 +190,16 @@ void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, con
                 else s = {his, 1.0f, 1.0f}, e = es;
                 if (e > eh) s = {hih, hih, 1.0f};
             }
-            for (int i = 1; i <= NT; ++i) {
+            for (int i = 1; i <= nt; ++i) {
                 if (!dp(i)) continue;
                 const std::size_t r1 = ix(2 * i - 1), r2 = ix(2 * i);
                 const float q1 = s[0] * p[0][r1] + s[1] * p[1][r1] + s[2] * p[2][r1];
                 const float q2 = s[0] * p[0][r2] + s[1] * p[1][r2] + s[2] * p[2][r2];
-                if (ITHRTY[ix(i)] != 1) {
-                    TFORCE[ix(i)] = q1;
+                if (T.ithrty[ix(i)] != 1) {
+                    T.tforce[ix(i)] = q1;
                 } else {
-                    TFORCE[ix(i)] = std::sqrt(q1 * q1 + q2 * q2);
-                    TDIR[ix(i)] = frame::DIRANG(kPi, q2, q1);
+                    T.tforce[ix(i)] = std::sqrt(q1 * q1 + q2 * q2);
+                    T.tdir[ix(i)] = frame::DIRANG(q2, q1);
                 }
             }
         }
@@ -217,35 +207,23 @@ void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, con
 
     // The force the DP thrusters produce.
     std::array<float, 3> got{};
-    for (int i = 1; i <= NT; ++i) {
+    for (int i = 1; i <= nt; ++i) {
         if (!dp(i)) continue;
-        const float t = TFORCE[ix(i)], co = std::cos(TDIR[ix(i)]), si = std::sin(TDIR[ix(i)]);
+        const float t = T.tforce[ix(i)], co = std::cos(T.tdir[ix(i)]), si = std::sin(T.tdir[ix(i)]);
         got[0] += t * co;
         got[1] += t * si;
-        got[2] += t * (TTPX1[ix(i)] * si - TTPX2[ix(i)] * co);
+        got[2] += t * (T.ttpx1[ix(i)] * si - T.ttpx2[ix(i)] * co);
     }
     std::copy(got.begin(), got.end(), F.begin());
 
     if (iprint > 3)
-        for (int i = 1; i <= NT; ++i)
-            if (dp(i) && std::fabs(TFORCE[ix(i)]) > 0.999f * FTMAX[ix(i)])
+        for (int i = 1; i <= nt; ++i)
+            if (dp(i) && std::fabs(T.tforce[ix(i)]) > 0.999f * T.ftmax[ix(i)])
                 fio::write(IUNIT, "(/,A,I3,A)", " **** Thruster", i, " reaches capacity");
 }
 
-void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, int NT, int N,
-            std::span<const float> FTMAX, std::span<float> TFORCE, std::span<float> TDIR,
-            std::span<const float> TTPX1, std::span<const float> TTPX2, std::span<const int> ITHRTY,
-            std::span<const int> ITHRDP, std::span<float> G, std::span<float> A, OptforCounts& COUNTS, int& ISETUP,
-            int IUNIT, int& ISTAT, std::span<float> WEIGHTS, std::span<float> WORK1, std::span<float> WORK2,
-            int LWORK2) {
-    const ThrusterTables t{.nt = NT, .n = N, .ftmax = FTMAX, .tforce = TFORCE, .tdir = TDIR, .ttpx1 = TTPX1,
-                           .ttpx2 = TTPX2, .ithrty = ITHRTY, .ithrdp = ITHRDP};
-    const AllocationSetup s{.g = G, .a = A, .counts = COUNTS, .isetup = ISETUP, .weights = WEIGHTS, .work1 = WORK1,
-                            .work2 = WORK2, .lwork2 = LWORK2};
-    THRALL(F, MASK, HDPRIO, t, s, IUNIT, ISTAT);
-}
-
-void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieved, int iunit, int& istat) {
+void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieved, int iunit,
+                        const AllocationDialogue& talk, int& istat) {
     auto& th = model::THRDAT;
     const auto& ata = model::ATADAT;
     auto& s = THRALC;
@@ -258,7 +236,7 @@ void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieve
                                 .ithrty = th.ithrty.all(), .ithrdp = th.ithrdp.all()};
     const AllocationSetup setup{.g = s.g, .a = s.a, .counts = s.counts, .isetup = s.isetup, .weights = s.weights,
                                 .work1 = s.work1, .work2 = s.work2, .lwork2 = static_cast<int>(s.work2.size())};
-    THRALL(fw, ata.dpmask, ata.hdprio, tables, setup, iunit, istat);
+    THRALL(fw, ata.dpmask, ata.hdprio, tables, setup, iunit, talk, istat);
     if (istat < 0) return;
     s.key = std::move(key);
     std::copy(fw.begin(), fw.end(), achieved.begin());

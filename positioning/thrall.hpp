@@ -8,7 +8,10 @@
 // lives in THRALC for the whole run and is shared by every user of the
 // thruster force.  The tables take every thruster THRDAT can hold (16).
 //
-//     positioning::allocate_dp_thrust(fc, got, iunit, ist);   // FMTHRU's ATA/DP switch 2
+// The allocation asks nothing itself: the print level of its notes comes
+// from the caller's dialogue through AllocationDialogue.
+//
+//     positioning::allocate_dp_thrust(fc, got, iunit, talk, ist);   // FMTHRU's ATA/DP switch 2
 #pragma once
 
 #include <array>
@@ -59,30 +62,33 @@ struct AllocationSetup {
     int lwork2 = 0;
 };
 
+/// What the allocation asks of its caller's dialogue: the print level of
+/// results, looked up once as an allocation starts (above 3 every DP
+/// thruster that reaches its capacity is noted).  The program hands in the
+/// dialogue's level; a test hands in a level of its own.
+class AllocationDialogue {
+public:
+    virtual int print_level() const = 0;
+
+protected:
+    ~AllocationDialogue() = default;
+};
+
 /// Allocates F (surge, sway, yaw moment; in: the controller force, out: the
 /// force the DP thrusters, ITHRDP 2, produce) with the control MASK and the
 /// heading priority HDPRIO to the thrusters T, with the set-up S.  ISTAT 0;
 /// -1 on a short work space, too few thrust components for the controlled
 /// axes, or a failed distribution (each reported through DVKERR on IUNIT); F
-/// is then unchanged.
+/// is then unchanged.  TALK gives the print level.
 void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, const ThrusterTables& T,
-            const AllocationSetup& S, int IUNIT, int& ISTAT);
-
-/// The same with the tables and the set-up as separate arguments: NT, N,
-/// FTMAX, TFORCE, TDIR, TTPX1, TTPX2, ITHRTY, ITHRDP as in ThrusterTables; G,
-/// A, COUNTS, ISETUP, WEIGHTS, WORK1, WORK2, LWORK2 as in AllocationSetup.
-void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, int NT, int N,
-            std::span<const float> FTMAX, std::span<float> TFORCE, std::span<float> TDIR,
-            std::span<const float> TTPX1, std::span<const float> TTPX2, std::span<const int> ITHRTY,
-            std::span<const int> ITHRDP, std::span<float> G, std::span<float> A, OptforCounts& COUNTS, int& ISETUP,
-            int IUNIT, int& ISTAT, std::span<float> WEIGHTS, std::span<float> WORK1, std::span<float> WORK2,
-            int LWORK2);
+            const AllocationSetup& S, int IUNIT, const AllocationDialogue& TALK, int& ISTAT);
 
 /// The allocation of THRDAT's DP thrusters with ATADAT's mask and heading
 /// priority and the state of THRALC; the set-up is made again whenever the
 /// thrusters (number, types, flags, positions, capacities, fixed directions)
 /// or the mask differ from those of the last set-up.  ACHIEVED: the produced
 /// force (untouched on failure).
-void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieved, int iunit, int& istat);
+void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieved, int iunit,
+                        const AllocationDialogue& talk, int& istat);
 
 }  // namespace positioning

@@ -26,23 +26,22 @@ std::string position_line(float x1, float x2, float headdeg) {
 
 }  // namespace
 
-void PLTRES(float PI, std::span<const int> IUNIT, std::string& TEXT, int /*A4*/, int KIND, int THRUST, float DIR,
-            float X1, float X2, float HEAD, std::span<const float> XOFF, std::span<const float> F,
-            std::span<const float> M, std::span<const float> T, bool SCREEN) {
+void PLTRES(std::span<const int> IUNIT, std::string& TEXT, int KIND, int THRUST, float DIR, float X1, float X2,
+            float HEAD, std::span<const float> XOFF, std::span<const float> F, std::span<const float> M,
+            std::span<const float> T, bool SCREEN) {
     int idev = SCREEN ? frame::UnitList{IUNIT}.screen_device() : file_device();
-    const float deg = PI / 180.0f;
     PLOTXT.blank(64);
     std::string title(50, ' ');
     if (ASKDEV(TEXT, idev) < 0) return;
     int nplno = 0;
-    if (!SCREEN) frame::LINCNT(IUNIT, 0, 1, nplno);
+    if (!SCREEN) frame::LINCNT(IUNIT, 1, nplno);
     if (KIND == 0) plat::assign(title, std::string(16, ' ') + "RESTORING FORCE*.");
     if (KIND == 1) plat::assign(title, std::string(16, ' ') + "RESTORING MOMENT*.");
     draw_plot_page(IUNIT, idev, nplno, title, PLOTXT.text, 4, [&](const PlotPage& pg) {
         if (KIND == 0 || KIND == 1) {
             std::array<float, 11> work{};
             dres(pg.irot, KIND, 11, XOFF, F, M, T, work, pg.draw);
-            const std::string pos = position_line(X1, X2, HEAD / deg);
+            const std::string pos = position_line(X1, X2, HEAD / plat::fm::deg_to_rad_f);
             const std::string dirs = fio::format("(F7.1)", DIR);
             const std::string legend = KIND == 0
                                             ? "Restoring force / max. line tension (solid / dashed line)*."

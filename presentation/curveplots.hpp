@@ -3,7 +3,7 @@
 // (PLTRES, drawing dres) and the tension columns of selected lines (dtens,
 // with the hatching HATCH).
 //
-//     presentation::PLTRES(pi, IUNIT, text, 0, kind, thrust, dir, x1, x2, head, xoff, f, m, t, screen);
+//     presentation::PLTRES(IUNIT, text, kind, thrust, dir, x1, x2, head, xoff, f, m, t, screen);
 //     presentation::dtens(irot, page.draw, 0, lines, flags, nl, mean, tmax, brk, xcol);
 #pragma once
 
@@ -18,10 +18,9 @@ namespace presentation {
 /// force (N, drawn with its sign reversed), 1 moment (Nm); THRUST 1 when the
 /// thrusters are included; DIR the offset direction (deg); X1, X2 (m) and
 /// HEAD (rad) the present position; XOFF the offsets (m or deg), F, M, T the
-/// force, moment and largest line tension (N); SCREEN a screen plot.  A4 is
-/// not read.
-void PLTRES(float PI, std::span<const int> IUNIT, std::string& TEXT, int A4, int KIND, int THRUST, float DIR, float X1,
-            float X2, float HEAD, std::span<const float> XOFF, std::span<const float> F, std::span<const float> M,
+/// force, moment and largest line tension (N); SCREEN a screen plot.
+void PLTRES(std::span<const int> IUNIT, std::string& TEXT, int KIND, int THRUST, float DIR, float X1, float X2,
+            float HEAD, std::span<const float> XOFF, std::span<const float> F, std::span<const float> M,
             std::span<const float> T, bool SCREEN);
 
 /// Draws the tension curve (dashed) and the force or moment curve (solid) of

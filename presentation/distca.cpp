@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogue/ask.hpp"
+#include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
@@ -228,7 +229,7 @@ void DISTCA(std::span<const int> iunit, int& mpt, std::span<float> work, std::sp
     const frame::UnitList ul{iunit};
     const int screen = ul.screen(), rep = ul.report();
     const auto error_exit = [&] {
-        (void)fio::write(screen, "(/7X,A)", "***** ERROR IN ROUTINE DISTCA *****");
+        frame::error_banner(screen, frame::Banner::routine_wide, "DISTCA", {.before = 1, .indent = 7});
         if (ierr >= 0) ierr = -1;
     };
     dialogue::wr(2, 0, {plat::pad("DISTANCE CALCULATIONS", 53) + "DORVAK"});

@@ -99,7 +99,7 @@ void GETCUR(int itype, std::span<const float, 4> vessel, int& mpt, Curve& curve,
             int& istat) {
     istat = 0;
     const auto fail = [&] {
-        (void)fio::write(imsg, "(/A)", "***** ERROR IN ROUTINE GETCUR *****");
+        frame::error_banner(imsg, frame::Banner::routine_wide, "GETCUR", {.before = 1});
         istat = -1;
     };
     int kind = 1;
@@ -223,7 +223,8 @@ void STCUDA(std::span<const int> iunit, int& mpt, std::span<float> pts, std::spa
         int st = 0;
         GETCUR(1, vessel, mpt, c, pts, msg, st);
         if (st < 0) {
-            (void)fio::write(msg, "(/3X,'ERROR IN ROUTINE STCUDA IERR =',I6/)", st);
+            frame::error_banner(msg, frame::Banner::routine_open, "STCUDA", {.before = 1, .indent = 3, .after = 1},
+                                fio::format("(A,I6)", " IERR =", st));
             close();
             istat = -1;
             return;

@@ -251,7 +251,7 @@ public:
         row(30300, {watdep_}, l_.flist);
         const float h = watdep_ >= 1.0f ? watdep_ : 1000.0f;
         std::vector<float> k(static_cast<std::size_t>(nf));
-        for (int i = 1; i <= nf; ++i) k[static_cast<std::size_t>(i - 1)] = frame::WAVN(plat::fm::pi_f, v.wfm_fre(i), plat::fm::gravity_f, h);
+        for (int i = 1; i <= nf; ++i) k[static_cast<std::size_t>(i - 1)] = frame::WAVN(v.wfm_fre(i), plat::fm::gravity_f, h);
         const int nmot = static_cast<int>(std::min<long>(6, v.wfm.extent(3)));
         for (int j = 1; j <= nd; ++j) {
             const int hd = p.held[static_cast<std::size_t>(j - 1)];

@@ -31,7 +31,7 @@ int points(int n, std::initializer_list<std::size_t> sizes) {
 
 }  // namespace
 
-void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int /*A3*/, int LINENO, std::span<const float> X,
+void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int LINENO, std::span<const float> X,
             std::span<const float> ELEV, int N, int NSEG, int LD, std::span<const int> SEG, int ITD, float TENS,
             float ANBOT, bool SCREEN) {
     const int n = points(N, {X.size(), ELEV.size()});
@@ -39,7 +39,7 @@ void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int /*A3*/, int LINEN
     PLOTXT.blank(64);
     int idev = SCREEN ? frame::UnitList{IUNIT}.screen_device() : file_device();
     int nplno = 0;
-    if (!SCREEN) frame::LINCNT(IUNIT, 0, 1, nplno);
+    if (!SCREEN) frame::LINCNT(IUNIT, 1, nplno);
     std::string title(50, ' ');
     plat::assign(title, std::string(16, ' ') + "LINE PROFILE*.");
     PLOTXT.set(1, fio::format("(4X,A,I3,A,F9.1,A)", "Profile of line No.", LINENO, " for tension", TENS / 1000.0f,

@@ -6,7 +6,7 @@
 // below the surface); SEG holds LD integers per segment (from the anchor),
 // word 2 its number of elements.
 //
-//     presentation::PLTPRO(IUNIT, text, 0, il, x, elev, n, nseg, 5, seg, itd, tens, anbot, true);
+//     presentation::PLTPRO(IUNIT, text, il, x, elev, n, nseg, 5, seg, itd, tens, anbot, true);
 //     presentation::DCHAR(page.irot, page.draw, th, t, x, n, work);
 #pragma once
 
@@ -19,8 +19,8 @@ namespace presentation {
 
 /// The line profile of line LINENO for the fairlead tension TENS (N) on one
 /// page: asks the device, "Xmax on plot (m)" (offered X(ITD) when ITD >= 2,
-/// else X(1)) and "Equal scaling of axes?".  A3 is not read.
-void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int A3, int LINENO, std::span<const float> X,
+/// else X(1)) and "Equal scaling of axes?".
+void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int LINENO, std::span<const float> X,
             std::span<const float> ELEV, int N, int NSEG, int LD, std::span<const int> SEG, int ITD, float TENS,
             float ANBOT, bool SCREEN);
 

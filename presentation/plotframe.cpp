@@ -349,8 +349,7 @@ void FIGURE(const Viewport& VFIG, std::span<const std::string> TEXTS, int NCH, i
     graphics::IDEN();
 }
 
-void ENDPLO(std::span<const int> IUNIT, int IDEV, int NPLOT, int NPLNO) {
-    (void)IUNIT;
+void ENDPLO(int IDEV, int NPLOT, int NPLNO) {
     const int code = std::abs(IDEV);
     if (NPLNO > 0) {
         const int next = NPLOT * 100 + code;

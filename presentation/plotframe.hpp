@@ -5,7 +5,7 @@
 //     std::string text(80, ' ');
 //     if (presentation::ASKDEV(text, idev) < 0) return;             // no usable device
 //     int nplno = 0;
-//     if (!screen) frame::LINCNT(IUNIT, 0, 1, nplno);
+//     if (!screen) frame::LINCNT(IUNIT, 1, nplno);
 //     int nplot = 0;
 //     if (presentation::INIPLO(IUNIT, idev, nplot) < 0) return;     // plot file not opened
 //     presentation::OPNDEV(std::abs(idev));
@@ -16,7 +16,7 @@
 //     presentation::TITLE(frame::UnitList{IUNIT}.report(), pg.tit, title, pg.irot, nplno);
 //     ... the driver's drawing in pg.draw with pg.irot ...
 //     presentation::FIGURE(pg.fig, PLOTXT.text, 64, 4, pg.irot);
-//     presentation::ENDPLO(IUNIT, idev, nplot, nplno);
+//     presentation::ENDPLO(idev, nplot, nplno);
 //
 // Device numbers: |IDEV| below 100 is a device code of the graphics library
 // (72 screen, 6 printer, 90 PostScript, 35 CGM, 93 HP-GL/2, 95 SVG, 13 vector
@@ -115,7 +115,7 @@ void FIGURE(const Viewport& VFIG, std::span<const std::string> TEXTS, int NCH, i
 /// Ends the plot: a numbered plot stores the next device number and releases
 /// the device; a screen plot pauses and releases the screen window (line
 /// interface) or switches the graphics area off (window interface).
-void ENDPLO(std::span<const int> IUNIT, int IDEV, int NPLOT, int NPLNO);
+void ENDPLO(int IDEV, int NPLOT, int NPLNO);
 
 /// One plot on device IDEV once the device is chosen: INIPLO, OPNDEV,
 /// A4VIEW, RUNPL, the title box (TITLE on the report unit IUNIT(4) with plot
@@ -182,7 +182,7 @@ void draw_plot_page(std::span<const int> IUNIT, int IDEV, int NPLNO, std::string
     TITLE(frame::UnitList{IUNIT}.report(), page.tit, TITLE_TEXT, page.irot, NPLNO);
     draw(static_cast<const PlotPage&>(page));
     FIGURE(page.fig, TEXTS, frame::PRTCOM.nchfig, NLINES, page.irot);
-    ENDPLO(IUNIT, IDEV, nplot, NPLNO);
+    ENDPLO(IDEV, nplot, NPLNO);
 }
 
 }  // namespace presentation

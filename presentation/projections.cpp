@@ -286,7 +286,7 @@ void nothing_to_draw() {
 }
 
 void config_failed(std::string_view name) {
-    fio::write(msg_unit(), "(/12X,A)", "*** ERROR IN ROUTINE " + std::string(name) + " ***");
+    frame::error_banner(msg_unit(), frame::Banner::routine, name, {.before = 1, .indent = 12});
     (void)dialogue::pause();
 }
 
@@ -312,7 +312,7 @@ bool ask_limits(std::string_view title, std::string_view axis2, Projection& pr) 
             pr.ymax = v[3];
             return true;
         }
-        fio::write(msg_unit(), "(1X,A)", "*** ERROR INPUT ***, Value(s) out of range!");
+        frame::error_banner(msg_unit(), frame::Banner::input, {}, {.indent = 1}, ", Value(s) out of range!");
         // Limits that do not rise end a batch run here: no other can come.
         if (ist >= 0) dialogue::refuse_answer(title);
         if (ist < 0 && (dialogue::batch() || tries >= 20)) {
@@ -329,7 +329,7 @@ void projection_plot(std::string_view title_text, int textlen, const std::string
     PLOTXT.blank(static_cast<std::size_t>(textlen));
     int idev = screen ? frame::UnitList{units}.screen_device() : file_device();
     int nplno = 0;
-    if (!screen) frame::LINCNT(units, 7, 1, nplno);
+    if (!screen) frame::LINCNT(units, 1, nplno);
     std::string title(50, ' ');
     plat::assign(title, "     " + std::string(title_text));
     PLOTXT.set(1, fig1);
@@ -406,8 +406,8 @@ void segment_markers(const Projection& pr, int marker) {
 void TRHPRO(const plat::Array2<float>& P, int NPL, std::span<float> XPL, std::span<float> YPL, float TPX1, float TPX2,
             float ALFA, float X0, float Y0, float HEAD, int IMSG) {
     if (NPL < 1) {
-        fio::write(IMSG, "(5X,A/5X,A/5X,A,I3)", "*** ERROR IN ROUTINE TRHPRO ***",
-                   "NUMBER OF POINTS, NPL MUST BE GREATER THAN ZERO", "NPL = ", NPL);
+        frame::error_banner(IMSG, frame::Banner::routine, "TRHPRO", {.indent = 5});
+        fio::write(IMSG, "(5X,A/5X,A,I3)", "NUMBER OF POINTS, NPL MUST BE GREATER THAN ZERO", "NPL = ", NPL);
         return;
     }
     const float ca = std::cos(ALFA), sa = std::sin(ALFA), ch = std::cos(HEAD), sh = std::sin(HEAD);
@@ -422,8 +422,8 @@ void TRHPRO(const plat::Array2<float>& P, int NPL, std::span<float> XPL, std::sp
 void TRHPCU(std::span<const float> CP, int NPL, std::span<float> XPL, std::span<float> YPL, int KIND, float X0,
             float Y0, float HEAD, int IMSG) {
     if (NPL < 1) {
-        fio::write(IMSG, "(5X,A/5X,A/5X,A,I3)", "*** ERROR IN ROUTINE TRHPCU ***",
-                   "NUMBER OF POINTS, NPL MUST BE GREATER THAN ZERO", "NPL = ", NPL);
+        frame::error_banner(IMSG, frame::Banner::routine, "TRHPCU", {.indent = 5});
+        fio::write(IMSG, "(5X,A/5X,A,I3)", "NUMBER OF POINTS, NPL MUST BE GREATER THAN ZERO", "NPL = ", NPL);
         return;
     }
     const float ch = std::cos(HEAD), sh = std::sin(HEAD);
@@ -438,8 +438,8 @@ void TRHPCU(std::span<const float> CP, int NPL, std::span<float> XPL, std::span<
 void TRVPRO(const plat::Array2<float>& P, int NPL, std::span<float> XPL, std::span<float> ZPL, float TPX1, float TPX2,
             float DIR, float X0, float Y0, float HEAD, float ROTZ, int IMSG) {
     if (NPL < 1) {
-        fio::write(IMSG, "(5X,A/5X,A/5X,A,I3)", "*** ERROR IN ROUTINE TRVPRO ***",
-                   "NUMBER OF POINTS, NPL MUST BE GREATER THAN ZERO", "NPL = ", NPL);
+        frame::error_banner(IMSG, frame::Banner::routine, "TRVPRO", {.indent = 5});
+        fio::write(IMSG, "(5X,A/5X,A,I3)", "NUMBER OF POINTS, NPL MUST BE GREATER THAN ZERO", "NPL = ", NPL);
         return;
     }
     const float cd = std::cos(DIR), sd = std::sin(DIR), ch = std::cos(HEAD), sh = std::sin(HEAD);
@@ -456,8 +456,8 @@ void TRVPRO(const plat::Array2<float>& P, int NPL, std::span<float> XPL, std::sp
 void TRVPCU(std::span<const float> CP, int NPL, std::span<float> XPL, std::span<float> ZPL, int KIND, float X0,
             float Y0, float HEAD, float ROTZ, int IMSG) {
     if (NPL < 1) {
-        fio::write(IMSG, "(5X,A/5X,A/5X,A,I3)", "*** ERROR IN ROUTINE TRVPCU ***",
-                   "NUMBER OF POINTS, NPL MUST BE GREATER THAN ZERO", "NPL = ", NPL);
+        frame::error_banner(IMSG, frame::Banner::routine, "TRVPCU", {.indent = 5});
+        fio::write(IMSG, "(5X,A/5X,A,I3)", "NUMBER OF POINTS, NPL MUST BE GREATER THAN ZERO", "NPL = ", NPL);
         return;
     }
     const float ch = std::cos(HEAD), sh = std::sin(HEAD), cr = std::cos(ROTZ), sr = std::sin(ROTZ);
@@ -476,8 +476,8 @@ void TRVPCU(std::span<const float> CP, int NPL, std::span<float> XPL, std::span<
 
 void CRMUL(std::span<float> A, int NP, float FACT, int IMSG, int& IERR) {
     if (NP < 1) {
-        fio::write(IMSG, "(5X,A/5X,A,I6)", "*** ERROR IN ROUTINE CRMUL ***",
-                   "NUMBER OF POINT MUST BE GREATER THAN ZERO, NP = ", NP);
+        frame::error_banner(IMSG, frame::Banner::routine, "CRMUL", {.indent = 5});
+        fio::write(IMSG, "(5X,A,I6)", "NUMBER OF POINT MUST BE GREATER THAN ZERO, NP = ", NP);
         IERR = -1;
         return;
     }

@@ -36,7 +36,7 @@ int print_mode(int u, bool screen, int mode, bool slope, float depth) {
             const auto z = v.wfm(j, k, mode);
             float a = std::sqrt(z.real() * z.real() + z.imag() * z.imag());
             if (slope && mode >= 4) {
-                const float kappa = frame::WAVN(plat::fm::pi_f, w, plat::fm::gravity_f, depth);
+                const float kappa = frame::WAVN(w, plat::fm::gravity_f, depth);
                 if (kappa > 1.0e-8f) a /= kappa;
             }
             const float ph = frame::ARCTAN(z.imag(), z.real()) * plat::fm::rad_to_deg_f;

@@ -35,7 +35,7 @@ constexpr const char* SEGPROP = "(1X,I3,F8.4,TR1,E11.4,TR1,F7.4,TR1,E11.4,TR1,3(
 constexpr const char* SS = "(E18.5,E16.5)";
 
 /// An angle in degrees, first brought into -pi..pi.
-float degrees(float a) { return frame::PIPI(plat::fm::pi_f, a) * plat::fm::rad_to_deg_f; }
+float degrees(float a) { return frame::PIPI(a) * plat::fm::rad_to_deg_f; }
 
 /// The description: the default when its first 30 characters are blank.
 std::string description(const std::string& t, std::string_view def) {

@@ -225,7 +225,8 @@ private:
 // The error exit: message, pause, and the work arrays go with the return.
 void LineDataRun::error_exit() {
     ierr_ = -1;
-    fio::write(screen_, "(/9X,A/9X,A,I5)", "*** Error in routine COLIDA ***", "IERR = ", ierr_);
+    frame::error_banner(screen_, frame::Banner::routine_mixed3, "COLIDA", {.before = 1, .indent = 9});
+    fio::write(screen_, "(9X,A,I5)", "IERR = ", ierr_);
     files::GRTC(inunit_, screen_, 1);
 }
 
@@ -378,8 +379,7 @@ bool LineDataRun::profile_and_plots() {
     }
     const std::span<const int> seg = MOORSYS.segint.span_at(static_cast<std::size_t>(5 * d_.nseg), 1, d_.iseg1);
     if (ians == 1)
-        PRTPRO(w_.x1, w_.x2, w_.x3, w_.tnode.all(), w_.anode.all(), d_.np, r_.T, il_, d_.nseg, 5, seg, r_.W, units_,
-               plat::fm::pi_f);
+        PRTPRO(w_.x1, w_.x2, w_.x3, w_.tnode.all(), w_.anode.all(), d_.np, r_.T, d_.nseg, 5, seg, r_.W, units_);
 
     std::string text(72, ' ');
     std::vector<float> elev(w_.x3.size());
@@ -387,11 +387,11 @@ bool LineDataRun::profile_and_plots() {
     idef = 0;
     dialogue::YESNO(ifile_, iresu_, iaux_, "Plot on screen ?", idef, ians, yst);
     if (ians == 1)
-        PLTPRO(units_, text, 0, il_, w_.x1, elev, d_.np, d_.nseg, 5, seg, r_.W, r_.T, d_.anbot, true);
+        PLTPRO(units_, text, il_, w_.x1, elev, d_.np, d_.nseg, 5, seg, r_.W, r_.T, d_.anbot, true);
     idef = 0;
     dialogue::YESNO(ifile_, iresu_, iaux_, "Plot to file ?", idef, ians, yst);
     if (ians == 1)
-        PLTPRO(units_, text, 0, il_, w_.x1, elev, d_.np, d_.nseg, 5, seg, r_.W, r_.T, d_.anbot, false);
+        PLTPRO(units_, text, il_, w_.x1, elev, d_.np, d_.nseg, 5, seg, r_.W, r_.T, d_.anbot, false);
     return true;
 }
 

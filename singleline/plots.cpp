@@ -36,9 +36,8 @@ PlotTexts profile_plot_texts(int LINENO, float TENS, float X1, float DEPTH1) {
     return t;
 }
 
-void PLTCHA(std::span<const int> IUNIT, std::string& TEXT, int /*unused*/, int IL, int IFLAG, float WDEPTH,
-            std::span<const float> TENS, std::span<const float> TH, std::span<const float> XL, int NP,
-            std::span<float> WORK, bool SCREEN, int /*LTEXT*/) {
+void PLTCHA(std::span<const int> IUNIT, std::string& TEXT, int IL, int IFLAG, float WDEPTH, std::span<const float> TENS,
+            std::span<const float> TH, std::span<const float> XL, int NP, std::span<float> WORK, bool SCREEN) {
     namespace pr = presentation;
     const int np = std::clamp(NP, 0, static_cast<int>(std::min({TENS.size(), TH.size(), XL.size(), WORK.size()})));
     int idev = SCREEN ? frame::UnitList{IUNIT}.screen_device() : pr::file_device();
@@ -47,15 +46,15 @@ void PLTCHA(std::span<const int> IUNIT, std::string& TEXT, int /*unused*/, int I
     for (int i = 1; i <= 4; ++i) pr::PLOTXT.set(i, t.figure[static_cast<std::size_t>(i - 1)].view());
     if (pr::ASKDEV(TEXT, idev) < 0) return;
     int nplno = 0;
-    if (!SCREEN) frame::LINCNT(IUNIT, 0, 1, nplno);
+    if (!SCREEN) frame::LINCNT(IUNIT, 1, nplno);
     pr::draw_plot_page(IUNIT, idev, nplno, t.title.view(), pr::PLOTXT.text, 4,
                        [&](const pr::PlotPage& pg) { pr::DCHAR(pg.irot, pg.draw, TH, TENS, XL, np, WORK); });
 }
 
-void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int unused, int LINENO, std::span<const float> X,
+void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int LINENO, std::span<const float> X,
             std::span<const float> ELEV, int N, int NSEG, int LD, std::span<const int> SEG, int ITD, float TENS,
             float ANBOT, bool SCREEN) {
-    presentation::PLTPRO(IUNIT, TEXT, unused, LINENO, X, ELEV, N, NSEG, LD, SEG, ITD, TENS, ANBOT, SCREEN);
+    presentation::PLTPRO(IUNIT, TEXT, LINENO, X, ELEV, N, NSEG, LD, SEG, ITD, TENS, ANBOT, SCREEN);
 }
 
 }  // namespace singleline

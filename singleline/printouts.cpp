@@ -8,6 +8,7 @@
 #include "frame/prtcom.hpp"
 #include "singleline/singleline.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace singleline {
 
@@ -69,9 +70,9 @@ void PRTCHA(int IL, std::span<const float> TX, std::span<const float> TY, std::s
 }
 
 void PRTPRO(std::span<const float> X, std::span<const float> LAT, std::span<const float> DEPTH,
-            std::span<const float> T, std::span<const float> ANG, int N, float TENS, int /*LINENO*/, int NSEG, int LD,
-            std::span<const int> SEG, int ITD, std::span<const int> IUNIT, float PI) {
-    const float deg = 180.0f / PI;
+            std::span<const float> T, std::span<const float> ANG, int N, float TENS, int NSEG, int LD,
+            std::span<const int> SEG, int ITD, std::span<const int> IUNIT) {
+    const float deg = plat::fm::rad_to_deg_f;
     const int screen = frame::UnitList{IUNIT}.screen(), report = frame::UnitList{IUNIT}.report();
     const int n = rows_available(N, {X, LAT, DEPTH, T, ANG});
     // Number of elements of segment S (word 2 of its record); 0 outside the table.

@@ -108,8 +108,8 @@ void characteristics(int il, std::span<const float, 6> pos, std::span<const int>
         if (ians != 1) continue;
         std::vector<float>& work = plot_work();
         if (work.empty()) work.assign(model::MXPOCH, 0.0f);
-        PLTCHA(units, prompt, 0, il, MOORSYS.linpty(ic), wdepth, level1(tens, npr), level1(tx, npr), level1(xl, npr),
-               npr, work, screen, 72);
+        PLTCHA(units, prompt, il, MOORSYS.linpty(ic), wdepth, level1(tens, npr), level1(tx, npr), level1(xl, npr), npr,
+               work, screen);
     }
 }
 

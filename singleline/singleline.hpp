@@ -55,11 +55,10 @@ void PRTCHA(int IL, std::span<const float> TX, std::span<const float> TY, std::s
 /// Plot of the characteristic of line IL: total tension TENS and horizontal
 /// tension TH against the distance XL, NP points; IFLAG 1 (a direct-input
 /// table) shows no water depth, else WDEPTH (m).  SCREEN: on the screen
-/// (true) or to a plot file.  TEXT (LTEXT characters) is the prompt buffer,
-/// WORK a work array of at least NP reals, the third argument unused.
-void PLTCHA(std::span<const int> IUNIT, std::string& TEXT, int unused, int IL, int IFLAG, float WDEPTH,
-            std::span<const float> TENS, std::span<const float> TH, std::span<const float> XL, int NP,
-            std::span<float> WORK, bool SCREEN, int LTEXT);
+/// (true) or to a plot file.  TEXT is the prompt buffer, WORK a work array
+/// of at least NP reals.
+void PLTCHA(std::span<const int> IUNIT, std::string& TEXT, int IL, int IFLAG, float WDEPTH, std::span<const float> TENS,
+            std::span<const float> TH, std::span<const float> XL, int NP, std::span<float> WORK, bool SCREEN);
 
 /// Prints the line profile of N nodes (node 1 at the anchor): distance from
 /// the fairlead X, lateral displacement LAT, depth DEPTH (m), tension T (N)
@@ -67,14 +66,14 @@ void PLTCHA(std::span<const int> IUNIT, std::string& TEXT, int unused, int IL, i
 /// fairlead tension TENS (N) in the heading.  NSEG segments with LD integer
 /// words each in SEG (word 2: number of elements) mark the segment
 /// connections; ITD the touch-down node.  On the screen with pauses, then
-/// "Results to file ?" copies it to the report file.  LINENO is not read.
+/// "Results to file ?" copies it to the report file.
 void PRTPRO(std::span<const float> X, std::span<const float> LAT, std::span<const float> DEPTH,
-            std::span<const float> T, std::span<const float> ANG, int N, float TENS, int LINENO, int NSEG, int LD,
-            std::span<const int> SEG, int ITD, std::span<const int> IUNIT, float PI);
+            std::span<const float> T, std::span<const float> ANG, int N, float TENS, int NSEG, int LD,
+            std::span<const int> SEG, int ITD, std::span<const int> IUNIT);
 
 /// Plot of the line profile: X as for PRTPRO, ELEV = -depth, the seabed at
-/// the angle ANBOT; SCREEN as for PLTCHA; the third argument unused.
-void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int unused, int LINENO, std::span<const float> X,
+/// the angle ANBOT; SCREEN as for PLTCHA.
+void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int LINENO, std::span<const float> X,
             std::span<const float> ELEV, int N, int NSEG, int LD, std::span<const int> SEG, int ITD, float TENS,
             float ANBOT, bool SCREEN);
 

@@ -9,6 +9,7 @@
 
 #include "dialogue/exitcodes.hpp"
 #include "frame/pgexit.hpp"
+#include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
@@ -272,7 +273,8 @@ void MODBUO(int mxbuoy, int& nbuoy, int ni, int nr, plat::Array2<int>& buoint, p
             if ((istat = ed.copy_item()) < 0) return;
         }
         if (nbuoy < 0 || nbuoy > mxbuoy) {
-            wr(0, 0, {"*** ERROR IN ROUTINE MODBUO ***", "Number of buoys = " + i3(nbuoy) + " Out of range"});
+            const std::string heading = frame::banner_text(frame::Banner::routine, "MODBUO");
+            wr(0, 0, {heading, "Number of buoys = " + i3(nbuoy) + " Out of range"});
             frame::batch_failure();
             istat = pause();
             return;

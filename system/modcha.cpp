@@ -9,6 +9,7 @@
 #include "dialogue/decode.hpp"
 #include "dialogue/exitcodes.hpp"
 #include "frame/pgexit.hpp"
+#include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -152,7 +153,8 @@ void MODLCT(int np, std::span<float> xllc, std::span<float> tenslc, std::span<fl
                 break;
             }
             if (ierr == 0 && display_on())
-                fio::write(unit, "(9X,A,I3,A)", "**ERROR INPUT INDEX NUMBER = ", iv, " NOT ACCEPTED");
+                frame::error_banner(unit, frame::Banner::input_open, {}, {.indent = 9},
+                                    fio::format("(A,I3,A)", " INDEX NUMBER = ", iv, " NOT ACCEPTED"));
             // Asked again; a batch run ends at the answer.
             dialogue::refuse_answer("Index no. to be modify");
         }
@@ -255,9 +257,9 @@ std::vector<std::string> apply_defaults(model::MoorsysArea& ms, std::span<const 
 class CharEditor {
 public:
     CharEditor(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxseg, int mxsegc, int& nsegus,
-               int& mxelem, int mxbuoy, float pi, int iunit, int& istat)
+               int& mxelem, int mxbuoy, int iunit, int& istat)
         : ms_(ms), nlin_(nlin), ncha_(ncha), mxcha_(mxcha), mxpoch_(mxpoch), mxseg_(mxseg), mxsegc_(mxsegc),
-          nsegus_(nsegus), mxelem_(mxelem), mxbuoy_(mxbuoy), raddeg_(180.0f / pi), iunit_(iunit), istat_(istat),
+          nsegus_(nsegus), mxelem_(mxelem), mxbuoy_(mxbuoy), iunit_(iunit), istat_(istat),
           iseg1_(ms.chaint.span_at(model::MXCHA, 1, 4)), nseg_(ms.chaint.span_at(model::MXCHA, 1, 3)),
           sel_(static_cast<std::size_t>(std::max(mxcha, 1)), 0) {}
 
@@ -298,7 +300,6 @@ private:
     int& nsegus_;
     int& mxelem_;
     int mxbuoy_;
-    float raddeg_;
     int iunit_;
     int& istat_;
     std::span<int> iseg1_;
@@ -384,7 +385,8 @@ int CharEditor::askr(std::string_view prompt, float lo, float hi, float subst, f
 int CharEditor::bottom(int ic, std::string_view prompt) {
     int ist = yn_switch(prompt, ms_.ibotco(ic), 1);
     if (ist < 0 || ms_.ibotco(ic) != 1) return ist;
-    ist = askr("Bottom slope (=0.=> Horizontal bottom) (DEG)", -360.0f, 360.0f, 0.0f, ms_.anbot(ic), 1.0f / raddeg_);
+    ist = askr("Bottom slope (=0.=> Horizontal bottom) (DEG)", -360.0f, 360.0f, 0.0f, ms_.anbot(ic),
+               1.0f / plat::fm::rad_to_deg_f);
     if (ist < 0) return ist;
     return askr("Friction coefficient between bottom and line", -1000.0f, 1000.0f, 1.0f, ms_.fric(ic), 1.0f);
 }
@@ -695,19 +697,17 @@ void CharEditor::breaking_load_item(const std::vector<int>& chosen) {
 
 }  // namespace
 
-void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxlev, int mxseg, int mxsegc, int& nsegus,
-            int& mxelem, int mxbuoy, float pi, std::span<const int> units, int& istat) {
+void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxseg, int mxsegc, int& nsegus,
+            int& mxelem, int mxbuoy, std::span<const int> units, int& istat) {
     istat = 0;
     const int iunit = frame::UnitList{units}.screen();
     // The limits never reach beyond the arrays of MOORSYS.
     mxcha = std::clamp(mxcha, 0, model::MXCHA);
     mxpoch = std::clamp(mxpoch, 3, model::MXPOCH);
-    mxlev = std::clamp(mxlev, 1, model::MXLEV);
     mxseg = std::clamp(mxseg, 0, model::MXSEG);
     mxsegc = std::clamp(mxsegc, 1, model::MXSEGC);
     mxbuoy = std::clamp(mxbuoy, 0, model::MXBUOY);
-    (void)mxlev;
-    CharEditor ed(ms, nlin, ncha, mxcha, mxpoch, mxseg, mxsegc, nsegus, mxelem, mxbuoy, pi, iunit, istat);
+    CharEditor ed(ms, nlin, ncha, mxcha, mxpoch, mxseg, mxsegc, nsegus, mxelem, mxbuoy, iunit, istat);
 
     static const std::vector<std::string> kOpts = {
         "DELETE DATA FOR LINE CHARACTERISTICS",
@@ -758,7 +758,8 @@ void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, 
             if ((istat = ed.copy_item()) < 0) return;
         }
         if (ncha < 0 || ncha > mxcha) {
-            wr(0, 0, {"*** ERROR IN ROUTINE MODCHA ***", "Number of line characteristics = " + i3(ncha) + ", Out of range"});
+            const std::string heading = frame::banner_text(frame::Banner::routine, "MODCHA");
+            wr(0, 0, {heading, "Number of line characteristics = " + i3(ncha) + ", Out of range"});
             frame::batch_failure();
             istat = pause();
             return;

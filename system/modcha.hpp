@@ -50,13 +50,13 @@ void restore_direct_tables(model::MoorsysArea& ms, int nlin, int ncha);
 
 /// The characteristic dialogue on the characteristic part of MS (the lines
 /// ILINE(1..NLIN) are reached only to hand them directly given tables).
-/// NCHA, NSEGUS and MXELEM are updated; MXCHA, MXPOCH, MXLEV, MXSEG, MXSEGC
-/// and MXBUOY are the limits (never beyond the arrays of MOORSYS).  Error
+/// NCHA, NSEGUS and MXELEM are updated; MXCHA, MXPOCH, MXSEG, MXSEGC and
+/// MXBUOY are the limits (never beyond the arrays of MOORSYS).  Error
 /// lines go to UNITS(2).  Returns when Return is chosen (ISTAT 0), at once on
 /// an invalid count, or with the negative status of a question that failed in
 /// batch mode.
-void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxlev, int mxseg, int mxsegc, int& nsegus,
-            int& mxelem, int mxbuoy, float pi, std::span<const int> units, int& istat);
+void MODCHA(model::MoorsysArea& ms, int nlin, int& ncha, int mxcha, int mxpoch, int mxseg, int mxsegc, int& nsegus,
+            int& mxelem, int mxbuoy, std::span<const int> units, int& istat);
 
 /// Edits points 1..NP of one level of a directly given table: horizontal
 /// distance (m), total and horizontal tension at the fairlead, suspended

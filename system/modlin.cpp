@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "dialogue/exitcodes.hpp"
+#include "frame/dvkerr.hpp"
 #include "frame/numutil.hpp"
 #include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/reamil.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 #include "system/modsys_util.hpp"
 #include "model/moorsys.hpp"
 
@@ -37,7 +39,10 @@ std::string notice_row(model::LineItems& d, int il, std::string notice) {
     if (d.intact(il) == 0) plat::set_sub(notice, 1, 9, kBroken);
     return fmt("(5X,I3)", il) + notice;
 }
-std::string inilin_error(int il) { return "*** ERROR Initialize parameter out of range for line No. " + i3(il); }
+std::string inilin_error(int il) {
+    return frame::banner_text(frame::Banner::plain_open, {},
+                              " Initialize parameter out of range for line No. " + i3(il));
+}
 
 /// The state of one LINE DATA dialogue: the arrays handed in, the limits,
 /// and the status of the last question.  Each menu item is one member
@@ -45,11 +50,11 @@ std::string inilin_error(int il) { return "*** ERROR Initialize parameter out of
 class LineEditor {
 public:
     LineEditor(int mxlin, int mxcha, int& nlin, std::span<int> iline, plat::Array2<int>& linint,
-               plat::Array2<float>& linrea, std::span<int> isel, std::span<int> icand, std::span<float> rwork, float pi,
+               plat::Array2<float>& linrea, std::span<int> isel, std::span<int> icand, std::span<float> rwork,
                float vhead, std::span<const int> units, int& istat)
         : mxlin_(mxlin), mxcha_(mxcha), nlin_(nlin), iline_(iline), linint_(linint), linrea_(linrea), isel_(isel),
           icand_(icand), rwork_(rwork), vhead_(vhead), istat_(istat), d_{linint, linrea},
-          iunit_(frame::UnitList{units}.screen()), raddeg_(180.0f / pi) {
+          iunit_(frame::UnitList{units}.screen()) {
         // Line numbers never reach beyond the arrays handed in.
         mxlin_ = std::min({mxlin_, static_cast<int>(iline_.size()), static_cast<int>(linint_.extent(1)),
                            static_cast<int>(linrea_.extent(1))});
@@ -112,7 +117,6 @@ private:
     int& istat_;
     model::LineItems d_;
     int iunit_;
-    float raddeg_;
     std::vector<int> own_sel_, own_cand_;
 };
 
@@ -373,10 +377,10 @@ bool LineEditor::initialize_line(int il) {
     d_.iniflg(il) = 1;
     const std::string no = i3(il);
     if (choice == 1 || choice == 2) {
-        float a = within(d_.alfa(il) * raddeg_, -360.0f, 360.0f, 0.0f);
+        float a = within(d_.alfa(il) * plat::fm::rad_to_deg_f, -360.0f, 360.0f, 0.0f);
         if ((istat_ = ask("Hor. angle from vessel x-axis of line No. " + no + " (deg)", -360.0f, 360.0f, a)) < 0)
             return false;
-        d_.alfa(il) = a / raddeg_;
+        d_.alfa(il) = a / plat::fm::rad_to_deg_f;
     }
     if (choice == 1) {
         float t = within(d_.tens(il) / KN, 0.0001f, 1.0e6f, 1000.0f);
@@ -441,7 +445,7 @@ void LineEditor::value_item(const std::vector<int>& all, int item) {
             case 9:
                 c = ini != 3;
                 note = "          Anchor coordinates are used";
-                if (c) rows.push_back(value_row(d_, il, {d_.alfa(il) * raddeg_}));
+                if (c) rows.push_back(value_row(d_, il, {d_.alfa(il) * plat::fm::rad_to_deg_f}));
                 break;
             case 10:
                 c = ini == 1;
@@ -500,7 +504,7 @@ void LineEditor::angle_values(const std::vector<int>& all, const std::vector<int
         for (const int il : all) {
             if (std::find(cand.begin(), cand.end(), il) == cand.end()) continue;
             a = std::fmod(a, 360.0f);
-            d_.alfa(il) = a / raddeg_;
+            d_.alfa(il) = a / plat::fm::rad_to_deg_f;
             d_.iniflg(il) = 1;
             d_.lcflag(il) = 0;
             a += step;
@@ -510,9 +514,9 @@ void LineEditor::angle_values(const std::vector<int>& all, const std::vector<int
     const auto sel = choose(cand, static_cast<int>(cand.size()), 1);
     if (!sel) return;
     for (const int il : *sel) {
-        float a = within(d_.alfa(il) * raddeg_, -360.0f, 360.0f, 0.0f);
+        float a = within(d_.alfa(il) * plat::fm::rad_to_deg_f, -360.0f, 360.0f, 0.0f);
         if ((istat_ = ask("Direction of line" + i3(il) + " ( deg )", -360.0f, 360.0f, a)) < 0) return;
-        d_.alfa(il) = a / raddeg_;
+        d_.alfa(il) = a / plat::fm::rad_to_deg_f;
         d_.iniflg(il) = 1;
         d_.lcflag(il) = 0;
     }
@@ -601,10 +605,10 @@ void LineEditor::winch_run_values(const std::vector<int>& all, const std::vector
 }  // namespace
 
 void MODLIN(int& moorsw, int mxlin, int mxcha, int& nlin, std::span<int> iline, plat::Array2<int>& linint,
-            plat::Array2<float>& linrea, std::span<int> isel, std::span<int> icand, std::span<float> rwork, float pi,
+            plat::Array2<float>& linrea, std::span<int> isel, std::span<int> icand, std::span<float> rwork,
             float vhead, std::span<const int> units, int& istat) {
     istat = 0;
-    LineEditor ed(mxlin, mxcha, nlin, iline, linint, linrea, isel, icand, rwork, pi, vhead, units, istat);
+    LineEditor ed(mxlin, mxcha, nlin, iline, linint, linrea, isel, icand, rwork, vhead, units, istat);
     static const std::vector<std::string> kOpts = {"DELETE DATA FOR LINE(S)",
                                                    "COPY DATA TO (NEW OR OLD) LINE(S) ",
                                                    "LINE CHARACTERISTICS NUMBER TO BE USED",
@@ -628,7 +632,8 @@ void MODLIN(int& moorsw, int mxlin, int mxcha, int& nlin, std::span<int> iline, 
             if (istat < 0) break;
         }
         if (nlin < 0 || nlin > ed.mxlin()) {
-            wr(0, 0, {"*** ERROR IN ROUTINE MODLIN ***", "Number of lines = " + i3(nlin) + ", Out of range"});
+            const std::string heading = frame::banner_text(frame::Banner::routine, "MODLIN");
+            wr(0, 0, {heading, "Number of lines = " + i3(nlin) + ", Out of range"});
             frame::batch_failure();
             istat = pause();
             break;

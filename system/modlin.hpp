@@ -6,7 +6,7 @@
 //     int ist = 0;
 //     sysdef::MODLIN(SYSSTA(model::SS_MOORING), MOORDIM.mxlin(), MOORDIM.mxcha(), MOORING_PTRS.nlin, MOORSYS.iline.all(),
 //                     MOORSYS.linint, MOORSYS.linrea, iwork.subspan(0, 100), iwork.subspan(100, 100),
-//                     rwork, plat::fm::pi_f, pos[5], units, ist);
+//                     rwork, pos[5], units, ist);
 #pragma once
 
 #include <span>
@@ -36,7 +36,7 @@ inline const bool MODLIN_STATE_kept = model::keep_for_run(MODLIN_STATE);
 /// at once on an invalid line count, or with the negative status of a
 /// question that failed in batch mode.
 void MODLIN(int& moorsw, int mxlin, int mxcha, int& nlin, std::span<int> iline, plat::Array2<int>& linint,
-            plat::Array2<float>& linrea, std::span<int> isel, std::span<int> icand, std::span<float> rwork, float pi,
+            plat::Array2<float>& linrea, std::span<int> isel, std::span<int> icand, std::span<float> rwork,
             float heading, std::span<const int> units, int& istat);
 
 }  // namespace sysdef

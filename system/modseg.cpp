@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogue/exitcodes.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
 
@@ -19,7 +20,7 @@ namespace {
 int flag(std::span<const int> f, int k) { return k >= 1 && static_cast<std::size_t>(k) <= f.size() ? f[k - 1] : 0; }
 
 void routine_error(int unit, std::string_view name) {
-    fio::write(unit, "(//12X,A)", "*** ERROR IN ROUTINE " + std::string(name) + " ***");
+    frame::error_banner(unit, frame::Banner::routine, name, {.before = 2, .indent = 12});
 }
 
 }  // namespace

@@ -271,12 +271,12 @@ int run_item(int isel, ModsysWork& w) {
         case 1: ist = vessel_item(w.iprt); break;
         case 2:
             MODLIN(model::SYSSTA(model::SS_MOORING), md.mxlin(), md.mxcha(), model::MOORING_PTRS.nlin, ms.iline.all(), ms.linint,
-                   ms.linrea, w.iw1, w.iw2, w.rwork, plat::fm::pi_f, w.pos[5], w.units, ist);
+                   ms.linrea, w.iw1, w.iw2, w.rwork, w.pos[5], w.units, ist);
             md.nlin() = model::MOORING_PTRS.nlin;
             break;
         case 3:
-            MODCHA(ms, model::MOORING_PTRS.nlin, md.ncha(), md.mxcha(), md.mxpoch(), md.mxlev(), md.mxseg(),
-                   md.mxsegc(), md.nsegus(), md.mxelem(), md.mxbuoy(), plat::fm::pi_f, w.units, ist);
+            MODCHA(ms, model::MOORING_PTRS.nlin, md.ncha(), md.mxcha(), md.mxpoch(), md.mxseg(), md.mxsegc(),
+                   md.nsegus(), md.mxelem(), md.mxbuoy(), w.units, ist);
             break;
         case 4:
             MODBUO(md.mxbuoy(), md.nbuoy(), model::NBUOTI, model::NBUORE, ms.buoint, ms.buorea, md.ncha(),

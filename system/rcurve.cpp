@@ -15,8 +15,7 @@ namespace sysdef {
 
 namespace fio = plat::fio;
 
-void RCURVE(int lfu, int iwunit, int mxcurv, int& ncurv, int mxcupt, int ncurti, int& ierr) {
-    (void)ncurti;  // the per-curve integers of CURVDAT are its four named words
+void RCURVE(int lfu, int iwunit, int mxcurv, int& ncurv, int mxcupt, int& ierr) {
     auto& cd = model::CURVDAT;
     ierr = 0;
     const int maxc = std::min(mxcurv, model::MXCURV);

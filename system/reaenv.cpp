@@ -174,7 +174,8 @@ constexpr float MAX_HS = 100.0f, MAX_PERIOD = 100.0f, PM2_PERIOD_RATIO = 1.408f;
 [[noreturn]] void header_error(int number, std::string_view text) {
     const int u = W.termout;
     fio::write(u, "(A)", "");
-    fio::write(u, "(7X,A,I5)", " *** ERROR in reading spectrum record No.", R.nrec);
+    frame::error_banner(u, frame::Banner::plain_open, {}, {.indent = 8},
+                        fio::format("(A,I5)", " in reading spectrum record No.", R.nrec));
     frame::DVKERR("REAENV", number, text, 1, u);
     malformed_end();
 }
@@ -547,9 +548,7 @@ void storm_record(int lfu, int& extvalid) {
 const ReaenvState& reaenv_state() { return R; }
 
 
-void REAENV(int lfu, int iftyp, int n, int& extvalid) {
-    (void)iftyp;
-    (void)n;
+void REAENV(int lfu, int& extvalid) {
     {
         int iwait = 0, idisp = 0, ifile = 0, iresu = 0, ibatch = 0, termin = 0;
         int iaux[2] = {0, 0};

@@ -29,15 +29,15 @@ namespace sysdef {
 /// without a record.
 inline constexpr int EXIT_ENVIRONMENT_FILE = 8;
 
-/// Reads the next record of the environment file open on LFU (IFTYP 1, a
-/// formatted file; N is not used) and applies it: current, wind, wave
+/// Reads the next record of the environment file (a formatted file) open on
+/// LFU and applies it: current, wind, wave
 /// parameters or the tabulated wave spectrum, and the long-term store.
 /// EXTVALID (word 10 of SYSSTA) is cleared when a numeric, POSITION or STORM
 /// record has been applied and handed to the environment dialogue for a
 /// keyword record.  Ends the program at the end of the file (exit code 0;
 /// EXIT_ENVIRONMENT_FILE when the file held no record), after a read failure
 /// and at a refused value (EXIT_ENVIRONMENT_FILE).
-void REAENV(int lfu, int iftyp, int n, int& extvalid);
+void REAENV(int lfu, int& extvalid);
 
 /// The reader's state that lasts from one call to the next.
 struct ReaenvState {

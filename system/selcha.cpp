@@ -8,6 +8,7 @@
 
 #include "dialogue/decode.hpp"
 #include "dialogue/exitcodes.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "system/modsys_util.hpp"
 
@@ -27,7 +28,7 @@ struct SelTexts {
     const char* oldnew[4];
     const char* noold;
     const char* help[3];
-    const char* refused;
+    const char* refused;      // after "**ERROR INPUT"
     const char* nonew;
     const char* countnew;
     const char* none;
@@ -45,7 +46,7 @@ const SelTexts kCha{"REAMIC",
                     {"IC = integer  : Line characteristic No. IC will be selected",
                      "IC = A        : All (possible) line characteristics selected",
                      "IC = E        : End of input (of old line characteristics)"},
-                    "**ERROR INPUT LINE CHARACTERISTIC NUMBER = ",
+                    " LINE CHARACTERISTIC NUMBER = ",
                     "It is not possible to select any NEW line characteristic numbers",
                     "How many NEW line characteristics ?",
                     "No line characteristics have been selected",
@@ -60,14 +61,14 @@ const SelTexts kBuo{"REAMIB",
                     "No OLD buoys exist",
                     {"IB = integer  : Buoy no. IB will be selected", "IB = A        : All (possibles) buoys selected",
                      "IB = E        : End of input (of old buoys)"},
-                    "**ERROR INPUT BUOY NUMBER = ",
+                    " BUOY NUMBER = ",
                     "It is not possible to select any NEW buoy numbers",
                     "How many NEW buoy numbers ?",
                     "No buoys are selected",
                     "The following buoys are selected:"};
 
 void error_heading(const SelTexts& t, int unit) {
-    fio::write(unit, "(//12X,A)", std::string("*** ERROR IN ROUTINE ") + t.routine + " ***");
+    frame::error_banner(unit, frame::Banner::routine, t.routine, {.before = 2, .indent = 12});
 }
 
 void select(const SelTexts& t, int mxnum, int nold, int mxr, int icchck, int& nsel, std::span<int> isel,
@@ -140,7 +141,9 @@ void select(const SelTexts& t, int mxnum, int nold, int mxr, int icchck, int& ns
                     next = iv + 1;
                     continue;
                 }
-                if (ierr == 0 && display_on()) fio::write(unit, "(9X,A,I3,A)", t.refused, iv, " NOT ACCEPTED");
+                if (ierr == 0 && display_on())
+                    frame::error_banner(unit, frame::Banner::input_open, {}, {.indent = 9},
+                                        fio::format("(A,I3,A)", t.refused, iv, " NOT ACCEPTED"));
                 // Asked again; a batch run ends at the answer.
                 dialogue::refuse_answer(prompt);
             }

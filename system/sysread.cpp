@@ -365,7 +365,7 @@ Step SystemRead::environment_file() {
                   iftyp, nrec, iprt_, e);
     if (e < 0) return not_opened();
     S.env_opened = true;
-    REAENV(envu, iftyp, 70, model::SYSSTA(model::SS_STATIC_VALID));
+    REAENV(envu, model::SYSSTA(model::SS_STATIC_VALID));
     // A keyword record may have set the current profile: its count is
     // kept in MOORDIM as well, which the menus copy back before use.
     model::MOORDIM.nlcur() = model::CURDAT.NLCUR;
@@ -545,7 +545,7 @@ Step SystemRead::ata() {
 // CURVE DATA.
 Step SystemRead::curves() {
     int ncurv = 0, e = 0;
-    RCURVE(lfu_, iprt_, model::MXCURV, ncurv, model::MXCUPT, model::NCURTI, e);
+    RCURVE(lfu_, iprt_, model::MXCURV, ncurv, model::MXCUPT, e);
     model::MOORDIM.mxcurv() = model::MXCURV;
     model::MOORDIM.ncurv() = e != 0 ? 0 : ncurv;
     model::MOORDIM.mxcupt() = model::MXCUPT;

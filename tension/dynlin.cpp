@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "frame/dvkerr.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/fairgl.hpp"
 #include "linestatics/line_definition.hpp"
@@ -25,7 +26,9 @@ constexpr float kSqrt2OverPi = 0.7978845f;   // sqrt(2/pi)
 constexpr float kSqrt8OverPi = 1.5957691f;   // sqrt(8/pi)
 constexpr float kG = plat::fm::gravity_f;
 
-void banner(int u) { fio::write(u, "(/,/,7X,A,/)", "***** ERROR IN ROUTINE DYNLIN *****"); }
+void banner(int u) {
+    frame::error_banner(u, frame::Banner::routine_wide, "DYNLIN", {.before = 2, .indent = 7, .after = 1});
+}
 
 void fail(int u, int& ierr, const char* l1 = nullptr, const char* l2 = nullptr) {
     banner(u);

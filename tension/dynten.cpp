@@ -369,7 +369,7 @@ int Dynten::mean_point() {
 int Dynten::lf_fairlead_motion() {
     const float s = L_.s;
     const float hang = s > 0.0f ? frame::ANG2PI(c_.dirrel + kPi) : frame::ANG2PI(c_.dirrel);
-    const float vang = kPi - frame::DIRANG(kPi, s * g_[1], s * g_[0]);
+    const float vang = kPi - frame::DIRANG(s * g_[1], s * g_[0]);
     if (lf_motion(c_.units, c_.newlf, c_.dur, pos_, fl_, hang, vang, sl_, sl2_, xlf_, tzl_) < 0) {
         frame::ERRTXT("DYNTEN", "Calculation of LF-motion failed", 3);
         return -1;
@@ -384,7 +384,7 @@ int Dynten::wf_fairlead_motion() {
     const float s = L_.s;
     const Point p1 = p0_ + (s * sl2_) * g_;
     if (int e = unit_gradient(L_, p1, gw_); e < 0) return e;
-    const float thw = -frame::DIRANG(kPi, gw_[1], gw_[0]);
+    const float thw = -frame::DIRANG(gw_[1], gw_[0]);
     wt_ = environment::WAVSPC();
     if (int e = wf_motion(c_.units, wt_, heading_, c_.dur, fl_, c_.dirrel, thw, wf_); e < 0) return e;
     float a = 0, b = 0;
@@ -400,7 +400,7 @@ int Dynten::wf_fairlead_motion() {
     int ipos = 0, ist = 0;
     linestatics::XLZLTEN(1, pb_[0], pb_[1], L_.table(L_.ten), r, ipos, ist, L_.imsg);
     if (ist < 0) return ist;
-    theta_ = -frame::DIRANG(kPi, r.tz, r.tx);
+    theta_ = -frame::DIRANG(r.tz, r.tx);
     if (int e = wf_motion(c_.units, wt_, heading_, c_.dur, fl_, c_.dirrel, theta_, wf_); e < 0) return e;
     c_.extmot = norm((pb_ - p0_) + wf_.xmax * Point{std::cos(theta_), std::sin(theta_)});
     c_.vang = theta_;

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "files/filadm.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "platform/interp.hpp"
 
@@ -19,8 +20,8 @@ float at(std::span<const float> t, int i) { return t[static_cast<std::size_t>(i 
 
 // The error of an empty dimension: its line, then the continue prompt
 // (which does not wait in batch mode).
-void empty_dimension(int iuin, int iuout, const char* what, int n, int& ierr) {
-    fio::write(iuout, "(10X,A,I4)", what, n);
+void empty_dimension(int iuin, int iuout, const char* who, const char* what, int n, int& ierr) {
+    frame::error_banner(iuout, frame::Banner::in, who, {.indent = 10}, fio::format("(A,I4)", what, n));
     files::GRTC(iuin, iuout, 1);
     ierr = -1;
 }
@@ -39,7 +40,8 @@ float along(float x, std::span<const float> xtab, int j, float ya, float yb) {
 
 // Two equal arguments bound the interval: no line passes through them.
 void equal_arguments(int iuin, int iuout, const char* who, float x, int& ierr) {
-    fio::write(iuout, "(10X,A,A,1PE12.5)", who, " *** EQUAL ARGUMENTS IN TABLE AT", x);
+    frame::error_banner(iuout, frame::Banner::in, who, {.indent = 10},
+                        fio::format("(A,1PE12.5)", " EQUAL ARGUMENTS IN TABLE AT", x));
     files::GRTC(iuin, iuout, 1);
     ierr = -1;
 }
@@ -50,7 +52,7 @@ void POL1(int IUIN, int IUOUT, float X, std::span<const float> XTAB, int NX, std
           int& IERR) {
     IERR = 0;
     if (NX < 1) {
-        empty_dimension(IUIN, IUOUT, "*** ERROR IN POL1 *** NX1=", NX, IERR);
+        empty_dimension(IUIN, IUOUT, "POL1", " NX1=", NX, IERR);
         return;
     }
     if (NX == 1) {
@@ -60,7 +62,7 @@ void POL1(int IUIN, int IUOUT, float X, std::span<const float> XTAB, int NX, std
     const int j = interval(X, XTAB, NX);
     const float dx = at(XTAB, j + 1) - at(XTAB, j);
     if (dx == 0.0f) {
-        equal_arguments(IUIN, IUOUT, "*** ERROR IN POL1", at(XTAB, j), IERR);
+        equal_arguments(IUIN, IUOUT, "POL1", at(XTAB, j), IERR);
         return;
     }
     Y = along(X, XTAB, j, at(YTAB, j), at(YTAB, j + 1));
@@ -70,7 +72,7 @@ void POL2(int IUIN, int IUOUT, float X1, float X2, std::span<const float> XTAB1,
           std::span<const float> XTAB2, int NX2, std::span<const float> TABLE, float& Y, int& IERR) {
     IERR = 0;
     if (NX2 < 1) {
-        empty_dimension(IUIN, IUOUT, "*** ERROR IN POL2 *** NX2=", NX2, IERR);
+        empty_dimension(IUIN, IUOUT, "POL2", " NX2=", NX2, IERR);
         return;
     }
     const int j2 = NX2 == 1 ? 1 : interval(X2, XTAB2, NX2);
@@ -87,7 +89,7 @@ void POL2(int IUIN, int IUOUT, float X1, float X2, std::span<const float> XTAB1,
     if (IERR != 0) return;
     const float dx = at(XTAB2, j2 + 1) - at(XTAB2, j2);
     if (dx == 0.0f) {
-        equal_arguments(IUIN, IUOUT, "*** ERROR IN POL2", at(XTAB2, j2), IERR);
+        equal_arguments(IUIN, IUOUT, "POL2", at(XTAB2, j2), IERR);
         return;
     }
     Y = along(X2, XTAB2, j2, ya, yb);
@@ -98,7 +100,7 @@ void POL3(int IUIN, int IUOUT, float X1, float X2, float X3, std::span<const flo
           std::span<const float> TABLE, float& Y, int& IERR) {
     IERR = 0;
     if (NX3 < 1) {
-        empty_dimension(IUIN, IUOUT, "*** ERROR IN POL3 *** NX3=", NX3, IERR);
+        empty_dimension(IUIN, IUOUT, "POL3", " NX3=", NX3, IERR);
         return;
     }
     const int j3 = NX3 == 1 ? 1 : interval(X3, XTAB3, NX3);
@@ -115,7 +117,7 @@ void POL3(int IUIN, int IUOUT, float X1, float X2, float X3, std::span<const flo
     if (IERR != 0) return;
     const float dx = at(XTAB3, j3 + 1) - at(XTAB3, j3);
     if (dx == 0.0f) {
-        equal_arguments(IUIN, IUOUT, "*** ERROR IN POL3", at(XTAB3, j3), IERR);
+        equal_arguments(IUIN, IUOUT, "POL3", at(XTAB3, j3), IERR);
         return;
     }
     Y = along(X3, XTAB3, j3, ya, yb);
@@ -124,7 +126,7 @@ void POL3(int IUIN, int IUOUT, float X1, float X2, float X3, std::span<const flo
 int NWFUNC(int NNW, std::span<const float> TAB, float EPS, int IUNIT, int& IERR) {
     IERR = 0;
     if (NNW < 1) {
-        fio::write(IUNIT, "(/,7X,A,/)", "***** ERROR IN ROUTINE NWFUNC *****");
+        frame::error_banner(IUNIT, frame::Banner::routine_wide, "NWFUNC", {.before = 1, .indent = 7, .after = 1});
         fio::write(IUNIT, "(7X,A,I20,7X,A,I20,7X,A,1PE12.5,7X,A,I5)", "NWFUNC = ", 0, "NNW    = ", NNW, "EPS    = ", EPS,
                    "IERR=", IERR);
         IERR = -1;

@@ -121,7 +121,7 @@ void SIMPLEDYN(const LineMotion& M, std::span<const int> IOPT, int ITRFIL, int I
     motion::MOMENT(st, M.freq, M.nfre, m0, m1, m2, m4, e2, q);
     R.sigt = std::sqrt(m0);
     const auto& ss = model::SYSSTA;
-    motion::RAYMAX(ss(model::SS_MAXKIND), ss.quantile, plat::fm::pi_f, m0, m2, m4, DUR, R.signt, R.text, R.tzt);
+    motion::RAYMAX(ss(model::SS_MAXKIND), ss.quantile, m0, m2, DUR, R.signt, R.text, R.tzt);
     if (R.tzt == 0.0f) R.tzt = 1.0f;
 
     if (ss(model::SS_WF_RAYLEIGH) == 0 && ITRFIL == 0) {

@@ -63,7 +63,7 @@ void TENCOL(std::span<const int> IOPT, std::span<const int> SEL, int NSEL, std::
     pr::PLOTXT.set(4, " of upper segments are indicated on the columns.*.");
     if (pr::ASKDEV(text, idev) < 0) return;
     int nplno = 0;
-    if (!SCREEN) frame::LINCNT(IOPT, 0, 1, nplno);
+    if (!SCREEN) frame::LINCNT(IOPT, 1, nplno);
     std::string title(50, ' ');
     plat::assign(title, std::string(13, ' ') + "MAXIMUM LINE TENSION*.");
     // Per line number: intact flag and the breaking strength of the upper
@@ -127,7 +127,7 @@ void TENALG(std::span<const int> IOPT, int IDYN, int NSEL, std::span<const int> 
         const float a1 = ang(nnel + 1) * plat::fm::rad_to_deg_f, a0 = ang(1) * plat::fm::rad_to_deg_f;
         const float top = t + d;
         int cnt = 0;
-        frame::LINCNT(IOPT, 0, 0, cnt);
+        frame::LINCNT(IOPT, 0, cnt);
         fio::write(irep, "(/,/,2X,A,/,2X,A,/)",
                    mx ? "*  Maximum tensions along the line *" : "*  Minimum tensions along the line *",
                    std::string(36, '-'));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "linestatics/cablefe/cablefe.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "model/run.hpp"
@@ -73,6 +74,13 @@ void PRTELQ(const CableModel& M, int unit) {
         fio::write(unit, "(2X,I3,3X,3(2X,G10.4))", e, M.ELLOAD(1, e), M.ELLOAD(2, e), M.ELLOAD(3, e));
 }
 
+namespace {
+// The heading of BCAFE3's failure.
+void bcafe3_error(int unit) {
+    frame::error_banner(unit, frame::Banner::routine_mixed, "BCAFE3", {.before = 1, .indent = 5});
+}
+}  // namespace
+
 void BCAFE3(CableModel& M, float tol, int control, int ipred, float cofac, float vafac, float pred, float& astif,
             int& maxit, int icon, int intermediate, int iterunit, int& IERR) {
     std::array<double, 4> pl{};
@@ -97,7 +105,7 @@ void BCAFE3(CableModel& M, float tol, int control, int ipred, float cofac, float
         if (ierr != 0) {
             IERR = -1;
             maxit = count;
-            if (M.IPRINT > 0) fio::write(M.IOUT, "(/5X,A)", "** Error in routine BCAFE3 **");
+            if (M.IPRINT > 0) bcafe3_error(M.IOUT);
             return;
         }
         if (M.NEQ == 0) {
@@ -130,7 +138,7 @@ void BCAFE3(CableModel& M, float tol, int control, int ipred, float cofac, float
         if (st != 0) {
             IERR = -1;
             maxit = count;
-            if (M.IPRINT > 0) fio::write(M.IOUT, "(/5X,A)", "** Error in routine BCAFE3 **");
+            if (M.IPRINT > 0) bcafe3_error(M.IOUT);
             return;
         }
         CRDUPD(M.NDOF, std::span<const int>(M.IEQDOF.data(), M.IEQDOF.size()),
@@ -226,7 +234,8 @@ void CABSOL(CableModel& M, int lc, int& nstored) {
         BCAFE3(M, tol, control, K.ipred, K.cofac, K.vafac, K.pred, K.astif, its, M.icon, inter, iterunit, ierr);
         if (ierr < 0) {
             M.IERR = -1;
-            if (M.IOUT >= 1) fio::write(M.IOUT, "(/5X,A)", "** Error in routine CABSOL **");
+            if (M.IOUT >= 1) frame::error_banner(M.IOUT, frame::Banner::routine_mixed, "CABSOL",
+                                                 {.before = 1, .indent = 5});
             return;
         }
         total += its;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "linestatics/cablefe/cablefe.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 
 namespace linestatics::fe {
@@ -78,7 +79,7 @@ void BRAX_CASANA(CableModel& M) {
     } else if (M.LCUR == -1 && M.ncur != M.nnod) {
         M.IERR = -2;
         if (M.IOUT >= 1) {
-            fio::write(M.IOUT, "(/5X,A)", "** Error in routine BRAX_CASANA **");
+            frame::error_banner(M.IOUT, frame::Banner::routine_mixed, "BRAX_CASANA", {.before = 1, .indent = 5});
             fio::write(M.IOUT, "(/5X,A/5X,A,I5,A,I5)", "Iconsistent current specification", "LCUR=", M.LCUR,
                        " NCUR=", M.ncur);
         }
@@ -109,7 +110,8 @@ void BRAX_CASANA(CableModel& M) {
         int nst = 0;
         CABSOL(M, lc, nst);
         if (M.IERR != 0) {
-            if (M.IOUT >= 1) fio::write(M.IOUT, "(/5X,A)", "** Error in routine BRAX_CASANA **");
+            if (M.IOUT >= 1) frame::error_banner(M.IOUT, frame::Banner::routine_mixed, "BRAX_CASANA",
+                                                 {.before = 1, .indent = 5});
             return;
         }
         M.NSAVE += nst;

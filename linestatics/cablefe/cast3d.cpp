@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "linestatics/cablefe/cablefe.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 
 namespace linestatics::fe {
@@ -160,7 +161,7 @@ void LOCAFX(double w, double L0, double EA, double& X, double Z, double RELTOL, 
     if (!converged) {
         status = -1;
         if (unit >= 1) {
-            fio::write(unit, "(/A)", " ** Error in routine LOCAFX **");
+            frame::error_banner(unit, frame::Banner::routine_mixed, "LOCAFX", {.before = 1, .indent = 1});
             fio::write(unit, "(5X,A/A/8(5X,A,G15.8/),5X,A,I2/A)", "No convergence in element iteration", "",
                        "Error..................: ", err, "Specified error limit..: ", tol,
                        "Axial stiffness........: ", EA, "Local X-coord..........: ", X, "Local Z-coord..........: ", Z,
@@ -196,9 +197,10 @@ void CAST3D(const CableElement& el, int matrix, double RELTOL, std::array<double
         const double c = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         if (!(c > el.L0) || el.EA <= 0.0) {
             status = -1;
-            if (unit > 0)
-                fio::write(unit, "(/A/5X,A)", " ** Error in routine CAST3D **",
-                           "Element without distributed load is slack");
+            if (unit > 0) {
+                frame::error_banner(unit, frame::Banner::routine_mixed, "CAST3D", {.before = 1, .indent = 1});
+                fio::write(unit, "(5X,A)", "Element without distributed load is slack");
+            }
             return;
         }
         const double T = el.EA * (c - el.L0) / el.L0;
@@ -227,7 +229,7 @@ void CAST3D(const CableElement& el, int matrix, double RELTOL, std::array<double
         LOCAFX(ww, el.L0, el.EA, X, Z, RELTOL, matrix, TX1, TZ1, TX2, TZ2, k, unit, st);
         if (st != 0) {
             status = -1;
-            if (unit > 0) fio::write(unit, "(/A)", " ** Error in routine CAST3D **");
+            if (unit > 0) frame::error_banner(unit, frame::Banner::routine_mixed, "CAST3D", {.before = 1, .indent = 1});
             return;
         }
         F[0] = TX1 * e1[0] + TZ1 * e3[0];
@@ -277,7 +279,7 @@ void CABSK3(CableModel& M, int kstiff, int kres, int kforce, int unit, int& IERR
         if (st != 0) {
             IERR = -1;
             if (unit >= 1) {
-                fio::write(unit, "(/5X,A)", "** Error in routine CABSK3 **");
+                frame::error_banner(unit, frame::Banner::routine_mixed, "CABSK3", {.before = 1, .indent = 5});
                 fio::write(unit, "(/A,I16,A,I16/A,I16,A,I16)", " iel   = ", e, " icrsmt = ", M.icrsmt(e), " inod1 = ", n1,
                            " inod2  = ", n2);
                 fio::write(unit, "(A,G16.8,A,G16.8/A,G16.8/A,G16.8,A,G16.8/A,G16.8,A,G16.8/A,G16.8,A,G16.8/A,G16.8,A,G16.8)",

@@ -510,20 +510,20 @@ double fmag(const fe::CableModel& M, int e, int off) {
 
 // Tension, angle and compression at every node, and the nodes in the
 // caller's axes (from the upper end, z downward).
-void node_results(const Licon2Call& c, const std::vector<double>& R, float pi) {
+void node_results(const Licon2Call& c, const std::vector<double>& R) {
     const fe::CableModel& M = c.M;
     const CableLineCall& C = c.C;
     const int nel = c.nel, nnod = c.nnod;
     for (int i = 1; i <= nel; ++i) {
         const float fh = static_cast<float>(std::hypot(M.ELFORC(1, i), M.ELFORC(2, i)));
-        C.anode(i) = frame::DIRANG(pi, fh, static_cast<float>(-M.ELFORC(3, i)));
+        C.anode(i) = frame::DIRANG(fh, static_cast<float>(-M.ELFORC(3, i)));
         const double t = fmag(M, i, 0) - R[static_cast<std::size_t>(i)];
         C.tnode(i) = t > 0.0 ? static_cast<float>(t) : 0.0f;
         C.cnode(i) = t > 0.0 ? 0.0f : static_cast<float>(-t);
     }
     {
         const float fh = static_cast<float>(std::hypot(M.ELFORC(4, nel), M.ELFORC(5, nel)));
-        C.anode(nnod) = frame::DIRANG(pi, fh, static_cast<float>(M.ELFORC(6, nel)));
+        C.anode(nnod) = frame::DIRANG(fh, static_cast<float>(M.ELFORC(6, nel)));
         const double t = fmag(M, nel, 3);
         C.tnode(nnod) = t > 0.0 ? static_cast<float>(t) : 0.0f;
         C.cnode(nnod) = t > 0.0 ? 0.0f : static_cast<float>(-t);
@@ -597,10 +597,9 @@ void LICON2(const CableLineCall& C) {
     C.tvtop = static_cast<float>(M.ELFORC(6, c.nel));
     const float H = std::sqrt(C.thtop * C.thtop + C.tytop * C.tytop);
     C.ttop = std::sqrt(C.tvtop * C.tvtop + H * H);
-    const float pi = plat::fm::pi_f;
-    C.atop = frame::DIRANG(pi, C.tvtop, H);
+    C.atop = frame::DIRANG(C.tvtop, H);
     C.tlow = static_cast<float>(std::max(fmag(M, 1, 0) - R[1], 0.0));
-    node_results(c, R, pi);
+    node_results(c, R);
     C.ierr = 0;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/geom.hpp"
+#include "frame/dvkerr.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -35,7 +36,8 @@ struct Bottan {
     float strl = 0.0f, atp = 0.0f;
 
     void error_head(int label) const {
-        fio::write(IUNIT, "(/A,I6)", " ** Error in routine BOTTAN_D **, LABEL = ", label);
+        frame::error_banner(IUNIT, frame::Banner::routine_mixed, "BOTTAN_D", {.before = 1, .indent = 1},
+                            fio::format("(A,I6)", ", LABEL = ", label));
     }
     // The direction a against the bottom: the product with its normal.
     float dp(float a) const {

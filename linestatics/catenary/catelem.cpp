@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "frame/geom.hpp"
+#include "frame/dvkerr.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -172,9 +173,11 @@ void CABEL1(float A1, float T1, float S, float QT, float QNW, float QND, float E
     T2 = T1 - QT * S;
     if (T1 <= 0.0f || T2 <= 0.0f) {
         IERR = -10;
-        if (IZPRT == 1)
-            fio::write(IUNIT, "(/A/A/A,G14.6/A,G14.6/A,G14.6/A,G14.6)", " ** Error in routine CABEL1 **",
-                       " TOO LOW TENSION ", " T1    = ", T1, " T2    = ", T2, " S     = ", S, " QT    = ", QT);
+        if (IZPRT == 1) {
+            frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CABEL1", {.before = 1, .indent = 1});
+            fio::write(IUNIT, "(A/A,G14.6/A,G14.6/A,G14.6/A,G14.6)", " TOO LOW TENSION ", " T1    = ", T1, " T2    = ",
+                       T2, " S     = ", S, " QT    = ", QT);
+        }
         return;
     }
     const float tav = 0.5f * (T1 + T2);
@@ -188,11 +191,12 @@ void CABEL1(float A1, float T1, float S, float QT, float QNW, float QND, float E
     const float s1 = 0.5f * fn / T1, s2 = 0.5f * fn / T2;
     if (std::fabs(s1) > 1.0f || std::fabs(s2) > 1.0f) {
         IERR = -11;
-        if (IZPRT == 1)
-            fio::write(IUNIT, "(/A/A/9(A,G14.6/))", " ** Error in routine CABEL1 **",
-                       " ELEMENT DEFORMATION LIMIT EXEEDED", " T1    = ", T1, " T2    = ", T2, " S     = ", S,
-                       " EPS   = ", eps, " QNW   = ", QNW, " QND   = ", QND, " QN    = ", qn, " FN    = ", fn,
-                       " SINALF= ", std::fabs(s1) > 1.0f ? s1 : s2);
+        if (IZPRT == 1) {
+            frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CABEL1", {.before = 1, .indent = 1});
+            fio::write(IUNIT, "(A/9(A,G14.6/))", " ELEMENT DEFORMATION LIMIT EXEEDED", " T1    = ", T1, " T2    = ", T2,
+                       " S     = ", S, " EPS   = ", eps, " QNW   = ", QNW, " QND   = ", QND, " QN    = ", qn,
+                       " FN    = ", fn, " SINALF= ", std::fabs(s1) > 1.0f ? s1 : s2);
+        }
         return;
     }
     ACHORD = ANGDIF(A1, std::asin(s1));
@@ -248,9 +252,9 @@ void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, f
     const int nsel = S.nsel;
     const float ea0 = S.iea == 1 ? easeg[0] : 1.0f;
     if (S.slgth <= 0.0f || nsel < 1 || (S.iea == 1 && ea0 <= 0.0f)) {
-        fio::write(IUNIT, "(/A/A/A,G14.6/A,I8/A,I8/A,G14.6)", " ** Error in routine CURSEG **",
-                   " IMPOSSIBLE INPUT DATA :", " SSEG   = ", S.slgth, " NSEL   = ", nsel, " NEA    = ", S.iea,
-                   " EA     = ", ea0);
+        frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CURSEG", {.before = 1, .indent = 1});
+        fio::write(IUNIT, "(A/A,G14.6/A,I8/A,I8/A,G14.6)", " IMPOSSIBLE INPUT DATA :", " SSEG   = ", S.slgth,
+                   " NSEL   = ", nsel, " NEA    = ", S.iea, " EA     = ", ea0);
         IELF = 1;
         IERR = -2;
         return;
@@ -307,7 +311,7 @@ void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, f
                 if (ierr != 0) {
                     IELF = k;
                     IERR = -1;
-                    fio::write(IUNIT, "(/A)", " ** Error in routine CURSEG **");
+                    frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CURSEG", {.before = 1, .indent = 1});
                     return;
                 }
                 V1 = 0.5f * (va1 + vb1);
@@ -342,9 +346,9 @@ void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, f
                 if (ierr != 0) {
                     IELF = k;
                     if (ierr > -10 || IZPRT == 1) {
-                        fio::write(IUNIT, "(/A/2A,I6/2A)", " ** Error in routine CURSEG **",
-                                   " ERROR IN CATENARY CALCULATIONS FOR LOCAL ", "ELEMENT NO : ", k,
-                                   " CURSEG PARAMETERS BY ERROR RETURN FROM ", "ROUTINE CABEL1");
+                        frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CURSEG", {.before = 1, .indent = 1});
+                        fio::write(IUNIT, "(2A,I6/2A)", " ERROR IN CATENARY CALCULATIONS FOR LOCAL ", "ELEMENT NO : ",
+                                   k, " CURSEG PARAMETERS BY ERROR RETURN FROM ", "ROUTINE CABEL1");
                         fio::write(IUNIT, "(A,I6/A,I6/A,I6/A,I6/5(A,G14.6/))", " NCUR   = ", ncur, " NOINT  = ",
                                    noint, " INT    = ", 0, " IDIR   = ", IDIR, " SSEG   = ", S.slgth, " ESSEG  = ",
                                    lstr, " Z1SEG  = ", zs, " V1     = ", V1, " ZSURF  = ", ZWL);
@@ -393,9 +397,9 @@ void GRVSEG(const SegData& S, std::span<const float> easeg, float ANG, int IDIR,
     const float t0 = N.T(kstart);
     const float ea = easeg[0];
     if (S.slgth <= 0.0f || nsel < 1 || (S.iea == 1 && ea <= 0.0f) || t0 <= 0.0f) {
-        fio::write(IUNIT, "(/A/A/A,G14.6/A,I8/A,I8/A,G14.6/A,G14.6)", " ** Error in routine GRVSEG **",
-                   " IMPOSSIBLE INPUT DATA :", " SSEG   = ", S.slgth, " NSEL   = ", nsel, " NEA    = ", S.iea,
-                   " EA     = ", ea, " T1     = ", t0);
+        frame::error_banner(IUNIT, frame::Banner::routine_mixed, "GRVSEG", {.before = 1, .indent = 1});
+        fio::write(IUNIT, "(A/A,G14.6/A,I8/A,I8/A,G14.6/A,G14.6)", " IMPOSSIBLE INPUT DATA :", " SSEG   = ", S.slgth,
+                   " NSEL   = ", nsel, " NEA    = ", S.iea, " EA     = ", ea, " T1     = ", t0);
         IERR = -1;
         return;
     }
@@ -449,9 +453,9 @@ void CONSEG(float WEFF, int IEA, std::span<const float> easeg, float SSEG, int N
     const int kstep = IDIR == -1 ? -1 : 1;
     const float t0 = N.T(kstart);
     if (SSEG <= 0.0f || NSEL < 1 || (IEA == 1 && easeg[0] <= 0.0f) || t0 <= 0.0f) {
-        fio::write(IUNIT, "(/A/A/A,G14.6/A,I8/A,G14.6/A,G14.6)", " ** Error in routine CONSEG **",
-                   " IMPOSSIBLE INPUT DATA :", " SSEG   = ", SSEG, " NSEL   = ", NSEL, " EA     = ", easeg[0],
-                   " T1     = ", t0);
+        frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CONSEG", {.before = 1, .indent = 1});
+        fio::write(IUNIT, "(A/A,G14.6/A,I8/A,G14.6/A,G14.6)", " IMPOSSIBLE INPUT DATA :", " SSEG   = ", SSEG,
+                   " NSEL   = ", NSEL, " EA     = ", easeg[0], " T1     = ", t0);
         IERR = -1;
         return;
     }

@@ -78,10 +78,10 @@ struct FixRun {
     }
     void fail_message(int code) const {
         if (code == -1) {
-            fio::write(IUNIT, "(/A)", " ***** ERROR IN ROUTINE CABFIX *****");
+            frame::error_banner(IUNIT, frame::Banner::routine_wide, "CABFIX", {.before = 1, .indent = 1});
         } else if (code == -2) {
-            fio::write(IUNIT, "(/A/2A)", " ***** ERROR IN ROUTINE CABFIX *****", " STOP SOLUTION NOT FOUND FOR GIVEN BOUNDARY",
-                       "CONDITIONS");
+            frame::error_banner(IUNIT, frame::Banner::routine_wide, "CABFIX", {.before = 1, .indent = 1});
+            fio::write(IUNIT, "(2A)", " STOP SOLUTION NOT FOUND FOR GIVEN BOUNDARY", "CONDITIONS");
             fio::write(IUNIT, "(A,G14.6/A,G14.6/A,G14.6/A,G14.6)", " X1 =", xstop, " Z1 =", zstop, " X2 =", xstart,
                        " Z2 =", zstart);
             last_error_lines(lasterr, lastseg, lastel, IUNIT);
@@ -89,8 +89,8 @@ struct FixRun {
     }
     // No configuration in the final iteration.
     void failure3() {
-        fio::write(IUNIT, "(/A/2A)", " ***** ERROR IN ROUTINE CABFIX *****", " INITIAL CONFIGURATION NOT FOUND FOR GIVEN",
-                   " BOUNDARY CONDITIONS");
+        frame::error_banner(IUNIT, frame::Banner::routine_wide, "CABFIX", {.before = 1, .indent = 1});
+        fio::write(IUNIT, "(2A)", " INITIAL CONFIGURATION NOT FOUND FOR GIVEN", " BOUNDARY CONDITIONS");
         fio::write(IUNIT, "(A,G14.6/A,G14.6/A,G14.6/A,G14.6/A/3(A,G14.6/))", " X1 = ", xstop, " Z1 = ", zstop,
                    " X2 = ", xstart, " Z2 = ", zstart, " LAST ACCEPTED SOLUTION :", " TENSION AT UPPER END  : ",
                    last.tstar, " ANGLE   AT UPPER END  : ", last.astar * plat::fm::rad_to_deg_f, " X-COORD OF LOWER END  : ",

@@ -1,6 +1,7 @@
 // Segment-wise computation of one shot: the state at the start node is carried
 // through the line segment by segment in the shooting direction.
 #include "frame/geom.hpp"
+#include "frame/dvkerr.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
 
@@ -13,8 +14,8 @@ void LINCON_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, int& IELF, in
     IELF = 0;
     ISEGF = 0;
     auto bad_input = [&]() {
-        fio::write(IUNIT, "(/A/A,I6)", " ** Error in routine LINCON_D **", " IMPOSSIBLE INPUT PARAMETER : NMLSEG =",
-                   L.nmlseg);
+        frame::error_banner(IUNIT, frame::Banner::routine_mixed, "LINCON_D", {.before = 1, .indent = 1});
+        fio::write(IUNIT, "(A,I6)", " IMPOSSIBLE INPUT PARAMETER : NMLSEG =", L.nmlseg);
         IERR = -1;
     };
     if (L.nmlseg < 1) {
@@ -40,12 +41,13 @@ void LINCON_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, int& IELF, in
         auto segment_failed = [&](int status, bool rigid) {
             ISEGF = iseg;
             if (status > -10 || IZPRT == 1) {
-                if (rigid)
-                    fio::write(IUNIT, "(/A/2A,I6)", " ** Error in routine LINCON_D **", " ERROR IN EQULIBRIUM CALCULATIONS",
-                               " FOR RIGID SEGMENT NO : ", iseg);
-                else
-                    fio::write(IUNIT, "(/A/A,I6)", " ** Error in routine LINCON_D **",
-                               " ERROR IN CATENARY CALCULATIONS FOR SEGMENT NO : ", iseg);
+                if (rigid) {
+                    frame::error_banner(IUNIT, frame::Banner::routine_mixed, "LINCON_D", {.before = 1, .indent = 1});
+                    fio::write(IUNIT, "(2A,I6)", " ERROR IN EQULIBRIUM CALCULATIONS", " FOR RIGID SEGMENT NO : ", iseg);
+                } else {
+                    frame::error_banner(IUNIT, frame::Banner::routine_mixed, "LINCON_D", {.before = 1, .indent = 1});
+                    fio::write(IUNIT, "(A,I6)", " ERROR IN CATENARY CALCULATIONS FOR SEGMENT NO : ", iseg);
+                }
             }
             IERR = status;
         };

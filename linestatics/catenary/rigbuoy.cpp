@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frame/geom.hpp"
+#include "frame/dvkerr.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -58,8 +59,8 @@ struct StiffBar {
     void too_low(int& IERR) const {
         IERR = -10;
         if (IZPRT == 1) {
-            fio::write(IUNIT, "(/A/A/A)", " ** Error in routine RIGEL2 **",
-                       " TOO LOW TENSION IN STIFF ELEMENT,NO EQULIBRIUM", " POSITION FOUND");
+            frame::error_banner(IUNIT, frame::Banner::routine_mixed, "RIGEL2", {.before = 1, .indent = 1});
+            fio::write(IUNIT, "(A/A)", " TOO LOW TENSION IN STIFF ELEMENT,NO EQULIBRIUM", " POSITION FOUND");
             fio::write(IUNIT, "(7(A,G14.6/))", "Tension at element node 1 , T1    = ", t1,
                        "Force direction at node 1 , AT1   = ", A1 * static_cast<float>(plat::fm::rad_to_deg), "Element length              SSEG  = ",
                        SSEG, "Weight pr. unit length      W     = ", W, "Buoyancy pr. unit length    B     = ",
@@ -144,8 +145,8 @@ void RIGEL2(const SegData& S, NodeView N, float A1, float SSEG, float ALIM, int 
     NIT = 0;
     DALFA = 0.0f;
     if (SSEG <= 0.0f || NSEL < 1) {
-        fio::write(IUNIT, "(/A/A/A,G14.6/A,I8)", " ** Error in routine RIGEL2 **", " IMPOSSIBLE INPUT DATA :",
-                   " SSEG   = ", SSEG, " NSEL   = ", NSEL);
+        frame::error_banner(IUNIT, frame::Banner::routine_mixed, "RIGEL2", {.before = 1, .indent = 1});
+        fio::write(IUNIT, "(A/A,G14.6/A,I8)", " IMPOSSIBLE INPUT DATA :", " SSEG   = ", SSEG, " NSEL   = ", NSEL);
         IERR = -1;
         return;
     }
@@ -175,7 +176,7 @@ void RIGEL2(const SegData& S, NodeView N, float A1, float SSEG, float ALIM, int 
         Bracket k;
         const Search s = step_search(b, MAXINT, alpha, k);
         if (s == Search::current_failed) {
-            fio::write(IUNIT, "(/A)", " ** Error in routine RIGEL2 **");
+            frame::error_banner(IUNIT, frame::Banner::routine_mixed, "RIGEL2", {.before = 1, .indent = 1});
             IERR = -1;
             return;
         }
@@ -201,10 +202,12 @@ void RIGEL2(const SegData& S, NodeView N, float A1, float SSEG, float ALIM, int 
     const float t2 = std::sqrt(0.25f * fn * fn + fa2 * fa2);
     if (t2 == 0.0f) {
         IERR = -10;
-        if (IZPRT == 1)
-            fio::write(IUNIT, "(/A/A/A,G14.6/A,G14.6/A,G14.6)", " ** Error in routine RIGEL2 **",
-                       " TOO LOW TENSION IN STIFF ELEMENT", "Tension at element node 1 , T1 = ", t1,
-                       "Tension at element node 2 , T2 = ", t2, "Force direction at node 1 , AT1= ", A1 * static_cast<float>(plat::fm::rad_to_deg));
+        if (IZPRT == 1) {
+            frame::error_banner(IUNIT, frame::Banner::routine_mixed, "RIGEL2", {.before = 1, .indent = 1});
+            fio::write(IUNIT, "(A/A,G14.6/A,G14.6/A,G14.6)", " TOO LOW TENSION IN STIFF ELEMENT",
+                       "Tension at element node 1 , T1 = ", t1, "Tension at element node 2 , T2 = ", t2,
+                       "Force direction at node 1 , AT1= ", A1 * static_cast<float>(plat::fm::rad_to_deg));
+        }
         return;
     }
     AOUT = frame::ANGPI(ALFCO - std::atan2(0.5f * fn, fa2));
@@ -240,16 +243,25 @@ int buoy_force(const LineWork& L, int IB, float Z, float& FB) {
     return 0;
 }
 
+namespace {
+// The heading of ADBUOY's reports with the label of the failure.
+void adbuoy_error(int iunit, int label) {
+    frame::error_banner(iunit, frame::Banner::routine_open, "ADBUOY", {.before = 1, .indent = 1},
+                        fio::format("(A,I6)", ", AT  LABEL = ", label));
+}
+}  // namespace
+
 void ADBUOY(const LineWork& L, int IB, float Z, float& T, float& A, int IUNIT, int& IERR) {
     IERR = 0;
     if (T < 0.0f) {
-        fio::write(IUNIT, "(/A,I6/A,G14.6)", " ERROR IN ROUTINE ADBUOY, AT  LABEL = ", 10, " TOO LOW TENSION , T= ", T);
+        adbuoy_error(IUNIT, 10);
+        fio::write(IUNIT, "(A,G14.6)", " TOO LOW TENSION , T= ", T);
         IERR = -10;
         return;
     }
     float fb = 0.0f;
     if (buoy_force(L, IB, Z, fb) != 0) {
-        fio::write(IUNIT, "(/A,I6)", " ERROR IN ROUTINE ADBUOY, AT  LABEL = ", 100);
+        adbuoy_error(IUNIT, 100);
         IERR = -1;
         return;
     }
@@ -263,7 +275,7 @@ void ADBUOY(const LineWork& L, int IB, float Z, float& T, float& A, int IUNIT, i
             CURV1V2(std::span<const float>(L.zcur.data(), 30), std::span<const float>(L.vcur1.data(), 30),
                     std::span<const float>(L.vcur2.data(), 30), L.ncur, Z, v1, v2, ierr, IUNIT);
         if (ierr != 0) {
-            fio::write(IUNIT, "(/A,I6)", " ERROR IN ROUTINE ADBUOY, AT  LABEL = ", 200);
+            adbuoy_error(IUNIT, 200);
             IERR = -1;
             return;
         }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/geom.hpp"
+#include "frame/dvkerr.hpp"
 #include "frame/numutil.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
@@ -17,14 +18,15 @@ namespace fio = plat::fio;
 void CABDAT(const LineWork& L, int ISEG, SegData& S, int& IERR, int IUNIT) {
     IERR = 0;
     if (ISEG < 1 || ISEG > L.nseg) {
-        fio::write(IUNIT, "(/A/A,I6)", " ** Error in routine CABDAT **", " IMPOSSIBLE INPUT PARAMETER , ISEG = ", ISEG);
+        frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CABDAT", {.before = 1, .indent = 1});
+        fio::write(IUNIT, "(A,I6)", " IMPOSSIBLE INPUT PARAMETER , ISEG = ", ISEG);
         IERR = -1;
         return;
     }
     const int icrsmt = L.isegd(4, ISEG);
     if (icrsmt < 1 || icrsmt > L.nseg) {
-        fio::write(IUNIT, "(/A/A,I6)", " ** Error in routine CABDAT **", " IMPOSSIBLE INPUT PARAMETER , ICRSMT = ",
-                   icrsmt);
+        frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CABDAT", {.before = 1, .indent = 1});
+        fio::write(IUNIT, "(A,I6)", " IMPOSSIBLE INPUT PARAMETER , ICRSMT = ", icrsmt);
         IERR = -1;
         return;
     }
@@ -43,7 +45,8 @@ void CABDAT(const LineWork& L, int ISEG, SegData& S, int& IERR, int IUNIT) {
     const bool ok = S.slgth > 0.0f && S.iel1 >= 1 && S.iel2 >= 1 && S.ipeaf >= 1 && S.iea >= 1 && S.nsel >= 1 &&
                     S.ipeaf + (S.iea < 2 ? 1 : 2 * S.iea) - 1 <= L.neatab;
     if (!ok) {
-        fio::write(IUNIT, "(/A/A)", " ** Error in routine CABDAT **", " ONE OR MORE IMPOSSIBLE SYSTEM DATA");
+        frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CABDAT", {.before = 1, .indent = 1});
+        fio::write(IUNIT, "(A)", " ONE OR MORE IMPOSSIBLE SYSTEM DATA");
         fio::write(IUNIT, "(A,I8/A,I8/A,G14.6/4(A,G14.6/),A,I8/A,I8/A,I8/A,I8/A,I8/A,I8/A,I8)", " ISEG      = ",
                    S.iseg, " ICRSMT    = ", S.icrsmt, " SLGTH     = ", S.slgth, " SEGDAT(1) = ", S.segdat[0],
                    " SEGDAT(2) = ", S.segdat[1], " SEGDAT(3) = ", S.segdat[2], " SEGDAT(4) = ", S.segdat[3],
@@ -82,7 +85,7 @@ void CURV1V2(std::span<const float> ZTAB, std::span<const float> V1TAB, std::spa
     if (const int e = e1 != 0 ? e1 : e2 != 0 ? e2 : e3; e != 0) {
         V1 = 0.0f;
         V2 = 0.0f;
-        fio::write(IUNIT, "(/A)", " ** Error in routine CURV1V2 **");
+        frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CURV1V2", {.before = 1, .indent = 1});
         IERR = e;
         return;
     }

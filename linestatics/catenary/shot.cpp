@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "frame/geom.hpp"
+#include "frame/dvkerr.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -18,13 +19,15 @@ namespace {
 // The line must be there and reach from the start depth to the stop depth.
 bool check_line(const LineWork& L, float ZSTART, float ZSTOP, int IUNIT) {
     if (L.nmlseg < 1 || L.smslin <= 0.0f) {
-        fio::write(IUNIT, "(/A/A/A,I6,A,G14.6)", " ** Error in routine CABLIN_D **", " IMPOSSIBLE INPUT PARAMETERS :",
-                   " NMLSEG =", L.nmlseg, " SMSLIN = ", L.smslin);
+        frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CABLIN_D", {.before = 1, .indent = 1});
+        fio::write(IUNIT, "(A/A,I6,A,G14.6)", " IMPOSSIBLE INPUT PARAMETERS :", " NMLSEG =", L.nmlseg, " SMSLIN = ",
+                   L.smslin);
         return false;
     }
     if (std::fabs(ZSTART - ZSTOP) > L.smslin) {
-        fio::write(IUNIT, "(/A/A/A,G14.6,A,G14.6)", " ** Error in routine CABLIN_D **", " TOO SHORT LINE", " SMSLIN =",
-                   L.smslin, " ZSTART-ZSTOP =", ZSTART - ZSTOP);
+        frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CABLIN_D", {.before = 1, .indent = 1});
+        fio::write(IUNIT, "(A/A,G14.6,A,G14.6)", " TOO SHORT LINE", " SMSLIN =", L.smslin, " ZSTART-ZSTOP =",
+                   ZSTART - ZSTOP);
         return false;
     }
     return true;
@@ -95,7 +98,7 @@ int compute_line(AngleShot& r, std::span<float> BOTWRK, int& IELF, int& ISEGF) {
     }
     if (ierr != 0) {
         if (ierr <= -10) return ierr;
-        fio::write(r.IUNIT, "(/A)", " ** Error in routine CABLIN_D **");
+        frame::error_banner(r.IUNIT, frame::Banner::routine_mixed, "CABLIN_D", {.before = 1, .indent = 1});
         return -1;
     }
     return 0;
@@ -258,7 +261,7 @@ void GRVPOS(const LineWork& L, NodeView N, int IDIR, float ZWL, int IUNIT, int& 
             CONSEG(w, S.iea, eas, S.slgth, S.nsel, N.at(S.iel1), IDIR, IUNIT, ierr);
         }
         if (ierr != 0) {
-            fio::write(IUNIT, "(/A)", " ** Error in routine GRVPOS **");
+            frame::error_banner(IUNIT, frame::Banner::routine_mixed, "GRVPOS", {.before = 1, .indent = 1});
             IERR = -1;
             return;
         }
@@ -295,7 +298,7 @@ void CURLINO(float CDN, float DIA, float RHO, float SLENG, int NEL, int NCUR, st
             CURV1V2(ZCUR, VCUR1, VCUR2, NCUR, za > 0.0f ? za : 0.001f, a1, a2, ierr, IUNIT);
             if (ierr == 0) CURV1V2(ZCUR, VCUR1, VCUR2, NCUR, zb > 0.0f ? zb : 0.001f, b1, b2, ierr, IUNIT);
             if (ierr != 0) {
-                fio::write(IUNIT, "(/A)", " ** Error in routine CURLINO **");
+                frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CURLINO", {.before = 1, .indent = 1});
                 return;
             }
             v1 = 0.5f * (a1 + b1);

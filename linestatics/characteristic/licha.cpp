@@ -408,8 +408,8 @@ int tension_range(const LineDefinition& line, float ZL, int IFLAG, int iunit, Li
     for (const SegmentDefinition& g : line.segments) len += g.sleng;
     if (len <= 0.0f) {
         line_head();
-        fio::write(iunit, "(A/A/A/A)", "", "", "     *** ERROR in routine LICHA2 ***",
-                   "     Total line length less or equal to zero");
+        frame::error_banner(iunit, frame::Banner::routine_lower, "LICHA2", {.before = 2, .indent = 5});
+        fio::write(iunit, "(A)", "     Total line length less or equal to zero");
         return -1;
     }
     // Hanging length H at no horizontal force.  The bottom rises towards

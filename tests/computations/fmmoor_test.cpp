@@ -344,7 +344,7 @@ TEST(Fmmoor, AnchorDistanceOfAVesselPoint) {
     for (const Case c : {Case{10, 0, 0, 0, 1.5707964f, 0, 110}, Case{50, -20, 3, 4, 0.3f, 900, -700},
                          Case{-80, 15, -10, 2, 3.5f, -1000, 50}}) {
         float xg = 0, yg = 0, d = 0, a = 0;
-        computations::ANDIST(3.1415927f, c.xp, c.yp, c.xr, c.yr, c.h, c.xa, c.ya, xg, yg, d, a);
+        computations::ANDIST(c.xp, c.yp, c.xr, c.yr, c.h, c.xa, c.ya, xg, yg, d, a);
         const double gx = c.xr + c.xp * std::cos(c.h) - c.yp * std::sin(c.h);
         const double gy = c.yr + c.xp * std::sin(c.h) + c.yp * std::cos(c.h);
         EXPECT_NEAR(xg, gx, 1e-4);
@@ -356,7 +356,7 @@ TEST(Fmmoor, AnchorDistanceOfAVesselPoint) {
     }
     // A point 10 m ahead of a vessel heading east sits at (0, 10): the anchor 100 m further east.
     float xg, yg, d, a;
-    computations::ANDIST(3.1415927f, 10, 0, 0, 0, 1.5707964f, 0, 110, xg, yg, d, a);
+    computations::ANDIST(10, 0, 0, 0, 1.5707964f, 0, 110, xg, yg, d, a);
     EXPECT_NEAR(d, 100.0f, 1e-3f);
     EXPECT_NEAR(a, 1.5707964f, 1e-5f);
 }

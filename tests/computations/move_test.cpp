@@ -25,7 +25,6 @@ namespace {
 using computations::LINTEN;
 using model::MOORSYS;
 
-constexpr float kPi = plat::fm::pi_f;
 
 struct Out {
     std::array<float, model::MXLIN> xhor, alfa, tens, tensx, tensa, susp;
@@ -39,9 +38,14 @@ struct Out {
 Out linten(int mode, float x1, float x2, float head) {
     Out o;
     const int n = model::MOORING_PTRS.nlin;
-    LINTEN(mode, x1, x2, head, computations::per_line(MOORSYS.xwinch(1)), computations::per_line(MOORSYS.tpx1(1)), computations::per_line(MOORSYS.tpx2(1)), computations::per_line(MOORSYS.x1ganc(1)), computations::per_line(MOORSYS.x2ganc(1)), computations::moorsys_tables(1),
-           computations::per_characteristic(MOORSYS.npocha(1)), n, MOORSYS.iline.all(), computations::per_line(MOORSYS.lichar(1)), computations::per_line(MOORSYS.intact(1)), 5, 6, kPi, o.xhor,
-           o.alfa, o.tens, o.tensx, o.tensa, o.susp, o.fx, o.fy, o.m, o.tmax, o.lmax);
+    using computations::per_line;
+    LINTEN({.mode = mode, .x1 = x1, .x2 = x2, .head = head, .xwinch = per_line(MOORSYS.xwinch(1)),
+            .tpx1 = per_line(MOORSYS.tpx1(1)), .tpx2 = per_line(MOORSYS.tpx2(1)), .x1ganc = per_line(MOORSYS.x1ganc(1)),
+            .x2ganc = per_line(MOORSYS.x2ganc(1)), .tab = computations::moorsys_tables(1),
+            .npocha = computations::per_characteristic(MOORSYS.npocha(1)), .nlin = n, .iline = MOORSYS.iline.all(),
+            .lichar = per_line(MOORSYS.lichar(1)), .intact = per_line(MOORSYS.intact(1)), .iin = 5, .iout = 6,
+            .xhor = o.xhor, .alfa = o.alfa, .tens = o.tens, .tensx = o.tensx, .tensa = o.tensa, .suspl = o.susp,
+            .fx1 = o.fx, .fx2 = o.fy, .xmom = o.m, .tmax = o.tmax, .lmax = o.lmax});
     return o;
 }
 

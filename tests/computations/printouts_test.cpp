@@ -201,7 +201,7 @@ TEST_F(Printouts, StaticMooringForceAgreesWithGfortran) {
         FMMOOR(pos, f, 6, ist);
         const frame::Vec3 g = frame::TRPV2G({f[0], f[1], f[2]}, pos[3], pos[4], pos[5]);
         const float h = std::sqrt(g[0] * g[0] + g[1] * g[1]) / 1000.0f;
-        const float dir = frame::ANG2PI(frame::DIRANG(3.1415927f, g[1], g[0])) / 0.017453292f;
+        const float dir = frame::ANG2PI(frame::DIRANG(g[1], g[0])) / 0.017453292f;
         fio_test::Oracle o;
         std::vector<std::string> row{"'!'"};
         for (float v : f) row.push_back(f_real(v / 1000.0f)), row.push_back("'!'");

@@ -16,7 +16,6 @@
 namespace {
 
 using model::MOORSYS;
-constexpr float kPi = plat::fm::pi_f;
 
 class Tenopt : public testsupport::LineDialogueTest {
 protected:
@@ -81,7 +80,7 @@ TEST_F(Tenopt, ChosenTensionsBalanceTheForceAboveTheMinimum) {
         const float h2 = MOORSYS.thor(2);
         restart(c.keep + "150\n" + std::to_string(c.offset) + "\n\nY\nY\n");
         new_listing();
-        computations::TENOPT(0.0f, c.f, c.dir, c.m, kPi, frame::UNITNO.unit_list());
+        computations::TENOPT(0.0f, c.f, c.dir, c.m, frame::UNITNO.unit_list());
         const std::string lis = new_listing();
         ASSERT_EQ(lis.find("CANNOT FIND"), std::string::npos) << lis;
         EXPECT_NE(lis.find("\n     External Force: Magnitude ......... :"), std::string::npos) << lis;
@@ -112,7 +111,7 @@ TEST_F(Tenopt, DeclinedTensionsLeaveTheLinesAsTheyWere) {
     const auto before = MOORSYS.linrea.all();
     const std::vector<float> copy(before.begin(), before.end());
     input("0\n100\n5\n\nN\nY\n");
-    computations::TENOPT(0.0f, 100000.0f, 1.0f, 0.0f, kPi, frame::UNITNO.unit_list());
+    computations::TENOPT(0.0f, 100000.0f, 1.0f, 0.0f, frame::UNITNO.unit_list());
     const auto after = MOORSYS.linrea.all();
     EXPECT_TRUE(std::equal(after.begin(), after.end(), copy.begin()));
     const std::string rep = report();
@@ -128,7 +127,7 @@ TEST_F(Tenopt, TooFewLinesAndOneSidedMomentsEndTheItem) {
     MOORSYS.intact(2) = 0;
     present_state();
     input("");
-    computations::TENOPT(0.0f, 100000.0f, 1.0f, 0.0f, kPi, frame::UNITNO.unit_list());
+    computations::TENOPT(0.0f, 100000.0f, 1.0f, 0.0f, frame::UNITNO.unit_list());
     EXPECT_NE(whole_listing().find("\n     Minimum 3 lines have to be in use\n"), std::string::npos) << whole_listing();
 
     // three lines whose fairleads all lie ahead of the origin and point to starboard: all moments positive
@@ -138,7 +137,7 @@ TEST_F(Tenopt, TooFewLinesAndOneSidedMomentsEndTheItem) {
     present_state();
     restart("100\n5\n\n");
     new_listing();
-    computations::TENOPT(0.0f, 100000.0f, 1.0f, 0.0f, kPi, frame::UNITNO.unit_list());
+    computations::TENOPT(0.0f, 100000.0f, 1.0f, 0.0f, frame::UNITNO.unit_list());
     const std::string lis = new_listing();
     EXPECT_NE(lis.find("       ** CANNOT FIND A SOLUTION **\n       All lines give positive moments\n"), std::string::npos)
         << lis;
@@ -153,7 +152,7 @@ namespace {
 TEST_F(Tenopt, ReportCopyIsWhatGfortranWrites) {
     corners();
     restart("0\n150\n10\n30\nY\nY\n");
-    computations::TENOPT(0.0f, 300000.0f, 0.3f, 2.0e6f, kPi, frame::UNITNO.unit_list());
+    computations::TENOPT(0.0f, 300000.0f, 0.3f, 2.0e6f, frame::UNITNO.unit_list());
     std::vector<float> v;
     for (int il = 1; il <= 8; ++il) {
         v.push_back(MOORSYS.thor(il) / 1000.0f);

@@ -76,7 +76,7 @@ TEST(TransientPlots, TimeAxisAndArrows) {
 
     // An arrow of length 2 pointing along the vertical axis, centred on (1, 1).
     const float pi = 3.1415927f;
-    const auto s = DARROW(pi, 1.0f, 1.0f, pi / 2, 2.0f);
+    const auto s = DARROW(1.0f, 1.0f, pi / 2, 2.0f);
     EXPECT_NEAR(s[0][0], 1.0f, 1e-6f);
     EXPECT_NEAR(s[0][1], 0.0f, 1e-6f);
     EXPECT_NEAR(s[0][2], 1.0f, 1e-6f);

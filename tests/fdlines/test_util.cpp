@@ -74,7 +74,7 @@ TEST(Dpwavn, SatisfiesTheDispersionRelation) {
     const double pi = static_cast<double>(3.1415927f), g = 9.81;
     for (double h : {10.0, 100.0, 1000.0})
         for (double w : {0.001, 0.01, 0.1, 0.3, 0.6, 1.0, 2.0}) {
-            const double k = fdlines::DPWAVN(pi, w, g, h, 6);
+            const double k = fdlines::DPWAVN(w, g, h, 6);
             ASSERT_GT(k, 0.0) << w << " " << h;
             if ((2.0 * pi / (w * w / g)) / h < 0.3) {
                 EXPECT_DOUBLE_EQ(k, w * w / g);
@@ -82,7 +82,7 @@ TEST(Dpwavn, SatisfiesTheDispersionRelation) {
                 EXPECT_NEAR(g * k * std::tanh(k * h) / (w * w), 1.0, 2e-4) << w << " " << h;
             }
         }
-    EXPECT_EQ(fdlines::DPWAVN(pi, 0.0, g, 100.0, 6), 0.0);
+    EXPECT_EQ(fdlines::DPWAVN(0.0, g, 100.0, 6), 0.0);
 }
 
 TEST(Depatt, HyperbolicFactorsAndDeepWater) {

@@ -1,4 +1,7 @@
-// The error writer's banners, message lines and the sticky error flag.
+// The error reporter: DVKERR's banners and message lines, the sticky error
+// word and the scope that keeps it, and the headings of the routines' own
+// reports (their texts, and their places against the Fortran formats that
+// the routines wrote them with).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,6 +9,7 @@
 #include <vector>
 
 #include "frame/dvkerr.hpp"
+#include "platform/fio.hpp"
 #include "test_msg_support.hpp"
 
 namespace {
@@ -141,6 +145,87 @@ TEST(DvkerrTest, FlagRoutines) {
     EXPECT_TRUE(frame::ERRGET());  // reading does not clear
     frame::ERRCLR();
     EXPECT_FALSE(frame::ERRGET());
+}
+
+TEST(DvkerrTest, KeptErrorWordPutsTheCallersWordAsideAndBack) {
+    struct Case {
+        bool before, inside, after;
+    };
+    for (const Case c : {Case{false, false, false}, Case{false, true, true}, Case{true, false, true},
+                         Case{true, true, true}}) {
+        if (c.before) frame::ERRSET();
+        else frame::ERRCLR();
+        {
+            const frame::KeptErrorWord kept;
+            EXPECT_FALSE(frame::ERRGET()) << c.before;  // the step sees only its own failures
+            if (c.inside) frame::ERRSET();
+        }
+        EXPECT_EQ(frame::ERRGET(), c.after) << c.before << c.inside;
+    }
+    frame::ERRCLR();
+}
+
+TEST(DvkerrTest, EveryBannerFormIsTheEstablishedText) {
+    using frame::Banner;
+    struct Case {
+        Banner form;
+        const char* name;
+        const char* tail;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Banner::routine, "REAMIL", "", "*** ERROR IN ROUTINE REAMIL ***"},
+        {Banner::routine_wide, "DYNLIN", "", "***** ERROR IN ROUTINE DYNLIN *****"},
+        {Banner::routine_open, "ADBUOY", ", AT  LABEL =     10", "ERROR IN ROUTINE ADBUOY, AT  LABEL =     10"},
+        {Banner::routine_lower, "CURLI2", ", IERR= -1", "*** ERROR in routine CURLI2 ***, IERR= -1"},
+        {Banner::routine_mixed, "CABDAT", "", "** Error in routine CABDAT **"},
+        {Banner::routine_mixed3, "COLIDA", "", "*** Error in routine COLIDA ***"},
+        {Banner::routine_mixed5, "RMASS", "", "***** Error in routine RMASS *****"},
+        {Banner::in, "POL1", " NX1=   0", "*** ERROR IN POL1 *** NX1=   0"},
+        {Banner::in_open, "LINCUR", ":", "** ERROR IN LINCUR:"},
+        {Banner::in_subroutine, "INTSP", ".", "*** ERROR IN SUBROUTINE INTSP."},
+        {Banner::return_from, "RWACOF", "", "*** ERROR RETURN FROM RWACOF ***"},
+        {Banner::return_from_wide, "RDRACO_OLD", "", "***  ERROR RETURN FROM RDRACO_OLD  ***"},
+        {Banner::return_from_marked, "RMAKVT", "", "**r*  ERROR RETURN FROM RMAKVT  ***"},
+        {Banner::return_from_open, "HYPERG", " CALLED FROM LINCUR", "** ERROR RETURN FROM HYPERG CALLED FROM LINCUR"},
+        {Banner::return_from_library, "S A M  LIBRARY ROUTINE COMSOL", "",
+         "*** ERROR RETURN FROM  S A M  LIBRARY ROUTINE COMSOL"},
+        {Banner::return_lower, "a matrix library routine", "", "*** ERROR return from a matrix library routine"},
+        {Banner::return_from_routine, "FD1SEA", "", "*** ERROR RETURN FROM ROUTINE - FD1SEA - ***"},
+        {Banner::return_from_routine_open, "AXIALSTIFF", "", "*** ERROR RETURN FROM ROUTINE - AXIALSTIFF ***"},
+        {Banner::plain, "IGNORED", " in routine LTS_STORE", "*** ERROR *** in routine LTS_STORE"},
+        {Banner::plain_open, "IGNORED", " in reading wave spectrum", "*** ERROR in reading wave spectrum"},
+        {Banner::input, "IGNORED", ", Value(s) out of range!", "*** ERROR INPUT ***, Value(s) out of range!"},
+        {Banner::input_uneven, "IGNORED", ", NP MUST", "** ERROR INPUT ***, NP MUST"},
+        {Banner::input_open, "IGNORED", " LINE NUMBER = ", "**ERROR INPUT LINE NUMBER = "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(frame::banner_text(c.form, c.name, c.tail), c.text) << c.text;
+}
+
+// A banner at its place writes what the routine's own Fortran format wrote.
+TEST(DvkerrTest, BannerPlacesWriteWhatTheFormatsWrote) {
+    const std::string dir = frame_test::scratch_dir();
+    struct Case {
+        frame::BannerPlace place;
+        const char* format;
+    };
+    const Case cases[] = {
+        {{}, "(A)"},
+        {{.indent = 5}, "(5X,A)"},
+        {{.before = 1, .indent = 7}, "(/7X,A)"},
+        {{.before = 2, .indent = 12}, "(/,/,12X,A)"},
+        {{.before = 1, .indent = 7, .after = 1}, "(/,7X,A,/)"},
+        {{.before = 2, .indent = 7, .after = 1}, "(/,/,7X,A,/)"},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        UnitFile ours(kUnit, dir + "/ours" + std::to_string(k) + ".txt");
+        frame::error_banner(kUnit, frame::Banner::routine_wide, "NWFUNC", c.place, " TAIL");
+        const auto got = ours.lines();
+        UnitFile theirs(kUnit, dir + "/theirs" + std::to_string(k++) + ".txt");
+        plat::fio::write(kUnit, c.format, "***** ERROR IN ROUTINE NWFUNC ***** TAIL");
+        EXPECT_EQ(got, theirs.lines()) << c.format;
+    }
 }
 
 }  // namespace

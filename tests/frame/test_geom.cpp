@@ -25,12 +25,12 @@ TEST(GeomTest, AngleExamples) {
         float got, want, tol;
     };
     const Case cases[] = {
-        {"DIRANG(pi, 0, -1)", frame::DIRANG(kPi, 0.0f, -1.0f), kPi, 0.0f},
-        {"DIRANG(pi, -1, 0)", frame::DIRANG(kPi, -1.0f, 0.0f), 1.5f * kPi, 1e-6f},
-        {"DIRANG(pi, 0, 0)", frame::DIRANG(kPi, 0.0f, 0.0f), 0.0f, 0.0f},
-        {"DIRANG(pi, 1e-21, -1e-21)", frame::DIRANG(kPi, 1e-21f, -1e-21f), 0.0f, 0.0f},
-        {"DIRANG(pi, 1, 1)", frame::DIRANG(kPi, 1.0f, 1.0f), 0.25f * kPi, 1e-6f},
-        {"DIRANG(pi, -1, 1)", frame::DIRANG(kPi, -1.0f, 1.0f), 1.75f * kPi, 1e-6f},
+        {"DIRANG(0, -1)", frame::DIRANG(0.0f, -1.0f), kPi, 0.0f},
+        {"DIRANG(-1, 0)", frame::DIRANG(-1.0f, 0.0f), 1.5f * kPi, 1e-6f},
+        {"DIRANG(0, 0)", frame::DIRANG(0.0f, 0.0f), 0.0f, 0.0f},
+        {"DIRANG(1e-21, -1e-21)", frame::DIRANG(1e-21f, -1e-21f), 0.0f, 0.0f},
+        {"DIRANG(1, 1)", frame::DIRANG(1.0f, 1.0f), 0.25f * kPi, 1e-6f},
+        {"DIRANG(-1, 1)", frame::DIRANG(-1.0f, 1.0f), 1.75f * kPi, 1e-6f},
         {"ARCTAN(0, 0)", frame::ARCTAN(0.0f, 0.0f), 0.0f, 0.0f},
         {"ARCTAN(-1, -1)", frame::ARCTAN(-1.0f, -1.0f), -0.75f * kPi, 1e-6f},
         {"ARCTAN(0, -1)", frame::ARCTAN(0.0f, -1.0f), kPi, 0.0f},
@@ -43,12 +43,12 @@ TEST(GeomTest, AngleExamples) {
         {"ANG2PI(2 pi)", frame::ANG2PI(6.2831855f), 0.0f, 0.0f},
         {"ANG2PI(-pi/2)", frame::ANG2PI(-0.5f * kPi), 1.5f * kPi, 1e-6f},
         {"ANG2PI(7)", frame::ANG2PI(7.0f), 0.7168147f, 1e-6f},
-        {"PIPI(pi, 3pi/2)", frame::PIPI(kPi, 1.5f * kPi), -0.5f * kPi, 1e-6f},
-        {"PIPI(pi, pi)", frame::PIPI(kPi, kPi), -kPi, 0.0f},
-        {"PIPI(pi, -pi)", frame::PIPI(kPi, -kPi), kPi, 0.0f},
-        {"PIPI(pi, 0.5)", frame::PIPI(kPi, 0.5f), 0.5f, 0.0f},
-        {"PIPI(pi, -7)", frame::PIPI(kPi, -7.0f), -7.0f + 6.2831855f, 1e-6f},
-        {"PIPI(pi, 13)", frame::PIPI(kPi, 13.0f), 13.0f - 2.0f * 6.2831855f, 1e-5f},
+        {"PIPI(3pi/2)", frame::PIPI(1.5f * kPi), -0.5f * kPi, 1e-6f},
+        {"PIPI(pi)", frame::PIPI(kPi), -kPi, 0.0f},
+        {"PIPI(-pi)", frame::PIPI(-kPi), kPi, 0.0f},
+        {"PIPI(0.5)", frame::PIPI(0.5f), 0.5f, 0.0f},
+        {"PIPI(-7)", frame::PIPI(-7.0f), -7.0f + 6.2831855f, 1e-6f},
+        {"PIPI(13)", frame::PIPI(13.0f), 13.0f - 2.0f * 6.2831855f, 1e-5f},
         {"DEGRAD(180)", frame::DEGRAD(180.0f), kPi, 1e-6f},
         {"DEGRAD(-90)", frame::DEGRAD(-90.0f), -0.5f * kPi, 1e-6f},
         {"complex_phase(-1, 0)", frame::complex_phase({-1.0f, 0.0f}), 0.0f, 0.0f},
@@ -69,7 +69,7 @@ TEST(GeomTest, ReducedAnglesStayInTheirRanges) {
         EXPECT_GE(q, 0.0f);
         EXPECT_LT(q, 6.2831855f);
         EXPECT_NEAR(std::remainder(static_cast<double>(q) - a, 2.0 * std::numbers::pi), 0.0, 1e-5) << a;
-        const float r = frame::PIPI(kPi, a);
+        const float r = frame::PIPI(a);
         EXPECT_GE(r, -kPi);
         EXPECT_LE(r, kPi);
         EXPECT_NEAR(std::remainder(static_cast<double>(r) - a, 2.0 * std::numbers::pi), 0.0, 1e-5) << a;

@@ -418,7 +418,7 @@ TEST(NumutilTest, WaveNumberSolvesTheDispersionRelation) {
     for (float h : {1.5f, 5.0f, 10.0f, 30.0f, 100.0f, 300.0f, 1000.0f, 3000.0f}) {
         for (float period : {2.0f, 3.0f, 5.0f, 8.0f, 12.0f, 16.0f, 20.0f, 25.0f, 30.0f}) {
             const float w = 2.0f * kPi / period;
-            const float k = frame::WAVN(kPi, w, g, h);
+            const float k = frame::WAVN(w, g, h);
             ASSERT_GT(k, 0.0f);
             const double kd = k;
             const double res = (double(w) * w - g * kd * std::tanh(kd * h)) / (double(w) * w);
@@ -428,21 +428,21 @@ TEST(NumutilTest, WaveNumberSolvesTheDispersionRelation) {
             }
         }
     }
-    EXPECT_EQ(frame::WAVN(kPi, 1.0f, 1.0f, 100.0f), 1.0f);  // W^2/G = 1: deep water
+    EXPECT_EQ(frame::WAVN(1.0f, 1.0f, 100.0f), 1.0f);  // W^2/G = 1: deep water
     // Shallow water: k -> W / sqrt(G H).
     const float w = 2.0f * kPi / 60.0f;
-    EXPECT_NEAR(frame::WAVN(kPi, w, g, 2.0f), w / std::sqrt(g * 2.0f), 0.002f * w / std::sqrt(g * 2.0f));
-    EXPECT_EQ(frame::WAVN(kPi, 0.0f, g, 50.0f), 0.0f);
+    EXPECT_NEAR(frame::WAVN(w, g, 2.0f), w / std::sqrt(g * 2.0f), 0.002f * w / std::sqrt(g * 2.0f));
+    EXPECT_EQ(frame::WAVN(0.0f, g, 50.0f), 0.0f);
 }
 
 TEST(NumutilDeathTest, WaveNumberWithoutConvergenceIsAFailure) {
     // The status form reports it; the plain form ends the run as a failure.
     int ierr = 0;
-    (void)frame::WAVN(kPi, 2.0f * kPi / 600.0f, 9.81f, 1.0f, ierr);
+    (void)frame::WAVN(2.0f * kPi / 600.0f, 9.81f, 1.0f, ierr);
     EXPECT_EQ(ierr, 1);
-    (void)frame::WAVN(kPi, 1.0f, 9.81f, 50.0f, ierr);
+    (void)frame::WAVN(1.0f, 9.81f, 50.0f, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EXIT(frame::WAVN(kPi, 2.0f * kPi / 600.0f, 9.81f, 1.0f), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(frame::WAVN(2.0f * kPi / 600.0f, 9.81f, 1.0f), ::testing::ExitedWithCode(1), "");
 }
 
 // ---------------------------------------------------------------- integration

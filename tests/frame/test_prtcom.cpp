@@ -98,13 +98,13 @@ TEST(PrtcomTest, LincntCountsAndWritesThePageHeaderUnlessNIs1) {
     UnitFile u(kReport, dir + "/report.txt");
     int count = -1;
 
-    frame::LINCNT(units, 0, 1, count);
+    frame::LINCNT(units, 1, count);
     EXPECT_EQ(count, 1);
-    frame::LINCNT(units, 0, 1, count);
+    frame::LINCNT(units, 1, count);
     EXPECT_EQ(count, 2);
-    frame::LINCNT(units, 99, 0, count);  // LINES is not used
+    frame::LINCNT(units, 0, count);
     EXPECT_EQ(count, 2);
-    frame::LINCNT(units, 0, 3, count);
+    frame::LINCNT(units, 3, count);
     EXPECT_EQ(count, 5);
     EXPECT_EQ(frame::PRTCOM.linecount, 5);
 
@@ -124,7 +124,7 @@ TEST(PrtcomTest, LincntWithAShortUnitListOnlyCounts) {
     frame::PRTCOM.linecount = 10;
     const std::array<int, 2> units{5, 6};
     int count = 0;
-    frame::LINCNT(units, 0, 0, count);
+    frame::LINCNT(units, 0, count);
     EXPECT_EQ(count, 10);
     frame::PRTCOM.linecount = 0;
 }

@@ -63,7 +63,7 @@ TEST_F(FrameStart, ListingOpenedNewWithBannerAndOldKeptAsBak) {
     frame::PGNAME("GET", prog);
     EXPECT_EQ(prog, "DORVAK              ");
     fio::write(6, "(A)", " end of run");
-    frame::PGSTOP("DORVAK");
+    frame::PGSTOP();
 
     EXPECT_EQ(read_file(dir_ / "DORVAK.LIS.bak"), "old listing\n");
     const auto lines = read_lines(dir_ / "DORVAK.LIS");
@@ -80,7 +80,7 @@ TEST_F(FrameStart, ListingOpenedNewWithBannerAndOldKeptAsBak) {
 TEST_F(FrameStart, BlankOutnameGivesTheProgramNameWithMlg) {
     write_file(dir_ / "DORVAK.MLG", "previous\n");
     start();
-    frame::PGSTOP("DORVAK");
+    frame::PGSTOP();
     EXPECT_EQ(read_file(dir_ / "DORVAK.MLG.bak"), "previous\n");
     EXPECT_EQ(read_lines(dir_ / "DORVAK.MLG").size(), 34u);
     EXPECT_EQ(status_value("INSTALLATION"), ",");  // no configuration
@@ -91,7 +91,7 @@ TEST_F(FrameStart, NoopenOpensNoListing) {
     testing::internal::CaptureStdout();
     start();
     testing::internal::GetCapturedStdout();
-    frame::PGSTOP("DORVAK");
+    frame::PGSTOP();
     EXPECT_FALSE(fs::exists(dir_ / "NOOPEN"));
     EXPECT_FALSE(fs::exists(dir_ / "DORVAK.MLG"));
 }
@@ -102,7 +102,7 @@ TEST_F(FrameStart, SecondStartWithoutBannerKeepsTheListingOpen) {
     fio::write(6, "(A)", " first");
     start("NONE");
     fio::write(6, "(A)", " second");
-    frame::PGSTOP("DORVAK");
+    frame::PGSTOP();
     EXPECT_FALSE(fs::exists(dir_ / "DORVAK.LIS.bak"));
     const auto lines = read_lines(dir_ / "DORVAK.LIS");
     ASSERT_EQ(lines.size(), 36u);
@@ -120,7 +120,7 @@ TEST_F(FrameStart, InputFileOpenedAndClosed) {
     EXPECT_EQ(rec, "first answer");
     // the stop closes the input unit only when INPFILE is set
     frame::STASTO("PUT", "INPFILE", "RUN.INP");
-    frame::PGSTOP("DORVAK");
+    frame::PGSTOP();
     fio::Inquiry q;
     EXPECT_EQ(fio::inquire("RUN.INP", q), 0);
     EXPECT_FALSE(q.opened);

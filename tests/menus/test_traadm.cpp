@@ -396,7 +396,7 @@ TEST_F(Traadm, FailedLookUpStopsTheTensionPresentation) {
     std::vector<float> time(nt), tension(nt, -1.0f);
     const std::array<float, 100> tmax{}, ttmax{};
     input("2\n0\n");
-    TRATEN(frame::UNITNO.unit_list(), 1.0f, nt, hist, time, 2, tmax, ttmax, tension, true);
+    TRATEN(frame::UNITNO.unit_list(), 1.0f, nt, hist, time, 2, tmax, ttmax, tension);
     const std::string l = whole_listing();
     EXPECT_NE(l.find(" *********** ERROR  1 in TRATEN ************\n Error in the mooring force at time      0.00 s\n"),
               std::string::npos)

@@ -498,7 +498,7 @@ TEST(Extcts, WithoutWindAcrossTheDriftIsTheRayleighExtreme) {
     const float nmax = std::max(bw[0] * 2.0f * t / 6.2831855f, 2.0f);
     const float om = 6.2831855f * nmax / t;
     float sig = 0, xr = 0, tz = 0;
-    motion::RAYMAX(0, 0.9f, 3.1415927f, sd[0] * sd[0], om * om * sd[0] * sd[0], 0.0f, t, sig, xr, tz);
+    motion::RAYMAX(0, 0.9f, sd[0] * sd[0], om * om * sd[0] * sd[0], t, sig, xr, tz);
     EXPECT_GT(bw[0], 0.0f);
     EXPECT_NEAR(fp[0], 0.2f, 0.01f);
     EXPECT_NEAR(xmax[0], xr, 1e-3f * xr);

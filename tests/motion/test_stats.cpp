@@ -81,7 +81,7 @@ TEST(Raymax, QuantileIsTheProbabilityOfTheLargestPeak) {
             const float m2 = m0 * 0.16f;  // Tz = 2 pi / 0.4 s
             const float t = 10800.0f;
             float sig, xmax, tz;
-            motion::RAYMAX(2, q, PI, m0, m2, 0.0f, t, sig, xmax, tz);
+            motion::RAYMAX(2, q, m0, m2, t, sig, xmax, tz);
             const double n = t / tz;
             EXPECT_NEAR(tz, 2.0 * M_PI / 0.4, 1e-4);
             EXPECT_FLOAT_EQ(sig, 2.0f * std::sqrt(m0));
@@ -94,9 +94,9 @@ TEST(Raymax, QuantileIsTheProbabilityOfTheLargestPeak) {
 TEST(Raymax, ExpectedAndMostProbableAsymptotics) {
     const float m0 = 1.0f, m2 = 1.0f, t = 1000.0f * 2.0f * PI;  // n = 1000
     float sig, xe, xm, xq, tz;
-    motion::RAYMAX(0, 0.9f, PI, m0, m2, 0.0f, t, sig, xe, tz);
-    motion::RAYMAX(1, 0.9f, PI, m0, m2, 0.0f, t, sig, xm, tz);
-    motion::RAYMAX(2, 0.9f, PI, m0, m2, 0.0f, t, sig, xq, tz);
+    motion::RAYMAX(0, 0.9f, m0, m2, t, sig, xe, tz);
+    motion::RAYMAX(1, 0.9f, m0, m2, t, sig, xm, tz);
+    motion::RAYMAX(2, 0.9f, m0, m2, t, sig, xq, tz);
     const double r = std::sqrt(std::log(1000.0));
     EXPECT_NEAR(xm, std::sqrt(2.0) * r, 1e-4);
     EXPECT_NEAR(xe, std::sqrt(2.0) * (r + 0.2886 / r), 1e-4);
@@ -109,14 +109,14 @@ TEST(Raymax, OutOfRangeGivesZerosAndOneMaximumIsFinite) {
     for (const Case c : {Case{0, 1.0f, 1.0f, 0.0f}, Case{0, 0.0f, 1.0f, 100.0f}, Case{0, 1.0f, -1.0f, 100.0f},
                          Case{0, 1.0f, 0.0f, 100.0f}, Case{0, 1.0f, 1.0f, 3.0f}, Case{3, 1.0f, 1.0f, 100.0f}}) {
         float sig = 9, xmax = 9, tz = 9;
-        motion::RAYMAX(c.iopt, 0.9f, PI, c.m0, c.m2, 0.0f, c.t, sig, xmax, tz);
+        motion::RAYMAX(c.iopt, 0.9f, c.m0, c.m2, c.t, sig, xmax, tz);
         EXPECT_EQ(sig, 0.0f);
         EXPECT_EQ(xmax, 0.0f);
         EXPECT_EQ(tz, 0.0f);
     }
     // n exactly 1: the mean of one Rayleigh peak, sqrt(pi m0 / 2).
     float sig, xmax, tz;
-    motion::RAYMAX(0, 0.9f, PI, 4.0f, 4.0f, 0.0f, 2.0f * PI, sig, xmax, tz);
+    motion::RAYMAX(0, 0.9f, 4.0f, 4.0f, 2.0f * PI, sig, xmax, tz);
     EXPECT_TRUE(std::isfinite(xmax));
     EXPECT_NEAR(xmax, 2.0 * std::sqrt(M_PI / 2.0), 1e-5);
     EXPECT_FLOAT_EQ(sig, 4.0f);

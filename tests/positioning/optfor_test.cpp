@@ -129,8 +129,10 @@ Result solve(const Problem& p, int isetup = 0) {
     r.tdir = p.tdir;
     r.isetup = isetup;
     testing::internal::CaptureStdout();
-    OPTFOR(kPi, 6, p.nl(), p.alfa, p.tpx, p.tpy, p.wlin, p.t0, p.cap, p.iflag, p.ftmax, p.nt(), p.ithrty, p.ttpx1,
-           p.ttpx2, p.wthr, p.f, p.mask, r.tlin, r.tforce, r.tdir, r.isetup, ld, g, a, cnt, at, w, x0, x, pm, r.istat);
+    const OptforLines lines{p.nl(), p.alfa, p.tpx, p.tpy, p.wlin, p.t0, p.cap, p.iflag, r.tlin};
+    const OptforThrusters thrusters{p.nt(), p.ftmax, p.ithrty, p.ttpx1, p.ttpx2, p.wthr, r.tforce, r.tdir};
+    OPTFOR(6, lines, thrusters, p.f, p.mask, OptforSetup{r.isetup, ld, g, a, cnt}, OptforWork{at, w, x0, x, pm},
+           r.istat);
     r.out = captured();
     return r;
 }

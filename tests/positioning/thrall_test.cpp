@@ -54,15 +54,22 @@ std::array<double, 3> produced() {
     return f;
 }
 
+// A print level of the test's own in place of the dialogue's.
+struct Level final : AllocationDialogue {
+    int level = 1;
+    explicit Level(int l) : level(l) {}
+    int print_level() const override { return level; }
+};
+
 struct Alloc {
     std::array<float, 3> got{};
     int istat = 0;
     std::string out;
 };
-Alloc allocate(std::array<float, 3> f) {
+Alloc allocate(std::array<float, 3> f, int level = 1) {
     Alloc a;
     testing::internal::CaptureStdout();
-    allocate_dp_thrust(f, a.got, 6, a.istat);
+    allocate_dp_thrust(f, a.got, 6, Level(level), a.istat);
     a.out = captured();
     return a;
 }
@@ -96,6 +103,26 @@ TEST(Thrall, ThroughTheThrusterForceWithTheSwitchAtTwo) {
     EXPECT_NEAR(f[2], 0.0f, 1000.0f);
 }
 
+// Through the thruster force the notes of thrusters at capacity follow the
+// dialogue's level of result output: written above 3 only.
+TEST(Thrall, TheThrusterForceNotesCapacityAtTheDialoguesResultLevel) {
+    for (int level : {3, 4}) {
+        ring(4, 1.0e5f, 50.0f, 2);
+        auto& ata = model::ATADAT;
+        ata.atafst = {0.0f, 0.0f, 3.0e7f};  // more yaw moment than the thrusters have
+        model::SYSSTA(model::SS_ATA) = 2;
+        dialogue::VORNSET(dialogue::vp::IRESU, level);
+        std::array<float, 3> f{};
+        int ist = 0;
+        testing::internal::CaptureStdout();
+        environment::FMTHRU(std::array<float, 3>{0, 0, 0}, std::array<float, 3>{}, f, 6, ist);
+        const std::string out = captured();
+        dialogue::VORNSET(dialogue::vp::IRESU, 1);
+        ASSERT_EQ(ist, 0) << out;
+        EXPECT_EQ(out.find(" reaches capacity") != std::string::npos, level > 3) << level << out;
+    }
+}
+
 TEST(Thrall, WithoutHeadingPriorityEveryThrusterOverCapacityIsClipped) {
     ring(4, 1.0e5f, 50.0f, 2);
     model::ATADAT.hdprio = 0;
@@ -112,10 +139,8 @@ TEST(Thrall, WithoutHeadingPriorityEveryThrusterOverCapacityIsClipped) {
 TEST(Thrall, HeadingPriorityKeepsTheThrustersWithinCapacity) {
     ring(4, 1.0e5f, 50.0f);
     model::ATADAT.hdprio = 1;
-    dialogue::VORNSET(dialogue::vp::IRESU, 4);
     const std::array<float, 3> f{3.0e5f, 1.0e5f, 1.5e7f};
-    const Alloc a = allocate(f);
-    dialogue::VORNSET(dialogue::vp::IRESU, 1);
+    const Alloc a = allocate(f, 4);
     ASSERT_EQ(a.istat, 0) << a.out;
     for (int i = 1; i <= 4; ++i) EXPECT_LE(std::fabs(THRDAT.tforce(i)), 1.0e5f * 1.001f) << i;
     // Less than asked, the yaw moment kept in preference to the horizontal force.

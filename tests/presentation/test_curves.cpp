@@ -44,7 +44,7 @@ protected:
     void load_curves(const std::string& text) {
         open_text(text);
         int n = 0, ierr = 0;
-        sysdef::RCURVE(10, 6, model::MXCURV, n, model::MXCUPT, model::NCURTI, ierr);
+        sysdef::RCURVE(10, 6, model::MXCURV, n, model::MXCUPT, ierr);
         ASSERT_EQ(ierr, 0) << listing();
         (void)plat::fio::close(10);
     }

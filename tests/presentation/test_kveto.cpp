@@ -282,7 +282,7 @@ std::string expected_program(bool dof6) {
             for (int i = 1; i <= 2; ++i) {
                 const auto z = v.wfm(i, held[j - 1], l);
                 float a = std::sqrt(z.real() * z.real() + z.imag() * z.imag());
-                if (l >= 4) a /= frame::WAVN(3.1415927f, v.wfm_fre(i), 9.81f, 200.0f);
+                if (l >= 4) a /= frame::WAVN(v.wfm_fre(i), 9.81f, 200.0f);
                 const float ph = frame::ARCTAN(z.imag(), z.real()) * 57.295776f;
                 w(TF, std::to_string(30000 + 1000 * j + 100 * l + i) + ", " + real_lit(a) + ", " + real_lit(ph));
             }

@@ -45,7 +45,7 @@ protected:
         std::array<float, 4> rd{};
         presentation::A4VIEW(rd, 4, pg, idev);
         presentation::TITLE(units[3], pg.tit, "TEST PLOT*.", pg.irot, 1);
-        presentation::ENDPLO(units, idev, nplot, 1);
+        presentation::ENDPLO(idev, nplot, 1);
         return nplot;
     }
 };

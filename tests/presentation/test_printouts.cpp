@@ -309,7 +309,7 @@ TEST_F(Printouts, TransferFunctionsAgreeWithGfortran) {
     p.w("(/15X,A/15X,A/)", {q("FRQUENCY      PERIOD    AMPL. RATIO    PHASE"), q("(RAD/SEC)      (SEC)")});
     for (int k = 1; k <= 2; ++k) {
         const auto z = v.wfm(k, 1, 4);
-        const float a = std::abs(z) / frame::WAVN(3.1415927f, v.wfm_fre(k), 9.81f, 10000.0f);
+        const float a = std::abs(z) / frame::WAVN(v.wfm_fre(k), 9.81f, 10000.0f);
         p.w("(17X,F5.3,8X,F5.2,6X,G8.3,6X,F6.1)",
             {r(v.wfm_fre(k)), r(6.2831855f / v.wfm_fre(k)), r(a), r(std::atan2(z.imag(), z.real()) * R2D)});
     }

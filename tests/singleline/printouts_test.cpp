@@ -129,8 +129,8 @@ struct Profile {
     }
     int n() const { return static_cast<int>(x.size()); }
     void print(int itd, int nseg = -1) const {
-        PRTPRO(x, lat, depth, t, ang, n(), 123456.0f, 1, nseg < 0 ? static_cast<int>(seg.size() / 5) : nseg, 5, seg,
-               itd, frame::UNITNO.unit_list(), 3.1415927f);
+        PRTPRO(x, lat, depth, t, ang, n(), 123456.0f, nseg < 0 ? static_cast<int>(seg.size() / 5) : nseg, 5, seg, itd,
+               frame::UNITNO.unit_list());
     }
 };
 
@@ -239,9 +239,9 @@ TEST_F(Plots, CharacteristicAndProfileGoToNumberedPlotFiles) {
     std::vector<float> v{1, 2, 3}, work(40);
     // Plot-file number 1 in a fresh run: dvk000.ps, then dvk001.ps.
     input("190\n190\n\n\n");
-    singleline::PLTCHA(frame::UNITNO.unit_list(), text, 0, 1, 2, 100.0f, v, v, v, 3, work, false, 72);
+    singleline::PLTCHA(frame::UNITNO.unit_list(), text, 1, 2, 100.0f, v, v, v, 3, work, false);
     const std::vector<float> x{3, 2, 0}, elev{-100, -60, 0};
-    singleline::PLTPRO(frame::UNITNO.unit_list(), text, 0, 1, x, elev, 3, 1, 5, std::vector<int>{0, 2, 0, 0, 0}, 0,
+    singleline::PLTPRO(frame::UNITNO.unit_list(), text, 1, x, elev, 3, 1, 5, std::vector<int>{0, 2, 0, 0, 0}, 0,
                         1.0f, 0.0f, false);
     const std::string lis = listing();
     EXPECT_EQ(count_of(lis, " Plotting device (Negative value gives rotated plot)"), 2) << lis;

@@ -27,8 +27,8 @@ const std::array<int, 11> kUnits{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
 
 int run_modcha() {
     int ist = 0;
-    MODCHA(MOORSYS, MOORING_PTRS.nlin, MOORDIM.ncha(), 100, 40, 2, 200, 20, MOORDIM.nsegus(), MOORDIM.mxelem(), 20,
-           plat::fm::pi_f, kUnits, ist);
+    MODCHA(MOORSYS, MOORING_PTRS.nlin, MOORDIM.ncha(), 100, 40, 200, 20, MOORDIM.nsegus(), MOORDIM.mxelem(), 20, kUnits,
+           ist);
     return ist;
 }
 

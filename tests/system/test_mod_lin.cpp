@@ -20,8 +20,8 @@ int run_modlin(float heading = 0.0f) {
     std::array<int, 100> a{}, b{};
     std::array<float, 100> w{};
     int ist = 0;
-    MODLIN(SYSSTA(SS_MOORING), 100, 100, MOORING_PTRS.nlin, MOORSYS.iline.all(), MOORSYS.linint, MOORSYS.linrea, a, b, w,
-           plat::fm::pi_f, heading, kUnits, ist);
+    MODLIN(SYSSTA(SS_MOORING), 100, 100, MOORING_PTRS.nlin, MOORSYS.iline.all(), MOORSYS.linint, MOORSYS.linrea, a, b,
+           w, heading, kUnits, ist);
     return ist;
 }
 

@@ -274,7 +274,7 @@ TEST_F(ModRange, NumbersBeyondTheTablesWithTheRangeCheckOff) {
     std::array<float, 100> w{};
     const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
     MODLIN(SYSSTA(SS_MOORING), 100, 100, MOORING_PTRS.nlin, MOORSYS.iline.all(), MOORSYS.linint, MOORSYS.linrea, a, b,
-           w, plat::fm::pi_f, 0.0f, units, ist);
+           w, 0.0f, units, ist);
     EXPECT_EQ(MOORSYS.lichar(1), 1);
 }
 

@@ -40,7 +40,7 @@ protected:
     int curves(const std::string& text) {
         open_text(text);
         int ierr = 99;
-        RCURVE(10, 6, MXCURV, ncurv, MXCUPT, NCURTI, ierr);
+        RCURVE(10, 6, MXCURV, ncurv, MXCUPT, ierr);
         return ierr;
     }
     std::string fix(const std::string& name) { return systest::read_file(systest::fixture(name)); }

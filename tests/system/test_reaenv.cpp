@@ -35,7 +35,7 @@ protected:
     void open_env(const std::string& text) { open_text(text, LFU, "ENV.DAT"); }
     void call() {
         extvalid = 1;
-        REAENV(LFU, 1, 70, extvalid);
+        REAENV(LFU, extvalid);
     }
     std::string fix(const std::string& name) { return systest::read_file(systest::fixture(name)); }
     /// Starts the listing afresh: a run ended in a death test's child leaves

@@ -237,7 +237,7 @@ std::string read_records(int calls) {
         g_run.count_line = fio::format("(7X,I8,A,I4)", g_run.completed, " records read from file unit", LFU);
         g_run.header_line = fio::format("(7X,A,I5)", " *** ERROR in reading spectrum record No.", g_run.completed + 1);
         int extvalid = 1;
-        REAENV(LFU, 1, 70, extvalid);
+        REAENV(LFU, extvalid);
         const std::string at = " after record " + std::to_string(k);
         Checks c;
         c(extvalid == 0 || extvalid == 1, "EXTVALID 0 or 1" + at);

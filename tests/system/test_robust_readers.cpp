@@ -179,7 +179,7 @@ std::string read_ata() {
 
 std::string read_curves() {
     int ncurv = -1, ierr = 99;
-    RCURVE(10, 6, MXCURV, ncurv, MXCUPT, NCURTI, ierr);
+    RCURVE(10, 6, MXCURV, ncurv, MXCUPT, ierr);
     robust::note(ierr == 0 ? "read" : "refused");
     Checks c;
     c(ierr == 0 || ierr == -1, "ierr == 0 || ierr == -1");

@@ -62,7 +62,7 @@ protected:
         const float m0 = r.fl[15] * r.fl[15];
         const float m2 = m0 * std::pow(2.0f * 3.1415927f / r.fl[14], 2.0f);
         float sig = 0, x = 0, tz = 0;
-        motion::RAYMAX(0, 0.9f, 3.1415927f, m0, m2, 0.0f, 10800.0f, sig, x, tz);
+        motion::RAYMAX(0, 0.9f, m0, m2, 10800.0f, sig, x, tz);
         return x;
     }
 };
