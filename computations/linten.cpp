@@ -52,7 +52,7 @@ void LINTEN(const LineTensionCall& C) {
         linestatics::ProgramDialogue line_dialogue;
         linestatics::XLTEN(0, il, C.xhor[l] - C.xwinch[l], C.mode, tab.col(*tab.tenslc, il), tab.col(*tab.txlc, il),
                            tab.col(*tab.susplc, il), tab.col(*tab.tenalc, il), tab.col(*tab.xllc, il),
-                           C.npocha[at(ic)], ta, tb, tc, td, ipos, C.iin, C.iout, line_dialogue, ist);
+                           C.npocha[at(ic)], ta, tb, tc, td, ipos, C.iout, line_dialogue, ist);
         // XLTEN supplies the horizontal tension always, the fairlead tension
         // from mode 2 and the rest from mode 3 (all four beyond the table).
         C.tensx[l] = tb;

@@ -54,7 +54,7 @@ void look(int iwrite, int il, float x, int mode, const plat::Array3<float>& xt, 
     r1 = 0.0f;
     r2 = 0.0f;
     linestatics::ProgramDialogue line_dialogue;
-    linestatics::XLTEN(iwrite, il, x, mode, c1, c2, c2, c2, cx, np, r1, r2, r3, r4, ipos, iin, iout, line_dialogue,
+    linestatics::XLTEN(iwrite, il, x, mode, c1, c2, c2, c2, cx, np, r1, r2, r3, r4, ipos, iout, line_dialogue,
                        ist);
 }
 

@@ -63,7 +63,7 @@ float lookup(int il, float x, const plat::Array3<float>& xt, const plat::Array3<
     float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
     int ipos = 0, ist = 0;
     linestatics::ProgramDialogue line_dialogue;
-    linestatics::XLTEN(0, il, x, 1, coly, coly, coly, coly, colx, np, r1, r2, r3, r4, ipos, iin, iout, line_dialogue,
+    linestatics::XLTEN(0, il, x, 1, coly, coly, coly, coly, colx, np, r1, r2, r3, r4, ipos, iout, line_dialogue,
                        ist);
     return r2;
 }
@@ -413,7 +413,7 @@ void TensionOptimizer::fairlead_results() {
         float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
         int ipos = 0, xst = 0;
         linestatics::ProgramDialogue line_dialogue;
-        linestatics::XLTEN(1, il, lw.t, 2, ts, xl, xl, xl, tx, np, r1, r2, r3, r4, ipos, iin_, iscr_, line_dialogue,
+        linestatics::XLTEN(1, il, lw.t, 2, ts, xl, xl, xl, tx, np, r1, r2, r3, r4, ipos, iscr_, line_dialogue,
                            xst);
         lw.tfair = r1;
         lw.run = MOORSYS.xhor(il) - r2;

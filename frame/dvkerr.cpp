@@ -22,7 +22,7 @@ const bool g_errflg_kept = plat::keep_for_run(g_errflg);
 struct BannerWords {
     std::string_view before, after;
 };
-constexpr std::array<BannerWords, 23> kBanners{{
+constexpr std::array<BannerWords, 24> kBanners{{
     {"*** ERROR IN ROUTINE ", " ***"},
     {"***** ERROR IN ROUTINE ", " *****"},
     {"ERROR IN ROUTINE ", ""},
@@ -30,6 +30,7 @@ constexpr std::array<BannerWords, 23> kBanners{{
     {"** Error in routine ", " **"},
     {"*** Error in routine ", " ***"},
     {"***** Error in routine ", " *****"},
+    {"Errror in routine ", ""},
     {"*** ERROR IN ", " ***"},
     {"** ERROR IN ", ""},
     {"*** ERROR IN SUBROUTINE ", ""},

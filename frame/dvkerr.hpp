@@ -94,6 +94,10 @@ enum class Banner {
     routine_mixed,        ///< "** Error in routine NAME **"
     routine_mixed3,       ///< "*** Error in routine NAME ***"
     routine_mixed5,       ///< "***** Error in routine NAME *****"
+    /// "Errror in routine NAME": the look-up's report of a table it cannot
+    /// use.  The spelling is the text this report has always carried; it
+    /// stays as it is.
+    routine_misspelt,
     in,                   ///< "*** ERROR IN NAME ***"
     in_open,              ///< "** ERROR IN NAME"
     in_subroutine,        ///< "*** ERROR IN SUBROUTINE NAME"

@@ -159,11 +159,11 @@ void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, in
 
 void XLTEN(int IWRITE, int IL, float X, int MODE, std::span<const float> Y1, std::span<const float> Y2,
            std::span<const float> Y3, std::span<const float> Y4, std::span<const float> XTAB, int NPOCHA, float& R1,
-           float& R2, float& R3, float& R4, int& IPOS, int IIN, int IUNIT, LineDialogue& dialogue, int& ISTAT) {
-    (void)IIN;
+           float& R2, float& R3, float& R4, int& IPOS, int IUNIT, LineDialogue& dialogue, int& ISTAT) {
     const int n = NPOCHA;
     auto too_few = [&]() {
-        fio::write(IUNIT, "(A/A/A/A,I8/A)", "", " Errror in routine XLTEN", "", "  NPOCHA =", NPOCHA, "");
+        frame::error_banner(IUNIT, frame::Banner::routine_misspelt, "XLTEN", {.before = 1, .indent = 1, .after = 1});
+        fio::write(IUNIT, "(A,I8/A)", "  NPOCHA =", NPOCHA, "");
         int ist = 0;
         dialogue.pause(ist);
         R1 = R2 = R3 = R4 = 0.0f;

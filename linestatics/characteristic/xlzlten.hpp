@@ -86,6 +86,6 @@ void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, in
 /// DIALOGUE, results 0 and IPOS unchanged.
 void XLTEN(int IWRITE, int IL, float X, int MODE, std::span<const float> Y1, std::span<const float> Y2,
            std::span<const float> Y3, std::span<const float> Y4, std::span<const float> XTAB, int NPOCHA, float& R1,
-           float& R2, float& R3, float& R4, int& IPOS, int IIN, int IUNIT, LineDialogue& dialogue, int& ISTAT);
+           float& R2, float& R3, float& R4, int& IPOS, int IUNIT, LineDialogue& dialogue, int& ISTAT);
 
 }  // namespace linestatics

@@ -181,6 +181,7 @@ TEST(DvkerrTest, EveryBannerFormIsTheEstablishedText) {
         {Banner::routine_mixed, "CABDAT", "", "** Error in routine CABDAT **"},
         {Banner::routine_mixed3, "COLIDA", "", "*** Error in routine COLIDA ***"},
         {Banner::routine_mixed5, "RMASS", "", "***** Error in routine RMASS *****"},
+        {Banner::routine_misspelt, "XLTEN", "", "Errror in routine XLTEN"},
         {Banner::in, "POL1", " NX1=   0", "*** ERROR IN POL1 *** NX1=   0"},
         {Banner::in_open, "LINCUR", ":", "** ERROR IN LINCUR:"},
         {Banner::in_subroutine, "INTSP", ".", "*** ERROR IN SUBROUTINE INTSP."},

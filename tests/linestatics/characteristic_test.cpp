@@ -218,23 +218,23 @@ TEST(Xlten, BelowInsideBeyondAndTooFewPoints) {
     float r1 = 0, r2 = 0, r3 = 0, r4 = 0;
     int ipos = 9, ist = 9;
     ProgramDialogue dialogue;
-    XLTEN(0, 1, 0.0f, 0, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 5, 6, dialogue, ist);
+    XLTEN(0, 1, 0.0f, 0, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 6, dialogue, ist);
     EXPECT_EQ(ipos, -1);
     EXPECT_EQ(ist, 0);
     EXPECT_EQ(r1, 80.0f);  // the extrapolation 80, above the floor Y1(1) - Y2(1) = 20
     EXPECT_EQ(r2, 70.0f);
-    XLTEN(0, 1, 25.0f, 1, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 5, 6, dialogue, ist);
+    XLTEN(0, 1, 25.0f, 1, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 6, dialogue, ist);
     EXPECT_EQ(ipos, 0);
     EXPECT_NEAR(r2, 98.75f, 1e-3f);  // quadratic through points 2, 3, 4
     testing::internal::CaptureStdout();
-    XLTEN(0, 1, 50.0f, 0, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 5, 6, dialogue, ist);
+    XLTEN(0, 1, 50.0f, 0, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 6, dialogue, ist);
     EXPECT_EQ(captured(), "");  // no warning when IWRITE is not 1
     EXPECT_EQ(ipos, 1);
     EXPECT_NEAR(r1, 230.0f, 1e-3f);
     r1 = 3;
     ipos = 7;
     testing::internal::CaptureStdout();
-    XLTEN(0, 1, 15.0f, 0, y1, y2, y3, y4, x, 2, r1, r2, r3, r4, ipos, 5, 6, dialogue, ist);
+    XLTEN(0, 1, 15.0f, 0, y1, y2, y3, y4, x, 2, r1, r2, r3, r4, ipos, 6, dialogue, ist);
     EXPECT_NE(captured().find("Errror in routine XLTEN"), std::string::npos);
     EXPECT_EQ(ist, -1);
     EXPECT_EQ(r1, 0.0f);

@@ -186,7 +186,7 @@ TEST(ScriptedDialogue, TheLookUpPausesOnATableOfTooFewPoints) {
     float r1 = 0, r2 = 0, r3 = 0, r4 = 0;
     int ipos = 0, ist = 0;
     testing::internal::CaptureStdout();
-    XLTEN(0, 1, 15.0f, 0, y, y, y, y, x, 2, r1, r2, r3, r4, ipos, 5, 6, d, ist);
+    XLTEN(0, 1, 15.0f, 0, y, y, y, y, x, 2, r1, r2, r3, r4, ipos, 6, d, ist);
     EXPECT_NE(captured().find("Errror in routine XLTEN"), std::string::npos);
     EXPECT_EQ(ist, -1);
     EXPECT_EQ(d.order(), std::vector<std::string>{"pause"});
