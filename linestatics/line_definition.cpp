@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/moorsys.hpp"
+#include "platform/fmath.hpp"
 
 namespace linestatics {
 
@@ -86,7 +87,8 @@ LineDefinition line_definition(int il) {
 
 SegmentSection segment_section(const SegmentDefinition& s) {
     const float wair = s.watfac != 0.0f ? s.uwiw / s.watfac : s.uwiw;
-    return {wair, wair - s.uwiw, 512.5f * s.cdn * s.dia, 512.5f * s.cdl * s.dia};
+    constexpr float rho_half = plat::fm::half_water_density_f;
+    return {wair, wair - s.uwiw, rho_half * s.cdn * s.dia, rho_half * s.cdl * s.dia};
 }
 
 }  // namespace linestatics

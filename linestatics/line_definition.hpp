@@ -124,7 +124,7 @@ LineDefinition line_definition(int il);
 /// finite-element line models take them: the weight in air (the weight in
 /// water over WATFAC, the weight in water itself when WATFAC is 0), the
 /// buoyancy (weight in air less weight in water) and the normal and tangential
-/// drag factors 512.5 CDN DIA and 512.5 CDL DIA (half the sea water density).
+/// drag factors rho/2 CDN DIA and rho/2 CDL DIA (rho the sea water density).
 struct SegmentSection {
     float wair = 0.0f, buoyancy = 0.0f, cdn = 0.0f, cdl = 0.0f;
 };

@@ -84,9 +84,8 @@ void write_transfer_functions(int iunit) {
     fio::write(iunit, "*", "");
 }
 
-void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, std::span<const float> s,
+void WAMADM(model::VesselDatArea& vd, std::span<const float> ws, std::span<const float> s,
             std::string_view file, std::span<const int> units, int& istat) {
-    (void)watdep;  // deep-water wave numbers
     using cfloat = std::complex<float>;
     const frame::UnitList ul{units};
     const int prt = ul.screen();
@@ -215,7 +214,7 @@ void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, s
     vd.isympr_wfm = 0;
 }
 
-void PRECAL(float watdep, std::span<const float, 6> pos, int iswitch, int& istat) {
+void PRECAL(std::span<const float, 6> pos, int iswitch, int& istat) {
     const int iscr = frame::UNITNO.screen_unit();
     const int ifile = dialogue::VORNGET(dialogue::vp::IFILE);
     istat = 0;
@@ -238,7 +237,7 @@ void PRECAL(float watdep, std::span<const float, 6> pos, int iswitch, int& istat
             s[static_cast<std::size_t>(i - 1)] = wt.dens(i, 1);
         }
         const auto units = frame::UNITNO.unit_list();
-        WAMADM(vd, watdep, ws, s, "wam.inp", units, istat);
+        WAMADM(vd, ws, s, "wam.inp", units, istat);
         if (istat < 0) return;
         vd.iprecal = 2;
         vd.wfm_present = 2;

@@ -9,7 +9,7 @@
 //      system is initialised again (INIMOOR).
 //
 //     int istat = 0;
-//     motion::PRECAL(sysdef::WATDEP(), pos, 0, istat);   // 0, or negative
+//     motion::PRECAL(pos, 0, istat);   // 0, or negative
 //
 // The pre-calculation (WAMADM) solves the vessel's motion per frequency and
 // direction from the wave forces, mass, added mass, damping and hydrostatics
@@ -25,14 +25,14 @@
 
 namespace motion {
 
-/// WATDEP: the water depth of the transfer functions (m), handed to the
-/// pre-calculation.  POS: the main program's vessel position (surge, sway,
-/// heave, roll, pitch, yaw), handed to INIMOOR.  ISWITCH: 1 when the
+/// The transfer functions are computed with deep-water wave numbers.  POS:
+/// the main program's vessel position (surge, sway, heave, roll, pitch,
+/// yaw), handed to INIMOOR.  ISWITCH: 1 when the
 /// hand-over is the jump to SINGLE LINE COMPUTATION, else 0 (handed to
 /// INIMOOR).  ISTAT: 0 on success; negative when a pending pre-calculation
 /// fails or cannot be done in a sea of more than one direction (request
 /// kept; no file, no initialisation) or when INIMOOR fails.
-void PRECAL(float watdep, std::span<const float, 6> pos, int iswitch, int& istat);
+void PRECAL(std::span<const float, 6> pos, int iswitch, int& istat);
 
 /// The pre-calculation: VD's wave forces wff1 (frequency, direction,
 /// component) over wff_fre and wff_dir with the symmetry code isympr_wff,
@@ -48,7 +48,7 @@ void PRECAL(float watdep, std::span<const float, 6> pos, int iswitch, int& istat
 /// structural mass, capacities exceeded (60 frequencies, 12 directions, 300
 /// spectrum points, 20/16/50 elements), a missing or unreadable element data
 /// file, a singular equation of motion, no convergence); VD is then unchanged.
-void WAMADM(model::VesselDatArea& vd, float watdep, std::span<const float> ws, std::span<const float> s,
+void WAMADM(model::VesselDatArea& vd, std::span<const float> ws, std::span<const float> s,
             std::string_view file, std::span<const int> units, int& istat);
 
 /// Unit and name of the transfer-function file.

@@ -77,6 +77,9 @@ inline constexpr float pi_rounded_f = 3.1415f;
 /// file's.)
 inline constexpr float gravity_f = 9.81f;
 inline constexpr float water_density_f = 1025.0f;
+/// Half the density (kg/m3), the factor of the drag forces 1/2 rho Cd D.
+inline constexpr float half_water_density_f = 0.5f * water_density_f;
+static_assert(half_water_density_f == 512.5f);
 
 // ------------------------------------------------------------ sign bits and NaN
 

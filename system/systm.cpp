@@ -119,7 +119,7 @@ void SYSTM(std::span<const int> units, std::span<float, 6> pos, float& duration,
                 // initialisation of the mooring system.  A failure keeps the
                 // choice from being carried out.
                 int e = 0;
-                svc_precalculation(WATDEP(), pos, isel == SINGLE_LINE_BRANCH ? 1 : 0, e);
+                svc_precalculation(pos, isel == SINGLE_LINE_BRANCH ? 1 : 0, e);
                 if (e < 0) {
                     if (batch()) {
                         ierr = -1;

@@ -128,8 +128,8 @@ void svc_open_interface_file(int iprt, std::string_view name, std::string_view t
     hydro::wzvfin(iprt, units, " ", name, type, ierr);
 }
 
-void svc_precalculation(float watdep, std::span<float, 6> pos, int iswitch, int& ierr) {
-    motion::PRECAL(watdep, pos, iswitch, ierr);
+void svc_precalculation(std::span<float, 6> pos, int iswitch, int& ierr) {
+    motion::PRECAL(pos, iswitch, ierr);
 }
 
 void svc_print_draw_store(std::span<float> work, std::span<float, 6> pos, float watdep, int& istat) {

@@ -46,7 +46,7 @@ void svc_open_interface_file(int iprt, std::string_view name, std::string_view t
 // Vessel motion.
 /// Pre-calculation of the wave-to-motion transfer functions; ISWITCH 1 when
 /// the single-line branch follows.  IERR 0, negative after a failure.
-void svc_precalculation(float watdep, std::span<float, 6> pos, int iswitch, int& ierr);
+void svc_precalculation(std::span<float, 6> pos, int iswitch, int& ierr);
 
 // Presentation.
 /// The PRINT/DRAW/STORE SYSTEM DATA menu; ISTAT 0, negative when its menu

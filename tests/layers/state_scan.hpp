@@ -348,9 +348,11 @@ inline std::vector<std::pair<int, std::string>> hand_written_pi(const std::strin
 /// density (1025. ...) in the stripped source S: (line, text).  An integer
 /// 1025 is a count, not a density.
 inline std::vector<std::pair<int, std::string>> hand_written_g_rho(const std::string& s) {
-    static const std::regex value(R"((^|[^0-9A-Za-z_.])((9\.81|1025\.)[0-9]*[fFlL]?))");
+    static const std::regex value(R"((^|[^0-9A-Za-z_.])((9\.81|1025\.|512\.5)[0-9]*[fFlL]?))");
     std::vector<std::pair<int, std::string>> found;
-    if (s.find("9.81") == std::string::npos && s.find("1025.") == std::string::npos) return found;
+    if (s.find("9.81") == std::string::npos && s.find("1025.") == std::string::npos &&
+        s.find("512.5") == std::string::npos)
+        return found;
     for (auto it = std::sregex_iterator(s.begin(), s.end(), value); it != std::sregex_iterator(); ++it) {
         const auto& m = *it;
         const std::size_t at = static_cast<std::size_t>(m.position(0)) + m[1].length();

@@ -78,6 +78,7 @@ float degrees(float rad) { return rad * 57.29578f; }
 float radians(float deg) { return deg * 0.0174533f; }
 float weight(float mass) { return mass * 9.81f; }
 double buoyancy(double volume) { return 1025.0 * 9.81 * volume; }
+float drag(float cd, float dia) { return 512.5f * cd * dia; }    // half the density
 int buffer_words() { return 1025 + 3; }                 // a count, not a density
 }  // namespace lib
 )";
@@ -99,6 +100,7 @@ int buffer_words() { return 1025 + 3; }                 // a count, not a densit
         {"hand-written g or density", "9.81f"},
         {"hand-written g or density", "9.81"},
         {"hand-written g or density", "1025.0"},
+        {"hand-written g or density", "512.5f"},
     };
     EXPECT_EQ(got, want) << messages(found);
 

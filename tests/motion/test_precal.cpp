@@ -61,7 +61,7 @@ protected:
     void level(int ifile) { dialogue::VORNSET(dialogue::vp::IFILE, ifile); }
     int run(int iswitch = 0) {
         int istat = 99;
-        motion::PRECAL(1000.0f, pos_, iswitch, istat);
+        motion::PRECAL(pos_, iswitch, istat);
         return istat;
     }
     bool file_exists(const std::string& name) const { return fs::exists(dir_ / name); }

@@ -311,7 +311,7 @@ TEST_F(Scratch, TankerRaosFromItsWamitForcesAndCoefficients) {
         s.push_back(1.0f);
     }
     int ist = 0;
-    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
+    motion::WAMADM(vd, ws, s, "wam.inp", std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
     ASSERT_EQ(ist, 0) << listing();
     ASSERT_EQ(vd.wfm_dir.extent(1), 5);
     EXPECT_NEAR(vd.wfm_dir(4), 1.5f * static_cast<float>(M_PI), 1e-5f);
@@ -376,7 +376,7 @@ TEST_F(Scratch, ViscousIterationDampsTheTankerRoll) {
     }
     const std::array<int, 11> units{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6};
     int ist = 0;
-    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    motion::WAMADM(vd, ws, s, "wam.inp", units, ist);
     ASSERT_EQ(ist, 0);
     const motion::CTable pot = vd.wfm;
     (void)set_tanker();
@@ -388,7 +388,7 @@ TEST_F(Scratch, ViscousIterationDampsTheTankerRoll) {
     const int iaux[2] = {0, 0};
     dialogue::reset_dialogue();
     dialogue::VORNINI(0, 1, 5, 1, iaux, 1, 3, 11, 5, 6);
-    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    motion::WAMADM(vd, ws, s, "wam.inp", units, ist);
     ASSERT_EQ(ist, 0) << listing();
     // Roll in the beam sea at its resonance.
     int kmax = 1;
@@ -407,19 +407,19 @@ TEST_F(Scratch, PreCalculationRefusalsLeaveTheTransferFunctions) {
     const std::array<int, 11> units{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6};
     const std::vector<float> ws = {0.5f, 1.0f}, s = {1.0f, 1.0f};
     int ist = 0;
-    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    motion::WAMADM(vd, ws, s, "wam.inp", units, ist);
     EXPECT_EQ(ist, -1);
     EXPECT_NE(listing().find("Vessel structural mass 6DOF has not been defined"), std::string::npos);
     vd.mass6.allocate(6, 6);
-    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    motion::WAMADM(vd, ws, s, "wam.inp", units, ist);
     EXPECT_EQ(ist, -1);
     EXPECT_NE(listing().find("Element data file wam.inp cannot be opened"), std::string::npos);
     write_file(dir_ / "wam.inp", "25 0 0\n0.0\n");
-    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    motion::WAMADM(vd, ws, s, "wam.inp", units, ist);
     EXPECT_EQ(ist, -1);
     EXPECT_NE(listing().find("Number of pontoon elements    25 exceeds the capacity 20"), std::string::npos);
     std::vector<float> wl(301, 1.0f);
-    motion::WAMADM(vd, 0.0f, wl, wl, "wam.inp", units, ist);
+    motion::WAMADM(vd, wl, wl, "wam.inp", units, ist);
     EXPECT_EQ(ist, -1);
     EXPECT_NE(listing().find("More than 300 points in the wave spectrum"), std::string::npos);
     EXPECT_EQ(vd.wfm.extent(1), 1);
@@ -457,7 +457,7 @@ TEST_F(Scratch, TwoPlaneSymmetryExpansionBlocks) {
     vd.isympr_wff = 2;
     write_file(dir_ / "wam.inp", "0 0 0\n0.0\n");
     int ist = 0;
-    motion::WAMADM(vd, 0.0f, std::vector<float>{0.5f, 1.0f}, std::vector<float>{1.0f, 1.0f}, "wam.inp",
+    motion::WAMADM(vd, std::vector<float>{0.5f, 1.0f}, std::vector<float>{1.0f, 1.0f}, "wam.inp",
                    std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
     ASSERT_EQ(ist, 0) << listing();
     ASSERT_EQ(vd.wfm_dir.extent(1), 5);
@@ -518,7 +518,7 @@ TEST_F(Scratch, MirroredElementsConvergeWithMotionsThatAreZero) {
                                        std::exp(-1.25 * std::pow(wp / w, 4))));
     }
     int ist = 0;
-    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
+    motion::WAMADM(vd, ws, s, "wam.inp", std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
     ASSERT_EQ(ist, 0) << listing();
     EXPECT_EQ(listing().find("CONVERGENCE NOT OBTAINED"), std::string::npos);
     for (int d : {1, 3}) {
@@ -623,7 +623,7 @@ void expect_precalculation_is_the_import(const fs::path& dir, const std::vector<
                                  " Water depth:        infinite       Water density:     1025.00000\n");
     write_file(dir / "wam.inp", "0 0 0\n0.0\n");
     int ist = 0;
-    motion::WAMADM(vd, 0.0f, std::vector<float>{0.5f, 1.0f}, std::vector<float>{1.0f, 1.0f}, "wam.inp",
+    motion::WAMADM(vd, std::vector<float>{0.5f, 1.0f}, std::vector<float>{1.0f, 1.0f}, "wam.inp",
                    std::array<int, 11>{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6}, ist);
     ASSERT_EQ(ist, 0) << listing();
     ASSERT_EQ(plat::fio::open({.unit = 31, .file = "body.4", .status = "OLD", .action = "READ"}), 0);
@@ -705,7 +705,7 @@ TEST_F(Scratch, TankerOverTheWholeCircleAsOverTheHalf) {
     }
     const std::array<int, 11> units{5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6};
     int ist = 0;
-    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    motion::WAMADM(vd, ws, s, "wam.inp", units, ist);
     ASSERT_EQ(ist, 0) << listing();
     const motion::CTable half = vd.wfm;
     ASSERT_EQ(half.extent(2), 5);
@@ -743,7 +743,7 @@ TEST_F(Scratch, TankerOverTheWholeCircleAsOverTheHalf) {
     EXPECT_EQ(vd.isympr_wff, 0);
     ASSERT_EQ(vd.wff_dir.extent(1), 5);
     EXPECT_NEAR(vd.wff_dir(5), 6.2831855f, 1e-5f);
-    motion::WAMADM(vd, 0.0f, ws, s, "wam.inp", units, ist);
+    motion::WAMADM(vd, ws, s, "wam.inp", units, ist);
     ASSERT_EQ(ist, 0) << listing();
     ASSERT_EQ(vd.wfm_dir.extent(1), 5);
     const int nf = static_cast<int>(w.om.size());
