@@ -22,7 +22,6 @@
 #include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
-#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "model/moorsys.hpp"
@@ -53,9 +52,8 @@ void look(int iwrite, int il, float x, int mode, const plat::Array3<float>& xt, 
     int ipos = 0, ist = 0;
     r1 = 0.0f;
     r2 = 0.0f;
-    linestatics::ProgramDialogue line_dialogue;
-    linestatics::XLTEN(iwrite, il, x, mode, c1, c2, c2, c2, cx, np, r1, r2, r3, r4, ipos, iout, line_dialogue,
-                       ist);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    linestatics::XLTEN(iwrite, il, x, mode, c1, c2, c2, c2, cx, np, r1, r2, r3, r4, ipos, iout, user, ist);
 }
 
 bool intact(int il) { return MOORSYS.intact(il) != 0; }

@@ -20,7 +20,6 @@
 #include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
-#include "linestatics/line_dialogue.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -62,9 +61,8 @@ float lookup(int il, float x, const plat::Array3<float>& xt, const plat::Array3<
     const auto colx = xt.span_at(model::MXPOCH, 1, 1, il), coly = y.span_at(model::MXPOCH, 1, 1, il);
     float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
     int ipos = 0, ist = 0;
-    linestatics::ProgramDialogue line_dialogue;
-    linestatics::XLTEN(0, il, x, 1, coly, coly, coly, coly, colx, np, r1, r2, r3, r4, ipos, iout, line_dialogue,
-                       ist);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    linestatics::XLTEN(0, il, x, 1, coly, coly, coly, coly, colx, np, r1, r2, r3, r4, ipos, iout, user, ist);
     return r2;
 }
 
@@ -411,9 +409,8 @@ void TensionOptimizer::fairlead_results() {
         const auto xl = MOORSYS.xllc.span_at(model::MXPOCH, 1, 1, il);
         float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
         int ipos = 0, xst = 0;
-        linestatics::ProgramDialogue line_dialogue;
-        linestatics::XLTEN(1, il, lw.t, 2, ts, xl, xl, xl, tx, np, r1, r2, r3, r4, ipos, iscr_, line_dialogue,
-                           xst);
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+        linestatics::XLTEN(1, il, lw.t, 2, ts, xl, xl, xl, tx, np, r1, r2, r3, r4, ipos, iscr_, user, xst);
         lw.tfair = r1;
         lw.run = MOORSYS.xhor(il) - r2;
         lw.change = lw.run - MOORSYS.xwinch(il);

@@ -133,11 +133,11 @@ TEST(Linten, WinchRunOfTheDistanceChangeKeepsTheState) {
     EXPECT_FLOAT_EQ(b.tensx[0], a.tensx[0]);
 }
 
-class Move : public testsupport::LineDialogueTest {
+class Move : public testsupport::ScratchDialogueTest {
 protected:
-    Move() : LineDialogueTest(kWithReport) {}
+    Move() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         spread::clear();
     }
     std::array<int, 11> units() const {
