@@ -20,7 +20,7 @@
 #include "model/vessel_dat.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
-#include "linestatics/line_dialogue.hpp"
+#include "dialogue/ask.hpp"
 #include "platform/fio.hpp"
 #include "model/moorsys.hpp"
 #include "model/run.hpp"
@@ -78,8 +78,8 @@ bool example_system() {
     if (plat::fio::close(10) != 0 || ierr != 0) return false;
     const std::array<float, 6> pos{x1, x2, x3, 0, 0, head};
     int istat = 0;
-    linestatics::ProgramDialogue line_dialogue;
-    linestatics::INIMOOR(istat, pos, 0, line_dialogue);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    linestatics::INIMOOR(istat, pos, 0, user);
     model::SYSSTA(model::SS_MOORING) = 1;
     return istat == 0;
 }

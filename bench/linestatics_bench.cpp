@@ -13,7 +13,7 @@
 #include "frame/dvkerr.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "linestatics/catenary/catenary.hpp"
-#include "linestatics/line_dialogue.hpp"
+#include "dialogue/ask.hpp"
 #include "model/moorsys.hpp"
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
@@ -107,8 +107,8 @@ void BM_INIMOOR_8Lines(benchmark::State& state) {
         spread_mooring(linpty);
         state.ResumeTiming();
         int istat = 0;
-        linestatics::ProgramDialogue line_dialogue;
-        linestatics::INIMOOR(istat, pos, 0, line_dialogue);
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+        linestatics::INIMOOR(istat, pos, 0, user);
         if (istat != 0) state.SkipWithError("INIMOOR failed");
     }
 }
@@ -145,8 +145,8 @@ void BM_INIMOOR_Example(benchmark::State& state) {
         MOORSYS = read;
         state.ResumeTiming();
         int istat = 0;
-        linestatics::ProgramDialogue line_dialogue;
-        linestatics::INIMOOR(istat, pos, 0, line_dialogue);
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+        linestatics::INIMOOR(istat, pos, 0, user);
         if (istat != 0) state.SkipWithError("INIMOOR failed");
     }
     state.counters["lines"] = static_cast<double>(model::MOORDIM.nlin());

@@ -21,7 +21,7 @@
 #include "frame/prtcom.hpp"
 #include "model/vessel_dat.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
-#include "linestatics/line_dialogue.hpp"
+#include "dialogue/ask.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "model/moorsys.hpp"
@@ -47,8 +47,8 @@ bool read_example(std::array<float, 6>& pos) {
     if (plat::fio::close(10) != 0 || ierr != 0) return false;
     pos = {x1, x2, x3, 0, 0, head};
     int istat = 0;
-    linestatics::ProgramDialogue line_dialogue;
-    linestatics::INIMOOR(istat, pos, 0, line_dialogue);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    linestatics::INIMOOR(istat, pos, 0, user);
     model::SYSSTA(model::SS_MOORING) = 1;
     return istat == 0;
 }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogue/ask.hpp"
 #include "frame/geom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
-#include "linestatics/line_dialogue.hpp"
 #include "model/moorsys.hpp"
 
 namespace computations {
@@ -49,10 +49,10 @@ void LINTEN(const LineTensionCall& C) {
         if (!in_range(ic, C.npocha.size()) || tab.xllc == nullptr) continue;
         float ta = 0.0f, tb = 0.0f, tc = 0.0f, td = 0.0f;
         int ipos = 0, ist = 0;
-        linestatics::ProgramDialogue line_dialogue;
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
         linestatics::XLTEN(0, il, C.xhor[l] - C.xwinch[l], C.mode, tab.col(*tab.tenslc, il), tab.col(*tab.txlc, il),
                            tab.col(*tab.susplc, il), tab.col(*tab.tenalc, il), tab.col(*tab.xllc, il),
-                           C.npocha[at(ic)], ta, tb, tc, td, ipos, C.iout, line_dialogue, ist);
+                           C.npocha[at(ic)], ta, tb, tc, td, ipos, C.iout, user, ist);
         // XLTEN supplies the horizontal tension always, the fairlead tension
         // from mode 2 and the rest from mode 3 (all four beyond the table).
         C.tensx[l] = tb;

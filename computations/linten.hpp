@@ -65,7 +65,6 @@ struct LineTensionCall {
     std::span<const int> iline;     ///< the listed line numbers
     std::span<const int> lichar;    ///< characteristic per line
     std::span<const int> intact;    ///< per line: 1 intact, 0 broken (left out of the resultant)
-    int iin = 5;                    ///< input unit (the pause after a table-range message)
     int iout = 6;                   ///< message unit
     std::span<float> xhor;          ///< out per line: horizontal distance fairlead to anchor, m
     std::span<float> alfa;          ///< out per line: direction fairlead to anchor relative to the heading, rad

@@ -160,7 +160,7 @@ namespace {
 class Move3 {
 public:
     Move3(std::span<const int> iunit, float& x1, float& x2, float& head, std::span<const float> refpt)
-        : iin_(frame::UnitList{iunit}.input()), iprint_(frame::UnitList{iunit}.screen()),
+        : iprint_(frame::UnitList{iunit}.screen()),
           ireport_(frame::UnitList{iunit}.report()), imsg_(frame::UnitList{iunit}.message()), nlin_(line_count()),
           ilist_(MOORSYS.iline.all().subspan(0, static_cast<std::size_t>(nlin_))), x1_(x1), x2_(x2), head_(head),
           refpt_(refpt) {}
@@ -178,7 +178,7 @@ private:
     void write_t1_rows(int u, bool only_fixed) const;
     [[nodiscard]] bool save_lines(int& istat) const;
 
-    const int iin_, iprint_, ireport_, imsg_;
+    const int iprint_, ireport_, imsg_;
     const int nlin_;
     const std::span<const int> ilist_;
     const LineTables tab_ = moorsys_tables(1);
@@ -215,7 +215,7 @@ private:
 void Move3::present_lines() {
     LINTEN({.mode = g_move.entry_mode, .x1 = x1_, .x2 = x2_, .head = head_, .xwinch = xwinch_, .tpx1 = tpx1_,
             .tpx2 = tpx2_, .x1ganc = x1ganc_, .x2ganc = x2ganc_, .tab = tab_, .npocha = npocha_, .nlin = nlin_,
-            .iline = ilist_, .lichar = lichar_, .intact = intact_, .iin = iin_, .iout = iprint_,
+            .iline = ilist_, .lichar = lichar_, .intact = intact_, .iout = iprint_,
             .xhor = xhor_, .alfa = alfa_, .tens = tens_, .tensx = tensx_, .tensa = tensa_, .suspl = suspl_,
             .fx1 = fx_, .fx2 = fy_, .xmom = fm_, .tmax = tmax_, .lmax = lmax_});
 }
@@ -266,7 +266,7 @@ int Move3::new_lines() {
     g_move.entry_mode = 3;
     LINTEN({.mode = g_move.entry_mode, .x1 = x1n_, .x2 = x2n_, .head = headn_, .xwinch = xwinch_, .tpx1 = tpx1_,
             .tpx2 = tpx2_, .x1ganc = x1ganc_, .x2ganc = x2ganc_, .tab = tab_, .npocha = npocha_, .nlin = nlin_,
-            .iline = ilist_, .lichar = lichar_, .intact = intact_, .iin = iin_, .iout = iprint_,
+            .iline = ilist_, .lichar = lichar_, .intact = intact_, .iout = iprint_,
             .xhor = t_xhor_, .alfa = t_alfa_, .tens = t_tens_, .tensx = t_tensx_, .tensa = t_tensa_,
             .suspl = t_susp_, .fx1 = fx_, .fx2 = fy_, .xmom = fm_, .tmax = tmax_, .lmax = lmax_});
     if (run_ == 1) {

@@ -22,7 +22,6 @@
 #include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
-#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "model/moorsys.hpp"
@@ -45,7 +44,7 @@ void thrust_sum(float& fx, float& fy, float& mz) {
 
 // Line IL's table at level 1: the ordinates Y1, Y2 at abscissa X of column XT.
 void look(int iwrite, int il, float x, int mode, const plat::Array3<float>& xt, const plat::Array3<float>& y1,
-          const plat::Array3<float>& y2, float& r1, float& r2, int iin, int iout) {
+          const plat::Array3<float>& y2, float& r1, float& r2, int iout) {
     const int np = MOORSYS.npocha(MOORSYS.lichar(il));
     const auto cx = xt.span_at(model::MXPOCH, 1, 1, il), c1 = y1.span_at(model::MXPOCH, 1, 1, il),
                c2 = y2.span_at(model::MXPOCH, 1, 1, il);
@@ -53,9 +52,8 @@ void look(int iwrite, int il, float x, int mode, const plat::Array3<float>& xt, 
     int ipos = 0, ist = 0;
     r1 = 0.0f;
     r2 = 0.0f;
-    linestatics::ProgramDialogue line_dialogue;
-    linestatics::XLTEN(iwrite, il, x, mode, c1, c2, c2, c2, cx, np, r1, r2, r3, r4, ipos, iout, line_dialogue,
-                       ist);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    linestatics::XLTEN(iwrite, il, x, mode, c1, c2, c2, c2, cx, np, r1, r2, r3, r4, ipos, iout, user, ist);
 }
 
 bool intact(int il) { return MOORSYS.intact(il) != 0; }
@@ -129,7 +127,7 @@ void ForceOptimizer::holding_force() {
             .tpx1 = per_line(MOORSYS.tpx1(1)), .tpx2 = per_line(MOORSYS.tpx2(1)),
             .x1ganc = per_line(MOORSYS.x1ganc(1)), .x2ganc = per_line(MOORSYS.x2ganc(1)), .tab = moorsys_tables(1),
             .npocha = per_characteristic(MOORSYS.npocha(1)), .nlin = nl_, .iline = ilist_,
-            .lichar = per_line(MOORSYS.lichar(1)), .intact = per_line(MOORSYS.intact(1)), .iin = iin_, .iout = iscr_,
+            .lichar = per_line(MOORSYS.lichar(1)), .intact = per_line(MOORSYS.intact(1)), .iout = iscr_,
             .xhor = per_line(MOORSYS.xhor(1)), .alfa = per_line(MOORSYS.alfa(1)), .tens = scratch_t,
             .tensx = per_line(MOORSYS.thor(1)), .tensa = scratch_a, .suspl = scratch_s, .fx1 = gx, .fx2 = gy,
             .xmom = hm_, .tmax = tmax, .lmax = lmax});
@@ -231,9 +229,9 @@ void ForceOptimizer::horizontal_limits() {
             continue;
         }
         float r1 = 0.0f, h = 0.0f;
-        look(0, il, wcap_[k], 1, MOORSYS.tenslc, MOORSYS.txlc, MOORSYS.txlc, r1, h, iin_, iscr_);
+        look(0, il, wcap_[k], 1, MOORSYS.tenslc, MOORSYS.txlc, MOORSYS.txlc, r1, h, iscr_);
         whcap_[k] = std::max(h, 0.0f);
-        look(0, il, wlev_[k], 1, MOORSYS.tenslc, MOORSYS.txlc, MOORSYS.txlc, r1, h, iin_, iscr_);
+        look(0, il, wlev_[k], 1, MOORSYS.tenslc, MOORSYS.txlc, MOORSYS.txlc, r1, h, iscr_);
         whlev_[k] = std::max(h, 0.0f);
     }
 }
@@ -325,7 +323,7 @@ void ForceOptimizer::fairlead_results() {
         const int il = winch_[k];
         if (!intact(il)) continue;
         float t = 0.0f, x = 0.0f;
-        look(1, il, wnew_[k], 2, MOORSYS.txlc, MOORSYS.tenslc, MOORSYS.xllc, t, x, iin_, iscr_);
+        look(1, il, wnew_[k], 2, MOORSYS.txlc, MOORSYS.tenslc, MOORSYS.xllc, t, x, iscr_);
         tk_[k] = t;
         rk_[k] = MOORSYS.xhor(il) - x;
     }

@@ -20,7 +20,6 @@
 #include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
-#include "linestatics/line_dialogue.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -57,14 +56,13 @@ struct LineWork {
 };
 
 // One-level look-up in line IL's table: the ordinate column Y at abscissa X in column XT.
-float lookup(int il, float x, const plat::Array3<float>& xt, const plat::Array3<float>& y, int iin, int iout) {
+float lookup(int il, float x, const plat::Array3<float>& xt, const plat::Array3<float>& y, int iout) {
     const int np = MOORSYS.npocha(MOORSYS.lichar(il));
     const auto colx = xt.span_at(model::MXPOCH, 1, 1, il), coly = y.span_at(model::MXPOCH, 1, 1, il);
     float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
     int ipos = 0, ist = 0;
-    linestatics::ProgramDialogue line_dialogue;
-    linestatics::XLTEN(0, il, x, 1, coly, coly, coly, coly, colx, np, r1, r2, r3, r4, ipos, iout, line_dialogue,
-                       ist);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    linestatics::XLTEN(0, il, x, 1, coly, coly, coly, coly, colx, np, r1, r2, r3, r4, ipos, iout, user, ist);
     return r2;
 }
 
@@ -74,8 +72,7 @@ float lookup(int il, float x, const plat::Array3<float>& xt, const plat::Array3<
 class TensionOptimizer {
 public:
     TensionOptimizer(float head, std::span<const int> iunit)
-        : head_(head), iin_(frame::UnitList{iunit}.input()),
-          iscr_(frame::UnitList{iunit}.screen()), irep_(frame::UnitList{iunit}.report()),
+        : head_(head), iscr_(frame::UnitList{iunit}.screen()), irep_(frame::UnitList{iunit}.report()),
           imsg_(frame::UnitList{iunit}.message()),
           nlin_(std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN)) {}
 
@@ -99,7 +96,7 @@ private:
     void write_table(int u, bool report_pass) const;
 
     float head_;
-    int iin_, iscr_, irep_, imsg_;
+    int iscr_, irep_, imsg_;
     int nlin_;
     std::array<std::string, 4> head_lines_;
     float fx_ = 0.0f, fy_ = 0.0f, fm_ = 0.0f;
@@ -332,9 +329,9 @@ bool TensionOptimizer::improve() {
         for (const int q : use_) {
             LineWork& lw = w_[static_cast<std::size_t>(q)];
             if (!lw.useful) continue;
-            const float x = lookup(lw.il, lw.t, MOORSYS.txlc, MOORSYS.xllc, iin_, iscr_);
+            const float x = lookup(lw.il, lw.t, MOORSYS.txlc, MOORSYS.xllc, iscr_);
             const float xo = x + offset_ * std::fabs(std::cos(thd_ - MOORSYS.alfa(lw.il)));
-            const float to = lookup(lw.il, xo, MOORSYS.xllc, MOORSYS.txlc, iin_, iscr_);
+            const float to = lookup(lw.il, xo, MOORSYS.xllc, MOORSYS.txlc, iscr_);
             lw.excess = to - lw.t;
             if (to >= tbig) {
                 tbig = to;
@@ -412,9 +409,8 @@ void TensionOptimizer::fairlead_results() {
         const auto xl = MOORSYS.xllc.span_at(model::MXPOCH, 1, 1, il);
         float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
         int ipos = 0, xst = 0;
-        linestatics::ProgramDialogue line_dialogue;
-        linestatics::XLTEN(1, il, lw.t, 2, ts, xl, xl, xl, tx, np, r1, r2, r3, r4, ipos, iscr_, line_dialogue,
-                           xst);
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+        linestatics::XLTEN(1, il, lw.t, 2, ts, xl, xl, xl, tx, np, r1, r2, r3, r4, ipos, iscr_, user, xst);
         lw.tfair = r1;
         lw.run = MOORSYS.xhor(il) - r2;
         lw.change = lw.run - MOORSYS.xwinch(il);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -89,23 +90,6 @@ inline void wr_rows(const std::vector<std::string>& rows) {
     return ist;
 }
 
-/// One force asked in kN and kept in N (VALUE_N; its present value is the
-/// default), again while no answer was taken, at most 20 times; in a batch
-/// run a failed question is not asked again (its next line was meant for the
-/// next question).  HEAD() writes the lines shown before each asking.  Returns PARIN's last status; VALUE_N changes only on status 0.
-template <class Head>
-[[nodiscard]] int ask_kn(std::string_view prompt, float lo, float hi, float& value_n, Head head) {
-    float v = value_n / 1000.0f;
-    int istat = -1;
-    for (int k = 0; k < 20; ++k) {
-        head();
-        PARIN(ASKW.ifile, ASKW.iresu, ASKW.iaux, prompt, lo, hi, v, istat);
-        if (istat >= 0 || VORNGET(vp::IBATCH) > 0) break;
-    }
-    if (istat == 0) value_n = v * 1000.0f;
-    return istat;
-}
-
 /// A menu; ISEL in/out as MENU takes it.  Returns the status (0, or negative
 /// when the choice failed in batch mode).
 [[nodiscard]] inline int menu(std::string_view title, const std::vector<std::string>& opts, int mode, int& isel) {
@@ -115,20 +99,58 @@ template <class Head>
     return ist;
 }
 
-/// The dialogue as a numerical kernel takes it (frame::DialoguePort): the
-/// pause, the number question and the parameter words of the forms above.
-class UserPort final : public frame::DialoguePort {
-public:
-    [[nodiscard]] int pause() override { return dialogue::pause(); }
-    [[nodiscard]] int ask(std::string_view name, float lo, float hi, float& value) override {
-        return dialogue::ask(name, lo, hi, value);
-    }
-    [[nodiscard]] int level(int word) const override { return VORNGET(word); }
-};
-
 /// True while the dialogue runs in batch mode (a failed answer returns a
 /// negative status instead of being asked again).
 inline bool batch() { return VORNGET(vp::IBATCH) > 0; }
+
+static_assert(frame::port_words::file_print_level == vp::IFILE);
+static_assert(frame::port_words::results_print_level == vp::IRESU);
+
+/// The dialogue as a numerical kernel takes it (frame::DialoguePort): the
+/// pause, the number question, the message line WRTEXT, the batch switch and
+/// the parameter words of the forms above.
+class UserPort final : public frame::DialoguePort {
+public:
+    /// What the pause does with the common out-words ASKW: REFRESH sets them
+    /// from the parameter block, as every question does; KEEP leaves them as
+    /// the last question set them (the pause answers into words of its own),
+    /// as the pauses of the line statics always have -- a switch changed at
+    /// such a pause reaches ASKW only with the next question.
+    enum class PauseWords { refresh, keep };
+
+    UserPort() = default;
+    explicit UserPort(PauseWords words) : words_(words) {}
+
+    [[nodiscard]] int pause() override {
+        if (words_ == PauseWords::refresh) return dialogue::pause();
+        AskWords own;
+        int ist = 0;
+        CONTIN(own.ifile, own.iresu, own.iaux, 1, ist);
+        return ist;
+    }
+    [[nodiscard]] int ask(std::string_view name, float lo, float hi, float& value) override {
+        return dialogue::ask(name, lo, hi, value);
+    }
+    void show(int nbef, int naft, std::string_view line) override { WRTEXT(nbef, naft, line); }
+    [[nodiscard]] bool batch() const override { return dialogue::batch(); }
+    [[nodiscard]] int level(int word) const override { return VORNGET(word); }
+
+private:
+    PauseWords words_ = PauseWords::refresh;
+};
+
+/// One force asked in kN and kept in N (VALUE_N; its present value is the
+/// default), again while no answer was taken, at most 20 times; in a batch
+/// run a failed question is not asked again (its next line was meant for the
+/// next question).  HEAD() writes the lines shown before each asking.
+/// Returns PARIN's last status; VALUE_N changes only on status 0.  The loop
+/// is the dialogue port's (frame::DialoguePort::ask_kn).
+[[nodiscard]] inline int ask_kn(std::string_view prompt, float lo, float hi, float& value_n,
+                                const std::function<void()>& head) {
+    UserPort user;
+    return user.ask_kn(prompt, lo, hi, value_n, head);
+}
+
 /// True while the display switch is on.
 inline bool display_on() { return VORNGET(vp::IDISP) != 0; }
 

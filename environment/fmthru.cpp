@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/vornpar.hpp"
+#include "dialogue/ask.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "platform/fmath.hpp"
@@ -55,13 +55,6 @@ void DPFOR(std::span<const float, 3> pos, std::span<const float, 3> vel, std::sp
     }
 }
 
-namespace {
-// The allocation prints at the dialogue's level of result output.
-struct ResultLevel final : positioning::AllocationDialogue {
-    int print_level() const override { return dialogue::VORNGET(dialogue::vp::IRESU); }
-};
-}  // namespace
-
 void DPFOTH(std::span<const float, 3> pos, std::span<const float, 3> vel, int iswi, std::span<float, 3> f,
             int iunit, int& istat) {
     const auto& ata = model::ATADAT;
@@ -71,7 +64,8 @@ void DPFOTH(std::span<const float, 3> pos, std::span<const float, 3> vel, int is
     if (iswi == 2) {
         std::array<float, 3> got{};
         int st = 0;
-        positioning::allocate_dp_thrust(fc, got, iunit, ResultLevel{}, st);
+        dialogue::UserPort user;  // the allocation prints at the dialogue's level of result output
+        positioning::allocate_dp_thrust(fc, got, iunit, user, st);
         if (st < 0) {
             istat = st;
             return;

@@ -13,6 +13,7 @@
 #include "motion/raovis.hpp"
 #include "model/wfmsym.hpp"
 
+#include "dialogue/ask.hpp"
 #include "dialogue/vornpar.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/files.hpp"
@@ -21,7 +22,6 @@
 #include "platform/fmath.hpp"
 #include "model/vessel_dat.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
-#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "model/syssta.hpp"
 
@@ -249,8 +249,8 @@ void PRECAL(std::span<const float, 6> pos, int iswitch, int& istat) {
 
     if (ifile >= 5) write_file(iscr);
 
-    linestatics::ProgramDialogue line_dialogue;
-    if (model::SYSSTA(model::SS_MOORING) == 1) linestatics::INIMOOR(istat, pos, iswitch, line_dialogue);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    if (model::SYSSTA(model::SS_MOORING) == 1) linestatics::INIMOOR(istat, pos, iswitch, user);
 }
 
 }  // namespace motion

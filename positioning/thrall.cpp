@@ -116,11 +116,11 @@ std::vector<float> setup_key(std::span<const int, 3> mask) {
 }  // namespace
 
 void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, const ThrusterTables& T,
-            const AllocationSetup& S, int IUNIT, const AllocationDialogue& TALK, int& ISTAT) {
+            const AllocationSetup& S, int IUNIT, frame::DialoguePort& USER, int& ISTAT) {
     namespace fio = plat::fio;
     const int nt = std::clamp(T.nt, 0, T.n);
     ISTAT = 0;
-    const int iprint = TALK.print_level();
+    const int iprint = USER.level(frame::port_words::results_print_level);
     if (S.lwork2 < 25 * T.n) {
         frame::DVKERR("THRALL", 2,
                       fio::format("(A,I5,A,I5)", "Insufficient workspace. Needed:", 25 * T.n, ". Available:", S.lwork2),
@@ -223,7 +223,7 @@ void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, con
 }
 
 void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieved, int iunit,
-                        const AllocationDialogue& talk, int& istat) {
+                        frame::DialoguePort& user, int& istat) {
     auto& th = model::THRDAT;
     const auto& ata = model::ATADAT;
     auto& s = THRALC;
@@ -236,7 +236,7 @@ void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieve
                                 .ithrty = th.ithrty.all(), .ithrdp = th.ithrdp.all()};
     const AllocationSetup setup{.g = s.g, .a = s.a, .counts = s.counts, .isetup = s.isetup, .weights = s.weights,
                                 .work1 = s.work1, .work2 = s.work2, .lwork2 = static_cast<int>(s.work2.size())};
-    THRALL(fw, ata.dpmask, ata.hdprio, tables, setup, iunit, talk, istat);
+    THRALL(fw, ata.dpmask, ata.hdprio, tables, setup, iunit, user, istat);
     if (istat < 0) return;
     s.key = std::move(key);
     std::copy(fw.begin(), fw.end(), achieved.begin());

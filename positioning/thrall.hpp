@@ -9,15 +9,17 @@
 // thruster force.  The tables take every thruster THRDAT can hold (16).
 //
 // The allocation asks nothing itself: the print level of its notes comes
-// from the caller's dialogue through AllocationDialogue.
+// from the dialogue port its caller hands in (the results print level).
 //
-//     positioning::allocate_dp_thrust(fc, got, iunit, talk, ist);   // FMTHRU's ATA/DP switch 2
+//     dialogue::UserPort user;
+//     positioning::allocate_dp_thrust(fc, got, iunit, user, ist);   // FMTHRU's ATA/DP switch 2
 #pragma once
 
 #include <array>
 #include <span>
 #include <vector>
 
+#include "frame/dialogue_port.hpp"
 #include "positioning/optfor.hpp"
 #include "model/thrdat.hpp"
 
@@ -62,26 +64,17 @@ struct AllocationSetup {
     int lwork2 = 0;
 };
 
-/// What the allocation asks of its caller's dialogue: the print level of
-/// results, looked up once as an allocation starts (above 3 every DP
-/// thruster that reaches its capacity is noted).  The program hands in the
-/// dialogue's level; a test hands in a level of its own.
-class AllocationDialogue {
-public:
-    virtual int print_level() const = 0;
-
-protected:
-    ~AllocationDialogue() = default;
-};
-
 /// Allocates F (surge, sway, yaw moment; in: the controller force, out: the
 /// force the DP thrusters, ITHRDP 2, produce) with the control MASK and the
 /// heading priority HDPRIO to the thrusters T, with the set-up S.  ISTAT 0;
 /// -1 on a short work space, too few thrust components for the controlled
 /// axes, or a failed distribution (each reported through DVKERR on IUNIT); F
-/// is then unchanged.  TALK gives the print level.
+/// is then unchanged.  USER gives the results print level
+/// (frame::port_words::results_print_level), looked up once as the
+/// allocation starts: above 3 every DP thruster that reaches its capacity is
+/// noted.
 void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, const ThrusterTables& T,
-            const AllocationSetup& S, int IUNIT, const AllocationDialogue& TALK, int& ISTAT);
+            const AllocationSetup& S, int IUNIT, frame::DialoguePort& USER, int& ISTAT);
 
 /// The allocation of THRDAT's DP thrusters with ATADAT's mask and heading
 /// priority and the state of THRALC; the set-up is made again whenever the
@@ -89,6 +82,6 @@ void THRALL(std::span<float, 3> F, std::span<const int, 3> MASK, int HDPRIO, con
 /// or the mask differ from those of the last set-up.  ACHIEVED: the produced
 /// force (untouched on failure).
 void allocate_dp_thrust(std::span<const float, 3> f, std::span<float, 3> achieved, int iunit,
-                        const AllocationDialogue& talk, int& istat);
+                        frame::DialoguePort& user, int& istat);
 
 }  // namespace positioning

@@ -11,12 +11,12 @@
 
 #include "platform/fmath.hpp"
 #include "model/curdat.hpp"
+#include "dialogue/ask.hpp"
 #include "dialogue/exitcodes.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
-#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "model/fixforce.hpp"
 #include "model/moorsys.hpp"
@@ -346,8 +346,8 @@ void finish_leaving(std::span<float, 6> pos) {
     restore_direct_tables(ms, model::MOORING_PTRS.nlin, md.ncha());
     model::MOOPTR();
     int ini = 0;
-    linestatics::ProgramDialogue line_dialogue;
-    linestatics::INIMOOR(ini, std::span<const float, 6>(pos.data(), 6), 0, line_dialogue);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    linestatics::INIMOOR(ini, std::span<const float, 6>(pos.data(), 6), 0, user);
     // A characteristic that could not be made (reported): a batch run does
     // not go on with the mooring system.
     if (ini < 0) frame::batch_failure();

@@ -446,7 +446,9 @@ int Dynten::wf_tensions() {
                            .ibotco = MOORSYS.ibotco(ic), .anbot = MOORSYS.anbot(ic), .zup = zanc - pb_[1],
                            .zanc = zanc, .nrec = 5, .iseg = isegs_, .rseg = rsegs_, .linpty = MOORSYS.linpty(ic)};
         TensionStats r;
-        SIMPLEDYN(m, c_.units, c_.itrfil, c_.iprint, frame::UnitList{c_.units}.report(), tmean, c_.dur, r, serr_);
+        dialogue::UserPort user;
+        SIMPLEDYN(m, c_.units, c_.itrfil, c_.iprint, frame::UnitList{c_.units}.report(), tmean, c_.dur, r, serr_,
+                  user);
         sigt_ = r.sigt, signt_ = r.signt, xt_ = r.text, tzt_ = r.tzt;
         sa = sigt_, sa2 = signt_, xa = xt_, tza = tzt_;
     } else {

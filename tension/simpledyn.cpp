@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "dialogue/vornpar.hpp"
+#include "frame/dialogue_port.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
 #include "motion/stats.hpp"
@@ -67,7 +67,7 @@ void LTFINT(int LINENO, int IUIN, int IUOUT, int IPRINT, int IUNIT, float TENS, 
 }
 
 void SIMPLEDYN(const LineMotion& M, std::span<const int> IOPT, int ITRFIL, int IPRINT, int IUNIT, float& TENS,
-               float DUR, TensionStats& R, int& IERR) {
+               float DUR, TensionStats& R, int& IERR, frame::DialoguePort& user) {
     IERR = 0;
     const int imsg = frame::UnitList{IOPT}.screen();
     if (M.sigma < 0.02f) {
@@ -139,7 +139,7 @@ void SIMPLEDYN(const LineMotion& M, std::span<const int> IOPT, int ITRFIL, int I
             const float l = 2.0f * std::log(1.0f - fq);
             const float qq1 = q0 / 2.0f - dconst * l / std::sqrt(b);
             const float qq = q0 > qq1 ? std::sqrt(-l / b) : qq1;
-            if (dialogue::VORNGET(dialogue::vp::IRESU) >= 5)
+            if (user.level(frame::port_words::results_print_level) >= 5)
                 fio::write(imsg, "*", " GDAMPQ = ", gdampq, " UPSTV = ", upstv, " DCONST = ", dconst, " RNMAX = ", rnmax,
                            " FQ     = ", fq, " Q0    = ", q0, " QQ     = ", qq, " ETENEW= ", qq * R.sigt / 1000.0f,
                            " ETEOLD = ", R.text / 1000.0f);

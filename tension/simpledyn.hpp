@@ -7,11 +7,13 @@
 //
 //     const tension::LineMotion m{.lineno = il, .xhor = xhor, .angle = angle, .nfre = nfre, .freq = freq, ...};
 //     tension::TensionStats r;  int ierr = 0;
-//     tension::SIMPLEDYN(m, units, 0, 0, 20, tens, 10800.0f, r, ierr);
+//     dialogue::UserPort user;                 // the results print level
+//     tension::SIMPLEDYN(m, units, 0, 0, 20, tens, 10800.0f, r, ierr, user);
 #pragma once
 
 #include <span>
 
+#include "frame/dialogue_port.hpp"
 #include "tension/dynlin.hpp"
 
 namespace tension {
@@ -33,13 +35,15 @@ struct TensionStats {
 /// IUNIT.  IOPT: (1) input unit, (2) message unit, (11) unit of the
 /// interpolations.  With the WF Rayleigh switch of SYSSTA off and ITRFIL 0
 /// the extreme is the non-Rayleigh one of the linear-plus-quadratic model
-/// (only when the duration DUR holds more than one tension cycle).  M.sigma <
+/// (only when the duration DUR holds more than one tension cycle; at the
+/// results print level of USER 5 or more its factors are written on the
+/// message unit).  M.sigma <
 /// 0.02 m: no dynamics, all results 0 and the period M.tz.  IERR 0; -1 for
 /// ITRFIL outside 0..1 (reported), a failed DYNLIN, or line transfer
 /// functions that could not be interpolated (no statistics then: the results
 /// are 0).
 void SIMPLEDYN(const LineMotion& M, std::span<const int> IOPT, int ITRFIL, int IPRINT, int IUNIT, float& TENS,
-               float DUR, TensionStats& R, int& IERR);
+               float DUR, TensionStats& R, int& IERR, frame::DialoguePort& user);
 
 /// The transfer function TRF(1..NFRE) (N/m) from the line transfer functions
 /// of LTFDAT at the tension TENS (N), motion standard deviation SIGMA and

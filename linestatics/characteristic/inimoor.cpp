@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/curdat.hpp"
+#include "frame/dialogue_port.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "frame/pgexit.hpp"
@@ -14,7 +15,6 @@
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "linestatics/fairgl.hpp"
 #include "linestatics/line_definition.hpp"
-#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "model/moorsys.hpp"
 
@@ -146,7 +146,7 @@ bool has_work(int nlin) {
 struct Inimoor {
     std::span<const float, 6> POS;
     int IASK = 0;
-    LineDialogue& dialogue;
+    frame::DialoguePort& user;
     int nlin = 0;
     float heading = 0.0f, z = 0.0f;
     std::array<int, model::MXCHA + 1> ilhold{};  // the line holding each characteristic's table
@@ -156,10 +156,7 @@ struct Inimoor {
 };
 
 // The pause after a failure, whatever its answer.
-void ask_continue(LineDialogue& dialogue) {
-    int st = 0;
-    dialogue.pause(st);
-}
+void ask_continue(frame::DialoguePort& user) { (void)user.pause(); }
 
 // What became of a line's table that cannot be used.
 enum class TableFault { calculation, storing, given };
@@ -217,7 +214,7 @@ Step after_failure(const Inimoor& r, int& ISTAT) {
         frame::batch_failure();
         return Step::abort;
     }
-    ask_continue(r.dialogue);
+    ask_continue(r.user);
     return Step::skip;
 }
 
@@ -324,11 +321,11 @@ bool tabulate_levels(Inimoor& r, const LineDefinition& line, int np, int nv, Tab
         const std::span<float> saux(t.aux.data(), t.aux.size());
         if (line.linpty == 3) {
             LICHA2(line, r.zlvl(j, ic), col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz), col(t.su), col(t.ta),
-                   saux, flag, r.dialogue, ISTAT);
+                   saux, flag, r.user, ISTAT);
             flag = -1;
         } else {
             LICHA1(line, r.dzfl(j, ic), r.z, col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz), col(t.su),
-                   col(t.ta), saux, flag, unit_list, r.dialogue, ISTAT);
+                   col(t.ta), saux, flag, unit_list, r.user, ISTAT);
             if (r.IASK == 1) flag = -1;
         }
         if (ISTAT < 0) return false;
@@ -403,7 +400,7 @@ Step initial_state(Inimoor& r, int il, int& ISTAT) {
         frame::batch_failure();
         return Step::abort;
     }
-    ask_continue(r.dialogue);
+    ask_continue(r.user);
     ISTAT = 0;
     return Step::go_on;
 }
@@ -422,15 +419,15 @@ Step line_step(Inimoor& r, int pass, bool curchanged, int il, int& ISTAT) {
 
 }  // namespace
 
-void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK, LineDialogue& dialogue) {
+void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK, frame::DialoguePort& user) {
     const int nlin = std::clamp(model::MOORDIM.nlin(), 0, model::MXLIN);
     if (!has_work(nlin)) return;
 
-    dialogue.show(1, 0, "Wait..........< INITIALIZING > ");
+    user.show(1, 0, "Wait..........< INITIALIZING > ");
     model::MOOPTR();
-    Inimoor r{POS, IASK, dialogue, nlin, POS[5], POS[2]};
+    Inimoor r{POS, IASK, user, nlin, POS[5], POS[2]};
     model::MOORING_PTRS.zref = r.z;
-    r.batch = dialogue.batch();
+    r.batch = user.batch();
     if (!characteristic_levels(r, ISTAT)) return;
 
     for (int pass = 1; pass <= 2; ++pass) {

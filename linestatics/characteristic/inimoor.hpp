@@ -3,17 +3,17 @@
 //
 //     int istat = 0;
 //     std::array<float, 6> pos{x, y, zref, 0, 0, heading};
-//     linestatics::ProgramDialogue dialogue;
-//     linestatics::INIMOOR(istat, pos, 0, dialogue);
+//     dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);   // the program's dialogue
+//     linestatics::INIMOOR(istat, pos, 0, user);
 //     if (istat < 0) ...   // a characteristic or an initial state failed
 #pragma once
 
 #include <array>
 #include <span>
 
-namespace linestatics {
+#include "frame/dialogue_port.hpp"
 
-class LineDialogue;
+namespace linestatics {
 
 /// Brings the mooring system up to date: computes each characteristic that
 /// needs it once (catenary or finite-element method) and copies it to the
@@ -24,10 +24,10 @@ class LineDialogue;
 /// characteristic, zeros (no excess) for one given as a table.  POS: the vessel position (x, y, reference depth, roll, pitch,
 /// heading).  IASK 1: the catenary tabulation asks for the tension range.
 /// ISTAT: 0 success, negative on failure, unchanged when nothing needed doing.
-/// DIALOGUE shows the waiting text, asks the questions of the tabulation and
+/// USER shows the waiting text, asks the questions of the tabulation and
 /// pauses after a failure; in a batch run (its batch()) a failure ends the
 /// initialisation at once, interactively the user is asked to continue.
-void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK, LineDialogue& dialogue);
+void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK, frame::DialoguePort& user);
 
 /// Initial state of line IL from its characteristic table, by the
 /// initialisation code INILIN: 1 pretension TENS and angle ALFA given, 2

@@ -13,7 +13,6 @@
 #include "frame/prtcom.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
-#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "model/run.hpp"
@@ -345,7 +344,7 @@ int tabulate_level(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
 void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float> XL, std::span<float> TENS,
             std::span<float> TX, std::span<float> TY, std::span<float> TZ, std::span<float> SUSP,
             std::span<float> TENANC, std::span<float> AUX, int IFLAG, std::span<const int> IUNITS,
-            LineDialogue& dialogue, int& ISTAT) {
+            frame::DialoguePort& user, int& ISTAT) {
     ISTAT = 0;
     const int iscr = frame::UnitList{IUNITS}.screen();
     const int ierru = frame::UnitList{IUNITS}.message();
@@ -382,8 +381,8 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
             // A tension range that a batch run could not give fails the
             // characteristic (interactively a failed question is asked again).
             const auto head = [&]() { fio::write(iscr, "(A/A/A,I3)", "", "", "     Characteristic of line", line.il); };
-            if (dialogue.ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin, head) < 0 ||
-                dialogue.ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {}) < 0) {
+            if (user.ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin, head) < 0 ||
+                user.ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {}) < 0) {
                 ISTAT = -1;
                 return;
             }
@@ -398,7 +397,7 @@ namespace {
 // ZL: the least tension from the weight of the hanging length at no
 // horizontal force, the most from the maximum tension, kept in g_l2; asked
 // for when IFLAG is 1.  0, or -1 after a message.
-int tension_range(const LineDefinition& line, float ZL, int IFLAG, int iunit, LineDialogue& dialogue) {
+int tension_range(const LineDefinition& line, float ZL, int IFLAG, int iunit, frame::DialoguePort& user) {
     const int nseg = static_cast<int>(line.segments.size());
     auto line_head = [&]() {
         fio::write(iunit, "(A/A/A,I3,A,I3)", "", "", "     Line", line.il, " characteristic number :", line.ic);
@@ -448,8 +447,8 @@ int tension_range(const LineDefinition& line, float ZL, int IFLAG, int iunit, Li
     g_l2.thmin = std::max(10000.0f, w) * 0.01745f;
     g_l2.thmax = std::sqrt(std::max(1.0f - (ZL / len) * (ZL / len), 0.0f)) * g_l2.tmax;
     if (IFLAG == 1) {
-        if (dialogue.ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head) < 0 ||
-            dialogue.ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {}) < 0) {
+        if (user.ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head) < 0 ||
+            user.ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {}) < 0) {
             return -1;
         }
     }
@@ -469,7 +468,7 @@ const LineDefinition& in_still_water(const LineDefinition& line, LineDefinition&
 
 void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span<float> TENS, std::span<float> TX,
             std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
-            std::span<float> AUX, int IFLAG, LineDialogue& dialogue, int& ISTAT) {
+            std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT) {
     ISTAT = 0;
     const int iunit = 6;
     const int N = static_cast<int>(XL.size());
@@ -490,7 +489,7 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
     g_l2.tnode.allocate(n1);
     g_l2.anode.allocate(n1);
     g_l2.cnode.allocate(n1);
-    if (IFLAG != -1 && tension_range(line, ZL, IFLAG, iunit, dialogue) < 0) {
+    if (IFLAG != -1 && tension_range(line, ZL, IFLAG, iunit, user) < 0) {
         ISTAT = -1;
         return;
     }
@@ -503,7 +502,7 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
         ISTAT = -1;
         return;
     }
-    dialogue.show(0, 0, "   DORVAK finite elements computation - WAIT ... ");
+    user.show(0, 0, "   DORVAK finite elements computation - WAIT ... ");
     const float depth2 = line.x3ganc - ZL;
     // The span at the largest tension is found in still water.
     LineDefinition copy;
@@ -554,7 +553,7 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
                    : fio::format("(A,I2,A)", "Lowest ", i, " points of the characteristic could not be computed"),
             "Dummy entries inserted"};
         frame::DVKERR("LICHA2", 6, lines, 3, iunit);
-        dialogue.pause(ISTAT);
+        if (const int st = user.pause(); st < 0) ISTAT = st;
         for (int j = i; j >= 1; --j) {
             const auto a = static_cast<std::size_t>(j - 1), b = static_cast<std::size_t>(j);
             XL[a] = 0.9999f * XL[b];

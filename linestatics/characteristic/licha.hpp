@@ -8,12 +8,11 @@
 
 #include <span>
 
+#include "frame/dialogue_port.hpp"
 #include "linestatics/line_definition.hpp"
 #include "platform/farray.hpp"
 
 namespace linestatics {
-
-class LineDialogue;
 
 /// Catenary characteristic of LINE at the fairlead depth offset DZFL (0 or
 /// 2 m): for npocha tensions between a minimum and the characteristic's tmax
@@ -27,7 +26,7 @@ class LineDialogue;
 void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float> XL, std::span<float> TENS,
             std::span<float> TX, std::span<float> TY, std::span<float> TZ, std::span<float> SUSP,
             std::span<float> TENANC, std::span<float> AUX, int IFLAG, std::span<const int> IUNITS,
-            LineDialogue& dialogue, int& ISTAT);
+            frame::DialoguePort& user, int& ISTAT);
 
 /// Finite-element characteristic of LINE at the level coordinate ZL (the
 /// vertical distance from fairlead down to anchor); columns as for LICHA1, N
@@ -37,7 +36,7 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
 /// a pause), negative failure.
 void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span<float> TENS, std::span<float> TX,
             std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
-            std::span<float> AUX, int IFLAG, LineDialogue& dialogue, int& ISTAT);
+            std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT);
 
 /// Current force normal to the line plane of LINE (its current) for a solved
 /// configuration XNODE (fairlead frame, node 1 at the anchor): the total FTOT

@@ -9,7 +9,6 @@
 
 #include "frame/dvkerr.hpp"
 #include "frame/numutil.hpp"
-#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "platform/interp.hpp"
 #include "model/run.hpp"
@@ -159,13 +158,12 @@ void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, in
 
 void XLTEN(int IWRITE, int IL, float X, int MODE, std::span<const float> Y1, std::span<const float> Y2,
            std::span<const float> Y3, std::span<const float> Y4, std::span<const float> XTAB, int NPOCHA, float& R1,
-           float& R2, float& R3, float& R4, int& IPOS, int IUNIT, LineDialogue& dialogue, int& ISTAT) {
+           float& R2, float& R3, float& R4, int& IPOS, int IUNIT, frame::DialoguePort& user, int& ISTAT) {
     const int n = NPOCHA;
     auto too_few = [&]() {
         frame::error_banner(IUNIT, frame::Banner::routine_misspelt, "XLTEN", {.before = 1, .indent = 1, .after = 1});
         fio::write(IUNIT, "(A,I8/A)", "  NPOCHA =", NPOCHA, "");
-        int ist = 0;
-        dialogue.pause(ist);
+        (void)user.pause();
         R1 = R2 = R3 = R4 = 0.0f;
         ISTAT = -1;
     };

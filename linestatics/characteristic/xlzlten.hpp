@@ -18,11 +18,10 @@
 #include <cstddef>
 #include <span>
 
+#include "frame/dialogue_port.hpp"
 #include "platform/farray.hpp"
 
 namespace linestatics {
-
-class LineDialogue;
 
 /// A column of a characteristic table, (point, level), with leading
 /// dimension LD: element (i, l) is p[(l-1)*ld + i-1].  Passed without copying.
@@ -83,9 +82,9 @@ void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, in
 /// all four extrapolated linearly (IPOS 1), with a warning on IUNIT when
 /// IWRITE is 1.  ISTAT 0; -1 for NPOCHA <= 2 or abscissae that are not
 /// strictly ascending where used: then a message on IUNIT, a pause of
-/// DIALOGUE, results 0 and IPOS unchanged.
+/// USER, results 0 and IPOS unchanged.
 void XLTEN(int IWRITE, int IL, float X, int MODE, std::span<const float> Y1, std::span<const float> Y2,
            std::span<const float> Y3, std::span<const float> Y4, std::span<const float> XTAB, int NPOCHA, float& R1,
-           float& R2, float& R3, float& R4, int& IPOS, int IUNIT, LineDialogue& dialogue, int& ISTAT);
+           float& R2, float& R3, float& R4, int& IPOS, int IUNIT, frame::DialoguePort& user, int& ISTAT);
 
 }  // namespace linestatics

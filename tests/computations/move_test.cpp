@@ -43,7 +43,7 @@ Out linten(int mode, float x1, float x2, float head) {
             .tpx1 = per_line(MOORSYS.tpx1(1)), .tpx2 = per_line(MOORSYS.tpx2(1)), .x1ganc = per_line(MOORSYS.x1ganc(1)),
             .x2ganc = per_line(MOORSYS.x2ganc(1)), .tab = computations::moorsys_tables(1),
             .npocha = computations::per_characteristic(MOORSYS.npocha(1)), .nlin = n, .iline = MOORSYS.iline.all(),
-            .lichar = per_line(MOORSYS.lichar(1)), .intact = per_line(MOORSYS.intact(1)), .iin = 5, .iout = 6,
+            .lichar = per_line(MOORSYS.lichar(1)), .intact = per_line(MOORSYS.intact(1)), .iout = 6,
             .xhor = o.xhor, .alfa = o.alfa, .tens = o.tens, .tensx = o.tensx, .tensa = o.tensa, .suspl = o.susp,
             .fx1 = o.fx, .fx2 = o.fy, .xmom = o.m, .tmax = o.tmax, .lmax = o.lmax});
     return o;
@@ -133,11 +133,11 @@ TEST(Linten, WinchRunOfTheDistanceChangeKeepsTheState) {
     EXPECT_FLOAT_EQ(b.tensx[0], a.tensx[0]);
 }
 
-class Move : public testsupport::LineDialogueTest {
+class Move : public testsupport::ScratchDialogueTest {
 protected:
-    Move() : LineDialogueTest(kWithReport) {}
+    Move() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         spread::clear();
     }
     std::array<int, 11> units() const {

@@ -19,11 +19,11 @@ namespace {
 using model::MOORSYS;
 using model::THRDAT;
 
-class Optadm : public testsupport::LineDialogueTest {
+class Optadm : public testsupport::ScratchDialogueTest {
 protected:
-    Optadm() : LineDialogueTest(kWithReport) {}
+    Optadm() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         spread::clear();
         spread::g_scale = 100.0;
     }

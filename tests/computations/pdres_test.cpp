@@ -31,11 +31,11 @@ using computations::PDRES;
 using computations::restoring_curve;
 namespace fs = std::filesystem;
 
-class Pdres : public testsupport::LineDialogueTest {
+class Pdres : public testsupport::ScratchDialogueTest {
 protected:
-    Pdres() : LineDialogueTest(kWithReport) {}
+    Pdres() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         spread::clear();
     }
 };

@@ -19,7 +19,7 @@
 #include "mooring_fixture.hpp"
 #include "model/fixforce.hpp"
 #include "tests/platform/test_fio_support.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 
 namespace {
 
@@ -28,11 +28,11 @@ using fio_test::f_real;
 using fio_test::f_string;
 constexpr double kPi = 3.141592653589793;
 
-class Printouts : public testsupport::LineDialogueTest {
+class Printouts : public testsupport::ScratchDialogueTest {
 protected:
-    Printouts() : LineDialogueTest(kWithReport) {}
+    Printouts() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         mfix::clear_all();
         const double angles[] = {40, 50, 130, 140, 220, 230, 310, 320};
         for (int i = 0; i < 8; ++i) {
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override {
         mfix::clear_all();
-        LineDialogueTest::TearDown();
+        ScratchDialogueTest::TearDown();
         plat::fio::close_all();  // unit 6 back on standard output for the tests after
     }
     static void fixed_force(float fx, float fy, float mz) {

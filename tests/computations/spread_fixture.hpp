@@ -20,7 +20,7 @@
 #include "model/run.hpp"
 #include "model/syssta.hpp"
 #include "model/thrdat.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 
 namespace spread {
 

@@ -17,11 +17,11 @@ namespace {
 
 using model::MOORSYS;
 
-class Tenopt : public testsupport::LineDialogueTest {
+class Tenopt : public testsupport::ScratchDialogueTest {
 protected:
-    Tenopt() : LineDialogueTest(kWithReport) {}
+    Tenopt() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         spread::clear();
         spread::g_scale = 100.0;  // tensions of some hundred kN
     }

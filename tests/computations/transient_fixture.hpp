@@ -19,7 +19,7 @@
 #include "model/moorsys.hpp"
 #include "model/syssta.hpp"
 #include "platform/fio.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 
 namespace transienttest {
 
@@ -94,11 +94,11 @@ inline void lines_only(std::span<float> f, std::span<const float> x, std::span<c
 
 /// A line-mode dialogue test that leaves the standard units connected to the
 /// terminal again, for the tests that run after it in the same process.
-class TransientDialogue : public testsupport::LineDialogueTest {
+class TransientDialogue : public testsupport::ScratchDialogueTest {
 protected:
-    using LineDialogueTest::LineDialogueTest;
+    using ScratchDialogueTest::ScratchDialogueTest;
     void TearDown() override {
-        LineDialogueTest::TearDown();
+        ScratchDialogueTest::TearDown();
         plat::fio::close_all();
     }
 };

@@ -12,7 +12,7 @@
 
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace dlgtest {
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using testsupport::read_file;
 using testsupport::write_file;
 
-class DialogueRun : public testsupport::LineDialogueTest {
+class DialogueRun : public testsupport::ScratchDialogueTest {
 protected:
     /// Everything written on the listing so far; the listing goes on after it.
     std::string listing() { return new_listing(); }

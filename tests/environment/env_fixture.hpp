@@ -23,7 +23,7 @@
 #include "frame/numutil.hpp"
 #include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 #include "tests/support/test_support.hpp"
 #include "model/fixforce.hpp"
 #include "model/syssta.hpp"
@@ -50,12 +50,12 @@ protected:
 };
 
 /// A test that runs dialogue and writes files in its own scratch directory.
-class EnvRun : public testsupport::LineDialogueTest {
+class EnvRun : public testsupport::ScratchDialogueTest {
 protected:
-    EnvRun() : LineDialogueTest(kWithReport) {}
+    EnvRun() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
         reset_all();
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
     }
     /// The answers of the run, one per line; a new input file starts the dialogue library afresh.
     void input(const std::string& text) { restart(text); }

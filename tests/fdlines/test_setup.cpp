@@ -11,7 +11,7 @@
 #include "fdlines/sea.hpp"
 #include "fdlines/util.hpp"
 #include "line_fixture.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 #include "tests/support/scripted_port.hpp"
 
 namespace {
@@ -166,7 +166,7 @@ namespace {
 // not positive and pauses through the dialogue port its caller hands in: run
 // with a script, it asks the script for one pause after the warning and
 // never the dialogue itself (the dialogue's listing shows no prompt).
-class SetupDialogue : public testsupport::LineDialogueTest {};
+class SetupDialogue : public testsupport::ScratchDialogueTest {};
 
 TEST_F(SetupDialogue, ABuoyWithoutVolumeIsWarnedAboutThenPausesThroughThePort) {
     input("\n");  // one answer: the pause of the dialogue itself below takes it

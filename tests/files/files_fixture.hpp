@@ -13,7 +13,7 @@
 
 #include "dialogue/vornpar.hpp"
 #include "platform/fio.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace filestest {
@@ -25,12 +25,12 @@ using testsupport::write_file;
 
 using testsupport::lines_of;
 
-class DialogueDir : public testsupport::LineDialogueTest {
+class DialogueDir : public testsupport::ScratchDialogueTest {
 protected:
     /// The numbered-file tests leave units open: all are closed at the end.
     void TearDown() override {
         plat::fio::close_all();
-        LineDialogueTest::TearDown();
+        ScratchDialogueTest::TearDown();
     }
     /// Everything written on the listing since the last call.
     std::string listing() { return new_listing(); }

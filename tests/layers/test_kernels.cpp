@@ -2,11 +2,12 @@
 // dialogue from their callers: the catenary and the cable finite-element
 // statics and the tabulation of a line characteristic (with its look-ups)
 // never name the model's mooring store (they read the line's definition),
-// and the kernels that put questions, pauses and texts to the user never
-// include the dialogue library (they use the interface their caller hands
-// in).  Each rule lists the folders and files it holds for and the texts
-// that must not stand in them; the small tree below shows that the check
-// finds each kind.
+// and the kernels that put questions, pauses and texts to the user or read
+// its print levels (the line statics, the thruster allocation, the
+// simplified dynamic model) never include the dialogue library (they use
+// the port their caller hands in).  Each rule lists the folders and files it
+// holds for and the texts that must not stand in them; the small tree below
+// shows that the check finds each kind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,7 +43,8 @@ const std::vector<Rule>& rules() {
          {"linestatics/catenary/", "linestatics/cablefe/", "linestatics/characteristic/licha.hpp",
           "linestatics/characteristic/licha.cpp", "linestatics/characteristic/inimoor.hpp",
           "linestatics/characteristic/inimoor.cpp", "linestatics/characteristic/xlzlten.hpp",
-          "linestatics/characteristic/xlzlten.cpp"},
+          "linestatics/characteristic/xlzlten.cpp", "positioning/thrall.hpp", "positioning/thrall.cpp",
+          "tension/simpledyn.hpp", "tension/simpledyn.cpp"},
          R"re(^\s*#\s*include\s*["<]dialogue/)re"},
     };
     return r;

@@ -11,8 +11,8 @@
 
 #include "fixture.hpp"
 #include "linestatics/characteristic/licha.hpp"
-#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
+#include "tests/support/scripted_port.hpp"
 
 using namespace linestatics;
 using model::MOORSYS;
@@ -34,8 +34,8 @@ Table tabulate() {
     Table t;
     const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
     testing::internal::CaptureStdout();
-    ProgramDialogue dialogue;
-    LICHA1(line_definition(1), 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, dialogue,
+    testsupport::ScriptedPort user;
+    LICHA1(line_definition(1), 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, user,
            t.istat);
     EXPECT_EQ(plat::fio::flush(6), 0);
     t.printed = testing::internal::GetCapturedStdout();

@@ -11,10 +11,11 @@
 #include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
 #include "linestatics/fairgl.hpp"
-#include "linestatics/line_dialogue.hpp"
+#include "dialogue/ask.hpp"
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
 #include "model/run.hpp"
+#include "tests/support/scripted_port.hpp"
 
 using namespace linestatics;
 using model::MOORSYS;
@@ -217,28 +218,29 @@ TEST(Xlten, BelowInsideBeyondAndTooFewPoints) {
         y4{5, 6, 7, 8};
     float r1 = 0, r2 = 0, r3 = 0, r4 = 0;
     int ipos = 9, ist = 9;
-    ProgramDialogue dialogue;
-    XLTEN(0, 1, 0.0f, 0, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 6, dialogue, ist);
+    testsupport::ScriptedPort user;
+    XLTEN(0, 1, 0.0f, 0, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 6, user, ist);
     EXPECT_EQ(ipos, -1);
     EXPECT_EQ(ist, 0);
     EXPECT_EQ(r1, 80.0f);  // the extrapolation 80, above the floor Y1(1) - Y2(1) = 20
     EXPECT_EQ(r2, 70.0f);
-    XLTEN(0, 1, 25.0f, 1, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 6, dialogue, ist);
+    XLTEN(0, 1, 25.0f, 1, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 6, user, ist);
     EXPECT_EQ(ipos, 0);
     EXPECT_NEAR(r2, 98.75f, 1e-3f);  // quadratic through points 2, 3, 4
     testing::internal::CaptureStdout();
-    XLTEN(0, 1, 50.0f, 0, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 6, dialogue, ist);
+    XLTEN(0, 1, 50.0f, 0, y1, y2, y3, y4, x, 4, r1, r2, r3, r4, ipos, 6, user, ist);
     EXPECT_EQ(captured(), "");  // no warning when IWRITE is not 1
     EXPECT_EQ(ipos, 1);
     EXPECT_NEAR(r1, 230.0f, 1e-3f);
     r1 = 3;
     ipos = 7;
     testing::internal::CaptureStdout();
-    XLTEN(0, 1, 15.0f, 0, y1, y2, y3, y4, x, 2, r1, r2, r3, r4, ipos, 6, dialogue, ist);
+    XLTEN(0, 1, 15.0f, 0, y1, y2, y3, y4, x, 2, r1, r2, r3, r4, ipos, 6, user, ist);
     EXPECT_NE(captured().find("Errror in routine XLTEN"), std::string::npos);
     EXPECT_EQ(ist, -1);
     EXPECT_EQ(r1, 0.0f);
     EXPECT_EQ(ipos, 7);
+    EXPECT_EQ(user.log, std::vector<std::string>{"pause"});  // only the table of too few points pauses
 }
 
 // ------------------------------------------------------------ geometry and look-ups
@@ -356,8 +358,8 @@ TEST(Inimoor, SharedCharacteristicIsComputedOnceAndCopied) {
     const std::array<float, 6> pos{0, 0, 0, 0, 0, 0.3f};
     int istat = 99;
     testing::internal::CaptureStdout();
-    linestatics::ProgramDialogue line_dialogue;
-    INIMOOR(istat, pos, 0, line_dialogue);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    INIMOOR(istat, pos, 0, user);
     const std::string out = captured();
     ASSERT_EQ(istat, 0) << out;
     int announced = 0;
@@ -386,7 +388,7 @@ TEST(Inimoor, SharedCharacteristicIsComputedOnceAndCopied) {
     // Nothing more to do: no message, the status untouched.
     istat = 42;
     testing::internal::CaptureStdout();
-    INIMOOR(istat, pos, 0, line_dialogue);
+    INIMOOR(istat, pos, 0, user);
     EXPECT_EQ(captured(), "");
     EXPECT_EQ(istat, 42);
 }
@@ -395,8 +397,8 @@ TEST(Inimoor, TwoLevelsAndTheLookUpAtTheInitialState) {
     spread(1, 2, 2);
     const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
     int istat = 0;
-    linestatics::ProgramDialogue line_dialogue;
-    INIMOOR(istat, pos, 0, line_dialogue);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    INIMOOR(istat, pos, 0, user);
     ASSERT_EQ(istat, 0);
     EXPECT_NEAR(MOORSYS.zllc(2, 1), 288.0f, 1e-4f);
     float t = 0;
@@ -417,8 +419,8 @@ TEST(Inimoor, GivenTableIsCopiedToALineListedBeforeItsHolder) {
     MOORSYS.xhor(1) = MOORSYS.xhor(2) = 45.0f;
     const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
     int istat = 0;
-    linestatics::ProgramDialogue line_dialogue;
-    INIMOOR(istat, pos, 0, line_dialogue);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    INIMOOR(istat, pos, 0, user);
     ASSERT_EQ(istat, 0);
     EXPECT_EQ(MOORSYS.lcflag(2), 1);
     EXPECT_EQ(MOORSYS.xllc(7, 1, 2), 70.0f);
@@ -432,8 +434,8 @@ TEST(Inimoor, IllegalNumberOfLevels) {
     const std::array<float, 6> pos{};
     int istat = 0;
     testing::internal::CaptureStdout();
-    linestatics::ProgramDialogue line_dialogue;
-    INIMOOR(istat, pos, 0, line_dialogue);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    INIMOOR(istat, pos, 0, user);
     EXPECT_NE(captured().find("Illegal number of vertical points in characteristic"), std::string::npos);
     EXPECT_EQ(istat, -1);
 }
@@ -446,8 +448,8 @@ TEST(Inimoor, FailingCharacteristicEndsABatchRunAndIsReportedInteractively) {
         const std::array<float, 6> pos{};
         int istat = 0;
         testing::internal::CaptureStdout();
-        linestatics::ProgramDialogue line_dialogue;
-        INIMOOR(istat, pos, 0, line_dialogue);
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+        INIMOOR(istat, pos, 0, user);
         const std::string out = captured();
         EXPECT_EQ(istat, -1);
         EXPECT_NE(out.find("Calculation of line characteristic failed"), std::string::npos);
@@ -533,8 +535,8 @@ TEST(Licha1, MinimumTensionEstimateTakesTheBuoyAsALift) {
         std::array<float, 10> xl{}, te{}, tx{}, ty{}, tz{}, su{}, ta{}, aux{};
         const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
         int st = 0;
-        ProgramDialogue dialogue;
-        LICHA1(line_definition(1), 0.0f, 0.0f, xl, te, tx, ty, tz, su, ta, aux, 0, units, dialogue, st);
+        testsupport::ScriptedPort user;
+        LICHA1(line_definition(1), 0.0f, 0.0f, xl, te, tx, ty, tz, su, ta, aux, 0, units, user, st);
         ASSERT_GE(st, 0);
         // The first point is the estimate, raised by 5 % for each start
         // that found no configuration.

@@ -16,8 +16,8 @@
 #include "linestatics/characteristic/licha.hpp"
 #include "linestatics/fairgl.hpp"
 #include "linestatics/line_definition.hpp"
-#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
+#include "tests/support/scripted_port.hpp"
 
 using namespace linestatics;
 using model::MOORSYS;
@@ -169,9 +169,9 @@ Bits configuration(const LineDefinition& line, int method, float x) {
 Bits characteristic(const LineDefinition& line) {
     std::array<float, 20> xl{}, te{}, tx{}, ty{}, tz{}, su{}, ta{}, aux{};
     const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
-    ProgramDialogue dialogue;
+    testsupport::ScriptedPort user;
     int st = 0;
-    LICHA1(line, 0.0f, 0.0f, xl, te, tx, ty, tz, su, ta, aux, 0, units, dialogue, st);
+    LICHA1(line, 0.0f, 0.0f, xl, te, tx, ty, tz, su, ta, aux, 0, units, user, st);
     Bits b;
     b.add(st);
     for (std::size_t i = 0; i < xl.size(); ++i) b.add(xl[i]), b.add(te[i]), b.add(ty[i]), b.add(aux[i]);

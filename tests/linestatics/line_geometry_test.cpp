@@ -14,7 +14,7 @@
 #include "linestatics/characteristic/inimoor.hpp"
 #include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
-#include "linestatics/line_dialogue.hpp"
+#include "dialogue/ask.hpp"
 #include "platform/fio.hpp"
 
 using namespace linestatics;
@@ -53,8 +53,8 @@ Initialised initialise(float draught, int batch) {
     Initialised r;
     dialogue::VORNSET(dialogue::vp::IBATCH, batch);
     testing::internal::CaptureStdout();
-    linestatics::ProgramDialogue line_dialogue;
-    INIMOOR(r.istat, pos, 0, line_dialogue);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    INIMOOR(r.istat, pos, 0, user);
     r.printed = captured();
     dialogue::VORNSET(dialogue::vp::IBATCH, 0);
     return r;

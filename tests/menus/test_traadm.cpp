@@ -25,7 +25,7 @@
 #include "frame/prtcom.hpp"
 #include "tests/support/gfortran_oracle.hpp"
 #include "platform/fio.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 #include "tests/computations/transient_fixture.hpp"
 
 namespace {

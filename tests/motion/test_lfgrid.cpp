@@ -18,7 +18,7 @@
 #include "model/run.hpp"
 #include "model/vessel_dat.hpp"
 #include "dialogue/ask.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 #include "tests/support/scripted_port.hpp"
 
 namespace {
@@ -142,7 +142,7 @@ TEST(LfGrid, SurgeVarianceIsTheWholeIntegralFromZero) {
 // through the dialogue port their caller hands in: run with a script, they
 // ask the script for one pause after the report and never the dialogue
 // itself; a known spectrum asks for nothing.
-class LfGridDialogue : public testsupport::LineDialogueTest {};
+class LfGridDialogue : public testsupport::ScratchDialogueTest {};
 
 TEST_F(LfGridDialogue, AnUnknownGustSpectrumIsReportedThenPausesThroughThePort) {
     input("\n");  // one answer: the pause of the dialogue itself below takes it

@@ -1,6 +1,7 @@
 // The thruster allocation as a kernel: THRALL on tables of the test's own,
 // linked without the dialogue library (this executable links the
-// positioning library alone), with a print level the test hands in.  The
+// positioning library alone), with a print level the test hands in through
+// a scripted dialogue port.  The
 // produced force is checked against the sum of the thrusts, the capacity
 // notes against the level.
 #include <gtest/gtest.h>
@@ -12,21 +13,19 @@
 
 #include "platform/fio.hpp"
 #include "positioning/thrall.hpp"
+#include "tests/support/scripted_port.hpp"
 
 namespace {
 
 using namespace positioning;
 
-// A print level of the test's own; counts how often it is asked.
-struct Level final : AllocationDialogue {
-    int level = 0;
-    mutable int asked = 0;
-    explicit Level(int l) : level(l) {}
-    int print_level() const override {
-        ++asked;
-        return level;
-    }
-};
+// A dialogue port with a results print level of the test's own; its log
+// shows how often the level is looked up.
+testsupport::ScriptedPort level_port(int level) {
+    testsupport::ScriptedPort talk;
+    talk.words[frame::port_words::results_print_level] = level;
+    return talk;
+}
 
 // N azimuth (TYPE 1) or tangential fixed (TYPE 2) thrusters of capacity CAP
 // on a circle of radius R, all under DP, with their own set-up and work.
@@ -81,7 +80,7 @@ struct Outcome {
     std::string out;
 };
 
-Outcome allocate(Rig& rig, std::array<float, 3> f, int hdprio, const Level& talk, int lwork2 = -1) {
+Outcome allocate(Rig& rig, std::array<float, 3> f, int hdprio, testsupport::ScriptedPort& talk, int lwork2 = -1) {
     Outcome o;
     o.f = f;
     const std::array<int, 3> mask{1, 1, 1};
@@ -106,7 +105,7 @@ TEST(ThrallKernel, TheForceHandedBackIsTheSumOfTheThrusts) {
     };
     for (const Case& c : cases) {
         Rig rig(4, 1.0e5f, 50.0f, c.kind);
-        const Level talk(0);
+        testsupport::ScriptedPort talk = level_port(0);
         const Outcome o = allocate(rig, c.f, c.hdprio, talk);
         ASSERT_EQ(o.istat, 0) << c.name << o.out;
         const auto p = rig.produced();
@@ -122,10 +121,10 @@ TEST(ThrallKernel, TheForceHandedBackIsTheSumOfTheThrusts) {
 TEST(ThrallKernel, CapacityNotesFollowTheHandedLevel) {
     for (const int level : {3, 4}) {
         Rig rig(4, 1.0e5f, 50.0f, 2);
-        const Level talk(level);
+        testsupport::ScriptedPort talk = level_port(level);
         const Outcome o = allocate(rig, {0.0f, 0.0f, 3.0e7f}, 0, talk);
         ASSERT_EQ(o.istat, 0) << o.out;
-        EXPECT_EQ(talk.asked, 1);
+        EXPECT_EQ(talk.log, std::vector<std::string>{"level 4"});  // looked up once, and nothing else asked
         std::string notes;
         if (level > 3)
             for (int i = 1; i <= 4; ++i)
@@ -136,7 +135,7 @@ TEST(ThrallKernel, CapacityNotesFollowTheHandedLevel) {
 
 TEST(ThrallKernel, AShortWorkSpaceIsReportedAndLeavesTheForce) {
     Rig rig(4, 1.0e5f, 50.0f, 1);
-    const Level talk(4);
+    testsupport::ScriptedPort talk = level_port(4);
     const Outcome o = allocate(rig, {1.0e4f, 0.0f, 0.0f}, 0, talk, 99);
     EXPECT_EQ(o.istat, -1);
     EXPECT_NE(o.out.find("THRALL"), std::string::npos) << o.out;

@@ -13,6 +13,7 @@
 #include "dialogue/vornpar.hpp"
 #include "environment/fmthru.hpp"
 #include "tests/computations/mooring_fixture.hpp"
+#include "tests/support/scripted_port.hpp"
 #include "platform/fio.hpp"
 #include "model/syssta.hpp"
 #include "model/thrdat.hpp"
@@ -55,11 +56,11 @@ std::array<double, 3> produced() {
 }
 
 // A print level of the test's own in place of the dialogue's.
-struct Level final : AllocationDialogue {
-    int level = 1;
-    explicit Level(int l) : level(l) {}
-    int print_level() const override { return level; }
-};
+testsupport::ScriptedPort level_port(int level) {
+    testsupport::ScriptedPort talk;
+    talk.words[frame::port_words::results_print_level] = level;
+    return talk;
+}
 
 struct Alloc {
     std::array<float, 3> got{};
@@ -69,7 +70,8 @@ struct Alloc {
 Alloc allocate(std::array<float, 3> f, int level = 1) {
     Alloc a;
     testing::internal::CaptureStdout();
-    allocate_dp_thrust(f, a.got, 6, Level(level), a.istat);
+    testsupport::ScriptedPort talk = level_port(level);
+    allocate_dp_thrust(f, a.got, 6, talk, a.istat);
     a.out = captured();
     return a;
 }

@@ -17,18 +17,18 @@
 #include "presentation/plotframe.hpp"
 #include "model/run.hpp"
 #include "tests/support/graphics_recorder.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using presentation::PlotPage;
 
-class PlotFrame : public testsupport::LineDialogueTest {
+class PlotFrame : public testsupport::ScratchDialogueTest {
 protected:
-    PlotFrame() : LineDialogueTest(kWithReport) {}
+    PlotFrame() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         model::reset();
         devices::register_devices();
         drivers::register_plot_drivers();

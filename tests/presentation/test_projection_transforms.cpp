@@ -9,7 +9,7 @@
 
 #include "platform/fio.hpp"
 #include "presentation/draw_system.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST(Projection, ProfileLaidFromTheFairleadAlongTheLineDirection) {
     EXPECT_EQ(zp[1], -10.0f);
 }
 
-class Messages : public testsupport::LineDialogueTest {};
+class Messages : public testsupport::ScratchDialogueTest {};
 
 TEST_F(Messages, EmptyTablesAreRefusedWithTheirMessages) {
     std::vector<float> a{1.0f, -2.0f};

@@ -23,14 +23,13 @@
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/output.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
-#include "linestatics/line_dialogue.hpp"
 #include "platform/fio.hpp"
 #include "presentation/draw_system.hpp"
 #include "presentation/plotframe.hpp"
 #include "model/moorsys.hpp"
 #include "model/run.hpp"
 #include "system/rmoor.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 
 namespace {
 
@@ -80,10 +79,10 @@ std::vector<std::pair<double, double>> svg_vertices(const std::string& svg, int 
     return v;
 }
 
-class SpreadPlots : public testsupport::LineDialogueTest {
+class SpreadPlots : public testsupport::ScratchDialogueTest {
 protected:
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         model::reset();
         testsupport::write_file(dir_ / "INFILE.DAT", read_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT"));
         ASSERT_EQ(plat::fio::open({.unit = 10, .file = "INFILE.DAT", .status = "OLD"}), 0);
@@ -96,8 +95,8 @@ protected:
         model::MOOPTR();
         pos_ = {x1, x2, x3, 0.0f, 0.0f, head};
         int istat = 0;
-        linestatics::ProgramDialogue line_dialogue;
-        linestatics::INIMOOR(istat, pos_, 0, line_dialogue);
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+        linestatics::INIMOOR(istat, pos_, 0, user);
         ASSERT_GE(istat, 0);
         drivers::register_plot_drivers();
         (void)graphics::DRAK();

@@ -18,10 +18,10 @@
 #include "files/ltssav.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
-#include "linestatics/line_dialogue.hpp"
+#include "dialogue/ask.hpp"
 #include "platform/fio.hpp"
 #include "model/moorsys.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 #include "tests/support/test_support.hpp"
 #include "model/run.hpp"
 
@@ -139,21 +139,21 @@ inline void add_line(int il, int ic, float alfa = 0.0f, float tens = 8.0e5f) {
 /// Computes the characteristics and initial states; true on success.
 inline bool initialise(const std::array<float, 6>& pos) {
     int istat = 0;
-    linestatics::ProgramDialogue line_dialogue;
-    linestatics::INIMOOR(istat, pos, 0, line_dialogue);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    linestatics::INIMOOR(istat, pos, 0, user);
     model::MOOPTR();
     return istat >= 0;
 }
 
-class DialogueRun : public testsupport::LineDialogueTest {
+class DialogueRun : public testsupport::ScratchDialogueTest {
 protected:
-    DialogueRun() : LineDialogueTest(kWithReport) {}
+    DialogueRun() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
         reset_areas();
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
     }
     void TearDown() override {
-        LineDialogueTest::TearDown();
+        ScratchDialogueTest::TearDown();
         reset_areas();
     }
     /// Everything written on the listing since the last call.

@@ -16,7 +16,7 @@
 #include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 #include "tests/support/test_support.hpp"
 #include "model/fixforce.hpp"
 #include "model/moorsys.hpp"
@@ -44,12 +44,12 @@ inline void reset_areas() {
     frame::ERRCLR();
 }
 
-class ModRun : public testsupport::LineDialogueTest {
+class ModRun : public testsupport::ScratchDialogueTest {
 protected:
-    ModRun() : LineDialogueTest(kWithReport) {}
+    ModRun() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
         reset_areas();
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
     }
     /// Batch mode: a failed answer returns a negative status.
     void batch() { dialogue::VORNSET(dialogue::vp::IBATCH, 1); }

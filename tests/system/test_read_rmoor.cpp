@@ -8,7 +8,7 @@
 
 #include "dialogue/vornpar.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
-#include "linestatics/line_dialogue.hpp"
+#include "dialogue/ask.hpp"
 #include "model/moorsys.hpp"
 #include "system/rechck.hpp"
 #include "system/rmoor.hpp"
@@ -448,8 +448,8 @@ TEST_F(Rmoor, ExampleSystemInitialises) {
     dialogue::VORNSET(dialogue::vp::IBATCH, 1);
     const std::array<float, 6> pos{x1, x2, x3, 0.0f, 0.0f, head};
     int ist = 0;
-    linestatics::ProgramDialogue line_dialogue;
-    linestatics::INIMOOR(ist, pos, 0, line_dialogue);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    linestatics::INIMOOR(ist, pos, 0, user);
     ASSERT_EQ(ist, 0) << listing();
     auto& m = MOORSYS;
     for (int il = 1; il <= 12; ++il) {

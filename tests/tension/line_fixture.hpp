@@ -11,7 +11,7 @@
 
 #include "environment/wavepar.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
-#include "linestatics/line_dialogue.hpp"
+#include "dialogue/ask.hpp"
 #include "model/vessel_dat.hpp"
 #include "model/moorsys.hpp"
 #include "tests/linestatics/fixture.hpp"
@@ -46,8 +46,8 @@ inline int chain_line(float cdn = 2.4f, float cdl = 0.4f, float brk = 4.0e6f, in
     const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
     int istat = 0;
     model::MOOPTR();
-    linestatics::ProgramDialogue line_dialogue;
-    linestatics::INIMOOR(istat, pos, 0, line_dialogue);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    linestatics::INIMOOR(istat, pos, 0, user);
     model::MOOPTR();
     return istat;
 }

@@ -15,7 +15,7 @@
 #include "model/syssta.hpp"
 #include "tension/dynten.hpp"
 #include "tension/freadm.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 #include "tests/tension/line_fixture.hpp"
 
 namespace {
@@ -29,11 +29,11 @@ struct Result {
     int ierr = 99;
 };
 
-class AnchorExtreme : public testsupport::LineDialogueTest {
+class AnchorExtreme : public testsupport::ScratchDialogueTest {
 protected:
-    AnchorExtreme() : LineDialogueTest(kWithReport) {}
+    AnchorExtreme() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         dialogue::VORNSET(dialogue::vp::IBATCH, 1);
         model::SYSSTA(model::SS_WF_RAYLEIGH) = 1;
     }

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "dialogue/vornpar.hpp"
-#include "linestatics/line_dialogue.hpp"
+#include "dialogue/ask.hpp"
 #include "motion/stats.hpp"
 #include "model/syssta.hpp"
 #include "model/thrdat.hpp"
 #include "tension/dynten.hpp"
 #include "tension/freadm.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 #include "tests/tension/line_fixture.hpp"
 
 namespace {
@@ -42,11 +42,11 @@ void run_request(Result& r, int il, const char* mode, const char* method, int it
     r.lfmot = c.lfmot, r.extmot = c.extmot, r.dirrel = c.dirrel, r.vang = c.vang, r.ierr = c.ierr;
 }
 
-class Dynten : public testsupport::LineDialogueTest {
+class Dynten : public testsupport::ScratchDialogueTest {
 protected:
-    Dynten() : LineDialogueTest(kWithReport) {}
+    Dynten() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         ASSERT_EQ(tentest::chain_line(), 0);
         tentest::surging_vessel_in_waves();
         dialogue::VORNSET(dialogue::vp::IBATCH, 1);
@@ -203,8 +203,8 @@ TEST_F(Dynten, ATableCharacteristicGivesTheAnchorNoFrictionExcessLeftByAnEarlier
     const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
     int istat = 0;
     model::MOOPTR();
-    linestatics::ProgramDialogue line_dialogue;
-    linestatics::INIMOOR(istat, pos, 0, line_dialogue);
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    linestatics::INIMOOR(istat, pos, 0, user);
     model::MOOPTR();
     ASSERT_EQ(istat, 0) << new_listing();
     ASSERT_EQ(ms.lcflag(2), 1);

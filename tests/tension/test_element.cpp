@@ -16,7 +16,7 @@
 #include "model/syssta.hpp"
 #include "tension/dynten.hpp"
 #include "tension/freadm.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 #include "tests/tension/line_fixture.hpp"
 #include "tests/tension/lumped_chain.hpp"
 
@@ -25,11 +25,11 @@ namespace {
 using namespace tension;
 const std::vector<int> kUnits{5, 6, 5, 20, -2190, 14, 15, 16, 17, 72, 6};
 
-class Element : public testsupport::LineDialogueTest {
+class Element : public testsupport::ScratchDialogueTest {
 protected:
-    Element() : LineDialogueTest(kWithReport) {}
+    Element() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         ASSERT_EQ(tentest::chain_line(), 0);
         dialogue::VORNSET(dialogue::vp::IBATCH, 1);
         model::SYSSTA(model::SS_WF_RAYLEIGH) = 1;

@@ -12,17 +12,17 @@
 #include "model/thrdat.hpp"
 #include "tension/interp.hpp"
 #include "tension/simpledyn.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 
 namespace {
 
 using namespace tension;
 
-class Tables : public testsupport::LineDialogueTest {
+class Tables : public testsupport::ScratchDialogueTest {
 protected:
-    Tables() : LineDialogueTest(kWithReport) {}
+    Tables() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         model::reset();
         dialogue::VORNSET(dialogue::vp::IBATCH, 1);
     }

@@ -16,12 +16,12 @@
 #include "graphics/devices/devices.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "files/ltssav.hpp"
-#include "linestatics/line_dialogue.hpp"
+#include "dialogue/ask.hpp"
 #include "model/syssta.hpp"
 #include "tension/dynten.hpp"
 #include "tension/maxten.hpp"
 #include "tension/tenalg.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
 #include "tests/tension/line_fixture.hpp"
 
 namespace {
@@ -30,18 +30,18 @@ using namespace tension;
 using tentest::MOORSYS;
 const std::vector<int> kUnits{5, 6, 5, 20, -2190, 14, 15, 16, 17, 72, 6};
 
-class Maxten : public testsupport::LineDialogueTest {
+class Maxten : public testsupport::ScratchDialogueTest {
 protected:
-    Maxten() : LineDialogueTest(kWithReport) {}
+    Maxten() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         ASSERT_EQ(tentest::chain_line(), 0);
         // Line 2 on the same characteristic, pointing the other way.
         lstest::define_line(2, 1, 3.1415927f, 1, 8.0e5f);
         const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
         int istat = 0;
-        linestatics::ProgramDialogue line_dialogue;
-        linestatics::INIMOOR(istat, pos, 0, line_dialogue);
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+        linestatics::INIMOOR(istat, pos, 0, user);
         ASSERT_EQ(istat, 0);
         model::MOOPTR();
         tentest::surging_vessel_in_waves();

@@ -11,7 +11,8 @@
 #include "model/syssta.hpp"
 #include "model/thrdat.hpp"
 #include "tension/simpledyn.hpp"
-#include "tests/support/line_dialogue.hpp"
+#include "tests/support/scratch_dialogue.hpp"
+#include "tests/support/scripted_port.hpp"
 #include "tests/tension/line_fixture.hpp"
 
 namespace {
@@ -19,11 +20,11 @@ namespace {
 using namespace tension;
 const std::vector<int> kUnits{5, 6, 5, 20, 6, 6, 6, 6, 6, 6, 6};
 
-class Simpledyn : public testsupport::LineDialogueTest {
+class Simpledyn : public testsupport::ScratchDialogueTest {
 protected:
-    Simpledyn() : LineDialogueTest(kWithReport) {}
+    Simpledyn() : ScratchDialogueTest(kWithReport) {}
     void SetUp() override {
-        LineDialogueTest::SetUp();
+        ScratchDialogueTest::SetUp();
         ASSERT_EQ(tentest::chain_line(), 0);
         dialogue::VORNSET(dialogue::vp::IBATCH, 1);
     }
@@ -40,7 +41,7 @@ protected:
         float tens = 8.0e5f, sigt = -1, signt = -1, text = -1, tzt = -1;
         int ierr = 99;
     };
-    Result run(int itrfil, float sigma, float dur = 10800.0f, int iprint = 0) {
+    Result run(int itrfil, float sigma, float dur = 10800.0f, int iprint = 0, int level = 1) {
         Result r;
         auto& M = tentest::MOORSYS;
         const LineMotion m{.lineno = 1, .xhor = M.xhor(1), .angle = -0.7f, .nfre = static_cast<int>(w_.size()),
@@ -48,7 +49,9 @@ protected:
                            .ibotco = 1, .anbot = 0.0f, .zup = 10.0f, .zanc = 300.0f, .nrec = 5,
                            .iseg = M.segint.span_at(5, 1, 1), .rseg = M.segrea.span_at(29, 1, 1), .linpty = 2};
         TensionStats st{r.sigt, r.signt, r.text, r.tzt};
-        SIMPLEDYN(m, kUnits, itrfil, iprint, 20, r.tens, dur, st, r.ierr);
+        testsupport::ScriptedPort user;  // the results print level
+        user.words[frame::port_words::results_print_level] = level;
+        SIMPLEDYN(m, kUnits, itrfil, iprint, 20, r.tens, dur, st, r.ierr, user);
         r.sigt = st.sigt, r.signt = st.signt, r.text = st.text, r.tzt = st.tzt;
         return r;
     }
@@ -136,6 +139,20 @@ TEST_F(Simpledyn, NonRayleighExtremeForTheComputedModel) {
         EXPECT_FALSE(std::isnan(s.text)) << dur;
         EXPECT_GE(s.text, 0.0f);
     }
+}
+
+// The factors of the non-Rayleigh extreme are written at the results print
+// level 5 only, and change nothing.
+TEST_F(Simpledyn, TheNonRayleighFactorsAreWrittenAtResultsLevelFive) {
+    spectrum(1.0f);
+    model::SYSSTA(model::SS_WF_RAYLEIGH) = 0;
+    (void)new_listing();
+    const Result quiet = run(0, 1.0f, 10800.0f, 0, 4);
+    EXPECT_EQ(new_listing().find("GDAMPQ"), std::string::npos);
+    const Result told = run(0, 1.0f, 10800.0f, 0, 5);
+    EXPECT_NE(new_listing().find(" GDAMPQ = "), std::string::npos);
+    EXPECT_EQ(told.text, quiet.text);
+    EXPECT_EQ(told.sigt, quiet.sigt);
 }
 
 }  // namespace

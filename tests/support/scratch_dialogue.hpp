@@ -4,9 +4,9 @@
 // fixture built with a report, unit 20 the report file "REPORT.DAT".  The
 // dialogue library starts as the main program starts it.
 //
-//     class MyRun : public testsupport::LineDialogueTest {
+//     class MyRun : public testsupport::ScratchDialogueTest {
 //     protected:
-//         MyRun() : LineDialogueTest(kWithReport) {}
+//         MyRun() : ScratchDialogueTest(kWithReport) {}
 //     };
 //     TEST_F(MyRun, Something) {
 //         input("Y\n3\n");
@@ -27,13 +27,13 @@
 
 namespace testsupport {
 
-class LineDialogueTest : public ::testing::Test {
+class ScratchDialogueTest : public ::testing::Test {
 protected:
     static constexpr bool kWithReport = true;
     static constexpr int kListingUnit = 6;
     static constexpr int kReportUnit = 20;
 
-    explicit LineDialogueTest(bool with_report = false) : with_report_(with_report) {}
+    explicit ScratchDialogueTest(bool with_report = false) : with_report_(with_report) {}
 
     void SetUp() override {
         dir_ = fresh_test_dir(TEST_SCRATCH_DIR);
