@@ -19,14 +19,10 @@
 
 using namespace linestatics;
 using model::MOORSYS;
+using lstest::captured;
 using lstest::Seg;
 
 namespace {
-
-std::string captured() {
-    EXPECT_EQ(plat::fio::flush(6), 0);
-    return testing::internal::GetCapturedStdout();
-}
 
 // A table of one level: distance x, tension t = 1000 + x^2 (quadratic, so
 // the three-point interpolation is exact), force components t/2, 0, t/3.

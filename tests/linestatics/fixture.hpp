@@ -5,15 +5,25 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "linestatics/line_definition.hpp"
 #include "model/moorsys.hpp"
 #include "model/run.hpp"
+#include "platform/fio.hpp"
 
 namespace lstest {
+
+/// The listing (unit 6) captured since testing::internal::CaptureStdout().
+inline std::string captured() {
+    EXPECT_EQ(plat::fio::flush(6), 0);
+    return testing::internal::GetCapturedStdout();
+}
 
 struct Seg {
     float length = 100.0f;

@@ -21,15 +21,11 @@
 
 using namespace linestatics;
 using model::MOORSYS;
+using lstest::captured;
 using lstest::Seg;
 using testsupport::ScriptedPort;
 
 namespace {
-
-std::string captured() {
-    EXPECT_EQ(plat::fio::flush(6), 0);
-    return testing::internal::GetCapturedStdout();
-}
 
 // Chain lines of 800 m (1100 N/m in water) in 300 m of water, fairlead 10 m
 // deep, each line with its own characteristic of method LINPTY.

@@ -21,14 +21,10 @@
 
 using namespace linestatics;
 using model::MOORSYS;
+using lstest::captured;
 using lstest::Seg;
 
 namespace {
-
-std::string captured() {
-    EXPECT_EQ(plat::fio::flush(6), 0);
-    return testing::internal::GetCapturedStdout();
-}
 
 // Chain, wire with a force-strain table, chain; a buoy below the wire; line 4
 // uses characteristic 2, whose segments start at index 7 of the table.

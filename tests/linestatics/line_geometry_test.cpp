@@ -19,14 +19,10 @@
 
 using namespace linestatics;
 using model::MOORSYS;
+using lstest::captured;
 using lstest::Seg;
 
 namespace {
-
-std::string captured() {
-    EXPECT_EQ(plat::fio::flush(6), 0);
-    return testing::internal::GetCapturedStdout();
-}
 
 // A 900 m chain (0.7 kN/m in water) for line 1, its anchor 830 m from the
 // fairlead (given by its position), computed by the method LINPTY.

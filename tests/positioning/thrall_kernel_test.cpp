@@ -111,7 +111,9 @@ TEST(ThrallKernel, TheForceHandedBackIsTheSumOfTheThrusts) {
         const auto p = rig.produced();
         for (std::size_t k = 0; k < 3; ++k) {
             EXPECT_NEAR(o.f[k], p[k], 1.0 + 1e-5 * std::fabs(p[k])) << c.name << " " << k;
-            if (!c.over) EXPECT_NEAR(o.f[k], c.f[k], 1.0 + 1e-4 * std::fabs(c.f[k])) << c.name << " " << k;
+            if (!c.over) {
+                EXPECT_NEAR(o.f[k], c.f[k], 1.0 + 1e-4 * std::fabs(c.f[k])) << c.name << " " << k;
+            }
         }
         for (std::size_t i = 0; i < 4; ++i) EXPECT_LE(std::fabs(rig.tforce[i]), 1.0e5f * 1.001f) << c.name << i;
         EXPECT_TRUE(o.out.empty()) << c.name << o.out;  // level 0: no notes
