@@ -251,8 +251,9 @@ bool ForceOptimizer::count_unknowns() {
         }
     }
     if (nua < 3) {
-        fio::write(iscr_, "*", "*** Error: Too few thrusters and mooring lines");
-        fio::write(iscr_, "*", "           to do optimization ***");
+        frame::report_record(iscr_, fio::format("*", frame::banner_text(frame::Banner::plain_mixed, "",
+                                                                       ": Too few thrusters and mooring lines")));
+        frame::report_record(iscr_, fio::format("*", "           to do optimization ***"));
         return false;
     }
     return true;

@@ -15,6 +15,7 @@
 namespace dafiles {
 
 using detail::pk;
+using detail::err;
 using detail::pr;
 using detail::DASTATE;
 
@@ -609,9 +610,8 @@ int allocate(Unit u, int& ifile, int nw) {
         return res;
     };
     auto error_line = [&](int code) {
-        pr("(A,/,A)", "", "");
-        pr("(3A)", " *** ERROR RETURN FROM ", name, " ***");
-        pr("(A,I3,A,I5,A,I8)", "     ERROR FLAG =", code, "  IFILE=", caller, "  NW=", nw);
+        detail::heading(frame::Banner::return_from, name, {.before = 2, .indent = 1});
+        err("(A,I3,A,I5,A,I8)", "     ERROR FLAG =", code, "  IFILE=", caller, "  NW=", nw);
     };
     auto dump_notice = [&](int code) {
         PCOM00.IERR = 0;
@@ -694,9 +694,8 @@ int allocate(Unit u, int& ifile, int nw) {
     }
     if (prot) {
         PCOM00.IERR = -319;
-        pr("(A,/,A)", "", "");
-        pr("(3A)", " *** ERROR RETURN FROM ", name, " ***");
-        pr("(A,I5)", "     File is protected against writing. IFILE=", caller);
+        detail::heading(frame::Banner::return_from, name, {.before = 2, .indent = 1});
+        err("(A,I5)", "     File is protected against writing. IFILE=", caller);
         std::string line = "     File is protected against writing. IFILE=" + plat::fio::format("(I5)", caller);
         PRLN00(line);
         return leaving(0);
@@ -704,10 +703,10 @@ int allocate(Unit u, int& ifile, int nw) {
     PCOM00.IERR = -3;
     if (PCOM00.IPSWAL < 0) return leaving(0);
     error_line(-3);
-    pr("(A,I5)", "     Allocation not possible or space not available in file", caller);
+    err("(A,I5)", "     Allocation not possible or space not available in file", caller);
     std::string line;
     PRLN00(line);
-    line = " *** Error in ZEZ file area allocation.";
+    line = " " + frame::banner_text(frame::Banner::plain_mixed, "", " in ZEZ file area allocation.");
     PRLN00(line);
     line = "     Allocation not possible or space not available in file" + plat::fio::format("(I5)", caller);
     PRLN00(line);
@@ -742,9 +741,8 @@ void release(Unit u, int ifile, int ip, int nw) {
     long long p = ip;
     auto fail = [&](int code, bool dump) {
         PCOM00.IERR = code;
-        pr("(A,/,A,/,A)", "", "", "");
-        pr("(3A)", " *** ERROR RETURN FROM ", name, " ***");
-        pr("(/,A,I3,A,I5,A,I15,A,I10)", "     ERROR FLAG =", code, " IFILE=", ifile, " IP=", static_cast<int>(p),
+        detail::heading(frame::Banner::return_from, name, {.before = 3, .indent = 1});
+        err("(/,A,I3,A,I5,A,I15,A,I10)", "     ERROR FLAG =", code, " IFILE=", ifile, " IP=", static_cast<int>(p),
            " NW=", nw);
         if (dump) {
             PCOM00.IERR = 0;

@@ -166,8 +166,8 @@ int directory(int ia, int jj, Fault& f) {
 void iwrb_error(int ia, int jj, int indi, const Fault& f) {
     if (f.code == -2) pr("(A,I6)", "     Error reading from CD-file. ISTUS=", f.status);
     else if (f.code == -3) pr("(A,I6)", "     Error reading from Master-file. ISTUS=", f.status);
-    pr("(A)", "*** ERROR RETURN FROM IWRB01 ***");
-    pr("(A,I3)", "     ERROR FLAG =", f.code);
+    detail::heading(frame::Banner::return_from, "IWRB01", {});
+    detail::err("(A,I3)", "     ERROR FLAG =", f.code);
     pr("(A,I4,A,I8,A,I5)", "INPUT ARGUMENTS : IA=", ia, " JJ=", jj, " INDI=", indi);
 }
 
@@ -238,8 +238,8 @@ void NCDR01(int iarr, int& ip, int nw, std::span<std::int32_t> ia) {
     auto fail = [&](int code, const char* msg) {
         PCOM00.IERR = code;
         if (msg != nullptr) pr("(/,A)", msg);
-        pr("(A)", "*** ERROR RETURN FROM NCDR01 ***");
-        pr("(A,I3)", "     ERROR FLAG =", code);
+        detail::heading(frame::Banner::return_from, "NCDR01", {});
+        detail::err("(A,I3)", "     ERROR FLAG =", code);
         pr("(A,I4,A,I8,A,I20)", "ENTERING NCDR01 : IA=", iarr, " IP=", ip, " NW=", nw);
         WALK00();
     };
@@ -303,7 +303,7 @@ void NCDW01(int iarr, int& ip, int nw, std::span<const std::int32_t> ia) {
     if (PCOM00.IPSWCD >= 2) pr("(A,I4,A,I7,A,I6)", "ENTERING NCDW01 : IA=", iarr, " IP=", ip, " NW=", nw);
     PCOM02.w[1] = 1;
     NCDR01(iarr, ip, nw, std::span<std::int32_t>(const_cast<std::int32_t*>(ia.data()), ia.size()));
-    if (PCOM00.IERR < 0) pr("(A)", "*** ERROR RETURN FROM NCDW01 ***");
+    if (PCOM00.IERR < 0) detail::heading(frame::Banner::return_from, "NCDW01", {});
     else if (PCOM00.IPSWCD >= 2) pr("(A,I7)", "LEAVING NCDW01 : IP=", ip);
 }
 
@@ -312,8 +312,8 @@ int ICDR00(int iarr, int ip) {
     if (PCOM00.IPSWCD > 0) pr("(A,I4,A,I15)", "ENTERING ICDR00 : IA=", iarr, " IP=", ip);
     auto fail = [&](int code) {
         PCOM00.IERR = code;
-        pr("(A)", "*** ERROR RETURN FROM ICDR00 ***");
-        pr("(A,I3)", "     ERROR FLAG =", code);
+        detail::heading(frame::Banner::return_from, "ICDR00", {});
+        detail::err("(A,I3)", "     ERROR FLAG =", code);
         pr("(A,I4,A,I15)", "ENTERING ICDR00 : IA=", iarr, " IP=", ip);
         return 0;
     };
@@ -361,8 +361,8 @@ void CDAC01(int iarr, int& ip, int nw, int icd) {
     }
     if (PCOM00.IERR < 0) {
         PCOM00.IERR = -1;
-        pr("(A)", "*** ERROR RETURN FROM CDAC01 ***");
-        pr("(A,I3)", "     ERROR FLAG =", -1);
+        detail::heading(frame::Banner::return_from, "CDAC01", {});
+        detail::err("(A,I3)", "     ERROR FLAG =", -1);
         pr("(A,I6,A,I6,A,I6,A,I6)", "ENTERING CDAC01 : IARR=", iarr, " IP=", ip, " NW=", nw, " ICD=", icd);
         return;
     }

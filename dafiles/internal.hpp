@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dafiles/areas.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "platform/run.hpp"
 
@@ -24,6 +25,20 @@ inline std::int32_t& pk(int j, int k) { return ctl(j - kPack + k); }
 /// The word with its four bytes reversed.
 inline std::int32_t bswap(std::int32_t w) {
     return static_cast<std::int32_t>(__builtin_bswap32(static_cast<std::uint32_t>(w)));
+}
+
+/// Each record of TEXT (records joined by '\n', as plat::fio::format gives
+/// them) through the frame's reporter on the print unit.
+void report_records(std::string_view text);
+
+/// The records that FMT makes of A, one by one through the frame's reporter
+/// on the print unit: the lines of an error report (the same call as pr).
+template <class... A> void err(std::string_view fmt, const A&... a) { report_records(plat::fio::format(fmt, a...)); }
+
+/// The heading of an error report of the routine NAME in FORM on the print
+/// unit, at AT, with TAIL.
+inline void heading(frame::Banner form, std::string_view name, frame::BannerPlace at, std::string_view tail = {}) {
+    frame::error_banner(PCOM00.IW, form, name, at, tail);
 }
 
 /// The error-return block " *** ERROR RETURN FROM NAME ***" with the flag.

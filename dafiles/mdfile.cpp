@@ -535,7 +535,8 @@ void close_one(int ifil) {
                                          std::span<std::int32_t>(detail::data(l), static_cast<std::size_t>(PCOM00.NWR)),
                                          ctl(l), pk(j, 16));
                     if (r != PCOM00.NWR) {
-                        pr("(A,I6)", " *** Error writing buffer to disk. IST:", r);
+                        detail::heading(frame::Banner::plain_mixed, "", {.indent = 1},
+                                        plat::fio::format("(A,I6)", " writing buffer to disk. IST:", r));
                         if (PCOM00.IERR >= 0 || r == -7) PCOM00.IERR = r == -7 ? -7 : -2;
                     }
                 }

@@ -11,13 +11,22 @@
 
 namespace dafiles {
 
+using detail::err;
 using detail::pr;
 
 namespace detail {
+void report_records(std::string_view text) {
+    for (;;) {
+        const std::size_t nl = text.find('\n');
+        frame::report_record(PCOM00.IW, text.substr(0, nl));
+        if (nl == std::string_view::npos) return;
+        text.remove_prefix(nl + 1);
+    }
+}
+
 void error_block(std::string_view name, int code, int blanks, std::string_view flagfmt) {
-    for (int i = 0; i < blanks; ++i) pr("(A)", "");
-    pr("(3A)", " *** ERROR RETURN FROM ", name, " ***");
-    pr(flagfmt, "     ERROR FLAG =", code);
+    heading(frame::Banner::return_from, name, {.before = blanks, .indent = 1});
+    err(flagfmt, "     ERROR FLAG =", code);
 }
 }  // namespace detail
 
@@ -152,7 +161,7 @@ void IDHS00(std::string_view cpar, int& ipar, int iop) {
         if (!known) {
             if (iop == 1) pr("(/,2A)", "     Not allowed to change parameter: ", n);
             else pr("(/,2A)", "     Parameter name not recognized :", n);
-            pr("(A,/,A,/,A)", "", "", " *** ERROR return from IDHS00 ***");
+            detail::heading(frame::Banner::return_lower_closed, "IDHS00", {.before = 2, .indent = 1});
             return;
         }
     } else {

@@ -88,7 +88,7 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
     else if (iorg != 1 && iorg != 2) bad = -4, text = "     Illegal IORG : ", val = iorg;
     else if (iu < 0) bad = -5, text = "     Negative unit number :", val = iu;
     if (bad != 0) {
-        pr("(A)", "  ** ERROR **, ICAT00 has detected an error ");
+        detail::heading(frame::Banner::plain_double, "", {.indent = 2}, ", ICAT00 has detected an error ");
         msg_line(text + fio::format("(I10)", val));
         return bad;
     }
@@ -127,7 +127,7 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
         }
         const int ios = refused != 0 ? refused : fio::open(spec);
         if (ios != 0) {
-            pr("(A)", " *** ERROR ***, ICAT00 has detected a record I/O error:");
+            detail::heading(frame::Banner::plain, "", {.indent = 1}, ", ICAT00 has detected a record I/O error:");
             msg_line("     Sequential open failed, IOSTAT = " + fio::format("(I6)", ios));
             for (const std::string& l : frame::open_failure_lines(ios, name)) msg_line("     " + l);
             return -ios;
@@ -145,7 +145,7 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
         if (handle <= 0) {
             const int st = handle < 0 ? handle : -1;
             const std::string line = "     Direct access CIO OPEN failed, IOSTAT = " + fio::format("(I6)", st);
-            pr("(A)", " *** ERROR ***, ICAT00 has detected CIO I/O  error:");
+            detail::heading(frame::Banner::plain, "", {.indent = 1}, ", ICAT00 has detected CIO I/O  error:");
             msg_line(line);
             msg_line(errno_line(err));
             return st;
@@ -222,7 +222,7 @@ int DAOP00(std::string_view cname, int istat) {
     // A name open in this run or not an ordinary file is refused before
     // anything is renamed (frame::prepare_new_file).
     if (const int r = frame::prepare_new_file(name); r != 0) {
-        msg_line(" *** ERROR ***, DAOP00 refuses the file name:");
+        msg_line(" " + frame::banner_text(frame::Banner::plain, "", ", DAOP00 refuses the file name:"));
         for (const std::string& l : frame::open_failure_lines(r, name)) msg_line("     " + l);
         return -205;
     }
@@ -271,23 +271,26 @@ namespace {
 
 /// The transfer of IOUT00 and IINP00; WRITE tells the direction.
 int transfer(bool write, int k, int nw, std::span<std::int32_t> buf, int iaddr, int inds) {
-    const char* heading_chk = write ? " ** ERROR ** : Error detected in IOUT00 "
-                                    : " ** ERROR ** : Error detected in IOUT00( module IINP00) ";
-    auto report = [&](const char* heading, const std::string& line) {
-        pr("(A)", heading);
+    // The heading of a refused call ("** ERROR **") or of a failed transfer
+    // ("*** ERROR ***"), each naming the routine of the direction.
+    const std::string_view what =
+        write ? "Error detected in IOUT00 " : "Error detected in IOUT00( module IINP00) ";
+    auto report = [&](frame::Banner form, std::string_view sep, const std::string& line) {
+        detail::heading(form, "", {.indent = 1}, std::string(sep).append(what));
         msg_line(line);
     };
+    auto refused = [&](const std::string& line) { report(frame::Banner::plain_double, " : ", line); };
     if (k == 0 || k + kPack - 1 > PCOM00.LENGT) {
-        report(heading_chk, "     INDU equal 0 " + fio::format("(I10)", k));
+        refused("     INDU equal 0 " + fio::format("(I10)", k));
         return -1;
     }
     const int nws = ctl(k + 3);
     if (nws < 1 || iaddr < 0 || iaddr % nws != 0) {
-        report(heading_chk, "     Transfer address not at start of sector : " + fio::format("(I10)", iaddr));
+        refused("     Transfer address not at start of sector : " + fio::format("(I10)", iaddr));
         return -1;
     }
     if (nw == 0) {
-        report(heading_chk, "     Warning: Called with zero words");
+        refused("     Warning: Called with zero words");
         return 0;
     }
     if (nw < 0) return -1;
@@ -326,9 +329,7 @@ int transfer(bool write, int k, int nw, std::span<std::int32_t> buf, int iaddr, 
             std::string("     Error status from direct access CIO ") + (write ? "write:" : "read:") +
             fio::format("(I5)", st) + " File" + fio::format(write ? "(I10)" : "(I5)", ctl(k + 6)) + " Pointer" +
             fio::format("(I15)", iaddr) + " Length" + fio::format("(I10)", n) + " Errno:" + fio::format("(I10)", err);
-        report(write ? " *** ERROR ***  Error detected in IOUT00 "
-                     : " *** ERROR ***  Error detected in IOUT00( module IINP00) ",
-               line);
+        report(frame::Banner::plain, "  ", line);
         std::string t = errno_line(err);
         CMSG00(t, static_cast<int>(t.size()));
         PRLN00(t);

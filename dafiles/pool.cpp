@@ -19,6 +19,8 @@ using detail::hash_slot;
 using detail::link_front;
 using detail::link_tail;
 using detail::pk;
+using detail::err;
+using detail::heading;
 using detail::pr;
 using detail::stamp;
 using detail::unlink;
@@ -69,17 +71,15 @@ int write_behind(int j) {
 }
 
 void ibwt_error(int code, int j, int nw, int ip) {
-    pr("(A,/,A)", "", "");
-    pr("(A)", " *** ERROR RETURN FROM IBWT02 ***");
-    pr("(A,I3)", "     ERROR FLAG =", code);
-    pr("(A,I4,A,I8,A,I12)", "     Input arguments: INDX=", j, " NW=", nw, " IP=", ip);
+    heading(frame::Banner::return_from, "IBWT02", {.before = 2, .indent = 1});
+    err("(A,I3)", "     ERROR FLAG =", code);
+    err("(A,I4,A,I8,A,I12)", "     Input arguments: INDX=", j, " NW=", nw, " IP=", ip);
 }
 
 void ibrd_error(int code, int j, int nw, int ip) {
-    pr("(A,/,A,/,A)", "", "", "");
-    pr("(A)", " *** ERROR RETURN FROM IBRD02 ***");
-    pr("(/,A,I3)", "     ERROR FLAG =", code);
-    pr("(/,A,I4,A,I5,A,I15)", "     INPUT ARGUMENTS : INDX=", j, " NW=", nw, " IP=", ip);
+    heading(frame::Banner::return_from, "IBRD02", {.before = 3, .indent = 1});
+    err("(/,A,I3)", "     ERROR FLAG =", code);
+    err("(/,A,I4,A,I5,A,I15)", "     INPUT ARGUMENTS : INDX=", j, " NW=", nw, " IP=", ip);
     WALK00();
 }
 
@@ -96,12 +96,14 @@ void get_words(int l, int off, std::int32_t* to, int count) {
 int IBTS02(int j, int iadr, int& nw) {
     const int ix = PCOM00.IXHASH;
     if (ix < 1 || ctl(ix + 1) < 1) {
-        pr("(A,A,I8,A,I8)", " *** ERROR Hashing table is corrupted.", " IXHASH:", ix, " NWHASH:", ix < 1 ? 0 : ctl(ix + 1));
+        detail::heading(frame::Banner::plain_open, "", {.indent = 1},
+                        plat::fio::format("(A,A,I8,A,I8)", " Hashing table is corrupted.", " IXHASH:", ix, " NWHASH:",
+                                          ix < 1 ? 0 : ctl(ix + 1)));
         WALK00();
         return 0;
     }
     if (nwr() < 1) {
-        pr("(A,I8)", " *** ERROR NWR is wrong: ", nwr());
+        detail::heading(frame::Banner::plain_open, "", {.indent = 1}, plat::fio::format("(A,I8)", " NWR is wrong: ", nwr()));
         WALK00();
         return 0;
     }
@@ -197,9 +199,9 @@ int IBGT02(int j, int iadr, int lad) {
         const int indf = pk(owner, 16);
         const int r = IOUT00(indf, nwr(), sector(l), ctl(l), indf);
         if (r != nwr()) {
-            pr("(2A,I10)", " *** ERROR FROM IBGT02 ***", " ERROR WRITING BUFFER TO FILE", r);
-            pr("(2A,I10)", " *** ERROR FROM IBGT02 ***", " ERROR WRITING BUFFER TO FILE", iadr);
-            pr("(2A,I10)", " *** ERROR FROM IBGT02 ***", " ERROR WRITING BUFFER TO FILE", nwr());
+            for (const int v : {r, iadr, nwr()})
+                detail::heading(frame::Banner::from, "IBGT02", {.indent = 1},
+                                plat::fio::format("(A,I10)", " ERROR WRITING BUFFER TO FILE", v));
             WALK00();
             if (r == -7) PCOM00.IERR = -7;
             PCOM02.w[8] = r;
@@ -554,9 +556,8 @@ void CLOS02() {
     });
     if (failed != 0) {
         PCOM00.IERR = failed;
-        pr("(A)", "");
-        pr("(A)", " *** ERROR RETURN FROM CLOS02 ***");
-        pr("(A,I3)", "     ERROR FLAG =", failed);
+        detail::heading(frame::Banner::return_from, "CLOS02", {.before = 1, .indent = 1});
+        detail::err("(A,I3)", "     ERROR FLAG =", failed);
         return;
     }
     // Every chain emptied, every buffer on the free list in storage order.

@@ -15,7 +15,7 @@ namespace {
 /// unit (through CMSG00 and PRLN00, as the physical level reports) and the
 /// I/O status.  Returns the status.
 int report(const char* what, int iu, int ios) {
-    detail::pr("(A)", " ** ERROR ** : Error detected in a record transfer ");
+    detail::heading(frame::Banner::plain_double, "", {.indent = 1}, " : Error detected in a record transfer ");
     std::string line = "     " + std::string(what) + plat::fio::format("(I5,A,I6)", iu, "  IOSTAT=", ios);
     CMSG00(line, static_cast<int>(line.size()));
     PRLN00(line);

@@ -18,6 +18,7 @@
 namespace dafiles {
 
 using detail::pk;
+using detail::err;
 using detail::pr;
 
 namespace detail {
@@ -264,10 +265,10 @@ bool BUOP01() {
         PCOM00.IERR = -5;
         PCOM00.IPFREE = p0 + 3;
         PCOM00.NBUFS = nb;
-        pr("(A,/,A,/,A)", "", "", "");
-        pr("(A,I3)", " *** ERROR RETURN FROM BUOP01 *** ERROR FLAG =", -5);
-        pr("(/,A,I6,A,I5,A,I5)", "     Insufficient buffer area: LENGTH=", PCOM00.LENGT, " NEXT=", p0 + 3, " LNGTBF=", lb);
-        pr("(A,I8,A,I6,A,I5)", "     BUFFER AREA=", PCOM00.LENGT - (p0 + 3), " BUFFER SIZE=", nwr, " NUMBER OF BUFFERS=", nb);
+        detail::heading(frame::Banner::return_from, "BUOP01", {.before = 3, .indent = 1},
+                        plat::fio::format("(A,I3)", " ERROR FLAG =", -5));
+        err("(/,A,I6,A,I5,A,I5)", "     Insufficient buffer area: LENGTH=", PCOM00.LENGT, " NEXT=", p0 + 3, " LNGTBF=", lb);
+        err("(A,I8,A,I6,A,I5)", "     BUFFER AREA=", PCOM00.LENGT - (p0 + 3), " BUFFER SIZE=", nwr, " NUMBER OF BUFFERS=", nb);
         pr("(A)", "     LEAVING BUOP01");
         return false;
     }
@@ -463,9 +464,8 @@ void OPEN00(int ncda, int nmdf, int& nsf, int& nwr, std::span<int> mnwsr, std::s
     detail::register_exit_close();
     if (code != 0) {
         PCOM00.IERR = code;
-        pr("(A,/,A,/,A)", "", "", "");
-        pr("(A)", " *** ERROR RETURN FROM OPEN00 ***");
-        pr("(/,A,I3)", "     ERROR FLAG =", code);
+        detail::heading(frame::Banner::return_from, "OPEN00", {.before = 3, .indent = 1});
+        err("(/,A,I3)", "     ERROR FLAG =", code);
         echo_arguments(ncda, nmdf, nsf, nwr, mnwsr, mnws, mcdfu, mmdfu, msfu);
         if (PCOM00.IPSWAL > 2) pr("(/,A)", "     LEAVING OPEN00");
         return;

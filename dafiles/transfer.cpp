@@ -11,6 +11,7 @@
 namespace dafiles {
 
 using detail::pk;
+using detail::err;
 using detail::pr;
 using detail::DASTATE;
 
@@ -33,11 +34,11 @@ void fail(const Call& c, int code, const std::string& msg) {
     const int j = detail::node(c.ifile);
     const int mrc = j > 0 ? pk(j, 19) : 0;
     const bool reader_first = std::string_view(c.name) == "MARS02" || std::string_view(c.name) == "MARI02";
-    pr("(A,/,A)", "", "");
-    if (reader_first && !msg.empty()) pr("(2A)", "     ", msg);
-    pr("(3A)", "*** ERROR RETURN FROM ", c.name, " ***");
-    if (!reader_first && !msg.empty()) pr("(2A)", "     ", msg);
-    pr("(A,I5)", "ERROR FLAG =", code);
+    err("(A,/,A)", "", "");
+    if (reader_first && !msg.empty()) err("(2A)", "     ", msg);
+    detail::heading(frame::Banner::return_from, c.name, {});
+    if (!reader_first && !msg.empty()) err("(2A)", "     ", msg);
+    err("(A,I5)", "ERROR FLAG =", code);
     if (c.kind != Kind::Word && c.write)
         pr("(A,A,I4,A,I12,A,I10,A,I12)", "Input arguments: ", "IFILE=", c.ifile, "  IPT=", c.ipt, "  NW=", c.nw,
            "  MRC=", mrc);
@@ -337,9 +338,9 @@ int inquiry_file(const char* name, int ifile) {
     const int j = detail::node(ifile);
     if (j == 0) {
         PCOM00.IERR = -1;
-        pr("(3A)", "*** ERROR RETURN FROM ", name, " ***");
-        if (std::string_view(name) == "NWSI02") pr("(A,I5,A,I5)", "ERROR FLAG =", -1, " IFILE=", ifile);
-        else pr("(A,I5)", "ERROR FLAG =", -1);
+        detail::heading(frame::Banner::return_from, name, {});
+        if (std::string_view(name) == "NWSI02") err("(A,I5,A,I5)", "ERROR FLAG =", -1, " IFILE=", ifile);
+        else err("(A,I5)", "ERROR FLAG =", -1);
     }
     return j;
 }

@@ -10,6 +10,7 @@
 #include "dialogue/exitcodes.hpp"
 #include "dialogue/macro.hpp"
 #include "dialogue/questions.hpp"
+#include "frame/dvkerr.hpp"
 
 namespace dialogue {
 
@@ -109,7 +110,7 @@ Turn refused(MenuRun& m, int matches, bool from_macro, const std::string& answer
     }
     if (!from_macro) {
         detail::blank_line();
-        detail::line(" ****  ERROR  ***  INPUT NOT ACCEPTED.");
+        detail::line(" " + frame::banner_text(frame::Banner::plain_spaced, "", "  INPUT NOT ACCEPTED."));
         detail::line(" " + std::string(plat::trim(answer)));
         m.has_default = false;
         if (ibatch <= 0) return Turn::ask_again;
@@ -184,7 +185,7 @@ void choose(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& title, 
     if (VORNPAR(vp::SILENT) != 0 && !selectable(isel, mode, nopt)) {
         VORNPAR(vp::SILENT) = 0;
         detail::blank_line();
-        detail::line(" *** ERROR *** Illegal value in MENU");
+        detail::line(" " + frame::banner_text(frame::Banner::plain, "", " Illegal value in MENU"));
         detail::line(" Menu: " + std::string(plat::trim(title)));
         detail::line(" Present value: " + detail::fmt("(I6)", isel) + "  Max. value:" + detail::fmt("(I3)", nopt));
         istat = -1;

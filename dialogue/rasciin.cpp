@@ -9,6 +9,7 @@
 
 #include "dialogue/decode.hpp"
 #include "dialogue/detail.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 
 namespace dialogue {
@@ -28,10 +29,21 @@ struct Report {
         if (to_screen) fio::write(scrunit, "(A)", text);
         if (to_report) fio::write(repunit, "(A)", text);
     }
+    // A record of an error report, on each unit in turn, through the
+    // frame's reporter.
+    void record(std::string_view text) const {
+        if (to_screen) frame::report_record(scrunit, text);
+        if (to_report) frame::report_record(repunit, text);
+    }
+    // An error line in the frame's FORM (after one blank) with TAIL, on
+    // each unit in turn.
+    void error(frame::Banner form, std::string_view tail) const {
+        record(" " + frame::banner_text(form, "RASCIIN", tail));
+    }
     void error_header() const {
-        put("");
-        put(" *** ERROR in routine RASCIIN");
-        put("");
+        record("");
+        error(frame::Banner::routine_lower_open, "");
+        record("");
     }
     void warning_header() const {
         put("");
@@ -185,14 +197,13 @@ bool AsciiReader::open() {
     if (iop_ == 1) {
         if (detail::open_file(iunit_, fname_, "READ") != 0) {
             rep_.error_header();
-            rep_.put(" *** ERROR ** CANNOT OPEN FILE " + fname_);
+            rep_.error(frame::Banner::plain_uneven, " CANNOT OPEN FILE " + fname_);
             ierr_ = -1;
             return false;
         }
         opened_ = true;
     } else if (iread_ < 0) {
-        const std::string l = " *** ERROR. IOP =" + detail::fmt("(I3)", iop_) + " => IREAD must be > 0";
-        rep_.put(l);
+        rep_.error(frame::Banner::plain_open, ". IOP =" + detail::fmt("(I3)", iop_) + " => IREAD must be > 0");
         ierr_ = -1;
         return false;
     }
@@ -213,10 +224,10 @@ int AsciiReader::read_line() {
 
 void AsciiReader::reading_error(int line_no) {
     rep_.error_header();
-    rep_.put(" *** ERROR in reading from file: " + fname_);
-    rep_.put(" *** ERROR reading line" + detail::fmt("(I6)", line_no) + " from file");
-    rep_.put(" " + std::string(plat::trim(ln_.text.substr(0, 80))));
-    rep_.put("");
+    rep_.error(frame::Banner::plain_open, " in reading from file: " + fname_);
+    rep_.error(frame::Banner::plain_open, " reading line" + detail::fmt("(I6)", line_no) + " from file");
+    rep_.record(" " + std::string(plat::trim(ln_.text.substr(0, 80))));
+    rep_.record("");
     rep_.help();
     ierr_ = -1;
 }
@@ -322,8 +333,8 @@ bool AsciiReader::read_head() {
 bool AsciiReader::check_head() {
     if (!(samp_ > 0.0f)) {
         rep_.error_header();
-        rep_.put(" *** ERROR in reading from file: " + fname_);
-        rep_.put(" *** ERROR. Illegal input");
+        rep_.error(frame::Banner::plain_open, " in reading from file: " + fname_);
+        rep_.error(frame::Banner::plain_open, ". Illegal input");
         rep_.put("");
         rep_.put("       Time step         = " + detail::fmt("(F8.2)", samp_));
         rep_.put("");
@@ -409,7 +420,7 @@ void AsciiReader::read_rows(int nc) {
                 return;
             }
             rep_.warning_header();
-            rep_.put(" *** ERROR in reading from file: " + fname_);
+            rep_.error(frame::Banner::plain_open, " in reading from file: " + fname_);
             rep_.put("     Not possible to decode line" + detail::fmt("(I8)", counter_ + i));
             rep_.put("");
             if (m > 0) {

@@ -91,6 +91,7 @@ enum class Banner {
     routine_wide,         ///< "***** ERROR IN ROUTINE NAME *****"
     routine_open,         ///< "ERROR IN ROUTINE NAME"
     routine_lower,        ///< "*** ERROR in routine NAME ***"
+    routine_lower_open,   ///< "*** ERROR in routine NAME"
     routine_mixed,        ///< "** Error in routine NAME **"
     routine_mixed3,       ///< "*** Error in routine NAME ***"
     routine_mixed5,       ///< "***** Error in routine NAME *****"
@@ -101,6 +102,9 @@ enum class Banner {
     in,                   ///< "*** ERROR IN NAME ***"
     in_open,              ///< "** ERROR IN NAME"
     in_subroutine,        ///< "*** ERROR IN SUBROUTINE NAME"
+    named,                ///< "*** ERROR NAME" (the tail says what failed, often ", FLAG=" and the flag)
+    from,                 ///< "*** ERROR FROM NAME ***"
+    from_open,            ///< "*** ERROR FROM NAME"
     return_from,          ///< "*** ERROR RETURN FROM NAME ***"
     return_from_wide,     ///< "***  ERROR RETURN FROM NAME  ***"
     /// "**r*  ERROR RETURN FROM NAME  ***": the mass imports' heading.  The
@@ -109,13 +113,24 @@ enum class Banner {
     return_from_marked,
     return_from_open,     ///< "** ERROR RETURN FROM NAME"
     return_from_library,  ///< "*** ERROR RETURN FROM  NAME" (two blanks)
+    return_from_unclosed, ///< "*** ERROR RETURN FROM NAME" (the tail follows, often ", ERROR FLAG =")
     return_lower,         ///< "*** ERROR return from NAME"
+    return_lower_closed,  ///< "*** ERROR return from NAME ***"
+    return_mixed_routine, ///< "***  Error return from routine NAME  ***"
     return_from_routine,  ///< "*** ERROR RETURN FROM ROUTINE - NAME - ***"
     /// "*** ERROR RETURN FROM ROUTINE - NAME ***": the element assembly's
     /// heading, without the closing dash of return_from_routine.
     return_from_routine_open,
+    /// "**NAME ERROR": the heading of a library's own error block, which
+    /// puts its name between the stars and the word ("**DRAK ERROR").
+    library,
     plain,                ///< "*** ERROR ***" (the name is not written)
     plain_open,           ///< "*** ERROR" (the name is not written; the tail says what failed)
+    plain_uneven,         ///< "*** ERROR **" (the name is not written)
+    plain_double,         ///< "** ERROR **" (the name is not written)
+    plain_spaced,         ///< "****  ERROR  ***" (the name is not written)
+    plain_mixed,          ///< "*** Error" (the name is not written; the tail says what failed)
+    plain_mixed_wide,     ///< "***  Error" (the name is not written; the tail says what failed)
     input,                ///< "*** ERROR INPUT ***" (the name is not written)
     /// "** ERROR INPUT ***" (the name is not written): the model's check of a
     /// table's size, with the stars as it has always had them.

@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "frame/dvkerr.hpp"
 #include "hydro/cutline.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -301,13 +302,13 @@ private:
 
 void WAMPAR(int unit, float& gravity, float& lscale, float& depth, float& density, int msgunit, int& ierr) {
     auto error_return = [&] {
-        fio::write(msgunit, "(/)");
-        fio::write(msgunit, "(3X,A)", "***  Error return from routine WAMPAR  ***");
+        frame::error_banner(msgunit, frame::Banner::return_mixed_routine, "WAMPAR", {.before = 2, .indent = 3});
         ierr = -1;
     };
     auto bad_value = [&](std::string_view name) {
         plat::Text<8> n8(name);
-        fio::write(msgunit, "(3X,2A)", "***  Error in reading parameter ", n8);
+        frame::error_banner(msgunit, frame::Banner::plain_mixed_wide, "", {.indent = 3},
+                            fio::format("(2A)", " in reading parameter ", n8));
         error_return();
     };
     std::string line;

@@ -73,7 +73,7 @@ void GNRC73(std::string_view idgr, int& nrec, std::span<int> iref, int& nref, in
     if (md_in() == 0) {
         nrec = 0;
         ierr = -7308;
-        pr("(A,I6,A)", " *** ERROR GNRC73, FLAG=", ierr, " Impossible file type for operation.");
+        error_heading(frame::Banner::named, "GNRC73", "(A,I6,A)", ", FLAG=", ierr, " Impossible file type for operation.");
         return;
     }
     int ind = 0, irec = 0;
@@ -122,7 +122,7 @@ void GNRC73(std::string_view idgr, int& nrec, std::span<int> iref, int& nref, in
     }
     if (bad) {
         ierr = -7324;
-        pr("(A,I6,A)", " *** ERROR GNRC73, FLAG=", ierr, "     Error reading pointer table.");
+        error_heading(frame::Banner::named, "GNRC73", "(A,I6,A)", ", FLAG=", ierr, "     Error reading pointer table.");
         return;
     }
     if (iprint() >= 4) {

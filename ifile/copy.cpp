@@ -25,7 +25,7 @@ struct CopyState {
     int last_write = 0;  ///< status of the last record written: 0, 7305 or 7307
 };
 
-void stop(int ierr) { pr("(A,I6)", " *** ERROR RETURN FROM MRES73, ERROR FLAG =", ierr); }
+void stop(int ierr) { error_line("MRES73", ierr); }
 
 /// Writes a control record NAME with values V (NW words) through PRES73.
 int control(std::string_view name, std::array<float, 4> v, int nw) {

@@ -53,7 +53,7 @@ void PDIR73(int iref, int& ierr) {
     ierr = 0;
     auto error_return = [&](int code) {
         ierr = code;
-        pr("(A,I6)", " *** ERROR RETURN FROM PDIR73, ERROR FLAG =", ierr);
+        error_line("PDIR73", ierr);
     };
     auto library_error = [&](int code, std::string_view text) {
         if (PCOM00.IERR == -319 || PCOM00.IERR == -219) {

@@ -14,6 +14,7 @@
 
 #include "dafiles/areas.hpp"
 #include "dafiles/dafiles.hpp"
+#include "frame/dvkerr.hpp"
 #include "ifile/areas.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
@@ -106,9 +107,17 @@ inline long long entry_pos(const Desc& d, int nref, int i1, int i2, int i3) {
            ((static_cast<long long>(i1) - 1) * d.NWALL2 + (i2 - 1)) * static_cast<long long>(d.NWALL3) + i3;
 }
 
+/// An error heading on the library print unit through the frame's reporter:
+/// FORM for the routine NAME after one blank, followed by the items A in FMT
+/// (" *** ERROR PTAB73, FLAG=    -2 Scratch array not available.").
+template <class... A>
+void error_heading(frame::Banner form, std::string_view name, std::string_view fmt, const A&... a) {
+    frame::error_banner(dafiles::PCOM00.IW, form, name, {.indent = 1}, plat::fio::format(fmt, a...));
+}
+
 /// Error line " *** ERROR RETURN FROM <who>, ERROR FLAG =" and IERR (6 digits).
 inline void error_line(std::string_view who, int ierr) {
-    pr("(A,A,A,I6)", " *** ERROR RETURN FROM ", who, ", ERROR FLAG =", ierr);
+    error_heading(frame::Banner::return_from_unclosed, who, "(A,I6)", ", ERROR FLAG =", ierr);
 }
 
 /// Scratch array of the readers and writers for double-precision pieces.

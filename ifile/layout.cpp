@@ -142,7 +142,7 @@ void PHED73(std::string_view idgr, int ind, int nref, int& ierr) {
     ierr = 0;
     auto fail = [&](int code) {
         ierr = code;
-        pr("(A,I6)", " *** ERROR RETURN FROM PHED73, ERROR FLAG =", ierr);
+        error_line("PHED73", ierr);
     };
     if (md_out() == 0) {
         pr("(A)", "     Impossible file type.");
@@ -183,7 +183,7 @@ void PHED73(std::string_view idgr, int ind, int nref, int& ierr) {
             return fail(-7319);
         }
         if (code == -7313) {
-            pr("(A,I6,A,I6)", " *** ERROR PHED73, FLAG=", code, " ZEZ ERROR FLAG=", PCOM00.IERR);
+            error_heading(frame::Banner::named, "PHED73", "(A,I6,A,I6)", ", FLAG=", code, " ZEZ ERROR FLAG=", PCOM00.IERR);
             pr("(A)", "     Error in allocation of pointer table.");
             pr("(4I10)", ind, d.IATAB, d.IPTAB, d.NWTAB);
         } else {
@@ -291,7 +291,7 @@ void CHNK73(std::string_view idgr, int iref1, int /*nref*/, int ifile, int& ipt,
             return;
         }
         ierr = -7318;
-        pr("(A,I6,A,I6)", " *** ERROR CHNK73, FLAG=", ierr, " ZEZ ERROR FLAG=", PCOM00.IERR);
+        error_heading(frame::Banner::named, "CHNK73", "(A,I6,A,I6)", ", FLAG=", ierr, " ZEZ ERROR FLAG=", PCOM00.IERR);
         pr("(A,A8,2I10)", "     Error in allocation of result file record.", name8(idgr), ifile, nwr);
     };
     auto alone = [&](int n) {

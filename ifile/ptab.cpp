@@ -58,7 +58,7 @@ int take_array(std::string_view idgr, int& ierr) {
         if (st3 < 0) break;
     }
     ierr = -7311;
-    pr("(A,I6,A)", " *** ERROR PTAB73, FLAG=", ierr, " Scratch array not available.");
+    error_heading(frame::Banner::named, "PTAB73", "(A,I6,A)", ", FLAG=", ierr, " Scratch array not available.");
     return 0;
 }
 
@@ -83,7 +83,7 @@ struct TableDecl {
 
 void err_flag(int& ierr, int code) {
     ierr = code;
-    pr("(A,I6)", " *** ERROR PTAB73, ERROR FLAG=", ierr);
+    error_heading(frame::Banner::named, "PTAB73", "(A,I6)", ", ERROR FLAG=", ierr);
 }
 
 /// A new group in the table, its kind from the type code; false when the
@@ -293,7 +293,7 @@ void PTAB73(std::string_view idgr, std::span<const int> itab, int ntab, int& ier
     if (ntab < 0 || ntab > 999) {
         // A type code has three decimal digits; anything else comes from a damaged file.
         ierr = -7312;
-        pr("(A,I6,A,A8,I12)", " *** ERROR PTAB73, FLAG=", ierr, " Failure to create pointer table. IDGR: ", name8(idgr), ntab);
+        error_heading(frame::Banner::named, "PTAB73", "(A,I6,A,A8,I12)", ", FLAG=", ierr, " Failure to create pointer table. IDGR: ", name8(idgr), ntab);
         return;
     }
     TableDecl t{idgr, ntab, ierr, out->unit, 0, 0, 0, 1, false, Desc{}, {size_at(itab, 0), size_at(itab, 1), size_at(itab, 2)}};
@@ -311,7 +311,7 @@ void PTAB73(std::string_view idgr, std::span<const int> itab, int ntab, int& ier
     const int nref = t.nref, n1 = t.req[0], n2 = t.req[1], n3 = t.req[2];
     if (nref < 0 || nref > 3) {
         ierr = -7312;
-        pr("(A,I6,A,A8,I6,3I8)", " *** ERROR PTAB73, FLAG=", ierr, " Failure to create pointer table. IDGR: ", name8(idgr), ntab, n1, n2, n3);
+        error_heading(frame::Banner::named, "PTAB73", "(A,I6,A,A8,I6,3I8)", ", FLAG=", ierr, " Failure to create pointer table. IDGR: ", name8(idgr), ntab, n1, n2, n3);
         d.IFTAB = 0;
         return;
     }
@@ -336,7 +336,7 @@ void PTCL73(std::string_view idgr, int& ierr) {
     const int oldptab = d.IPTAB, arr = d.IATAB;
     auto from_err = [&](int code, std::string_view text) {
         ierr = code;
-        pr("(A,I6)", " *** ERROR FROM PTCL73, ERROR FLAG=", ierr);
+        error_heading(frame::Banner::from_open, "PTCL73", "(A,I6)", ", ERROR FLAG=", ierr);
         pr("(A)", text);
     };
     ierr = 0;
@@ -433,7 +433,7 @@ void PTCL73(std::string_view idgr, int& ierr) {
     d.IDSEQ = 0;
     if (arr > 0 && !give_back_array(arr)) {
         ierr = -7311;
-        pr("(A,I6,A)", " *** ERROR PTCL73, FLAG=", ierr, " Scratch array not available.");
+        error_heading(frame::Banner::named, "PTCL73", "(A,I6,A)", ", FLAG=", ierr, " Scratch array not available.");
         return;
     }
     d.IATAB = 0;

@@ -296,7 +296,7 @@ void CLOS73(int /*iopt*/, int& ierr) {
             if (d.NWALL < 0 && d.IATAB > 0) {
                 if (!give_back_array(d.IATAB)) {
                     ierr = -7311;
-                    pr("(A,I6,A)", " *** ERROR CLOS73, FLAG=", ierr, " Scratch array not located.");
+                    error_heading(frame::Banner::named, "CLOS73", "(A,I6,A)", ", FLAG=", ierr, " Scratch array not located.");
                     return;
                 }
             }
@@ -323,7 +323,7 @@ void CLOS73(int /*iopt*/, int& ierr) {
         }
         if (ierr < 0) {
             ierr = -7349;
-            pr("(A,I6,A)", " *** ERROR CLOS73, FLAG=", ierr, " Error closing result file.");
+            error_heading(frame::Banner::named, "CLOS73", "(A,I6,A)", ", FLAG=", ierr, " Error closing result file.");
             return;
         }
     }

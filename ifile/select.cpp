@@ -84,7 +84,7 @@ struct Directory {
     std::vector<std::int32_t> ent;
 };
 
-void error_return(const Select& s) { pr("(A,I6)", " *** ERROR RETURN FROM CSEL73, ERROR FLAG =", s.ierr); }
+void error_return(const Select& s) { error_line("CSEL73", s.ierr); }
 
 /// A header that is empty or destroyed; false, so that a step can return it.
 bool destroyed(Select& s, int ptr, std::string_view nm, const std::array<std::int32_t, 6>& w) {
@@ -385,7 +385,7 @@ void RSEL73(int& ierr) {
                 pr("(A,A8,3I8)", "     RSEL73, Release of data group, IDGR: ", nm, nref_of(d.NRTAB), ind_of(g), d.NWALL);
             if (d.NWALL < 0 && d.IATAB > 0 && !give_back_array(d.IATAB)) {
                 ierr = -7311;
-                pr("(A,I6,A)", " *** ERROR RSEL73, FLAG=", ierr, " Scratch array not located.");
+                error_heading(frame::Banner::named, "RSEL73", "(A,I6,A)", ", FLAG=", ierr, " Scratch array not located.");
                 return;
             }
             nm = std::string(8, ' ');

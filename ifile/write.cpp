@@ -46,7 +46,7 @@ void lookup_read(std::string_view name, int& nref, int& irec) {
 }
 
 void pres_error(std::string_view name, int nref, int ierr, std::span<const float> rval) {
-    pr("(A,2I6)", " *** ERROR RETURN FROM PRES73, ERROR FLAG =", ierr, PCOM00.IERR);
+    error_heading(frame::Banner::return_from_unclosed, "PRES73", "(A,2I6)", ", ERROR FLAG =", ierr, PCOM00.IERR);
     if (iprint() >= 0)
         pr("(A,A8,4I8)", "     Pointer table error. IDGR:", name8(name), nref, nint(at(rval, 2)), nint(at(rval, 3)), nint(at(rval, 4)));
 }
@@ -323,7 +323,7 @@ void prem_seq(ResultFile& out, std::string_view name, int nw, std::span<float> r
     const int unit = out.unit;
     const std::string nm = name8(name);
     nw = std::min<int>(nw, static_cast<int>(rval.size()));
-    auto err_line = [&] { pr("(A,I6)", " *** ERROR RETURN FROM PREM73, ERROR FLAG =", ierr); };
+    auto err_line = [&] { error_line("PREM73", ierr); };
     if (!zvf && plat::trim(nm) == "IRECSIZE") {
         ierr = -7339;
         pr("(A,A8)", "     Impossible data group type. IDGR: ", nm);
@@ -764,7 +764,7 @@ void pres_zvn(std::string_view name, int nw, std::span<float> rval, int& nwmax, 
     if (room) write_values(w, n, prec);
 }
 
-void prem_error(int ierr) { pr("(A,I6)", " *** ERROR RETURN FROM PREM73, ERROR FLAG =", ierr); }
+void prem_error(int ierr) { error_line("PREM73", ierr); }
 
 /// The pointer-table entry that IREF names for PREM73 (the current one when
 /// it names none), the reading position set to it; -1 when there is none.
@@ -961,7 +961,7 @@ void PREM73(std::string_view name, int nw, std::span<const int> iref, int niref,
     if (out != nullptr && (out->is("FORMATTED") || out->is("UNFORMATTED"))) return prem_seq(*out, name, nw, rval, nwmax, ierr);
     ierr = -7308;
     pr("(A,A)", "     Impossible file type for operation.", out ? out->kind : std::string(11, ' '));
-    pr("(A,I6)", " *** ERROR RETURN FROM PREM73, ERROR FLAG =", ierr);
+    error_line("PREM73", ierr);
 }
 
 }  // namespace ifile

@@ -128,8 +128,9 @@ void close_file(int lfu) {
     fio::write(u, "(7X,I8,A,I4)", R.nrec, " records read from file unit", lfu);
     close_file(lfu);
     fio::write(u, "(A)", "");
-    fio::write(u, "(5X,A)", "*** Error in reading from file containing environmental data ***");
-    fio::write(u, "(5X,A)", "Program terminated in routine ** REAENV **");
+    frame::error_banner(u, frame::Banner::plain_mixed, "", {.indent = 5},
+                        " in reading from file containing environmental data ***");
+    frame::report_record(u, fio::format("(5X,A)", "Program terminated in routine ** REAENV **"));
     if (empty) malformed_end("holds no record");
     if (at_end) frame::PGEXIT(0);
     malformed_end();

@@ -8,6 +8,7 @@
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "files/filadm.hpp"
+#include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 
@@ -19,11 +20,10 @@ namespace {
 void blank_line(int iunit) { fio::write(iunit, "(A)", ""); }
 
 void decoding_failed(int iunit, int inderr, std::string_view rec) {
-    blank_line(iunit);
-    fio::write(iunit, "(A,I6,A)", "  *** Error in decoding. INDERR =", inderr, " ***");
-    blank_line(iunit);
-    fio::write(iunit, "(A)", "      The string looks like this :");
-    fio::write(iunit, "(1X,A)", plat::sub(rec, 1, 78));
+    frame::error_banner(iunit, frame::Banner::plain_mixed, "", {.before = 1, .indent = 2, .after = 1},
+                        fio::format("(A,I6,A)", " in decoding. INDERR =", inderr, " ***"));
+    frame::report_record(iunit, "      The string looks like this :");
+    frame::report_record(iunit, fio::format("(1X,A)", plat::sub(rec, 1, 78)));
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Raising and reporting graphics errors, and the fatal shutdown CLSALL.
 #include "graphics/kernel/errors.hpp"
 
+#include "frame/dvkerr.hpp"
 #include "frame/pgexit.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/ordblk.hpp"
@@ -25,20 +26,22 @@ int print_unit() {
 // the library runs on its own.
 [[noreturn]] void end_run() { frame::library_fatal_end("graphics library", 1); }
 
+// One line of the error block: the label in 15 columns and the value,
+// through the frame's reporter.
 void report_line(int unit, std::string_view label, int value) {
-    plat::fio::write(unit, "(1X,A15,1X,I10)", label, value);
+    frame::report_record(unit, plat::fio::format("(1X,A15,1X,I10)", label, value));
 }
 
 }  // namespace
 
 void ERRLIN(std::string_view text, int value, int /*width*/) {
-    plat::fio::write(print_unit(), "(1X,A,1X,I10)", text, value);
+    frame::report_record(print_unit(), plat::fio::format("(1X,A,1X,I10)", text, value));
 }
 
 void ERRPRT() {
     const int u = print_unit();
     const bool in_plo = KPLOSTK.DEPTH > 0;
-    report_line(u, "**DRAK ERROR   ", KENTRY.ERRNUM);
+    report_line(u, frame::banner_text(frame::Banner::library, "DRAK", "   "), KENTRY.ERRNUM);
     report_line(u, "* SEVERITY     ", KENTRY.SEVERITY);
     report_line(u, "* CALL NO.     ", in_plo ? KPLOSTK.SAVEDCALLS : KENTRY.CALLS);
     report_line(u, "* ROUTINE NO.  ", KENTRY.ROUTINE);

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 
 #include "dafiles_fixture.hpp"
 #include "frame/files.hpp"
@@ -50,6 +51,35 @@ TEST_F(Dafiles, OpenArgumentsAreChecked) {
     EXPECT_EQ(ICAT00(0, 1024, mx, 33, "X", st, 2), -1);
     EXPECT_EQ(ICAT00(39, 1024, mx, 33, "X", st, 3), -4);
     EXPECT_EQ(DAOP00("NOT-THERE.DAF", 1), 0);
+}
+
+// The heading a refused call or transfer leaves on the print unit, record
+// for record, with its leading and trailing blanks.
+TEST_F(Dafiles, RefusalHeadingsAsTheyStand) {
+    start();
+    std::vector<std::int32_t> buf(1024, 5);
+    struct Case {
+        const char* what;
+        std::function<int()> call;
+        int status;
+        const char* heading;
+    };
+    int mx = 0, st = 4;
+    const Case cases[] = {
+        {"illegal ISTAT", [&] { return ICAT00(39, 1024, mx, 33, "X", st, 2); }, -3,
+         "  ** ERROR **, ICAT00 has detected an error "},
+        {"read off a sector start", [&] { return open_unit("H.BIN", 1) == 0 ? IINP00(39, 1024, buf, 100, 39) : 99; }, -1,
+         " ** ERROR ** : Error detected in IOUT00( module IINP00) "},
+        {"write off a sector start", [&] { return IOUT00(39, 1024, buf, 100, 39); }, -1,
+         " ** ERROR ** : Error detected in IOUT00 "},
+    };
+    for (const Case& c : cases) {
+        const std::size_t from = printed().size();
+        EXPECT_EQ(c.call(), c.status) << c.what;
+        const std::string added = printed().substr(from);
+        EXPECT_EQ(added.substr(0, added.find('\n')), c.heading) << c.what;
+    }
+    (void)ICLO00(39);
 }
 
 TEST_F(Dafiles, OldEmptyFileHasLengthWordMinusOne) {

@@ -137,6 +137,23 @@ TEST_F(Wamit, RunLogCases) {
         }
 }
 
+/// A value that is no number: the report's records as they stand, the
+/// parameter's name in eight columns and the empty records before the
+/// closing heading.
+TEST_F(Wamit, RunLogBadValueReportRecords) {
+    const auto p = write("bad.out", " Gravity:  abc   Length scale:   2.0\n");
+    ASSERT_EQ(open_table(p), 0);
+    float g = -7, l = -7, d = -7, rho = -7;
+    int ierr = 0;
+    hydro::WAMPAR(TAB, g, l, d, rho, MSG, ierr);
+    EXPECT_EQ(ierr, -1);
+    EXPECT_EQ(messages(),
+              "   ***  Error in reading parameter GRAV    \n"
+              "\n"
+              "\n"
+              "   ***  Error return from routine WAMPAR  ***\n");
+}
+
 /// Scan and read of tanker.4; every value of the file at its place.
 TEST_F(Wamit, TankerMotionTableEqualsTheFile) {
     const auto ref = parse4(dir_ / "tanker.4");

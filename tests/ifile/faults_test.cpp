@@ -1,7 +1,11 @@
 // Bad input and the limits of the tables: unreadable headers, files that end
 // inside a record, unknown line widths, sizes from a file that do not fit,
 // text longer than the buffers, and the pointer-table rules.
+#include <functional>
+
+#include "frame/dvkerr.hpp"
 #include "frame/files.hpp"
+#include "ifile/internal.hpp"
 #include "ifile_fixture.hpp"
 
 namespace ifile_test {
@@ -23,6 +27,35 @@ std::string line16(const std::string& name, std::vector<float> v) {
 }
 std::string cont16(std::vector<float> v) { return fio::format("(8X,1P,4E16.8)", v) + "\n"; }
 }  // namespace
+
+// The toolkit's error lines on its print unit through the frame's
+// reporter, each the record the toolkit has always written.
+TEST_F(Faults, ErrorLinesAsTheyStand) {
+    struct Case {
+        std::function<void()> write;
+        const char* record;
+    };
+    const Case cases[] = {
+        {[] { ifile::detail::error_line("MRES73", -3); }, " *** ERROR RETURN FROM MRES73, ERROR FLAG =    -3"},
+        {[] {
+             ifile::detail::error_heading(frame::Banner::named, "PTAB73", "(A,I6,A)", ", FLAG=", -12,
+                                          " Scratch array not available.");
+         },
+         " *** ERROR PTAB73, FLAG=   -12 Scratch array not available."},
+        {[] { ifile::detail::error_heading(frame::Banner::from_open, "PTCL73", "(A,I6)", ", ERROR FLAG=", -1); },
+         " *** ERROR FROM PTCL73, ERROR FLAG=    -1"},
+        {[] {
+             ifile::detail::error_heading(frame::Banner::return_from_unclosed, "PRES73", "(A,2I6)", ", ERROR FLAG =",
+                                          -2, -7);
+         },
+         " *** ERROR RETURN FROM PRES73, ERROR FLAG =    -2    -7"},
+    };
+    for (const Case& c : cases) {
+        const std::size_t from = printed().size();
+        c.write();
+        EXPECT_EQ(printed().substr(from), std::string(c.record) + "\n");
+    }
+}
 
 TEST_F(Faults, MdFileThatIsNotOpenDefinesNothing) {
     reset(10, 2);
