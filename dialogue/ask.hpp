@@ -12,12 +12,11 @@
 //     float depth = 300.0f;                        // the present value is the default
 //     dialogue::ask("Water depth (m)", 1.0f, 5000.0f, depth);
 //     float tmax = 2.0e6f;                         // N; asked in kN
-//     dialogue::ask_kn("Max. Tension (kN)", 0.0f, 100000.0f, tmax, [] {});
+//     dialogue::UserPort{}.ask_kn("Max. Tension (kN)", 0.0f, 100000.0f, tmax, [] {});
 #pragma once
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -138,18 +137,6 @@ public:
 private:
     PauseWords words_ = PauseWords::refresh;
 };
-
-/// One force asked in kN and kept in N (VALUE_N; its present value is the
-/// default), again while no answer was taken, at most 20 times; in a batch
-/// run a failed question is not asked again (its next line was meant for the
-/// next question).  HEAD() writes the lines shown before each asking.
-/// Returns PARIN's last status; VALUE_N changes only on status 0.  The loop
-/// is the dialogue port's (frame::DialoguePort::ask_kn).
-[[nodiscard]] inline int ask_kn(std::string_view prompt, float lo, float hi, float& value_n,
-                                const std::function<void()>& head) {
-    UserPort user;
-    return user.ask_kn(prompt, lo, hi, value_n, head);
-}
 
 /// True while the display switch is on.
 inline bool display_on() { return VORNGET(vp::IDISP) != 0; }

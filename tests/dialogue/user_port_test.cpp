@@ -37,15 +37,15 @@ TEST_F(UserPortRun, ThePauseRefreshesOrKeepsTheCommonWords) {
     ASKW = AskWords{};
 }
 
-// The one-call force question and the port's give the same question and
-// keep the answer in N.
+// The port's force question asks in kN and keeps the answer in N; an empty
+// answer leaves the value.
 TEST_F(UserPortRun, TheForceQuestionAsksInKilonewtons) {
     input("12.5\n\n");
     float a = 2.5e6f, b = 2.5e6f;
     int heads = 0;
-    EXPECT_EQ(ask_kn("Max. Tension (kN)", 0.0f, 100000.0f, a, [&] { ++heads; }), 0);
-    const std::string first = listing();
     UserPort user;
+    EXPECT_EQ(user.ask_kn("Max. Tension (kN)", 0.0f, 100000.0f, a, [&] { ++heads; }), 0);
+    const std::string first = listing();
     EXPECT_EQ(user.ask_kn("Max. Tension (kN)", 0.0f, 100000.0f, b, [&] { ++heads; }), 10);
     const std::string second = listing();
     EXPECT_EQ(a, 12500.0f);
