@@ -20,7 +20,6 @@ using detail::link_front;
 using detail::link_tail;
 using detail::pk;
 using detail::err;
-using detail::heading;
 using detail::pr;
 using detail::stamp;
 using detail::unlink;
@@ -71,14 +70,12 @@ int write_behind(int j) {
 }
 
 void ibwt_error(int code, int j, int nw, int ip) {
-    heading(frame::Banner::return_from, "IBWT02", {.before = 2, .indent = 1});
-    err("(A,I3)", "     ERROR FLAG =", code);
+    detail::error_block("IBWT02", code, 2);
     err("(A,I4,A,I8,A,I12)", "     Input arguments: INDX=", j, " NW=", nw, " IP=", ip);
 }
 
 void ibrd_error(int code, int j, int nw, int ip) {
-    heading(frame::Banner::return_from, "IBRD02", {.before = 3, .indent = 1});
-    err("(/,A,I3)", "     ERROR FLAG =", code);
+    detail::error_block("IBRD02", code, 3, "(/,A,I3)");
     err("(/,A,I4,A,I5,A,I15)", "     INPUT ARGUMENTS : INDX=", j, " NW=", nw, " IP=", ip);
     WALK00();
 }
@@ -556,8 +553,7 @@ void CLOS02() {
     });
     if (failed != 0) {
         PCOM00.IERR = failed;
-        detail::heading(frame::Banner::return_from, "CLOS02", {.before = 1, .indent = 1});
-        detail::err("(A,I3)", "     ERROR FLAG =", failed);
+        detail::error_block("CLOS02", failed, 1);
         return;
     }
     // Every chain emptied, every buffer on the free list in storage order.

@@ -464,8 +464,7 @@ void OPEN00(int ncda, int nmdf, int& nsf, int& nwr, std::span<int> mnwsr, std::s
     detail::register_exit_close();
     if (code != 0) {
         PCOM00.IERR = code;
-        detail::heading(frame::Banner::return_from, "OPEN00", {.before = 3, .indent = 1});
-        err("(/,A,I3)", "     ERROR FLAG =", code);
+        detail::error_block("OPEN00", code, 3, "(/,A,I3)");
         echo_arguments(ncda, nmdf, nsf, nwr, mnwsr, mnws, mcdfu, mmdfu, msfu);
         if (PCOM00.IPSWAL > 2) pr("(/,A)", "     LEAVING OPEN00");
         return;
