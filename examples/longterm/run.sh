@@ -1,0 +1,42 @@
+#!/bin/sh
+# Runs the example long-term simulation: dorvak on the answers of
+# examples/longterm/longterm.INP (as DORVAK.INP), with the environment file
+# ENV.DAT of this folder and the mooring system and vessel data of the
+# example batch job (examples/INFILE.DAT, vessel.out, vessel.4, vessel.9,
+# vessel.kvt), in a fresh directory examples/longterm/out/; prints the
+# response file, its identification file, the listing and the report, and
+# exits with dorvak's exit code (0: the environment file was read to its end).
+#
+#     sh examples/longterm/run.sh build/app/dorvak
+set -u
+if [ $# -lt 1 ]; then
+    echo "usage: $0 <path of the dorvak executable>" >&2
+    exit 64
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+case "$1" in
+    /*) dorvak=$1 ;;
+    *) dorvak=$(pwd)/$1 ;;
+esac
+if [ ! -x "$dorvak" ]; then
+    echo "$0: no executable dorvak at $dorvak" >&2
+    exit 64
+fi
+
+out="$here/out"
+rm -rf "$out"
+mkdir -p "$out"
+cp "$here/longterm.INP" "$out/DORVAK.INP"
+cp "$here/ENV.DAT" "$out/"
+for f in INFILE.DAT vessel.out vessel.4 vessel.9 vessel.kvt; do cp "$here/../$f" "$out/"; done
+
+cd "$out"
+"$dorvak" -L
+rc=$?
+
+for f in RES.DAT ID_RES.DAT DORVAK.LIS REPORT.DAT; do
+    echo "==================== $f"
+    if [ -f "$f" ]; then cat "$f"; else echo "(not written)"; fi
+done
+echo "==================== dorvak exit code: $rc"
+exit $rc
