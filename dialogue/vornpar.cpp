@@ -232,7 +232,12 @@ void VORNOUT(std::string_view ctrl, int unit, std::string_view text) {
     if (clear) return;
     // On the terminal output (the listing, the command area) a control byte
     // is shown, never sent.
-    const std::string shown = detail::visible(body);
+    const bool plain = std::none_of(body.begin(), body.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 32 || b == 127;
+    });
+    const std::string visible_body = plain ? std::string() : detail::visible(body);
+    const std::string& shown = plain ? body : visible_body;
     if (DLGSTATE.iface == Iface::window) {
         pass_on_terminal_output(termout);
         VORNWRT(plat::trim(ctrl) == "$" ? -1 : 0, 0, shown);

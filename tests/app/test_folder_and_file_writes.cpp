@@ -489,15 +489,17 @@ public:
         code = code_;
         return true;
     }
-    // The last answers, then the run's exit code.
+    // The last answers, then the run's exit code.  The test's end of the
+    // FIFO stays open until the run has ended: the answers in it would be
+    // lost with the last open end, before the run has opened it.
     int finish(const std::string& answers) {
         say(answers);
-        ::close(fifo_);
-        fifo_ = -1;
         if (pid_ > 0) {
             code_ = wait_for(pid_, 120);
             pid_ = 0;
         }
+        ::close(fifo_);
+        fifo_ = -1;
         return code_;
     }
     std::string listing() const { return read_file(dir_ / "DORVAK.LIS"); }
@@ -521,6 +523,26 @@ bool eventually(const std::function<bool()>& pred, int seconds = 60) {
     return true;
 }
 
+// A folder of a short absolute name (a file's name is asked in 72
+// characters), removed with the object.
+class SharedFolder {
+public:
+    SharedFolder() {
+        char name[] = "/tmp/dvkshared.XXXXXX";
+        if (::mkdtemp(name) != nullptr) path_ = name;
+    }
+    SharedFolder(const SharedFolder&) = delete;
+    SharedFolder& operator=(const SharedFolder&) = delete;
+    ~SharedFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
 // The names in DIR, sorted.
 std::vector<std::string> names_in(const fs::path& dir) {
     std::vector<std::string> n;
@@ -535,8 +557,9 @@ std::vector<std::string> names_in(const fs::path& dir) {
 // says why and ends as a failure; the report and the older file kept as
 // its ".bak" are as they were, and no other file is left beside them.
 TEST_F(FolderRun, AFileThatAnotherRunWritesIsRefused) {
-    const fs::path shared = dir_ / "shared";
-    fs::create_directories(shared);
+    const SharedFolder folder;
+    const fs::path& shared = folder.path();
+    ASSERT_FALSE(shared.empty());
     const std::string report = (shared / "REPORT.DAT").string();
     write_file(shared / "REPORT.DAT", "older report\n");
     FedRun a(dir_ / "a", "a");
@@ -572,8 +595,9 @@ TEST_F(FolderRun, TwoRunsInTwoFoldersWriteOneFile) {
     for (int k = 1; k <= 8; ++k) {
         SCOPED_TRACE(k);
         const fs::path tries = dir_ / ("try" + std::to_string(k));
-        const fs::path shared = tries / "shared";
-        fs::create_directories(shared);
+        const SharedFolder folder;
+        const fs::path& shared = folder.path();
+        ASSERT_FALSE(shared.empty());
         const std::string report = (shared / "REPORT.DAT").string();
         const std::string older = "older report " + std::to_string(k) + "\n";
         write_file(shared / "REPORT.DAT", older);
