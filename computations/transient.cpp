@@ -146,7 +146,7 @@ void tracal_under(const TotalForce& fmtot, std::span<const int> units, float dt,
             m[static_cast<std::size_t>(i + n * j)] = vd.mass(static_cast<int>(l1 + i), static_cast<int>(l2 + j));
     positioning::MINPD(std::span<float>(m.data(), static_cast<std::size_t>(n * n)), n, n, istat);
     if (istat < 0) {
-        const std::string text[] = {"Mass matrix is not positive definite", "Error in positioning::MINPD"};
+        const std::string text[] = {"Mass matrix is not positive definite", "Error in MINPD"};
         frame::DVKERR("TRACAL", 1, text, 1, iunit);
         return;
     }

@@ -11,6 +11,7 @@
 #include "frame/dafile.hpp"
 #include "frame/files.hpp"
 #include "platform/fio.hpp"
+#include "platform/fio_lock.hpp"
 #include "platform/ftext.hpp"
 
 namespace dafiles {
@@ -125,7 +126,14 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
             spec.status = "SCRATCH";
             spec.file = "";
         }
-        const int ios = refused != 0 ? refused : fio::open(spec);
+        int ios = refused != 0 ? refused : fio::open(spec);
+        // A new file holds its write lock while it is written, as every file
+        // the frame makes; the file it replaced is free once it does.
+        if (ios == 0 && istat == 1 && fio::lock_unit(iu, 500) == fio::err::FILE_LOCKED) {
+            (void)fio::close(iu);
+            ios = frame::IOS_BEING_WRITTEN;
+        }
+        frame::release_replaced_file();
         if (ios != 0) {
             detail::heading(frame::Banner::plain, "", {.indent = 1}, ", ICAT00 has detected a record I/O error:");
             msg_line("     Sequential open failed, IOSTAT = " + fio::format("(I6)", ios));
@@ -221,7 +229,9 @@ int DAOP00(std::string_view cname, int istat) {
     const std::string name = path_of(cname);
     // A name open in this run or not an ordinary file is refused before
     // anything is renamed (frame::prepare_new_file).
-    if (const int r = frame::prepare_new_file(name); r != 0) {
+    const int r = frame::prepare_new_file(name);
+    frame::release_replaced_file();  // the file itself is made later, by its open
+    if (r != 0) {
         msg_line(" " + frame::banner_text(frame::Banner::plain, "", ", DAOP00 refuses the file name:"));
         for (const std::string& l : frame::open_failure_lines(r, name)) msg_line("     " + l);
         return -205;

@@ -101,6 +101,21 @@ void out_args(int& ifile, int& iresu, std::span<int, 2> iaux) {
     iaux[1] = VORNPAR(vp::IAUX2);
 }
 
+std::string visible(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 32 || b == 127) {
+            out += '^';
+            out += static_cast<char>(b ^ 0x40);  // 0 -> '@', 9 -> 'I', 27 -> '[', 127 -> '?'
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void line(std::string_view text) { VORNOUT(" ", VORNPAR(vp::TERMOUT), text); }
 void prompt(std::string_view text) { VORNOUT("$", VORNPAR(vp::TERMOUT), text); }
 void blank_line() { VORNOUT(" ", VORNPAR(vp::TERMOUT), " "); }

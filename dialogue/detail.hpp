@@ -52,6 +52,12 @@ void out_args(int& ifile, int& iresu, std::span<int, 2> iaux);
 /// starts, before its first line, and before each answer is read.
 void report_failed_writes();
 
+/// TEXT as the terminal output shows it: each control byte in its caret
+/// form ("^@" for a NUL, "^I" for a tab, "^[" for an escape, "^?" for DEL),
+/// so that an answer echoed there neither acts on the terminal that shows
+/// it nor makes the listing a binary file.  Other bytes stay as they are.
+std::string visible(std::string_view text);
+
 /// A normal dialogue line / a prompt / a blank line on the terminal output unit.
 void line(std::string_view text);
 void prompt(std::string_view text);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogue/detail.hpp"
 #include "dialogue/vornwin.hpp"
 #include "frame/pgexit.hpp"
 #include "graphics/kernel/devices.hpp"
@@ -236,12 +237,14 @@ void VORNKEY(std::string& answer, std::string_view prompt, std::span<const std::
         }
         istat = 0;
     }
+    // The answer stays in the command area with its control bytes in their
+    // caret form.
     if (v.prompt_pending == -1) {
         const std::string_view p = plat::trim(v.pending_prompt);
-        std::string line = std::string(p) + " " + in.text;
+        std::string line = std::string(p) + " " + detail::visible(in.text);
         VORNWRT(-2, 0, line.substr(0, std::min<std::size_t>(line.size(), kLineWidth)));
     } else {
-        VORNWRT(0, 0, in.text);
+        VORNWRT(0, 0, detail::visible(in.text));
     }
     select_area(kPromptArea);
     VORNFIL(whole_area(kPromptArea), 0.0F, colour(2));

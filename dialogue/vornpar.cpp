@@ -203,10 +203,11 @@ void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::stri
             if (terminal) ++DLGSTATE.failed_reads;
         }
         // A prompt waiting on the terminal output unit is completed with the
-        // answer, as a typed answer would complete it.
+        // answer, as a typed answer would complete it (its control bytes
+        // shown in their caret form).
         if (terminal && DLGSTATE.prompt_open) {
             DLGSTATE.prompt_open = false;
-            plat::fio::write(p(vp::TERMOUT), "(A)", ios == 0 ? plat::trim(rec) : std::string_view());
+            plat::fio::write(p(vp::TERMOUT), "(A)", ios == 0 ? detail::visible(plat::trim(rec)) : std::string());
         }
     }
     if (DLGSTATE.failed_reads > 20) {
@@ -225,20 +226,28 @@ void VORNOUT(std::string_view ctrl, int unit, std::string_view text) {
     const std::string_view t = text.substr(0, std::min(text.size(), shown_length(text)));
     const std::string body = t.size() < 1 ? std::string(" ") : std::string(t);
     if (unit != termout) {
-        if (!clear) plat::fio::write(unit, "(A)", body);
+        if (!clear) plat::fio::write(unit, "(A)", body);  // a macro file keeps the answer as it was
         return;
     }
     if (clear) return;
+    // On the terminal output (the listing, the command area) a control byte
+    // is shown, never sent.
+    const bool plain = std::none_of(body.begin(), body.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 32 || b == 127;
+    });
+    const std::string visible_body = plain ? std::string() : detail::visible(body);
+    const std::string& shown = plain ? body : visible_body;
     if (DLGSTATE.iface == Iface::window) {
         pass_on_terminal_output(termout);
-        VORNWRT(plat::trim(ctrl) == "$" ? -1 : 0, 0, body);
+        VORNWRT(plat::trim(ctrl) == "$" ? -1 : 0, 0, shown);
         return;
     }
     if (plat::trim(ctrl) == "$") {
-        plat::fio::write(plat::fio::Ctl{.unit = unit, .advance = false}, "(A)", body + " ");
+        plat::fio::write(plat::fio::Ctl{.unit = unit, .advance = false}, "(A)", shown + " ");
         DLGSTATE.prompt_open = true;
     } else {
-        plat::fio::write(unit, "(A)", body);
+        plat::fio::write(unit, "(A)", shown);
         DLGSTATE.prompt_open = false;
     }
 }

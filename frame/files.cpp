@@ -4,6 +4,7 @@
 // and word storage by handle.
 #include "frame/files.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include "frame/hosttext.hpp"
 #include "frame/pgexit.hpp"
 #include "platform/fio.hpp"
+#include "platform/fio_lock.hpp"
 #include "platform/ftext.hpp"
 #include "platform/os.hpp"
 #include "platform/run.hpp"
@@ -141,6 +143,11 @@ struct FilesState {
     bool write_failed = false;
     // The identities of the data files the run has read.
     std::set<std::pair<dev_t, ino_t>> inputs;
+    // The descriptors that hold the locks of a replaced file and its ".bak"
+    // while the new file is made (prepare_new_file, release_replaced_file).
+    std::vector<int> guards;
+    // The system's reason why the last FILOPN or FILOPD did not open its file.
+    int open_errno = 0;
     ScratchName scratch;
     Blocks blocks;
 };
@@ -148,6 +155,8 @@ FilesState g_files;
 const bool g_files_kept = plat::keep_for_run(g_files, [](FilesState& s) {
     s.inputs.clear();
     s.write_failed = false;
+    for (const int fd : s.guards) (void)::close(fd);
+    s.guards.clear();
 });
 
 // Whether the ordinary file L (named NAME) is open in this run: on a unit of
@@ -211,6 +220,49 @@ void remove_reserved_scratch() {
 
 Blocks& blocks() { return g_files.blocks; }
 
+// Takes the write lock of the ordinary file of the name PATH and keeps it
+// among the guards: 0 when it is held (or when there is no file of the name,
+// or no lock to be had on its file system), IOS_BEING_WRITTEN when another
+// run holds it.  The lock counts only while the name still stands for the
+// file locked; a file replaced in between is looked at again.
+int guard_name(const std::string& path) {
+    for (int tries = 0; tries < 10; ++tries) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return 0;  // none (or not to be read: it cannot be locked)
+        const int r = os::lock_file(fd, 0);
+        if (r != 0) {
+            (void)::close(fd);
+            return r == EWOULDBLOCK ? IOS_BEING_WRITTEN : 0;
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            g_files.guards.push_back(fd);
+            return 0;
+        }
+        (void)::close(fd);
+    }
+    return IOS_BEING_WRITTEN;
+}
+
+// Opens SPEC for writing as FILOPN and FILOPD do: the unit holds the
+// file's write lock while it is connected to it.  A file whose lock another
+// run holds is left to it (the unit is closed again), as is a new file that
+// another run made between the rename and the open: IOS_BEING_WRITTEN.  A
+// file made just now is locked by no writer, only looked at for a moment by
+// another run's check before it replaces a file: a short wait lets that pass.
+int open_locked(const fio::OpenSpec& spec, bool new_file) {
+    const int ios = fio::open(spec);
+    g_files.open_errno = fio::open_errno();
+    if (new_file && ios == fio::err::FILE_EXISTS) return IOS_BEING_WRITTEN;
+    if (ios != 0) return ios;
+    if (fio::lock_unit(spec.unit, 500) == fio::err::FILE_LOCKED) {
+        (void)fio::close(spec.unit);
+        return IOS_BEING_WRITTEN;
+    }
+    return 0;
+}
+
 // Whether the print unit (the listing) can take a message: it is open (a
 // write after its close would make a file of the unit's default name) and
 // none of its writes failed.
@@ -251,6 +303,7 @@ int check_output_file(std::string_view file) {
 }
 
 int prepare_new_file(std::string_view file) {
+    release_replaced_file();  // of an earlier file whose opener did not
     const std::string f(trim_nul(file));
     if (has_control_character(f)) return IOS_BAD_NAME;
     if (f.empty()) return 0;
@@ -258,17 +311,33 @@ int prepare_new_file(std::string_view file) {
     if (const int r = refusal(l, f); r != 0) return r;
     if (l.kind == Kind::none) return 0;  // nothing to keep
     if (const int r = refusal(f + ".bak"); r != 0) return r;
+    // Another run writing the file, or making its own new file of the name
+    // (it holds the lock of the one it keeps as ".bak"), has it: nothing of
+    // its is renamed.
+    if (guard_name(shell::os_path(f)) != 0 || guard_name(shell::os_path(f + ".bak")) != 0) {
+        release_replaced_file();
+        return IOS_BEING_WRITTEN;
+    }
     // The existing file is kept as ".bak" (rename replaces an older one in
     // one step); when that cannot be done nothing is replaced, and the
     // system's reason is kept for the report.
     const int err = os::rename_file(shell::os_path(f), shell::os_path(f + ".bak"));
     if (err == 0 || err == ENOENT) return 0;  // ENOENT: gone in between, nothing to keep
+    release_replaced_file();
     g_files.rename_errno = err;
     return IOS_NOT_KEPT;
 }
 
+void release_replaced_file() {
+    for (const int fd : g_files.guards) (void)::close(fd);  // the close gives the lock up
+    g_files.guards.clear();
+}
+
+int last_open_errno() { return g_files.open_errno; }
+
 bool refused_open(int ios) {
-    return ios == IOS_FILE_IN_USE || ios == IOS_NOT_A_FILE || ios == IOS_NOT_KEPT || ios == IOS_BAD_NAME;
+    return ios == IOS_FILE_IN_USE || ios == IOS_NOT_A_FILE || ios == IOS_NOT_KEPT || ios == IOS_BAD_NAME ||
+           ios == IOS_BEING_WRITTEN;
 }
 
 std::vector<std::string> open_failure_lines(int ios, std::string_view file) {
@@ -284,6 +353,8 @@ std::vector<std::string> open_failure_lines(int ios, std::string_view file) {
     if (ios == IOS_NOT_KEPT && !name.empty())
         return {"The file " + name + " cannot be kept as " + name + ".bak:", std::strerror(g_files.rename_errno),
                 "It is not replaced."};
+    if (ios == IOS_BEING_WRITTEN && !name.empty())
+        return {"The file " + name + " is being written by another run.", "It is neither replaced nor renamed."};
     if (ios == IOS_BAD_NAME && has_control_character(trimmed))
         return {"The file name " + name + " holds a control character (shown as ?).",
                 "No file is opened under such a name."};
@@ -344,6 +415,7 @@ void FILNAM(std::string_view a, std::string_view b, std::string_view c, std::str
 void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
             std::string_view form, int& iostat) {
     const std::string file = joined_name(dir, name, ext, 255);
+    g_files.open_errno = 0;
     // A control character would be cut off or taken into the name by the
     // system: no file is opened under such a name.
     if (has_control_character(trim_nul(file))) {
@@ -395,7 +467,8 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
         return;
     }
     // A name that must not be written is refused before anything is done to it.
-    if (st == "NEW" || st == "PRINT") {
+    const bool new_file = st == "NEW" || st == "PRINT";
+    if (new_file) {
         if (const int r = prepare_new_file(file); r != 0) {
             iostat = r;
             return;
@@ -406,7 +479,15 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
             return;
         }
     }
-    iostat = fio::open(spec);
+    // A file written holds its lock while it is open (the one replaced, kept
+    // as ".bak", is given up once the new one holds it).
+    if (new_file || st == "UNKNOWN" || st == "APPEND") {
+        iostat = open_locked(spec, new_file);
+        release_replaced_file();
+    } else {
+        iostat = fio::open(spec);
+        g_files.open_errno = fio::open_errno();
+    }
     // A file that opens but cannot be positioned at its start is not usable.
     if (iostat == 0 && st != "APPEND") iostat = fio::rewind(unit);
 }
@@ -414,6 +495,7 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
 void FILOPD(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
             int recl, std::string_view form, int& iostat) {
     const std::string file = joined_name(dir, name, ext, 255);
+    g_files.open_errno = 0;
     if (has_control_character(trim_nul(file))) {
         iostat = IOS_BAD_NAME;
         return;
@@ -433,8 +515,14 @@ void FILOPD(int unit, std::string_view dir, std::string_view name, std::string_v
             return;
         }
         spec.file = std::string(plat::trim(file));
+        if (st == "NEW" || st == "UNKNOWN") {
+            iostat = open_locked(spec, st == "NEW");
+            release_replaced_file();
+            return;
+        }
     }
     iostat = fio::open(spec);
+    g_files.open_errno = fio::open_errno();
 }
 
 void FILREN(std::string_view oldname, std::string_view newname, int& istat) {

@@ -48,6 +48,10 @@ inline constexpr int IOS_NOT_KEPT = 609;
 /// I/O status of a name that holds a control character (a NUL, a tab, an
 /// escape...): no file is opened, created or renamed under such a name.
 inline constexpr int IOS_BAD_NAME = 43;
+/// I/O status of a refused open: another run is writing the file (it holds
+/// the file's write lock), or is making its new file of that name right now.
+/// Nothing is replaced or renamed.  The runtime's err::FILE_LOCKED.
+inline constexpr int IOS_BEING_WRITTEN = 607;
 
 /// True when NAME holds a control character (a byte below 32, or 127).
 bool has_control_character(std::string_view name);
@@ -67,7 +71,21 @@ std::string shown_name(std::string_view name);
 /// refusal status; on a refusal nothing is renamed or removed.  A rename that
 /// fails gives IOS_NOT_KEPT (the system's reason is kept for
 /// open_failure_lines), a name with a control character IOS_BAD_NAME.
+///
+/// Runs in other folders may write the same file (an absolute name).  Every
+/// file the frame opens for writing holds its write lock (os::lock_file)
+/// while it is open, so an existing FILE whose lock another run holds is
+/// being written: IOS_BEING_WRITTEN.  Before the rename, the lock of the
+/// existing FILE and of FILE.bak is taken and held until the new file is
+/// open and locked (release_replaced_file), so that no other run takes the
+/// kept file for its own older one and renames it away in between.  The
+/// locks belong to the files themselves: nothing is left on the disk.
 [[nodiscard]] int prepare_new_file(std::string_view file);
+
+/// Gives up the locks that prepare_new_file took on the replaced file and
+/// its ".bak"; the opener calls it once the new file is open and holds its
+/// own lock (or could not be opened).
+void release_replaced_file();
 
 /// Why an open of FILE failed with I/O status IOS, in one to three lines of
 /// at most 79 characters: for a refused name what the name is ("is open in
@@ -79,8 +97,14 @@ std::vector<std::string> open_failure_lines(int ios, std::string_view file);
 
 /// True for the open statuses that open_failure_lines says in words of its
 /// own (a refused name, a file not kept as ".bak", a name with a control
-/// character) rather than by the I/O error table alone.
+/// character, a file that another run is writing) rather than by the I/O
+/// error table alone.
 bool refused_open(int ios);
+
+/// The system's reason (errno) why the last FILOPN or FILOPD did not open
+/// its file; 0 when it opened it, or refused the name by the frame's own
+/// checks.
+int last_open_errno();
 
 /// Write failures.  A file that could not be written whole (a full disk, a
 /// file-size limit, an I/O error) is reported by its name and the system's
@@ -127,7 +151,9 @@ void forget_descriptor(int fd);
 /// OLD and READ open a regular file only (check_input_file).
 /// NEW and PRINT go through prepare_new_file; UNKNOWN and APPEND through
 /// check_output_file, except for a file that is connected to UNIT itself,
-/// whose connection stays as it is.
+/// whose connection stays as it is.  A file opened to be written holds its
+/// write lock while it is open; one that another run is writing is refused
+/// with IOS_BEING_WRITTEN.
 void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
             std::string_view form, int& iostat);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,16 @@ namespace fio = plat::fio;
 [[noreturn]] void open_failure(std::string text, std::string_view file, int ios) {
     plat::assign(text, "Error opening " + std::string(plat::trim(file)));
     shell::msgbox_show(shell::MB_ERROR, text);
-    // The I/O error text, or for a name that must not be written (open in
-    // this run, not an ordinary file) what the name is.
+    // The I/O error text with the system's reason when the system refused
+    // the open (a folder without write permission, a missing folder), or
+    // for a name that must not be written (open in this run, not an
+    // ordinary file) what the name is.
     IOERRT(ios, text);
+    if (const int err = last_open_errno(); err != 0 && !refused_open(ios)) {
+        const std::string said = std::string(plat::trim(text)) + ": " + std::strerror(err);
+        text.assign(std::max(text.size(), said.size()), ' ');
+        plat::assign(text, said);
+    }
     if (refused_open(ios)) {
         // What the name is, or why the old file could not be kept (with the
         // system's reason for the failed rename).

@@ -36,7 +36,9 @@
 
 #include "fio.hpp"
 #include "fio_file.hpp"
+#include "fio_lock.hpp"
 #include "fio_rt.hpp"
+#include "platform/os.hpp"
 #include "platform/run.hpp"
 
 namespace plat::fio {
@@ -124,6 +126,7 @@ public:
     std::recursive_mutex mu;
     std::map<int, std::unique_ptr<Unit>> units;
     std::vector<WriteFailure> failures;  // not yet taken by take_write_failures
+    int open_errno = 0;                  // errno of the last open the system refused
 };
 
 // The unit table of the process, made at its first use.  The open units
@@ -218,6 +221,7 @@ int open_scratch(Unit& u) {
 }
 
 int do_open(Table& t, const OpenSpec& s) {
+    t.open_errno = 0;
     if (s.unit < 0) return err::INVALID_UNIT;
     std::string status = keyword(s.status), access = keyword(s.access), form = keyword(s.form),
                 position = keyword(s.position), action = keyword(s.action), blank = keyword(s.blank),
@@ -299,12 +303,14 @@ int do_open(Table& t, const OpenSpec& s) {
             }
         }
         if (fd < 0) {
+            t.open_errno = errno;
             if (errno == ENOENT && status == "OLD") return err::FILE_NOT_FOUND;
             if (errno == EEXIST && status == "NEW") return err::FILE_EXISTS;
             return err::OPEN_FAILURE;
         }
         struct stat st {};
         if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            t.open_errno = S_ISDIR(st.st_mode) ? EISDIR : errno;
             ::close(fd);
             return err::OPEN_FAILURE;
         }
@@ -642,6 +648,25 @@ int open(const OpenSpec& spec) {
         Table& t = table();
         std::lock_guard<std::recursive_mutex> lock(t.mu);
         return do_open(t, spec);
+    });
+}
+
+int open_errno() {
+    return guarded(0, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        return t.open_errno;
+    });
+}
+
+int lock_unit(int unit, long wait_ms) {
+    return guarded(err::INVALID_UNIT, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        Unit* u = t.find(unit);
+        if (u == nullptr) return err::INVALID_UNIT;
+        if (u->std_stream || u->scratch) return 0;
+        return os::lock_file(u->file.fd(), wait_ms) == EWOULDBLOCK ? err::FILE_LOCKED : 0;
     });
 }
 

@@ -140,6 +140,11 @@ Result<std::size_t> write(int fd, std::span<const std::byte> buf);
 [[nodiscard]] int close(int fd);
 /// The file's size in bytes.
 Result<std::int64_t> file_size(int fd);
+/// Takes the exclusive advisory lock (flock) of the file open on FD, which
+/// is held until that open file is closed.  0 when taken; EWOULDBLOCK when
+/// another open of the file holds it still after WAIT_MS milliseconds (0:
+/// one try); another errno when the file system has no such locks.
+[[nodiscard]] int lock_file(int fd, long wait_ms);
 
 /// Owns a handle and closes it when it goes out of scope.
 class File {

@@ -3,8 +3,11 @@
 // folder without write permission (the old listing cannot be kept as
 // ".bak": said with the system's reason), files cut by a file-size limit
 // (named with the system's reason: a batch run ends with 7 at once, an
-// interactive run goes on), and file names with control characters
-// (refused at the question: asked again, or the end of a batch run).
+// interactive run goes on), file names with control characters (refused
+// at the question: asked again, or the end of a batch run; the answer
+// echoed with its control bytes in caret form), and runs in two folders
+// that write one file by its absolute name (the file that one run writes
+// is refused to the other, and the older file stays kept as ".bak").
 //
 // The runs are started here as child processes (fork and exec), which can
 // be given a file-size limit (RLIMIT_FSIZE, with SIGXFSZ at its default:
@@ -18,11 +21,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -234,6 +239,23 @@ TEST_F(FolderRun, AFolderWithoutWritePermission) {
     EXPECT_FALSE(fs::exists(dir_ / "DORVAK.LIS.bak"));
 }
 
+// Without an older listing to keep, the listing itself cannot be made in
+// such a folder: the run ends as well, with the system's reason.
+TEST_F(FolderRun, AFolderWithoutWritePermissionAndNoOlderListing) {
+    input(kStart + "Terminate\n");
+    ::chmod(dir_.c_str(), 0555);
+    const fs::path streams = dir_.string() + ".streams";
+    fs::create_directories(streams);
+    ::chmod(streams.c_str(), 0777);
+    const Outcome r = run_as({.streams = streams, .plain_user = true});
+    ::chmod(dir_.c_str(), 0755);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "Error: Error opening DORVAK.LIS\nError:     30:OPEN FAILURE: " + std::string(std::strerror(EACCES)) +
+                         "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "DORVAK.LIS"));
+    EXPECT_FALSE(fs::exists(dir_ / "REPORT.DAT"));
+}
+
 // ---------------------------------------------------------------- files cut by a limit
 
 // The plot file is larger than the limit, the listing and the report are
@@ -413,6 +435,192 @@ TEST_F(FolderRun, EveryFileNameQuestionRefusesAControlCharacter) {
             const std::string n = e.path().filename().string();
             EXPECT_EQ(n.find_first_of("\t\x1b"), std::string::npos) << frame_safe(n);
         }
+    }
+}
+
+// The refused answers are echoed on the listing with their control bytes in
+// caret form: the listing holds no control byte but its line ends, and no
+// escape sequence reaches a terminal that shows it.
+TEST_F(FolderRun, TheListingShowsAnAnswersControlBytesVisibly) {
+    input("N\n3\n" + std::string("RE\0PORT.DAT\n", 12) + "RE\tPORT.DAT\nRE\x1b[2JPORT.DAT\nRE\x7fPORT.DAT\n" +
+          "REPORT.DAT\nN\nshown\n\nTerminate\n");
+    const Outcome r = run_as({});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(count_of(r.listing, "Name of report file"), 5) << r.listing;
+    for (const char* shown : {"RE^@PORT.DAT", "RE^IPORT.DAT", "RE^[[2JPORT.DAT", "RE^?PORT.DAT"})
+        EXPECT_EQ(count_of(r.listing, std::string(" : ") + shown + "\n"), 1) << shown << "\n" << r.listing;
+    for (const char c : r.listing)
+        ASSERT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 32 && c != 127)) << static_cast<int>(c);
+    EXPECT_TRUE(has(r.report, "shown"));
+}
+
+// ---------------------------------------------------------------- one file, two folders
+
+// A run whose answers come from a FIFO that the test keeps open: the run
+// waits for the next answer, its files open, until the test says more.
+class FedRun {
+public:
+    FedRun(const fs::path& dir, const std::string& tag) : dir_(dir) {
+        fs::create_directories(dir);
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir / "INFILE.DAT");
+        ::mkfifo((dir / "DORVAK.INP").c_str(), 0644);
+        // Read and write: the open does not wait for the run, and the run
+        // never sees the end of its answers while the test holds them.
+        fifo_ = ::open((dir / "DORVAK.INP").c_str(), O_RDWR | O_CLOEXEC);
+        pid_ = start_run(dir, {.tag = tag});
+        tag_ = tag;
+    }
+    FedRun(const FedRun&) = delete;
+    FedRun& operator=(const FedRun&) = delete;
+    ~FedRun() {
+        if (pid_ > 0) (void)wait_for(pid_, 1);
+        if (fifo_ >= 0) ::close(fifo_);
+    }
+    void say(const std::string& answers) {
+        ASSERT_EQ(::write(fifo_, answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+    }
+    // Whether the run has ended by itself; its exit code in CODE.
+    bool ended(int& code) {
+        if (pid_ <= 0) return true;
+        int st = 0;
+        if (::waitpid(pid_, &st, WNOHANG) != pid_) return false;
+        code_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        pid_ = 0;
+        code = code_;
+        return true;
+    }
+    // The last answers, then the run's exit code.  The test's end of the
+    // FIFO stays open until the run has ended: the answers in it would be
+    // lost with the last open end, before the run has opened it.
+    int finish(const std::string& answers) {
+        say(answers);
+        if (pid_ > 0) {
+            code_ = wait_for(pid_, 120);
+            pid_ = 0;
+        }
+        ::close(fifo_);
+        fifo_ = -1;
+        return code_;
+    }
+    std::string listing() const { return read_file(dir_ / "DORVAK.LIS"); }
+    std::string err() const { return read_file(dir_ / (tag_ + ".err")); }
+
+private:
+    fs::path dir_;
+    std::string tag_;
+    int fifo_ = -1;
+    pid_t pid_ = 0;
+    int code_ = -1;
+};
+
+// Waits at most SECONDS for PRED.
+bool eventually(const std::function<bool()>& pred, int seconds = 60) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// A folder of a short absolute name (a file's name is asked in 72
+// characters), removed with the object.
+class SharedFolder {
+public:
+    SharedFolder() {
+        char name[] = "/tmp/dvkshared.XXXXXX";
+        if (::mkdtemp(name) != nullptr) path_ = name;
+    }
+    SharedFolder(const SharedFolder&) = delete;
+    SharedFolder& operator=(const SharedFolder&) = delete;
+    ~SharedFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// The names in DIR, sorted.
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(dir)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+}
+
+// One run in its folder writes its report to a file of another folder by
+// its absolute name and waits, the report open.  A batch run in a third
+// folder that would write that file (MOORING SYSTEM TO FILE) is refused,
+// says why and ends as a failure; the report and the older file kept as
+// its ".bak" are as they were, and no other file is left beside them.
+TEST_F(FolderRun, AFileThatAnotherRunWritesIsRefused) {
+    const SharedFolder folder;
+    const fs::path& shared = folder.path();
+    ASSERT_FALSE(shared.empty());
+    const std::string report = (shared / "REPORT.DAT").string();
+    write_file(shared / "REPORT.DAT", "older report\n");
+    FedRun a(dir_ / "a", "a");
+    a.say("@BATCH ON\nN\n3\n" + report + "\nN\nthe run in a\nsecond line\n");
+    ASSERT_TRUE(eventually([&] { return has(a.listing(), "Give text to identify the run"); })) << a.listing();
+    ASSERT_EQ(read_file(shared / "REPORT.DAT.bak"), "older report\n");
+
+    FedRun b(dir_ / "b", "b");
+    const int code = b.finish("@BATCH ON\n" + kStart + kReadSpread +
+                              script({"PRINT/DRAW/STORE SYSTEM", "MOORING SYSTEM TO FILE", report, "never read",
+                                      "Return", "Terminate"}));
+    EXPECT_EQ(code, 7) << b.err() << tail(b.listing());
+    EXPECT_EQ(b.err(), kFatal);
+    EXPECT_TRUE(has(b.listing(), " The file " + report + " is being written by another run.\n"
+                                 " It is neither replaced nor renamed.\n"))
+        << tail(b.listing());
+    EXPECT_FALSE(has(b.listing(), "never read"));
+    EXPECT_EQ(read_file(shared / "REPORT.DAT.bak"), "older report\n");
+
+    EXPECT_EQ(a.finish("Terminate\n"), 0) << a.err();
+    EXPECT_TRUE(has(read_file(shared / "REPORT.DAT"), "the run in a"));
+    EXPECT_EQ(read_file(shared / "REPORT.DAT.bak"), "older report\n");
+    EXPECT_EQ(names_in(shared), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
+}
+
+// Two runs in two folders, started together, give one absolute name for
+// their report files and then wait, the reports open.  Whichever run opens
+// it first writes it; the other is refused with the reason (a batch run
+// ends at the report file's name, exit code 6).  In every try the older
+// file is kept as ".bak", and the report is the run's that went on.
+TEST_F(FolderRun, TwoRunsInTwoFoldersWriteOneFile) {
+    const std::string refused = "DORVAK: Failed to open report file - program terminates (exit code 6)\n";
+    for (int k = 1; k <= 8; ++k) {
+        SCOPED_TRACE(k);
+        const fs::path tries = dir_ / ("try" + std::to_string(k));
+        const SharedFolder folder;
+        const fs::path& shared = folder.path();
+        ASSERT_FALSE(shared.empty());
+        const std::string report = (shared / "REPORT.DAT").string();
+        const std::string older = "older report " + std::to_string(k) + "\n";
+        write_file(shared / "REPORT.DAT", older);
+        FedRun a(tries / "a", "a"), b(tries / "b", "b");
+        a.say("@BATCH ON\nN\n3\n" + report + "\nN\nthe run in a\nsecond line\n");
+        b.say("@BATCH ON\nN\n3\n" + report + "\nN\nthe run in b\nsecond line\n");
+        int code = -3;
+        FedRun* loser = nullptr;
+        ASSERT_TRUE(eventually([&] {
+            if (a.ended(code)) loser = &a;
+            else if (b.ended(code)) loser = &b;
+            return loser != nullptr;
+        })) << "neither run was refused";
+        FedRun& winner = loser == &a ? b : a;
+        const std::string winner_text = loser == &a ? "the run in b" : "the run in a";
+        EXPECT_EQ(code, 6) << loser->err();
+        EXPECT_EQ(loser->err(), refused);
+        EXPECT_TRUE(has(loser->listing(), " The file " + report + " is being written by another run.\n"))
+            << tail(loser->listing());
+        EXPECT_EQ(winner.finish("Terminate\n"), 0) << winner.err();
+        EXPECT_EQ(read_file(shared / "REPORT.DAT.bak"), older);
+        EXPECT_TRUE(has(read_file(shared / "REPORT.DAT"), winner_text));
+        EXPECT_EQ(names_in(shared), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
     }
 }
 

@@ -363,7 +363,7 @@ TEST_F(TracalRun, FailuresAreReportedAndLeaveTheHistory) {
     EXPECT_LT(ist, 0);
     for (float x : hist) EXPECT_EQ(x, -9.0f);
     EXPECT_EQ(new_listing(),
-              "\n *********** ERROR  1 in TRACAL ************\n Mass matrix is not positive definite\n Error in positioning::MINPD\n \n");
+              "\n *********** ERROR  1 in TRACAL ************\n Mass matrix is not positive definite\n Error in MINPD\n \n");
     // An acceleration of 500 m/s2: the run stops at the first step.
     set_mass(3, {1e6f, 1e6f, 1e9f});
     tracal_under(push, frame::UNITNO.unit_list(), 1.0f, 5, pos0, hist, 0, {}, tmax, ttmax, smin, tsmin, ist);

@@ -81,6 +81,32 @@ TEST_F(Questions, TextInputKeepsAndReplacesLines) {
                              pad("second", 50) + ")\n" + " New 2 : \n");
 }
 
+// An answer's control bytes are shown in their caret form where the answer
+// is echoed (a NUL as ^@, a tab as ^I, an escape as ^[, DEL as ^?), so
+// that the listing stays text; the answer itself is taken as it was given.
+// A line without control bytes is echoed as before.
+TEST_F(Questions, ControlBytesOfAnAnswerAreEchoedInCaretForm) {
+    input(std::string("mo\0or.dvk\n", 10) + "a\tb\x1b[2Jc\x7f\x01\x1f\nplain\n\x1b[1mx\ny\n");
+    std::string text(20, ' ');
+    TEXTIN(ifile, iresu, iaux, "Name of file", 1, 20, text, istat);
+    EXPECT_EQ(text, pad(std::string("mo\0or.dvk", 9), 20));
+    const std::string head = " \n Name of file\n" + blanks(9) + std::string(20, '-') + "\n";
+    EXPECT_EQ(listing(), head + " Old    (" + blanks(20) + ")\n New   : mo^@or.dvk\n");
+    // The present value holds them now: its "Old" line shows them too.
+    TEXTIN(ifile, iresu, iaux, "Name of file", 1, 20, text, istat);
+    EXPECT_EQ(text, pad("a\tb\x1b[2Jc\x7f\x01\x1f", 20));
+    EXPECT_EQ(listing(), head + " Old    (" + pad("mo^@or.dvk", 21) + ")\n New   : a^Ib^[[2Jc^?^A^_\n");
+    TEXTIN(ifile, iresu, iaux, "Name of file", 1, 20, text, istat);
+    EXPECT_EQ(listing(), head + " Old    (" + pad("a^Ib^[[2Jc^?^A^_", 25) + ")\n New   : plain\n");
+    // Refused at a yes/no question, the answer is shown so as well.
+    int idef = 0, ians = -1;
+    YESNO(ifile, iresu, iaux, "Long-term simulation ? ", idef, ians, istat);
+    EXPECT_EQ(ians, 1);
+    const std::string p = "Long-term simulation ? (N)";
+    EXPECT_EQ(listing(), " \n" + yesno_line(p, "^[[1mx") + " \n" + yesno_line(p, "y"));
+    for (const char c : whole_listing()) EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 32 && c != 127));
+}
+
 TEST_F(Questions, TextInputOneLineOfSeventyAndSlash) {
     input("  indented text\n/\n" + std::string(80, 'Z') + "\n");
     std::string prompt = "  Name   of   file ";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,10 +130,12 @@ TEST_F(FrameStart, InputFileOpenedAndClosed) {
     EXPECT_FALSE(q.opened);
 }
 
+// The second box holds the I/O error text and the system's reason.
 TEST_F(FrameStart, ListingThatCannotBeOpenedEndsTheRun) {
     frame::STASTO("PUT", "OUTNAME", "nodir/X.LIS");
     EXPECT_EXIT(start(), testing::ExitedWithCode(1),
-                testing::ContainsRegex("Error: Error opening nodir/X.LIS\nError: +[0-9]+:[A-Z]"));
+                testing::HasSubstr("Error: Error opening nodir/X.LIS\nError:     30:OPEN FAILURE: " +
+                                   std::string(std::strerror(ENOENT)) + "\n"));
     EXPECT_FALSE(fs::exists(dir_ / "nodir"));
 }
 

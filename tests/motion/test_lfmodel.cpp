@@ -329,11 +329,13 @@ TEST(Spcbwd, TrapezoidBandwidth) {
 
 // A force linear in the motion deviations, written as FMTOT gives it: the
 // position and velocity in global axes, the force in the axes of the
-// displaced heading; plus a cubic surge spring.
+// displaced heading; plus a cubic surge spring and a quadratic surge drag
+// (the drag of the hull in still water, -c u|u|).
 struct PolyForce {
     std::vector<float> pos;  // mean position (global)
     plat::Array2<float> k0, b0;
     float cubic = 0.0f;
+    float drag = 0.0f;
     void operator()(std::span<float> f, std::span<const float> x, std::span<const float> v, int, int& ist) const {
         const int n = static_cast<int>(f.size());
         const float psi = pos.back();
@@ -353,6 +355,7 @@ struct PolyForce {
             fv[static_cast<std::size_t>(i - 1)] = s;
         }
         fv[0] -= cubic * dx[0] * dx[0] * dx[0];
+        fv[0] -= drag * dv[0] * std::fabs(dv[0]);
         // From the axes of the mean heading to those of the displaced heading.
         const float hz = x[static_cast<std::size_t>(n - 1)];
         const auto g = frame::ROTG2V(frame::ROTV2G(frame::Vec2{fv[0], fv[1]}, psi), hz);
@@ -397,6 +400,46 @@ TEST(Eqvlin, LinearForceIsReproducedAndTheCubicSpringExactly) {
     plat::Array2<float> x6(6, 27);
     motion::EQVLIN(pf.pos, p, q, x6, w.all(), b, k, work, 6, ist, pf);
     EXPECT_EQ(ist, -1);
+}
+
+// Quadratic drag with no current, F1 = ... - c u1|u1|: the Gaussian average
+// of the equivalent damping, c E|u1|^3 / sigma1^2 = 2 sqrt(2/pi) c sigma1,
+// is not what the three-point rule integrates; the linearisation gives the
+// rule's value.  Written with the Cholesky factor L of Q (u = L z, u1 =
+// L11 z1), the rule's damping row is c L11 sum_k w_k z_k^2 |z_k| e1, summed
+// here over the rule's own points for the standard normal weight: the
+// roots 0 and +-sqrt(3) of He3(z) = z^3 - 3z, with the weights 2/3 and 1/6.
+TEST(Eqvlin, QuadraticDragGivesTheRulesValueNotTheGaussianAverage) {
+    const Model md = coupled(3);
+    PolyForce pf{{120.0f, -40.0f, 0.7f}, md.k, md.b, 0.0f, 2000.0f};
+    plat::Array2<float> x(3, 27), b(3, 3), k(3, 3);
+    plat::Array1<float> w(27);
+    int ist = 0;
+    motion::GAUSHERM(3, 3, x, w, 6, ist);
+    ASSERT_EQ(ist, 0);
+    plat::Array2<float> p(3, 3), q(3, 3);
+    p(1, 1) = 4.0f, p(2, 2) = 2.0f, p(3, 3) = 0.01f, p(2, 1) = 1.0f, p(3, 1) = 0.05f;
+    q(1, 1) = 0.3f, q(2, 2) = 0.2f, q(3, 3) = 1e-4f, q(2, 1) = -0.05f, q(1, 2) = -0.05f;
+    std::vector<float> work(3);
+    motion::EQVLIN(pf.pos, p, q, x, w.all(), b, k, work, 6, ist, pf);
+    ASSERT_EQ(ist, 0);
+
+    const double sigma1 = std::sqrt(static_cast<double>(q(1, 1)));  // L11
+    const double root3 = std::sqrt(3.0);
+    const double nodes[3] = {-root3, 0.0, root3}, weights[3] = {1.0 / 6.0, 2.0 / 3.0, 1.0 / 6.0};
+    double rule = 0.0;
+    for (int i = 0; i < 3; ++i) rule += weights[i] * nodes[i] * nodes[i] * std::fabs(nodes[i]);
+    const double by_rule = pf.drag * sigma1 * rule;
+    const double gaussian = pf.drag * sigma1 * 2.0 * std::sqrt(2.0 / PI);
+    // The two differ by some 8 %, far more than the tolerance below.
+    ASSERT_GT(by_rule - gaussian, 100.0);
+    EXPECT_NEAR(b(1, 1), md.b(1, 1) + by_rule, 1e-3 * 4.0e3);
+    // The drag acts in surge alone: the other terms stay those of the linear force.
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            if (i != 1 || j != 1) EXPECT_NEAR(b(i, j), md.b(i, j), 1e-3f * 4.0e3f) << i << j;
+            EXPECT_NEAR(k(i, j), md.k(i, j), 1e-3f * 9.0e3f) << i << j;
+        }
 }
 
 // With a linear total force the fixed point is the covariance of the linear
