@@ -59,7 +59,7 @@ void FMMOOR(std::span<const float> POS, std::span<float> FORCE, int IUNIT, int& 
         const std::array<float, 3> fl{MOORSYS.tpx1(il), MOORSYS.tpx2(il), MOORSYS.tpx3(ic)};
         const std::array<float, 3> anc{MOORSYS.x1ganc(il), MOORSYS.x2ganc(il), MOORSYS.x3ganc(ic)};
         float xhor = 0.0f, dir = 0.0f, zl = 0.0f;
-        linestatics::FAIRGL(fl, POS, anc, xhor, dir, zl, ISTAT);
+        linestatics::FAIRGL(fl, POS, model::MOORING_PTRS.zref, anc, xhor, dir, zl, ISTAT);
         if (ISTAT < 0) {
             report(IUNIT, "Error in ANDIST_D. Wrong number of DOFS");
             return;

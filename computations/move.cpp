@@ -502,7 +502,7 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
             const std::array<float, 3> anc{MOORSYS.x1ganc(il), MOORSYS.x2ganc(il), MOORSYS.x3ganc(ic)};
             float xh = 0.0f, dir = 0.0f, zl = 0.0f;
             int gst = 0;
-            linestatics::FAIRGL(fl, pn, anc, xh, dir, zl, gst);
+            linestatics::FAIRGL(fl, pn, model::MOORING_PTRS.zref, anc, xh, dir, zl, gst);
             gdir[at(il)] = dir;
         }
         frame::ERRCLR();

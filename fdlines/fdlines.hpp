@@ -14,7 +14,7 @@
 //     m.IFDCTL.nseg = nseg; ...                // the control data (FdControl)
 //     if (counter != saved) fdlines::SETTRF(trf, wfm, fre, dir);   // kept between analyses
 //     fdlines::FEMCTL(m, freq, watdep);
-//     fdlines::INISYS(m, segi, segr, buoi, buor, pts, tens, cur, pos6, watdep, x3ganc, user);
+//     fdlines::INISYS(m, line, pts, tens, cur, pos6, watdep, user);   // line: its LineDefinition
 //     if (fdlines::BUILDFEM(m, iw) == 0 && fdlines::BUILDSYS(m, iw) == 0)
 //         ierr = fdlines::FD_DVK(m, trf, omega, wspec, heading, sd, sig, xmax, tz, duration, iw);
 //
@@ -39,6 +39,7 @@
 
 #include "fdlines/matlib.hpp"
 #include "frame/dialogue_port.hpp"
+#include "linestatics/line_definition.hpp"
 #include "platform/farray.hpp"
 #include "platform/fmath.hpp"
 
@@ -233,17 +234,16 @@ void SETTRF(VesselTrf& trf, const plat::Array3<std::complex<float>>& wfm, const 
 void FEMCTL(FdModel& m, std::span<const float> freq, float watdep);
 
 /// Segment, element, EA, buoy and node tables, RFDCTL and FAIRPT from the
-/// characteristic's records: SEGI 5 and SEGR 29 per segment, BUOI 2 and BUOR
-/// 17 per buoy (buoy numbers up to IFDCTL.nbuoy), the static shape PTS (3 per
-/// point, NNOD points from the anchor, depths as the statics give them: the
-/// second and third coordinates are negated), the static tensions TENS and
-/// current velocities CUR (3 per point) at the points, the six-value position
-/// POS6 (vessel axes, then three zeros), WATDEP and the anchor's vertical
-/// coordinate X3GANC.  A buoy of non-positive volume is warned about
-/// (ERRLST "INISYS"), then USER's pause.
-void INISYS(FdModel& m, std::span<const int> segi, std::span<const float> segr, std::span<const int> buoi,
-            std::span<const float> buor, std::span<const float> pts, std::span<const float> tens,
-            std::span<const float> cur, std::span<const float> pos6, float watdep, float x3ganc,
+/// line's definition LINE (its segments from the anchor up, the system's
+/// buoys, numbers up to IFDCTL.nbuoy, and the anchor's depth x3ganc, which
+/// sets the seabed level), the static shape PTS (3 per point, NNOD points
+/// from the anchor, depths as the statics give them: the second and third
+/// coordinates are negated), the static tensions TENS and current velocities
+/// CUR (3 per point) at the points, the six-value position POS6 (vessel axes,
+/// then three zeros) and WATDEP.  A buoy of non-positive volume is warned
+/// about (ERRLST "INISYS"), then USER's pause.
+void INISYS(FdModel& m, const linestatics::LineDefinition& line, std::span<const float> pts,
+            std::span<const float> tens, std::span<const float> cur, std::span<const float> pos6, float watdep,
             frame::DialoguePort& user);
 
 /// Topology, equation numbers and skyline (PRASS).  0, or -1 after a report.

@@ -10,6 +10,7 @@
 #include "fdlines/v1.hpp"
 #include "frame/dialogue_port.hpp"
 #include "frame/dvkerr.hpp"
+#include "linestatics/line_definition.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 
@@ -75,29 +76,37 @@ void FEMCTL(FdModel& m, std::span<const float> freq, float watdep) {
 
 namespace {
 
-/// The records and the static shape that INISYS is handed.  They are read
-/// where they exist; a word beyond a short array reads as 0 (the assembly
-/// then refuses the degenerate element).
+/// A segment that the line does not have: every value 0.
+const linestatics::SegmentDefinition kNoSegment{};
+
+/// The line and the static shape that INISYS is handed.  They are read where
+/// they exist; a segment the line lacks, a buoy beyond the system's table and
+/// a word beyond a short array read as 0 (the assembly then refuses the
+/// degenerate element).
 struct LineInput {
-    std::span<const int> segi, buoi;
-    std::span<const float> segr, buor, pts, tens, cur, pos6;
+    const linestatics::LineDefinition& line;
+    std::span<const float> pts, tens, cur, pos6;
 
     template <class T>
     static T word(std::span<const T> s, long i) {
         return i >= 1 && static_cast<std::size_t>(i) <= s.size() ? s[static_cast<std::size_t>(i - 1)] : T{};
     }
-    /// Word W of the integer record of segment S (ieltyp, nel, ibuoy, nea, istrain).
-    int seg_int(int s, int w) const { return word(segi, 5L * (s - 1) + w); }
-    /// Word W of the real record of segment S (sleng, dia, emod, emfact, uwiw,
-    /// watfac, cdn, cdl, brkstr, then the stress-strain pairs).
-    float seg_real(int s, int w) const { return word(segr, 29L * (s - 1) + w); }
-    int nel(int s) const { return seg_int(s, 2); }
-    int ibuoy(int s) const { return seg_int(s, 3); }
-    int nea(int s) const { return std::clamp(seg_int(s, 4), 0, 10); }
-    float dia(int s) const { return seg_real(s, 2); }
-    /// Points of the buoyancy table of buoy B, then word W of its real record.
-    int nfz(int b) const { return std::clamp(word(buoi, 2L * (b - 1) + 1), 0, 6); }
-    float buoy_real(int b, int w) const { return word(buor, 17L * (b - 1) + w); }
+    /// Segment S of the line, from the anchor up.
+    const linestatics::SegmentDefinition& segment(int s) const {
+        return s >= 1 && static_cast<std::size_t>(s) <= line.segments.size() ? line.segment(s) : kNoSegment;
+    }
+    int nel(int s) const { return segment(s).nel; }
+    int ibuoy(int s) const { return segment(s).ibuoy; }
+    int nea(int s) const { return std::clamp(segment(s).nea, 0, linestatics::kMaxStressStrain); }
+    float dia(int s) const { return segment(s).dia; }
+    /// Points of the buoyancy table of buoy B, then word W of its reals.
+    int nfz(int b) const {
+        return b >= 1 && b <= linestatics::kMaxBuoys ? std::clamp(line.buoy(b).nfz, 0, linestatics::kMaxBuoyPoints)
+                                                     : 0;
+    }
+    float buoy_real(int b, int w) const {
+        return b >= 1 && b <= linestatics::kMaxBuoys ? word(std::span<const float>(line.buoy(b).rea), w) : 0.0f;
+    }
     float point(int n, int k) const { return word(pts, 3L * (n - 1) + k); }
     float tension(int n) const { return word(tens, n); }
     float current(int n, int k) const { return word(cur, 3L * (n - 1) + k); }
@@ -137,8 +146,8 @@ void segment_properties(FdModel& m, const LineInput& in, int nseg, int nel) {
     m.drag.fill(0.0f);
     m.lindamp.fill(0.0f);
     for (int s = 1; s <= nseg; ++s) {
-        const float len = in.seg_real(s, 1), d = in.dia(s), w = in.seg_real(s, 5), wf = in.seg_real(s, 6),
-                    cdn = in.seg_real(s, 7), cdl = in.seg_real(s, 8);
+        const linestatics::SegmentDefinition& sd = in.segment(s);
+        const float len = sd.sleng, d = sd.dia, w = sd.uwiw, wf = sd.watfac, cdn = sd.cdn, cdl = sd.cdl;
         const float mass = w / (wf * kG);
         const float area = (mass - w / kG) / kRho;
         Segment& g = m.seg(s);
@@ -166,7 +175,8 @@ void segment_properties(FdModel& m, const LineInput& in, int nseg, int nel) {
 void ea_tables(FdModel& m, const LineInput& in, int nseg) {
     for (int s = 1; s <= nseg; ++s) {
         const int iea = in.nea(s);
-        const float d = in.dia(s), emod = in.seg_real(s, 3), emfact = in.seg_real(s, 4);
+        const linestatics::SegmentDefinition& sd = in.segment(s);
+        const float d = sd.dia, emod = sd.emod, emfact = sd.emfact;
         const float fac = emfact * plat::fm::quarter_pi_f * d * d;
         std::vector<float>& ea = m.seg(s).ea;
         if (iea == 1) {
@@ -174,8 +184,8 @@ void ea_tables(FdModel& m, const LineInput& in, int nseg) {
         } else if (iea > 1) {
             ea.assign(static_cast<std::size_t>(2 * iea), 0.0f);
             for (int k = 1; k <= iea; ++k) {
-                ea[static_cast<std::size_t>(k - 1)] = in.seg_real(s, 9 + iea + k);
-                ea[static_cast<std::size_t>(iea + k - 1)] = in.seg_real(s, 9 + k) * fac;
+                ea[static_cast<std::size_t>(k - 1)] = sd.strain(k);
+                ea[static_cast<std::size_t>(iea + k - 1)] = sd.stress(k) * fac;
             }
         }
     }
@@ -193,8 +203,9 @@ void element_segments(FdModel& m, int nseg, int nel) {
 void element_lengths(FdModel& m, const LineInput& in, int nel) {
     for (int e = 1; e <= nel; ++e) {
         const int s = m.elseg(e);
-        const float d = s >= 1 ? in.dia(s) : 0.0f;
-        const float ea = s >= 1 ? in.seg_real(s, 3) * plat::fm::pi_f * (d / 2.0f) * (d / 2.0f) * in.seg_real(s, 4) : 0.0f;
+        const linestatics::SegmentDefinition& sd = in.segment(s);
+        const float d = s >= 1 ? sd.dia : 0.0f;
+        const float ea = s >= 1 ? sd.emod * plat::fm::pi_f * (d / 2.0f) * (d / 2.0f) * sd.emfact : 0.0f;
         double l2 = 0.0;
         for (int k = 1; k <= 3; ++k) {
             const double dk = static_cast<double>(in.point(e + 1, k)) - in.point(e, k);
@@ -257,9 +268,10 @@ void node_tables(FdModel& m, const LineInput& in, int nel) {
 }
 
 /// Step 10: the reals of the line: gravity, density, the seabed springs and
-/// the seabed level from the first segment (the one at the anchor).
-void line_reals(FdModel& m, const LineInput& in, int nseg, float watdep, float x3ganc) {
-    const float w1 = nseg >= 1 ? in.seg_real(1, 5) : 0.0f, d1 = nseg >= 1 ? in.dia(1) : 0.0f;
+/// the seabed level from the first segment (the one at the anchor) and the
+/// depth of the anchor.
+void line_reals(FdModel& m, const LineInput& in, int nseg, float watdep) {
+    const float w1 = nseg >= 1 ? in.segment(1).uwiw : 0.0f, d1 = nseg >= 1 ? in.dia(1) : 0.0f;
     const float kv = d1 > 0.0f ? w1 / (d1 / 2.0f) : 0.0f;
     FdLineReal& r = m.RFDCTL;
     r = FdLineReal{};
@@ -268,18 +280,17 @@ void line_reals(FdModel& m, const LineInput& in, int nseg, float watdep, float x
     r.kv = kv;
     r.watdep = watdep;
     r.g_model = kG;
-    r.zbot = d1 / 2.0f - x3ganc;
+    r.zbot = d1 / 2.0f - in.line.x3ganc;
     r.kl = 0.01f * kv;
     r.kt = kv;
 }
 
 }  // namespace
 
-void INISYS(FdModel& m, std::span<const int> segi, std::span<const float> segr, std::span<const int> buoi,
-            std::span<const float> buor, std::span<const float> pts, std::span<const float> tens,
-            std::span<const float> cur, std::span<const float> pos6, float watdep, float x3ganc,
+void INISYS(FdModel& m, const linestatics::LineDefinition& line, std::span<const float> pts,
+            std::span<const float> tens, std::span<const float> cur, std::span<const float> pos6, float watdep,
             frame::DialoguePort& user) {
-    const LineInput in{segi, buoi, segr, buor, pts, tens, cur, pos6};
+    const LineInput in{line, pts, tens, cur, pos6};
     const int nseg = std::clamp(m.IFDCTL.nseg, 0, m.nseg);
     const int nbuoy = std::clamp(m.IFDCTL.nbuoy, 0, m.nbuoy);
     const int nel = std::clamp(m.IFDCTL.nel, 0, m.nel);
@@ -291,7 +302,7 @@ void INISYS(FdModel& m, std::span<const int> segi, std::span<const float> segr, 
     buoys(m, in, nseg, nbuoy, user);
     vessel_point(m, in);
     node_tables(m, in, nel);
-    line_reals(m, in, nseg, watdep, x3ganc);
+    line_reals(m, in, nseg, watdep);
 }
 
 }  // namespace fdlines

@@ -22,7 +22,7 @@ const bool g_errflg_kept = plat::keep_for_run(g_errflg);
 struct BannerWords {
     std::string_view before, after;
 };
-constexpr std::array<BannerWords, 37> kBanners{{
+constexpr std::array<BannerWords, 38> kBanners{{
     {"*** ERROR IN ROUTINE ", " ***"},
     {"***** ERROR IN ROUTINE ", " *****"},
     {"ERROR IN ROUTINE ", ""},
@@ -49,6 +49,7 @@ constexpr std::array<BannerWords, 37> kBanners{{
     {"***  Error return from routine ", "  ***"},
     {"*** ERROR RETURN FROM ROUTINE - ", " - ***"},
     {"*** ERROR RETURN FROM ROUTINE - ", " ***"},
+    {"ERROR in ", ": "},
     {"**", " ERROR"},
     {"*** ERROR ***", ""},
     {"*** ERROR", ""},

@@ -121,6 +121,9 @@ enum class Banner {
     /// "*** ERROR RETURN FROM ROUTINE - NAME ***": the element assembly's
     /// heading, without the closing dash of return_from_routine.
     return_from_routine_open,
+    /// "ERROR in NAME: " (the tail says what failed): the element method's
+    /// driver, when a step of the line model returns with an error.
+    in_lower_colon,
     /// "**NAME ERROR": the heading of a library's own error block, which
     /// puts its name between the stars and the word ("**DRAK ERROR").
     library,

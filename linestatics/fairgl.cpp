@@ -9,12 +9,11 @@
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "model/moorsys.hpp"
 
 namespace linestatics {
 
-void FAIRGL(const std::array<float, 3>& FL, std::span<const float> POS, const std::array<float, 3>& ANC, float& XHOR,
-            float& DIR, float& ZL, int& ISTAT) {
+void FAIRGL(const std::array<float, 3>& FL, std::span<const float> POS, float ZREF, const std::array<float, 3>& ANC,
+            float& XHOR, float& DIR, float& ZL, int& ISTAT) {
     frame::Vec3 f{};
     float fdepth = 0.0f;
     if (POS.size() == 6) {
@@ -26,7 +25,7 @@ void FAIRGL(const std::array<float, 3>& FL, std::span<const float> POS, const st
         f = frame::ROTV2G(frame::Vec3{FL[0], FL[1], FL[2]}, POS[2]);
         f[0] += POS[0];
         f[1] += POS[1];
-        fdepth = model::MOORING_PTRS.zref + FL[2];
+        fdepth = ZREF + FL[2];
     } else {
         ISTAT = -1;
         return;

@@ -13,13 +13,16 @@ namespace linestatics {
 
 /// Places the fairlead FL (vessel axes: x, y, depth below the reference
 /// point) at the vessel position POS (6 components: turned by roll, pitch and
-/// heading; 3 components x, y, heading: by the heading, the depth taken from
-/// the reference vertical position kept by the initialisation) and returns,
-/// towards the anchor ANC (global axes, depth), the horizontal distance XHOR,
-/// its direction DIR in [0, 2 pi) and ZL = anchor depth - fairlead depth.
-/// ISTAT 0; -1 when POS has neither 3 nor 6 components (outputs not valid).
-void FAIRGL(const std::array<float, 3>& FL, std::span<const float> POS, const std::array<float, 3>& ANC, float& XHOR,
-            float& DIR, float& ZL, int& ISTAT);
+/// heading; 3 components x, y, heading: by the heading, at the depth ZREF of
+/// the vessel's reference point, which the caller hands in: the one the
+/// initialisation of the mooring system keeps) and returns, towards the
+/// anchor ANC (global axes, depth), the horizontal distance XHOR, its
+/// direction DIR in [0, 2 pi) and ZL = anchor depth - fairlead depth.  ISTAT
+/// 0; -1 when POS has neither 3 nor 6 components (outputs not valid).
+///
+///     linestatics::FAIRGL(line.fairlead(), pos, model::MOORING_PTRS.zref, line.anchor(), xhor, dir, zl, ist);
+void FAIRGL(const std::array<float, 3>& FL, std::span<const float> POS, float ZREF, const std::array<float, 3>& ANC,
+            float& XHOR, float& DIR, float& ZL, int& ISTAT);
 
 /// One line-configuration request for either method and where its results
 /// go, in the items and frames of CatenaryLineCall and CableLineCall.  IELMOD

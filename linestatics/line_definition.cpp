@@ -34,6 +34,7 @@ SegmentDefinition segment_from_store(int s) {
     d.nel = MOORSYS.nel(s);
     d.ibuoy = MOORSYS.ibuoy(s);
     d.nea = MOORSYS.nea(s);
+    d.istrain = MOORSYS.istrain(s);
     d.sleng = MOORSYS.sleng(s);
     d.dia = MOORSYS.dia(s);
     d.emod = MOORSYS.emod(s);
@@ -42,6 +43,7 @@ SegmentDefinition segment_from_store(int s) {
     d.watfac = MOORSYS.watfac(s);
     d.cdn = MOORSYS.cdn(s);
     d.cdl = MOORSYS.cdl(s);
+    d.brkstr = MOORSYS.brkstr(s);
     // The curve's pairs, where the store has room for them (a segment with
     // more is refused by the methods that read it).
     if (d.nea >= 1 && d.nea <= model::MXSTS)
@@ -68,13 +70,21 @@ LineDefinition line_definition(int il) {
     if (il < 1 || il > model::MXLIN) return d;
     const int ic = MOORSYS.lichar(il);
     d.ic = ic;
+    d.tpx1 = MOORSYS.tpx1(il);
+    d.tpx2 = MOORSYS.tpx2(il);
+    d.x1ganc = MOORSYS.x1ganc(il);
+    d.x2ganc = MOORSYS.x2ganc(il);
     if (ic < 1 || ic > model::MXCHA) return d;
+    d.tables = {column(MOORSYS.tenslc, il), column(MOORSYS.txlc, il),   column(MOORSYS.tylc, il),
+                column(MOORSYS.tzlc, il),   column(MOORSYS.susplc, il), column(MOORSYS.tenalc, il),
+                column(MOORSYS.xllc, il),   column(MOORSYS.frexlc, il), levels(MOORSYS.zllc, ic)};
     d.linpty = MOORSYS.linpty(ic);
     d.npocha = MOORSYS.npocha(ic);
     d.nvl = MOORSYS.nvl(ic);
     d.nseg = MOORSYS.nseg(ic);
     d.iseg1 = MOORSYS.iseg1(ic);
     d.ibotco = MOORSYS.ibotco(ic);
+    d.icurli = MOORSYS.icurli(ic);
     d.anbot = MOORSYS.anbot(ic);
     d.tpx3 = MOORSYS.tpx3(ic);
     d.x3ganc = MOORSYS.x3ganc(ic);

@@ -1,12 +1,16 @@
-// The definition of one mooring line as the line statics take it: the values
-// of its characteristic, its segments from the anchor up, the buoys of the
-// system, the depth of its anchor and the current acting on it.
+// The definition of one mooring line as the line statics and the line
+// dynamics take it: the values of its characteristic, its segments from the
+// anchor up, the buoys of the system, the places of its fairlead and its
+// anchor, the depth of its anchor, the tables of its characteristic and the
+// current acting on it.
 //
 // The caller builds it once (line_definition(il) reads the model's store) and
 // hands it to the catenary method (LICON1), the cable finite-element method
-// (LICON2), their dispatcher (LICONF) and the tabulation of a characteristic
-// (LICHA1, LICHA2), which read nothing of the model themselves.  The items
-// keep the names of the system file (and of the store's accessors).
+// (LICON2), their dispatcher (LICONF), the tabulation of a characteristic
+// (LICHA1, LICHA2), and to the dynamic tension's methods (the simplified
+// dynamic model, its drag linearisation and the element method), which read
+// nothing of the model themselves.  The items keep the names of the system
+// file (and of the store's accessors).
 //
 //     linestatics::LineDefinition line = linestatics::line_definition(il);
 //     line.current = linestatics::LineCurrent::first(ncur, zlev, in_plane, normal);  // when it acts
@@ -22,6 +26,7 @@
 #include <span>
 #include <vector>
 
+#include "linestatics/characteristic/xlzlten.hpp"
 #include "platform/farray.hpp"
 
 namespace linestatics {
@@ -48,6 +53,7 @@ struct SegmentDefinition {
     int nel = 0;     ///< number of elements
     int ibuoy = 0;   ///< buoy at the lower end (its number in the system), 0 none
     int nea = 0;     ///< stress-strain pairs, 1 = the linear modulus emod
+    int istrain = 0; ///< stress-strain switch, 1 or 2
     float sleng = 0.0f;   ///< length, m
     float dia = 0.0f;     ///< diameter, m
     float emod = 0.0f;    ///< modulus of elasticity, N/m2
@@ -56,6 +62,7 @@ struct SegmentDefinition {
     float watfac = 0.0f;  ///< weight in water / weight in air
     float cdn = 0.0f;     ///< normal drag coefficient
     float cdl = 0.0f;     ///< longitudinal drag coefficient
+    float brkstr = 0.0f;  ///< breaking load, N
     std::array<float, kMaxStressStrain> stresses{};  ///< the stress-strain curve: stresses, N/m2
     std::array<float, kMaxStressStrain> strains{};   ///< and strains
     float stress(int k) const { return detail::item(stresses, k); }
@@ -86,6 +93,16 @@ struct LineCurrent {
                              std::span<const float> normal);
 };
 
+/// The tabulated characteristic of one line, as views of the store's tables
+/// (the line's slot, NPOCHA points on each of NVL levels at the coordinates
+/// ZLLC): the fairlead tension, its components, the suspended length, the
+/// anchor tension, the horizontal distance and the friction excess at the
+/// anchor.  Null views for a line without a characteristic.
+struct LineTables {
+    CharColumn tens, tx, ty, tz, susp, tenanc, xl, frexc;
+    std::span<const float> zllc;
+};
+
 /// One line with its characteristic, segments, buoys and current.
 struct LineDefinition {
     int il = 0;      ///< the line's number (named in messages)
@@ -96,8 +113,13 @@ struct LineDefinition {
     int nseg = 0;    ///< number of segments
     int iseg1 = 0;   ///< index of the first segment in the system's segment table (named in messages)
     int ibotco = 0;  ///< bottom contact option
+    int icurli = 0;  ///< 1 the current acts on the line
     float anbot = 0.0f;   ///< bottom angle from the horizontal, rad
+    float tpx1 = 0.0f;    ///< fairlead x, vessel axes, m
+    float tpx2 = 0.0f;    ///< fairlead y, vessel axes, m
     float tpx3 = 0.0f;    ///< fairlead depth below the vessel's reference point, m
+    float x1ganc = 0.0f;  ///< anchor x, global axes, m
+    float x2ganc = 0.0f;  ///< anchor y, global axes, m
     float x3ganc = 0.0f;  ///< anchor depth: the water depth at the anchor, m
     float tmax = 0.0f;    ///< largest tension of the characteristic, N
     float fric = 0.0f;    ///< bottom friction coefficient
@@ -107,8 +129,19 @@ struct LineDefinition {
     int nbuoy = 0;  ///< buoys defined in the system
     /// The system's buoy table: buoy b is buoys[b - 1] (also beyond NBUOY).
     std::array<BuoyDefinition, kMaxBuoys> buoys{};
+    LineTables tables;    ///< the characteristic's tables of the line
     LineCurrent current;  ///< none unless the caller sets it
 
+    /// The characteristic's table with FIRST in the tension slot, as
+    /// XLZLTEN reads it (tables.tens: the fairlead tension).
+    CharTable table(CharColumn first) const {
+        return {first, tables.tx, tables.ty, tables.tz, tables.susp, tables.tenanc, tables.xl, npocha, tables.zllc,
+                nvl};
+    }
+    /// The fairlead in vessel axes (x, y, depth below the reference point).
+    std::array<float, 3> fairlead() const { return {tpx1, tpx2, tpx3}; }
+    /// The anchor in global axes (x, y, depth).
+    std::array<float, 3> anchor() const { return {x1ganc, x2ganc, x3ganc}; }
     /// Segment K (1 .. NSEG) of the line.
     const SegmentDefinition& segment(int k) const { return detail::item(segments, k); }
     /// Buoy B (1 .. kMaxBuoys) of the system.

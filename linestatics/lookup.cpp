@@ -7,7 +7,6 @@
 
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
-#include "model/moorsys.hpp"
 
 namespace linestatics {
 
@@ -25,14 +24,7 @@ void LINOK(int IL, int NLIN, std::span<const int> ILINE, int IREP, int IUNIT, in
     if (IREP == 1) fio::write(IUNIT, "(A/A/5X,A,I3,A/A)", "", "", "* Line", IL, " does not exist", "");
 }
 
-bool LINGEO(int IL) {
-    using model::MOORSYS;
-    if (IL < 1 || IL > model::MXLIN) return false;
-    const int ic = MOORSYS.lichar(IL);
-    if (ic < 1 || ic > model::MXCHA) return false;
-    const int m = MOORSYS.linpty(ic);
-    return m == 2 || m == 3;
-}
+bool LINGEO(const LineDefinition& line) { return line.linpty == 2 || line.linpty == 3; }
 
 namespace {
 void resolve(bool normal, int NLCUR, std::span<const float> SPEED, std::span<const float> DIR, std::span<float> COMP,

@@ -5,6 +5,8 @@
 
 #include <span>
 
+#include "linestatics/line_definition.hpp"
+
 namespace linestatics {
 
 /// Position of line number IL in the list ILINE(1..NLIN), 0 when missing (with
@@ -13,7 +15,7 @@ void LINOK(int IL, int NLIN, std::span<const int> ILINE, int IREP, int IUNIT, in
 
 /// True when the line's characteristic is computed from its segments
 /// (catenary or finite-element method).
-bool LINGEO(int IL);
+bool LINGEO(const LineDefinition& line);
 
 /// In-plane component SPEED(i) cos(A1 + A2 - DIR(i)) of every level; NLCUR 0
 /// leaves everything as it is; a negative NLCUR gives IERR = -1 and a message.

@@ -71,7 +71,7 @@ std::vector<int> candidate_lines() {
     for (int k = 1; k <= nlin; ++k) {
         const int l = MOORSYS.iline(k);
         if (l < 1 || l > model::MXLIN) continue;
-        if (linestatics::LINGEO(l) && MOORSYS.intact(l) != 0) c.push_back(l);
+        if (linestatics::LINGEO(linestatics::line_definition(l)) && MOORSYS.intact(l) != 0) c.push_back(l);
     }
     return c;
 }
@@ -184,7 +184,7 @@ int line_configuration(int l, std::span<const float> POS, bool present_direction
     const std::array<float, 3> anc{MOORSYS.x1ganc(l), MOORSYS.x2ganc(l), MOORSYS.x3ganc(k)};
     float xhor = 0.0f, gdir = 0.0f, dz = 0.0f;
     int ist = 0;
-    linestatics::FAIRGL(fl, POS, anc, xhor, gdir, dz, ist);
+    linestatics::FAIRGL(fl, POS, model::MOORING_PTRS.zref, anc, xhor, gdir, dz, ist);
     if (ist < 0) return ist;
     dir = present_direction ? gdir - POS[5] : MOORSYS.alfa(l);
     auto& cur = model::CURDAT;

@@ -248,7 +248,7 @@ Next LineDataRun::pass() {
     const std::array<float, 3> anc{MOORSYS.x1ganc(il_), MOORSYS.x2ganc(il_), d_.x3ganc};
     float xh = 0.0f, dir = 0.0f, dz = 0.0f;
     int gst = 0;
-    linestatics::FAIRGL(fl, pos_, anc, xh, dir, dz, gst);
+    linestatics::FAIRGL(fl, pos_, model::MOORING_PTRS.zref, anc, xh, dir, dz, gst);
 
     if (isel != 1 && isel != 2) return Next::stop;  // Return (or a menu that gave no answer)
     if (gst < 0) {

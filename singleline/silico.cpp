@@ -186,7 +186,7 @@ void SILICO(std::span<const float, 6> POS, int& IBRANCH) {
             continue;
         }
         const auto listed = [&](int k) { return MOORSYS.iline(k); };
-        const auto computed = [](int il) { return linestatics::LINGEO(il); };
+        const auto computed = [](int il) { return linestatics::LINGEO(linestatics::line_definition(il)); };
         // A line number of the list that indexes the tables, with a characteristic that does.
         const auto valid = [](int il) {
             return il >= 1 && il <= model::MXLIN && MOORSYS.lichar(il) >= 1 && MOORSYS.lichar(il) <= model::MXCHA;

@@ -137,8 +137,8 @@ public:
     }
 
 private:
-    int iseg(int item, int j) const { return m_.iseg[static_cast<std::size_t>((j - 1) * m_.nrec + item - 1)]; }
-    float rseg(int item, int j) const { return m_.rseg[static_cast<std::size_t>((j - 1) * 29 + item - 1)]; }
+    int nseg() const { return static_cast<int>(m_.line.segments.size()); }
+    const linestatics::SegmentDefinition& segment(int j) const { return m_.line.segment(j); }
 
     bool configurations();
     bool elastic_stiffness();
@@ -166,10 +166,7 @@ private:
 // The mean configuration (its tension becomes TENS) and the configuration
 // with the upper end displaced by twice the motion's standard deviation.
 bool DragLinearisation::configurations() {
-    // The line as the store gives it, its anchor at the depth this model was
-    // handed (the same where DYNTEN builds the model).
-    linestatics::LineDefinition line = linestatics::line_definition(m_.lineno);
-    line.x3ganc = m_.zanc;
+    const linestatics::LineDefinition& line = m_.line;
     plat::Array1<float> anod(nnode_), wnod(nnode_);
     float xhor = m_.xhor, thtop = 0, ty = 0, tv = 0, susl = 0, botl = 0, tlow = 0, atop = 0;
     int cerr = 0;
@@ -185,7 +182,7 @@ bool DragLinearisation::configurations() {
     float x2 = xhor2_;
     t2_ = tens_, ls_ = 0.0f;
     int restart = 0;
-    if (m_.linpty == 2) restart = 1;
+    if (line.linpty == 2) restart = 1;
     else atop = 0.0f;
     ibtel_ = 0;
     linestatics::LICONF({.line = line, .ibcond = 2, .depth2 = zup2_, .ielmod = 0, .xnode = xyz2_, .tnode = ten2_,
@@ -203,15 +200,17 @@ bool DragLinearisation::elastic_stiffness() {
     double compliance = 0.0;
     ltot_ = 0.0;
     int k = 1;
-    for (int j = 1; j <= m_.nseg; ++j) {
-        const int nea = iseg(4, j), istrain = iseg(5, j);
-        k += std::max(iseg(2, j), 0);
-        const float dia = rseg(2, j), emod = rseg(3, j), emfact = rseg(4, j), sleng = rseg(1, j);
+    for (int j = 1; j <= nseg(); ++j) {
+        const linestatics::SegmentDefinition& sg = segment(j);
+        const int nea = sg.nea, istrain = sg.istrain;
+        k += std::max(sg.nel, 0);
+        const float dia = sg.dia, emod = sg.emod, emfact = sg.emfact, sleng = sg.sleng;
         const float a = plat::fm::pi_f * (dia / 2.0f) * (dia / 2.0f) * emfact;
         float e = emod;
-        if (!(nea == 1 || (nea > 1 && istrain == 1)) && nea >= 1 && a > 0.0f && k <= nnode_) {
+        if (!(nea == 1 || (nea > 1 && istrain == 1)) && nea >= 1 && nea <= linestatics::kMaxStressStrain &&
+            a > 0.0f && k <= nnode_) {
             std::vector<float> st(static_cast<std::size_t>(nea)), sn(st.size());
-            for (int q = 1; q <= nea; ++q) st[q - 1] = rseg(9 + q, j), sn[q - 1] = rseg(9 + nea + q, j);
+            for (int q = 1; q <= nea; ++q) st[q - 1] = sg.stress(q), sn[q - 1] = sg.strain(q);
             const float s1 = ten1_(k) / a, s2 = ten2_(k) / a;
             float e1 = 0, e2 = 0;
             linestatics::INTEXO(st, sn, nea, s1, 0.0f, 0.0f, 4, 1, e1);
@@ -240,9 +239,9 @@ void DragLinearisation::stiffnesses() {
 // from the touchdown point; the lever arm of the upper-end motion.
 void DragLinearisation::common_frame() {
     for (int n = 1; n <= nnode_; ++n) xyz1_(1, n) += dx0_;
-    const float lg = m_.ibotco == 0 ? 0.0f : static_cast<float>(ltot_) - ls_;
-    const float xtd = xhor2_ - lg * std::cos(m_.anbot);
-    const float ztd = m_.zanc - lg * std::sin(m_.anbot);
+    const float lg = m_.line.ibotco == 0 ? 0.0f : static_cast<float>(ltot_) - ls_;
+    const float xtd = xhor2_ - lg * std::cos(m_.line.anbot);
+    const float ztd = m_.line.x3ganc - lg * std::sin(m_.line.anbot);
     for (int n = 1; n <= nnode_; ++n) {
         xyz1_(1, n) = xtd - xyz1_(1, n);
         xyz1_(3, n) = ztd - xyz1_(3, n);
@@ -261,13 +260,14 @@ void DragLinearisation::reduce_to_geometric_motion() {
     const auto& xyz1 = xyz1_;
     const auto& xyz2 = xyz2_;
     int e0 = 0;
-    for (int j = 1; j <= m_.nseg; ++j) {
-        const int nel = std::max(iseg(2, j), 0);
+    for (int j = 1; j <= nseg(); ++j) {
+        const linestatics::SegmentDefinition& sg = segment(j);
+        const int nel = std::max(sg.nel, 0);
         const int efirst = e0 + 1, elast = e0 + nel;
         e0 += nel;
         if (nel == 0 || elast < itd) continue;
-        const float sleng = rseg(1, j), dia = rseg(2, j), uwiw = rseg(5, j), watfac = rseg(6, j);
-        const float cdn = rseg(7, j), cdl = rseg(8, j);
+        const float sleng = sg.sleng, dia = sg.dia, uwiw = sg.uwiw, watfac = sg.watfac;
+        const float cdn = sg.cdn, cdl = sg.cdl;
         if (watfac == 0.0f) continue;  // no mass without a weight ratio
         const float le = sleng / static_cast<float>(nel);
         const float mt = ((2.0f - watfac) / watfac) * uwiw / kG;

@@ -6,11 +6,14 @@
 // (UMOT).
 //
 //     std::vector<float> trf(nfre);  float gdampq = 0, upstv = 0;  int ierr = 0;
-//     const tension::LineMotion m{.lineno = il, .xhor = xhor, .angle = angle, .nfre = nfre, .freq = freq, ...};
+//     const linestatics::LineDefinition line = linestatics::line_definition(il);   // the caller's, built once
+//     const tension::LineMotion m{.line = line, .xhor = xhor, .angle = angle, .nfre = nfre, .freq = freq, ...};
 //     tension::DYNLIN(m, plat::fm::water_density_f, tens, trf, gdampq, upstv, 6, ierr);
 #pragma once
 
 #include <span>
+
+#include "linestatics/line_definition.hpp"
 
 namespace tension {
 
@@ -49,10 +52,12 @@ void UMOT(const GeometricModel& g, int NFRE, std::span<const float> FREQ, std::s
                                  std::span<float> HIM, std::span<float> SV, int& NEVAL);
 
 /// A line and the motion of its upper end, as the simplified dynamic model
-/// and the drag linearisation take them.  ISEG(NREC, NSEG) and RSEG(29,
-/// NSEG): the segment records, column by column.
+/// and the drag linearisation take them.
 struct LineMotion {
-    int lineno = 0;                ///< the line
+    /// The line's definition: its number il, its characteristic's type
+    /// linpty, its segments from the anchor up, its bottom contact ibotco and
+    /// slope anbot, and the depth of its anchor x3ganc.
+    const linestatics::LineDefinition& line;
     float xhor = 0.0f;             ///< horizontal distance between the line ends, m
     float angle = 0.0f;            ///< direction of the motion from the horizontal, rad
     int nfre = 0;                  ///< number of frequencies
@@ -60,16 +65,8 @@ struct LineMotion {
     std::span<const float> smot;   ///< the spectrum of the upper-end motion
     float sigma = 0.0f;            ///< standard deviation of the motion, m
     float tz = 0.0f;               ///< mean period of the motion, s
-    int nseg = 0;                  ///< segments of the characteristic
     int nel = 0;                   ///< elements of the line
-    int ibotco = 0;                ///< 1 the line touches the bottom
-    float anbot = 0.0f;            ///< the bottom slope, rad
     float zup = 0.0f;              ///< depth of the upper end, m
-    float zanc = 0.0f;             ///< depth of the anchor, m
-    int nrec = 5;                  ///< integers per segment record
-    std::span<const int> iseg;     ///< the segments' integers
-    std::span<const float> rseg;   ///< the segments' reals
-    int linpty = 0;                ///< the characteristic's type
 };
 
 /// The transfer function TRF (N/m) from upper-end motion to upper-end

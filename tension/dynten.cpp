@@ -253,10 +253,9 @@ private:
     std::span<float> tenfl_, tenan_;
     plat::Array2<float>& tenseg_;
     bool qs_ = false, sam_ = false, fem_ = false;
+    linestatics::LineDefinition line_;  // the line, built once; every method takes it from here
     Line L_;
-    int iscr_ = 6, nseg_ = 0, iseg1_ = 0, nnode_ = 0, nlev_ = 0;
-    std::span<const int> isegs_;
-    std::span<const float> rsegs_;
+    int iscr_ = 6, nseg_ = 0, nnode_ = 0, nlev_ = 0;
     float heading_ = 0.0f;
     std::vector<float> pos_;           // x, y, heading, or all six
     std::array<float, 3> fl_{};        // the fairlead
@@ -309,38 +308,29 @@ void Dynten::clear_results() {
     tenseg_.fill(0.0f);
 }
 
-// The line's characteristic tables, its segments and the vessel position list.
+// The line's definition (read once from the store: its characteristic's
+// tables, its segments and buoys, its anchor), and the vessel position list.
 int Dynten::set_up_line() {
     const int il = c_.lineno;
     const frame::UnitList ul{c_.units};
+    line_ = linestatics::line_definition(il);
     L_.il = il;
-    L_.ic = MOORSYS.lichar(il);
+    L_.ic = line_.ic;
     L_.imsg = ul.message();
     const int ic = L_.ic;
     if (ic < 1 || ic > model::MXCHA) {
         frame::ERRTXT("DYNTEN", "The line has no characteristic", 1);
         return -1;
     }
-    L_.ten = linestatics::column(MOORSYS.tenslc, il);
-    L_.tx = linestatics::column(MOORSYS.txlc, il);
-    L_.ty = linestatics::column(MOORSYS.tylc, il);
-    L_.tz = linestatics::column(MOORSYS.tzlc, il);
-    L_.susp = linestatics::column(MOORSYS.susplc, il);
-    L_.tan = linestatics::column(MOORSYS.tenalc, il);
-    L_.xl = linestatics::column(MOORSYS.xllc, il);
-    L_.red = linestatics::column(MOORSYS.frexlc, il);
-    L_.lev = linestatics::levels(MOORSYS.zllc, ic);
-    L_.npoints = MOORSYS.npocha(ic);
-    L_.nvl = MOORSYS.nvl(ic);
+    const linestatics::LineTables& t = line_.tables;
+    L_.ten = t.tens, L_.tx = t.tx, L_.ty = t.ty, L_.tz = t.tz;
+    L_.susp = t.susp, L_.tan = t.tenanc, L_.xl = t.xl, L_.red = t.frexc;
+    L_.lev = t.zllc;
+    L_.npoints = line_.npocha;
+    L_.nvl = line_.nvl;
     iscr_ = ul.screen();
-    nseg_ = std::clamp(MOORSYS.nseg(ic), 0, static_cast<int>(tenseg_.extent(2)));
-    iseg1_ = MOORSYS.iseg1(ic);
-    const bool has_segs = nseg_ >= 1 && iseg1_ >= 1 && iseg1_ + nseg_ - 1 <= model::MXSEG;
-    if (has_segs) {
-        isegs_ = MOORSYS.segint.span_at(static_cast<std::size_t>(5 * nseg_), 1, iseg1_);
-        rsegs_ = MOORSYS.segrea.span_at(static_cast<std::size_t>(29 * nseg_), 1, iseg1_);
-    }
-    nnode_ = line_points(ic);
+    nseg_ = std::clamp(static_cast<int>(line_.segments.size()), 0, static_cast<int>(tenseg_.extent(2)));
+    nnode_ = line_points(line_);
     heading_ = c_.posves[5];
     const auto& p = c_.posves;
     pos_ = c_.dof6 ? std::vector<float>(p.begin(), p.end()) : std::vector<float>{p[0], p[1], p[5]};
@@ -350,12 +340,11 @@ int Dynten::set_up_line() {
 // The fairlead geometry, the line's direction relative to the vessel, the
 // mean point and the unit gradient there.
 int Dynten::mean_point() {
-    const int il = c_.lineno, ic = L_.ic;
-    fl_ = {MOORSYS.tpx1(il), MOORSYS.tpx2(il), MOORSYS.tpx3(ic)};
-    const std::array<float, 3> anc{MOORSYS.x1ganc(il), MOORSYS.x2ganc(il), MOORSYS.x3ganc(ic)};
+    const int il = c_.lineno;
+    fl_ = line_.fairlead();
     float xlh = 0, phi = 0, dz = 0;
     int gst = 0;
-    linestatics::FAIRGL(fl_, pos_, anc, xlh, phi, dz, gst);
+    linestatics::FAIRGL(fl_, pos_, model::MOORING_PTRS.zref, line_.anchor(), xlh, phi, dz, gst);
     if (gst < 0) {
         frame::ERRTXT("DYNTEN", fio::format("(A,I2)", "Wrong number of DOFS: ", static_cast<int>(pos_.size())), 1);
         return gst;
@@ -438,13 +427,10 @@ int Dynten::wf_tensions() {
     }
     float sa = 0, sa2 = 0, xa = 0, tza = 0;
     if (sam_) {
-        const int ic = L_.ic;
         float tmean = tb_;
-        const float zanc = MOORSYS.x3ganc(ic);
-        const LineMotion m{.lineno = c_.lineno, .xhor = pb_[0], .angle = theta_, .nfre = wf_.nw, .freq = wf_.freq,
-                           .smot = wf_.rs, .sigma = wf_.sd, .tz = wf_.tz, .nseg = nseg_, .nel = nnode_ - 1,
-                           .ibotco = MOORSYS.ibotco(ic), .anbot = MOORSYS.anbot(ic), .zup = zanc - pb_[1],
-                           .zanc = zanc, .nrec = 5, .iseg = isegs_, .rseg = rsegs_, .linpty = MOORSYS.linpty(ic)};
+        const LineMotion m{.line = line_, .xhor = pb_[0], .angle = theta_, .nfre = wf_.nw, .freq = wf_.freq,
+                           .smot = wf_.rs, .sigma = wf_.sd, .tz = wf_.tz, .nel = nnode_ - 1,
+                           .zup = line_.x3ganc - pb_[1]};
         TensionStats r;
         dialogue::UserPort user;
         SIMPLEDYN(m, c_.units, c_.itrfil, c_.iprint, frame::UnitList{c_.units}.report(), tmean, c_.dur, r, serr_,
@@ -474,9 +460,8 @@ void Dynten::qs_tensions(float t4, float a4, float t5, float a5, float t6, float
 // Element method: the line's configuration at the WF base in the current
 // turned into the line's plane, its nodes moved to global coordinates.
 int Dynten::fem_configuration() {
-    const int ic = L_.ic;
     auto& cd = model::CURDAT;
-    nlev_ = MOORSYS.icurli(ic) == 0 ? 0 : std::clamp(cd.NLCUR, 0, model::MXCUR);
+    nlev_ = line_.icurli == 0 ? 0 : std::clamp(cd.NLCUR, 0, model::MXCUR);
     for (int i = 1; i <= nlev_; ++i) {
         const float ai = cd.CURDIR(i) - heading_ - c_.dirrel;
         cd.CURVLP(i) = cd.CURVEL(i) * std::cos(ai);
@@ -489,7 +474,9 @@ int Dynten::fem_configuration() {
     fn_.r.allocate(nnode_);
     float xl = pb_[0], ttop = tb_, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tlo = 0, atop = 0;
     int ibtel = 0, cerr = 0;
-    linestatics::LineDefinition line = linestatics::line_definition(c_.lineno);
+    // The line with the current that acts on it here (the other methods take
+    // it without).
+    linestatics::LineDefinition line = line_;
     line.current = linestatics::LineCurrent::first(nlev_, cd.ZLEV.all(), cd.CURVLP.all(), cd.CURVLN.all());
     linestatics::LICONF({.line = line, .ibcond = 2, .depth2 = line.x3ganc - pb_[1], .ielmod = 0, .xnode = fn_.x,
                          .tnode = fn_.ts, .anode = fn_.ang, .fourth = fn_.r, .xhor = xl, .ttop = ttop, .thtop = th,
@@ -555,17 +542,10 @@ int Dynten::fem_model(float& sa, float& sa2, float& xa, float& tza) {
     const std::size_t nn = static_cast<std::size_t>(nnode_);
     fn_.f1.assign(nn, 0.0f), fn_.f2.assign(nn, 0.0f), fn_.f3.assign(nn, 0.0f), fn_.f4.assign(nn, 0.0f);
     const auto& vd = model::VESSEL_DAT;
-    const int ic = L_.ic;
-    const ElementMethodLine line{.nseg = nseg_,
-                                 .iseg = isegs_,
-                                 .rseg = rsegs_,
+    const ElementMethodLine line{.definition = line_,
                                  .xnod = fn_.x,
                                  .tnod = fn_.ts.all(),
-                                 .ibuo = MOORSYS.buoint.all(),
-                                 .rbuo = MOORSYS.buorea.all(),
                                  .vcur = fn_.vcur,
-                                 .zanc = MOORSYS.x3ganc(ic),
-                                 .ibotco = MOORSYS.ibotco(ic),
                                  .voff = {pv_[0], pv_[1], pv_[2], 0.0f, 0.0f, 0.0f},
                                  .wfm_count = vd.wfm_count,
                                  .wfm = vd.wfm,
@@ -576,7 +556,8 @@ int Dynten::fem_model(float& sa, float& sa2, float& xa, float& tza) {
                                  .swav = swav,
                                  .watdep = vd.watdep,
                                  .dur = c_.dur};
-    if (const int ferr = FREADM(line, {fn_.f1, fn_.f2, fn_.f3, fn_.f4}, iscr_); ferr < 0) return ferr;
+    dialogue::UserPort user;
+    if (const int ferr = FREADM(line, {fn_.f1, fn_.f2, fn_.f3, fn_.f4}, iscr_, user); ferr < 0) return ferr;
     sigt_ = fn_.f1[nn - 1], signt_ = fn_.f2[nn - 1], xt_ = fn_.f3[nn - 1], tzt_ = fn_.f4[nn - 1];
     sa = fn_.f1[0], sa2 = fn_.f2[0], xa = fn_.f3[0], tza = fn_.f4[0];
     return 0;
@@ -587,7 +568,8 @@ void Dynten::fem_segment_extremes() {
     const float s = L_.s;
     int n0 = 1;
     for (int k = 1; k <= nseg_; ++k) {
-        const int n1 = std::min(n0 + std::max(MOORSYS.nel(iseg1_ + k - 1), 0), nnode_);
+        const linestatics::SegmentDefinition& seg = line_.segment(k);
+        const int n1 = std::min(n0 + std::max(seg.nel, 0), nnode_);
         fn_.first.push_back(n0), fn_.last.push_back(n1);
         float ext = 0.0f;
         int best = n0;
@@ -597,7 +579,7 @@ void Dynten::fem_segment_extremes() {
         }
         te_[static_cast<std::size_t>(k - 1)] = ext;
         jm_[static_cast<std::size_t>(k - 1)] = best;
-        sf_[static_cast<std::size_t>(k - 1)] = capped_safety(MOORSYS.brkstr(iseg1_ + k - 1), ext);
+        sf_[static_cast<std::size_t>(k - 1)] = capped_safety(seg.brkstr, ext);
         n0 = n1;
     }
 }
@@ -628,7 +610,7 @@ void Dynten::segment_tensions(float t, std::vector<float>& out) {
     std::vector<float> a(te_.size()), b(te_.size()), c(te_.size());
     out.assign(te_.size(), 0.0f);
     int e = 0;
-    SAFFAC(iscr_, c_.lineno, c_.mode, 0, t, 0.0f, pos_, xp_, tp_, ap_, out, a, b, c, e);
+    SAFFAC(iscr_, line_, c_.mode, 0, t, 0.0f, pos_, model::MOORING_PTRS.zref, xp_, tp_, ap_, out, a, b, c, e);
     if (e < 0) serr_ = e;
 }
 
@@ -642,7 +624,8 @@ void Dynten::safety_factors() {
     if (!fem_) {
         std::vector<float> tsegs(te_.size(), 0.0f);
         int e = 0;
-        SAFFAC(iscr_, c_.lineno, c_.mode, sam_ ? 1 : 0, fl(21), tb_, pos_, xp_, tp_, ap_, te_, tsegs, qseg_, sf_, e);
+        SAFFAC(iscr_, line_, c_.mode, sam_ ? 1 : 0, fl(21), tb_, pos_, model::MOORING_PTRS.zref, xp_, tp_, ap_, te_,
+               tsegs, qseg_, sf_, e);
         if (e < 0) serr_ = e;
     }
     float sfmin = nseg_ > 0 ? std::numeric_limits<float>::max() : 99.99f;

@@ -3,18 +3,18 @@
 #include "tension/freadm.hpp"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "dialogue/ask.hpp"
+#include "frame/dialogue_port.hpp"
+#include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
-#include "platform/fio.hpp"
 #include "model/run.hpp"
 
 #include "fdlines/fdlines.hpp"
 
 namespace tension {
-
-namespace fio = plat::fio;
 
 namespace {
 
@@ -27,28 +27,29 @@ struct KeptTransfer {
 KeptTransfer g_trf;
 const bool g_trf_kept = model::keep_for_run(g_trf);
 
-/// The model of the line sized from its segment records (the line is cut
-/// segment by segment into its given elements) with its control data.
+/// The model of the line sized from its segments (the line is cut segment by
+/// segment into its given elements) with its control data.
 void size_model(const ElementMethodLine& line, fdlines::FdModel& m) {
+    const linestatics::LineDefinition& d = line.definition;
+    const int nseg = static_cast<int>(d.segments.size());
     int nel = 0, nss = 0, nb = 0;
-    for (int k = 0; k < std::max(line.nseg, 0); ++k) {
-        const std::size_t r = static_cast<std::size_t>(5 * k);
-        nel += std::max(line.iseg[r + 1], 0);
-        nb = std::max(nb, line.iseg[r + 2]);
-        const int nea = line.iseg[r + 3];
-        nss += nea == 1 ? 1 : std::max(2 * nea, 0);
+    for (int k = 1; k <= nseg; ++k) {
+        const linestatics::SegmentDefinition& s = d.segment(k);
+        nel += std::max(s.nel, 0);
+        nb = std::max(nb, s.ibuoy);
+        nss += s.nea == 1 ? 1 : std::max(2 * s.nea, 0);
     }
-    m.allocate(nel, std::max(line.nseg, 0), nb);
+    m.allocate(nel, nseg, nb);
     fdlines::FdControl& c = m.IFDCTL;
     c = fdlines::FdControl{};
-    c.nseg = line.nseg;
+    c.nseg = nseg;
     c.ealen = nss;
     c.nbuoy = nb;
     c.nnod = nel + 1;
     // The element model lays its seabed springs under a switch of 1; every
     // bottom-contact code of a characteristic (1 with friction, larger
     // without) rests the line on the bottom, so each of them sets it.
-    c.bottom_contact = line.ibotco > 0 ? 1 : 0;
+    c.bottom_contact = d.ibotco > 0 ? 1 : 0;
     c.nel = nel;
     c.nfree = std::max(3 * nel - 3, 0);
 }
@@ -65,9 +66,9 @@ const fdlines::VesselTrf& kept_transfer(const ElementMethodLine& line) {
 }
 
 /// The set-up of the line model: control data, then the segment, element,
-/// buoy and node tables from the records and the static configuration; a
-/// buoy warning pauses in the dialogue.
-void set_up(const ElementMethodLine& line, fdlines::FdModel& m) {
+/// buoy and node tables from the line's definition and its static
+/// configuration; a buoy warning pauses through USER.
+void set_up(const ElementMethodLine& line, fdlines::FdModel& m, frame::DialoguePort& user) {
     fdlines::FEMCTL(m, line.freq, line.watdep);
     const int nnode = m.IFDCTL.nnod;
     std::vector<float> pts(static_cast<std::size_t>(3 * nnode)), cur(pts.size());
@@ -76,34 +77,31 @@ void set_up(const ElementMethodLine& line, fdlines::FdModel& m) {
             pts[static_cast<std::size_t>(3 * (n - 1) + j - 1)] = line.xnod(j, n);
             cur[static_cast<std::size_t>(3 * (n - 1) + j - 1)] = line.vcur(j, n);
         }
-    dialogue::UserPort user;
-    fdlines::INISYS(m, line.iseg, line.rseg, line.ibuo, line.rbuo, pts, line.tnod, cur, line.voff, line.watdep,
-                    line.zanc, user);
+    fdlines::INISYS(m, line.definition, pts, line.tnod, cur, line.voff, line.watdep, user);
 }
 
 }  // namespace
 
 int converted_transfer_count() { return g_trf.stamp; }
 
-int FREADM(const ElementMethodLine& line, const ElementMethodResult& out, int iunit) {
+int FREADM(const ElementMethodLine& line, const ElementMethodResult& out, int iunit, frame::DialoguePort& user) {
+    // A step of the line model that fails has reported; this names the step,
+    // one record with the blank of a list-directed write before it.
+    const auto failed = [iunit](std::string_view step) {
+        frame::error_banner(iunit, frame::Banner::in_lower_colon, "FREADM", {.indent = 1},
+                            std::string("Error return from ").append(step));
+        return -1;
+    };
     fdlines::FdModel m;
     size_model(line, m);
     const fdlines::VesselTrf& trf = kept_transfer(line);
     const float heading = frame::ANG2PI(-line.wdir);
-    set_up(line, m);
-    if (fdlines::BUILDFEM(m, iunit) != 0) {
-        fio::write(iunit, "*", "ERROR in FREADM: Error return from BUILDFEM");
-        return -1;
-    }
-    if (fdlines::BUILDSYS(m, iunit) != 0) {
-        fio::write(iunit, "*", "ERROR in FREADM: Error return from BUILDSYS");
-        return -1;
-    }
+    set_up(line, m, user);
+    if (fdlines::BUILDFEM(m, iunit) != 0) return failed("BUILDFEM");
+    if (fdlines::BUILDSYS(m, iunit) != 0) return failed("BUILDSYS");
     std::vector<double> omega(line.freq.begin(), line.freq.end()), wspec(line.swav.begin(), line.swav.end());
-    if (fdlines::FD_DVK(m, trf, omega, wspec, heading, out.sigt, out.signt, out.text, out.tzt, line.dur, iunit) != 0) {
-        fio::write(iunit, "*", "ERROR in FREADM: Error return from FD_DVK");
-        return -1;
-    }
+    if (fdlines::FD_DVK(m, trf, omega, wspec, heading, out.sigt, out.signt, out.text, out.tzt, line.dur, iunit) != 0)
+        return failed("FD_DVK");
     return 0;
 }
 

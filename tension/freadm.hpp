@@ -1,17 +1,22 @@
 // The driver of the element method of the dynamic line tension: sizes and
 // builds the frequency-domain finite-element model of one line from its
-// segment and buoy records, its static configuration and the current at its
-// nodes, hands it the vessel's motion transfer functions (converted once per
-// reading of them and kept), and solves the one sea state.
+// definition (segments, buoys, the anchor's depth, bottom contact), its
+// static configuration and the current at its nodes, hands it the vessel's
+// motion transfer functions (converted once per reading of them and kept),
+// and solves the one sea state.
 //
-//     const tension::ElementMethodLine line{.nseg = nseg, .iseg = iseg, ..., .freq = freq, .swav = swav, ...};
-//     const int ierr = tension::FREADM(line, {sigt, signt, text, tzt}, 6);
+//     const linestatics::LineDefinition def = linestatics::line_definition(il);   // the caller's, built once
+//     const tension::ElementMethodLine line{.definition = def, .xnod = x, ..., .freq = freq, .swav = swav, ...};
+//     dialogue::UserPort user;                                                    // the caller's dialogue
+//     const int ierr = tension::FREADM(line, {sigt, signt, text, tzt}, 6, user);
 #pragma once
 
 #include <array>
 #include <complex>
 #include <span>
 
+#include "frame/dialogue_port.hpp"
+#include "linestatics/line_definition.hpp"
 #include "platform/farray.hpp"
 
 namespace tension {
@@ -24,16 +29,13 @@ namespace tension {
 /// NNODE = the elements of the NSEG segments plus 1, numbered from the anchor.
 struct ElementMethodLine {
     // The line.
-    int nseg = 0;                         ///< segments of the line's characteristic
-    std::span<const int> iseg;            ///< (5, NSEG): ieltyp, nel, ibuoy, nea, istrain
-    std::span<const float> rseg;          ///< (29, NSEG): sleng, dia, emod, emfact, uwiw, watfac, cdn, cdl, brkstr, stress-strain pairs
+    /// Its definition: the segments of its characteristic from the anchor
+    /// up, the system's buoys, the anchor's depth x3ganc (the seabed level)
+    /// and the bottom-contact code ibotco.
+    const linestatics::LineDefinition& definition;
     const plat::Array2<float>& xnod;      ///< (3, NNODE) static configuration in vessel axes, m
     std::span<const float> tnod;          ///< NNODE static tensions, N
-    std::span<const int> ibuo;            ///< (2, 20) buoy integer records: nfz, ibdty
-    std::span<const float> rbuo;          ///< (17, 20) buoy real records: depths, forces, cdh, cdv, bmass, cmh, cmv
     const plat::Array2<float>& vcur;      ///< (3, NNODE) current velocity at the nodes, vessel axes
-    float zanc = 0.0f;                    ///< vertical coordinate of the anchor (x3ganc), m
-    int ibotco = 0;                       ///< bottom-contact code of the characteristic
     // The vessel.
     std::array<float, 6> voff{};          ///< vessel position in vessel axes, then three zeros
     int wfm_count = 0;                    ///< reading count of the transfer functions
@@ -55,9 +57,10 @@ struct ElementMethodResult {
 };
 
 /// The element method for LINE (FREADM): fills OUT; 0, or -1 after a
-/// message on IUNIT ("ERROR in FREADM: ..."), the results then not to be
+/// report on IUNIT ("ERROR in FREADM: ..."), the results then not to be
 /// used.  A buoy of the line whose estimated volume is not positive is
-/// warned about, then the dialogue's pause.
-[[nodiscard]] int FREADM(const ElementMethodLine& line, const ElementMethodResult& out, int iunit);
+/// warned about, then USER's pause.
+[[nodiscard]] int FREADM(const ElementMethodLine& line, const ElementMethodResult& out, int iunit,
+                         frame::DialoguePort& user);
 
 }  // namespace tension

@@ -89,8 +89,8 @@ void SIMPLEDYN(const LineMotion& M, std::span<const int> IOPT, int ITRFIL, int I
     } else if (ITRFIL == 1) {
         int ierr = 0;
         const frame::UnitList ul{IOPT};
-        LTFINT(M.lineno, ul.input(), ul.message(), IPRINT, IUNIT, TENS, M.sigma, M.zanc - M.zup, M.freq, M.nfre, trf,
-               ierr);
+        LTFINT(M.line.il, ul.input(), ul.message(), IPRINT, IUNIT, TENS, M.sigma, M.line.x3ganc - M.zup, M.freq,
+               M.nfre, trf, ierr);
         if (ierr != 0) {
             R.sigt = R.signt = R.text = R.tzt = 0.0f;
             IERR = -1;
@@ -106,9 +106,9 @@ void SIMPLEDYN(const LineMotion& M, std::span<const int> IOPT, int ITRFIL, int I
     for (std::size_t i = 0; i < nf; ++i) st[i] = trf[i] * trf[i] * M.smot[i];
 
     if (IPRINT == 1) {
-        fio::write(IUNIT, "(/,/,10X,A,I3)", "Transfer function for line", M.lineno);
+        fio::write(IUNIT, "(/,/,10X,A,I3)", "Transfer function for line", M.line.il);
         fio::write(IUNIT, "(10X,A,F7.1,A,F6.2,A,F5.0,A)", "Tension =", TENS / 1000.0f, " kN    St. dev. of motion =",
-                   M.sigma, " m   Depth =", M.zanc - M.zup, " m");
+                   M.sigma, " m   Depth =", M.line.x3ganc - M.zup, " m");
         fio::write(IUNIT, "(A)", "");
         fio::write(IUNIT, "(10X,A)", "Frequency   Motion spec.       Transf.     Tens. spec.");
         fio::write(IUNIT, "(10X,A)", " rad/s      m**2/(rad/s)        kN/m       kN**2/(rad/s)");

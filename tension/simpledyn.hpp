@@ -5,7 +5,7 @@
 // extreme that accounts for the line's quadratic drag (SIMPLEDYN); and the
 // interpolation in the line transfer functions (LTFINT).
 //
-//     const tension::LineMotion m{.lineno = il, .xhor = xhor, .angle = angle, .nfre = nfre, .freq = freq, ...};
+//     const tension::LineMotion m{.line = line, .xhor = xhor, .angle = angle, .nfre = nfre, .freq = freq, ...};
 //     tension::TensionStats r;  int ierr = 0;
 //     dialogue::UserPort user;                 // the results print level
 //     tension::SIMPLEDYN(m, units, 0, 0, 20, tens, 10800.0f, r, ierr, user);
@@ -31,7 +31,7 @@ struct TensionStats {
 /// and spectrum M.smot over M.freq, in the direction M.angle.  ITRFIL 0: the
 /// transfer function by DYNLIN (TENS becomes the mean configuration's
 /// tension); 1: from the line transfer functions at TENS, M.sigma and the
-/// depth M.zanc - M.zup.  IPRINT 1 prints the transfer-function table on
+/// depth M.line.x3ganc - M.zup.  IPRINT 1 prints the transfer-function table on
 /// IUNIT.  IOPT: (1) input unit, (2) message unit, (11) unit of the
 /// interpolations.  With the WF Rayleigh switch of SYSSTA off and ITRFIL 0
 /// the extreme is the non-Rayleigh one of the linear-plus-quadratic model

@@ -104,7 +104,7 @@ void TENALG(std::span<const int> IOPT, int IDYN, int NSEL, std::span<const int> 
         } else {
             t = by_line(MAXTOT, il);
         }
-        const int npt = line_points(ic);
+        const int npt = line_points(linestatics::line_definition(il));
         const int nnel = npt - 1;
         plat::Array2<float> x(3, npt);
         plat::Array1<float> ten(npt), ang(npt), q(npt);

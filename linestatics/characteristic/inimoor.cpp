@@ -82,7 +82,7 @@ void LININI(int IL, int INILIN, float& ALFA, float& TENS, float& HTENS, float& T
     } else if (INILIN == 3) {
         float dir = 0.0f, zlev = 0.0f;
         int st = 0;
-        FAIRGL(FL, POS, ANC, XHOR, dir, zlev, st);
+        FAIRGL(FL, POS, model::MOORING_PTRS.zref, ANC, XHOR, dir, zlev, st);
         d = XHOR - XWINCH;
         XLZLTEN(3, d, zlev, by_distance, r, ipos, ist, IUNIT);
         take(TENS);

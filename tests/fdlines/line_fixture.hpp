@@ -1,10 +1,10 @@
 // A test line for the line model: segments along a straight line from the
 // anchor to the fairlead, or along a static shape given node by node, handed
 // to the set-up and the assembly as the element-method tension routine hands
-// them (control words, segment and buoy records of the characteristic,
-// static shape, tensions, and the anchor's vertical coordinate as the
-// characteristic holds it: its depth below the water level, positive down,
-// the same number as the static shape's depth at the anchor).
+// them (control words, the line's definition with its segments, buoy and the
+// anchor's depth as the characteristic holds it: below the water level,
+// positive down, the same number as the static shape's depth at the anchor,
+// then the static shape and tensions).
 #pragma once
 
 #include <cmath>
@@ -58,30 +58,34 @@ inline int build(const Line& l, fdlines::FdModel& m, int iw = 6, frame::Dialogue
     const int nbuoy = l.buoy_seg > 0 ? 1 : 0;
     m.allocate(nel, nseg, nbuoy);
     fill_ifdctl(m, nseg, nel, nbuoy, nseg, l.ibotco);
-    std::vector<int> segi(5 * nseg, 0);
-    std::vector<float> segr(29 * nseg, 0.0f);
+    linestatics::LineDefinition line;
+    line.nseg = nseg;
+    line.ibotco = l.ibotco;
+    // The anchor's depth goes over as the tension routine hands over the
+    // characteristic's anchor coordinate: positive down.
+    line.x3ganc = l.danc;
     float total = 0.0f;
-    for (int s = 0; s < nseg; ++s) {
-        const Seg& g = l.segs[s];
-        segi[5 * s + 1] = g.nel;
-        segi[5 * s + 3] = 1;
-        segr[29 * s + 0] = g.len;
-        segr[29 * s + 1] = g.dia;
-        segr[29 * s + 2] = g.emod;
-        segr[29 * s + 3] = 1.0f;
-        segr[29 * s + 4] = g.uwiw;
-        segr[29 * s + 5] = g.watfac;
-        segr[29 * s + 6] = g.cdn;
-        segr[29 * s + 7] = g.cdl;
+    for (const Seg& g : l.segs) {
+        linestatics::SegmentDefinition d;
+        d.nel = g.nel;
+        d.nea = 1;
+        d.sleng = g.len;
+        d.dia = g.dia;
+        d.emod = g.emod;
+        d.emfact = 1.0f;
+        d.uwiw = g.uwiw;
+        d.watfac = g.watfac;
+        d.cdn = g.cdn;
+        d.cdl = g.cdl;
+        line.segments.push_back(d);
         total += g.len;
     }
-    std::vector<int> buoi(2, 0);
-    std::vector<float> buor(17, 0.0f);
     if (nbuoy) {
-        segi[5 * (l.buoy_seg - 1) + 2] = 1;
-        buoi[0] = l.buoy_nfz;
-        buoi[1] = 1;
-        for (std::size_t k = 0; k < l.buoy.size() && k < 17; ++k) buor[k] = l.buoy[k];
+        line.segments[static_cast<std::size_t>(l.buoy_seg - 1)].ibuoy = 1;
+        line.nbuoy = 1;
+        line.buoys[0].nfz = l.buoy_nfz;
+        line.buoys[0].ibdty = 1;
+        for (std::size_t k = 0; k < l.buoy.size() && k < 17; ++k) line.buoys[0].rea[k] = l.buoy[k];
     }
     // Static shape: the one given, or the nodes spread along the chord by
     // unstretched length.
@@ -104,11 +108,8 @@ inline int build(const Line& l, fdlines::FdModel& m, int iw = 6, frame::Dialogue
     if (!l.shape.empty()) pts = l.shape;
     const float pos6[6] = {l.xfair, 0.0f, l.dfair, 0.0f, 0.0f, 0.0f};
     fdlines::FEMCTL(m, l.freq, l.watdep);
-    // The anchor's depth goes over as the tension routine hands over the
-    // characteristic's anchor coordinate: positive down.
     testsupport::ScriptedPort script;  // the model runs without the dialogue
-    fdlines::INISYS(m, segi, segr, buoi, buor, pts, tens, cur, pos6, l.watdep, l.danc,
-                    user != nullptr ? *user : script);
+    fdlines::INISYS(m, line, pts, tens, cur, pos6, l.watdep, user != nullptr ? *user : script);
     if (fdlines::BUILDFEM(m, iw) != 0) return -1;
     return fdlines::BUILDSYS(m, iw);
 }

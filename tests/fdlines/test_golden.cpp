@@ -309,6 +309,38 @@ GenLine generate(int icase) {
     return l;
 }
 
+// The line's definition made from the generated records, as the store's
+// reader makes it: the segments' words in the order of their records (the
+// stress-strain pairs: the stresses, then the strains), the twenty buoys,
+// the anchor's depth and the bottom contact.
+linestatics::LineDefinition definition_of(const GenLine& l) {
+    linestatics::LineDefinition d;
+    d.nseg = l.nseg;
+    d.ibotco = l.ibotco;
+    d.x3ganc = l.zanc;
+    for (int s = 0; s < l.nseg; ++s) {
+        const int* si = &l.iseg[static_cast<std::size_t>(5 * s)];
+        const float* sr = &l.rseg[static_cast<std::size_t>(29 * s)];
+        linestatics::SegmentDefinition g;
+        g.ieltyp = si[0], g.nel = si[1], g.ibuoy = si[2], g.nea = si[3], g.istrain = si[4];
+        g.sleng = sr[0], g.dia = sr[1], g.emod = sr[2], g.emfact = sr[3], g.uwiw = sr[4], g.watfac = sr[5];
+        g.cdn = sr[6], g.cdl = sr[7], g.brkstr = sr[8];
+        for (int k = 0; k < g.nea; ++k) {
+            g.stresses[static_cast<std::size_t>(k)] = sr[9 + k];
+            g.strains[static_cast<std::size_t>(k)] = sr[9 + g.nea + k];
+        }
+        d.segments.push_back(g);
+    }
+    for (int b = 0; b < linestatics::kMaxBuoys; ++b) {
+        linestatics::BuoyDefinition& y = d.buoys[static_cast<std::size_t>(b)];
+        y.nfz = l.ibuo[static_cast<std::size_t>(2 * b)];
+        y.ibdty = l.ibuo[static_cast<std::size_t>(2 * b + 1)];
+        for (int k = 0; k < linestatics::kBuoyReals; ++k)
+            y.rea[static_cast<std::size_t>(k)] = l.rbuo[static_cast<std::size_t>(17 * b + k)];
+    }
+    return d;
+}
+
 struct Result {
     int ierr = 0;
     std::vector<float> sd, sig, xmax, tz;
@@ -325,16 +357,11 @@ Result run_freadm(const GenLine& l, int icase, const fs::path& dir) {
     Result r;
     const std::size_t nn = static_cast<std::size_t>(l.nel + 1);
     r.sd.assign(nn, 0.0f), r.sig.assign(nn, 0.0f), r.xmax.assign(nn, 0.0f), r.tz.assign(nn, 0.0f);
-    const tension::ElementMethodLine line{.nseg = l.nseg,
-                                          .iseg = l.iseg,
-                                          .rseg = l.rseg,
+    const linestatics::LineDefinition def = definition_of(l);
+    const tension::ElementMethodLine line{.definition = def,
                                           .xnod = l.xnod,
                                           .tnod = l.tnod,
-                                          .ibuo = l.ibuo,
-                                          .rbuo = l.rbuo,
                                           .vcur = l.vcur,
-                                          .zanc = l.zanc,
-                                          .ibotco = l.ibotco,
                                           .voff = {l.voff[0], l.voff[1], l.voff[2], l.voff[3], l.voff[4], l.voff[5]},
                                           .wfm_count = 1000 + icase,
                                           .wfm = l.wfm,
@@ -345,7 +372,8 @@ Result run_freadm(const GenLine& l, int icase, const fs::path& dir) {
                                           .swav = l.swav,
                                           .watdep = l.watdep,
                                           .dur = l.dur};
-    r.ierr = tension::FREADM(line, {r.sd, r.sig, r.xmax, r.tz}, unit);
+    dialogue::UserPort user;
+    r.ierr = tension::FREADM(line, {r.sd, r.sig, r.xmax, r.tz}, unit, user);
     (void)plat::fio::close(unit);
     r.messages = testsupport::read_file(file);
     return r;
@@ -501,7 +529,7 @@ std::string run_steps(int icase) {
             cur[static_cast<std::size_t>(3 * (n - 1) + j - 1)] = l.vcur(j, n);
         }
     dialogue::UserPort user;
-    fdlines::INISYS(m, l.iseg, l.rseg, l.ibuo, l.rbuo, pts, l.tnod, cur, l.voff, l.watdep, l.zanc, user);
+    fdlines::INISYS(m, definition_of(l), pts, l.tnod, cur, l.voff, l.watdep, user);
     std::ostringstream o;
     o << "case " << icase << " nel " << l.nel << " nf " << nf << " wavekin " << wavekin << " lumped " << lumped;
     int ierr = fdlines::BUILDFEM(m, iw);

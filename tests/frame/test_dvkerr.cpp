@@ -201,6 +201,7 @@ TEST(DvkerrTest, EveryBannerFormIsTheEstablishedText) {
         {Banner::return_mixed_routine, "WAMPAR", "", "***  Error return from routine WAMPAR  ***"},
         {Banner::return_from_routine, "FD1SEA", "", "*** ERROR RETURN FROM ROUTINE - FD1SEA - ***"},
         {Banner::return_from_routine_open, "AXIALSTIFF", "", "*** ERROR RETURN FROM ROUTINE - AXIALSTIFF ***"},
+        {Banner::in_lower_colon, "FREADM", "Error return from BUILDFEM", "ERROR in FREADM: Error return from BUILDFEM"},
         {Banner::library, "DRAK", "   ", "**DRAK ERROR   "},
         {Banner::plain, "IGNORED", " in routine LTS_STORE", "*** ERROR *** in routine LTS_STORE"},
         {Banner::plain_open, "IGNORED", " in reading wave spectrum", "*** ERROR in reading wave spectrum"},
@@ -225,6 +226,7 @@ TEST(DvkerrTest, BannerPlacesWriteWhatTheFormatsWrote) {
     };
     const Case cases[] = {
         {{}, "(A)"},
+        {{.indent = 1}, "*"},
         {{.indent = 5}, "(5X,A)"},
         {{.before = 1, .indent = 7}, "(/7X,A)"},
         {{.before = 2, .indent = 12}, "(/,/,12X,A)"},

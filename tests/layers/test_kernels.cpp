@@ -1,11 +1,13 @@
 // The kernels' check.  The numerical kernels take their data and their
 // dialogue from their callers: the catenary and the cable finite-element
-// statics and the tabulation of a line characteristic (with its look-ups)
-// never name the model's mooring store (they read the line's definition),
-// and the kernels that put questions, pauses and texts to the user or read
-// its print levels (the line statics, the thruster allocation, the
-// simplified dynamic model) never include the dialogue library (they use
-// the port their caller hands in).  Each rule lists the folders and files it
+// statics, the tabulation of a line characteristic (with its look-ups), the
+// line look-ups and the fairlead geometry, and the line dynamics (the
+// simplified dynamic model, its drag linearisation, the element method and
+// its line model) never name the model's mooring store (they read the line's
+// definition), and the kernels that put questions, pauses and texts to the
+// user or read its print levels (the line statics, the thruster allocation,
+// the simplified dynamic model, the element method and its line model) never
+// include the dialogue library (they use the port their caller hands in).  Each rule lists the folders and files it
 // holds for and the texts that must not stand in them; the small tree below
 // shows that the check finds each kind.
 #include <gtest/gtest.h>
@@ -37,14 +39,17 @@ const std::vector<Rule>& rules() {
         {"the model's mooring store",
          {"linestatics/catenary/", "linestatics/cablefe/", "linestatics/characteristic/licha.hpp",
           "linestatics/characteristic/licha.cpp", "linestatics/characteristic/xlzlten.hpp",
-          "linestatics/characteristic/xlzlten.cpp"},
+          "linestatics/characteristic/xlzlten.cpp", "linestatics/lookup.hpp", "linestatics/lookup.cpp",
+          "linestatics/fairgl.hpp", "linestatics/fairgl.cpp", "tension/simpledyn.hpp", "tension/simpledyn.cpp",
+          "tension/dynlin.hpp", "tension/dynlin.cpp", "tension/freadm.hpp", "tension/freadm.cpp", "fdlines/"},
          R"(MOORSYS|MOORDIM|model/moorsys\.hpp)"},
         {"the dialogue library",
          {"linestatics/catenary/", "linestatics/cablefe/", "linestatics/characteristic/licha.hpp",
           "linestatics/characteristic/licha.cpp", "linestatics/characteristic/inimoor.hpp",
           "linestatics/characteristic/inimoor.cpp", "linestatics/characteristic/xlzlten.hpp",
           "linestatics/characteristic/xlzlten.cpp", "positioning/thrall.hpp", "positioning/thrall.cpp",
-          "tension/simpledyn.hpp", "tension/simpledyn.cpp"},
+          "tension/simpledyn.hpp", "tension/simpledyn.cpp", "tension/freadm.hpp", "tension/freadm.cpp",
+          "fdlines/"},
          R"re(^\s*#\s*include\s*["<]dialogue/)re"},
     };
     return r;

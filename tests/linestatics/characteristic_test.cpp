@@ -243,22 +243,21 @@ TEST(Xlten, BelowInsideBeyondAndTooFewPoints) {
 
 TEST(Fairgl, ThreeAndSixComponents) {
     lstest::clear_model();
-    model::MOORING_PTRS.zref = 2.0f;
     const std::array<float, 3> fl{10.0f, 0.0f, 5.0f}, anc{110.0f, 0.0f, 207.0f};
     float xh, dir, zl;
     int st;
     const std::array<float, 3> p3{0.0f, 0.0f, 0.0f};
-    FAIRGL(fl, p3, anc, xh, dir, zl, st);
+    FAIRGL(fl, p3, 2.0f, anc, xh, dir, zl, st);  // the reference point 2 m deep
     EXPECT_EQ(st, 0);
     EXPECT_NEAR(xh, 100.0f, 1e-4f);
     EXPECT_NEAR(dir, 0.0f, 1e-6f);
     EXPECT_NEAR(zl, 200.0f, 1e-4f);
     const std::array<float, 6> p6{0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.5707964f};
-    FAIRGL(fl, p6, anc, xh, dir, zl, st);
+    FAIRGL(fl, p6, 50.0f, anc, xh, dir, zl, st);  // six components carry their own depth
     EXPECT_NEAR(xh, std::hypot(110.0f, 10.0f), 1e-3f);
     EXPECT_NEAR(zl, 201.0f, 1e-4f);
     const std::array<float, 4> p4{};
-    FAIRGL(fl, p4, anc, xh, dir, zl, st);
+    FAIRGL(fl, p4, 2.0f, anc, xh, dir, zl, st);
     EXPECT_EQ(st, -1);
 }
 
@@ -276,8 +275,9 @@ TEST(LineLookups, LinokLingeoAndCurrentComponents) {
     lstest::define_characteristic(2, 2, {Seg{}}, 0, 0, 0, 3);
     lstest::define_line(1, 1);
     lstest::define_line(2, 2);
-    EXPECT_FALSE(LINGEO(1));
-    EXPECT_TRUE(LINGEO(2));
+    EXPECT_FALSE(LINGEO(line_definition(1)));
+    EXPECT_TRUE(LINGEO(line_definition(2)));
+    EXPECT_FALSE(LINGEO(line_definition(0)));  // no line
     const std::vector<float> sp{1.0f, 1.0f}, dir{0.3f, 0.3f + 1.5707964f};
     std::vector<float> c1(2, 9.0f), c2(2, 9.0f);
     int ierr = 0;

@@ -91,6 +91,46 @@ TEST(LineDefinition, CarriesTheCharacteristicSegmentsAndBuoysOfTheStore) {
     EXPECT_TRUE(line.current.z.empty());
 }
 
+// What the line dynamics take besides: the places of the fairlead and the
+// anchor, the current switch, each segment's breaking load and strain
+// switch, and the characteristic's tables as views of the line's slot of the
+// store, so that an interpolation in them reads the store's own values.
+TEST(LineDefinition, CarriesThePlacesTheBreakingLoadsAndTheTablesOfTheLine) {
+    chain_wire_chain();
+    MOORSYS.tpx1(4) = 31.0f, MOORSYS.tpx2(4) = -7.0f;
+    MOORSYS.x1ganc(4) = 1500.0f, MOORSYS.x2ganc(4) = -220.0f;
+    MOORSYS.icurli(2) = 1;
+    for (int k = 1; k <= 3; ++k) MOORSYS.brkstr(6 + k) = 1.0e6f * static_cast<float>(k), MOORSYS.istrain(6 + k) = k;
+    for (int p = 1; p <= 20; ++p) {
+        MOORSYS.xllc(p, 1, 4) = 100.0f * static_cast<float>(p);
+        MOORSYS.tenslc(p, 1, 4) = 1.0e4f * static_cast<float>(p);
+        MOORSYS.frexlc(p, 1, 4) = 5.0f * static_cast<float>(p);
+    }
+    MOORSYS.zllc(1, 2) = 268.0f;
+    const LineDefinition line = line_definition(4);
+    EXPECT_EQ(line.fairlead(), (std::array<float, 3>{31.0f, -7.0f, 12.0f}));
+    EXPECT_EQ(line.anchor(), (std::array<float, 3>{1500.0f, -220.0f, 280.0f}));
+    EXPECT_EQ(line.icurli, 1);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(line.segment(k).brkstr, 1.0e6f * static_cast<float>(k)) << k;
+        EXPECT_EQ(line.segment(k).istrain, k) << k;
+    }
+    const LineTables& t = line.tables;
+    EXPECT_EQ(t.xl(7, 1), 700.0f);
+    EXPECT_EQ(t.tens(20, 1), 2.0e5f);
+    EXPECT_EQ(t.frexc(3, 1), 15.0f);
+    EXPECT_EQ(t.zllc[0], 268.0f);
+    // The table with the friction excess in the tension slot, at a tabulated
+    // point: the store's value comes back.
+    CharValues r;
+    int ipos = 0, ist = 0;
+    XLZLTEN(0, 700.0f, 268.0f, line.table(t.frexc), r, ipos, ist, 6);
+    EXPECT_EQ(ist, 0);
+    EXPECT_NEAR(r.tens, 35.0f, 1e-3f);
+    // A line without a characteristic has no tables to view.
+    EXPECT_EQ(line_definition(9).tables.tens.p, nullptr);
+}
+
 // The line's own numbers go into the methods' messages; a line whose
 // segments lie outside the segment table, or that has none, is refused by
 // both methods with their own message.

@@ -122,17 +122,25 @@ TEST(LineariseDrag, AgreesWithABisectionOfTheSameEquation) {
     }
 }
 
-// The test chain (line 1, one segment, its characteristic's elements) at
-// the horizontal distance XHOR with its upper end 10 m and its anchor 300 m
-// deep, moving along ANGLE with the spectrum S over W (standard deviation
-// SIGMA, mean period TZ); RSEG in place of the segment's reals when given.
-LineMotion chain_motion(float xhor, float angle, const std::vector<float>& w, const std::vector<float>& s, float sigma,
-                        float tz, std::span<const float> rseg = {}) {
-    auto& M = tentest::MOORSYS;
-    return {.lineno = 1, .xhor = xhor, .angle = angle, .nfre = static_cast<int>(w.size()), .freq = w, .smot = s,
-            .sigma = sigma, .tz = tz, .nseg = 1, .nel = M.nelt(1), .ibotco = 1, .anbot = 0.0f, .zup = 10.0f,
-            .zanc = 300.0f, .nrec = 5, .iseg = M.segint.span_at(5, 1, 1),
-            .rseg = rseg.empty() ? M.segrea.span_at(29, 1, 1) : rseg, .linpty = 2};
+// The test chain LINE (line 1's definition: one segment, its anchor 300 m
+// deep on a bottom it rests on) at the horizontal distance XHOR with its
+// upper end 10 m deep, moving along ANGLE with the spectrum S over W
+// (standard deviation SIGMA, mean period TZ).
+LineMotion chain_motion(const linestatics::LineDefinition& line, float xhor, float angle, const std::vector<float>& w,
+                        const std::vector<float>& s, float sigma, float tz) {
+    return {.line = line, .xhor = xhor, .angle = angle, .nfre = static_cast<int>(w.size()), .freq = w, .smot = s,
+            .sigma = sigma, .tz = tz, .nel = tentest::MOORSYS.nelt(1), .zup = 10.0f};
+}
+
+// Line 1 as the store holds it, checked against the chain it should be.
+linestatics::LineDefinition chain_definition() {
+    linestatics::LineDefinition line = linestatics::line_definition(1);
+    EXPECT_EQ(line.segments.size(), 1u);
+    EXPECT_EQ(line.x3ganc, 300.0f);
+    EXPECT_EQ(line.ibotco, 1);
+    EXPECT_EQ(line.anbot, 0.0f);
+    EXPECT_EQ(line.linpty, 2);
+    return line;
 }
 
 class DynlinLine : public ::testing::Test {
@@ -151,6 +159,7 @@ protected:
 
 TEST_F(DynlinLine, LowFrequencyTransferFunctionIsTheCatenarysQuasiStaticStiffness) {
     ASSERT_EQ(tentest::chain_line(), 0);
+    const linestatics::LineDefinition line = chain_definition();
     const float xhor = tentest::MOORSYS.xhor(1);
     std::vector<float> w = grid(0.05f, 2.0f, 40);
     w.insert(w.begin(), 1.0e-3f);
@@ -164,7 +173,7 @@ TEST_F(DynlinLine, LowFrequencyTransferFunctionIsTheCatenarysQuasiStaticStiffnes
     float tens = 0, gdampq = 0, upstv = 0;
     int ierr = 1;
     GeometricModel g;
-    DYNLIN(chain_motion(xhor, angle, w, s, sigma, 8.0f), plat::fm::water_density_f, tens, trf, gdampq, upstv, 66, ierr,
+    DYNLIN(chain_motion(line, xhor, angle, w, s, sigma, 8.0f), plat::fm::water_density_f, tens, trf, gdampq, upstv, 66, ierr,
            &g);
     ASSERT_EQ(ierr, 0) << messages();
     // The mean tension and the quasi-static stiffness of the closed form.
@@ -185,6 +194,7 @@ TEST_F(DynlinLine, LowFrequencyTransferFunctionIsTheCatenarysQuasiStaticStiffnes
 
 TEST_F(DynlinLine, WithoutDragTheTransferFunctionHasItsClosedForm) {
     ASSERT_EQ(tentest::chain_line(0.0f, 0.0f), 0);
+    const linestatics::LineDefinition line = chain_definition();
     auto& M = tentest::MOORSYS;
     const std::vector<float> w = grid(0.05f, 3.0f, 60);
     const std::vector<float> s = motion_spectrum(w);
@@ -192,7 +202,7 @@ TEST_F(DynlinLine, WithoutDragTheTransferFunctionHasItsClosedForm) {
     float tens = 0, gdampq = -1, upstv = 0;
     int ierr = 1;
     GeometricModel g;
-    DYNLIN(chain_motion(M.xhor(1), 0.3f, w, s, 1.5f, 9.0f), plat::fm::water_density_f, tens, trf, gdampq, upstv, 66,
+    DYNLIN(chain_motion(line, M.xhor(1), 0.3f, w, s, 1.5f, 9.0f), plat::fm::water_density_f, tens, trf, gdampq, upstv, 66,
            ierr, &g);
     ASSERT_EQ(ierr, 0) << messages();
     EXPECT_EQ(g.clin, 0.0f);
@@ -207,6 +217,7 @@ TEST_F(DynlinLine, WithoutDragTheTransferFunctionHasItsClosedForm) {
 
 TEST_F(DynlinLine, TooManyFrequenciesAndAFailedConfigurationAreReported) {
     ASSERT_EQ(tentest::chain_line(), 0);
+    linestatics::LineDefinition line = chain_definition();
     auto& M = tentest::MOORSYS;
     for (int n : {500, 501}) {
         const std::vector<float> w = grid(0.01f, 3.0f, n);
@@ -214,7 +225,7 @@ TEST_F(DynlinLine, TooManyFrequenciesAndAFailedConfigurationAreReported) {
         std::vector<float> trf(w.size());
         float tens = 0, gd = 0, up = 0;
         int ierr = 0;
-        DYNLIN(chain_motion(M.xhor(1), 0.0f, w, s, 1.0f, 8.0f), plat::fm::water_density_f, tens, trf, gd, up, 66, ierr);
+        DYNLIN(chain_motion(line, M.xhor(1), 0.0f, w, s, 1.0f, 8.0f), plat::fm::water_density_f, tens, trf, gd, up, 66, ierr);
         EXPECT_EQ(ierr, n == 500 ? 0 : -1);
     }
     const std::string m = messages();
@@ -226,14 +237,18 @@ TEST_F(DynlinLine, TooManyFrequenciesAndAFailedConfigurationAreReported) {
     std::vector<float> trf(w.size(), -7.0f);
     float tens = 0, gd = 0, up = 0;
     int ierr = 0;
-    DYNLIN(chain_motion(2000.0f, 0.0f, w, s, 1.0f, 8.0f), plat::fm::water_density_f, tens, trf, gd, up, 66, ierr);
+    DYNLIN(chain_motion(line, 2000.0f, 0.0f, w, s, 1.0f, 8.0f), plat::fm::water_density_f, tens, trf, gd, up, 66, ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(trf[0], -7.0f);
-    // Segment records of no length: no stiffness to divide by.
-    std::vector<float> rseg(M.segrea.span_at(29, 1, 1).begin(), M.segrea.span_at(29, 1, 1).end());
-    rseg[0] = 0.0f;
+    // A force-strain table whose strain falls as the stress rises: the
+    // configuration follows it, but its secant modulus between the two
+    // configurations is negative, so the line has no axial stiffness.
+    linestatics::SegmentDefinition& g = line.segments[0];
+    g.nea = 2, g.istrain = 2;
+    g.stresses[0] = 1.0e8f, g.stresses[1] = 4.0e8f;
+    g.strains[0] = 0.002f, g.strains[1] = 0.001f;
     ierr = 0;
-    DYNLIN(chain_motion(M.xhor(1), -0.7f, w, s, 1.0f, 8.0f, rseg), plat::fm::water_density_f, tens, trf, gd, up, 66,
+    DYNLIN(chain_motion(line, M.xhor(1), -0.7f, w, s, 1.0f, 8.0f), plat::fm::water_density_f, tens, trf, gd, up, 66,
            ierr);
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(trf[0], -7.0f);

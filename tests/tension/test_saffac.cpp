@@ -26,7 +26,8 @@ struct Out {
 
 Out saffac(const char* mode, int idyn, float tfl, float tflm, std::vector<float> pos = {0, 0, 0}) {
     Out o;
-    SAFFAC(6, 1, mode, idyn, tfl, tflm, pos, o.x, o.t, o.a, o.tt, o.ts, o.q, o.sf, o.ierr);
+    const linestatics::LineDefinition line = linestatics::line_definition(1);
+    SAFFAC(6, line, mode, idyn, tfl, tflm, pos, 0.0f, o.x, o.t, o.a, o.tt, o.ts, o.q, o.sf, o.ierr);
     return o;
 }
 
@@ -89,7 +90,8 @@ TEST(Saffac, AVesselPositionOfTheWrongLengthIsReported) {
     ASSERT_EQ(plat::fio::open({.unit = 67, .file = (dir / "m.txt").string(), .status = "REPLACE"}), 0);
     ASSERT_EQ(tentest::chain_line(), 0);
     Out o;
-    SAFFAC(67, 1, "MAX", 0, 8.0e5f, 0.0f, std::vector<float>{0, 0, 0, 0}, o.x, o.t, o.a, o.tt, o.ts, o.q, o.sf, o.ierr);
+    SAFFAC(67, linestatics::line_definition(1), "MAX", 0, 8.0e5f, 0.0f, std::vector<float>{0, 0, 0, 0}, 0.0f, o.x, o.t,
+           o.a, o.tt, o.ts, o.q, o.sf, o.ierr);
     EXPECT_EQ(o.ierr, -1);
     EXPECT_EQ(o.tt[0], -1.0f);  // nothing written
     (void)plat::fio::close(67);

@@ -44,10 +44,10 @@ protected:
     Result run(int itrfil, float sigma, float dur = 10800.0f, int iprint = 0, int level = 1) {
         Result r;
         auto& M = tentest::MOORSYS;
-        const LineMotion m{.lineno = 1, .xhor = M.xhor(1), .angle = -0.7f, .nfre = static_cast<int>(w_.size()),
-                           .freq = w_, .smot = s_, .sigma = sigma, .tz = 9.0f, .nseg = 1, .nel = M.nelt(1),
-                           .ibotco = 1, .anbot = 0.0f, .zup = 10.0f, .zanc = 300.0f, .nrec = 5,
-                           .iseg = M.segint.span_at(5, 1, 1), .rseg = M.segrea.span_at(29, 1, 1), .linpty = 2};
+        // Line 1 as the store holds it: its anchor 300 m deep on a bottom it rests on.
+        const linestatics::LineDefinition line = linestatics::line_definition(1);
+        const LineMotion m{.line = line, .xhor = M.xhor(1), .angle = -0.7f, .nfre = static_cast<int>(w_.size()),
+                           .freq = w_, .smot = s_, .sigma = sigma, .tz = 9.0f, .nel = M.nelt(1), .zup = 10.0f};
         TensionStats st{r.sigt, r.signt, r.text, r.tzt};
         testsupport::ScriptedPort user;  // the results print level
         user.words[frame::port_words::results_print_level] = level;
