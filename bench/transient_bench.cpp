@@ -28,6 +28,7 @@
 #include "model/run.hpp"
 #include "model/syssta.hpp"
 #include "system/rmoor.hpp"
+#include "tests/support/scripted_port.hpp"
 
 namespace {
 
@@ -105,13 +106,13 @@ void BM_WAVFOR_Jonswap(benchmark::State& state) {
     sea.n = 2;
     sea.dir = 210.0f * kPi / 180.0f;
     environment::set_sea_state(sea);
-    const environment::WaveTable t = environment::WAVSPC();
+    const environment::WaveTable t = environment::WAVSPC(testsupport::ScriptedPort{});
     const int nfo = t.nf() / 2;
     std::vector<float> om(static_cast<std::size_t>(nfo));
     plat::Array3<float> sf(nfo, 3, 3);
     for (auto _ : state) {
         int ist = 0;
-        environment::WAVFOR(0.0f, om, sf, 6, ist);
+        environment::WAVFOR(0.0f, om, sf, 6, ist, testsupport::ScriptedPort{});
         if (ist != 0) state.SkipWithError("WAVFOR failed");
         benchmark::DoNotOptimize(sf.data());
     }

@@ -13,6 +13,7 @@
 #include "environment/forces.hpp"
 #include "environment/wafor.hpp"
 #include "environment/wavspc.hpp"
+#include "dialogue/ask.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
 #include "model/vessel_dat.hpp"
@@ -80,7 +81,8 @@ void FMTOT(std::span<float> FORCE, std::span<const float> STATE, std::span<const
     }
 
     if (vd.cwad_present != 0) {
-        const environment::WaveTable sea = environment::WAVSPC();
+        const dialogue::UserPort user;  // the spectrum is printed at the dialogue's file print level
+        const environment::WaveTable sea = environment::WAVSPC(user);
         if (frame::ERRGET()) {
             ISTAT = -1;
             return;

@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "graphics/devices/xscreen.hpp"
+#include "graphics/kernel/device_types.hpp"
 
 namespace dialogue {
 
@@ -133,7 +134,7 @@ bool edit_input(std::string& input, int code);
 inline constexpr std::size_t kInputLimit = 132;
 
 /// Screen device code of the menu window.
-inline constexpr int kScreenDevice = 72;
+inline constexpr int kScreenDevice = graphics::device_code(graphics::Device::screen);
 
 /// A rectangle xmin, xmax, ymin, ymax in an area's pixels.
 using Rect = std::array<float, 4>;

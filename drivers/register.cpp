@@ -7,19 +7,24 @@
 #include "drivers/postscript.hpp"
 #include "drivers/svg.hpp"
 #include "drivers/vplot.hpp"
+#include "graphics/kernel/device_types.hpp"
 #include "graphics/kernel/ordblk.hpp"
 
 namespace drivers {
 
 void register_plot_drivers()
 {
+    using graphics::Device;
     struct Entry {
-        int type;
+        Device device;
         graphics::DriverEntry entry;
     };
-    static constexpr Entry table[] = {{58, PSCDRV}, {56, CGMDRV}, {23, SVGDRV}, {62, HG2DRV}, {14, VPFDRV},
-                                      {5, HP7475},  {10, HP7470}, {18, HP7580}, {44, HP7550}, {47, HP7440}};
-    for (const Entry& e : table) (void)graphics::DEVREG(e.type, e.entry);
+    static constexpr Entry table[] = {{Device::postscript, PSCDRV}, {Device::cgm, CGMDRV},
+                                      {Device::svg, SVGDRV},        {Device::hpgl2, HG2DRV},
+                                      {Device::vector_file, VPFDRV}, {Device::hp7475, HP7475},
+                                      {Device::hp7470, HP7470},     {Device::hp7580, HP7580},
+                                      {Device::hp7550, HP7550},     {Device::hp7440, HP7440}};
+    for (const Entry& e : table) (void)graphics::DEVREG(graphics::device_type(e.device), e.entry);
 }
 
 }  // namespace drivers

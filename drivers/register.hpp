@@ -5,9 +5,9 @@
 
 namespace drivers {
 
-/// Enters PSCDRV (type 58), CGMDRV (56), SVGDRV (23), HG2DRV (62), VPFDRV
-/// (14) and the pen-plotter entries HP7475 (5), HP7470 (10), HP7580 (18),
-/// HP7550 (44) and HP7440 (47) as the drivers of their device types.
+/// Enters PSCDRV, CGMDRV, SVGDRV, HG2DRV, VPFDRV and the pen-plotter entries
+/// HP7475, HP7470, HP7580, HP7550 and HP7440 as the drivers of their devices'
+/// types (graphics::DEVICE_TYPES, graphics/kernel/device_types.hpp).
 void register_plot_drivers();
 
 }  // namespace drivers

@@ -45,48 +45,57 @@ std::string line(std::string_view fmt, std::string_view before, float v, std::st
 
 // ------------------------------------------------------------ wind
 
-const char* wind_name(char code) {
-    switch (code) {
-        case 'D': return "Davenport";
-        case 'H': return "Harris";
-        case 'I':
-        case 'N': return "ISO";
-        case 'A': return "API";
-        default: return "";
-    }
+std::string_view wind_name(char code) {
+    const GustKindRow* k = gust_kind_named(code);
+    return k != nullptr ? k->name : "";
 }
 
 void show_wind() {
     const auto& w = model::WINDAT;
     std::vector<std::string> l;
-    l.push_back(std::string("WIND:  Spectrum type........... : ") + wind_name(w.WINSPC));
+    l.push_back("WIND:  Spectrum type........... : " + std::string(wind_name(w.WINSPC)));
     l.push_back(line("(A,F7.2,A)", "       Mean speed ............. : ", w.WINSPD, " m/s"));
     l.push_back(line("(A,F7.1,A)", "       Heightion .............. : ", w.WINHGT, " m"));
     l.push_back(line("(A,F7.2,A)", "       Direction .............. : ", w.WINDRN * plat::fm::rad_to_deg_f, " deg."));
-    if (w.WINSPC == 'D' || w.WINSPC == 'H') {
-        l.push_back(line("(A,F7.0,A)", "       Scale length ........... : ", w.WINSCL, " m"));
-        l.push_back(line("(A,F7.4,A)", "       Surface drag coefficient : ", w.WINCDR, ""));
-    } else if (w.WINSPC == 'A') {
-        l.push_back(line("(A,F7.4,A)", "       Frequency factor ....... : ", w.WINFRQ, ""));
-    }
+    if (const GustKindRow* k = gust_kind(w.WINSPC))
+        for (const GustValue& v : k->values)
+            l.push_back(line("(A," + std::string(v.shown_field) + ",A)", v.shown, w.*v.value, v.shown_after));
     dialogue::WRTEXT(1, 1, static_cast<int>(l.size()), l);
+}
+
+// "Spectrum types:  D = Davenport" and the other kinds under it.
+std::vector<std::string> gust_types() {
+    std::vector<std::string> l;
+    for (const GustKindRow& k : GUST_KINDS)
+        l.push_back((l.empty() ? "Spectrum types:  " : std::string(17, ' ')) + k.code + " = " + std::string(k.name));
+    return l;
+}
+
+// "Choose type (D, H, I or A)": the kinds' codes.
+std::string gust_question() {
+    std::string q = "Choose type (";
+    for (std::size_t i = 0; i < GUST_KINDS.size(); ++i) {
+        if (i > 0) q += i + 1 == GUST_KINDS.size() ? " or " : ", ";
+        q += GUST_KINDS[i].code;
+    }
+    return q + ")";
 }
 
 bool wind_dialogue(EnvDialogue& d) {
     auto& w = model::WINDAT;
+    const std::string question = gust_question();
     show_wind();
     // The spectrum code, asked until it is one of D, H, I (or N) and A.
     char dflt = w.WINSPC;
     for (;;) {
         int st = -1;
         while (st < 0 && !d.batch_failed) {
-            const std::vector<std::string> types{"Spectrum types:  D = Davenport", "                 H = Harris",
-                                                 "                 I = ISO", "                 A = API"};
-            dialogue::WRTEXT(1, 1, 4, types);
+            const std::vector<std::string> types = gust_types();
+            dialogue::WRTEXT(1, 1, static_cast<int>(types.size()), types);
             std::string ans = plat::pad(std::string(1, dflt), 16);
             int ident = dialogue::VORNGET(dialogue::vp::NWCK);
             dialogue::VORNSET(dialogue::vp::NWCK, 4);
-            st = d.ask_text("Choose type (D, H, I or A)", ans);
+            st = d.ask_text(question, ans);
             dialogue::VORNSET(dialogue::vp::NWCK, ident);
             const std::string_view t = plat::trim(ans);
             w.WINSPC = t.empty() ? ' ' : t[0];
@@ -94,26 +103,23 @@ bool wind_dialogue(EnvDialogue& d) {
         if (d.batch_failed) return false;
         std::string c(1, w.WINSPC);
         dialogue::VORNUPC(c);
-        w.WINSPC = c[0] == 'N' ? 'I' : c[0];
-        if (w.WINSPC == 'D' || w.WINSPC == 'H' || w.WINSPC == 'I' || w.WINSPC == 'A') break;
+        const GustKindRow* named = gust_kind_named(c[0]);
+        w.WINSPC = named != nullptr ? named->code : c[0];
+        if (named != nullptr) break;
         dialogue::WRTEXT(1, 1, " " + frame::banner_text(frame::Banner::plain, {}));
-        if (d.refuse_in_batch("Choose type (D, H, I or A)")) return false;
+        if (d.refuse_in_batch(question)) return false;
         dflt = w.WINSPC;
     }
     (void)d.ask("Mean wind speed (m/s)", 0.0f, 500.0f, w.WINSPD);
-    const float hlow = w.WINSPC == 'I' ? 1.1f * ISOHMIN(w.WINSPD) : 0.1f;
+    const GustKindRow& kind = *gust_kind(w.WINSPC);
+    const float hlow = kind.lowest_height != nullptr ? kind.lowest_height(w.WINSPD) : 0.1f;
     (void)d.ask("Height (m)", hlow, 100000.0f, w.WINHGT);
     float deg = w.WINDRN * plat::fm::rad_to_deg_f;
     (void)d.ask("Wind direction (deg)", -360.0f, 360.0f, deg);
     w.WINDRN = std::fmod(deg * plat::fm::deg_to_rad_f, 2.0f * plat::fm::pi_f);
     const std::array<float, 8> v{w.WINSPD, w.WINHGT, w.WINDRN * plat::fm::rad_to_deg_f, 0, 0, 0, 0, 0};
     if (!d.group(v, {"MEAN WIND SPEED", "REF HEIGHT", "WIND DIR"})) return false;
-    if (w.WINSPC == 'D' || w.WINSPC == 'H') {
-        (void)d.ask("Scale length (m)", 1.0f, 100000.0f, w.WINSCL);
-        (void)d.ask("Surface drag coefficient", 0.0f, 0.2f, w.WINCDR);
-    } else if (w.WINSPC == 'A') {
-        (void)d.ask("Frequency parameter", 0.0001f, 10.0f, w.WINFRQ);
-    }
+    for (const GustValue& v : kind.values) (void)d.ask(v.question, v.lo, v.hi, w.*v.value);
     return true;
 }
 

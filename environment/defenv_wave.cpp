@@ -12,6 +12,7 @@
 #include "dialogue/rasciin.hpp"
 #include "environment/defenv_detail.hpp"
 #include "environment/seastate.hpp"
+#include "environment/spectrum_kinds.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/pgexit.hpp"
 #include "frame/dvkerr.hpp"
@@ -29,14 +30,19 @@ namespace fio = plat::fio;
 
 namespace {
 
-// The dialogue's own last answers for parameters that share slots with other types.
-struct WaveDefaults {
-    float beta = 1.25f, siga = 0.07f, sigb = 0.09f;  // JONSWAP
-    float lambda1 = 1.0f, hs2 = 0.0f, tp2 = 10.0f;   // Ochi-Hubble
-    float dir2 = 0.0f;                               // Ochi-Hubble direction 2, rad
+// The dialogue's own last answers to the values that a kind offers so
+// (SPECTRUM_KINDS: Offered::last), before any answer the question's first value.
+struct LastAnswers {
+    std::array<float, kSeaValues> value{};
+    LastAnswers() {
+        for (const SpectrumKindRow& k : SPECTRUM_KINDS)
+            for (const Question& q : k.asks)
+                if (q.offered == Offered::last) value[static_cast<std::size_t>(q.value)] = q.first;
+    }
+    float& operator[](SeaValue v) { return value[static_cast<std::size_t>(v)]; }
 };
-WaveDefaults g_def;
-const bool g_def_kept = model::keep_for_run(g_def);
+LastAnswers g_last;
+const bool g_last_kept = model::keep_for_run(g_last);
 
 constexpr int kSpecUnit = 17;      // unit of the numerical spectrum file
 constexpr int kInRows = 501, kInCols = 26;
@@ -47,87 +53,46 @@ std::string value_line(std::string_view before, float v, std::string_view field,
 
 // ------------------------------------------------------------ V2: the present wave definition
 
+// One line of the kind's parameters, its value in the line's own field.
+std::string shown_line(const SeaState& s, const ValueLine& l) {
+    const std::string f = "(A," + std::string(l.field) + ",A)";
+    if (is_count(l.value)) return fio::format(f, l.before, sea_count(l.value), l.after);
+    return fio::format(f, l.before, sea_value(s, l.value), l.after);
+}
+
 void show_wave(const SeaState& s) {
     std::vector<std::string> l;
-    const WaveShape& w = s.shape;
-    auto hs = [&] { l.push_back(value_line("HS    = ", w.hs, "F7.2", " m   (Significant wave height)")); };
-    auto dir = [&] { l.push_back(value_line("DIR   = ", s.dir * plat::fm::rad_to_deg_f, "F7.2", " deg")); };
-    switch (s.type) {
-        case SPEC_PM1:
-            l = {"WAVE    : PM-1 (One-parameter Pierson-Moskowitz spectrum)", ""};
-            hs();
-            dir();
-            break;
-        case SPEC_PM2:
-            l = {"WAVE    : PM-2 (Two-parameter Pierson-Moskowitz spectrum)", ""};
-            hs();
-            l.push_back(value_line("TZ    = ", w.period, "F7.2", " s   (Zero crossing period)"));
-            dir();
-            break;
-        case SPEC_JONSWAP: {
-            const JonswapForm j = w.jonswap();
-            l = {"WAVE    : JONSWAP SPECTRUM", ""};
-            hs();
-            l.push_back(value_line("TP    = ", w.period, "F6.3", " s     (Peak period)"));
-            l.push_back(value_line("BETA  = ", j.beta, "F6.3", "       (Form parameter)"));
-            l.push_back(value_line("GAMMA = ", j.gamma, "F6.3", "       (Peakedness parameter)"));
-            l.push_back(value_line("SIGA  = ", j.siga, "F6.3", "       (Spectrum width parameter)"));
-            l.push_back(value_line("SIGB  = ", j.sigb, "F6.3", "       (Spectrum width parameter)"));
-            dir();
-            break;
-        }
-        case SPEC_NUM:
-            l = {"WAVE    : NUM (Numerical wave spectrum)", ""};
-            l.push_back(fio::format("(A,I4,A)", "NF    = ", SPECTAB.NF, " (Number of frequencies)"));
-            l.push_back(fio::format("(A,I4,A)", "ND    = ", SPECTAB.ND, " (Number of directions)"));
-            break;
-        case SPEC_DPS:
-            l = {"WAVE    : DPS (Double-Peaked Spectrum)", ""};
-            hs();
-            l.push_back(value_line("TP    = ", w.period, "F6.3", " s     (Peak period)"));
-            dir();
-            break;
-        case SPEC_OH: {
-            const OchiHubbleForm o = w.ochi_hubble();
-            l = {"WAVE    : OH (Ochi-Hubble Spectrum)", ""};
-            l.push_back(value_line("HS1     = ", w.hs, "F6.2", " m   (Significant wave height 1)"));
-            l.push_back(value_line("TP1     = ", w.period, "F6.2", " s   (Peak period 1)"));
-            l.push_back(value_line("LAMBDA1 = ", o.lambda1, "F6.2", "     (Peakedness 1)"));
-            l.push_back(value_line("DIR1    = ", s.dir * plat::fm::rad_to_deg_f, "F6.2", " deg (Propagation direction 1)"));
-            l.push_back(value_line("HS2     = ", o.hs2, "F6.2", " m   (Significant wave height 2)"));
-            l.push_back(value_line("TP2     = ", o.tp2, "F6.2", " s   (Peak period 2)"));
-            l.push_back(value_line("LAMBDA2 = ", o.lambda2, "F6.2", "     (Peakedness 2)"));
-            l.push_back(value_line("DIR2    = ", o.dir2 * plat::fm::rad_to_deg_f, "F6.2", " deg (Propagation direction 2)"));
-            break;
-        }
-        default:
-            l = {fio::format("(A,I0)", "WAVE    : Unknown spectrum type ", s.type), ""};
-            break;
+    if (const SpectrumKindRow* k = spectrum_kind(s.type)) {
+        l = {std::string(k->shown), ""};
+        for (const ValueLine& v : k->shows) l.push_back(shown_line(s, v));
+    } else {
+        l = {fio::format("(A,I0)", "WAVE    : Unknown spectrum type ", s.type), ""};
     }
     l.push_back(fio::format("(A,I2,A)", "          Short-crested representation : COS^(", s.n, ")"));
     dialogue::WRTEXT(1, 1, static_cast<int>(l.size()), l);
 }
 
-const char* type_name(int type) {
-    switch (type) {
-        case SPEC_PM1: return "PM-1   ";
-        case SPEC_PM2: return "PM-2   ";
-        case SPEC_JONSWAP: return "JONSWAP";
-        case SPEC_NUM: return "NUMERIC";
-        case SPEC_DPS: return "DPS    ";
-        case SPEC_OH: return "OH     ";
-        default: return "       ";
-    }
+// The kind's answer offered: its name, 7 blanks for a number that names no kind.
+std::string_view type_name(int type) {
+    const SpectrumKindRow* k = spectrum_kind(type);
+    return k != nullptr ? k->name : "       ";
 }
 
-int match_type(std::string_view a) {
-    if (a.substr(0, 4) == "PM-1") return SPEC_PM1;
-    if (a.substr(0, 4) == "PM-2") return SPEC_PM2;
-    if (a.substr(0, 2) == "JO") return SPEC_JONSWAP;
-    if (a.substr(0, 3) == "NUM") return SPEC_NUM;
-    if (a.substr(0, 3) == "DPS") return SPEC_DPS;
-    if (a.substr(0, 2) == "OH") return SPEC_OH;
-    return 0;
+// The kind whose key starts the answer A (upper case), or nullptr.
+const SpectrumKindRow* match_type(std::string_view a) {
+    for (const SpectrumKindRow& k : SPECTRUM_KINDS)
+        if (a.substr(0, k.key.size()) == k.key) return &k;
+    return nullptr;
+}
+
+// "Wave spectrum (PM-1, PM-2, JO, DPS, OH or NUM)": the kinds' keys in the table's order.
+std::string type_question() {
+    std::string q = "Wave spectrum (";
+    for (std::size_t i = 0; i < SPECTRUM_KINDS.size(); ++i) {
+        if (i > 0) q += i + 1 == SPECTRUM_KINDS.size() ? " or " : ", ";
+        q += SPECTRUM_KINDS[i].key;
+    }
+    return q + ")";
 }
 
 // ------------------------------------------------------------ V8: numerical spectrum from a file
@@ -252,61 +217,34 @@ void numerical_spectrum(EnvDialogue& d) {
     if (nd >= 1) d.ivalid = 0;
 }
 
-// The JONSWAP Phillips constant for the answers given.  A sea without a
-// usable peak period (below 0.01 s) gets 0 here; the spectrum refuses it
-// where it is formed.
-float jonswap_alpha(float hs, float tp, float gamma) {
-    if (hs >= 0.01f && !(tp >= 0.01f)) return 0.0f;
-    const float wp = hs >= 0.01f ? 2.0f * plat::fm::pi_f / tp : 1.2566371f;
-    return JONALF(hs, wp, gamma);
+// The value question Q offers for the sea S.
+float offered(const Question& q, const SeaState& s) {
+    switch (q.offered) {
+        case Offered::present: return stored_value(s, q.value);
+        case Offered::last: return g_last[q.value];
+        case Offered::fixed: return q.first;
+        case Offered::estimate: return GAMJON(s.shape.hs, s.shape.period);
+    }
+    return 0.0f;
 }
 
-// V4 for JONSWAP: the height, the peak period and the form; beta and the
-// widths offered as the dialogue's last answers, gamma as GAMJON's value.
-void jonswap_questions(EnvDialogue& d, WaveShape& w) {
-    (void)d.ask("Significant wave height (m)", 0.0f, 100.0f, w.hs);
-    (void)d.ask("Peak period (s)", 0.0f, 100.0f, w.period);
-    JonswapForm j;
-    j.beta = g_def.beta;
-    (void)d.ask("Beta ", 0.0f, 10.0f, j.beta);
-    j.gamma = GAMJON(w.hs, w.period);
-    (void)d.ask("Gamma ", 0.0f, 10.0f, j.gamma);
-    j.siga = g_def.siga;
-    (void)d.ask("Sigma A", 0.0f, 1.0f, j.siga);
-    j.sigb = g_def.sigb;
-    (void)d.ask("Sigma B", 0.0f, 1.0f, j.sigb);
-    g_def.beta = j.beta;
-    g_def.siga = j.siga;
-    g_def.sigb = j.sigb;
-    j.alfa = jonswap_alpha(w.hs, w.period, j.gamma);
-    w.form = j;
-}
-
-// V4 for Ochi-Hubble: both components, the first one's direction DIR
-// (rad) among them; the second one's form offered as the dialogue's last
-// answers, lambda 2 as 6.
-void ochi_hubble_questions(EnvDialogue& d, WaveShape& w, float& dir) {
-    (void)d.ask_until("Significant wave height 1 (m)", 0.0f, 100.0f, w.hs);
-    (void)d.ask_until("Peak period 1 (s)", 0.0f, 100.0f, w.period);
-    OchiHubbleForm o;
-    o.lambda1 = g_def.lambda1;
-    (void)d.ask_until("Peakedness parameter Lambda 1", 0.0f, 100.0f, o.lambda1);
-    float deg = dir * plat::fm::rad_to_deg_f;
-    if (d.ask("Direction 1 (deg)", -360.0f, 360.0f, deg) == 0) dir = deg * plat::fm::deg_to_rad_f;
-    o.hs2 = g_def.hs2;
-    (void)d.ask_until("Significant wave height 2 (m)", 0.0f, 100.0f, o.hs2);
-    o.tp2 = g_def.tp2;
-    (void)d.ask_until("Peak period 2 (s)", 0.0f, 100.0f, o.tp2);
-    o.lambda2 = 6.0f;
-    (void)d.ask("Peakedness parameter Lambda 2", 0.0f, 100.0f, o.lambda2);
-    float deg2 = g_def.dir2 * plat::fm::rad_to_deg_f;
-    o.dir2 = g_def.dir2;
-    if (d.ask("Direction 2 (deg)", -360.0f, 360.0f, deg2) == 0) o.dir2 = deg2 * plat::fm::deg_to_rad_f;
-    g_def.lambda1 = o.lambda1;
-    g_def.hs2 = o.hs2;
-    g_def.tp2 = o.tp2;
-    g_def.dir2 = o.dir2;
-    w.form = o;
+// V4: the kind's questions, in its order, each answer stored in S as it is
+// given (a direction asked in degrees and stored only when a new one was
+// given); then what the kind derives from them.
+void kind_questions(EnvDialogue& d, const SpectrumKindRow& k, SeaState& s) {
+    for (const Question& q : k.asks) {
+        float x = offered(q, s);
+        if (is_angle(q.value)) {
+            float deg = x * plat::fm::rad_to_deg_f;
+            const int st = q.asked == Asked::until ? d.ask_until(q.text, q.lo, q.hi, deg) : d.ask(q.text, q.lo, q.hi, deg);
+            if (st == 0) x = deg * plat::fm::deg_to_rad_f;
+        } else {
+            (void)(q.asked == Asked::until ? d.ask_until(q.text, q.lo, q.hi, x) : d.ask(q.text, q.lo, q.hi, x));
+        }
+        store_value(s, q.value, x);
+        if (q.offered == Offered::last) g_last[q.value] = x;
+    }
+    if (k.complete != nullptr) k.complete(s.shape);
 }
 
 }  // namespace
@@ -317,67 +255,39 @@ bool wave_dialogue(EnvDialogue& d) {
 
     // V3: the spectrum type.
     int type = s.type;
+    const std::string question = type_question();
     for (;;) {
         std::string ans = plat::pad(type_name(s.type), 16);
-        const int st = d.ask_text("Wave spectrum (PM-1, PM-2, JO, DPS, OH or NUM)", ans);
+        const int st = d.ask_text(question, ans);
         dialogue::VORNUPC(ans);
-        const int m = match_type(ans);
-        if (m != 0) {
-            type = m;
+        if (const SpectrumKindRow* m = match_type(ans)) {
+            type = m->kind;
             if (st != 10) d.ivalid = 0;
             break;
         }
         if (st == 10) break;
-        if (d.refuse_in_batch("Wave spectrum (PM-1, PM-2, JO, DPS, OH or NUM)")) return false;
+        if (d.refuse_in_batch(question)) return false;
     }
 
-    // V4: the type's parameters.
-    WaveShape& w = s.shape;
-    std::array<float, 8> v{};
-    std::vector<std::string> items;
-    switch (type) {
-        case SPEC_PM1:
-            (void)d.ask_until("Significant wave height  (m)", 0.0f, 100.0f, w.hs);
-            w.period = 5.0f * std::sqrt(w.hs) / 1.408f;
-            v = {w.hs, w.period};
-            items = {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"};
-            break;
-        case SPEC_PM2:
-            (void)d.ask_until("Significant wave height (m)", 0.0f, 100.0f, w.hs);
-            (void)d.ask("Zero crossing period (s)", 0.0f, 100.0f, w.period);
-            v = {w.hs, w.period};
-            items = {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"};
-            break;
-        case SPEC_JONSWAP:
-            jonswap_questions(d, w);
-            v = {w.hs, w.period, w.jonswap().beta, w.jonswap().gamma};
-            items = {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD", "BETA", "GAMMA"};
-            break;
-        case SPEC_DPS:
-            (void)d.ask("Significant wave height (m)", 0.0f, 100.0f, w.hs);
-            (void)d.ask("Peak period (s)", 0.0f, 100.0f, w.period);
-            v = {w.hs, w.period};
-            items = {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD"};
-            break;
-        case SPEC_OH: {
-            ochi_hubble_questions(d, w, s.dir);
-            const OchiHubbleForm o = w.ochi_hubble();
-            v = {w.hs, w.period, o.lambda1, s.dir * plat::fm::rad_to_deg_f, o.hs2, o.tp2, o.lambda2,
-                 o.dir2 * plat::fm::rad_to_deg_f};
-            items = {"SIGNIFICANT WAVE 1", "PEAK PERIOD 1", "LAMBDA 1", "WAVE DIR 1",
-                     "SIGNIFICANT WAVE 2", "PEAK PERIOD 2", "LAMBDA 2", "WAVE DIR 2"};
-            break;
+    // V4: the kind's parameters.
+    const SpectrumKindRow* kind = spectrum_kind(type);
+    if (kind != nullptr && kind->tabulated) {
+        numerical_spectrum(d);
+        return true;
+    }
+    if (kind != nullptr) {
+        kind_questions(d, *kind, s);
+        std::array<float, 8> v{};
+        std::vector<std::string> items;
+        for (const GroupItem& g : kind->group) {
+            v[items.size()] = sea_value(s, g.value);
+            items.emplace_back(g.text);
         }
-        case SPEC_NUM:
-            numerical_spectrum(d);
-            return true;
-        default:
-            break;
+        if (!items.empty() && !d.group(v, items)) return false;
     }
-    if (!items.empty() && !d.group(v, items)) return false;
 
-    // V5: the direction (Ochi-Hubble has asked its own).
-    if (type != SPEC_OH) {
+    // V5: the direction, unless the kind has asked it among its own.
+    if (kind == nullptr || !asks_for(*kind, SeaValue::dir)) {
         float deg = s.dir * plat::fm::rad_to_deg_f;
         if (d.ask_until("Wave direction (deg)", -360.0f, 360.0f, deg) == 0) s.dir = deg * plat::fm::deg_to_rad_f;
     }

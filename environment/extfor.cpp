@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "environment/fmenv.hpp"
@@ -255,7 +256,8 @@ void EXTFOR(std::span<const float> state, std::span<const float, 3> refpnt, std:
     const std::vector<float> zero(n, 0.0f);
     std::vector<float> tot(n), drift(n), wind(n), current(n), fixed(n), thrust(n);
     int istat = 0;
-    FMENV(tot, drift, wind, current, fixed, state, msgunit, istat);
+    const dialogue::UserPort user;
+    FMENV(tot, drift, wind, current, fixed, state, msgunit, istat, user);
     std::copy_n(tot.begin(), std::min(n, total.size()), total.begin());
     // No force for this state (reported where it failed): a batch run ends
     // here, since its answer to "Result to file ?" would go to the menu.

@@ -25,7 +25,8 @@ void put(std::span<float> dst, const std::vector<float>& src) {
 }  // namespace
 
 void FMENV(std::span<float> total, std::span<float> drift, std::span<float> wind, std::span<float> current,
-           std::span<float> fixed, std::span<const float> state, int iunit, int& istat) {
+           std::span<float> fixed, std::span<const float> state, int iunit, int& istat,
+           const frame::DialoguePort& user) {
     const std::size_t n = total.size();
     for (auto s : {total, drift, wind, current, fixed}) std::fill(s.begin(), s.end(), 0.0f);
     istat = 0;
@@ -41,7 +42,7 @@ void FMENV(std::span<float> total, std::span<float> drift, std::span<float> wind
 
     // Wave drift.
     if (vd.cwad_present == 1) {
-        const WaveTable sea = WAVSPC();
+        const WaveTable sea = WAVSPC(user);
         if (wave_spectrum_status() < 0) {
             // The sea state was refused where its spectrum is formed (with
             // SPEC's message): no drift force can be given for it.

@@ -3,10 +3,12 @@
 //
 //     std::array<float, 3> tot, drf, wnd, cur, fix;
 //     int ist;
-//     environment::FMENV(tot, drf, wnd, cur, fix, state, 6, ist);
+//     environment::FMENV(tot, drf, wnd, cur, fix, state, 6, ist, user);   // USER: the caller's port
 #pragma once
 
 #include <span>
+
+#include "frame/dialogue_port.hpp"
 
 namespace environment {
 
@@ -18,7 +20,9 @@ namespace environment {
 /// force FIXED, and their sum TOTAL.  ISTAT 0; -1 when the wave-drift force
 /// fails (its report on IUNIT) or when the fixed-force store refuses the
 /// number of components (application error flag set); TOTAL is then zero.
+/// USER gives WAVSPC its print level.
 void FMENV(std::span<float> total, std::span<float> drift, std::span<float> wind, std::span<float> current,
-           std::span<float> fixed, std::span<const float> state, int iunit, int& istat);
+           std::span<float> fixed, std::span<const float> state, int iunit, int& istat,
+           const frame::DialoguePort& user);
 
 }  // namespace environment

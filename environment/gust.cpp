@@ -93,4 +93,19 @@ float ISOHMIN(float u) {
 }
 
 
+namespace gust_kinds {
+
+float davenport(float omega, float u, float& z, const model::WindatArea& w) {
+    return DAVSPEC(omega, u, z, w.WINCDR, w.WINSCL);
+}
+float harris(float omega, float u, float& z, const model::WindatArea& w) {
+    return HARSPEC(omega, u, z, w.WINCDR, w.WINSCL);
+}
+float iso(float omega, float u, float& z, const model::WindatArea& /*w*/) { return ISOSPEC(omega, u, z); }
+float api(float omega, float u, float& z, const model::WindatArea& w) { return APISPEC(omega, u, z, w.WINFRQ); }
+// The ISO profile is inverted only above its lowest height: 10 % above it.
+float iso_lowest_height(float u) { return 1.1f * ISOHMIN(u); }
+
+}  // namespace gust_kinds
+
 }  // namespace environment

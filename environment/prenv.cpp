@@ -8,6 +8,8 @@
 #include "dialogue/questions.hpp"
 #include "platform/fmath.hpp"
 #include "model/curdat.hpp"
+#include "environment/gust.hpp"
+#include "environment/spectrum_kinds.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"
@@ -69,27 +71,14 @@ void wind(const Printout& p) {
         p.framed("NO WIND");
         return;
     }
-    const char code = w.WINSPC;
-    const char* title = nullptr;
-    switch (code) {
-        case 'D': title = "WIND           DAVENPORT SPECTRUM"; break;
-        case 'H': title = "WIND           HARRIS SPECTRUM"; break;
-        case 'N':
-        case 'I': title = "WIND           ISO SPECTRUM"; break;
-        case 'A': title = "WIND           API SPECTRUM"; break;
-        default: return;  // an unknown spectrum code writes nothing
-    }
+    const GustKindRow* k = gust_kind_named(w.WINSPC);
+    if (k == nullptr) return;  // an unknown spectrum code writes nothing
     p.empty();
-    p.text(title);
+    p.text(k->printed);
     p.value("Mean speed ........................ : ", "F7.2", w.WINSPD, " m/s");
     p.value("Height above mean water level...... : ", "F7.2", w.WINHGT, " m");
     p.value("Direction ......................... : ", "F7.2", deg(w.WINDRN), " deg.");
-    if (code == 'D' || code == 'H') {
-        p.value("Scale length ...................... : ", "F7.0", w.WINSCL, " m");
-        p.value("Surface drag coefficent ........... : ", "F7.4", w.WINCDR);
-    } else if (code == 'A') {
-        p.value("Frequency factor .................. : ", "F7.4", w.WINFRQ);
-    }
+    for (const GustValue& v : k->values) p.value(v.printed, v.printed_field, w.*v.value, v.printed_unit);
 }
 
 void current(const Printout& p) {
@@ -132,66 +121,19 @@ void spreading(const Printout& p, int n) {
 
 void waves(const Printout& p) {
     const SeaState s = get_wave_parameters();
-    const WaveShape& w = s.shape;
-    const float dir = deg(s.dir);
-    if (s.type < SPEC_PM1 || s.type > SPEC_OH) return;
-    if (s.type == SPEC_NUM) {
-        p.empty();
-        p.text("Numeric wave spectrum");
-        p.empty();
+    const SpectrumKindRow* k = spectrum_kind(s.type);
+    if (k == nullptr) return;
+    if (k->tabulated) {
+        p.framed(k->printed);
         return;
     }
-    const bool present = s.type == SPEC_OH ? (w.hs > 0.0f || w.ochi_hubble().hs2 > 0.0f) : w.hs > 0.0f;
-    if (!present) {
+    if (!holds_waves(*k, s)) {
         p.framed("NO WAVES");
         return;
     }
     p.empty();
-    switch (s.type) {
-        case SPEC_PM1:
-            p.text(std::string("WAVE           PM-1 ") + "(One parameter Pierson-Moskowitz spectrum)");
-            p.value("Significant wave height (HS) ...... : ", "F7.2", w.hs, " m");
-            p.value("Direction.......................... : ", "F7.2", dir, " deg");
-            break;
-        case SPEC_PM2:
-            p.text(std::string("WAVE           PM-2 ") + "(Two parameter Pierson-Moskowitz spectrum)");
-            p.value("Significant wave height (HS) ...... : ", "F7.2", w.hs, " m");
-            p.value("Zero up-crossing period (TZ) ...... : ", "F7.2", w.period, " s");
-            p.value("Direction ......................... : ", "F7.2", dir, " deg");
-            break;
-        case SPEC_JONSWAP: {
-            const JonswapForm j = w.jonswap();
-            p.text("WAVE           JONSWAP SPECTRUM,");
-            p.value("Significant wave height (HS) ...... : ", "F7.2", w.hs, " m");
-            p.value("Peak period (TP) .................. : ", "F7.3", w.period, " s");
-            p.value("Phillip constant (ALPHA) .......... : ", "F7.5", j.alfa);
-            p.value("Form parameter (BETA) ............. : ", "F7.3", j.beta);
-            p.value("Peakedness parameter (GAMMA) ...... : ", "F7.3", j.gamma);
-            p.value("Spectrum width parameter (SIGA) ... : ", "F7.3", j.siga);
-            p.value("Spectrum width parameter (SIGB) ... : ", "F7.3", j.sigb);
-            p.value("Direction ......................... : ", "F7.2", dir, " deg");
-            break;
-        }
-        case SPEC_DPS:
-            p.text(std::string("WAVE           DPS") + "(Double-Peaked Spectrum)");
-            p.value("Significant wave height (HS) ...... : ", "F7.2", w.hs, " m");
-            p.value("Peak period (TP) .................. : ", "F7.2", w.period, " s");
-            p.value("Direction ......................... : ", "F7.2", dir, " deg");
-            break;
-        default: {  // Ochi-Hubble
-            const OchiHubbleForm o = w.ochi_hubble();
-            p.text("WAVE           OCHI-HUBBLE SPECTRUM,");
-            p.value("Significant wave height HS1... .... : ", "F7.2", w.hs, " m");
-            p.value("Peak period TP1 ................... : ", "F7.3", w.period, " s");
-            p.value("Peakedness parameter LAMBDA1 ...... : ", "F7.5", o.lambda1);
-            p.value("Direction 1 ....................... : ", "F7.3", dir);
-            p.value("Significant wave height HS2 ....... : ", "F7.3", o.hs2);
-            p.value("Peak period TP2 ................... : ", "F7.3", o.tp2);
-            p.value("Peakedness parameter LAMBDA2 ...... : ", "F7.3", o.lambda2);
-            p.value("Direction 2 ....................... : ", "F7.2", deg(frame::ANG2PI(o.dir2)), " deg");
-            break;
-        }
-    }
+    p.text(k->printed);
+    for (const ValueLine& l : k->prints) p.value(l.before, l.field, sea_value(s, l.value), l.after);
     spreading(p, s.n);
 }
 

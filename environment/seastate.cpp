@@ -2,6 +2,8 @@
 // others), cosine-power spreading, and the discretised directional sea.
 #include "environment/seastate.hpp"
 
+#include "environment/spectrum_kinds.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -219,83 +221,6 @@ void DIRFAC(std::array<float, 2> par, int nd, std::span<float> dirs, std::span<f
 
 namespace {
 
-// The wind sea as the grid and the formulas take it: Hs, the period and the
-// peak frequency of the grid; for Ochi-Hubble the peak periods of its two
-// components, each 5 s for a component without height or period.
-struct WindSea {
-    float hs = 0.0f, period = 0.0f, wp = 0.0f;
-    float tp1 = 0.0f, tp2 = 0.0f;
-};
-
-// The parameter printout of one evaluation.
-void print_parameters(int unit, int itype, const WaveShape& shape, const WindSea& ws, float dir) {
-    switch (itype) {
-        case 1:
-        case 2:
-            fio::write(unit, "(/,5X,A,/,5X,A,F6.2,A,5X,A,F6.2,A)", "Pierson-Moskwitz spectrum", "Hs =", ws.hs, " m",
-                       "Tz =", ws.period, " s");
-            break;
-        case 3: {
-            const JonswapForm j = shape.jonswap();
-            fio::write(unit, "(/,5X,A,/,5X,A,F8.5,3X,A,F5.2,5X,A,F6.2,A)", "Jonswap spectrum", "Alfa =", j.alfa,
-                       "Gamma =", j.gamma, "Tp =", shape.period, " s");
-            break;
-        }
-        case 5:
-            fio::write(unit, "(/,5X,A,/,5X,A,F6.2,A,5X,A,F6.2,A)", "DPS spectrum", "Hs =", ws.hs, " m", "Tp =",
-                       ws.period, " s");
-            break;
-        case 6: {
-            const OchiHubbleForm o = shape.ochi_hubble();
-            fio::write(unit, "(/,5X,A,/,5X,A,F6.2,A,5X,A,F6.2,A,5X,A,F6.2,5X,A,F6.1,A,/,5X,A,F6.2,A,5X,A,F6.2,A,5X,A,F6.2,5X,A,F6.1,A,/)",
-                       "Ochi-Hubble spectrum", "Hs1 =", shape.hs, " m", "Tp1 =", ws.tp1, " s", "Lambda1 =", o.lambda1,
-                       "Dir1 =", dir * plat::fm::rad_to_deg_f, " deg", "Hs2 =", o.hs2, " m", "Tp2 =", ws.tp2, " s",
-                       "Lambda2 =", o.lambda2, "Dir2 =", o.dir2 * plat::fm::rad_to_deg_f, " deg");
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-// The period and peak frequency of the grid of spectrum ITYPE; JONSWAP's
-// alfa into SHAPE.  False for a JONSWAP peak period too short for a spectrum
-// (an infinite peak frequency).
-bool wind_sea_peak(int itype, WaveShape& shape, WindSea& ws) {
-    const float hs = ws.hs;
-    switch (itype) {
-        case 1:
-        case 2:
-            ws.period = itype == 1 ? 5.0f * std::sqrt(hs) / 1.408f : shape.period;
-            if (hs < 0.01f || ws.period < 0.01f) ws.period = 5.0f;
-            ws.wp = plat::fm::two_pi_f / (1.408f * ws.period);
-            break;
-        case 3: {
-            if (hs >= 0.01f && !(shape.period >= 0.01f)) return false;
-            ws.wp = hs < 0.01f ? 1.2566371f : plat::fm::two_pi_f / shape.period;
-            JonswapForm j = shape.jonswap();
-            j.alfa = JONALF(hs, ws.wp, j.gamma);
-            shape.form = j;
-            break;
-        }
-        case 5:
-            ws.period = shape.period;
-            if (hs < 0.01f || ws.period < 0.01f) ws.period = 5.0f;
-            ws.wp = plat::fm::two_pi_f / ws.period;
-            break;
-        case 6: {
-            const OchiHubbleForm o = shape.ochi_hubble();
-            ws.tp1 = hs < 0.01f || shape.period < 0.01f ? 5.0f : shape.period;
-            ws.tp2 = o.hs2 < 0.01f || o.tp2 < 0.01f ? 5.0f : o.tp2;
-            ws.wp = std::max(plat::fm::two_pi_f / ws.tp1, plat::fm::two_pi_f / ws.tp2);
-            break;
-        }
-        default:
-            break;
-    }
-    return true;
-}
-
 // NF frequencies in TAB(., 0), evenly spaced up to min(4 wp, 4 pi); returns
 // the step.
 float frequency_grid(plat::Array2<float>& tab, int nf, float wp) {
@@ -309,62 +234,13 @@ float frequency_grid(plat::Array2<float>& tab, int nf, float wp) {
     return dw;
 }
 
-// The point spectrum ITYPE on the grid in column 1; Ochi-Hubble's second
-// component in column 2 (its own direction) unless it merges with the first
-// (long-crested, N 0, in direction DIR).  Returns the number of columns.
-int point_spectrum(plat::Array2<float>& tab, int itype, const WaveShape& shape, const WindSea& ws, int nf, float dw,
-                   int n, float dir) {
-    std::vector<float> s1(static_cast<std::size_t>(nf)), s2(static_cast<std::size_t>(nf));
-    int nsea = 1;
-    switch (itype) {
-        case 1:
-        case 2:
-            for (int i = 1; i <= nf; ++i) {
-                float om = tab(i, 0);
-                tab(i, 1) = PMSPEC(ws.hs, ws.period, om);
-            }
-            break;
-        case 3: {
-            const JonswapForm j = shape.jonswap();
-            for (int i = 1; i <= nf; ++i)
-                tab(i, 1) = JOSPEC(ws.wp, j.alfa, j.beta, j.gamma, j.siga, j.sigb, tab(i, 0), plat::fm::gravity_f);
-            break;
-        }
-        case 5:
-            DPSPEC(plat::fm::gravity_f, nf, dw, dw, s1, ws.hs, ws.period);
-            for (int i = 1; i <= nf; ++i) tab(i, 1) = s1[static_cast<std::size_t>(i - 1)];
-            break;
-        case 6: {
-            const OchiHubbleForm o = shape.ochi_hubble();
-            const bool merge = n == 0 && frame::EQTOL(dir, o.dir2);
-            // Two components in two directions need a second column.
-            if (!merge && tab.ubound(2) < 2) return -1;
-            const std::span<const float> wl = tab.span_at(static_cast<std::size_t>(nf), 1, 0);
-            OHSPEC(wl, shape.hs, ws.tp1, o.lambda1, o.hs2, ws.tp2, o.lambda2, nf, s1, s2);
-            for (int i = 1; i <= nf; ++i) {
-                const float a = s1[static_cast<std::size_t>(i - 1)], b = s2[static_cast<std::size_t>(i - 1)];
-                tab(i, 1) = merge ? a + b : a;
-                if (!merge) tab(i, 2) = b;  // merged, column 2 stays as cleared above
-            }
-            if (!merge) {
-                nsea = 2;
-                tab(0, 2) = o.dir2;
-            }
-            break;
-        }
-        default:
-            break;
-    }
-    return nsea;
-}
-
 // Column 1 spread over kSpread directions about DIR with cosine power N; an
 // Ochi-Hubble second component (direction DIR2) stays long-crested, after the
 // spread columns.  Returns the number of columns.
-int spread_wind_sea(plat::Array2<float>& tab, int nf, int n, float dir, int itype, int nsea, float dir2) {
+int spread_wind_sea(plat::Array2<float>& tab, int nf, int n, float dir, int nsea, float dir2) {
     std::array<float, kSpread> dirs{}, wgt{};
     DIRFAC({dir, static_cast<float>(n)}, kSpread, dirs, wgt, 1);
-    if (itype == 6 && nsea == 2) {
+    if (nsea == 2) {
         for (int i = 1; i <= nf; ++i) {
             tab(i, 12) = tab(i, 2);
             tab(i, 2) = 0.0f;
@@ -414,7 +290,9 @@ void swell_column(plat::Array2<float>& tab, int k, int ns, float dw, float ws, f
 
 void SPEC(int iwind, int iswell, SeaState& sea, int mxf, int mxd, int& nf, int& nd, plat::Array2<float>& tab,
           int iprint, int imsunit, int iprunit, int& istat) {
-    if (sea.type == 4) return;
+    const SpectrumKindRow* kind = spectrum_kind(sea.type);
+    // The numerical spectrum is the stored table itself.
+    if (kind != nullptr && kind->tabulated) return;
     const int rowmax = static_cast<int>(tab.ubound(1));
     const int colmax = static_cast<int>(tab.ubound(2));
     mxf = std::min(mxf, rowmax);
@@ -427,21 +305,23 @@ void SPEC(int iwind, int iswell, SeaState& sea, int mxf, int mxd, int& nf, int& 
         nf = std::min(mxf, kSeaRows);
         for (long j = tab.lbound(2); j <= tab.ubound(2); ++j)
             for (int i = 0; i <= nf; ++i) tab(i, j) = 0.0f;
-        if (sea.type < 1 || sea.type > 6) {
-            report(imsunit, 1, "Unknown spectrum type (Should be between 1 and 6)");
+        if (kind == nullptr) {
+            report(imsunit, 1,
+                   fio::format("(A,I0,A)", "Unknown spectrum type (Should be between 1 and ", last_spectrum_kind(), ")"));
             istat = -1;
             return;
         }
+        const SpectrumFormula& f = kind->formula;
         WindSea ws;
         ws.hs = sea.shape.hs;
-        if (!wind_sea_peak(sea.type, sea.shape, ws)) {
-            report(imsunit, 2, "JONSWAP peak period must be at least 0.01 s");
+        if (!f.peak(sea.shape, ws)) {
+            report(imsunit, 2, f.refused);
             istat = -1;
             nf = 0;  // no table: no frequency row, no direction
             return;
         }
         dw = frequency_grid(tab, nf, ws.wp);
-        nsea = point_spectrum(tab, sea.type, sea.shape, ws, nf, dw, sea.n, sea.dir);
+        nsea = f.point(tab, sea.shape, ws, nf, dw, sea.n, sea.dir);
         if (nsea < 0) {
             report(imsunit, 3, "Too many wave directions");
             istat = -1;
@@ -449,7 +329,7 @@ void SPEC(int iwind, int iswell, SeaState& sea, int mxf, int mxd, int& nf, int& 
             return;
         }
         tab(0, 1) = sea.dir;
-        if (iprint > 3) print_parameters(iprunit, sea.type, sea.shape, ws, sea.dir);
+        if (iprint > 3) f.report(iprunit, sea.shape, ws, sea.dir);
 
         if (sea.n != 0) {
             if (mxd < 13 || colmax < 13) {
@@ -458,7 +338,7 @@ void SPEC(int iwind, int iswell, SeaState& sea, int mxf, int mxd, int& nf, int& 
                 nd = nsea;
                 return;
             }
-            nsea = spread_wind_sea(tab, nf, sea.n, sea.dir, sea.type, nsea, sea.shape.ochi_hubble().dir2);
+            nsea = spread_wind_sea(tab, nf, sea.n, sea.dir, nsea, sea.shape.ochi_hubble().dir2);
         }
     }
 

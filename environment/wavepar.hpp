@@ -16,12 +16,13 @@
 //     environment::set_sea_state(s);                         // -1: something changed
 //     environment::set_wave_parameters({.type = 1});         // only the type
 //
-// Spectrum types: 1 PM-1, 2 PM-2, 3 JONSWAP, 4 NUM (numerical table), 5 DPS
-// (double-peaked), 6 Ochi-Hubble.  The shape by type: PM-1 hs and period Tz
-// (derived from hs); PM-2 hs and Tz; JONSWAP hs, Tp and its form (beta,
-// gamma, sigma a, sigma b, alfa); DPS hs and Tp; Ochi-Hubble hs and Tp of
-// its first component and its form (lambda 1, then the second component's
-// Hs, Tp, lambda and direction).
+// Spectrum types (SpectrumKind): 1 PM-1, 2 PM-2, 3 JONSWAP, 4 NUM (numerical
+// table), 5 DPS (double-peaked), 6 Ochi-Hubble.  The shape by type: PM-1 hs
+// and period Tz (derived from hs); PM-2 hs and Tz; JONSWAP hs, Tp and its
+// form (beta, gamma, sigma a, sigma b, alfa); DPS hs and Tp; Ochi-Hubble hs
+// and Tp of its first component and its form (lambda 1, then the second
+// component's Hs, Tp, lambda and direction).  Each kind's row of
+// SPECTRUM_KINDS (environment/spectrum_kinds.hpp) says which values it uses.
 // Heights m, periods s, directions rad (of propagation), frequencies rad/s,
 // densities m2 s/rad.
 #pragma once
@@ -37,8 +38,10 @@
 
 namespace environment {
 
-/// Spectrum type numbers.
-inline constexpr int SPEC_PM1 = 1, SPEC_PM2 = 2, SPEC_JONSWAP = 3, SPEC_NUM = 4, SPEC_DPS = 5, SPEC_OH = 6;
+/// The kinds of wind-sea spectrum by the numbers the sea state stores; what
+/// each kind is, asks, prints and forms is its row of SPECTRUM_KINDS
+/// (environment/spectrum_kinds.hpp).
+enum SpectrumKind : int { SPEC_PM1 = 1, SPEC_PM2 = 2, SPEC_JONSWAP = 3, SPEC_NUM = 4, SPEC_DPS = 5, SPEC_OH = 6 };
 
 /// Capacity of the spectrum table: frequency rows and direction columns.
 inline constexpr int MXWFRQ = 500, MXWDIR = 36;

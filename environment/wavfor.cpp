@@ -186,14 +186,15 @@ struct SlowDrift {
 
 }  // namespace
 
-void WAVFOR(float heading, std::span<float> omlf, plat::Array3<float>& spectra, int iunit, int& istat) {
+void WAVFOR(float heading, std::span<float> omlf, plat::Array3<float>& spectra, int iunit, int& istat,
+            const frame::DialoguePort& user) {
     spectra.fill(0.0f);
     const auto& vd = model::VESSEL_DAT;
     if (vd.cwad_present == 0) {
         fail(3, "There are no wave-drift coefficients", iunit, istat);
         return;
     }
-    const WaveTable sea = WAVSPC();
+    const WaveTable sea = WAVSPC(user);
     const int nfw = sea.nf();
     const int nd = sea.nd();
     const int nfo = static_cast<int>(std::min<long>(static_cast<long>(omlf.size()), spectra.extent(1)));

@@ -8,12 +8,13 @@
 //     std::vector<float> omlf(nfw / 2);
 //     plat::Array3<float> sfw(omlf.size(), 6, 6);
 //     int ist = 0;
-//     environment::WAVFOR(psi, omlf, sfw, 6, ist);
+//     environment::WAVFOR(psi, omlf, sfw, 6, ist, user);   // USER: the caller's port
 //     if (ist < 0) ...              // reported through DVKERR
 #pragma once
 
 #include <span>
 
+#include "frame/dialogue_port.hpp"
 #include "platform/farray.hpp"
 
 namespace environment {
@@ -29,7 +30,8 @@ namespace environment {
 /// through DVKERR under "WAVFOR" on IUNIT) and left unchanged otherwise: no
 /// drift coefficients, unevenly spaced wave frequencies, an LF grid longer
 /// than half the wave frequencies, a work array that cannot be had.  A sea
-/// without energy gives zero spectra.
-void WAVFOR(float heading, std::span<float> omlf, plat::Array3<float>& spectra, int iunit, int& istat);
+/// without energy gives zero spectra.  USER gives WAVSPC its print level.
+void WAVFOR(float heading, std::span<float> omlf, plat::Array3<float>& spectra, int iunit, int& istat,
+            const frame::DialoguePort& user);
 
 }  // namespace environment

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "dialogue/vornpar.hpp"
 #include "environment/seastate.hpp"
+#include "frame/dialogue_port.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -61,7 +61,7 @@ void print_spectrum(int unit, const WaveTable& t) {
 
 }  // namespace
 
-WaveTable WAVSPC() {
+WaveTable WAVSPC(const frame::DialoguePort& user) {
     const int msgunit = frame::UNITNO.screen_unit();
     const int prtunit = frame::UNITNO.report_unit();
     const int count = get_wave_change_count();
@@ -73,7 +73,7 @@ WaveTable WAVSPC() {
     SeaState& s = g_built.sea;
     const int iswell = s.hss > 0.0f ? 1 : 0;
     const int iwind = s.shape.hs > 0.0f ? 1 : 0;
-    const int iprint = dialogue::VORNGET(dialogue::vp::IFILE);
+    const int iprint = user.level(frame::port_words::file_print_level);
     SPEC(iwind, iswell, s, MXWFRQ, MXWDIR, SPECTAB.NF, SPECTAB.ND, SPECTAB.tab, iprint, msgunit, prtunit,
          g_built.status);
     g_built.count = count;

@@ -11,6 +11,7 @@
 #include "menus/mosyco_items.hpp"
 #include "computations/mstatf.hpp"
 #include "positioning/thrall.hpp"
+#include "dialogue/ask.hpp"
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "environment/extfor.hpp"
@@ -227,7 +228,9 @@ void MOSYCO(std::span<float, 6> POSITION, bool DOF6, int& IBRANCH, float& DURATI
                 std::array<float, 6> tot{}, drift{}, wind{}, cur{}, fix{}, thr{};
                 const std::array<float, 6> zero{};
                 auto part = [&](std::array<float, 6>& a) { return std::span<float>(a.data(), n); };
-                environment::FMENV(part(tot), part(drift), part(wind), part(cur), part(fix), pos.view(), msgunit, IERR);
+                const dialogue::UserPort user;
+                environment::FMENV(part(tot), part(drift), part(wind), part(cur), part(fix), pos.view(), msgunit, IERR,
+                                   user);
                 if (IERR != 0) return;
                 environment::FMTHRU(pos.view(), std::span<const float>(zero.data(), n), part(thr), msgunit, IERR);
                 if (IERR != 0) return;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/vornpar.hpp"
+#include "frame/dialogue_port.hpp"
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
 #include "motion/covtrf.hpp"
@@ -163,9 +163,10 @@ int RSPBND(const plat::Array2<float>& m, const plat::Array2<float>& b, const pla
 
 void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point, std::span<const float> angles,
             std::span<const float> sdtot, float duration, float beta, std::span<const float> state,
-            std::span<float> xmax, std::span<float> bw, std::span<float> fp, int& istat) {
+            std::span<float> xmax, std::span<float> bw, std::span<float> fp, int& istat,
+            const frame::DialoguePort& user) {
     const int n = static_cast<int>(state.size());
-    const int ifile = dialogue::VORNGET(3);
+    const int ifile = user.level(frame::port_words::file_print_level);
     std::vector<float> peak(static_cast<std::size_t>(std::max(nc, 0)), 0.0f);
     istat = 0;
     const auto fail = [&](int number, const std::string& text) {

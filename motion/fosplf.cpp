@@ -21,7 +21,7 @@ void FOSPLF(float heading, std::span<float> omlf, plat::Array3<float>& sftot, pl
             plat::Array3<float>& sfwind, int msgunit, int& istat, frame::DialoguePort& user) {
     istat = 0;
     frame::ERRCLR();
-    environment::WAVFOR(heading, omlf, sfwave, msgunit, istat);
+    environment::WAVFOR(heading, omlf, sfwave, msgunit, istat, user);
     if (istat < 0) return;
     const int nf = static_cast<int>(std::min<long>(static_cast<long>(omlf.size()), sfwave.extent(1)));
     const int n = static_cast<int>(sfwave.extent(2));
@@ -38,21 +38,16 @@ void FOSPLF(float heading, std::span<float> omlf, plat::Array3<float>& sftot, pl
         const float u = wd.WINSPD;
         for (int i = 1; i <= nf; ++i) {
             const float om = omlf[static_cast<std::size_t>(i - 1)];
-            // Copies, so that a spectrum that adjusts an argument leaves WINDAT alone.
+            // A copy of the height, so that a spectrum that adjusts it leaves WINDAT alone.
             float z = wd.WINHGT;
-            const float kappa = wd.WINCDR, l = wd.WINSCL, a = wd.WINFRQ;
-            float su = 0.0f;
-            switch (wd.WINSPC) {
-                case 'D': su = environment::DAVSPEC(om, u, z, kappa, l); break;
-                case 'H': su = environment::HARSPEC(om, u, z, kappa, l); break;
-                case 'I': su = environment::ISOSPEC(om, u, z); break;
-                case 'A': su = environment::APISPEC(om, u, z, a); break;
-                default:
-                    istat = -2;
-                    frame::ERRTXT("FOSPLF", "Unknown type of wind spectrum. ", 1);
-                    (void)user.pause();
-                    return;
+            const environment::GustKindRow* kind = environment::gust_kind(wd.WINSPC);
+            if (kind == nullptr) {
+                istat = -2;
+                frame::ERRTXT("FOSPLF", "Unknown type of wind spectrum. ", 1);
+                (void)user.pause();
+                return;
             }
+            const float su = kind->density(om, u, z, wd);
             for (int j = 1; j <= n; ++j)
                 for (int k = 1; k <= n; ++k)
                     sfwind(i, j, k) =

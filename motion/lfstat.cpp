@@ -147,7 +147,8 @@ void LFSTAT(std::span<const int> units, int nc, bool& newmodel, bool print, floa
     auto& lf = LFMODEL;
     if (vd.mass_present == 0 || !vd.mass.allocated() || vd.mass.extent(1) != n || vd.mass.extent(2) != n)
         return report(4, "There is no vessel mass", msg, istat);
-    const environment::WaveTable wt = environment::WAVSPC();
+    dialogue::UserPort user;
+    const environment::WaveTable wt = environment::WAVSPC(user);
     const int nw = wt.has_waves() ? wt.nf() : 0;
     if (nw <= 0) return report(4, "Waves have not been specified", msg, istat);
     const bool wide = nc > 1;
@@ -166,7 +167,6 @@ void LFSTAT(std::span<const int> units, int nc, bool& newmodel, bool print, floa
         lf.eigvec.allocate(2 * n, 2 * n);
         lf.modinp.allocate(2 * n, n);
         // 5-6. Force spectra.
-        dialogue::UserPort user;
         FOSPLF(heading, lf.omlf.all(), lf.sftot, lf.sfwave, lf.sfwind, prt, istat, user);
         if (istat < 0) return;
         if (ifile >= 4) print_spectra(rep, n);
@@ -218,12 +218,12 @@ void LFSTAT(std::span<const int> units, int nc, bool& newmodel, bool print, floa
     // 14-15. Non-Rayleigh extremes.
     if (ss(model::SS_LF_RAYLEIGH) == 1) return;
     std::vector<float> tot(static_cast<std::size_t>(n)), drf(tot), wnd(tot), cur(tot), fix(tot);
-    environment::FMENV(tot, drf, wnd, cur, fix, state, msg, istat);
+    environment::FMENV(tot, drf, wnd, cur, fix, state, msg, istat, user);
     if (istat < 0) return;
     const float beta = frame::DIRANG(drf[1], drf[0]);
     const LfSystem lfsys{vd.mass, lf.damplin, lf.stiflin, lf.eigval, lf.eigvec, lf.modinp, lf.sfwave, lf.sfwind,
                          lf.omlf.all()};
-    EXTCTS(prt, nc, lfsys, point, angles, sd, duration, beta, state, xmax, bw, fp, istat);
+    EXTCTS(prt, nc, lfsys, point, angles, sd, duration, beta, state, xmax, bw, fp, istat, user);
 }
 
 }  // namespace motion

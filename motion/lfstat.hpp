@@ -85,10 +85,13 @@ struct LfSystem {
 /// bandwidth).  SDTOT the total standard deviations, DURATION the sea state,
 /// BETA the direction of the mean wave-drift force (rad), STATE only for n.
 /// Out: XMAX (combined extremes), BW (response bandwidths), FP (peak
-/// frequencies).  ISTAT 0, or -1 after a report (DVKERR "EXTCTS").
+/// frequencies).  ISTAT 0, or -1 after a report (DVKERR "EXTCTS").  The
+/// file print level is read through USER (at 3 or more the extremes'
+/// details are written on the report unit).
 void EXTCTS(int msgunit, int nc, const LfSystem& m, std::span<const float> point, std::span<const float> angles,
             std::span<const float> sdtot, float duration, float beta, std::span<const float> state,
-            std::span<float> xmax, std::span<float> bw, std::span<float> fp, int& istat);
+            std::span<float> xmax, std::span<float> bw, std::span<float> fp, int& istat,
+            const frame::DialoguePort& user);
 
 /// Response bandwidth BR and peak frequency FP of the first NC components of
 /// the response of M x'' + B x' + K x = F to the force spectra S at OMLF,

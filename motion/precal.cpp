@@ -221,7 +221,8 @@ void PRECAL(std::span<const float, 6> pos, int iswitch, int& istat) {
 
     auto& vd = model::VESSEL_DAT;
     if (vd.iprecal == 1) {
-        const environment::WaveTable wt = environment::WAVSPC();
+        const dialogue::UserPort wave_user;
+        const environment::WaveTable wt = environment::WAVSPC(wave_user);
         const int nf = wt.has_waves() ? wt.nf() : 0, nd = wt.has_waves() ? wt.nd() : 0;
         if (nd != 1) {
             // The request stays pending; the hand-over fails, so that a batch

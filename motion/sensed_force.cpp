@@ -46,7 +46,8 @@ int fail(int& istat, int value, std::string_view text) {
     auto& sp = SPFDAT;
     if (vd.wfm_present != 2 || !vd.wfm.allocated())
         return fail(istat, -1, "Wave to motion transfer functions have not been read");
-    const environment::WaveTable wt = environment::WAVSPC();
+    const dialogue::UserPort user;
+    const environment::WaveTable wt = environment::WAVSPC(user);
     const int nf = wt.has_waves() ? wt.nf() : 0, nd = wt.has_waves() ? wt.nd() : 0;
     std::vector<float> w(static_cast<std::size_t>(nf)), rel(static_cast<std::size_t>(nd));
     for (int i = 1; i <= nf; ++i) w[static_cast<std::size_t>(i - 1)] = wt.freq(i);
@@ -86,12 +87,12 @@ int fail(int& istat, int value, std::string_view text) {
     auto& vd = model::VESSEL_DAT;
     auto& sp = SPFDAT;
     if (vd.mass_present == 0 || !vd.mass.allocated()) return fail(istat, -1, "Vessel mass has not been read");
-    const environment::WaveTable wt = environment::WAVSPC();
+    dialogue::UserPort user;
+    const environment::WaveTable wt = environment::WAVSPC(user);
     const int nw = wt.has_waves() ? wt.nf() : 0;
     const int nlf = nw / 2;
     plat::Array1<float> om(nlf);
     plat::Array3<float> tot(nlf, 6, 6), wave(nlf, 6, 6), wind(nlf, 6, 6);
-    dialogue::UserPort user;
     FOSPLF(state.back(), om.all(), tot, wave, wind, screen, istat, user);
     if (istat < 0) return istat;
     fio::write(screen, "(A)", "");

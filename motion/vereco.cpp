@@ -305,7 +305,8 @@ void offer_to_store(const Pass& s, int screen, int& ierr) {
         (void)dialogue::pause();
         return -1;
     }
-    const environment::WaveTable wt = environment::WAVSPC();
+    const dialogue::UserPort user;
+    const environment::WaveTable wt = environment::WAVSPC(user);
     const int nwf = wt.has_waves() ? wt.nf() : 0, nwd = wt.has_waves() ? wt.nd() : 0;
     plat::Array2<float> spec(std::max(nwf, 0), std::max(nwd, 1));
     std::vector<float> wfre(static_cast<std::size_t>(nwf)), wdir(static_cast<std::size_t>(nwd));

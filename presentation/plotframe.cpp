@@ -15,6 +15,7 @@
 #include "frame/plotfile.hpp"
 #include "frame/prtcom.hpp"
 #include "graphics/devices/devices.hpp"
+#include "graphics/kernel/device_types.hpp"
 #include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/output.hpp"
 #include "graphics/kernel/pictures.hpp"
@@ -29,7 +30,9 @@ namespace fio = plat::fio;
 
 namespace {
 
-constexpr int kScreen = 72, kPrinter = 6, kCommandFile = 8;
+constexpr int kScreen = graphics::device_code(graphics::Device::screen);
+constexpr int kPrinter = graphics::device_code(graphics::Device::printer);
+constexpr int kCommandFile = graphics::device_code(graphics::Device::command_file);
 constexpr float kSqrt2 = 1.4142135f;
 
 // The plot-file sequence of the run and the handle of the open plot file.

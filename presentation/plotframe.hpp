@@ -19,8 +19,9 @@
 //     presentation::ENDPLO(idev, nplot, nplno);
 //
 // Device numbers: |IDEV| below 100 is a device code of the graphics library
-// (72 screen, 6 printer, 90 PostScript, 35 CGM, 93 HP-GL/2, 95 SVG, 13 vector
-// plot file, 8 command file, 4, 9, 18, 80, 83 HP-GL plotters); 100 or more is
+// (graphics::DEVICE_TYPES: 72 screen, 6 printer, 90 PostScript, 35 CGM, 93
+// HP-GL/2, 95 SVG, 13 vector plot file, 8 command file, 4, 9, 18, 80, 83 HP-GL
+// plotters, as the user answers them); 100 or more is
 // a plot-file number times 100 plus a code; a negative number asks for the
 // rotated page.  A numbered plot file is "dvk" + three digits + ".ps",
 // whatever the device; its number continues a sequence (BASE, COUNT) kept

@@ -16,6 +16,7 @@
 #include "dialogue/vornpar.hpp"
 #include "model/curdat.hpp"
 #include "environment/seastate.hpp"
+#include "environment/spectrum_kinds.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/dvkerr.hpp"
 #include "files/filadm.hpp"
@@ -166,10 +167,9 @@ void check_accepted(int lfu, std::initializer_list<Accepted> values) {
 
 // The ranges of the wind and current questions of the environment dialogue.
 constexpr float MAX_WIND = 500.0f, MAX_CURRENT = 10.0f, MAX_DIR = 360.0f;
-// ... and of its wave questions: height and period, the zero-crossing period
-// of the two-parameter Pierson-Moskowitz spectrum being the peak period
-// divided by 1.408.
-constexpr float MAX_HS = 100.0f, MAX_PERIOD = 100.0f, PM2_PERIOD_RATIO = 1.408f;
+// ... and of its wave questions: height and the kind's period (the file's
+// peak period divided by the kind's file ratio).
+constexpr float MAX_HS = 100.0f, MAX_PERIOD = 100.0f;
 
 // A header of a POSITION record that is not where it must be.
 [[noreturn]] void header_error(int number, std::string_view text) {
@@ -300,15 +300,27 @@ void numeric_record(int lfu, int& extvalid) {
     {
         int ifile = 0, iresu = 0, ist = 0;
         int iaux[2] = {0, 0};
-        const std::vector<std::string> opts = {"Pierson Moskowitz", "Jonswap", "Double-peaked Spectrum"};
-        int isel = 3;
-        dialogue::MENU(ifile, iresu, iaux, "SPECTRUM TYPE", 3, opts, dialogue::MENU_PLAIN, isel, ist);
-        R.spectype = isel == 1 ? environment::SPEC_PM2 : isel == 3 ? environment::SPEC_DPS : environment::SPEC_JONSWAP;
+        // The kinds the file offers, in the table's order; an answer that
+        // takes none of them gives JONSWAP.
+        std::vector<std::string> opts;
+        std::vector<int> kinds;
+        int isel = 0;
+        for (const environment::SpectrumKindRow& k : environment::SPECTRUM_KINDS) {
+            if (k.file_option.empty()) continue;
+            opts.emplace_back(k.file_option);
+            kinds.push_back(k.kind);
+            if (k.file_preset) isel = static_cast<int>(opts.size());
+        }
+        dialogue::MENU(ifile, iresu, iaux, "SPECTRUM TYPE", static_cast<int>(opts.size()), opts, dialogue::MENU_PLAIN,
+                       isel, ist);
+        R.spectype = isel >= 1 && isel <= static_cast<int>(kinds.size()) ? kinds[static_cast<std::size_t>(isel - 1)]
+                                                                         : environment::SPEC_JONSWAP;
     }
     R.nrec += 1;
     std::array<float, 12> v{};
     if (fio::read(lfu, "*", v) != 0 || !all_finite(v)) read_failure(lfu, true);
-    const float max_tp = R.spectype == environment::SPEC_PM2 ? MAX_PERIOD * PM2_PERIOD_RATIO : MAX_PERIOD;
+    const environment::SpectrumKindRow& kind = *environment::spectrum_kind(R.spectype);
+    const float max_tp = MAX_PERIOD * kind.file_ratio;
     check_accepted(lfu, {{"Mean wind speed (m/s)", v[5], 0.0f, MAX_WIND},
                          {"Wind direction (deg)", v[6], -MAX_DIR, MAX_DIR},
                          {"Significant wave height (m)", v[7], 0.0f, MAX_HS},
@@ -329,16 +341,12 @@ void numeric_record(int lfu, int& extvalid) {
     model::WINDAT.WINSPD = R.winspd;
     model::WINDAT.WINDRN = R.windir;
 
-    // The height and the period; a JONSWAP sea's gamma from them, its other
-    // form values as the sea state holds them.
+    // The height and the kind's period; what the kind takes of its form from
+    // them (JONSWAP's gamma), its other form values as the sea state holds them.
     environment::WaveShape shape = environment::get_wave_parameters().shape;
     shape.hs = R.hs;
-    shape.period = R.spectype == environment::SPEC_PM2 ? R.tp / PM2_PERIOD_RATIO : R.tp;
-    if (R.spectype == environment::SPEC_JONSWAP) {
-        environment::JonswapForm j = shape.jonswap();
-        j.gamma = environment::GAMJON(R.hs, R.tp);
-        shape.form = j;
-    }
+    shape.period = R.tp / kind.file_ratio;
+    if (kind.file_form != nullptr) kind.file_form(shape);
     environment::set_wave_parameters(environment::WaveItems{.type = R.spectype, .shape = shape, .dir = R.wavdir});
     extvalid = 0;
 

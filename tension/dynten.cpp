@@ -174,7 +174,7 @@ std::string missing_motion_data(bool WFMOT) {
     const auto& vd = model::VESSEL_DAT;
     if (WFMOT && (vd.wfm_present == 0 || vd.wfm.size() == 0))
         return "No transfer functions read - WF motion cannot be computed";
-    if (WFMOT && !environment::WAVSPC().has_waves()) return "No wave spectrum defined - WF motion cannot be computed";
+    if (WFMOT && !environment::WAVSPC(dialogue::UserPort()).has_waves()) return "No wave spectrum defined - WF motion cannot be computed";
     return {};
 }
 
@@ -374,7 +374,7 @@ int Dynten::wf_fairlead_motion() {
     const Point p1 = p0_ + (s * sl2_) * g_;
     if (int e = unit_gradient(L_, p1, gw_); e < 0) return e;
     const float thw = -frame::DIRANG(gw_[1], gw_[0]);
-    wt_ = environment::WAVSPC();
+    wt_ = environment::WAVSPC(dialogue::UserPort());
     if (int e = wf_motion(c_.units, wt_, heading_, c_.dur, fl_, c_.dirrel, thw, wf_); e < 0) return e;
     float a = 0, b = 0;
     if (!c_.nocomb) {

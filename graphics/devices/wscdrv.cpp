@@ -10,6 +10,7 @@
 #include "graphics/devices/devices.hpp"
 #include "graphics/devices/drvcore.hpp"
 #include "graphics/devices/xscreen.hpp"
+#include "graphics/kernel/device_types.hpp"
 #include "graphics/kernel/ordblk.hpp"
 #include "platform/run.hpp"
 
@@ -715,8 +716,8 @@ void WSCDRV(int function) {
 }
 
 void register_devices() {
-    (void)graphics::DEVREG(57, &WSCDRV);
-    (void)graphics::DEVREG(7, &WPRDRV);
+    (void)graphics::DEVREG(graphics::device_type(graphics::Device::screen), &WSCDRV);
+    (void)graphics::DEVREG(graphics::device_type(graphics::Device::printer), &WPRDRV);
 }
 
 bool screen_display_available() { return screen_connect(); }

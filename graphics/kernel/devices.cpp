@@ -276,7 +276,7 @@ void DATDNO(int& n) {
 
 int OPNPLF(int icode, std::string_view name) {
     (void)ENTCHK(0, -1);
-    if (icode == 8 || icode == 3) {
+    if (icode == device_code(Device::command_file) || icode == device_code(Device::metafile)) {
         const std::string_view t = plat::trim_both(name);
         KOPT.TEXT[0] = t.substr(0, std::min<std::size_t>(t.size(), 40));
         KOPT.TLEN(1) = static_cast<int>(std::min<std::size_t>(t.size(), 40));
@@ -352,10 +352,11 @@ void INPDWI(int w, int i) {
 int DEVCHK(int n) {
     if (n < 0 || n > 9999) return 1;
     const int code = n % 100;
-    const auto* it = std::find(DEVICE_CODES.begin(), DEVICE_CODES.end(), code);
-    if (it == DEVICE_CODES.end()) return 1;
-    const int type = static_cast<int>(it - DEVICE_CODES.begin()) + 1;
-    if (type == 1) return 3;
+    const auto it = std::find_if(DEVICE_TYPES.begin(), DEVICE_TYPES.end(),
+                                 [code](const DeviceType& t) { return t.code == code; });
+    if (it == DEVICE_TYPES.end()) return 1;
+    const int type = it->type;
+    if (type == device_type(Device::storage)) return 3;
     if (!driver_present(type)) return 2;
     return 0;
 }

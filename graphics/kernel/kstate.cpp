@@ -68,7 +68,7 @@ void INISTA() {
         for (int c = 0; c <= 7; ++c) s.CTAB(c, k) = 0;
     }
     s.NTYPES = NDEVCODES;
-    for (int t = 1; t <= NDEVCODES; ++t) s.DEVCODE(t) = DEVICE_CODES[t - 1];
+    for (const DeviceType& t : DEVICE_TYPES) s.DEVCODE(t.type) = t.code;
     s.CURCODE = -1;
     KCHR = KchrArea{};
     KPLOSTK = KplostkArea{};

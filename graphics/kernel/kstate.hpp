@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "graphics/kernel/device_types.hpp"
 #include "platform/farray.hpp"
 #include "platform/ftext.hpp"
 
@@ -30,12 +31,7 @@ namespace graphics {
 inline constexpr int DRAK_VERSION = 9408;
 inline constexpr int NSLOTS = 4;
 inline constexpr int MAXTRN = 10;   // depth of the transformation stack
-inline constexpr int NDEVCODES = 62; // device types in the device-code table
-/// Device code of each device type 1-62 (element type - 1).
-inline constexpr std::array<int, NDEVCODES> DEVICE_CODES = {
-    0,  1,  2,  3,  4,  5,  6,  94, 8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21,
-    22, 95, 33, 40, 41, 51, 52, 53, 54, 55, 57, 58, 59, 61, 62, 63, 64, 65, 66, 67, 68,
-    69, 80, 81, 82, 83, 84, 85, 86, 87, 70, 88, 71, 89, 35, 72, 90, 74, 92, 91, 93};
+inline constexpr int NDEVCODES = static_cast<int>(DEVICE_TYPES.size());  // device types in the device-code table
 
 /// Entry and error state, in the order the error report reads it.
 struct KentryArea {

@@ -17,9 +17,9 @@ void null_driver(int /*function*/) {}
 // Driver of each device type 1-62 (index 0 unused); nullptr = absent stub.
 std::array<DriverEntry, NDEVTYPES + 1> make_table() {
     std::array<DriverEntry, NDEVTYPES + 1> t{};
-    t[1] = &STODRV;
-    t[2] = &null_driver;
-    t[9] = &CMFDRV;
+    t[device_type(Device::storage)] = &STODRV;
+    t[device_type(Device::null_device)] = &null_driver;
+    t[device_type(Device::command_file)] = &CMFDRV;
     return t;
 }
 std::array<DriverEntry, NDEVTYPES + 1> g_drivers = make_table();
@@ -35,7 +35,8 @@ int order_char(const OrdblkArea& ob, int i) {
 int DEVREG(int device_type, DriverEntry entry) {
     if (device_type < 1 || device_type > NDEVTYPES) return -1;
     g_drivers[device_type] = entry;
-    if (device_type == 2 && entry == nullptr) g_drivers[2] = &null_driver;
+    if (device_type == graphics::device_type(Device::null_device) && entry == nullptr)
+        g_drivers[static_cast<std::size_t>(device_type)] = &null_driver;
     return 0;
 }
 

@@ -18,16 +18,14 @@
 // hands over on request 3.
 //
 // Registration.  DEVDSP calls the driver entered for the current device type
-// (1-62).  The kernel enters the storage device (type 1, code 0), the null
-// device (type 2, code 1) and the command-file device (type 9, code 8); every
-// other type starts with the absent-driver stub of its name.  A driver of
-// another folder is entered with DEVREG(type, entry) before the device is
-// opened (the application does so once at start, before DRAK); the entries
-// outlive DRAK and CLSALL.  Hooks kept for drivers built elsewhere:
-//   type  5 code  4 HP7475   type 10 code  9 HP7470   type 14 code 13 VPFDRV
-//   type 18 code 18 HP7580   type 23 code 95 SVGDRV   type 44 code 80 HP7550
-//   type 47 code 83 HP7440   type 56 code 35 CGMDRV   type 58 code 90 PSCDRV
-//   type 62 code 93 HG2DRV   type 57 code 72 WSCDRV   type  7 code  6 WPRDRV
+// (1-62; each type's code and stub name in DEVICE_TYPES, device_types.hpp).
+// The kernel enters the storage device, the null device and the
+// command-file device; every other type starts with the absent-driver stub
+// of its name.  A driver of another folder is entered with
+// DEVREG(device_type(Device::...), entry) before the device is opened (the
+// application does so once at start, before DRAK); the entries outlive DRAK
+// and CLSALL.  The plot-file drivers (drivers/register.cpp) and the screen
+// and printer devices (graphics/devices) enter themselves so.
 //
 // ORDBLK words.  ORDER: for a control request 256 x N + 64 + R (R the request
 // 0-63, N the instance words used).  INST(1..16): instance words 1-6, and on
@@ -138,6 +136,7 @@
 #include <span>
 #include <string>
 
+#include "graphics/kernel/device_types.hpp"
 #include "platform/farray.hpp"
 
 namespace graphics {
@@ -239,7 +238,7 @@ inline constexpr int RQ_TEXTEXT = 10;
 using DriverEntry = void (*)(int function);
 
 /// Number of device types in the device-code table.
-inline constexpr int NDEVTYPES = 62;
+inline constexpr int NDEVTYPES = static_cast<int>(DEVICE_TYPES.size());
 
 /// Enters ENTRY as the driver of DEVICE_TYPE (1-62); nullptr gives the type
 /// back its absent-driver stub.  Returns 0, or -1 for a type out of range.

@@ -19,6 +19,7 @@
 #include "platform/fio.hpp"
 #include "model/fixforce.hpp"
 #include "tests/support/test_support.hpp"
+#include "tests/support/scripted_port.hpp"
 
 namespace {
 
@@ -387,7 +388,7 @@ TEST(TotalForce, DriftCurrentAndWindAtTheHeading) {
     FMTOT(f, std::array<float, 3>{5.0f, 5.0f, psi}, std::array<float, 3>{}, 6, ist);
     ASSERT_EQ(ist, 0);
     // Twice the trapezoidal integral of the density, computed here from the table.
-    const environment::WaveTable t = environment::WAVSPC();
+    const environment::WaveTable t = environment::WAVSPC(testsupport::ScriptedPort{});
     double m0 = 0.0;
     for (int i = 1; i < t.nf(); ++i) m0 += 0.5 * (t.freq(i + 1) - t.freq(i)) * (t.dens(i, 1) + t.dens(i + 1, 1));
     const double drift = 2.0 * a0 * m0;

@@ -11,6 +11,7 @@
 #include "environment/seastate.hpp"
 #include "environment/wavspc.hpp"
 #include "platform/fio.hpp"
+#include "tests/support/scripted_port.hpp"
 
 namespace {
 
@@ -310,7 +311,7 @@ TEST_F(Defenv, JonswapLowHeightAndMissingPeakPeriod) {
     EXPECT_EQ(count_of(l, "Beta "), 1) << l;
     EXPECT_EQ(wave_spectrum_status(), 0);
     testing::internal::CaptureStdout();
-    const WaveTable t = WAVSPC();
+    const WaveTable t = WAVSPC(testsupport::ScriptedPort{});
     EXPECT_EQ(plat::fio::flush(6), 0);
     const std::string out = testing::internal::GetCapturedStdout() + listing();
     EXPECT_LT(wave_spectrum_status(), 0);
@@ -319,7 +320,7 @@ TEST_F(Defenv, JonswapLowHeightAndMissingPeakPeriod) {
     // A usable peak period forms the spectrum again.
     input("3\nJO\n3\n9\n\n\n\n\n\n\n\n0\n");
     (void)DEFENV(ivalid, kNoFeed);
-    const WaveTable u = WAVSPC();
+    const WaveTable u = WAVSPC(testsupport::ScriptedPort{});
     EXPECT_EQ(wave_spectrum_status(), 0);
     EXPECT_GT(u.nf(), 1);
 }
@@ -347,7 +348,7 @@ TEST_F(Defenv, Swell) {
     EXPECT_NEAR(s.sdir, kPi / 6, 1e-6f);
     EXPECT_EQ(count_of(listing().substr(before), "Standard dev. in period (s)"), 1);
     testing::internal::CaptureStdout();
-    (void)WAVSPC();
+    (void)WAVSPC(testsupport::ScriptedPort{});
     EXPECT_EQ(plat::fio::flush(6), 0);
     const std::string out = testing::internal::GetCapturedStdout() + listing();
     EXPECT_LT(wave_spectrum_status(), 0);
@@ -392,7 +393,7 @@ TEST_F(Defenv, NumericalSpectrumResampled) {
         }
         EXPECT_EQ(ivalid, 0);
         EXPECT_EQ(get_wave_parameters().type, SPEC_NUM);
-        const WaveTable t = WAVSPC();
+        const WaveTable t = WAVSPC(testsupport::ScriptedPort{});
         ASSERT_EQ(t.nf(), c.nf);
         ASSERT_EQ(t.nd(), 3);
         EXPECT_NEAR(t.dir(3), 60.0f * kPi / 180.0f, 1e-6f);
@@ -414,7 +415,7 @@ TEST_F(Defenv, NumericalSpectrumInHertzAndBadFiles) {
     input("3\nNUM\nspec.txt\n0\n");
     int ivalid = 1;
     (void)DEFENV(ivalid, kNoFeed);
-    WaveTable t = WAVSPC();
+    WaveTable t = WAVSPC(testsupport::ScriptedPort{});
     ASSERT_EQ(t.nf(), 100);
     EXPECT_NEAR(t.freq(100), 2 * kPi, 1e-4f);
     EXPECT_NEAR(t.dens(100, 1), 1.0f, 1e-5f);
@@ -435,7 +436,7 @@ TEST_F(Defenv, NumericalSpectrumInHertzAndBadFiles) {
     EXPECT_TRUE(has(l, "         The last frequency is not positive\n"));
     EXPECT_TRUE(has(l, "         The frequencies are not increasing\n"));
     EXPECT_EQ(get_wave_change_count(), count_before);
-    t = WAVSPC();
+    t = WAVSPC(testsupport::ScriptedPort{});
     EXPECT_EQ(t.nf(), 100);
     EXPECT_NEAR(t.dens(100, 2), 2.0f, 1e-5f);
 }

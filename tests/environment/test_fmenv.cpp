@@ -11,6 +11,7 @@
 #include "environment/fmthru.hpp"
 #include "environment/forces.hpp"
 #include "environment/wafor.hpp"
+#include "tests/support/scripted_port.hpp"
 
 namespace {
 
@@ -151,7 +152,7 @@ using EnvironmentalForce = EnvRun;
 struct Fmenv {
     std::array<float, 3> tot{9, 9, 9}, drf{9, 9, 9}, wnd{9, 9, 9}, cur{9, 9, 9}, fix{9, 9, 9};
     int istat = 9;
-    void run(std::array<float, 3> state) { FMENV(tot, drf, wnd, cur, fix, state, 6, istat); }
+    void run(std::array<float, 3> state) { FMENV(tot, drf, wnd, cur, fix, state, 6, istat, testsupport::ScriptedPort{}); }
 };
 
 TEST_F(EnvironmentalForce, NothingDefinedGivesZero) {
@@ -229,7 +230,7 @@ TEST_F(EnvironmentalForce, SumsDriftCurrentWindAndFixedAtTheHeading) {
     // Six components: the heading is the sixth.
     std::array<float, 6> t6{}, d6{}, w6{}, c6{}, f6{};
     int st = 9;
-    FMENV(t6, d6, w6, c6, f6, std::array<float, 6>{0, 0, 0, 0, 0, 1.0f}, 6, st);
+    FMENV(t6, d6, w6, c6, f6, std::array<float, 6>{0, 0, 0, 0, 0, 1.0f}, 6, st, testsupport::ScriptedPort{});
     EXPECT_EQ(st, 0);
     EXPECT_NEAR(f6[0], 1000.0f * std::cos(1.0f), 1e-2f);
 }
@@ -256,7 +257,7 @@ TEST_F(EnvironmentalForce, FailuresOfDriftAndFixedForce) {
     vd.cwad_present = 0;
     std::array<float, 4> t4{9, 9, 9, 9}, d4{}, w4{}, c4{}, f4{};
     int st = 0;
-    FMENV(t4, d4, w4, c4, f4, std::array<float, 4>{0, 0, 0, 0}, 6, st);
+    FMENV(t4, d4, w4, c4, f4, std::array<float, 4>{0, 0, 0, 0}, 6, st, testsupport::ScriptedPort{});
     EXPECT_EQ(st, -1);
     EXPECT_EQ(t4, (std::array<float, 4>{0, 0, 0, 0}));
     // A swell the spectrum refuses (deviation not below its period): the

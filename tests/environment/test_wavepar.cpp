@@ -11,6 +11,7 @@
 #include "environment/wavepar.hpp"
 #include "environment/wavspc.hpp"
 #include "model/fixforce.hpp"
+#include "tests/support/scripted_port.hpp"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST_F(WaveParameterRun, NumericalSpectrumIsCheckedAndStored) {
             EXPECT_EQ(get_wave_change_count(), 1);
             EXPECT_EQ(SPECTAB.NF, c.rows - 1);
             EXPECT_EQ(SPECTAB.ND, c.cols - 1);
-            const WaveTable v = WAVSPC();
+            const WaveTable v = WAVSPC(testsupport::ScriptedPort{});
             EXPECT_EQ(v.rows(), c.rows);
             EXPECT_EQ(v.cols(), c.cols);
             for (int i = 0; i < c.rows; i += 7)
@@ -177,14 +178,14 @@ TEST_F(WaveParameterRun, NumericalSpectrumIsCheckedAndStored) {
     t2(1, 1) = 42.0f;
     SET_WAVESPECTRUM(t2);
     EXPECT_EQ(get_wave_change_count(), 1);
-    EXPECT_EQ(WAVSPC().rows(), 5);
-    EXPECT_EQ(WAVSPC()(1, 1), 42.0f);
+    EXPECT_EQ(WAVSPC(testsupport::ScriptedPort{}).rows(), 5);
+    EXPECT_EQ(WAVSPC(testsupport::ScriptedPort{})(1, 1), 42.0f);
 }
 
 using Wavspc = EnvRun;
 
 TEST_F(Wavspc, NoSeaStateThenBuiltOnceThenRebuilt) {
-    WaveTable t = WAVSPC();
+    WaveTable t = WAVSPC(testsupport::ScriptedPort{});
     EXPECT_EQ(t.rows(), 1);
     EXPECT_EQ(t.cols(), 1);
     EXPECT_EQ(t(0, 0), 0.0f);
@@ -192,7 +193,7 @@ TEST_F(Wavspc, NoSeaStateThenBuiltOnceThenRebuilt) {
 
     // Hs = 0 and no swell: one frequency row, no direction.
     set_wave_parameters({.n = 0, .dir = 0.1f});
-    t = WAVSPC();
+    t = WAVSPC(testsupport::ScriptedPort{});
     EXPECT_EQ(t.rows(), 2);
     EXPECT_EQ(t.cols(), 1);
 
@@ -201,32 +202,36 @@ TEST_F(Wavspc, NoSeaStateThenBuiltOnceThenRebuilt) {
     s.shape.period = 9.0f;
     s.dir = 0.4f;
     set_sea_state(s);
-    t = WAVSPC();
+    t = WAVSPC(testsupport::ScriptedPort{});
     EXPECT_EQ(t.nf(), 200);
     EXPECT_EQ(t.nd(), 1);
     EXPECT_FLOAT_EQ(t.dir(1), 0.4f);
     // An unchanged definition is not rebuilt: a mark in the table survives.
     SPECTAB.tab(5, 1) = -123.0f;
     set_sea_state(s);
-    EXPECT_EQ(WAVSPC().dens(5, 1), -123.0f);
+    EXPECT_EQ(WAVSPC(testsupport::ScriptedPort{}).dens(5, 1), -123.0f);
     // The definition's alfa is not written back by the evaluation.
     EXPECT_EQ(get_wave_parameters().shape.jonswap().alfa, 0.0f);
     s.hss = 1.0f;
     set_sea_state(s);
-    t = WAVSPC();
+    t = WAVSPC(testsupport::ScriptedPort{});
     EXPECT_NE(t.dens(5, 1), -123.0f);
     EXPECT_EQ(t.nd(), 2);
     // A parametric rebuild replaces a numerical spectrum.
     plat::Array2<float> num(plat::Bounds{0, 3}, plat::Bounds{0, 1});
     num(1, 0) = 0.5f;
     SET_WAVESPECTRUM(num);
-    EXPECT_EQ(WAVSPC().nf(), 3);
+    EXPECT_EQ(WAVSPC(testsupport::ScriptedPort{}).nf(), 3);
     set_wave_parameters({.type = SPEC_JONSWAP});
-    EXPECT_EQ(WAVSPC().nf(), 200);
+    EXPECT_EQ(WAVSPC(testsupport::ScriptedPort{}).nf(), 200);
 }
 
+// The print level comes through the port the caller hands in, not from the
+// dialogue's own words: the dialogue's level stays 0 here.
 TEST_F(Wavspc, PrintsTheSpectrumAtFileLevelFive) {
-    dialogue::VORNSET(dialogue::vp::IFILE, 5);
+    dialogue::VORNSET(dialogue::vp::IFILE, 0);
+    testsupport::ScriptedPort user;
+    user.words[frame::port_words::file_print_level] = 5;
     SeaState s;
     s.type = SPEC_OH;
     s.shape = {.hs = 3.0f, .period = 12.0f, .form = OchiHubbleForm{1.0f, 2.0f, 7.0f, 6.0f, 1.0f}};
@@ -235,7 +240,8 @@ TEST_F(Wavspc, PrintsTheSpectrumAtFileLevelFive) {
     s.tps = 14.0f;
     s.sdir = 2.0f;
     set_sea_state(s);
-    const WaveTable t = WAVSPC();
+    const WaveTable t = WAVSPC(user);
+    EXPECT_EQ(user.log, (std::vector<std::string>{"level 3"}));
     ASSERT_EQ(t.nd(), 13);
     const std::string rep = report();
     // The parameter block, then the spectrum in blocks of 6, 6 and 1 columns.
@@ -260,8 +266,23 @@ TEST_F(Wavspc, PrintsTheSpectrumAtFileLevelFive) {
     EXPECT_NEAR(w, t.freq(1), 5.0e-4f);
     // A second call without change prints nothing more.
     const auto size = rep.size();
-    WAVSPC();
+    WAVSPC(user);
     EXPECT_EQ(report().size(), size);
+}
+
+// At the dialogue's level 5 and the port's 0 a rebuild prints nothing.
+TEST_F(Wavspc, PrintsNothingAtThePortsLevelZero) {
+    dialogue::VORNSET(dialogue::vp::IFILE, 5);
+    SeaState s;
+    s.shape.hs = 2.0f;
+    s.shape.period = 8.0f;
+    set_sea_state(s);
+    testsupport::ScriptedPort user;
+    const WaveTable t = WAVSPC(user);
+    EXPECT_EQ(t.nf(), 200);
+    EXPECT_EQ(user.log, (std::vector<std::string>{"level 3"}));
+    EXPECT_EQ(report().find("WAVE SPECTRUM"), std::string::npos);
+    EXPECT_EQ(report().find("Jonswap spectrum"), std::string::npos);
 }
 
 using FixedForce = EnvRun;

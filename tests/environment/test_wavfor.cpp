@@ -10,6 +10,7 @@
 
 #include "env_fixture.hpp"
 #include "environment/wavfor.hpp"
+#include "tests/support/scripted_port.hpp"
 
 namespace {
 
@@ -58,7 +59,7 @@ struct Result {
 
 Result run(int nfo, int n, float heading = 0.0f) {
     Result r(nfo, n);
-    WAVFOR(heading, r.om, r.sf, 6, r.istat);
+    WAVFOR(heading, r.om, r.sf, 6, r.istat, testsupport::ScriptedPort{});
     return r;
 }
 

@@ -6,8 +6,10 @@
 // its line model) never name the model's mooring store (they read the line's
 // definition), and the kernels that put questions, pauses and texts to the
 // user or read its print levels (the line statics, the thruster allocation,
-// the simplified dynamic model, the element method and its line model) never
-// include the dialogue library (they use the port their caller hands in).  Each rule lists the folders and files it
+// the simplified dynamic model, the element method and its line model, the
+// discretised sea with the slow-drift spectra and the environmental load,
+// the non-Rayleigh extremes) never include the dialogue library (they use
+// the port their caller hands in).  Each rule lists the folders and files it
 // holds for and the texts that must not stand in them; the small tree below
 // shows that the check finds each kind.
 #include <gtest/gtest.h>
@@ -49,7 +51,10 @@ const std::vector<Rule>& rules() {
           "linestatics/characteristic/inimoor.cpp", "linestatics/characteristic/xlzlten.hpp",
           "linestatics/characteristic/xlzlten.cpp", "positioning/thrall.hpp", "positioning/thrall.cpp",
           "tension/simpledyn.hpp", "tension/simpledyn.cpp", "tension/freadm.hpp", "tension/freadm.cpp",
-          "fdlines/"},
+          "fdlines/", "environment/wavspc.hpp", "environment/wavspc.cpp",
+          "environment/wavfor.hpp", "environment/wavfor.cpp", "environment/fmenv.hpp", "environment/fmenv.cpp",
+          "environment/seastate.cpp", "environment/spectrum_kinds.hpp", "environment/spectrum_kinds.cpp",
+          "motion/extcts.cpp"},
          R"re(^\s*#\s*include\s*["<]dialogue/)re"},
     };
     return r;

@@ -165,7 +165,10 @@ TEST_F(LfGridDialogue, AnUnknownGustSpectrumIsReportedThenPausesThroughThePort) 
         const std::string out = new_listing();
         const bool unknown = type == 'X';
         EXPECT_EQ(ist, unknown ? -2 : 0) << type;
-        EXPECT_EQ(user.log, unknown ? std::vector<std::string>{"pause"} : std::vector<std::string>{}) << type;
+        // The first call builds the sea's spectrum, which reads the file
+        // print level through the port; the second finds it built.
+        EXPECT_EQ(user.log, unknown ? std::vector<std::string>{"pause"} : std::vector<std::string>{"level 3"})
+            << type;
         EXPECT_EQ(out.find("Unknown type of wind spectrum.") != std::string::npos, unknown) << type << out;
         EXPECT_EQ(out.find("Press <return>"), std::string::npos) << type << out;
     }

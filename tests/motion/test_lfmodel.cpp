@@ -19,6 +19,7 @@
 #include "motion/modal.hpp"
 #include "motion/stats.hpp"
 #include "model/run.hpp"
+#include "tests/support/scripted_port.hpp"
 
 namespace {
 
@@ -536,7 +537,7 @@ TEST(Extcts, WithoutWindAcrossTheDriftIsTheRayleighExtreme) {
     int ist = 0;
     const float t = 10800.0f;
     const motion::LfSystem sys{md.m, md.b, md.k, r.lam, r.v, r.g, sw, sn, w};
-    motion::EXTCTS(6, 1, sys, pt, ang, sd, t, 1.5707964f, state, xmax, bw, fp, ist);
+    motion::EXTCTS(6, 1, sys, pt, ang, sd, t, 1.5707964f, state, xmax, bw, fp, ist, testsupport::ScriptedPort{});
     ASSERT_EQ(ist, 0);
     const float nmax = std::max(bw[0] * 2.0f * t / 6.2831855f, 2.0f);
     const float om = 6.2831855f * nmax / t;
@@ -547,7 +548,7 @@ TEST(Extcts, WithoutWindAcrossTheDriftIsTheRayleighExtreme) {
     EXPECT_NEAR(xmax[0], xr, 1e-3f * xr);
     // Four components is no choice.
     xmax.fill(-1.0f);
-    motion::EXTCTS(6, 4, sys, pt, ang, sd, t, 0.0f, state, xmax, bw, fp, ist);
+    motion::EXTCTS(6, 4, sys, pt, ang, sd, t, 0.0f, state, xmax, bw, fp, ist, testsupport::ScriptedPort{});
     EXPECT_EQ(ist, -1);
     EXPECT_EQ(xmax[0], -1.0f);
 }

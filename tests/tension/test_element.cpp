@@ -19,6 +19,7 @@
 #include "tests/support/scratch_dialogue.hpp"
 #include "tests/tension/line_fixture.hpp"
 #include "tests/tension/lumped_chain.hpp"
+#include "tests/support/scripted_port.hpp"
 
 namespace {
 
@@ -58,7 +59,7 @@ double closed_stiffness() {
 // of the line under the surge spectrum of the sea in force (unit surge per
 // metre of wave), by the trapezoidal rule on the spectrum's frequencies.
 double lumped_tension_sd(const tentest::LumpedChain& c) {
-    const environment::WaveTable wt = environment::WAVSPC();
+    const environment::WaveTable wt = environment::WAVSPC(testsupport::ScriptedPort{});
     double var = 0.0, prev = 0.0;
     for (int i = 1; i <= wt.nf(); ++i) {
         const double r = c.tension_per_metre(wt.freq(i)), v = r * r * wt.dens(i, 1);
