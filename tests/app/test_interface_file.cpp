@@ -225,7 +225,7 @@ TEST_F(WholeRun, OneVesselByTwoRoutesHasOneMassAndOneRestoring) {
     std::map<std::string, std::map<int, std::vector<double>>> got;
     for (const std::string route : {"WAMIT", "ZVF"}) {
         SCOPED_TRACE(route);
-        input(start + (route == "WAMIT" ? "MASS\ntanker.out\n\n"
+        input(start + (route == "WAMIT" ? "MASS\ntanker.out\n\n\n"
                                         : "MASS\nship.zvf\n1\n\nWAVE-DRIFT COEFFICIENTS\nship.zvf\n1\n\n\n\n") +
               store);
         const Outcome r = run("-L", 120);
@@ -243,7 +243,9 @@ TEST_F(WholeRun, OneVesselByTwoRoutesHasOneMassAndOneRestoring) {
     }
     const auto& w = got["WAMIT"];
     const auto& z = got["ZVF"];
-    // Structural mass (11101..11106), added mass (11201..11206): five digits.
+    // Structural mass (11101..11106), added mass (11201..11206): the file's
+    // five digits, and single precision on the largest terms, which the lever
+    // arm and the turn mix into every element.
     for (const int base : {11100, 11200})
         for (int i = 1; i <= 6; ++i)
             for (int j = 1; j <= 6; ++j) {
@@ -251,7 +253,7 @@ TEST_F(WholeRun, OneVesselByTwoRoutesHasOneMassAndOneRestoring) {
                 const double want = w.at(base + i).at(static_cast<std::size_t>(j - 1));
                 const double scale = std::sqrt(std::fabs(w.at(base + i).at(static_cast<std::size_t>(i - 1)) *
                                                          w.at(base + j).at(static_cast<std::size_t>(j - 1))));
-                EXPECT_NEAR(z.at(base + i).at(static_cast<std::size_t>(j - 1)), want, 1e-4 * (scale + std::fabs(want)))
+                EXPECT_NEAR(z.at(base + i).at(static_cast<std::size_t>(j - 1)), want, 1e-6 * scale + 1e-4 * std::fabs(want))
                     << base + i << " column " << j;
             }
     // Restoring over heave, roll and pitch (12101..12103).
@@ -262,7 +264,7 @@ TEST_F(WholeRun, OneVesselByTwoRoutesHasOneMassAndOneRestoring) {
             const double want = w.at(12100 + i).at(static_cast<std::size_t>(j - 1));
             const double scale = std::sqrt(std::fabs(w.at(12100 + i).at(static_cast<std::size_t>(i - 1)) *
                                                      w.at(12100 + j).at(static_cast<std::size_t>(j - 1))));
-            EXPECT_NEAR(z.at(12100 + i).at(static_cast<std::size_t>(j - 1)), want, 1e-4 * (scale + std::fabs(want)))
+            EXPECT_NEAR(z.at(12100 + i).at(static_cast<std::size_t>(j - 1)), want, 1e-6 * scale + 1e-4 * std::fabs(want))
                 << 12100 + i << " column " << j;
         }
     // The couplings in the program's axes (heave and pitch reversed).

@@ -1140,7 +1140,7 @@ TEST_F(Zvf, OneVesselByTheWamitAndTheInterfaceFileRoutes) {
     ASSERT_EQ(ierr, 0) << msg[0] << "\n" << msg[1];
     const std::array<float, 6> sg{1, -1, -1, 1, -1, -1};
     const auto near = [](double got, double want, double di, double dj, const char* what, int i, int j) {
-        EXPECT_NEAR(got, want, 1e-5 * std::sqrt(std::fabs(di * dj)) + 1e-5 * std::fabs(want))
+        EXPECT_NEAR(got, want, 1e-6 * std::sqrt(std::fabs(di * dj)) + 1e-5 * std::fabs(want))
             << what << " (" << i << ", " << j << ")";
     };
     for (int i = 1; i <= 6; ++i)
