@@ -10,6 +10,7 @@
 #include "hydro/rmakvt.hpp"
 #include "hydro/rmaszvf.hpp"
 #include "hydro/cutline.hpp"
+#include "model/vessel_dat.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
@@ -295,6 +296,9 @@ void RMASS(int kind, int unit, bool dof6, plat::Array2<float>& mass, plat::Array
             smass(i, j) *= s[i - 1] * s[j - 1];
             mass(i, j) *= s[i - 1] * s[j - 1];
         }
+    // The restoring is turned as the interface file's is: its heave-roll and
+    // roll-pitch couplings change sign in the program's axes.
+    model::turn_stiffness_axes(restor);
 }
 
 }  // namespace hydro

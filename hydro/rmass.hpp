@@ -11,7 +11,9 @@
 // outside 1..6, is refused (ierr = 1, messages on msgunit).
 //
 // RMASS (kind 3) allocates the store's matrices, calls RMAWAM and turns the
-// matrices into the program's axes (sway, heave, pitch, yaw reversed).
+// matrices into the program's axes (sway, heave, pitch, yaw reversed): the
+// mass matrices and the restoring alike, whose heave-roll and roll-pitch
+// couplings change sign.
 // Kind 1 (KVETO file, and any kind other than 2 and 3) reads through
 // RMAKVT, which fills the store's items in the file's own axes.  Kind 2
 // (results interface file, opened by wzvfin) asks "Body number", calls

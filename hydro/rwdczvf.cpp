@@ -207,7 +207,8 @@ struct DriftRead {
         return 0;
     }
 
-    // Whether the file holds the damping group: IWDD 1 it does, 0 not;
+    // Whether the file holds damping records: IWDD 1 it does, 0 not (no
+    // group, or a group without records);
     // returns 0, or the flag with IWDD -1 and OUT's lines.
     int damping_group() {
         int nd = 0, nref = 0;
@@ -219,6 +220,12 @@ struct DriftRead {
                               "Number of degrees of freedom: " + num(ndof),
                               "Zorva error flag            : " + num(fd)});
             return fd;
+        }
+        if (fd == 0 && nd == 0) {
+            // The group is defined but holds no record: the file has no
+            // damping, and the drift coefficients stand without it.
+            iwdd = 0;
+            return 0;
         }
         if (fd == 0 && nref != 2) {
             // The damping group is none of the types registered before a copy: a

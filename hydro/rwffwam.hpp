@@ -20,7 +20,9 @@
 //
 // Everything is made dimensional with the run log's density rho, gravity g
 // and length scale L, and stays in WAMIT's axes, headings and phases, which
-// the pre-calculation expects of its data:
+// the pre-calculation expects of its data (the stiffness, which the store
+// shares with the total force, is turned into the program's axes where the
+// store takes it, and back by the pre-calculation):
 //   wff(f, d, i)   = (Re, Im) rho g L^m, m = 2 for forces, 3 for moments
 //   amass(i, j, f) = A rho L^k, damp(i, j, f) = B rho omega L^k + external
 //                    damping; k = 3, 4, 5 for none, one or two rotations

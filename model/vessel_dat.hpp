@@ -107,6 +107,21 @@ struct VesselDatArea {
 inline VesselDatArea VESSEL_DAT;
 inline const bool VESSEL_DAT_kept = keep_for_run(VESSEL_DAT);
 
+/// Turns a hydrostatic stiffness STIF (3 x 3 over heave, roll and pitch)
+/// between the program's axes and those of WAMIT and interface-file data,
+/// whose transverse and vertical axes point the other way: heave and pitch
+/// change sign, roll keeps it, so the heave-roll and roll-pitch couplings
+/// change sign and the rest stays.  The same call turns either way.  A zero
+/// coupling is left as it is (no negative zero), so that a hull without these
+/// couplings keeps its matrix bit for bit.
+inline void turn_stiffness_axes(plat::Array2<float>& stif) {
+    constexpr float s[3] = {-1.0f, 1.0f, -1.0f};
+    if (!stif.allocated() || stif.extent(1) < 3 || stif.extent(2) < 3) return;
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            if (s[r - 1] * s[c - 1] < 0.0f && stif(r, c) != 0.0f) stif(r, c) = -stif(r, c);
+}
+
 /// Marks every table of VESSEL_DAT as not allocated.  Flags, texts and small
 /// arrays are left as they are (zero or empty at program start).
 void INIMOD();

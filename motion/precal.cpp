@@ -112,6 +112,10 @@ void WAMADM(model::VesselDatArea& vd, std::span<const float> ws, std::span<const
     // The equation of motion per frequency.
     std::vector<float> omega(static_cast<std::size_t>(nf)), kappa(static_cast<std::size_t>(nf));
     plat::Array3<float> mass(6, 6, std::max(nf, 1)), damp(6, 6, std::max(nf, 1)), rest(6, 6, std::max(nf, 1));
+    // The store's stiffness is in the program's axes; the equation of motion
+    // is solved in WAMIT's, as its mass, damping and forces are.
+    plat::Array2<float> wamit_stif = vd.stif;
+    model::turn_stiffness_axes(wamit_stif);
     CTable fexc(std::max(nf, 1), std::max(nd, 1), 6);
     for (int k = 1; k <= nf; ++k) {
         const float w = vd.wff_fre(k);
@@ -123,7 +127,7 @@ void WAMADM(model::VesselDatArea& vd, std::span<const float> ws, std::span<const
                 damp(i, j, k) = vd.damp_w(i, j, k);
             }
         for (int i = 1; i <= 3; ++i)
-            for (int j = 1; j <= 3; ++j) rest(2 + i, 2 + j, k) = vd.stif(i, j);
+            for (int j = 1; j <= 3; ++j) rest(2 + i, 2 + j, k) = wamit_stif(i, j);
         for (int d = 1; d <= nd; ++d)
             for (int m = 1; m <= 6; ++m) {
                 const cfloat v = vd.wff1(k, d, m);

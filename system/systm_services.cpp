@@ -99,6 +99,9 @@ void svc_read_wave_forces(std::string_view name, int lfu, int& ierr) {
     v.amass_w = std::move(amass);
     v.damp_w = std::move(damp);
     v.mass6 = std::move(mass6);
+    // The pre-calculation's data stay in WAMIT's axes; the stiffness is the
+    // store's one restoring, which the total force takes in the program's.
+    model::turn_stiffness_axes(stif);
     v.stif = std::move(stif);
     v.stif_id = id;
     WATDEP() = depth;

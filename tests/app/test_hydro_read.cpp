@@ -17,7 +17,7 @@ using namespace apptest;
 class HydroRead : public WholeRun {};
 
 TEST_F(HydroRead, TankerTransferFunctionsDriftAndARefusedMassLog) {
-    const fs::path tanker = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    const fs::path tanker = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
     ASSERT_TRUE(fs::exists(tanker / "tanker.4")) << tanker;
     // A table in a folder whose name holds a full stop: the run log is still
     // found beside it.
@@ -64,7 +64,7 @@ std::vector<std::string> lines_of(const fs::path& file) {
     return v;
 }
 
-const fs::path kTanker = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+const fs::path kTanker = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
 
 // A run log in feet and pounds (gravity 32.174): the motion import notes it
 // in one line and does not pause, so the same answers as for a log in SI

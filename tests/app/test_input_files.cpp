@@ -19,7 +19,7 @@ namespace {
 
 using namespace apptest;
 
-const fs::path kTanker = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+const fs::path kTanker = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
 
 class InputFiles : public WholeRun {};
 

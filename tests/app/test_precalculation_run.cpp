@@ -18,7 +18,7 @@ using apptest::Outcome;
 using apptest::WholeRun;
 namespace fs = std::filesystem;
 
-const fs::path TANKER = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+const fs::path TANKER = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
 
 // The start of a 6-degree-of-freedom run up to the SYSTEM READ menu.
 const std::string kStart = "N\n6\nREPORT.DAT\nN\nTanker motions\nwhole run\nREAD SYSTEM\n";

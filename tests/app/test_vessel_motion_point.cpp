@@ -24,7 +24,7 @@ using cd = std::complex<double>;
 using Motions = std::array<cd, 6>;  // surge, sway, heave, roll, pitch, yaw per metre of wave amplitude
 
 constexpr double PI = 3.14159265358979;
-const fs::path TANKER = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+const fs::path TANKER = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
 
 // The tanker's RAOs as WAMIT gives them: axes x forward, y to port, z up;
 // a heading beta is the direction the waves travel, from x towards y.

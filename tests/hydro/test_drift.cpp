@@ -103,7 +103,7 @@ TEST(DriftComplete, FullCircleTurnedAndClosed) {
 /// roll and pitch negated, mirrored to 360 - beta with the centre-plane
 /// signs, all compared with the file after the scaling rho g L^k.
 TEST(DriftImport, TankerDriftEqualsTheFile) {
-    const fs::path tanker = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    const fs::path tanker = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
     ASSERT_TRUE(fs::exists(tanker / "tanker.9")) << tanker;
     const fs::path dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
     for (const char* f : {"tanker.out", "tanker.9"}) fs::copy_file(tanker / f, dir / f);

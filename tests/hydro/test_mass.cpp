@@ -46,7 +46,7 @@ protected:
     fs::path dir_;
     std::string log_;
     void SetUp() override {
-        const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker" / "tanker.out";
+        const fs::path src = fs::path(TEST_DATA_DIR) / "wamit" / "tanker" / "tanker.out";
         ASSERT_TRUE(fs::exists(src)) << src;
         dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
         fs::copy_file(src, dir_ / "tanker.out");

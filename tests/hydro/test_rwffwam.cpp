@@ -23,7 +23,7 @@ namespace fio = plat::fio;
 namespace {
 
 constexpr int FORCE = 31, MSG = 32;
-const fs::path TANKER = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+const fs::path TANKER = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
 using cfloat = std::complex<float>;
 
 struct Result {

@@ -126,7 +126,7 @@ protected:
     fs::path dir_;
     static constexpr int TAB = 41, MSG = 42;
     void SetUp() override {
-        const fs::path tanker = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+        const fs::path tanker = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
         ASSERT_TRUE(fs::exists(tanker / "tanker.4")) << "real WAMIT data missing at " << tanker;
         dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
         fs::create_directories(dir_ / "runs.2");

@@ -25,7 +25,7 @@ namespace {
 constexpr int TAB = 31;  // table unit
 constexpr int MSG = 32;  // message unit
 
-const fs::path TANKER = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+const fs::path TANKER = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
 
 struct Line4 {
     double per, dir;

@@ -10,12 +10,16 @@
 #include <cmath>
 #include <complex>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "dafiles/dafiles.hpp"
 #include "frame/msg.hpp"
+#include "hydro/rmass.hpp"
 #include "hydro/rmaszvf.hpp"
 #include "hydro/rwdczvf.hpp"
 #include "hydro/rwfmzvf.hpp"
@@ -24,6 +28,7 @@
 #include "ifile/ifile.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
+#include "tests/support/rigid_body.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace fs = std::filesystem;
@@ -62,6 +67,10 @@ struct BodyFile {
     };
     std::vector<Matrix> matrices;
     bool drift = false;  // W2MDRIFT, W2HDRIFT and W2WDDMAT records with the motions
+    bool damping_records = true;  // the W2WDDMAT records of the drift
+    // Six drift values (file units) for each motion, in its order; empty:
+    // drift_of.
+    std::vector<std::array<float, 6>> drift_values;
     int rc_step = 1;     // result references rc_step, 2 rc_step, ...
 };
 
@@ -132,8 +141,10 @@ void put_records(const BodyFile& f) {
         put("W1MATRIX", w);
     }
     int rc = 0;
+    std::size_t nmot = 0;
     for (const Motion& m : f.motions) {
         rc += f.rc_step;
+        const std::size_t im = nmot++;
         put("WDRESREF", {0, static_cast<float>(rc), 1, 2, 1, static_cast<float>(m.ih), m.head, 2,
                          static_cast<float>(m.ifr), m.freq});
         std::vector<float> w(16, 0.0f);
@@ -146,9 +157,10 @@ void put_records(const BodyFile& f) {
         }
         put("W1MOTION", w);
         if (!f.drift) continue;
-        const auto d = drift_of(m.ih, m.ifr);
+        const auto d = f.drift_values.empty() ? drift_of(m.ih, m.ifr) : f.drift_values[im];
         put("W2MDRIFT", {0, 2, static_cast<float>(rc), d[0], d[1], d[2], d[3], d[4], d[5]});
         put("W2HDRIFT", {0, 2, static_cast<float>(rc), d[0], d[1], d[5]});
+        if (!f.damping_records) continue;
         std::vector<float> b(12, 0.0f);
         b[1] = 2;
         b[2] = static_cast<float>(rc);
@@ -747,8 +759,28 @@ TEST_F(Zvf, TheThreeKindsGiveTheSameTables) {
         t.a = all_of(a);
         t.d = all_of(d);
         t.k = all_of(k);
-        EXPECT_FLOAT_EQ(m(1, 2), 11012.0f * 1000.0f);
-        EXPECT_FLOAT_EQ(a(6, 5), 12065.0f * 1000.0f);
+        // The values written, moved to the global axes and origin: seen from
+        // the body again (G^T K G), they are the body's own.
+        namespace rb = testsupport::rigid;
+        rb::Mat3d rot{};
+        for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t j = 0; j < 3; ++j) rot[i][j] = f.rot[i][j];
+        const rb::Mat6 g = rb::body_to_global(rot, {f.origin[0], f.origin[1], f.origin[2]});
+        for (const auto& [read_back, kind] : {std::pair{&m, 11}, std::pair{&a, 12}}) {
+            rb::Mat6 km{};
+            double largest = 0.0;
+            for (std::size_t i = 0; i < 6; ++i)
+                for (std::size_t j = 0; j < 6; ++j) {
+                    km[i][j] = (*read_back)(static_cast<int>(i + 1), static_cast<int>(j + 1));
+                    largest = std::max(largest, std::fabs(km[i][j]));
+                }
+            const rb::Mat6 back = rb::seen_by_body(km, g);
+            for (std::size_t i = 0; i < 6; ++i)
+                for (std::size_t j = 0; j < 6; ++j)
+                    EXPECT_NEAR(back[i][j], (kind * 1000.0 + 10.0 * static_cast<double>(i + 1) + static_cast<double>(j + 1)) * 1000.0,
+                                1e-6 * largest)
+                        << kind << " " << i + 1 << j + 1;
+        }
         got.push_back(std::move(t));
     }
     ASSERT_EQ(got.size(), 3u);
@@ -799,4 +831,377 @@ TEST_F(Zvf, DampingWithoutItsDefinitionIsRefusedWithTheReason) {
         EXPECT_EQ(plat::trim(msg[2]), "with two reference values (body, result case). Reference values: 1");
         EXPECT_EQ(plat::trim(msg[3]), "Error flag: 117");
     }
+}
+
+namespace {
+
+using namespace testsupport::rigid;
+
+/// The body's WBODY matrix and origin from a rotation and an origin.
+void place(BodyFile& f, const Mat3d& r, const Vec3d& p) {
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t j = 0; j < 3; ++j) f.rot[i][j] = static_cast<float>(r[i][j]);
+        f.origin[i] = static_cast<float>(p[i]);
+    }
+}
+
+/// A 6 x 6 matrix by columns, as a W1MATRIX record holds it.
+std::array<float, 36> by_columns(const Mat6& m) {
+    std::array<float, 36> v{};
+    for (std::size_t i = 0; i < 6; ++i)
+        for (std::size_t j = 0; j < 6; ++j) v[6 * j + i] = static_cast<float>(m[i][j]);
+    return v;
+}
+
+/// The hydrostatic restoring (the file's signs: z up, C34 = rho g Sy, C35 =
+/// -rho g Sx, C45 = -rho g Sxy) of a rectangular waterplane LEN x WID whose
+/// centre lies at (XC, YC) from the origin with its long side at ANGLE
+/// (degrees) to the x axis; displacement VOL, weight equal to buoyancy, the
+/// centres of buoyancy and gravity on one vertical at heights ZB and ZG above
+/// the origin.
+Mat6 waterplane_restoring(double rhog, double len, double wid, double xc, double yc, double angle, double vol,
+                          double zb, double zg) {
+    const double a = len * wid, ixi = wid * len * len * len / 12.0, ieta = len * wid * wid * wid / 12.0;
+    const double c = std::cos(angle * M_PI / 180.0), s = std::sin(angle * M_PI / 180.0);
+    const double sx = a * xc, sy = a * yc;
+    const double sxx = a * xc * xc + c * c * ixi + s * s * ieta, syy = a * yc * yc + s * s * ixi + c * c * ieta;
+    const double sxy = a * xc * yc + (ixi - ieta) * s * c;
+    const double gm = rhog * vol * (zb - zg);  // buoyancy and weight moments
+    Mat6 k{};
+    k[2][2] = rhog * a;
+    k[2][3] = k[3][2] = rhog * sy;
+    k[2][4] = k[4][2] = -rhog * sx;
+    k[3][3] = rhog * syy + gm;
+    k[3][4] = k[4][3] = -rhog * sxy;
+    k[4][4] = rhog * sxx + gm;
+    return k;
+}
+
+/// Whether matrix G (N x N, freedoms MAP of the six) equals W within TOL
+/// times the geometric mean of the diagonal terms of W.
+void expect_matrix(const plat::Array2<float>& g, const Mat6& w, int n, double tol, const char* what) {
+    const std::array<int, 6> map = n == 6 ? std::array<int, 6>{1, 2, 3, 4, 5, 6} : std::array<int, 6>{1, 2, 6};
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const auto fi = static_cast<std::size_t>(map[static_cast<std::size_t>(i - 1)] - 1),
+                       fj = static_cast<std::size_t>(map[static_cast<std::size_t>(j - 1)] - 1);
+            const double scale = std::sqrt(std::fabs(w[fi][fi] * w[fj][fj])) + std::fabs(w[fi][fj]);
+            EXPECT_NEAR(g(i, j), w[fi][fj], tol * scale + 1e-6) << what << " (" << i << ", " << j << ")";
+        }
+}
+
+}  // namespace
+
+/// Mass and restoring of a body with axes of its own, moved to the global
+/// axes and origin.  The mass against the rigid-body closed form (mass,
+/// centre of gravity and inertia expressed in either axes), for a body turned
+/// 30 degrees about the vertical and one also upside down; the restoring
+/// against the waterplane moments of a rectangular waterplane taken about
+/// either origin (its buoyancy and weight moments the same about both): the
+/// heave-roll and heave-pitch couplings gain the lever arm, roll and pitch
+/// turn with the body.  Three freedoms take surge, sway and yaw of the six.
+TEST_F(Zvf, MassAndRestoringOfATurnedOffsetBodyMoveToTheGlobalOrigin) {
+    const double m = 5.0e6, rhog = 1025.0 * 9.80665, vol = m / 1025.0;
+    const Vec3d cog{3.0, -1.5, 2.0};
+    const Mat3d inertia{{{2.0e9, 1.0e8, -5.0e7}, {1.0e8, 3.0e9, 2.0e7}, {-5.0e7, 2.0e7, 4.0e9}}};
+    const Vec3d p{20.0, -6.0, 4.0};
+    const Mat3d upside_down{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+    int count = 0;
+    for (const Mat3d& r : {turn_about_vertical(30.0), product(turn_about_vertical(30.0), upside_down)}) {
+        const bool upright = r[2][2] > 0.0;
+        SCOPED_TRACE(upright ? "turned" : "turned and upside down");
+        BodyFile f = standard_file();
+        place(f, r, p);
+        const Mat3d rt = transposed(r);
+        // The body's own view: its centre of gravity and inertia in its axes.
+        const Vec3d cog_b = rotated(rt, Vec3d{cog[0] - p[0], cog[1] - p[1], cog[2] - p[2]});
+        const Mat6 mass_b = rigid_body(m, cog_b, product(rt, product(inertia, r)));
+        const Mat6 mass_g = rigid_body(m, cog, inertia);
+        // The waterplane 100 x 20 m at (5, 2), its long side at 10 degrees;
+        // buoyancy at -3 m, gravity at +2 m (global heights).
+        const Vec3d wc_b = rotated(rt, Vec3d{5.0 - p[0], 2.0 - p[1], 0.0});
+        const Mat6 rest_g = waterplane_restoring(rhog, 100.0, 20.0, 5.0, 2.0, 10.0, vol, -3.0, 2.0);
+        const Mat6 rest_b =
+            waterplane_restoring(rhog, 100.0, 20.0, wc_b[0], wc_b[1], 10.0 - 30.0, vol, -3.0 - p[2], 2.0 - p[2]);
+        f.matrices = {{11, 0, by_columns(mass_b)}};
+        if (upright) f.matrices.push_back({31, 0, by_columns(rest_b)});
+        const std::string name = "own" + std::to_string(count++);
+        write(f, name, "ZVF");
+        ASSERT_EQ(open(name, "ZVF"), 0) << printed();
+        for (const int n : {6, 3}) {
+            SCOPED_TRACE(n);
+            plat::Array2<float> mm(n, n), a(n, n), d(n, n), k(n, n);
+            std::string txt;
+            std::array<std::string, 4> msg;
+            int ltxt = 0, ierr = 99;
+            hydro::RMASZVF(mm, a, d, k, 1, 200, n, ltxt, txt, msg, ierr);
+            ASSERT_EQ(ierr, 0) << msg[0] << "\n" << msg[1];
+            expect_matrix(mm, mass_g, n, 2e-6, "mass");
+            if (upright && n == 6) {
+                expect_matrix(k, rest_g, n, 2e-6, "restoring");
+            }
+        }
+        // Not merely the body's own values: the lever arm and the turn show.
+        EXPECT_GT(std::fabs(mass_g[1][5] - mass_b[1][5]), 1e7);
+        if (upright) {
+            EXPECT_GT(std::fabs(rest_g[2][3] - rest_b[2][3]), 1e6);
+        }
+    }
+}
+
+/// A file that defines the wave-drift damping group but holds no damping
+/// record has no damping: its drift coefficients are read, and the reader
+/// says that no damping record was found.
+TEST_F(Zvf, AnEmptyDampingGroupLeavesTheDriftWithoutDamping) {
+    BodyFile f = standard_file();
+    f.drift = true;
+    f.damping_records = false;
+    for (const std::string kind : {"ZVF", "ZVN"}) {
+        SCOPED_TRACE(kind);
+        write(f, "nodamp" + kind, kind);
+        ASSERT_EQ(open("nodamp" + kind, kind), 0) << printed();
+        plat::Array3<float> c(3, 4, 6);
+        plat::Array4<float> w(3, 4, 6, 3);
+        plat::Array1<float> fre(4), dir(3);
+        int iwdd = 9, nfre = 0, ndir = 0, ltxt = 0, ierr = 99;
+        std::string txt;
+        std::array<std::string, 4> msg;
+        hydro::RWDCZVF(c, w, iwdd, fre, dir, 1, 4, 3, 6, nfre, ndir, ltxt, txt, msg, ierr);
+        ASSERT_EQ(ierr, 0) << msg[0] << "\n" << msg[1] << "\n" << msg[2] << "\n" << msg[3];
+        EXPECT_EQ(iwdd, 0);
+        EXPECT_EQ(plat::trim(msg[1]), "Wave drift damping coefficients, data type W2WDDMAT. No record found.");
+        // The body sits at the global origin in global axes: every value as
+        // written, heading (sorted) by frequency (sorted).
+        const std::array<int, 3> ih{1, 2, 3};  // index numbers of the headings 0, pi/2, pi
+        const std::array<int, 4> ifr{1, 2, 3, 4};
+        for (int k = 1; k <= 3; ++k)
+            for (int i = 1; i <= 4; ++i) {
+                const auto d = drift_of(ih[static_cast<std::size_t>(k - 1)], ifr[static_cast<std::size_t>(i - 1)]);
+                for (int q = 1; q <= 6; ++q) EXPECT_FLOAT_EQ(c(k, i, q), d[static_cast<std::size_t>(q - 1)]) << k << i << q;
+            }
+        for (const float v : w) EXPECT_EQ(v, 0.0f);
+    }
+}
+
+/// One vessel by two routes: the tanker's WAMIT output (its run log with a
+/// mass matrix and with heave-roll and roll-pitch restoring, its motion and
+/// drift tables) read by the WAMIT readers, and written by the test into a
+/// results interface file as a body turned 30 degrees about the vertical
+/// with its origin at (20, -6, 4) m: each value seen from the body's axes
+/// and origin, and read back by the interface-file readers.  Mass, added
+/// mass and restoring in the program's axes, the motion transfer functions
+/// and the drift coefficients agree within the rounding of the files.  The
+/// file defines the drift-damping group without a record: its drift is read
+/// without damping.
+TEST_F(Zvf, OneVesselByTheWamitAndTheInterfaceFileRoutes) {
+    const fs::path tanker = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
+    const double rho = 1025.0, rhog = 1025.0 * 9.80665;
+    const std::string log = tanker_log_with_couplings(tanker / "tanker.out");
+    ASSERT_NE(log.find("Gravity:     9.80665"), std::string::npos);
+    ASSERT_NE(log.find("Water density:     1025.00000"), std::string::npos);
+    ASSERT_NE(log.find("Length scale:        1.00000"), std::string::npos);
+    testsupport::write_file(dir_ / "tanker.out", log);
+    fs::copy_file(tanker / "tanker.4", dir_ / "tanker.4");
+    fs::copy_file(tanker / "tanker.9", dir_ / "tanker.9");
+    constexpr int LOG = 62, TAB = 63;
+
+    // The WAMIT route: mass data in the program's axes, the raw tables.
+    plat::Array2<float> wmass, wsmass, wrest(3, 3);
+    std::array<float, 3> mref{};
+    std::array<float, 2> sref{};
+    std::string mid(132, ' '), sid(132, ' ');
+    int ierr = 0;
+    ASSERT_EQ(fio::open({.unit = LOG, .file = "tanker.out", .status = "OLD", .action = "READ"}), 0);
+    hydro::RMASS(3, LOG, true, wmass, wsmass, mref, wrest, sref, mid, sid, PRINT, ierr);
+    (void)fio::close(LOG);
+    ASSERT_EQ(ierr, 0) << printed();
+    // Heave and pitch point the other way in the program's axes: the
+    // heave-roll and roll-pitch couplings change sign, heave-pitch keeps it.
+    EXPECT_NEAR(wrest(1, 2), -500.0 * rhog, 1e-6 * 500.0 * rhog);
+    EXPECT_NEAR(wrest(2, 3), -2000.0 * rhog, 1e-6 * 2000.0 * rhog);
+    EXPECT_NEAR(wrest(1, 3), 31916.0 * rhog, 1e-6 * 31916.0 * rhog);
+    EXPECT_EQ(wrest(2, 1), wrest(1, 2));
+    EXPECT_EQ(wrest(3, 2), wrest(2, 3));
+
+    plat::Array1<float> wfre, wdir;
+    plat::Array3<cfloat> wtf;
+    int ititle = 0, nfre = 0, ndir = 0, iordf = 1, iordd = 1;
+    std::string id(132, ' ');
+    ASSERT_EQ(fio::open({.unit = TAB, .file = "tanker.4", .status = "OLD", .action = "READ"}), 0);
+    hydro::RWFMWAM(TAB, PRINT, 1, 1.0f, ititle, nfre, ndir, iordf, iordd, wfre, wdir, wtf, id, ierr);
+    ASSERT_EQ(ierr, 0);
+    wtf.allocate(6, nfre, ndir + 1);
+    wdir.allocate(ndir + 1);
+    wfre.allocate(nfre);
+    int nd1 = ndir + 1;
+    hydro::RWFMWAM(TAB, PRINT, 2, 1.0f, ititle, nfre, nd1, iordf, iordd, wfre, wdir, wtf, id, ierr);
+    (void)fio::close(TAB);
+    ASSERT_EQ(ierr, 0) << printed();
+    ASSERT_EQ(nfre, 58);
+    ASSERT_EQ(ndir, 19);
+
+    plat::Array1<float> dfre, ddir;
+    plat::Array3<float> wdrift;
+    int dnfre = 0, dndir = 0, nlblk = 0;
+    ASSERT_EQ(fio::open({.unit = TAB, .file = "tanker.9", .status = "OLD", .action = "READ"}), 0);
+    hydro::RWDCWAM(TAB, PRINT, 1, 1.0f, 9.80665f, 1025.0f, ititle, dnfre, dndir, nlblk, iordf, iordd, 6, dfre, ddir,
+                   wdrift, id, ierr);
+    ASSERT_EQ(ierr, 0);
+    wdrift.allocate(dndir + 1, dnfre, 6);
+    ddir.allocate(dndir + 1);
+    dfre.allocate(dnfre);
+    nd1 = dndir + 1;
+    hydro::RWDCWAM(TAB, PRINT, 2, 1.0f, 9.80665f, 1025.0f, ititle, dnfre, nd1, nlblk, iordf, iordd, 6, dfre, ddir,
+                   wdrift, id, ierr);
+    (void)fio::close(TAB);
+    ASSERT_EQ(ierr, 0) << printed();
+
+    // The interface file, written from the WAMIT files by the test.
+    const Mat3d r = turn_about_vertical(30.0), rt = transposed(r);
+    const Vec3d p{20.0, -6.0, 4.0};
+    const Mat6 g = body_to_global(r, p);
+    BodyFile f;
+    f.g = 9.80665f;
+    f.rho = 1025.0f;
+    f.depth_kind = 0;
+    f.drift = true;
+    f.damping_records = false;
+    place(f, r, p);
+    std::map<std::pair<std::string, std::string>, std::array<double, 6>> drift_lines;
+    {
+        std::ifstream in(dir_ / "tanker.9");
+        std::string per, b1, b2;
+        double mod = 0, ph = 0, re = 0, im = 0;
+        int mode = 0;
+        while (in >> per >> b1 >> b2 >> mode >> mod >> ph >> re >> im)
+            if (mode >= 1 && mode <= 6 && b1 == b2)
+                drift_lines[{per, b1}][static_cast<std::size_t>(mode - 1)] = re * rhog;
+    }
+    std::vector<std::string> periods, headings;
+    std::map<std::pair<std::string, std::string>, std::array<std::complex<double>, 6>> motion_lines;
+    {
+        std::ifstream in(dir_ / "tanker.4");
+        std::string per, head;
+        double mod = 0, ph = 0, re = 0, im = 0;
+        int mode = 0;
+        while (in >> per >> head >> mode >> mod >> ph >> re >> im) {
+            if (std::find(periods.begin(), periods.end(), per) == periods.end()) periods.push_back(per);
+            if (std::find(headings.begin(), headings.end(), head) == headings.end()) headings.push_back(head);
+            motion_lines[{per, head}][static_cast<std::size_t>(mode - 1)] = {re, im};
+        }
+    }
+    ASSERT_EQ(periods.size(), 58u);
+    ASSERT_EQ(headings.size(), 19u);
+    int lowest_case = 0;  // the result case of the lowest frequency of heading index 1
+    double lowest = 1e9;
+    for (std::size_t h = 0; h < headings.size(); ++h)
+        for (std::size_t q = 0; q < periods.size(); ++q) {
+            const auto key = std::make_pair(periods[q], headings[h]);
+            const auto& v = motion_lines.at(key);
+            // The body origin's motion in body axes: R^T w and R^T (u + w x p).
+            std::array<std::complex<double>, 3> u{v[0], v[1], v[2]}, w{v[3], v[4], v[5]};
+            const auto wxp = cross(w, std::array<std::complex<double>, 3>{p[0], p[1], p[2]});
+            const auto ub = rotated(rt, std::array<std::complex<double>, 3>{u[0] + wxp[0], u[1] + wxp[1], u[2] + wxp[2]});
+            const auto wb = rotated(rt, w);
+            Motion mo{static_cast<int>(h + 1), static_cast<float>(std::stod(headings[h]) * M_PI / 180.0),
+                      static_cast<int>(q + 1), static_cast<float>(2.0 * M_PI / std::stod(periods[q])), {}};
+            for (std::size_t c = 0; c < 3; ++c) {
+                mo.v[c] = cfloat(static_cast<float>(ub[c].real()), static_cast<float>(ub[c].imag()));
+                mo.v[c + 3] = cfloat(static_cast<float>(wb[c].real()), static_cast<float>(wb[c].imag()));
+            }
+            f.motions.push_back(mo);
+            if (h == 0 && mo.freq < lowest) {
+                lowest = mo.freq;
+                lowest_case = static_cast<int>(f.motions.size());
+            }
+            // The drift force and moment about the body origin in body axes:
+            // R^T F and R^T (M - p x F).
+            ASSERT_TRUE(drift_lines.count(key)) << periods[q] << " " << headings[h];
+            const auto& d = drift_lines.at(key);
+            const Vec3d fg{d[0], d[1], d[2]}, mg{d[3], d[4], d[5]};
+            const Vec3d pxf = cross(p, fg);
+            const Vec3d fb = rotated(rt, fg), mb = rotated(rt, Vec3d{mg[0] - pxf[0], mg[1] - pxf[1], mg[2] - pxf[2]});
+            f.drift_values.push_back({static_cast<float>(fb[0]), static_cast<float>(fb[1]), static_cast<float>(fb[2]),
+                                      static_cast<float>(mb[0]), static_cast<float>(mb[1]), static_cast<float>(mb[2])});
+        }
+    const Mat6 added = added_mass_of_log(log, rho), rest = restoring_of_log(log, rhog);
+    f.matrices = {{11, 0, by_columns(seen_by_body(kTankerMass, g))},
+                  {12, lowest_case, by_columns(seen_by_body(added, g))},
+                  {31, 0, by_columns(seen_by_body(rest, g))}};
+    write(f, "tanker", "ZVF");
+    ASSERT_EQ(open("tanker", "ZVF"), 0) << printed();
+
+    // Mass data: the interface file's in the program's axes.
+    plat::Array2<float> zm(6, 6), za(6, 6), zd(6, 6), zk(6, 6);
+    std::string txt;
+    std::array<std::string, 4> msg;
+    int ltxt = 0;
+    hydro::RMASZVF(zm, za, zd, zk, 1, 200, 6, ltxt, txt, msg, ierr);
+    ASSERT_EQ(ierr, 0) << msg[0] << "\n" << msg[1];
+    const std::array<float, 6> sg{1, -1, -1, 1, -1, -1};
+    const auto near = [](double got, double want, double di, double dj, const char* what, int i, int j) {
+        EXPECT_NEAR(got, want, 1e-6 * std::sqrt(std::fabs(di * dj)) + 1e-5 * std::fabs(want))
+            << what << " (" << i << ", " << j << ")";
+    };
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) {
+            const float s = sg[static_cast<std::size_t>(i - 1)] * sg[static_cast<std::size_t>(j - 1)];
+            near(s * zm(i, j), wsmass(i, j), wsmass(i, i), wsmass(j, j), "structural mass", i, j);
+            near(s * (zm(i, j) + za(i, j)), wmass(i, j), wmass(i, i), wmass(j, j), "mass", i, j);
+        }
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            near(sg[static_cast<std::size_t>(i + 1)] * sg[static_cast<std::size_t>(j + 1)] * zk(i + 2, j + 2),
+                 wrest(i, j), wrest(i, i), wrest(j, j), "restoring", i, j);
+
+    // Motion transfer functions, matched by frequency and heading.
+    Read zr = read(1, 1, 1);
+    ASSERT_EQ(zr.nfre, 58);
+    ASSERT_EQ(zr.ndir, 19);
+    zr = read(1, 58, 20);
+    ASSERT_EQ(zr.ierr, 0) << zr.msg[0] << "\n" << zr.msg[1];
+    const auto index_of = [](const plat::Array1<float>& list, int n, float v) {
+        for (int k = 1; k <= n; ++k)
+            if (std::fabs(list(k) - v) <= 1e-5f * (1.0f + std::fabs(v))) return k;
+        return 0;
+    };
+    int compared = 0;
+    for (int q = 1; q <= nfre; ++q)
+        for (int h = 1; h <= ndir; ++h) {
+            const int zq = index_of(zr.fre, 58, wfre(q)), zh = index_of(zr.dir, 19, wdir(h));
+            ASSERT_GT(zq, 0);
+            ASSERT_GT(zh, 0);
+            double scale = 0.0;  // translations and the rotations' lever arms
+            for (int c = 1; c <= 6; ++c) scale = std::max(scale, std::abs(wtf(c, q, h)) * (c <= 3 ? 1.0 : 25.0));
+            for (int c = 1; c <= 6; ++c) {
+                const double tol = 1e-5 * scale * (c <= 3 ? 1.0 : 1.0 / 25.0) + 1e-9;
+                EXPECT_NEAR(zr.wfm(c, zq, zh).real(), wtf(c, q, h).real(), tol) << q << " " << h << " " << c;
+                EXPECT_NEAR(zr.wfm(c, zq, zh).imag(), wtf(c, q, h).imag(), tol) << q << " " << h << " " << c;
+            }
+            ++compared;
+        }
+    EXPECT_EQ(compared, 58 * 19);
+
+    // Drift coefficients, matched alike; no damping.
+    plat::Array3<float> zc(20, 58, 6);
+    plat::Array4<float> zw(20, 58, 6, 3);
+    plat::Array1<float> zfre(58), zdir(20);
+    int iwdd = 9, znfre = 0, zndir = 0;
+    hydro::RWDCZVF(zc, zw, iwdd, zfre, zdir, 1, 58, 20, 6, znfre, zndir, ltxt, txt, msg, ierr);
+    ASSERT_EQ(ierr, 0) << msg[0] << "\n" << msg[1] << "\n" << msg[2];
+    EXPECT_EQ(iwdd, 0);
+    compared = 0;
+    for (int q = 1; q <= dnfre; ++q)
+        for (int h = 1; h <= dndir; ++h) {
+            const int zq = index_of(zfre, znfre, dfre(q)), zh = index_of(zdir, zndir, ddir(h));
+            ASSERT_GT(zq, 0);
+            ASSERT_GT(zh, 0);
+            double scale = 0.0;  // forces and their moments about the body origin
+            for (int c = 1; c <= 6; ++c) scale = std::max(scale, std::fabs(wdrift(h, q, c)) * (c <= 3 ? 25.0 : 1.0));
+            for (int c = 1; c <= 6; ++c)
+                EXPECT_NEAR(zc(zh, zq, c), wdrift(h, q, c), 1e-5 * scale * (c <= 3 ? 1.0 / 25.0 : 1.0) + 1e-6)
+                    << q << " " << h << " " << c;
+            ++compared;
+        }
+    EXPECT_EQ(compared, 58 * 19);
 }

@@ -1,6 +1,8 @@
 // The vessel data area: its state at start and what INIMOD clears.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "model/vessel_dat.hpp"
@@ -83,6 +85,38 @@ TEST(VesselDat, InimodReleasesEveryTableAndKeepsTheRest) {
     model::INIMOD();
     EXPECT_FALSE(v.mass.allocated());
     v = model::VesselDatArea{};
+}
+
+// The restoring between the program's axes and WAMIT's: the heave-roll and
+// roll-pitch couplings change sign (heave and pitch reversed, roll not), the
+// rest stays; turned twice it is the matrix it was, bit for bit; a zero
+// coupling stays a positive zero, so that a hull without couplings keeps
+// every byte it prints.
+TEST(VesselDat, RestoringTurnsBetweenTheAxesWithItsCouplings) {
+    plat::Array2<float> k(3, 3);
+    const float v[3][3] = {{1.0e7f, 2.5e5f, -3.0e8f}, {2.5e5f, 9.0e9f, -4.0e6f}, {-3.0e8f, -4.0e6f, 4.0e11f}};
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) k(i, j) = v[i - 1][j - 1];
+    model::turn_stiffness_axes(k);
+    // Heave, roll, pitch: signs -1, +1, -1; entry (i, j) times s_i s_j.
+    const float s[3] = {-1.0f, 1.0f, -1.0f};
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) EXPECT_EQ(k(i, j), s[i - 1] * s[j - 1] * v[i - 1][j - 1]) << i << j;
+    model::turn_stiffness_axes(k);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) EXPECT_EQ(std::memcmp(&k(i, j), &v[i - 1][j - 1], sizeof(float)), 0) << i << j;
+
+    plat::Array2<float> sym(3, 3);
+    sym(1, 1) = 1.0e7f;
+    sym(1, 3) = sym(3, 1) = 3.0e8f;
+    sym(2, 2) = 9.0e9f;
+    sym(3, 3) = 4.0e11f;
+    model::turn_stiffness_axes(sym);
+    for (const auto& [i, j] : {std::pair{1, 2}, std::pair{2, 1}, std::pair{2, 3}, std::pair{3, 2}}) {
+        EXPECT_EQ(sym(i, j), 0.0f);
+        EXPECT_FALSE(std::signbit(sym(i, j))) << i << j;
+    }
+    EXPECT_EQ(sym(1, 3), 3.0e8f);
 }
 
 }  // namespace

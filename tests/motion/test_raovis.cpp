@@ -269,7 +269,7 @@ struct Wamit {
 // circle (symmetry code 1); with WAMIT's own RAOs (.4), parsed here, on the
 // same frequencies.
 Wamit set_tanker() {
-    const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    const fs::path src = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
     for (const char* f : {"tanker.1", "tanker.3", "tanker.hst", "tanker.frc", "tanker.out"})
         if (!fs::exists(f)) fs::copy_file(src / f, f);
     auto& vd = model::VESSEL_DAT;
@@ -297,7 +297,7 @@ Wamit set_tanker() {
 }
 
 TEST_F(Scratch, TankerRaosFromItsWamitForcesAndCoefficients) {
-    const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    const fs::path src = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
     ASSERT_TRUE(fs::exists(src / "tanker.1")) << src;
     const Wamit w = set_tanker();
     auto& vd = model::VESSEL_DAT;
@@ -359,7 +359,7 @@ TEST_F(Scratch, TankerRaosFromItsWamitForcesAndCoefficients) {
 // value, and at file-output level 5 the passes are traced in "rao.tst", six
 // lines (one per motion) for every pass that did not end the iteration.
 TEST_F(Scratch, ViscousIterationDampsTheTankerRoll) {
-    const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    const fs::path src = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
     ASSERT_TRUE(fs::exists(src / "tanker.1")) << src;
     (void)set_tanker();
     auto& vd = model::VESSEL_DAT;
@@ -693,7 +693,7 @@ TEST_F(Scratch, WholeCircleGivesTheImportsTable) {
 // completed by its mirror, and WAMIT's own RAOs (.4) as the motion import
 // takes them over the whole circle.
 TEST_F(Scratch, TankerOverTheWholeCircleAsOverTheHalf) {
-    const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    const fs::path src = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
     ASSERT_TRUE(fs::exists(src / "tanker.3")) << src;
     const Wamit w = set_tanker();
     auto& vd = model::VESSEL_DAT;

@@ -179,7 +179,7 @@ TEST_F(Wfstat, OneDirectionServesEveryWaveDirectionAndNoWavesGiveZeros) {
 // functions in a JONSWAP sea, against the integral of |RAO|^2 S computed here
 // from the file's own lines.
 TEST_F(Wfstat, TankerInJonswapSeaAgainstIndependentIntegral) {
-    const fs::path src = fs::path(TEST_SHARED_DIR) / "data" / "wamit" / "tanker";
+    const fs::path src = fs::path(TEST_DATA_DIR) / "wamit" / "tanker";
     ASSERT_TRUE(fs::exists(src / "tanker.4")) << src;
     const auto dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
     for (const char* f : {"tanker.out", "tanker.4"}) fs::copy_file(src / f, dir / f);
