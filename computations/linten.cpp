@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dialogue/ask.hpp"
 #include "frame/geom.hpp"
@@ -22,6 +23,25 @@ std::size_t at(int k) { return static_cast<std::size_t>(k - 1); }
 LineTables moorsys_tables(int lev) {
     using model::MOORSYS;
     return LineTables{&MOORSYS.tenslc, &MOORSYS.txlc, &MOORSYS.susplc, &MOORSYS.tenalc, &MOORSYS.xllc, lev};
+}
+
+void lines_at_position(float x1, float x2, float head, int iout, float& fx1, float& fx2, float& xmom) {
+    using model::MOORSYS;
+    std::vector<int> ilist;
+    const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
+    for (int k = 1; k <= nlin; ++k)
+        if (MOORSYS.iline(k) >= 1 && MOORSYS.iline(k) <= model::MXLIN) ilist.push_back(MOORSYS.iline(k));
+    std::vector<float> scratch_t(model::MXLIN), scratch_a(model::MXLIN), scratch_s(model::MXLIN);
+    float tmax = 0.0f;
+    int lmax = 0;
+    LINTEN({.mode = 1, .x1 = x1, .x2 = x2, .head = head, .xwinch = per_line(MOORSYS.xwinch(1)),
+            .tpx1 = per_line(MOORSYS.tpx1(1)), .tpx2 = per_line(MOORSYS.tpx2(1)),
+            .x1ganc = per_line(MOORSYS.x1ganc(1)), .x2ganc = per_line(MOORSYS.x2ganc(1)), .tab = moorsys_tables(1),
+            .npocha = per_characteristic(MOORSYS.npocha(1)), .nlin = static_cast<int>(ilist.size()), .iline = ilist,
+            .lichar = per_line(MOORSYS.lichar(1)), .intact = per_line(MOORSYS.intact(1)), .iout = iout,
+            .xhor = per_line(MOORSYS.xhor(1)), .alfa = per_line(MOORSYS.alfa(1)), .tens = scratch_t,
+            .tensx = per_line(MOORSYS.thor(1)), .tensa = scratch_a, .suspl = scratch_s, .fx1 = fx1, .fx2 = fx2,
+            .xmom = xmom, .tmax = tmax, .lmax = lmax});
 }
 
 void LINTEN(const LineTensionCall& C) {

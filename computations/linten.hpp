@@ -93,6 +93,14 @@ struct LineTensionCall {
 /// skipped.  (The items of C, named in upper case.)
 void LINTEN(const LineTensionCall& C);
 
+/// The listed lines of MOORSYS evaluated at the vessel position X1, X2 (m,
+/// global) and heading HEAD (rad): their horizontal distances, directions
+/// and horizontal tensions in MOORSYS (xhor, alfa, thor) are those of that
+/// position afterwards, from the first level of the tables.  FX1, FX2: the
+/// lines' resultant force in global axes, XMOM their moment (N, N m).  IOUT:
+/// the screen unit of LINTEN's messages.
+void lines_at_position(float x1, float x2, float head, int iout, float& fx1, float& fx2, float& xmom);
+
 /// Resultant FX = sum T cos a, FY = sum T sin a, M = sum T (x sin a - y cos a)
 /// of the intact lines among the N listed in ILINE (tension TEN, direction
 /// ALFA, fairlead X, Y, all indexed by line number).  N < 1: all 0.

@@ -74,16 +74,29 @@ void broken(int u, int il) { fio::write(u, "(12X,I2,A)", il, "        BROKEN"); 
 // them: X1 and X2 (and X3) within 10 km of the origin (far beyond the anchors
 // of any spread, so a move of kilometres stays possible, while the tensions of
 // the lines' characteristics, continued linearly beyond their tables, stay
-// finite and the positions fit their printed fields), the heading (and the
-// other angles) from -180 to 360 degrees.
+// finite and the positions fit their printed fields).  The heading (and the
+// other angles) is periodic: an answer within ten turns either way is taken,
+// and a heading that falls outside -180 to 360 degrees (a relative turn past
+// 360 or below -180, say) is brought back into 0 to 360 degrees, as the
+// equilibrium leaves it; only answers beyond ten turns are refused.
 constexpr float kXMin = -10000.0f, kXMax = 10000.0f, kHeadMin = -180.0f, kHeadMax = 360.0f;
+constexpr float kTurnsMin = -3600.0f, kTurnsMax = 3600.0f;
+
+// An angle in degrees, taken within the ten turns, in its range.
+float reduced_angle(float deg) {
+    if (deg >= kHeadMin && deg <= kHeadMax) return deg;
+    const float r = std::fmod(deg, 360.0f);  // exact in floating point
+    return r < 0.0f ? r + 360.0f : r;
+}
 
 // One coordinate of the 3-degree-of-freedom move: the answer is a value, or
 // "r"/"R" followed by an amount added to the present value.  A new value
 // outside LO..HI is refused with the dialogue's range message and asked
 // again; in a batch run the refusal fails the question (-1; under @BATCH 2
 // the run ends).  The field left as offered always keeps the present value.
-int ask_coordinate(std::string_view prompt, std::string_view wrong, float lo, float hi, float& value, float& rel) {
+// An ANGLE taken is reduced into its range.
+int ask_coordinate(std::string_view prompt, std::string_view wrong, float lo, float hi, float& value, float& rel,
+                   bool angle = false) {
     for (;;) {
         std::string field = fio::format("(F7.2)", value);
         if (field.find('*') != std::string::npos) field = fio::format("(G15.7)", value);
@@ -124,7 +137,7 @@ int ask_coordinate(std::string_view prompt, std::string_view wrong, float lo, fl
             continue;
         }
         if (p != std::string::npos) rel = amount;
-        value = v;
+        value = angle && v != offered ? reduced_angle(v) : v;
         return 0;
     }
 }
@@ -248,8 +261,8 @@ int Move3::ask_new_position() {
                                       kXMax, v, g_move.rel_xy);
         if (st < 0) return st;
     }
-    const int st = ask_coordinate("Heading (deg)", "                  ****** WRONG INPUT *******", kHeadMin, kHeadMax, hdeg_,
-                                  g_move.rel_head);
+    const int st = ask_coordinate("Heading (deg)", "                  ****** WRONG INPUT *******", kTurnsMin, kTurnsMax,
+                                  hdeg_, g_move.rel_head, true);
     if (st < 0) return st;
     headn_ = hdeg_ / fm::rad_to_deg_f;
     return 0;
@@ -444,8 +457,10 @@ int ask_position_6dof(std::array<float, 6>& pn) {
         const bool ang = k > 3;
         float v = ang ? pn[static_cast<std::size_t>(k - 1)] * fm::rad_to_deg_f : pn[static_cast<std::size_t>(k - 1)];
         const std::string prompt = fio::format(ang ? "('X',I1,' (deg)')" : "('X',I1,' (m)')", k);
-        const int st = dialogue::ask(prompt, ang ? kHeadMin : kXMin, ang ? kHeadMax : kXMax, v);
+        const float offered = v;
+        const int st = dialogue::ask(prompt, ang ? kTurnsMin : kXMin, ang ? kTurnsMax : kXMax, v);
         if (st < 0) return st;
+        if (ang && v != offered) v = reduced_angle(v);
         pn[static_cast<std::size_t>(k - 1)] = ang ? v / fm::rad_to_deg_f : v;
     }
     return 0;

@@ -120,17 +120,8 @@ private:
 
 // 3-4. The holding force at the present position.
 void ForceOptimizer::holding_force() {
-    std::vector<float> scratch_t(model::MXLIN), scratch_a(model::MXLIN), scratch_s(model::MXLIN);
-    float gx = 0.0f, gy = 0.0f, tmax = 0.0f;
-    int lmax = 0;
-    LINTEN({.mode = 1, .x1 = x1_, .x2 = x2_, .head = head_, .xwinch = per_line(MOORSYS.xwinch(1)),
-            .tpx1 = per_line(MOORSYS.tpx1(1)), .tpx2 = per_line(MOORSYS.tpx2(1)),
-            .x1ganc = per_line(MOORSYS.x1ganc(1)), .x2ganc = per_line(MOORSYS.x2ganc(1)), .tab = moorsys_tables(1),
-            .npocha = per_characteristic(MOORSYS.npocha(1)), .nlin = nl_, .iline = ilist_,
-            .lichar = per_line(MOORSYS.lichar(1)), .intact = per_line(MOORSYS.intact(1)), .iout = iscr_,
-            .xhor = per_line(MOORSYS.xhor(1)), .alfa = per_line(MOORSYS.alfa(1)), .tens = scratch_t,
-            .tensx = per_line(MOORSYS.thor(1)), .tensa = scratch_a, .suspl = scratch_s, .fx1 = gx, .fx2 = gy,
-            .xmom = hm_, .tmax = tmax, .lmax = lmax});
+    float gx = 0.0f, gy = 0.0f;
+    lines_at_position(x1_, x2_, head_, iscr_, gx, gy, hm_);
     frame::ROTATE(gx, gy, head_, hx_, hy_);
     thrust_sum(tx_, ty_, tm_);
     hx_ += tx_;

@@ -5,11 +5,13 @@
 
 #include <array>
 
+#include "computations/linten.hpp"
 #include "computations/move.hpp"
 #include "computations/optadm.hpp"
 #include "computations/pdres.hpp"
 #include "computations/tenopt.hpp"
 #include "menus/traadm.hpp"
+#include "frame/prtcom.hpp"
 #include "platform/fmath.hpp"
 #include "tension/maxten.hpp"
 
@@ -33,7 +35,13 @@ void move_vessel(MosycoContext& c) {
 
 void line_tensions(MosycoContext& c) { tension::MAXTEN(c.units, c.mode, c.position, c.dof6, c.duration, c.ierr); }
 
+// The lines are evaluated at the present position first (an equilibrium
+// moves the vessel without doing so), so that the optimum tensions balance
+// the load where the vessel is and the winch runs are measured from there.
 void optimum_tensions(MosycoContext& c) {
+    float fx = 0.0f, fy = 0.0f, mz = 0.0f;
+    computations::lines_at_position(c.position[0], c.position[1], c.position[5], frame::UnitList{c.units}.screen(), fx,
+                                    fy, mz);
     computations::TENOPT(c.position[5], c.fhor, c.fdir, c.fyaw, c.units);
 }
 

@@ -54,8 +54,28 @@ int fail(int& istat, int value, std::string_view text) {
     for (int d = 1; d <= nd; ++d) rel[static_cast<std::size_t>(d - 1)] = frame::ANG2PI(wt.dir(d) - heading);
     plat::Array3<cfloat> h(std::max(nf, 1), std::max(nd, 1), 6);
     if (nf > 0 && nd > 0) {
+        // The interval search of the table walks the points upwards, so the
+        // directions go to it in rising order.  The relative directions of a
+        // spread that crosses the bow (350, 5, 20, ... deg) do not rise, and
+        // each of them must still fall in its own interval of the table.
         std::string err(80, ' ');
-        interpolate_2d(vd.wfm_fre.all(), vd.wfm_dir.all(), vd.wfm, w, rel, h, err);
+        if (std::is_sorted(rel.begin(), rel.end())) {
+            interpolate_2d(vd.wfm_fre.all(), vd.wfm_dir.all(), vd.wfm, w, rel, h, err);
+        } else {
+            std::vector<int> order(static_cast<std::size_t>(nd));
+            for (int d = 0; d < nd; ++d) order[static_cast<std::size_t>(d)] = d;
+            std::stable_sort(order.begin(), order.end(), [&](int p, int q) {
+                return rel[static_cast<std::size_t>(p)] < rel[static_cast<std::size_t>(q)];
+            });
+            std::vector<float> rising(static_cast<std::size_t>(nd));
+            for (int d = 0; d < nd; ++d)
+                rising[static_cast<std::size_t>(d)] = rel[static_cast<std::size_t>(order[static_cast<std::size_t>(d)])];
+            plat::Array3<cfloat> hs(nf, nd, 6);
+            interpolate_2d(vd.wfm_fre.all(), vd.wfm_dir.all(), vd.wfm, w, rising, hs, err);
+            for (int d = 1; d <= nd; ++d)
+                for (int k = 1; k <= 6; ++k)
+                    for (int i = 1; i <= nf; ++i) h(i, order[static_cast<std::size_t>(d - 1)] + 1, k) = hs(i, d, k);
+        }
     }
     std::vector<float> r(static_cast<std::size_t>(nf));
     const auto& ss = model::SYSSTA;

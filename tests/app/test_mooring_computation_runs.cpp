@@ -4,6 +4,7 @@
 // with winch runs and the optimum line tensions, in one batch run.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <sstream>
@@ -119,6 +120,103 @@ TEST_F(MooringRun, RestoringCurvesOptimisationMoveAndOptimumTensions) {
     const auto rows = lines_of(lis.substr(o));
     EXPECT_EQ(words(rows[8])[0], "7");
     EXPECT_EQ(words(rows[8])[1], "500.0");
+}
+
+// OPTIMUM LINE TENSIONS after EQUILIBRIUM POSITION has moved the vessel:
+// every line of the example spread on a winch, the fixed load (-1500, 800) kN
+// and 20000 kNm, the equilibrium at (-4.37, 2.30, 0.02 deg).  The tensions
+// taken over must balance the load where the vessel is, and the winch runs
+// must be measured from the present distances to the anchors.
+// - Balance: the static mooring force afterwards (the program's own
+//   evaluation of the lines at the present position with the new runs)
+//   cancels the external force as well as the same optimisation does at the
+//   start position (about 0.5 % from the tables' interpolation).
+// - Runs: all lines at the minimum tension have one characteristic, so each
+//   one's run is its present distance less one distance of the table; the
+//   present distances follow from the geometry alone: anchors at the start
+//   distance along each line's start direction from its fairlead (the
+//   pretension is the same on every line), fairleads turned and moved with
+//   the vessel.  Run minus the change of distance is then the same for all.
+TEST_F(MooringRun, OptimumLineTensionsAfterAnEquilibriumMove) {
+    std::string sys = read_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT");
+    for (int il = 1; il <= 12; ++il) {
+        const std::string w = (il < 10 ? "      " : "     ") + std::to_string(il) + "      1      1      ";
+        const auto p = sys.find(w + "0      1");
+        ASSERT_NE(p, std::string::npos) << il;
+        sys[p + w.size()] = '1';
+    }
+    write_file(dir_ / "INFILE.DAT", sys);
+    const std::string head = answers({"N", "3", "REPORT.DAT", "N", "optimum after equilibrium", "audit",
+                                      "READ SYSTEM", "MOORING SYSTEM", "", "", "", "MODIFY SYSTEM", "FIXED FORCE",
+                                      "-1500", "800", "0", "0", "20000", "0", "MOORING SYSTEM COMPUTATION", "N"});
+    const std::string tail = answers({"OPTIMUM LINE TENSIONS", "0", "100", "5", "0", "Y", "Y",
+                                      "STATIC FORCE FROM MOORING SYSTEM", "Y", "Terminate"});
+    // The residual of the static mooring force against the external load.
+    const auto residual = [&](const std::string& report) {
+        const auto p = report.rfind("STATIC MOORING FORCE");
+        EXPECT_NE(p, std::string::npos) << report;
+        std::array<double, 3> r{1e9, 1e9, 1e9};
+        if (p == std::string::npos) return r;
+        const auto row = report.find(" !------------!", p);
+        std::string line = report.substr(report.find('\n', row) + 1);
+        line = line.substr(0, line.find('\n'));
+        for (char& c : line)
+            if (c == '!') c = ' ';
+        const auto v = words(line);
+        EXPECT_EQ(v.size(), 6u) << line;
+        if (v.size() != 6) return r;
+        return std::array<double, 3>{std::stod(v[0]) - 1500.0, std::stod(v[1]) + 800.0, std::stod(v[5]) + 20000.0};
+    };
+
+    input(head + tail);
+    const Outcome start = run("-L", 180);
+    ASSERT_EQ(start.code, 0) << start.err << start.listing;
+    const auto r0 = residual(start.report);
+
+    input(head + answers({"EQUILIBRIUM POSITION", "Y", "Y", "N"}) + tail);
+    const Outcome moved = run("-L", 180);
+    ASSERT_EQ(moved.code, 0) << moved.err << moved.listing;
+    ASSERT_TRUE(has(moved.report, "                    -4.37      2.30      0.02\n")) << moved.report;
+    const auto r1 = residual(moved.report);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_LT(std::fabs(r0[k]), k < 2 ? 15.0 : 150.0) << k;
+        EXPECT_LT(std::fabs(r1[k]), k < 2 ? 15.0 : 150.0) << k;
+    }
+
+    // The runs of the lines at the minimum tension.
+    const double x = -4.37, y = 2.30, psi = 0.02 * M_PI / 180.0, d0 = 1760.0;
+    struct Fairlead {
+        double tx, ty, alfa;
+    };
+    const std::array<Fairlead, 12> f{{{108, 21, 40}, {111, 21, 45}, {114, 21, 50}, {108, -21, -40},
+                                      {111, -21, -45}, {114, -21, -50}, {-108, 21, 130}, {-111, 21, 135},
+                                      {-114, 21, 140}, {-108, -21, -130}, {-111, -21, -135}, {-114, -21, -140}}};
+    const auto table = moved.report.find("     Line     Hor.        Total      length (m)    length (m)\n");
+    ASSERT_NE(table, std::string::npos) << moved.report;
+    std::istringstream rows(moved.report.substr(table));
+    std::string line;
+    std::getline(rows, line);
+    std::vector<double> base;
+    while (std::getline(rows, line)) {
+        const auto v = words(line);
+        if (v.empty()) {
+            if (base.empty()) continue;
+            break;
+        }
+        ASSERT_EQ(v.size(), 7u) << line;  // line, hor., total, winched, ( run )
+        const int il = std::stoi(v[0]);
+        ASSERT_TRUE(il >= 1 && il <= 12) << line;
+        if (std::stod(v[1]) != 100.0) continue;
+        const Fairlead& l = f[static_cast<std::size_t>(il - 1)];
+        const double a = l.alfa * M_PI / 180.0;
+        const double ax = l.tx + d0 * std::cos(a), ay = l.ty + d0 * std::sin(a);
+        const double fx = x + l.tx * std::cos(psi) - l.ty * std::sin(psi);
+        const double fy = y + l.tx * std::sin(psi) + l.ty * std::cos(psi);
+        const double change = std::hypot(ax - fx, ay - fy) - d0;
+        base.push_back(std::stod(v[3]) - change);
+    }
+    ASSERT_GE(base.size(), 3u) << moved.report;
+    for (const double b : base) EXPECT_NEAR(b, base.front(), 0.15) << moved.report.substr(table, 1200);
 }
 
 }  // namespace

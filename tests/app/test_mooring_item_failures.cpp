@@ -88,11 +88,12 @@ TEST_F(WholeRun, RefusedDeviceCodeIsAskedAgainAndEndsABatchRunAsAFailure) {
 TEST_F(WholeRun, MoveVesselOutOfRangeIsAskedAgainAndEndsABatchRunAsAFailure) {
     fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT");
     const std::string range_x = " ** WARNING **\n Valid range of parameter  1 is (   -10000.0     ,    10000.0     )\n";
-    const std::string range_h = " ** WARNING **\n Valid range of parameter  1 is (   -180.000     ,    360.000     )\n";
-    // Interactively: 1e38, -1e9 and 1e9 further are refused and asked again;
-    // 120 m north, 0 east and 5 degrees back are taken, the report copy made.
+    const std::string range_h = " ** WARNING **\n Valid range of parameter  1 is (   -3600.00     ,    3600.00     )\n";
+    // Interactively: 1e38, -1e9 and 1e9 further are refused and asked again,
+    // and so is a heading beyond ten turns; 120 m north, 0 east and 5 degrees
+    // back are taken, the report copy made.
     input(kStart + "@RESULT 1\nREAD SYSTEM\nMOORING SYSTEM\n\n\n\nMOORING SYSTEM COMPUTATION\nN\n" +
-          "MOVE VESSEL\n1e38\n-1e9\n120\nr1e9\n0\n400\nR-5\nN\nY\nY\nTerminate\n");
+          "MOVE VESSEL\n1e38\n-1e9\n120\nr1e9\n0\n4e5\nR-5\nN\nY\nY\nTerminate\n");
     Outcome r = run("-L", 120);
     ASSERT_EQ(r.code, 0) << r.err << r.listing;
     EXPECT_EQ(count_of(r.listing, range_x), 3) << r.listing;
@@ -117,6 +118,39 @@ TEST_F(WholeRun, MoveVesselOutOfRangeIsAskedAgainAndEndsABatchRunAsAFailure) {
     EXPECT_EQ(count_of(r.listing, range_x), 1) << r.listing;
     EXPECT_EQ(r.report.find("* MOVE VESSEL *"), std::string::npos) << r.report;
     EXPECT_EQ(r.err, kFatalLine);
+}
+
+// MOVE VESSEL's heading is periodic: absolute and relative turns that pass
+// 360 or fall below -180 degrees land on the heading reduced into 0 to 360
+// degrees, and the lines follow it: the move to 370 degrees gives the lines of
+// the move to 10 degrees, and the relative turns 359 + 2 and 1 - 358 give the
+// lines at 1 and 3 degrees.  Under @BATCH nothing is refused.
+TEST_F(WholeRun, MoveVesselTurnsPastAFullCircleLandOnTheReducedHeading) {
+    fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT");
+    const auto moved = [&](const std::string& turns) {
+        input(kStart + "@BATCH ON\nREAD SYSTEM\nMOORING SYSTEM\n\n\nMOORING SYSTEM COMPUTATION\nN\n" + turns + "Terminate\n");
+        const Outcome r = run("-L", 120);
+        EXPECT_EQ(r.code, 0) << r.err << r.listing;
+        // The report from the last move on: the new position and its lines.
+        const auto m = r.report.rfind("         * MOVE VESSEL *");
+        EXPECT_NE(m, std::string::npos) << r.report;
+        if (m == std::string::npos) return std::string();
+        const auto p = r.report.find("         New Position  X1", m);
+        return p == std::string::npos ? std::string() : r.report.substr(p);
+    };
+    const auto move = [](const std::string& heading) { return "MOVE VESSEL\n10\n-5\n" + heading + "\nN\nY\nY\n"; };
+    const std::string at10 = moved(move("10"));
+    ASSERT_NE(at10.find("         Heading .......................... :    10.0 deg\n"), std::string::npos) << at10;
+    EXPECT_EQ(moved(move("370")), at10);
+    EXPECT_EQ(moved(move("-350")), at10);
+    EXPECT_EQ(moved(move("359") + move("r11")), at10);
+
+    const std::string at1 = moved(move("1"));
+    const std::string at3 = moved(move("3"));
+    ASSERT_NE(at1, at3);
+    EXPECT_EQ(moved(move("359") + move("r2")), at1);
+    EXPECT_EQ(moved(move("1") + move("r-358")), at3);
+    EXPECT_EQ(moved(move("-179") + move("r-180")), at1);
 }
 
 }  // namespace

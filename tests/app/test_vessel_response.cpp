@@ -2,6 +2,8 @@
 // wave-frequency motions of the example vessel in the example batch job, and
 // a motion asked for without transfer functions, interactively and in batch.
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -215,6 +217,106 @@ TEST_F(WholeRun, SpecificForceHeaveIsTheHeaveAcceleration) {
     const double sf_heave = sd_at("Standard deviation ...........................:", heave, 48);
     EXPECT_GT(heave_acc, 0.01);
     EXPECT_NEAR(sf_heave, heave_acc, 0.011 + 0.02 * heave_acc);
+}
+
+}  // namespace
+
+namespace {
+
+// SPECIFIC FORCE in a short-crested sea whose spread crosses the bow: the
+// relative directions of the spread (305 ... 350, 5 ... 95 deg towards 20 deg)
+// do not rise, and each must still be interpolated in its own interval of the
+// transfer-function table.
+// - The example hull is symmetric about its long axis, so the sea towards 20
+//   deg and its mirror towards 340 deg give the same heave and the same sway
+//   up to its sign.
+// - The heave specific force at the origin is the heave acceleration.
+//   VESSEL MOTION interpolates the moduli of the transfer functions over
+//   directions, SPECIFIC FORCE the complex values; with the phases of the
+//   vessel's table set to 0 the two interpolations are one, and the two
+//   standard deviations agree.
+struct SpreadSea {
+    double heave_acc = -1, heave = -1, sway = -1;
+};
+
+class SpreadSeaRun : public WholeRun {
+protected:
+    SpreadSea spread_sea_run(const std::string& towards, bool zero_phases = false);
+};
+
+// The example vessel's motion transfer functions (WAMIT .4 rows: period,
+// direction, mode, modulus, phase, real and imaginary part) with every phase 0.
+std::string without_phases(const std::string& rows) {
+    std::istringstream in(rows);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream w(line);
+        double t = 0, beta = 0, mod = 0, ph = 0, re = 0, im = 0;
+        int mode = 0;
+        if (!(w >> t >> beta >> mode >> mod >> ph >> re >> im)) {
+            out += line + "\n";
+            continue;
+        }
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%14.6E%14.6E%6d%14.6E%14.6E%14.6E%14.6E\n", t, beta, mode, mod, 0.0, mod, 0.0);
+        out += buf;
+    }
+    return out;
+}
+
+SpreadSea SpreadSeaRun::spread_sea_run(const std::string& towards, bool zero_phases) {
+    for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir_ / f, fs::copy_options::overwrite_existing);
+    if (zero_phases) testsupport::write_file(dir_ / "vessel.4", without_phases(testsupport::read_file(dir_ / "vessel.4")));
+    std::string inp = apptest::example_interactive();
+    const std::string sea = "JO\n4\n10\n\n3.3\n\n\n180\n\n0\nN\n";
+    const auto s = inp.find(sea);
+    EXPECT_NE(s, std::string::npos);
+    if (s == std::string::npos) return {};
+    // The direction, then cos^4 spreading in place of the long-crested default.
+    inp.replace(s, sea.size(), "JO\n4\n10\n\n3.3\n\n\n" + towards + "\n4\n0\nN\n");
+    const auto cut = inp.rfind("VESSEL MOTION\nWF + LF MOTION\n");
+    EXPECT_NE(cut, std::string::npos);
+    inp = inp.substr(0, cut) +
+          "VESSEL MOTION\nWF MOTION\nVESSEL ORIGIN\n2\n\n\nY\n0\n"
+          "SPECIFIC FORCE\nWF + LF MOTION\nWF MOTION (INDUCED BY 1ST-ORDER WAVE FORCES)\n0\n0\n0\nY\nTerminate\n";
+    input(inp);
+    const Outcome r = run("-L", 120);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string& rep = r.report;
+    const auto number = [&](std::string_view label, std::size_t from, std::size_t col) {
+        const auto p = from == std::string::npos ? from : rep.find(label, from);
+        EXPECT_NE(p, std::string::npos) << label << "\n" << rep;
+        return p == std::string::npos ? -1.0 : std::stod(rep.substr(p + col, 7));
+    };
+    SpreadSea out;
+    const auto acc = rep.rfind("         Statistics of       :   ACCELERATION                  \n"
+                               "         3. degree of freedom:    HEAVE     \n");
+    out.heave_acc = number("Standard deviation ......................... :", acc, 46);
+    const auto sf = rep.find("         * SPECIFIC FORCE, WF MOTION *\n");
+    const auto component = [&](std::string_view name) {
+        const auto c = sf == std::string::npos ? sf : rep.find("Component of motion:   " + std::string(name), sf);
+        return number("Standard deviation ...........................:", c, 48);
+    };
+    out.heave = component("HEAVE");
+    out.sway = component("SWAY");
+    return out;
+}
+
+TEST_F(SpreadSeaRun, SpecificForceInASpreadSeaAcrossTheBow) {
+    const SpreadSea a = spread_sea_run("20");
+    const SpreadSea b = spread_sea_run("340");
+    ASSERT_GT(a.heave, 0.01);
+    EXPECT_NEAR(a.heave, b.heave, 0.011);
+    EXPECT_NEAR(std::fabs(a.sway), std::fabs(b.sway), 0.011);
+    // Well below the tenfold values of an extrapolation over directions: the
+    // heave acceleration bounds the heave specific force.
+    EXPECT_LT(a.heave, a.heave_acc + 0.011);
+    EXPECT_LT(a.sway, 1.0);
+
+    const SpreadSea c = spread_sea_run("20", true);
+    ASSERT_GT(c.heave_acc, 0.01);
+    EXPECT_NEAR(c.heave, c.heave_acc, 0.011 + 0.03 * c.heave_acc);
 }
 
 }  // namespace
