@@ -63,6 +63,20 @@ void pass_on_terminal_output(int unit) {
     (void)plat::fio::rewind(unit);
 }
 
+// In the line interface a screen plot stands in a window of its own while
+// the answer that ends its pause is awaited on UNIT (the terminal or the
+// answers file): until the answer is there, the window's events are served,
+// so that it is painted again when uncovered and its page laid out again
+// when it is given a new size.
+void serve_screen_while_waiting(int unit) {
+    for (;;) {
+        const int events = devices::screen_events_fd();
+        if (events < 0) return;
+        devices::screen_serve_events();
+        if (plat::fio::wait_for_input(unit, events) != 2) return;
+    }
+}
+
 }  // namespace
 
 bool window_interface_available() {
@@ -186,6 +200,7 @@ void VORNRLG(int unit, std::span<const std::string> items, int nitems, std::stri
             DLGSTATE.last_ended = istat == 1;
             return;
         }
+        if (DLGSTATE.iface == Iface::line) serve_screen_while_waiting(unit);
         std::string rec;
         const int ios = plat::fio::read_record(unit, rec);
         if (!rec.empty() && rec.back() == '\r') rec.pop_back();  // a line written with CR LF

@@ -290,6 +290,14 @@ int write_str_items(std::span<std::string> records, std::string_view fmt, std::s
 [[nodiscard]] int read_str_items(std::span<const std::string> records, std::string_view fmt, std::span<const Item> items);
 /// One whole record of a formatted sequential unit, without its line end.
 [[nodiscard]] int read_record(int unit, std::string& line);
+/// Waits until a read of the formatted sequential UNIT would not wait (a
+/// record or part of one is buffered, or its file has data, has ended or
+/// failed) or until the descriptor OTHER has data to read, whichever comes
+/// first: 1 for the unit, 2 for OTHER, 3 when OTHER can no longer be waited
+/// on (closed by its peer, or not a descriptor).  A unit that is not connected, or
+/// whose file cannot be waited on, gives 1 at once (the read then does what
+/// it does); so does OTHER < 0 after waiting for the unit alone.
+[[nodiscard]] int wait_for_input(int unit, int other);
 /// Records of a write without a unit, joined by '\n'; errors give asterisks
 /// as the runtime's output does, never a failure.
 void format_items(std::string& out, std::string_view fmt, std::span<const Item> items);

@@ -32,6 +32,9 @@ public:
     /// rest of an over-long line is passed over up to its end, but never more
     /// than 16 MiB in one call (the remainder is then met by the next read).
     int read_line(std::string& line, std::size_t max);
+    /// True when bytes read from the file wait in the buffer at the position:
+    /// the next read takes them without asking the system.
+    bool has_buffered_input() const { return pos_ >= roff_ && pos_ < roff_ + static_cast<long long>(rlen_); }
     /// Up to n bytes; the count read (short at the end of the file), -1 on error.
     long long read(void* buf, std::size_t n);
     bool write(std::string_view s);

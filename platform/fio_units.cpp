@@ -20,10 +20,12 @@
 //  - close_all() closes every unit and connects 0, 5 and 6 to the standard
 //    streams again, so output after it still reaches the terminal.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -929,6 +931,34 @@ int read_record(int unit, std::string& line) {
     });
     noted(unit);  // pending records are put out first
     return status;
+}
+
+int wait_for_input(int unit, int other) {
+    int fd = -1;
+    {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        Unit* u = t.find(unit);
+        if (u == nullptr || !u->can_read || u->in.have || u->file.has_buffered_input() || !u->file.is_open()) return 1;
+        fd = u->file.fd();
+    }
+    // The table is not held while waiting.
+    std::array<pollfd, 2> p{};
+    p[0].fd = fd;
+    p[0].events = POLLIN;
+    p[1].fd = other;
+    p[1].events = POLLIN;
+    const nfds_t n = other >= 0 ? 2 : 1;
+    for (;;) {
+        const int r = poll(p.data(), n, -1);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return 1;
+        // Data, an end (a FIFO whose writers have gone) or an error: the
+        // read says which.
+        if (p[0].revents != 0) return 1;
+        if (n == 2 && (p[1].revents & POLLIN) != 0) return 2;
+        if (n == 2 && p[1].revents != 0) return 3;
+    }
 }
 
 void format_items(std::string& out, std::string_view fmt, std::span<const Item> items) {

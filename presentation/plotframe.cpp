@@ -15,6 +15,7 @@
 #include "frame/plotfile.hpp"
 #include "frame/prtcom.hpp"
 #include "graphics/devices/devices.hpp"
+#include "graphics/devices/page.hpp"
 #include "graphics/kernel/device_types.hpp"
 #include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/output.hpp"
@@ -33,7 +34,6 @@ namespace {
 constexpr int kScreen = graphics::device_code(graphics::Device::screen);
 constexpr int kPrinter = graphics::device_code(graphics::Device::printer);
 constexpr int kCommandFile = graphics::device_code(graphics::Device::command_file);
-constexpr float kSqrt2 = 1.4142135f;
 
 // The plot-file sequence of the run and the handle of the open plot file.
 struct PlotSequence {
@@ -209,29 +209,18 @@ void OPNDEV(int ICODE) {
     graphics::NITDEV(ICODE);
 }
 
-namespace {
-
-// The largest A4 rectangle (long side along ALONG, short side across it)
-// within 88 % of a device area of those sides: {long side, short side}.
-std::pair<float, float> a4_within(float along, float across) {
-    if (along / across <= kSqrt2) {
-        const float l = 0.88f * along;
-        return {l, l / kSqrt2};
-    }
-    const float s = 0.88f * across;
-    return {kSqrt2 * s, s};
-}
-
-}  // namespace
-
 void A4VIEW(std::span<float> RDATA, int NR, PlotPage& page, int IDEV) {
     std::array<std::int32_t, 1> idata{};
     graphics::DATDEV(idata, 0, RDATA, NR);
     const float x = RDATA[0], y = RDATA[1];
-    if (x >= y && IDEV < 0) {
+    const devices::PagePlace p = devices::place_page(x, y, IDEV < 0);
+    // On the screen the window keeps the page, so that a new size of the
+    // window lays it out again as this layout would lay it out there.
+    if (std::abs(IDEV) == kScreen) devices::screen_keep_page(IDEV < 0);
+    if (p.rotated) {
         page.irot = 1;
-        const auto [l, s] = a4_within(x, y);
-        const float d = l - s, x0 = (x - l) / 2.0f, y0 = 0.75f * (y - s), y1 = y0 + s;
+        const float l = p.along, s = p.across;
+        const float d = l - s, x0 = p.x0, y0 = p.y0, y1 = y0 + s;
         page.run = {x0, x0 + 0.13f * d, y0, y1};
         page.tit = {x0 + 0.13f * d, x0 + 0.43f * d, y0, y1};
         page.draw = {x0 + 0.43f * d, x0 + 0.43f * d + s, y0, y1};
@@ -239,8 +228,8 @@ void A4VIEW(std::span<float> RDATA, int NR, PlotPage& page, int IDEV) {
         return;
     }
     page.irot = 0;
-    const auto [h, w] = a4_within(y, x);
-    const float d = h - w, x0 = 0.75f * (x - w), x1 = x0 + w, y0 = (y - h) / 2.0f, y1 = y0 + h;
+    const float h = p.along, w = p.across;
+    const float d = h - w, x0 = p.x0, x1 = x0 + w, y0 = p.y0, y1 = y0 + h;
     page.run = {x0, x1, y1 - 0.13f * d, y1};
     page.tit = {x0, x1, y1 - 0.43f * d, y1 - 0.13f * d};
     page.draw = {x0, x1, y0 + 0.57f * d, y0 + 0.57f * d + w};

@@ -39,5 +39,20 @@ void screen_keep_window_drawing(int n);
 /// ... and draws it again when done, fitted to the window's new size; the
 /// window then shows it until its next clear.
 void screen_redraw_window(int n, const Drawing& d);
+/// The screen's output window shows an A4 page laid out by place_page on its
+/// whole surface, ROTATE_WIDE as asked there: it keeps what is drawn into it
+/// until its next clear, and when it is given a new size, the page is laid
+/// out again for that size (by the layout that takes it, in the menu window,
+/// or by screen_serve_events for a window of its own).
+void screen_keep_page(bool rotate_wide);
+/// The descriptor of the connection to the X display while the screen device
+/// has a window open, else -1: a program that waits for something else
+/// (an answer on the terminal or from a file) waits on it as well and calls
+/// screen_serve_events when it has data, so that the windows stay painted.
+[[nodiscard]] int screen_events_fd();
+/// Handles every event that the windows of the screen have received: they
+/// are painted again when uncovered, and a top-level window that keeps a
+/// page and was given a new size shows the page laid out for that size.
+void screen_serve_events();
 
 }  // namespace devices

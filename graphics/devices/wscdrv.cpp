@@ -699,6 +699,38 @@ void screen_redraw_window(int n, const Drawing& d) {
     dw(n).cleared = false;
 }
 
+void screen_keep_page(bool rotate_wide) {
+    const int n = exists(g.outwin) ? g.outwin : g.selected;
+    if (!exists(n) || screen_device_state.display == nullptr) return;
+    screen_mark_page(n, rotate_wide);
+}
+
+int screen_events_fd() {
+    Display* d = screen_device_state.display;
+    if (d == nullptr) return -1;
+    for (int n = 1; n <= MAXWIN; ++n)
+        if (exists(n) && screen_window_handle(n) != 0) return ConnectionNumber(d);
+    return -1;
+}
+
+void screen_serve_events() {
+    if (screen_device_state.display == nullptr) return;
+    screen_handle_events();
+    for (int n = 1; n <= MAXWIN; ++n) {
+        if (!exists(n) || dw(n).type != 1) continue;
+        ScreenSlot& w = screen_device_state.slot[static_cast<std::size_t>(n)];
+        // Resized (event state 1, or 11 when also closed) with a page kept.
+        if (w.event % 10 != 1 || !w.keep || !w.drawing.page) continue;
+        w.event = w.event >= 10 ? 10 : 0;
+        if (w.drawing.empty()) continue;
+        const Drawing page = screen_take_drawing(n);
+        read_size(n);
+        screen_clear_window(n);
+        screen_redraw(n, page);
+    }
+    screen_flush();
+}
+
 void WSCDRV(int function) {
     switch (function) {
         case graphics::DRV_ORDER:

@@ -445,6 +445,12 @@ int screen_await_input_wait(int seen) {
     return now;
 }
 
+void screen_handle_events() {
+    if (st().display == nullptr) return;
+    while (XPending(st().display) > 0) (void)dispatch_one(false);
+    screen_flush();
+}
+
 void pump_messages(int& x, int& y, int& window, int selector, int& state) {
     ScreenDeviceState& s = st();
     state = 0;

@@ -1,6 +1,7 @@
 // The screen window layer on X11: the display, the graphics windows with
 // their off-screen cairo images, the colour table, drawing and repainting.
 #include "graphics/devices/xscreen.hpp"
+#include "graphics/devices/page.hpp"
 #include "platform/run.hpp"
 
 #include <X11/Xatom.h>
@@ -212,6 +213,73 @@ Fit fit_of(const Drawing& record, int xmax, int ymax) {
     fit.ox = offset[0];
     fit.oy = offset[1];
     return fit;
+}
+
+// Where a recorded drawing is drawn again: a position (X, Y) of the record
+// goes to at(X, Y) of the window; character cells and pixel blocks scale by
+// F, and texts turn by TURN tenths of a degree (counter-clockwise).  A page
+// goes through its own coordinates: the old layout's page back to the
+// page's across and up (in short sides), and on to where the new layout
+// puts them; any other drawing is fitted (fit_of).
+struct Remap {
+    bool page = false;
+    Fit fit;
+    PagePlace from, to;
+    double s0 = 1.0, s1 = 1.0;   // pixels per unit of the old and the new surface
+    double f = 1.0;
+    int turn = 0;
+
+    [[nodiscard]] Pixel at(double x, double y) const {
+        if (!page) return {fit.ox + fit.f * (x - 0.5) + 0.5, fit.oy + fit.f * (y - 0.5) + 0.5};
+        // A position V is V - 0.5 pixels, that is (V - 0.5) / S units, from
+        // the window's edge.
+        const double ux = (x - 0.5) / s0, uy = (y - 0.5) / s0;
+        double a = 0.0, b = 0.0;
+        if (from.rotated) {
+            a = (uy - from.y0) / from.across;
+            b = (from.x0 + from.along - ux) / from.across;
+        } else {
+            a = (ux - from.x0) / from.across;
+            b = (uy - from.y0) / from.across;
+        }
+        double vx = 0.0, vy = 0.0;
+        if (to.rotated) {
+            vx = to.x0 + to.along - to.across * b;
+            vy = to.y0 + to.across * a;
+        } else {
+            vx = to.x0 + to.across * a;
+            vy = to.y0 + to.across * b;
+        }
+        return {vx * s1 + 0.5, vy * s1 + 0.5};
+    }
+};
+
+// The unit of a surface of extent XMAX, YMAX: its smaller extent in pixels,
+// as the drivers take it.
+double unit_of(int xmax, int ymax) { return std::max(std::min(xmax, ymax), 1); }
+
+Remap remap_of(const Drawing& record, int xmax, int ymax) {
+    Remap m;
+    if (!record.page) {
+        m.fit = fit_of(record, xmax, ymax);
+        m.f = m.fit.f;
+        return m;
+    }
+    m.page = true;
+    m.s0 = unit_of(record.xmax, record.ymax);
+    m.s1 = unit_of(xmax, ymax);
+    m.from = place_page(static_cast<float>(record.xmax / m.s0), static_cast<float>(record.ymax / m.s0),
+                        record.rotate_wide);
+    m.to = place_page(static_cast<float>(xmax / m.s1), static_cast<float>(ymax / m.s1), record.rotate_wide);
+    if (!(m.from.across > 0.0f) || !(m.to.across > 0.0f)) {
+        m.page = false;
+        m.fit = fit_of(record, xmax, ymax);
+        m.f = m.fit.f;
+        return m;
+    }
+    m.f = (m.to.across * m.s1) / (m.from.across * m.s0);
+    m.turn = 900 * ((m.to.rotated ? 1 : 0) - (m.from.rotated ? 1 : 0));
+    return m;
 }
 
 std::vector<Pixel> pixels_of(std::span<const int> x, std::span<const int> y, int count, int ymax) {
@@ -642,26 +710,36 @@ Drawing screen_take_drawing(int n) {
     return std::exchange(st().slot[static_cast<std::size_t>(n)].drawing, Drawing{});
 }
 
+void screen_mark_page(int n, bool rotate_wide) {
+    if (!valid(n)) return;
+    ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
+    if (!w.image) return;
+    w.keep = true;
+    // The page is laid out on the extent the drivers measured last, which is
+    // the record's from its first drawing on.
+    w.drawing.xmax = w.xmax;
+    w.drawing.ymax = w.ymax;
+    w.drawing.page = true;
+    w.drawing.rotate_wide = rotate_wide;
+}
+
 void screen_redraw(int n, const Drawing& record) {
     if (!valid(n) || record.empty() || record.xmax < 1 || record.ymax < 1) return;
     ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
     if (!w.image) return;
-    // Drawn again as it would be drawn at the window's present size: the
-    // drivers' scale (the smaller extent) grows or shrinks by the ratio of
-    // the new extent to the old, and the drawing stays where it was relative
-    // to the window (a page centred across the window stays centred).  It is
-    // made smaller still where it would not fit, and moved in where it would
-    // stand out of the window.
-    const Fit fit = fit_of(record, w.xmax, w.ymax);
-    const double f = fit.f, ox = fit.ox, oy = fit.oy;
-    auto sx = [&](double v) { return ox + f * (v - 0.5) + 0.5; };
-    auto sy = [&](double v) { return oy + f * (v - 0.5) + 0.5; };
+    // Drawn again as it would be drawn at the window's present size (see
+    // Remap).
+    const Remap m = remap_of(record, w.xmax, w.ymax);
+    const double f = m.f;
     cairo_t* cr = cairo_create(w.image.get());
     Painter p(cr);
     for (const DrawingOp& op : record.ops) {
         std::vector<double> x, y;
-        for (const double v : op.x) x.push_back(sx(v));
-        for (const double v : op.y) y.push_back(sy(v));
+        for (std::size_t i = 0; i < std::min(op.x.size(), op.y.size()); ++i) {
+            const Pixel q = m.at(op.x[i], op.y[i]);
+            x.push_back(q.x);
+            y.push_back(q.y);
+        }
         switch (op.kind) {
             case DrawingOp::Kind::line: line_at(p, w, x, y, op.colour, op.style, op.width); break;
             case DrawingOp::Kind::fill: {
@@ -677,25 +755,30 @@ void screen_redraw(int n, const Drawing& record) {
                 break;
             }
             case DrawingOp::Kind::pixels: {
-                // Each pixel of the row becomes a block of the scaled size.
+                // Each pixel of the row becomes a block of the scaled size
+                // where its corners go (a quarter turn keeps a block a block).
                 const double x0 = op.x.empty() ? 0.0 : op.x[0], y0 = op.y.empty() ? 0.0 : op.y[0];
-                const int top = static_cast<int>(std::floor(w.ymax + 1.0 - sy(y0 + 1.0)));
-                const int bottom = static_cast<int>(std::floor(w.ymax + 1.0 - sy(y0)));
                 for (std::size_t i = 0; i < op.row.size(); ++i) {
-                    const int a = static_cast<int>(std::floor(sx(x0 + static_cast<double>(i))));
-                    const int b = static_cast<int>(std::floor(sx(x0 + static_cast<double>(i) + 1.0)));
+                    const double xi = x0 + static_cast<double>(i);
+                    const Pixel c0 = m.at(xi, y0), c1 = m.at(xi + 1.0, y0 + 1.0);
+                    const int a = static_cast<int>(std::floor(std::min(c0.x, c1.x)));
+                    const int b = static_cast<int>(std::floor(std::max(c0.x, c1.x)));
+                    const int top = static_cast<int>(std::floor(w.ymax + 1.0 - std::max(c0.y, c1.y)));
+                    const int bottom = static_cast<int>(std::floor(w.ymax + 1.0 - std::min(c0.y, c1.y)));
                     p.rectangle(a, top, std::max(b - a, 1), std::max(bottom - top, 1), op.row[i]);
                 }
                 break;
             }
             case DrawingOp::Kind::text: {
                 const double tx = x.empty() ? 0.0 : x[0], ty = y.empty() ? 0.0 : y[0];
-                (void)p.text(op.text, {tx, w.ymax - ty}, op.face, f * op.cell, op.skew, op.angle, op.align, op.colour, true,
+                const int angle = op.angle + m.turn;
+                (void)p.text(op.text, {tx, w.ymax - ty}, op.face, f * op.cell, op.skew, angle, op.align, op.colour, true,
                              f * op.cell_width, op.smooth);
                 if (Drawing* d = record_of(w)) {
                     DrawingOp again = op;
                     again.x = {tx};
                     again.y = {ty};
+                    again.angle = angle;
                     again.cell = f * op.cell;
                     again.cell_width = f * op.cell_width;
                     d->ops.push_back(std::move(again));
@@ -705,6 +788,13 @@ void screen_redraw(int n, const Drawing& record) {
         }
     }
     cairo_destroy(cr);
+    // A page drawn again is the page of the window's present size.
+    if (w.keep && record.page) {
+        w.drawing.xmax = w.xmax;
+        w.drawing.ymax = w.ymax;
+        w.drawing.page = true;
+        w.drawing.rotate_wide = record.rotate_wide;
+    }
     w.dirty = true;
     put_image(n);
 }

@@ -69,9 +69,13 @@ struct DrawingOp {
 /// What a window that keeps its drawing (screen_keep_drawing) has had drawn
 /// into it since its last clear, and the client extent of the window it was
 /// drawn in (its last pixel in x and y; the smaller one is the drivers'
-/// scale of the unit square).
+/// scale of the unit square).  A drawing that is a page (screen_mark_page)
+/// is the A4 page that place_page puts on the window's surface, asked for
+/// rotated on a wide surface or not.
 struct Drawing {
     int xmax = 0, ymax = 0;
+    bool page = false;
+    bool rotate_wide = false;
     std::vector<DrawingOp> ops;
     [[nodiscard]] bool empty() const { return ops.empty(); }
 };
@@ -189,9 +193,15 @@ void screen_keep_drawing(int n);
 /// The record of window N, taken out of it (empty when it keeps none or
 /// nothing was drawn since its last clear).
 [[nodiscard]] Drawing screen_take_drawing(int n);
-/// Draws RECORD into window N again, scaled to the window's present client
-/// size (one scale for x and y, the whole record centred in the window), and
+/// Window N keeps what is drawn into it from now on as a page laid out by
+/// place_page on its whole client area (ROTATE_WIDE as asked there).
+void screen_mark_page(int n, bool rotate_wide);
+/// Draws RECORD into window N again at the window's present client size, and
 /// repaints the window; what it draws is the window's record from then on.
+/// A page is laid out for the new size as place_page lays it out there: the
+/// same margins, upright or rotated as the new surface takes it.  Any other
+/// drawing keeps its proportions: one scale for x and y, made smaller where
+/// it would not fit, and it stays where it was relative to the window.
 void screen_redraw(int n, const Drawing& record);
 /// The colour of a colour index (-3 to 255).
 [[nodiscard]] Rgb colour_of(int index);
@@ -217,6 +227,9 @@ void screen_redraw(int n, const Drawing& record);
 /// SEEN; returns it.  A thread that drives the windows (another client of
 /// the server, a test) waits with it until the program is waiting for input.
 int screen_await_input_wait(int seen);
+/// Handles every event that has come from the server, without waiting for
+/// one, and repaints what was drawn meanwhile.
+void screen_handle_events();
 /// Handles every pending event and samples the mouse: X, Y (y downwards),
 /// WINDOW of the last mouse event, and with SELECTOR 1 or 2 the state of the
 /// left or right button.

@@ -4,6 +4,10 @@
 // end-of-file and end-of-record conditions, standard and default units,
 // internal files, and the statuses of bad units and bad formats.  The
 // expected results are those of Fortran's file semantics.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -912,6 +916,42 @@ TEST_F(FioUnits, BadUnitsFormatsAndTransfersGiveAStatus) {
     // Without a unit the text of a failed edit is asterisks, never a crash.
     EXPECT_EQ(fio::format("(I5", 1), "*");
     EXPECT_EQ(fio::format("(I5)", 2.5), "*****");
+}
+
+TEST_F(FioUnits, WaitForInputTellsTheUnitFromTheOtherDescriptor) {
+    // The unit reads a FIFO (held open for writing by the test, so that
+    // the open does not wait for a writer); the other descriptor is a pipe.
+    const std::string f = path("answers");
+    ASSERT_EQ(mkfifo(f.c_str(), 0600), 0);
+    const int writer = ::open(f.c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(fio::open({.unit = 31, .file = f, .status = "OLD", .action = "READ"}), 0);
+    int other[2];
+    ASSERT_EQ(pipe(other), 0);
+    // Data on the other descriptor only.
+    ASSERT_EQ(::write(other[1], "x", 1), 1);
+    EXPECT_EQ(fio::wait_for_input(31, other[0]), 2);
+    // A record on the unit: the unit, before the other descriptor.
+    ASSERT_EQ(::write(writer, "a\nb\n", 4), 4);
+    EXPECT_EQ(fio::wait_for_input(31, other[0]), 1);
+    std::string rec;
+    ASSERT_EQ(fio::read_record(31, rec), 0);
+    EXPECT_EQ(rec, "a");
+    // The second record waits in the unit's buffer, the FIFO is empty.
+    EXPECT_EQ(fio::wait_for_input(31, other[0]), 1);
+    ASSERT_EQ(fio::read_record(31, rec), 0);
+    EXPECT_EQ(rec, "b");
+    EXPECT_EQ(fio::wait_for_input(31, other[0]), 2);
+    // The other descriptor's peer gone and its data read: it can no longer
+    // be waited on.
+    char c = 0;
+    ASSERT_EQ(::read(other[0], &c, 1), 1);
+    ::close(other[1]);
+    EXPECT_EQ(fio::wait_for_input(31, other[0]), 3);
+    ::close(other[0]);
+    // A unit that is not connected is never waited for.
+    EXPECT_EQ(fio::wait_for_input(32, -1), 1);
+    ::close(writer);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <csignal>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "graphics/devices/devices.hpp"
+#include "graphics/devices/page.hpp"
 #include "graphics/devices/xscreen.hpp"
 #include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/input.hpp"
@@ -316,6 +319,174 @@ TEST_F(Screen, AKeptFillIsDrawnAgainWithItsShape) {
     }
     EXPECT_GT(inside, 700);          // about half of the 40 x 40 box
     EXPECT_LT(differ, inside / 10);  // the edges only
+}
+
+// A page as a plot lays it out: the surface from DATDEV, the page placed on
+// it by place_page, and the picture drawn in the page's own frame (1 across
+// by the square root of 2 up), turned by a quarter turn in the rotated
+// layout (XLAT and ROTAD, as the plot frame turns its areas): the page's
+// outline, a line across it, its diagonal, and a word of stroke characters
+// and one of the screen's own characters near its top.  The screen keeps it
+// as a page.
+void page_picture(bool rotate_wide) {
+    std::array<std::int32_t, 1> none{};
+    std::array<float, 2> surface{};
+    graphics::DATDEV(none, 0, surface, 2);
+    const devices::PagePlace p = devices::place_page(surface[0], surface[1], rotate_wide);
+    devices::screen_keep_page(rotate_wide);
+    const float w = p.rotated ? p.along : p.across, h = p.rotated ? p.across : p.along;
+    const std::array<float, 4> vp{p.x0, p.x0 + w, p.y0, p.y0 + h};
+    graphics::VPORT(vp);
+    const std::array<float, 4> win{0.0f, 1.0f, 0.0f, h / w};
+    graphics::WINDW(win);
+    if (p.rotated) {
+        graphics::XLAT(1.0f, 0.0f);
+        graphics::ROTAD(90.0f, 3);
+    }
+    // The frame: 1 by r upright, r by 1 rotated (r = h / w, the viewport's
+    // height over its width).
+    const float r = h / w;
+    const float up = p.rotated ? 1.0f : r, across = p.rotated ? r : 1.0f;
+    graphics::BGNPIC(1);
+    graphics::COTIND(1);
+    graphics::LINE(0.0f, 0.0f, 0);
+    graphics::LINE(across, 0.0f, 1);
+    graphics::LINE(across, up, 1);
+    graphics::LINE(0.0f, up, 1);
+    graphics::LINE(0.0f, 0.0f, 1);
+    graphics::LINE(across, across, 1);
+    graphics::LINE(0.0f, 0.8f * up, 0);
+    graphics::LINE(across, 0.8f * up, 1);
+    graphics::SOFCHA(1);
+    graphics::CFONT(1);
+    graphics::CSIZES(0.08f * across, 0.1f * up);
+    graphics::LINE(0.1f * across, 0.85f * up, 0);
+    graphics::CHARC("PAGE");
+    graphics::SOFCHA(0);
+    graphics::CFONT(0);
+    graphics::CSIZES(0.06f * across, 0.06f * up);
+    graphics::LINE(0.55f * across, 0.85f * up, 0);
+    graphics::CHARC("TOP");
+    graphics::ENDPIC();
+    graphics::IDEN();
+}
+
+// The grey levels of window W (WIDTH x HEIGHT) as the server has them.
+std::vector<int> window_greys(std::uint32_t w, int width, int height) {
+    XSync(devices::screen_device_state.display, False);
+    Display* d = XOpenDisplay(nullptr);
+    XSync(d, False);
+    XImage* im = XGetImage(d, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    std::vector<int> g;
+    if (im != nullptr) {
+        g = greys(im, width, height);
+        XDestroyImage(im);
+    }
+    XCloseDisplay(d);
+    return g;
+}
+
+// The lit pixels (grey above 64) of A with no lit pixel of B within one
+// pixel, in images of WIDTH columns.
+int unmatched_in(const std::vector<int>& a, const std::vector<int>& b, int width) {
+    const int height = static_cast<int>(a.size()) / width;
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (a[static_cast<std::size_t>(y * width + x)] <= 64) continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    near = u >= 0 && v >= 0 && u < width && v < height && b[static_cast<std::size_t>(v * width + u)] > 64;
+                }
+            n += near ? 0 : 1;
+        }
+    return n;
+}
+
+int lit_in(const std::vector<int>& a) {
+    return static_cast<int>(std::count_if(a.begin(), a.end(), [](int g) { return g > 64; }));
+}
+
+// The rows and columns that hold lit pixels: {left, right, top, bottom}.
+std::array<int, 4> lit_extent(const std::vector<int>& a, int width) {
+    std::array<int, 4> e{width, -1, static_cast<int>(a.size()) / width, -1};
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k] <= 64) continue;
+        const int x = static_cast<int>(k) % width, y = static_cast<int>(k) / width;
+        e = {std::min(e[0], x), std::max(e[1], x), std::min(e[2], y), std::max(e[3], y)};
+    }
+    return e;
+}
+
+TEST_F(Screen, AKeptPageIsLaidOutAgainForTheWindowsNewShape) {
+    // A page asked rotated on a wide window, the window then made high:
+    // drawn again it stands upright where a page drawn afresh there stands,
+    // and made wide again it turns back; each time as drawn afresh.
+    struct Step {
+        int width, height;
+    };
+    graphics::RSZDWI(1, 401, 281, 1);
+    graphics::CLRDWI(1);
+    page_picture(true);
+    Step last{401, 281};
+    for (const Step s : {Step{281, 401}, Step{401, 281}, Step{501, 201}}) {
+        SCOPED_TRACE(std::to_string(last.width) + " x " + std::to_string(last.height) + " to " +
+                     std::to_string(s.width) + " x " + std::to_string(s.height));
+        const devices::Drawing kept = devices::screen_take_window_drawing(1);
+        ASSERT_TRUE(kept.page);
+        graphics::RSZDWI(1, s.width, s.height, 1);
+        graphics::CLRDWI(1);
+        devices::screen_redraw_window(1, kept);
+        const std::vector<int> again = window_greys(win_, s.width, s.height);
+        graphics::CLRDWI(1);
+        page_picture(true);
+        const std::vector<int> fresh = window_greys(win_, s.width, s.height);
+        ASSERT_GT(lit_in(fresh), 500);
+        EXPECT_LT(unmatched_in(fresh, again, s.width), lit_in(fresh) / 50);
+        EXPECT_LT(unmatched_in(again, fresh, s.width), lit_in(again) / 50);
+        // The page's outline where the rule puts it: 88 % of the window's
+        // limiting side, upright (long side up) on a high window and
+        // rotated on a wide one.
+        const std::array<int, 4> e = lit_extent(again, s.width);
+        const double xm = s.width - 1, ym = s.height - 1, S = std::min(xm, ym);
+        const bool rotated = xm >= ym;
+        const double along = rotated ? xm / S : ym / S, across = rotated ? ym / S : xm / S;
+        const double l = std::min(0.88 * along, std::sqrt(2.0) * 0.88 * across), w = l / std::sqrt(2.0);
+        EXPECT_NEAR(e[1] - e[0], (rotated ? l : w) * S, 3.0);
+        EXPECT_NEAR(e[3] - e[2], (rotated ? w : l) * S, 3.0);
+        last = s;
+    }
+}
+
+TEST_F(Screen, AWindowGivenANewSizeWhileTheProgramWaitsElsewhereShowsItsPageAgain) {
+    // The program waits on something other than the window (the terminal):
+    // another client gives the window a new size, and the events it serves
+    // meanwhile lay the page out again, as drawn afresh at that size.
+    graphics::RSZDWI(1, 401, 281, 1);
+    graphics::CLRDWI(1);
+    page_picture(true);
+    const int fd = devices::screen_events_fd();
+    ASSERT_GE(fd, 0);
+    Display* d = XOpenDisplay(nullptr);
+    XResizeWindow(d, win_, 281, 401);
+    XSync(d, False);
+    XCloseDisplay(d);
+    // The events come; they are served until the window has its new size.
+    for (int k = 0; k < 600 && devices::screen_device_state.slot[1].width != 281; ++k) {
+        pollfd p{fd, POLLIN, 0};
+        (void)poll(&p, 1, 100);
+        devices::screen_serve_events();
+    }
+    ASSERT_EQ(devices::screen_device_state.slot[1].width, 281);
+    const std::vector<int> again = window_greys(win_, 281, 401);
+    graphics::CLRDWI(1);
+    page_picture(true);
+    const std::vector<int> fresh = window_greys(win_, 281, 401);
+    ASSERT_GT(lit_in(fresh), 500);
+    EXPECT_LT(unmatched_in(fresh, again, 281), lit_in(fresh) / 50);
+    EXPECT_LT(unmatched_in(again, fresh, 281), lit_in(again) / 50);
 }
 
 TEST_F(Screen, SmallStrokeCharactersAreAntialiasedAndLinesOnTheGridStaySharp) {
