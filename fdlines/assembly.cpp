@@ -208,6 +208,10 @@ void INTLIN_FD(int iw, int n, std::span<const float> x, std::span<const float> y
     }
 }
 
+// The buoy's vertical spring at DEPTH from its table of net upward force
+// against depth (positive down): a buoy pushed deeper that gains lift is
+// pushed back up, so the restoring stiffness (force per metre of upward
+// displacement, against the motion) is the table's slope itself.
 float BUOYSTIFF(float depth, int n, std::span<const float> table, int iw, int& ierr) {
     if (n == 1) return 0.0f;
     float yi[1], sl[1] = {0.0f};
@@ -221,7 +225,7 @@ float BUOYSTIFF(float depth, int n, std::span<const float> table, int iw, int& i
         fio::write(iw, "()");
         return 0.0f;
     }
-    return -sl[0];
+    return sl[0];
 }
 
 namespace {

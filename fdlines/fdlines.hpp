@@ -151,7 +151,7 @@ struct Segment {
 struct Buoy {
     int kind = 1;                  ///< 1: added masses along the global axes; 2: along the element axes
     float mass = 0.0f;             ///< kg
-    float volume = 0.0f;           ///< estimated volume, (g mass - F) / (rho g), m3
+    float volume = 0.0f;           ///< estimated volume, (g mass + F) / (rho g), F the net upward force, m3
     std::array<float, 2> cdh{};    ///< horizontal drag coefficients
     float cdv = 0.0f;              ///< vertical drag coefficient
     std::array<float, 3> added{};  ///< added masses along x, y, z, kg

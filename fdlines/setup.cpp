@@ -228,7 +228,9 @@ void buoys(FdModel& m, const LineInput& in, int nseg, int nbuoy, frame::Dialogue
         const float f = nfz > 0 ? br(2 * nfz) : 0.0f;
         const float cdh = br(2 * nfz + 1), cdv = br(2 * nfz + 2), bmass = br(2 * nfz + 3), cmh = br(2 * nfz + 4),
                     cmv = br(2 * nfz + 5);
-        const float vol = (kG * bmass - f) / kRhoG;
+        // F is the buoy's net upward force: its displaced water lifts its
+        // weight in air and F more.
+        const float vol = (kG * bmass + f) / kRhoG;
         if (vol <= 0.0f) {
             std::vector<std::string> lines(2, std::string(80, ' '));
             fio::write_str(lines[0], "*", "Estimated volume of buoy No.", b, " is negative:");

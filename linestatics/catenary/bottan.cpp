@@ -57,8 +57,7 @@ struct Bottan {
         P.nsel = 1;
         int ielf = 0, ierr = 0;
         float aout = 0.0f;
-        CURSEG(P, eak, L, N.A(i), -1, C.noint, 0, C.icab, C.ihalf, C.atol, 0, C.zwl, sv, aout, strl, ielf, IZPRT,
-               IUNIT, ierr);
+        CURSEG(P, eak, L, N.A(i), C.step(-1, 0), 0, sv, aout, strl, ielf, IZPRT, IUNIT, ierr);
         atp = aout;
         dpend = dp(aout);
         return ierr;
@@ -224,8 +223,7 @@ bool free_length_below(Bottan& r, float& lbot) {
         P.slgth = r.dl * static_cast<float>(P.nsel);
         int ielf = 0;
         float aout = 0.0f, sl = 0.0f;
-        CURSEG(P, r.eak, L, N.A(r.i), -1, C.noint, 0, C.icab, C.ihalf, C.atol, 0, C.zwl, W.at(K.iel1), aout, sl, ielf,
-               IZPRT, IUNIT, ierr);
+        CURSEG(P, r.eak, L, N.A(r.i), C.step(-1, 0), 0, W.at(K.iel1), aout, sl, ielf, IZPRT, IUNIT, ierr);
         if (ierr != 0) {
             r.error_head(7000);
             return false;
@@ -250,8 +248,7 @@ bool free_length_below(Bottan& r, float& lbot) {
         W.A(top) = N.A(top);
         int ielf = 0;
         float aout = 0.0f, sl = 0.0f;
-        CURSEG(S, seg_ea(L, S), L, N.A(top), -1, C.noint, 0, C.icab, C.ihalf, C.atol, 0, C.zwl, W.at(S.iel1), aout,
-               sl, ielf, IZPRT, IUNIT, ierr);
+        CURSEG(S, seg_ea(L, S), L, N.A(top), C.step(-1, 0), 0, W.at(S.iel1), aout, sl, ielf, IZPRT, IUNIT, ierr);
         if (ierr != 0) {
             r.error_head(7000);
             return false;

@@ -245,9 +245,10 @@ float fsub(float z, float a, float dl, float zwl) {
 
 }  // namespace
 
-void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, float ANG, int IDIR, int NOINT,
-            int IREFIN, int ICAB, int IHALF, float ATOL, int ISETA, float ZWL, NodeView N, float& AOUT,
-            float& SOUT, int& IELF, int IZPRT, int IUNIT, int& IERR) {
+void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, float ANG, const SegStep& P,
+            int ISETA, NodeView N, float& AOUT, float& SOUT, int& IELF, int IZPRT, int IUNIT, int& IERR) {
+    const int IDIR = P.idir, NOINT = P.noint, IREFIN = P.irefin, ICAB = P.icab, IHALF = P.ihalf;
+    const float ATOL = P.atol, ZWL = P.zwl;
     IERR = 0;
     const int nsel = S.nsel;
     const float ea0 = S.iea == 1 ? easeg[0] : 1.0f;

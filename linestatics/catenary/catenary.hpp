@@ -146,10 +146,25 @@ struct ShotReal {
     float strlen = 0.0f;      ///< out: stretched length
 };
 /// Controls handed to the segment routines (ISHC, RSHC).
+
+/// How CURSEG steps through a segment: the direction and the element
+/// controls that the shot hands down unchanged.
+struct SegStep {
+    int idir = -1;          ///< -1 from the segment's upper node, 1 from its lower node
+    int noint = 1;          ///< load iterations per element
+    int irefin = 0;         ///< load angle from the previous configuration's chord
+    int icab = 2;           ///< element solution: 2 CABEL2, otherwise CABEL1
+    int ihalf = 0;          ///< half-element turn of the load angle
+    float atol = 1.0e-8f;   ///< angle tolerance of the load iteration
+    float zwl = 0.0f;       ///< water level
+};
+
 struct SegCtl {
     int ihalf = 0, maxint = 25, noint = 1, irefin = 0, icab = 2, idir = -1;
     float alim = 0.0001667f, zwl = 0.0f, atol = 1.0e-8f;
     float strlen = 0.0f;  ///< out: stretched length of the line
+    /// The stepping of a segment in direction IDIR with the refinement IREFIN.
+    SegStep step(int IDIR, int IREFIN) const { return {IDIR, noint, IREFIN, icab, ihalf, atol, zwl}; }
 };
 
 /// Data of one segment (CABDAT).
@@ -179,9 +194,10 @@ void CABEL1(float A1, float T1, float S, float QT, float QNW, float QND, float E
 /// secant T/strain of its force-strain table.  Strain below the first force 0,
 /// linear extrapolation above the last.
 float secant_ea(int IEA, std::span<const float> easeg, float T, float& EPS);
-void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, float ANG, int IDIR, int NOINT,
-            int IREFIN, int ICAB, int IHALF, float ATOL, int ISETA, float ZWL, NodeView N, float& AOUT,
-            float& SOUT, int& IELF, int IZPRT, int IUNIT, int& IERR);
+/// Segment S element by element from angle ANG, stepped as P says; ISETA 1
+/// writes the node angles.
+void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, float ANG, const SegStep& P,
+            int ISETA, NodeView N, float& AOUT, float& SOUT, int& IELF, int IZPRT, int IUNIT, int& IERR);
 void GRVSEG(const SegData& S, std::span<const float> easeg, float ANG, int IDIR, float ZWL, NodeView N,
             float& AOUT, float& SOUT, int IUNIT, int& IERR);
 void CONSEG(float WEFF, int IEA, std::span<const float> easeg, float SSEG, int NSEL, NodeView N, int IDIR,

@@ -83,8 +83,7 @@ void LINCON_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, int& IELF, in
             }
         } else {
             int ielf = 0;
-            CURSEG(S, easeg, L, ang, idir, C.noint, C.irefin, C.icab, C.ihalf, C.atol, 1, C.zwl, sv, aout, sseg,
-                   ielf, IZPRT, IUNIT, ierr);
+            CURSEG(S, easeg, L, ang, C.step(idir, C.irefin), 1, sv, aout, sseg, ielf, IZPRT, IUNIT, ierr);
             if (ierr != 0) {
                 IELF = ielf;
                 segment_failed(ierr, false);

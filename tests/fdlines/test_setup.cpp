@@ -3,6 +3,7 @@
 // drag damping of a submerged element, and the seabed springs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -139,20 +140,23 @@ TEST(Setup, BuoyAtTheLowerEndOfASegment) {
     ASSERT_EQ(fdtest::build(l, plain), 0);
     l.buoy_seg = 2;
     l.buoy_nfz = 2;
-    // Buoyancy 5000 N at the surface, 4000 N at 50 m: stiffness 20 N/m;
+    // Buoyancy 5000 N at the surface, 4000 N at 50 m: it loses 20 N of lift
+    // per metre it goes down, a spring of -20 N/m;
     // mass 1000 kg, drag 0.7/0.8, added-mass factors 0.5/1.5.
     l.buoy = {0.0f, 50.0f, 5000.0f, 4000.0f, 0.7f, 0.8f, 1000.0f, 0.5f, 1.5f};
     fdlines::FdModel m;
     ASSERT_EQ(fdtest::build(l, m), 0);
     EXPECT_EQ(m.seg(2).buoy_lower, 1);
     EXPECT_FLOAT_EQ(m.buoy(1).mass, 1000.0f);
-    EXPECT_NEAR(m.buoy(1).volume, (9.81 * 1000.0 - 4000.0) / 10055.25, 1e-5);
+    // Its net upward force of 4000 N at the table's last depth is the lift
+    // of its displaced water less its weight in air.
+    EXPECT_NEAR(1025.0 * 9.81 * m.buoy(1).volume - 9.81 * 1000.0, 4000.0, 0.01);
     EXPECT_FLOAT_EQ(m.buoy(1).added[0], 500.0f);
     EXPECT_FLOAT_EQ(m.buoy(1).added[2], 1500.0f);
     EXPECT_FLOAT_EQ(m.buoy(1).lift, -4000.0f);
     // The buoy sits at node 1 of element 3 (the first of segment 2).
     const int e = 3;
-    EXPECT_NEAR(m.ekm(15, e) - plain.ekm(15, e), 20.0, 1e-3);  // entry (3, 3)
+    EXPECT_NEAR(m.ekm(15, e) - plain.ekm(15, e), -20.0, 1e-3);  // entry (3, 3)
     EXPECT_NEAR(m.emm(1, e) - plain.emm(1, e), 1000.0 + 500.0, 1e-6);   // (1, 1): mass + added
     EXPECT_NEAR(m.emm(15, e) - plain.emm(15, e), 1000.0 + 1500.0, 1e-6);
     EXPECT_NEAR(m.emm(1, e - 1), plain.emm(1, e - 1), 1e-9);  // element 2 unchanged
@@ -162,30 +166,38 @@ TEST(Setup, BuoyAtTheLowerEndOfASegment) {
 
 namespace {
 
-// The set-up warns of a buoy whose estimated volume (g m - F) / (rho g) is
-// not positive and pauses through the dialogue port its caller hands in: run
-// with a script, it asks the script for one pause after the warning and
-// never the dialogue itself (the dialogue's listing shows no prompt).
+// The set-up estimates a buoy's volume from its mass and its net upward
+// force (the lift of the displaced water less the weight in air) and warns
+// of a buoy whose volume so found is not positive, pausing through the
+// dialogue port its caller hands in: run with a script, it asks the script
+// for one pause after the warning and never the dialogue itself (the
+// dialogue's listing shows no prompt).  Each case is a body of known volume
+// and mass whose net upward force follows from Archimedes; only a table
+// claiming more downward force than the body's weight in air has no volume.
 class SetupDialogue : public testsupport::ScratchDialogueTest {};
 
 TEST_F(SetupDialogue, ABuoyWithoutVolumeIsWarnedAboutThenPausesThroughThePort) {
     input("\n");  // one answer: the pause of the dialogue itself below takes it
+    constexpr double rho = 1025.0, g = 9.81;
     struct Case {
         const char* what;
-        float mass, force;  // kg; N, the last force of the buoyancy table
+        double mass, volume;  // kg, m3; the net upward force is rho g V - g m
         bool warned;
     };
     const Case cases[] = {
-        {"buoyant", 1000.0f, 4000.0f, false},
-        {"weightless in water", 1000.0f, 9810.0f, true},
-        {"heavier than its buoyancy", 1000.0f, 20000.0f, true},
+        {"buoyant", 1000.0, 1.0, false},
+        {"buoyant, given without mass", 0.0, 0.5, false},
+        {"strongly buoyant", 2000.0, 16.0, false},
+        {"a clump weight", 1000.0, 0.2, false},
+        {"a clump weight heavier than its weight in air", 1000.0, -0.3, true},
     };
     for (const Case& c : cases) {
+        const float force = static_cast<float>(rho * g * c.volume - g * c.mass);
         fdtest::Line l = fdtest::taut_wire(2);
         l.segs.push_back(l.segs.front());
         l.buoy_seg = 2;
         l.buoy_nfz = 1;
-        l.buoy = {0.0f, c.force, 0.7f, 0.8f, c.mass, 0.5f, 1.5f};
+        l.buoy = {0.0f, force, 0.7f, 0.8f, static_cast<float>(c.mass), 0.5f, 1.5f};
         testsupport::ScriptedPort user;
         fdlines::FdModel m;
         (void)fdtest::build(l, m, 6, &user);  // only the set-up is looked at
@@ -194,7 +206,7 @@ TEST_F(SetupDialogue, ABuoyWithoutVolumeIsWarnedAboutThenPausesThroughThePort) {
         EXPECT_EQ(out.find("Estimated volume of buoy No.") != std::string::npos, c.warned) << c.what << out;
         EXPECT_EQ(out.find("INISYS") != std::string::npos, c.warned) << c.what << out;
         EXPECT_EQ(out.find("Press <return>"), std::string::npos) << c.what << out;
-        EXPECT_NEAR(m.buoy(1).volume, (9.81 * c.mass - c.force) / (1025.0 * 9.81), 1e-5) << c.what;
+        EXPECT_NEAR(m.buoy(1).volume, c.volume, 1e-4 * std::max(1.0, std::fabs(c.volume))) << c.what;
     }
     // The dialogue's own pause takes the one answer and shows its prompt.
     dialogue::UserPort dialogue_itself;

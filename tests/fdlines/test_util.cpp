@@ -134,9 +134,10 @@ TEST(Interpolation, DlintLint1LocintAndIntlin) {
     const std::vector<float> one{5.0e7f};
     fdlines::AXIALSTIFF(0.01, one, 1, n, ea, 6, ierr);
     EXPECT_DOUBLE_EQ(n, 5.0e5);
-    // Buoyancy decreasing with depth: the buoy stiffness is minus the slope.
+    // Buoyancy decreasing with depth: the buoy's spring is the slope, a
+    // negative (unstable) stiffness.
     const std::vector<float> btab{0.0f, 10.0f, 20.0f, 1000.0f, 900.0f, 850.0f};
-    EXPECT_FLOAT_EQ(fdlines::BUOYSTIFF(5.0f, 3, btab, 6, ierr), 10.0f);
+    EXPECT_FLOAT_EQ(fdlines::BUOYSTIFF(5.0f, 3, btab, 6, ierr), -10.0f);
     EXPECT_FLOAT_EQ(fdlines::BUOYSTIFF(5.0f, 1, btab, 6, ierr), 0.0f);
 }
 
