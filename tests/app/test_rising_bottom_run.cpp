@@ -26,20 +26,22 @@ TEST_F(RisingBottomRun, TheElementCharacteristicIsBuiltAndPrinted) {
     ASSERT_EQ(r.code, 0) << r.err << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
     EXPECT_EQ(r.listing.find("do not ascend"), std::string::npos);
     EXPECT_EQ(r.listing.find("ERROR"), std::string::npos);
-    // The printed rows: point number, distance, tension, ...; every
+    // The printed rows: distance, tension and five more columns; every
     // distance positive, distances and tensions rising.
-    const std::size_t at = r.listing.find("CHARACTERISTIC");
+    const std::size_t at = r.listing.find("LINE CHARACTERISTICS OF LINE NUMBER:   1");
     ASSERT_NE(at, std::string::npos);
     std::istringstream in(r.listing.substr(at));
     std::string line;
     std::vector<double> x, t;
     while (std::getline(in, line)) {
         std::istringstream row(line);
+        double v[7];
         int k = 0;
-        double a = 0, b = 0;
-        if (row >> k >> a >> b && k == static_cast<int>(x.size()) + 1) {
-            x.push_back(a);
-            t.push_back(b);
+        while (k < 7 && row >> v[k]) ++k;
+        std::string rest;
+        if (k == 7 && !(row >> rest)) {
+            x.push_back(v[0]);
+            t.push_back(v[1]);
         }
     }
     ASSERT_EQ(x.size(), 20u) << r.listing.substr(at, 4000);

@@ -127,7 +127,9 @@ TEST(SlopedBottomTables, BothMethodsBuildRisingTablesThatAgree) {
             const auto u = static_cast<std::size_t>(i);
             const Catenary c = catenary_at(fem.xl[u]);
             ASSERT_EQ(c.ierr, 0) << "row " << i + 1;
-            EXPECT_NEAR(fem.te[u], c.t, 0.01f * c.t) << "row " << i + 1 << " at " << fem.xl[u] << " m";
+            // Half an element of hanging chain (18 m) at the touch-down.
+            EXPECT_NEAR(fem.te[u], c.t, std::max(0.01f * c.t, 0.5f * 18.0f * 1700.0f))
+                << "row " << i + 1 << " at " << fem.xl[u] << " m";
             EXPECT_NEAR(fem.ta[u], c.ta, 0.015f * c.t) << "row " << i + 1 << " at " << fem.xl[u] << " m";
         }
     }
