@@ -66,6 +66,14 @@ void LICON2(const CableLineCall& C);
 /// call must be a cold start).  model::reset() does this too.
 void LICON2_reset();
 
+/// The start configuration that LICON2 keeps for a warm start (the solution
+/// of its last successful call), not allocated when it keeps none.  A caller
+/// that tries configurations which it may discard takes it before, and hands
+/// it back with LICON2_restore_start, so that the next warm start begins from
+/// a configuration it kept.
+plat::Array2<double> LICON2_start();
+void LICON2_restore_start(const plat::Array2<double>& start);
+
 /// Sets the M x N double-precision array A (M*N consecutive values) to zero;
 /// nothing when M*N < 1.
 void DZERO(std::span<double> A, int M, int N);

@@ -42,6 +42,18 @@ Licon2Store& store() { return g_store; }
 
 void LICON2_reset() { g_store = Licon2Store{}; }
 
+plat::Array2<double> LICON2_start() {
+    const Licon2Store& S = store();
+    return S.have_start ? S.start : plat::Array2<double>{};
+}
+
+void LICON2_restore_start(const plat::Array2<double>& start) {
+    if (!start.allocated()) return;
+    Licon2Store& S = store();
+    S.start = start;
+    S.have_start = true;
+}
+
 namespace {
 
 template <class A, class... E>

@@ -464,6 +464,123 @@ const LineDefinition& in_still_water(const LineDefinition& line, LineDefinition&
     return copy;
 }
 
+// The columns of a finite-element table and what its rows are computed
+// for.
+struct Licha2Rows {
+    const LineDefinition& line;
+    float depth2;
+    std::span<float> XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX;
+    int iunit;
+};
+
+// The configuration of LICON2 at the horizontal force TH (row u of the
+// columns, or a scratch row when u is out of range), started from the
+// configuration kept.  The status.
+int solve_row(const Licha2Rows& r, std::size_t u, float th) {
+    float scratch[7] = {};
+    const bool row = u < r.XL.size();
+    float& xl = row ? r.XL[u] : scratch[0];
+    float& te = row ? r.TENS[u] : scratch[1];
+    float& tx = row ? r.TX[u] : scratch[2];
+    float& ty = row ? r.TY[u] : scratch[3];
+    float& tz = row ? r.TZ[u] : scratch[4];
+    float& su = row ? r.SUSP[u] : scratch[5];
+    float& ta = row ? r.TENANC[u] : scratch[6];
+    tx = th;
+    float botlen = 0.0f, atop = 0.0f;
+    int ibtel = 0, istat = 0;
+    LICON2({.line = r.line, .ibcond = 1, .depth2 = r.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
+            .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = xl, .ttop = te, .thtop = tx, .tytop = ty, .tvtop = tz,
+            .suslen = su, .botlen = botlen, .tlow = ta, .istart = 1, .atop = atop, .ibtel = ibtel, .iunit = r.iunit,
+            .ierr = istat});
+    return istat;
+}
+
+// Whether the configuration just solved is one of the line: no node lies
+// behind the anchor (seen from the fairlead, farther away than the anchor).
+bool line_configuration() {
+    const int nnod = g_l2.xnode.extent(2);
+    const float anchor = g_l2.xnode(1, 1);
+    for (int i = 2; i <= nnod; ++i)
+        if (g_l2.xnode(1, i) > anchor + 0.001f) return false;
+    return true;
+}
+
+void not_computed(const LineDefinition& line, int iunit, int& ISTAT) {
+    frame::DVKERR("LICHA2", 5, fio::format("(A,I3,A)", "Characteristic of line ", line.il, " colud not be computed"), 1,
+                  iunit);
+    ISTAT = -1;
+}
+
+// The rows of the table for horizontal forces from THMIN up to the top
+// point's, from the top down.  False when the tabulation ended (ISTAT says
+// how); otherwise PAST is 0, or the row whose configuration is not one of
+// the line (rows below it are not computed), and GOOD the configuration of
+// the row above it.
+bool tabulate_rows(const Licha2Rows& r, float thmin, frame::DialoguePort& user, int& ISTAT, int& past,
+                   plat::Array2<double>& good) {
+    const int N = static_cast<int>(r.XL.size());
+    const auto top = static_cast<std::size_t>(N - 1);
+    past = 0;
+    const float dh = (r.TX[top] - thmin) / static_cast<float>(N - 1);
+    for (int i = N; i >= 1; --i) {
+        const auto u = static_cast<std::size_t>(i - 1);
+        ISTAT = solve_row(r, u, thmin + static_cast<float>((i - 1) * (i - 1)) * dh / static_cast<float>(N - 1));
+        if (ISTAT == 0) {
+            if (!line_configuration()) {
+                past = i;
+                return true;
+            }
+            r.AUX[u] = g_l2.cnode(1);
+            good = LICON2_start();
+            continue;
+        }
+        if (ISTAT != 1) return false;
+        if (i == N) {
+            not_computed(r.line, r.iunit, ISTAT);
+            return false;
+        }
+        const std::string lines[2] = {
+            i == 1 ? std::string("Lowest point of the characteristic could not be computed")
+                   : fio::format("(A,I2,A)", "Lowest ", i, " points of the characteristic could not be computed"),
+            "Dummy entries inserted"};
+        frame::DVKERR("LICHA2", 6, lines, 3, r.iunit);
+        if (const int st = user.pause(); st < 0) ISTAT = st;
+        for (int j = i; j >= 1; --j) {
+            const auto a = static_cast<std::size_t>(j - 1), b = static_cast<std::size_t>(j);
+            r.XL[a] = 0.9999f * r.XL[b];
+            r.TENS[a] = 0.9999f * r.TENS[b];
+            r.TX[a] = 0.9999f * r.TX[b];
+            r.TY[a] = 0.9999f * r.TY[b];
+            r.TZ[a] = 0.9999f * r.TZ[b];
+            r.SUSP[a] = 0.9999f * r.SUSP[b];
+            r.TENANC[a] = 0.9999f * r.TENANC[b];
+        }
+        return false;
+    }
+    return true;
+}
+
+// The lowest horizontal force between LOW (its configuration is not one of
+// the line) and HIGH (configuration KEPT, one of the line), within 1 % of
+// HIGH, that gives a configuration of the line; each trial starts from the
+// last configuration of the line found.
+float lowest_configuration(const Licha2Rows& r, float low, float high, plat::Array2<double> kept) {
+    const std::size_t none = r.XL.size();
+    for (int it = 1; it <= 40 && high - low > 0.01f * high; ++it) {
+        const float mid = 0.5f * (low + high);
+        LICON2_restore_start(kept);
+        if (solve_row(r, none, mid) == 0 && line_configuration()) {
+            high = mid;
+            kept = LICON2_start();
+        } else {
+            low = mid;
+        }
+    }
+    LICON2_restore_start(kept);
+    return high;
+}
+
 }  // namespace
 
 void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span<float> TENS, std::span<float> TX,
@@ -528,43 +645,26 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
         ISTAT = -1;
         return;
     }
-    const float dh = (TX[top] - thmin) / static_cast<float>(N - 1);
-    for (int i = N; i >= 1; --i) {
-        const auto u = static_cast<std::size_t>(i - 1);
-        TX[u] = thmin + static_cast<float>((i - 1) * (i - 1)) * dh / static_cast<float>(N - 1);
-        LICON2({.line = line, .ibcond = 1, .depth2 = depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
-                .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = XL[u], .ttop = TENS[u], .thtop = TX[u],
-                .tytop = TY[u], .tvtop = TZ[u], .suslen = SUSP[u], .botlen = botlen, .tlow = TENANC[u], .istart = 1,
-                .atop = atop, .ibtel = ibtel, .iunit = iunit, .ierr = ISTAT});
-        if (ISTAT == 0) {
-            AUX[u] = g_l2.cnode(1);
-            continue;
-        }
-        if (ISTAT != 1) return;
-        if (i == N) {
-            frame::DVKERR("LICHA2", 5,
-                          fio::format("(A,I3,A)", "Characteristic of line ", line.il, " colud not be computed"), 1,
-                          iunit);
-            ISTAT = -1;
+    // The rows from the top point down, each started from the configuration
+    // of the row above.  On a bottom that rises towards the fairlead the
+    // line's grounded part needs a horizontal force at least as large as the
+    // slope's share of its weight to stay stretched from the anchor: below
+    // that the model has no configuration of the line (it slides down the
+    // bottom plane past its anchor).  The table then starts at the lowest
+    // horizontal force that still gives one.
+    const plat::Array2<double> top_start = LICON2_start();
+    const Licha2Rows rows{line, depth2, XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX, iunit};
+    int past = 0;
+    plat::Array2<double> good;
+    if (tabulate_rows(rows, thmin, user, ISTAT, past, good) && past > 0) {
+        if (past == N) {
+            not_computed(line, iunit, ISTAT);
             return;
         }
-        const std::string lines[2] = {
-            i == 1 ? std::string("Lowest point of the characteristic could not be computed")
-                   : fio::format("(A,I2,A)", "Lowest ", i, " points of the characteristic could not be computed"),
-            "Dummy entries inserted"};
-        frame::DVKERR("LICHA2", 6, lines, 3, iunit);
-        if (const int st = user.pause(); st < 0) ISTAT = st;
-        for (int j = i; j >= 1; --j) {
-            const auto a = static_cast<std::size_t>(j - 1), b = static_cast<std::size_t>(j);
-            XL[a] = 0.9999f * XL[b];
-            TENS[a] = 0.9999f * TENS[b];
-            TX[a] = 0.9999f * TX[b];
-            TY[a] = 0.9999f * TY[b];
-            TZ[a] = 0.9999f * TZ[b];
-            SUSP[a] = 0.9999f * SUSP[b];
-            TENANC[a] = 0.9999f * TENANC[b];
-        }
-        return;
+        const float lowest = lowest_configuration(rows, TX[static_cast<std::size_t>(past - 1)],
+                                                  TX[static_cast<std::size_t>(past)], good);
+        LICON2_restore_start(top_start);
+        if (tabulate_rows(rows, lowest, user, ISTAT, past, good) && past > 0) not_computed(line, iunit, ISTAT);
     }
 }
 

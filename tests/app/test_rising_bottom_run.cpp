@@ -1,0 +1,57 @@
+// A whole run whose only line is computed by the cable finite-element method
+// on a bottom that rises towards the fairlead: the characteristic is built
+// and printed, and its distances and tensions rise.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "run_fixture.hpp"
+
+namespace {
+
+using namespace apptest;
+
+class RisingBottomRun : public WholeRun {
+protected:
+    void SetUp() override {
+        WholeRun::SetUp();
+        for (const char* f : {"DORVAK.INP", "INFILE.DAT"})
+            fs::copy_file(fs::path(TEST_SOURCE_DIR) / "rising_bottom_run" / f, dir_ / f);
+    }
+};
+
+TEST_F(RisingBottomRun, TheElementCharacteristicIsBuiltAndPrinted) {
+    const Outcome r = run("-L", 1200);
+    ASSERT_EQ(r.code, 0) << r.err << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+    EXPECT_EQ(r.listing.find("do not ascend"), std::string::npos);
+    EXPECT_EQ(r.listing.find("ERROR"), std::string::npos);
+    // The printed rows: distance, tension and five more columns; every
+    // distance positive, distances and tensions rising.
+    const std::size_t at = r.listing.find("LINE CHARACTERISTICS OF LINE NUMBER:   1");
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream in(r.listing.substr(at));
+    std::string line;
+    std::vector<double> x, t;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        double v[7];
+        int k = 0;
+        while (k < 7 && row >> v[k]) ++k;
+        std::string rest;
+        if (k == 7 && !(row >> rest)) {
+            x.push_back(v[0]);
+            t.push_back(v[1]);
+        }
+    }
+    ASSERT_EQ(x.size(), 20u) << r.listing.substr(at, 4000);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        EXPECT_GT(x[i], 0.0) << i;
+        if (i > 0) {
+            EXPECT_GT(x[i], x[i - 1]) << i;
+            EXPECT_GT(t[i], t[i - 1]) << i;
+        }
+    }
+}
+
+}  // namespace
