@@ -264,13 +264,15 @@ TEST_F(Move, SixDofRangesAreCheckedByTheQuestion) {
     spread::radial(3, 15, 500);
     const std::array<float, 3> ref{0, 0, 0};
     const auto u = units();
-    input("12000\n-10000\n0\n0\n0\n0\n400\n360\nY\nN\n");
+    // X1 beyond 10 km and a heading beyond ten turns are refused; a heading
+    // of 400 degrees is taken as 40.
+    input("12000\n-10000\n0\n0\n0\n0\n4e5\n400\nY\nN\n");
     std::array<float, 6> pos{};
     int ist = 0;
     computations::MOVE(pos, ref, u, ist);
     EXPECT_EQ(ist, 0);
     EXPECT_FLOAT_EQ(pos[0], -10000.0f);
-    EXPECT_NEAR(pos[5], 360.0f / 57.29578f, 1e-5f);
+    EXPECT_NEAR(pos[5], 40.0f / 57.29578f, 1e-5f);
 }
 
 TEST_F(Move, FailingMooringForceIsReportedAndNothingIsStored) {
@@ -389,8 +391,9 @@ TEST_F(Move, StoreOfferHoldsEveryLineOfALargeSystem) {
 
 // The new position of a 3-degree-of-freedom move keeps to the ranges of the
 // move in 6 degrees of freedom: an answer outside them (absolute or relative,
-// however large) gets the dialogue's range message, the same as the 6-degree
-// question prints, and is asked again; zero and an ordinary move are taken.
+// however large; for the heading beyond ten turns) gets the dialogue's range
+// message, the same as the 6-degree question prints, and is asked again; zero
+// and an ordinary move are taken, and a heading past a full circle is reduced.
 TEST_F(Move, ThreeDofAnswersOutOfRangeAreRefusedAndAskedAgain) {
     spread::radial(4, 15, 500);
     const std::array<float, 3> ref{0, 0, 0};
@@ -416,8 +419,11 @@ TEST_F(Move, ThreeDofAnswersOutOfRangeAreRefusedAndAskedAgain) {
         {"1e9", false, false, 7.0f},     {"-1e9", false, false, 7.0f},  {"1e38", false, false, 7.0f},
         {"r1e38", false, false, 7.0f},   {"r-20000", false, false, 7.0f}, {"10001", false, false, 7.0f},
         {"0", false, true, 0.0f},        {"-10000", false, true, -10000.0f}, {"r12.5", false, true, 17.5f},
-        {"120", false, true, 120.0f},    {"1e38", true, false, 9.0f},   {"400", true, false, 9.0f},
-        {"-181", true, false, 9.0f},     {"R-5", true, true, 25.0f},    {"360", true, true, 360.0f},
+        {"120", false, true, 120.0f},    {"1e38", true, false, 9.0f},   {"4e5", true, false, 9.0f},
+        {"r-3700", true, false, 9.0f},   {"R-5", true, true, 25.0f},    {"360", true, true, 360.0f},
+        // Headings are periodic: past 360 or below -180 they are reduced into 0 .. 360.
+        {"400", true, true, 40.0f},      {"-181", true, true, 179.0f},  {"r340", true, true, 10.0f},
+        {"r-220", true, true, 170.0f},   {"-180", true, true, -180.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
