@@ -11,7 +11,6 @@
 #include "frame/dafile.hpp"
 #include "frame/files.hpp"
 #include "platform/fio.hpp"
-#include "platform/fio_lock.hpp"
 #include "platform/ftext.hpp"
 
 namespace dafiles {
@@ -109,30 +108,27 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
     auto word = [&](int k) -> std::int32_t& { return ctl(indu + k - 1); };
     int lenword = 0, handle = 0;
     if (iorg == 1) {
-        fio::OpenSpec spec{.unit = iu, .file = name, .status = "OLD", .form = "UNFORMATTED"};
+        fio::OpenSpec req{.unit = iu, .file = name, .status = "OLD", .form = "UNFORMATTED"};
         int refused = 0;
         if (istat == 1) {
             // A name open in this run or not an ordinary file is refused
             // before anything is renamed; an older file is kept as ".bak".
             refused = frame::prepare_new_file(name);
-            spec.status = "NEW";
+            req.status = "NEW";
         } else if (istat == 3) {
             // Created when missing: never behind a name that is no ordinary file.
             if (frame::check_output_file(name) == frame::IOS_NOT_A_FILE) refused = frame::IOS_NOT_A_FILE;
-            spec.status = "UNKNOWN";
+            req.status = "UNKNOWN";
         } else if (istat == 6) {
-            spec.action = "READ";
+            req.action = "READ";
         } else if (istat == 5) {
-            spec.status = "SCRATCH";
-            spec.file = "";
+            req.status = "SCRATCH";
+            req.file = "";
         }
-        int ios = refused != 0 ? refused : fio::open(spec);
+        int ios = refused != 0 ? refused : fio::open(req);
         // A new file holds its write lock while it is written, as every file
         // the frame makes; the file it replaced is free once it does.
-        if (ios == 0 && istat == 1 && fio::lock_unit(iu, 500) == fio::err::FILE_LOCKED) {
-            (void)fio::close(iu);
-            ios = frame::IOS_BEING_WRITTEN;
-        }
+        if (ios == 0 && istat == 1) ios = frame::hold_write_lock(iu);
         frame::release_replaced_file();
         if (ios != 0) {
             detail::heading(frame::Banner::plain, "", {.indent = 1}, ", ICAT00 has detected a record I/O error:");

@@ -12,7 +12,7 @@
 #include "dialogue/rasciin.hpp"
 #include "environment/defenv_detail.hpp"
 #include "environment/seastate.hpp"
-#include "environment/spectrum_kinds.hpp"
+#include "environment/wave_kinds.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/pgexit.hpp"
 #include "frame/dvkerr.hpp"

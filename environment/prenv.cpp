@@ -9,7 +9,7 @@
 #include "platform/fmath.hpp"
 #include "model/curdat.hpp"
 #include "environment/gust.hpp"
-#include "environment/spectrum_kinds.hpp"
+#include "environment/wave_kinds.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/geom.hpp"
 #include "platform/fio.hpp"

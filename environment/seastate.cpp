@@ -2,7 +2,7 @@
 // others), cosine-power spreading, and the discretised directional sea.
 #include "environment/seastate.hpp"
 
-#include "environment/spectrum_kinds.hpp"
+#include "environment/wave_kinds.hpp"
 
 #include <algorithm>
 #include <cmath>

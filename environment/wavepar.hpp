@@ -22,7 +22,7 @@
 // form (beta, gamma, sigma a, sigma b, alfa); DPS hs and Tp; Ochi-Hubble hs
 // and Tp of its first component and its form (lambda 1, then the second
 // component's Hs, Tp, lambda and direction).  Each kind's row of
-// SPECTRUM_KINDS (environment/spectrum_kinds.hpp) says which values it uses.
+// SPECTRUM_KINDS (environment/wave_kinds.hpp) says which values it uses.
 // Heights m, periods s, directions rad (of propagation), frequencies rad/s,
 // densities m2 s/rad.
 #pragma once
@@ -40,7 +40,7 @@ namespace environment {
 
 /// The kinds of wind-sea spectrum by the numbers the sea state stores; what
 /// each kind is, asks, prints and forms is its row of SPECTRUM_KINDS
-/// (environment/spectrum_kinds.hpp).
+/// (environment/wave_kinds.hpp).
 enum SpectrumKind : int { SPEC_PM1 = 1, SPEC_PM2 = 2, SPEC_JONSWAP = 3, SPEC_NUM = 4, SPEC_DPS = 5, SPEC_OH = 6 };
 
 /// Capacity of the spectrum table: frequency rows and direction columns.

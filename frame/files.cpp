@@ -245,22 +245,17 @@ int guard_name(const std::string& path) {
     return IOS_BEING_WRITTEN;
 }
 
-// Opens SPEC for writing as FILOPN and FILOPD do: the unit holds the
-// file's write lock while it is connected to it.  A file whose lock another
-// run holds is left to it (the unit is closed again), as is a new file that
-// another run made between the rename and the open: IOS_BEING_WRITTEN.  A
-// file made just now is locked by no writer, only looked at for a moment by
-// another run's check before it replaces a file: a short wait lets that pass.
-int open_locked(const fio::OpenSpec& spec, bool new_file) {
-    const int ios = fio::open(spec);
+// Opens the file that REQ names for writing as FILOPN and FILOPD do: the
+// unit holds the file's write lock while it is connected to it
+// (hold_write_lock).  A file whose lock another run holds is left to it, as
+// is a new file that another run made between the rename and the open:
+// IOS_BEING_WRITTEN.
+int open_locked(const fio::OpenSpec& req, bool new_file) {
+    const int ios = fio::open(req);
     g_files.open_errno = fio::open_errno();
     if (new_file && ios == fio::err::FILE_EXISTS) return IOS_BEING_WRITTEN;
     if (ios != 0) return ios;
-    if (fio::lock_unit(spec.unit, 500) == fio::err::FILE_LOCKED) {
-        (void)fio::close(spec.unit);
-        return IOS_BEING_WRITTEN;
-    }
-    return 0;
+    return hold_write_lock(req.unit);
 }
 
 // Whether the print unit (the listing) can take a message: it is open (a
@@ -438,12 +433,12 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
     if (f == "IEEE-UNFORMATTED") f = "UNFORMATTED";
 
     const std::string st(plat::trim(status));
-    fio::OpenSpec spec;
-    spec.unit = unit;
-    spec.file = std::string(plat::trim(file));
-    spec.access = "SEQUENTIAL";
-    spec.form = f;
-    spec.recl = recl;
+    fio::OpenSpec req;
+    req.unit = unit;
+    req.file = std::string(plat::trim(file));
+    req.access = "SEQUENTIAL";
+    req.form = f;
+    req.recl = recl;
     if (st == "OLD" || st == "READ") {
         // Data are read from regular files only: a device never ends, a FIFO
         // may never open, and a directory holds no lines.
@@ -451,18 +446,18 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
             iostat = r;
             return;
         }
-        spec.status = "OLD";
-        if (st == "READ") spec.action = "READ";
+        req.status = "OLD";
+        if (st == "READ") req.action = "READ";
     } else if (st == "APPEND") {
-        spec.status = "OLD";
-        spec.position = "APPEND";
+        req.status = "OLD";
+        req.position = "APPEND";
     } else if (st == "NEW" || st == "PRINT") {
-        spec.status = "NEW";
+        req.status = "NEW";
     } else if (st == "SCRATCH") {
-        spec.status = "SCRATCH";
-        spec.file.clear();
+        req.status = "SCRATCH";
+        req.file.clear();
     } else if (st == "UNKNOWN") {
-        spec.status = "UNKNOWN";
+        req.status = "UNKNOWN";
     } else {
         return;
     }
@@ -482,10 +477,10 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
     // A file written holds its lock while it is open (the one replaced, kept
     // as ".bak", is given up once the new one holds it).
     if (new_file || st == "UNKNOWN" || st == "APPEND") {
-        iostat = open_locked(spec, new_file);
+        iostat = open_locked(req, new_file);
         release_replaced_file();
     } else {
-        iostat = fio::open(spec);
+        iostat = fio::open(req);
         g_files.open_errno = fio::open_errno();
     }
     // A file that opens but cannot be positioned at its start is not usable.
@@ -502,26 +497,26 @@ void FILOPD(int unit, std::string_view dir, std::string_view name, std::string_v
     }
     const std::string f(plat::trim(form));
     const std::string st(plat::trim(status));
-    fio::OpenSpec spec;
-    spec.unit = unit;
-    spec.access = "DIRECT";
-    spec.form = f;
-    spec.recl = f == "UNFORMATTED" ? 4L * recl : recl;
-    spec.status = st;
+    fio::OpenSpec req;
+    req.unit = unit;
+    req.access = "DIRECT";
+    req.form = f;
+    req.recl = f == "UNFORMATTED" ? 4L * recl : recl;
+    req.status = st;
     if (st != "SCRATCH") {
         const int r = st == "NEW" ? prepare_new_file(file) : st == "UNKNOWN" ? check_for_unit(unit, file) : 0;
         if (r != 0) {
             iostat = r;
             return;
         }
-        spec.file = std::string(plat::trim(file));
+        req.file = std::string(plat::trim(file));
         if (st == "NEW" || st == "UNKNOWN") {
-            iostat = open_locked(spec, st == "NEW");
+            iostat = open_locked(req, st == "NEW");
             release_replaced_file();
             return;
         }
     }
-    iostat = fio::open(spec);
+    iostat = fio::open(req);
     g_files.open_errno = fio::open_errno();
 }
 
@@ -654,6 +649,14 @@ int check_input_file(std::string_view file) {
                                                                     : "no regular file";
     fio::write(AUXUNT.prunit, "(1X,5A)", "File not read: ", f, " is ", kind, ", not a regular file");
     return fio::err::OPEN_FAILURE;
+}
+
+// A file made just now is locked by no writer, only looked at for a moment by
+// another run's check before it replaces a file: a short wait lets that pass.
+int hold_write_lock(int unit) {
+    if (fio::lock_unit(unit, 500) != fio::err::FILE_LOCKED) return 0;
+    (void)fio::close(unit);
+    return IOS_BEING_WRITTEN;
 }
 
 }  // namespace frame

@@ -87,6 +87,10 @@ std::string shown_name(std::string_view name);
 /// own lock (or could not be opened).
 void release_replaced_file();
 
+/// Takes the write lock of the file just opened on UNIT for writing: 0, or
+/// IOS_BEING_WRITTEN (and the unit closed again) when another run holds it.
+[[nodiscard]] int hold_write_lock(int unit);
+
 /// Why an open of FILE failed with I/O status IOS, in one to three lines of
 /// at most 79 characters: for a refused name what the name is ("is open in
 /// this run", "is a directory", ...) and that it is left as it is; for a file

@@ -16,7 +16,7 @@
 #include "dialogue/vornpar.hpp"
 #include "model/curdat.hpp"
 #include "environment/seastate.hpp"
-#include "environment/spectrum_kinds.hpp"
+#include "environment/wave_kinds.hpp"
 #include "environment/wavepar.hpp"
 #include "frame/dvkerr.hpp"
 #include "files/filadm.hpp"

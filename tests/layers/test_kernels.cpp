@@ -53,7 +53,7 @@ const std::vector<Rule>& rules() {
           "tension/simpledyn.hpp", "tension/simpledyn.cpp", "tension/freadm.hpp", "tension/freadm.cpp",
           "fdlines/", "environment/wavspc.hpp", "environment/wavspc.cpp",
           "environment/wavfor.hpp", "environment/wavfor.cpp", "environment/fmenv.hpp", "environment/fmenv.cpp",
-          "environment/seastate.cpp", "environment/spectrum_kinds.hpp", "environment/spectrum_kinds.cpp",
+          "environment/seastate.cpp", "environment/wave_kinds.hpp", "environment/wave_kinds.cpp",
           "motion/extcts.cpp"},
          R"re(^\s*#\s*include\s*["<]dialogue/)re"},
     };

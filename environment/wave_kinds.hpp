@@ -12,7 +12,7 @@
 //     for (const environment::ValueLine& l : k->printed) p.value(l.before, l.field, sea_value(sea, l.value), l.after);
 //
 // A new kind is one row here, with its texts and parameter lists, and its
-// own formula (environment/spectrum_kinds.cpp: where its grid peaks, its
+// own formula (environment/wave_kinds.cpp: where its grid peaks, its
 // densities on the grid, its parameter printout).
 #pragma once
 
@@ -150,7 +150,7 @@ struct SpectrumKindRow {
     SpectrumFormula formula{};
 };
 
-// Each kind's own routines (environment/spectrum_kinds.cpp).
+// Each kind's own routines (environment/wave_kinds.cpp).
 namespace kinds {
 void pm1_complete(WaveShape& shape);
 void jonswap_complete(WaveShape& shape);

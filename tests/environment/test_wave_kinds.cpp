@@ -11,7 +11,7 @@
 
 #include "env_fixture.hpp"
 #include "environment/seastate.hpp"
-#include "environment/spectrum_kinds.hpp"
+#include "environment/wave_kinds.hpp"
 #include "environment/wavepar.hpp"
 #include "platform/fmath.hpp"
 

@@ -1,7 +1,7 @@
 // Each kind's own routines: what the dialogue derives from its answers, where
 // its grid peaks, its densities on the grid and its parameter printout; and
 // the sea state's values as the kinds' rows name them.
-#include "environment/spectrum_kinds.hpp"
+#include "environment/wave_kinds.hpp"
 
 #include <algorithm>
 #include <cmath>
