@@ -242,6 +242,22 @@ struct FixCtl {
 struct EndPoints {
     float x1 = 0.0f, z1 = 0.0f, x2 = 0.0f, z2 = 0.0f;
 };
+/// After a converged shot from the upper end with bottom contact: when the
+/// line passes below the seabed through its end (a span sagging below it
+/// above a buoy, or a lifting buoy laid on it), the configuration at the same
+/// tension TSTAR in which the line rests on the seabed wherever it would pass
+/// below it, in the node arrays, with ASTAR, the stretched length C.strlen,
+/// the length on the bottom RS.botlen (all of it) and IS.ibtel (the last
+/// touch-down element).  0 when the shot's configuration stands or the new
+/// one is found, -12 when none is found (the arrays then hold no
+/// configuration).  CONVERGED false: the shot found no configuration with
+/// one contact (ASTAR its last angle); 0 only when one resting on the seabed
+/// more than once is found.
+int rest_on_seabed(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeView N, std::span<float> BOTWRK,
+                   float XSTART, float ZSTART, float TSTAR, float& ASTAR, float ZSTOP, float ZERLIM, bool CONVERGED);
+/// A buoy of the line that lifts somewhere in its table.
+[[nodiscard]] bool lifted_by_buoy(const LineWork& L);
+
 void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeView N, std::span<float> BOTWRK,
             const EndPoints& B, int IPRINT, int IUNIT, int& IERR);
 
@@ -264,6 +280,10 @@ struct CatenaryState {
         bool valid = false;
         float aq = 0.0f, h = 0.0f, v = 0.0f, q = 0.0f;
     } cabel2;
+    /// The check of a shot against the seabed: a copy of its node arrays.
+    struct Scratch {
+        std::vector<float> x, t, a, bw;
+    } seabed;
     /// CURSEG: the last load angle, its sine and its cosine.
     struct {
         float aload = 0.0f, sa = 0.0f, ca = 1.0f;

@@ -174,182 +174,6 @@ Turn next_angle(AngleShot& r, int itz, float span) {
     return Turn::again;
 }
 
-// ---- a second contact under a strong buoy
-//
-// A buoy that lifts more than the line below it weighs turns the line above
-// it down again: the free line from the fairlead then sags to a low point
-// before the buoy and, with the buoy deep enough, that low point falls below
-// the seabed (or the free shot lays the buoy itself on the seabed).  Neither
-// is an equilibrium: the line rests on the seabed there too.  On a flat
-// seabed without current the rest is found as such a line is: the low point
-// just touches the seabed (which fixes the fairlead angle for the given
-// tension), a stretch of the line lies on the seabed from it, carrying the
-// horizontal force unchanged (no friction acts along this stretch: the line
-// is free to slide there), and the line lifts off tangentially and runs on
-// to the buoy and down to the anchor, the length of that stretch being the
-// one that brings the lower end to the anchor's depth.
-
-// The first low point of the free line below the fairlead, when a buoy that
-// lifts hangs below it: segment SEG (its position in the line), the height
-// ZV of the low point, the horizontal force H and the unstretched length SV
-// from the segment's upper node down to it.
-struct Dip {
-    int j = 0;
-    SegData seg{};
-    float zv = 0.0f, h = 0.0f, w = 0.0f, ea = 0.0f, sv = 0.0f;
-};
-
-bool lifting_buoy_below(const LineWork& L, NodeView N, int j, int IUNIT) {
-    for (int k = j; k >= 2; --k) {
-        SegData S;
-        int ierr = 0;
-        CABDAT(L, L.isegl(k), S, ierr, IUNIT);
-        float fb = 0.0f;
-        if (ierr == 0 && S.ibuoy > 0 && buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 && fb < 0.0f) return true;
-    }
-    return false;
-}
-
-// A buoy that lifts, laid on the seabed with the line (its node at or below
-// the touch-down element IBTEL).
-bool lifting_buoy_on_bottom(const LineWork& L, NodeView N, int IBTEL, int IUNIT) {
-    for (int k = 2; k <= L.nmlseg; ++k) {
-        SegData S;
-        int ierr = 0;
-        CABDAT(L, L.isegl(k), S, ierr, IUNIT);
-        float fb = 0.0f;
-        if (ierr == 0 && S.ibuoy > 0 && S.iel1 <= IBTEL && buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 && fb < 0.0f)
-            return true;
-    }
-    return false;
-}
-
-// The low point from the node arrays of a free shot from the upper end; false
-// when the line runs down to the buoys without one, or meets a stiff segment
-// or a force-strain table first.
-bool find_dip(const LineWork& L, NodeView N, float ZWL, int IUNIT, Dip& d) {
-    for (int j = L.nmlseg; j >= 1; --j) {
-        SegData S;
-        int ierr = 0;
-        CABDAT(L, L.isegl(j), S, ierr, IUNIT);
-        if (ierr != 0 || S.ieltyp == 1 || S.iea != 1) return false;
-        const int top = S.iel2 + 1;
-        const float t = N.T(top), a = N.A(top);
-        const float h = std::fabs(t * std::sin(a)), vd = -t * std::cos(a);
-        if (!(vd > 0.0f) || !(h > 0.0f)) return false;  // not going down here
-        const float w = N.Z(top) > ZWL ? S.segdat[0] : S.segdat[0] - S.segdat[1];
-        if (!(w > 0.0f)) return false;
-        const float sv = vd / w;
-        if (sv < S.slgth) {
-            const float ea = L.eatab(S.ipeaf);
-            d = Dip{j, S, N.Z(top) - ((t - h) / w + vd * vd / (2.0f * w * ea)), h, w, ea, sv};
-            return lifting_buoy_below(L, N, j, IUNIT);
-        }
-    }
-    return false;
-}
-
-// The free line at start angle A with the bottom contact at the anchor's side.
-int shot_at(AngleShot& r, const LineWork& L, float a, std::span<float> BOTWRK, int& IELF, int& ISEGF, bool bottom) {
-    r.N.A(r.nstart) = a;
-    int ierr = 0;
-    LINCON_D(L, r.C, r.IZPRT, r.N, IELF, ISEGF, r.IUNIT, ierr);
-    if (ierr == 0 && bottom) {
-        int ielf = 0;
-        BOTTAN_D(L, r.C, r.IZPRT, r.N, BOTWRK, r.ibtang, r.RS.fric, r.RS.alfl, r.IS.ibtel, r.RS.botlen, r.IPRINT,
-                 ielf, r.IUNIT, ierr);
-        if (ierr != 0) IELF = ielf;
-    }
-    return ierr;
-}
-
-// Does the converged shot call for the second contact?
-bool needs_second_contact(AngleShot& r, Dip& d) {
-    if (r.idir != -1 || r.ibtang < 1 || r.L.ncur > 0) return false;
-    if (std::fabs(r.RS.alfl - plat::fm::half_pi_f) > 1.0e-6f) return false;  // a flat seabed only
-    if (!find_dip(r.L, r.N, r.RS.zwl, r.IUNIT, d)) return false;
-    return d.zv <= r.ZSTOP + r.zerlim || lifting_buoy_on_bottom(r.L, r.N, r.IS.ibtel, r.IUNIT);
-}
-
-// The line resting on the seabed under the low point (see above).  0, or a
-// status of -12 when no such configuration is found at the shot's tension.
-int second_contact(AngleShot& r, std::span<float> BOTWRK, int& IELF, int& ISEGF) {
-    const float zb = r.ZSTOP;
-    Dip d;
-    // 1. The fairlead angle whose low point touches the seabed: between the
-    // shot's angle (low point at or below the seabed) and nearly level
-    // (low point just below the fairlead).
-    float alo = r.ASTAR, ahi = -plat::fm::half_pi_f - 1.0e-4f;
-    auto low_point = [&](float a, Dip& dd) -> float {
-        if (shot_at(r, r.L, a, BOTWRK, IELF, ISEGF, false) != 0) return -1.0e30f;
-        if (!find_dip(r.L, r.N, r.RS.zwl, r.IUNIT, dd)) return -1.0e30f;
-        return dd.zv - zb;
-    };
-    if (!(low_point(ahi, d) > 0.0f)) return -12;
-    float a = alo;
-    bool found = false;
-    for (int it = 0; it < 60; ++it) {
-        a = 0.5f * (alo + ahi);
-        const float g = low_point(a, d);
-        if (std::fabs(g) <= 0.1f * r.zerlim && g > -1.0e29f) {
-            found = true;
-            break;
-        }
-        if (g < 0.0f) alo = a;
-        else ahi = a;
-    }
-    if (!found && !(std::fabs(low_point(a, d)) <= r.zerlim)) return -12;
-    // 2. The length on the seabed: the segment of the low point is shortened
-    // by it, and the shot (with the contact at the anchor's side) must end at
-    // the anchor's depth; the more line lies here, the lower that end.
-    LineWork Lc = r.L;
-    const int iseg = d.seg.iseg;
-    const float gmax = d.seg.slgth - d.sv;
-    const SegData S0 = d.seg;
-    auto end_miss = [&](float g) -> float {
-        Lc.slen(iseg) = r.L.slen(iseg) - g;
-        if (shot_at(r, Lc, a, BOTWRK, IELF, ISEGF, true) != 0) return std::nanf("");
-        // Too much line below the lift-off: it does not come down again
-        // beyond the buoy, and the contact at the anchor's side would start
-        // at the low point itself.
-        if (r.IS.ibtel >= S0.iel1) return 1.0e3f;
-        return r.N.Z(r.nstop) - zb;
-    };
-    float glo = 0.0f, ghi = 0.999f * gmax;
-    const float flo = end_miss(glo), fhi = end_miss(ghi);
-    if (!(flo >= 0.0f) || !(fhi <= 0.0f)) return -12;
-    float g = 0.0f, f = flo;
-    for (int it = 0; it < 80 && std::fabs(f) > r.zerlim; ++it) {
-        g = 0.5f * (glo + ghi);
-        f = end_miss(g);
-        if (!std::isfinite(f)) return -12;
-        if (f > 0.0f) glo = g;
-        else ghi = g;
-    }
-    if (!(std::fabs(end_miss(g)) <= r.zerlim)) return -12;
-    // 3. The nodes of that segment (placed now, where the free shot left
-    // them out), and the stretch on the seabed put in under the low point:
-    // everything below it moves towards the anchor by its stretched length.
-    const NodeView N = r.N;
-    const SegData& S = d.seg;
-    const float dlc = Lc.slen(iseg) / static_cast<float>(S.nsel);
-    if (S.nsel > 1 && N.T(S.iel1 + 1) <= -5.0f) {
-        int ierr = 0;
-        CONSEG(d.w, S.iea, std::span<const float>(&Lc.eatab(S.ipeaf), 1), Lc.slen(iseg), S.nsel, N.at(S.iel1), -1,
-               r.IUNIT, ierr);
-        if (ierr != 0) return -12;
-    }
-    const float shift = g * (1.0f + d.h / d.ea);
-    for (int k = S.iel2; k >= 1; --k) {
-        if (k >= S.iel1 && static_cast<float>(S.iel2 + 1 - k) * dlc < d.sv) continue;
-        N.X(k) -= shift;
-    }
-    r.ASTAR = a;
-    r.C.strlen += shift;
-    r.RS.botlen += shift;
-    return 0;
-}
-
 }  // namespace
 
 void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView N, std::span<float> BOTWRK,
@@ -376,6 +200,7 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
         ASTAR = std::acos((ZSTOP - ZSTART) / L.smslin);
         if (idir == -1) ASTAR = -ASTAR;
     }
+    const float astart = ASTAR;  // the first shot's angle
     N.T(r.nstart) = TSTAR;
     N.X(r.nstart) = XSTART;
     N.Z(r.nstart) = ZSTART;
@@ -385,26 +210,39 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
         X = N.X(r.nstop);
         IERR = 0;
     };
-    // A converged line that sags onto the seabed above a buoy rests there.
+    // A converged line that would pass below the seabed rests on it there.
     auto settle = [&]() {
-        Dip d;
-        if (r.nshotz != 1 && needs_second_contact(r, d)) {
-            const int st = second_contact(r, BOTWRK, IELF, ISEGF);
+        if (r.nshotz != 1 && idir == -1 && r.ibtang > 0) {
+            const int st = rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim,
+                                          true);
             if (st != 0) {
                 IERR = st;
                 if (IZPRT == 1)
                     fio::write(IUNIT, "(/A/A)", " LINE CONFIGURATION COULD NOT BE OBTAINED WITH THE LINE",
-                               " RESTING ON THE BOTTOM ABOVE A BUOY");
+                               " RESTING ON THE BOTTOM WHERE IT WOULD PASS BELOW IT");
                 return;
             }
         }
         finish();
+    };
+    // A shot that finds no configuration with one contact: a line lifted by
+    // a buoy may still rest on the seabed more than once.
+    auto rescue = [&]() {
+        if (r.nshotz == 1 || idir != -1 || r.ibtang < 1 || !lifted_by_buoy(L)) return false;
+        // From the first shot's angle: where the shot failed it may have
+        // wandered far from any configuration.
+        ASTAR = astart;
+        if (rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim, false) != 0)
+            return false;
+        finish();
+        return true;
     };
     for (int itz = 1; itz <= r.nshotz; ++itz) {
         if (L.ncur == 0) keep_start_side(ASTAR, idir);
         N.A(r.nstart) = ASTAR;
         const int ierr = compute_line(r, BOTWRK, IELF, ISEGF);
         if (ierr != 0) {
+            if (ierr <= -10 && rescue()) return;
             IERR = ierr;
             return;
         }
@@ -433,6 +271,7 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
         if (t == Turn::closed) break;
         if (itz >= 2 && std::fabs(r.zerr) <= 2.0f * r.zerlim) r.C.irefin = IS.irefin;
     }
+    if (rescue()) return;
     IERR = -12;
     if (IZPRT == 1)
         fio::write(IUNIT, "(/2A/A,I6/A,G14.6/A,G14.6)", " LINE CONFIGURATION COULD NOT BE OBTAINED WITHIN",

@@ -257,6 +257,19 @@ float buoyant_proposal(const Licha1Level& lv, float estimate, float tmax) {
     return buoyant_minimum(lv, estimate, tmax, found) ? found : estimate;
 }
 
+// A buoy on the line that lifts somewhere in its table (a positive net
+// upward force).
+bool has_lifting_buoy(const LineDefinition& line) {
+    for (const SegmentDefinition& g : line.segments) {
+        const int b = g.ibuoy;
+        if (b < 1 || b > kMaxBuoys) continue;
+        const BuoyDefinition& y = line.buoy(b);
+        for (int j = 1; j <= y.nfz; ++j)
+            if (y.fbuoy(j) > 0.0f) return true;
+    }
+    return false;
+}
+
 // The weight of the line hanging from the fairlead at no horizontal force,
 // at least 100 N: the estimate of the table's minimum tension.
 float hanging_weight(const LineDefinition& line, float depth2) {
@@ -300,6 +313,19 @@ int tabulate_level(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
     const bool buoyant = has_buoyant_segment(lv.line);
     const float start = tmin;
     Tabulation t = raise_until_tabulated(lv, tmin, tmax, buoyant);
+    // A buoy that lifts more than the line below it weighs holds the line
+    // up, so the estimate (which takes off the buoy's lift) can lie far
+    // below the least tension of any configuration, and the slack end of
+    // the table may fold.  Where the raises find no table, or a folded one,
+    // the table starts from the lowest minimum that gives a rising one, as
+    // for a buoyant line; where there is none, the first outcome stands.
+    if (!buoyant && has_lifting_buoy(lv.line) &&
+        (t.how == Tabulated::raises_exhausted || (t.how == Tabulated::table && !ascending(lv)))) {
+        float found = start;
+        const bool rising = buoyant_minimum(lv, start, tmax, found);
+        tmin = rising ? found : start;
+        t = raise_until_tabulated(lv, tmin, tmax, rising);
+    }
     if (buoyant && t.how != Tabulated::table) {
         float found = tmin;
         if (buoyant_minimum(lv, start, tmax, found)) {

@@ -1,0 +1,802 @@
+// A line that rests on the seabed more than once.
+//
+// The shot knows one contact with the seabed, found from the anchor's side:
+// the touch-down point of the bottom contact, below which the line lies on
+// the bottom to the anchor.  A buoy that lifts more than the line below it
+// weighs turns the line above it down again, so the free line from the
+// fairlead sags to a low point before it rises to the buoy; current on the
+// line can do the same.  When that low point falls below the seabed, the
+// shot's configuration passes through the ground and is no equilibrium: the
+// line rests on the seabed there too.
+//
+// The configuration is then, from the fairlead down, a sequence of free
+// spans and stretches lying on the seabed.  A free span lands on the next
+// stretch tangentially, at its lowest point relative to the seabed (a
+// vertex: where the line runs parallel to the seabed), and leaves it
+// tangentially.  On a stretch between two free spans the line slides freely
+// (the anchor holds the line through the last stretch only, so no friction
+// acts here): its tension changes along it by the weight's component along
+// the slope.  The last stretch, from the lowest touch-down point to the
+// anchor, is the bottom contact's own, with its friction.
+//
+// For a seabed at a trial offset (a straight line of the bottom angle), the
+// unknowns are the fairlead angle and the length of each middle stretch; the
+// conditions, that each landing vertex lies on the seabed and that the last
+// touch-down point does.  They are taken in turn from the fairlead down, each
+// unknown fixed by one condition as a one-dimensional root: the fairlead
+// angle by the first landing (or, without one, by the last touch-down
+// point), the length of a stretch by the next landing or the last
+// touch-down point.  A span whose vertex would pass below the seabed gets a
+// landing there.  The seabed's offset is then found so that the line's end
+// lies at the anchor's depth; on a flat seabed that offset is the anchor's
+// depth itself.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "frame/geom.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "platform/fmath.hpp"
+
+namespace linestatics::cat {
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+// How far below the seabed a vertex of the free line must lie to count as
+// passing through it (a line that only touches it keeps its one contact).
+constexpr float kBelow = 0.05f;
+
+// A point of the line: its position, tension and the angle of travel (from
+// the fairlead towards the anchor).
+struct State {
+    float x = 0.0f, z = 0.0f, t = 0.0f, a = 0.0f;
+};
+
+// The seabed: the straight line of the bottom angle at the offset c along
+// its upward normal.  dp is the bottom contact's measure of a direction:
+// negative while the line descends towards the seabed, zero parallel to it.
+struct Seabed {
+    float alfl = 0.0f;
+    std::array<float, 2> unorm{};
+    float nx = 0.0f, nz = 1.0f;
+    float c = 0.0f;
+    explicit Seabed(float ALFL) : alfl(frame::ANGPI(ALFL)) {
+        ANGUV2(alfl - plat::fm::half_pi_f, unorm);
+        nx = std::sin(alfl - plat::fm::half_pi_f);
+        nz = std::cos(alfl - plat::fm::half_pi_f);
+    }
+    float dp(float a) const {
+        std::array<float, 2> u{};
+        ANGUV2(a, u);
+        return DOTPR2(unorm, u);
+    }
+    float height(float x, float z) const { return nx * x + nz * z - c; }
+    bool flat() const { return nx == 0.0f; }
+};
+
+// A vertex of a free span: where the line, descending towards the seabed,
+// turns parallel to it.  At a buoy node (a clump weight) it is a kink.
+struct Vertex {
+    int j = 0;        // the segment's position in the line
+    float u = 0.0f;   // unstretched distance from the segment's upper end
+    int elem = 0;     // the element holding it
+    State s{};
+    float h = 0.0f;   // height above the seabed
+    bool kink = false;
+};
+
+// A landing: at the vertex-th vertex after the previous stretch (or the
+// fairlead), with the unstretched length g lying on the seabed from there.
+struct Landing {
+    int vertex = 1;
+    float g = 0.0f;
+};
+
+struct Plan {
+    float a = 0.0f;  // the fairlead angle
+    std::vector<Landing> landings;
+};
+
+// What a walk along the line came to.
+struct Outcome {
+    bool valid = false;
+    bool laid_buoy = false;   // no configuration: the bottom contact laid a lifting buoy on the seabed
+    std::vector<Vertex> all;  // vertices of the free line after the last stretch
+    std::vector<Vertex> vtx;  // those above the last touch-down point
+    int tp = 0;               // the vertex (1-based in ALL) where the bottom contact touches down, 0 none
+    float h_end = 0.0f;       // height of the line's end above the seabed
+    float z_end = 0.0f;
+};
+
+// The trial walks write to no unit: the routines they call report their
+// failures, and a trial that fails only tells the search where no
+// configuration lies.  (A write to a unit number below 0 is refused by the
+// runtime, without output.)
+constexpr int kNoUnit = -1;
+
+std::span<const float> seg_ea(const LineWork& L, const SegData& S) {
+    return std::span<const float>(L.eatab.data() + (S.ipeaf - 1), static_cast<std::size_t>(S.iea < 2 ? 1 : 2 * S.iea));
+}
+
+// One walk along the line from the fairlead for a plan: free spans,
+// stretches on the seabed, and the bottom contact at the anchor's side.
+struct Walk {
+    Walk(const LineWork& L_, const SegCtl& C_, NodeView N_, std::span<float> BOTWRK_, const ShotInt& IS_,
+         const ShotReal& RS_, float x, float z, float t, const Seabed& sb_)
+        : L(L_), C(C_), N(N_), BOTWRK(BOTWRK_), IS(IS_), RS(RS_), xstart(x), zstart(z), tstart(t), sb(sb_) {}
+    const LineWork& L;
+    SegCtl C;
+    NodeView N;
+    std::span<float> BOTWRK;
+    const ShotInt& IS;
+    const ShotReal& RS;
+    float xstart = 0.0f, zstart = 0.0f, tstart = 0.0f;
+    int IUNIT = kNoUnit;
+    const Seabed& sb;
+    // Results of the last walk.
+    float strlen = 0.0f, midlen = 0.0f, botlen = 0.0f;
+    int ibtel = 0;
+    // The walk's working values.
+    int ord = 0, want = 0;       // vertices met since the last stretch; the one to land on (0 none)
+    std::vector<Vertex> vtx;     // vertices met since the last stretch
+    int liftoff_node = 0;        // the first node below the last stretch (0 none)
+    std::vector<std::pair<int, float>> landed;  // where each landing came: segment position, distance
+    int free_top = 0;                           // the highest whole segment of the last free line
+    LineWork below;                             // the line below the last stretch, for the bottom contact
+
+    bool segment(int jpos, SegData& S) const {
+        int ierr = 0;
+        CABDAT(L, L.isegl(jpos), S, ierr, IUNIT);
+        return ierr == 0;
+    }
+    static float node_u(const SegData& S, int k) {
+        return static_cast<float>(S.iel2 + 1 - k) * (S.slgth / static_cast<float>(S.nsel));
+    }
+    State node(int k) const { return {N.X(k), N.Z(k), N.T(k), N.A(k)}; }
+    void set_node(int k, const State& s) const {
+        N.X(k) = s.x;
+        N.Y(k) = 0.0f;
+        N.Z(k) = s.z;
+        N.T(k) = s.t;
+        N.A(k) = s.a;
+    }
+    // Stretched length of an element of unstretched length len between the
+    // tensions ta and tb.
+    static float stretched(const SegData& S, std::span<const float> eas, float len, float ta, float tb) {
+        float eps = 0.0f;
+        secant_ea(S.iea, eas, 0.5f * (std::max(ta, 0.0f) + std::max(tb, 0.0f)), eps);
+        return len * (1.0f + eps);
+    }
+
+    // The line of length len of segment S from the point s, freely, as one
+    // element: its far end.
+    bool part(const SegData& S, std::span<const float> eas, const State& s, float len, State& out) const {
+        float sx[6] = {0.0f, 0.0f, 0.0f, s.x, 0.0f, s.z}, st[2] = {0.0f, s.t}, sa[2] = {0.0f, s.a};
+        const NodeView v{sx, st, sa};
+        SegData P = S;
+        P.slgth = len;
+        P.nsel = 1;
+        int ielf = 0, ierr = 0;
+        float aout = 0.0f, sl = 0.0f;
+        CURSEG(P, eas, L, s.a, C.step(-1, 0), 0, v, aout, sl, ielf, 0, IUNIT, ierr);
+        out = {sx[0], sx[2], st[0], aout};
+        return ierr == 0;
+    }
+
+    // The vertex between the points p (where the line descends towards the
+    // seabed) and q (where it does not), len apart along segment S: the
+    // length below p at which the line runs parallel to the seabed, by the
+    // regula falsi with the Pegasus rule.
+    bool tangent(const SegData& S, std::span<const float> eas, const State& p, float len, float dlo, float dhi,
+                 State& v, float& s) const {
+        float sa_ = 0.0f, da = dlo, sb_ = len, db = dhi;
+        s = len * dlo / (dlo - dhi);
+        for (int it = 0; it < 60; ++it) {
+            if (!part(S, eas, p, s, v)) return false;
+            const float d = sb.dp(v.a);
+            if (std::fabs(d) <= 1.0e-6f || std::fabs(sb_ - sa_) <= 1.0e-5f * len) return true;
+            if (d * db > 0.0f) {
+                da = da * db / (db + d);
+            } else {
+                sa_ = sb_;
+                da = db;
+            }
+            sb_ = s;
+            db = d;
+            const float next = (sa_ * db - sb_ * da) / (db - da);
+            s = std::isfinite(next) && next > 0.0f && next < len ? next : 0.5f * (sa_ + sb_);
+        }
+        return part(S, eas, p, s, v);
+    }
+
+    // The free line of segment position jpos from the point s at distance u
+    // below its upper end, down to the segment's lower end and its buoy.
+    // The nodes below u are written, the vertices met are counted; when the
+    // one to land on comes, the walk stops there (LANDED, with s, jpos and u
+    // the vertex).  s leaving a stretch does not count as descending.
+    enum class Piece { done, landed, failed };
+    Piece free_from(int jpos, float& u, State& s, bool leaving) {
+        SegData S;
+        if (!segment(jpos, S)) return Piece::failed;
+        const std::span<const float> eas = seg_ea(L, S);
+        const float dl = S.slgth / static_cast<float>(S.nsel);
+        const int above = static_cast<int>(std::floor(u / dl + 1.0e-4f));
+        int k0 = 0;  // the first node from which whole elements follow
+        if (u - static_cast<float>(above) * dl <= 1.0e-4f * dl) {
+            k0 = S.iel2 + 1 - above;
+            set_node(k0, s);
+        } else {
+            if (S.ieltyp == 1) return Piece::failed;  // no stretch ends inside a stiff segment
+            k0 = S.iel2 - above;
+            State e;
+            if (!part(S, eas, s, static_cast<float>(above + 1) * dl - u, e)) return Piece::failed;
+            set_node(k0, e);
+        }
+        const int nrest = k0 - S.iel1;
+        float aout = N.A(k0);
+        if (nrest > 0) {
+            const bool whole = k0 == S.iel2 + 1;
+            SegData P = S;
+            if (!whole) {
+                P.iel2 = k0 - 1;
+                P.nsel = nrest;
+                P.slgth = static_cast<float>(nrest) * dl;
+            }
+            const NodeView pv = N.at(P.iel1);
+            int ierr = 0;
+            float sseg = 0.0f;
+            if (S.ieltyp == 1) {
+                if (!whole) return Piece::failed;
+                float alfco = N.A(k0), dalfa = 0.0f;
+                int nit = 0;
+                RIGEL2(S, pv, N.A(k0), S.slgth, C.alim, C.maxint, L, S.nsel, -1, alfco, aout, nit, dalfa, 0, IUNIT,
+                       ierr);
+                if (ierr < 0) return Piece::failed;
+                for (int k = S.iel1; k <= S.iel2; ++k) N.A(k) = alfco;
+                N.A(S.iel2 + 1) = s.a;
+            } else if (L.ncur < 1 && S.iea < 2) {
+                GRVSEG(P, eas, N.A(k0), -1, C.zwl, pv, aout, sseg, IUNIT, ierr);
+                if (ierr != 0) return Piece::failed;
+                if (P.nsel > 1 && N.T(P.iel1 + 1) <= -5.0f) {
+                    // The inner nodes, which the closed form leaves out.
+                    const float w = N.Z(P.iel1) > C.zwl ? S.segdat[0] : S.segdat[0] - S.segdat[1];
+                    CONSEG(w, S.iea, eas, P.slgth, P.nsel, pv, -1, IUNIT, ierr);
+                    if (ierr != 0) return Piece::failed;
+                }
+            } else {
+                int ielf = 0;
+                CURSEG(P, eas, L, N.A(k0), C.step(-1, C.irefin), 1, pv, aout, sseg, ielf, 0, IUNIT, ierr);
+                if (ierr != 0) return Piece::failed;
+            }
+        }
+        if (S.ieltyp == 1) {
+            strlen += S.slgth;
+            s = node(S.iel1);
+            s.a = aout;
+            if (S.ibuoy > 0) {
+                int ierr = 0;
+                ADBUOY(L, S.ibuoy, N.Z(S.iel1), s.t, s.a, IUNIT, ierr);
+                if (ierr != 0) return Piece::failed;
+                N.T(S.iel1) = s.t;
+            }
+            u = S.slgth;
+            return Piece::done;
+        }
+        // The points from s down: the vertices between them, and the
+        // stretched length up to the landing.
+        State p = s;
+        float up = u;
+        bool p_descends = !leaving && sb.dp(s.a) < 0.0f;
+        for (int k = k0; k >= S.iel1; --k) {
+            const State q = node(k);
+            const float uq = node_u(S, k);
+            const float dq = sb.dp(k == S.iel1 ? aout : q.a);
+            if (p_descends && dq >= 0.0f && uq > up) {
+                Vertex v;
+                float sv = 0.0f;
+                if (!tangent(S, eas, p, uq - up, sb.dp(p.a), dq, v.s, sv)) return Piece::failed;
+                v.j = jpos;
+                v.u = up + sv;
+                v.elem = k;
+                v.h = sb.height(v.s.x, v.s.z);
+                vtx.push_back(v);
+                if (++ord == want) {
+                    strlen += stretched(S, eas, sv, p.t, v.s.t);
+                    s = v.s;
+                    u = v.u;
+                    return Piece::landed;
+                }
+            }
+            if (uq > up) strlen += stretched(S, eas, uq - up, p.t, q.t);
+            p = q;
+            if (k == S.iel1) p.a = aout;
+            up = uq;
+            p_descends = sb.dp(p.a) < 0.0f;
+        }
+        s = p;
+        // The buoy at the segment's lower end (the shot's order).
+        if (S.ibuoy > 0) {
+            float t = N.T(S.iel1), a = aout;
+            int ierr = 0;
+            ADBUOY(L, S.ibuoy, N.Z(S.iel1), t, a, IUNIT, ierr);
+            if (ierr != 0) return Piece::failed;
+            N.T(S.iel1) = t;
+            if (jpos > 1 && p_descends && sb.dp(a) >= 0.0f) {
+                // A clump weight at the bottom of a dip.
+                Vertex v;
+                v.j = jpos;
+                v.u = S.slgth;
+                v.elem = S.iel1;
+                v.s = {N.X(S.iel1), N.Z(S.iel1), t, a};
+                v.h = sb.height(v.s.x, v.s.z);
+                v.kink = true;
+                vtx.push_back(v);
+                ++ord;
+            }
+            s.t = t;
+            s.a = a;
+        }
+        u = S.slgth;
+        return Piece::done;
+    }
+
+    // The length g laid on the seabed from the vertex s (segment position
+    // jpos, distance u below its upper end), frictionless; jpos, u and s
+    // move to where the line leaves the seabed.  False where no such
+    // stretch exists: a lifting buoy on it, its tension spent, or the
+    // anchor reached.
+    bool lay(int& jpos, float& u, float g, State& s) {
+        const float al2 =
+            std::fabs(ANGDIF(sb.alfl, s.a)) > plat::fm::half_pi_f ? frame::ANGPI(sb.alfl - plat::fm::pi_f) : sb.alfl;
+        const float sa2 = std::sin(al2), ca2 = std::cos(al2);
+        float rest = g;
+        s.a = al2;
+        while (rest > 0.0f) {
+            SegData S;
+            if (!segment(jpos, S) || S.ieltyp == 1) return false;
+            const std::span<const float> eas = seg_ea(L, S);
+            const float dl = S.slgth / static_cast<float>(S.nsel);
+            const float wt = -(S.segdat[0] - S.segdat[1]) * ca2;
+            const int above = static_cast<int>(std::floor(u / dl + 1.0e-4f));
+            const float un = static_cast<float>(above + 1) * dl;
+            const float len = std::min(un - u, rest);
+            const float tb = s.t - len * wt;
+            if (!(tb > 0.0f)) return false;
+            const float ds = stretched(S, eas, len, s.t, tb);
+            s.x += ds * sa2;
+            s.z += ds * ca2;
+            s.t = tb;
+            strlen += ds;
+            midlen += ds;
+            rest -= len;
+            u += len;
+            if (un - u > 1.0e-4f * dl) continue;
+            u = un;
+            const int k = S.iel2 - above;
+            set_node(k, s);
+            if (k != S.iel1) continue;
+            if (S.ibuoy > 0) {
+                float fb = 0.0f;
+                if (buoy_force(L, S.ibuoy, s.z, fb) != 0 || fb < 0.0f) return false;
+                s.t -= -fb * ca2;
+                if (!(s.t > 0.0f)) return false;
+                N.T(k) = s.t;
+            }
+            if (jpos == 1) return false;
+            --jpos;
+            u = 0.0f;
+        }
+        return true;
+    }
+
+    // The line after the plan, with the bottom contact at the anchor's side.
+    Outcome run(const Plan& plan) {
+        Outcome o;
+        strlen = midlen = botlen = 0.0f;
+        ibtel = 0;
+        ord = 0;
+        vtx.clear();
+        liftoff_node = 0;
+        landed.clear();
+        free_top = L.nmlseg;
+        std::size_t next = 0;
+        want = plan.landings.empty() ? 0 : plan.landings[0].vertex;
+        State s{xstart, zstart, tstart, plan.a};
+        const int n1 = L.nnel + 1;
+        set_node(n1, s);
+        int jpos = L.nmlseg;
+        float u = 0.0f;
+        bool leaving = false;
+        while (jpos >= 1) {
+            const Piece p = free_from(jpos, u, s, leaving);
+            if (p == Piece::failed) return o;
+            leaving = false;
+            if (p == Piece::landed) {
+                landed.emplace_back(jpos, u);
+                if (!lay(jpos, u, plan.landings[next].g, s)) return o;
+                SegData S;
+                if (!segment(jpos, S)) return o;
+                const float dl = S.slgth / static_cast<float>(S.nsel);
+                liftoff_node = S.iel2 - static_cast<int>(std::floor(u / dl + 1.0e-4f));
+                free_top = u <= 1.0e-4f * dl ? jpos : jpos - 1;
+                if (u >= S.slgth - 1.0e-4f * dl) {
+                    // The stretch ends at the segment's lower end: the free
+                    // line goes on in the segment below.
+                    --jpos;
+                    u = 0.0f;
+                    if (jpos < 1) return o;
+                }
+                ++next;
+                want = next < plan.landings.size() ? plan.landings[next].vertex : 0;
+                ord = 0;
+                vtx.clear();
+                leaving = true;
+                continue;
+            }
+            --jpos;
+            u = 0.0f;
+        }
+        if (want != 0) return o;  // a landing that never came
+        // The bottom contact at the anchor's side, below the last stretch:
+        // the segments from the one where the free line last left the
+        // seabed down (from the one below it when it left inside it).
+        C.strlen = strlen;
+        const LineWork* lw = &L;
+        if (free_top < L.nmlseg) {
+            below = L;
+            below.nmlseg = free_top;
+            lw = &below;
+        }
+        if (free_top >= 1) {
+            ShotReal rs = RS;
+            int ielf = 0, ierr = 0;
+            float alfl = rs.alfl;
+            BOTTAN_D(*lw, C, 0, N, BOTWRK, IS.ibtang, rs.fric, alfl, ibtel, botlen, 0, ielf, IUNIT, ierr);
+            if (ierr != 0) return o;
+            strlen = C.strlen;
+        } else {
+            std::fill(BOTWRK.begin(), BOTWRK.begin() + n1, 0.0f);
+        }
+        if (liftoff_node > 0 && ibtel >= liftoff_node) return o;
+        o.all = vtx;
+        for (std::size_t k = 0; k < vtx.size(); ++k) {
+            if (vtx[k].elem > ibtel) o.vtx.push_back(vtx[k]);
+            if (ibtel > 0 && vtx[k].elem == ibtel && o.tp == 0) o.tp = static_cast<int>(k) + 1;
+        }
+        o.h_end = sb.height(N.X(1), N.Z(1));
+        o.z_end = N.Z(1);
+        for (int j = 1; j <= L.nmlseg; ++j) {
+            SegData S;
+            if (!segment(j, S)) return o;
+            float fb = 0.0f;
+            if (S.ibuoy > 0 && S.iel1 > 1 && S.iel1 <= ibtel && buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 &&
+                fb < 0.0f) {
+                o.laid_buoy = true;
+                return o;
+            }
+        }
+        o.valid = true;
+        return o;
+    }
+};
+
+// A root of f in [lo, hi] from p0 (f0 = f(p0)): a bracket is sought from p0
+// outward, in steps doubling from a thousandth of the range; where f has no
+// value (no configuration there) the edge of the values is closed in on by
+// halving, since the root may lie just before it.  The bracket is closed by
+// the regula falsi with the Illinois rule.  False when no change of sign is
+// found.
+bool find_root(const std::function<float(float)>& f, float lo, float hi, float p0, float f0, float ftol, float ptol,
+               float& p) {
+    p = p0;
+    if (std::isfinite(f0) && std::fabs(f0) <= ftol) return true;
+    float a = p0, fa = f0, b = 0.0f, fb = 0.0f;
+    const float range = hi - lo;
+    // A start without a value: the nearest point that has one.
+    if (!std::isfinite(fa)) {
+        for (int k = 0; k < 12 && !std::isfinite(fa); ++k) {
+            const float d = range * std::ldexp(1.0f, k - 11);
+            for (const float q : {p0 + d, p0 - d}) {
+                if (q < lo || q > hi) continue;
+                const float fq = f(q);
+                if (std::isfinite(fq)) {
+                    a = q;
+                    fa = fq;
+                    break;
+                }
+            }
+        }
+        if (!std::isfinite(fa)) return false;
+        if (std::fabs(fa) <= ftol) {
+            p = a;
+            return true;
+        }
+    }
+    bool have = false;
+    const float a0 = a, fa0 = fa;
+    float last[2] = {a0, a0};  // the farthest point with a value on each side
+    bool open[2] = {true, true};
+    // A point of the scan: true when it closes a bracket with the start.
+    auto take = [&](float q, float fq) {
+        if (std::fabs(fq) <= ftol) {
+            p = q;
+            b = q;
+            fb = fq;
+            have = true;
+            return true;
+        }
+        if (fq * fa0 < 0.0f) {
+            b = q;
+            fb = fq;
+            have = true;
+            return true;
+        }
+        return false;
+    };
+    for (int k = 0; k < 12 && !have; ++k) {
+        const float d = range * std::ldexp(1.0f, k - 10);
+        for (int side = 0; side < 2 && !have; ++side) {
+            if (!open[side]) continue;
+            float q = a0 + (side == 0 ? d : -d);
+            if (q >= hi) {
+                q = hi;
+                open[side] = false;
+            }
+            if (q <= lo) {
+                q = lo;
+                open[side] = false;
+            }
+            const float fq = f(q);
+            if (std::isfinite(fq)) {
+                last[side] = q;
+                if (take(q, fq)) break;
+                continue;
+            }
+            // No value: close in on the edge of the values on this side.
+            open[side] = false;
+            float ok = last[side], bad = q;
+            for (int h = 0; h < 10; ++h) {
+                const float m = 0.5f * (ok + bad);
+                const float fm = f(m);
+                if (std::isfinite(fm)) {
+                    if (take(m, fm)) break;
+                    ok = m;
+                } else {
+                    bad = m;
+                }
+            }
+        }
+    }
+    if (!have) return false;
+    if (std::fabs(fb) <= ftol) return true;
+    a = a0;
+    fa = fa0;
+    int side = 0;
+    for (int it = 0; it < 80; ++it) {
+        float m = (a * fb - b * fa) / (fb - fa);
+        if (!std::isfinite(m) || (m - a) * (m - b) >= 0.0f) m = 0.5f * (a + b);
+        float fm = f(m);
+        if (!std::isfinite(fm)) {
+            // No value inside the bracket: bisect, keeping an end that has one.
+            m = 0.5f * (a + b);
+            fm = f(m);
+            if (!std::isfinite(fm)) return false;
+        }
+        p = m;
+        if (std::fabs(fm) <= ftol || std::fabs(b - a) <= ptol) return true;
+        if (fm * fb < 0.0f) {
+            a = b;
+            fa = fb;
+            side = 0;
+        } else {
+            if (side == -1) fa *= 0.5f;
+            side = -1;
+        }
+        b = m;
+        fb = fm;
+    }
+    return std::fabs(f(p)) <= 10.0f * ftol;
+}
+
+// The solution for one seabed offset, stage by stage from the fairlead.
+struct Solver {
+    Solver(Walk& w_, Seabed& sb_) : w(w_), sb(sb_) {}
+    Walk& w;
+    Seabed& sb;
+    Plan plan;
+    float a_lo = 0.0f, a_hi = 0.0f;  // the fairlead angles searched
+    float ftol = 1.0e-4f;            // heights of landings and the end, m
+    int evaluations = 0;
+
+    // Stage 0's unknown is the fairlead angle unwrapped below -pi (a line
+    // that leaves the fairlead past the vertical, as current can make it).
+    float angle = 0.0f;
+    float& param(int i) { return i == 0 ? angle : plan.landings[static_cast<std::size_t>(i - 1)].g; }
+
+    // Stage i's condition at the value p of its unknown: the height of the
+    // end (what = 0) or of the what-th vertex after the stage's start.
+    float condition(int i, float p, int what, Outcome& o) {
+        plan.landings.resize(static_cast<std::size_t>(i));
+        param(i) = p;
+        if (i == 0) plan.a = frame::ANGPI(p);
+        ++evaluations;
+        o = w.run(plan);
+        if (what == 0) return o.valid ? o.h_end : kNaN;
+        if (!(o.valid || o.laid_buoy) || static_cast<int>(o.all.size()) < what) return kNaN;
+        return o.all[static_cast<std::size_t>(what - 1)].h;
+    }
+    // The first vertex above the last touch-down point that lies below the
+    // seabed (1-based), 0 none.
+    static int first_below(const Outcome& o) {
+        for (std::size_t k = 0; k < o.vtx.size(); ++k)
+            if (o.vtx[k].h < -kBelow) return static_cast<int>(k) + 1;
+        return 0;
+    }
+
+    // The longest stretch at landing i (1-based): from its vertex to the
+    // next buoy below that lifts (which cannot lie on the seabed), or to the
+    // line's end.  0 when the landing is not reached.
+    float room(int i) {
+        Plan probe = plan;
+        probe.landings.resize(static_cast<std::size_t>(i));
+        probe.landings.back().g = 0.0f;
+        w.run(probe);
+        if (static_cast<int>(w.landed.size()) < i) return 0.0f;
+        const auto [jpos, u] = w.landed[static_cast<std::size_t>(i - 1)];
+        float len = 0.0f;
+        for (int j = jpos; j >= 1; --j) {
+            SegData S;
+            if (!w.segment(j, S)) return 0.0f;
+            len += j == jpos ? S.slgth - u : S.slgth;
+            float fb = 0.0f;
+            if (S.ibuoy > 0 && buoy_force(w.L, S.ibuoy, w.N.Z(S.iel1), fb) == 0 && fb < 0.0f) return len;
+        }
+        return len;
+    }
+
+    // The stages from i on, from the plan's values.
+    bool solve_from(int i) {
+        if (i > 8) return false;
+        float lo = a_lo, hi = a_hi;
+        if (i > 0) {
+            lo = 0.0f;
+            hi = room(i);
+            if (!(hi > 0.0f)) return false;
+        }
+        const float ptol = i == 0 ? 1.0e-7f : 1.0e-4f;
+        const float p0 = std::clamp(param(i), lo, hi);
+        Outcome o;
+        // Without a further landing: the end on the seabed.
+        auto f_end = [&](float q) { return condition(i, q, 0, o); };
+        float p = p0;
+        bool ended = false;
+        if (find_root(f_end, lo, hi, p0, f_end(p0), ftol, ptol, p)) {
+            condition(i, p, 0, o);
+            if (o.valid && first_below(o) == 0) return true;
+            ended = o.valid;
+        }
+        if (!ended) {
+            p = p0;
+            condition(i, p, 0, o);
+            if (!o.valid && !o.laid_buoy) return false;
+        }
+        // A vertex below the seabed: the topmost one is landed on; a
+        // lifting buoy on the bottom: the line lands where it touched down
+        // above it, and lifts off before it.
+        int m = first_below(o);
+        if (m == 0 && o.laid_buoy) m = o.tp;
+        if (m == 0) return false;
+        for (int pass = 0; pass < 6; ++pass) {
+            const int mm = m;
+            auto f_vertex = [&](float q) { return condition(i, q, mm, o); };
+            float q = p;
+            if (!find_root(f_vertex, lo, hi, p, f_vertex(p), ftol, ptol, q)) return false;
+            condition(i, q, mm, o);
+            p = q;
+            if (!(o.valid || o.laid_buoy)) return false;
+            const int above = first_below(o);
+            if (above == 0 || above >= m) break;
+            m = above;
+        }
+        param(i) = p;
+        if (i == 0) plan.a = frame::ANGPI(p);
+        plan.landings.resize(static_cast<std::size_t>(i));
+        plan.landings.push_back({m, 0.0f});
+        return solve_from(i + 1);
+    }
+};
+
+// The configuration at the fairlead tension TSTAR that rests on the seabed
+// wherever it would pass below it, from the fairlead angle ASTAR and the
+// seabed SB (its offset a start value): 0 and the node arrays, or -12.
+// MULTIPLE: only a configuration resting on the seabed more than once counts.
+int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeView N, std::span<float> BOTWRK,
+                  float XSTART, float ZSTART, float TSTAR, float& ASTAR, float ZSTOP, float ZERLIM, Seabed& sb,
+                  bool multiple) {
+    Walk w(L, C, N, BOTWRK, IS, RS, XSTART, ZSTART, TSTAR, sb);
+    Solver s(w, sb);
+    s.plan.a = ASTAR;
+    s.angle = ASTAR > 0.0f ? ASTAR - plat::fm::two_pi_f : ASTAR;
+    // Past the vertical (leaving the fairlead away from the anchor) only
+    // where current drives the line.
+    s.a_lo = -plat::fm::pi_f - (L.ncur > 0 ? 0.5f : 1.0e-4f);
+    s.a_hi = -plat::fm::half_pi_f + 0.5f;
+    // The seabed's offset: the end of the line at the anchor's depth.
+    auto residual = [&](float c) {
+        sb.c = c;
+        if (!s.solve_from(0)) return kNaN;
+        const Outcome o = w.run(s.plan);
+        return o.valid ? o.z_end - ZSTOP : kNaN;
+    };
+    float c = sb.flat() ? sb.nz * ZSTOP : sb.c;
+    float r = residual(c);
+    if (!sb.flat()) {
+        float cp = c, rp = r;
+        c = std::isfinite(r) ? c - r * sb.nz : c;
+        for (int it = 0; it < 30 && std::isfinite(rp); ++it) {
+            r = residual(c);
+            if (!std::isfinite(r)) return -12;
+            if (std::fabs(r) <= 0.1f * ZERLIM) break;
+            const float slope = (r - rp) / (c - cp);
+            cp = c;
+            rp = r;
+            c = std::isfinite(slope) && slope != 0.0f ? c - r / slope : c - r * sb.nz;
+        }
+    }
+    if (!std::isfinite(r) || std::fabs(r) > ZERLIM) return -12;
+    // The configuration found, in the node arrays.
+    sb.c = c;
+    const Outcome o = w.run(s.plan);
+    if (!o.valid || (multiple && s.plan.landings.empty())) return -12;
+    ASTAR = s.plan.a;
+    C.strlen = w.strlen;
+    RS.botlen = w.botlen + w.midlen;
+    IS.ibtel = w.ibtel;
+    return 0;
+}
+
+}  // namespace
+
+bool lifted_by_buoy(const LineWork& L) {
+    for (int j = 1; j <= L.nmlseg; ++j) {
+        const int b = L.isegd(5, L.isegl(j));
+        if (b < 1 || b > L.nbuoy) continue;
+        const int nfz = L.buoint(1, b);
+        for (int k = 1; k <= nfz && 2 * nfz <= 17; ++k)
+            if (L.buorea(nfz + k, b) < 0.0f) return true;
+    }
+    return false;
+}
+
+int rest_on_seabed(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeView N, std::span<float> BOTWRK,
+                   float XSTART, float ZSTART, float TSTAR, float& ASTAR, float ZSTOP, float ZERLIM, bool CONVERGED) {
+    const int n1 = L.nnel + 1;
+    Seabed sb(RS.alfl);
+    if (!CONVERGED) {
+        // The seabed through the anchor's depth below the last shot's end;
+        // the chord's angle when the shot left none.
+        sb.c = sb.nx * (std::isfinite(N.X(1)) ? N.X(1) : XSTART) + sb.nz * ZSTOP;
+        if (!std::isfinite(ASTAR)) ASTAR = -std::acos(std::clamp((ZSTOP - ZSTART) / L.smslin, -1.0f, 1.0f));
+        return solve_resting(L, RS, IS, C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, ZERLIM, sb, true);
+    }
+    // The shot's configuration walked again in arrays of its own, with the
+    // seabed through its end: does it pass below the seabed?
+    CatenaryState::Scratch& sc = g_catenary.seabed;
+    sc.x.resize(static_cast<std::size_t>(3 * n1));
+    sc.t.resize(static_cast<std::size_t>(n1));
+    sc.a.resize(static_cast<std::size_t>(n1));
+    sc.bw.resize(static_cast<std::size_t>(n1));
+    const NodeView cv{sc.x.data(), sc.t.data(), sc.a.data()};
+    sb.c = sb.nx * N.X(1) + sb.nz * N.Z(1);
+    Walk check(L, C, cv, std::span<float>(sc.bw), IS, RS, XSTART, ZSTART, TSTAR, sb);
+    const Outcome o0 = check.run(Plan{ASTAR, {}});
+    if (o0.valid ? Solver::first_below(o0) == 0 : !o0.laid_buoy) return 0;
+
+    return solve_resting(L, RS, IS, C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, ZERLIM, sb, false);
+}
+
+}  // namespace linestatics::cat
