@@ -255,8 +255,9 @@ struct EndPoints {
 /// more than once is found.
 int rest_on_seabed(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeView N, std::span<float> BOTWRK,
                    float XSTART, float ZSTART, float TSTAR, float& ASTAR, float ZSTOP, float ZERLIM, bool CONVERGED);
-/// A buoy of the line that lifts somewhere in its table.
-[[nodiscard]] bool lifted_by_buoy(const LineWork& L);
+/// Something on the line lifts it: a buoy with a net upward force somewhere
+/// in its table, or a segment that floats.
+[[nodiscard]] bool line_lifts(const LineWork& L);
 
 void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeView N, std::span<float> BOTWRK,
             const EndPoints& B, int IPRINT, int IUNIT, int& IERR);

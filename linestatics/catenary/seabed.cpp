@@ -90,7 +90,8 @@ struct Vertex {
 };
 
 // A landing: at the vertex-th vertex after the previous stretch (or the
-// fairlead), with the unstretched length g lying on the seabed from there.
+// fairlead), with the unstretched length g lying on the seabed from there;
+// at a clump weight (a kink), g is the seabed's reaction on it (N).
 struct Landing {
     int vertex = 1;
     float g = 0.0f;
@@ -144,7 +145,12 @@ struct Walk {
     int ord = 0, want = 0;       // vertices met since the last stretch; the one to land on (0 none)
     std::vector<Vertex> vtx;     // vertices met since the last stretch
     int liftoff_node = 0;        // the first node below the last stretch (0 none)
-    std::vector<std::pair<int, float>> landed;  // where each landing came: segment position, distance
+    struct Landed {
+        int jpos = 0;
+        float u = 0.0f;
+        bool clump = false;
+    };
+    std::vector<Landed> landed;                 // where each landing came: segment position, distance
     int free_top = 0;                           // the highest whole segment of the last free line
     LineWork below;                             // the line below the last stretch, for the bottom contact
 
@@ -218,7 +224,7 @@ struct Walk {
     // The nodes below u are written, the vertices met are counted; when the
     // one to land on comes, the walk stops there (LANDED, with s, jpos and u
     // the vertex).  s leaving a stretch does not count as descending.
-    enum class Piece { done, landed, failed };
+    enum class Piece { done, landed, perched, failed };
     Piece free_from(int jpos, float& u, State& s, bool leaving) {
         SegData S;
         if (!segment(jpos, S)) return Piece::failed;
@@ -335,7 +341,13 @@ struct Walk {
                 v.h = sb.height(v.s.x, v.s.z);
                 v.kink = true;
                 vtx.push_back(v);
-                ++ord;
+                if (++ord == want) {
+                    // The clump rests on the seabed there.
+                    s.t = t;
+                    s.a = a;
+                    u = S.slgth;
+                    return Piece::perched;
+                }
             }
             s.t = t;
             s.a = a;
@@ -415,8 +427,29 @@ struct Walk {
             const Piece p = free_from(jpos, u, s, leaving);
             if (p == Piece::failed) return o;
             leaving = false;
+            if (p == Piece::perched) {
+                // The seabed's reaction R on the clump, along its normal,
+                // taken off the load the clump put on the line.
+                SegData S;
+                if (!segment(jpos, S)) return o;
+                landed.push_back({jpos, u, true});
+                const float r = plan.landings[next].g;
+                const float fx = s.t * std::sin(s.a) - r * sb.nx, fz = s.t * std::cos(s.a) - r * sb.nz;
+                s.t = std::sqrt(fx * fx + fz * fz);
+                s.a = frame::ARCTAN(fx, fz);
+                N.T(S.iel1) = s.t;
+                liftoff_node = S.iel1;
+                free_top = jpos - 1;
+                if (--jpos < 1) return o;
+                u = 0.0f;
+                ++next;
+                want = next < plan.landings.size() ? plan.landings[next].vertex : 0;
+                ord = 0;
+                vtx.clear();
+                continue;
+            }
             if (p == Piece::landed) {
-                landed.emplace_back(jpos, u);
+                landed.push_back({jpos, u, false});
                 if (!lay(jpos, u, plan.landings[next].g, s)) return o;
                 SegData S;
                 if (!segment(jpos, S)) return o;
@@ -639,14 +672,22 @@ struct Solver {
 
     // The longest stretch at landing i (1-based): from its vertex to the
     // next buoy below that lifts (which cannot lie on the seabed), or to the
-    // line's end.  0 when the landing is not reached.
+    // line's end; at a clump weight the largest reaction, its load.  0 when
+    // the landing is not reached.
     float room(int i) {
         Plan probe = plan;
         probe.landings.resize(static_cast<std::size_t>(i));
         probe.landings.back().g = 0.0f;
         w.run(probe);
         if (static_cast<int>(w.landed.size()) < i) return 0.0f;
-        const auto [jpos, u] = w.landed[static_cast<std::size_t>(i - 1)];
+        const auto [jpos, u, clump] = w.landed[static_cast<std::size_t>(i - 1)];
+        if (clump) {
+            // At a clump weight the reaction, up to its load.
+            SegData S;
+            float fb = 0.0f;
+            if (!w.segment(jpos, S) || S.ibuoy < 1 || buoy_force(w.L, S.ibuoy, w.N.Z(S.iel1), fb) != 0) return 0.0f;
+            return std::max(fb, 0.0f);
+        }
         float len = 0.0f;
         for (int j = jpos; j >= 1; --j) {
             SegData S;
@@ -761,9 +802,11 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
 
 }  // namespace
 
-bool lifted_by_buoy(const LineWork& L) {
+bool line_lifts(const LineWork& L) {
     for (int j = 1; j <= L.nmlseg; ++j) {
-        const int b = L.isegd(5, L.isegl(j));
+        const int is = L.isegl(j);
+        if (L.segpr(1, L.isegd(4, is)) - L.segpr(2, L.isegd(4, is)) < 0.0f) return true;
+        const int b = L.isegd(5, is);
         if (b < 1 || b > L.nbuoy) continue;
         const int nfz = L.buoint(1, b);
         for (int k = 1; k <= nfz && 2 * nfz <= 17; ++k)

@@ -211,8 +211,10 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
         IERR = 0;
     };
     // A converged line that would pass below the seabed rests on it there.
+    // Only a lift (a buoy) or current can turn a line that descends towards
+    // the seabed up again, so only such a line is checked.
     auto settle = [&]() {
-        if (r.nshotz != 1 && idir == -1 && r.ibtang > 0) {
+        if (r.nshotz != 1 && idir == -1 && r.ibtang > 0 && (L.ncur > 0 || line_lifts(L))) {
             const int st = rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim,
                                           true);
             if (st != 0) {
@@ -225,10 +227,10 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
         }
         finish();
     };
-    // A shot that finds no configuration with one contact: a line lifted by
-    // a buoy may still rest on the seabed more than once.
+    // A shot that finds no configuration with one contact: a line that
+    // something lifts may still rest on the seabed more than once.
     auto rescue = [&]() {
-        if (r.nshotz == 1 || idir != -1 || r.ibtang < 1 || !lifted_by_buoy(L)) return false;
+        if (r.nshotz == 1 || idir != -1 || r.ibtang < 1 || !line_lifts(L)) return false;
         // From the first shot's angle: where the shot failed it may have
         // wandered far from any configuration.
         ASTAR = astart;

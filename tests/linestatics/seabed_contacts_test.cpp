@@ -1,0 +1,196 @@
+// Catenary lines that rest on the seabed more than once: a buoy (or a clump
+// weight at the bottom of a dip) makes the free line from the fairlead sag
+// onto the seabed before it rises to the buoy.  Their characteristics are
+// built, rise strictly, and at every point no node of the line lies below
+// the seabed through the anchor; the suspended length is the length not
+// lying on the seabed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "linestatics/characteristic/licha.hpp"
+#include "platform/fio.hpp"
+#include "tests/support/scripted_port.hpp"
+
+using namespace linestatics;
+using lstest::Seg;
+
+namespace {
+
+constexpr int kPoints = 12;
+constexpr float kFairlead = 20.0f;
+
+// 84 mm studless chain and 88 mm spiral strand wire (weights in water N/m,
+// axial stiffness N, drag coefficients).
+Seg chain(float length, int nel, int ibuoy = 0) {
+    Seg s;
+    s.length = length;
+    s.dia = 0.084f;
+    s.ea = 6.03e8f;
+    s.uwiw = 1200.0f;
+    s.watfac = 0.87f;
+    s.cdn = 2.4f;
+    s.cdl = 1.15f;
+    s.nel = nel;
+    s.ibuoy = ibuoy;
+    return s;
+}
+Seg wire(float length, int nel, int ibuoy = 0) {
+    Seg s;
+    s.length = length;
+    s.dia = 0.088f;
+    s.ea = 6.5e8f;
+    s.uwiw = 330.0f;
+    s.watfac = 0.82f;
+    s.cdn = 1.2f;
+    s.cdl = 0.008f;
+    s.nel = nel;
+    s.ibuoy = ibuoy;
+    return s;
+}
+
+struct Case {
+    const char* name;
+    std::vector<Seg> segs;     // from the anchor up; ibuoy names the buoy at a segment's lower end
+    std::vector<float> lifts;  // net upward force of buoy 1, 2, ... (N; negative: a clump weight)
+    float slope_deg = 0.0f;
+    float friction = 0.0f;
+    float anchor = 300.0f;
+    float v_in = 0.0f, v_normal = 0.0f;  // a one-level current: along the line (towards the anchor) and across it
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+struct Table {
+    std::array<float, kPoints> xl{}, te{}, tx{}, ty{}, tz{}, su{}, ta{}, aux{};
+    int istat = 0;
+    std::string printed;
+};
+
+LineDefinition define(const Case& c) {
+    lstest::clear_model();
+    lstest::define_characteristic(1, 1, c.segs, 1, c.friction, c.slope_deg * 0.017453293f, 2, kPoints, 1, kFairlead,
+                                  c.anchor, 3.0e6f);
+    for (std::size_t b = 0; b < c.lifts.size(); ++b)
+        lstest::define_buoy(static_cast<int>(b) + 1, {0.0f, 2000.0f}, {c.lifts[b], c.lifts[b]}, 3220.0f);
+    lstest::define_line(1, 1);
+    LineDefinition line = line_definition(1);
+    if (c.v_in != 0.0f || c.v_normal != 0.0f) {
+        const std::vector<float> z{0.0f}, v1{c.v_in}, v2{c.v_normal};
+        line.current = LineCurrent::first(1, z, v1, v2);
+    }
+    return line;
+}
+
+Table tabulate(const LineDefinition& line) {
+    Table t;
+    const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+    testing::internal::CaptureStdout();
+    testsupport::ScriptedPort user;
+    LICHA1(line, 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, user, t.istat);
+    t.printed = lstest::captured();
+    return t;
+}
+
+// The configuration at the in-plane fairlead tension T: the deepest node
+// below the seabed through the anchor (m, positive below), with the
+// stretched length and the length on the bottom.
+struct Profile {
+    int ierr = 0;
+    float below = 0.0f, stretched = 0.0f, bottom = 0.0f, suspended = 0.0f, xhor = 0.0f;
+};
+Profile profile(const LineDefinition& line, float slope_rad, float T) {
+    int nn = 1;
+    for (const SegmentDefinition& g : line.segments) nn += g.nel;
+    plat::Array2<float> xn(3, nn);
+    plat::Array1<float> tn(nn), an(nn), bw(nn);
+    Profile p;
+    float tt = T, th = 0, tv = 0, tl = 0, at = 0;
+    int ib = 0;
+    LICON1({.line = line, .ibcond = 1, .depth2 = kFairlead, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+            .botwrk = bw, .xhor = p.xhor, .ttop = tt, .thtop = th, .tvtop = tv, .suslen = p.suspended,
+            .botlen = p.bottom, .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = p.ierr});
+    for (int k = 1; k <= nn; ++k) {
+        // The seabed through the anchor (node 1), rising towards the fairlead.
+        const float seabed = xn(3, 1) - std::tan(slope_rad) * (xn(1, 1) - xn(1, k));
+        p.below = std::max(p.below, xn(3, k) - seabed);
+    }
+    p.stretched = p.suspended + p.bottom;
+    return p;
+}
+
+class RestingLine : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RestingLine, TableRisesAndNoPointLiesBelowTheSeabed) {
+    const Case& c = GetParam();
+    const LineDefinition line = define(c);
+    const Table t = tabulate(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    float unstretched = 0.0f;
+    for (const Seg& s : c.segs) unstretched += s.length;
+    for (std::size_t i = 0; i < kPoints; ++i) {
+        if (i > 0) {
+            EXPECT_LT(t.xl[i - 1], t.xl[i]) << "point " << i + 1;
+            EXPECT_LT(t.te[i - 1], t.te[i]) << "point " << i + 1;
+        }
+        const float inplane = std::hypot(t.tx[i], t.tz[i]);
+        const Profile p = profile(line, c.slope_deg * 0.017453293f, inplane);
+        ASSERT_GE(p.ierr, 0) << "point " << i + 1;
+        EXPECT_NEAR(p.xhor, t.xl[i], 0.05f) << "point " << i + 1;
+        EXPECT_LT(p.below, 0.3f) << "point " << i + 1 << " at " << t.xl[i] << " m";
+        // Suspended and on the bottom make the whole (stretched) line.
+        EXPECT_NEAR(t.su[i], p.suspended, 0.05f) << "point " << i + 1;
+        EXPECT_GT(p.stretched, unstretched) << "point " << i + 1;
+        EXPECT_LT(p.stretched, 1.01f * unstretched) << "point " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RestingLine,
+    ::testing::Values(
+        // A strong buoy at the chain-wire joint, current along the line
+        // towards the fairlead and towards the anchor.
+        Case{"current_towards_fairlead", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {300.0e3f}, 0.0f, 0.0f,
+             300.0f, -1.0f, 0.0f},
+        Case{"current_towards_anchor_on_slope", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {300.0e3f}, -5.0f,
+             1.0f, 300.0f, 1.0f, 0.0f},
+        // A very strong buoy mid-wire in deep water on a falling seabed:
+        // the estimate of the slack end (the hanging weight less the lift)
+        // lies far below the tension of any configuration.
+        Case{"deep_water_strong_mid_wire", {chain(150, 6), wire(450, 15), wire(450, 15, 1), chain(100, 5)},
+             {600.0e3f}, -5.0f, 0.0f, 1000.0f},
+        // Two buoys: the line rests on the seabed before each of them.
+        Case{"two_buoys", {chain(100, 4), wire(700, 20, 1), wire(700, 20, 2), chain(100, 5)}, {200.0e3f, 200.0e3f},
+             2.0f, 1.0f},
+        // A clump weight at the bottom of the dip before a buoy.
+        Case{"clump_in_the_dip", {chain(200, 8), wire(400, 12, 1), wire(400, 12, 2), chain(100, 5)},
+             {300.0e3f, -60.0e3f}, 0.0f, 0.0f}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// The element loads give no drag in the line's plane for a current across
+// it: the in-plane columns of the table equal those without current.
+TEST(RestingLineCurrent, CurrentAcrossTheLineLeavesItsPlaneAlone) {
+    Case c{"across", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {300.0e3f}, -5.0f, 0.0f};
+    const Table still = tabulate(define(c));
+    c.v_normal = 1.0f;
+    const Table across = tabulate(define(c));
+    ASSERT_GE(still.istat, 0) << still.printed;
+    ASSERT_GE(across.istat, 0) << across.printed;
+    for (std::size_t i = 0; i < kPoints; ++i) {
+        EXPECT_NEAR(across.xl[i] / still.xl[i], 1.0f, 5e-3f) << "point " << i + 1;
+        EXPECT_NEAR(across.tx[i] / still.tx[i], 1.0f, 5e-3f) << "point " << i + 1;
+        EXPECT_NEAR(across.tz[i] / still.tz[i], 1.0f, 5e-3f) << "point " << i + 1;
+        EXPECT_NEAR(across.su[i] / still.su[i], 1.0f, 5e-3f) << "point " << i + 1;
+        EXPECT_NEAR(across.ta[i] / still.ta[i], 1.0f, 5e-3f) << "point " << i + 1;
+        EXPECT_GT(std::fabs(across.ty[i]), 0.0f) << "point " << i + 1;
+    }
+}
+
+}  // namespace
