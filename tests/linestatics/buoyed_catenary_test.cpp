@@ -19,6 +19,7 @@
 
 #include "fixture.hpp"
 #include "indep_catenary.hpp"
+#include "indep_catenary_flat.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
 #include "platform/fio.hpp"
@@ -124,12 +125,12 @@ TEST_P(BuoyedCatenary, CharacteristicRisesAndIsTheEquilibriumWithPointLoads) {
         // The horizontal force that gives the table's span, and its tension.
         const double x = t.xl[i];
         auto span_miss = [&](double h) {
-            indep::Shape s;
-            return indep::solve(p, h, height, s) ? s.x - x : -1.0e9;
+            indep::flat::Shape s;
+            return indep::flat::solve(p, h, height, s) ? s.x - x : -1.0e9;
         };
         const double h = indep::bisect(span_miss, 1.0, 2.0 * c.tmax, true);
-        indep::Shape s;
-        ASSERT_TRUE(indep::solve(p, h, height, s)) << "point " << i + 1;
+        indep::flat::Shape s;
+        ASSERT_TRUE(indep::flat::solve(p, h, height, s)) << "point " << i + 1;
         ASSERT_NEAR(s.x, x, 0.01) << "point " << i + 1;
         // The buoy stays under water (above the surface the line would weigh
         // in air and the buoy lift nothing).
@@ -139,6 +140,12 @@ TEST_P(BuoyedCatenary, CharacteristicRisesAndIsTheEquilibriumWithPointLoads) {
         // The horizontal force to the same share of the tension (at the slack
         // end it is a few newtons of a hanging weight).
         EXPECT_NEAR(t.tx[i], h, 5e-3 * tension) << "point " << i + 1;
+        // The general form on the flat seabed: the same equilibrium.
+        indep::Shape g;
+        ASSERT_TRUE(indep::solve_at_span(p, {}, x, height, g)) << "point " << i + 1;
+        EXPECT_NEAR(g.h, h, 1e-6 * tension) << "point " << i + 1;
+        EXPECT_NEAR(g.v, s.vtop, 1e-6 * tension) << "point " << i + 1;
+        EXPECT_GE(g.clearance, -1e-6) << "point " << i + 1;
     }
 }
 

@@ -1,0 +1,385 @@
+// Buoyed chain-wire-chain lines on sloped seabeds, by both methods: each
+// characteristic is built and rises, the catenary's line data never lie
+// below the seabed, and every row is the equilibrium of an independent
+// elastic catenary that may rest on the seabed anywhere along it
+// (indep_catenary.hpp) at the same span.  A current across the line changes
+// nothing in the line's plane.
+//
+// The lines come from a system file written from docs/system-file.md
+// (data/sloped_buoyed_lines.dat), read by the system-file reader: 150 m of
+// 84 mm chain at the anchor, 900 m of 88 mm wire, 100 m of chain at the
+// fairlead, the fairlead 20 m and the anchor 300 m deep, a buoy (a force
+// table of one row) at the chain-wire joint or in the middle of the wire.
+// Each case sets the bottom angle, the friction and the method in the file.
+//
+// To see a case's table beside the reference's rows (and the reference's
+// configuration at each, and the catenary's profile at row 2):
+//   DORVAK_SLOPED_PRINT=<part of the case name, or 1 for all>
+//   ./linestatics_tests --gtest_filter='*SlopedBuoyed*'
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogue/vornpar.hpp"
+#include "fixture.hpp"
+#include "indep_catenary.hpp"
+#include "linestatics/cablefe/cablefe.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "linestatics/characteristic/licha.hpp"
+#include "model/moorsys.hpp"
+#include "platform/fio.hpp"
+#include "system/rmoor.hpp"
+#include "system/sysinp.hpp"
+#include "tests/support/scripted_port.hpp"
+#include "tests/support/test_support.hpp"
+
+using namespace linestatics;
+using model::MOORSYS;
+
+namespace {
+
+constexpr int kRows = 10;              // npocha of the file
+constexpr double kHeight = 280.0;      // fairlead above the anchor, m
+constexpr double kAnchorDepth = 300.0;
+constexpr double kDeg = std::numbers::pi / 180.0;
+
+enum class Method { catenary = 2, element = 3 };
+const char* method_name(Method m) { return m == Method::catenary ? "catenary" : "element"; }
+
+// ------------------------------------------------------------ the system file
+
+// TEXT with every record that follows a comment beginning with COMMENT
+// replaced by RECORD.
+std::string with_record(const std::string& text, const std::string& comment, const std::string& record) {
+    std::istringstream in(text);
+    std::string out, line;
+    bool next = false;
+    while (std::getline(in, line)) {
+        const auto first = line.find_first_not_of(' ');
+        const bool is_comment = first != std::string::npos && line[first] == '\'';
+        if (next && !is_comment) {
+            line = " " + record;
+            next = false;
+        }
+        if (is_comment && line.compare(first + 1, comment.size(), comment) == 0) next = true;
+        out += line + "\n";
+    }
+    return out;
+}
+
+// Reads the system file with the bottom angle DEG, the friction MU and the
+// method of every characteristic set: the model's store holds its lines.
+// Returns the reader's listing when it failed, else "".
+std::string read_system(double deg, double mu, Method method) {
+    lstest::clear_model();
+    LICON2_reset();
+    std::string text = testsupport::read_file(std::string(TEST_SOURCE_DIR) + "/data/sloped_buoyed_lines.dat");
+    char rec[120];
+    std::snprintf(rec, sizeof rec, "%.2f  20.00  300.00  1500.00  %.2f", deg, mu);
+    text = with_record(text, "anbot", rec);
+    std::snprintf(rec, sizeof rec, "%d  %d  1", static_cast<int>(method), kRows);
+    text = with_record(text, "linpty", rec);
+    const auto dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+    testsupport::write_file(dir / "SLOPED.DAT", text);
+    dialogue::reset_dialogue();
+    const int iaux[2] = {0, 0};
+    dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
+    testing::internal::CaptureStdout();
+    int ierr = plat::fio::open({.unit = 10, .file = (dir / "SLOPED.DAT").string(), .status = "OLD"});
+    if (ierr == 0) {
+        float x1 = 0, x2 = 0, x3 = 0, head = 0;
+        std::string title(sysdef::LTXT, ' ');
+        sysdef::RMOOR(10, 6, x1, x2, x3, head, title, ierr);
+        (void)plat::fio::close(10);
+    }
+    const std::string listing = lstest::captured();
+    dialogue::reset_dialogue();
+    return ierr == 0 ? std::string() : "read status " + std::to_string(ierr) + "\n" + listing;
+}
+
+// ------------------------------------------------------------ the program
+
+struct Table {
+    std::array<float, kRows> xl{}, te{}, tx{}, ty{}, tz{}, su{}, ta{}, aux{};
+    int istat = 0;
+    std::string printed;
+};
+
+Table tabulate(const LineDefinition& line) {
+    Table t;
+    const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+    testsupport::ScriptedPort user;
+    testing::internal::CaptureStdout();
+    if (line.linpty == static_cast<int>(Method::catenary))
+        LICHA1(line, 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, user, t.istat);
+    else
+        LICHA2(line, line.x3ganc - line.tpx3, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, user, t.istat);
+    t.printed = lstest::captured();
+    return t;
+}
+
+// The catenary method's configuration of LINE at the fairlead tension T (the
+// line data at a tension), without current.
+struct Licon1 {
+    int ierr = 0, nodes = 0;
+    float x = 0, t = 0, th = 0, tv = 0, su = 0, bl = 0, ta = 0;
+    plat::Array2<float> xn{3, 200};
+};
+Licon1 catenary_at_tension(const LineDefinition& line, float T) {
+    Licon1 r;
+    r.t = T;
+    plat::Array1<float> tn(200), an(200), bw(200);
+    float at = 0.0f;
+    int ib = 0;
+    testing::internal::CaptureStdout();
+    LICON1({.line = line, .ibcond = 1, .depth2 = line.tpx3, .ielmod = 0, .xnode = r.xn, .tnode = tn, .anode = an,
+            .botwrk = bw, .xhor = r.x, .ttop = r.t, .thtop = r.th, .tvtop = r.tv, .suslen = r.su, .botlen = r.bl,
+            .tlow = r.ta, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = r.ierr});
+    (void)lstest::captured();
+    r.nodes = 1;
+    for (const SegmentDefinition& s : line.segments) r.nodes += s.nel;
+    return r;
+}
+
+// How far (m) the node K of a configuration lies below the seabed: the
+// seabed rises at the bottom angle from the anchor (node 1) towards the
+// fairlead.
+double below_seabed(const LineDefinition& line, const Licon1& c, int k) {
+    const double from_anchor = c.x - c.xn(1, k);
+    const double seabed = kAnchorDepth - from_anchor * std::tan(static_cast<double>(line.anbot));
+    return c.xn(3, k) - seabed;
+}
+
+// ------------------------------------------------------------ the reference
+
+// The line for the independent catenary: its segments from the anchor up
+// (weights in water, and in air above the surface), each buoy's table
+// (depth, force; its end values beyond) as a lift at the height above the
+// anchor.
+std::vector<indep::Piece> pieces(const LineDefinition& line) {
+    std::vector<indep::Piece> p;
+    for (const SegmentDefinition& s : line.segments) {
+        indep::Piece q;
+        q.length = s.sleng;
+        q.w = s.uwiw;
+        q.ea = static_cast<double>(s.emod) * s.emfact * std::numbers::pi / 4.0 * s.dia * s.dia;
+        q.w_air = static_cast<double>(s.uwiw) / s.watfac;
+        if (s.ibuoy > 0) {
+            const BuoyDefinition& b = line.buoy(s.ibuoy);
+            std::vector<double> z, f;
+            for (int k = 1; k <= b.nfz; ++k) {
+                z.push_back(b.zbuoy(k));
+                f.push_back(b.fbuoy(k));
+            }
+            const double anchor = line.x3ganc;
+            q.lift = [z, f, anchor](double height) {
+                const double d = anchor - height;
+                if (d <= z.front()) return f.front();
+                for (std::size_t k = 1; k < z.size(); ++k)
+                    if (d <= z[k]) return f[k - 1] + (f[k] - f[k - 1]) * (d - z[k - 1]) / (z[k] - z[k - 1]);
+                return f.back();
+            };
+        }
+        p.push_back(q);
+    }
+    return p;
+}
+
+bool printing(const std::string& name) {
+    const char* e = std::getenv("DORVAK_SLOPED_PRINT");
+    return e != nullptr && (std::string(e) == "1" || name.find(e) != std::string::npos);
+}
+
+// ------------------------------------------------------------ the grid
+
+struct GridCase {
+    int line;  // 1: 150 kN at the joint, 2: 300 kN at the joint, 3: 300 kN mid-wire
+    double deg, mu;
+    Method method;
+    std::string name() const {
+        static const char* const buoy[] = {"", "joint150", "joint300", "midwire300"};
+        char b[80];
+        std::snprintf(b, sizeof b, "%s_%s_%s%d_friction%d", method_name(method), buoy[line],
+                      deg < 0 ? "minus" : "plus", static_cast<int>(std::fabs(deg)), static_cast<int>(mu));
+        return b;
+    }
+};
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name(); }
+
+std::vector<GridCase> grid() {
+    std::vector<GridCase> g;
+    for (const Method m : {Method::catenary, Method::element})
+        for (const double deg : {-5.0, 0.0, 2.0, 5.0})
+            for (const int line : {1, 2, 3}) g.push_back({line, deg, deg == -5.0 || deg == 2.0 ? 1.0 : 0.0, m});
+    return g;
+}
+
+class SlopedBuoyedLines : public ::testing::TestWithParam<GridCase> {};
+
+// The table is built and rises; at its second row the catenary's line data
+// lie nowhere more than 0.3 m below the seabed; every row has the fairlead
+// tension and horizontal force of the reference at its span within 1 %, and
+// its suspended length (the length not on the seabed) within 1 % or 2 m.
+TEST_P(SlopedBuoyedLines, TableRisesAndIsTheEquilibriumThatMayRestAnywhere) {
+    const GridCase& c = GetParam();
+    const std::string read = read_system(c.deg, c.mu, c.method);
+    ASSERT_EQ(read, "");
+    const LineDefinition line = line_definition(c.line);
+    ASSERT_EQ(line.linpty, static_cast<int>(c.method));
+    const Table t = tabulate(line);
+    const bool print = printing(c.name());
+    if (print) std::printf("\n=== %s: status %d\n", c.name().c_str(), t.istat);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    for (std::size_t i = 1; i < kRows; ++i) {
+        EXPECT_LT(t.xl[i - 1], t.xl[i]) << "distances do not rise at row " << i + 1;
+        EXPECT_LT(t.te[i - 1], t.te[i]) << "tensions do not rise at row " << i + 1;
+    }
+    if (c.method == Method::catenary) {
+        // The line data at row 2's tension.
+        const Licon1 r = catenary_at_tension(line, t.te[1]);
+        ASSERT_GE(r.ierr, 0) << "no configuration at row 2's tension " << t.te[1];
+        EXPECT_NEAR(r.x, t.xl[1], 0.01f * t.xl[1]);
+        double deepest = -1e30;
+        int at = 0;
+        for (int k = 1; k <= r.nodes; ++k) {
+            const double b = below_seabed(line, r, k);
+            if (b > deepest) {
+                deepest = b;
+                at = k;
+            }
+            if (print)
+                std::printf("  row 2 node %2d: %8.2f m from the fairlead, %7.2f m deep, %7.2f m below the seabed\n", k,
+                            r.xn(1, k), r.xn(3, k), b);
+        }
+        EXPECT_LE(deepest, 0.3) << "row 2 (" << t.xl[1] << " m, " << t.te[1] / 1000 << " kN): node " << at << " of "
+                                << r.nodes << " lies " << deepest << " m below the seabed";
+    }
+    const std::vector<indep::Piece> p = pieces(line);
+    // The water surface lies at the depth 0.
+    const indep::Seabed bed{static_cast<double>(line.anbot), static_cast<double>(line.fric), kAnchorDepth};
+    if (print)
+        std::printf("  row  distance | program: tension  horiz.   vert.    susp.   anchor | reference: tension  horiz.   "
+                    "vert.    susp.   anchor | dT %%   dH %%   dsusp m\n");
+    for (std::size_t i = 0; i < kRows; ++i) {
+        indep::Shape s;
+        const bool ok = indep::solve_at_span(p, bed, t.xl[i], kHeight, s);
+        EXPECT_TRUE(ok) << "row " << i + 1 << ": no configuration of the reference at " << t.xl[i] << " m";
+        if (!ok) continue;
+        const double T = s.tension();
+        if (print) {
+            std::printf("  %3zu %9.2f | %16.1f %8.1f %8.1f %8.2f %8.1f | %18.1f %8.1f %8.1f %8.2f %8.1f | %5.2f %6.2f %7.2f\n",
+                        i + 1, t.xl[i], t.te[i] / 1e3, t.tx[i] / 1e3, t.tz[i] / 1e3, t.su[i], t.ta[i] / 1e3, T / 1e3,
+                        s.h / 1e3, s.v / 1e3, s.suspended(), s.tanchor / 1e3, 100.0 * (t.te[i] / T - 1.0),
+                        100.0 * (t.tx[i] / s.h - 1.0), t.su[i] - s.suspended());
+            std::printf("%s", indep::describe(s).c_str());
+        }
+        EXPECT_NEAR(t.te[i], T, 0.01 * T) << "row " << i + 1 << " at " << t.xl[i] << " m: tension";
+        EXPECT_NEAR(t.tx[i], s.h, 0.01 * s.h) << "row " << i + 1 << " at " << t.xl[i] << " m: horizontal force";
+        EXPECT_NEAR(t.su[i], s.suspended(), std::max(0.01 * s.suspended(), 2.0))
+            << "row " << i + 1 << " at " << t.xl[i] << " m: suspended length";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, SlopedBuoyedLines, ::testing::ValuesIn(grid()),
+                         [](const ::testing::TestParamInfo<GridCase>& i) { return i.param.name(); });
+
+// The file reads as the docs say: the bottom angle in degrees (a positive
+// one rises towards the fairlead: the reference takes it so), forces in kN,
+// weights in kN/m, a buoy's table of one row.
+TEST(SlopedBuoyedLinesFile, ReadsAsTheDocsSay) {
+    ASSERT_EQ(read_system(5.0, 1.0, Method::element), "");
+    EXPECT_EQ(model::MOORDIM.nlin(), 3);
+    EXPECT_EQ(model::MOORDIM.ncha(), 3);
+    EXPECT_EQ(model::MOORDIM.nbuoy(), 2);
+    for (int il = 1; il <= 3; ++il) {
+        SCOPED_TRACE(testing::Message() << "line " << il);
+        const LineDefinition line = line_definition(il);
+        EXPECT_EQ(line.linpty, 3);
+        EXPECT_EQ(line.npocha, kRows);
+        EXPECT_EQ(line.ibotco, 1);
+        EXPECT_NEAR(line.anbot, 5.0 * kDeg, 1e-6);
+        EXPECT_FLOAT_EQ(line.fric, 1.0f);
+        EXPECT_FLOAT_EQ(line.tpx3, 20.0f);
+        EXPECT_FLOAT_EQ(line.x3ganc, 300.0f);
+        EXPECT_FLOAT_EQ(line.tmax, 1.5e6f);
+        const std::vector<indep::Piece> p = pieces(line);
+        double length = 0.0, lift = 0.0;
+        for (const indep::Piece& q : p) {
+            length += q.length;
+            if (q.lift) lift += q.lift(100.0);
+        }
+        EXPECT_NEAR(length, 1150.0, 1e-3);
+        EXPECT_NEAR(lift, il == 1 ? 150.0e3 : 300.0e3, 1e-3);
+        EXPECT_NEAR(p.front().w, 1200.0, 1e-3);
+        EXPECT_NEAR(p.front().ea, 6.03e8, 0.01e8);
+        EXPECT_NEAR(p[1].w, 330.0, 1e-3);
+        EXPECT_NEAR(p[1].ea, 6.5e8, 0.01e8);
+    }
+}
+
+// ------------------------------------------------------------ cross current
+
+struct CurrentCase {
+    int line;
+    double deg, mu;
+    std::string name() const {
+        char b[60];
+        std::snprintf(b, sizeof b, "line%d_%s%d", line, deg < 0 ? "minus" : "plus", static_cast<int>(std::fabs(deg)));
+        return b;
+    }
+};
+void PrintTo(const CurrentCase& c, std::ostream* os) { *os << c.name(); }
+
+class CrossCurrent : public ::testing::TestWithParam<CurrentCase> {};
+
+// A current of 1 m/s across the line (one level: the same at every depth)
+// drags the line out of its plane and gives no drag in it: the catenary
+// table with it has the in-plane columns of the line without it at the same
+// in-plane fairlead tension, within 0.5 %, and a normal force at the
+// fairlead.
+TEST_P(CrossCurrent, InPlaneColumnsAreThoseWithoutCurrent) {
+    const CurrentCase& c = GetParam();
+    ASSERT_EQ(read_system(c.deg, c.mu, Method::catenary), "");
+    const LineDefinition still = line_definition(c.line);
+    LineDefinition line = still;
+    const std::array<float, 1> z{0.0f}, along{0.0f}, across{1.0f};
+    line.current = LineCurrent::first(1, z, along, across);
+    const Table t = tabulate(line);
+    const bool print = printing("current_" + c.name());
+    ASSERT_GE(t.istat, 0) << t.printed;
+    for (std::size_t i = 1; i < kRows; ++i) {
+        EXPECT_LT(t.xl[i - 1], t.xl[i]) << "distances do not rise at row " << i + 1;
+        EXPECT_LT(t.te[i - 1], t.te[i]) << "tensions do not rise at row " << i + 1;
+    }
+    for (std::size_t i = 0; i < kRows; ++i) {
+        const float plane = std::hypot(t.tx[i], t.tz[i]);
+        const Licon1 r = catenary_at_tension(still, plane);
+        ASSERT_GE(r.ierr, 0) << "row " << i + 1 << ": no configuration without current at " << plane << " N";
+        if (print)
+            std::printf("  row %2zu with current: %8.2f m %9.1f %9.1f %9.1f %8.2f %9.1f (normal %7.1f) | without: %8.2f "
+                        "m %9.1f %9.1f %9.1f %8.2f %9.1f kN\n",
+                        i + 1, t.xl[i], t.te[i] / 1e3, t.tx[i] / 1e3, t.tz[i] / 1e3, t.su[i], t.ta[i] / 1e3,
+                        t.ty[i] / 1e3, r.x, r.t / 1e3, r.th / 1e3, r.tv / 1e3, r.su, r.ta / 1e3);
+        const std::string at = "row " + std::to_string(i + 1);
+        EXPECT_GT(std::fabs(t.ty[i]), 0.0f) << at;
+        EXPECT_NEAR(t.xl[i], r.x, 5e-3f * r.x) << at << ": distance";
+        EXPECT_NEAR(t.tx[i], r.th, 5e-3f * r.th) << at << ": horizontal force";
+        EXPECT_NEAR(t.tz[i], r.tv, 5e-3f * r.tv) << at << ": vertical force";
+        EXPECT_NEAR(t.su[i], r.su, 5e-3f * r.su) << at << ": suspended length";
+        EXPECT_NEAR(t.ta[i], r.ta, 5e-3f * std::max(r.ta, 0.1f * plane)) << at << ": anchor tension";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catenary, CrossCurrent,
+                         ::testing::Values(CurrentCase{2, 0.0, 0.0}, CurrentCase{2, -5.0, 1.0}),
+                         [](const ::testing::TestParamInfo<CurrentCase>& i) { return i.param.name(); });
+
+}  // namespace
