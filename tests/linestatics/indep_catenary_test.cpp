@@ -255,7 +255,7 @@ Least least_energy(const Chain& c, double X, double Z) {
     std::vector<M2> D(nn), C(nn), Dp(nn);
     std::vector<V2> G(nn), dx(nn), rp(nn);
     Least r;
-    for (int it = 0; it < 400; ++it) {
+    for (int it = 0; it < 200; ++it) {
         for (std::size_t i = 0; i < nn; ++i) {
             D[i] = C[i] = M2{};
             G[i] = {0.0, weight(i, p[i][1])};
@@ -313,10 +313,12 @@ Least least_energy(const Chain& c, double X, double Z) {
         const double e0 = energy(p);
         std::vector<V2> q = p;
         double step = 1.0;
-        for (int ls = 0; ls < 60; ++ls, step *= 0.5) {
+        bool fell = false;
+        for (int ls = 0; ls < 40 && !fell; ++ls, step *= 0.5) {
             for (std::size_t i = 1; i + 1 < nn; ++i) q[i] = {p[i][0] + step * dx[i][0], p[i][1] + step * dx[i][1]};
-            if (energy(q) <= e0 + 1e-4 * step * descent) break;
+            fell = energy(q) <= e0 + 1e-4 * step * descent;
         }
+        if (!fell) break;  // the energy's rounding: no step lowers it any more
         p = q;
     }
     // The fairlead's force: the last bar's tension and half its weight.
