@@ -259,7 +259,8 @@ class SlopedBuoyedLines : public ::testing::TestWithParam<GridCase> {};
 // The table is built and rises; at its second row the catenary's line data
 // lie nowhere more than 0.3 m below the seabed; every row has the fairlead
 // tension and horizontal force of the reference at its span within 1 %, and
-// its suspended length (the length not on the seabed) within 1 % or 2 m.  At
+// its suspended length (the length not on the seabed) within 1 % or 2 m
+// (the element method: or to its resolution, below).  At
 // the slack end of a strong buoy's table the horizontal force is a few per
 // cent of the tension, and a span a decimetre off changes it by a per cent:
 // there it is held to 0.5 % of the tension.  A first row less than 3 % short
@@ -280,6 +281,17 @@ TEST_P(SlopedBuoyedLines, TableRisesAndIsTheEquilibriumThatMayRestAnywhere) {
     const std::vector<indep::Piece> p = pieces(line);
     // The water surface lies at the depth 0.
     const indep::Seabed bed{static_cast<double>(line.anbot), static_cast<double>(line.fric), kAnchorDepth};
+    // The element method finds a touch-down to a node: at the slack end, where
+    // the touch-downs lie in the wire, its forces are good to half a wire
+    // element's weight and its suspended length to a wire element.
+    struct {
+        double weight = 0.0, length = 0.0;
+    } resolution;
+    if (c.method == Method::element) {
+        const SegmentDefinition& w = line.segment(2);
+        resolution.length = w.sleng / static_cast<double>(w.nel);
+        resolution.weight = 0.5 * w.uwiw * resolution.length;
+    }
     if (print)
         std::printf("  row  distance | program: tension  horiz.   vert.    susp.   anchor | reference: tension  horiz.   "
                     "vert.    susp.   anchor | dT %%   dH %%   dsusp m\n");
@@ -310,10 +322,11 @@ TEST_P(SlopedBuoyedLines, TableRisesAndIsTheEquilibriumThatMayRestAnywhere) {
                         100.0 * (t.tx[i] / s.h - 1.0), t.su[i] - s.suspended());
             std::printf("%s", indep::describe(s).c_str());
         }
-        EXPECT_NEAR(t.te[i], T, 0.01 * T) << "row " << i + 1 << " at " << t.xl[i] << " m: tension";
-        EXPECT_NEAR(t.tx[i], s.h, std::max(0.01 * s.h, 0.005 * T))
+        EXPECT_NEAR(t.te[i], T, std::max(0.01 * T, resolution.weight))
+            << "row " << i + 1 << " at " << t.xl[i] << " m: tension";
+        EXPECT_NEAR(t.tx[i], s.h, std::max({0.01 * s.h, 0.005 * T, resolution.weight}))
             << "row " << i + 1 << " at " << t.xl[i] << " m: horizontal force";
-        EXPECT_NEAR(t.su[i], s.suspended(), std::max(0.01 * s.suspended(), 2.0))
+        EXPECT_NEAR(t.su[i], s.suspended(), std::max({0.01 * s.suspended(), 2.0, resolution.length}))
             << "row " << i + 1 << " at " << t.xl[i] << " m: suspended length";
     }
 }
