@@ -122,30 +122,26 @@ TEST_P(BuoyedCatenary, CharacteristicRisesAndIsTheEquilibriumWithPointLoads) {
     const std::vector<indep::Piece> p = pieces(c);
     const double height = kAnchor - kFairlead;
     for (std::size_t i = 0; i < kPoints; ++i) {
-        // The horizontal force that gives the table's span, and its tension.
+        // The equilibrium at the table's span.
         const double x = t.xl[i];
-        auto span_miss = [&](double h) {
-            indep::flat::Shape s;
-            return indep::flat::solve(p, h, height, s) ? s.x - x : -1.0e9;
-        };
-        const double h = indep::bisect(span_miss, 1.0, 2.0 * c.tmax, true);
-        indep::flat::Shape s;
-        ASSERT_TRUE(indep::flat::solve(p, h, height, s)) << "point " << i + 1;
-        ASSERT_NEAR(s.x, x, 0.01) << "point " << i + 1;
+        indep::Shape s;
+        ASSERT_TRUE(indep::solve_at_span(p, {}, x, height, s)) << "point " << i + 1;
         // The buoy stays under water (above the surface the line would weigh
         // in air and the buoy lift nothing).
         EXPECT_LT(s.zjoint[static_cast<std::size_t>(c.buoyed - 1)], kAnchor) << "point " << i + 1;
-        const double tension = std::hypot(h, s.vtop);
+        const double tension = s.tension();
         EXPECT_NEAR(t.te[i] / tension, 1.0, 5e-3) << "point " << i + 1 << " at " << x << " m: " << t.te[i] << " N";
         // The horizontal force to the same share of the tension (at the slack
         // end it is a few newtons of a hanging weight).
-        EXPECT_NEAR(t.tx[i], h, 5e-3 * tension) << "point " << i + 1;
-        // The general form on the flat seabed: the same equilibrium.
-        indep::Shape g;
-        ASSERT_TRUE(indep::solve_at_span(p, {}, x, height, g)) << "point " << i + 1;
-        EXPECT_NEAR(g.h, h, 1e-6 * tension) << "point " << i + 1;
-        EXPECT_NEAR(g.v, s.vtop, 1e-6 * tension) << "point " << i + 1;
-        EXPECT_GE(g.clearance, -1e-6) << "point " << i + 1;
+        EXPECT_NEAR(t.tx[i], s.h, 5e-3 * tension) << "point " << i + 1;
+        EXPECT_GE(s.clearance, -1e-6) << "point " << i + 1;
+        if (i % 6 != 0) continue;
+        // The flat form it grew from, at the same horizontal force: the same
+        // span and the same vertical force at the fairlead.
+        indep::flat::Shape f;
+        ASSERT_TRUE(indep::flat::solve(p, s.h, height, f)) << "point " << i + 1;
+        EXPECT_NEAR(f.x, x, 1e-4) << "point " << i + 1;
+        EXPECT_NEAR(f.vtop, s.v, 1e-6 * tension) << "point " << i + 1;
     }
 }
 

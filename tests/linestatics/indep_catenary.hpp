@@ -657,6 +657,16 @@ inline bool solve_at_span(const std::vector<Piece>& p, const Seabed& bed, double
     return !std::isnan(h) && solve_at_force(p, bed, h, height, out) && std::fabs(out.x - X) < 1e-4;
 }
 
+/// The slackest configuration with the upper end HEIGHT above the anchor:
+/// the first suspended span's horizontal force vanishing (a line hanging
+/// straight down from the anchor, or from a buoy above it).  Its span is
+/// the least any configuration has.
+inline bool slackest(const std::vector<Piece>& p, const Seabed& bed, double height, Shape& out) {
+    double wt = 0.0;
+    for (const Piece& q : p) wt += q.w * q.length;
+    return solve_at_force(p, bed, 1e-9 * wt, height, out);
+}
+
 /// The configuration as text: its end forces, its stretches on the seabed
 /// and the places of its joints (for a test to print beside the program's).
 inline std::string describe(const Shape& s) {

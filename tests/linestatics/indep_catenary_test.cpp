@@ -10,8 +10,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <utility>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fixture.hpp"
@@ -103,6 +104,28 @@ TEST(IndepCatenary, FrictionCutsTheAnchorTensionAtZero) {
 }
 
 // ------------------------------------------------------------ by hand
+
+// A clump lying on the stretch grounded from the anchor: the tension there
+// falls towards the anchor by w (sin b + mu cos b) per length and by the
+// clump's W (sin b + mu cos b) at it, cut at zero (on the rising seabed the
+// friction takes it all).
+TEST(IndepCatenary, AClumpOnTheAnchorsStretchTakesItsShareOfTheFriction) {
+    const double w = 1044.0, W = 50.0e3, mu = 0.2;
+    for (const auto& [deg, X, cut] : {std::tuple{-3.0, 745.0, false}, std::tuple{0.0, 780.0, false},
+                                      std::tuple{3.0, 780.0, true}}) {
+        SCOPED_TRACE(testing::Message() << "slope " << deg);
+        const double b = deg * kDeg;
+        const std::vector<indep::Piece> p{chain(500.0), with_lift(chain(400.0), -W)};
+        indep::Shape s;
+        ASSERT_TRUE(indep::solve_at_span(p, {b, mu}, X, 250.0, s));
+        ASSERT_EQ(s.stretches.size(), 1u);
+        const double g = s.stretches[0].s1;
+        ASSERT_GT(g, 500.0) << indep::describe(s);  // the clump lies on it
+        const double rest = s.h1 / std::cos(b) - (w * g + W) * (std::sin(b) + mu * std::cos(b));
+        EXPECT_EQ(rest < 0.0, cut);
+        EXPECT_NEAR(s.tanchor, std::max(rest, 0.0), 1e-6 * s.tension());
+    }
+}
 
 // A buoy of lift F on a homogeneous chain lying on a frictionless slope
 // lifts a hump between two tangent points.  The horizontal force is the same
@@ -255,7 +278,7 @@ Least least_energy(const Chain& c, double X, double Z) {
     std::vector<M2> D(nn), C(nn), Dp(nn);
     std::vector<V2> G(nn), dx(nn), rp(nn);
     Least r;
-    for (int it = 0; it < 400; ++it) {
+    for (int it = 0; it < 200; ++it) {
         for (std::size_t i = 0; i < nn; ++i) {
             D[i] = C[i] = M2{};
             G[i] = {0.0, weight(i, p[i][1])};
@@ -313,10 +336,12 @@ Least least_energy(const Chain& c, double X, double Z) {
         const double e0 = energy(p);
         std::vector<V2> q = p;
         double step = 1.0;
-        for (int ls = 0; ls < 60; ++ls, step *= 0.5) {
+        bool fell = false;
+        for (int ls = 0; ls < 40 && !fell; ++ls, step *= 0.5) {
             for (std::size_t i = 1; i + 1 < nn; ++i) q[i] = {p[i][0] + step * dx[i][0], p[i][1] + step * dx[i][1]};
-            if (energy(q) <= e0 + 1e-4 * step * descent) break;
+            fell = energy(q) <= e0 + 1e-4 * step * descent;
         }
+        if (!fell) break;  // the energy's rounding: no step lowers it any more
         p = q;
     }
     // The fairlead's force: the last bar's tension and half its weight.
@@ -339,6 +364,7 @@ struct EnergyCase {
     double deg, X, height;
     std::size_t stretches;  // on the seabed, the anchor's one counted
     bool point;             // the last one is a clump resting at a kink
+    double clump = 0.0;     // the last one ends at a resting clump of this weight, N
     double surface = std::numeric_limits<double>::infinity();  // above the anchor
     bool surfaces = false;  // the buoy rises above the water surface
 };
@@ -355,10 +381,14 @@ TEST_P(LeastEnergy, AgreesWithTheWalk) {
     indep::Shape s;
     ASSERT_TRUE(indep::solve_at_span(c.pieces, bed, c.X, c.height, s));
     ASSERT_EQ(s.stretches.size(), c.stretches) << indep::describe(s);
-    if (c.point) {
+    if (c.point || c.clump > 0.0) {
+        // The seabed takes a part of the clump's weight.
         const indep::Stretch& k = s.stretches.back();
-        EXPECT_EQ(k.s0, k.s1) << indep::describe(s);
+        EXPECT_EQ(k.s0 == k.s1, c.point) << indep::describe(s);
         EXPECT_GT(k.reaction, 0.0);
+        if (c.clump > 0.0) {
+            EXPECT_LT(k.reaction, c.clump * std::cos(c.deg * kDeg));
+        }
     }
     EXPECT_GE(s.clearance, -1e-6);
     EXPECT_EQ(*std::max_element(s.zjoint.begin(), s.zjoint.end()) > c.surface, c.surfaces) << indep::describe(s);
@@ -388,13 +418,16 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         // A clump resting at the bottom of the dip after a buoy.
         EnergyCase{"clump_flat", {chain(200), with_lift(wire(300), 250e3), with_lift(wire(400), -80e3), chain(100)},
-                   0.0, 940.0, 200.0, 2, true},
+                   0.0, 940.0, 200.0, 2, true, 80e3},
         EnergyCase{"clump_rising",
                    {chain(200), with_lift(wire(300), 250e3), with_lift(wire(400), -80e3), chain(100)}, 4.0, 960.0,
-                   200.0, 2, true},
+                   200.0, 2, true, 80e3},
         EnergyCase{"clump_falling",
                    {chain(200), with_lift(wire(300), 250e3), with_lift(wire(400), -80e3), chain(100)}, -4.0, 900.0,
-                   200.0, 2, true},
+                   200.0, 2, true, 80e3},
+        // The anchor's stretch ends at a clump that rests on the seabed.
+        EnergyCase{"clump_ends_the_anchors_stretch", {chain(500), with_lift(chain(400), -50e3)}, 0.0, 790.0, 250.0, 1,
+                   false, 50e3},
         // A strong buoy in the middle of the wire lifts it above the water
         // surface, where it weighs its weight in air.
         EnergyCase{"buoy_above_the_surface",
@@ -404,6 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
                    280.0,
                    1,
                    false,
+                   0.0,
                    300.0,
                    true}),
     [](const ::testing::TestParamInfo<EnergyCase>& i) { return std::string(i.param.name); });

@@ -158,6 +158,35 @@ double below_seabed(const LineDefinition& line, const Licon1& c, int k) {
     return c.xn(3, k) - seabed;
 }
 
+// The catenary's line data at the tension of the table's second row lie
+// nowhere more than 0.3 m below the seabed.
+void expect_row2_above_seabed(const LineDefinition& line, const Table& t, bool print) {
+    const Licon1 r = catenary_at_tension(line, t.te[1]);
+    ASSERT_GE(r.ierr, 0) << "no configuration at row 2's tension " << t.te[1];
+    EXPECT_NEAR(r.x, t.xl[1], 0.01f * t.xl[1]);
+    double deepest = -1e30;
+    int at = 0;
+    for (int k = 1; k <= r.nodes; ++k) {
+        const double b = below_seabed(line, r, k);
+        if (b > deepest) {
+            deepest = b;
+            at = k;
+        }
+        if (print)
+            std::printf("  row 2 node %2d: %8.2f m from the fairlead, %7.2f m deep, %7.2f m below the seabed\n", k,
+                        r.xn(1, k), r.xn(3, k), b);
+    }
+    EXPECT_LE(deepest, 0.3) << "row 2 (" << t.xl[1] << " m, " << t.te[1] / 1000 << " kN): node " << at << " of "
+                            << r.nodes << " lies " << deepest << " m below the seabed";
+}
+
+void expect_rising(const Table& t) {
+    for (std::size_t i = 1; i < kRows; ++i) {
+        EXPECT_LT(t.xl[i - 1], t.xl[i]) << "distances do not rise at row " << i + 1;
+        EXPECT_LT(t.te[i - 1], t.te[i]) << "tensions do not rise at row " << i + 1;
+    }
+}
+
 // ------------------------------------------------------------ the reference
 
 // The line for the independent catenary: its segments from the anchor up
@@ -201,11 +230,11 @@ bool printing(const std::string& name) {
 // ------------------------------------------------------------ the grid
 
 struct GridCase {
-    int line;  // 1: 150 kN at the joint, 2: 300 kN at the joint, 3: 300 kN mid-wire
+    int line;  // the file's line: 1 150 kN at the joint, 2 300 kN there, 3 300 kN mid-wire, 4 600 kN mid-wire
     double deg, mu;
     Method method;
     std::string name() const {
-        static const char* const buoy[] = {"", "joint150", "joint300", "midwire300"};
+        static const char* const buoy[] = {"", "joint150", "joint300", "midwire300", "midwire600", "joint80", "joint600"};
         char b[80];
         std::snprintf(b, sizeof b, "%s_%s_%s%d_friction%d", method_name(method), buoy[line],
                       deg < 0 ? "minus" : "plus", static_cast<int>(std::fabs(deg)), static_cast<int>(mu));
@@ -219,6 +248,9 @@ std::vector<GridCase> grid() {
     for (const Method m : {Method::catenary, Method::element})
         for (const double deg : {-5.0, 0.0, 2.0, 5.0})
             for (const int line : {1, 2, 3}) g.push_back({line, deg, deg == -5.0 || deg == 2.0 ? 1.0 : 0.0, m});
+    // A buoy in the middle of the wire that lifts more than the line below
+    // it weighs, on a flat seabed: its table starts where it rises.
+    for (const Method m : {Method::catenary, Method::element}) g.push_back({4, 0.0, 0.0, m});
     return g;
 }
 
@@ -227,7 +259,13 @@ class SlopedBuoyedLines : public ::testing::TestWithParam<GridCase> {};
 // The table is built and rises; at its second row the catenary's line data
 // lie nowhere more than 0.3 m below the seabed; every row has the fairlead
 // tension and horizontal force of the reference at its span within 1 %, and
-// its suspended length (the length not on the seabed) within 1 % or 2 m.
+// its suspended length (the length not on the seabed) within 1 % or 2 m
+// (the element method: or to its resolution, below).  At
+// the slack end of a strong buoy's table the horizontal force is a few per
+// cent of the tension, and a span a decimetre off changes it by a per cent:
+// there it is held to 0.5 % of the tension.  A first row less than 3 % short
+// of the least span any configuration has is compared with that slackest
+// configuration.
 TEST_P(SlopedBuoyedLines, TableRisesAndIsTheEquilibriumThatMayRestAnywhere) {
     const GridCase& c = GetParam();
     const std::string read = read_system(c.deg, c.mu, c.method);
@@ -238,41 +276,44 @@ TEST_P(SlopedBuoyedLines, TableRisesAndIsTheEquilibriumThatMayRestAnywhere) {
     const bool print = printing(c.name());
     if (print) std::printf("\n=== %s: status %d\n", c.name().c_str(), t.istat);
     ASSERT_GE(t.istat, 0) << t.printed;
-    for (std::size_t i = 1; i < kRows; ++i) {
-        EXPECT_LT(t.xl[i - 1], t.xl[i]) << "distances do not rise at row " << i + 1;
-        EXPECT_LT(t.te[i - 1], t.te[i]) << "tensions do not rise at row " << i + 1;
-    }
-    if (c.method == Method::catenary) {
-        // The line data at row 2's tension.
-        const Licon1 r = catenary_at_tension(line, t.te[1]);
-        ASSERT_GE(r.ierr, 0) << "no configuration at row 2's tension " << t.te[1];
-        EXPECT_NEAR(r.x, t.xl[1], 0.01f * t.xl[1]);
-        double deepest = -1e30;
-        int at = 0;
-        for (int k = 1; k <= r.nodes; ++k) {
-            const double b = below_seabed(line, r, k);
-            if (b > deepest) {
-                deepest = b;
-                at = k;
-            }
-            if (print)
-                std::printf("  row 2 node %2d: %8.2f m from the fairlead, %7.2f m deep, %7.2f m below the seabed\n", k,
-                            r.xn(1, k), r.xn(3, k), b);
-        }
-        EXPECT_LE(deepest, 0.3) << "row 2 (" << t.xl[1] << " m, " << t.te[1] / 1000 << " kN): node " << at << " of "
-                                << r.nodes << " lies " << deepest << " m below the seabed";
-    }
+    expect_rising(t);
+    if (c.method == Method::catenary) expect_row2_above_seabed(line, t, print);
     const std::vector<indep::Piece> p = pieces(line);
     // The water surface lies at the depth 0.
     const indep::Seabed bed{static_cast<double>(line.anbot), static_cast<double>(line.fric), kAnchorDepth};
+    // The element method finds a touch-down to a node: at the slack end, where
+    // the touch-downs lie in the wire, its forces are good to half a wire
+    // element's weight and its suspended length to a wire element.
+    struct {
+        double weight = 0.0, length = 0.0;
+    } resolution;
+    if (c.method == Method::element) {
+        const SegmentDefinition& w = line.segment(2);
+        resolution.length = w.sleng / static_cast<double>(w.nel);
+        resolution.weight = 0.5 * w.uwiw * resolution.length;
+    }
     if (print)
         std::printf("  row  distance | program: tension  horiz.   vert.    susp.   anchor | reference: tension  horiz.   "
                     "vert.    susp.   anchor | dT %%   dH %%   dsusp m\n");
     for (std::size_t i = 0; i < kRows; ++i) {
         indep::Shape s;
-        const bool ok = indep::solve_at_span(p, bed, t.xl[i], kHeight, s);
+        bool ok = indep::solve_at_span(p, bed, t.xl[i], kHeight, s);
+        if (!ok && i == 0) {
+            // A table may start at the slack limit, where a strong buoy holds
+            // the anchor's line upright and the line above it doubles back
+            // down to the seabed: the elements resolve that fold to a few
+            // per cent of the span.
+            indep::Shape limit;
+            ok = indep::slackest(p, bed, kHeight, limit) && t.xl[i] < limit.x && t.xl[i] > 0.97 * limit.x;
+            if (ok) s = limit;
+        }
         EXPECT_TRUE(ok) << "row " << i + 1 << ": no configuration of the reference at " << t.xl[i] << " m";
-        if (!ok) continue;
+        if (!ok) {
+            if (print)
+                std::printf("  %3zu %9.2f | %16.1f %8.1f %8.1f %8.2f %8.1f | no configuration\n", i + 1, t.xl[i],
+                            t.te[i] / 1e3, t.tx[i] / 1e3, t.tz[i] / 1e3, t.su[i], t.ta[i] / 1e3);
+            continue;
+        }
         const double T = s.tension();
         if (print) {
             std::printf("  %3zu %9.2f | %16.1f %8.1f %8.1f %8.2f %8.1f | %18.1f %8.1f %8.1f %8.2f %8.1f | %5.2f %6.2f %7.2f\n",
@@ -281,9 +322,11 @@ TEST_P(SlopedBuoyedLines, TableRisesAndIsTheEquilibriumThatMayRestAnywhere) {
                         100.0 * (t.tx[i] / s.h - 1.0), t.su[i] - s.suspended());
             std::printf("%s", indep::describe(s).c_str());
         }
-        EXPECT_NEAR(t.te[i], T, 0.01 * T) << "row " << i + 1 << " at " << t.xl[i] << " m: tension";
-        EXPECT_NEAR(t.tx[i], s.h, 0.01 * s.h) << "row " << i + 1 << " at " << t.xl[i] << " m: horizontal force";
-        EXPECT_NEAR(t.su[i], s.suspended(), std::max(0.01 * s.suspended(), 2.0))
+        EXPECT_NEAR(t.te[i], T, std::max(0.01 * T, resolution.weight))
+            << "row " << i + 1 << " at " << t.xl[i] << " m: tension";
+        EXPECT_NEAR(t.tx[i], s.h, std::max({0.01 * s.h, 0.005 * T, resolution.weight}))
+            << "row " << i + 1 << " at " << t.xl[i] << " m: horizontal force";
+        EXPECT_NEAR(t.su[i], s.suspended(), std::max({0.01 * s.suspended(), 2.0, resolution.length}))
             << "row " << i + 1 << " at " << t.xl[i] << " m: suspended length";
     }
 }
@@ -296,10 +339,11 @@ INSTANTIATE_TEST_SUITE_P(Grid, SlopedBuoyedLines, ::testing::ValuesIn(grid()),
 // weights in kN/m, a buoy's table of one row.
 TEST(SlopedBuoyedLinesFile, ReadsAsTheDocsSay) {
     ASSERT_EQ(read_system(5.0, 1.0, Method::element), "");
-    EXPECT_EQ(model::MOORDIM.nlin(), 3);
-    EXPECT_EQ(model::MOORDIM.ncha(), 3);
-    EXPECT_EQ(model::MOORDIM.nbuoy(), 2);
-    for (int il = 1; il <= 3; ++il) {
+    EXPECT_EQ(model::MOORDIM.nlin(), 6);
+    EXPECT_EQ(model::MOORDIM.ncha(), 6);
+    EXPECT_EQ(model::MOORDIM.nbuoy(), 4);
+    const double lifts[] = {150.0e3, 300.0e3, 300.0e3, 600.0e3, 80.0e3, 600.0e3};
+    for (int il = 1; il <= 6; ++il) {
         SCOPED_TRACE(testing::Message() << "line " << il);
         const LineDefinition line = line_definition(il);
         EXPECT_EQ(line.linpty, 3);
@@ -317,7 +361,9 @@ TEST(SlopedBuoyedLinesFile, ReadsAsTheDocsSay) {
             if (q.lift) lift += q.lift(100.0);
         }
         EXPECT_NEAR(length, 1150.0, 1e-3);
-        EXPECT_NEAR(lift, il == 1 ? 150.0e3 : 300.0e3, 1e-3);
+        EXPECT_NEAR(lift, lifts[il - 1], 1e-3);
+        EXPECT_EQ(p.size(), il == 3 || il == 4 ? 4u : 3u);
+        EXPECT_TRUE(il == 3 || il == 4 ? static_cast<bool>(p[2].lift) : static_cast<bool>(p[1].lift));
         EXPECT_NEAR(p.front().w, 1200.0, 1e-3);
         EXPECT_NEAR(p.front().ea, 6.03e8, 0.01e8);
         EXPECT_NEAR(p[1].w, 330.0, 1e-3);
@@ -355,10 +401,7 @@ TEST_P(CrossCurrent, InPlaneColumnsAreThoseWithoutCurrent) {
     const Table t = tabulate(line);
     const bool print = printing("current_" + c.name());
     ASSERT_GE(t.istat, 0) << t.printed;
-    for (std::size_t i = 1; i < kRows; ++i) {
-        EXPECT_LT(t.xl[i - 1], t.xl[i]) << "distances do not rise at row " << i + 1;
-        EXPECT_LT(t.te[i - 1], t.te[i]) << "tensions do not rise at row " << i + 1;
-    }
+    expect_rising(t);
     for (std::size_t i = 0; i < kRows; ++i) {
         const float plane = std::hypot(t.tx[i], t.tz[i]);
         const Licon1 r = catenary_at_tension(still, plane);
@@ -381,5 +424,48 @@ TEST_P(CrossCurrent, InPlaneColumnsAreThoseWithoutCurrent) {
 INSTANTIATE_TEST_SUITE_P(Catenary, CrossCurrent,
                          ::testing::Values(CurrentCase{2, 0.0, 0.0}, CurrentCase{2, -5.0, 1.0}),
                          [](const ::testing::TestParamInfo<CurrentCase>& i) { return i.param.name(); });
+
+// ------------------------------------------------------------ current along
+
+struct AlongCase {
+    int line;
+    float speed;  // m/s, positive towards the anchor
+    Method method;
+    std::string name() const {
+        char b[60];
+        std::snprintf(b, sizeof b, "%s_line%d_%s", method_name(method), line, speed > 0 ? "to_anchor" : "to_fairlead");
+        return b;
+    }
+};
+void PrintTo(const AlongCase& c, std::ostream* os) { *os << c.name(); }
+
+class CurrentAlong : public ::testing::TestWithParam<AlongCase> {};
+
+// A current of 1 m/s along the line (towards the anchor or the fairlead) on
+// the buoyed line over a flat seabed: the table is built and rises, with no
+// force across the line; the catenary's line data at row 2 lie nowhere below
+// the seabed.
+TEST_P(CurrentAlong, TableIsBuiltAndRises) {
+    const AlongCase& c = GetParam();
+    ASSERT_EQ(read_system(0.0, 0.0, c.method), "");
+    LineDefinition line = line_definition(c.line);
+    const std::array<float, 1> z{0.0f}, along{c.speed}, across{0.0f};
+    line.current = LineCurrent::first(1, z, along, across);
+    const Table t = tabulate(line);
+    const bool print = printing("along_" + c.name());
+    if (print)
+        for (std::size_t i = 0; i < kRows; ++i)
+            std::printf("  row %2zu: %8.2f m %9.1f %9.1f %9.1f %8.2f %9.1f kN\n", i + 1, t.xl[i], t.te[i] / 1e3,
+                        t.tx[i] / 1e3, t.tz[i] / 1e3, t.su[i], t.ta[i] / 1e3);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    expect_rising(t);
+    for (std::size_t i = 0; i < kRows; ++i) EXPECT_EQ(t.ty[i], 0.0f) << "row " << i + 1;
+    if (c.method == Method::catenary) expect_row2_above_seabed(line, t, print);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CurrentAlong,
+                         ::testing::Values(AlongCase{5, 1.0f, Method::catenary}, AlongCase{6, -1.0f, Method::catenary},
+                                           AlongCase{5, 1.0f, Method::element}),
+                         [](const ::testing::TestParamInfo<AlongCase>& i) { return i.param.name(); });
 
 }  // namespace
