@@ -222,8 +222,10 @@ struct Walk {
     // The free line of segment position jpos from the point s at distance u
     // below its upper end, down to the segment's lower end and its buoy.
     // The nodes below u are written, the vertices met are counted; when the
-    // one to land on comes, the walk stops there (LANDED, with s, jpos and u
-    // the vertex).  s leaving a stretch does not count as descending.
+    // one to land on comes, the walk stops there: LANDED at a tangent vertex
+    // (s and u the vertex), PERCHED on a clump weight at the segment's lower
+    // end (s the line below it, under the clump's whole load).  A point s
+    // that leaves a stretch does not count as descending.
     enum class Piece { done, landed, perched, failed };
     Piece free_from(int jpos, float& u, State& s, bool leaving) {
         SegData S;
