@@ -58,11 +58,11 @@ struct CableLineCall {
 /// CNODE (friction excess): n >= number of elements + 1.  ISTART 1: start
 /// from the configuration of the previous solution.  ISTART 2 (force mode):
 /// continue from the previous solution, the next point of a path that the
-/// caller steps along: Newton iterations at the final share of the load kept
-/// on elements on the bottom, from the previous solution's final
-/// configuration, in place of the first solution and the load-transfer
-/// steps; the call fails when they do not converge (the caller takes a
-/// shorter step).  ATOP: angle of the upper-end
+/// caller steps along: one solution at the final share of the load kept on
+/// elements on the bottom, from the previous solution's final configuration
+/// in a few load increments, in place of the first solution and the
+/// load-transfer steps; the call fails when it does not converge (the caller
+/// takes a shorter step).  ATOP: angle of the upper-end
 /// force above the horizontal.  IBTEL: last node on the bottom.  SUSLEN:
 /// the stretched length of the elements not lying on the bottom; BOTLEN:
 /// the unstretched length of those lying on it (both nodes on the bottom),

@@ -451,11 +451,12 @@ int first_solution(Licon2Call& c) {
     return 0;
 }
 
-// A continued call: Newton iterations at the final bottom load share, in one
-// increment, from the final configuration of the previous call (without
-// current).  F is the share the later solutions keep, as the load transfer
-// leaves it.  The solver's status; on success the start configuration is
-// the solution.
+// A continued call: one solution at the final bottom load share from the
+// final configuration of the previous call (without current), in at most 20
+// load increments of at most 25 iterations each, so that a step too long
+// for it fails soon and the caller takes a shorter one.  F is the share the
+// later solutions keep, as the load transfer leaves it.  The solver's
+// status; on success the start configuration is the solution.
 int continue_from_final(Licon2Call& c, float& f) {
     fe::CableModel& M = c.M;
     set_parameters(M, false);
@@ -628,6 +629,7 @@ void LICON2(const CableLineCall& C) {
     Licon2Call c{S, S.M, C, C.line, C.ibcond == 1, C.istart == 1 || C.istart == 2};
     fe::CableModel& M = c.M;
     S.failure = Licon2Failure::none;
+    S.contact = {};
     if (c.warm && !S.have_start) {
         c.error(4, "Arrays containing start configuration are missing");
         C.ierr = -1;
@@ -689,7 +691,6 @@ void LICON2(const CableLineCall& C) {
     C.botlen = 0.0f;
     std::vector<double> R(static_cast<std::size_t>(c.nnod) + 1, 0.0);
     const std::vector<char> on = elements_on_bottom(c);
-    S.contact = {};
     const int k1 = bottom_reaction(c, on, R, C.botlen, C.ibtel, S.contact);
     for (int i = k1; i <= c.nnod - 1; ++i)
         if (i == k1 || !on[static_cast<std::size_t>(i)]) C.suslen += seglen(M, i);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
@@ -465,21 +466,23 @@ const LineDefinition& in_still_water(const LineDefinition& line, LineDefinition&
 }
 
 // The columns of a finite-element table and what its rows are computed
-// for: the line at one level (LEVEL, counted from 1 in the messages).
+// for: the line at one level (LEVEL, counted from 1 in the messages).  A
+// trial outside the table leaves its row in TRIAL (the seven columns).
 struct Licha2Rows {
     const LineDefinition& line;
     float depth2;
     std::span<float> XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX;
     int iunit;
     int level;
+    std::array<float, 7>& trial;
 };
 
 // The configuration of LICON2 at the horizontal force TH (row u of the
-// columns, or a scratch row when u is out of range), started (ISTART 1) or
+// columns, or the trial row when u is out of range), started (ISTART 1) or
 // continued (ISTART 2) from the configuration kept; QUIET leaves the report
 // of a failure to the caller.  The status.
 int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool quiet = false) {
-    float scratch[7] = {};
+    std::array<float, 7>& scratch = r.trial;
     const bool row = u < r.XL.size();
     float& xl = row ? r.XL[u] : scratch[0];
     float& te = row ? r.TENS[u] : scratch[1];
@@ -512,18 +515,19 @@ bool line_configuration() {
     return true;
 }
 
-// Row u (or a scratch row) at the horizontal force TH, continued from the
+// Row u (or the trial row) at the horizontal force TH, continued from the
 // configuration LICON2 kept, a solution at the force FROM: a step that one
 // continued solution does not take is halved, and the path to TH goes on
-// from each force reached (through configurations of the line only).  When
-// the steps shrink to a 256th of the first without reaching TH, the row is
-// solved as a warm start from the last force reached (FALLBACK; reported by
-// LICON2 when it fails), else it fails quietly.  The status.
+// from each force reached (through configurations of the line only), the
+// step doubled again.  When the steps shrink to a 256th of the first (or 64
+// solutions) without reaching TH, the row is solved as a warm start from
+// the last force reached (FALLBACK; reported by LICON2 when it fails), else
+// it fails quietly.  The status.
 int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool fallback) {
     const std::size_t none = r.XL.size();
     float step = th - from;
     const float smallest = std::fabs(step) / 256.0f;
-    while (std::fabs(step) >= smallest) {
+    for (int k = 1; k <= 64; ++k) {
         const bool last = std::fabs(th - from) <= std::fabs(step);
         const float h = last ? th : from + step;
         const Licon2Kept before = LICON2_kept();
@@ -534,8 +538,9 @@ int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool 
             step *= 2.0f;
             continue;
         }
-        if (st == 0) LICON2_restore(before);
+        LICON2_restore(before);
         step *= 0.5f;
+        if (!(std::fabs(step) >= smallest) || step == 0.0f) break;
     }
     if (!fallback) return -1;
     return solve_row(r, u, th, 1);
@@ -589,7 +594,7 @@ void dummy_entries(const Licha2Rows& r, int i, float th, frame::DialoguePort& us
 struct Pass {
     bool ended = false;  // the tabulation ended (ISTAT says how)
     int past = 0;        // 0, or the row whose configuration is not one of the line (none below it computed)
-    Licon2Kept good;     // the configurations LICON2 kept after the row above it
+    std::vector<Licon2Kept> kept;  // per row, the configurations LICON2 kept after it
 };
 
 // The rows for horizontal forces from THMIN up to the top point's, from the
@@ -601,6 +606,7 @@ Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::Dial
     const int N = static_cast<int>(r.XL.size());
     const auto top = static_cast<std::size_t>(N - 1);
     Pass p;
+    p.kept.resize(static_cast<std::size_t>(N));
     const float dh = (r.TX[top] - thmin) / static_cast<float>(N - 1);
     for (int i = N; i >= 1; --i) {
         const auto u = static_cast<std::size_t>(i - 1);
@@ -614,7 +620,7 @@ Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::Dial
                 return p;
             }
             r.AUX[u] = g_l2.cnode(1);
-            p.good = LICON2_kept();
+            p.kept[u] = LICON2_kept();
             continue;
         }
         // A model LICON2 could not build ends the table as it reported.
@@ -643,22 +649,41 @@ int rising_from(const Licha2Rows& r, int past) {
     return k;
 }
 
-// The lowest horizontal force between LOW (no configuration of the line)
-// and HIGH (configurations KEPT, one of the line) that gives a configuration
-// of the line.  Each trial continues from the configuration of the lowest
-// force found so far, the nearest one above it; the bisection stops when
-// the interval is no wider than the first step of the table starting at
-// HIGH, all the table needs.
-float lowest_configuration(const Licha2Rows& r, float low, float high, Licon2Kept kept) {
+// The first step of the table of the rows R when it starts at the force
+// H: its second row lies that much higher.
+float first_step(const Licha2Rows& r, float h) {
+    const auto n = static_cast<float>(r.XL.size() - 1);
+    return (r.TX[r.XL.size() - 1] - h) / (n * n);
+}
+
+// Whether the table can start at the force H, continued from the
+// configuration kept at the force FROM: the line has a configuration there,
+// and one at its first step above with a larger distance and fairlead
+// tension.  AT: the configuration at H.
+bool table_starts(const Licha2Rows& r, float from, float h, Licon2Kept& at) {
     const std::size_t none = r.XL.size();
-    const float top = r.TX[none - 1];
-    const float steps = static_cast<float>((none - 1) * (none - 1));
-    for (int it = 1; it <= 40 && high - low > (top - high) / steps; ++it) {
+    if (continue_row(r, none, from, h, false) != 0 || !line_configuration()) return false;
+    at = LICON2_kept();
+    const float xl = r.trial[0], te = r.trial[1];
+    const bool rises = continue_row(r, none, h, h + first_step(r, h), false) == 0 && line_configuration() &&
+                       r.trial[0] > xl && r.trial[1] > te;
+    LICON2_restore(at);
+    return rises;
+}
+
+// The lowest horizontal force between LOW (the table cannot start there)
+// and HIGH (it can; configurations KEPT) from which the table can start.
+// Each trial continues from the configuration of the lowest force found so
+// far, the nearest one above it; the bisection stops when the interval is
+// no wider than a quarter of the table's first step, all the table needs.
+float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept) {
+    for (int it = 1; it <= 40 && high - low > 0.25f * first_step(r, high); ++it) {
         const float mid = 0.5f * (low + high);
         LICON2_restore(kept);
-        if (continue_row(r, none, high, mid, false) == 0 && line_configuration()) {
+        Licon2Kept at;
+        if (table_starts(r, high, mid, at)) {
             high = mid;
-            kept = LICON2_kept();
+            kept = at;
         } else {
             low = mid;
         }
@@ -689,14 +714,12 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
         }
         // Not rising after these rounds: the store of the table refuses it.
         if (round > 5) break;
-        if (p.past > 0 && from == p.past + 1) {
-            start = lowest_configuration(r, r.TX[static_cast<std::size_t>(p.past - 1)],
-                                         r.TX[static_cast<std::size_t>(p.past)], p.good);
-            why = Raised::no_line;
-        } else {
-            start = r.TX[static_cast<std::size_t>(from - 1)];
-            why = Raised::not_rising;
-        }
+        // The table starts between the lowest row from which it rises and
+        // the row below, which is not a configuration of the line or does
+        // not rise into it.
+        why = p.past > 0 && from == p.past + 1 ? Raised::no_line : Raised::not_rising;
+        const auto u = static_cast<std::size_t>(from - 1);
+        start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u]);
         LICON2_restore(top);
         p = tabulate_rows(r, start, true, user, ISTAT);
     }
@@ -783,7 +806,8 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
     // The table then starts at the lowest horizontal force that still gives
     // one.
     const Licon2Kept top_start = LICON2_kept();
-    const Licha2Rows rows{line, depth2, XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX, iunit, level};
+    std::array<float, 7> trial{};
+    const Licha2Rows rows{line, depth2, XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX, iunit, level, trial};
     tabulate_table(rows, thmin, top_start, user, ISTAT);
 }
 
