@@ -448,6 +448,10 @@ int tension_range(const LineDefinition& line, float ZL, int IFLAG, int iunit, fr
     g_l2.thmin = std::max(10000.0f, w) * 0.01745f;
     g_l2.thmax = std::sqrt(std::max(1.0f - (ZL / len) * (ZL / len), 0.0f)) * g_l2.tmax;
     if (IFLAG == 1) {
+        // The proposal lies in the question's range: an estimate below 1 kN
+        // (a short hanging length, on a bottom rising towards the fairlead)
+        // would be refused as it stands.
+        g_l2.thmin = std::max(g_l2.thmin, 1000.0f);
         if (user.ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head) < 0 ||
             user.ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {}) < 0) {
             return -1;

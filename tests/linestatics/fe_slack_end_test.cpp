@@ -185,6 +185,29 @@ TEST(RisingBottomSlackEnd, TableStartsAtTheLowestStretchedConfiguration) {
     EXPECT_TRUE(low.ierr != 0 || !stretched(low, line)) << "span " << low.span;
 }
 
+// Chain 150 m, wire 450 m + 450 m with a 300 kN buoy between the halves,
+// chain 100 m in 150 m of water on a bottom rising 5 degrees: the hanging
+// length, so the estimate of the least horizontal force, is small.  Asked
+// for the range, the proposal lies in the question's own range (1 to 10000
+// kN), so that keeping it is an answer the question takes.
+TEST(RisingBottomSlackEnd, ProposedLeastForceIsOneTheQuestionTakes) {
+    define({chain(150, 3), wire(450, 5), wire(450, 5, 1), chain(100, 2)}, 150.0f, 5.0f, 300.0f, 8);
+    std::vector<float> xl(8), te(8), tx(8), ty(8), tz(8), su(8), ta(8), aux(40);
+    testsupport::ScriptedPort user;
+    user.answers.push_back(std::nullopt);  // refused in a batch run: the tabulation ends there
+    user.batch_run = true;
+    int istat = 0;
+    testing::internal::CaptureStdout();
+    LICHA2(line_definition(1), 130.0f, xl, te, tx, ty, tz, su, ta, aux, 1, user, istat);
+    (void)lstest::captured();
+    EXPECT_EQ(istat, -1);
+    ASSERT_FALSE(user.questions.empty());
+    const auto& q = user.questions.front();
+    EXPECT_EQ(q.name, "Min. Horizontal Tension (kN)");
+    EXPECT_GE(q.value, q.lo);
+    EXPECT_LE(q.value, q.hi);
+}
+
 // ---------------------------------------------------------------- current
 
 // Chain 150 m, wire 900 m, chain 100 m with a buoy of KN kN at the
