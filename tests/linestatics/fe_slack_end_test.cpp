@@ -218,31 +218,32 @@ LineDefinition buoyed_line_in_current(float kn, float v) {
     return lstest::line_at(1, 300.0f, 1, {0.0f}, {v}, {0.0f});
 }
 
-// An 80 kN buoy with a current of 1 m/s towards the anchor, and a 600 kN
-// buoy with one towards the fairlead: both tables are built and rise.  The
-// current towards the anchor pushes the slack line past its anchor: that
-// table starts higher, and its first row is a configuration stretched from
-// the anchor that the line in the current has at its distance, solved
-// directly.
-TEST(CurrentAlongTheLine, TablesAreBuiltAndRise) {
-    for (const float v : {1.0f, -1.0f}) {
-        SCOPED_TRACE(testing::Message() << "current " << v << " m/s towards the anchor");
-        const LineDefinition line = buoyed_line_in_current(v > 0.0f ? 80.0f : 600.0f, v);
-        const Table t = tabulate(line, 6);
-        ASSERT_EQ(t.istat, 0) << t.listing;
-        expect_rising(t);
-        const float start = raised_start(t.listing);
-        if (v < 0.0f) {
-            EXPECT_TRUE(std::isnan(start)) << t.listing;
-            continue;
-        }
-        ASSERT_FALSE(std::isnan(start)) << t.listing;
-        EXPECT_NEAR(start, t.tx[0] / 1000.0f, 0.051f);
-        const Config first = solve(line, 2, t.xl[0]);
-        ASSERT_EQ(first.ierr, 0);
-        EXPECT_TRUE(stretched(first, line));
-        EXPECT_NEAR(first.t, t.te[0], 0.01f * t.te[0]);
-    }
+// An 80 kN buoy with a current of 1 m/s towards the anchor: the current
+// pushes the slack line past its anchor.  The table is built, rises and
+// starts higher; its first row is a configuration stretched from the anchor
+// that the line in the current has at its distance, solved directly.
+TEST(CurrentAlongTheLine, TowardsTheAnchorTheTableStartsWhereTheLineIsStretched) {
+    const LineDefinition line = buoyed_line_in_current(80.0f, 1.0f);
+    const Table t = tabulate(line, 6);
+    ASSERT_EQ(t.istat, 0) << t.listing;
+    expect_rising(t);
+    const float start = raised_start(t.listing);
+    ASSERT_FALSE(std::isnan(start)) << t.listing;
+    EXPECT_NEAR(start, t.tx[0] / 1000.0f, 0.051f);
+    const Config first = solve(line, 2, t.xl[0]);
+    ASSERT_EQ(first.ierr, 0);
+    EXPECT_TRUE(stretched(first, line));
+    EXPECT_NEAR(first.t, t.te[0], 0.01f * t.te[0]);
+}
+
+// A 600 kN buoy with a current of 1 m/s towards the fairlead: the table is
+// built from the least force of its range and rises.
+TEST(CurrentAlongTheLine, TowardsTheFairleadTheTableIsBuilt) {
+    const Table t = tabulate(buoyed_line_in_current(600.0f, -1.0f), 6);
+    ASSERT_EQ(t.istat, 0) << t.listing;
+    expect_rising(t);
+    EXPECT_TRUE(std::isnan(raised_start(t.listing))) << t.listing;
+    EXPECT_EQ(t.listing.find("WARNING"), std::string::npos) << t.listing;
 }
 
 // A current of 3 m/s towards the anchor: below its third point the line
