@@ -569,12 +569,13 @@ std::string failure_reason(Licon2Failure f) {
 }
 
 // Row I (and every row below it) not computed: LICON2 found no
-// configuration at the horizontal force TH.  The warning names the point,
-// the force and the reason; the rows take dummy entries, each 0.9999 times
+// configuration at the horizontal force TH.  The warning names the line, the
+// level, the point, the force and the reason; the rows take dummy entries, each 0.9999 times
 // the row above, after the pause.  ISTAT 1, or the pause's failure.
 void dummy_entries(const Licha2Rows& r, int i, float th, frame::DialoguePort& user, int& ISTAT) {
     const std::string lines[4] = {
-        fio::format("(A,I3,A,F9.1,A)", "Point", i, ", horizontal force", th / 1000.0f, " kN, not found:"),
+        fio::format("(A,I3,A,I2,A,I3,A,F9.1,A)", "Line", r.line.il, ", level", r.level, ": point", i,
+                    ", horizontal force", th / 1000.0f, " kN, not found:"),
         failure_reason(LICON2_failure()),
         i == 1 ? std::string("Lowest point of the characteristic could not be computed")
                : fio::format("(A,I2,A)", "Lowest ", i, " points of the characteristic could not be computed"),

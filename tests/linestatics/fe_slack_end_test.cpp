@@ -247,15 +247,17 @@ TEST(CurrentAlongTheLine, TowardsTheFairleadTheTableIsBuilt) {
 }
 
 // A current of 3 m/s towards the anchor: below its third point the line
-// has no equilibrium in it.  The warning names point 2, its horizontal force
-// (on the table's quadratic spacing between its least force and the top
-// point, read back from points 3 and 6) and the current; points 2 and 1 take
-// dummy entries, each 0.9999 times the point above.
+// has no equilibrium in it.  The warning names the line, the level, point
+// 2, its horizontal force (on the table's quadratic spacing between its
+// least force and the top point, read back from points 3 and 6) and the
+// current; points 2 and 1 take dummy entries, each 0.9999 times the point
+// above.
 TEST(CurrentAlongTheLine, APointWithoutEquilibriumIsNamedAndTakesDummyEntries) {
     const Table t = tabulate(buoyed_line_in_current(80.0f, 3.0f), 6);
     ASSERT_EQ(t.istat, 1) << t.listing;
     expect_rising(t);
-    const std::string head = " ********** WARNING  6 from LICHA2 ************\n Point  2, horizontal force";
+    const std::string head =
+        " ********** WARNING  6 from LICHA2 ************\n Line  1, level 1: point  2, horizontal force";
     const auto p = t.listing.find(head);
     ASSERT_NE(p, std::string::npos) << t.listing;
     const std::string rest = t.listing.substr(p + head.size());
