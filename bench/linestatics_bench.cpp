@@ -2,7 +2,9 @@
 // line, the initialisation of the example system (examples/INFILE.DAT, read
 // with the system reader), and of an 8-line chain-wire-chain spread mooring
 // in 300 m of water (76 mm studless chain 1.1 kN/m in water, MBL 6000 kN;
-// 88 mm spiral strand 0.35 kN/m, MBL 7000 kN; pretension 1000 kN).
+// 88 mm spiral strand 0.35 kN/m, MBL 7000 kN; pretension 1000 kN); the
+// finite-element characteristic of a buoyed chain on a flat bottom and on
+// one rising towards the fairlead, side by side.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,6 +14,7 @@
 #include "model/curdat.hpp"
 #include "frame/dvkerr.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
+#include "linestatics/characteristic/licha.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "dialogue/ask.hpp"
 #include "model/moorsys.hpp"
@@ -22,6 +25,9 @@
 #include "model/run.hpp"
 
 #include <string>
+#include <vector>
+
+#include "frame/dialogue_port.hpp"
 
 namespace {
 
@@ -152,5 +158,76 @@ void BM_INIMOOR_Example(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(model::MOORDIM.nlin());
 }
 BENCHMARK(BM_INIMOOR_Example)->Unit(benchmark::kMillisecond);
+
+// A dialogue that is never asked anything: the tabulation runs with the
+// estimated range and does not pause.
+class SilentPort final : public frame::DialoguePort {
+public:
+    [[nodiscard]] int pause() override { return 0; }
+    [[nodiscard]] int ask(std::string_view, float, float, float&) override { return 10; }
+    void show(int, int, std::string_view) override {}
+    [[nodiscard]] bool batch() const override { return true; }
+    [[nodiscard]] int level(int) const override { return 0; }
+};
+
+// The finite-element characteristic (20 points up to 3000 kN) of a chain of
+// 500 m and 400 m (100 mm, 1.7 kN/m in water, 45 elements) with a buoy of
+// up to 300 kN at the joint, anchor 250 m deep, fairlead 20 m, friction 1,
+// on a bottom at the angle of the argument (degrees, rising towards the
+// fairlead).  On the rising bottom the table starts above its least force,
+// where the line still lies stretched from its anchor.
+void BM_LICHA2_BuoyedChain(benchmark::State& state) {
+    const float deg = static_cast<float>(state.range(0));
+    MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
+    model::reset();
+    frame::ERRCLR();
+    if (!benchsupport::quiet_output_units()) {
+        state.SkipWithError("the listing and report units cannot be opened");
+        return;
+    }
+    const float ea = 5.41e10f * plat::fm::quarter_pi_f * 0.01f;
+    segment(1, 500.0f, 0.1f, ea, 1700.0f, 0.87f, 0.0f, 0.0f, 25, 8.0e6f);
+    segment(2, 400.0f, 0.1f, ea, 1700.0f, 0.87f, 0.0f, 0.0f, 20, 8.0e6f);
+    MOORSYS.ibuoy(2) = 1;
+    MOORSYS.nfz(1) = 5;
+    MOORSYS.ibdty(1) = 1;
+    const float z[5] = {0.0f, 2.0f, 4.0f, 100.0f, 200.0f}, f[5] = {0.0f, 1.5e5f, 3.0e5f, 2.8e5f, 2.5e5f};
+    for (int k = 1; k <= 5; ++k) {
+        MOORSYS.zbuoy(k, 1) = z[k - 1];
+        MOORSYS.fbuoy(k, 1) = f[k - 1];
+    }
+    model::MOORDIM.nbuoy() = 1;
+    MOORSYS.linpty(1) = 3;
+    MOORSYS.npocha(1) = 20;
+    MOORSYS.nvl(1) = 1;
+    MOORSYS.nseg(1) = 2;
+    MOORSYS.iseg1(1) = 1;
+    MOORSYS.nelt(1) = 45;
+    MOORSYS.ibotco(1) = 1;
+    MOORSYS.fric(1) = 1.0f;
+    MOORSYS.anbot(1) = deg * plat::fm::deg_to_rad_f;
+    MOORSYS.tpx3(1) = 20.0f;
+    MOORSYS.x3ganc(1) = 250.0f;
+    MOORSYS.tmax(1) = 3.0e6f;
+    MOORSYS.icompu(1) = 1;
+    model::MOORDIM.ncha() = 1;
+    MOORSYS.iline(1) = 1;
+    MOORSYS.lichar(1) = 1;
+    model::MOORDIM.nlin() = 1;
+    model::MOORDIM.nsegus() = 2;
+    const linestatics::LineDefinition line = linestatics::line_definition(1);
+    std::vector<float> xl(20), te(20), tx(20), ty(20), tz(20), su(20), ta(20), aux(40);
+    SilentPort user;
+    for (auto _ : state) {
+        int istat = 0;
+        linestatics::LICHA2(line, 230.0f, xl, te, tx, ty, tz, su, ta, aux, 0, user, istat);
+        if (istat != 0) state.SkipWithError("LICHA2 failed");
+        benchmark::DoNotOptimize(xl.data());
+    }
+    state.counters["first_kN"] = static_cast<double>(tx[0]) / 1000.0;
+}
+BENCHMARK(BM_LICHA2_BuoyedChain)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(
+    benchsupport::iterations(5));
 
 }  // namespace

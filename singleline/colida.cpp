@@ -14,6 +14,7 @@
 #include "files/filadm.hpp"
 #include "files/ltssav.hpp"
 #include "frame/prtcom.hpp"
+#include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/fairgl.hpp"
 #include "linestatics/line_definition.hpp"
@@ -97,6 +98,7 @@ struct Work {
 struct Result {
     float D = 0, T = 0, Hx = 0, Hy = 0, V = 0, Ls = 0, Lb = 0, Ta = 0;
     int W = 0;
+    int stretches = 0;  // of the line on the seabed (the element method)
     float H = 0, Xc = 0, Zc = 0, angle = 0;
 };
 
@@ -116,8 +118,16 @@ void write_report(int u, const LineData& d, const Result& r, const Work& w) {
         value(u, "Vertical component of tension ................ :", r.V / 1000.0f, " kN");
         value(u, "Tension at anchor ............................ :", r.Ta / 1000.0f, " kN");
         value(u, "Horizontal distance to anchor ................ :", r.D, " m");
-        value(u, "Line length from anchor to first lift off .... :", r.Lb, " m**");
-        value(u, "Suspended length from fairl. to first touchdown:", r.Ls, " m**");
+        // The length on the seabed is all of it, the suspended length the
+        // rest: the anchor's stretch and the suspended line above it when
+        // the line rests on the seabed once.
+        if (r.stretches > 1) {
+            value(u, "Length on seabed ............................. :", r.Lb, " m**");
+            value(u, "Suspended length ............................. :", r.Ls, " m**");
+        } else {
+            value(u, "Line length from anchor to first lift off .... :", r.Lb, " m**");
+            value(u, "Suspended length from fairl. to first touchdown:", r.Ls, " m**");
+        }
         value(u, "Vertical projection of suspended length ...... :", r.Zc, " m");
         value(u, "Angle from vertical at upper end ............. :", r.angle, " deg");
     } else {
@@ -299,6 +309,7 @@ Next LineDataRun::configure(int mode, float dz) {
                          .thtop = r_.Hx, .ty = r_.Hy, .tvtop = r_.V, .suslen = r_.Ls, .botlen = r_.Lb, .tlow = r_.Ta,
                          .iopt = iopt_, .atop = atop_, .ibtel = r_.W, .iunit = screen_, .ierr = cst});
     r_.H = std::sqrt(r_.Hx * r_.Hx + r_.Hy * r_.Hy);
+    r_.stretches = d_.linpty == 3 && cst == 0 ? linestatics::LICON2_contact().stretches : 0;
     // A tension or distance the line cannot take is asked again; a batch
     // run ends at it.
     const char* given = mode == 1 ? "Tension  (kN)" : "Distance to anchor (m)";

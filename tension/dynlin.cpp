@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/dvkerr.hpp"
+#include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/fairgl.hpp"
 #include "linestatics/line_definition.hpp"
@@ -157,6 +158,7 @@ private:
     float dx0_ = 0, xhor2_ = 0, zup2_ = 0;  // the displaced upper end
     float t2_ = 0, ls_ = 0;                 // the displaced tension and suspended length
     int ibtel_ = 0;                         // the touchdown element
+    float first_ = -1.0f;                   // the anchor's stretch on the seabed, -1: all of the length there
     double ltot_ = 0.0;                     // the line's length
     float ke_ = 0, kg_ = 0, xg_ = 0;        // elastic and geometric stiffness, geometric motion
     float larm_ = 0;                        // the lever arm of the upper-end motion about the touchdown point
@@ -189,6 +191,13 @@ bool DragLinearisation::configurations() {
                          .anode = anod, .fourth = wnod, .xhor = x2, .ttop = t2_, .thtop = thtop, .ty = ty, .tvtop = tv,
                          .suslen = ls_, .botlen = botl, .tlow = tlow, .iopt = restart, .atop = atop, .ibtel = ibtel_,
                          .iunit = iunit_, .ierr = cerr});
+    // The touchdown point is where the line leaves the seabed from its
+    // anchor (the touchdown element's): an element-method line resting on
+    // the seabed again nearer the fairlead has only the anchor's stretch
+    // before it, not all of its length on the seabed.
+    first_ = -1.0f;
+    if (cerr == 0 && line.linpty == 3 && linestatics::LICON2_contact().stretches > 1)
+        first_ = linestatics::LICON2_contact().first;
     return cerr >= 0;
 }
 
@@ -239,7 +248,7 @@ void DragLinearisation::stiffnesses() {
 // from the touchdown point; the lever arm of the upper-end motion.
 void DragLinearisation::common_frame() {
     for (int n = 1; n <= nnode_; ++n) xyz1_(1, n) += dx0_;
-    const float lg = m_.line.ibotco == 0 ? 0.0f : static_cast<float>(ltot_) - ls_;
+    const float lg = m_.line.ibotco == 0 ? 0.0f : first_ >= 0.0f ? first_ : static_cast<float>(ltot_) - ls_;
     const float xtd = xhor2_ - lg * std::cos(m_.line.anbot);
     const float ztd = m_.line.x3ganc - lg * std::sin(m_.line.anbot);
     for (int n = 1; n <= nnode_; ++n) {

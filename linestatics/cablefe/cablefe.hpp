@@ -37,11 +37,12 @@ struct CableLineCall {
     float& suslen;                      ///< out: suspended length, m
     float& botlen;                      ///< out: length on the bottom, m
     float& tlow;                        ///< out: tension at the anchor, N
-    int istart = 0;                     ///< 1: start from the previous solution's configuration
+    int istart = 0;                     ///< 1: start from the previous solution's configuration; 2: continue from it
     float& atop;                        ///< out: angle of the upper-end force above the horizontal, rad
     int& ibtel;                         ///< out: last node on the bottom
     int iunit = 6;                      ///< message unit
     int& ierr;                          ///< out: 0 success, -1 failure found here, else the solution's status
+    bool quiet = false;                 ///< no failure message: the caller reports (LICON2_failure())
 };
 
 /// Static configuration of a line by the cable finite-element model.
@@ -55,24 +56,55 @@ struct CableLineCall {
 /// method) and normal to it.  XNODE(3, n) (distance from the upper end,
 /// transverse, depth), TNODE, ANODE (from the upward vertical, [0, 2 pi)),
 /// CNODE (friction excess): n >= number of elements + 1.  ISTART 1: start
-/// from the configuration of the previous solution.  ATOP: angle of the
-/// upper-end force above the horizontal.  IBTEL: last node on the bottom.
-/// IERR 0 success; -1 a failure found here (also when the bottom
-/// load-transfer stepping runs out); 1 or another non-zero status of the
-/// failed solution.
+/// from the configuration of the previous solution.  ISTART 2 (force mode):
+/// continue from the previous solution, the next point of a path that the
+/// caller steps along: one solution at the final share of the load kept on
+/// elements on the bottom, from the previous solution's final configuration
+/// in a few load increments, in place of the first solution and the
+/// load-transfer steps; the call fails when it does not converge (the caller
+/// takes a shorter step).  ATOP: angle of the upper-end
+/// force above the horizontal.  IBTEL: last node on the bottom.  SUSLEN:
+/// the stretched length of the elements not lying on the bottom; BOTLEN:
+/// the unstretched length of those lying on it (both nodes on the bottom),
+/// wherever along the line they lie.  IERR 0 success; -1 a failure found
+/// here (also when the bottom load-transfer stepping runs out); 1 or
+/// another non-zero status of the failed solution.
 void LICON2(const CableLineCall& C);
+
+/// What the last call of LICON2 could not do: nothing (it succeeded), build
+/// the model (its data or arrays), find the first solution (and its retry),
+/// move the load of the elements on the bottom onto their nodes, or add the
+/// current.
+enum class Licon2Failure { none, model, solution, bottom_transfer, current };
+Licon2Failure LICON2_failure();
+
+/// The bottom contact of the last solution of LICON2 (a line with bottom
+/// contact): the number of stretches of the line lying on the bottom (1 for
+/// a line resting on it from its anchor to one touch-down; more where a buoy
+/// lifts the line off between stretches) and the unstretched length of the
+/// first, from the anchor (its part of BOTLEN).
+struct Licon2Contact {
+    int stretches = 0;
+    float first = 0.0f;
+};
+Licon2Contact LICON2_contact();
 
 /// Forgets the model and the start configuration kept by LICON2 (the next
 /// call must be a cold start).  model::reset() does this too.
 void LICON2_reset();
 
-/// The start configuration that LICON2 keeps for a warm start (the solution
-/// of its last successful call), not allocated when it keeps none.  A caller
-/// that tries configurations which it may discard takes it before, and hands
-/// it back with LICON2_restore_start, so that the next warm start begins from
-/// a configuration it kept.
-plat::Array2<double> LICON2_start();
-void LICON2_restore_start(const plat::Array2<double>& start);
+/// The configurations that LICON2 keeps for its next call: the start
+/// configuration of a warm start (the first solution of its last successful
+/// call) and the final configuration without current (the start of a
+/// continued one), each not allocated when it keeps none.  A caller that
+/// tries configurations which it may discard takes them before, and hands
+/// them back with LICON2_restore, so that the next call begins from a
+/// configuration it kept.
+struct Licon2Kept {
+    plat::Array2<double> start, final;
+};
+Licon2Kept LICON2_kept();
+void LICON2_restore(const Licon2Kept& kept);
 
 /// Sets the M x N double-precision array A (M*N consecutive values) to zero;
 /// nothing when M*N < 1.

@@ -28,7 +28,10 @@ struct Licon2Store {
     fe::CableModel M;
     plat::Array2<double> backup;  // COORD saved by the bottom load-transfer stepping
     plat::Array2<double> start;   // start configuration
+    plat::Array2<double> final;   // final configuration without current (a continued call's start)
     bool have_start = false;
+    Licon2Failure failure = Licon2Failure::none;  // what the last call could not do
+    Licon2Contact contact;                        // the bottom contact of the last solution
 };
 
 // The model and the start configuration, kept from one call to the next
@@ -42,17 +45,23 @@ Licon2Store& store() { return g_store; }
 
 void LICON2_reset() { g_store = Licon2Store{}; }
 
-plat::Array2<double> LICON2_start() {
+Licon2Kept LICON2_kept() {
     const Licon2Store& S = store();
-    return S.have_start ? S.start : plat::Array2<double>{};
+    if (!S.have_start) return {};
+    return {S.start, S.final};
 }
 
-void LICON2_restore_start(const plat::Array2<double>& start) {
-    if (!start.allocated()) return;
+void LICON2_restore(const Licon2Kept& kept) {
+    if (!kept.start.allocated()) return;
     Licon2Store& S = store();
-    S.start = start;
+    S.start = kept.start;
+    S.final = kept.final;
     S.have_start = true;
 }
+
+Licon2Failure LICON2_failure() { return store().failure; }
+
+Licon2Contact LICON2_contact() { return store().contact; }
 
 namespace {
 
@@ -94,6 +103,9 @@ void copy_coord(const plat::Array2<double>& from, plat::Array2<double>& to) {
     std::copy(from.begin(), from.end(), to.begin());
 }
 
+// The horizontal span of configuration X (3, nnod).
+double span_of(const plat::Array2<double>& X) { return X(1, X.extent(2)) - X(1, 1); }
+
 // The working values of one LICON2 call, shared by its steps.
 struct Licon2Call {
     Licon2Store& S;
@@ -105,6 +117,7 @@ struct Licon2Call {
     float L = 0.0f;  // unstretched length of the line
 
     void error(int number, const std::string& text, int severity = 1) const {
+        S.failure = Licon2Failure::model;
         frame::DVKERR("LICON2", number, text, severity, C.iunit);
     }
     int solve(float botfac) {
@@ -112,7 +125,12 @@ struct Licon2Call {
         fe::BRAX_CASANA(M);
         return M.IERR;
     }
-    void failed_line(bool distance) const {
+    // Warning 5 for a solution that failed at the stage WHY; in force mode
+    // the distance line gives the span the configuration had reached.
+    void failed_line(bool distance, Licon2Failure why, double span = 0.0) const {
+        S.failure = why;
+        if (distance && force_mode) C.xhor = static_cast<float>(span);
+        if (C.quiet) return;
         const std::string l1 = "Computation of cable configuration failed";
         const std::string l2 = distance ? fio::format("(A,F7.1,A)", "for horizontal distance", C.xhor, " m")
                                         : fio::format("(A,F7.1,A)", "for horizontal force", C.thtop / 1000.0f, " kN");
@@ -425,11 +443,36 @@ int first_solution(Licon2Call& c) {
         M.IBCEL.fill(1);
         ierr = c.solve(1.0f);
         if (ierr != 0) {
-            c.failed_line(false);
+            c.failed_line(false, Licon2Failure::solution);
             return ierr;
         }
     }
     copy_coord(M.COORD, c.S.start);
+    return 0;
+}
+
+// A continued call: one solution at the final bottom load share from the
+// final configuration of the previous call (without current), in at most 20
+// load increments of at most 25 iterations each, so that a step too long
+// for it fails soon and the caller takes a shorter one.  F is the share the
+// later solutions keep, as the load transfer leaves it.  The solver's
+// status; on success the start configuration is the solution.
+int continue_from_final(Licon2Call& c, float& f) {
+    fe::CableModel& M = c.M;
+    set_parameters(M, false);
+    for (int lc = 1; lc <= 2; ++lc) {
+        M.ICNTRL(1, lc) = 25;
+        M.RINC(1, lc) = 0.25f;
+        M.RINC(3, lc) = 0.05f;
+        M.RINC(4, lc) = 0.5f;
+    }
+    M.LCUR = 0;
+    M.ncur = 0;
+    copy_coord(c.S.final, M.COORD);
+    const int st = c.solve(M.ibot > 0 ? 0.01f : 1.0f);
+    if (st != 0) return st;
+    copy_coord(M.COORD, c.S.start);
+    f = 0.01f;
     return 0;
 }
 
@@ -461,7 +504,7 @@ bool transfer_bottom_load(Licon2Call& c, float& f) {
     if (!done) {
         // No configuration at the final load transfer: a failure, also
         // when the last attempt itself succeeded at a larger share.
-        c.failed_line(true);
+        c.failed_line(true, Licon2Failure::bottom_transfer, span_of(M.COORD));
         return false;
     }
     return true;
@@ -475,7 +518,8 @@ int current_in_force_mode(Licon2Call& c, float f) {
     M.ncur = ncur;
     M.LCUR = 1;
     const int ierr = c.solve(f);
-    if (ierr > 0) c.failed_line(true);
+    if (ierr > 0) c.failed_line(true, Licon2Failure::current, span_of(c.S.final));
+    if (ierr < 0) c.S.failure = Licon2Failure::current;
     return ierr;
 }
 
@@ -485,10 +529,33 @@ float seglen(const fe::CableModel& M, int i) {
     return static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
+// The elements lying on the bottom: both their nodes at or below the bottom
+// plane of the model, where its seabed spring bears them (a node on the
+// bottom sinks a little into it).  Element e joins nodes e and e+1; none
+// without bottom contact.
+std::vector<char> elements_on_bottom(const Licon2Call& c) {
+    const fe::CableModel& M = c.M;
+    std::vector<char> on(static_cast<std::size_t>(c.nel) + 1, 0);
+    if (c.line.ibotco <= 0) return on;
+    const double nx = M.BOTDAT[3], ny = M.BOTDAT[4], nz = M.BOTDAT[5];
+    const double pd = -(nx * M.BOTDAT[0] + ny * M.BOTDAT[1] + nz * M.BOTDAT[2]);
+    bool below = fe::PLNDST(nx, ny, nz, pd, M.COORD(1, 1), M.COORD(2, 1), M.COORD(3, 1)) <= 0.0;
+    for (int e = 1; e <= c.nel; ++e) {
+        const bool next = fe::PLNDST(nx, ny, nz, pd, M.COORD(1, e + 1), M.COORD(2, e + 1), M.COORD(3, e + 1)) <= 0.0;
+        on[static_cast<std::size_t>(e)] = below && next;
+        below = next;
+    }
+    return on;
+}
+
 // The nodes on the bottom and the friction each element there takes from the
 // tension (R, summed from the touch-down towards the anchor), the length on
-// the bottom.  The first node of the suspended part.
-int bottom_reaction(const Licon2Call& c, std::vector<double>& R, float& BOTLEN, int& IBTEL) {
+// the bottom.  The first node of the suspended part seen from the anchor.
+// A line that rests on the bottom again beyond it (lifted by a buoy between)
+// has those elements on the bottom too (ON): their length is on the bottom,
+// without friction taken from the tension.
+int bottom_reaction(const Licon2Call& c, const std::vector<char>& on, std::vector<double>& R, float& BOTLEN,
+                    int& IBTEL, Licon2Contact& contact) {
     const fe::CableModel& M = c.M;
     if (c.line.ibotco <= 0) return 1;
     const int nnod = c.nnod;
@@ -511,6 +578,13 @@ int bottom_reaction(const Licon2Call& c, std::vector<double>& R, float& BOTLEN, 
             R[static_cast<std::size_t>(e)] = R[static_cast<std::size_t>(e + 1)] + uwiw * mu * M.eleng(e);
             BOTLEN += M.eleng(e);
         }
+        contact.stretches = 1;
+    }
+    contact.first = BOTLEN;
+    for (int e = k + 1; e <= c.nel; ++e) {
+        if (!on[static_cast<std::size_t>(e)]) continue;
+        if (!on[static_cast<std::size_t>(e - 1)]) ++contact.stretches;
+        BOTLEN += M.eleng(e);
     }
     return k;
 }
@@ -552,8 +626,10 @@ void node_results(const Licon2Call& c, const std::vector<double>& R) {
 
 void LICON2(const CableLineCall& C) {
     Licon2Store& S = store();
-    Licon2Call c{S, S.M, C, C.line, C.ibcond == 1, C.istart == 1};
+    Licon2Call c{S, S.M, C, C.line, C.ibcond == 1, C.istart == 1 || C.istart == 2};
     fe::CableModel& M = c.M;
+    S.failure = Licon2Failure::none;
+    S.contact = {};
     if (c.warm && !S.have_start) {
         c.error(4, "Arrays containing start configuration are missing");
         C.ierr = -1;
@@ -580,17 +656,28 @@ void LICON2(const CableLineCall& C) {
     boundary_conditions(c);
 
     // ---- the solutions
-    int ierr = first_solution(c);
-    if (ierr != 0) {
-        C.ierr = ierr;
-        return;
-    }
     float f = 0.01f;
-    if (!transfer_bottom_load(c, f)) {
-        C.ierr = -1;
-        return;
+    if (C.istart == 2 && c.force_mode && c.warm && S.final.allocated() && S.final.extent(2) == c.nnod) {
+        const int st = continue_from_final(c, f);
+        if (st != 0) {
+            c.failed_line(false, Licon2Failure::solution);
+            C.ierr = st;
+            return;
+        }
+    } else {
+        const int first = first_solution(c);
+        if (first != 0) {
+            C.ierr = first;
+            return;
+        }
+        if (!transfer_bottom_load(c, f)) {
+            C.ierr = -1;
+            return;
+        }
     }
-    ierr = current_in_force_mode(c, f);
+    make(S.final, 3, c.nnod);
+    copy_coord(M.COORD, S.final);
+    const int ierr = current_in_force_mode(c, f);
     if (ierr != 0) {
         C.ierr = ierr;
         return;
@@ -598,12 +685,15 @@ void LICON2(const CableLineCall& C) {
     // The span of the configuration returned (with the current in force mode).
     C.xhor = static_cast<float>(M.COORD(1, c.nnod) - M.COORD(1, 1));
 
-    // ---- results
+    // ---- results: the suspended length is the stretched length of the
+    // elements not lying on the bottom, wherever along the line they are.
     C.suslen = 0.0f;
     C.botlen = 0.0f;
     std::vector<double> R(static_cast<std::size_t>(c.nnod) + 1, 0.0);
-    const int k1 = bottom_reaction(c, R, C.botlen, C.ibtel);
-    for (int i = k1; i <= c.nnod - 1; ++i) C.suslen += seglen(M, i);
+    const std::vector<char> on = elements_on_bottom(c);
+    const int k1 = bottom_reaction(c, on, R, C.botlen, C.ibtel, S.contact);
+    for (int i = k1; i <= c.nnod - 1; ++i)
+        if (i == k1 || !on[static_cast<std::size_t>(i)]) C.suslen += seglen(M, i);
     C.thtop = static_cast<float>(M.ELFORC(4, c.nel));
     C.tytop = static_cast<float>(M.ELFORC(5, c.nel));
     C.tvtop = static_cast<float>(M.ELFORC(6, c.nel));

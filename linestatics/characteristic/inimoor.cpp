@@ -321,7 +321,7 @@ bool tabulate_levels(Inimoor& r, const LineDefinition& line, int np, int nv, Tab
         const std::span<float> saux(t.aux.data(), t.aux.size());
         if (line.linpty == 3) {
             LICHA2(line, r.zlvl(j, ic), col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz), col(t.su), col(t.ta),
-                   saux, flag, r.user, ISTAT);
+                   saux, flag, r.user, ISTAT, j);
             flag = -1;
         } else {
             LICHA1(line, r.dzfl(j, ic), r.z, col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz), col(t.su),

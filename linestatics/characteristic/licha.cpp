@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
@@ -473,6 +474,10 @@ int tension_range(const LineDefinition& line, float ZL, int IFLAG, int iunit, fr
     g_l2.thmin = std::max(10000.0f, w) * 0.01745f;
     g_l2.thmax = std::sqrt(std::max(1.0f - (ZL / len) * (ZL / len), 0.0f)) * g_l2.tmax;
     if (IFLAG == 1) {
+        // The proposal lies in the question's range: an estimate below 1 kN
+        // (a short hanging length, on a bottom rising towards the fairlead)
+        // would be refused as it stands.
+        g_l2.thmin = std::max(g_l2.thmin, 1000.0f);
         if (user.ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head) < 0 ||
             user.ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {}) < 0) {
             return -1;
@@ -491,19 +496,23 @@ const LineDefinition& in_still_water(const LineDefinition& line, LineDefinition&
 }
 
 // The columns of a finite-element table and what its rows are computed
-// for.
+// for: the line at one level (LEVEL, counted from 1 in the messages).  A
+// trial outside the table leaves its row in TRIAL (the seven columns).
 struct Licha2Rows {
     const LineDefinition& line;
     float depth2;
     std::span<float> XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX;
     int iunit;
+    int level;
+    std::array<float, 7>& trial;
 };
 
 // The configuration of LICON2 at the horizontal force TH (row u of the
-// columns, or a scratch row when u is out of range), started from the
-// configuration kept.  The status.
-int solve_row(const Licha2Rows& r, std::size_t u, float th) {
-    float scratch[7] = {};
+// columns, or the trial row when u is out of range), started (ISTART 1) or
+// continued (ISTART 2) from the configuration kept; QUIET leaves the report
+// of a failure to the caller.  The status.
+int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool quiet = false) {
+    std::array<float, 7>& scratch = r.trial;
     const bool row = u < r.XL.size();
     float& xl = row ? r.XL[u] : scratch[0];
     float& te = row ? r.TENS[u] : scratch[1];
@@ -517,19 +526,54 @@ int solve_row(const Licha2Rows& r, std::size_t u, float th) {
     int ibtel = 0, istat = 0;
     LICON2({.line = r.line, .ibcond = 1, .depth2 = r.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
             .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = xl, .ttop = te, .thtop = tx, .tytop = ty, .tvtop = tz,
-            .suslen = su, .botlen = botlen, .tlow = ta, .istart = 1, .atop = atop, .ibtel = ibtel, .iunit = r.iunit,
-            .ierr = istat});
+            .suslen = su, .botlen = botlen, .tlow = ta, .istart = istart, .atop = atop, .ibtel = ibtel,
+            .iunit = r.iunit, .ierr = istat, .quiet = quiet});
     return istat;
 }
 
-// Whether the configuration just solved is one of the line: no node lies
-// behind the anchor (seen from the fairlead, farther away than the anchor).
+// Whether the configuration just solved is one of the line: stretched from
+// its anchor towards the fairlead, no node lying behind the node before it
+// (seen from the fairlead, farther away), so none behind the anchor either.
+// A line whose grounded part has slid down a rising bottom, or that a
+// current along it pushes towards its anchor harder than the fairlead
+// pulls, folds back on itself there.
 bool line_configuration() {
     const int nnod = g_l2.xnode.extent(2);
     const float anchor = g_l2.xnode(1, 1);
     for (int i = 2; i <= nnod; ++i)
-        if (g_l2.xnode(1, i) > anchor + 0.001f) return false;
+        if (g_l2.xnode(1, i) > anchor + 0.001f || g_l2.xnode(1, i) > g_l2.xnode(1, i - 1) + 0.001f) return false;
     return true;
+}
+
+// Row u (or the trial row) at the horizontal force TH, continued from the
+// configuration LICON2 kept, a solution at the force FROM: a step that one
+// continued solution does not take is halved, and the path to TH goes on
+// from each force reached (through configurations of the line only), the
+// step doubled again.  When the steps shrink to a 256th of the first (or 64
+// solutions) without reaching TH, the row is solved as a warm start from
+// the last force reached (FALLBACK; reported by LICON2 when it fails), else
+// it fails quietly.  The status.
+int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool fallback) {
+    const std::size_t none = r.XL.size();
+    float step = th - from;
+    const float smallest = std::fabs(step) / 256.0f;
+    for (int k = 1; k <= 64; ++k) {
+        const bool last = std::fabs(th - from) <= std::fabs(step);
+        const float h = last ? th : from + step;
+        const Licon2Kept before = LICON2_kept();
+        const int st = solve_row(r, last ? u : none, h, 2, true);
+        if (st == 0 && (last || line_configuration())) {
+            if (last) return 0;
+            from = h;
+            step *= 2.0f;
+            continue;
+        }
+        LICON2_restore(before);
+        step *= 0.5f;
+        if (!(std::fabs(step) >= smallest) || step == 0.0f) break;
+    }
+    if (!fallback) return -1;
+    return solve_row(r, u, th, 1);
 }
 
 void not_computed(const LineDefinition& line, int iunit, int& ISTAT) {
@@ -538,80 +582,192 @@ void not_computed(const LineDefinition& line, int iunit, int& ISTAT) {
     ISTAT = -1;
 }
 
-// The rows of the table for horizontal forces from THMIN up to the top
-// point's, from the top down.  False when the tabulation ended (ISTAT says
-// how); otherwise PAST is 0, or the row whose configuration is not one of
-// the line (rows below it are not computed), and GOOD the configuration of
-// the row above it.
-bool tabulate_rows(const Licha2Rows& r, float thmin, frame::DialoguePort& user, int& ISTAT, int& past,
-                   plat::Array2<double>& good) {
+// Why LICON2 found no configuration, for the warning that names the point.
+std::string failure_reason(Licon2Failure f) {
+    switch (f) {
+        case Licon2Failure::bottom_transfer:
+            return "no equilibrium with the weight on the bottom moved onto its nodes";
+        case Licon2Failure::current:
+            return "no equilibrium with the current on the line";
+        default:
+            return "no equilibrium of the line, nor in small load steps";
+    }
+}
+
+// Row I (and every row below it) not computed: LICON2 found no
+// configuration at the horizontal force TH.  The warning names the line, the
+// level, the point, the force and the reason; the rows take dummy entries, each 0.9999 times
+// the row above, after the pause.  ISTAT 1, or the pause's failure.
+void dummy_entries(const Licha2Rows& r, int i, float th, frame::DialoguePort& user, int& ISTAT) {
+    const std::string lines[4] = {
+        fio::format("(A,I3,A,I2,A,I3,A,F9.1,A)", "Line", r.line.il, ", level", r.level, ": point", i,
+                    ", horizontal force", th / 1000.0f, " kN, not found:"),
+        failure_reason(LICON2_failure()),
+        i == 1 ? std::string("Lowest point of the characteristic could not be computed")
+               : fio::format("(A,I2,A)", "Lowest ", i, " points of the characteristic could not be computed"),
+        "Dummy entries inserted"};
+    frame::DVKERR("LICHA2", 6, lines, 3, r.iunit);
+    ISTAT = 1;
+    if (const int st = user.pause(); st < 0) ISTAT = st;
+    for (int j = i; j >= 1; --j) {
+        const auto a = static_cast<std::size_t>(j - 1), b = static_cast<std::size_t>(j);
+        r.XL[a] = 0.9999f * r.XL[b];
+        r.TENS[a] = 0.9999f * r.TENS[b];
+        r.TX[a] = 0.9999f * r.TX[b];
+        r.TY[a] = 0.9999f * r.TY[b];
+        r.TZ[a] = 0.9999f * r.TZ[b];
+        r.SUSP[a] = 0.9999f * r.SUSP[b];
+        r.TENANC[a] = 0.9999f * r.TENANC[b];
+    }
+}
+
+// One pass over the rows of the table from the top down.
+struct Pass {
+    bool ended = false;  // the tabulation ended (ISTAT says how)
+    int past = 0;        // 0, or the row whose configuration is not one of the line (none below it computed)
+    std::vector<Licon2Kept> kept;  // per row, the configurations LICON2 kept after it
+};
+
+// The rows for horizontal forces from THMIN up to the top point's, from the
+// top down, each from the configuration of the row above: started as LICON2
+// starts a warm solution, or CONTINUED from it (a pass after the table's
+// start was raised).  A row without a configuration ends the pass with
+// dummy entries from it down (the top row: no table).
+Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::DialoguePort& user, int& ISTAT) {
     const int N = static_cast<int>(r.XL.size());
     const auto top = static_cast<std::size_t>(N - 1);
-    past = 0;
+    Pass p;
+    p.kept.resize(static_cast<std::size_t>(N));
     const float dh = (r.TX[top] - thmin) / static_cast<float>(N - 1);
     for (int i = N; i >= 1; --i) {
         const auto u = static_cast<std::size_t>(i - 1);
-        ISTAT = solve_row(r, u, thmin + static_cast<float>((i - 1) * (i - 1)) * dh / static_cast<float>(N - 1));
+        const float th = thmin + static_cast<float>((i - 1) * (i - 1)) * dh / static_cast<float>(N - 1);
+        if (!continued) ISTAT = solve_row(r, u, th, 1);
+        else if (i == N) ISTAT = solve_row(r, u, th, 2);
+        else ISTAT = continue_row(r, u, r.TX[u + 1], th, true);
         if (ISTAT == 0) {
             if (!line_configuration()) {
-                past = i;
-                return true;
+                p.past = i;
+                return p;
             }
             r.AUX[u] = g_l2.cnode(1);
-            good = LICON2_start();
+            p.kept[u] = LICON2_kept();
             continue;
         }
-        if (ISTAT != 1) return false;
+        // A model LICON2 could not build ends the table as it reported.
+        p.ended = true;
+        if (LICON2_failure() == Licon2Failure::model) return p;
         if (i == N) {
             not_computed(r.line, r.iunit, ISTAT);
-            return false;
+            return p;
         }
-        const std::string lines[2] = {
-            i == 1 ? std::string("Lowest point of the characteristic could not be computed")
-                   : fio::format("(A,I2,A)", "Lowest ", i, " points of the characteristic could not be computed"),
-            "Dummy entries inserted"};
-        frame::DVKERR("LICHA2", 6, lines, 3, r.iunit);
-        if (const int st = user.pause(); st < 0) ISTAT = st;
-        for (int j = i; j >= 1; --j) {
-            const auto a = static_cast<std::size_t>(j - 1), b = static_cast<std::size_t>(j);
-            r.XL[a] = 0.9999f * r.XL[b];
-            r.TENS[a] = 0.9999f * r.TENS[b];
-            r.TX[a] = 0.9999f * r.TX[b];
-            r.TY[a] = 0.9999f * r.TY[b];
-            r.TZ[a] = 0.9999f * r.TZ[b];
-            r.SUSP[a] = 0.9999f * r.SUSP[b];
-            r.TENANC[a] = 0.9999f * r.TENANC[b];
-        }
-        return false;
+        dummy_entries(r, i, th, user, ISTAT);
+        p.ended = ISTAT < 0;
+        return p;
     }
-    return true;
+    return p;
 }
 
-// The lowest horizontal force between LOW (its configuration is not one of
-// the line) and HIGH (configuration KEPT, one of the line), within 1 % of
-// HIGH, that gives a configuration of the line; each trial starts from the
-// last configuration of the line found.
-float lowest_configuration(const Licha2Rows& r, float low, float high, plat::Array2<double> kept) {
+// The lowest row from which the computed rows (above PAST) rise: their
+// distances and tensions ascend strictly from it to the top.
+int rising_from(const Licha2Rows& r, int past) {
+    int k = static_cast<int>(r.XL.size());
+    while (k > past + 1) {
+        const auto a = static_cast<std::size_t>(k - 2), b = static_cast<std::size_t>(k - 1);
+        if (!(r.XL[a] < r.XL[b]) || !(r.TENS[a] < r.TENS[b])) break;
+        --k;
+    }
+    return k;
+}
+
+// The first step of the table of the rows R when it starts at the force
+// H: its second row lies that much higher.
+float first_step(const Licha2Rows& r, float h) {
+    const auto n = static_cast<float>(r.XL.size() - 1);
+    return (r.TX[r.XL.size() - 1] - h) / (n * n);
+}
+
+// Whether the table can start at the force H, continued from the
+// configuration kept at the force FROM: the line has a configuration there,
+// and one at its first step above with a larger distance and fairlead
+// tension.  AT: the configuration at H.
+bool table_starts(const Licha2Rows& r, float from, float h, Licon2Kept& at) {
     const std::size_t none = r.XL.size();
-    for (int it = 1; it <= 40 && high - low > 0.01f * high; ++it) {
+    if (continue_row(r, none, from, h, false) != 0 || !line_configuration()) return false;
+    at = LICON2_kept();
+    const float xl = r.trial[0], te = r.trial[1];
+    const bool rises = continue_row(r, none, h, h + first_step(r, h), false) == 0 && line_configuration() &&
+                       r.trial[0] > xl && r.trial[1] > te;
+    LICON2_restore(at);
+    return rises;
+}
+
+// The lowest horizontal force between LOW (the table cannot start there)
+// and HIGH (it can; configurations KEPT) from which the table can start.
+// Each trial continues from the configuration of the lowest force found so
+// far, the nearest one above it; the bisection stops when the interval is
+// no wider than a quarter of the table's first step, all the table needs.
+float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept) {
+    for (int it = 1; it <= 40 && high - low > 0.25f * first_step(r, high); ++it) {
         const float mid = 0.5f * (low + high);
-        LICON2_restore_start(kept);
-        if (solve_row(r, none, mid) == 0 && line_configuration()) {
+        LICON2_restore(kept);
+        Licon2Kept at;
+        if (table_starts(r, high, mid, at)) {
             high = mid;
-            kept = LICON2_start();
+            kept = at;
         } else {
             low = mid;
         }
     }
-    LICON2_restore_start(kept);
     return high;
+}
+
+// Why the table starts above the least horizontal force of its range.
+enum class Raised { no, no_line, not_rising };
+
+// The rows of the table.  Where the lowest rows have no configuration of
+// the line, or do not rise (a strong buoy makes the fairlead tension fall
+// at first as the horizontal force grows), the table starts higher, at the
+// lowest force from which it holds configurations of the line and rises, and
+// the listing says so.
+void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, frame::DialoguePort& user,
+                    int& ISTAT) {
+    const int N = static_cast<int>(r.XL.size());
+    float start = thmin;
+    Raised why = Raised::no;
+    Pass p = tabulate_rows(r, start, false, user, ISTAT);
+    for (int round = 1; !p.ended; ++round) {
+        const int from = rising_from(r, p.past);
+        if (p.past == 0 && from == 1) break;
+        if (p.past == N || (p.past > 0 && round > 5)) {
+            not_computed(r.line, r.iunit, ISTAT);
+            return;
+        }
+        // Not rising after these rounds: the store of the table refuses it.
+        if (round > 5) break;
+        // The table starts between the lowest row from which it rises and
+        // the row below, which is not a configuration of the line or does
+        // not rise into it.
+        why = p.past > 0 && from == p.past + 1 ? Raised::no_line : Raised::not_rising;
+        const auto u = static_cast<std::size_t>(from - 1);
+        start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u]);
+        LICON2_restore(top);
+        p = tabulate_rows(r, start, true, user, ISTAT);
+    }
+    if (p.ended || why == Raised::no) return;
+    const std::string lines[2] = {
+        fio::format("(A,I3,A,I2,A,F9.1,A)", "Line", r.line.il, ", level", r.level,
+                    ": the table starts at the horizontal force", start / 1000.0f, " kN;"),
+        why == Raised::no_line ? "below it the line has no configuration stretched from its anchor"
+                               : "below it the fairlead tension or the distance does not rise with it"};
+    frame::DVKERR("LICHA2", 9, lines, 3, r.iunit);
 }
 
 }  // namespace
 
 void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span<float> TENS, std::span<float> TX,
             std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
-            std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT) {
+            std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT, int level) {
     ISTAT = 0;
     const int iunit = 6;
     const int N = static_cast<int>(XL.size());
@@ -676,22 +832,14 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
     // line's grounded part needs a horizontal force at least as large as the
     // slope's share of its weight to stay stretched from the anchor: below
     // that the model has no configuration of the line (it slides down the
-    // bottom plane past its anchor).  The table then starts at the lowest
-    // horizontal force that still gives one.
-    const plat::Array2<double> top_start = LICON2_start();
-    const Licha2Rows rows{line, depth2, XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX, iunit};
-    int past = 0;
-    plat::Array2<double> good;
-    if (tabulate_rows(rows, thmin, user, ISTAT, past, good) && past > 0) {
-        if (past == N) {
-            not_computed(line, iunit, ISTAT);
-            return;
-        }
-        const float lowest = lowest_configuration(rows, TX[static_cast<std::size_t>(past - 1)],
-                                                  TX[static_cast<std::size_t>(past)], good);
-        LICON2_restore_start(top_start);
-        if (tabulate_rows(rows, lowest, user, ISTAT, past, good) && past > 0) not_computed(line, iunit, ISTAT);
-    }
+    // bottom plane and folds back).  A current along the line towards the
+    // anchor does the same where it pushes harder than the fairlead pulls.
+    // The table then starts at the lowest horizontal force that still gives
+    // one.
+    const Licon2Kept top_start = LICON2_kept();
+    std::array<float, 7> trial{};
+    const Licha2Rows rows{line, depth2, XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX, iunit, level, trial};
+    tabulate_table(rows, thmin, top_start, user, ISTAT);
 }
 
 }  // namespace linestatics

@@ -33,10 +33,14 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
 /// points = the extent of XL.  IFLAG 1 asks for the range ("Min. Horizontal
 /// Tension (kN)", "Max. Tension (kN)"), 0 uses the estimate, -1 the range of
 /// the previous call.  ISTAT 0, 1 with dummy entries at the slack end (after
-/// a pause), negative failure.
+/// a pause and a warning naming the point, its force and the reason),
+/// negative failure.  Where the slack end holds no configuration of the line
+/// (it would fold back behind its anchor) or does not rise, the table starts
+/// at the lowest horizontal force from which it does, and a warning names
+/// the line, the LEVEL (1 or 2) and that force.
 void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span<float> TENS, std::span<float> TX,
             std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
-            std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT);
+            std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT, int level = 1);
 
 /// Current force normal to the line plane of LINE (its current) for a solved
 /// configuration XNODE (fairlead frame, node 1 at the anchor): the total FTOT

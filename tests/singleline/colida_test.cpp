@@ -200,6 +200,37 @@ TEST_F(Colida, FiniteElementReportHasItsOwnBlockAndTheAccuracyNote) {
     EXPECT_EQ(lis.find("Tension at connection"), std::string::npos);  // one segment
 }
 
+// An element-method line whose buoy lifts a hump off the seabed, beyond
+// which the wire rests on the seabed again: the report gives the length on
+// the seabed (both stretches) and the suspended length (the rest) under the
+// words of the catenary method, not as the length to the first lift-off.
+TEST_F(Colida, FiniteElementLineRestingTwiceReportsAllItsLengthOnTheSeabed) {
+    add_char(1, 3, {{150.0f, 10}, {900.0f, 30, 350.0f, 7.0e8f, 0.088f}, {100.0f, 5}}, 5);
+    add_line(1, 1);
+    MOORSYS.ibuoy(MOORSYS.iseg1(1) + 1) = 1;
+    MOORSYS.nfz(1) = 1;
+    MOORSYS.ibdty(1) = 1;
+    MOORSYS.zbuoy(1, 1) = 0.0f;
+    MOORSYS.fbuoy(1, 1) = 8.0e4f;
+    model::MOORDIM.nbuoy() = 1;
+    linestatics::LICON2_reset();
+    input("2\n1000\nN\nN\nN\nN\n\n");
+    EXPECT_EQ(colida(1, 8.0e5f, 1000.0f), 0);
+    const std::string lis = listing();
+    linestatics::LICON2_reset();
+    const Config c = configure(1, 2, 1000.0f);
+    ASSERT_EQ(c.ierr, 0);
+    ASSERT_EQ(linestatics::LICON2_contact().stretches, 2);
+    EXPECT_GT(c.lb, linestatics::LICON2_contact().first);
+    const std::string block = row("Horizontal distance to anchor ................ :", 1000.0f, " m") +
+                              row("Length on seabed ............................. :", c.lb, " m**") +
+                              row("Suspended length ............................. :", c.ls, " m**") +
+                              row("Vertical projection of suspended length ...... :", 290.0f, " m");
+    EXPECT_NE(lis.find(block), std::string::npos) << lis << block;
+    EXPECT_EQ(lis.find("first lift off"), std::string::npos);
+    EXPECT_NE(lis.find("** Accuracy is within the length of the element where"), std::string::npos);
+}
+
 TEST_F(Colida, WithoutBottomContactTheProjectionsAreTheDistanceAndTheDepth) {
     add_char(1, 2, {{800.0f, 10}}, 20, 0);
     add_line(1, 1);

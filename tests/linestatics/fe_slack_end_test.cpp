@@ -1,0 +1,333 @@
+// The slack end of a finite-element characteristic: a strong buoy whose
+// fairlead tension falls at first as the horizontal force grows, a bottom
+// rising towards the fairlead, a current along the line.  The table is
+// built, rises and starts where the line has a configuration stretched from
+// its anchor; a point without a configuration is named with its force and
+// the reason.  And the suspended length of a line that rests on the seabed
+// twice, against its node geometry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "linestatics/cablefe/cablefe.hpp"
+#include "linestatics/characteristic/licha.hpp"
+#include "platform/fio.hpp"
+#include "tests/support/scripted_port.hpp"
+
+using namespace linestatics;
+using lstest::Seg;
+
+namespace {
+
+constexpr float kDeg = 0.017453293f;
+
+// The chain (84 mm, 1.2 kN/m in water) and the wire (88 mm, 0.33 kN/m) of
+// the example system, in coarse elements.
+Seg chain(float length, int nel) {
+    Seg s;
+    s.length = length;
+    s.nel = nel;
+    s.dia = 0.084f;
+    s.ea = 6.03e8f;
+    s.uwiw = 1200.0f;
+    s.cdn = 2.4f;
+    s.cdl = 1.15f;
+    return s;
+}
+Seg wire(float length, int nel, int buoy = 0) {
+    Seg s;
+    s.length = length;
+    s.nel = nel;
+    s.dia = 0.088f;
+    s.ea = 6.51e8f;
+    s.uwiw = 330.0f;
+    s.cdn = 1.2f;
+    s.cdl = 0.008f;
+    s.ibuoy = buoy;
+    return s;
+}
+
+// Line 1 of the segments SEGS, anchor DEPTH m deep, fairlead 20 m, bottom
+// contact with friction 1 at the angle DEG (rising towards the fairlead when
+// positive), NPTS points up to 3000 kN; buoy 1 lifts KN kN at every depth (a
+// table of one row).
+void define(const std::vector<Seg>& segs, float depth, float deg, float kn, int npts) {
+    lstest::clear_model();
+    LICON2_reset();
+    lstest::define_characteristic(1, 1, segs, 1, 1.0f, deg * kDeg, 3, npts, 1, 20.0f, depth, 3.0e6f);
+    lstest::define_buoy(1, {0.0f}, {kn * 1000.0f});
+    lstest::define_line(1, 1);
+}
+
+struct Table {
+    std::vector<float> xl, te, tx, ty, tz, su, ta, aux;
+    int istat = 0;
+    std::string listing;
+};
+
+// The table of LINE at its level (fairlead 20 m deep), with the listing.
+Table tabulate(const LineDefinition& line, int npts) {
+    Table t;
+    for (auto* c : {&t.xl, &t.te, &t.tx, &t.ty, &t.tz, &t.su, &t.ta}) c->assign(static_cast<std::size_t>(npts), 0.0f);
+    t.aux.assign(40, 0.0f);
+    testsupport::ScriptedPort user;
+    testing::internal::CaptureStdout();
+    LICHA2(line, line.x3ganc - 20.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, user, t.istat);
+    t.listing = lstest::captured();
+    return t;
+}
+
+void expect_rising(const Table& t) {
+    for (std::size_t i = 1; i < t.xl.size(); ++i) {
+        EXPECT_LT(t.xl[i - 1], t.xl[i]) << "row " << i + 1;
+        EXPECT_LT(t.te[i - 1], t.te[i]) << "row " << i + 1;
+    }
+}
+
+// The horizontal force of the warning that the table starts higher, in kN
+// (NAN without it); the line and level are those of the warning.
+float raised_start(const std::string& listing) {
+    const std::string head = "Line  1, level 1: the table starts at the horizontal force";
+    const auto p = listing.find(head);
+    if (p == std::string::npos || listing.find("WARNING  9 from LICHA2") == std::string::npos) return NAN;
+    return std::stof(listing.substr(p + head.size(), 9));
+}
+
+// A configuration computed directly: LICON2 from a cold start, in force
+// mode (MODE 1, VALUE the horizontal force) or distance mode (2, the span).
+struct Config {
+    int ierr = 0;
+    float span = 0, t = 0, h = 0, v = 0, susp = 0, bot = 0;
+    plat::Array2<float> xn;
+};
+Config solve(const LineDefinition& line, int mode, float value) {
+    const int n = 200;
+    Config c;
+    c.xn.allocate(3, n);
+    plat::Array1<float> tn(n), an(n), cn(n);
+    float ty = 0, tl = 0, at = 0;
+    int ib = 0;
+    (mode == 1 ? c.h : c.span) = value;
+    LICON2_reset();
+    testing::internal::CaptureStdout();
+    LICON2({.line = line, .ibcond = mode, .depth2 = 20.0f, .xnode = c.xn, .tnode = tn, .anode = an, .cnode = cn,
+            .xhor = c.span, .ttop = c.t, .thtop = c.h, .tytop = ty, .tvtop = c.v, .suslen = c.susp, .botlen = c.bot,
+            .tlow = tl, .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = c.ierr});
+    (void)lstest::captured();
+    return c;
+}
+
+// Whether the nodes of C, from the anchor on, never come back towards it:
+// the line stretched from its anchor.
+bool stretched(const Config& c, const LineDefinition& line) {
+    int nnod = 1;
+    for (const SegmentDefinition& g : line.segments) nnod += g.nel;
+    for (int i = 2; i <= nnod; ++i)
+        if (c.xn(1, i) > c.xn(1, i - 1) + 0.001f) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- strong buoy
+
+// Chain 150 m, wire 450 m + 450 m with a 600 kN buoy between the halves,
+// chain 100 m, in 300 m of water: at the slack end the buoy holds the wire
+// up, and the fairlead tension first falls as the horizontal force grows.
+// The table starts at the force from which it rises, says so, and the line
+// at half that force has a fairlead tension no lower than the first row's:
+// the table could not have started there.
+TEST(StrongBuoySlackEnd, TableStartsWhereTheTensionRisesAndTheListingSaysSo) {
+    for (const float deg : {0.0f, -5.0f}) {
+        SCOPED_TRACE(testing::Message() << "bottom angle " << deg);
+        define({chain(150, 3), wire(450, 5), wire(450, 5, 1), chain(100, 2)}, 300.0f, deg, 600.0f, 8);
+        const LineDefinition line = line_definition(1);
+        const Table t = tabulate(line, 8);
+        ASSERT_EQ(t.istat, 0) << t.listing;
+        expect_rising(t);
+        const float start = raised_start(t.listing);
+        ASSERT_FALSE(std::isnan(start)) << t.listing;
+        EXPECT_NE(t.listing.find("below it the fairlead tension or the distance does not rise with it"),
+                  std::string::npos);
+        EXPECT_NEAR(start, t.tx[0] / 1000.0f, 0.051f);
+        const Config half = solve(line, 1, 0.5f * t.tx[0]);
+        ASSERT_EQ(half.ierr, 0);
+        EXPECT_GE(half.t, t.te[0]) << "at " << 0.5f * t.tx[0] << " N";
+    }
+}
+
+// ---------------------------------------------------------------- rising bottom
+
+// Chain 100 m, wire 500 m, chain 50 m with a 600 kN buoy at the chain-wire
+// joint, in 150 m of water on a bottom rising 2 degrees towards the
+// fairlead.  The table is built from a force at which the line still lies
+// stretched from its anchor: its first row solved directly in distance mode
+// is that configuration, at its tension; at a tenth of that force the line
+// slides down the slope and folds back (or has no configuration), so the
+// range below the first row was not given away.
+TEST(RisingBottomSlackEnd, TableStartsAtTheLowestStretchedConfiguration) {
+    define({chain(100, 4), wire(500, 10, 1), chain(50, 2)}, 150.0f, 2.0f, 600.0f, 8);
+    const LineDefinition line = line_definition(1);
+    const Table t = tabulate(line, 8);
+    ASSERT_EQ(t.istat, 0) << t.listing;
+    expect_rising(t);
+    const float start = raised_start(t.listing);
+    ASSERT_FALSE(std::isnan(start)) << t.listing;
+    EXPECT_NE(t.listing.find("below it the line has no configuration stretched from its anchor"), std::string::npos);
+    EXPECT_NEAR(start, t.tx[0] / 1000.0f, 0.051f);
+    const Config first = solve(line, 2, t.xl[0]);
+    ASSERT_EQ(first.ierr, 0);
+    EXPECT_TRUE(stretched(first, line));
+    EXPECT_NEAR(first.t, t.te[0], 0.01f * t.te[0]);
+    const Config low = solve(line, 1, 0.1f * t.tx[0]);
+    EXPECT_TRUE(low.ierr != 0 || !stretched(low, line)) << "span " << low.span;
+}
+
+// Chain 150 m, wire 450 m + 450 m with a 300 kN buoy between the halves,
+// chain 100 m in 150 m of water on a bottom rising 5 degrees: the hanging
+// length, so the estimate of the least horizontal force, is small.  Asked
+// for the range, the proposal lies in the question's own range (1 to 10000
+// kN), so that keeping it is an answer the question takes.
+TEST(RisingBottomSlackEnd, ProposedLeastForceIsOneTheQuestionTakes) {
+    define({chain(150, 3), wire(450, 5), wire(450, 5, 1), chain(100, 2)}, 150.0f, 5.0f, 300.0f, 8);
+    std::vector<float> xl(8), te(8), tx(8), ty(8), tz(8), su(8), ta(8), aux(40);
+    testsupport::ScriptedPort user;
+    user.answers.push_back(std::nullopt);  // refused in a batch run: the tabulation ends there
+    user.batch_run = true;
+    int istat = 0;
+    testing::internal::CaptureStdout();
+    LICHA2(line_definition(1), 130.0f, xl, te, tx, ty, tz, su, ta, aux, 1, user, istat);
+    (void)lstest::captured();
+    EXPECT_EQ(istat, -1);
+    ASSERT_FALSE(user.questions.empty());
+    const auto& q = user.questions.front();
+    EXPECT_EQ(q.name, "Min. Horizontal Tension (kN)");
+    EXPECT_GE(q.value, q.lo);
+    EXPECT_LE(q.value, q.hi);
+}
+
+// ---------------------------------------------------------------- current
+
+// Chain 150 m, wire 900 m, chain 100 m with a buoy of KN kN at the
+// chain-wire joint, 300 m of water, a uniform current of V m/s along the
+// line towards the anchor (negative: towards the fairlead); 6 points.
+LineDefinition buoyed_line_in_current(float kn, float v) {
+    define({chain(150, 2), wire(900, 6, 1), chain(100, 1)}, 300.0f, 0.0f, kn, 6);
+    return lstest::line_at(1, 300.0f, 1, {0.0f}, {v}, {0.0f});
+}
+
+// An 80 kN buoy with a current of 1 m/s towards the anchor: the current
+// pushes the slack line past its anchor.  The table is built, rises and
+// starts higher; its first row is a configuration stretched from the anchor
+// that the line in the current has at its distance, solved directly.
+TEST(CurrentAlongTheLine, TowardsTheAnchorTheTableStartsWhereTheLineIsStretched) {
+    const LineDefinition line = buoyed_line_in_current(80.0f, 1.0f);
+    const Table t = tabulate(line, 6);
+    ASSERT_EQ(t.istat, 0) << t.listing;
+    expect_rising(t);
+    const float start = raised_start(t.listing);
+    ASSERT_FALSE(std::isnan(start)) << t.listing;
+    EXPECT_NEAR(start, t.tx[0] / 1000.0f, 0.051f);
+    const Config first = solve(line, 2, t.xl[0]);
+    ASSERT_EQ(first.ierr, 0);
+    EXPECT_TRUE(stretched(first, line));
+    EXPECT_NEAR(first.t, t.te[0], 0.01f * t.te[0]);
+}
+
+// A 600 kN buoy with a current of 1 m/s towards the fairlead: the table is
+// built from the least force of its range and rises.
+TEST(CurrentAlongTheLine, TowardsTheFairleadTheTableIsBuilt) {
+    const Table t = tabulate(buoyed_line_in_current(600.0f, -1.0f), 6);
+    ASSERT_EQ(t.istat, 0) << t.listing;
+    expect_rising(t);
+    EXPECT_TRUE(std::isnan(raised_start(t.listing))) << t.listing;
+    EXPECT_EQ(t.listing.find("WARNING"), std::string::npos) << t.listing;
+}
+
+// A current of 3 m/s towards the anchor: below its third point the line
+// has no equilibrium in it.  The warning names the line, the level, point
+// 2, its horizontal force (on the table's quadratic spacing between its
+// least force and the top point, read back from points 3 and 6) and the
+// current; points 2 and 1 take dummy entries, each 0.9999 times the point
+// above.
+TEST(CurrentAlongTheLine, APointWithoutEquilibriumIsNamedAndTakesDummyEntries) {
+    const Table t = tabulate(buoyed_line_in_current(80.0f, 3.0f), 6);
+    ASSERT_EQ(t.istat, 1) << t.listing;
+    expect_rising(t);
+    const std::string head =
+        " ********** WARNING  6 from LICHA2 ************\n Line  1, level 1: point  2, horizontal force";
+    const auto p = t.listing.find(head);
+    ASSERT_NE(p, std::string::npos) << t.listing;
+    const std::string rest = t.listing.substr(p + head.size());
+    const float force = std::stof(rest.substr(0, 9));
+    const std::string lines =
+        " kN, not found:\n"
+        " no equilibrium with the current on the line\n"
+        " Lowest  2 points of the characteristic could not be computed\n"
+        " Dummy entries inserted\n";
+    EXPECT_EQ(rest.substr(9, lines.size()), lines);
+    // TX(i) = least + (top - least) ((i - 1) / 5)^2.
+    const double span = (t.tx[5] - t.tx[2]) * 25.0 / 21.0, least = t.tx[5] - span;
+    EXPECT_NEAR(force, (least + span / 25.0) / 1000.0, 0.051);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(t.xl[i], 0.9999f * t.xl[i + 1]) << "row " << i + 1;
+        EXPECT_EQ(t.te[i], 0.9999f * t.te[i + 1]) << "row " << i + 1;
+        EXPECT_EQ(t.su[i], 0.9999f * t.su[i + 1]) << "row " << i + 1;
+    }
+    EXPECT_NE(t.te[2], 0.9999f * t.te[3]);
+}
+
+// ---------------------------------------------------------------- suspended length
+
+// The nodes of C lying on the flat seabed DEPTH (the seabed spring lets them
+// sink a little below it), and the elements with both nodes there.
+std::vector<bool> grounded_elements(const Config& c, int nel, float depth) {
+    std::vector<bool> on(static_cast<std::size_t>(nel) + 1, false);
+    for (int e = 1; e <= nel; ++e) on[static_cast<std::size_t>(e)] = c.xn(3, e) >= depth && c.xn(3, e + 1) >= depth;
+    return on;
+}
+
+// Chain 150 m, wire 900 m, chain 100 m with an 80 kN buoy at the chain-wire
+// joint on a flat seabed 300 m deep, 1000 m from the anchor: the buoy lifts
+// a hump off the seabed, beyond it the wire rests on the seabed again before
+// it rises to the fairlead.  The suspended length is the stretched length of
+// the elements not on the seabed, the length on the seabed the unstretched
+// length of all those on it (both stretches); together with the stretched
+// length of the grounded elements it is the stretched length of the line.
+// Without the buoy the line rests once, from the anchor.
+TEST(SuspendedLength, IsTheLengthNotLyingOnTheSeabedWhereverItLies) {
+    for (const float kn : {80.0f, 0.0f}) {
+        SCOPED_TRACE(testing::Message() << "buoy " << kn << " kN");
+        define({chain(150, 5), wire(900, 15, kn > 0.0f ? 1 : 0), chain(100, 4)}, 300.0f, 0.0f, kn, 8);
+        const LineDefinition line = line_definition(1);
+        const Config c = solve(line, 2, 1000.0f);
+        ASSERT_EQ(c.ierr, 0);
+        const int nel = 24;
+        const std::vector<bool> on = grounded_elements(c, nel, 300.0f);
+        double suspended = 0.0, grounded = 0.0, unstretched = 0.0;
+        int stretches = 0;
+        for (int e = 1; e <= nel; ++e) {
+            const double l = std::hypot(c.xn(1, e + 1) - c.xn(1, e), c.xn(3, e + 1) - c.xn(3, e));
+            if (on[static_cast<std::size_t>(e)]) {
+                grounded += l;
+                unstretched += e <= 5 ? 30.0 : e <= 20 ? 60.0 : 25.0;
+                if (!on[static_cast<std::size_t>(e - 1)]) ++stretches;
+            } else {
+                suspended += l;
+            }
+        }
+        EXPECT_EQ(stretches, kn > 0.0f ? 2 : 1);
+        EXPECT_EQ(LICON2_contact().stretches, stretches);
+        EXPECT_NEAR(c.susp, suspended, 1e-4 * suspended);
+        EXPECT_NEAR(c.bot, unstretched, 1e-4 * unstretched);
+        EXPECT_GT(grounded, 0.0);
+        double total = 0.0;
+        for (int e = 1; e <= nel; ++e)
+            total += std::hypot(c.xn(1, e + 1) - c.xn(1, e), c.xn(3, e + 1) - c.xn(3, e));
+        EXPECT_NEAR(c.susp + grounded, total, 1e-4 * total);
+    }
+}
+
+}  // namespace
