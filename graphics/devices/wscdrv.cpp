@@ -741,9 +741,10 @@ int screen_events_fd() {
 
 void screen_serve_events() {
     if (screen_device_state.display == nullptr) return;
-    // Until no event is left: reading a window's size brings in the events
-    // that came meanwhile, which a caller that waits on the connection's
-    // descriptor would not see (a newer size among them).
+    // Until no event is left: reading a window's size and sending the
+    // drawing bring in the events that came meanwhile, which a caller that
+    // waits on the connection's descriptor would not see (a newer size among
+    // them).
     for (bool again = true; again;) {
         screen_handle_events();
         for (int n = 1; n <= MAXWIN; ++n) {
@@ -758,9 +759,9 @@ void screen_serve_events() {
             screen_clear_window(n);
             screen_redraw(n, page);
         }
+        screen_flush();
         again = screen_events_queued();
     }
-    screen_flush();
 }
 
 void WSCDRV(int function) {

@@ -462,7 +462,7 @@ void screen_handle_events() {
 }
 
 bool screen_events_queued() {
-    return st().display != nullptr && XEventsQueued(st().display, QueuedAlready) > 0;
+    return st().display != nullptr && XEventsQueued(st().display, QueuedAfterReading) > 0;
 }
 
 void pump_messages(int& x, int& y, int& window, int selector, int& state) {

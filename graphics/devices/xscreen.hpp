@@ -253,8 +253,9 @@ int screen_await_input_wait(int seen);
 /// Handles every event that has come from the server, without waiting for
 /// one, and repaints what was drawn meanwhile.
 void screen_handle_events();
-/// True when events are waiting that the X library has already read from
-/// the connection (a wait on the connection's descriptor would not see them).
+/// True when events are waiting: on the connection, or already read from it
+/// by the X library (which a wait on the connection's descriptor would not
+/// see), as a round trip or the sending of drawing may read them.
 [[nodiscard]] bool screen_events_queued();
 /// Handles every pending event and samples the mouse: X, Y (y downwards),
 /// WINDOW of the last mouse event, and with SELECTOR 1 or 2 the state of the
