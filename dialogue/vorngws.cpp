@@ -176,12 +176,12 @@ void VORNGWS(std::string_view name1, std::string_view name2, float ratio, int nl
 
 void VORNLAY() {
     auto& v = VORNWIN;
-    // The plot that the graphics area shows is cleared with every area
-    // below: it is taken first and drawn again at the area's new size.
-    if (v.shown[at(8)] != 0) {
-        devices::Drawing shown = devices::screen_take_window_drawing(8);
-        if (!shown.empty()) v.graphics_drawing = std::move(shown);
-    }
+    // The plot of the graphics area is cleared with every area below: it is
+    // taken first and drawn again at the area's new size.  A plot drawn
+    // while the area was hidden for lack of room is taken too: it was drawn
+    // and kept at the screen's size, for the room the area gets later.
+    devices::Drawing drawn = devices::screen_take_window_drawing(8);
+    if (!drawn.empty()) v.graphics_drawing = std::move(drawn);
     graphics::CLRDEV(kScreenDevice, 0);
     graphics::SELDWI(1);
     std::int32_t none[1] = {0};

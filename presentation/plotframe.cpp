@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "dialogue/ask.hpp"
@@ -104,8 +105,9 @@ int ASKDEV(std::string& TEXT, int& IDEV) {
         // A device that is not there: the plot is not drawn, and a batch run
         // ends at the device's answer, since the plot's other questions are
         // not asked and their answers would go to the next one.
-        if (code == kScreen && !window_interface() && !devices::screen_display_available()) {
+        if (std::string why; code == kScreen && !window_interface() && !devices::screen_display_for_plot(why)) {
             say(units, "The screen device needs a display: the plot is not drawn");
+            say(units, why);
             dialogue::refuse_answer(plat::trim(TEXT));
             return -1;
         }
@@ -210,13 +212,15 @@ void OPNDEV(int ICODE) {
 }
 
 void A4VIEW(std::span<float> RDATA, int NR, PlotPage& page, int IDEV) {
+    // On the screen the window keeps the page, so that a new size of the
+    // window lays it out again as this layout would lay it out there (and a
+    // window that shows nothing of it lays it out on a stand-in surface,
+    // which DATDEV gives).
+    if (std::abs(IDEV) == kScreen) devices::screen_keep_page(IDEV < 0);
     std::array<std::int32_t, 1> idata{};
     graphics::DATDEV(idata, 0, RDATA, NR);
     const float x = RDATA[0], y = RDATA[1];
     const devices::PagePlace p = devices::place_page(x, y, IDEV < 0);
-    // On the screen the window keeps the page, so that a new size of the
-    // window lays it out again as this layout would lay it out there.
-    if (std::abs(IDEV) == kScreen) devices::screen_keep_page(IDEV < 0);
     if (p.rotated) {
         page.irot = 1;
         const float l = p.along, s = p.across;

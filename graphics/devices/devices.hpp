@@ -12,6 +12,8 @@
 //     if (devices::screen_display_available()) graphics::NITDEV(72);
 #pragma once
 
+#include <string>
+
 #include "graphics/devices/xscreen.hpp"
 
 namespace devices {
@@ -26,6 +28,11 @@ void register_devices();
 /// (DISPLAY set and accepted) and keeps the connection, which the next
 /// opening of the screen device takes over; the display is not opened twice.
 [[nodiscard]] bool screen_display_available();
+/// screen_display_available for a plot on the screen: a connection that
+/// fails is tried again a few times a moment apart (screen_connect_patiently);
+/// when none is made, REASON says why, in the X library's words when it
+/// gave any.
+[[nodiscard]] bool screen_display_for_plot(std::string& reason);
 /// True when the print service names a default printer (what the printer
 /// device needs to open).
 [[nodiscard]] bool printer_available();
@@ -52,7 +59,9 @@ void screen_keep_page(bool rotate_wide);
 [[nodiscard]] int screen_events_fd();
 /// Handles every event that the windows of the screen have received: they
 /// are painted again when uncovered, and a top-level window that keeps a
-/// page and was given a new size shows the page laid out for that size.
+/// page and was given a new size shows the page laid out for that size (a
+/// window without extent keeps the page for its next size).  It returns
+/// with no event left that the X library has read from the connection.
 void screen_serve_events();
 
 }  // namespace devices

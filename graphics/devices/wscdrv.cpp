@@ -22,7 +22,8 @@ using graphics::ORDBLK;
 struct DeviceWindow {
     int type = 0;       // 0 none, 1-4 as the window layer's types
     int parent = 0;     // device window number, or minus the X window
-    int xmax = 0, ymax = 0;
+    int xmax = 0, ymax = 0;   // the extent drawn on (a stand-in's while the window shows nothing)
+    int width = 0, height = 0;   // the window's own size, as read with the extent
     float S = 1.0f;
     int colour = 1;     // default colour index
     bool cleared = false;
@@ -67,6 +68,10 @@ void read_size(int n) {
     screen_client_size(1, static_cast<std::uint32_t>(n), true, xm, ym);
     dw(n).xmax = xm;
     dw(n).ymax = ym;
+    // The measuring gave the window's image the window's own size.
+    const ScreenSlot& w = screen_device_state.slot[static_cast<std::size_t>(n)];
+    dw(n).width = w.width;
+    dw(n).height = w.height;
     dw(n).S = static_cast<float>(std::max(std::min(xm, ym), 1));
 }
 
@@ -139,8 +144,8 @@ void window_order(int sub, int p) {
                 int pw = g.hres, ph = g.vres;
                 if (type == 2) {
                     if (dw(ref).cleared) read_size(ref);
-                    pw = dw(ref).xmax + 1;
-                    ph = dw(ref).ymax + 1;
+                    pw = dw(ref).width;
+                    ph = dw(ref).height;
                 } else if (type == 3) {
                     int xm = 0, ym = 0;
                     screen_client_size(3, static_cast<std::uint32_t>(ref), false, xm, ym);
@@ -196,7 +201,18 @@ void window_order(int sub, int p) {
             dw(p).cleared = true;
             return;
         case 3: g.selected = p; return;
-        case 4: screen_window_control(4, p, ORDBLK.DATA(2), dw(p).type == 1 ? 1 : 0); return;
+        case 4:
+            screen_window_control(4, p, ORDBLK.DATA(2), dw(p).type == 1 ? 1 : 0);
+            // A window that keeps its drawing has the stand-in extent while
+            // hidden and its own when shown (see screen_client_size).
+            if (screen_device_state.slot[static_cast<std::size_t>(p)].keep) {
+                read_size(p);
+                if (p == g.outwin) {
+                    g.core.S = dw(p).S;
+                    make_mapping(g.core);
+                }
+            }
+            return;
         case 7:
         case 8: {
             if (dw(p).type == 4) {
@@ -210,8 +226,8 @@ void window_order(int sub, int p) {
                 if (dw(p).type == 2 && exists(dw(p).parent)) {
                     const int q = dw(p).parent;
                     if (dw(q).cleared) read_size(q);
-                    W = dw(q).xmax + 1;
-                    H = dw(q).ymax + 1;
+                    W = dw(q).width;
+                    H = dw(q).height;
                 }
                 if (unit == 0) {
                     const float m = static_cast<float>(std::min(W, H)) / 100.0f;
@@ -219,7 +235,7 @@ void window_order(int sub, int p) {
                     v2 = static_cast<int>(std::clamp(static_cast<float>(v2) * m, -32000.0f, 32000.0f));
                 }
                 if (sub == 7) {
-                    const int ww = dw(p).xmax + 1, wh = dw(p).ymax + 1;
+                    const int ww = dw(p).width, wh = dw(p).height;
                     v1 = std::clamp(v1, -32000, 32000);
                     v2 = std::clamp(v2, -32000, 32000);
                     if (corner == 1 || corner == 2) v2 = H - v2 - wh;
@@ -491,7 +507,7 @@ void read_back() {
             XWindowAttributes a{};
             int ph = g.vres;
             if (d != nullptr && XGetWindowAttributes(d, screen_window_handle(n), &a) != 0) {
-                if (dw(n).type == 2 && exists(dw(n).parent)) ph = dw(dw(n).parent).ymax + 1;
+                if (dw(n).type == 2 && exists(dw(n).parent)) ph = dw(dw(n).parent).height;
                 const std::array<int, 4> r = {a.x, a.x + a.width - 1, ph - (a.y + a.height), ph - a.y - 1};
                 for (int k = 1; k <= std::min(w2, 4); ++k) ORDBLK.DATA(k) = r[static_cast<std::size_t>(k - 1)];
             }
@@ -700,9 +716,19 @@ void screen_redraw_window(int n, const Drawing& d) {
 }
 
 void screen_keep_page(bool rotate_wide) {
-    const int n = exists(g.outwin) ? g.outwin : g.selected;
+    // The window of the next output.
+    const int n = exists(g.selected) ? g.selected : g.outwin;
     if (!exists(n) || screen_device_state.display == nullptr) return;
     screen_mark_page(n, rotate_wide);
+    // A window without extent keeps its page from now on: it takes the
+    // stand-in extent at once, before the page is laid out on it.
+    if (dw(n).xmax < 1 || dw(n).ymax < 1) {
+        read_size(n);
+        if (n == g.outwin) {
+            g.core.S = dw(n).S;
+            make_mapping(g.core);
+        }
+    }
 }
 
 int screen_events_fd() {
@@ -715,20 +741,27 @@ int screen_events_fd() {
 
 void screen_serve_events() {
     if (screen_device_state.display == nullptr) return;
-    screen_handle_events();
-    for (int n = 1; n <= MAXWIN; ++n) {
-        if (!exists(n) || dw(n).type != 1) continue;
-        ScreenSlot& w = screen_device_state.slot[static_cast<std::size_t>(n)];
-        // Resized (event state 1, or 11 when also closed) with a page kept.
-        if (w.event % 10 != 1 || !w.keep || !w.drawing.page) continue;
-        w.event = w.event >= 10 ? 10 : 0;
-        if (w.drawing.empty()) continue;
-        const Drawing page = screen_take_drawing(n);
-        read_size(n);
-        screen_clear_window(n);
-        screen_redraw(n, page);
+    // Until no event is left: reading a window's size and sending the
+    // drawing bring in the events that came meanwhile, which a caller that
+    // waits on the connection's descriptor would not see (a newer size among
+    // them).
+    for (bool again = true; again;) {
+        screen_handle_events();
+        for (int n = 1; n <= MAXWIN; ++n) {
+            if (!exists(n) || dw(n).type != 1) continue;
+            ScreenSlot& w = screen_device_state.slot[static_cast<std::size_t>(n)];
+            // Resized (event state 1, or 11 when also closed) with a page kept.
+            if (w.event % 10 != 1 || !w.keep || !w.drawing.page) continue;
+            w.event = w.event >= 10 ? 10 : 0;
+            if (w.drawing.empty()) continue;
+            const Drawing page = screen_take_drawing(n);
+            read_size(n);
+            screen_clear_window(n);
+            screen_redraw(n, page);
+        }
+        screen_flush();
+        again = screen_events_queued();
     }
-    screen_flush();
 }
 
 void WSCDRV(int function) {
@@ -753,5 +786,7 @@ void register_devices() {
 }
 
 bool screen_display_available() { return screen_connect(); }
+
+bool screen_display_for_plot(std::string& reason) { return screen_connect_patiently(reason); }
 
 }  // namespace devices

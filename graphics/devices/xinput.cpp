@@ -18,6 +18,7 @@ namespace devices {
 void repaint_window(int n);
 void resize_window_image(int n, int width, int height, bool keep_smaller);
 void refill_window(int n);
+bool learn_window_size(int n, int width, int height);
 
 namespace {
 
@@ -209,6 +210,14 @@ void graphics_wndproc(const void* event) {
             record(99, m, m, g_input.mouse_x, g_input.mouse_y);
             return;
         }
+        case MapNotify: {
+            // Drawn on the stand-in while unmapped: now shown, it must be
+            // laid out for its own size.
+            if (n == 0) return;
+            ScreenSlot& w = s.slot[static_cast<std::size_t>(n)];
+            if (w.keep && w.stand_in) w.event = w.event >= 10 ? 11 : 1;
+            return;
+        }
         case Expose: {
             if (n == 0 || ev.xexpose.count != 0) return;
             ScreenSlot& w = s.slot[static_cast<std::size_t>(n)];
@@ -222,11 +231,12 @@ void graphics_wndproc(const void* event) {
         }
         case ConfigureNotify: {
             if (n == 0) return;
-            ScreenSlot& w = s.slot[static_cast<std::size_t>(n)];
+            // A size the layer knows already (the last one reported, or
+            // the one it asked for; a move keeps it) changes nothing; a new
+            // one marks the window resized, also when it was read meanwhile.
             const int width = ev.xconfigure.width, height = ev.xconfigure.height;
-            if (width == w.width && height == w.height) return;
-            w.event = w.event >= 10 ? 11 : 1;
-            resize_window_image(n, width, height, w.offscreen);
+            if (!learn_window_size(n, width, height)) return;
+            resize_window_image(n, width, height, s.slot[static_cast<std::size_t>(n)].offscreen);
             return;
         }
         default: return;
@@ -449,6 +459,10 @@ void screen_handle_events() {
     if (st().display == nullptr) return;
     while (XPending(st().display) > 0) (void)dispatch_one(false);
     screen_flush();
+}
+
+bool screen_events_queued() {
+    return st().display != nullptr && XEventsQueued(st().display, QueuedAfterReading) > 0;
 }
 
 void pump_messages(int& x, int& y, int& window, int selector, int& state) {

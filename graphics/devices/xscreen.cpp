@@ -14,9 +14,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace devices {
@@ -113,6 +116,57 @@ void on_current(F f) {
     f(p, w);
     cairo_destroy(cr);
     w.dirty = true;
+}
+
+// True when window W, which keeps its drawing, shows nothing of it at the
+// size WIDTH x HEIGHT and map state MAP: what is drawn into it is then drawn
+// on a stand-in of the screen's size (see screen_client_size).
+bool shows_nothing(const ScreenSlot& w, int width, int height, int map) {
+    return w.keep && (map == IsUnmapped || width < 2 || height < 2);
+}
+
+// One try to connect to the display that DISPLAY names.  The X library
+// writes a refusal of the server ("Authorization required ...", "Maximum
+// number of clients reached") on standard error by itself; it is taken from
+// there into REASON, which the caller says in its own words, once.
+Display* open_display(std::string& reason) {
+    reason.clear();
+    const char* named = std::getenv("DISPLAY");
+    if (named == nullptr || *named == '\0') {
+        reason = "No X display is named: DISPLAY is not set";
+        return nullptr;
+    }
+    const std::string name(named);
+    std::fflush(stderr);
+    int out[2] = {-1, -1};
+    const int saved = dup(STDERR_FILENO);
+    const bool caught = saved >= 0 && pipe2(out, O_CLOEXEC | O_NONBLOCK) == 0 && dup2(out[1], STDERR_FILENO) >= 0;
+    Display* d = XOpenDisplay(nullptr);
+    std::string said;
+    if (caught) {
+        std::fflush(stderr);
+        (void)dup2(saved, STDERR_FILENO);
+        close(out[1]);
+        out[1] = -1;
+        char buf[256];
+        for (ssize_t n = 0; (n = read(out[0], buf, sizeof buf)) > 0 && said.size() < 4096;)
+            said.append(buf, static_cast<std::size_t>(n));
+    }
+    for (const int fd : {out[0], out[1], saved})
+        if (fd >= 0) close(fd);
+    if (d != nullptr) return d;
+    // The library's words on one line, without control bytes.
+    std::string words;
+    for (const char c : said) {
+        const bool blank = static_cast<unsigned char>(c) < 32 || c == ' ' || c == 127;
+        if (blank && (words.empty() || words.back() == ' ')) continue;
+        words.push_back(blank ? ' ' : c);
+    }
+    while (!words.empty() && words.back() == ' ') words.pop_back();
+    if (words.size() > 200) words.resize(200);
+    reason = words.empty() ? "X display \"" + name + "\": no X server accepted the connection"
+                           : "X display \"" + name + "\" refused the connection: " + words;
+    return nullptr;
 }
 
 // The record of window W, started for the window's present size when empty.
@@ -325,23 +379,32 @@ void screen_set_handles(std::uint32_t main_window, std::uint32_t /*instance*/) {
 bool screen_connect() {
     ScreenDeviceState& s = st();
     if (s.display != nullptr) return true;
-    // The X library writes a refusal of the server ("Authorization
-    // required ...") on standard error by itself; the caller's one line says
-    // that there is no display, so the library's line is held back.
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const bool quiet = saved >= 0 && null >= 0 && dup2(null, STDERR_FILENO) >= 0;
-    s.display = XOpenDisplay(nullptr);
-    if (quiet) {
-        std::fflush(stderr);
-        (void)dup2(saved, STDERR_FILENO);
-    }
-    if (null >= 0) close(null);
-    if (saved >= 0) close(saved);
+    // The caller's one line says that there is no display; the library's
+    // own words are not written.
+    std::string reason;
+    s.display = open_display(reason);
     if (s.display == nullptr) return false;
     XSetErrorHandler(&ignore_x_error);
     return true;
+}
+
+bool screen_connect_patiently(std::string& reason) {
+    ScreenDeviceState& s = st();
+    reason.clear();
+    if (s.display != nullptr) return true;
+    auto wait = std::chrono::milliseconds(kConnectFirstWaitMs);
+    for (int k = 1;; ++k) {
+        s.display = open_display(reason);
+        if (s.display != nullptr) {
+            reason.clear();
+            XSetErrorHandler(&ignore_x_error);
+            return true;
+        }
+        const char* named = std::getenv("DISPLAY");
+        if (k >= kConnectTries || named == nullptr || *named == '\0') return false;
+        std::this_thread::sleep_for(wait);
+        wait *= 2;
+    }
 }
 
 int screen_open_display(int palette_request, int background_option, std::array<int, 5>& block) {
@@ -436,6 +499,8 @@ void screen_create_window(int n, int type, std::uint32_t parent, const WindowBlo
     w.image = new_image(iw, ih, colour_of(bg));
     w.width = iw;
     w.height = ih;
+    w.seen_width = iw;
+    w.seen_height = ih;
     w.xmax = iw - 1;
     w.ymax = ih - 1;
     if (type != 4 && b.hidden == 0) XMapRaised(d, win);
@@ -474,7 +539,12 @@ void screen_window_control(int op, int n, int v1, int v2) {
             }
             break;
         case 7: XMoveWindow(d, w.window, v1, v2); break;
-        case 8: XResizeWindow(d, w.window, static_cast<unsigned>(std::max(v1, 1)), static_cast<unsigned>(std::max(v2, 1))); break;
+        case 8:
+            // The size asked for is known: its report brings nothing new.
+            w.seen_width = std::max(v1, 1);
+            w.seen_height = std::max(v2, 1);
+            XResizeWindow(d, w.window, static_cast<unsigned>(w.seen_width), static_cast<unsigned>(w.seen_height));
+            break;
         default: return;
     }
     XSync(d, False);
@@ -494,8 +564,16 @@ void screen_client_size(int mode, std::uint32_t n, bool store, int& xmax, int& y
     if (XGetWindowAttributes(d, win, &a) == 0) return;
     xmax = a.width - 1;
     ymax = a.height - 1;
-    if (store && valid(k)) {
-        ScreenSlot& w = st().slot[static_cast<std::size_t>(k)];
+    if (!valid(k)) return;
+    ScreenSlot& w = st().slot[static_cast<std::size_t>(k)];
+    const bool stand_in = shows_nothing(w, a.width, a.height, a.map_state);
+    if (stand_in) {
+        const int scr = DefaultScreen(d);
+        xmax = DisplayWidth(d, scr) - 1;
+        ymax = DisplayHeight(d, scr) - 1;
+    }
+    if (store) {
+        w.stand_in = stand_in;
         w.xmax = xmax;
         w.ymax = ymax;
         // Draw into an image of the window's present size.
@@ -730,6 +808,12 @@ void screen_redraw(int n, const Drawing& record) {
     // Drawn again as it would be drawn at the window's present size (see
     // Remap).
     const Remap m = remap_of(record, w.xmax, w.ymax);
+    if (record.page && !m.page && w.keep) {
+        // No page can be laid out at this size: the page stays as it is,
+        // for the window's next size.
+        w.drawing = record;
+        return;
+    }
     const double f = m.f;
     cairo_t* cr = cairo_create(w.image.get());
     Painter p(cr);
@@ -801,6 +885,19 @@ void screen_redraw(int n, const Drawing& record) {
 
 // Used by the input side: the event handler repaints and resizes images.
 void repaint_window(int n) { put_image(n); }
+// Window N's size WIDTH x HEIGHT as the server reports it: when it is not
+// the size the layer knows (the last one reported, or the one asked for),
+// the window is marked resized (true).  A size read meanwhile does not
+// count: the program may have laid its window out for an earlier size, and
+// this report is what tells it of the new one.
+bool learn_window_size(int n, int width, int height) {
+    ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
+    if (width == w.seen_width && height == w.seen_height) return false;
+    w.seen_width = width;
+    w.seen_height = height;
+    w.event = w.event >= 10 ? 11 : 1;
+    return true;
+}
 void resize_window_image(int n, int width, int height, bool keep_smaller) {
     ScreenSlot& w = st().slot[static_cast<std::size_t>(n)];
     if (!w.image) return;

@@ -87,11 +87,15 @@ struct ScreenSlot {
     Surface image;              // off-screen image of the window
     bool offscreen = false;     // the window was asked for an off-screen image
     int width = 0, height = 0;  // size of the image
-    int xmax = 0, ymax = 0;     // recorded client extent (width - 1, height - 1)
+    int xmax = 0, ymax = 0;     // recorded client extent (width - 1, height - 1; see screen_client_size)
+    // The window's size as the layer last learned it: made, asked for, or
+    // reported by the server (a size read meanwhile does not count).
+    int seen_width = 0, seen_height = 0;
     int cursor = -1;            // cursor number, -1 = chosen by the input loop
     int event = 0;              // window event state
     bool dirty = false;         // drawn since the last repaint
     bool keep = false;          // the window keeps its drawing
+    bool stand_in = false;      // ... and was measured with the stand-in extent (screen_client_size)
     Drawing drawing;            // what was drawn since the last clear (when kept)
 };
 
@@ -142,6 +146,10 @@ struct TextBlock {
 };
 
 void screen_set_handles(std::uint32_t main_window, std::uint32_t instance);
+/// How many times screen_connect_patiently tries to connect, and the wait
+/// before the second try (doubled before each further one).
+inline constexpr int kConnectTries = 5;
+inline constexpr int kConnectFirstWaitMs = 50;
 /// Connects the layer to the X display that DISPLAY names, unless it is
 /// connected already; true when there is a connection.  The connection is
 /// kept: the next screen_open_display takes it over, so that a start which
@@ -150,6 +158,12 @@ void screen_set_handles(std::uint32_t main_window, std::uint32_t instance);
 /// A server that refuses the connection is not reported by the X library on
 /// standard error: the caller says in its own words that there is no display.
 [[nodiscard]] bool screen_connect();
+/// screen_connect, tried again up to kConnectTries times a moment apart when
+/// it fails (a server that is busy, or that resets itself after its last
+/// client left, turns a client away for a moment); not tried again when no
+/// display is named.  REASON says why the last try failed: the X library's
+/// own words (the server's refusal) when it gave any.
+[[nodiscard]] bool screen_connect_patiently(std::string& reason);
 /// Opens the display (connecting first when screen_connect has not): BLOCK =
 /// horizontal and vertical resolution, horizontal size in mm, number of
 /// colours - 1, 235.  Returns 0, or -1 when there is no display or the X
@@ -161,6 +175,14 @@ void screen_create_window(int n, int type, std::uint32_t parent, const WindowBlo
 void screen_select_window(int n);
 void screen_window_control(int op, int n, int v1, int v2);
 /// Client extent of window N (MODE 3: N is an X window); with STORE recorded.
+/// A window that keeps its drawing but shows nothing of it (unmapped, or of
+/// one pixel's width or height) has the extent of the screen as a stand-in,
+/// so that what is drawn into it meanwhile is drawn and kept at a size from
+/// which it can be laid out again at any size it gets later; when such a
+/// window is mapped again, it is marked resized (event state 1).  The server's
+/// report of a new size still marks the window resized when the size was
+/// read here first: the program may have laid its window out for an earlier
+/// size.
 void screen_client_size(int mode, std::uint32_t n, bool store, int& xmax, int& ymax);
 [[nodiscard]] std::uint32_t screen_window_handle(int n);
 void screen_default_font();
@@ -197,7 +219,8 @@ void screen_keep_drawing(int n);
 /// place_page on its whole client area (ROTATE_WIDE as asked there).
 void screen_mark_page(int n, bool rotate_wide);
 /// Draws RECORD into window N again at the window's present client size, and
-/// repaints the window; what it draws is the window's record from then on.
+/// repaints the window; what it draws is the window's record from then on
+/// (RECORD itself stays the record where the present size cannot hold it).
 /// A page is laid out for the new size as place_page lays it out there: the
 /// same margins, upright or rotated as the new surface takes it.  Any other
 /// drawing keeps its proportions: one scale for x and y, made smaller where
@@ -230,6 +253,10 @@ int screen_await_input_wait(int seen);
 /// Handles every event that has come from the server, without waiting for
 /// one, and repaints what was drawn meanwhile.
 void screen_handle_events();
+/// True when events are waiting: on the connection, or already read from it
+/// by the X library (which a wait on the connection's descriptor would not
+/// see), as a round trip or the sending of drawing may read them.
+[[nodiscard]] bool screen_events_queued();
 /// Handles every pending event and samples the mouse: X, Y (y downwards),
 /// WINDOW of the last mouse event, and with SELECTOR 1 or 2 the state of the
 /// left or right button.

@@ -1,7 +1,8 @@
 // A screen plot whose window is given a new size while the program waits at
 // "Press <return> to continue", on a private X server, the window resized
 // with xdotool and its pixels read back from the server.  After every new
-// size the window must show the plot as a fresh plot at that size shows it:
+// size (with 1 x 1 on the way in the line interface) the window must show
+// the plot as a fresh plot at that size shows it:
 // the A4 page upright on a surface higher than wide and rotated on a wide
 // one (for a negative device number), within the same 12 % margins, nothing
 // cut off.  The page's place is worked out here from the layout's rule
@@ -159,6 +160,17 @@ Image settled(const std::string& display, unsigned long w, int width = 0, int he
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     return {};
+}
+
+// True once window W is viewable at WIDTH x HEIGHT (within two minutes).
+bool sized(const std::string& display, unsigned long w, int width, int height) {
+    const auto end = Clock::now() + std::chrono::seconds(120);
+    while (Clock::now() < end) {
+        const Image now = image_of(display, w);
+        if (now.width == width && now.height == height) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 // True once window W is no longer viewable (within two minutes).
@@ -414,9 +426,15 @@ TEST_F(PlotWindowSizes, LineInterfaceWindowKeepsItsPlotAtEveryNewSizeWhileThePau
         struct Size {
             int width, height;
         };
-        for (const Size s : {Size{600, 500}, Size{1500, 1100}, Size{700, 900}, Size{first.width, first.height}}) {
+        // 1 x 1 on the way (as a window manager may make it when it shades
+        // the window): the page is kept for the next size.
+        for (const Size s : {Size{600, 500}, Size{1, 1}, Size{1500, 1100}, Size{700, 900}, Size{first.width, first.height}}) {
             const std::string size = std::to_string(s.width) + " " + std::to_string(s.height);
             (void)testsupport::xdotool("windowsize " + win + " " + size);
+            if (s.width == 1) {
+                ASSERT_TRUE(sized(dpy, w, 1, 1)) << "the window was not made 1 x 1";
+                continue;
+            }
             const Image now = settled(dpy, w, s.width, s.height);
             ASSERT_EQ(now.width, s.width) << "no plot in the window at " << size;
             expect_page(now, rotate, "new size " + size);

@@ -24,6 +24,7 @@
 #include "dialogue/vornpar.hpp"
 #include "dialogue/vornwin.hpp"
 #include "graphics/devices/devices.hpp"
+#include "graphics/devices/page.hpp"
 #include "graphics/devices/xscreen.hpp"
 #include "graphics/kernel/devices.hpp"
 #include "graphics/kernel/kstate.hpp"
@@ -489,6 +490,124 @@ TEST_F(MenuWindowX, APlotHiddenForLackOfRoomComesBackWithTheRoomButNotAfterGraph
     SWAREA("GRAPHICS", "ON", 0, 0, st);
     EXPECT_EQ(lit_pixels(drawn_image(8)).size(), 0U);
     SWAREA("GRAPHICS", "OFF", 0, 0, st);
+}
+
+// A plot's page in the graphics area as the plot frame lays it out: the
+// area keeps it as a page, its surface comes from DATDEV (the area's, or
+// the screen's as a stand-in while the area is hidden), the page is placed
+// on it by place_page, and its outline, its diagonal, a word of stroke
+// characters and one of the screen's own characters are drawn in it.
+void plot_page() {
+    graphics::SELDWI(8);
+    graphics::CLRDWI(8);
+    devices::screen_keep_page(true);
+    std::array<std::int32_t, 1> none{};
+    std::array<float, 2> surface{};
+    graphics::DATDEV(none, 0, surface, 2);
+    const devices::PagePlace p = devices::place_page(surface[0], surface[1], true);
+    const float w = p.rotated ? p.along : p.across, h = p.rotated ? p.across : p.along;
+    graphics::VPORT(std::array<float, 4>{p.x0, p.x0 + w, p.y0, p.y0 + h});
+    graphics::WINDW(std::array<float, 4>{0.0F, w, 0.0F, h});
+    graphics::BGNPIC(1);
+    graphics::COTIND(1);
+    graphics::LINE(0.0F, 0.0F, 0);
+    graphics::LINE(w, 0.0F, 1);
+    graphics::LINE(w, h, 1);
+    graphics::LINE(0.0F, h, 1);
+    graphics::LINE(0.0F, 0.0F, 1);
+    graphics::LINE(w, h, 1);
+    graphics::SOFCHA(1);
+    graphics::CFONT(1);
+    graphics::CSIZES(0.04F * w, 0.08F * h);
+    graphics::LINE(0.1F * w, 0.8F * h, 0);
+    graphics::CHARC("TENSION 1");
+    graphics::SOFCHA(0);
+    graphics::CFONT(0);
+    graphics::CSIZES(0.05F * w, 0.05F * h);
+    graphics::LINE(0.1F * w, 0.6F * h, 0);
+    graphics::CHARC("DEPTH");
+    graphics::ENDPIC();
+}
+
+TEST_F(MenuWindowX, APlotDrawnWhileTheAreaHasNoRoomShowsWhenTheWindowGetsRoom) {
+    // The window made too small for a graphics area, and a plot drawn there
+    // (the program was asked for a screen plot at that size); the window is
+    // then made larger while the pause waits: the area shows the plot as the
+    // same plot drawn afresh at the area's size.
+    const std::string top = handle(1);
+    meanwhile([top] {
+        then_wait([&top] { (void)testsupport::xdotool("windowsize " + top + " 400 300"); });
+        testsupport::point_at(handle(2), 20, 10);
+        testsupport::type_answer("");
+    });
+    std::string answer(10, ' ');
+    int st = -1;
+    VORNKEY(answer, "Number:", {}, 0, 0, st);
+    for (std::thread& t : helpers_) t.join();
+    helpers_.clear();
+    SWAREA("GRAPHICS", "ON", 0, 0, st);
+    ASSERT_LT(VORNWIN.area[7], 0) << "the graphics area has room at 400 x 300";
+    plot_page();
+    Image regrown;
+    meanwhile([top, &regrown] {
+        then_wait([&top] { (void)testsupport::xdotool("windowsize " + top + " 900 720"); });
+        regrown = image_of(8);
+        testsupport::point_at(handle(2), 20, 10);
+        testsupport::type_answer("");
+    });
+    VORNKEY(answer, "Press <return> to continue :", {}, 0, 0, st);
+    for (std::thread& t : helpers_) t.join();
+    helpers_.clear();
+    ASSERT_GT(VORNWIN.area[7], 0) << "the graphics area has no room at 900 x 720";
+    const auto shown = lit_pixels(regrown);
+    ASSERT_GT(shown.size(), 300U) << "the plot does not show";
+    plot_page();
+    const Image fresh = drawn_image(8);
+    ASSERT_EQ(fresh.width, regrown.width);
+    ASSERT_EQ(fresh.height, regrown.height);
+    const auto drawn = lit_pixels(fresh);
+    EXPECT_LT(unmatched(fresh, regrown), static_cast<int>(drawn.size()) / 50);
+    EXPECT_LT(unmatched(regrown, fresh), static_cast<int>(shown.size()) / 50);
+    SWAREA("GRAPHICS", "OFF", 0, 0, st);
+}
+
+TEST_F(MenuWindowX, ASizeReadBeforeItsReportComesIsLaidOutAllTheSame) {
+    // Another client gives the window a new size, and the program reads
+    // that size, as a layout does first (the device cleared, the extent of
+    // window 1), before the server's report of it has come: the answer input
+    // that follows lays the areas out for that size.
+    Display* d = XOpenDisplay(nullptr);
+    XResizeWindow(d, devices::screen_window_handle(1), 700, 500);
+    XSync(d, False);
+    XCloseDisplay(d);
+    VORNSWS("ON");
+    graphics::CLRDEV(kScreenDevice, 0);
+    graphics::SELDWI(1);
+    std::array<std::int32_t, 1> none{};
+    std::array<float, 2> extent{};
+    graphics::DATDEV(none, 0, extent, 2);
+    VORNSWS("OFF");
+    EXPECT_NEAR(extent[0] / extent[1], 699.0F / 499.0F, 1e-4F) << "the size was not read";
+    meanwhile([] {
+        // Typed at the window's top left, inside it at either layout.
+        testsupport::point_at(handle(1), 5, 5);
+        testsupport::type_answer("7");
+    });
+    std::string answer(10, ' ');
+    int st = -1;
+    VORNKEY(answer, "Number:", {}, 0, 0, st);
+    EXPECT_EQ(plat::trim(answer), "7");
+    EXPECT_NEAR(VORNWIN.place[0][2], 700.0F, 1.0F) << "not laid out for the size read";
+    EXPECT_NEAR(VORNWIN.place[0][3], 500.0F, 1.0F);
+    Display* c = XOpenDisplay(nullptr);
+    XWindowAttributes a{};
+    for (int k : {2, 5, 7}) {
+        ASSERT_NE(XGetWindowAttributes(c, devices::screen_window_handle(k), &a), 0);
+        const auto& p = VORNWIN.place[static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(a.width, static_cast<int>(p[2])) << k;
+        EXPECT_EQ(a.y + a.height, 500 - static_cast<int>(p[1])) << k;
+    }
+    XCloseDisplay(c);
 }
 
 TEST_F(MenuWindowX, UncoveredCommandAreaIsDrawnAgain) {

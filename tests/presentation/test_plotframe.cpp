@@ -147,7 +147,10 @@ TEST_F(PlotFrame, DeviceQuestionRefusesCodesWithoutDriverAndTheScreenWithoutDisp
     restart("72\n");
     idev = 72;
     EXPECT_EQ(presentation::ASKDEV(text, idev), -1);
-    EXPECT_NE(new_listing().find(" The screen device needs a display: the plot is not drawn"), std::string::npos);
+    // ... with the reason on the next line.
+    EXPECT_NE(new_listing().find(" The screen device needs a display: the plot is not drawn\n"
+                                 " No X display is named: DISPLAY is not set\n"),
+              std::string::npos);
     if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
 }
 

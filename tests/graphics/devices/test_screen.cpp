@@ -1,7 +1,10 @@
 // The screen device in a real X window: a private Xvfb, the kernel opening
 // device 72 on the connection of the display check, drawing, the window's
-// image read back from the server, and graphic input driven by xdotool (a
-// pick, a key, a rubber band) and by the window manager's close message.
+// image read back from the server, a kept page laid out again at every size
+// the window is given (also by other clients, one pixel wide or high, or
+// unmapped on the way), graphic input driven by xdotool (a pick, a key, a
+// rubber band) and by the window manager's close message, and a display in
+// front of the server that refuses connections.
 // The other clients act once the device waits for input (it counts its
 // waits), never after a time; what they send earlier waits in the server's
 // queue.
@@ -32,6 +35,7 @@
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/output.hpp"
 #include "graphics/kernel/pictures.hpp"
+#include "tests/graphics/devices/xrefuser.hpp"
 #include "tests/graphics/devices/xserver.hpp"
 
 namespace {
@@ -321,19 +325,19 @@ TEST_F(Screen, AKeptFillIsDrawnAgainWithItsShape) {
     EXPECT_LT(differ, inside / 10);  // the edges only
 }
 
-// A page as a plot lays it out: the surface from DATDEV, the page placed on
-// it by place_page, and the picture drawn in the page's own frame (1 across
-// by the square root of 2 up), turned by a quarter turn in the rotated
-// layout (XLAT and ROTAD, as the plot frame turns its areas): the page's
-// outline, a line across it, its diagonal, and a word of stroke characters
-// and one of the screen's own characters near its top.  The screen keeps it
-// as a page.
+// A page as a plot lays it out: the screen keeps it as a page, the surface
+// comes from DATDEV, the page is placed on it by place_page, and the
+// picture drawn in the page's own frame (1 across by the square root of 2
+// up), turned by a quarter turn in the rotated layout (XLAT and ROTAD, as
+// the plot frame turns its areas): the page's outline, a line across it,
+// its diagonal, and a word of stroke characters and one of the screen's own
+// characters near its top.
 void page_picture(bool rotate_wide) {
+    devices::screen_keep_page(rotate_wide);
     std::array<std::int32_t, 1> none{};
     std::array<float, 2> surface{};
     graphics::DATDEV(none, 0, surface, 2);
     const devices::PagePlace p = devices::place_page(surface[0], surface[1], rotate_wide);
-    devices::screen_keep_page(rotate_wide);
     const float w = p.rotated ? p.along : p.across, h = p.rotated ? p.across : p.along;
     const std::array<float, 4> vp{p.x0, p.x0 + w, p.y0, p.y0 + h};
     graphics::VPORT(vp);
@@ -487,6 +491,169 @@ TEST_F(Screen, AWindowGivenANewSizeWhileTheProgramWaitsElsewhereShowsItsPageAgai
     ASSERT_GT(lit_in(fresh), 500);
     EXPECT_LT(unmatched_in(fresh, again, 281), lit_in(fresh) / 50);
     EXPECT_LT(unmatched_in(again, fresh, 281), lit_in(again) / 50);
+}
+
+// Another client's request ACT, done when the server has done it.
+void other_client(const std::function<void(Display*)>& act) {
+    Display* d = XOpenDisplay(nullptr);
+    act(d);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+TEST_F(Screen, APageWhereTheWindowShowsNothingIsLaidOutAfreshWhenItGetsRoom) {
+    // A page drawn where the window shows nothing of it (no extent in x or
+    // y, or unmapped), or a page shown and then drawn again at such a size,
+    // and the window then given room: it shows the pixels of the page drawn
+    // afresh at that size.
+    struct Case {
+        const char* what;
+        int draw_w, draw_h;   // the window when the page is drawn
+        bool unmapped;        // ... unmapped by another client meanwhile
+        int via_w, via_h;     // a size it is drawn again at afterwards (0: none)
+        int room_w, room_h;   // the size it is given at last
+    };
+    const Case cases[] = {
+        {"drawn at 1 x 1", 1, 1, false, 0, 0, 401, 281},
+        {"drawn at 300 x 1", 300, 1, false, 0, 0, 281, 401},
+        {"drawn at 1 x 200", 1, 200, false, 0, 0, 401, 281},
+        {"drawn while unmapped", 201, 101, true, 0, 0, 401, 281},
+        {"made 1 x 1 and back", 401, 281, false, 1, 1, 401, 281},
+        {"made 250 x 1 and then high", 401, 281, false, 250, 1, 281, 401},
+    };
+    const std::uint32_t w = win_;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        graphics::RSZDWI(1, c.draw_w, c.draw_h, 1);
+        if (c.unmapped) other_client([w](Display* d) { XUnmapWindow(d, w); });
+        graphics::CLRDWI(1);
+        page_picture(true);
+        if (c.unmapped) other_client([w](Display* d) { XMapWindow(d, w); });
+        if (c.via_w > 0) {
+            const devices::Drawing shown = devices::screen_take_window_drawing(1);
+            ASSERT_TRUE(shown.page);
+            graphics::RSZDWI(1, c.via_w, c.via_h, 1);
+            graphics::CLRDWI(1);
+            devices::screen_redraw_window(1, shown);
+        }
+        const devices::Drawing kept = devices::screen_take_window_drawing(1);
+        ASSERT_TRUE(kept.page) << "the page is lost";
+        graphics::RSZDWI(1, c.room_w, c.room_h, 1);
+        graphics::CLRDWI(1);
+        devices::screen_redraw_window(1, kept);
+        const std::vector<int> again = window_greys(win_, c.room_w, c.room_h);
+        graphics::CLRDWI(1);
+        page_picture(true);
+        const std::vector<int> fresh = window_greys(win_, c.room_w, c.room_h);
+        ASSERT_GT(lit_in(fresh), 500);
+        EXPECT_LT(unmatched_in(fresh, again, c.room_w), lit_in(fresh) / 50);
+        EXPECT_LT(unmatched_in(again, fresh, c.room_w), lit_in(again) / 50);
+        (void)devices::screen_take_window_drawing(1);
+    }
+}
+
+TEST_F(Screen, AWindowPassingThroughOnePixelWhileTheProgramWaitsElsewhereKeepsItsPage) {
+    // The line interface's plot window, its events served while the program
+    // waits on the terminal: other clients make it 1 x 1, or one pixel high,
+    // and then larger; at the larger size it shows the page as drawn afresh.
+    struct Size {
+        int width, height;
+    };
+    const std::vector<std::vector<Size>> paths = {{{1, 1}, {281, 401}}, {{320, 1}, {401, 281}}, {{1, 1}, {401, 281}}};
+    const std::uint32_t w = win_;
+    for (const std::vector<Size>& path : paths) {
+        SCOPED_TRACE(std::to_string(path[0].width) + " x " + std::to_string(path[0].height) + " on the way");
+        graphics::RSZDWI(1, 401, 281, 1);
+        graphics::CLRDWI(1);
+        page_picture(true);
+        const int fd = devices::screen_events_fd();
+        ASSERT_GE(fd, 0);
+        for (const Size s : path) {
+            other_client([w, s](Display* d) {
+                XResizeWindow(d, w, static_cast<unsigned>(s.width), static_cast<unsigned>(s.height));
+            });
+            // Served until the window has had that size.
+            const devices::ScreenSlot& slot = devices::screen_device_state.slot[1];
+            for (int k = 0; k < 600 && (slot.seen_width != s.width || slot.seen_height != s.height); ++k) {
+                pollfd p{fd, POLLIN, 0};
+                (void)poll(&p, 1, 100);
+                devices::screen_serve_events();
+            }
+            ASSERT_EQ(slot.seen_width, s.width);
+            ASSERT_EQ(slot.seen_height, s.height);
+        }
+        const Size last = path.back();
+        const std::vector<int> again = window_greys(win_, last.width, last.height);
+        graphics::CLRDWI(1);
+        page_picture(true);
+        const std::vector<int> fresh = window_greys(win_, last.width, last.height);
+        ASSERT_GT(lit_in(fresh), 500);
+        EXPECT_LT(unmatched_in(fresh, again, last.width), lit_in(fresh) / 50);
+        EXPECT_LT(unmatched_in(again, fresh, last.width), lit_in(again) / 50);
+    }
+}
+
+TEST_F(Screen, APageDrawnWhileTheWindowIsUnmappedIsLaidOutForItsSizeWhenMapped) {
+    // The line interface's plot window, unmapped by another client (as a
+    // window manager does when it minimises it) when the page is drawn, and
+    // mapped again at the same size while the program waits elsewhere: the
+    // events served show the page as drawn afresh there.
+    graphics::RSZDWI(1, 401, 281, 1);
+    graphics::CLRDWI(1);
+    page_picture(true);   // kept as a page from now on
+    const std::uint32_t w = win_;
+    other_client([w](Display* d) { XUnmapWindow(d, w); });
+    graphics::CLRDWI(1);
+    page_picture(true);
+    const devices::ScreenSlot& slot = devices::screen_device_state.slot[1];
+    ASSERT_TRUE(slot.stand_in);
+    other_client([w](Display* d) { XMapWindow(d, w); });
+    const int fd = devices::screen_events_fd();
+    ASSERT_GE(fd, 0);
+    for (int k = 0; k < 600 && slot.stand_in; ++k) {
+        pollfd p{fd, POLLIN, 0};
+        (void)poll(&p, 1, 100);
+        devices::screen_serve_events();
+    }
+    ASSERT_FALSE(slot.stand_in) << "the page was not laid out for the mapped window";
+    const std::vector<int> again = window_greys(win_, 401, 281);
+    graphics::CLRDWI(1);
+    page_picture(true);
+    const std::vector<int> fresh = window_greys(win_, 401, 281);
+    ASSERT_GT(lit_in(fresh), 500);
+    EXPECT_LT(unmatched_in(fresh, again, 401), lit_in(fresh) / 50);
+    EXPECT_LT(unmatched_in(again, fresh, 401), lit_in(again) / 50);
+}
+
+TEST_F(Screen, ASizeReadBeforeItsReportComesIsReportedAsAResize) {
+    // Another client gives the window a new size, and the program measures
+    // the window (the first output after a clear) before the server's report
+    // of it comes.  That report then brings nothing new, but a program that
+    // laid its window out for the earlier size must hear of the new one all
+    // the same: the wait reports the resize.  (A key typed once the wait
+    // begins ends a wait that reports nothing.)
+    std::array<std::int32_t, 1> on{1};
+    graphics::WRITOL(911, on, 1, {}, 0);
+    const std::uint32_t w = win_;
+    other_client([w](Display* d) { XResizeWindow(d, w, 300, 150); });
+    graphics::CLRDWI(1);
+    small_picture();
+    std::array<std::int32_t, 1> none{};
+    std::array<float, 2> surface{};
+    graphics::DATDEV(none, 0, surface, 2);
+    EXPECT_NEAR(surface[0], 299.0f / 149.0f, 1e-5f);   // measured
+    xdotool("mousemove --window " + std::to_string(win_) + " 20 20 key a");
+    std::array<std::int32_t, 4> idata{};
+    std::array<float, 4> rdata{};
+    const int tools[] = {211, -1};
+    ASSERT_EQ(graphics::INWAIT(1, tools, idata, 4, rdata, 2), 1);
+    EXPECT_EQ(idata[1], 11) << "the new size is not reported";
+    EXPECT_EQ(idata[0], 1);
+    if (idata[1] == 11) {
+        // Reported once: the next wait ends with the key.
+        ASSERT_EQ(graphics::INWAIT(1, tools, idata, 4, rdata, 2), 1);
+        EXPECT_EQ(idata[0], 'a');
+    }
 }
 
 TEST_F(Screen, SmallStrokeCharactersAreAntialiasedAndLinesOnTheGridStaySharp) {
@@ -699,11 +866,62 @@ TEST_F(Screen, TheDeviceOpensOnTheConnectionOfTheDisplayCheck) {
     XDestroyImage(im);
 }
 
+TEST_F(Screen, APlotsRefusedConnectionIsTriedAgainAndTheServersReasonKept) {
+    // A display in front of the server refuses clients as a server does that
+    // cannot take one more.  Refused every time, the plot's connection fails
+    // after its tries with the server's words; refused once, the next try
+    // connects, and the device draws over that connection.
+    const std::string reason = "Maximum number of clients reached";
+    const std::string real = g_server->display();
+    XRefuser once(real, 1, reason);
+    if (!once.ok()) GTEST_SKIP() << "no display can be put in front of the server (/tmp/.X11-unix)";
+    (void)graphics::RLSDEV(72);
+    ASSERT_EQ(devices::screen_device_state.display, nullptr);
+    std::string why;
+    {
+        XRefuser always(real, -1, reason);
+        ASSERT_TRUE(always.ok());
+        setenv("DISPLAY", always.display().c_str(), 1);
+        EXPECT_FALSE(devices::screen_display_for_plot(why));
+        setenv("DISPLAY", real.c_str(), 1);
+        EXPECT_EQ(always.refused(), devices::kConnectTries);
+        EXPECT_EQ(why, "X display \"" + always.display() + "\" refused the connection: " + reason);
+    }
+    setenv("DISPLAY", once.display().c_str(), 1);
+    EXPECT_TRUE(devices::screen_display_for_plot(why));
+    setenv("DISPLAY", real.c_str(), 1);   // the test's own reads go to the server
+    EXPECT_EQ(once.refused(), 1);
+    EXPECT_EQ(why, "");
+    const std::int32_t io[8] = {0, 0, 0, 201, 499, 600, 1, 0};   // window 1 as in SetUp
+    graphics::DEVOPT(io, 8, {}, 0, {}, 0);
+    graphics::NITDEV(72);
+    win_ = devices::screen_window_handle(1);
+    ASSERT_NE(win_, 0u);
+    graphics::BGNPIC(1);
+    graphics::LINE(0.1f, 0.1f, 0);
+    graphics::LINE(0.5f, 0.1f, 1);
+    graphics::ENDPIC();
+    XImage* im = window_image();
+    ASSERT_NE(im, nullptr);
+    EXPECT_EQ(server_pixel(im, 30, 100 - 10), 0xffffffu);   // the line's middle
+    XDestroyImage(im);
+    // The device goes before the display in front of the server does; the
+    // test ends with the device open on the server itself.
+    (void)graphics::RLSDEV(72);
+    graphics::DEVOPT(io, 8, {}, 0, {}, 0);
+    graphics::NITDEV(72);
+    win_ = devices::screen_window_handle(1);
+}
+
 TEST(ScreenAbsent, NoDisplayMeansNoScreen) {
     const char* old = std::getenv("DISPLAY");
     const std::string saved = old != nullptr ? old : "";
     unsetenv("DISPLAY");
     EXPECT_FALSE(devices::screen_display_available());
+    // A plot's connection is not tried again when no display is named.
+    std::string why;
+    EXPECT_FALSE(devices::screen_display_for_plot(why));
+    EXPECT_EQ(why, "No X display is named: DISPLAY is not set");
     if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
 }
 
