@@ -220,10 +220,10 @@ int EnvDialogue::ask_until(std::string_view prompt, float lo, float hi, float& v
 }
 
 bool EnvDialogue::refuse_in_batch(std::string_view question) {
-    if (dialogue::batch()) {
-        if (!question.empty()) dialogue::refuse_answer(question);
-        batch_failed = true;
-    }
+    // An answer fed from the caller's data (an environment file's keyword
+    // record) is refused by the caller, also outside a batch run.
+    if (!question.empty() && (fed || dialogue::batch())) dialogue::refuse_answer(question);
+    if (dialogue::batch()) batch_failed = true;
     return batch_failed;
 }
 
