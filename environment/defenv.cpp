@@ -254,6 +254,14 @@ bool EnvDialogue::group(std::span<const float> values, const std::vector<std::st
 
 // ------------------------------------------------------------ entry
 
+DefinedEnvironment defined_environment() { return {model::WINDAT, model::CURDAT, wave_record()}; }
+
+void restore_environment(const DefinedEnvironment& e) {
+    model::WINDAT = e.wind;
+    model::CURDAT = e.current;
+    restore_wave_record(e.waves);
+}
+
 void MACFEED() {
     dialogue::VORNSET(dialogue::vp::MACLEV, g_defenv.caller[0] + 1);
     dialogue::VORNSET(dialogue::vp::MACIN, 1);
