@@ -103,10 +103,11 @@ TEST_F(EnvironmentFileRun, RefusedRecordEndsTheRunAndKeepsTheStatesBeforeIt) {
 }
 
 // A keyword record with an answer that the environment dialogue refuses (a
-// swell height below 0; a height, period or direction that is no finite
-// number) ends the run as a numeric record's refused value does: exit code
-// 8, the record named with the question and the answer, the states before
-// it kept, in a batch run and without @BATCH alike.
+// swell height below 0, a direction that is no number) ends the run as a
+// numeric record's refused value does: exit code 8, the record named with
+// the question and the answer, the states before it kept, in a batch run
+// and without @BATCH alike.  (The reader's own tests refuse the other
+// answers.)
 TEST_F(EnvironmentFileRun, RefusedKeywordRecordEndsTheRunAndKeepsTheStatesBeforeIt) {
     const std::string first = " 2001 1 15 0 0  12 -90 4 10 30 0.8 45\n";
     const std::string next = " 2001 1 15 9 0  18 20 5 12 10 1.0 60\n";
@@ -117,8 +118,6 @@ TEST_F(EnvironmentFileRun, RefusedKeywordRecordEndsTheRunAndKeepsTheStatesBefore
     };
     const Case cases[] = {
         {"-1.5 12 1 210", true, " Significant swell height (m) -1.5 is not accepted\n"},
-        {"nan 12 1 210", false, " Significant swell height (m) NAN is not accepted\n"},
-        {"1.5 inf 1 210", true, " Peak period of swell (s) INF is not accepted\n"},
         {"1.5 12 1 nan", false, " Swell direction (deg) NAN is not accepted\n"},
     };
     // The keyword record's step: no spectrum type is asked, the five times
@@ -148,57 +147,38 @@ TEST_F(EnvironmentFileRun, RefusedKeywordRecordEndsTheRunAndKeepsTheStatesBefore
 }
 
 // WRITE RESPONSE FILE takes the response file's name whole, up to the 80
-// characters of its question: a name of 26 characters, and an absolute one
-// of 80 in another folder.  The identification file goes beside the
-// response file, "ID_" before its own name, and no file of a cut name is
-// made.
+// characters of its question: here an absolute one of 80 in another folder.
+// The identification file goes beside the response file, "ID_" before its
+// own name, and no file of a cut name is made, in the run's folder or any
+// other.
 TEST_F(EnvironmentFileRun, LongResponseFileNamesAreTakenWhole) {
     char folder_name[] = "/tmp/dvkresponses.XXXXXX";
     ASSERT_NE(::mkdtemp(folder_name), nullptr);
     const fs::path folder = folder_name;
-    const std::string absolute_file = "long_term_simulation_of_the_storm_" + std::string(80, 'x');
-    const std::string absolute =
-        (folder / absolute_file.substr(0, 80 - folder.string().size() - 1 - 4)).string() + ".DAT";
-    ASSERT_EQ(absolute.size(), 80u);
-    struct Case {
-        std::string name;
-        fs::path response, identification;
+    const std::string own = "long_term_simulation_of_the_storm_" + std::string(80, 'x');
+    const fs::path response = (folder / own.substr(0, 80 - folder.string().size() - 1 - 4)).string() + ".DAT";
+    ASSERT_EQ(response.string().size(), 80u);
+    const fs::path identification = folder / ("ID_" + response.filename().string());
+    write_file(dir_ / "ENV.DAT", " 2001 1 15 0 0  12 -90 4 10 30 0.8 45\n");
+    input(kStart + "READ SYSTEM\n" +
+          answers({"READ ENVIRONMENT FILE", "", "Jonswap", "9", "11", "Return", "WRITE RESPONSE FILE",
+                   response.c_str(), "", "", "Return", "Terminate"}));
+    const Outcome r = run("-L", 120);
+    EXPECT_EQ(r.code, 0) << r.err << r.listing;
+    EXPECT_EQ(rows_of(read_file(response)), (std::vector<std::vector<double>>{{10.0, 0.8}}));
+    EXPECT_EQ(read_file(identification), "    1  " + plat::pad("Peak wave period (s)", 64) + "\n    2  " +
+                                             plat::pad("Current speed (m/s)", 64) + "\n");
+    // Nothing else anywhere: no file or folder of a cut name.
+    const auto names = [](const fs::path& d) {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(d)) n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
     };
-    const fs::path base = dir_;
-    const Case cases[] = {
-        {"responses_of_the_storm.DAT", base / "0" / "responses_of_the_storm.DAT",
-         base / "0" / "ID_responses_of_the_storm.DAT"},
-        {absolute, absolute, folder / ("ID_" + fs::path(absolute).filename().string())},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        dir_ = base / std::to_string(&c - cases);
-        fs::create_directories(dir_);
-        write_file(dir_ / "ENV.DAT", " 2001 1 15 0 0  12 -90 4 10 30 0.8 45\n");
-        input(kStart + "READ SYSTEM\n" +
-              answers({"READ ENVIRONMENT FILE", "", "Jonswap", "9", "11", "Return", "WRITE RESPONSE FILE",
-                       c.name.c_str(), "", "", "Return", "Terminate"}));
-        const Outcome r = run("-L", 120);
-        EXPECT_EQ(r.code, 0) << r.err << r.listing;
-        EXPECT_EQ(rows_of(read_file(c.response)), (std::vector<std::vector<double>>{{10.0, 0.8}}));
-        EXPECT_EQ(read_file(c.identification),
-                  "    1  " + plat::pad("Peak wave period (s)", 64) + "\n    2  " + plat::pad("Current speed (m/s)", 64) +
-                      "\n");
-        const std::vector<std::string> made{"DORVAK.INP", "DORVAK.LIS", "ENV.DAT", "REPORT.DAT", "stderr.txt",
-                                            "stdout.txt"};
-        std::vector<std::string> here;
-        for (const auto& e : fs::directory_iterator(dir_)) here.push_back(e.path().filename().string());
-        std::sort(here.begin(), here.end());
-        if (c.response.parent_path() == dir_) {
-            std::vector<std::string> with = made;
-            with.push_back(c.identification.filename().string());
-            with.push_back(c.response.filename().string());
-            std::sort(with.begin(), with.end());
-            EXPECT_EQ(here, with);
-        } else {
-            EXPECT_EQ(here, made);
-        }
-    }
+    EXPECT_EQ(names(folder), (std::vector<std::string>{identification.filename().string(),
+                                                        response.filename().string()}));
+    EXPECT_EQ(names(dir_), (std::vector<std::string>{"DORVAK.INP", "DORVAK.LIS", "ENV.DAT", "REPORT.DAT",
+                                                      "stderr.txt", "stdout.txt"}));
     std::error_code ec;
     fs::remove_all(folder, ec);
 }

@@ -628,45 +628,44 @@ TEST_F(FolderRun, TwoRunsInTwoFoldersWriteOneFile) {
 
 namespace {
 
-// A run waits at "Append data to file if it already exists ?" for the
-// report it has named by an absolute name; meanwhile a run in another
-// folder writes that report and ends.  The waiting run decides at its open,
-// on the file as it is then: answered N, it keeps the other run's report as
-// ".bak" and writes its own; answered Y, it writes after the other run's
-// lines.  Nothing of the other run's report is lost either way.
+// Two runs wait at "Append data to file if it already exists ?" for the
+// report they have named by one absolute name; meanwhile a run in a third
+// folder writes that report and ends.  Each waiting run decides at its open,
+// on the file as it is then: the one answered N keeps the other run's
+// report as ".bak" and writes its own; the one answered Y after it writes
+// after that report's lines.  No report is lost.
 TEST_F(FolderRun, AReportMadeWhileTheAppendQuestionWaits) {
-    for (const bool append : {false, true}) {
-        SCOPED_TRACE(append ? "appended" : "replaced");
-        const fs::path tries = dir_ / (append ? "Y" : "N");
-        const SharedFolder folder;
-        const fs::path& shared = folder.path();
-        ASSERT_FALSE(shared.empty());
-        const std::string report = (shared / "REPORT.DAT").string();
-        FedRun b(tries / "b", "b");
-        b.say("@BATCH ON\nN\n3\n" + report + "\n");
-        ASSERT_TRUE(eventually([&] { return has(b.listing(), "Append data to file if it already exists ?"); }))
-            << b.listing();
-        ASSERT_FALSE(fs::exists(shared / "REPORT.DAT"));
-
-        FedRun a(tries / "a", "a");
-        ASSERT_EQ(a.finish("@BATCH ON\nN\n3\n" + report + "\nN\nthe run in a\nsecond line\nTerminate\n"), 0) << a.err();
-        const std::string of_a = read_file(shared / "REPORT.DAT");
-        ASSERT_TRUE(has(of_a, "the run in a")) << of_a;
-
-        EXPECT_EQ(b.finish(std::string(append ? "Y" : "N") + "\nthe run in b\nsecond line\nTerminate\n"), 0)
-            << b.err() << tail(b.listing());
-        const std::string now = read_file(shared / "REPORT.DAT");
-        EXPECT_TRUE(has(now, "the run in b")) << now;
-        if (append) {
-            EXPECT_EQ(now.substr(0, of_a.size()), of_a);
-            EXPECT_FALSE(has(now.substr(of_a.size()), "the run in a"));
-            EXPECT_EQ(names_in(shared), (std::vector<std::string>{"REPORT.DAT"}));
-        } else {
-            EXPECT_FALSE(has(now, "the run in a")) << now;
-            EXPECT_EQ(read_file(shared / "REPORT.DAT.bak"), of_a);
-            EXPECT_EQ(names_in(shared), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
-        }
+    const SharedFolder folder;
+    const fs::path& shared = folder.path();
+    ASSERT_FALSE(shared.empty());
+    const std::string report = (shared / "REPORT.DAT").string();
+    FedRun replacing(dir_ / "n", "n"), appending(dir_ / "y", "y");
+    for (FedRun* r : {&replacing, &appending}) {
+        r->say("@BATCH ON\nN\n3\n" + report + "\n");
+        ASSERT_TRUE(eventually([&] { return has(r->listing(), "Append data to file if it already exists ?"); }))
+            << r->listing();
     }
+    ASSERT_FALSE(fs::exists(shared / "REPORT.DAT"));
+
+    FedRun a(dir_ / "a", "a");
+    ASSERT_EQ(a.finish("@BATCH ON\nN\n3\n" + report + "\nN\nthe run in a\nsecond line\nTerminate\n"), 0) << a.err();
+    const std::string of_a = read_file(shared / "REPORT.DAT");
+    ASSERT_TRUE(has(of_a, "the run in a")) << of_a;
+
+    EXPECT_EQ(replacing.finish("N\nthe run answered N\nsecond line\nTerminate\n"), 0)
+        << replacing.err() << tail(replacing.listing());
+    EXPECT_EQ(read_file(shared / "REPORT.DAT.bak"), of_a);
+    const std::string of_n = read_file(shared / "REPORT.DAT");
+    EXPECT_TRUE(has(of_n, "the run answered N")) << of_n;
+    EXPECT_FALSE(has(of_n, "the run in a")) << of_n;
+
+    EXPECT_EQ(appending.finish("Y\nthe run answered Y\nsecond line\nTerminate\n"), 0)
+        << appending.err() << tail(appending.listing());
+    const std::string now = read_file(shared / "REPORT.DAT");
+    EXPECT_EQ(now.substr(0, of_n.size()), of_n);
+    EXPECT_TRUE(has(now.substr(of_n.size()), "the run answered Y")) << now;
+    EXPECT_EQ(read_file(shared / "REPORT.DAT.bak"), of_a);
+    EXPECT_EQ(names_in(shared), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
 }
 
 // The control bytes of the run's title and of a system file's description
