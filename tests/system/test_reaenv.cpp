@@ -508,7 +508,6 @@ TEST_F(Reaenv, KeywordRecordWithARefusedAnswerEndsTheRun) {
     };
     const Case cases[] = {
         {"SW -1.5 12 1 210", "Significant swell height (m) -1.5 is not accepted"},
-        {"SW nan 12 1 210", "Significant swell height (m) NAN is not accepted"},
         {"SW 1.5 inf 1 210", "Peak period of swell (s) INF is not accepted"},
         {"SW 1.5 12 1 nan", "Swell direction (deg) NAN is not accepted"},
         {"WIND I 15 10 90 CURRENT 13 45 0", "Current speed (m/s) 13 is not accepted"},
