@@ -2,12 +2,14 @@
 // the small helpers of the macro system.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "dialogue/decode.hpp"
 #include "dialogue/detail.hpp"
 #include "dialogue/exitcodes.hpp"
 #include "dialogue/macro.hpp"
 #include "platform/fio.hpp"
+#include "platform/run.hpp"
 
 namespace dialogue {
 
@@ -23,7 +25,31 @@ void close_message(std::string_view head, std::string_view name, bool replay, in
         detail::line("    Computations performed" + detail::fmt("(I6)", m.total[i] - m.remaining[i]) + " times");
 }
 
+// The handler of a fed macro level (set_feed_refusal).
+struct Feed {
+    int level = 0;
+    FeedRefusal handler;
+};
+Feed g_feed;
+const bool g_feed_kept = plat::keep_for_run(g_feed);
+
 }  // namespace
+
+void set_feed_refusal(int level, FeedRefusal handler) {
+    g_feed.level = handler ? level : 0;
+    g_feed.handler = std::move(handler);
+}
+
+void detail::feed_refused(std::string_view question, std::string_view answer, int unit) {
+    const auto& p = VORNPAR;
+    const int level = g_feed.level;
+    if (!g_feed.handler || level < 1 || p(vp::MACLEV) != level || p(vp::MACIN) != 1 ||
+        unit != p(vp::MACUNIT) + level - 1)
+        return;
+    // A copy: the handler may set another (or none) before it ends the run.
+    const FeedRefusal handler = g_feed.handler;
+    handler(plat::trim_both(question), visible(plat::trim_both(answer)));
+}
 
 void VORNANS(int termrd, std::string& prompt, std::string& answer, int& n, std::span<const std::string> items,
              int nitems, int& code, int& iwait, int& idisp, int& ifile, int& iresu, std::span<int, 2> iaux,
@@ -129,6 +155,8 @@ void VORNRCK(int mode, std::string& line, int n, std::string_view ident, int& ch
     const std::string shown(plat::sub(line, 1, static_cast<std::size_t>(std::max(l, 1))));
     const std::string file_name =
         p(vp::MACLEV) > 0 ? std::string(m.name[detail::level_index(p(vp::MACLEV))].trimmed()) : std::string();
+    // An answer of a fed level is refused by the program that fed it.
+    detail::feed_refused(ident, shown, detail::DLGSTATE.last_unit);
 
     for (;;) {
         detail::blank_line();

@@ -101,20 +101,7 @@ void out_args(int& ifile, int& iresu, std::span<int, 2> iaux) {
     iaux[1] = VORNPAR(vp::IAUX2);
 }
 
-std::string visible(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 32 || b == 127) {
-            out += '^';
-            out += static_cast<char>(b ^ 0x40);  // 0 -> '@', 9 -> 'I', 27 -> '[', 127 -> '?'
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+std::string visible(std::string_view text) { return plat::caret_form(text); }
 
 void line(std::string_view text) { VORNOUT(" ", VORNPAR(vp::TERMOUT), text); }
 void prompt(std::string_view text) { VORNOUT("$", VORNPAR(vp::TERMOUT), text); }
@@ -214,6 +201,7 @@ void stop_if_batch(std::string_view why) {
 void refuse_answer(std::string_view question) { refuse_answer(question, last_answer()); }
 
 void refuse_answer(std::string_view question, const AnswerMark& mark) {
+    detail::feed_refused(question, mark.text, mark.unit);
     stop_if_batch("an answer was refused in a batch run");
     detail::batch_refused(question, mark);
 }

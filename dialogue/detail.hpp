@@ -23,6 +23,11 @@ namespace dialogue::detail {
 /// the reason on standard error.
 [[noreturn]] void stop_run(int code, std::string_view why);
 
+/// The refusal of ANSWER to QUESTION, read last from UNIT, handed to the
+/// handler of a fed macro level when UNIT is that level's and it is being
+/// read (set_feed_refusal); returns when there is none or it returns.
+void feed_refused(std::string_view question, std::string_view answer, int unit);
+
 /// The dialogue switches after a step, copied into the routines' outputs.
 struct Switches {
     int iwait = 0, idisp = 0, ifile = 0, iresu = 0, ibatch = 0, maclev = 0, macin = 0, macout = 0;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +69,19 @@ void VORNANS(int termrd, std::string& prompt, std::string& answer, int& n, std::
 void VORNRCK(int mode, std::string& line, int n, std::string_view ident, int& choice, int& iwait, int& idisp,
              int& ifile, int& iresu, std::span<int, 2> iaux, int& ibatch, int& maclev, int& macin, int& macout,
              int& termin, int& termout, int& istat);
+
+/// A macro level that the program feeds from data of its own (the answers of
+/// an environment file's keyword record) instead of a user's macro file.  An
+/// answer read from it that its question refuses is the data's fault, which
+/// the program itself says: while a handler is set for LEVEL, such an answer
+/// (the replay check VORNRCK, or refuse_answer on an answer read from the
+/// level) goes to HANDLER, with the question and the answer as the listing
+/// shows it (control bytes in caret form), before the check offers its
+/// choices or a batch run ends at it.  The handler ends the run; one that
+/// returns leaves the refusal to the dialogue as usual.  An empty HANDLER
+/// sets none.
+using FeedRefusal = std::function<void(std::string_view question, std::string_view answer)>;
+void set_feed_refusal(int level, FeedRefusal handler);
 
 /// The option matcher: MATCH 1 when each stored pattern word is a leading
 /// part of the word of TEXT2 in the same place (letter case aside, 8

@@ -56,6 +56,7 @@ private:
     float lo(int i) const { return range_[2 * static_cast<std::size_t>(i - 1)]; }
     float hi(int i) const { return range_[2 * static_cast<std::size_t>(i - 1) + 1]; }
     std::string value_text(int i) const;
+    std::size_t item_width() const;
     void range_line(int i) const;
     PromptText prompt_text() const;
     void show(const PromptText& p) const;
@@ -99,6 +100,17 @@ bool ParameterQuestion::arguments_ok() const {
             return false;
     }
     return true;
+}
+
+// The characters an answer item holds: 16, or a text parameter's own
+// length when that is longer (a file name of 80 characters is taken whole,
+// never cut to 16).
+std::size_t ParameterQuestion::item_width() const {
+    std::size_t w = 16;
+    for (int i = 1; i <= npar_; ++i)
+        if (const char t = type_of(types_, i); t != 'I' && t != 'R')
+            w = std::max(w, cval_[static_cast<std::size_t>(i - 1)].size());
+    return w;
 }
 
 std::string ParameterQuestion::value_text(int i) const {
@@ -358,7 +370,7 @@ void ParameterQuestion::run() {
                 break;
         }
 
-        auto items = blank_items(12, 16);
+        auto items = blank_items(12, item_width());
         int nit = 0;
         int nn = static_cast<int>(proper.size());
         VORNITM(proper, nn, items, nit, 12);

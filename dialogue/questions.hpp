@@ -60,8 +60,9 @@ void WRTEXT(int nbef, int naft, std::string_view line);
 /// Parameter input: NPAR parameters asked together under PROMPT (NPAR > 1),
 /// then one by one under NAMES(i) when that answer does not fit.  TYPES holds
 /// one type letter per parameter: "I" integer (IVAL(i)), "R" real (RVAL(i)),
-/// "C" text (CVAL(i), at most 16 characters, one item); any other letter
-/// shows CVAL(i) and takes no new value.  RANGE holds the smallest and the
+/// "C" text (CVAL(i), one item of at most 16 characters, or of CVAL(i)'s
+/// length when that is longer; the prompt shows its first 16); any other
+/// letter shows CVAL(i) and takes no new value.  RANGE holds the smallest and the
 /// largest valid value of each parameter, RANGE(1,i) = range[2i-2] and
 /// RANGE(2,i) = range[2i-1] (a 2 x NPAR column-major array), checked while
 /// the range check is on.  A parameter keeps its present value unless a new
@@ -76,8 +77,9 @@ void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view name
 /// One real parameter, NAME as prompt, valid range LO to HI.
 void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view name, float lo, float hi, float& value,
            int& istat);
-/// One text parameter (one item of at most 16 characters, no blanks or
-/// commas), NAME as prompt; VALUE keeps its size.
+/// One text parameter (one item, no blanks or commas, of at most VALUE's
+/// length, 16 at least: a name of 80 characters asked in an 80-character
+/// VALUE is taken whole), NAME as prompt; VALUE keeps its size.
 void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view name, std::string& value, int& istat);
 /// Several integers (VALUES.size() of them, NAMES and RANGE as above).
 void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, std::span<const std::string> names,

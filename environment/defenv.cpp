@@ -220,10 +220,10 @@ int EnvDialogue::ask_until(std::string_view prompt, float lo, float hi, float& v
 }
 
 bool EnvDialogue::refuse_in_batch(std::string_view question) {
-    if (dialogue::batch()) {
-        if (!question.empty()) dialogue::refuse_answer(question);
-        batch_failed = true;
-    }
+    // An answer fed from the caller's data (an environment file's keyword
+    // record) is refused by the caller, also outside a batch run.
+    if (!question.empty() && (fed || dialogue::batch())) dialogue::refuse_answer(question);
+    if (dialogue::batch()) batch_failed = true;
     return batch_failed;
 }
 
@@ -253,6 +253,14 @@ bool EnvDialogue::group(std::span<const float> values, const std::vector<std::st
 }  // namespace detail
 
 // ------------------------------------------------------------ entry
+
+DefinedEnvironment defined_environment() { return {model::WINDAT, model::CURDAT, wave_record()}; }
+
+void restore_environment(const DefinedEnvironment& e) {
+    model::WINDAT = e.wind;
+    model::CURDAT = e.current;
+    restore_wave_record(e.waves);
+}
 
 void MACFEED() {
     dialogue::VORNSET(dialogue::vp::MACLEV, g_defenv.caller[0] + 1);

@@ -13,6 +13,9 @@
 
 #include <span>
 
+#include "environment/wavepar.hpp"
+#include "model/curdat.hpp"
+
 namespace environment {
 
 /// Runs the menu "DEFINE/MODIFY ENVIRONMENT" (Wind, Current, Wave, Swell)
@@ -24,6 +27,18 @@ namespace environment {
 /// question failed in batch mode (its answers ran out, or an answer did not
 /// fit and is not asked again), else 0.
 [[nodiscard]] int DEFENV(int& ivalid, std::span<const int, 4> ifeed);
+
+/// What the dialogue may change: the wind, the current and the sea state
+/// (with its change count and spectrum table).  A caller whose fed dialogue
+/// is refused halfway (an environment file's keyword record) puts back what
+/// it took before, so that nothing of the refused answers stays.
+struct DefinedEnvironment {
+    model::WindatArea wind{};
+    model::CurdatArea current{};
+    WaveRecord waves{};
+};
+DefinedEnvironment defined_environment();
+void restore_environment(const DefinedEnvironment& e);
 
 /// Sets VORNPAR words 8, 11 and 12 to the saved caller level + 1, 1 and 0:
 /// answers come from the caller's prepared macro file, nothing is recorded.

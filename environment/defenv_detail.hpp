@@ -30,7 +30,8 @@ struct EnvDialogue {
     /// An answer to QUESTION that the dialogue took but the caller refuses,
     /// or (no QUESTION) a question that failed: in a batch run it is not
     /// asked again (true: give the dialogue up), and a refused answer ends
-    /// the run there (dialogue::refuse_answer).
+    /// the run there (dialogue::refuse_answer).  A refused answer of a fed
+    /// dialogue goes to the feeder as well (dialogue::set_feed_refusal).
     bool refuse_in_batch(std::string_view question = {});
     /// A long-term-simulation group: VALUES (8 slots) with the group's item
     /// TEXTS.  False when the store refused the values (reported; DEFENV

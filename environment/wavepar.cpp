@@ -86,6 +86,14 @@ int set_sea_state(const SeaState& s) {
 int get_wave_change_count() { return g_wavepar.count; }
 void get_wave_change_count(int& count) { count = g_wavepar.count; }
 
+WaveRecord wave_record() { return {g_wavepar.sea, g_wavepar.count, SPECTAB}; }
+
+void restore_wave_record(const WaveRecord& r) {
+    g_wavepar.sea = r.sea;
+    g_wavepar.count = r.count;
+    SPECTAB = r.table;
+}
+
 WaveTable::WaveTable() : base_(&g_zero), nf_(0), nd_(0), ld_(1) {}
 
 WaveTable::WaveTable(const plat::Array2<float>& tab, int nf, int nd) : base_(tab.data()), ld_(tab.extent(1)) {

@@ -178,6 +178,18 @@ struct SpectabArea {
 inline SpectabArea SPECTAB;
 inline const bool SPECTAB_kept = model::keep_for_run(SPECTAB);
 
+/// The sea state as a whole: its items, its change count and the spectrum
+/// table.  A caller that may have to undo a change takes it before and puts
+/// it back (restore_wave_record), the count included, so that nothing looks
+/// changed.
+struct WaveRecord {
+    SeaState sea{};
+    int count = 0;
+    SpectabArea table{};
+};
+WaveRecord wave_record();
+void restore_wave_record(const WaveRecord& r);
+
 /// Stores the numerical spectrum T (row 0 the directions, column 0 the
 /// frequencies, the densities inside) in SPECTAB and sets the type to NUM.
 /// Refused, with a message through ERRLST under "SET_WAVESPECTRUM" (which

@@ -40,7 +40,9 @@ constexpr std::array<FileNumber, 7> kFiles{{
     {"External print file", "External print file name"},
 }};
 
-constexpr int MAXNAME = 73;  // characters of the working file name
+// Characters of the working file name: the longest name a caller gives, the
+// response identification file's ("ID_" and a response file name of 80).
+constexpr int MAXNAME = 83;
 
 // What FILADM keeps between its calls.
 struct FiladmState {
@@ -125,19 +127,33 @@ int open_work(int lfu, std::string_view status, std::string_view form) {
 // all the same (the answer is cut to it later).  A name with a control
 // character is asked again; a batch run ends at it (and fails here when no
 // main program ends it).
+//
+// The question takes ASKED characters.  A present value longer than that
+// (the identification file of a long response file name) is shown cut and
+// kept whole when the answer keeps it; a new answer replaces all of it.
 int ask_name(std::string_view name, std::string& answer) {
+    constexpr std::size_t ASKED = 70;
+    const std::string offered = plat::pad(name, 72);
     for (;;) {
-        answer = plat::pad(name, 72);
+        answer = offered;
         int st = 0;
         dialogue::TEXTIN(g.ifile, g.iresu, g.iaux, g.question.trimmed(), 1, 72, answer, st);
+        if (st >= 0) {
+            if (answer.compare(0, ASKED, offered, 0, ASKED) == 0)
+                answer = plat::pad(name, std::max<std::size_t>(72, plat::trim(name).size()));
+            else
+                answer = plat::pad(answer.substr(0, ASKED), 72);
+        }
         if (st < 0 || !dialogue::refuse_file_name(answer, g.question.trimmed())) return st;
         if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) return -1;
     }
 }
 
-// The status for a file that is written from its start: an existing file of
-// the name is replaced only after it has been kept as ".bak".
-std::string_view replacing_status() { return g.exists ? "NEW" : "UNKNOWN"; }
+// The status for a file that is written from its start: NEW, so that a file
+// of the name is replaced only after it has been kept as ".bak", also one
+// that another run made after the name was asked (the new file is made
+// exclusively).
+constexpr std::string_view kReplacing = "NEW";
 
 // The name of the file connected to UNIT, compressed; "" when none.
 std::string connected_name(int unit) {
@@ -148,10 +164,12 @@ std::string connected_name(int unit) {
 
 // Positions the file on LFU for appended output: at its true end, or for the
 // external print file at its first line "END", so that new output replaces
-// that line and what follows.  Returns the I/O status of the positioning.
+// that line and what follows.  The scan of a file that the open has just
+// made meets its end at once and leaves IERR alone.  Returns the I/O status
+// of the positioning.
 int position_for_append(const Call& c, int& ierr) {
     std::string line(132, ' ');
-    for (;;) {
+    for (bool scanned = g.exists;; scanned = true) {
         int st = 0;
         READLN(c.lfu, line, st);
         if (st == 0) {
@@ -164,7 +182,7 @@ int position_for_append(const Call& c, int& ierr) {
         }
         if (st == -1) {
             const int ios = fio::backspace(c.lfu);
-            if (ios == 0) ierr = 0;
+            if (ios == 0 && scanned) ierr = 0;
             return ios;
         }
         // A record that cannot be read: output must still follow the whole
@@ -232,9 +250,6 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     }
     c.name = name;
 
-    fio::Inquiry q;
-    g.exists = !g.work.blank() && fio::inquire(g.work.trimmed(), q) == 0 && q.exist;
-
     const bool appendable = ifil == FILE_REPORT || ifil == FILE_EXTERNAL_PRINT;
     if (appendable) {
         int idef = 0, ians = 0, st = 0;
@@ -247,6 +262,11 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         g.append = ians;
     }
     if (iop == FILADM_ASK) return;
+
+    // The file as it is now, at the open: another run may have made it while
+    // the append question waited.
+    fio::Inquiry q;
+    g.exists = !g.work.blank() && fio::inquire(g.work.trimmed(), q) == 0 && q.exist;
 
     int ios = 0;
     switch (ifil) {
@@ -261,10 +281,10 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         break;
     case FILE_REPORT:
     case FILE_EXTERNAL_PRINT:
-        ios = open_work(lfu, g.append == 1 ? std::string_view("UNKNOWN") : replacing_status(), "FORMATTED");
+        ios = open_work(lfu, g.append == 1 ? std::string_view("UNKNOWN") : kReplacing, "FORMATTED");
         break;
     case FILE_RESPONSE_ID:
-        ios = open_work(lfu, replacing_status(), "FORMATTED");
+        ios = open_work(lfu, kReplacing, "FORMATTED");
         break;
     case FILE_SCRATCH:
         ios = open_work(lfu, "SCRATCH", "UNFORMATTED");
@@ -298,7 +318,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
             }
         } else {
             if (same) return;
-            ios = open_work(lfu, replacing_status(), "FORMATTED");
+            ios = open_work(lfu, kReplacing, "FORMATTED");
         }
         break;
     }
@@ -315,8 +335,10 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     // What the run is given to read is never replaced by one of its writers.
     if (ifil == FILE_EXTERNAL_READ || ifil == FILE_ENVIRONMENT) frame::note_input_file(g.work.trimmed());
 
-    // Appending: to an existing report or external print file when asked.
-    if (appendable && g.append == 1 && g.exists) {
+    // Appending, when asked: positioned after what the file holds as it was
+    // opened (a file made by then, by this run or another, is scanned too;
+    // a new file holds nothing to pass over).
+    if (appendable && g.append == 1) {
         const int pios = position_for_append(c, ierr);
         if (pios != 0) {
             report(c, 4, 1, "Error opening file - confer operative system manuals", pios);

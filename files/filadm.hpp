@@ -16,7 +16,9 @@
 // A file that is written from its start replaces an older file of the same
 // name only after keeping it as "<name>.bak".  Appending to the report file
 // or the external print file positions at the true end of the file (for the
-// external print file: at its first line "END").  A name that is in use in
+// external print file: at its first line "END").  Both are decided at the
+// open, after the append question, on the file as it is then: a file that
+// another run made while the question waited is kept or appended to too.  A name that is in use in
 // the run (the input file, the listing, a macro file being replayed, the
 // response file, a plot file), and for a file that is written a name that is
 // not an ordinary file (a directory, /dev/null, a FIFO, a symbolic link), is
@@ -63,7 +65,10 @@ inline constexpr int FILADM_ERR_DIALOGUE = -1;     ///< the name or append quest
 ///   question).
 ///   IQUEST 1 asks "<question of the file number>" with NAME as present value
 ///   and returns the answer, blank-compressed, in NAME (at most 70
-///   characters are asked); any other value uses NAME as it is.  A name with
+///   characters are asked; a longer present value, such as the
+///   identification file of a long response file name, is shown cut and
+///   kept whole by an answer that keeps it); any other value uses NAME as it
+///   is.  The working name holds 83 characters.  A name with
 ///   a control character is refused and asked again
 ///   (dialogue::refuse_file_name; a batch run ends at it).
 ///   A close after which the file's writes are found to have failed says so

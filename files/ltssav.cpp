@@ -34,6 +34,17 @@ void open_failure(int msgunit, std::string_view name) {
     fio::write(msgunit, "(3A)", " Opening of file: ", plat::trim(name), " failed");
 }
 
+// The identification file's name: "ID_" before the response file's own
+// name, in the response file's folder ("out/RES.DAT" gives "out/ID_RES.DAT",
+// not a name in a folder "ID_out").  It holds 83 characters, the whole
+// response file name and "ID_".
+std::string identification_name(std::string_view resname) {
+    const std::string_view n = plat::trim_both(resname);
+    const std::size_t slash = n.find_last_of("/\\");
+    const std::size_t at = slash == std::string_view::npos ? 0 : slash + 1;
+    return std::string(n.substr(0, at)) + "ID_" + std::string(n.substr(at));
+}
+
 }  // namespace
 
 bool LTS_FLAG() { return LTSSAV.flag; }
@@ -81,6 +92,8 @@ int LTS_STORE(int msgunit, int resunit, int idunit) {
     if (!s.opened) s.resname = "RES.DAT";
     const plat::Text<80> remembered = s.resname;
 
+    // The name is asked as one text of the store's 80 characters, taken
+    // whole (never cut to a shorter parameter).
     std::string name;
     for (;;) {
         name = s.resname.str();
@@ -118,7 +131,7 @@ int LTS_STORE(int msgunit, int resunit, int idunit) {
     s.count = 0;
 
     if (!s.opened) {
-        s.idname = "ID_" + std::string(s.resname.trimmed());
+        s.idname = identification_name(s.resname.view());
         s.opened = true;
     }
 

@@ -38,7 +38,7 @@ struct LtssavArea {
     std::array<float, LTS_MAXVAL> values{};              ///< saved values, in the order picked
     std::array<plat::Text<64>, LTS_MAXVAL> texts{};      ///< their item texts
     plat::Text<80> resname;                              ///< response file name ("RES.DAT" at the first emptying)
-    plat::Text<83> idname;                               ///< "ID_" + response file name
+    plat::Text<83> idname;                               ///< "ID_" before the response file's own name, in its folder
     int nvpr = 5;                                        ///< values per record (default of the question)
     bool opened = false;                                 ///< the first emptying is done: the response file is open
     bool id_written = false;                             ///< the identification file has been written
@@ -59,9 +59,10 @@ bool LTS_FLAG();
 void LTS_PICK(std::span<const float> values, std::span<const std::string> texts, int& status);
 
 /// Empties the store into the response file on RESUNIT (asked at the first
-/// emptying, default "RES.DAT", kept open afterwards), in records of the
-/// number of values asked, and at the first emptying writes the
-/// identification file on IDUNIT.  Errors go to MSGUNIT.  Returns 0; -1
+/// emptying, default "RES.DAT", kept open afterwards; the name is taken
+/// whole, up to 80 characters), in records of the number of values asked,
+/// and at the first emptying writes the identification file on IDUNIT
+/// (default: "ID_" before the response file's own name, in its folder).  Errors go to MSGUNIT.  Returns 0; -1
 /// when the response or identification file could not be opened (its name
 /// refused or the open failed: nothing written, the store keeps its values
 /// for a later try); a negative dialogue status when a question failed in

@@ -3,6 +3,7 @@
 #include "frame/prtcom.hpp"
 
 #include "platform/fio.hpp"
+#include "platform/ftext.hpp"
 #include "platform/run.hpp"
 
 namespace frame {
@@ -13,8 +14,10 @@ void LINCNT(std::span<const int> units, int n, int& count) {
     if (n == 1 || units.size() < 4) return;
     const int iu = UnitList{units}.report();
     plat::fio::write(iu, "(5X,A)", PRTCOM.header);
-    plat::fio::write(iu, "(15X,A)", PRTCOM.runid.sub(1, 50));
-    plat::fio::write(iu, "(15X,A)", PRTCOM.runid.sub(51, 100));
+    // The run's text as the listing shows it: a control byte typed into it
+    // is written in its caret form, never sent to what prints the report.
+    plat::fio::write(iu, "(15X,A)", plat::caret_form(PRTCOM.runid.sub(1, 50)));
+    plat::fio::write(iu, "(15X,A)", plat::caret_form(PRTCOM.runid.sub(51, 100)));
     plat::fio::write(iu, "(A)", "");
 }
 

@@ -77,7 +77,8 @@ private:
 /// Adds N to the line counter and returns the new total in COUNT.  Unless N is
 /// 1 it then writes the page header, the run identification in two halves and
 /// an empty record to the report unit UNITS(4) (nothing is written when UNITS
-/// has fewer than 4 elements).
+/// has fewer than 4 elements).  A control byte of the run identification is
+/// written in its caret form (plat::caret_form).
 void LINCNT(std::span<const int> units, int n, int& count);
 
 }  // namespace frame

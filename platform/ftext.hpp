@@ -86,6 +86,26 @@ constexpr std::size_t index(std::string_view s, std::string_view what) noexcept 
     return p == std::string_view::npos ? 0 : p + 1;
 }
 
+/// The text as it is shown where it is written for people to read (the
+/// listing, the report, a text file the program writes): each control byte
+/// in its caret form ("^@" for a NUL, "^I" for a tab, "^[" for an escape,
+/// "^?" for DEL), so that no escape sequence acts on a terminal or printer
+/// that shows it.  Other bytes stay as they are.
+inline std::string caret_form(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 32 || b == 127) {
+            out += '^';
+            out += static_cast<char>(b ^ 0x40);  // 0 -> '@', 9 -> 'I', 27 -> '[', 127 -> '?'
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 /// A fixed-length text of N characters.
 template <std::size_t N>
 class Text {

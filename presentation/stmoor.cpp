@@ -37,9 +37,12 @@ constexpr const char* SS = "(E18.5,E16.5)";
 /// An angle in degrees, first brought into -pi..pi.
 float degrees(float a) { return frame::PIPI(a) * plat::fm::rad_to_deg_f; }
 
-/// The description: the default when its first 30 characters are blank.
+/// The description: the default when its first 30 characters are blank.  A
+/// control byte typed into it is written in its caret form, as the listing
+/// shows the answer: the file is a text that people print and read (and
+/// SYSTEM READ reads it back as it stands).
 std::string description(const std::string& t, std::string_view def) {
-    return plat::len_trim(plat::sub(t, 1, 30)) == 0 ? plat::pad(def, 72) : t;
+    return plat::len_trim(plat::sub(t, 1, 30)) == 0 ? plat::pad(def, 72) : plat::caret_form(t);
 }
 
 void message(int unit, std::string_view text) {

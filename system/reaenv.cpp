@@ -15,6 +15,7 @@
 #include "dialogue/questions.hpp"
 #include "dialogue/vornpar.hpp"
 #include "model/curdat.hpp"
+#include "environment/defenv.hpp"
 #include "environment/seastate.hpp"
 #include "environment/wave_kinds.hpp"
 #include "environment/wavepar.hpp"
@@ -165,6 +166,24 @@ void check_accepted(int lfu, std::initializer_list<Accepted> values) {
     }
 }
 
+// An answer of a keyword record that the environment dialogue refuses (a
+// swell height below 0, a period that is no number...) refuses the record,
+// as a numeric record's value outside a question's range does: the record
+// is named and the run ends, the states before it kept.  What the record's
+// earlier answers had changed is put back (BEFORE): nothing of a refused
+// record stays.
+[[noreturn]] void refused_answer(int lfu, std::string_view question, std::string_view answer,
+                                 const environment::DefinedEnvironment& before) {
+    dialogue::set_feed_refusal(0, {});
+    environment::restore_environment(before);
+    const std::string lines[] = {
+        fio::format("(A,I6,A)", "Record", R.nrec, " of the environment file is refused:"),
+        std::string(question) + " " + std::string(answer) + " is not accepted",
+        "(DEFINE ENVIRONMENT refuses this answer of the keyword record)"};
+    frame::DVKERR("REAENV", std::nullopt, lines, 1, W.termout);
+    read_failure(lfu, true);
+}
+
 // The ranges of the wind and current questions of the environment dialogue.
 constexpr float MAX_WIND = 500.0f, MAX_CURRENT = 10.0f, MAX_DIR = 360.0f;
 // ... and of its wave questions: height and the kind's period (the file's
@@ -282,10 +301,16 @@ void keyword_record(int lfu, const std::string& line, int& extvalid) {
     dialogue::VORNSET(vp::MACIN, 1);
     dialogue::VORNSET(vp::MACOUT, 0);
 
-    // The record's answers are fed from the prepared file; a question that
-    // fails there is reported by the dialogue, and the reader goes on with
-    // its next record.
+    // The record's answers are fed from the prepared file.  An answer there
+    // that a question refuses refuses the record (refused_answer); a
+    // question that fails otherwise is reported by the dialogue, and the
+    // reader goes on with its next record.
+    const environment::DefinedEnvironment before = environment::defined_environment();
+    dialogue::set_feed_refusal(level, [lfu, &before](std::string_view question, std::string_view answer) {
+        refused_answer(lfu, question, answer, before);
+    });
     (void)svc_define_environment(extvalid, {1, W.maclev, W.macin, W.macout});
+    dialogue::set_feed_refusal(level, {});
 
     dialogue::VORNSET(vp::MACLEV, W.maclev);
     dialogue::VORNSET(vp::MACIN, W.macin);

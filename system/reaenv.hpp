@@ -36,7 +36,9 @@ inline constexpr int EXIT_ENVIRONMENT_FILE = 8;
 /// record has been applied and handed to the environment dialogue for a
 /// keyword record.  Ends the program at the end of the file (exit code 0;
 /// EXIT_ENVIRONMENT_FILE when the file held no record), after a read failure
-/// and at a refused value (EXIT_ENVIRONMENT_FILE).
+/// and at a refused value (EXIT_ENVIRONMENT_FILE): a numeric record's value
+/// outside its question's range, or an answer of a keyword record that the
+/// environment dialogue refuses (the record's earlier answers are undone).
 void REAENV(int lfu, int& extvalid);
 
 /// The reader's state that lasts from one call to the next.

@@ -88,7 +88,9 @@ void report_block(int irep, int iprt, std::string_view title, std::string_view t
         fio::write(u, "(A)", "");
         fio::write(u, "(8X,A)", title);
         fio::write(u, "(8X,A)", "Text : ");
-        fio::write(u, "(8X,A)", plat::trim(text));
+        // A control byte of the file's text is shown, never sent to what
+        // prints the report or the listing.
+        fio::write(u, "(8X,A)", plat::caret_form(plat::trim(text)));
     }
 }
 

@@ -5,7 +5,9 @@
 #include <iostream>
 #include <string>
 
+#include "frame/dvkerr.hpp"
 #include "frame/files.hpp"
+#include "frame/pgexit.hpp"
 #include "graphics/kernel/drivers.hpp"
 #include "graphics/kernel/ordblk.hpp"
 #include "platform/farray.hpp"
@@ -67,6 +69,15 @@ void open_file() {
     if (ios != 0) {
         std::fputs("Error when opening file\n", stdout);
         std::fflush(stdout);
+        // A name the frame refuses (a file that another run is writing, one
+        // open in this run, no ordinary file) is said on the listing in the
+        // words of every other writer, before the library's error report.
+        if (frame::refused_open(ios)) {
+            int in = 5, pr = 6;
+            frame::IOUNIT(2, in, pr);
+            for (const std::string& l : frame::open_failure_lines(ios, name))
+                frame::report_record(pr, plat::fio::format("(1X,A)", l));
+        }
         g_cmf.status = 133;
         return;
     }

@@ -5,12 +5,15 @@
 // empties the store into the response file, so that the response file shows
 // which states were kept.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/ftext.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -97,6 +100,87 @@ TEST_F(EnvironmentFileRun, RefusedRecordEndsTheRunAndKeepsTheStatesBeforeIt) {
                                                      "\n    2  " + std::string("Current speed (m/s)") +
                                                      std::string(45, ' ') + "\n");
     }
+}
+
+// A keyword record with an answer that the environment dialogue refuses (a
+// swell height below 0, a direction that is no number) ends the run as a
+// numeric record's refused value does: exit code 8, the record named with
+// the question and the answer, the states before it kept, in a batch run
+// and without @BATCH alike.  (The reader's own tests refuse the other
+// answers.)
+TEST_F(EnvironmentFileRun, RefusedKeywordRecordEndsTheRunAndKeepsTheStatesBeforeIt) {
+    const std::string first = " 2001 1 15 0 0  12 -90 4 10 30 0.8 45\n";
+    const std::string next = " 2001 1 15 9 0  18 20 5 12 10 1.0 60\n";
+    struct Case {
+        const char* swell;  // the swell record's answers: height, period, deviation, direction
+        bool batch;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"-1.5 12 1 210", true, " Significant swell height (m) -1.5 is not accepted\n"},
+        {"1.5 12 1 nan", false, " Swell direction (deg) NAN is not accepted\n"},
+    };
+    // The keyword record's step: no spectrum type is asked, the five times
+    // and the swell's values are offered for the store.
+    const std::string keyword_step =
+        answers({"READ ENVIRONMENT FILE", "Return", "Return", "WRITE RESPONSE FILE", "", "", ""});
+    const fs::path base = dir_;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.swell);
+        dir_ = base / std::to_string(&c - cases);
+        fs::create_directories(dir_);
+        write_file(dir_ / "ENV.DAT", first + " 2001 1 15 3 0  SW " + c.swell + "\n" + next);
+        input(std::string(c.batch ? "@BATCH ON\n" : "") + kStart + "READ SYSTEM\n" + kStep + keyword_step + kStep +
+              answers({"Return", "Terminate"}));
+        const Outcome r = run("-L", 120);
+        EXPECT_EQ(r.code, 8) << r.err;
+        EXPECT_EQ(r.err, "DORVAK: the environment file is malformed (exit code 8)\n");
+        EXPECT_TRUE(has(r.listing, "\n Record     2 of the environment file is refused:\n" + std::string(c.said)))
+            << r.listing;
+        EXPECT_TRUE(r.listing.ends_with("\n              1 records read from file unit  15\n" + std::string(kReadFailed)))
+            << r.listing;
+        EXPECT_FALSE(has(r.listing, "MACRO file error")) << r.listing;
+        const auto res = rows_of(read_file(dir_ / "RES.DAT"));
+        const std::vector<std::vector<double>> kept{{10.0, 0.8}};
+        EXPECT_EQ(res, kept) << read_file(dir_ / "RES.DAT");
+    }
+}
+
+// WRITE RESPONSE FILE takes the response file's name whole, up to the 80
+// characters of its question: here an absolute one of 80 in another folder.
+// The identification file goes beside the response file, "ID_" before its
+// own name, and no file of a cut name is made, in the run's folder or any
+// other.
+TEST_F(EnvironmentFileRun, LongResponseFileNamesAreTakenWhole) {
+    char folder_name[] = "/tmp/dvkresponses.XXXXXX";
+    ASSERT_NE(::mkdtemp(folder_name), nullptr);
+    const fs::path folder = folder_name;
+    const std::string own = "long_term_simulation_of_the_storm_" + std::string(80, 'x');
+    const fs::path response = (folder / own.substr(0, 80 - folder.string().size() - 1 - 4)).string() + ".DAT";
+    ASSERT_EQ(response.string().size(), 80u);
+    const fs::path identification = folder / ("ID_" + response.filename().string());
+    write_file(dir_ / "ENV.DAT", " 2001 1 15 0 0  12 -90 4 10 30 0.8 45\n");
+    input(kStart + "READ SYSTEM\n" +
+          answers({"READ ENVIRONMENT FILE", "", "Jonswap", "9", "11", "Return", "WRITE RESPONSE FILE",
+                   response.c_str(), "", "", "Return", "Terminate"}));
+    const Outcome r = run("-L", 120);
+    EXPECT_EQ(r.code, 0) << r.err << r.listing;
+    EXPECT_EQ(rows_of(read_file(response)), (std::vector<std::vector<double>>{{10.0, 0.8}}));
+    EXPECT_EQ(read_file(identification), "    1  " + plat::pad("Peak wave period (s)", 64) + "\n    2  " +
+                                             plat::pad("Current speed (m/s)", 64) + "\n");
+    // Nothing else anywhere: no file or folder of a cut name.
+    const auto names = [](const fs::path& d) {
+        std::vector<std::string> n;
+        for (const auto& e : fs::directory_iterator(d)) n.push_back(e.path().filename().string());
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    EXPECT_EQ(names(folder), (std::vector<std::string>{identification.filename().string(),
+                                                        response.filename().string()}));
+    EXPECT_EQ(names(dir_), (std::vector<std::string>{"DORVAK.INP", "DORVAK.LIS", "ENV.DAT", "REPORT.DAT",
+                                                      "stderr.txt", "stdout.txt"}));
+    std::error_code ec;
+    fs::remove_all(folder, ec);
 }
 
 // An environment file without a record ends the run at its first reading

@@ -625,3 +625,115 @@ TEST_F(FolderRun, TwoRunsInTwoFoldersWriteOneFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two runs wait at "Append data to file if it already exists ?" for the
+// report they have named by one absolute name; meanwhile a run in a third
+// folder writes that report and ends.  Each waiting run decides at its open,
+// on the file as it is then: the one answered N keeps the other run's
+// report as ".bak" and writes its own; the one answered Y after it writes
+// after that report's lines.  No report is lost.
+TEST_F(FolderRun, AReportMadeWhileTheAppendQuestionWaits) {
+    const SharedFolder folder;
+    const fs::path& shared = folder.path();
+    ASSERT_FALSE(shared.empty());
+    const std::string report = (shared / "REPORT.DAT").string();
+    FedRun replacing(dir_ / "n", "n"), appending(dir_ / "y", "y");
+    for (FedRun* r : {&replacing, &appending}) {
+        r->say("@BATCH ON\nN\n3\n" + report + "\n");
+        ASSERT_TRUE(eventually([&] { return has(r->listing(), "Append data to file if it already exists ?"); }))
+            << r->listing();
+    }
+    ASSERT_FALSE(fs::exists(shared / "REPORT.DAT"));
+
+    FedRun a(dir_ / "a", "a");
+    ASSERT_EQ(a.finish("@BATCH ON\nN\n3\n" + report + "\nN\nthe run in a\nsecond line\nTerminate\n"), 0) << a.err();
+    const std::string of_a = read_file(shared / "REPORT.DAT");
+    ASSERT_TRUE(has(of_a, "the run in a")) << of_a;
+
+    EXPECT_EQ(replacing.finish("N\nthe run answered N\nsecond line\nTerminate\n"), 0)
+        << replacing.err() << tail(replacing.listing());
+    EXPECT_EQ(read_file(shared / "REPORT.DAT.bak"), of_a);
+    const std::string of_n = read_file(shared / "REPORT.DAT");
+    EXPECT_TRUE(has(of_n, "the run answered N")) << of_n;
+    EXPECT_FALSE(has(of_n, "the run in a")) << of_n;
+
+    EXPECT_EQ(appending.finish("Y\nthe run answered Y\nsecond line\nTerminate\n"), 0)
+        << appending.err() << tail(appending.listing());
+    const std::string now = read_file(shared / "REPORT.DAT");
+    EXPECT_EQ(now.substr(0, of_n.size()), of_n);
+    EXPECT_TRUE(has(now.substr(of_n.size()), "the run answered Y")) << now;
+    EXPECT_EQ(read_file(shared / "REPORT.DAT.bak"), of_a);
+    EXPECT_EQ(names_in(shared), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
+}
+
+// The control bytes of the run's title and of a system file's description
+// are written in their caret form, as the listing shows the answers: in the
+// report's page head, and in the system file of MOORING SYSTEM TO FILE.
+// SYSTEM READ reads that file back (its description shown as it stands),
+// and the system written again from it is the same file, byte for byte.
+TEST_F(FolderRun, ControlBytesOfTitlesAreWrittenInCaretForm) {
+    const std::string title1 = "run\x1b[2J one\x7f", title2 = std::string("tab\there\x01\0end", 13);
+    const std::string desc = "moored\x1b[31m red\x07";
+    input("@BATCH ON\nN\n3\nREPORT.DAT\nN\n" + title1 + "\n" + title2 + "\n" + kReadSpread +
+          script({"PRINT/DRAW/STORE SYSTEM", "MOORING SYSTEM TO FILE", "sys.dvk", desc, "Return",  //
+                  "READ SYSTEM", "MOORING SYSTEM", "sys.dvk", "Return",                               //
+                  "PRINT/DRAW/STORE SYSTEM", "MOORING SYSTEM TO FILE", "sys2.dvk", desc, "Return",  //
+                  "Terminate"}));
+    const Outcome r = run_as({});
+    ASSERT_EQ(r.code, 0) << r.err << tail(r.listing);
+    const auto plain = [](const std::string& text) {
+        return std::none_of(text.begin(), text.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return (b < 32 && c != '\n') || b == 127;
+        });
+    };
+    // The page head: the two halves of the title, each in 50 characters.
+    const std::vector<std::string> report = testsupport::lines_of(r.report);
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_EQ(report[1], std::string(15, ' ') + "run^[[2J one^?" + std::string(50 - title1.size(), ' '));
+    EXPECT_EQ(report[2], std::string(15, ' ') + "tab^Ihere^A^@end" + std::string(50 - title2.size(), ' '));
+    EXPECT_TRUE(plain(r.report));
+    EXPECT_TRUE(plain(r.listing));
+
+    const std::string sys = read_file(dir_ / "sys.dvk");
+    EXPECT_TRUE(has(sys, "'Text describing positioning system\n moored^[[31m red^G" +
+                             std::string(72 - desc.size(), ' ') + "\n"))
+        << sys;
+    EXPECT_TRUE(plain(sys));
+    EXPECT_EQ(read_file(dir_ / "sys2.dvk"), sys);
+    EXPECT_EQ(count_of(r.report, "        Text : \n        moored^[[31m red^G\n"), 1) << r.report;
+}
+
+// A plot command file (device 8) named after a file that another run is
+// writing (its report, by an absolute name) is refused in the words of
+// every other writer, before the graphics library's fatal error ends the
+// run (exit code 9); the other run's report is left as it is.
+TEST_F(FolderRun, ACommandFileThatAnotherRunWritesIsRefused) {
+    const SharedFolder folder;
+    const fs::path& shared = folder.path();
+    ASSERT_FALSE(shared.empty());
+    const std::string report = (shared / "REPORT.DAT").string();
+    FedRun a(dir_ / "a", "a");
+    a.say("@BATCH ON\nN\n3\n" + report + "\nN\nthe run in a\nsecond line\n");
+    ASSERT_TRUE(eventually([&] { return has(read_file(shared / "REPORT.DAT"), "the run in a"); }))
+        << a.listing();
+
+    FedRun b(dir_ / "b", "b");
+    const int code = b.finish("@BATCH ON\n" + kStart + kReadSpread +
+                              script({"PRINT/DRAW/STORE SYSTEM", "DRAW HORIZONTAL PROJECTION OF VESSEL", "A", "",
+                                      "-2200 2200 -2200 2200", "N", "Y", "8", report, "N", "Return", "Terminate"}));
+    EXPECT_EQ(code, 9) << b.err() << tail(b.listing());
+    EXPECT_EQ(b.err(), "DORVAK: Fatal error in the graphics library - program terminates (exit code 9)\n");
+    EXPECT_TRUE(has(b.listing(), " The file " + report + " is being written by another run.\n"
+                                 " It is neither replaced nor renamed.\n"))
+        << tail(b.listing());
+    EXPECT_TRUE(has(b.listing(), " **DRAK ERROR            13\n")) << tail(b.listing());
+
+    EXPECT_EQ(a.finish("Terminate\n"), 0) << a.err();
+    EXPECT_TRUE(has(read_file(shared / "REPORT.DAT"), "the run in a"));
+    EXPECT_EQ(names_in(shared), (std::vector<std::string>{"REPORT.DAT"}));
+}
+
+}  // namespace

@@ -186,6 +186,41 @@ TEST_F(Questions, ParameterShortPromptRealAndText) {
     EXPECT_EQ(istat, 0);
 }
 
+// A text parameter takes one item of its value's own length, 16 at least:
+// a file name of 80 characters asked in an 80-character value is taken
+// whole, and one asked in a value of 16 or less is cut to it as before.
+// The prompt shows the first 16 characters of the present value.
+TEST_F(Questions, ATextParameterTakesAnItemOfItsOwnLength) {
+    const std::string name80 = "results/of_the_long_term_simulation/" + std::string(40, 'r') + ".DAT";
+    ASSERT_EQ(name80.size(), 80u);
+    struct Case {
+        std::size_t length;
+        std::string answer, taken;
+    };
+    const Case cases[] = {
+        {80, name80, name80},
+        {80, "responses_of_the_storm.DAT", "responses_of_the_storm.DAT"},
+        {16, "responses_of_the_storm.DAT", "responses_of_the"},
+        {8, "responses_of_the_storm.DAT", "response"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        restart(c.answer + "\n");
+        std::string value = pad("RES.DAT", c.length);
+        istat = 7;
+        PARIN(ifile, iresu, iaux, "Response file ", value, istat);
+        EXPECT_EQ(istat, 0);
+        EXPECT_EQ(value, pad(c.taken, c.length));
+    }
+    restart("\n");
+    std::string value = pad(name80, 80);
+    istat = 7;
+    PARIN(ifile, iresu, iaux, "Response file ", value, istat);
+    EXPECT_EQ(istat, 10);
+    EXPECT_EQ(value, name80);
+    EXPECT_NE(listing().find(" ( " + name80.substr(0, 16) + " ) :"), std::string::npos);
+}
+
 TEST_F(Questions, SeveralParametersTogetherAndOneByOne) {
     const std::vector<std::string> names = {"X coordinate", "Y coordinate", "Z coordinate"};
     const float range[] = {-100, 100, -100, 100, -100, 100};

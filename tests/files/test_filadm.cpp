@@ -260,6 +260,38 @@ TEST_F(FiladmOpen, AppendOrReplaceAnExistingFile) {
     }
 }
 
+// A name asked with a present value longer than the 70 characters the
+// question takes (the identification file of a long response file name, 83
+// characters): an empty answer keeps the whole name, a new one replaces all
+// of it, no character of the old name left behind it.
+TEST_F(FiladmOpen, APresentValueLongerThanTheQuestionIsKeptWholeOrReplacedWhole) {
+    const std::string folder = "results_of_the_long_term_simulation_in_the_north_sea";
+    std::filesystem::create_directories(dir_ / folder);
+    const std::string longest = folder + "/ID_storm_of_january_2026.DAT";
+    ASSERT_GT(longest.size(), 72u);
+    struct Case {
+        const char* answer;
+        std::string opened;
+    };
+    const Case cases[] = {{"", longest}, {"/", longest}, {"short.id", "short.id"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        restart(std::string(c.answer) + "\n");
+        Args a;
+        a.ifil = files::FILE_RESPONSE_ID;
+        a.lfu = 17;
+        a.iquest = 1;
+        a.name = plat::pad(longest, 83);
+        a.call();
+        EXPECT_EQ(a.ierr, 5);
+        EXPECT_EQ(plat::trim(a.name), c.opened);
+        fio::write(17, "(A)", "written");
+        (void)fio::close(17);
+        EXPECT_EQ(file(c.opened), "written\n");
+    }
+    EXPECT_NE(listing().find(" Old    (" + longest.substr(0, 70) + ")"), std::string::npos);
+}
+
 TEST_F(FiladmOpen, EnvironmentFileAlreadyOpenIsNotOpenedAgain) {
     write_file(dir_ / "ENV.DAT", "r1\nr2\nr3\n");
     input("");

@@ -1,5 +1,8 @@
 // The environment file reader in its three layouts.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "dialogue/vornpar.hpp"
@@ -486,6 +489,59 @@ TEST_F(Reaenv, StormRecordWithoutNumbersEndsInOrder) {
     open_env("STORM\n lon lat\n");
     EXPECT_EXIT(call(), ::testing::ExitedWithCode(EXIT_ENVIRONMENT_FILE), "");
     EXPECT_TRUE(has(systest::read_file(dir_ / "DORVAK.LIS"), "Program terminated in routine ** REAENV **"));
+}
+
+// A keyword record with an answer that the environment dialogue refuses (a
+// value outside its question's range, nan or inf, a wind spectrum that is
+// none) refuses the record as a numeric record's value does: the run ends
+// with EXIT_ENVIRONMENT_FILE, naming the record, the question and the
+// answer, and counting the records before it.  What the record's earlier
+// answers changed is undone first: after a wind of 15 m/s and a refused
+// current, the wind is the first record's 12 m/s again.
+void say_wind() { std::fprintf(stderr, "wind at the end %.1f m/s\n", static_cast<double>(model::WINDAT.WINSPD)); }
+
+TEST_F(Reaenv, KeywordRecordWithARefusedAnswerEndsTheRun) {
+    const std::string good = " 2001 1 15 0 0  12 -90 4 10 30 0.8 45\n";
+    struct Case {
+        const char* record;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"SW -1.5 12 1 210", "Significant swell height (m) -1.5 is not accepted"},
+        {"SW 1.5 inf 1 210", "Peak period of swell (s) INF is not accepted"},
+        {"SW 1.5 12 1 nan", "Swell direction (deg) NAN is not accepted"},
+        {"WIND I 15 10 90 CURRENT 13 45 0", "Current speed (m/s) 13 is not accepted"},
+        {"WIND X 15 10 90", "Choose type (D, H, I or A) X is not accepted"},
+    };
+    // The first record's spectrum type, read in this process for each case.
+    std::string answers;
+    for (std::size_t k = 0; k < std::size(cases); ++k) answers += "2\n";
+    input(answers);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        systest::reset_model();
+        (void)plat::fio::close(LFU);
+        open_env(good + " 2001 1 15 3 0  " + c.record + "\n");
+        fresh_listing();
+        call();
+        ASSERT_FLOAT_EQ(model::WINDAT.WINSPD, 12.0f) << "the first record is applied";
+        EXPECT_EXIT(
+            {
+                std::atexit(say_wind);
+                call();
+            },
+            ::testing::ExitedWithCode(EXIT_ENVIRONMENT_FILE),
+            "DORVAK: the environment file is malformed \\(exit code 8\\)\nwind at the end 12.0 m/s");
+        const std::string l = ended_listing();
+        EXPECT_TRUE(has(l, "\n Record     2 of the environment file is refused:\n " + std::string(c.said) +
+                               "\n (DEFINE ENVIRONMENT refuses this answer of the keyword record)\n"))
+            << l;
+        EXPECT_TRUE(l.ends_with("\n              1 records read from file unit  15\n\n"
+                                "     *** Error in reading from file containing environmental data ***\n"
+                                "     Program terminated in routine ** REAENV **\n"))
+            << l;
+        EXPECT_FALSE(has(l, "MACRO file error")) << l;
+    }
 }
 
 TEST_F(Reaenv, KeywordRecordNeedsAFreeMacroLevel) {
