@@ -82,10 +82,15 @@ void broken(int u, int il) { fio::write(u, "(12X,I2,A)", il, "        BROKEN"); 
 constexpr float kXMin = -10000.0f, kXMax = 10000.0f, kHeadMin = -180.0f, kHeadMax = 360.0f;
 constexpr float kTurnsMin = -3600.0f, kTurnsMax = 3600.0f;
 
-// An angle in degrees, taken within the ten turns, in its range.
+// An angle in degrees, taken within the ten turns, in its range.  A whole
+// number of turns below zero (-720, or r-720 from 0) leaves the remainder
+// -0.0, and so does an answer of -0: the angle taken is then 0, which the
+// report and the later printouts show as 0.0, not -0.0.
 float reduced_angle(float deg) {
+    if (deg == 0.0f) return 0.0f;
     if (deg >= kHeadMin && deg <= kHeadMax) return deg;
     const float r = std::fmod(deg, 360.0f);  // exact in floating point
+    if (r == 0.0f) return 0.0f;
     return r < 0.0f ? r + 360.0f : r;
 }
 
@@ -137,7 +142,7 @@ int ask_coordinate(std::string_view prompt, std::string_view wrong, float lo, fl
             continue;
         }
         if (p != std::string::npos) rel = amount;
-        value = angle && v != offered ? reduced_angle(v) : v;
+        value = angle && (v != offered || v == 0.0f) ? reduced_angle(v) : v;
         return 0;
     }
 }
@@ -264,7 +269,7 @@ int Move3::ask_new_position() {
     const int st = ask_coordinate("Heading (deg)", "                  ****** WRONG INPUT *******", kTurnsMin, kTurnsMax,
                                   hdeg_, g_move.rel_head, true);
     if (st < 0) return st;
-    headn_ = hdeg_ / fm::rad_to_deg_f;
+    headn_ = frame::DEGRAD(hdeg_);
     return 0;
 }
 
@@ -460,8 +465,8 @@ int ask_position_6dof(std::array<float, 6>& pn) {
         const float offered = v;
         const int st = dialogue::ask(prompt, ang ? kTurnsMin : kXMin, ang ? kTurnsMax : kXMax, v);
         if (st < 0) return st;
-        if (ang && v != offered) v = reduced_angle(v);
-        pn[static_cast<std::size_t>(k - 1)] = ang ? v / fm::rad_to_deg_f : v;
+        if (ang && (v != offered || v == 0.0f)) v = reduced_angle(v);
+        pn[static_cast<std::size_t>(k - 1)] = ang ? frame::DEGRAD(v) : v;
     }
     return 0;
 }

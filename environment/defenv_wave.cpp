@@ -16,6 +16,7 @@
 #include "environment/wavepar.hpp"
 #include "frame/pgexit.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/farray.hpp"
@@ -168,7 +169,7 @@ void numerical_spectrum(EnvDialogue& d) {
         in(i, 1) *= f;
         for (int j = 2; j <= nd + 1; ++j) in(i, j) /= f;
     }
-    for (int j = 2; j <= nd + 1; ++j) in(1, j) *= plat::fm::deg_to_rad_f;
+    for (int j = 2; j <= nd + 1; ++j) in(1, j) = frame::DEGRAD(in(1, j));
     for (int i = 3; i <= nsamp; ++i) {
         if (!(in(i, 1) > in(i - 1, 1))) {
             spectrum_error(file, "The frequencies are not increasing");
@@ -237,7 +238,7 @@ void kind_questions(EnvDialogue& d, const SpectrumKindRow& k, SeaState& s) {
         if (is_angle(q.value)) {
             float deg = x * plat::fm::rad_to_deg_f;
             const int st = q.asked == Asked::until ? d.ask_until(q.text, q.lo, q.hi, deg) : d.ask(q.text, q.lo, q.hi, deg);
-            if (st == 0) x = deg * plat::fm::deg_to_rad_f;
+            if (st == 0) x = frame::DEGRAD(deg);
         } else {
             (void)(q.asked == Asked::until ? d.ask_until(q.text, q.lo, q.hi, x) : d.ask(q.text, q.lo, q.hi, x));
         }
@@ -289,7 +290,9 @@ bool wave_dialogue(EnvDialogue& d) {
     // V5: the direction, unless the kind has asked it among its own.
     if (kind == nullptr || !asks_for(*kind, SeaValue::dir)) {
         float deg = s.dir * plat::fm::rad_to_deg_f;
-        if (d.ask_until("Wave direction (deg)", -360.0f, 360.0f, deg) == 0) s.dir = deg * plat::fm::deg_to_rad_f;
+        // Turned into radians as the heading is, so that a sea along the
+        // heading has the relative direction 0 exactly.
+        if (d.ask_until("Wave direction (deg)", -360.0f, 360.0f, deg) == 0) s.dir = frame::DEGRAD(deg);
     }
     // V6: the spreading.
     const std::vector<std::string> sc{fio::format("(A,I2,A)", "Short-crested representation (COS^", s.n, ")"),
@@ -318,7 +321,7 @@ bool swell_dialogue(EnvDialogue& d) {
     s.sigs = 0.1f * s.tps;
     (void)d.ask("Standard dev. in period (s)", 0.0f, 10.0f, s.sigs);
     float deg = s.sdir * plat::fm::rad_to_deg_f;
-    if (d.ask("Swell direction (deg)", -360.0f, 360.0f, deg) == 0) s.sdir = deg * plat::fm::deg_to_rad_f;
+    if (d.ask("Swell direction (deg)", -360.0f, 360.0f, deg) == 0) s.sdir = frame::DEGRAD(deg);
     set_sea_state(s);
     const std::array<float, 8> v{s.hss, s.tps, s.sigs, s.sdir * plat::fm::rad_to_deg_f, 0, 0, 0, 0};
     return d.group(v, {"SIGN SWELL HEIGHT", "SWELL PEAK PERIOD", "STANDARD DEVIATION IN PERIOD", "SWELL DIRECTION"});

@@ -104,8 +104,14 @@ open("vessel.9", "w").write("\n".join(r9) + "\n")
 # 1025 kg/m3) on the 250 m x 15 m lateral area, with a surge coefficient of
 # 60000 N/(m/s)2 (form drag and friction), centre of effort 7.5 m below the
 # water line; yaw moments of the form Cn sin(2 angle).
-wind_x, wind_y, wind_n, wind_z = 0.5 * 1.226 * 0.8 * 1380, 0.5 * 1.226 * 0.9 * 5500, 42.0e3, 14.0
-cur_x, cur_y, cur_n, cur_z = 60.0e3, 0.5 * rho * 0.7 * Lb * T, 19.2e6, -7.5
+# The roll and pitch moments are those of the force at its centre of effort
+# about the vessel's origin on the water line, in the program's axes (x
+# forward, y to starboard, z downwards): M = r x F with r = (0, 0, z), so
+# roll = -z Fy and pitch = z Fx, z = -14 m for the wind (above the water
+# line) and +7.5 m for the current.  A wind from starboard pushes the vessel
+# to port (Fy < 0) and heels it to port (roll < 0, starboard up).
+wind_x, wind_y, wind_n, wind_z = 0.5 * 1.226 * 0.8 * 1380, 0.5 * 1.226 * 0.9 * 5500, 42.0e3, -14.0
+cur_x, cur_y, cur_n, cur_z = 60.0e3, 0.5 * rho * 0.7 * Lb * T, 19.2e6, 7.5
 def num(v):
     return "%.5g" % (0.0 if abs(v) < 1e-3 else v)
 def kv_row(ident, d, c):

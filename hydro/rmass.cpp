@@ -276,9 +276,14 @@ void RMASS(int kind, int unit, bool dof6, plat::Array2<float>& mass, plat::Array
         sref = {0.0f, 0.0f};
         if (!restor.allocated()) restor.allocate(3, 3);
         restor.fill(0.0f);
-        if (n == 6)
+        // The heave-roll-pitch block of the file's restoring, turned into the
+        // program's axes as a WAMIT restoring is: a zero coupling stays 0
+        // (not -0, which a written matrix would show as "-0.0000").
+        if (n == 6) {
             for (int r = 1; r <= 3; ++r)
-                for (int k = 1; k <= 3; ++k) restor(r, k) = s[r + 1] * s[k + 1] * c(r + 2, k + 2);
+                for (int k = 1; k <= 3; ++k) restor(r, k) = c(r + 2, k + 2);
+            model::turn_stiffness_axes(restor);
+        }
         plat::assign(stif_id, "");
         plat::assign(mass_id, txt.substr(0, static_cast<std::size_t>(std::clamp(ltxt, 0, 72))));
         return;

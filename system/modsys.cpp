@@ -14,6 +14,7 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/exitcodes.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/geom.hpp"
 #include "frame/pgexit.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
@@ -132,7 +133,7 @@ int reset_vessel_position(std::span<float, 6> pos) {
     while (h > 360.0f) h -= 360.0f;
     if ((ist = ask("Vessel heading rel. north. (deg)", -180.0f, 360.0f, h)) < 0) return ist;
     model::SYSSTA(model::SS_STATIC_VALID) = 0;
-    pos[5] = h / plat::fm::rad_to_deg_f;
+    pos[5] = frame::DEGRAD(h);
     pos[3] = 0.0f;
     pos[4] = 0.0f;
     auto& ms = model::MOORSYS;

@@ -10,6 +10,7 @@
 #include "dialogue/decode.hpp"
 #include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/geom.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
@@ -235,7 +236,7 @@ void REVPOS(int lfu, int iwunit, float& x1ves, float& x2ves, float& x3ves, float
     x1ves = r[0];
     x2ves = r[1];
     x3ves = r[2];
-    head = r[3] * plat::fm::deg_to_rad_f;
+    head = frame::DEGRAD(r[3]);
 }
 
 // ---------------------------------------------------------------- RELINE

@@ -308,12 +308,13 @@ void Dynten::clear_results() {
     tenseg_.fill(0.0f);
 }
 
-// The line's definition (read once from the store: its characteristic's
-// tables, its segments and buoys, its anchor), and the vessel position list.
+// The line's definition (the caller's, or read once from the store: its
+// characteristic's tables, its segments and buoys, its anchor), and the
+// vessel position list.
 int Dynten::set_up_line() {
     const int il = c_.lineno;
     const frame::UnitList ul{c_.units};
-    line_ = linestatics::line_definition(il);
+    line_ = c_.line != nullptr ? *c_.line : linestatics::line_definition(il);
     L_.il = il;
     L_.ic = line_.ic;
     L_.imsg = ul.message();

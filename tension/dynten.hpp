@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "linestatics/line_definition.hpp"
 #include "platform/farray.hpp"
 
 namespace tension {
@@ -51,6 +52,9 @@ private:
 /// One dynamic-tension request for one line and what it gives back.
 struct DynamicTensionCall {
     int lineno = 0;                    ///< the line
+    /// The line's definition as the caller built it (line_definition(lineno));
+    /// null: DYNTEN builds it from the store itself.
+    const linestatics::LineDefinition* line = nullptr;
     std::string_view mode = "MAX";     ///< "MAX" or "MIN"
     std::span<const int> units;        ///< the unit list (screen 2, report 4, message 11)
     int itrfil = 0;                    ///< simplified model: 1 the line transfer functions from file

@@ -14,6 +14,7 @@
 #include "frame/pgexit.hpp"
 #include "files/ltssav.hpp"
 #include "frame/prtcom.hpp"
+#include "linestatics/line_definition.hpp"
 #include "linestatics/reamil.hpp"
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
@@ -65,11 +66,19 @@ struct Run {
     bool anchor = false;
     bool all_lines = false;
     std::vector<int> sel;
+    /// The definitions of the selected lines, in the order of SEL, built
+    /// once: the applicability, the dynamic tensions, the tables and the
+    /// tensions along the lines take their characteristic, segments and
+    /// buoys from here.
+    std::vector<linestatics::LineDefinition> lines;
     int maxseg = 0;
     SegmentStore seg;
 };
 
 bool mx(const Run& r) { return r.mode == "MAX"; }
+
+// The definition of the line at position P (1-based) of the selection.
+const linestatics::LineDefinition& line_at(const Run& r, int p) { return r.lines[static_cast<std::size_t>(p - 1)]; }
 
 const char* mm(const Run& r, const char* a, const char* b) { return mx(r) ? a : b; }
 
@@ -114,13 +123,12 @@ void write_block_head(int u, const Run& r) {
 std::string line_message(const Run& r, int pos, int il) {
     if (MOORSYS.intact(il) != 1) return "       **  BROKEN";
     if (g_store.failed[static_cast<std::size_t>(pos - 1)]) return "       **  Computation failed  **";
-    if (!TENAPP(il, r.method, r.itrfil)) return "       ** Chosen method of calculation not applicable **";
+    if (!TENAPP(line_at(r, pos), r.method, r.itrfil)) return "       ** Chosen method of calculation not applicable **";
     return {};
 }
 
-std::string marker(const Run& r, int il) {
-    const int ic = MOORSYS.lichar(il);
-    return ic <= r.itrfil && g_store.maxtot[static_cast<std::size_t>(il - 1)] != 0.0f ? "(F)" : "   ";
+std::string marker(const Run& r, const linestatics::LineDefinition& line) {
+    return line.ic <= r.itrfil && g_store.maxtot[static_cast<std::size_t>(line.il - 1)] != 0.0f ? "(F)" : "   ";
 }
 
 void write_rows(int u, Run& r) {
@@ -134,7 +142,7 @@ void write_rows(int u, Run& r) {
             fio::write(u, "(I4,A)", il, msg);
             continue;
         }
-        const std::string mk = marker(r, il);
+        const std::string mk = marker(r, line_at(r, p));
         if (!r.segres) {
             if (r.lf && r.wf)
                 fio::write(u, "(I4,F9.1,F8.1,F9.1,F9.1,F8.1,F9.1,F9.1,F7.2,I4,1X,A3)", il, S.stat[i] / 1000.0f,
@@ -147,7 +155,7 @@ void write_rows(int u, Run& r) {
             continue;
         }
         fio::write(u, "(A)", "");
-        const int nseg = MOORSYS.nseg(MOORSYS.lichar(il));
+        const int nseg = line_at(r, p).nseg;
         for (int k = 1; k <= std::min(nseg, r.maxseg); ++k) {
             auto v = [&](int row) { return r.seg.at(row, k, p); };
             if (r.lf && r.wf)
@@ -286,10 +294,10 @@ void long_term_items(Run& r, int iscr) {
     if (r.all_lines) {
         float hi = 0.0f, hi2 = 0.0f;
         int lhi = 0, lhi2 = 0;
-        const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
-        for (int k = 1; k <= nlin; ++k) {
-            const int il = MOORSYS.iline(k);
-            if (il < 1 || il > model::MXLIN || !TENAPP(il, r.method, r.itrfil)) continue;
+        // All lines of the system are the selection, in the order of the system.
+        for (const linestatics::LineDefinition& line : r.lines) {
+            const int il = line.il;
+            if (!TENAPP(line, r.method, r.itrfil)) continue;
             const float v = g_store.maxtot[static_cast<std::size_t>(il - 1)];
             if (!(v > hi2)) continue;
             if (v > hi) {
@@ -317,7 +325,7 @@ void long_term_items(Run& r, int iscr) {
             for (const auto& nm : names) texts.push_back(item(il, nm));
             offer(tension_values(r, il, 0, p), texts, 12, "Number of values to be saved is exceeded", iscr);
         } else {
-            const int nseg = std::min(MOORSYS.nseg(MOORSYS.lichar(il)), r.maxseg);
+            const int nseg = std::min(line_at(r, p).nseg, r.maxseg);
             for (int k = 1; k <= nseg; ++k) {
                 texts.clear();
                 for (const auto& nm : names) texts.push_back(seg_item(il, k, nm));
@@ -337,22 +345,21 @@ void long_term_items(Run& r, int iscr) {
 
 const TensionStore& tension_store() { return g_store; }
 
-bool TENAPP(int LINENO, std::string_view METHOD, int ITRFIL) {
-    if (LINENO < 1 || LINENO > model::MXLIN) return false;
-    const int ic = MOORSYS.lichar(LINENO);
+bool TENAPP(const linestatics::LineDefinition& LINE, std::string_view METHOD, int ITRFIL) {
+    if (LINE.il < 1 || LINE.il > model::MXLIN) return false;
+    const int ic = LINE.ic;
     if (ic < 1 || ic > model::MXCHA) return false;
     const std::string_view m = plat::trim(METHOD);
-    const int linpty = MOORSYS.linpty(ic);
-    if (linpty == 1) return m == "QS";
+    if (LINE.linpty == 1) return m == "QS";
     if (ITRFIL >= ic) return true;
-    if (linpty != 2 && linpty != 3) return false;
+    if (LINE.linpty != 2 && LINE.linpty != 3) return false;
     if (m != "SAM") return true;
-    const int first = MOORSYS.iseg1(ic);
-    for (int k = 0; k < MOORSYS.nseg(ic); ++k) {
-        const int s = first + k;
-        if (s >= 1 && s <= model::MXSEG && MOORSYS.ibuoy(s) > 0) return false;
-    }
-    return true;
+    return std::none_of(LINE.segments.begin(), LINE.segments.end(),
+                        [](const linestatics::SegmentDefinition& s) { return s.ibuoy > 0; });
+}
+
+bool TENAPP(int LINENO, std::string_view METHOD, int ITRFIL) {
+    return TENAPP(linestatics::line_definition(LINENO), METHOD, ITRFIL);
 }
 
 namespace {
@@ -396,6 +403,7 @@ bool select_lines(Run& r, const Request& q, int& IERR) {
         (void)dialogue::pause();
         return false;
     }
+    for (const int il : r.sel) r.lines.push_back(linestatics::line_definition(il));
     return true;
 }
 
@@ -501,24 +509,22 @@ void store_line(Run& r, int il, int p, int nseg, std::span<const float> tenfl, s
 void compute_lines(Run& r, int iprint, const Request& q, int& IERR) {
     auto& S = g_store;
     fio::write(q.iscr, "(A)", "");
-    for (int il : r.sel) {
-        const int ic = MOORSYS.lichar(il);
-        if (ic >= 1 && ic <= model::MXCHA && TENAPP(il, r.method, r.itrfil)) r.maxseg = std::max(r.maxseg, MOORSYS.nseg(ic));
-    }
+    for (const linestatics::LineDefinition& line : r.lines)
+        if (TENAPP(line, r.method, r.itrfil)) r.maxseg = std::max(r.maxseg, line.nseg);
     const int nsel = static_cast<int>(r.sel.size());
     if (r.segres) r.seg.allocate(r.maxseg, nsel);
     bool newlf = true;
     for (int p = 1; p <= nsel; ++p) {
-        const int il = r.sel[static_cast<std::size_t>(p - 1)];
-        const int ic = MOORSYS.lichar(il);
+        const linestatics::LineDefinition& line = line_at(r, p);
+        const int il = line.il, ic = line.ic;
         if (ic < 1 || ic > model::MXCHA) continue;
-        const int nseg = std::max(MOORSYS.nseg(ic), 0);
+        const int nseg = std::max(line.nseg, 0);
         plat::Array2<float> tenseg(25, std::max(nseg, 1));
         fio::write(q.iscr, "(A,I3)", "WAIT --- DORVAK is computing dynamic tension for Line", il);
-        if (MOORSYS.intact(il) == 0 || !TENAPP(il, r.method, r.itrfil)) continue;
+        if (MOORSYS.intact(il) == 0 || !TENAPP(line, r.method, r.itrfil)) continue;
         std::array<float, 25> tenfl{}, tenan{};
         const std::size_t i = static_cast<std::size_t>(il - 1);
-        DynamicTensionCall c{.lineno = il, .mode = r.mode, .units = q.units, .itrfil = ic <= r.itrfil ? 1 : 0,
+        DynamicTensionCall c{.lineno = il, .line = &line, .mode = r.mode, .units = q.units, .itrfil = ic <= r.itrfil ? 1 : 0,
                              .iprint = iprint, .wfmot = r.wf, .lfmot = r.lf, .method = r.method, .posves = {},
                              .dof6 = q.dof6, .newlf = newlf, .segres = r.segres, .dur = q.dur, .nocomb = false,
                              .extmot = S.extmot[i], .dirrel = S.dirrel[i], .vang = S.vang[i]};
@@ -577,8 +583,7 @@ void tensions_along_lines(const Run& r, const Request& q, int& IERR) {
     if (dialogue::ASKW.ifile < 3) return;
     model::MOORING_PTRS.nbuoy = model::MOORDIM.nbuoy();
     int ierr = 0;
-    const int nsel = static_cast<int>(r.sel.size());
-    TENALG(q.units, r.method != "QS " ? 1 : 0, nsel, r.sel, g_store.maxtot, g_store.stat, r.mode, q.posves[2], ierr);
+    TENALG(q.units, r.method != "QS " ? 1 : 0, r.lines, g_store.maxtot, g_store.stat, r.mode, q.posves[2], ierr);
     if (ierr != 0) {
         report(5, "Calculation of tension along line failed", 3, q.iscr);
         IERR = -1;

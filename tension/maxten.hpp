@@ -12,6 +12,8 @@
 #include <span>
 #include <string_view>
 
+#include "linestatics/line_definition.hpp"
+
 namespace tension {
 
 /// IOPT the unit list (2 screen, 4 report, 5 plot-file device, 10 screen
@@ -20,11 +22,13 @@ namespace tension {
 void MAXTEN(std::span<const int> IOPT, std::string_view CMODE, std::span<const float, 6> POSVES, bool DOF6, float DUR,
             int& IERR);
 
-/// True when METHOD ("QS ", "SAM", "FEM") can be used for line LINENO:
+/// True when METHOD ("QS ", "SAM", "FEM") can be used for the line LINE:
 /// never without a characteristic; only "QS" for a characteristic given as
 /// a table; any method when ITRFIL is at least the characteristic number;
 /// otherwise only for computed characteristics, and "SAM" not on a line with
 /// a buoy on one of its segments.
+[[nodiscard]] bool TENAPP(const linestatics::LineDefinition& LINE, std::string_view METHOD, int ITRFIL = 0);
+/// The same for line LINENO, its definition read from the store.
 [[nodiscard]] bool TENAPP(int LINENO, std::string_view METHOD, int ITRFIL = 0);
 
 /// The per-line result store of the maximum and minimum tensions, indexed

@@ -81,21 +81,19 @@ void TENCOL(std::span<const int> IOPT, std::span<const int> SEL, int NSEL, std::
     });
 }
 
-void TENALG(std::span<const int> IOPT, int IDYN, int NSEL, std::span<const int> SEL, std::span<const float> MAXTOT,
-            std::span<const float> STAT, std::string_view CMODE, float ZVES, int& IERR) {
+void TENALG(std::span<const int> IOPT, int IDYN, std::span<const linestatics::LineDefinition> LINES,
+            std::span<const float> MAXTOT, std::span<const float> STAT, std::string_view CMODE, float ZVES, int& IERR) {
     const int irep = frame::UnitList{IOPT}.report(), iscr = frame::UnitList{IOPT}.screen();
     std::string mode(CMODE.substr(0, std::min<std::size_t>(3, CMODE.size())));
     std::transform(mode.begin(), mode.end(), mode.begin(), [](unsigned char c) { return std::toupper(c); });
     const bool mx = mode == "MAX";
     IERR = 0;
-    for (int n = 1; n <= NSEL; ++n) {
-        const int il = SEL[static_cast<std::size_t>(n - 1)];
+    for (const linestatics::LineDefinition& line : LINES) {
+        const int il = line.il;
         if (il < 1 || il > model::MXLIN || MOORSYS.intact(il) == 0) continue;
-        const int ic = MOORSYS.lichar(il);
-        if (ic < 1 || ic > model::MXCHA) continue;
-        const int linpty = MOORSYS.linpty(ic);
+        if (line.ic < 1 || line.ic > model::MXCHA) continue;
         // A characteristic given as a table has no configuration to follow.
-        if (linpty != 2 && linpty != 3) continue;
+        if (line.linpty != 2 && line.linpty != 3) continue;
         float t = 0.0f, d = 0.0f;
         if (IDYN != 0) {
             t = by_line(STAT, il);
@@ -104,20 +102,19 @@ void TENALG(std::span<const int> IOPT, int IDYN, int NSEL, std::span<const int> 
         } else {
             t = by_line(MAXTOT, il);
         }
-        const int npt = line_points(linestatics::line_definition(il));
+        const int npt = line_points(line);
         const int nnel = npt - 1;
         plat::Array2<float> x(3, npt);
         plat::Array1<float> ten(npt), ang(npt), q(npt);
-        const float ztop = MOORSYS.tpx3(ic) + ZVES, zanc = MOORSYS.x3ganc(ic);
+        const float ztop = line.tpx3 + ZVES, zanc = line.x3ganc;
         float hf = 0.0f;
-        if (linpty == 3) {
+        if (line.linpty == 3) {
             std::array<float, 3> f{};
             linestatics::GET_LINESTATICS_FROM_TENSION(il, t, zanc - ztop, nullptr, &f, nullptr, nullptr);
             hf = f[0];
         }
         float xl = 0, ttop = t, ty = 0, tv = 0, su = 0, bl = 0, tanc = 0, atop = 0;
         int ibtel = 0, cerr = 0;
-        const linestatics::LineDefinition line = linestatics::line_definition(il);
         linestatics::LICONF({.line = line, .ibcond = 1, .depth2 = ztop, .ielmod = 0, .xnode = x, .tnode = ten,
                              .anode = ang, .fourth = q, .xhor = xl, .ttop = ttop, .thtop = hf, .ty = ty, .tvtop = tv,
                              .suslen = su, .botlen = bl, .tlow = tanc, .iopt = 0, .atop = atop, .ibtel = ibtel,
@@ -141,17 +138,20 @@ void TENALG(std::span<const int> IOPT, int IDYN, int NSEL, std::span<const int> 
         fio::write(irep, kn, "Tension at Anchor ............................ :", (tanc + d) / 1000.0f, " kN");
         fio::write(irep, kn, "Angle at Upper End from vertical ............. :", a1, " deg");
         fio::write(irep, kn, "Angle at Anchor from vertical ................ :", a0, " deg");
+        // Segment by segment from the anchor up: the largest tension at its
+        // ends, the lower end taken above the segment's buoy (the buoy's net
+        // upward force at the node's depth added to the vertical component).
         int k0 = 1;
-        const int first = MOORSYS.iseg1(ic);
-        for (int j = 1; j <= MOORSYS.nseg(ic); ++j) {
-            const int s = first + j - 1;
-            const int k1 = std::min(k0 + std::max(MOORSYS.nel(s), 0), npt);
+        for (int j = 1; j <= static_cast<int>(line.segments.size()); ++j) {
+            const linestatics::SegmentDefinition& seg = line.segment(j);
+            const int k1 = std::min(k0 + std::max(seg.nel, 0), npt);
             float tl = ten(k0);
-            const int ib = MOORSYS.ibuoy(s);
-            if (ib > 0 && ib <= model::MXBUOY) {
-                const int nfz = std::clamp(MOORSYS.nfz(ib), 0, model::MXNFZ);
-                std::array<float, model::MXNFZ> zb{}, fb{};
-                for (int k = 1; k <= nfz; ++k) zb[k - 1] = MOORSYS.zbuoy(k, ib), fb[k - 1] = MOORSYS.fbuoy(k, ib);
+            const int ib = seg.ibuoy;
+            if (ib > 0 && ib <= linestatics::kMaxBuoys) {
+                const linestatics::BuoyDefinition& buoy = line.buoy(ib);
+                const int nfz = std::clamp(buoy.nfz, 0, linestatics::kMaxBuoyPoints);
+                std::array<float, linestatics::kMaxBuoyPoints> zb{}, fb{};
+                for (int k = 1; k <= nfz; ++k) zb[k - 1] = buoy.zbuoy(k), fb[k - 1] = buoy.fbuoy(k);
                 float b = 0.0f;
                 int lerr = 0;
                 frame::LINEEX(zb, fb, nfz, x(3, k0), 0.0f, 0.0f, 2, 2, iscr, b, lerr);

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "linestatics/line_definition.hpp"
+
 namespace tension {
 
 /// Explains the use of file transfer functions and asks ITRFIL (0..MAXVAL,
@@ -23,10 +25,13 @@ void TENCOL(std::span<const int> IOPT, std::span<const int> SEL, int NSEL, std::
 /// The tensions along each intact selected line in the report (IOPT(4)):
 /// from the line's static configuration at the extreme top tension (QS:
 /// IDYN 0) or at the static tension raised by the dynamic increment (IDYN 1),
-/// by the line's own method.  MAXTOT and STAT by line number (N).  ZVES: the
-/// vessel's vertical coordinate.  IERR: 0, or negative when the last line's
+/// by the line's own method.  LINES: the definitions of the selected lines,
+/// in the order of the selection, as the caller built them (their segments,
+/// buoys, fairlead and anchor depths are read from there, nothing of them
+/// from the store).  MAXTOT and STAT by line number (N).  ZVES: the vessel's
+/// vertical coordinate.  IERR: 0, or negative when the last line's
 /// configuration failed.
-void TENALG(std::span<const int> IOPT, int IDYN, int NSEL, std::span<const int> SEL, std::span<const float> MAXTOT,
-            std::span<const float> STAT, std::string_view CMODE, float ZVES, int& IERR);
+void TENALG(std::span<const int> IOPT, int IDYN, std::span<const linestatics::LineDefinition> LINES,
+            std::span<const float> MAXTOT, std::span<const float> STAT, std::string_view CMODE, float ZVES, int& IERR);
 
 }  // namespace tension

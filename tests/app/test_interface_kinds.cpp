@@ -281,6 +281,18 @@ TEST_F(InterfaceKinds, EachKindReadThroughSystemReadGivesTheValuesWritten) {
                 EXPECT_NEAR(k.at(11100 + i).at(static_cast<std::size_t>(j - 1)), want11, 1e-4 * std::fabs(want11) + 1e-3) << i << j;
                 EXPECT_NEAR(k.at(11200 + i).at(static_cast<std::size_t>(j - 1)), want12, 1e-4 * std::fabs(want12) + 1e-3) << i << j;
             }
+        // The restoring of heave, roll and pitch: a zero coupling stays 0 when
+        // the axes are turned, as on the WAMIT route, and is written 0.0000,
+        // never -0.0000.
+        int restoring = 0;
+        for (const std::string& l : testsupport::lines_of(r.kveto)) {
+            std::istringstream w(l);
+            std::string id;
+            if (!(w >> id) || (id != "12101" && id != "12102" && id != "12103")) continue;
+            ++restoring;
+            for (std::string v; w >> v;) EXPECT_NE(v, "-0.0000") << l;
+        }
+        EXPECT_EQ(restoring, 3) << r.kveto;
         ASSERT_TRUE(k.count(40100));
         // The damping read reaches the store that the force computations
         // use: the KVETO file carries it.

@@ -133,6 +133,47 @@ protected:
         j.kvt = read_file(ex / "vessel.kvt");
         return j;
     }
+    /// The example with the vessel moved to its equilibrium
+    /// (equilibrium.INP), through the script, on the first two sea states
+    /// only: the environment file keeps its first two records, the answers
+    /// their first two sea states and their end.
+    Job equilibrium_job() {
+        const fs::path ex = dir_ / "examples";
+        fs::create_directories(ex / "longterm");
+        for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+            fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, ex / f);
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "longterm" / "run.sh", ex / "longterm" / "run.sh");
+        const std::string answers = read_file(fs::path(DORVAK_EXAMPLES_DIR) / "longterm" / "equilibrium.INP");
+        const auto third = answers.find("' ---------------------------------------------------------------- sea state 3");
+        const auto end = answers.find("' ---------------------------------------------------------------- the end");
+        EXPECT_NE(third, std::string::npos);
+        EXPECT_NE(end, std::string::npos);
+        if (third == std::string::npos || end == std::string::npos) return {};
+        write_file(ex / "longterm" / "equilibrium.INP", answers.substr(0, third) + answers.substr(end));
+        std::string env;
+        int records = 0;
+        for (const std::string& l : lines_of(read_file(fs::path(DORVAK_EXAMPLES_DIR) / "longterm" / "ENV.DAT"))) {
+            const auto b = l.find_first_not_of(' ');
+            const bool record = b != std::string::npos && l[b] != '\'';
+            if (record && ++records > 2) break;
+            env += l + "\n";
+        }
+        write_file(ex / "longterm" / "ENV.DAT", env);
+        const std::string q = "'";
+        const std::string cmd = "cd " + q + dir_.string() + q + " && unset DISPLAY && HOME=" + q + dir_.string() + q +
+                                " sh examples/longterm/run.sh " + q + DORVAK_BINARY + q +
+                                " equilibrium.INP </dev/null >printed.txt 2>printed.err";
+        const int w = std::system(cmd.c_str());
+        Job j;
+        j.code = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+        j.printed = read_file(dir_ / "printed.txt");
+        j.err = read_file(dir_ / "printed.err");
+        const fs::path out = ex / "longterm" / "out";
+        j.listing = read_file(out / "DORVAK.LIS");
+        j.res = read_file(out / "RES.DAT");
+        j.id = read_file(out / "ID_RES.DAT");
+        return j;
+    }
 };
 
 TEST_F(LongTermExample, EndsNormallyAtTheEndOfTheEnvironmentFile) {
@@ -270,6 +311,102 @@ TEST_F(LongTermExample, WindAndCurrentForcesFollowTheRecordsAndTheCoefficients) 
             EXPECT_NEAR(currents[s][k], cc[k] * u * u / 1000.0, 0.051) << k;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The guide's answers for a vessel moved to its equilibrium in every sea
+// state (examples/longterm/equilibrium.INP, whose block of one sea state the
+// guide shows), run on two sea states.  They fit the questions and menus as
+// they come; the second sea state starts from the first one's equilibrium
+// (its printed equilibrium less its printed change is the first one's); the
+// forces are offered at the entry and again at the equilibrium, the
+// direction as the printout's direction from North; the highest tension
+// stored is the highest of the printed table.
+TEST_F(LongTermExample, TheGuidesAnswersForAVesselMovedToItsEquilibriumRun) {
+    const std::string guide = read_file(fs::path(DORVAK_EXAMPLES_DIR) / ".." / "docs" / "long-term-simulation.md");
+    const auto open = guide.find("```\nREAD ENVIRONMENT FILE ");
+    ASSERT_NE(open, std::string::npos);
+    const std::string block = guide.substr(open + 4, guide.find("```", open + 4) - open - 4);
+    EXPECT_TRUE(has(read_file(fs::path(DORVAK_EXAMPLES_DIR) / "longterm" / "equilibrium.INP"), block))
+        << "the guide's block is not that of equilibrium.INP:\n" << block;
+
+    const Job j = equilibrium_job();
+    ASSERT_EQ(j.code, 0) << j.listing.substr(j.listing.size() > 3000 ? j.listing.size() - 3000 : 0);
+    EXPECT_EQ(j.err, "");
+    EXPECT_TRUE(j.listing.ends_with("\n              2 records read from file unit  15\n\n"
+                                    "     *** Error in reading from file containing environmental data ***\n"
+                                    "     Program terminated in routine ** REAENV **\n"));
+    const char* const names[] = {"Sign. wave height (m)", "Peak wave period (s)", "Total environmental force,     kN",
+                                 "Environmental force direction, deg", "X_pos Equilibrium", "Y_pos Equilibrium",
+                                 "YAW   Equilibrium", "Total environmental force,     kN",
+                                 "Environmental force direction, deg", "Line with highest tension",
+                                 "Highest tension (kN)"};
+    const auto ids = lines_of(j.id);
+    ASSERT_EQ(ids.size(), 11u) << j.id;
+    for (std::size_t k = 0; k < 11; ++k) {
+        std::string t = names[k];
+        t.resize(64, ' ');
+        EXPECT_EQ(ids[k].substr(7), t);
+    }
+    std::vector<std::vector<double>> res;
+    for (const std::string& l : lines_of(j.res)) res.push_back(numbers(l));
+    ASSERT_EQ(res.size(), 2u) << j.res;
+
+    // The printouts in their order: per sea state the forces at the entry,
+    // the equilibrium with its change, the forces at the equilibrium, the
+    // table of the maximum tensions.
+    const auto ls = lines_of(j.listing);
+    std::vector<double> force, north;
+    std::vector<std::vector<double>> at, change;
+    std::vector<std::vector<std::vector<double>>> tables;
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+        const std::string& l = ls[i];
+        if (l.starts_with("         External Forces  :")) force.push_back(numbers(l.substr(27)).at(0));
+        if (l.find("Dir. rel. north  :") != std::string::npos) north.push_back(numbers(l.substr(l.find(':') + 1)).at(0));
+        if (l == "               * EQUILIBRIUM POSITION *" && i + 7 < ls.size()) {
+            at.push_back(numbers(ls[i + 5]));
+            change.push_back(numbers(ls[i + 7].substr(ls[i + 7].find(':') + 1)));
+        }
+        if (l.find("* MAXIMUM LINE TENSIONS. WF MOTION *") != std::string::npos) {
+            tables.emplace_back();
+            for (std::size_t k = i + 5; k < ls.size() && numbers(ls[k]).size() == 7; ++k)
+                tables.back().push_back(numbers(ls[k]));
+        }
+    }
+    ASSERT_EQ(force.size(), 4u);
+    ASSERT_EQ(north.size(), 4u);
+    ASSERT_EQ(at.size(), 2u);
+    ASSERT_EQ(tables.size(), 2u);
+    for (std::size_t s = 0; s < 2; ++s) {
+        SCOPED_TRACE("sea state " + std::to_string(s + 1));
+        const auto& r = res[s];
+        ASSERT_EQ(r.size(), 11u) << j.res;
+        EXPECT_NEAR(r[2], force[2 * s], 0.051);
+        EXPECT_NEAR(r[3], north[2 * s], 0.051);
+        EXPECT_NEAR(r[7], force[2 * s + 1], 0.051);
+        EXPECT_NEAR(r[8], north[2 * s + 1], 0.051);
+        ASSERT_EQ(at[s].size(), 3u);
+        EXPECT_NEAR(r[4], at[s][0], 0.006);
+        EXPECT_NEAR(r[5], at[s][1], 0.006);
+        ASSERT_EQ(tables[s].size(), 12u);
+        std::vector<double> top = tables[s][0];
+        for (const auto& row : tables[s])
+            if (row[4] > top[4]) top = row;
+        EXPECT_EQ(r[9], top[0]);
+        EXPECT_NEAR(r[10], top[4], 0.051);
+    }
+    // The first sea state starts at the system file's position (0, 0, 0);
+    // the second at the first one's equilibrium.
+    ASSERT_EQ(change[0].size(), 3u);
+    ASSERT_EQ(change[1].size(), 3u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_NEAR(at[0][k] - change[0][k], 0.0, 0.011) << k;
+        EXPECT_NEAR(at[1][k] - change[1][k], at[0][k], 0.011) << k;
+    }
+    EXPECT_NEAR(std::remainder(at[1][2] - change[1][2] - at[0][2], 360.0), 0.0, 0.011);
 }
 
 }  // namespace

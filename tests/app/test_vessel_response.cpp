@@ -371,3 +371,67 @@ TEST_F(WholeRun, LowFrequencyMotionsInSixDegreesOfFreedom) {
 }
 
 }  // namespace
+
+namespace {
+
+// SPECIFIC FORCE in a sea along the heading: with the vessel turned to 330
+// degrees by MOVE VESSEL and the waves going towards 330 degrees, the sea
+// comes from dead astern in the vessel's axes, where the hull has no sway:
+// the sway block of the printout is zero throughout.  The transfer functions
+// are the example vessel's with one more heading, 1 degree off the stern
+// axis, of a large sway: a sea taken one rounding step off its direction
+// (just below a full turn) would pick up a part of it, and the control, a
+// sea 1 degree off the heading, shows it.
+std::string with_sway_at_one_degree(const std::string& rows) {
+    std::istringstream in(rows);
+    std::string out, extra;
+    for (std::string line; std::getline(in, line);) {
+        out += line + "\n";
+        std::istringstream w(line);
+        double t = 0, beta = 0, mod = 0, ph = 0, re = 0, im = 0;
+        int mode = 0;
+        if (!(w >> t >> beta >> mode >> mod >> ph >> re >> im) || beta != 0.0) continue;
+        if (mode == 2) mod = 100.0, ph = 90.0, re = 0.0, im = 100.0;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%14.6E%14.6E%6d%14.6E%14.6E%14.6E%14.6E\n", t, 1.0, mode, mod, ph, re, im);
+        extra += buf;
+        if (mode == 6) out += extra, extra.clear();
+    }
+    return out;
+}
+
+TEST_F(WholeRun, SpecificForceInASeaAlongTheHeadingHasNoSway) {
+    fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT");
+    fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "vessel.out", dir_ / "side.out");
+    testsupport::write_file(dir_ / "side.4",
+                            with_sway_at_one_degree(testsupport::read_file(fs::path(DORVAK_EXAMPLES_DIR) / "vessel.4")));
+    const auto sea = [](const char* towards) {
+        return std::string("DEFINE ENVIRONMENT\n3\nJO\n4\n10\n\n3.3\n\n\n") + towards + "\n0\n0\nN\n";
+    };
+    const std::string force = "VESSEL RESPONSE COMPUTATIONS\nSPECIFIC FORCE\n"
+                              "WF MOTION (INDUCED BY 1ST-ORDER WAVE FORCES)\n10\n5\n-20\nY\n";
+    input("@BATCH ON\nN\n3\nREPORT.DAT\nN\nsea along the heading\n\nREAD SYSTEM\nMOORING SYSTEM\nINFILE.DAT\n"
+          "MOTION TRANSFER FUNCTIONS\nside.4\nReturn\n" +
+          sea("330") + "MOORING SYSTEM COMPUTATION\nN\nMOVE VESSEL\n\n\n330\nN\nY\nY\n" + force + "SYSTEM\n" +
+          sea("331") + force + "Terminate\n");
+    const Outcome r = run("-L", 120);
+    ASSERT_EQ(r.code, 0) << r.err << r.listing;
+    const std::string& rep = r.report;
+    const std::string sway = "         Component of motion:   SWAY \n";
+    const auto first = rep.find(sway);
+    ASSERT_NE(first, std::string::npos) << rep;
+    const std::string zero = "         Estimated maximum amplitude (  180 min. ) ...:   0.00 N/kg\n"
+                             "         Significant amplitude ........................:   0.00 N/kg\n"
+                             "         Zero crossing period  ........................:   0.00 s\n"
+                             "         Spectrum width parameter .....................:   0.0000\n"
+                             "         Standard deviation ...........................:   0.00 N/kg\n";
+    EXPECT_EQ(rep.substr(first + sway.size(), zero.size()), zero) << rep.substr(first, 400);
+    // The control: 1 degree off the heading the sway is there.
+    const auto second = rep.find(sway, first + 1);
+    ASSERT_NE(second, std::string::npos) << rep;
+    const auto tz = rep.find("Zero crossing period  ........................:", second);
+    ASSERT_NE(tz, std::string::npos);
+    EXPECT_GT(std::stod(rep.substr(tz + 48, 7)), 1.0) << rep.substr(second, 400);
+}
+
+}  // namespace

@@ -460,3 +460,47 @@ TEST_F(Move, ThreeDofAnswersOutOfRangeAreRefusedAndAskedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A heading of a whole number of turns below zero (-720, or r-720 from 0)
+// leaves the remainder -0.0, and -0 may be typed: the heading taken is 0 with
+// a positive sign, so that the report says 0.0 deg, not -0.0 deg.  The same
+// for the angles of the move in 6 degrees of freedom.
+TEST_F(Move, WholeTurnsBelowZeroGiveTheHeadingZero) {
+    spread::radial(4, 15, 500);
+    const std::array<float, 3> ref{0, 0, 0};
+    const auto u = units();
+    struct Case {
+        std::string heading;  // the answer to "Heading (deg)"
+        float from;           // the heading before the move (deg)
+    };
+    const Case cases[] = {{"-720", 30.0f}, {"r-720", 0.0f}, {"-0", 30.0f}, {"-360", 0.0f}, {"r-30", 30.0f},
+                          {"-3600", 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        restart("5\n2\n" + c.heading + "\nN\nY\nY\n");
+        std::array<float, 3> pos{5, 2, c.from / plat::fm::rad_to_deg_f};
+        int ist = 0;
+        computations::MOVE(pos, ref, u, ist);
+        ASSERT_EQ(ist, 0);
+        EXPECT_EQ(pos[2], 0.0f);
+        EXPECT_FALSE(std::signbit(pos[2]));
+        const std::string rep = report();
+        const auto h = rep.rfind("         Heading .......................... :");
+        ASSERT_NE(h, std::string::npos) << rep;
+        EXPECT_EQ(rep.substr(h, rep.find('\n', h) - h), "         Heading .......................... :     0.0 deg");
+    }
+    // Six degrees of freedom: roll, pitch and yaw of whole turns below zero.
+    restart("0\n0\n0\n-720\n-0\n-1080\nY\nN\n");
+    std::array<float, 6> p6{0, 0, 0, 0.1f, 0.1f, 0.1f};
+    int ist = 0;
+    computations::MOVE(p6, ref, u, ist);
+    ASSERT_EQ(ist, 0);
+    for (std::size_t k = 3; k < 6; ++k) {
+        EXPECT_EQ(p6[k], 0.0f) << k;
+        EXPECT_FALSE(std::signbit(p6[k])) << k;
+    }
+}
+
+}  // namespace

@@ -42,15 +42,26 @@ struct Finding {
     std::string message() const { return file + ":" + std::to_string(line) + ": " + kind + " " + name; }
 };
 
-/// SRC with comments, string and character literals blanked (newlines kept)
-/// and preprocessor lines (with their continuations) blanked.
-inline std::string strip(const std::string& src) {
-    std::string out = src;
+/// One piece of a C++ source that is not code: a preprocessor line (with its
+/// continuations), a comment, or a string or character literal (raw strings
+/// included).  BEGIN..END is the whole piece; for a literal TEXT_BEGIN..
+/// TEXT_END is what stands between its delimiters (for the others the whole
+/// piece again).
+struct Piece {
+    enum Kind { directive, comment, string, raw_string, character };
+    Kind kind = directive;
+    std::size_t begin = 0, end = 0, text_begin = 0, text_end = 0;
+};
+
+/// Calls VISIT(piece) for every piece of SRC that is not code, in order.  A
+/// '#' opens a directive only as the first character of a line (after
+/// blanks); an apostrophe after a letter or digit is a digit separator, not
+/// a character literal.  A literal ends at its closing quote or at the end
+/// of its line; an unclosed comment or raw string at the end of the source.
+/// The state check blanks the pieces, the text check reads the literals.
+template <class Visit>
+void for_each_piece(const std::string& src, Visit&& visit) {
     const std::size_t n = src.size();
-    auto blank = [&](std::size_t a, std::size_t b) {
-        for (std::size_t k = a; k < b && k < n; ++k)
-            if (out[k] != '\n') out[k] = ' ';
-    };
     std::size_t i = 0;
     bool line_start = true;
     while (i < n) {
@@ -62,7 +73,7 @@ inline std::string strip(const std::string& src) {
         if (line_start && c == '#') {  // a preprocessor line and its continuations
             std::size_t j = i;
             while (j < n && !(src[j] == '\n' && src[j - 1] != '\\')) ++j;
-            blank(i, j);
+            visit(Piece{Piece::directive, i, j, i, j});
             i = j;
             continue;
         }
@@ -73,29 +84,43 @@ inline std::string strip(const std::string& src) {
         } else if (src.compare(i, 2, "//") == 0) {
             std::size_t j = src.find('\n', i);
             if (j == std::string::npos) j = n;
-            blank(i, j);
+            visit(Piece{Piece::comment, i, j, i, j});
             i = j;
         } else if (src.compare(i, 2, "/*") == 0) {
             std::size_t j = src.find("*/", i + 2);
             j = j == std::string::npos ? n : j + 2;
-            blank(i, j);
+            visit(Piece{Piece::comment, i, j, i, j});
             i = j;
         } else if (c == '"' && i > 0 && src[i - 1] == 'R') {  // raw string R"d( ... )d"
-            const std::size_t open = src.find('(', i);
+            const std::size_t open = std::min(src.find('(', i), n);
             const std::string delim = ")" + src.substr(i + 1, open - i - 1) + "\"";
-            std::size_t j = src.find(delim, open);
-            j = j == std::string::npos ? n : j + delim.size();
-            blank(i + 1, j - 1);
-            i = j;
+            const std::size_t close = std::min(src.find(delim, open), n);
+            const std::size_t end = std::min(n, close + delim.size());
+            visit(Piece{Piece::raw_string, i, end, std::min(open + 1, close), close});
+            i = end;
         } else if (c == '"' || (c == '\'' && !(i > 0 && std::isalnum(static_cast<unsigned char>(src[i - 1]))))) {
             std::size_t j = i + 1;
             while (j < n && src[j] != c && src[j] != '\n') j += src[j] == '\\' ? 2 : 1;
-            blank(i + 1, j);
+            visit(Piece{c == '"' ? Piece::string : Piece::character, i, std::min(j + 1, n), i + 1, std::min(j, n)});
             i = j + 1;
         } else {
             ++i;
         }
     }
+}
+
+/// SRC with comments, string and character literals blanked (newlines kept)
+/// and preprocessor lines (with their continuations) blanked.  A literal
+/// keeps its quotes (a raw string its R and its outer quotes).
+inline std::string strip(const std::string& src) {
+    std::string out = src;
+    for_each_piece(src, [&](const Piece& p) {
+        std::size_t a = p.begin, b = p.end;
+        if (p.kind == Piece::string || p.kind == Piece::character) a = p.text_begin, b = p.text_end;
+        if (p.kind == Piece::raw_string) a = p.begin + 1, b = p.end - 1;
+        for (std::size_t k = a; k < b; ++k)
+            if (out[k] != '\n') out[k] = ' ';
+    });
     return out;
 }
 

@@ -4,7 +4,8 @@
 // line look-ups and the fairlead geometry, and the line dynamics (the
 // simplified dynamic model, its drag linearisation, the element method and
 // its line model) never name the model's mooring store (they read the line's
-// definition), and the kernels that put questions, pauses and texts to the
+// definition); the line tensions (MAXTEN, DYNTEN, TENALG and the rest of
+// their folder) read no item of a line's definition from it, and the kernels that put questions, pauses and texts to the
 // user or read its print levels (the line statics, the thruster allocation,
 // the simplified dynamic model, the element method and its line model, the
 // discretised sea with the slow-drift spectra and the environmental load,
@@ -45,6 +46,14 @@ const std::vector<Rule>& rules() {
           "linestatics/fairgl.hpp", "linestatics/fairgl.cpp", "tension/simpledyn.hpp", "tension/simpledyn.cpp",
           "tension/dynlin.hpp", "tension/dynlin.cpp", "tension/freadm.hpp", "tension/freadm.cpp", "fdlines/"},
          R"(MOORSYS|MOORDIM|model/moorsys\.hpp)"},
+        // The line tensions take a line's definition from their caller
+        // (MAXTEN builds it once per selected line): they read only the
+        // line's state from the store (present, intact, tension, winch run).
+        {"a line's definition in the model's mooring store",
+         {"tension/"},
+         R"(MOORSYS\s*\.\s*(lichar|linpty|npocha|nvl|nseg|iseg1|nelt|ibotco|icurli|anbot|tpx[123]|x[123]ganc|tmax|)"
+         R"(fric|ieltyp|nel|ibuoy|nea|istrain|sleng|dia|emod|emfact|uwiw|watfac|cdn|cdl|brkstr|stress|strain|)"
+         R"(nfz|ibdty|zbuoy|fbuoy|cdh|cdv|bmass|cmh|cmv|chaint|segint|buoint|charea|segrea|buorea|zllc)\b)"},
         {"the dialogue library",
          {"linestatics/catenary/", "linestatics/cablefe/", "linestatics/characteristic/licha.hpp",
           "linestatics/characteristic/licha.cpp", "linestatics/characteristic/inimoor.hpp",

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -29,61 +28,20 @@ struct Literal {
 
 // Every string literal of the C++ source SRC, raw strings included; the
 // literals of comments, character literals and preprocessor lines (the
-// names of included headers) are not texts.
+// names of included headers) are not texts.  The walk over the source is the
+// state check's (statescan::for_each_piece); the line of a literal is that of
+// its opening quote.
 std::vector<Literal> string_literals(const std::string& src) {
     std::vector<Literal> out;
-    const std::size_t n = src.size();
     int line = 1;
-    bool line_start = true;
-    auto count_lines = [&](std::size_t a, std::size_t b) {
-        line += static_cast<int>(std::count(src.begin() + static_cast<std::ptrdiff_t>(a),
-                                            src.begin() + static_cast<std::ptrdiff_t>(std::min(b, n)), '\n'));
-    };
-    std::size_t i = 0;
-    while (i < n) {
-        const char c = src[i];
-        if (line_start && (c == ' ' || c == '\t')) {
-            ++i;
-            continue;
-        }
-        if (line_start && c == '#') {  // a preprocessor line and its continuations
-            std::size_t j = i;
-            while (j < n && !(src[j] == '\n' && src[j - 1] != '\\')) ++j;
-            count_lines(i, j);
-            i = j;
-            continue;
-        }
-        line_start = false;
-        if (c == '\n') {
-            line_start = true;
-            ++line;
-            ++i;
-        } else if (src.compare(i, 2, "//") == 0) {
-            std::size_t j = src.find('\n', i);
-            i = j == std::string::npos ? n : j;
-        } else if (src.compare(i, 2, "/*") == 0) {
-            std::size_t j = src.find("*/", i + 2);
-            j = j == std::string::npos ? n : j + 2;
-            count_lines(i, j);
-            i = j;
-        } else if (c == '"' && i > 0 && src[i - 1] == 'R') {  // raw string R"d( ... )d"
-            const std::size_t open = src.find('(', i);
-            const std::string delim = ")" + src.substr(i + 1, open - i - 1) + "\"";
-            std::size_t j = src.find(delim, open);
-            if (j == std::string::npos) j = n;
-            out.push_back({line, src.substr(open + 1, j - open - 1)});
-            const std::size_t end = std::min(n, j + delim.size());
-            count_lines(i, end);
-            i = end;
-        } else if (c == '"' || (c == '\'' && !(i > 0 && std::isalnum(static_cast<unsigned char>(src[i - 1]))))) {
-            std::size_t j = i + 1;
-            while (j < n && src[j] != c && src[j] != '\n') j += src[j] == '\\' ? 2 : 1;
-            if (c == '"') out.push_back({line, src.substr(i + 1, std::min(j, n) - i - 1)});
-            i = j + 1;
-        } else {
-            ++i;
-        }
-    }
+    std::size_t counted = 0;  // the newlines before here are in LINE
+    statescan::for_each_piece(src, [&](const statescan::Piece& p) {
+        if (p.kind != statescan::Piece::string && p.kind != statescan::Piece::raw_string) return;
+        line += static_cast<int>(std::count(src.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            src.begin() + static_cast<std::ptrdiff_t>(p.begin), '\n'));
+        counted = p.begin;
+        out.push_back({line, src.substr(p.text_begin, p.text_end - p.text_begin)});
+    });
     return out;
 }
 
@@ -133,6 +91,33 @@ TEST(TextCheck, TheLiteralsOfASourceAreFoundWithTheirLines) {
     EXPECT_EQ(lits[2].line, 5);
     EXPECT_EQ(lits[3].text, "fourth");
     EXPECT_EQ(lits[3].line, 6);
+}
+
+// The two checks walk a source the same way: what the state check blanks
+// (a directive with its continuation, comments, the inside of literals) is
+// what the text check passes over or reads as a text.  A digit separator is
+// no character literal, an escaped quote does not close a literal, a raw
+// string ends at its own delimiter, and an unclosed comment runs to the end.
+TEST(TextCheck, TheStateCheckBlanksWhatTheTextCheckReads) {
+    const std::string src = "#define A \\\n"
+                            "  \"x\"\n"
+                            "int n = 1'000; // \"c\"\n"
+                            "auto s = \"a\\\"b\"; char q = '\"';\n"
+                            "auto r = R\"d(1)\"2)d\";\n"
+                            "/* \"open";
+    const std::string blanked = "           \n"
+                                "     \n"
+                                "int n = 1'000;       \n"
+                                "auto s = \"    \"; char q = ' ';\n"
+                                "auto r = R\"        \";\n"
+                                "        ";
+    EXPECT_EQ(statescan::strip(src), blanked);
+    const auto lits = string_literals(src);
+    ASSERT_EQ(lits.size(), 2u);
+    EXPECT_EQ(lits[0].text, "a\\\"b");
+    EXPECT_EQ(lits[0].line, 4);
+    EXPECT_EQ(lits[1].text, "1)\"2");
+    EXPECT_EQ(lits[1].line, 5);
 }
 
 // A message that names a routine with its namespace is found, in an

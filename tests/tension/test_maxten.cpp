@@ -203,7 +203,8 @@ TEST_F(Maxten, TensionsAlongALineFollowItsOwnMethod) {
     maxtot[0] = maxtot[1] = 9.0e5f;
     stat[0] = stat[1] = 8.0e5f;
     int ierr = 0;
-    TENALG(kUnits, 0, 2, std::vector<int>{1, 2}, maxtot, stat, "max", 0.0f, ierr);
+    const std::vector<linestatics::LineDefinition> lines{linestatics::line_definition(1), linestatics::line_definition(2)};
+    TENALG(kUnits, 0, lines, maxtot, stat, "max", 0.0f, ierr);
     EXPECT_EQ(ierr, 0);
     const std::string r = report();
     EXPECT_EQ(testsupport::count_of(r, "*  Maximum tensions along the line *"), 1) << r;
