@@ -192,12 +192,14 @@ bool DragLinearisation::configurations() {
                          .suslen = ls_, .botlen = botl, .tlow = tlow, .iopt = restart, .atop = atop, .ibtel = ibtel_,
                          .iunit = iunit_, .ierr = cerr});
     // The touchdown point is where the line leaves the seabed from its
-    // anchor (the touchdown element's): an element-method line resting on
-    // the seabed again nearer the fairlead has only the anchor's stretch
-    // before it, not all of its length on the seabed.
+    // anchor (the touchdown element's): a line resting on the seabed again
+    // nearer the fairlead has only the anchor's stretch before it, not all
+    // of its length on the seabed.
     first_ = -1.0f;
     if (cerr == 0 && line.linpty == 3 && linestatics::LICON2_contact().stretches > 1)
         first_ = linestatics::LICON2_contact().first;
+    if (cerr == 0 && line.linpty == 2 && linestatics::LICON1_contact().stretches > 1)
+        first_ = linestatics::LICON1_contact().first;
     return cerr >= 0;
 }
 

@@ -74,6 +74,16 @@ struct CatenaryLineCall {
 /// definition is never changed.
 void LICON1(const CatenaryLineCall& C);
 
+/// The bottom contact of LICON1's last configuration: STRETCHES > 1 when the
+/// line rests on the seabed more than once (a buoy lifting it between), with
+/// FIRST the unstretched length lying on it from the anchor; 0 when it has
+/// one touch-down at most (BOTLEN is then all of it).
+struct Licon1Contact {
+    int stretches = 0;
+    float first = 0.0f;
+};
+Licon1Contact LICON1_contact();
+
 /// Table look-up with linear interpolation: with N = 1 the result is YTAB(1).
 /// Below the first abscissa IOPTL 1 extrapolates from the first two points, 2
 /// takes the first value, any other value YLOW; above the last, IOPTU alike
@@ -285,6 +295,15 @@ struct CatenaryState {
     struct Scratch {
         std::vector<float> x, t, a, bw;
     } seabed;
+    /// The bottom contact of the last shot from the upper end: the number
+    /// of places it rests on the seabed (0 when the shot's own single
+    /// touch-down stands; the anchor's stretch and each landing nearer the
+    /// upper end otherwise) and the unstretched length of the anchor's
+    /// stretch (its part of BOTLEN).
+    struct {
+        int stretches = 0;
+        float first = 0.0f;
+    } contact;
     /// CURSEG: the last load angle, its sine and its cosine.
     struct {
         float aload = 0.0f, sa = 0.0f, ca = 1.0f;

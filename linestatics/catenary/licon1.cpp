@@ -579,8 +579,13 @@ int shoot_line(const cat::LineWork& L, const CatenaryLineCall& C, cat::NodeView 
 
 }  // namespace
 
+Licon1Contact LICON1_contact() {
+    return {cat::g_catenary.contact.stretches, cat::g_catenary.contact.first};
+}
+
 void LICON1(const CatenaryLineCall& C) {
     C.ierr = 0;
+    cat::g_catenary.contact = {};
     if (!check_request(C)) {
         C.ierr = -1;
         return;

@@ -799,6 +799,8 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
     C.strlen = w.strlen;
     RS.botlen = w.botlen + w.midlen;
     IS.ibtel = w.ibtel;
+    g_catenary.contact.stretches = 1 + static_cast<int>(s.plan.landings.size());
+    g_catenary.contact.first = w.botlen;
     return 0;
 }
 

@@ -193,6 +193,7 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
     r.ibtang = IS.ibtang;
     const int idir = r.idir;
     r.C = segment_controls(IS, RS);
+    g_catenary.contact = {};
     if (r.ibtang < 1) IS.ibtel = 0;
     r.nstart = idir == 1 ? 1 : L.nnel + 1;
     r.nstop = idir == 1 ? L.nnel + 1 : 1;

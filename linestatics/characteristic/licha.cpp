@@ -722,6 +722,27 @@ float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept) 
     return high;
 }
 
+// The lowest horizontal force between LOW (no configuration of the line)
+// and HIGH (configurations KEPT), to within 1 % of HIGH, that gives a
+// configuration of the line, each trial continued from the lowest found: a
+// line that nothing lifts, whose grounded part slides down a rising bottom
+// below some force.  Its table then starts there, as its own rows are
+// solved, without a word (only its range is shorter).
+float lowest_configuration(const Licha2Rows& r, float low, float high, Licon2Kept kept) {
+    const std::size_t none = r.XL.size();
+    for (int it = 1; it <= 40 && high - low > 0.01f * high; ++it) {
+        const float mid = 0.5f * (low + high);
+        LICON2_restore(kept);
+        if (continue_row(r, none, high, mid, false) == 0 && line_configuration()) {
+            high = mid;
+            kept = LICON2_kept();
+        } else {
+            low = mid;
+        }
+    }
+    return high;
+}
+
 // Why the table starts above the least horizontal force of its range.
 enum class Raised { no, no_line, not_rising };
 
@@ -750,6 +771,13 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
         // not rise into it.
         why = p.past > 0 && from == p.past + 1 ? Raised::no_line : Raised::not_rising;
         const auto u = static_cast<std::size_t>(from - 1);
+        if (round == 1 && why == Raised::no_line && !has_lifting_buoy(r.line) && !has_buoyant_segment(r.line)) {
+            start = lowest_configuration(r, r.TX[u - 1], r.TX[u], p.kept[u]);
+            why = Raised::no;
+            LICON2_restore(top);
+            p = tabulate_rows(r, start, false, user, ISTAT);
+            continue;
+        }
         start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u]);
         LICON2_restore(top);
         p = tabulate_rows(r, start, true, user, ISTAT);

@@ -102,6 +102,21 @@ std::vector<indep::Piece> pieces(const BuoyedLine& c) {
     return p;
 }
 
+// Whether the flat solver can describe the shape S: it lets the line rest
+// on the seabed from the anchor and once more inside one piece (where a dip
+// would pass below it), not on a second stretch reaching over a joint.
+bool flat_form(const std::vector<indep::Piece>& p, const indep::Shape& s) {
+    if (s.stretches.size() < 2) return true;
+    if (s.stretches.size() > 2) return false;
+    double end = 0.0;
+    for (const indep::Piece& q : p) {
+        const double start = end;
+        end += q.length;
+        if (s.stretches[1].s0 >= start && s.stretches[1].s1 <= end) return true;
+    }
+    return false;
+}
+
 class BuoyedCatenary : public ::testing::TestWithParam<BuoyedLine> {};
 
 TEST_P(BuoyedCatenary, CharacteristicRisesAndIsTheEquilibriumWithPointLoads) {
@@ -135,7 +150,7 @@ TEST_P(BuoyedCatenary, CharacteristicRisesAndIsTheEquilibriumWithPointLoads) {
         // end it is a few newtons of a hanging weight).
         EXPECT_NEAR(t.tx[i], s.h, 5e-3 * tension) << "point " << i + 1;
         EXPECT_GE(s.clearance, -1e-6) << "point " << i + 1;
-        if (i % 6 != 0) continue;
+        if (i % 6 != 0 || !flat_form(p, s)) continue;
         // The flat form it grew from, at the same horizontal force: the same
         // span and the same vertical force at the fairlead.
         indep::flat::Shape f;

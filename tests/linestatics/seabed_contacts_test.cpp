@@ -64,6 +64,7 @@ struct Case {
     float friction = 0.0f;
     float anchor = 300.0f;
     float v_in = 0.0f, v_normal = 0.0f;  // a one-level current: along the line (towards the anchor) and across it
+    bool rests_twice = true;             // some point of the table rests on the seabed more than once
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -105,6 +106,11 @@ Table tabulate(const LineDefinition& line) {
 struct Profile {
     int ierr = 0;
     float below = 0.0f, stretched = 0.0f, bottom = 0.0f, suspended = 0.0f, xhor = 0.0f;
+    // Where the line rests more than once: the anchor's stretch as LICON1
+    // gives it, and as the nodes lying on the seabed from the anchor show it
+    // (to within the longest element they span).
+    int stretches = 0;
+    float first = 0.0f, first_nodes = 0.0f, longest = 0.0f;
 };
 Profile profile(const LineDefinition& line, float slope_rad, float T) {
     int nn = 1;
@@ -123,6 +129,16 @@ Profile profile(const LineDefinition& line, float slope_rad, float T) {
         p.below = std::max(p.below, xn(3, k) - seabed);
     }
     p.stretched = p.suspended + p.bottom;
+    p.stretches = LICON1_contact().stretches;
+    p.first = LICON1_contact().first;
+    bool resting = true;
+    for (int k = 2; k <= nn; ++k) {
+        const float chord = std::hypot(xn(1, k) - xn(1, k - 1), xn(3, k) - xn(3, k - 1));
+        p.longest = std::max(p.longest, chord);
+        const float seabed = xn(3, 1) - std::tan(slope_rad) * (xn(1, 1) - xn(1, k));
+        resting = resting && std::fabs(xn(3, k) - seabed) < 0.05f;
+        if (resting) p.first_nodes += chord;
+    }
     return p;
 }
 
@@ -133,6 +149,7 @@ TEST_P(RestingLine, TableRisesAndNoPointLiesBelowTheSeabed) {
     const LineDefinition line = define(c);
     const Table t = tabulate(line);
     ASSERT_GE(t.istat, 0) << t.printed;
+    int twice = 0;
     float unstretched = 0.0f;
     for (const Seg& s : c.segs) unstretched += s.length;
     for (std::size_t i = 0; i < kPoints; ++i) {
@@ -149,7 +166,16 @@ TEST_P(RestingLine, TableRisesAndNoPointLiesBelowTheSeabed) {
         EXPECT_NEAR(t.su[i], p.suspended, 0.05f) << "point " << i + 1;
         EXPECT_GT(p.stretched, unstretched) << "point " << i + 1;
         EXPECT_LT(p.stretched, 1.01f * unstretched) << "point " << i + 1;
+        // The anchor's stretch of a line resting more than once is the part
+        // of the length on the bottom that lies on the seabed from the
+        // anchor, not all of it.
+        if (p.stretches > 1) {
+            ++twice;
+            EXPECT_LE(p.first, p.bottom) << "point " << i + 1;
+            EXPECT_NEAR(p.first, p.first_nodes, 1.05f * p.longest) << "point " << i + 1;
+        }
     }
+    EXPECT_EQ(twice > 0, c.rests_twice) << twice << " points rest more than once";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,12 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"current_towards_fairlead", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {300.0e3f}, 0.0f, 0.0f,
              300.0f, -1.0f, 0.0f},
         Case{"current_towards_anchor_on_slope", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {300.0e3f}, -5.0f,
-             1.0f, 300.0f, 1.0f, 0.0f},
+             1.0f, 300.0f, 1.0f, 0.0f, false},
         // A very strong buoy mid-wire in deep water on a falling seabed:
         // the estimate of the slack end (the hanging weight less the lift)
         // lies far below the tension of any configuration.
         Case{"deep_water_strong_mid_wire", {chain(150, 6), wire(450, 15), wire(450, 15, 1), chain(100, 5)},
-             {600.0e3f}, -5.0f, 0.0f, 1000.0f},
+             {600.0e3f}, -5.0f, 0.0f, 1000.0f, 0.0f, 0.0f, false},
         // Two buoys: the line rests on the seabed before each of them.
         Case{"two_buoys", {chain(100, 4), wire(700, 20, 1), wire(700, 20, 2), chain(100, 5)}, {200.0e3f, 200.0e3f},
              2.0f, 1.0f},

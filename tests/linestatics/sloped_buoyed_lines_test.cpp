@@ -283,7 +283,8 @@ TEST_P(SlopedBuoyedLines, TableRisesAndIsTheEquilibriumThatMayRestAnywhere) {
     const indep::Seabed bed{static_cast<double>(line.anbot), static_cast<double>(line.fric), kAnchorDepth};
     // The element method finds a touch-down to a node: at the slack end, where
     // the touch-downs lie in the wire, its forces are good to half a wire
-    // element's weight and its suspended length to a wire element.
+    // element's weight and its suspended length to a wire element at each
+    // touch-down.
     struct {
         double weight = 0.0, length = 0.0;
     } resolution;
@@ -326,7 +327,15 @@ TEST_P(SlopedBuoyedLines, TableRisesAndIsTheEquilibriumThatMayRestAnywhere) {
             << "row " << i + 1 << " at " << t.xl[i] << " m: tension";
         EXPECT_NEAR(t.tx[i], s.h, std::max({0.01 * s.h, 0.005 * T, resolution.weight}))
             << "row " << i + 1 << " at " << t.xl[i] << " m: horizontal force";
-        EXPECT_NEAR(t.su[i], s.suspended(), std::max({0.01 * s.suspended(), 2.0, resolution.length}))
+        // Each place where the line leaves the seabed or lands on it again
+        // is found to an element: the anchor's lift-off, and both ends of
+        // every further stretch.
+        double ends = 1.0;
+        if (!s.stretches.empty()) {
+            ends = 0.0;
+            for (const indep::Stretch& g : s.stretches) ends += g.s0 > 0.0 ? 2.0 : 1.0;
+        }
+        EXPECT_NEAR(t.su[i], s.suspended(), std::max({0.01 * s.suspended(), 2.0, ends * resolution.length}))
             << "row " << i + 1 << " at " << t.xl[i] << " m: suspended length";
     }
 }
