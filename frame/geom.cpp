@@ -47,7 +47,7 @@ float PIPI(float a) {
     return r - static_cast<float>(n) * t;
 }
 
-float DEGRAD(float d) { return d * plat::fm::deg_to_rad_f; }
+float DEGRAD(float d) { return d / plat::fm::rad_to_deg_f; }
 
 float complex_phase(std::complex<float> z) {
     if (std::fabs(z.imag()) < 1.1754944E-37f) return 0.0f;

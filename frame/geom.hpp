@@ -35,9 +35,12 @@ float ANG2PI(float a);
 float PIPI(float a);
 /// Degrees to radians, as the vessel's heading and the directions of the sea
 /// are turned wherever they are given (the system file, RESET VESSEL
-/// POSITION, MOVE VESSEL, the waves and swell of the environment): D times
-/// the radians in one degree.  One conversion for both, so that a sea along
-/// the heading lies at the relative direction 0 exactly.
+/// POSITION, MOVE VESSEL, the waves and swell of the environment): D divided
+/// by the degrees in one radian.  One conversion for both, so that a sea
+/// along the heading lies at the relative direction 0 exactly; the division
+/// also brings whole degrees back exactly through radians and degrees
+/// (D / r * r), where most multiplications by the radians in one degree do
+/// not.
 float DEGRAD(float d);
 /// Phase of Z in degrees; 0 when |Im Z| < 1.1754944E-37.
 float complex_phase(std::complex<float> z);
