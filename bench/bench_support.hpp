@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "model/moorsys.hpp"
 #include "platform/fio.hpp"
+#include "platform/fmath.hpp"
 
 namespace benchsupport {
 
@@ -26,6 +28,28 @@ inline bool quiet_output_units() {
 inline int iterations(int n) {
     const char* e = std::getenv("DORVAK_BENCH_ONCE");
     return e != nullptr && *e != '\0' && std::string_view(e) != "0" ? 1 : n;
+}
+
+/// Segment IS of the system's store: length LEN (m), diameter DIA (m),
+/// axial stiffness EA (N; the modulus follows from the diameter), weight in
+/// water UWIW (N/m), its ratio WATFAC to the weight in air, the normal and
+/// longitudinal drag coefficients, NEL elements, the breaking load MBL (N)
+/// and the buoy IBUOY at its lower end (0 none).
+inline void segment(int is, float len, float dia, float ea, float uwiw, float watfac, float cdn, float cdl, int nel,
+                    float mbl, int ibuoy) {
+    model::MoorsysArea& m = model::MOORSYS;
+    m.sleng(is) = len;
+    m.dia(is) = dia;
+    m.emfact(is) = 1.0f;
+    m.emod(is) = ea / (plat::fm::quarter_pi_f * dia * dia);
+    m.uwiw(is) = uwiw;
+    m.watfac(is) = watfac;
+    m.cdn(is) = cdn;
+    m.cdl(is) = cdl;
+    m.nel(is) = nel;
+    m.nea(is) = 1;
+    m.brkstr(is) = mbl;
+    m.ibuoy(is) = ibuoy;
 }
 
 }  // namespace benchsupport

@@ -33,21 +33,6 @@ namespace {
 
 using model::MOORSYS;
 
-void segment(int is, float len, float dia, float ea, float uwiw, float watfac, float cdn, float cdl, int nel,
-             float mbl) {
-    MOORSYS.sleng(is) = len;
-    MOORSYS.dia(is) = dia;
-    MOORSYS.emfact(is) = 1.0f;
-    MOORSYS.emod(is) = ea / (plat::fm::quarter_pi_f * dia * dia);
-    MOORSYS.uwiw(is) = uwiw;
-    MOORSYS.watfac(is) = watfac;
-    MOORSYS.cdn(is) = cdn;
-    MOORSYS.cdl(is) = cdl;
-    MOORSYS.nel(is) = nel;
-    MOORSYS.nea(is) = 1;
-    MOORSYS.brkstr(is) = mbl;
-}
-
 // The spread mooring: 8 lines at 45 degrees, one characteristic with two
 // levels, catenary method (2) or finite elements (3).
 void spread_mooring(int linpty) {
@@ -55,9 +40,9 @@ void spread_mooring(int linpty) {
     model::MOORDIM = model::MoordimArea{};
     model::reset();
     frame::ERRCLR();
-    segment(1, 600.0f, 0.076f, 5.6e8f, 1100.0f, 0.87f, 2.4f, 1.15f, 30, 6.0e6f);   // bottom chain
-    segment(2, 1000.0f, 0.088f, 7.0e8f, 350.0f, 0.80f, 1.2f, 0.008f, 20, 7.0e6f);  // wire
-    segment(3, 100.0f, 0.076f, 5.6e8f, 1100.0f, 0.87f, 2.4f, 1.15f, 5, 6.0e6f);    // top chain
+    benchsupport::segment(1, 600.0f, 0.076f, 5.6e8f, 1100.0f, 0.87f, 2.4f, 1.15f, 30, 6.0e6f, 0);   // bottom chain
+    benchsupport::segment(2, 1000.0f, 0.088f, 7.0e8f, 350.0f, 0.80f, 1.2f, 0.008f, 20, 7.0e6f, 0);  // wire
+    benchsupport::segment(3, 100.0f, 0.076f, 5.6e8f, 1100.0f, 0.87f, 2.4f, 1.15f, 5, 6.0e6f, 0);    // top chain
     MOORSYS.linpty(1) = linpty;
     MOORSYS.npocha(1) = 40;
     MOORSYS.nvl(1) = 2;
@@ -187,8 +172,8 @@ void BM_LICHA2_BuoyedChain(benchmark::State& state) {
         return;
     }
     const float ea = 5.41e10f * plat::fm::quarter_pi_f * 0.01f;
-    segment(1, 500.0f, 0.1f, ea, 1700.0f, 0.87f, 0.0f, 0.0f, 25, 8.0e6f);
-    segment(2, 400.0f, 0.1f, ea, 1700.0f, 0.87f, 0.0f, 0.0f, 20, 8.0e6f);
+    benchsupport::segment(1, 500.0f, 0.1f, ea, 1700.0f, 0.87f, 0.0f, 0.0f, 25, 8.0e6f, 0);
+    benchsupport::segment(2, 400.0f, 0.1f, ea, 1700.0f, 0.87f, 0.0f, 0.0f, 20, 8.0e6f, 0);
     MOORSYS.ibuoy(2) = 1;
     MOORSYS.nfz(1) = 5;
     MOORSYS.ibdty(1) = 1;

@@ -23,21 +23,6 @@ namespace {
 
 using model::MOORSYS;
 
-void segment(int is, float len, float dia, float ea, float uwiw, float watfac, float cdn, float cdl, int nel,
-             int ibuoy) {
-    MOORSYS.sleng(is) = len;
-    MOORSYS.dia(is) = dia;
-    MOORSYS.emfact(is) = 1.0f;
-    MOORSYS.emod(is) = ea / (plat::fm::quarter_pi_f * dia * dia);
-    MOORSYS.uwiw(is) = uwiw;
-    MOORSYS.watfac(is) = watfac;
-    MOORSYS.cdn(is) = cdn;
-    MOORSYS.cdl(is) = cdl;
-    MOORSYS.nel(is) = nel;
-    MOORSYS.nea(is) = 1;
-    MOORSYS.ibuoy(is) = ibuoy;
-}
-
 // The line: characteristic 1, bottom angle ANBOT (deg), with the buoy when
 // BUOYED.
 linestatics::LineDefinition buoyed_line(float anbot, bool buoyed) {
@@ -45,9 +30,9 @@ linestatics::LineDefinition buoyed_line(float anbot, bool buoyed) {
     model::MOORDIM = model::MoordimArea{};
     model::reset();
     frame::ERRCLR();
-    segment(1, 150.0f, 0.084f, 6.03e8f, 1200.0f, 0.87f, 2.4f, 1.15f, 6, 0);
-    segment(2, 900.0f, 0.088f, 6.5e8f, 330.0f, 0.82f, 1.2f, 0.008f, 30, buoyed ? 1 : 0);
-    segment(3, 100.0f, 0.084f, 6.03e8f, 1200.0f, 0.87f, 2.4f, 1.15f, 5, 0);
+    benchsupport::segment(1, 150.0f, 0.084f, 6.03e8f, 1200.0f, 0.87f, 2.4f, 1.15f, 6, 0.0f, 0);
+    benchsupport::segment(2, 900.0f, 0.088f, 6.5e8f, 330.0f, 0.82f, 1.2f, 0.008f, 30, 0.0f, buoyed ? 1 : 0);
+    benchsupport::segment(3, 100.0f, 0.084f, 6.03e8f, 1200.0f, 0.87f, 2.4f, 1.15f, 5, 0.0f, 0);
     MOORSYS.linpty(1) = 2;
     MOORSYS.npocha(1) = 40;
     MOORSYS.nvl(1) = 1;
