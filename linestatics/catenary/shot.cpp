@@ -211,6 +211,26 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
         X = N.X(r.nstop);
         IERR = 0;
     };
+    // A shot that finds no configuration with one contact: a line that
+    // something lifts may still rest on the seabed more than once.
+    auto rescue = [&]() {
+        if (r.nshotz == 1 || idir != -1 || r.ibtang < 1 || !line_lifts(L)) return false;
+        // From the first shot's angle: where the shot failed it may have
+        // wandered far from any configuration.
+        ASTAR = astart;
+        if (rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim, false) != 0) {
+            // A start angle handed over from a configuration at another
+            // tension may lie far from this one: from the chord's angle, as
+            // a first shot starts.
+            const float chord = -std::acos((ZSTOP - ZSTART) / L.smslin);
+            if (IASTAR != 1 || chord == astart) return false;
+            ASTAR = chord;
+            if (rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim, false) != 0)
+                return false;
+        }
+        finish();
+        return true;
+    };
     // A converged line that would pass below the seabed rests on it there.
     // Only a lift (a buoy) or current can turn a line that descends towards
     // the seabed up again, so only such a line is checked.
@@ -227,18 +247,6 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
             }
         }
         finish();
-    };
-    // A shot that finds no configuration with one contact: a line that
-    // something lifts may still rest on the seabed more than once.
-    auto rescue = [&]() {
-        if (r.nshotz == 1 || idir != -1 || r.ibtang < 1 || !line_lifts(L)) return false;
-        // From the first shot's angle: where the shot failed it may have
-        // wandered far from any configuration.
-        ASTAR = astart;
-        if (rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim, false) != 0)
-            return false;
-        finish();
-        return true;
     };
     for (int itz = 1; itz <= r.nshotz; ++itz) {
         if (L.ncur == 0) keep_start_side(ASTAR, idir);

@@ -65,6 +65,7 @@ struct Case {
     float anchor = 300.0f;
     float v_in = 0.0f, v_normal = 0.0f;  // a one-level current: along the line (towards the anchor) and across it
     bool rests_twice = true;             // some point of the table rests on the seabed more than once
+    bool by_distance = true;             // each point is found again by its distance
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -142,6 +143,29 @@ Profile profile(const LineDefinition& line, float slope_rad, float T) {
     return p;
 }
 
+// The configuration at the horizontal distance X (LICON1's distance mode,
+// as the line data, the dynamics and the transients ask for it): its status
+// and its in-plane fairlead tension.
+struct AtDistance {
+    int ierr = 0;
+    float tension = 0.0f;
+};
+AtDistance at_distance(const LineDefinition& line, float X) {
+    int nn = 1;
+    for (const SegmentDefinition& g : line.segments) nn += g.nel;
+    plat::Array2<float> xn(3, nn);
+    plat::Array1<float> tn(nn), an(nn), bw(nn);
+    AtDistance d;
+    float x = X, th = 0, tv = 0, tl = 0, at = 0, su = 0, bl = 0;
+    int ib = 0;
+    testing::internal::CaptureStdout();
+    LICON1({.line = line, .ibcond = 2, .depth2 = kFairlead, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+            .botwrk = bw, .xhor = x, .ttop = d.tension, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
+            .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
+    (void)lstest::captured();
+    return d;
+}
+
 class RestingLine : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RestingLine, TableRisesAndNoPointLiesBelowTheSeabed) {
@@ -169,6 +193,10 @@ TEST_P(RestingLine, TableRisesAndNoPointLiesBelowTheSeabed) {
         // The anchor's stretch of a line resting more than once is the part
         // of the length on the bottom that lies on the seabed from the
         // anchor, not all of it.
+        // The same configuration asked for by its distance.
+        const AtDistance d = c.by_distance ? at_distance(line, t.xl[i]) : AtDistance{-1, 0.0f};
+        if (c.by_distance) EXPECT_GE(d.ierr, 0) << "point " << i + 1 << " at " << t.xl[i] << " m: no configuration by distance";
+        if (d.ierr >= 0) EXPECT_NEAR(d.tension, inplane, 5e-3f * inplane) << "point " << i + 1 << " by distance";
         if (p.stretches > 1) {
             ++twice;
             EXPECT_LE(p.first, p.bottom) << "point " << i + 1;
@@ -187,17 +215,24 @@ INSTANTIATE_TEST_SUITE_P(
              300.0f, -1.0f, 0.0f},
         Case{"current_towards_anchor_on_slope", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {300.0e3f}, -5.0f,
              1.0f, 300.0f, 1.0f, 0.0f, false},
+        // A strong buoy at the joint on a flat seabed with a current across
+        // the line: its slack third rests twice, also found by distance.
+        Case{"current_across_flat", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {300.0e3f}, 0.0f, 1.0f, 300.0f,
+             0.0f, 1.0f},
         // A very strong buoy mid-wire in deep water on a falling seabed:
         // the estimate of the slack end (the hanging weight less the lift)
         // lies far below the tension of any configuration.
         Case{"deep_water_strong_mid_wire", {chain(150, 6), wire(450, 15), wire(450, 15, 1), chain(100, 5)},
              {600.0e3f}, -5.0f, 0.0f, 1000.0f, 0.0f, 0.0f, false},
-        // Two buoys: the line rests on the seabed before each of them.
+        // Two buoys: the line rests on the seabed before each of them.  By
+        // its distance such a line is not always found (a configuration
+        // resting before both buoys needs a start near it).
         Case{"two_buoys", {chain(100, 4), wire(700, 20, 1), wire(700, 20, 2), chain(100, 5)}, {200.0e3f, 200.0e3f},
-             2.0f, 1.0f},
-        // A clump weight at the bottom of the dip before a buoy.
+             2.0f, 1.0f, 300.0f, 0.0f, 0.0f, true, false},
+        // A clump weight at the bottom of the dip before a buoy (by its
+        // distance, as the two buoys).
         Case{"clump_in_the_dip", {chain(200, 8), wire(400, 12, 1), wire(400, 12, 2), chain(100, 5)},
-             {300.0e3f, -60.0e3f}, 0.0f, 0.0f}),
+             {300.0e3f, -60.0e3f}, 0.0f, 0.0f, 300.0f, 0.0f, 0.0f, true, false}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 // The element loads give no drag in the line's plane for a current across
