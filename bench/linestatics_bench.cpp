@@ -157,10 +157,11 @@ public:
 
 // The finite-element characteristic (20 points up to 3000 kN) of a chain of
 // 500 m and 400 m (100 mm, 1.7 kN/m in water, 45 elements) with a buoy of
-// up to 300 kN at the joint, anchor 250 m deep, fairlead 20 m, friction 1,
-// on a bottom at the angle of the argument (degrees, rising towards the
-// fairlead).  On the rising bottom the table starts above its least force,
-// where the line still lies stretched from its anchor.
+// up to 300 kN at the joint (the second argument 1; 0 without it), anchor
+// 250 m deep, fairlead 20 m, friction 1, on a bottom at the angle of the
+// first argument (degrees, rising towards the fairlead).  On the rising
+// bottom the table starts above its least force, where the line still lies
+// stretched from its anchor.
 void BM_LICHA2_BuoyedChain(benchmark::State& state) {
     const float deg = static_cast<float>(state.range(0));
     MOORSYS = model::MoorsysArea{};
@@ -174,7 +175,7 @@ void BM_LICHA2_BuoyedChain(benchmark::State& state) {
     const float ea = 5.41e10f * plat::fm::quarter_pi_f * 0.01f;
     benchsupport::segment(1, 500.0f, 0.1f, ea, 1700.0f, 0.87f, 0.0f, 0.0f, 25, 8.0e6f, 0);
     benchsupport::segment(2, 400.0f, 0.1f, ea, 1700.0f, 0.87f, 0.0f, 0.0f, 20, 8.0e6f, 0);
-    MOORSYS.ibuoy(2) = 1;
+    MOORSYS.ibuoy(2) = state.range(1) != 0 ? 1 : 0;
     MOORSYS.nfz(1) = 5;
     MOORSYS.ibdty(1) = 1;
     const float z[5] = {0.0f, 2.0f, 4.0f, 100.0f, 200.0f}, f[5] = {0.0f, 1.5e5f, 3.0e5f, 2.8e5f, 2.5e5f};
@@ -212,7 +213,7 @@ void BM_LICHA2_BuoyedChain(benchmark::State& state) {
     }
     state.counters["first_kN"] = static_cast<double>(tx[0]) / 1000.0;
 }
-BENCHMARK(BM_LICHA2_BuoyedChain)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(
+BENCHMARK(BM_LICHA2_BuoyedChain)->Args({0, 1})->Args({5, 1})->Args({0, 0})->Args({5, 0})->Unit(benchmark::kMillisecond)->Iterations(
     benchsupport::iterations(5));
 
 }  // namespace
