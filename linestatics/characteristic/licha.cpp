@@ -702,40 +702,36 @@ bool table_starts(const Licha2Rows& r, float from, float h, Licon2Kept& at) {
     return rises;
 }
 
+// How the search for the table's start judges a trial force and how far
+// it goes.  TABLE: the table can start there (a configuration of the line
+// that rises at its first step), to a quarter of that step, all the table
+// needs.  LINE: there is a configuration of the line, to 1 % of the force,
+// for a line that nothing lifts, whose grounded part slides down a rising
+// bottom below some force; its table then starts there, as its own rows
+// are solved, without a word (only its range is shorter).
+enum class StartSearch { table, line };
+
 // The lowest horizontal force between LOW (the table cannot start there)
-// and HIGH (it can; configurations KEPT) from which the table can start.
-// Each trial continues from the configuration of the lowest force found so
-// far, the nearest one above it; the bisection stops when the interval is
-// no wider than a quarter of the table's first step, all the table needs.
-float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept) {
-    for (int it = 1; it <= 40 && high - low > 0.25f * first_step(r, high); ++it) {
+// and HIGH (it can; configurations KEPT) from which the table can start, as
+// HOW judges it.  Each trial continues from the configuration of the lowest
+// force found so far, the nearest one above it.
+float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept, StartSearch how) {
+    const std::size_t none = r.XL.size();
+    const auto width = [&] { return how == StartSearch::table ? 0.25f * first_step(r, high) : 0.01f * high; };
+    for (int it = 1; it <= 40 && high - low > width(); ++it) {
         const float mid = 0.5f * (low + high);
         LICON2_restore(kept);
         Licon2Kept at;
-        if (table_starts(r, high, mid, at)) {
+        bool starts = false;
+        if (how == StartSearch::table) {
+            starts = table_starts(r, high, mid, at);
+        } else {
+            starts = continue_row(r, none, high, mid, false) == 0 && line_configuration();
+            if (starts) at = LICON2_kept();
+        }
+        if (starts) {
             high = mid;
             kept = at;
-        } else {
-            low = mid;
-        }
-    }
-    return high;
-}
-
-// The lowest horizontal force between LOW (no configuration of the line)
-// and HIGH (configurations KEPT), to within 1 % of HIGH, that gives a
-// configuration of the line, each trial continued from the lowest found: a
-// line that nothing lifts, whose grounded part slides down a rising bottom
-// below some force.  Its table then starts there, as its own rows are
-// solved, without a word (only its range is shorter).
-float lowest_configuration(const Licha2Rows& r, float low, float high, Licon2Kept kept) {
-    const std::size_t none = r.XL.size();
-    for (int it = 1; it <= 40 && high - low > 0.01f * high; ++it) {
-        const float mid = 0.5f * (low + high);
-        LICON2_restore(kept);
-        if (continue_row(r, none, high, mid, false) == 0 && line_configuration()) {
-            high = mid;
-            kept = LICON2_kept();
         } else {
             low = mid;
         }
@@ -772,13 +768,13 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
         why = p.past > 0 && from == p.past + 1 ? Raised::no_line : Raised::not_rising;
         const auto u = static_cast<std::size_t>(from - 1);
         if (round == 1 && why == Raised::no_line && !has_lifting_buoy(r.line) && !has_buoyant_segment(r.line)) {
-            start = lowest_configuration(r, r.TX[u - 1], r.TX[u], p.kept[u]);
+            start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u], StartSearch::line);
             why = Raised::no;
             LICON2_restore(top);
             p = tabulate_rows(r, start, false, user, ISTAT);
             continue;
         }
-        start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u]);
+        start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u], StartSearch::table);
         LICON2_restore(top);
         p = tabulate_rows(r, start, true, user, ISTAT);
     }
