@@ -42,7 +42,8 @@ void LICONF(const LineConfigCall& C) {
         LICON1({.line = C.line, .ibcond = C.ibcond, .depth2 = C.depth2, .ielmod = C.ielmod, .xnode = C.xnode,
                 .tnode = C.tnode, .anode = C.anode, .botwrk = C.fourth, .xhor = C.xhor, .ttop = C.ttop,
                 .thtop = C.thtop, .tvtop = C.tvtop, .suslen = C.suslen, .botlen = C.botlen, .tlow = C.tlow,
-                .idefa = C.iopt, .atop = C.atop, .ibtel = C.ibtel, .iunit = C.iunit, .ierr = C.ierr});
+                .idefa = C.iopt, .atop = C.atop, .ibtel = C.ibtel, .iunit = C.iunit, .ierr = C.ierr,
+                .rescue = true});
     } else if (C.line.linpty == 3) {
         LICON2({.line = C.line, .ibcond = C.ibcond, .depth2 = C.depth2, .xnode = C.xnode, .tnode = C.tnode,
                 .anode = C.anode, .cnode = C.fourth, .xhor = C.xhor, .ttop = C.ttop, .thtop = C.thtop,

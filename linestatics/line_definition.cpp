@@ -2,6 +2,7 @@
 #include "linestatics/line_definition.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/moorsys.hpp"
 #include "platform/fmath.hpp"
@@ -99,6 +100,39 @@ SegmentSection segment_section(const SegmentDefinition& s) {
     const float wair = s.watfac != 0.0f ? s.uwiw / s.watfac : s.uwiw;
     constexpr float rho_half = plat::fm::half_water_density_f;
     return {wair, wair - s.uwiw, rho_half * s.cdn * s.dia, rho_half * s.cdl * s.dia};
+}
+
+float hanging_weight(const LineDefinition& line, float depth2) {
+    const int nseg = static_cast<int>(line.segments.size());
+    const float v = line.x3ganc - depth2;
+    float len = 0.0f;
+    for (const SegmentDefinition& g : line.segments) len += g.sleng;
+    float h;
+    if (line.ibotco == 0) {
+        h = 0.5f * (v + len);
+    } else {
+        const float s = std::sin(line.anbot);
+        float b = s > 0.9999f ? 0.0f : std::max((len - v) / (1.0f - s), 0.0f);
+        h = std::clamp(v - s * b, 0.0f, len);
+    }
+    float sum = 0.0f, rest = h;
+    for (int k = nseg; k >= 1; --k) {
+        const SegmentDefinition& g = line.segment(k);
+        sum += g.uwiw * std::min(g.sleng, rest);
+        rest -= g.sleng;
+        if (rest < 0.0f) break;
+        // A buoy below the segment lifts the hanging line by its net
+        // upward force (a clump weight, a negative one, adds to it); the
+        // largest lift of its table keeps the estimate at the slack side.
+        const int b = g.ibuoy;
+        if (b > 0 && b <= kMaxBuoys && line.buoy(b).nfz >= 1) {
+            const BuoyDefinition& y = line.buoy(b);
+            float lift = y.fbuoy(1);
+            for (int j = 2; j <= y.nfz; ++j) lift = std::max(lift, y.fbuoy(j));
+            sum -= lift;
+        }
+    }
+    return std::max(sum, 100.0f);
 }
 
 }  // namespace linestatics

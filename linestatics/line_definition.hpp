@@ -163,4 +163,11 @@ struct SegmentSection {
 };
 SegmentSection segment_section(const SegmentDefinition& s);
 
+/// The weight (N, at least 100) of the line hanging from its fairlead at the
+/// depth DEPTH2 with no horizontal force, its anchor on the seabed: the
+/// estimate of the least fairlead tension of the line's configurations.  A
+/// buoy below the hanging part takes off the largest lift of its table (a
+/// clump weight adds its weight).
+float hanging_weight(const LineDefinition& line, float depth2);
+
 }  // namespace linestatics

@@ -283,6 +283,34 @@ struct WriteFailure {
 /// the list is emptied.
 std::vector<WriteFailure> take_write_failures();
 
+// ---------------------------------------------------------------- held output
+/// Output held back until its writer knows whether it counts: a computation
+/// that may be tried again another way writes its messages to unit(), and
+/// its caller passes them on to the real unit (record by record, as they
+/// were written) or drops them.  The records wait in a scratch file on a
+/// unit of its own (the first free one from 900 on), closed with the hold.
+/// Where no scratch file can be made (no free unit, no room), unit() is the
+/// unit given and the output goes there at once.
+class HeldUnit {
+public:
+    explicit HeldUnit(int unit);
+    ~HeldUnit();
+    HeldUnit(const HeldUnit&) = delete;
+    HeldUnit& operator=(const HeldUnit&) = delete;
+    /// The unit to write to.
+    [[nodiscard]] int unit() const { return unit_; }
+    /// Writes the records held so far to the unit given at the start and
+    /// holds none any more.
+    void pass_on();
+    /// Forgets the records held so far.
+    void drop();
+
+private:
+    int to_ = 6;
+    int unit_ = 6;
+    bool held_ = false;
+};
+
 // ---------------------------------------------------------------- transfers (type-erased core)
 int write_items(const Ctl& c, std::string_view fmt, std::span<const Item> items);
 [[nodiscard]] int read_items(const Ctl& c, std::string_view fmt, std::span<const Item> items);

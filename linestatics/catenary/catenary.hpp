@@ -53,6 +53,11 @@ struct CatenaryLineCall {
     int& ibtel;                         ///< out: the element holding the touch-down point (0 none)
     int iunit = 6;                      ///< message unit
     int& ierr;                          ///< out: 0, 1 accuracy warning, -1 failure, -10..-12 no solution
+    /// IBCOND 1: where the shot from the chord finds no configuration at
+    /// TTOP, continue to it from the rows of the line's characteristic (or,
+    /// without one, from the tensions a characteristic would take), as the
+    /// characteristic was made.  Not for the making of a characteristic.
+    bool rescue = false;
 };
 
 /// Static configuration of a line by the catenary method.
@@ -72,6 +77,16 @@ struct CatenaryLineCall {
 /// failure, -10..-12 no solution at the given tension (too low tension,
 /// element deformation limit, no convergence in depth).  The line's
 /// definition is never changed.
+///
+/// IBCOND 2: where the shooting in tension finds no configuration at XHOR
+/// (a line that rests on the seabed in several places, started far from
+/// such a configuration), the distance is found through the tensions of the
+/// line: the two rows of its characteristic (or, without one, of the
+/// tensions a characteristic would take) on either side of XHOR bracket the
+/// tension, and a regula falsi on it, each trial a shot at its tension,
+/// meets XHOR as closely as the shooting would.  The shooting's messages
+/// are then not written.  A distance outside the characteristic is refused
+/// with its range.
 void LICON1(const CatenaryLineCall& C);
 
 /// The bottom contact of LICON1's last configuration: STRETCHES > 1 when the

@@ -1,9 +1,13 @@
 // Catenary configuration of a line: the entry LICON1 and the shooting in
 // tension CABFIX.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "frame/dvkerr.hpp"
 #include "frame/geom.hpp"
@@ -11,6 +15,7 @@
 #include "linestatics/line_definition.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
+#include "platform/roots.hpp"
 #include "model/run.hpp"
 
 namespace linestatics {
@@ -553,7 +558,7 @@ void make_shot(cat::ShotInt& is, cat::ShotReal& rs, int idir, int ibotco, const 
 // contact, once more from the lower end.  d is the turn of the angles back
 // into the caller's frame; CABFIX's status.
 int shoot_line(const cat::LineWork& L, const CatenaryLineCall& C, cat::NodeView N, std::span<float> bw,
-               cat::ShotInt& is, cat::ShotReal& rs, float& d) {
+               cat::ShotInt& is, cat::ShotReal& rs, float& d, int iunit) {
     cat::FixCtl F;
     F.iastar = C.idefa;
     F.nshotx = C.ibcond == 1 ? 1 : 30;
@@ -565,16 +570,348 @@ int shoot_line(const cat::LineWork& L, const CatenaryLineCall& C, cat::NodeView 
     // The lower end stands at the anchor's depth.
     const cat::EndPoints B{0.0f, -C.line.x3ganc, C.xhor, -C.depth2};
     int ierr = 0;
-    cat::CABFIX(L, F, is, rs, N, bw, B, 0, C.iunit, ierr);
+    cat::CABFIX(L, F, is, rs, N, bw, B, 0, iunit, ierr);
     d = plat::fm::pi_f;
     if (ierr < 0 && ibotco == 0 && C.ibcond == 2) {
         // Try once more, shooting from the lower end.
         make_shot(is, rs, 1, ibotco, C.line);
         F.iastar = 0;
-        cat::CABFIX(L, F, is, rs, N, bw, B, 0, C.iunit, ierr);
+        cat::CABFIX(L, F, is, rs, N, bw, B, 0, iunit, ierr);
         d = 0.0f;
     }
     return ierr;
+}
+
+
+// ---- a distance found through the tensions of the line
+//
+// The shooting in tension for a given distance (CABFIX) starts at a high
+// tension and lowers it; a line that a buoy or current lifts may rest on the
+// seabed in two or three places at the tension asked for, and shots that
+// start far from such a configuration need not find it, so the iteration
+// can miss a distance that the line's characteristic holds.  The
+// characteristic gives what it needs instead: each of its rows is a single
+// shot at its tension, each started from the row before (the first from the
+// chord), so a distance inside the table lies between two rows whose
+// tensions bracket the tension sought.  That bracket is closed by the
+// regula falsi with the Illinois rule, each trial a shot at its tension,
+// started from the configuration found nearest to it in tension, until the
+// distance matches as closely as CABFIX asks.  Without a table, the tensions
+// tried are those a table of the line would take, from the weight of the
+// line hanging at its fairlead up to its largest tension.
+
+// How closely the distance is met: as the shooting in tension meets it.
+constexpr float kXerlim = 0.01f;
+// The most shots one search makes (a table of 40 rows and the closing in
+// on a tension take well under half of them).
+constexpr int kMaxShots = 200;
+
+// One configuration found at a tension: its span and its angle at the upper
+// end (caller's frame).
+struct Found {
+    float t = 0.0f, x = 0.0f, atop = 0.0f;
+};
+
+class TensionSearch {
+public:
+    TensionSearch(const cat::LineWork& L, const CatenaryLineCall& C, cat::NodeView N, std::span<float> bw,
+                      cat::ShotInt& is, cat::ShotReal& rs, int iunit)
+        : L_(L), C_(C), N_(N), bw_(bw), is_(is), rs_(rs), iunit_(iunit) {}
+
+    // The configuration at the distance X in the node arrays: 0, or -1 when
+    // the tensions of the line hold none.  OUTSIDE: X lies outside the
+    // distances of the line's table (LO to HI), which holds no bracket.
+    int distance(float X, bool& outside, float& lo, float& hi);
+    // The configuration at the fairlead tension T, where a shot from the
+    // chord finds none, continued from the rows below it: 0, or -1 when the
+    // tensions of the line hold none (T outside them included).
+    int tension(float T);
+
+private:
+    // A shot at the tension T from the angle ATOP (IDEFA 1) or the chord's.
+    bool shot(float t, int idefa, float atop, Found& f);
+    // A shot at T from the configuration found nearest to it in tension,
+    // then from the chord's angle: its miss of X, NaN without one.
+    float miss(float t, float X);
+    // The tensions of the line's table at the level nearest the fairlead's
+    // (in-plane: the table's tension holds the current's force across the
+    // line as well) and the table's distances; false without a table.
+    bool table(std::vector<float>& t, std::vector<float>& x) const;
+    // The tensions a table of the line would take.
+    std::vector<float> estimated_tensions() const;
+    // A bracket of X among shots at the tensions T, each from the one
+    // before: the two configurations on either side.
+    bool march(const std::vector<float>& t, float X, Found& a, Found& b);
+    // From the configuration FROM towards the tension T, each shot from the
+    // configuration before, the step halved where a shot finds none (at
+    // most 8 times): FROM becomes the last configuration reached, and true
+    // when that is at T.  With X, the walk stops (false) at the first
+    // configuration at or beyond X, which is then crossing_.
+    bool walk(Found& from, float t, const float* X);
+
+    const cat::LineWork& L_;
+    const CatenaryLineCall& C_;
+    cat::NodeView N_;
+    std::span<float> bw_;
+    cat::ShotInt& is_;
+    cat::ShotReal& rs_;
+    int iunit_;
+    std::vector<Found> found_;  // every configuration found, for the starts
+    std::optional<Found> crossing_;
+    int shots_ = 0;             // shots made so far
+    float last_t_ = 0.0f;       // the tension of the last shot
+    bool last_ok_ = false;      // whether the node arrays hold it
+};
+
+bool TensionSearch::shot(float t, int idefa, float atop, Found& f) {
+    // A search that has not found its configuration in this many shots
+    // will not: the line is left as it is (no configuration).
+    if (++shots_ > kMaxShots) {
+        last_ok_ = false;
+        return false;
+    }
+    cat::FixCtl F;
+    F.iastar = idefa;
+    F.nshotx = 1;
+    F.xerlim = kXerlim;
+    F.tstar0 = t;
+    F.astar0 = frame::ANGPI(atop + plat::fm::pi_f);
+    make_shot(is_, rs_, -1, std::max(C_.line.ibotco, 0), C_.line);
+    // Tension mode: the upper end at x = 200 m, as LICON1 places it.
+    const cat::EndPoints B{0.0f, -C_.line.x3ganc, 200.0f, -C_.depth2};
+    int ierr = 0;
+    cat::CABFIX(L_, F, is_, rs_, N_, bw_, B, 0, iunit_, ierr);
+    last_t_ = t;
+    last_ok_ = ierr >= 0;
+    if (!last_ok_) return false;
+    const int n1 = L_.nnel + 1;
+    f = {t, N_.X(n1) - N_.X(1), frame::ANGPI(plat::fm::pi_f + N_.A(n1))};
+    found_.push_back(f);
+    return true;
+}
+
+float TensionSearch::miss(float t, float X) {
+    // The configurations found nearest to T on either side in tension.
+    const Found* near[2] = {nullptr, nullptr};
+    for (const Found& g : found_) {
+        const Found*& n = near[g.t <= t ? 0 : 1];
+        if (n == nullptr || std::fabs(g.t - t) < std::fabs(n->t - t)) n = &g;
+    }
+    const std::array<Found, 2> from{near[0] != nullptr ? *near[0] : Found{}, near[1] != nullptr ? *near[1] : Found{}};
+    const std::array<bool, 2> have{near[0] != nullptr, near[1] != nullptr};
+    Found f;
+    for (int side = 0; side < 2; ++side)
+        if (have[side] && shot(t, 1, from[side].atop, f)) return f.x - X;
+    if (shot(t, 0, 0.0f, f)) return f.x - X;
+    // Continued from either side in shorter steps, each from the last
+    // configuration found, as the rows of a table follow one another.
+    for (int side = 0; side < 2; ++side) {
+        Found walk = from[side];
+        if (have[side] && this->walk(walk, t, nullptr) && last_ok_ && last_t_ == t) return walk.x - X;
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+bool TensionSearch::walk(Found& from, float t, const float* X) {
+    float step = t - from.t;
+    for (int halvings = 0; halvings < 8 && from.t != t;) {
+        const float next = std::fabs(step) >= std::fabs(t - from.t) ? t : from.t + step;
+        Found f;
+        if (shot(next, 1, from.atop, f)) {
+            if (X != nullptr && f.x >= *X) {
+                crossing_ = f;
+                return false;
+            }
+            from = f;
+        } else {
+            step *= 0.5f;
+            ++halvings;
+        }
+    }
+    return from.t == t;
+}
+
+bool TensionSearch::table(std::vector<float>& t, std::vector<float>& x) const {
+    const LineDefinition& line = C_.line;
+    const LineTables& tab = line.tables;
+    const int n = line.npocha;
+    if (tab.xl.p == nullptr || tab.tx.p == nullptr || tab.tz.p == nullptr || n < 2 || line.nvl < 1 ||
+        static_cast<int>(tab.zllc.size()) < line.nvl)
+        return false;
+    const float zl = line.x3ganc - C_.depth2;
+    int lev = 1;
+    for (int l = 2; l <= line.nvl; ++l)
+        if (std::fabs(tab.zllc[static_cast<std::size_t>(l - 1)] - zl) <
+            std::fabs(tab.zllc[static_cast<std::size_t>(lev - 1)] - zl))
+            lev = l;
+    for (int i = 1; i <= n; ++i) {
+        const float ti = std::hypot(tab.tx(i, lev), tab.tz(i, lev)), xi = tab.xl(i, lev);
+        // A table of distances and tensions that do not rise (or none
+        // computed yet) brackets nothing.
+        if (!(ti > 0.0f) || (i > 1 && !(xi > x.back() && ti > t.back()))) return false;
+        t.push_back(ti);
+        x.push_back(xi);
+    }
+    return true;
+}
+
+std::vector<float> TensionSearch::estimated_tensions() const {
+    const int n = std::max(C_.line.npocha, 20);
+    const float tmin = hanging_weight(C_.line, C_.depth2);
+    const float tmax = std::max(C_.line.tmax, 2.0f * tmin);
+    std::vector<float> t;
+    for (int i = 1; i <= n; ++i) {
+        const float r = static_cast<float>(i - 1) / static_cast<float>(n - 1);
+        t.push_back(std::min(tmin + (tmax - tmin) * r * r, tmax));
+    }
+    return t;
+}
+
+bool TensionSearch::march(const std::vector<float>& t, float X, Found& a, Found& b) {
+    bool have = false;
+    Found cur;
+    float failed = 0.5f * t.front();  // a tension below the first without a configuration
+    for (const float ti : t) {
+        Found f;
+        if (have) {
+            // From the configuration before, in shorter steps where a step
+            // finds none.
+            crossing_.reset();
+            if (walk(cur, ti, &X)) continue;
+            if (crossing_) {
+                a = cur;
+                b = *crossing_;
+                return true;
+            }
+            if (!shot(ti, 0, 0.0f, f)) {
+                have = false;
+                failed = ti;
+                continue;
+            }
+            if (f.x >= X) {
+                a = cur;
+                b = f;
+                return true;
+            }
+            cur = f;
+            continue;
+        }
+        if (!shot(ti, 0, 0.0f, f)) {
+            failed = ti;
+            continue;
+        }
+        if (std::fabs(f.x - X) <= kXerlim) {
+            a = b = f;
+            return true;
+        }
+        if (f.x < X) {
+            cur = f;
+            have = true;
+            continue;
+        }
+        // The first configuration after tensions without one lies beyond
+        // X: the least tension with a configuration (as the raises of a
+        // table find it) may still lie below X.
+        for (int k = 0; k < 16 && f.t - failed > 1.0e-4f * f.t; ++k) {
+            Found g;
+            const float mid = 0.5f * (failed + f.t);
+            if (!shot(mid, 1, f.atop, g)) {
+                failed = mid;
+            } else if (g.x <= X) {
+                a = g;
+                b = f;
+                return true;
+            } else {
+                f = g;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+int TensionSearch::distance(float X, bool& outside, float& lo, float& hi) {
+    outside = false;
+    std::vector<float> t, x;
+    Found a, b;
+    bool bracket = false;
+    if (table(t, x)) {
+        lo = x.front();
+        hi = x.back();
+        if (X < lo || X > hi) {
+            outside = true;
+            return -1;
+        }
+        // The two rows on either side of X, each shot as a line's data by
+        // tension are, from the chord.
+        std::size_t i = 0;
+        while (i + 2 < x.size() && x[i + 1] <= X) ++i;
+        if (shot(t[i], 0, 0.0f, a)) {
+            b = a;
+            bracket = std::fabs(a.x - X) <= kXerlim || (shot(t[i + 1], 0, 0.0f, b) && a.x <= X && X <= b.x);
+        }
+    } else {
+        t = estimated_tensions();
+    }
+    // Otherwise the rows as the table was made, each from the one before.
+    if (!bracket && !march(t, X, a, b)) return -1;
+    const plat::roots::Function f = [&](float tt) { return miss(tt, X); };
+    float p = 0.0f;
+    for (;;) {
+        if (std::fabs(a.x - X) <= kXerlim) {
+            p = a.t;
+            break;
+        }
+        if (std::fabs(b.x - X) <= kXerlim) {
+            p = b.t;
+            break;
+        }
+        if (plat::roots::close_bracket(f, a.t, a.x - X, b.t, b.x - X, kXerlim, 1.0e-6f * b.t, p)) break;
+        // A tension inside the bracket without a configuration: the shots
+        // that continued towards it narrowed the tensions that have one.
+        // The nearest configurations on either side of X make the next
+        // bracket; where none is nearer, X lies in a jump of the distances.
+        const Found oa = a, ob = b;
+        for (const Found& g : found_) {
+            if (g.t <= oa.t || g.t >= ob.t) continue;
+            if (g.x <= X && g.t > a.t) a = g;
+            if (g.x >= X && g.t < b.t) b = g;
+        }
+        if (a.t == oa.t && b.t == ob.t) return -1;
+    }
+    // The node arrays must hold the configuration at P.
+    float m = 0.0f;
+    if (!last_ok_ || last_t_ != p) m = miss(p, X);
+    else m = N_.X(L_.nnel + 1) - N_.X(1) - X;
+    // A distance that the line jumps past as it comes to rest in another
+    // place (the bracket closed on the jump) has no configuration here.
+    return last_ok_ && std::fabs(m) <= std::max(kXerlim, L_.smslin / 10000.0f) ? 0 : -1;
+}
+
+int TensionSearch::tension(float T) {
+    std::vector<float> t, x;
+    if (!table(t, x)) t = estimated_tensions();
+    if (!(T >= t.front() && T <= t.back())) return -1;
+    // The rows below T as the table was made, each from the one before,
+    // then on from the last of them to T.
+    bool have = false;
+    Found cur;
+    for (const float ti : t) {
+        if (ti >= T) break;
+        if (have && walk(cur, ti, nullptr)) continue;
+        Found f;
+        have = shot(ti, 0, 0.0f, f);
+        if (have) cur = f;
+    }
+    if (have && walk(cur, T, nullptr) && last_ok_ && last_t_ == T) return 0;
+    // Else down to T from the first tension above it that has a
+    // configuration.
+    for (const float ti : t) {
+        Found f;
+        if (ti <= T || !shot(ti, 0, 0.0f, f)) continue;
+        return walk(f, T, nullptr) && last_ok_ && last_t_ == T ? 0 : -1;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -622,7 +959,49 @@ void LICON1(const CatenaryLineCall& C) {
     const cat::NodeView N{C.xnode.data(), C.tnode.data(), C.anode.data()};
     const std::span<float> bw(C.botwrk.data(), static_cast<std::size_t>(n1));
     float d = 0.0f;
-    const int ierr = shoot_line(L, C, N, bw, is, rs, d);
+    int ierr = 0;
+    if (C.ibcond == 1) {
+        ierr = shoot_line(L, C, N, bw, is, rs, d, C.iunit);
+        if (ierr <= -10 && C.rescue) {
+            // No configuration from the chord: the rows of the line's
+            // characteristic lead to it where they hold it.
+            const float ttop = C.ttop;
+            plat::fio::HeldUnit trials(C.iunit);
+            TensionSearch search(L, C, N, bw, is, rs, trials.unit());
+            if (search.tension(ttop) == 0) {
+                ierr = 0;
+                d = plat::fm::pi_f;
+            }
+        }
+    } else {
+        // A distance: the shooting in tension, its messages held back until
+        // it is known whether the tensions of the line find the
+        // configuration where it did not.
+        plat::fio::HeldUnit held(C.iunit);
+        const float xhor = C.xhor;
+        ierr = shoot_line(L, C, N, bw, is, rs, d, held.unit());
+        bool outside = false;
+        float lo = 0.0f, hi = 0.0f;
+        if (ierr < 0) {
+            plat::fio::HeldUnit trials(C.iunit);
+            TensionSearch search(L, C, N, bw, is, rs, trials.unit());
+            if (search.distance(xhor, outside, lo, hi) == 0) {
+                ierr = 0;
+                d = plat::fm::pi_f;
+                held.drop();
+            }
+        }
+        held.pass_on();
+        if (ierr < 0 && ierr > -10 && outside) {
+            // The distance lies outside the characteristic: its range.
+            const std::string range[2] = {
+                fio::format("(A,F9.2,A)", "The distance", xhor, " m lies outside the characteristic of the line:"),
+                fio::format("(A,F9.2,A,F9.2,A)", "its distances run from", lo, " m to", hi, " m")};
+            frame::DVKERR("LICON1", 1, range, 1, C.iunit);
+            C.ierr = -1;
+            return;
+        }
+    }
     if (ierr < 0) {
         if (ierr > -10) {
             frame::DVKERR("LICON1", 1, std::string(" "), 1, C.iunit);

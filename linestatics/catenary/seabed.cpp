@@ -33,13 +33,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <vector>
 
 #include "frame/geom.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fmath.hpp"
+#include "platform/roots.hpp"
 
 namespace linestatics::cat {
 
@@ -519,124 +519,6 @@ struct Walk {
     }
 };
 
-// A root of f in [lo, hi] from p0 (f0 = f(p0)): a bracket is sought from p0
-// outward, in steps doubling from a thousandth of the range; where f has no
-// value (no configuration there) the edge of the values is closed in on by
-// halving, since the root may lie just before it.  The bracket is closed by
-// the regula falsi with the Illinois rule.  False when no change of sign is
-// found.
-bool find_root(const std::function<float(float)>& f, float lo, float hi, float p0, float f0, float ftol, float ptol,
-               float& p) {
-    p = p0;
-    if (std::isfinite(f0) && std::fabs(f0) <= ftol) return true;
-    float a = p0, fa = f0, b = 0.0f, fb = 0.0f;
-    const float range = hi - lo;
-    // A start without a value: the nearest point that has one.
-    if (!std::isfinite(fa)) {
-        for (int k = 0; k < 12 && !std::isfinite(fa); ++k) {
-            const float d = range * std::ldexp(1.0f, k - 11);
-            for (const float q : {p0 + d, p0 - d}) {
-                if (q < lo || q > hi) continue;
-                const float fq = f(q);
-                if (std::isfinite(fq)) {
-                    a = q;
-                    fa = fq;
-                    break;
-                }
-            }
-        }
-        if (!std::isfinite(fa)) return false;
-        if (std::fabs(fa) <= ftol) {
-            p = a;
-            return true;
-        }
-    }
-    bool have = false;
-    const float a0 = a, fa0 = fa;
-    float last[2] = {a0, a0};  // the farthest point with a value on each side
-    bool open[2] = {true, true};
-    // A point of the scan: true when it closes a bracket with the start.
-    auto take = [&](float q, float fq) {
-        if (std::fabs(fq) <= ftol) {
-            p = q;
-            b = q;
-            fb = fq;
-            have = true;
-            return true;
-        }
-        if (fq * fa0 < 0.0f) {
-            b = q;
-            fb = fq;
-            have = true;
-            return true;
-        }
-        return false;
-    };
-    for (int k = 0; k < 12 && !have; ++k) {
-        const float d = range * std::ldexp(1.0f, k - 10);
-        for (int side = 0; side < 2 && !have; ++side) {
-            if (!open[side]) continue;
-            float q = a0 + (side == 0 ? d : -d);
-            if (q >= hi) {
-                q = hi;
-                open[side] = false;
-            }
-            if (q <= lo) {
-                q = lo;
-                open[side] = false;
-            }
-            const float fq = f(q);
-            if (std::isfinite(fq)) {
-                last[side] = q;
-                if (take(q, fq)) break;
-                continue;
-            }
-            // No value: close in on the edge of the values on this side.
-            open[side] = false;
-            float ok = last[side], bad = q;
-            for (int h = 0; h < 10; ++h) {
-                const float m = 0.5f * (ok + bad);
-                const float fm = f(m);
-                if (std::isfinite(fm)) {
-                    if (take(m, fm)) break;
-                    ok = m;
-                } else {
-                    bad = m;
-                }
-            }
-        }
-    }
-    if (!have) return false;
-    if (std::fabs(fb) <= ftol) return true;
-    a = a0;
-    fa = fa0;
-    int side = 0;
-    for (int it = 0; it < 80; ++it) {
-        float m = (a * fb - b * fa) / (fb - fa);
-        if (!std::isfinite(m) || (m - a) * (m - b) >= 0.0f) m = 0.5f * (a + b);
-        float fm = f(m);
-        if (!std::isfinite(fm)) {
-            // No value inside the bracket: bisect, keeping an end that has one.
-            m = 0.5f * (a + b);
-            fm = f(m);
-            if (!std::isfinite(fm)) return false;
-        }
-        p = m;
-        if (std::fabs(fm) <= ftol || std::fabs(b - a) <= ptol) return true;
-        if (fm * fb < 0.0f) {
-            a = b;
-            fa = fb;
-            side = 0;
-        } else {
-            if (side == -1) fa *= 0.5f;
-            side = -1;
-        }
-        b = m;
-        fb = fm;
-    }
-    return std::fabs(f(p)) <= 10.0f * ftol;
-}
-
 // The solution for one seabed offset, stage by stage from the fairlead.
 struct Solver {
     Solver(Walk& w_, Seabed& sb_) : w(w_), sb(sb_) {}
@@ -717,9 +599,11 @@ struct Solver {
         auto f_end = [&](float q) { return condition(i, q, 0, o); };
         float p = p0;
         bool ended = false;
-        if (find_root(f_end, lo, hi, p0, f_end(p0), ftol, ptol, p)) {
-            condition(i, p, 0, o);
-            if (o.valid && first_below(o) == 0) return true;
+        if (plat::roots::find_root(f_end, lo, hi, p0, f_end(p0), ftol, ptol, p)) {
+            // A root closed on a jump of the end's height (the line comes
+            // to rest elsewhere there) puts no end on the seabed.
+            const float h = condition(i, p, 0, o);
+            if (o.valid && std::fabs(h) <= kBelow && first_below(o) == 0) return true;
             ended = o.valid;
         }
         if (!ended) {
@@ -733,14 +617,29 @@ struct Solver {
         int m = first_below(o);
         if (m == 0 && o.laid_buoy) m = o.tp;
         if (m == 0) return false;
+        const Outcome seen = o;
+        if (land_on(i, m, p, lo, hi, ptol)) return true;
+        // Resting lower down may lift the line off the seabed above: each
+        // further vertex below the seabed is landed on in turn.
+        for (int k = m + 1; k <= static_cast<int>(seen.vtx.size()); ++k)
+            if (seen.vtx[static_cast<std::size_t>(k - 1)].h < -kBelow && land_on(i, k, p, lo, hi, ptol)) return true;
+        return false;
+    }
+
+    // Stage i landed on its m-th vertex (from the value p of its unknown),
+    // then the stages after it.  Where the landing leaves a vertex above it
+    // below the seabed, that one is landed on instead.
+    bool land_on(int i, int m, float p, float lo, float hi, float ptol) {
+        Outcome o;
         for (int pass = 0; pass < 6; ++pass) {
             const int mm = m;
             auto f_vertex = [&](float q) { return condition(i, q, mm, o); };
             float q = p;
-            if (!find_root(f_vertex, lo, hi, p, f_vertex(p), ftol, ptol, q)) return false;
-            condition(i, q, mm, o);
+            if (!plat::roots::find_root(f_vertex, lo, hi, p, f_vertex(p), ftol, ptol, q)) return false;
+            // Nor does a root closed on a jump of the vertex's height.
+            const float h = condition(i, q, mm, o);
             p = q;
-            if (!(o.valid || o.laid_buoy)) return false;
+            if (!(o.valid || o.laid_buoy) || !(std::fabs(h) <= kBelow)) return false;
             const int above = first_below(o);
             if (above == 0 || above >= m) break;
             m = above;
@@ -779,14 +678,37 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
     float r = residual(c);
     if (!sb.flat()) {
         float cp = c, rp = r;
+        // The plan of the offset before, whose solution a step without one
+        // falls back on.
+        Plan pplan = s.plan;
+        float pangle = s.angle;
         c = std::isfinite(r) ? c - r * sb.nz : c;
         for (int it = 0; it < 30 && std::isfinite(rp); ++it) {
             r = residual(c);
-            if (!std::isfinite(r)) return -12;
+            // A step past the edge of the offsets that hold a
+            // configuration: shorter ones towards the offset before.
+            for (int h = 0; h < 6 && !std::isfinite(r); ++h) {
+                s.plan = pplan;
+                s.angle = pangle;
+                c = cp + 0.5f * (c - cp);
+                r = residual(c);
+            }
+            if (!std::isfinite(r)) {
+                // None: the offset before stands where it met the depth
+                // well enough.
+                if (std::fabs(rp) > ZERLIM) return -12;
+                c = cp;
+                r = rp;
+                s.plan = pplan;
+                s.angle = pangle;
+                break;
+            }
             if (std::fabs(r) <= 0.1f * ZERLIM) break;
             const float slope = (r - rp) / (c - cp);
             cp = c;
             rp = r;
+            pplan = s.plan;
+            pangle = s.angle;
             c = std::isfinite(slope) && slope != 0.0f ? c - r / slope : c - r * sb.nz;
         }
     }

@@ -271,41 +271,6 @@ bool has_lifting_buoy(const LineDefinition& line) {
     return false;
 }
 
-// The weight of the line hanging from the fairlead at no horizontal force,
-// at least 100 N: the estimate of the table's minimum tension.
-float hanging_weight(const LineDefinition& line, float depth2) {
-    const int nseg = static_cast<int>(line.segments.size());
-    const float v = line.x3ganc - depth2;
-    float len = 0.0f;
-    for (const SegmentDefinition& g : line.segments) len += g.sleng;
-    float h;
-    if (line.ibotco == 0) {
-        h = 0.5f * (v + len);
-    } else {
-        const float s = std::sin(line.anbot);
-        float b = s > 0.9999f ? 0.0f : std::max((len - v) / (1.0f - s), 0.0f);
-        h = std::clamp(v - s * b, 0.0f, len);
-    }
-    float sum = 0.0f, rest = h;
-    for (int k = nseg; k >= 1; --k) {
-        const SegmentDefinition& g = line.segment(k);
-        sum += g.uwiw * std::min(g.sleng, rest);
-        rest -= g.sleng;
-        if (rest < 0.0f) break;
-        // A buoy below the segment lifts the hanging line by its net
-        // upward force (a clump weight, a negative one, adds to it); the
-        // largest lift of its table keeps the estimate at the slack side.
-        const int b = g.ibuoy;
-        if (b > 0 && b <= kMaxBuoys && line.buoy(b).nfz >= 1) {
-            const BuoyDefinition& y = line.buoy(b);
-            float lift = y.fbuoy(1);
-            for (int j = 2; j <= y.nfz; ++j) lift = std::max(lift, y.fbuoy(j));
-            sum -= lift;
-        }
-    }
-    return std::max(sum, 100.0f);
-}
-
 // The table of a level from the minimum tension TMIN (raised as needed,
 // kept in the state for the next level) up to TMAX.  A line with a buoyant
 // segment whose raises find no table starts again from the lowest minimum

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,29 @@ inline void define_line(int il, int ic, float alfa = 0.0f, int inilin = 1, float
     MOORSYS.alfa(il) = alfa;
     MOORSYS.tens(il) = tens;
     model::MOORDIM.nlin() = k;
+}
+
+/// Columns of one level of a line's characteristic (point order).
+struct Columns {
+    std::span<const float> xl, tens, tx, ty, tz, susp, tenanc;
+};
+
+/// Stores COLUMNS as the one level (at the level coordinate ZL) of line
+/// IL's characteristic, as the system's initialisation leaves a table in the
+/// model's store for the line's look-ups.
+inline void store_table(int il, float zl, const Columns& c) {
+    using model::MOORSYS;
+    MOORSYS.zllc(1, MOORSYS.lichar(il)) = zl;
+    for (std::size_t i = 0; i < c.xl.size(); ++i) {
+        const int p = static_cast<int>(i) + 1;
+        MOORSYS.xllc(p, 1, il) = c.xl[i];
+        MOORSYS.tenslc(p, 1, il) = c.tens[i];
+        MOORSYS.txlc(p, 1, il) = c.tx[i];
+        MOORSYS.tylc(p, 1, il) = c.ty[i];
+        MOORSYS.tzlc(p, 1, il) = c.tz[i];
+        MOORSYS.susplc(p, 1, il) = c.susp[i];
+        MOORSYS.tenalc(p, 1, il) = c.tenanc[i];
+    }
 }
 
 /// The definition of line IL as the model holds it, with its anchor at DEPTH

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
 #include "platform/fio.hpp"
@@ -121,9 +122,12 @@ Profile profile(const LineDefinition& line, float slope_rad, float T) {
     Profile p;
     float tt = T, th = 0, tv = 0, tl = 0, at = 0;
     int ib = 0;
+    // As the line data ask for it: from the chord, else continued from the
+    // tensions below it.
     LICON1({.line = line, .ibcond = 1, .depth2 = kFairlead, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
             .botwrk = bw, .xhor = p.xhor, .ttop = tt, .thtop = th, .tvtop = tv, .suslen = p.suspended,
-            .botlen = p.bottom, .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = p.ierr});
+            .botlen = p.bottom, .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = p.ierr,
+            .rescue = true});
     for (int k = 1; k <= nn; ++k) {
         // The seabed through the anchor (node 1), rising towards the fairlead.
         const float seabed = xn(3, 1) - std::tan(slope_rad) * (xn(1, 1) - xn(1, k));
@@ -170,9 +174,15 @@ class RestingLine : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RestingLine, TableRisesAndNoPointLiesBelowTheSeabed) {
     const Case& c = GetParam();
-    const LineDefinition line = define(c);
+    LineDefinition line = define(c);
     const Table t = tabulate(line);
     ASSERT_GE(t.istat, 0) << t.printed;
+    // The table in the model's store, as the system's initialisation leaves
+    // it for the line data.
+    lstest::store_table(1, c.anchor - kFairlead, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
+    const LineCurrent current = line.current;
+    line = line_definition(1);
+    line.current = current;
     int twice = 0;
     float unstretched = 0.0f;
     for (const Seg& s : c.segs) unstretched += s.length;
@@ -213,8 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
         // towards the fairlead and towards the anchor.
         Case{"current_towards_fairlead", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {300.0e3f}, 0.0f, 0.0f,
              300.0f, -1.0f, 0.0f},
+        // Towards the anchor on a falling seabed: at the slack end the wire
+        // rests in its dip before the buoy, the anchor's stretch gone.
         Case{"current_towards_anchor_on_slope", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {300.0e3f}, -5.0f,
-             1.0f, 300.0f, 1.0f, 0.0f, false},
+             1.0f, 300.0f, 1.0f, 0.0f, true},
         // A strong buoy at the joint on a flat seabed with a current across
         // the line: its slack third rests twice, also found by distance.
         Case{"current_across_flat", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {300.0e3f}, 0.0f, 1.0f, 300.0f,
@@ -224,16 +236,48 @@ INSTANTIATE_TEST_SUITE_P(
         // lies far below the tension of any configuration.
         Case{"deep_water_strong_mid_wire", {chain(150, 6), wire(450, 15), wire(450, 15, 1), chain(100, 5)},
              {600.0e3f}, -5.0f, 0.0f, 1000.0f, 0.0f, 0.0f, false},
-        // Two buoys: the line rests on the seabed before each of them.  By
-        // its distance such a line is not always found (a configuration
-        // resting before both buoys needs a start near it).
+        // Two buoys: the line rests on the seabed before each of them.
         Case{"two_buoys", {chain(100, 4), wire(700, 20, 1), wire(700, 20, 2), chain(100, 5)}, {200.0e3f, 200.0e3f},
-             2.0f, 1.0f, 300.0f, 0.0f, 0.0f, true, false},
-        // A clump weight at the bottom of the dip before a buoy (by its
-        // distance, as the two buoys).
+             2.0f, 1.0f, 300.0f, 0.0f, 0.0f, true},
+        // A clump weight at the bottom of the dip before a buoy.
         Case{"clump_in_the_dip", {chain(200, 8), wire(400, 12, 1), wire(400, 12, 2), chain(100, 5)},
-             {300.0e3f, -60.0e3f}, 0.0f, 0.0f, 300.0f, 0.0f, 0.0f, true, false}),
+             {300.0e3f, -60.0e3f}, 0.0f, 0.0f, 300.0f, 0.0f, 0.0f, true}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// The rows of a line that rests in a dip are configurations of the line:
+// the element method, asked for the same distances, gives the same
+// in-plane tension.
+TEST(RestingLineCurrent, RowsRestingInTheDipAreTheElementMethodsToo) {
+    Case c{"towards_anchor", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {300.0e3f}, -5.0f, 1.0f, 300.0f, 1.0f};
+    const LineDefinition line = define(c);
+    const Table t = tabulate(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    lstest::define_characteristic(1, 1, c.segs, 1, c.friction, c.slope_deg * 0.017453293f, 3, kPoints, 1, kFairlead,
+                                  c.anchor, 3.0e6f);
+    LineDefinition fem = line_definition(1);
+    fem.current = line.current;
+    int compared = 0;
+    for (std::size_t i = 0; i < kPoints; ++i) {
+        const float inplane = std::hypot(t.tx[i], t.tz[i]);
+        if (profile(line, c.slope_deg * 0.017453293f, inplane).stretches < 2) continue;
+        int nn = 1;
+        for (const SegmentDefinition& g : fem.segments) nn += g.nel;
+        plat::Array2<float> xn(3, nn);
+        plat::Array1<float> tn(nn), an(nn), cn(nn);
+        float x = t.xl[i], tt = 0, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
+        int ib = 0, ierr = 0;
+        LICON2_reset();
+        testing::internal::CaptureStdout();
+        LICON2({.line = fem, .ibcond = 2, .depth2 = kFairlead, .xnode = xn, .tnode = tn, .anode = an, .cnode = cn,
+                .xhor = x, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
+                .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
+        (void)lstest::captured();
+        ASSERT_EQ(ierr, 0) << "point " << i + 1;
+        EXPECT_NEAR(std::hypot(th, tv), inplane, 5e-3f * inplane) << "point " << i + 1 << " at " << t.xl[i] << " m";
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
 
 // The element loads give no drag in the line's plane for a current across
 // it: the in-plane columns of the table equal those without current.

@@ -955,3 +955,35 @@ TEST_F(FioUnits, WaitForInputTellsTheUnitFromTheOtherDescriptor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Output held back: what a computation writes to the held unit reaches the
+// unit given record by record, as written (blank records and trailing
+// blanks kept), when it is passed on, and never when it is dropped; the
+// scratch unit it waited on is gone with the hold.
+TEST_F(FioUnits, HeldOutputIsPassedOnWholeOrDropped) {
+    ASSERT_EQ(fio::open({.unit = 21, .file = path("held.txt"), .status = "REPLACE"}), 0);
+    int held_unit = 0;
+    {
+        fio::HeldUnit held(21);
+        held_unit = held.unit();
+        ASSERT_NE(held_unit, 21);
+        fio::write(held_unit, "(A)", " dropped");
+        held.drop();
+        fio::write(21, "(A)", "first");
+        fio::write(held_unit, "(/A,I4/A)", " kept  ", 42, "tail   ");
+        held.pass_on();
+        fio::write(held_unit, "(A)", " after");
+        held.drop();
+        fio::write(held_unit, "(A)", " last");
+        held.pass_on();
+    }
+    fio::Inquiry q;
+    ASSERT_EQ(fio::inquire(held_unit, q), 0);
+    EXPECT_FALSE(q.opened);
+    ASSERT_EQ(fio::close(21), 0);
+    EXPECT_EQ(read_file(path("held.txt")), "first\n\n kept    42\ntail   \n last\n");
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Roots of a function of one variable that may have no value at some points.
+#include "platform/roots.hpp"
+
+#include <cmath>
+
+namespace plat::roots {
+
+bool close_bracket(const Function& f, float a, float fa, float b, float fb, float ftol, float ptol, float& p) {
+    if (std::fabs(fb) <= ftol) {
+        p = b;
+        return true;
+    }
+    int side = 0;
+    for (int it = 0; it < 80; ++it) {
+        float m = (a * fb - b * fa) / (fb - fa);
+        if (!std::isfinite(m) || (m - a) * (m - b) >= 0.0f) m = 0.5f * (a + b);
+        float fm = f(m);
+        if (!std::isfinite(fm)) {
+            // No value inside the bracket: bisect, keeping an end that has one.
+            m = 0.5f * (a + b);
+            fm = f(m);
+            if (!std::isfinite(fm)) return false;
+        }
+        p = m;
+        if (std::fabs(fm) <= ftol || std::fabs(b - a) <= ptol) return true;
+        if (fm * fb < 0.0f) {
+            a = b;
+            fa = fb;
+            side = 0;
+        } else {
+            if (side == -1) fa *= 0.5f;
+            side = -1;
+        }
+        b = m;
+        fb = fm;
+    }
+    return std::fabs(f(p)) <= 10.0f * ftol;
+}
+
+bool find_root(const Function& f, float lo, float hi, float p0, float f0, float ftol, float ptol,
+               float& p) {
+    p = p0;
+    if (std::isfinite(f0) && std::fabs(f0) <= ftol) return true;
+    float a = p0, fa = f0, b = 0.0f, fb = 0.0f;
+    const float range = hi - lo;
+    // A start without a value: the nearest point that has one.
+    if (!std::isfinite(fa)) {
+        for (int k = 0; k < 12 && !std::isfinite(fa); ++k) {
+            const float d = range * std::ldexp(1.0f, k - 11);
+            for (const float q : {p0 + d, p0 - d}) {
+                if (q < lo || q > hi) continue;
+                const float fq = f(q);
+                if (std::isfinite(fq)) {
+                    a = q;
+                    fa = fq;
+                    break;
+                }
+            }
+        }
+        if (!std::isfinite(fa)) return false;
+        if (std::fabs(fa) <= ftol) {
+            p = a;
+            return true;
+        }
+    }
+    bool have = false;
+    const float a0 = a, fa0 = fa;
+    float last[2] = {a0, a0};  // the farthest point with a value on each side
+    bool open[2] = {true, true};
+    // A point of the scan: true when it closes a bracket with the start.
+    auto take = [&](float q, float fq) {
+        if (std::fabs(fq) <= ftol) {
+            p = q;
+            b = q;
+            fb = fq;
+            have = true;
+            return true;
+        }
+        if (fq * fa0 < 0.0f) {
+            b = q;
+            fb = fq;
+            have = true;
+            return true;
+        }
+        return false;
+    };
+    for (int k = 0; k < 12 && !have; ++k) {
+        const float d = range * std::ldexp(1.0f, k - 10);
+        for (int side = 0; side < 2 && !have; ++side) {
+            if (!open[side]) continue;
+            float q = a0 + (side == 0 ? d : -d);
+            if (q >= hi) {
+                q = hi;
+                open[side] = false;
+            }
+            if (q <= lo) {
+                q = lo;
+                open[side] = false;
+            }
+            const float fq = f(q);
+            if (std::isfinite(fq)) {
+                last[side] = q;
+                if (take(q, fq)) break;
+                continue;
+            }
+            // No value: close in on the edge of the values on this side.
+            open[side] = false;
+            float ok = last[side], bad = q;
+            for (int h = 0; h < 10; ++h) {
+                const float m = 0.5f * (ok + bad);
+                const float fm = f(m);
+                if (std::isfinite(fm)) {
+                    if (take(m, fm)) break;
+                    ok = m;
+                } else {
+                    bad = m;
+                }
+            }
+        }
+    }
+    if (!have) return false;
+    if (std::fabs(fb) <= ftol) return true;
+    return close_bracket(f, a0, fa0, b, fb, ftol, ptol, p);
+}
+
+}  // namespace plat::roots

@@ -1,0 +1,198 @@
+// Lifted catenary lines asked for by their horizontal distance (LICON1's
+// distance mode, as the line data, the projections and the line dynamics
+// ask): every row of the line's characteristic and every midpoint between
+// two rows gives a configuration, a row's tension comes back, and a
+// midpoint's tension lies between its rows'.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "linestatics/cablefe/cablefe.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "linestatics/characteristic/licha.hpp"
+#include "platform/fio.hpp"
+#include "tests/support/scripted_port.hpp"
+
+using namespace linestatics;
+using lstest::Seg;
+
+namespace {
+
+
+Seg segment(float length, int nel, float dia, float e_kn, float factor, float w_kn, float watfac, float cdn, float cdl,
+            int ibuoy) {
+    Seg s;
+    s.length = length;
+    s.dia = dia;
+    s.ea = e_kn * 1000.0f * factor * 0.7853982f * dia * dia;
+    s.uwiw = w_kn * 1000.0f;
+    s.watfac = watfac;
+    s.cdn = cdn;
+    s.cdl = cdl;
+    s.nel = nel;
+    s.ibuoy = ibuoy;
+    return s;
+}
+Seg chain(float length, int nel, int ibuoy = 0) { return segment(length, nel, 0.1f, 5.41e7f, 2.0f, 1.7f, 0.87f, 2.0f, 0.5f, ibuoy); }
+Seg wire(float length, int nel, int ibuoy = 0) { return segment(length, nel, 0.09f, 1.2e8f, 1.0f, 0.35f, 0.8f, 1.2f, 0.0f, ibuoy); }
+// The example spread's 84 mm chain and 88 mm wire.
+Seg chain84(float length, int nel, int ibuoy = 0) {
+    return segment(length, nel, 0.084f, 5.44e7f, 2.0f, 1.2f, 0.87f, 2.4f, 1.15f, ibuoy);
+}
+Seg wire88(float length, int nel, int ibuoy = 0) {
+    return segment(length, nel, 0.088f, 1.07e8f, 1.0f, 0.33f, 0.82f, 1.2f, 0.008f, ibuoy);
+}
+
+struct Case {
+    const char* name;
+    std::vector<Seg> segs;
+    std::vector<float> lifts;
+    float slope_deg = 0.0f;
+    float friction = 0.0f;
+    float anchor = 300.0f;
+    int points = 20;
+    float tmax = 3.0e6f;
+    bool stored = true;  // the table stands in the model's store, as after the system's initialisation
+    int method = 2;      // 2 catenary, 3 finite elements
+    float v_in = 0.0f, v_normal = 0.0f;  // a one-level current along the line (towards the anchor) and across it
+    float fairlead = 20.0f;              // depth of the fairlead, m
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+LineDefinition with_current(const Case& c, LineDefinition line) {
+    if (c.v_in != 0.0f || c.v_normal != 0.0f) {
+        const std::vector<float> z{0.0f}, v1{c.v_in}, v2{c.v_normal};
+        line.current = LineCurrent::first(1, z, v1, v2);
+    }
+    return line;
+}
+
+LineDefinition define(const Case& c) {
+    lstest::clear_model();
+    lstest::define_characteristic(1, 1, c.segs, 1, c.friction, c.slope_deg * 0.017453293f, c.method, c.points, 1,
+                                  c.fairlead, c.anchor, c.tmax);
+    for (std::size_t b = 0; b < c.lifts.size(); ++b)
+        lstest::define_buoy(static_cast<int>(b) + 1, {0.0f}, {c.lifts[b]}, 0.0f);
+    lstest::define_line(1, 1);
+    return with_current(c, line_definition(1));
+}
+
+struct Table {
+    std::vector<float> xl, te, tx, ty, tz, su, ta, aux;
+    int istat = 0;
+    std::string printed;
+};
+Table tabulate(const LineDefinition& line, int n) {
+    Table t;
+    for (auto* v : {&t.xl, &t.te, &t.tx, &t.ty, &t.tz, &t.su, &t.ta, &t.aux}) v->assign(static_cast<std::size_t>(n), 0.0f);
+    const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+    testing::internal::CaptureStdout();
+    testsupport::ScriptedPort user;
+    if (line.linpty == 3) {
+        LICON2_reset();
+        LICHA2(line, line.x3ganc - line.tpx3, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, user, t.istat);
+    } else {
+        LICHA1(line, 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, user, t.istat);
+    }
+    t.printed = lstest::captured();
+    return t;
+}
+
+struct AtDistance {
+    int ierr = 0;
+    float tension = 0.0f, xhor = 0.0f;
+    std::string printed;
+};
+AtDistance at_distance(const LineDefinition& line, float X) {
+    const float fairlead = line.tpx3;
+    int nn = 1;
+    for (const SegmentDefinition& g : line.segments) nn += g.nel;
+    plat::Array2<float> xn(3, nn);
+    plat::Array1<float> tn(nn), an(nn), bw(nn);
+    AtDistance d;
+    float th = 0, tv = 0, tl = 0, at = 0, su = 0, bl = 0;
+    d.xhor = X;
+    int ib = 0;
+    testing::internal::CaptureStdout();
+    if (line.linpty == 3) {
+        float ty = 0.0f;
+        LICON2_reset();
+        LICON2({.line = line, .ibcond = 2, .depth2 = fairlead, .xnode = xn, .tnode = tn, .anode = an, .cnode = bw,
+                .xhor = d.xhor, .ttop = d.tension, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl,
+                .tlow = tl, .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
+        // The in-plane tension, as the table's in-plane columns give it.
+        d.tension = std::hypot(th, tv);
+    } else {
+        LICON1({.line = line, .ibcond = 2, .depth2 = fairlead, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+                .botwrk = bw, .xhor = d.xhor, .ttop = d.tension, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
+                .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
+    }
+    d.printed = lstest::captured();
+    return d;
+}
+
+class DistanceMode : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DistanceMode, EveryRowAndMidpoint) {
+    const Case& c = GetParam();
+    LineDefinition line = define(c);
+    const Table t = tabulate(line, c.points);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    if (c.stored) {
+        lstest::store_table(1, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
+        line = with_current(c, line_definition(1));
+    }
+    for (std::size_t i = 0; i < t.xl.size(); ++i) {
+        const float inplane = std::hypot(t.tx[i], t.tz[i]);
+        const AtDistance d = at_distance(line, t.xl[i]);
+        EXPECT_GE(d.ierr, 0) << "row " << i + 1 << " at " << t.xl[i] << " m\n" << d.printed;
+        if (d.ierr >= 0) {
+            EXPECT_NEAR(d.tension, inplane, 5e-3f * inplane) << "row " << i + 1;
+        }
+        if (i + 1 < t.xl.size()) {
+            const float xm = 0.5f * (t.xl[i] + t.xl[i + 1]);
+            const AtDistance m = at_distance(line, xm);
+            EXPECT_GE(m.ierr, 0) << "midpoint after row " << i + 1 << " at " << xm << " m\n" << m.printed;
+            const float next = std::hypot(t.tx[i + 1], t.tz[i + 1]);
+            if (m.ierr >= 0) {
+                EXPECT_GE(m.tension, inplane * (1 - 1e-4f)) << "midpoint after row " << i + 1;
+                EXPECT_LE(m.tension, next * (1 + 1e-4f)) << "midpoint after row " << i + 1;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifted, DistanceMode,
+    ::testing::Values(
+        Case{"two_buoys_flat", {chain(150, 15), wire(300, 30, 1), wire(300, 30, 2), wire(300, 30), chain(100, 10)},
+             {120.0e3f, 120.0e3f}, 0.0f, 1.0f},
+        Case{"two_buoys_plus10", {chain(150, 15), wire(300, 30, 1), wire(300, 30, 2), wire(300, 30), chain(100, 10)},
+             {120.0e3f, 120.0e3f}, 10.0f, 1.0f},
+        Case{"two_buoys_plus10_no_table",
+             {chain(150, 15), wire(300, 30, 1), wire(300, 30, 2), wire(300, 30), chain(100, 10)},
+             {120.0e3f, 120.0e3f}, 10.0f, 1.0f, 300.0f, 20, 3.0e6f, false},
+        // The example spread's line with a weak buoy at the chain-wire joint,
+        // on a seabed falling at 5 degrees, under a current of 0.8 m/s at 40
+        // degrees to the line.
+        Case{"weak_buoy_current", {chain84(700, 20), wire88(950, 25, 1), chain84(150, 5)}, {10.0e3f}, -5.0f, 1.0f,
+             300.0f, 30, 6.0e6f, true, 2, 0.6128f, 0.5142f, 15.0f},
+        // A buoy at the joint of two wires and a clump weight at the bottom
+        // of the dip between it and the fairlead.
+        Case{"clump_in_the_dip", {chain(200, 8), wire(400, 12, 1), wire(400, 12, 2), chain(100, 5)},
+             {300.0e3f, -60.0e3f}},
+        // The element method: the two buoys on the rising seabed, and the
+        // weak buoy under current.
+        Case{"two_buoys_plus10_fem",
+             {chain(150, 15), wire(300, 30, 1), wire(300, 30, 2), wire(300, 30), chain(100, 10)},
+             {120.0e3f, 120.0e3f}, 10.0f, 1.0f, 300.0f, 20, 3.0e6f, true, 3},
+        Case{"weak_buoy_current_fem", {chain84(700, 20), wire88(950, 25, 1), chain84(150, 5)}, {10.0e3f}, -5.0f,
+             1.0f, 300.0f, 30, 6.0e6f, true, 3, 0.6128f, 0.5142f, 15.0f}),
+    [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace

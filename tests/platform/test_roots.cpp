@@ -1,0 +1,61 @@
+// Roots of a function of one variable that may have no value at some points:
+// the Illinois regula falsi closing a bracket, and the bracket sought from a
+// start point, against roots known in closed form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "roots.hpp"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// A cube root, where a plain regula falsi stalls at one end: the Illinois
+// rule closes the bracket from both sides, in far fewer points than
+// bisection needs.
+TEST(Roots, TheBracketIsClosedFromBothSides) {
+    int calls = 0;
+    const plat::roots::Function f = [&](float x) {
+        ++calls;
+        return x * x * x - 2.0f;
+    };
+    float p = 0.0f;
+    ASSERT_TRUE(plat::roots::close_bracket(f, 0.0f, f(0.0f), 2.0f, f(2.0f), 1.0e-6f, 1.0e-7f, p));
+    EXPECT_NEAR(p, std::cbrt(2.0f), 1.0e-6f);
+    EXPECT_LT(calls, 2 + 16);
+    // An end already within the tolerance is the root, without a point more.
+    calls = 0;
+    ASSERT_TRUE(plat::roots::close_bracket(f, 0.0f, -2.0f, std::cbrt(2.0f), 0.0f, 1.0e-6f, 1.0e-7f, p));
+    EXPECT_EQ(p, std::cbrt(2.0f));
+    EXPECT_EQ(calls, 0);
+}
+
+// Points without a value: a trial among them is replaced by the midpoint of
+// the bracket; a bracket whose middle has none fails.
+TEST(Roots, PointsWithoutAValue) {
+    const plat::roots::Function gap = [](float x) { return x > 0.2f && x < 0.3f ? kNaN : x - 0.6f; };
+    float p = 0.0f;
+    ASSERT_TRUE(plat::roots::close_bracket(gap, 0.0f, -0.6f, 1.0f, 0.4f, 1.0e-6f, 1.0e-7f, p));
+    EXPECT_NEAR(p, 0.6f, 1.0e-6f);
+    const plat::roots::Function hole = [](float x) { return x > 0.1f && x < 0.9f ? kNaN : x - 0.5f; };
+    EXPECT_FALSE(plat::roots::close_bracket(hole, 0.0f, -0.5f, 1.0f, 0.5f, 1.0e-6f, 1.0e-7f, p));
+}
+
+// From a start, the bracket is sought outward; where the function has no
+// value on the way, the edge of its values is closed in on, so a root just
+// before that edge is found.
+TEST(Roots, TheBracketIsSoughtFromTheStart) {
+    const plat::roots::Function f = [](float x) { return std::cos(x); };
+    float p = 0.0f;
+    ASSERT_TRUE(plat::roots::find_root(f, 0.0f, 3.0f, 0.2f, f(0.2f), 1.0e-6f, 1.0e-7f, p));
+    EXPECT_NEAR(p, 1.5707964f, 1.0e-5f);
+    const plat::roots::Function edge = [](float x) { return x > 1.0f ? kNaN : x - 0.995f; };
+    ASSERT_TRUE(plat::roots::find_root(edge, 0.0f, 2.0f, 0.5f, edge(0.5f), 1.0e-6f, 1.0e-7f, p));
+    EXPECT_NEAR(p, 0.995f, 1.0e-5f);
+    const plat::roots::Function none = [](float x) { return x * x + 1.0f; };
+    EXPECT_FALSE(plat::roots::find_root(none, -1.0f, 1.0f, 0.5f, none(0.5f), 1.0e-6f, 1.0e-7f, p));
+}
+
+}  // namespace
