@@ -23,6 +23,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/run.hpp"
+
 namespace plat::os {
 
 static_assert(sizeof(off_t) >= 8, "64-bit file offsets are needed for byte positions beyond 2 GiB");
@@ -302,6 +304,10 @@ int lock_file(int fd, long wait_ms) {
 
 namespace {
 
+/// Passing names made by this process so far (create_locked).
+unsigned g_passing_names = 0;
+const bool g_passing_names_kept = keep_for_process(g_passing_names);
+
 /// The folder of PATH, as a name that opens it ("." for a bare name).
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -349,10 +355,9 @@ int link_unnamed(int fd, const std::string& path) {
 /// when neither a link nor such a rename can be made there.
 Result<int> create_by_passing_name(const std::string& path, int access, unsigned perm) {
     const std::string folder = folder_of(path);
-    static unsigned counter = 0;
     for (int tries = 0; tries < 100; ++tries) {
         const std::string passing =
-            folder + "/.dvk" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".tmp";
+            folder + "/.dvk" + std::to_string(::getpid()) + "_" + std::to_string(g_passing_names++) + ".tmp";
         errno = 0;
         const int fd = ::open(passing.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, perm);
         if (fd < 0) {
