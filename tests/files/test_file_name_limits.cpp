@@ -124,8 +124,8 @@ TEST_F(FileNameLimits, FiladmTakesEveryNameUpToTheLimitWhole) {
                 const std::string name = name_of_length(length, blanks, dir_, static_cast<char>('a' + a.ifil));
                 ASSERT_EQ(name.size(), length);
                 if (a.read) write_file(dir_ / name, "data\n");
-                const auto before = files_under(dir_);
                 restart(name + "\n" + a.after + "NEXT\n");
+                const auto before = files_under(dir_);
                 std::string asked = plat::pad("DEFAULT.DAT", 72);
                 int iftyp = 1, nrec = 0, ierr = 0;
                 files::FILADM(files::FILADM_OPEN, a.ifil, 30, 1, asked, iftyp, nrec, 6, ierr);
@@ -158,8 +158,8 @@ TEST_F(FileNameLimits, FiladmRefusesALongerNameAndAsksAgain) {
                 SCOPED_TRACE(std::string(a.question) + ", " + std::to_string(length) + (blanks ? " with blanks" : ""));
                 const std::string name = name_of_length(length, blanks, dir_);
                 if (a.read) write_file(dir_ / name.substr(0, 255), "a file of the name cut short\n");
-                const auto before = files_under(dir_);
                 restart(name + "\nGOOD.DAT\n" + a.after + "NEXT\n");
+                const auto before = files_under(dir_);
                 std::string asked = plat::pad("", 72);
                 int iftyp = 1, nrec = 0, ierr = 0;
                 files::FILADM(files::FILADM_OPEN, a.ifil, 30, 1, asked, iftyp, nrec, 6, ierr);
@@ -282,8 +282,8 @@ TEST_F(FileNameLimits, ALongerResponseFileNameOrOneWithABlankIsRefused) {
         SCOPED_TRACE(name);
         model::reset();
         one_value_in_store();
-        const auto before = files_under(dir_);
         restart(name + "\nGOOD.RES\n5\n\nNEXT\n");
+        const auto before = files_under(dir_);
         EXPECT_EQ(files::LTS_STORE(6, 16, 17), 0);
         const std::string out = listing();
         EXPECT_TRUE(has(out, said)) << out;

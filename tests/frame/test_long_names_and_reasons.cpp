@@ -48,7 +48,6 @@ TEST(LongNames, AJoinedNameLongerThan255IsRefusedNotCut) {
         EXPECT_EQ(open(".DAT"), 0);
         (void)fio::close(kUnit);
         fs::remove(dir / (stem + ".DAT"));
-        fs::remove(dir / (stem + ".DAT.bak"));
         // ".DATA" makes 256: refused, and its first 255 characters are not
         // opened either.
         if (status == "OLD") write_file(dir / (stem + ".DAT"), "the first 255 characters\n");

@@ -220,6 +220,8 @@ TEST(WritersMeetingAtTheOpen, AFileMadeByAnAppendingRunIsNeverRenamedBeforeItHol
 // Sets of three runs released together on one report with an older file
 // present: one replaces it, two append.  Each run waits a random few
 // microseconds after the release, so that the sets meet in many orders.
+// Every run's line is once in the file or in its ".bak", whichever order
+// they met in.
 // DORVAK_MEETING_SETS sets the number of sets (300 when not given).
 TEST(WritersMeetingAtTheOpen, RunsReleasedTogetherLoseNoReport) {
     int sets = 300;
@@ -264,9 +266,10 @@ TEST(WritersMeetingAtTheOpen, RunsReleasedTogetherLoseNoReport) {
                 ++refused;
                 continue;
             }
+            // (An appending run that ended before the replacing run kept
+            // the file as ".bak" has its line there, rightly.)
             ASSERT_EQ(count_of(now, lines[k]) + count_of(bak, lines[k]), 1)
                 << "set " << set << ": the report of the run \"" << lines[k] << "\" was lost";
-            if (k > 0) ASSERT_EQ(count_of(now, lines[k]), 1) << "set " << set << ": " << lines[k] << " went to .bak";
         }
         ASSERT_EQ(count_of(now, "older") + count_of(bak, "older"), 1) << "set " << set;
         if (outcome[0] == kWrote && !now.empty() && now.front() == "replaced" && now.size() > 1)
