@@ -209,9 +209,7 @@ void FILEIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view pro
             detail::batch_failed(p, reads);
             return;
         }
-        int n = static_cast<int>(text.size()), l = 0;
-        VORNBLK(text, n, l);
-        const std::string taken = text.substr(0, static_cast<std::size_t>(std::max(l, 0)));
+        const std::string taken(plat::trim_both(text));
         // A name that would be cut, or that holds a control character, is
         // asked again (a batch run ends at it; without a main program to end
         // it, the question fails).

@@ -52,10 +52,11 @@ inline constexpr std::size_t WHOLE_LINE = 8192;
 /// The question of a file name.  Asked as TEXTIN asks one line of W =
 /// min(LEN, 70) characters (the same lines on the terminal output, the same
 /// record in a macro file being written), but the answer takes the whole
-/// answer line, however long: NAME := the answer, leading blanks dropped and
-/// runs of blanks taken as one (VORNBLK), padded to NAME's length when
-/// shorter.  An empty answer or "/" keeps NAME whole, however long (only its
-/// first W characters are shown).  A name of more than MAXLEN characters is refused
+/// answer line, however long: NAME := the answer without its leading and
+/// trailing blanks, padded to NAME's length when shorter (blanks inside it
+/// are kept; a caller that compresses runs of them does so itself).  An
+/// empty answer or "/" keeps NAME whole, however long (only its first W
+/// characters are shown).  A name of more than MAXLEN characters is refused
 /// with two lines that give the limit (refuse_long_file_name), and so is a
 /// name with a control character (refuse_file_name); a refused name is
 /// asked again, and in a batch run the run ends there as at refuse_answer

@@ -121,7 +121,9 @@ void numerical_spectrum(EnvDialogue& d) {
     dialogue::FILEIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, question, 80,
                      frame::MAX_FILE_NAME, name, st);
     if (st < 0 && dialogue::batch()) return;
-    std::string file(plat::trim(name));
+    int n = static_cast<int>(name.size()), len = 0;
+    dialogue::VORNBLK(name, n, len);
+    std::string file = name.substr(0, static_cast<std::size_t>(std::max(len, 0)));
 
     plat::Array2<float> in;
     std::vector<float> row, slope;
