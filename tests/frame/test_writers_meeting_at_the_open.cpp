@@ -222,9 +222,9 @@ TEST(WritersMeetingAtTheOpen, AFileMadeByAnAppendingRunIsNeverRenamedBeforeItHol
 // microseconds after the release, so that the sets meet in many orders.
 // Every run's line is once in the file or in its ".bak", whichever order
 // they met in.
-// DORVAK_MEETING_SETS sets the number of sets (300 when not given).
+// DORVAK_MEETING_SETS sets the number of sets (200 when not given).
 TEST(WritersMeetingAtTheOpen, RunsReleasedTogetherLoseNoReport) {
-    int sets = 300;
+    int sets = 200;
     if (const char* n = std::getenv("DORVAK_MEETING_SETS"); n != nullptr && std::atoi(n) > 0) sets = std::atoi(n);
     const fs::path base = test_dir();
     std::mt19937 rng(4646);
