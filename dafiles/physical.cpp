@@ -115,6 +115,9 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
             // before anything is renamed; an older file is kept as ".bak".
             refused = frame::prepare_new_file(name);
             req.status = "NEW";
+            // A new file holds its write lock while it is written, as every
+            // file the frame makes, from the moment it has its name.
+            req.lock = true;
         } else if (istat == 3) {
             // Created when missing: never behind a name that is no ordinary file.
             if (frame::check_output_file(name) == frame::IOS_NOT_A_FILE) refused = frame::IOS_NOT_A_FILE;
@@ -126,14 +129,15 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
             req.file = "";
         }
         int ios = refused != 0 ? refused : fio::open(req);
-        // A new file holds its write lock while it is written, as every file
-        // the frame makes; the file it replaced is free once it does.
-        if (ios == 0 && istat == 1) ios = frame::hold_write_lock(iu);
+        // A new file of the name that another run made in between is its.
+        if (istat == 1 && ios == fio::err::FILE_EXISTS) ios = frame::IOS_BEING_WRITTEN;
+        // The file it replaced is free once the new one is open.
         frame::release_replaced_file();
         if (ios != 0) {
             detail::heading(frame::Banner::plain, "", {.indent = 1}, ", ICAT00 has detected a record I/O error:");
             msg_line("     Sequential open failed, IOSTAT = " + fio::format("(I6)", ios));
-            for (const std::string& l : frame::open_failure_lines(ios, name)) msg_line("     " + l);
+            for (const std::string& l : frame::broken_lines(frame::open_failure_lines(ios, name), 74))
+                msg_line("     " + l);
             return -ios;
         }
         istat = istat == 5 ? 5 : 0;
@@ -229,7 +233,7 @@ int DAOP00(std::string_view cname, int istat) {
     frame::release_replaced_file();  // the file itself is made later, by its open
     if (r != 0) {
         msg_line(" " + frame::banner_text(frame::Banner::plain, "", ", DAOP00 refuses the file name:"));
-        for (const std::string& l : frame::open_failure_lines(r, name)) msg_line("     " + l);
+        for (const std::string& l : frame::broken_lines(frame::open_failure_lines(r, name), 74)) msg_line("     " + l);
         return -205;
     }
     return 0;

@@ -345,7 +345,11 @@ void ParameterQuestion::run() {
         const bool from_macro = VORNPAR(vp::MACIN) == 1 && !star_;
         if (!from_macro) show(p);
 
-        std::string answer(80, ' ');
+        // The answer line: 80 characters, or, for a text parameter longer
+        // than that (a file name), room for all of it, leading blanks and a
+        // comment, so that the item is never cut to a shorter one.
+        const std::size_t width = item_width();
+        std::string answer(width > 80 ? width + 80 : 80, ' ');
         std::string pr = p.pb;
         const detail::Step s = detail::ask(star_, pr, answer, {}, 0, ifile_, iresu_, iaux_);
         if (s.ibatch > 0 && s.istat < 0) {
@@ -353,7 +357,7 @@ void ParameterQuestion::run() {
             return;
         }
         if (s.code >= 1 && s.code <= 9) continue;
-        detail::compress(answer, 80);
+        detail::compress(answer, static_cast<int>(answer.size()));
         std::string proper(plat::trim(detail::answer_proper(answer)));
 
         if (from_macro && s.idisp == 1) echo_replayed(p, proper);

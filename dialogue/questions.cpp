@@ -16,7 +16,7 @@ namespace {
 void ask_yes_no(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int& idef, int& ians,
                 int& istat);
 void ask_text(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& prompt, int nline, int len,
-              std::string& text, int& istat);
+              std::string& text, int& istat, bool whole = false);
 
 }  // namespace
 
@@ -122,8 +122,12 @@ void ask_yes_no(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view
     }
 }
 
+// TEXTIN's question.  WHOLE (one line only): the answer takes the whole
+// answer line, so that TEXT holds all of it, trailing blanks cut (and at
+// least the line's W characters), while the lines shown stay those of the
+// W-character field.
 void ask_text(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& prompt, int nline, int len,
-              std::string& text, int& istat) {
+              std::string& text, int& istat, bool whole) {
     detail::report_failed_writes();
     detail::out_args(ifile, iresu, iaux);
     istat = 0;
@@ -149,7 +153,7 @@ void ask_text(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& promp
                 detail::line(" Old" + num + "  (" + text.substr(from, uw) + ")");
                 detail::prompt(" New" + num + " :");
             }
-            std::string answer(70, ' ');
+            std::string answer(whole ? WHOLE_LINE : 70, ' ');
             const detail::Step s = detail::ask(star, prompt, answer, {}, 0, ifile, iresu, iaux);
             if (s.ibatch > 0 && s.istat < 0) {
                 istat = s.istat;
@@ -157,7 +161,7 @@ void ask_text(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& promp
             }
             if (s.code >= 1 && s.code <= 9) continue;
             std::string c = answer;
-            detail::compress(c, 70);
+            detail::compress(c, static_cast<int>(c.size()));
             if (s.code == ANS_ANSWER && c[0] == '*') {
                 star_typed = !from_macro;
                 star = true;
@@ -168,12 +172,15 @@ void ask_text(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& promp
             std::string typed = answer;
             if (from_macro && !typed.empty() && typed[0] == ' ') typed = typed.substr(1) + " ";
             const bool keep = s.code != ANS_ANSWER || plat::is_blank(c) || plat::trim(c) == "/";
-            if (!keep) text.replace(from, uw, detail::padn(typed, uw));
-            if (from_macro && s.idisp == 1) detail::line(" Txt" + num + " > " + std::string(plat::trim(text.substr(from, uw))));
+            if (!keep && whole) text = detail::padn(plat::trim(typed), std::max(uw, plat::len_trim(typed)));
+            else if (!keep) text.replace(from, uw, detail::padn(typed, uw));
+            // The text of this line as it is now: a whole answer is shown and recorded whole.
+            const std::string now(plat::trim(whole ? std::string_view(text) : std::string_view(text).substr(from, uw)));
+            if (from_macro && s.idisp == 1) detail::line(" Txt" + num + " > " + now);
             if (s.macout == 1) {
                 if (star && star_typed) VORNOUT(" ", s.outunit, " *");
                 else if (keep) VORNOUT(" ", s.outunit, " /");
-                else VORNOUT(" ", s.outunit, " " + std::string(plat::trim(text.substr(from, uw))));
+                else VORNOUT(" ", s.outunit, " " + now);
             }
             for (std::size_t j = 0; j < 2 && j < uw; ++j)
                 if (text[from + j] == '>') text[from + j] = ' ';
@@ -188,6 +195,33 @@ void TEXTIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view pro
             std::string& text, int& istat) {
     std::string p(prompt);
     TEXTIN(ifile, iresu, iaux, p, nline, len, text, istat);
+}
+
+void FILEIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int len, std::size_t maxlen,
+            std::string& name, int& istat) {
+    const std::size_t w = static_cast<std::size_t>(std::clamp(len, 1, 70));
+    for (;;) {
+        std::string p(prompt);
+        std::string text = detail::padn(name, std::max(w, name.size()));
+        const int reads = detail::DLGSTATE.reads;
+        ask_text(ifile, iresu, iaux, p, 1, static_cast<int>(w), text, istat, true);
+        if (istat < 0) {
+            detail::batch_failed(p, reads);
+            return;
+        }
+        const std::string taken(plat::trim_both(text));
+        // A name that would be cut, or that holds a control character, is
+        // asked again (a batch run ends at it; without a main program to end
+        // it, the question fails).
+        if (!refuse_file_name(taken, prompt) && !refuse_long_file_name(taken, maxlen, prompt)) {
+            name = detail::padn(taken, std::max(name.size(), taken.size()));
+            return;
+        }
+        if (VORNPAR(vp::IBATCH) > 0) {
+            istat = -1;
+            return;
+        }
+    }
 }
 
 void CONTIN(int& ifile, int& iresu, std::span<int, 2> iaux, int iprompt, int& istat) {

@@ -24,6 +24,7 @@
 //     dialogue::MENU(ifile, iresu, iaux, title, 2, opts, 2, isel, ist);
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,26 @@ void TEXTIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& prompt,
             std::string& text, int& istat);
 void TEXTIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int nline, int len,
             std::string& text, int& istat);
+
+/// The longest answer line that is read whole by a question whose answer
+/// is a file name (FILEIN, or a text parameter of this length).
+inline constexpr std::size_t WHOLE_LINE = 8192;
+
+/// The question of a file name.  Asked as TEXTIN asks one line of W =
+/// min(LEN, 70) characters (the same lines on the terminal output, the same
+/// record in a macro file being written), but the answer takes the whole
+/// answer line, however long: NAME := the answer without its leading and
+/// trailing blanks, padded to NAME's length when shorter (blanks inside it
+/// are kept; a caller that compresses runs of them does so itself).  An
+/// empty answer or "/" keeps NAME whole, however long (only its first W
+/// characters are shown).  A name of more than MAXLEN characters is refused
+/// with two lines that give the limit (refuse_long_file_name), and so is a
+/// name with a control character (refuse_file_name); a refused name is
+/// asked again, and in a batch run the run ends there as at refuse_answer
+/// (ISTAT -1 when no main program ends it).  ISTAT 0, negative on a batch
+/// failure.
+void FILEIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, int len, std::size_t maxlen,
+            std::string& name, int& istat);
 
 /// The pause "Press <return> to continue" (the text shown when IPROMPT is
 /// non-zero): only when IWAIT is on and IBATCH is 0; always reads from the
@@ -79,7 +100,10 @@ void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view name
            int& istat);
 /// One text parameter (one item, no blanks or commas, of at most VALUE's
 /// length, 16 at least: a name of 80 characters asked in an 80-character
-/// VALUE is taken whole), NAME as prompt; VALUE keeps its size.
+/// VALUE is taken whole), NAME as prompt; VALUE keeps its size.  A VALUE
+/// longer than 80 characters is read from an answer line of its length and
+/// 80 more (leading blanks, a comment), so that a caller that gives it
+/// WHOLE_LINE characters is given the item whole and judges its length.
 void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view name, std::string& value, int& istat);
 /// Several integers (VALUES.size() of them, NAMES and RANGE as above).
 void PARIN(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view prompt, std::span<const std::string> names,

@@ -16,6 +16,7 @@
 #include "environment/wavepar.hpp"
 #include "frame/pgexit.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/files.hpp"
 #include "frame/geom.hpp"
 #include "frame/numutil.hpp"
 #include "frame/prtcom.hpp"
@@ -112,17 +113,15 @@ void spectrum_error(std::string_view name, std::string_view reason = {}) {
 void numerical_spectrum(EnvDialogue& d) {
     const int scr = frame::UNITNO.screen_unit(), rep = frame::UNITNO.report_unit();
     constexpr std::string_view question = "File containing wave spectrum";
-    std::string name;
-    for (;;) {
-        name = plat::pad("numspe.dat", 80);
-        int st = 0;
-        dialogue::TEXTIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, question, 1, 80, name, st);
-        // A name with a control character is asked again (a batch run ends
-        // at it; without a main program to end it, nothing is read).
-        if (st < 0 || !dialogue::refuse_file_name(name, question)) break;
-        if (dialogue::batch()) return;
-    }
-    int n = 50, len = 0;
+    std::string name = plat::pad("numspe.dat", 80);
+    int st = 0;
+    // The answer takes the whole line; a name longer than a file name, or
+    // with a control character, is asked again (a batch run ends at it;
+    // without a main program to end it, nothing is read).
+    dialogue::FILEIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, question, 80,
+                     frame::MAX_FILE_NAME, name, st);
+    if (st < 0 && dialogue::batch()) return;
+    int n = static_cast<int>(name.size()), len = 0;
     dialogue::VORNBLK(name, n, len);
     std::string file = name.substr(0, static_cast<std::size_t>(std::max(len, 0)));
 

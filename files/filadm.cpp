@@ -40,9 +40,8 @@ constexpr std::array<FileNumber, 7> kFiles{{
     {"External print file", "External print file name"},
 }};
 
-// Characters of the working file name: the longest name a caller gives, the
-// response identification file's ("ID_" and a response file name of 80).
-constexpr int MAXNAME = 83;
+// Characters of the working file name: the longest name the frame opens.
+constexpr std::size_t MAXNAME = frame::MAX_FILE_NAME;
 
 // What FILADM keeps between its calls.
 struct FiladmState {
@@ -50,6 +49,7 @@ struct FiladmState {
     plat::Text<80> question;    // question text of the last name question
     dialogue::AnswerMark name_answer;  // the answer to it, for a batch run that ends at it
     int append = 0;             // answer to the append question (1 yes)
+    int open_errno = 0;         // the system's reason why the last open of open_work failed
     bool exists = false;        // a file of the working name existed at the last inquiry
     int ifile = 1, iresu = 1;   // the dialogue's common out-arguments
     std::array<int, 2> iaux{0, 0};
@@ -61,6 +61,7 @@ const bool g_kept = model::keep_for_run(g);
 struct Call {
     int iop, ifil, lfu, iquest, iftyp, nrec, msgunit;
     std::string_view name;
+    int oserr = 0;  // the system's reason of a failed open
 };
 
 // The name compressed as the dialogue compresses answers, without trailing blanks.
@@ -76,10 +77,12 @@ std::string compressed(std::string_view text) {
 // then pauses.
 void report(const Call& c, int number, int severity, std::string_view line, int ios = 0) {
     std::vector<std::string> lines{std::string(line)};
-    // A name that the frame's open refused, or an old file that could not
-    // be kept as ".bak", gets the reason in words.
-    if (number == 4 && frame::refused_open(ios)) {
-        const auto why = frame::open_failure_lines(ios, g.work.trimmed());
+    // A name that the frame's open refused, an old file that could not be
+    // kept as ".bak", or a file that the system did not open (a folder that
+    // does not exist or may not be written) gets the reason in words, in
+    // lines that the report does not cut (a long name is broken).
+    if (number == 4 && (frame::refused_open(ios) || c.oserr != 0)) {
+        const auto why = frame::broken_lines(frame::open_failure_lines(ios, g.work.trimmed(), c.oserr));
         lines.insert(lines.end(), why.begin(), why.end());
     }
     frame::DVKERR("FILADM", number, lines, severity, c.msgunit);
@@ -103,6 +106,7 @@ void report(const Call& c, int number, int severity, std::string_view line, int 
 // file open; a blank name is refused (it would open a file named after the
 // unit).  Returns the I/O status.
 int open_work(int lfu, std::string_view status, std::string_view form) {
+    g.open_errno = 0;
     if (plat::trim(status) != "SCRATCH" && g.work.blank()) return fio::err::FILE_NAME;
     if (plat::trim(status) != "SCRATCH") {
         // A file in use on another unit (the input file, the listing, a
@@ -118,35 +122,21 @@ int open_work(int lfu, std::string_view status, std::string_view form) {
     }
     int ios = 0;
     frame::FILOPN(lfu, "", g.work.trimmed(), "", status, form, ios);
+    if (ios != 0) g.open_errno = frame::last_open_errno();
     return ios;
 }
 
 // The name question of the working file (its text in g.question), NAME the
-// present value, the answer in ANSWER; the dialogue's status.  The question
-// is asked into a line of its own, so that a caller's shorter name is asked
-// all the same (the answer is cut to it later).  A name with a control
-// character is asked again; a batch run ends at it (and fails here when no
-// main program ends it).
-//
-// The question takes ASKED characters.  A present value longer than that
-// (the identification file of a long response file name) is shown cut and
-// kept whole when the answer keeps it; a new answer replaces all of it.
+// present value, the answer in ANSWER; the dialogue's status.  The answer
+// takes the whole answer line (the present value is shown in the question's
+// 70 characters, and kept whole by an empty answer or "/"); a name longer
+// than a file name, or one with a control character, is refused and asked
+// again; a batch run ends at it (and fails here when no main program ends it).
 int ask_name(std::string_view name, std::string& answer) {
-    constexpr std::size_t ASKED = 70;
-    const std::string offered = plat::pad(name, 72);
-    for (;;) {
-        answer = offered;
-        int st = 0;
-        dialogue::TEXTIN(g.ifile, g.iresu, g.iaux, g.question.trimmed(), 1, 72, answer, st);
-        if (st >= 0) {
-            if (answer.compare(0, ASKED, offered, 0, ASKED) == 0)
-                answer = plat::pad(name, std::max<std::size_t>(72, plat::trim(name).size()));
-            else
-                answer = plat::pad(answer.substr(0, ASKED), 72);
-        }
-        if (st < 0 || !dialogue::refuse_file_name(answer, g.question.trimmed())) return st;
-        if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) return -1;
-    }
+    answer = std::string(name);
+    int st = 0;
+    dialogue::FILEIN(g.ifile, g.iresu, g.iaux, g.question.trimmed(), 72, MAXNAME, answer, st);
+    return st;
 }
 
 // The status for a file that is written from its start: NEW, so that a file
@@ -243,6 +233,8 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         }
         int n = static_cast<int>(answer.size()), l = 0;
         dialogue::VORNBLK(answer, n, l);
+        // The caller's name takes the whole answer, however long.
+        if (name.size() < static_cast<std::size_t>(l)) name.resize(static_cast<std::size_t>(l), ' ');
         plat::assign(name, answer);
         g.work = answer;
     } else {
@@ -311,10 +303,12 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
                 nrec = static_cast<int>(u.recl / 4);
                 return;
             }
+            g.open_errno = 0;
             if (g.work.blank()) {
                 ios = fio::err::FILE_NAME;
             } else {
                 frame::FILOPD(lfu, "", g.work.trimmed(), "", "UNKNOWN", nrec, "UNFORMATTED", ios);
+                if (ios != 0) g.open_errno = frame::last_open_errno();
             }
         } else {
             if (same) return;
@@ -326,6 +320,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         break;
     }
     if (ios != 0) {
+        c.oserr = g.open_errno;
         report(c, 4, 1, "Error opening file - confer operative system manuals", ios);
         ierr = FILADM_ERR_OPEN;
         // A name asked in a batch run ends the run there: no other can come.
@@ -351,9 +346,11 @@ int open_asked_file(int lfu, std::string& name, std::string_view question, std::
                     const std::function<int(std::string&)>& ask) {
     for (;;) {
         if (const int st = ask(name); st < 0) return st;
-        // A name with a control character is asked again; a batch run ends
-        // at it (and fails here when no main program ends it).
-        if (dialogue::refuse_file_name(name, question)) {
+        // A name with a control character, or longer than a file name, is
+        // asked again; a batch run ends at it (and fails here when no main
+        // program ends it).
+        if (dialogue::refuse_file_name(name, question) ||
+            dialogue::refuse_long_file_name(name, frame::MAX_FILE_NAME, question)) {
             if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) return -1;
             continue;
         }
@@ -361,7 +358,9 @@ int open_asked_file(int lfu, std::string& name, std::string_view question, std::
         int ios = fio::err::FILE_NAME;
         if (!file.empty()) frame::FILOPN(lfu, "", file, "", "NEW", "FORMATTED", ios);
         if (ios == 0) return 0;
-        frame::DVKERR(routine, std::nullopt, frame::open_failure_lines(ios, file), 1, msgunit);
+        const int oserr = file.empty() || frame::refused_open(ios) ? 0 : frame::last_open_errno();
+        frame::DVKERR(routine, std::nullopt, frame::broken_lines(frame::open_failure_lines(ios, file, oserr)), 1,
+                      msgunit);
         // A batch run has no one to give another name: the writer fails.
         if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) {
             dialogue::refuse_answer(question);

@@ -64,13 +64,15 @@ inline constexpr int FILADM_ERR_DIALOGUE = -1;     ///< the name or append quest
 ///   4 backspace, 5 ask only (name question; for files 4 and 9 the append
 ///   question).
 ///   IQUEST 1 asks "<question of the file number>" with NAME as present value
-///   and returns the answer, blank-compressed, in NAME (at most 70
-///   characters are asked; a longer present value, such as the
-///   identification file of a long response file name, is shown cut and
-///   kept whole by an answer that keeps it); any other value uses NAME as it
-///   is.  The working name holds 83 characters.  A name with
-///   a control character is refused and asked again
-///   (dialogue::refuse_file_name; a batch run ends at it).
+///   and returns the answer, blank-compressed, in NAME, which grows to hold
+///   it (dialogue::FILEIN: the present value is shown in 70 characters and
+///   kept whole by an empty answer or "/"; an answer takes the whole answer
+///   line); any other value uses NAME as it is.  The working name holds
+///   frame::MAX_FILE_NAME (255) characters: a longer answer is refused with
+///   the limit, as is a name with a control character, and asked again (a
+///   batch run ends at it); no file is ever opened under a name cut short.
+///   A failed open is reported with the reason in words: what the frame
+///   refused, or the system's reason (a folder that does not exist).
 ///   A close after which the file's writes are found to have failed says so
 ///   by the file's name and the system's reason (frame::report_write_failures;
 ///   a batch run ends there).
@@ -87,11 +89,14 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
 /// The name question of a file to be written, and its open.  ASK puts the
 /// writer's own question QUESTION (NAME its present value; the answer comes
 /// back in NAME) and returns the dialogue status.  A name with a control
-/// character is refused (dialogue::refuse_file_name) and asked again.  The answer is opened NEW on LFU
+/// character, or longer than frame::MAX_FILE_NAME (an ASK that reads an
+/// item gives it room for a whole answer line, dialogue::WHOLE_LINE), is refused
+/// (dialogue::refuse_file_name, refuse_long_file_name) and asked again.  The answer is opened NEW on LFU
 /// through the frame's checked open (an existing ordinary file kept as
 /// ".bak").  A name that is refused (open in this run, not an ordinary file)
 /// or cannot be opened is reported on MSGUNIT under ROUTINE's error banner
-/// with the reason, and the question is asked again; in a batch run
+/// with the reason (the system's, when the system refused the open; broken
+/// into lines the listing does not cut), and the question is asked again; in a batch run
 /// (@BATCH) it is not asked again: the run ends there as at an answer that
 /// QUESTION (ASK's question) refuses (dialogue::refuse_answer), and without
 /// the main program's end the result is -1.

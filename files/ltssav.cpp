@@ -11,6 +11,7 @@
 #include "dialogue/vornpar.hpp"
 #include "files/filadm.hpp"
 #include "frame/dvkerr.hpp"
+#include "frame/files.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
 #include "model/run.hpp"
@@ -36,8 +37,9 @@ void open_failure(int msgunit, std::string_view name) {
 
 // The identification file's name: "ID_" before the response file's own
 // name, in the response file's folder ("out/RES.DAT" gives "out/ID_RES.DAT",
-// not a name in a folder "ID_out").  It holds 83 characters, the whole
-// response file name and "ID_".
+// not a name in a folder "ID_out").  It holds the whole response file name
+// and "ID_": a file name still.
+static_assert(LTS_RESNAME + 3 == frame::MAX_FILE_NAME);
 std::string identification_name(std::string_view resname) {
     const std::string_view n = plat::trim_both(resname);
     const std::size_t slash = n.find_last_of("/\\");
@@ -90,18 +92,22 @@ int LTS_STORE(int msgunit, int resunit, int idunit) {
     auto& d = g_dlg;
     int st = 0;
     if (!s.opened) s.resname = "RES.DAT";
-    const plat::Text<80> remembered = s.resname;
+    const plat::Text<LTS_RESNAME> remembered = s.resname;
 
-    // The name is asked as one text of the store's 80 characters, taken
-    // whole (never cut to a shorter parameter).
+    // The name is asked as one text parameter with room for a whole answer
+    // line, so that a longer item is found too long, never cut to a shorter
+    // name.
     std::string name;
     for (;;) {
-        name = s.resname.str();
+        name = plat::pad(s.resname.view(), dialogue::WHOLE_LINE);
         dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Response file ", name, st);
         if (st < 0) return st;  // the dialogue failed in batch mode: the store stays as it is
-        // A name with a control character is asked again (a batch run ends
-        // at it, and fails here when no main program ends it).
-        if (!dialogue::refuse_file_name(name, "Response file ")) break;
+        // A name with a control character, or longer than a response file
+        // name, is asked again (a batch run ends at it, and fails here when
+        // no main program ends it).
+        if (!dialogue::refuse_file_name(name, "Response file ") &&
+            !dialogue::refuse_long_file_name(name, LTS_RESNAME, "Response file "))
+            break;
         if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) return -1;
     }
     if (!s.opened) {

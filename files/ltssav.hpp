@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -31,14 +32,19 @@ namespace files {
 /// Room of the store.
 inline constexpr int LTS_MAXVAL = 2000;
 
+/// The longest response file name: its identification file's name, "ID_"
+/// before it, must still be a file name (at most 255 characters).  A longer
+/// name is refused with this limit, never cut.
+inline constexpr std::size_t LTS_RESNAME = 252;
+
 /// LTSSAV, the long-term-simulation store.
 struct LtssavArea {
     bool flag = false;                                   ///< long-term simulation on
     int count = 0;                                       ///< values saved since the last emptying
     std::array<float, LTS_MAXVAL> values{};              ///< saved values, in the order picked
     std::array<plat::Text<64>, LTS_MAXVAL> texts{};      ///< their item texts
-    plat::Text<80> resname;                              ///< response file name ("RES.DAT" at the first emptying)
-    plat::Text<83> idname;                               ///< "ID_" before the response file's own name, in its folder
+    plat::Text<LTS_RESNAME> resname;                     ///< response file name ("RES.DAT" at the first emptying)
+    plat::Text<LTS_RESNAME + 3> idname;                  ///< "ID_" before the response file's own name, in its folder
     int nvpr = 5;                                        ///< values per record (default of the question)
     bool opened = false;                                 ///< the first emptying is done: the response file is open
     bool id_written = false;                             ///< the identification file has been written
@@ -59,8 +65,11 @@ bool LTS_FLAG();
 void LTS_PICK(std::span<const float> values, std::span<const std::string> texts, int& status);
 
 /// Empties the store into the response file on RESUNIT (asked at the first
-/// emptying, default "RES.DAT", kept open afterwards; the name is taken
-/// whole, up to 80 characters), in records of the number of values asked,
+/// emptying, default "RES.DAT", kept open afterwards; the name is one item
+/// of the answer, as a parameter is (no blank or comma; an apostrophe after
+/// it starts a comment), taken whole up to LTS_RESNAME characters, and a
+/// longer one is refused with that limit and asked again, as is a name with
+/// a control character; a batch run ends at it), in records of the number of values asked,
 /// and at the first emptying writes the identification file on IDUNIT
 /// (default: "ID_" before the response file's own name, in its folder).  Errors go to MSGUNIT.  Returns 0; -1
 /// when the response or identification file could not be opened (its name

@@ -90,6 +90,11 @@ std::string joined_name(std::string_view dir, std::string_view name, std::string
     return out;
 }
 
+// The length of DIR+NAME+EXT joined as FILNAM joins them, uncut.
+std::size_t joined_length(std::string_view dir, std::string_view name, std::string_view ext) {
+    return trim_nul(dir).size() + trim_nul(name).size() + trim_nul(ext).size();
+}
+
 // What a name stands for on the disk, without following a symbolic link.
 enum class Kind : std::uint8_t { none, regular, directory, device, fifo, socket, link, dangling, other };
 struct Look {
@@ -246,16 +251,21 @@ int guard_name(const std::string& path) {
 }
 
 // Opens the file that REQ names for writing as FILOPN and FILOPD do: the
-// unit holds the file's write lock while it is connected to it
-// (hold_write_lock).  A file whose lock another run holds is left to it, as
-// is a new file that another run made between the rename and the open:
-// IOS_BEING_WRITTEN.
-int open_locked(const fio::OpenSpec& req, bool new_file) {
+// unit holds the file's write lock from the open on, so that no other run
+// ever finds the file unlocked under its name (a new file is made locked
+// before it has the name; an existing one is taken only while the name
+// still stands for it).  A file whose lock another run holds (its writer,
+// or a run that keeps it as ".bak" right now) is waited for a moment and
+// then left to it, as is a new file that another run made between the
+// rename and the open: IOS_BEING_WRITTEN.
+int open_locked(fio::OpenSpec req, bool new_file) {
+    req.lock = true;
+    req.lock_wait_ms = 500;
     const int ios = fio::open(req);
     g_files.open_errno = fio::open_errno();
     if (new_file && ios == fio::err::FILE_EXISTS) return IOS_BEING_WRITTEN;
-    if (ios != 0) return ios;
-    return hold_write_lock(req.unit);
+    if (ios == fio::err::FILE_LOCKED) return IOS_BEING_WRITTEN;
+    return ios;
 }
 
 // Whether the print unit (the listing) can take a message: it is open (a
@@ -335,7 +345,7 @@ bool refused_open(int ios) {
            ios == IOS_BEING_WRITTEN;
 }
 
-std::vector<std::string> open_failure_lines(int ios, std::string_view file) {
+std::vector<std::string> open_failure_lines(int ios, std::string_view file, int oserr) {
     const std::string_view trimmed = plat::trim_both(trim_nul(file));
     const std::string name = shown_name(trimmed);
     std::string why;
@@ -353,9 +363,45 @@ std::vector<std::string> open_failure_lines(int ios, std::string_view file) {
     if (ios == IOS_BAD_NAME && has_control_character(trimmed))
         return {"The file name " + name + " holds a control character (shown as ?).",
                 "No file is opened under such a name."};
+    if (ios == IOS_BAD_NAME && trimmed.size() > MAX_FILE_NAME)
+        return {"The file name " + name + " has " + std::to_string(trimmed.size()) +
+                    " characters: a file name takes at most " + std::to_string(MAX_FILE_NAME) + ".",
+                "No file is opened under a name cut short."};
     std::string t(72, ' ');
     IOERRT(ios, t);
-    return {"The file " + name + " cannot be opened:", std::string(plat::trim(t))};
+    std::string text(plat::trim(t));
+    // The system's reason, when it refused the open (a folder that does not
+    // exist, or that may not be written).
+    if (oserr != 0) text += std::string(": ") + std::strerror(oserr);
+    return {"The file " + name + " cannot be opened:", text};
+}
+
+std::vector<std::string> broken_lines(const std::vector<std::string>& lines, std::size_t width) {
+    std::vector<std::string> out;
+    if (width < 2) width = 2;
+    for (const std::string& line : lines) {
+        std::string_view rest = plat::trim(line);
+        while (rest.size() > width) {
+            // The fullest piece: up to a blank (dropped), or up to and with a
+            // "/" of a path; a run of neither is cut at the width.
+            const std::size_t blank = rest.substr(0, width + 1).find_last_of(' ');
+            const std::size_t slash = rest.substr(0, width).find_last_of('/');
+            std::size_t end = width, next = width;
+            const bool at_blank = blank != std::string_view::npos && blank > 0;
+            const bool at_slash = slash != std::string_view::npos;
+            if (at_slash && (!at_blank || slash + 1 > blank)) {
+                end = next = slash + 1;
+            } else if (at_blank) {
+                end = blank;
+                next = blank + 1;
+            }
+            out.emplace_back(plat::trim(rest.substr(0, end)));
+            rest = rest.substr(next);
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        }
+        out.emplace_back(rest);
+    }
+    return out;
 }
 
 std::vector<std::string> write_failure_lines(std::string_view file, int oserr) {
@@ -409,11 +455,12 @@ void FILNAM(std::string_view a, std::string_view b, std::string_view c, std::str
 
 void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
             std::string_view form, int& iostat) {
-    const std::string file = joined_name(dir, name, ext, 255);
+    const std::string file = joined_name(dir, name, ext, MAX_FILE_NAME);
     g_files.open_errno = 0;
     // A control character would be cut off or taken into the name by the
-    // system: no file is opened under such a name.
-    if (has_control_character(trim_nul(file))) {
+    // system, and a name longer than a file name is never cut to one: no
+    // file is opened under such a name.
+    if (has_control_character(trim_nul(file)) || joined_length(dir, name, ext) > MAX_FILE_NAME) {
         iostat = IOS_BAD_NAME;
         return;
     }
@@ -489,9 +536,9 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
 
 void FILOPD(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
             int recl, std::string_view form, int& iostat) {
-    const std::string file = joined_name(dir, name, ext, 255);
+    const std::string file = joined_name(dir, name, ext, MAX_FILE_NAME);
     g_files.open_errno = 0;
-    if (has_control_character(trim_nul(file))) {
+    if (has_control_character(trim_nul(file)) || joined_length(dir, name, ext) > MAX_FILE_NAME) {
         iostat = IOS_BAD_NAME;
         return;
     }
@@ -649,14 +696,6 @@ int check_input_file(std::string_view file) {
                                                                     : "no regular file";
     fio::write(AUXUNT.prunit, "(1X,5A)", "File not read: ", f, " is ", kind, ", not a regular file");
     return fio::err::OPEN_FAILURE;
-}
-
-// A file made just now is locked by no writer, only looked at for a moment by
-// another run's check before it replaces a file: a short wait lets that pass.
-int hold_write_lock(int unit) {
-    if (fio::lock_unit(unit, 500) != fio::err::FILE_LOCKED) return 0;
-    (void)fio::close(unit);
-    return IOS_BEING_WRITTEN;
 }
 
 }  // namespace frame

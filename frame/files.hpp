@@ -46,12 +46,18 @@ inline constexpr int IOS_NOT_A_FILE = 600;
 /// reason.
 inline constexpr int IOS_NOT_KEPT = 609;
 /// I/O status of a name that holds a control character (a NUL, a tab, an
-/// escape...): no file is opened, created or renamed under such a name.
+/// escape...), or that is longer than MAX_FILE_NAME: no file is opened,
+/// created or renamed under such a name.
 inline constexpr int IOS_BAD_NAME = 43;
 /// I/O status of a refused open: another run is writing the file (it holds
 /// the file's write lock), or is making its new file of that name right now.
 /// Nothing is replaced or renamed.  The runtime's err::FILE_LOCKED.
 inline constexpr int IOS_BEING_WRITTEN = 607;
+
+/// The longest file name that FILOPN and FILOPD open: the directory, name
+/// and extension joined.  A longer name is refused with IOS_BAD_NAME, never
+/// cut to a name of a file the user did not name.
+inline constexpr std::size_t MAX_FILE_NAME = 255;
 
 /// True when NAME holds a control character (a byte below 32, or 127).
 bool has_control_character(std::string_view name);
@@ -79,7 +85,11 @@ std::string shown_name(std::string_view name);
 /// existing FILE and of FILE.bak is taken and held until the new file is
 /// open and locked (release_replaced_file), so that no other run takes the
 /// kept file for its own older one and renames it away in between.  The
-/// locks belong to the files themselves: nothing is left on the disk.
+/// new file holds its own lock from the moment it has its name (it is made
+/// locked before it gets the name, plat::os::create_locked), so no run that
+/// appends to the file can take it, write and be written over before its
+/// maker holds it.  The locks belong to the files themselves: nothing is
+/// left on the disk.
 [[nodiscard]] int prepare_new_file(std::string_view file);
 
 /// Gives up the locks that prepare_new_file took on the replaced file and
@@ -87,17 +97,23 @@ std::string shown_name(std::string_view name);
 /// own lock (or could not be opened).
 void release_replaced_file();
 
-/// Takes the write lock of the file just opened on UNIT for writing: 0, or
-/// IOS_BEING_WRITTEN (and the unit closed again) when another run holds it.
-[[nodiscard]] int hold_write_lock(int unit);
-
-/// Why an open of FILE failed with I/O status IOS, in one to three lines of
-/// at most 79 characters: for a refused name what the name is ("is open in
+/// Why an open of FILE failed with I/O status IOS, in two or three
+/// sentences, one a line (a long name makes a long line: broken_lines fits
+/// them to a listing): for a refused name what the name is ("is open in
 /// this run", "is a directory", ...) and that it is left as it is; for a file
 /// that could not be kept as ".bak" the system's reason for the failed
-/// rename; for a name with a control character that it holds one; else the
-/// I/O error text of IOERRT.
-std::vector<std::string> open_failure_lines(int ios, std::string_view file);
+/// rename; for a name with a control character that it holds one, for one
+/// longer than MAX_FILE_NAME its length and the limit; else the I/O error
+/// text of IOERRT, followed by the system's reason OSERR (strerror) when it
+/// is not 0 ("    30:OPEN FAILURE: No such file or directory").
+std::vector<std::string> open_failure_lines(int ios, std::string_view file, int oserr = 0);
+
+/// LINES (trailing blanks cut) broken into lines of at most WIDTH
+/// characters, for a listing that cuts longer ones: a longer line is broken
+/// at the blank, or after the "/" of a path, that leaves the fullest piece,
+/// and a run of neither is broken at WIDTH.  Nothing is lost; shorter lines
+/// stay as they are.
+std::vector<std::string> broken_lines(const std::vector<std::string>& lines, std::size_t width = 79);
 
 /// True for the open statuses that open_failure_lines says in words of its
 /// own (a refused name, a file not kept as ".bak", a name with a control
@@ -156,8 +172,11 @@ void forget_descriptor(int fd);
 /// NEW and PRINT go through prepare_new_file; UNKNOWN and APPEND through
 /// check_output_file, except for a file that is connected to UNIT itself,
 /// whose connection stays as it is.  A file opened to be written holds its
-/// write lock while it is open; one that another run is writing is refused
-/// with IOS_BEING_WRITTEN.
+/// write lock from the open on while it is open (a new file is never seen
+/// unlocked under its name; an existing one is taken only while its name
+/// stands for it, so one that another run has just kept as ".bak" is let
+/// go for the file that has the name now); one that another run is writing
+/// is refused with IOS_BEING_WRITTEN.
 void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,
             std::string_view form, int& iostat);
 

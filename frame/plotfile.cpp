@@ -175,16 +175,14 @@ int plotfile_open(std::span<const std::int32_t> name, int len) {
     // plot file of the name is kept as ".bak", and the new one is made
     // afresh (never written through a link that appeared in between).
     // The new file holds its write lock while it is open, as every file the
-    // frame writes (prepare_new_file); the replaced one's lock goes once it does.
+    // frame writes (prepare_new_file), from the moment it has its name: it
+    // is made locked before it gets the name.  The replaced one's lock goes
+    // once it does.
     if (prepare_new_file(path) != 0) return -1;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0 && plat::os::lock_file(fd, 500) == EWOULDBLOCK) {
-        (void)::close(fd);
-        release_replaced_file();
-        return -1;
-    }
+    const plat::os::Result<int> made = plat::os::create_locked(path, true, 0644);
     release_replaced_file();
-    if (fd < 0) return -1;
+    if (!made) return -1;
+    const int fd = made.value;
     g_pending.erase(fd);
     g_outputs[fd] = PlotOutput{path, 0};
     note_open_descriptor(fd);

@@ -40,7 +40,7 @@ void write_file(int iscr) {
     int ios = 0;
     frame::FILOPN(WFMTRAN_UNIT, "", "wfmtran", ".out", "NEW", "FORMATTED", ios);
     if (ios != 0) {
-        const std::vector<std::string> lines = frame::open_failure_lines(ios, WFMTRAN_FILE);
+        const std::vector<std::string> lines = frame::broken_lines(frame::open_failure_lines(ios, WFMTRAN_FILE));
         frame::DVKERR("PRECAL", std::nullopt, lines, 3, iscr);
         return;
     }

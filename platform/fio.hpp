@@ -228,6 +228,11 @@ struct OpenSpec {
     std::string action = "READWRITE";   ///< READ WRITE READWRITE
     std::string blank = "NULL";         ///< NULL ZERO: blanks in numeric input fields ignored or zeros
     std::string convert = "NATIVE";     ///< NATIVE SWAP BIG_ENDIAN LITTLE_ENDIAN (unformatted byte order)
+    /// Status NEW, OLD or UNKNOWN: the unit holds the file's write lock from
+    /// the open on, and the file it holds is the file of the name (see
+    /// fio_lock.hpp); LOCK_WAIT_MS is how long another holder is waited for.
+    bool lock = false;
+    long lock_wait_ms = 0;
 };
 
 [[nodiscard]] int open(const OpenSpec& spec);

@@ -6,8 +6,24 @@
 // (os::lock_file) for as long as it is connected to it; the close gives it
 // up.  The lock belongs to the file itself, so nothing is left on the disk.
 //
-//     if (fio::open(spec) == 0 && fio::lock_unit(unit, 500) == fio::err::FILE_LOCKED) ...   // another writer
+// An open that asks for the lock (OpenSpec::lock) takes it as part of the
+// open, so that a file is never seen under its name unlocked by a writer
+// that is making it:
+//  - NEW makes the file locked before it has its name (os::create_locked);
+//    a file of the name made by another open in between: FILE_EXISTS.
+//  - OLD and UNKNOWN open the file of the name and take its lock, waiting
+//    at most OpenSpec::lock_wait_ms for another holder (FILE_LOCKED after
+//    that, and nothing stays connected); once the lock is held, the name
+//    must still stand for the file locked, else the file that now has the
+//    name is opened and locked instead (another open renamed the first one
+//    away in between).  UNKNOWN makes a missing file as NEW does.
+//
+//     if (fio::open({.unit = 20, .file = "REPORT.DAT", .status = "UNKNOWN", .lock = true,
+//                    .lock_wait_ms = 500}) == fio::err::FILE_LOCKED) ...   // another writer
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include "platform/fio.hpp"
 
@@ -23,6 +39,13 @@ inline constexpr int FILE_LOCKED = 607;  ///< another open holds the file's writ
 /// stream or a scratch file), err::FILE_LOCKED when another open holds it
 /// (UNIT stays connected), err::INVALID_UNIT when UNIT is not connected.
 [[nodiscard]] int lock_unit(int unit, long wait_ms);
+
+/// A seam for tests of writers that meet at an open: F is called by an
+/// open that takes the lock, with the file's path, right after the system
+/// has opened (or made) the file under its name, before the open looks
+/// whether it holds the file's lock and the file of the name.  An empty F
+/// removes it; without one nothing is called.
+void set_lock_seam(std::function<void(const std::string&)> f);
 
 /// The system's error number (errno) of the last open whose file the system
 /// did not open (err::OPEN_FAILURE, FILE_NOT_FOUND, FILE_EXISTS); 0 when the

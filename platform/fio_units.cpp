@@ -30,8 +30,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <memory>
-#include <mutex>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -222,6 +221,97 @@ int open_scratch(Unit& u) {
     return 0;
 }
 
+// The seam of the tests of writers that meet at an open (set_lock_seam).
+struct LockSeam {
+    std::function<void(const std::string&)> f;
+};
+LockSeam g_lock_seam;
+const bool g_lock_seam_kept = keep_for_process(g_lock_seam);
+
+void at_lock_seam(const std::string& path) {
+    if (g_lock_seam.f) g_lock_seam.f(path);
+}
+
+// Opens PATH for MODE without its write lock, creating it as STATUS says.
+// Without the right to write (or to read) an existing file is opened for
+// what is allowed, and MODE says which.  0 with the handle in FD, or the
+// I/O status (the system's reason in the table).
+int open_plain(Table& t, const std::string& path, const std::string& status, const std::string& action, int& mode,
+               int& fd) {
+    int create = 0;
+    if (status == "NEW") create = O_CREAT | O_EXCL;
+    else if (status == "REPLACE") create = O_CREAT | O_TRUNC;
+    else if (status == "UNKNOWN") create = O_CREAT;
+    fd = ::open(path.c_str(), mode | create | O_CLOEXEC, 0666);
+    if (fd < 0 && action == "READWRITE" && (errno == EACCES || errno == EROFS || errno == EISDIR) &&
+        (status == "OLD" || status == "UNKNOWN")) {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        mode = O_RDONLY;
+        if (fd < 0 && errno != ENOENT) {
+            fd = ::open(path.c_str(), O_WRONLY | create | O_CLOEXEC, 0666);
+            mode = O_WRONLY;
+        }
+    }
+    if (fd >= 0) return 0;
+    t.open_errno = errno;
+    if (errno == ENOENT && status == "OLD") return err::FILE_NOT_FOUND;
+    if (errno == EEXIST && status == "NEW") return err::FILE_EXISTS;
+    return err::OPEN_FAILURE;
+}
+
+// Opens PATH with its write lock held from the open on (OpenSpec::lock):
+// a new file is made locked before it has its name; an existing one is
+// locked, waiting at most WAIT_MS for another holder, and taken only while
+// the name still stands for it (otherwise the file that now has the name
+// is opened and locked in its place).  0 with the handle in FD, FILE_LOCKED
+// when another holder keeps the lock, or the I/O status of the open.
+int open_locked(Table& t, const std::string& path, const std::string& status, const std::string& action,
+                long wait_ms, int& mode, int& fd) {
+    const auto make = [&]() {
+        const os::Result<int> made = os::create_locked(path, mode != O_WRONLY);
+        if (!made) {
+            t.open_errno = made.err;
+            return made.err == EEXIST ? err::FILE_EXISTS : err::OPEN_FAILURE;
+        }
+        fd = made.value;
+        at_lock_seam(path);
+        return 0;
+    };
+    if (status == "NEW") return make();
+    for (int tries = 0; tries < 20; ++tries) {
+        const int want = mode;
+        const int r = open_plain(t, path, "OLD", action, mode, fd);
+        if (r == err::FILE_NOT_FOUND && status == "UNKNOWN") {
+            mode = want;
+            t.open_errno = 0;
+            const int m = make();
+            if (m != err::FILE_EXISTS) return m;
+            // A symbolic link to nothing is not made through.
+            if (struct stat l {}; ::lstat(path.c_str(), &l) == 0 && S_ISLNK(l.st_mode)) return m;
+            t.open_errno = 0;
+            continue;  // made by another open in between: that file is taken
+        }
+        if (r != 0) return r;
+        at_lock_seam(path);
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && S_ISDIR(held.st_mode)) return 0;  // refused by the caller's look
+        const int lk = os::lock_file(fd, wait_ms);
+        if (lk == EWOULDBLOCK) {
+            ::close(fd);
+            fd = -1;
+            return err::FILE_LOCKED;
+        }
+        // The lock counts only while the name stands for the file locked:
+        // one renamed away in between (kept as ".bak" by another writer)
+        // is let go, and the file that has the name now is taken.
+        if (::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) return 0;
+        ::close(fd);
+        fd = -1;
+        mode = want;
+    }
+    return err::FILE_LOCKED;
+}
+
 int do_open(Table& t, const OpenSpec& s) {
     t.open_errno = 0;
     if (s.unit < 0) return err::INVALID_UNIT;
@@ -288,28 +378,13 @@ int do_open(Table& t, const OpenSpec& s) {
     if (status == "SCRATCH") {
         if (const int r = open_scratch(*u); r != 0) return r;
     } else {
-        int create = 0;
-        if (status == "NEW") create = O_CREAT | O_EXCL;
-        else if (status == "REPLACE") create = O_CREAT | O_TRUNC;
-        else if (status == "UNKNOWN") create = O_CREAT;
         int mode = action == "READ" ? O_RDONLY : action == "WRITE" ? O_WRONLY : O_RDWR;
-        int fd = ::open(path.c_str(), mode | create | O_CLOEXEC, 0666);
-        if (fd < 0 && action == "READWRITE" && (errno == EACCES || errno == EROFS || errno == EISDIR) &&
-            (status == "OLD" || status == "UNKNOWN")) {
-            // Without the right to write (or to read) the file is opened for what is allowed.
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            mode = O_RDONLY;
-            if (fd < 0 && errno != ENOENT) {
-                fd = ::open(path.c_str(), O_WRONLY | create | O_CLOEXEC, 0666);
-                mode = O_WRONLY;
-            }
-        }
-        if (fd < 0) {
-            t.open_errno = errno;
-            if (errno == ENOENT && status == "OLD") return err::FILE_NOT_FOUND;
-            if (errno == EEXIST && status == "NEW") return err::FILE_EXISTS;
-            return err::OPEN_FAILURE;
-        }
+        int fd = -1;
+        const bool locked = s.lock && action != "READ" && (status == "NEW" || status == "OLD" || status == "UNKNOWN");
+        if (const int r = locked ? open_locked(t, path, status, action, s.lock_wait_ms, mode, fd)
+                                 : open_plain(t, path, status, action, mode, fd);
+            r != 0)
+            return r;
         struct stat st {};
         if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
             t.open_errno = S_ISDIR(st.st_mode) ? EISDIR : errno;
@@ -660,6 +735,8 @@ int open_errno() {
         return t.open_errno;
     });
 }
+
+void set_lock_seam(std::function<void(const std::string&)> f) { g_lock_seam.f = std::move(f); }
 
 int lock_unit(int unit, long wait_ms) {
     return guarded(err::INVALID_UNIT, [&] {

@@ -23,6 +23,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/run.hpp"
+
 namespace plat::os {
 
 static_assert(sizeof(off_t) >= 8, "64-bit file offsets are needed for byte positions beyond 2 GiB");
@@ -298,6 +300,120 @@ int lock_file(int fd, long wait_ms) {
         if (std::chrono::steady_clock::now() >= until) return EWOULDBLOCK;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+namespace {
+
+/// Passing names made by this process so far (create_locked).
+unsigned g_passing_names = 0;
+const bool g_passing_names_kept = keep_for_process(g_passing_names);
+
+/// The folder of PATH, as a name that opens it ("." for a bare name).
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+/// Takes the lock of the file just made on FD.  Nobody else has seen the
+/// file yet, so the lock is free; a file system without advisory locks
+/// leaves the file without one, as lock_file does.
+void lock_new_file(int fd) {
+    int r = 0;
+    do {
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+}
+
+/// Whether a failed link or rename says only that it cannot be done in
+/// that way (no /proc, no hard links, no rename that keeps the target),
+/// rather than something about the name or the folder.
+bool way_not_served(int err) {
+    return err == ENOENT || err == EPERM || err == EOPNOTSUPP || err == ENOTSUP || err == EXDEV || err == EINVAL ||
+           err == ENOSYS;
+}
+
+/// Links the unnamed file on FD under PATH: 0, EEXIST when a file of the
+/// name exists, or the errno of the failure.
+int link_unnamed(int fd, const std::string& path) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    errno = 0;
+    if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    const int err = last_error();
+    if (!way_not_served(err)) return err;
+    // Without /proc: the handle itself, which needs a privilege.
+    errno = 0;
+    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    const int err2 = last_error();
+    return way_not_served(err2) ? err : err2;
+}
+
+/// The way of a file system that makes no unnamed files: the file is made
+/// under a passing name in PATH's folder, locked, linked under PATH (or
+/// renamed to it, replacing nothing) and its passing name removed.  ENOTSUP
+/// when neither a link nor such a rename can be made there.
+Result<int> create_by_passing_name(const std::string& path, int access, unsigned perm) {
+    const std::string folder = folder_of(path);
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string passing =
+            folder + "/.dvk" + std::to_string(::getpid()) + "_" + std::to_string(g_passing_names++) + ".tmp";
+        errno = 0;
+        const int fd = ::open(passing.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, perm);
+        if (fd < 0) {
+            const int err = last_error();
+            if (err == EEXIST) continue;
+            return {-1, err};
+        }
+        lock_new_file(fd);
+        errno = 0;
+        int err = ::link(passing.c_str(), path.c_str()) == 0 ? 0 : last_error();
+        if (err == 0 || !way_not_served(err) || err == ENOENT) {
+            ::unlink(passing.c_str());
+            if (err == 0) return {fd, 0};
+            ::close(fd);
+            return {-1, err};
+        }
+        errno = 0;
+        err = ::renameat2(AT_FDCWD, passing.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0 ? 0
+                                                                                                 : last_error();
+        if (err == 0) return {fd, 0};
+        ::unlink(passing.c_str());
+        ::close(fd);
+        return {-1, way_not_served(err) && err != ENOENT ? ENOTSUP : err};
+    }
+    return {-1, EEXIST};
+}
+
+}  // namespace
+
+Result<int> create_locked(const std::string& path, bool read, unsigned perm) {
+    const int access = read ? O_RDWR : O_WRONLY;
+    if (path.empty()) return {-1, ENOENT};
+    errno = 0;
+    int fd = ::open(folder_of(path).c_str(), O_TMPFILE | access | O_CLOEXEC, perm);
+    if (fd >= 0) {
+        lock_new_file(fd);
+        const int err = link_unnamed(fd, path);
+        if (err == 0) return {fd, 0};
+        ::close(fd);
+        if (!way_not_served(err)) return {-1, err};
+        // The unnamed file could not be given its name: made the other way.
+    } else {
+        const int err = last_error();
+        // A folder that is missing or may not be written says so; a file
+        // system without unnamed files is served the other way.
+        if (err != EOPNOTSUPP && err != ENOTSUP && err != EISDIR && err != EINVAL) return {-1, err};
+    }
+    Result<int> made = create_by_passing_name(path, access, perm);
+    if (made.err != ENOTSUP) return made;
+    // Neither an unnamed file, nor a link, nor a rename that replaces
+    // nothing: the file is made under its name and locked at once.
+    errno = 0;
+    fd = ::open(path.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, perm);
+    if (fd < 0) return {-1, last_error()};
+    lock_new_file(fd);
+    return {fd, 0};
 }
 
 int rename_file(const std::string& from, const std::string& to) {

@@ -145,6 +145,20 @@ Result<std::int64_t> file_size(int fd);
 /// another open of the file holds it still after WAIT_MS milliseconds (0:
 /// one try); another errno when the file system has no such locks.
 [[nodiscard]] int lock_file(int fd, long wait_ms);
+/// Makes the new file PATH, open for reading and writing (writing only
+/// when READ is false), that holds its exclusive advisory lock (flock) from
+/// the moment it has its name: no other process ever finds the file under
+/// PATH unlocked.  The file is made without a name in PATH's folder
+/// (O_TMPFILE), locked and then linked under PATH; where the file system
+/// cannot make a file without a name, under a passing name in the same
+/// folder (".dvk" and digits), which is linked under PATH (or renamed to
+/// it) and removed again.  A file of the name PATH is never replaced:
+/// EEXIST when one exists.  The new file gets permission PERM less the umask.
+/// Returns the handle, or the errno of the failure (ENOENT for a missing
+/// folder, EACCES for a folder that may not be written, ...).  A file
+/// system without advisory locks gives a file without a lock, as
+/// lock_file does.
+Result<int> create_locked(const std::string& path, bool read = true, unsigned perm = 0666);
 
 /// Owns a handle and closes it when it goes out of scope.
 class File {

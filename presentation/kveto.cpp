@@ -321,7 +321,9 @@ int write_kveto(const Layout& lay, float watdep) {
     // run.
     std::string name;
     const int st = files::open_asked_file(LUN, name, "Name of KVETO file", name_of, MSGUNIT, [&](std::string& answer) {
-        answer = plat::pad("kvtfil.kvt", 16);
+        // Room for a whole answer line: a longer item than a file name
+        // takes is found too long, never cut (the question shows the first 16).
+        answer = plat::pad("kvtfil.kvt", dialogue::WHOLE_LINE);
         const int ist = dialogue::ask_text("Name of KVETO file", answer);
         if (ist < 0) frame::DVKERR(name_of, std::nullopt, "No file name given: no KVETO file written", 1, MSGUNIT);
         return ist;

@@ -132,20 +132,14 @@ namespace {
 // terminal.  0, or -1 when no name was given.
 int ask_command_file(std::span<const int> IUNIT) {
     constexpr std::string_view question = "Name of file where DRAK-F commands are to be stored:";
-    std::string name;
+    std::string name = g_command_file.name;
     int ist = 0;
-    for (;;) {
-        name = g_command_file.name;
-        dialogue::TEXTIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, question, 1,
-                         kCommandNameLength, name, ist);
-        // A name with a control character is asked again (a batch run ends
-        // at it, and fails here when no main program ends it).
-        if (ist < 0 || !dialogue::refuse_file_name(name, question)) break;
-        if (dialogue::batch()) {
-            ist = -1;
-            break;
-        }
-    }
+    // The graphics library takes a command file name of up to 40 characters:
+    // a longer one, or one with a control character, is refused with the
+    // limit and asked again (a batch run ends at it, and fails here when no
+    // main program ends it), never cut.
+    dialogue::FILEIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, question, kCommandNameLength,
+                     kCommandNameLength, name, ist);
     if (ist < 0 || plat::is_blank(name)) {
         if (ist >= 0) dialogue::refuse_answer("Name of file where DRAK-F commands are to be stored:");
         say(IUNIT, "No command file name given: the plot is not drawn");

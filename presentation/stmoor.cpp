@@ -186,8 +186,9 @@ int ask_and_open_new(int lfu, std::string& name, std::string_view default_name, 
     return files::open_asked_file(lfu, name, "External print file name", "FILE OPEN", msgunit, [&](std::string& answer) {
         answer = plat::pad(default_name, 72);
         int st = 0;
-        dialogue::TEXTIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, "External print file name",
-                         1, 72, answer, st);
+        // The answer takes the whole line: a long name is never cut.
+        dialogue::FILEIN(dialogue::ASKW.ifile, dialogue::ASKW.iresu, dialogue::ASKW.iaux, "External print file name",
+                         72, frame::MAX_FILE_NAME, answer, st);
         if (st < 0) {
             dialogue::stop_if_batch("the name of a file to be written was not given");
             return st;

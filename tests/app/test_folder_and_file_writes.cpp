@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -734,6 +735,57 @@ TEST_F(FolderRun, ACommandFileThatAnotherRunWritesIsRefused) {
     EXPECT_EQ(a.finish("Terminate\n"), 0) << a.err();
     EXPECT_TRUE(has(read_file(shared / "REPORT.DAT"), "the run in a"));
     EXPECT_EQ(names_in(shared), (std::vector<std::string>{"REPORT.DAT"}));
+}
+
+// Three runs in three folders share one report by its absolute name, an
+// older report present.  Two wait at "Append data to file if it already
+// exists ?" (one to answer Y, one N) while a third, answering Y, is
+// started; then the two are released together with it.  However they meet
+// at the open, no report is lost: every run that ends normally has its
+// report in the file or in its ".bak" (the older report once, in one of
+// them), and a run refused at the open ends with 6, saying that the file is
+// being written by another run.  DORVAK_MEETING_RUNS sets the number of
+// such sets (4 when not given).
+TEST_F(FolderRun, ThreeRunsMeetingAtTheReportLoseNoReport) {
+    int sets = 4;
+    if (const char* n = std::getenv("DORVAK_MEETING_RUNS"); n != nullptr && std::atoi(n) > 0) sets = std::atoi(n);
+    for (int k = 1; k <= sets; ++k) {
+        SCOPED_TRACE(k);
+        const fs::path tries = dir_ / ("set" + std::to_string(k));
+        const SharedFolder folder;
+        const fs::path& shared = folder.path();
+        ASSERT_FALSE(shared.empty());
+        const std::string report = (shared / "REPORT.DAT").string();
+        const std::string older = "older report " + std::to_string(k) + "\n";
+        write_file(shared / "REPORT.DAT", older);
+        FedRun yes(tries / "y", "y"), no(tries / "n", "n");
+        for (FedRun* r : {&yes, &no}) {
+            r->say("@BATCH ON\nN\n3\n" + report + "\n");
+            ASSERT_TRUE(eventually([&] { return has(r->listing(), "Append data to file if it already exists ?"); }))
+                << r->listing();
+        }
+        FedRun free(tries / "f", "f");
+        free.say("@BATCH ON\nN\n3\n" + report + "\nY\nthe free run\nsecond line\nTerminate\n");
+        yes.say("Y\nthe run answered Y\nsecond line\nTerminate\n");
+        no.say("N\nthe run answered N\nsecond line\nTerminate\n");
+        const std::vector<std::pair<FedRun*, std::string>> runs = {
+            {&free, "the free run"}, {&yes, "the run answered Y"}, {&no, "the run answered N"}};
+        std::vector<int> codes;
+        for (const auto& [r, title] : runs) codes.push_back(r->finish(""));
+        const std::string now = read_file(shared / "REPORT.DAT"), bak = read_file(shared / "REPORT.DAT.bak");
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const auto& [r, title] = runs[i];
+            EXPECT_TRUE(codes[i] == 0 || codes[i] == 6) << title << ": " << codes[i] << r->err();
+            if (codes[i] == 6)
+                EXPECT_TRUE(has(r->listing(), " The file " + report + " is being written by another run.\n"))
+                    << tail(r->listing());
+            if (codes[i] == 0) EXPECT_TRUE(has(now, title) || has(bak, title)) << title << "'s report was lost";
+        }
+        EXPECT_EQ(count_of(now, older) + count_of(bak, older), 1) << now << "\n.bak:\n" << bak;
+        const auto left = names_in(shared);
+        EXPECT_TRUE(left == std::vector<std::string>{"REPORT.DAT"} ||
+                    left == (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
+    }
 }
 
 }  // namespace

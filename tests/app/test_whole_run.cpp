@@ -2,6 +2,8 @@
 // top menu loop, and each way a run ends with its exit code.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -112,8 +114,11 @@ TEST_F(WholeRun, ReportInAMissingDirectoryEndsTheRunWithExitCode6) {
     EXPECT_EQ(r.code, app::EXIT_REPORT_FILE);
     EXPECT_EQ(r.err, "DORVAK: Failed to open report file - program terminates (exit code 6)\n");
     const std::string lis = r.listing;
+    // The system's reason is said with the I/O error text.
     EXPECT_NE(lis.find("\n *********** ERROR  4 in FILADM ************\n"
                        " Error opening file - confer operative system manuals\n"
+                       " The file no_such_dir/REPORT.DAT cannot be opened:\n"
+                       "     30:OPEN FAILURE: " + std::string(std::strerror(ENOENT)) + "\n"
                        " \n"
                        "     ROUTINE OPTION.............IOP     =     1\n"
                        "     FILE NUMBER................IFIL    =     4 Report file         \n"

@@ -263,6 +263,23 @@ TEST_F(Macro, LongAnswersAreRecordedWithAContinuation) {
                                     " ' Ten values\n @ CLOSE\n");
 }
 
+// A file name longer than the question's 70 characters is recorded whole
+// in the macro file, and its replay gives it back whole.
+TEST_F(Macro, ALongFileNameIsRecordedAndReplayedWhole) {
+    const std::string name = "results/" + std::string(100, 'n') + " of today.DAT";
+    input("@CREATE LONG\n" + name + "\n@CLOSE\n@DO LONG\n");
+    std::string asked = "REPORT.DAT";
+    FILEIN(ifile, iresu, iaux, "Name of report file ", 72, 255, asked, istat);
+    EXPECT_EQ(istat, 0);
+    EXPECT_EQ(asked, name);
+    asked = "REPORT.DAT";
+    FILEIN(ifile, iresu, iaux, "Name of report file ", 72, 255, asked, istat);
+    EXPECT_EQ(istat, 0);
+    EXPECT_EQ(asked, name) << "the replayed name";
+    EXPECT_EQ(VORNGET(vp::MACIN), 1);
+    EXPECT_EQ(file("LONG.MAC"), " " + name + "\n @ CLOSE\n");
+}
+
 TEST_F(Macro, SilentModeReadsAndWritesNothing) {
     input("n\n");
     int one = 1;

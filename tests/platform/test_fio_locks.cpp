@@ -1,14 +1,20 @@
 // The runtime's write locks and the system's reason for a failed open.  A
 // unit that holds a file's write lock keeps it while it is connected; a
 // second open of the file (another process, or another open file of this
-// one) cannot take it until the unit is closed.  A failed open keeps the
-// system's error number; a successful one clears it.
+// one) cannot take it until the unit is closed.  An open that asks for the
+// lock holds it from the open on: a file it makes is never seen unlocked
+// under its name.  A failed open keeps the system's error number; a
+// successful one clears it.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/fio.hpp"
 #include "platform/fio_lock.hpp"
@@ -81,6 +87,51 @@ TEST_F(FioLocks, AFailedOpenKeepsTheSystemsReason) {
     ASSERT_EQ(fio::close(31), 0);
     EXPECT_EQ(fio::open({.unit = 32, .file = path("b.dat"), .status = "NEW"}), fio::err::FILE_EXISTS);
     EXPECT_EQ(fio::open_errno(), EEXIST);
+}
+
+// A file made locked holds its lock from the moment it has its name: another
+// process never takes it; a name that exists (a file, a link, a link to
+// nothing) is never replaced or followed; nothing else is left in the folder.
+TEST_F(FioLocks, AFileMadeLockedIsNeverSeenUnlocked) {
+    const os::Result<int> made = os::create_locked(path("new.dat"));
+    ASSERT_TRUE(made.ok()) << std::strerror(made.err);
+    EXPECT_FALSE(another_process_locks(path("new.dat")));
+    ASSERT_EQ(::write(made.value, "x\n", 2), 2);
+    EXPECT_EQ(os::create_locked(path("new.dat")).err, EEXIST);
+    ::close(made.value);
+    EXPECT_TRUE(another_process_locks(path("new.dat")));
+    ASSERT_EQ(::symlink("nowhere", path("dangling").c_str()), 0);
+    EXPECT_EQ(os::create_locked(path("dangling")).err, EEXIST);
+    EXPECT_EQ(os::create_locked(path("missing/a.dat")).err, ENOENT);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dangling", "new.dat"}));
+    EXPECT_FALSE(std::filesystem::exists(path("nowhere")));
+}
+
+// An open that asks for the lock: NEW and a missing UNKNOWN file are made
+// locked; an existing file is locked, waiting for another holder at most
+// the time given (then FILE_LOCKED, and the unit is not connected).
+TEST_F(FioLocks, AnOpenThatTakesTheLockHoldsItFromTheOpenOn) {
+    ASSERT_EQ(fio::open({.unit = 31, .file = path("n.dat"), .status = "NEW", .lock = true}), 0);
+    EXPECT_FALSE(another_process_locks(path("n.dat")));
+    ASSERT_EQ(fio::open({.unit = 32, .file = path("u.dat"), .status = "UNKNOWN", .lock = true}), 0);
+    EXPECT_FALSE(another_process_locks(path("u.dat")));
+    ASSERT_EQ(fio::close(32), 0);
+    // Held elsewhere: refused after the wait.
+    const int other = ::open(path("u.dat").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(os::lock_file(other, 0), 0);
+    EXPECT_EQ(fio::open({.unit = 32, .file = path("u.dat"), .status = "UNKNOWN", .lock = true, .lock_wait_ms = 20}),
+              fio::err::FILE_LOCKED);
+    fio::Inquiry q;
+    ASSERT_EQ(fio::inquire(32, q), 0);
+    EXPECT_FALSE(q.opened);
+    ::close(other);
+    EXPECT_EQ(fio::open({.unit = 32, .file = path("u.dat"), .status = "OLD", .lock = true}), 0);
+    EXPECT_FALSE(another_process_locks(path("u.dat")));
+    EXPECT_EQ(fio::open({.unit = 33, .file = path("none.dat"), .status = "OLD", .lock = true}),
+              fio::err::FILE_NOT_FOUND);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+// Long names and the reasons of failed opens.  The frame opens a name of up
+// to 255 characters (the folder, name and extension joined) and refuses a
+// longer one instead of cutting it to the name of another file; a reason
+// that the system gave for a failed open is said with the I/O error text;
+// and the lines of a reason are broken to fit a listing, never cut.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/files.hpp"
+#include "platform/fio.hpp"
+#include "test_status_helpers.hpp"
+
+namespace {
+
+using namespace frametest;
+namespace fio = plat::fio;
+
+constexpr int kUnit = 43;
+
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(dir)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+}
+
+// The name joined from its parts counts whole: at 255 characters the file
+// is opened, at 256 nothing is made (not the file of its first 255).
+TEST(LongNames, AJoinedNameLongerThan255IsRefusedNotCut) {
+    const fs::path dir = scratch("long_names");
+    const InDirectory in(dir);
+    const std::string stem(251, 's');
+    for (const std::string status : {"NEW", "UNKNOWN", "OLD", "FILOPD NEW"}) {
+        SCOPED_TRACE(status);
+        const auto open = [&](std::string_view ext) {
+            int ios = 0;
+            if (status == "FILOPD NEW") frame::FILOPD(kUnit, "", stem, ext, "NEW", 10, "UNFORMATTED", ios);
+            else frame::FILOPN(kUnit, "", stem, ext, status, "FORMATTED", ios);
+            return ios;
+        };
+        // ".DAT" makes 255: opened (an OLD file must be there).
+        if (status == "OLD") write_file(dir / (stem + ".DAT"), "old\n");
+        EXPECT_EQ(open(".DAT"), 0);
+        (void)fio::close(kUnit);
+        fs::remove(dir / (stem + ".DAT"));
+        // ".DATA" makes 256: refused, and its first 255 characters are not
+        // opened either.
+        if (status == "OLD") write_file(dir / (stem + ".DAT"), "the first 255 characters\n");
+        EXPECT_EQ(open(".DATA"), frame::IOS_BAD_NAME);
+        fio::Inquiry q;
+        ASSERT_EQ(fio::inquire(kUnit, q), 0);
+        EXPECT_FALSE(q.opened);
+        EXPECT_EQ(names_in(dir), status == "OLD" ? std::vector<std::string>{stem + ".DAT"} : std::vector<std::string>{});
+        fs::remove(dir / (stem + ".DAT"));
+    }
+    const auto lines = frame::open_failure_lines(frame::IOS_BAD_NAME, stem + ".DATA");
+    EXPECT_EQ(lines, (std::vector<std::string>{"The file name " + stem + ".DATA has 256 characters: a file name takes at most 255.",
+                                                "No file is opened under a name cut short."}));
+}
+
+// The system's reason is given with the I/O error text when it is known.
+TEST(LongNames, TheSystemsReasonFollowsTheErrorText) {
+    const fs::path dir = scratch("reasons");
+    const InDirectory in(dir);
+    int ios = 0;
+    frame::FILOPN(kUnit, "", "nodir/RES.DAT", "", "NEW", "FORMATTED", ios);
+    EXPECT_EQ(ios, fio::err::OPEN_FAILURE);
+    EXPECT_EQ(frame::last_open_errno(), ENOENT);
+    EXPECT_EQ(frame::open_failure_lines(ios, "nodir/RES.DAT", frame::last_open_errno()),
+              (std::vector<std::string>{"The file nodir/RES.DAT cannot be opened:",
+                                        "    30:OPEN FAILURE: " + std::string(std::strerror(ENOENT))}));
+    // Without a reason, the error text alone, as before.
+    EXPECT_EQ(frame::open_failure_lines(ios, "nodir/RES.DAT"),
+              (std::vector<std::string>{"The file nodir/RES.DAT cannot be opened:", "    30:OPEN FAILURE"}));
+    EXPECT_FALSE(fs::exists(dir / "nodir"));
+}
+
+// Lines broken to a width: at the blank or after the "/" that leaves the
+// fullest piece; a run of neither at the width; nothing lost, short lines
+// as they are.
+TEST(LongNames, LinesAreBrokenToFitNeverCut) {
+    const std::string path = "/data/" + std::string(40, 'p') + "/" + std::string(50, 'q') + "/REPORT.DAT";
+    const std::string line = "The file " + path + " is being written by another run.";
+    const auto broken = frame::broken_lines({line, "It is neither replaced nor renamed."}, 79);
+    EXPECT_EQ(broken, (std::vector<std::string>{"The file /data/" + std::string(40, 'p') + "/",
+                                                 std::string(50, 'q') + "/REPORT.DAT is being written",
+                                                 "by another run.", "It is neither replaced nor renamed."}));
+    for (const auto& l : broken) EXPECT_LE(l.size(), 79u) << l;
+    // A run without a blank or a "/" is broken at the width.
+    const auto run = frame::broken_lines({std::string(200, 'x')}, 79);
+    EXPECT_EQ(run, (std::vector<std::string>{std::string(79, 'x'), std::string(79, 'x'), std::string(42, 'x')}));
+    // Short lines stay; trailing blanks go.
+    EXPECT_EQ(frame::broken_lines({"short   ", "    29:FILE NOT FOUND"}, 79),
+              (std::vector<std::string>{"short", "    29:FILE NOT FOUND"}));
+}
+
+}  // namespace
