@@ -10,10 +10,12 @@
 //
 // The steps wait for what the program shows (its window, the pause on the
 // listing, the report file on disk), within generous time limits, never for
-// a fixed time; the server is stopped only once the program waits.
+// a fixed time; the server is stopped only once the program waits.  A plot
+// file being drawn when the display goes is finished.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,6 +29,13 @@
 #include <vector>
 
 #include "app/appmain.hpp"
+#include "drivers/register.hpp"
+#include "frame/pgexit.hpp"
+#include "graphics/devices/devices.hpp"
+#include "graphics/kernel/devices.hpp"
+#include "graphics/kernel/kstate.hpp"
+#include "graphics/kernel/output.hpp"
+#include "graphics/kernel/pictures.hpp"
 #include "run_fixture.hpp"
 #include "tests/graphics/devices/xserver.hpp"
 #include "tests/support/menu_window.hpp"
@@ -198,6 +207,49 @@ TEST_F(DisplayLost, AStoppedServerWhileTheMenuWindowAsksEndsTheRunInOrder) {
     // last line the window showed: the reason.
     EXPECT_TRUE(listing.ends_with(lost_block(dpy))) << listing;
     EXPECT_TRUE(fs::exists(dir_ / "REPORT.DAT"));
+}
+
+// A plot file that is being drawn on while the display of the screen device
+// goes (the menu window's screen open beside it, as a plot to a file is
+// drawn in the window interface) is finished as the graphics library
+// finishes it at a release: the PostScript file ends with its trailer.
+// The run ends through the main program's end after a lost display, here
+// a stand-in that only names the display.
+TEST(DisplayLostPlotFile, APlotFileBeingDrawnIsFinishedWhenTheDisplayGoes) {
+    if (!XServer("640x480x24").ok()) GTEST_SKIP() << "Xvfb cannot start";
+    const fs::path dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+    auto lose = [&dir] {
+        if (chdir(dir.c_str()) != 0) std::_Exit(3);
+        std::optional<XServer> x;
+        x.emplace("640x480x24");
+        if (!x->ok()) std::_Exit(3);
+        alarm(120);   // a connection that is never found broken ends the child
+        setenv("DISPLAY", x->display().c_str(), 1);
+        frame::set_display_lost_end([](std::string_view display) {
+            std::fprintf(stderr, "lost %s\n", std::string(display).c_str());
+            frame::PGEXIT(app::EXIT_DISPLAY_LOST);
+        });
+        devices::register_devices();
+        drivers::register_plot_drivers();
+        (void)graphics::DRAK();
+        graphics::NITDEV(72);
+        const std::vector<std::int32_t> opt{graphics::OPNPLF(90, "lost.ps")};
+        graphics::NITOPT(opt, 1);
+        graphics::NITDEV(190);
+        graphics::BGNPIC(1);
+        graphics::LINE(0.1f, 0.1f, 0);
+        graphics::LINE(0.5f, 0.5f, 1);
+        x.reset();   // the server is stopped and gone
+        for (;;) {
+            pollfd p{devices::screen_events_fd(), POLLIN, 0};
+            (void)poll(&p, 1, -1);
+            devices::screen_serve_events();
+        }
+    };
+    EXPECT_EXIT(lose(), ::testing::ExitedWithCode(app::EXIT_DISPLAY_LOST), "^lost :[0-9]+\n$");
+    const std::string ps = read_file(dir / "lost.ps");
+    EXPECT_TRUE(ps.starts_with("%!PS")) << ps;
+    EXPECT_TRUE(has(ps, "%%Trailer")) << ps;
 }
 
 }  // namespace

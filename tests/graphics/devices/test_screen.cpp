@@ -935,7 +935,8 @@ TEST(ScreenAbsent, NoDisplayMeansNoScreen) {
 // with every device closed (not with the X library's own words and exit
 // code 1).  Without an application's end the library's own line names the
 // display.  Each case runs in a child process with a server of its own.
-[[noreturn]] void lose_the_display_while_waiting() {
+// AFTER_OPEN runs once the device is open.
+[[noreturn]] void lose_the_display_while_waiting(const std::function<void()>& after_open = {}) {
     std::optional<XServer> x;
     x.emplace("640x480x24");
     if (!x->ok()) {
@@ -949,6 +950,7 @@ TEST(ScreenAbsent, NoDisplayMeansNoScreen) {
     const std::int32_t io[8] = {0, 0, 0, 201, 499, 600, 1, 0};
     graphics::DEVOPT(io, 8, {}, 0, {}, 0);
     graphics::NITDEV(72);
+    if (after_open) after_open();
     graphics::BGNPIC(1);
     graphics::LINE(0.1f, 0.1f, 0);
     graphics::LINE(0.5f, 0.5f, 1);
@@ -981,5 +983,28 @@ TEST(ScreenLost, AStoppedServerEndsTheRunThroughTheFramesEndNamingTheDisplay) {
     };
     EXPECT_EXIT(alone(), ::testing::ExitedWithCode(1), "^The display \":[0-9]+\" was lost\n$");
 }
+
+#if defined(DRAK_X11_IO_ERROR_EXIT)
+// Another part of the process replaces the X library's handler of a broken
+// connection, for all connections, by one that returns: the end that the
+// device bound to its own connection still ends the run in order.
+int returning_handler(Display* /*d*/) {
+    std::fprintf(stderr, "another handler\n");
+    return 0;
+}
+
+TEST(ScreenLost, TheEndBoundToTheConnectionHoldsWhenTheProcesssHandlerIsReplaced) {
+    if (!XServer("640x480x24").ok()) GTEST_SKIP() << "Xvfb cannot start";
+    auto replaced = [] {
+        frame::set_display_lost_end([](std::string_view display) {
+            std::fprintf(stderr, "devices closed: %d; lost %s\n", graphics::KSTATE.initialised ? 0 : 1,
+                         std::string(display).c_str());
+            frame::PGEXIT(10);
+        });
+        lose_the_display_while_waiting([] { (void)XSetIOErrorHandler(&returning_handler); });
+    };
+    EXPECT_EXIT(replaced(), ::testing::ExitedWithCode(10), "^another handler\ndevices closed: 1; lost :[0-9]+\n$");
+}
+#endif
 
 }  // namespace
