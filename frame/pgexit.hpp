@@ -1,7 +1,7 @@
 // The frame's smallest pieces: the process exit through which every orderly
-// end goes, the end after a fatal error of a library below the application
-// and after a display that such a library lost, the two standard units, the program name, and the two hooks of the message
-// module's abort path.
+// end goes, the ends after a fatal error of a library below the application
+// and after a display that such a library lost, the two standard units, the
+// program name, and the two hooks of the message module's abort path.
 #pragma once
 
 #include <string>

@@ -33,11 +33,13 @@ ScreenDeviceState& st() { return screen_device_state; }
 int ignore_x_error(Display* /*d*/, XErrorEvent* /*e*/) { return 0; }
 
 // The graphics context and the cursors made on the display connection,
-// which lives as long as the process, and a connection that broke.
+// which lives as long as the process, and a connection that broke with its
+// graphics context (no longer used, never closed or freed).
 struct XScreenState {
     GC gc = nullptr;
     std::array<Cursor, 17> cursors{};
-    Display* lost = nullptr;   // no longer used, never closed
+    Display* lost = nullptr;
+    GC lost_gc = nullptr;
 };
 XScreenState g_x;
 const bool g_x_kept = plat::keep_for_process(g_x);
@@ -55,6 +57,7 @@ const bool g_x_kept = plat::keep_for_process(g_x);
     ScreenDeviceState& s = screen_device_state;
     if (s.display != nullptr && s.display == d) {
         g_x.lost = d;
+        g_x.lost_gc = g_x.gc;
         s.display = nullptr;
         g_x.gc = nullptr;
         g_x.cursors.fill(None);

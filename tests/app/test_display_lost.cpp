@@ -91,8 +91,13 @@ protected:
             setenv("DISPLAY", display.c_str(), 1);
             setenv("HOME", dir_.c_str(), 1);
             setenv("TMPDIR", dir_.c_str(), 1);
+            // The leak checker of the sanitized build keeps quiet about the
+            // X and font libraries' caches, so that standard error holds the
+            // program's own words only.
             setenv("LSAN_OPTIONS",
-                   ("suppressions=" + std::string(TEST_SOURCE_DIR) + "/../graphics/devices/lsan.supp").c_str(), 1);
+                   ("suppressions=" + std::string(TEST_SOURCE_DIR) + "/../graphics/devices/lsan.supp:print_suppressions=0")
+                       .c_str(),
+                   1);
             execl(DORVAK_BINARY, DORVAK_BINARY, args, static_cast<char*>(nullptr));   // ARGS nullptr: none
             _exit(127);
         }
