@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "dafiles/dafiles.hpp"
 #include "dialogue/exitcodes.hpp"
@@ -123,15 +125,21 @@ void close_report(MainState& m) {
 }
 
 // The end of a started run after a fatal error, in order: the main program's
-// error N (text WHY) on the listing, the report file closed if open, the
-// frame stopped, the direct-access files closed, one line on standard error
-// and the exit with CODE.
-[[noreturn]] void end_after_fatal_error(MainState& m, int n, std::string_view why, int code) {
-    frame::DVKERR(kProgram, n, why, 1, print_unit(m));
+// error N (text WHY, or the lines LINES of it) on the listing, the report
+// file closed if open, the frame stopped, the direct-access files closed,
+// one line on standard error and the exit with CODE.
+[[noreturn]] void end_after_fatal_error(MainState& m, int n, std::span<const std::string> lines, std::string_view why,
+                                        int code) {
+    frame::DVKERR(kProgram, n, lines, 1, print_unit(m));
     close_report(m);
     frame::PGSTOP();
     close_direct_access_files();
     exit_with(code, why);
+}
+
+[[noreturn]] void end_after_fatal_error(MainState& m, int n, std::string_view why, int code) {
+    const std::string line(why);
+    end_after_fatal_error(m, n, std::span<const std::string>(&line, 1), why, code);
 }
 
 // The end of the run after a fatal error of a library below the main
@@ -154,6 +162,24 @@ void close_report(MainState& m) {
     const std::string why = "Fatal error in the " + std::string(library) + " - program terminates";
     if (g_main.under_way) end_after_fatal_error(g_main, 3, why, EXIT_GRAPHICS_ERROR);
     exit_with(EXIT_GRAPHICS_ERROR, why);
+}
+
+// The end of the run after the graphics library lost its display (the X
+// server stopped, or the connection to it broke, while the menu window or a
+// screen plot was open) and closed its devices: the main program's error on
+// the listing naming the display, the report file closed in order, the
+// frame stopped, one line on standard error and EXIT_DISPLAY_LOST.
+// A display name too long for one line of the report (79 characters)
+// leaves the rest of the sentence to a line of its own.
+[[noreturn]] void end_after_display_lost(std::string_view display) {
+    const std::string lost = "The display \"" + std::string(display) + "\" was lost";
+    const std::string why = lost + " - program terminates";
+    if (g_main.under_way) {
+        const std::vector<std::string> lines =
+            why.size() <= 79 ? std::vector<std::string>{why} : std::vector<std::string>{lost, "- program terminates"};
+        end_after_fatal_error(g_main, 4, lines, why, EXIT_DISPLAY_LOST);
+    }
+    exit_with(EXIT_DISPLAY_LOST, why);
 }
 
 // A failure that a batch run cannot go past (an answer that does not fit,
@@ -361,9 +387,11 @@ void AppMain() {
     start_run(m);
     const int prunit = print_unit(m);
     const int repunit = report_unit(m);
-    // From here on a fatal error of the graphics library ends the run in order.
+    // From here on a fatal error of the graphics library, or a display that
+    // it loses, ends the run in order.
     m.under_way = true;
     frame::set_library_fatal_end(&end_after_library_error);
+    frame::set_display_lost_end(&end_after_display_lost);
     frame::set_batch_failure_end(&end_batch_run);
 
     start_graphics();

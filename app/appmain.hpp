@@ -26,17 +26,21 @@ inline constexpr int EXIT_FATAL_ERROR = 7;
 /// Exit code after a fatal error of the graphics library (a "DRAK ERROR" of
 /// severity 3 or 4): "Fatal error in the graphics library - program terminates".
 inline constexpr int EXIT_GRAPHICS_ERROR = 9;
+/// Exit code after the display was lost while the program used it (the X
+/// server stopped, or the connection to it broke, while the menu window or a
+/// screen plot was open): "The display ... was lost - program terminates".
+inline constexpr int EXIT_DISPLAY_LOST = 10;
 
 /// Registers PROGID as the program-identification routine (VERSION_0) and
 /// AppMain under the name "AppMain".
 void APPINI();
 
 /// The main program.  Returns after a normal end (Terminate); after a report
-/// file that cannot be opened, a fatal branch error or a fatal error of the
-/// graphics library it ends the run in order (the main program's error on
-/// the listing, the report file and the listing closed, one line on standard
-/// error) and exits with EXIT_REPORT_FILE, EXIT_FATAL_ERROR or
-/// EXIT_GRAPHICS_ERROR.
+/// file that cannot be opened, a fatal branch error, a fatal error of the
+/// graphics library or a lost display it ends the run in order (the main
+/// program's error on the listing, the report file and the listing closed,
+/// one line on standard error) and exits with EXIT_REPORT_FILE,
+/// EXIT_FATAL_ERROR, EXIT_GRAPHICS_ERROR or EXIT_DISPLAY_LOST.
 void AppMain();
 
 /// Program identification: NAME "DORVAK", TITLE "Mooring Analysis" (and a

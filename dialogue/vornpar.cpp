@@ -67,13 +67,17 @@ void pass_on_terminal_output(int unit) {
 // the answer that ends its pause is awaited on UNIT (the terminal or the
 // answers file): until the answer is there, the window's events are served,
 // so that it is painted again when uncovered and its page laid out again
-// when it is given a new size.
+// when it is given a new size.  A connection to the display that ends or
+// fails meanwhile is served once more: the screen finds it broken there and
+// the run ends, saying that the display was lost.
 void serve_screen_while_waiting(int unit) {
     for (;;) {
         const int events = devices::screen_events_fd();
         if (events < 0) return;
         devices::screen_serve_events();
-        if (plat::fio::wait_for_input(unit, events) != 2) return;
+        const int ready = plat::fio::wait_for_input(unit, events);
+        if (ready == 3) devices::screen_serve_events();
+        if (ready != 2) return;
     }
 }
 

@@ -1,6 +1,6 @@
-// The orderly process exit (PGEXIT), the end after a fatal library error,
-// the two standard units (IOUNIT), the program name (PGNAME), and the
-// message module's abort hooks (WALK, WINDUP).
+// The orderly process exit (PGEXIT), the ends after a fatal library error
+// and after a lost display, the two standard units (IOUNIT), the program
+// name (PGNAME), and the message module's abort hooks (WALK, WINDUP).
 #include "frame/pgexit.hpp"
 
 #include "platform/fio.hpp"
@@ -10,11 +10,13 @@
 
 namespace frame {
 namespace {
-// The program's name and its end after a fatal library error (and whether
-// that end runs), set at the program's start for the whole process.
+// The program's name and its ends after a fatal library error and after a
+// lost display (and whether such an end runs), set at the program's start
+// for the whole process.
 struct ExitState {
     plat::Text<20> pgname;
     LibraryFatalEnd library_fatal_end = nullptr;
+    DisplayLostEnd display_lost_end = nullptr;
     BatchFailureEnd batch_failure_end = nullptr;
     bool ending = false;
 };
@@ -40,6 +42,18 @@ void library_fatal_end(std::string_view library, int code) {
 }
 
 void run_fatal_end(int code) { library_fatal_end("", code); }
+
+void set_display_lost_end(DisplayLostEnd end) { g_exit.display_lost_end = end; }
+
+void display_lost_end(std::string_view display, int code) {
+    // As after a fatal error: an end already under way is not started again.
+    if (g_exit.display_lost_end != nullptr && !g_exit.ending) {
+        g_exit.ending = true;
+        g_exit.display_lost_end(display);
+    }
+    plat::fio::write(0, "(3A)", "The display \"", display, "\" was lost");
+    PGEXIT(code);
+}
 
 void set_batch_failure_end(BatchFailureEnd end) { g_exit.batch_failure_end = end; }
 

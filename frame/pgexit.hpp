@@ -1,7 +1,7 @@
 // The frame's smallest pieces: the process exit through which every orderly
-// end goes, the end after a fatal error of a library below the application,
-// the two standard units, the program name, and the two hooks of the message
-// module's abort path.
+// end goes, the ends after a fatal error of a library below the application
+// and after a display that such a library lost, the two standard units, the
+// program name, and the two hooks of the message module's abort path.
 #pragma once
 
 #include <string>
@@ -43,6 +43,25 @@ void set_library_fatal_end(LibraryFatalEnd end);
 /// through the application's end, as the main program ends a run on a fatal
 /// error, when one is entered, else through PGEXIT(CODE).  Never returns.
 [[noreturn]] void run_fatal_end(int code);
+
+/// The routine that ends the run in order when the display that a library
+/// below the application draws on is lost (the X server stopped, or the
+/// connection to it broke, while a window was open): it is handed the
+/// display's name, says on the listing and on standard error that the
+/// display was lost, closes the application's files and ends the process
+/// with the application's exit code.  It does not return.
+using DisplayLostEnd = void (*)(std::string_view display);
+
+/// Enters END as the application's end after a lost display (nullptr removes
+/// it).  The application enters it once its files are open.
+void set_display_lost_end(DisplayLostEnd end);
+
+/// Ends the run after the display DISPLAY was lost, once the library has
+/// closed its devices: through the application's end when one is entered,
+/// else (or when an end of the run is already under way) with one line on
+/// standard error naming the display and PGEXIT(CODE), the library's own
+/// exit code.  Never returns.
+[[noreturn]] void display_lost_end(std::string_view display, int code);
 
 /// The main program's answer to a failure that a batch run cannot go past
 /// (an answer that does not fit its question, a file that could not be

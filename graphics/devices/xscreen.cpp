@@ -2,6 +2,7 @@
 // their off-screen cairo images, the colour table, drawing and repainting.
 #include "graphics/devices/xscreen.hpp"
 #include "graphics/devices/page.hpp"
+#include "graphics/kernel/errors.hpp"
 #include "platform/run.hpp"
 
 #include <X11/Xatom.h>
@@ -32,13 +33,60 @@ ScreenDeviceState& st() { return screen_device_state; }
 int ignore_x_error(Display* /*d*/, XErrorEvent* /*e*/) { return 0; }
 
 // The graphics context and the cursors made on the display connection,
-// which lives as long as the process.
+// which lives as long as the process, and a connection that broke with its
+// graphics context (no longer used, never closed or freed).
 struct XScreenState {
     GC gc = nullptr;
     std::array<Cursor, 17> cursors{};
+    Display* lost = nullptr;
+    GC lost_gc = nullptr;
 };
 XScreenState g_x;
 const bool g_x_kept = plat::keep_for_process(g_x);
+
+// The end of the run when the connection to the display D breaks (the X
+// server stopped, or the connection to it failed while a window was open):
+// the X library hands such a connection over here, and the process must not
+// go on using it.  The layer stops using it: from here on there is no
+// display, so that closing the devices sends nothing (the connection is not
+// closed either, which would talk to the server).  The graphics library
+// then closes its devices and ends the run in order, naming the display.
+[[noreturn]] void end_with_lost_display(Display* d) {
+    const char* named = d != nullptr ? DisplayString(d) : nullptr;
+    const std::string name = named != nullptr ? named : "";
+    ScreenDeviceState& s = screen_device_state;
+    if (s.display != nullptr && s.display == d) {
+        g_x.lost = d;
+        g_x.lost_gc = g_x.gc;
+        s.display = nullptr;
+        g_x.gc = nullptr;
+        g_x.cursors.fill(None);
+    }
+    graphics::display_lost(name);
+}
+
+// The X library's handler of a connection that broke: it must not return
+// (the library would end the process itself, with its own words and exit
+// code 1), and it does not.
+int on_lost_connection(Display* d) { end_with_lost_display(d); }
+
+#if defined(DRAK_X11_IO_ERROR_EXIT)
+// The same end bound to the connection itself, should the handler above
+// have been replaced in the process by another one that returns.
+void on_lost_connection_exit(Display* d, void* /*data*/) { end_with_lost_display(d); }
+#endif
+
+// A new connection D: errors of single requests are ignored, and a broken
+// connection ends the run in order.
+void watch_connection(Display* d) {
+    XSetErrorHandler(&ignore_x_error);
+    XSetIOErrorHandler(&on_lost_connection);
+#if defined(DRAK_X11_IO_ERROR_EXIT)
+    XSetIOErrorExitHandler(d, &on_lost_connection_exit, nullptr);
+#else
+    (void)d;
+#endif
+}
 
 bool valid(int n) { return n >= 1 && n <= MAXWIN; }
 
@@ -384,7 +432,7 @@ bool screen_connect() {
     std::string reason;
     s.display = open_display(reason);
     if (s.display == nullptr) return false;
-    XSetErrorHandler(&ignore_x_error);
+    watch_connection(s.display);
     return true;
 }
 
@@ -397,7 +445,7 @@ bool screen_connect_patiently(std::string& reason) {
         s.display = open_display(reason);
         if (s.display != nullptr) {
             reason.clear();
-            XSetErrorHandler(&ignore_x_error);
+            watch_connection(s.display);
             return true;
         }
         const char* named = std::getenv("DISPLAY");

@@ -72,6 +72,16 @@ void RAIERR(int code, int value) {
     }
 }
 
+void display_lost(std::string_view display) {
+    // Lost while the devices are being closed (at a fatal error, when the
+    // screen's windows go): the closing begins again, so that the devices
+    // after the screen are closed too.  The screen no longer uses its
+    // connection, so it cannot lose it a second time.
+    g_in_clsall = false;
+    CLSALL();
+    frame::display_lost_end(display, 1);
+}
+
 void CLSALL() {
     // An error raised while the devices are being closed (a driver failing on
     // the clear order) ends the run at once instead of closing again.

@@ -25,6 +25,14 @@ void ERRLIN(std::string_view text, int value, int width);
 /// Fatal shutdown: ends the open picture, clears and terminates every device,
 /// marks the library not initialised.  Guarded against running inside itself.
 void CLSALL();
+/// The end after a device lost its display (the X server stopped, or the
+/// connection to it broke, while the screen device was open): closes every
+/// device as CLSALL does (a plot file's driver finishes its file; a closing
+/// already under way is begun again), and ends the run through the frame's
+/// end after a lost display (frame::display_lost_end), handed the display's
+/// name DISPLAY: the application's orderly end when it has entered one, else
+/// exit code 1.  The device has stopped using the connection before.
+[[noreturn]] void display_lost(std::string_view display);
 /// The first line of the library's text for error NUMBER (blank when none).
 [[nodiscard]] std::string_view error_text(int number);
 

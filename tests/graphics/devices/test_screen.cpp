@@ -4,7 +4,8 @@
 // the window is given (also by other clients, one pixel wide or high, or
 // unmapped on the way), graphic input driven by xdotool (a pick, a key, a
 // rubber band) and by the window manager's close message, and a display in
-// front of the server that refuses connections.
+// front of the server that refuses connections, and a server that stops while
+// the device is open.
 // The other clients act once the device waits for input (it counts its
 // waits), never after a time; what they send earlier waits in the server's
 // queue.
@@ -23,10 +24,12 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "frame/pgexit.hpp"
 #include "graphics/devices/devices.hpp"
 #include "graphics/devices/page.hpp"
 #include "graphics/devices/xscreen.hpp"
@@ -924,5 +927,84 @@ TEST(ScreenAbsent, NoDisplayMeansNoScreen) {
     EXPECT_EQ(why, "No X display is named: DISPLAY is not set");
     if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
 }
+
+// The X server of an open screen device stops while the device waits on its
+// connection, as a program waits for an answer elsewhere: the next serving
+// of the window's events finds the connection broken, and the run ends
+// through the frame's end after a lost display, handed the display's name,
+// with every device closed (not with the X library's own words and exit
+// code 1).  Without an application's end the library's own line names the
+// display.  Each case runs in a child process with a server of its own.
+// AFTER_OPEN runs once the device is open.
+[[noreturn]] void lose_the_display_while_waiting(const std::function<void()>& after_open = {}) {
+    std::optional<XServer> x;
+    x.emplace("640x480x24");
+    if (!x->ok()) {
+        std::fprintf(stderr, "no server\n");
+        std::_Exit(3);
+    }
+    alarm(120);   // a connection that is never found broken ends the child
+    setenv("DISPLAY", x->display().c_str(), 1);
+    devices::register_devices();
+    (void)graphics::DRAK();
+    const std::int32_t io[8] = {0, 0, 0, 201, 499, 600, 1, 0};
+    graphics::DEVOPT(io, 8, {}, 0, {}, 0);
+    graphics::NITDEV(72);
+    if (after_open) after_open();
+    graphics::BGNPIC(1);
+    graphics::LINE(0.1f, 0.1f, 0);
+    graphics::LINE(0.5f, 0.5f, 1);
+    graphics::ENDPIC();
+    devices::screen_serve_events();
+    x.reset();   // the server is stopped and gone
+    for (;;) {
+        const int fd = devices::screen_events_fd();
+        pollfd p{fd, POLLIN, 0};
+        (void)poll(&p, 1, -1);
+        devices::screen_serve_events();
+    }
+}
+
+TEST(ScreenLost, AStoppedServerEndsTheRunThroughTheFramesEndNamingTheDisplay) {
+    if (!XServer("640x480x24").ok()) GTEST_SKIP() << "Xvfb cannot start";
+    auto with_end = [] {
+        frame::set_display_lost_end([](std::string_view display) {
+            std::fprintf(stderr, "devices closed: %d; connection dropped: %d; lost %s\n",
+                         graphics::KSTATE.initialised ? 0 : 1, devices::screen_device_state.display == nullptr ? 1 : 0,
+                         std::string(display).c_str());
+            frame::PGEXIT(10);
+        });
+        lose_the_display_while_waiting();
+    };
+    EXPECT_EXIT(with_end(), ::testing::ExitedWithCode(10), "^devices closed: 1; connection dropped: 1; lost :[0-9]+\n$");
+    auto alone = [] {
+        frame::set_display_lost_end(nullptr);
+        lose_the_display_while_waiting();
+    };
+    EXPECT_EXIT(alone(), ::testing::ExitedWithCode(1), "^The display \":[0-9]+\" was lost\n$");
+}
+
+#if defined(DRAK_X11_IO_ERROR_EXIT)
+// Another part of the process replaces the X library's handler of a broken
+// connection, for all connections, by one that returns: the end that the
+// device bound to its own connection still ends the run in order.
+int returning_handler(Display* /*d*/) {
+    std::fprintf(stderr, "another handler\n");
+    return 0;
+}
+
+TEST(ScreenLost, TheEndBoundToTheConnectionHoldsWhenTheProcesssHandlerIsReplaced) {
+    if (!XServer("640x480x24").ok()) GTEST_SKIP() << "Xvfb cannot start";
+    auto replaced = [] {
+        frame::set_display_lost_end([](std::string_view display) {
+            std::fprintf(stderr, "devices closed: %d; lost %s\n", graphics::KSTATE.initialised ? 0 : 1,
+                         std::string(display).c_str());
+            frame::PGEXIT(10);
+        });
+        lose_the_display_while_waiting([] { (void)XSetIOErrorHandler(&returning_handler); });
+    };
+    EXPECT_EXIT(replaced(), ::testing::ExitedWithCode(10), "^another handler\ndevices closed: 1; lost :[0-9]+\n$");
+}
+#endif
 
 }  // namespace

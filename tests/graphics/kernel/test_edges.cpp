@@ -1,6 +1,7 @@
 // Edge cases of the device and picture states: pictures ended by opening
 // another device, routines after the last device is released, a command
-// file that cannot be opened, and text measured by the device.
+// file that cannot be opened, a device that lost its display, and text
+// measured by the device.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "frame/pgexit.hpp"
 #include "graphics/kernel/devices.hpp"
+#include "graphics/kernel/errors.hpp"
 #include "graphics/kernel/input.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/output.hpp"
@@ -71,6 +73,32 @@ TEST_F(Edges, AFatalErrorEndsThroughTheApplicationsEnd) {
         NITDEV(10000);
     };
     EXPECT_EXIT(fatal(), ExitedWithCode(9), "^devices closed: 1; ended after the graphics library\n$");
+}
+
+// A device that lost its display ends the run through the application's end
+// after a lost display, handed the display's name, once every device is
+// closed: the recorder was told to end (its driver's last call is the
+// termination) and the library is no longer initialised.  Without such an
+// end the library's own code ends the run, naming the display.
+TEST_F(Edges, ALostDisplayClosesTheDevicesAndEndsThroughTheApplicationsEnd) {
+    auto lost = [] {
+        frame::set_display_lost_end([](std::string_view display) {
+            const bool terminated = !REC.log.empty() && REC.log.back().function == DRV_TERM;
+            std::fprintf(stderr, "devices closed: %d; recorder ended: %d; lost %s\n", KSTATE.initialised ? 0 : 1,
+                         terminated ? 1 : 0, std::string(display).c_str());
+            frame::PGEXIT(10);
+        });
+        open_recorder();
+        BGNPIC(1);
+        display_lost(":42");
+    };
+    EXPECT_EXIT(lost(), ExitedWithCode(10), "^devices closed: 1; recorder ended: 1; lost :42\n$");
+    auto alone = [] {
+        frame::set_display_lost_end(nullptr);
+        open_recorder();
+        display_lost(":42");
+    };
+    EXPECT_EXIT(alone(), ExitedWithCode(1), "^The display \":42\" was lost\n$");
 }
 
 TEST_F(Edges, DeviceMeasuresTextWhenItCanAndDeviceCharactersAreOn) {
