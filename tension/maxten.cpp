@@ -537,6 +537,12 @@ void compute_lines(Run& r, int iprint, const Request& q, int& IERR) {
             IERR = -1;
             (void)dialogue::pause();
             S.failed[static_cast<std::size_t>(p - 1)] = true;
+            // A batch run ends here, right after the failure's own messages:
+            // the questions after the table would take answers written for
+            // results that were not computed, and the cause would end up far
+            // above the run's last lines.  Interactively the other lines are
+            // still computed and the table shows which failed.
+            frame::batch_failure();
         }
         store_line(r, il, p, nseg, tenfl, tenan, tenseg);
     }

@@ -63,6 +63,19 @@ std::vector<Ending> endings() {
              EXPECT_FALSE(fs::exists(d / "sys.dvk"));
              EXPECT_TRUE(has(r.listing, " The mooring system has no lines: no system file is written.\n")) << r.listing;
          }},
+        // The element method in a spread sea: the run ends at the first line.
+        {"LineTensionThatCannotBeComputed",
+         kStart + "@BATCH ON\nREAD SYSTEM\nMOORING SYSTEM\n\nMOTION TRANSFER FUNCTIONS\nvessel.4\nReturn\n"
+                  "DEFINE ENVIRONMENT\n3\nJO\n4\n10\n/\n/\n/\n/\n180\n2\n0\nN\nMOORING SYSTEM COMPUTATION\nN\n"
+                  "MAXIMUM LINE TENSIONS\nALL LINES\nWF MOTION\nELEMENT METHOD\nN\nN\nN\nN\nE\nN\nN\nTerminate\n",
+         7, kFatal, "a line tension that the element method cannot compute",
+         [](const fs::path& d) {
+             for (const char* f : {"vessel.out", "vessel.4"}) fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, d / f);
+         },
+         [](const fs::path&, const Outcome& r) {
+             EXPECT_EQ(testsupport::count_of(r.listing, " Only unidir. wave allowed with FEM line dynamics\n"), 1)
+                 << r.listing;
+         }},
         {"AnswersRunOutAtTheReportQuestion", "@BATCH ON\nN\n3\n", 6, kReport, "has no answer left"},
         {"DegreesOfFreedomThatDoNotFit", "@BATCH ON\nN\n9\nREPORT.DAT\nN\nx\n\nTerminate\n", 6, kReport,
          "an answer that does not fit"},
