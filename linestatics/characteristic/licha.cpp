@@ -994,9 +994,9 @@ float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept, 
 // (GROUNDED) fail as a line's grounded part slides down a bottom rising
 // towards the fairlead: below some force the pull no longer holds the
 // slope's share of the grounded weight.  Whatever buoys the line carries
-// higher up, its table then starts at that force as its rows are solved,
-// without a word, as for a line that nothing lifts.  A buoy that holds the
-// line up off its anchor (no grounded stretch there) folds it otherwise.
+// higher up, its table then starts at that force without a word, as for a
+// line that nothing lifts.  A buoy that holds the line up off its anchor (no
+// grounded stretch there) folds it otherwise.
 bool slides_down(const LineDefinition& line, bool grounded) {
     return grounded && line.ibotco != 0 && line.anbot > 0.0f;
 }
@@ -1014,6 +1014,7 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
     const int N = static_cast<int>(r.XL.size());
     float start = thmin;
     Raised why = Raised::no;
+    bool slid = false;  // the first rows failed as the grounded part slid down the bottom
     Pass p = tabulate_rows(r, start, false, user, ISTAT);
     for (int round = 1; !p.ended; ++round) {
         const int from = rising_from(r, p.past);
@@ -1029,19 +1030,21 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
         // not rise into it.
         why = p.past > 0 && from == p.past + 1 ? Raised::no_line : Raised::not_rising;
         const auto u = static_cast<std::size_t>(from - 1);
-        if (round == 1 && why == Raised::no_line && !has_buoyant_segment(r.line) &&
-            (!has_lifting_buoy(r.line) || slides_down(r.line, p.grounded[u] != 0))) {
+        if (round == 1 && why == Raised::no_line && !has_buoyant_segment(r.line) && !has_lifting_buoy(r.line)) {
             start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u], StartSearch::line);
             why = Raised::no;
             LICON2_restore(top);
             p = tabulate_rows(r, start, false, user, ISTAT);
             continue;
         }
+        if (round == 1) slid = why == Raised::no_line && slides_down(r.line, p.grounded[u] != 0);
         start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u], StartSearch::table);
         LICON2_restore(top);
         p = tabulate_rows(r, start, true, user, ISTAT);
     }
-    if (p.ended || why == Raised::no) return;
+    // A buoy or floating segment that lifts the line elsewhere does not make
+    // a table whose grounded part slid down the bottom worth a word.
+    if (p.ended || why == Raised::no || (slid && why == Raised::no_line)) return;
     const std::string lines[2] = {
         fio::format("(A,I3,A,I2,A,F9.1,A)", "Line", r.line.il, ", level", r.level,
                     ": the table starts at the horizontal force", start / 1000.0f, " kN;"),
