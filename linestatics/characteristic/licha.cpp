@@ -201,6 +201,30 @@ float line_length(const LineDefinition& line) {
     return len;
 }
 
+// The strain of segment G at the tension T: from its modulus, or from its
+// stress-strain curve (beyond its last point along its last piece); NAN
+// for a curve that gives none.
+float strain_at(const SegmentDefinition& g, float t) {
+    const float area = plat::fm::quarter_pi_f * g.dia * g.dia;
+    if (!(area > 0.0f)) return std::numeric_limits<float>::quiet_NaN();
+    const float stress = t / area;
+    if (g.nea <= 1) {
+        const float e = g.emod * g.emfact;
+        return e > 0.0f ? stress / e : std::numeric_limits<float>::quiet_NaN();
+    }
+    // At most the strain at the upper end of the curve's piece that holds
+    // the stress, whatever the factor of elasticity makes of it.
+    if (!(g.emfact > 0.0f)) return std::numeric_limits<float>::quiet_NaN();
+    const int n = std::min(g.nea, kMaxStressStrain);
+    for (int k = 2; k <= n; ++k) {
+        const float s0 = g.stress(k - 1), s1 = g.stress(k), e0 = g.strain(k - 1), e1 = g.strain(k);
+        if (!(s1 > s0)) return std::numeric_limits<float>::quiet_NaN();
+        if (stress <= s1 || k == n)
+            return std::max(e0 + (e1 - e0) * (stress - s0) / (s1 - s0), e1) / std::min(g.emfact, 1.0f);
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
 // Whether a configuration of the line up to the fairlead tension TMAX can
 // span LIMIT: the chord of the line stretched by the largest tension any part
 // of it can carry (the fairlead's, its whole weight and every buoy's force)
@@ -219,9 +243,9 @@ bool may_reach(const LineDefinition& line, float fairlead, float tmax, float lim
     }
     float stretched = 0.0f;
     for (const SegmentDefinition& g : line.segments) {
-        const float ea = g.emod * g.emfact * plat::fm::quarter_pi_f * g.dia * g.dia;
-        if (!(ea > 0.0f)) return true;
-        stretched += g.sleng * (1.0f + load / ea);
+        const float strain = strain_at(g, load);
+        if (!std::isfinite(strain)) return true;
+        stretched += g.sleng * (1.0f + strain);
     }
     const float v = line.x3ganc - fairlead;
     return stretched * stretched - v * v >= limit * limit;
