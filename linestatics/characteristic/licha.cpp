@@ -1020,9 +1020,10 @@ float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept, 
 // slope's share of the grounded weight.  Whatever buoys the line carries
 // higher up, its table then starts at that force without a word, as for a
 // line that nothing lifts.  A buoy that holds the line up off its anchor (no
-// grounded stretch there) folds it otherwise.
+// grounded stretch there) folds it otherwise, and so may a current along
+// the line: a line in a current keeps the warning.
 bool slides_down(const LineDefinition& line, bool grounded) {
-    return grounded && line.ibotco != 0 && line.anbot > 0.0f;
+    return grounded && line.ibotco != 0 && line.anbot > 0.0f && line.current.levels() == 0;
 }
 
 // Why the table starts above the least horizontal force of its range.
