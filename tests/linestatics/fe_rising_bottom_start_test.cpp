@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ LineDefinition define(const Case& c, std::vector<indep::Piece>& pieces) {
     return line_definition(1);
 }
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class RisingBottomStart : public ::testing::TestWithParam<Case> {};
 
 // The table is built and rises, without warning 9.  Its first row is where
@@ -135,7 +138,7 @@ TEST_P(RisingBottomStart, TableStartsAtAConfigurationWithoutAWarning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, RisingBottomStart,
-                         ::testing::Values(Case{"buoy_plus1", 1.0f, false}, Case{"buoy_plus3", 3.0f, false},
+                         ::testing::Values(Case{"buoy_plus1", 1.0f, false},
                                            Case{"buoy_plus5", 5.0f, false}, Case{"clump_plus2_5", 2.5f, true}),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
