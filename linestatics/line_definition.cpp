@@ -2,6 +2,8 @@
 #include "linestatics/line_definition.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "model/moorsys.hpp"
 #include "platform/fmath.hpp"
@@ -99,6 +101,11 @@ SegmentSection segment_section(const SegmentDefinition& s) {
     const float wair = s.watfac != 0.0f ? s.uwiw / s.watfac : s.uwiw;
     constexpr float rho_half = plat::fm::half_water_density_f;
     return {wair, wair - s.uwiw, rho_half * s.cdn * s.dia, rho_half * s.cdl * s.dia};
+}
+
+float seabed_limit(const LineDefinition& line, float fairlead) {
+    if (line.ibotco == 0 || !(line.anbot > 0.0f)) return std::numeric_limits<float>::infinity();
+    return (line.x3ganc - fairlead) / std::tan(line.anbot);
 }
 
 }  // namespace linestatics

@@ -186,15 +186,6 @@ bool has_lifting_buoy(const LineDefinition& line) {
 
 // ------------------------------------------------ a seabed rising above the fairlead
 
-// The distance from the anchor beyond which a seabed rising towards the
-// fairlead lies above the fairlead's depth FAIRLEAD: (anchor depth − fairlead
-// depth) / tan(bottom angle).  Infinite for a line without bottom contact or
-// on a bottom that does not rise.
-float seabed_limit(const LineDefinition& line, float fairlead) {
-    if (line.ibotco == 0 || !(line.anbot > 0.0f)) return std::numeric_limits<float>::infinity();
-    return (line.x3ganc - fairlead) / std::tan(line.anbot);
-}
-
 float line_length(const LineDefinition& line) {
     float len = 0.0f;
     for (const SegmentDefinition& g : line.segments) len += g.sleng;
