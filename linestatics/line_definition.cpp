@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/moorsys.hpp"
 #include "platform/fmath.hpp"
@@ -133,6 +134,11 @@ float hanging_weight(const LineDefinition& line, float depth2) {
         }
     }
     return std::max(sum, 100.0f);
+}
+
+float seabed_limit(const LineDefinition& line, float fairlead) {
+    if (line.ibotco == 0 || !(line.anbot > 0.0f)) return std::numeric_limits<float>::infinity();
+    return (line.x3ganc - fairlead) / std::tan(line.anbot);
 }
 
 }  // namespace linestatics

@@ -170,4 +170,11 @@ SegmentSection segment_section(const SegmentDefinition& s);
 /// clump weight adds its weight).
 float hanging_weight(const LineDefinition& line, float depth2);
 
+/// The distance from the anchor beyond which a seabed rising towards the
+/// fairlead (the line's bottom angle, positive) lies above the fairlead at
+/// the depth FAIRLEAD: (anchor depth − fairlead depth) / tan(bottom angle).
+/// Infinite for a line without bottom contact or on a bottom that does not
+/// rise.  The characteristic ends short of it.
+float seabed_limit(const LineDefinition& line, float fairlead);
+
 }  // namespace linestatics

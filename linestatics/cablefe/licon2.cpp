@@ -103,9 +103,6 @@ void copy_coord(const plat::Array2<double>& from, plat::Array2<double>& to) {
     std::copy(from.begin(), from.end(), to.begin());
 }
 
-// The horizontal span of configuration X (3, nnod).
-double span_of(const plat::Array2<double>& X) { return X(1, X.extent(2)) - X(1, 1); }
-
 // The working values of one LICON2 call, shared by its steps.
 struct Licon2Call {
     Licon2Store& S;
@@ -125,15 +122,17 @@ struct Licon2Call {
         fe::BRAX_CASANA(M);
         return M.IERR;
     }
-    // Warning 5 for a solution that failed at the stage WHY; in force mode
-    // the distance line gives the span the configuration had reached.
-    void failed_line(bool distance, Licon2Failure why, double span = 0.0) const {
+    // Warning 5 for a solution that failed at the stage WHY, with what was
+    // asked: the distance in distance mode, the horizontal force in force
+    // mode (the span a failed configuration had reached is no distance
+    // anyone asked for; it may even lie behind the anchor).
+    void failed_line(bool distance, Licon2Failure why) const {
         S.failure = why;
-        if (distance && force_mode) C.xhor = static_cast<float>(span);
         if (C.quiet) return;
         const std::string l1 = "Computation of cable configuration failed";
-        const std::string l2 = distance ? fio::format("(A,F7.1,A)", "for horizontal distance", C.xhor, " m")
-                                        : fio::format("(A,F7.1,A)", "for horizontal force", C.thtop / 1000.0f, " kN");
+        const std::string l2 = distance && !force_mode
+                                   ? fio::format("(A,F7.1,A)", "for horizontal distance", C.xhor, " m")
+                                   : fio::format("(A,F7.1,A)", "for horizontal force", C.thtop / 1000.0f, " kN");
         const std::string lines[2] = {l1, l2};
         frame::DVKERR("LICON2", 5, lines, 3, C.iunit);
     }
@@ -504,7 +503,7 @@ bool transfer_bottom_load(Licon2Call& c, float& f) {
     if (!done) {
         // No configuration at the final load transfer: a failure, also
         // when the last attempt itself succeeded at a larger share.
-        c.failed_line(true, Licon2Failure::bottom_transfer, span_of(M.COORD));
+        c.failed_line(true, Licon2Failure::bottom_transfer);
         return false;
     }
     return true;
@@ -518,7 +517,7 @@ int current_in_force_mode(Licon2Call& c, float f) {
     M.ncur = ncur;
     M.LCUR = 1;
     const int ierr = c.solve(f);
-    if (ierr > 0) c.failed_line(true, Licon2Failure::current, span_of(c.S.final));
+    if (ierr > 0) c.failed_line(true, Licon2Failure::current);
     if (ierr < 0) c.S.failure = Licon2Failure::current;
     return ierr;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,11 +65,39 @@ void CURANG(float FY, float FL, int IUNIT) {
     }
 }
 
-void CURFONO(float RHO, const LineDefinition& line, int IBTEL, const plat::Array2<float>& XNODE, float& FTOT,
+namespace {
+
+// The nodes of NODES with their depths as the current profile reads them: a
+// node that lies on the seabed where the profile ends (its deepest level at
+// the water depth) sits there to within rounding, and a hair below the
+// deepest level the profile has no current.  Such a node (deeper by at most
+// a centimetre) is taken at the deepest level, so that a line that lands on
+// the seabed in a further place beyond its touch-down keeps the current it
+// had just above it.  NODES itself where no node needs it.
+const plat::Array2<float>& at_profile_depths(const LineCurrent& cur, const plat::Array2<float>& nodes, int nn,
+                                             plat::Array2<float>& copy) {
+    if (cur.levels() < 2) return nodes;
+    float deepest = cur.z[0];
+    for (int k = 1; k < cur.levels(); ++k) deepest = std::max(deepest, cur.z[static_cast<std::size_t>(k)]);
+    const auto hair = [&](int i) { return nodes(3, i) > deepest && nodes(3, i) <= deepest + 0.01f; };
+    int i = 1;
+    while (i <= nn && !hair(i)) ++i;
+    if (i > nn) return nodes;
+    copy = nodes;
+    for (; i <= nn; ++i)
+        if (hair(i)) copy(3, i) = deepest;
+    return copy;
+}
+
+}  // namespace
+
+void CURFONO(float RHO, const LineDefinition& line, int IBTEL, const plat::Array2<float>& NODES, float& FTOT,
              float& FY, int IUNIT) {
     const LineCurrent& cur = line.current;
     int nt = 1;
     for (const SegmentDefinition& g : line.segments) nt += g.nel;
+    plat::Array2<float> copy;
+    const plat::Array2<float>& XNODE = at_profile_depths(cur, NODES, nt, copy);
     const int nr = IBTEL < 2 ? 1 : IBTEL;
     const float dx = XNODE(1, nt) - XNODE(1, nr), dz = XNODE(3, nt) - XNODE(3, nr);
     const int iarm = std::fabs(dz) <= std::fabs(dx) ? 1 : 3;
@@ -140,6 +169,117 @@ bool has_buoyant_segment(const LineDefinition& line) {
     for (const SegmentDefinition& g : line.segments)
         if (g.uwiw < 0.0f) return true;
     return false;
+}
+
+// A buoy on the line that lifts somewhere in its table (a positive net
+// upward force).
+bool has_lifting_buoy(const LineDefinition& line) {
+    for (const SegmentDefinition& g : line.segments) {
+        const int b = g.ibuoy;
+        if (b < 1 || b > kMaxBuoys) continue;
+        const BuoyDefinition& y = line.buoy(b);
+        for (int j = 1; j <= y.nfz; ++j)
+            if (y.fbuoy(j) > 0.0f) return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------ a seabed rising above the fairlead
+
+float line_length(const LineDefinition& line) {
+    float len = 0.0f;
+    for (const SegmentDefinition& g : line.segments) len += g.sleng;
+    return len;
+}
+
+// The strain of segment G at the tension T: from its modulus, or from its
+// stress-strain curve (beyond its last point along its last piece); NAN
+// for a curve that gives none.
+float strain_at(const SegmentDefinition& g, float t) {
+    const float area = plat::fm::quarter_pi_f * g.dia * g.dia;
+    if (!(area > 0.0f)) return std::numeric_limits<float>::quiet_NaN();
+    const float stress = t / area;
+    if (g.nea <= 1) {
+        const float e = g.emod * g.emfact;
+        return e > 0.0f ? stress / e : std::numeric_limits<float>::quiet_NaN();
+    }
+    // At most the strain at the upper end of the curve's piece that holds
+    // the stress, whatever the factor of elasticity makes of it.
+    if (!(g.emfact > 0.0f)) return std::numeric_limits<float>::quiet_NaN();
+    const int n = std::min(g.nea, kMaxStressStrain);
+    for (int k = 2; k <= n; ++k) {
+        const float s0 = g.stress(k - 1), s1 = g.stress(k), e0 = g.strain(k - 1), e1 = g.strain(k);
+        if (!(s1 > s0)) return std::numeric_limits<float>::quiet_NaN();
+        if (stress <= s1 || k == n)
+            return std::max(e0 + (e1 - e0) * (stress - s0) / (s1 - s0), e1) / std::min(g.emfact, 1.0f);
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+// Whether a configuration of the line up to the fairlead tension TMAX can
+// span LIMIT: the chord of the line stretched by the largest tension any part
+// of it can carry (the fairlead's, its whole weight and every buoy's force)
+// reaches it.  Lines that cannot leave every table as it was.
+bool may_reach(const LineDefinition& line, float fairlead, float tmax, float limit) {
+    if (!std::isfinite(limit)) return false;
+    float load = tmax;
+    for (const SegmentDefinition& g : line.segments) {
+        load += std::fabs(g.uwiw) * g.sleng;
+        const int b = g.ibuoy;
+        if (b < 1 || b > kMaxBuoys) continue;
+        const BuoyDefinition& y = line.buoy(b);
+        float most = 0.0f;
+        for (int j = 1; j <= y.nfz; ++j) most = std::max(most, std::fabs(y.fbuoy(j)));
+        load += most;
+    }
+    float stretched = 0.0f;
+    for (const SegmentDefinition& g : line.segments) {
+        const float strain = strain_at(g, load);
+        if (!std::isfinite(strain)) return true;
+        stretched += g.sleng * (1.0f + strain);
+    }
+    const float v = line.x3ganc - fairlead;
+    return stretched * stretched - v * v >= limit * limit;
+}
+
+// A line that nothing lifts rests on a seabed rising towards its fairlead
+// from its anchor and hangs from its touch-down convex up to the fairlead;
+// its least span is that of the line lying on the seabed up to the point
+// below the fairlead and hanging straight down to it.  When the line is at
+// least as long as the seabed from the anchor up to the fairlead's depth,
+// (anchor depth − fairlead depth) / sin(bottom angle), even that
+// configuration puts the fairlead on or below the seabed, and so does every
+// other.
+bool longer_than_seabed_to_fairlead(const LineDefinition& line, float fairlead) {
+    if (has_lifting_buoy(line) || has_buoyant_segment(line)) return false;
+    if (line.ibotco == 0 || !(line.anbot > 0.0f)) return false;
+    return line_length(line) >= (line.x3ganc - fairlead) / std::sin(line.anbot);
+}
+
+// The refusal of a line whose fairlead lies below the seabed at every
+// distance its table could hold: the line, the bottom angle, the distance
+// LIMIT from which the fairlead lies below the seabed, and REASON.
+void refuse_below_seabed(std::string_view routine, int number, const LineDefinition& line, float fairlead,
+                         float limit, const std::string& reason, int unit) {
+    const std::string lines[3] = {
+        fio::format("(A,I3,A,F6.2,A)", "Line", line.il, ": the seabed rises", line.anbot * plat::fm::rad_to_deg_f,
+                    " deg towards the fairlead, which lies below it"),
+        fio::format("(A,F10.2,A,F8.2,A)", "at every distance beyond", limit, " m from the anchor (fairlead",
+                    fairlead, " m deep):"),
+        reason};
+    frame::DVKERR(routine, number, lines, 1, unit);
+}
+
+// The warning that a table ends where the fairlead reaches the seabed: the
+// line, the bottom angle, the distance LIMIT and the table's last row.
+void table_ends_at_seabed(std::string_view routine, int number, const LineDefinition& line, float limit, float xl,
+                          float tens, int unit) {
+    const std::string lines[3] = {
+        fio::format("(A,I3,A,F6.2,A)", "Line", line.il, ": the seabed rises", line.anbot * plat::fm::rad_to_deg_f,
+                    " deg towards the fairlead, which lies below it"),
+        fio::format("(A,F10.2,A)", "beyond", limit, " m from the anchor: the table ends before,"),
+        fio::format("(A,F10.2,A,F9.1,A)", "at", xl, " m and the tension", tens / 1000.0f, " kN")};
+    frame::DVKERR(routine, number, lines, 3, unit);
 }
 
 // One level of a catenary characteristic: the line (its anchor depth and
@@ -258,19 +398,6 @@ float buoyant_proposal(const Licha1Level& lv, float estimate, float tmax) {
     return buoyant_minimum(lv, estimate, tmax, found) ? found : estimate;
 }
 
-// A buoy on the line that lifts somewhere in its table (a positive net
-// upward force).
-bool has_lifting_buoy(const LineDefinition& line) {
-    for (const SegmentDefinition& g : line.segments) {
-        const int b = g.ibuoy;
-        if (b < 1 || b > kMaxBuoys) continue;
-        const BuoyDefinition& y = line.buoy(b);
-        for (int j = 1; j <= y.nfz; ++j)
-            if (y.fbuoy(j) > 0.0f) return true;
-    }
-    return false;
-}
-
 // The table of a level from the minimum tension TMIN (raised as needed,
 // kept in the state for the next level) up to TMAX.  A line with a buoyant
 // segment whose raises find no table starts again from the lowest minimum
@@ -331,6 +458,81 @@ int tabulate_level(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
     return -1;
 }
 
+// The distance X of the line's configuration at the fairlead tension T, a
+// shot from its own start angle; false when it has none.
+bool distance_at(const Licha1Level& lv, float t, float& x) {
+    float tt = t, th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f, atop = 0.0f;
+    int ibtel = 0, st = 0;
+    LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
+            .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv,
+            .suslen = su, .botlen = bl, .tlow = tl, .idefa = 0, .atop = atop, .ibtel = ibtel, .iunit = lv.iscr,
+            .ierr = st});
+    return st >= 0;
+}
+
+// Where the table of a level ends on a seabed rising above the fairlead
+// beyond LIMIT: NONE, its top row short of LIMIT; ENDS, at the tension
+// TENSION, the highest whose configuration spans less than LIMIT; BEYOND, its
+// least tension already spans LIMIT or more (SPAN); UNKNOWN, no shot found
+// a configuration.
+struct Licha1End {
+    enum How { none, ends, beyond, unknown } how = unknown;
+    float tension = 0.0f, span = 0.0f;
+};
+
+// The end of the table from TMIN to TMAX: shots at the table's own tensions
+// find the last one short of LIMIT (by 0.1 %) before the first that reaches
+// it (or has no configuration above one that has), and a bisection on the
+// tension between the two, each trial a shot, the highest tension short of
+// it.
+Licha1End table_end(const Licha1Level& lv, float tmin, float tmax, float limit) {
+    Licha1End e;
+    // The last row stays a little short of the seabed: the fairlead just
+    // above it.
+    limit *= 0.999f;
+    const int n = lv.line.npocha;
+    float below = 0.0f, above = 0.0f;
+    bool found = false;
+    for (int i = 1; i <= n; ++i) {
+        const float r = static_cast<float>(i - 1) / static_cast<float>(n - 1);
+        const float t = std::min(tmin + (tmax - tmin) * r * r, tmax);
+        float x = 0.0f;
+        const bool ok = distance_at(lv, t, x);
+        if (ok && x < limit) {
+            below = t;
+            found = true;
+            continue;
+        }
+        if (ok && !found) {
+            e.how = Licha1End::beyond;
+            e.tension = t;
+            e.span = x;
+            return e;
+        }
+        if (found) {
+            above = t;
+            break;
+        }
+    }
+    if (!found) return e;
+    if (above == 0.0f) {
+        e.how = Licha1End::none;
+        return e;
+    }
+    for (int it = 0; it < 40 && above - below > 1.0e-4f * above; ++it) {
+        const float mid = 0.5f * (below + above);
+        float x = 0.0f;
+        if (distance_at(lv, mid, x) && x < limit) {
+            below = mid;
+        } else {
+            above = mid;
+        }
+    }
+    e.how = Licha1End::ends;
+    e.tension = below;
+    return e;
+}
+
 }  // namespace
 
 void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float> XL, std::span<float> TENS,
@@ -350,6 +552,15 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
     }
     const float depth2 = DZFL + ZVES + line.tpx3;
     if (!fairlead_above_seabed("LICHA1", 6, line, depth2, ierru)) {
+        ISTAT = -1;
+        return;
+    }
+    const float limit = seabed_limit(line, depth2);
+    if (longer_than_seabed_to_fairlead(line, depth2)) {
+        refuse_below_seabed("LICHA1", 8, line, depth2, limit,
+                            fio::format("(A,F9.1,A)", "the line,", line_length(line),
+                                        " m long, reaches its depth lying on the seabed"),
+                            ierru);
         ISTAT = -1;
         return;
     }
@@ -380,7 +591,27 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
             }
         }
     }
-    ISTAT = tabulate_level(lv, g_l1.tmin, g_l1.tmax, ierru);
+    // A table that may reach the distance from which the fairlead lies
+    // below a seabed rising towards it ends short of it, or, starting
+    // there, is refused.
+    Licha1End end;
+    end.how = Licha1End::none;
+    if (may_reach(line, depth2, g_l1.tmax, limit)) {
+        end = table_end(lv, g_l1.tmin, g_l1.tmax, limit);
+        if (end.how == Licha1End::beyond) {
+            refuse_below_seabed("LICHA1", 8, line, depth2, limit,
+                                fio::format("(A,F9.1,A,F10.2,A)", "the least tension of its table with a configuration,",
+                                            end.tension / 1000.0f, " kN, spans", end.span, " m"),
+                                ierru);
+            ISTAT = -1;
+            return;
+        }
+    }
+    ISTAT = tabulate_level(lv, g_l1.tmin, end.how == Licha1End::ends ? end.tension : g_l1.tmax, ierru);
+    if (ISTAT >= 0 && end.how == Licha1End::ends) {
+        const auto last = static_cast<std::size_t>(line.npocha - 1);
+        table_ends_at_seabed("LICHA1", 9, line, limit, XL[last], TENS[last], ierru);
+    }
 }
 
 namespace {
@@ -496,18 +727,50 @@ int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool qui
     return istat;
 }
 
+// Whether an element resting on a bottom that rises towards the fairlead
+// lies slack in the configuration just solved: its chord more than 3 % short
+// of its unstretched length.  The model's grounded line carries the
+// fairlead's pull less the slope's share of its weight, which falls towards
+// the anchor; where it reaches nothing, the share of the element's weight
+// left distributed on it (the rest moved onto its nodes) hangs between its
+// nodes, through the seabed, and the span comes out short by that sag (a
+// chain element at the anchor of a +1 degree line, 0.2 kN at the anchor:
+// 29 m).  On a flat or falling bottom the grounded tension does not fall
+// towards the anchor.
+bool slack_on_rising_bottom(const LineDefinition& line) {
+    if (line.ibotco == 0 || !(line.anbot > 0.0f)) return false;
+    const int nnod = g_l2.xnode.extent(2);
+    const float tana = std::tan(line.anbot), anchor = g_l2.xnode(1, 1);
+    // Height of node i above the seabed plane through the anchor.
+    const auto height = [&](int i) {
+        return line.x3ganc - g_l2.xnode(3, i) - (anchor - g_l2.xnode(1, i)) * tana;
+    };
+    int i = 1;
+    for (const SegmentDefinition& g : line.segments) {
+        const float len = g.nel > 0 ? g.sleng / static_cast<float>(g.nel) : 0.0f;
+        for (int e = 1; e <= g.nel && i < nnod; ++e, ++i) {
+            if (height(i) > 0.01f || height(i + 1) > 0.01f) continue;
+            const float dx = g_l2.xnode(1, i + 1) - g_l2.xnode(1, i), dy = g_l2.xnode(2, i + 1) - g_l2.xnode(2, i),
+                        dz = g_l2.xnode(3, i + 1) - g_l2.xnode(3, i);
+            if (std::sqrt(dx * dx + dy * dy + dz * dz) < 0.97f * len) return true;
+        }
+    }
+    return false;
+}
+
 // Whether the configuration just solved is one of the line: stretched from
 // its anchor towards the fairlead, no node lying behind the node before it
-// (seen from the fairlead, farther away), so none behind the anchor either.
-// A line whose grounded part has slid down a rising bottom, or that a
-// current along it pushes towards its anchor harder than the fairlead
-// pulls, folds back on itself there.
-bool line_configuration() {
+// (seen from the fairlead, farther away), so none behind the anchor either,
+// and no element on a rising bottom lying slack.  A line whose grounded
+// part has slid down a rising bottom, or that a current along it pushes
+// towards its anchor harder than the fairlead pulls, folds back on itself
+// there.
+bool line_configuration(const LineDefinition& line) {
     const int nnod = g_l2.xnode.extent(2);
     const float anchor = g_l2.xnode(1, 1);
     for (int i = 2; i <= nnod; ++i)
         if (g_l2.xnode(1, i) > anchor + 0.001f || g_l2.xnode(1, i) > g_l2.xnode(1, i - 1) + 0.001f) return false;
-    return true;
+    return !slack_on_rising_bottom(line);
 }
 
 // Row u (or the trial row) at the horizontal force TH, continued from the
@@ -527,7 +790,7 @@ int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool 
         const float h = last ? th : from + step;
         const Licon2Kept before = LICON2_kept();
         const int st = solve_row(r, last ? u : none, h, 2, true);
-        if (st == 0 && (last || line_configuration())) {
+        if (st == 0 && (last || line_configuration(r.line))) {
             if (last) return 0;
             from = h;
             step *= 2.0f;
@@ -591,6 +854,7 @@ struct Pass {
     bool ended = false;  // the tabulation ended (ISTAT says how)
     int past = 0;        // 0, or the row whose configuration is not one of the line (none below it computed)
     std::vector<Licon2Kept> kept;  // per row, the configurations LICON2 kept after it
+    std::vector<char> grounded;    // per row, whether the line rests on the seabed from its anchor
 };
 
 // The rows for horizontal forces from THMIN up to the top point's, from the
@@ -603,6 +867,7 @@ Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::Dial
     const auto top = static_cast<std::size_t>(N - 1);
     Pass p;
     p.kept.resize(static_cast<std::size_t>(N));
+    p.grounded.assign(static_cast<std::size_t>(N), 0);
     const float dh = (r.TX[top] - thmin) / static_cast<float>(N - 1);
     for (int i = N; i >= 1; --i) {
         const auto u = static_cast<std::size_t>(i - 1);
@@ -611,12 +876,13 @@ Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::Dial
         else if (i == N) ISTAT = solve_row(r, u, th, 2);
         else ISTAT = continue_row(r, u, r.TX[u + 1], th, true);
         if (ISTAT == 0) {
-            if (!line_configuration()) {
+            if (!line_configuration(r.line)) {
                 p.past = i;
                 return p;
             }
             r.AUX[u] = g_l2.cnode(1);
             p.kept[u] = LICON2_kept();
+            p.grounded[u] = LICON2_contact().first > 0.0f ? 1 : 0;
             continue;
         }
         // A model LICON2 could not build ends the table as it reported.
@@ -658,10 +924,10 @@ float first_step(const Licha2Rows& r, float h) {
 // tension.  AT: the configuration at H.
 bool table_starts(const Licha2Rows& r, float from, float h, Licon2Kept& at) {
     const std::size_t none = r.XL.size();
-    if (continue_row(r, none, from, h, false) != 0 || !line_configuration()) return false;
+    if (continue_row(r, none, from, h, false) != 0 || !line_configuration(r.line)) return false;
     at = LICON2_kept();
     const float xl = r.trial[0], te = r.trial[1];
-    const bool rises = continue_row(r, none, h, h + first_step(r, h), false) == 0 && line_configuration() &&
+    const bool rises = continue_row(r, none, h, h + first_step(r, h), false) == 0 && line_configuration(r.line) &&
                        r.trial[0] > xl && r.trial[1] > te;
     LICON2_restore(at);
     return rises;
@@ -691,7 +957,7 @@ float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept, 
         if (how == StartSearch::table) {
             starts = table_starts(r, high, mid, at);
         } else {
-            starts = continue_row(r, none, high, mid, false) == 0 && line_configuration();
+            starts = continue_row(r, none, high, mid, false) == 0 && line_configuration(r.line);
             if (starts) at = LICON2_kept();
         }
         if (starts) {
@@ -702,6 +968,18 @@ float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept, 
         }
     }
     return high;
+}
+
+// Whether the rows below a row that rests on the seabed from its anchor
+// (GROUNDED) fail as a line's grounded part slides down a bottom rising
+// towards the fairlead: below some force the pull no longer holds the
+// slope's share of the grounded weight.  Whatever buoys the line carries
+// higher up, its table then starts at that force without a word, as for a
+// line that nothing lifts.  A buoy that holds the line up off its anchor (no
+// grounded stretch there) folds it otherwise, and so may a current along
+// the line: a line in a current keeps the warning.
+bool slides_down(const LineDefinition& line, bool grounded) {
+    return grounded && line.ibotco != 0 && line.anbot > 0.0f && line.current.levels() == 0;
 }
 
 // Why the table starts above the least horizontal force of its range.
@@ -717,6 +995,7 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
     const int N = static_cast<int>(r.XL.size());
     float start = thmin;
     Raised why = Raised::no;
+    bool slid = false;  // the first rows failed as the grounded part slid down the bottom
     Pass p = tabulate_rows(r, start, false, user, ISTAT);
     for (int round = 1; !p.ended; ++round) {
         const int from = rising_from(r, p.past);
@@ -732,24 +1011,96 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
         // not rise into it.
         why = p.past > 0 && from == p.past + 1 ? Raised::no_line : Raised::not_rising;
         const auto u = static_cast<std::size_t>(from - 1);
-        if (round == 1 && why == Raised::no_line && !has_lifting_buoy(r.line) && !has_buoyant_segment(r.line)) {
+        if (round == 1 && why == Raised::no_line && !has_buoyant_segment(r.line) && !has_lifting_buoy(r.line)) {
             start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u], StartSearch::line);
             why = Raised::no;
             LICON2_restore(top);
             p = tabulate_rows(r, start, false, user, ISTAT);
             continue;
         }
+        if (round == 1) slid = why == Raised::no_line && slides_down(r.line, p.grounded[u] != 0);
         start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u], StartSearch::table);
         LICON2_restore(top);
         p = tabulate_rows(r, start, true, user, ISTAT);
     }
-    if (p.ended || why == Raised::no) return;
+    // A buoy or floating segment that lifts the line elsewhere does not make
+    // a table whose grounded part slid down the bottom worth a word.
+    if (p.ended || why == Raised::no || (slid && why == Raised::no_line)) return;
     const std::string lines[2] = {
         fio::format("(A,I3,A,I2,A,F9.1,A)", "Line", r.line.il, ", level", r.level,
                     ": the table starts at the horizontal force", start / 1000.0f, " kN;"),
         why == Raised::no_line ? "below it the line has no configuration stretched from its anchor"
                                : "below it the fairlead tension or the distance does not rise with it"};
     frame::DVKERR("LICHA2", 9, lines, 3, r.iunit);
+}
+
+// The top row of LICHA2's table in still water: the line, the fairlead
+// depth, the row's columns.
+struct Licha2Top {
+    const LineDefinition& still;
+    float depth2;
+    float &xl, &tens, &tx, &ty, &tz, &susp, &tenanc;
+    int iunit;
+};
+
+// The top point: from the horizontal force in TX, at most 20 solutions,
+// each moving the force by the tension still missing to TMAX, until the
+// fairlead tension is TMAX to 0.001 %.  The status of the last solution.
+int top_point(const Licha2Top& t, float tmax) {
+    t.tens = 0.0f;
+    float botlen = 0.0f, atop = 0.0f;
+    int ibtel = 0, istat = 0;
+    for (int it = 1; it <= 20; ++it) {
+        LICON2({.line = t.still, .ibcond = 1, .depth2 = t.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
+                .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = t.xl, .ttop = t.tens, .thtop = t.tx,
+                .tytop = t.ty, .tvtop = t.tz, .suslen = t.susp, .botlen = botlen, .tlow = t.tenanc,
+                .istart = it == 1 ? 0 : 1, .atop = atop, .ibtel = ibtel, .iunit = t.iunit, .ierr = istat});
+        if (istat != 0) return istat;
+        t.tx = t.tx + tmax - t.tens;
+        if (std::fabs(tmax - t.tens) / tmax <= 0.00001f) break;
+    }
+    return istat;
+}
+
+// Where a table that may reach the distance LIMIT (the fairlead there on a
+// seabed rising towards it) ends.
+struct Licha2End {
+    enum How { none, ends, starts_beyond, not_found } how = none;
+    float th = 0.0f;  // the horizontal force at LIMIT
+};
+
+// The line solved at the span LIMIT (from a straight start): when its
+// fairlead tension there stays below TMAX, the table ends there, its top
+// row at the horizontal force found (solved into the top row's columns,
+// continued from it), unless that force lies at or below the table's least,
+// THMIN; when it exceeds TMAX, the table's top lies short of LIMIT.
+Licha2End end_of_table(const Licha2Top& t, float limit, float tmax, float thmin) {
+    Licha2End e;
+    float x = limit, tt = 0.0f, th = 0.0f, ty = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f, atop = 0.0f,
+          botlen = 0.0f;
+    int ibtel = 0, istat = 0;
+    LICON2({.line = t.still, .ibcond = 2, .depth2 = t.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
+            .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = x, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv,
+            .suslen = su, .botlen = bl, .tlow = tl, .istart = 0, .atop = atop, .ibtel = ibtel, .iunit = t.iunit,
+            .ierr = istat, .quiet = true});
+    if (istat != 0 || !line_configuration(t.still)) {
+        e.how = Licha2End::not_found;
+        return e;
+    }
+    e.th = th;
+    if (tt >= tmax) return e;
+    if (th <= thmin) {
+        e.how = Licha2End::starts_beyond;
+        return e;
+    }
+    t.tx = th;
+    botlen = 0.0f;
+    LICON2({.line = t.still, .ibcond = 1, .depth2 = t.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
+            .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = t.xl, .ttop = t.tens, .thtop = t.tx, .tytop = t.ty,
+            .tvtop = t.tz, .suslen = t.susp, .botlen = botlen, .tlow = t.tenanc, .istart = 1, .atop = atop,
+            .ibtel = ibtel, .iunit = t.iunit, .ierr = istat, .quiet = true});
+    e.how = istat == 0 ? Licha2End::ends : Licha2End::not_found;
+    return e;
 }
 
 }  // namespace
@@ -767,6 +1118,15 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
         return;
     }
     if (!fairlead_above_seabed("LICHA2", 8, line, line.x3ganc - ZL, iunit)) {
+        ISTAT = -1;
+        return;
+    }
+    const float limit = seabed_limit(line, line.x3ganc - ZL);
+    if (longer_than_seabed_to_fairlead(line, line.x3ganc - ZL)) {
+        refuse_below_seabed("LICHA2", 10, line, line.x3ganc - ZL, limit,
+                            fio::format("(A,F9.1,A)", "the line,", line_length(line),
+                                        " m long, reaches its depth lying on the seabed"),
+                            iunit);
         ISTAT = -1;
         return;
     }
@@ -796,19 +1156,32 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
     LineDefinition copy;
     const LineDefinition& still = in_still_water(line, copy);
     const auto top = static_cast<std::size_t>(N - 1);
-    TX[top] = g_l2.thmax;
-    TENS[top] = 0.0f;
-    float botlen = 0.0f, atop = 0.0f;
-    int ibtel = 0;
-    for (int it = 1; it <= 20; ++it) {
-        LICON2({.line = still, .ibcond = 1, .depth2 = depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
-                .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = XL[top], .ttop = TENS[top], .thtop = TX[top],
-                .tytop = TY[top], .tvtop = TZ[top], .suslen = SUSP[top], .botlen = botlen, .tlow = TENANC[top],
-                .istart = it == 1 ? 0 : 1, .atop = atop, .ibtel = ibtel, .iunit = iunit, .ierr = ISTAT});
+    const Licha2Top at{still, depth2, XL[top], TENS[top], TX[top], TY[top], TZ[top], SUSP[top], TENANC[top], iunit};
+    // A line whose table may reach the distance from which its fairlead
+    // lies below a seabed rising towards it: its configuration there, as
+    // far as the table can go.
+    Licha2End end;
+    if (may_reach(line, depth2, tmaxv, limit)) {
+        end = end_of_table(at, 0.999f * limit, tmaxv, thmin);
+        if (end.how == Licha2End::starts_beyond) {
+            refuse_below_seabed("LICHA2", 10, line, depth2, limit,
+                                fio::format("(A,F9.1,A)", "there its horizontal force is only", end.th / 1000.0f,
+                                            " kN, the least of its table or less"),
+                                iunit);
+            ISTAT = -1;
+            return;
+        }
+    }
+    if (end.how != Licha2End::ends) {
+        TX[top] = g_l2.thmax;
+        ISTAT = top_point(at, tmaxv);
         if (ISTAT < 0) return;
-        if (ISTAT > 0) break;
-        TX[top] = TX[top] + tmaxv - TENS[top];
-        if (std::fabs(tmaxv - TENS[top]) / tmaxv <= 0.00001f) break;
+        if (ISTAT == 0 && end.how == Licha2End::not_found && XL[top] >= limit) {
+            refuse_below_seabed("LICHA2", 10, line, depth2, limit,
+                                "the element method finds no configuration of the line up to it", iunit);
+            ISTAT = -1;
+            return;
+        }
     }
     if (ISTAT > 0) {
         frame::DVKERR("LICHA2", 5,
@@ -829,6 +1202,7 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
     std::array<float, 7> trial{};
     const Licha2Rows rows{line, depth2, XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX, iunit, level, trial};
     tabulate_table(rows, thmin, top_start, user, ISTAT);
+    if (end.how == Licha2End::ends && ISTAT >= 0) table_ends_at_seabed("LICHA2", 11, line, limit, XL[top], TENS[top], iunit);
 }
 
 }  // namespace linestatics

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -328,6 +329,70 @@ TEST(SuspendedLength, IsTheLengthNotLyingOnTheSeabedWhereverItLies) {
             total += std::hypot(c.xn(1, e + 1) - c.xn(1, e), c.xn(3, e + 1) - c.xn(3, e));
         EXPECT_NEAR(c.susp + grounded, total, 1e-4 * total);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The warning of LICON2 for a configuration it did not find names what was
+// asked: in the horizontal-force mode of the table, that force, the one
+// warning 6 names too; not a span the failed configuration had reached
+// (which could lie behind the anchor).  Chain 150 m, wire 900 m with an
+// 80 kN buoy at the joint, chain 100 m, 300 m of water, a current of 1 m/s
+// turning with depth from along the line towards the anchor at the surface
+// to across it at the seabed: its second point has no equilibrium in it.
+TEST(TurningCurrent, AFailedSolutionNamesTheForceAskedFor) {
+    define({chain(150, 6), wire(900, 30, 1), chain(100, 5)}, 300.0f, 0.0f, 80.0f, 20);
+    const LineDefinition line = lstest::line_at(1, 300.0f, 4, {0.0f, 100.0f, 200.0f, 300.0f},
+                                                {1.0f, 0.8660254f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.8660254f, 1.0f});
+    const Table t = tabulate(line, 20);
+    ASSERT_GE(t.istat, 0) << t.listing;
+    const std::string head =
+        " ********** WARNING  5 from LICON2 ************\n"
+        " Computation of cable configuration failed\n"
+        " for horizontal force";
+    const auto p = t.listing.find(head);
+    ASSERT_NE(p, std::string::npos) << t.listing;
+    const float asked = std::stof(t.listing.substr(p + head.size(), 7));
+    const std::string named = ", horizontal force";
+    const auto q = t.listing.find(" ********** WARNING  6 from LICHA2 ************\n Line  1, level 1: point");
+    ASSERT_NE(q, std::string::npos) << t.listing;
+    const auto r = t.listing.find(named, q);
+    ASSERT_NE(r, std::string::npos) << t.listing;
+    EXPECT_NEAR(asked, std::stof(t.listing.substr(r + named.size(), 9)), 0.051f);
+    EXPECT_EQ(t.listing.find("for horizontal distance"), std::string::npos) << t.listing;
+}
+
+}  // namespace
+
+namespace {
+
+// The catenary's transverse force at the fairlead under the same current
+// (the deepest level at the seabed's depth) is smooth from row to row,
+// also at the slack end where the wire lands on the seabed a second time
+// beyond the buoy's hump: the wire lying there keeps the current it had
+// just above the seabed (it lay a hair below the profile's deepest level,
+// where the profile has none, and the force fell from 17 to 6 kN).
+TEST(TurningCurrent, TheCatenarysTransverseForceIsSmoothWhereTheLineLandsAgain) {
+    lstest::clear_model();
+    lstest::define_characteristic(1, 1, {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, 1, 1.0f, 0.0f, 2, 20, 1,
+                                  20.0f, 300.0f, 1.5e6f);
+    lstest::define_buoy(1, {0.0f}, {80.0e3f});
+    lstest::define_line(1, 1);
+    const LineDefinition line = lstest::line_at(1, 300.0f, 4, {0.0f, 100.0f, 200.0f, 300.0f},
+                                                {1.0f, 0.8660254f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.8660254f, 1.0f});
+    std::vector<float> xl(20), te(20), tx(20), ty(20), tz(20), su(20), ta(20), aux(40);
+    const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+    testsupport::ScriptedPort user;
+    int istat = 0;
+    testing::internal::CaptureStdout();
+    LICHA1(line, 0.0f, 0.0f, xl, te, tx, ty, tz, su, ta, aux, 0, units, user, istat);
+    const std::string listing = lstest::captured();
+    ASSERT_GE(istat, 0) << listing;
+    for (std::size_t i = 1; i < 20; ++i)
+        EXPECT_NEAR(ty[i], ty[i - 1], 0.15f * std::max(ty[i], ty[i - 1]))
+            << "rows " << i << " and " << i + 1 << " at " << xl[i - 1] << " and " << xl[i] << " m";
 }
 
 }  // namespace
