@@ -37,6 +37,66 @@ bool close_bracket(const Function& f, float a, float fa, float b, float fb, floa
     return std::fabs(f(p)) <= 10.0f * ftol;
 }
 
+namespace {
+
+// The scan of find_root once more, where it found no change of sign, now
+// stepping over the points without a value: F may have none on a stretch
+// of its unknown and values again beyond it (a configuration that does not
+// exist while a buoy lies on the seabed, and exists again once the line
+// rests farther on), and the root may lie beyond that gap.  Each side keeps
+// its last point with a value; a change of sign is closed from there, so
+// the bracket holds no gap found on the way.
+bool find_past_gaps(const Function& f, float lo, float hi, float a0, float fa0, float ftol, float ptol, float& p) {
+    const float range = hi - lo;
+    float last[2] = {a0, a0}, flast[2] = {fa0, fa0};
+    bool open[2] = {true, true};
+    for (int k = 0; k < 12; ++k) {
+        const float d = range * std::ldexp(1.0f, k - 10);
+        for (int side = 0; side < 2; ++side) {
+            if (!open[side]) continue;
+            float q = a0 + (side == 0 ? d : -d);
+            if (q >= hi || q <= lo) {
+                q = q >= hi ? hi : lo;
+                open[side] = false;
+            }
+            const float fq = f(q);
+            if (std::isfinite(fq)) {
+                if (std::fabs(fq) <= ftol) {
+                    p = q;
+                    return true;
+                }
+                if (fq * fa0 < 0.0f) return close_bracket(f, last[side], flast[side], q, fq, ftol, ptol, p);
+                last[side] = q;
+                flast[side] = fq;
+                continue;
+            }
+            // No value: the edge of the values before the gap, where the
+            // root may lie; then on beyond it.
+            float ok = last[side], fok = flast[side], bad = q;
+            for (int h = 0; h < 10; ++h) {
+                const float m = 0.5f * (ok + bad);
+                const float fm = f(m);
+                if (!std::isfinite(fm)) {
+                    bad = m;
+                    continue;
+                }
+                if (std::fabs(fm) <= ftol) {
+                    p = m;
+                    return true;
+                }
+                if (fm * fa0 < 0.0f) return close_bracket(f, ok, fok, m, fm, ftol, ptol, p);
+                ok = m;
+                fok = fm;
+            }
+            last[side] = ok;
+            flast[side] = fok;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool find_root(const Function& f, float lo, float hi, float p0, float f0, float ftol, float ptol,
                float& p) {
     p = p0;
@@ -118,9 +178,11 @@ bool find_root(const Function& f, float lo, float hi, float p0, float f0, float 
             }
         }
     }
-    if (!have) return false;
-    if (std::fabs(fb) <= ftol) return true;
-    return close_bracket(f, a0, fa0, b, fb, ftol, ptol, p);
+    if (have) {
+        if (std::fabs(fb) <= ftol) return true;
+        return close_bracket(f, a0, fa0, b, fb, ftol, ptol, p);
+    }
+    return find_past_gaps(f, lo, hi, a0, fa0, ftol, ptol, p);
 }
 
 }  // namespace plat::roots

@@ -630,6 +630,13 @@ public:
 private:
     // A shot at the tension T from the angle ATOP (IDEFA 1) or the chord's.
     bool shot(float t, int idefa, float atop, Found& f);
+    // A shot from the chord at the tension T of a row of the line's table.
+    // The table's tensions come back from its columns rounded, and a row
+    // next to tensions without a configuration (the first of a table whose
+    // start was raised to it) may be found only at its own tension: where
+    // the shot at T finds none, shots at the tensions a few roundings on
+    // either side of it.
+    bool row_shot(float t, Found& f);
     // A shot at T from the configuration found nearest to it in tension,
     // then from the chord's angle: its miss of X, NaN without one.
     float miss(float t, float X);
@@ -658,6 +665,7 @@ private:
     int iunit_;
     std::vector<Found> found_;  // every configuration found, for the starts
     std::optional<Found> crossing_;
+    bool rows_ = false;         // whether the tensions marched are a table's rows
     int shots_ = 0;             // shots made so far
     float last_t_ = 0.0f;       // the tension of the last shot
     bool last_ok_ = false;      // whether the node arrays hold it
@@ -688,6 +696,17 @@ bool TensionSearch::shot(float t, int idefa, float atop, Found& f) {
     f = {t, N_.X(n1) - N_.X(1), frame::ANGPI(plat::fm::pi_f + N_.A(n1))};
     found_.push_back(f);
     return true;
+}
+
+bool TensionSearch::row_shot(float t, Found& f) {
+    if (shot(t, 0, 0.0f, f)) return true;
+    float up = t, down = t;
+    for (int k = 1; k <= 4; ++k) {
+        up = std::nextafter(up, std::numeric_limits<float>::infinity());
+        down = std::nextafter(down, 0.0f);
+        if (shot(down, 0, 0.0f, f) || shot(up, 0, 0.0f, f)) return true;
+    }
+    return false;
 }
 
 float TensionSearch::miss(float t, float X) {
@@ -771,6 +790,7 @@ bool TensionSearch::march(const std::vector<float>& t, float X, Found& a, Found&
     bool have = false;
     Found cur;
     float failed = 0.5f * t.front();  // a tension below the first without a configuration
+    const auto first_shot = [&](float ti, Found& f) { return rows_ ? row_shot(ti, f) : shot(ti, 0, 0.0f, f); };
     for (const float ti : t) {
         Found f;
         if (have) {
@@ -783,7 +803,7 @@ bool TensionSearch::march(const std::vector<float>& t, float X, Found& a, Found&
                 b = *crossing_;
                 return true;
             }
-            if (!shot(ti, 0, 0.0f, f)) {
+            if (!first_shot(ti, f)) {
                 have = false;
                 failed = ti;
                 continue;
@@ -796,7 +816,7 @@ bool TensionSearch::march(const std::vector<float>& t, float X, Found& a, Found&
             cur = f;
             continue;
         }
-        if (!shot(ti, 0, 0.0f, f)) {
+        if (!first_shot(ti, f)) {
             failed = ti;
             continue;
         }
@@ -836,6 +856,7 @@ int TensionSearch::distance(float X, bool& outside, float& lo, float& hi) {
     Found a, b;
     bool bracket = false;
     if (table(t, x)) {
+        rows_ = true;
         lo = x.front();
         hi = x.back();
         if (X < lo || X > hi) {
@@ -846,9 +867,9 @@ int TensionSearch::distance(float X, bool& outside, float& lo, float& hi) {
         // tension are, from the chord.
         std::size_t i = 0;
         while (i + 2 < x.size() && x[i + 1] <= X) ++i;
-        if (shot(t[i], 0, 0.0f, a)) {
+        if (row_shot(t[i], a)) {
             b = a;
-            bracket = std::fabs(a.x - X) <= kXerlim || (shot(t[i + 1], 0, 0.0f, b) && a.x <= X && X <= b.x);
+            bracket = std::fabs(a.x - X) <= kXerlim || (row_shot(t[i + 1], b) && a.x <= X && X <= b.x);
         }
     } else {
         t = estimated_tensions();

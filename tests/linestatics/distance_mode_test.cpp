@@ -174,6 +174,17 @@ INSTANTIATE_TEST_SUITE_P(
              {120.0e3f, 120.0e3f}, 0.0f, 1.0f},
         Case{"two_buoys_plus10", {chain(150, 15), wire(300, 30, 1), wire(300, 30, 2), wire(300, 30), chain(100, 10)},
              {120.0e3f, 120.0e3f}, 10.0f, 1.0f},
+        // On +2 degrees without friction the line rests three times, and
+        // for a band of tensions the stretch in the dip ends only past
+        // lengths at which the upper buoy lies on the seabed.
+        Case{"two_buoys_plus2_frictionless",
+             {chain(150, 15), wire(300, 30, 1), wire(300, 30, 2), wire(300, 30), chain(100, 10)},
+             {120.0e3f, 120.0e3f}, 2.0f, 0.0f},
+        // On -5 degrees under current the table's first row lies next to
+        // tensions without a configuration.
+        Case{"two_buoys_minus5_current",
+             {chain(150, 15), wire(300, 30, 1), wire(300, 30, 2), wire(300, 30), chain(100, 10)},
+             {120.0e3f, 120.0e3f}, -5.0f, 1.0f, 300.0f, 20, 3.0e6f, true, 2, 0.6128f, 0.5144f},
         Case{"two_buoys_plus10_no_table",
              {chain(150, 15), wire(300, 30, 1), wire(300, 30, 2), wire(300, 30), chain(100, 10)},
              {120.0e3f, 120.0e3f}, 10.0f, 1.0f, 300.0f, 20, 3.0e6f, false},

@@ -58,4 +58,23 @@ TEST(Roots, TheBracketIsSoughtFromTheStart) {
     EXPECT_FALSE(plat::roots::find_root(none, -1.0f, 1.0f, 0.5f, none(0.5f), 1.0e-6f, 1.0e-7f, p));
 }
 
+// A stretch without values on the way out (a buoy lying on the seabed for a
+// while, as a stretch of the line lengthens) hides nothing beyond it: the
+// root past the gap is found and closed from the values after the gap,
+// while a change of sign only across a gap is a jump, not a root.
+TEST(Roots, TheBracketIsSoughtPastAGap) {
+    const float lo = 0.0f, hi = 384.4f;
+    // The scan's eighth step, a range's eighth, falls into the gap.
+    const plat::roots::Function f = [](float x) {
+        return (x > 47.0f && x < 50.0f) || x > 380.0f ? kNaN : 0.01f * (230.0f - x);
+    };
+    float p = 0.0f;
+    ASSERT_TRUE(plat::roots::find_root(f, lo, hi, 0.0f, f(0.0f), 1.0e-5f, 1.0e-6f, p));
+    EXPECT_NEAR(p, 230.0f, 1.0e-2f);
+    const plat::roots::Function jump = [](float x) {
+        return x > 47.0f && x < 50.0f ? kNaN : (x < 48.0f ? 1.0f : -1.0f);
+    };
+    EXPECT_FALSE(plat::roots::find_root(jump, lo, hi, 0.0f, jump(0.0f), 1.0e-5f, 1.0e-6f, p));
+}
+
 }  // namespace
