@@ -293,7 +293,10 @@ std::vector<WriteFailure> take_write_failures();
 /// that may be tried again another way writes its messages to unit(), and
 /// its caller passes them on to the real unit (record by record, as they
 /// were written) or drops them.  The records wait in a scratch file on a
-/// unit of its own (the first free one from 900 on), closed with the hold.
+/// unit of its own (the first free one from 900 on).  When the hold ends
+/// the file is emptied and kept open for the next hold (a hold is taken on
+/// every call of the line statics by distance, and making a scratch file
+/// costs far more than emptying one); one that cannot be emptied is closed.
 /// Where no scratch file can be made (no free unit, no room), unit() is the
 /// unit given and the output goes there at once.
 class HeldUnit {

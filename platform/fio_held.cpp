@@ -1,11 +1,20 @@
 // Output held back on a scratch unit until its writer passes it on or drops it.
 #include <string>
+#include <vector>
 
 #include "fio.hpp"
+#include "platform/run.hpp"
 
 namespace plat::fio {
 
 namespace {
+
+// The scratch units of holds that have ended, emptied, for the next holds.
+struct SpareUnits {
+    std::vector<int> units;
+};
+SpareUnits g_spare;
+const bool g_spare_kept = keep_for_process(g_spare);
 
 // The first unit from 900 on that is connected to nothing; 0 when all are.
 int free_unit() {
@@ -19,6 +28,17 @@ int free_unit() {
 }  // namespace
 
 HeldUnit::HeldUnit(int unit) : to_(unit), unit_(unit) {
+    while (!g_spare.units.empty()) {
+        const int u = g_spare.units.back();
+        g_spare.units.pop_back();
+        // A spare that the runtime closed in between (its close of every
+        // unit) is made anew below.
+        if (Inquiry q; inquire(u, q) == 0 && q.opened) {
+            unit_ = u;
+            held_ = true;
+            return;
+        }
+    }
     const int u = free_unit();
     if (u > 0 && open({.unit = u, .status = "SCRATCH"}) == 0) {
         unit_ = u;
@@ -27,7 +47,9 @@ HeldUnit::HeldUnit(int unit) : to_(unit), unit_(unit) {
 }
 
 HeldUnit::~HeldUnit() {
-    if (held_) (void)close(unit_, "DELETE");
+    // Emptied, the scratch file serves the next hold.
+    drop();
+    if (held_) g_spare.units.push_back(unit_);
 }
 
 void HeldUnit::pass_on() {

@@ -961,7 +961,8 @@ namespace {
 // Output held back: what a computation writes to the held unit reaches the
 // unit given record by record, as written (blank records and trailing
 // blanks kept), when it is passed on, and never when it is dropped; the
-// scratch unit it waited on is gone with the hold.
+// scratch unit it waited on serves the next hold emptied, or is made anew
+// where it was closed in between.
 TEST_F(FioUnits, HeldOutputIsPassedOnWholeOrDropped) {
     ASSERT_EQ(fio::open({.unit = 21, .file = path("held.txt"), .status = "REPLACE"}), 0);
     int held_unit = 0;
@@ -979,11 +980,29 @@ TEST_F(FioUnits, HeldOutputIsPassedOnWholeOrDropped) {
         fio::write(held_unit, "(A)", " last");
         held.pass_on();
     }
-    fio::Inquiry q;
-    ASSERT_EQ(fio::inquire(held_unit, q), 0);
-    EXPECT_FALSE(q.opened);
+    {
+        // The next hold: the same scratch unit, holding nothing of the last.
+        fio::Inquiry q;
+        ASSERT_EQ(fio::inquire(held_unit, q), 0);
+        EXPECT_TRUE(q.opened);
+        fio::HeldUnit next(21);
+        EXPECT_EQ(next.unit(), held_unit);
+        fio::write(next.unit(), "(A)", " again");
+        next.pass_on();
+    }
+    {
+        // A spare closed in between: a new scratch unit.
+        ASSERT_EQ(fio::close(held_unit), 0);
+        fio::HeldUnit anew(21);
+        ASSERT_NE(anew.unit(), 21);
+        fio::write(anew.unit(), "(A)", " anew");
+        anew.pass_on();
+        fio::Inquiry q;
+        ASSERT_EQ(fio::inquire(anew.unit(), q), 0);
+        EXPECT_TRUE(q.opened);
+    }
     ASSERT_EQ(fio::close(21), 0);
-    EXPECT_EQ(read_file(path("held.txt")), "first\n\n kept    42\ntail   \n last\n");
+    EXPECT_EQ(read_file(path("held.txt")), "first\n\n kept    42\ntail   \n last\n again\n anew\n");
 }
 
 }  // namespace
