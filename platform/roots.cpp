@@ -39,21 +39,30 @@ bool close_bracket(const Function& f, float a, float fa, float b, float fb, floa
 
 namespace {
 
-// The scan of find_root once more, where it found no change of sign, now
-// stepping over the points without a value: F may have none on a stretch
-// of its unknown and values again beyond it (a configuration that does not
-// exist while a buoy lies on the seabed, and exists again once the line
-// rests farther on), and the root may lie beyond that gap.  Each side keeps
-// its last point with a value; a change of sign is closed from there, so
-// the bracket holds no gap found on the way.
-bool find_past_gaps(const Function& f, float lo, float hi, float a0, float fa0, float ftol, float ptol, float& p) {
+// Where the scan of find_root stands on each side of its start: the
+// farthest point with a value (and that value), and the step after a point
+// without a value inside the range at which the scan stopped there (-1:
+// the side ended at the range's edge, or is still open).
+struct Sides {
+    float last[2] = {0.0f, 0.0f}, flast[2] = {0.0f, 0.0f};
+    int resume[2] = {-1, -1};
+};
+
+// The scan of find_root continued past the points without a value at which
+// it stopped, where it found no change of sign: F may have none on a
+// stretch of its unknown and values again beyond it (a configuration that
+// does not exist while a buoy lies on the seabed, and exists again once the
+// line rests farther on), and the root may lie beyond that gap.  Each side
+// goes on from its last point with a value; a change of sign is closed
+// from there, so the bracket holds no gap found on the way.
+bool find_past_gaps(const Function& f, float lo, float hi, float a0, float fa0, Sides& s, float ftol, float ptol,
+                    float& p) {
     const float range = hi - lo;
-    float last[2] = {a0, a0}, flast[2] = {fa0, fa0};
-    bool open[2] = {true, true};
+    bool open[2] = {s.resume[0] >= 0, s.resume[1] >= 0};
     for (int k = 0; k < 12; ++k) {
         const float d = range * std::ldexp(1.0f, k - 10);
         for (int side = 0; side < 2; ++side) {
-            if (!open[side]) continue;
+            if (!open[side] || k < s.resume[side]) continue;
             float q = a0 + (side == 0 ? d : -d);
             if (q >= hi || q <= lo) {
                 q = q >= hi ? hi : lo;
@@ -65,14 +74,14 @@ bool find_past_gaps(const Function& f, float lo, float hi, float a0, float fa0, 
                     p = q;
                     return true;
                 }
-                if (fq * fa0 < 0.0f) return close_bracket(f, last[side], flast[side], q, fq, ftol, ptol, p);
-                last[side] = q;
-                flast[side] = fq;
+                if (fq * fa0 < 0.0f) return close_bracket(f, s.last[side], s.flast[side], q, fq, ftol, ptol, p);
+                s.last[side] = q;
+                s.flast[side] = fq;
                 continue;
             }
             // No value: the edge of the values before the gap, where the
             // root may lie; then on beyond it.
-            float ok = last[side], fok = flast[side], bad = q;
+            float ok = s.last[side], fok = s.flast[side], bad = q;
             for (int h = 0; h < 10; ++h) {
                 const float m = 0.5f * (ok + bad);
                 const float fm = f(m);
@@ -88,8 +97,8 @@ bool find_past_gaps(const Function& f, float lo, float hi, float a0, float fa0, 
                 ok = m;
                 fok = fm;
             }
-            last[side] = ok;
-            flast[side] = fok;
+            s.last[side] = ok;
+            s.flast[side] = fok;
         }
     }
     return false;
@@ -125,7 +134,9 @@ bool find_root(const Function& f, float lo, float hi, float p0, float f0, float 
     }
     bool have = false;
     const float a0 = a, fa0 = fa;
-    float last[2] = {a0, a0};  // the farthest point with a value on each side
+    Sides sides;
+    sides.last[0] = sides.last[1] = a0;
+    sides.flast[0] = sides.flast[1] = fa0;
     bool open[2] = {true, true};
     // A point of the scan: true when it closes a bracket with the start.
     auto take = [&](float q, float fq) {
@@ -159,30 +170,37 @@ bool find_root(const Function& f, float lo, float hi, float p0, float f0, float 
             }
             const float fq = f(q);
             if (std::isfinite(fq)) {
-                last[side] = q;
+                sides.last[side] = q;
+                sides.flast[side] = fq;
                 if (take(q, fq)) break;
                 continue;
             }
             // No value: close in on the edge of the values on this side.
+            const bool inside = open[side];
             open[side] = false;
-            float ok = last[side], bad = q;
+            float ok = sides.last[side], fok = sides.flast[side], bad = q;
             for (int h = 0; h < 10; ++h) {
                 const float m = 0.5f * (ok + bad);
                 const float fm = f(m);
                 if (std::isfinite(fm)) {
                     if (take(m, fm)) break;
                     ok = m;
+                    fok = fm;
                 } else {
                     bad = m;
                 }
             }
+            sides.last[side] = ok;
+            sides.flast[side] = fok;
+            // Values may come again beyond a gap inside the range.
+            if (inside) sides.resume[side] = k + 1;
         }
     }
     if (have) {
         if (std::fabs(fb) <= ftol) return true;
         return close_bracket(f, a0, fa0, b, fb, ftol, ptol, p);
     }
-    return find_past_gaps(f, lo, hi, a0, fa0, ftol, ptol, p);
+    return find_past_gaps(f, lo, hi, a0, fa0, sides, ftol, ptol, p);
 }
 
 }  // namespace plat::roots
