@@ -39,10 +39,11 @@ bool close_bracket(const Function& f, float a, float fa, float b, float fb, floa
 /// close_bracket() closes it.  Where F has no value at the start, the nearest
 /// point with one starts instead; where it has none on the way out, the edge
 /// of its values is closed in on by halving, since the root may lie just
-/// before it.  Where that scan finds no change of sign, a second one steps
-/// over the points without a value (F may have values again beyond a gap)
-/// and closes a change of sign from the last point with a value before it.
-/// False when neither finds a change of sign.
+/// before it.  Where that scan finds no change of sign, it goes on past
+/// each point without a value inside the range at which it stopped (F may
+/// have values again beyond a gap), and a change of sign is closed from the
+/// last point with a value before it.  False when no change of sign is
+/// found.
 bool find_root(const Function& f, float lo, float hi, float p0, float f0, float ftol, float ptol, float& p);
 
 }  // namespace plat::roots
