@@ -40,65 +40,72 @@ bool close_bracket(const Function& f, float a, float fa, float b, float fb, floa
 namespace {
 
 // Where the scan of find_root stands on each side of its start: the
-// farthest point with a value (and that value), and the step after a point
-// without a value inside the range at which the scan stopped there (-1:
-// the side ended at the range's edge, or is still open).
+// farthest point with a value (and that value), and the step from which the
+// side is scanned (-1: the side is done, at the range's edge).
 struct Sides {
     float last[2] = {0.0f, 0.0f}, flast[2] = {0.0f, 0.0f};
-    int resume[2] = {-1, -1};
+    int from[2] = {0, 0};
 };
 
-// The scan of find_root continued past the points without a value at which
-// it stopped, where it found no change of sign: F may have none on a
-// stretch of its unknown and values again beyond it (a configuration that
-// does not exist while a buoy lies on the seabed, and exists again once the
-// line rests farther on), and the root may lie beyond that gap.  Each side
-// goes on from its last point with a value; a change of sign is closed
-// from there, so the bracket holds no gap found on the way.
-bool find_past_gaps(const Function& f, float lo, float hi, float a0, float fa0, Sides& s, float ftol, float ptol,
-                    float& p) {
+// A change of sign: F(A) = FA and F(B) = FB (FB within the tolerance, or of
+// the other sign).
+struct Bracket {
+    float a = 0.0f, fa = 0.0f, b = 0.0f, fb = 0.0f;
+};
+
+// One scan outward from A0 (F(A0) = FA0) on both sides in turn, in steps
+// doubling from a thousandth of the range, each side from the step SIDES
+// gives.  At a point without a value the edge of the values before it is
+// closed in on by halving, since the root may lie just before it.  The
+// first scan (PAST_GAPS false) stops there on that side and leaves in SIDES
+// the step after it, from which a second scan goes on past such gaps (F may
+// have values again beyond one).  The first scan brackets a change of sign
+// from A0, the second from the side's last point with a value, so that its
+// bracket holds no gap found on the way.  True with the bracket found.
+bool scan(const Function& f, float lo, float hi, float a0, float fa0, float ftol, bool past_gaps, Sides& s,
+          Bracket& br) {
     const float range = hi - lo;
-    bool open[2] = {s.resume[0] >= 0, s.resume[1] >= 0};
+    // A point with a value: true when it closes a bracket.
+    const auto take = [&](int side, float q, float fq) {
+        if (std::fabs(fq) > ftol && fq * fa0 >= 0.0f) return false;
+        br = past_gaps ? Bracket{s.last[side], s.flast[side], q, fq} : Bracket{a0, fa0, q, fq};
+        return true;
+    };
+    bool open[2] = {s.from[0] >= 0, s.from[1] >= 0};
     for (int k = 0; k < 12; ++k) {
         const float d = range * std::ldexp(1.0f, k - 10);
         for (int side = 0; side < 2; ++side) {
-            if (!open[side] || k < s.resume[side]) continue;
+            if (!open[side] || k < s.from[side]) continue;
             float q = a0 + (side == 0 ? d : -d);
-            if (q >= hi || q <= lo) {
+            const bool edge = q >= hi || q <= lo;
+            if (edge) {
                 q = q >= hi ? hi : lo;
                 open[side] = false;
+                s.from[side] = -1;
             }
             const float fq = f(q);
             if (std::isfinite(fq)) {
-                if (std::fabs(fq) <= ftol) {
-                    p = q;
-                    return true;
-                }
-                if (fq * fa0 < 0.0f) return close_bracket(f, s.last[side], s.flast[side], q, fq, ftol, ptol, p);
+                if (take(side, q, fq)) return true;
                 s.last[side] = q;
                 s.flast[side] = fq;
                 continue;
             }
-            // No value: the edge of the values before the gap, where the
-            // root may lie; then on beyond it.
-            float ok = s.last[side], fok = s.flast[side], bad = q;
+            float bad = q;
             for (int h = 0; h < 10; ++h) {
-                const float m = 0.5f * (ok + bad);
+                const float m = 0.5f * (s.last[side] + bad);
                 const float fm = f(m);
                 if (!std::isfinite(fm)) {
                     bad = m;
                     continue;
                 }
-                if (std::fabs(fm) <= ftol) {
-                    p = m;
-                    return true;
-                }
-                if (fm * fa0 < 0.0f) return close_bracket(f, ok, fok, m, fm, ftol, ptol, p);
-                ok = m;
-                fok = fm;
+                if (take(side, m, fm)) return true;
+                s.last[side] = m;
+                s.flast[side] = fm;
             }
-            s.last[side] = ok;
-            s.flast[side] = fok;
+            if (!past_gaps) {
+                open[side] = false;
+                if (!edge) s.from[side] = k + 1;
+            }
         }
     }
     return false;
@@ -110,7 +117,7 @@ bool find_root(const Function& f, float lo, float hi, float p0, float f0, float 
                float& p) {
     p = p0;
     if (std::isfinite(f0) && std::fabs(f0) <= ftol) return true;
-    float a = p0, fa = f0, b = 0.0f, fb = 0.0f;
+    float a = p0, fa = f0;
     const float range = hi - lo;
     // A start without a value: the nearest point that has one.
     if (!std::isfinite(fa)) {
@@ -132,75 +139,17 @@ bool find_root(const Function& f, float lo, float hi, float p0, float f0, float 
             return true;
         }
     }
-    bool have = false;
-    const float a0 = a, fa0 = fa;
     Sides sides;
-    sides.last[0] = sides.last[1] = a0;
-    sides.flast[0] = sides.flast[1] = fa0;
-    bool open[2] = {true, true};
-    // A point of the scan: true when it closes a bracket with the start.
-    auto take = [&](float q, float fq) {
-        if (std::fabs(fq) <= ftol) {
-            p = q;
-            b = q;
-            fb = fq;
-            have = true;
-            return true;
-        }
-        if (fq * fa0 < 0.0f) {
-            b = q;
-            fb = fq;
-            have = true;
-            return true;
-        }
+    sides.last[0] = sides.last[1] = a;
+    sides.flast[0] = sides.flast[1] = fa;
+    Bracket br;
+    if (!scan(f, lo, hi, a, fa, ftol, false, sides, br) && !scan(f, lo, hi, a, fa, ftol, true, sides, br))
         return false;
-    };
-    for (int k = 0; k < 12 && !have; ++k) {
-        const float d = range * std::ldexp(1.0f, k - 10);
-        for (int side = 0; side < 2 && !have; ++side) {
-            if (!open[side]) continue;
-            float q = a0 + (side == 0 ? d : -d);
-            if (q >= hi) {
-                q = hi;
-                open[side] = false;
-            }
-            if (q <= lo) {
-                q = lo;
-                open[side] = false;
-            }
-            const float fq = f(q);
-            if (std::isfinite(fq)) {
-                sides.last[side] = q;
-                sides.flast[side] = fq;
-                if (take(q, fq)) break;
-                continue;
-            }
-            // No value: close in on the edge of the values on this side.
-            const bool inside = open[side];
-            open[side] = false;
-            float ok = sides.last[side], fok = sides.flast[side], bad = q;
-            for (int h = 0; h < 10; ++h) {
-                const float m = 0.5f * (ok + bad);
-                const float fm = f(m);
-                if (std::isfinite(fm)) {
-                    if (take(m, fm)) break;
-                    ok = m;
-                    fok = fm;
-                } else {
-                    bad = m;
-                }
-            }
-            sides.last[side] = ok;
-            sides.flast[side] = fok;
-            // Values may come again beyond a gap inside the range.
-            if (inside) sides.resume[side] = k + 1;
-        }
+    if (std::fabs(br.fb) <= ftol) {
+        p = br.b;
+        return true;
     }
-    if (have) {
-        if (std::fabs(fb) <= ftol) return true;
-        return close_bracket(f, a0, fa0, b, fb, ftol, ptol, p);
-    }
-    return find_past_gaps(f, lo, hi, a0, fa0, sides, ftol, ptol, p);
+    return close_bracket(f, br.a, br.fa, br.b, br.fb, ftol, ptol, p);
 }
 
 }  // namespace plat::roots
