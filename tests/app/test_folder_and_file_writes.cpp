@@ -776,10 +776,13 @@ TEST_F(FolderRun, ThreeRunsMeetingAtTheReportLoseNoReport) {
         for (std::size_t i = 0; i < runs.size(); ++i) {
             const auto& [r, title] = runs[i];
             EXPECT_TRUE(codes[i] == 0 || codes[i] == 6) << title << ": " << codes[i] << r->err();
-            if (codes[i] == 6)
+            if (codes[i] == 6) {
                 EXPECT_TRUE(has(r->listing(), " The file " + report + " is being written by another run.\n"))
                     << tail(r->listing());
-            if (codes[i] == 0) EXPECT_TRUE(has(now, title) || has(bak, title)) << title << "'s report was lost";
+            }
+            if (codes[i] == 0) {
+                EXPECT_TRUE(has(now, title) || has(bak, title)) << title << "'s report was lost";
+            }
         }
         EXPECT_EQ(count_of(now, older) + count_of(bak, older), 1) << now << "\n.bak:\n" << bak;
         const auto left = names_in(shared);

@@ -298,7 +298,7 @@ TEST_F(FileNameLimits, ALongerResponseFileNameOrOneWithABlankIsRefused) {
     }
     // In a batch run the run ends at the name.
     frame::set_batch_failure_end(&counted_batch_end);
-    for (const std::string name : {name_of_length(253, false, dir_), std::string("MY RES.DAT")}) {
+    for (const std::string& name : {name_of_length(253, false, dir_), std::string("MY RES.DAT")}) {
         model::reset();
         one_value_in_store();
         restart("@BATCH ON\n" + name + "\nGOOD2.RES\n5\n");

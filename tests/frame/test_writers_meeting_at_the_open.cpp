@@ -165,7 +165,9 @@ TEST(WritersMeetingAtTheOpen, AnAppendingRunNeverTakesANewFileBeforeItsMakerHold
     EXPECT_EQ(mine, kWrote);
     EXPECT_NE(other, kFailed);
     const auto now = lines_of(file), bak = lines_of(dir / "REPORT.DAT.bak");
-    if (other == kWrote) EXPECT_EQ(count_of(now, "appended"), 1) << "the appending run's report was lost";
+    if (other == kWrote) {
+        EXPECT_EQ(count_of(now, "appended"), 1) << "the appending run's report was lost";
+    }
     EXPECT_EQ(count_of(now, "replaced"), 1);
     EXPECT_EQ(bak, (std::vector<std::string>{"older"}));
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));

@@ -205,8 +205,12 @@ TEST_P(RestingLine, TableRisesAndNoPointLiesBelowTheSeabed) {
         // anchor, not all of it.
         // The same configuration asked for by its distance.
         const AtDistance d = c.by_distance ? at_distance(line, t.xl[i]) : AtDistance{-1, 0.0f};
-        if (c.by_distance) EXPECT_GE(d.ierr, 0) << "point " << i + 1 << " at " << t.xl[i] << " m: no configuration by distance";
-        if (d.ierr >= 0) EXPECT_NEAR(d.tension, inplane, 5e-3f * inplane) << "point " << i + 1 << " by distance";
+        if (c.by_distance) {
+            EXPECT_GE(d.ierr, 0) << "point " << i + 1 << " at " << t.xl[i] << " m: no configuration by distance";
+        }
+        if (d.ierr >= 0) {
+            EXPECT_NEAR(d.tension, inplane, 5e-3f * inplane) << "point " << i + 1 << " by distance";
+        }
         if (p.stretches > 1) {
             ++twice;
             EXPECT_LE(p.first, p.bottom) << "point " << i + 1;
