@@ -9,11 +9,14 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_support.hpp"
 
@@ -65,6 +68,38 @@ inline void copy_example_interactive(const fs::path& dir) {
     for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
         fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, dir / f);
     write_file(dir / "DORVAK.INP", example_interactive());
+}
+
+/// The files FILES of the fixture folder FIXTURE beside the test sources (a
+/// whole run's answers and system input file) copied into DIR.
+inline void copy_fixture(const fs::path& dir, const std::string& fixture,
+                         std::initializer_list<const char*> files = {"DORVAK.INP", "INFILE.DAT"}) {
+    for (const char* f : files) fs::copy_file(fs::path(TEST_SOURCE_DIR) / fixture / f, dir / f);
+}
+
+/// The rows of the characteristic of line LINE printed in LISTING: every
+/// line after its title "LINE CHARACTERISTICS OF LINE NUMBER:" that holds
+/// seven numbers and nothing else (distance, tension, horizontal tension X
+/// and Y, vertical tension, suspended length, anchor tension).  None
+/// without the title.
+inline std::vector<std::array<double, 7>> characteristic_rows(const std::string& listing, int line = 1) {
+    std::vector<std::array<double, 7>> rows;
+    const std::string number = std::to_string(line);  // as I4 prints it
+    const std::string title =
+        "LINE CHARACTERISTICS OF LINE NUMBER:" + std::string(4 - std::min<std::size_t>(number.size(), 4), ' ') + number;
+    const std::size_t at = listing.find(title);
+    if (at == std::string::npos) return rows;
+    std::istringstream in(listing.substr(at));
+    std::string text;
+    while (std::getline(in, text)) {
+        std::istringstream row(text);
+        std::array<double, 7> v{};
+        std::size_t k = 0;
+        while (k < v.size() && row >> v[k]) ++k;
+        std::string rest;
+        if (k == v.size() && !(row >> rest)) rows.push_back(v);
+    }
+    return rows;
 }
 
 struct Outcome {

@@ -16,8 +16,7 @@ class RisingBottomRun : public WholeRun {
 protected:
     void SetUp() override {
         WholeRun::SetUp();
-        for (const char* f : {"DORVAK.INP", "INFILE.DAT"})
-            fs::copy_file(fs::path(TEST_SOURCE_DIR) / "rising_bottom_run" / f, dir_ / f);
+        copy_fixture(dir_, "rising_bottom_run");
     }
 };
 
@@ -30,19 +29,10 @@ TEST_F(RisingBottomRun, TheElementCharacteristicIsBuiltAndPrinted) {
     // distance positive, distances and tensions rising.
     const std::size_t at = r.listing.find("LINE CHARACTERISTICS OF LINE NUMBER:   1");
     ASSERT_NE(at, std::string::npos);
-    std::istringstream in(r.listing.substr(at));
-    std::string line;
     std::vector<double> x, t;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        double v[7];
-        int k = 0;
-        while (k < 7 && row >> v[k]) ++k;
-        std::string rest;
-        if (k == 7 && !(row >> rest)) {
-            x.push_back(v[0]);
-            t.push_back(v[1]);
-        }
+    for (const auto& v : characteristic_rows(r.listing)) {
+        x.push_back(v[0]);
+        t.push_back(v[1]);
     }
     ASSERT_EQ(x.size(), 20u) << r.listing.substr(at, 4000);
     for (std::size_t i = 0; i < x.size(); ++i) {

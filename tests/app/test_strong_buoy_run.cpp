@@ -19,8 +19,7 @@ class StrongBuoyRun : public WholeRun {
 protected:
     void SetUp() override {
         WholeRun::SetUp();
-        for (const char* f : {"DORVAK.INP", "INFILE.DAT"})
-            fs::copy_file(fs::path(TEST_SOURCE_DIR) / "strong_buoy_run" / f, dir_ / f);
+        copy_fixture(dir_, "strong_buoy_run");
     }
 };
 
@@ -40,20 +39,11 @@ TEST_F(StrongBuoyRun, TheCharacteristicStartsWhereItRisesAndTheListingSaysSo) {
     // tension rising.
     const std::size_t at = r.listing.find("LINE CHARACTERISTICS OF LINE NUMBER:   1");
     ASSERT_NE(at, std::string::npos);
-    std::istringstream in(r.listing.substr(at));
-    std::string line;
     std::vector<double> x, t, h;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        double v[7];
-        int k = 0;
-        while (k < 7 && row >> v[k]) ++k;
-        std::string rest;
-        if (k == 7 && !(row >> rest)) {
-            x.push_back(v[0]);
-            t.push_back(v[1]);
-            h.push_back(v[2]);
-        }
+    for (const auto& v : characteristic_rows(r.listing)) {
+        x.push_back(v[0]);
+        t.push_back(v[1]);
+        h.push_back(v[2]);
     }
     ASSERT_EQ(x.size(), 10u) << r.listing.substr(at, 4000);
     EXPECT_NEAR(h[0], start, 0.051);

@@ -22,8 +22,7 @@ class WeakBuoyRun : public WholeRun {
 protected:
     void SetUp() override {
         WholeRun::SetUp();
-        for (const char* f : {"DORVAK.INP", "INFILE.DAT"})
-            fs::copy_file(fs::path(TEST_SOURCE_DIR) / "weak_buoy_run" / f, dir_ / f);
+        copy_fixture(dir_, "weak_buoy_run");
     }
 };
 
@@ -42,18 +41,10 @@ TEST_F(WeakBuoyRun, EveryDistanceInsideTheCharacteristicIsFound) {
     // horizontal and vertical components.
     const std::size_t head = r.listing.find("LINE CHARACTERISTICS OF LINE NUMBER:   1");
     ASSERT_NE(head, std::string::npos) << r.listing;
-    std::istringstream in(r.listing.substr(head));
-    std::string line;
     std::vector<double> x, t;
-    while (std::getline(in, line) && (x.empty() || !line.empty())) {
-        std::istringstream row(line);
-        double v[7];
-        int k = 0;
-        while (k < 7 && row >> v[k]) ++k;
-        if (k == 7) {
-            x.push_back(v[0]);
-            t.push_back(std::hypot(v[2], v[4]));
-        }
+    for (const auto& v : characteristic_rows(r.listing)) {
+        x.push_back(v[0]);
+        t.push_back(std::hypot(v[2], v[4]));
     }
     ASSERT_EQ(x.size(), 30u);
     // The line data at each distance asked.
