@@ -19,6 +19,7 @@
 namespace {
 
 using namespace apptest;
+using testsupport::files_under;
 using testsupport::has;
 using testsupport::script;
 
@@ -42,15 +43,6 @@ std::string long_name(std::size_t length, const fs::path& dir, char fill) {
 std::string id_of(const std::string& name) {
     const std::size_t slash = name.rfind('/');
     return slash == std::string::npos ? "ID_" + name : name.substr(0, slash + 1) + "ID_" + name.substr(slash + 1);
-}
-
-// Every file under DIR, relative, sorted.
-std::vector<std::string> files_under(const fs::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        if (e.is_regular_file()) out.push_back(fs::relative(e.path(), dir).string());
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 class FileNameRun : public WholeRun {

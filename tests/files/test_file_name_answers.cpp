@@ -45,27 +45,12 @@ const std::vector<BadName> kBadNames = {
 };
 
 // The batch end, observed: the main program's end would stop the run there.
-int g_batch_ends = 0;
-void counted_batch_end() { ++g_batch_ends; }
 
-class FileNameAnswers : public DialogueDir {
+class FileNameAnswers : public FileNameQuestions {
 protected:
     void SetUp() override {
-        DialogueDir::SetUp();
-        model::reset();
-        g_batch_ends = 0;
+        FileNameQuestions::SetUp();
         write_file(dir_ / "DATA.DAT", "data\n");
-    }
-    void TearDown() override {
-        frame::set_batch_failure_end(nullptr);
-        model::reset();
-        DialogueDir::TearDown();
-    }
-    std::string next_answer() {
-        std::string ans(20, ' ');
-        int st = 0;
-        dialogue::VORNRLG(5, {}, 0, ans, st);
-        return st == 0 ? std::string(plat::trim(ans)) : "<end>";
     }
     // Only the files the test made, and those the run was meant to make.
     std::vector<std::string> files_in_dir() {

@@ -34,10 +34,9 @@ namespace {
 using namespace filestest;
 namespace fio = plat::fio;
 using testsupport::count_of;
+using testsupport::files_under;
 using testsupport::has;
 
-int g_batch_ends = 0;
-void counted_batch_end() { ++g_batch_ends; }
 
 // A relative file name of exactly LENGTH characters: folders of at most 60
 // characters and a last name ending in ".DAT" (every part a name the
@@ -67,34 +66,7 @@ std::string name_of_length(std::size_t length, bool blanks, const fs::path& dir,
     return name;
 }
 
-// Every file under DIR, as names relative to it, sorted.
-std::vector<std::string> files_under(const fs::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        if (e.is_regular_file()) out.push_back(fs::relative(e.path(), dir).string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-class FileNameLimits : public DialogueDir {
-protected:
-    void SetUp() override {
-        DialogueDir::SetUp();
-        model::reset();
-        g_batch_ends = 0;
-    }
-    void TearDown() override {
-        frame::set_batch_failure_end(nullptr);
-        model::reset();
-        DialogueDir::TearDown();
-    }
-    std::string next_answer() {
-        std::string ans(20, ' ');
-        int st = 0;
-        dialogue::VORNRLG(5, {}, 0, ans, st);
-        return st == 0 ? std::string(plat::trim(ans)) : "<end>";
-    }
-};
+using FileNameLimits = FileNameQuestions;
 
 // The numbered files whose names FILADM asks: those written (made here) and
 // those read (made before they are asked for), each with what follows the

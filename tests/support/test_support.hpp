@@ -1,5 +1,6 @@
 // Small helpers shared by the test executables: whole-file reads and writes,
-// splitting a text into lines, finding and counting a text in another, and a
+// splitting a text into lines, finding and counting a text in another, the
+// files under a directory, and a
 // fresh working directory per test.
 //
 //     const auto dir = testsupport::fresh_test_dir();   // TEST_SCRATCH_DIR/Suite.Test
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -68,6 +70,15 @@ inline int count_of(const std::string& text, const std::string& what) {
     int n = 0;
     for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
     return n;
+}
+
+/// Every regular file under DIR, as names relative to it, sorted.
+inline std::vector<std::string> files_under(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) out.push_back(fs::relative(e.path(), dir).string());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 /// An empty directory BASE/<suite>.<test> for the running test ('/' of
