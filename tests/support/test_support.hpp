@@ -1,7 +1,6 @@
 // Small helpers shared by the test executables: whole-file reads and writes,
 // splitting a text into lines, finding and counting a text in another, the
-// files under a directory, and a
-// fresh working directory per test.
+// files under a directory, and a fresh working directory per test.
 //
 //     const auto dir = testsupport::fresh_test_dir();   // TEST_SCRATCH_DIR/Suite.Test
 //     testsupport::write_file(dir / "DORVAK.INP", "N\n3\n");
