@@ -451,12 +451,29 @@ int ELEMENTMAT(FdModel& m, int e, double ratio, int mswitch, int iw) {
     return 0;
 }
 
-int BOTSTIFF(FdModel& m, int e, double kv, double kl, double kt, double zbot, double dia, int iw) {
-    const double zc = dia / 2.0 + zbot;
+/// The seabed level under node N: the plane through the level ZBOT under
+/// the anchor (node 1) that rises by SLOPE per metre of horizontal run
+/// towards the fairlead (the last node).  A flat seabed is ZBOT everywhere.
+double seabed_level(const FdModel& m, int n, double zbot, double slope) {
+    if (slope == 0.0) return zbot;
+    const int last = m.nnod();
+    const double ux = m.xnod(1, last) - m.xnod(1, 1), uy = m.xnod(2, last) - m.xnod(2, 1);
+    const double reach = std::sqrt(ux * ux + uy * uy);
+    if (!(reach > 0.0)) return zbot;
+    const double run = ((m.xnod(1, n) - m.xnod(1, 1)) * ux + (m.xnod(2, n) - m.xnod(2, 1)) * uy) / reach;
+    return zbot + slope * run;
+}
+
+/// The seabed springs of element E: the vertical spring KV, and KL along and
+/// KT across its horizontal direction, per unit length, half of the
+/// element's under each node that lies less than DIA/2 above the seabed
+/// level under it, or below it.
+int BOTSTIFF(FdModel& m, int e, double kv, double kl, double kt, double zbot, double slope, double dia, int iw) {
     const int na = m.MELND(m.MPELND(e)), nb = m.MELND(m.MPELND(e) + 1);
     const double* x1 = &m.xnod(1, na);
     const double* x2 = &m.xnod(1, nb);
-    const bool b1 = x1[2] < zc, b2 = x2[2] < zc;
+    const bool b1 = x1[2] < dia / 2.0 + seabed_level(m, na, zbot, slope);
+    const bool b2 = x2[2] < dia / 2.0 + seabed_level(m, nb, zbot, slope);
     if (!b1 && !b2) return 0;
     const double dx = x2[0] - x1[0], dy = x2[1] - x1[1], dz = x2[2] - x1[2];
     const double lh = std::sqrt(dx * dx + dy * dy), l = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -518,7 +535,7 @@ int BUILDSYS(FdModel& m, int iw) {
             const float area = m.seg(seg).area;
             const float dia = std::sqrt(4.0f * std::max(area, 0.0f) / plat::fm::pi_f);
             const FdLineReal& r = m.RFDCTL;
-            if (BOTSTIFF(m, e, r.kv, r.kl, r.kt, r.zbot, dia, iw) < 0) return fail();
+            if (BOTSTIFF(m, e, r.kv, r.kl, r.kt, r.zbot, r.slope, dia, iw) < 0) return fail();
         }
     }
     return 0;

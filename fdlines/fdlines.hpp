@@ -122,9 +122,14 @@ struct FdLineReal {
     float kv = 0.0f;         ///< vertical seabed spring per unit length, N/m2
     float watdep = 0.0f;     ///< water depth, m
     float g_model = plat::fm::gravity_f;  ///< the element masses are scaled by g / g_model when that is not 1
-    float zbot = 0.0f;       ///< seabed level (vertical coordinate of the line model), m
+    float zbot = 0.0f;       ///< seabed level under the anchor (vertical coordinate of the line model), m
     float kl = 0.0f;         ///< longitudinal seabed spring per unit length
     float kt = 0.0f;         ///< transverse seabed spring per unit length
+    /// The seabed's rise per metre of horizontal run from the anchor towards
+    /// the fairlead, tan of the characteristic's bottom angle (negative: it
+    /// falls).  The seabed is the plane through zbot at the anchor that the
+    /// line statics laid the line on.
+    float slope = 0.0f;
 };
 
 /// One segment of the line model (INISYS), from the characteristic's
@@ -235,8 +240,8 @@ void FEMCTL(FdModel& m, std::span<const float> freq, float watdep);
 
 /// Segment, element, EA, buoy and node tables, RFDCTL and FAIRPT from the
 /// line's definition LINE (its segments from the anchor up, the system's
-/// buoys, numbers up to IFDCTL.nbuoy, and the anchor's depth x3ganc, which
-/// sets the seabed level), the static shape PTS (3 per point, NNOD points
+/// buoys, numbers up to IFDCTL.nbuoy, the anchor's depth x3ganc and the
+/// bottom angle anbot, which set the seabed plane), the static shape PTS (3 per point, NNOD points
 /// from the anchor, depths as the statics give them: the second and third
 /// coordinates are negated), the static tensions TENS and current velocities
 /// CUR (3 per point) at the points, the six-value position POS6 (vessel axes,

@@ -271,7 +271,9 @@ void node_tables(FdModel& m, const LineInput& in, int nel) {
 
 /// Step 10: the reals of the line: gravity, density, the seabed springs and
 /// the seabed level from the first segment (the one at the anchor) and the
-/// depth of the anchor.
+/// depth of the anchor, and the seabed's slope from the bottom angle (the
+/// statics lay a line on a plane through its anchor at that angle, so the
+/// dynamics rest it on the same plane).
 void line_reals(FdModel& m, const LineInput& in, int nseg, float watdep) {
     const float w1 = nseg >= 1 ? in.segment(1).uwiw : 0.0f, d1 = nseg >= 1 ? in.dia(1) : 0.0f;
     const float kv = d1 > 0.0f ? w1 / (d1 / 2.0f) : 0.0f;
@@ -285,6 +287,7 @@ void line_reals(FdModel& m, const LineInput& in, int nseg, float watdep) {
     r.zbot = d1 / 2.0f - in.line.x3ganc;
     r.kl = 0.01f * kv;
     r.kt = kv;
+    r.slope = std::tan(in.line.anbot);
 }
 
 }  // namespace

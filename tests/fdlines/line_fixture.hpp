@@ -1,10 +1,10 @@
 // A test line for the line model: segments along a straight line from the
 // anchor to the fairlead, or along a static shape given node by node, handed
 // to the set-up and the assembly as the element-method tension routine hands
-// them (control words, the line's definition with its segments, buoy and the
-// anchor's depth as the characteristic holds it: below the water level,
-// positive down, the same number as the static shape's depth at the anchor,
-// then the static shape and tensions).
+// them (control words, the line's definition with its segments, buoy, the
+// seabed's angle and the anchor's depth as the characteristic holds it: below
+// the water level, positive down, the same number as the static shape's depth
+// at the anchor, then the static shape and tensions).
 #pragma once
 
 #include <cmath>
@@ -26,6 +26,7 @@ struct Line {
     float xfair = 300.0f, dfair = 10.0f; ///< fairlead
     float tension = 1.0e6f;              ///< static tension along the line, N
     int ibotco = 0;
+    float anbot = 0.0f;                  ///< the seabed's angle, rising from the anchor towards the fairlead, rad
     std::vector<float> freq;             ///< analysis frequencies, rad/s
     float watdep = 100.0f;
     int buoy_seg = 0;                    ///< segment whose lower end carries buoy 1 (0 none)
@@ -61,6 +62,7 @@ inline int build(const Line& l, fdlines::FdModel& m, int iw = 6, frame::Dialogue
     linestatics::LineDefinition line;
     line.nseg = nseg;
     line.ibotco = l.ibotco;
+    line.anbot = l.anbot;
     // The anchor's depth goes over as the tension routine hands over the
     // characteristic's anchor coordinate: positive down.
     line.x3ganc = l.danc;
