@@ -65,7 +65,11 @@ void WAVKIN(const FdModel& m, SeaWork& w);
 /// root of the weight, cosine and sine) that the displacement spectra take.
 void node_phases(const FdModel& m, SeaWork& w);
 
-/// One sea state: the iterated linearisation, ITER the passes made.
+/// One sea state: the iterated linearisation, ITER the passes made.  An
+/// iteration that has not settled after MAXIT passes is warned about on IW
+/// (label 7200, IERR = the passes made, then "Iteration no") and returns
+/// normally with the results of its last pass (IERR 0); a pass that fails
+/// returns a negative IERR.
 void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec,
             int wavekin, int& iter, int iw, int& ierr);
 void PARVAR(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, std::span<const double> wspec, int wavekin,

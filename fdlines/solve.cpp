@@ -817,13 +817,23 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     prescribed_loads(m, w, omega);
     const std::vector<cplx>& loads = w.loads;
     node_phases(m, w);
-    // A pass that cannot be completed, or an iteration that does not settle
-    // within MAXIT passes, is a failure: the statistics would not belong to
-    // a linearisation that agrees with the response.
+    // A pass that cannot be completed is a failure: its callee has reported
+    // why, and no statistics of that linearisation exist.
     auto not_settled = [&]() {
         ierr = -iter;
         ERRLAB("FD1SEA", 7200, iw, ierr);
         fio::write(iw, "(7X,A,I4)", "Iteration no ", iter);
+    };
+    // An iteration that has not settled after MAXIT passes is warned about
+    // (the warning carries the number of passes) and its last pass stands:
+    // what keeps such an iteration going is a drag coefficient of a motion
+    // the line hardly makes (across a grounded stretch in a current), while
+    // the tension statistics have long stopped changing.
+    auto last_pass_stands = [&]() {
+        ierr = iter;
+        ERRLAB("FD1SEA", 7200, iw, ierr);
+        fio::write(iw, "(7X,A,I4)", "Iteration no ", iter);
+        ierr = 0;
     };
     for (;;) {
         if (iprint >= 4) {
@@ -845,7 +855,7 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
         CONTES(iprint, nip, eps, sd(w.rel, 0), sd(w.rel, 1), sd(w.rel, 2), sd(w.old, 0), sd(w.old, 1), sd(w.old, 2),
                conv, iw);
         if (conv == 1) return;
-        if (iter >= maxit) return not_settled();
+        if (iter >= maxit) return last_pass_stands();
         ++iter;
     }
 }

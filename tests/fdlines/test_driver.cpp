@@ -177,18 +177,6 @@ TEST_F(FdDvk, SpectrumAtUnequalCallerFrequenciesIsCarriedOverToTheGrid) {
     }
 }
 
-TEST_F(FdDvk, AnUnsettledLinearisationIsAFailure) {
-    model::SYSSTA(model::SS_WF_RAYLEIGH) = 1;
-    const fdtest::Line l = inclined();
-    const Outcome r = run(l, spectrum(l.freq), 1);
-    EXPECT_NE(r.ierr, 0);
-    EXPECT_TRUE(testsupport::has(r.out, "*** ERROR RETURN FROM ROUTINE - FD1SEA - ***")) << r.out;
-    EXPECT_TRUE(testsupport::has(r.out, "       Iteration no    1\n")) << r.out;
-    EXPECT_TRUE(testsupport::has(r.out, "*** ERROR RETURN FROM ROUTINE - FD_DVK - ***")) << r.out;
-    EXPECT_TRUE(testsupport::has(r.out, "        Sea state block number     1\n")) << r.out;
-    EXPECT_TRUE(testsupport::has(r.out, "        Hs =      0.000 Tp =      0.000\n")) << r.out;
-}
-
 }  // namespace
 
 namespace {

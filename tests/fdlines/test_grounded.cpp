@@ -1,31 +1,39 @@
 // The element method on a chain that lies partly on the seabed.  The line is
 // a real catenary: the closed form of an elastic chain whose lower part rests
-// on a flat, frictionless bottom (tension H along it) and whose upper part
-// hangs from the touch-down point to the fairlead.  Two checks:
+// on a frictionless bottom, flat or sloping from the anchor (the tension
+// along it changes by the weight's component along the slope), and whose
+// upper part hangs from the touch-down point, where it leaves the bottom
+// tangentially, to the fairlead.  Three checks:
 //
 // - the seabed springs of the assembly sit under the nodes on the bottom
-//   only, with the stiffness per unit length spread half to each end of the
-//   elements there;
+//   only, flat, rising or falling, with the stiffness per unit length spread
+//   half to each end of the elements there;
 // - the dynamic tension at the fairlead and at the anchor in narrow-banded
 //   seas peaked at 5 to 20 s, the fairlead moved in surge or in heave, with the seabed springs on
-//   and off, against an independent frequency-domain solver written here:
+//   and off, on a flat and on a sloping bottom, against an independent
+//   frequency-domain solver written here:
 //   lumped masses (structure and transverse added mass) at the nodes, axial
 //   and geometric stiffness of each element, drag linearised stochastically
 //   per component of each element's axes and lumped half to each end,
 //   stiffness-proportional damping, seabed springs under the grounded nodes,
 //   each frequency solved as a complex banded system by LAPACK (ZGBSV), the
-//   linearisation iterated until it no longer moves.
+//   linearisation iterated until it no longer moves;
+// - a linearisation stopped before it has settled warns and returns its last
+//   pass, the independent solver's after as many passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 #include "fdlines/fdlines.hpp"
 #include "line_fixture.hpp"
 #include "model/syssta.hpp"
+#include "platform/fio.hpp"
+#include "tests/support/test_support.hpp"
 
 extern "C" void zgbsv_(const int* n, const int* kl, const int* ku, const int* nrhs, std::complex<double>* ab,
                        const int* ldab, int* ipiv, std::complex<double>* b, const int* ldb, int* info);
@@ -43,7 +51,9 @@ constexpr double kRho = 1025.0, kG = 9.81;
 // The chain and its static shape.
 
 /// A studless chain of 76 mm from an anchor in 100 m of water to a fairlead
-/// 10 m down, 300 m of it on the seabed at a horizontal tension of 200 kN.
+/// 10 m down, 300 m of it on the seabed at a horizontal tension of 200 kN
+/// where it leaves the bottom; the bottom flat, or rising from the anchor
+/// towards the fairlead by the angle SLOPE (falling when negative).
 struct Chain {
     double dia = 0.076;     ///< nominal diameter, m (drag and added mass)
     double ea = 5.6e8;      ///< axial stiffness, N
@@ -55,11 +65,12 @@ struct Chain {
     double h = 2.0e5;       ///< horizontal tension, N
     double grounded = 300.0;  ///< unstretched length on the seabed, m
     int ng = 30, ns = 20;   ///< elements on the seabed and in the suspended part
+    double slope = 0.0;     ///< the seabed's angle from the horizontal, rad
 };
 
 /// The static shape: node coordinates (x along the line from the anchor, y
-/// across, z up from the seabed), the static tensions and which nodes rest
-/// on the bottom.
+/// across, z up from the seabed at the anchor), the static tensions and
+/// which nodes rest on the bottom.
 struct Shape {
     std::vector<Vec3> x;
     std::vector<double> t;
@@ -79,28 +90,40 @@ struct Hanging {
 
 Shape catenary(const Chain& c) {
     const Hanging k{c.h / c.w, c.h, c.w, c.ea};
-    const double rise = c.depth - c.dfair;
-    double lo = 0.0, hi = 10.0 * rise;  // the suspended length lifting the line by RISE
+    // The hanging part leaves the bottom along it: it starts at the
+    // unstretched length S0 from the vertex of its catenary, where the
+    // catenary's slope is the seabed's (negative on a falling bottom).
+    const double s0 = k.a * std::tan(c.slope), ttd = k.t(s0);
+    const double stretch = 1.0 + c.h / c.ea, ltd = c.grounded * stretch;
+    const double xtd = ltd * std::cos(c.slope), ztd = ltd * std::sin(c.slope);
+    const double rise = c.depth - c.dfair - ztd;
+    auto lift = [&](double sj) { return k.z(s0 + sj) - k.z(s0); };
+    double lo = 0.0, hi = 10.0 * (c.depth - c.dfair);  // the suspended length lifting the line by RISE
     for (int i = 0; i < 200; ++i) {
         const double mid = 0.5 * (lo + hi);
-        (k.z(mid) < rise ? lo : hi) = mid;
+        (lift(mid) < rise ? lo : hi) = mid;
     }
     Shape s;
     s.suspended = 0.5 * (lo + hi);
-    const double stretch = 1.0 + c.h / c.ea, xtd = c.grounded * stretch;
     for (int j = 0; j <= c.ng; ++j) {
-        s.x.push_back({c.grounded * j / c.ng * stretch, 0.0, 0.0});
-        s.t.push_back(c.h);
+        const double f = static_cast<double>(j) / c.ng;
+        s.x.push_back({f * xtd, 0.0, f * ztd});
+        // Without friction the grounded chain's tension changes along the
+        // slope by the weight's component along it.
+        s.t.push_back(ttd - c.w * std::sin(c.slope) * (1.0 - f) * c.grounded);
         s.grounded.push_back(true);
     }
     for (int j = 1; j <= c.ns; ++j) {
         const double sj = s.suspended * j / c.ns;
-        s.x.push_back({xtd + k.x(sj), 0.0, k.z(sj)});
-        s.t.push_back(k.t(sj));
+        s.x.push_back({xtd + k.x(s0 + sj) - k.x(s0), 0.0, ztd + lift(sj)});
+        s.t.push_back(k.t(s0 + sj));
         s.grounded.push_back(false);
     }
     return s;
 }
+
+/// Height of point X above the seabed of chain C.
+double above_seabed(const Chain& c, const Vec3& x) { return x[2] - x[0] * std::tan(c.slope); }
 
 /// The line as the element method's fixture takes it: one segment, the shape
 /// in single precision with depths positive down.  The shape is then read
@@ -127,6 +150,7 @@ fdtest::Line line_of(const Chain& c, Shape& s, int ibotco) {
     l.dfair = l.shape.back();
     l.watdep = static_cast<float>(c.depth);
     l.ibotco = ibotco;
+    l.anbot = static_cast<float>(c.slope);
     return l;
 }
 
@@ -208,17 +232,22 @@ public:
     /// The standard deviations of the dynamic tension at the fairlead and at
     /// the anchor for the fairlead moved by MOTION (per metre of wave) in the
     /// wave spectrum S at the frequencies OM, with the stiffness-proportional
-    /// damping BETA.
-    Ends tension_sd(const Vec3& motion, const std::vector<double>& om, const std::vector<double>& s, double beta) {
+    /// damping BETA: once the linearisation has settled, or after PASSES
+    /// solutions (the first undamped by drag, each later one with the mean
+    /// of the drag coefficients before it and those of the last solution).
+    Ends tension_sd(const Vec3& motion, const std::vector<double>& om, const std::vector<double>& s, double beta,
+                    int passes = 0) {
         const int nf = static_cast<int>(om.size()), nfree = nnod_ - 2;
         sigma_.assign(static_cast<std::size_t>(nnod_) * 2 * 3, 0.0);  // node, side (element before/after), axis
         std::vector<cplx> u(static_cast<std::size_t>(3 * nfree) * nf);
         double change = 1.0;
-        for (int it = 0; it < 200 && change > 1.0e-6; ++it) {
+        for (int it = 1;; ++it) {
             for (int f = 0; f < nf; ++f) solve(om[f], motion, beta, &u[static_cast<std::size_t>(3 * nfree) * f]);
+            if (it == passes) break;
             change = relinearise(u, om, s);
+            if (passes == 0 && (change <= 1.0e-6 || it >= 200)) break;
         }
-        EXPECT_LE(change, 1.0e-6) << "the independent linearisation did not settle";
+        if (passes == 0) EXPECT_LE(change, 1.0e-6) << "the independent linearisation did not settle";
         // The dynamic tension of an element: EA / L0 times its stretch, the
         // difference of its ends' displacements along it.
         std::vector<double> top(nf), bottom(nf);
@@ -387,17 +416,41 @@ fdlines::VesselTrf fairlead_motion(int k) {
     return t;
 }
 
-/// The element method's standard deviations of the dynamic tension at the
-/// fairlead (the last node) and at the anchor (the first).
-Ends element_method_sd(fdtest::Line l, const Sea& sea, int k) {
+/// The element method's run of line L moved in component K in SEA with at
+/// most MAXIT linearisation passes: its status, the statistics of the
+/// dynamic tension at every node and what it wrote on its print unit.
+struct ElementRun {
+    int ierr = 0;
+    std::vector<float> sd, sig, xmax, tz;
+    std::string out;
+};
+
+ElementRun element_method_run(fdtest::Line l, const Sea& sea, int k, int maxit) {
+    const std::string file = (testsupport::fresh_test_dir(TEST_SCRATCH_DIR) / "fd.txt").string();
+    constexpr int unit = 45;
+    EXPECT_EQ(plat::fio::open({.unit = unit, .file = file, .status = "REPLACE"}), 0);
     l.freq = sea.freq;
     fdlines::FdModel m;
-    EXPECT_EQ(fdtest::build(l, m), 0);
+    EXPECT_EQ(fdtest::build(l, m, unit), 0);
+    m.IFDSOL.maxit = maxit;
     std::vector<double> om = sea.om, s(2 * sea.s.size(), 0.0);
     std::copy(sea.s.begin(), sea.s.end(), s.begin());
-    std::vector<float> sd(m.nnod(), -1.0f), sig = sd, xmax = sd, tz = sd;
-    EXPECT_EQ(fdlines::FD_DVK(m, fairlead_motion(k), om, s, 0.3f, sd, sig, xmax, tz, 10800.0f, 6), 0);
-    return {sd.back(), sd.front()};
+    ElementRun r;
+    r.sd.assign(m.nnod(), -1.0f);
+    r.sig = r.xmax = r.tz = r.sd;
+    r.ierr = fdlines::FD_DVK(m, fairlead_motion(k), om, s, 0.3f, r.sd, r.sig, r.xmax, r.tz, 10800.0f, unit);
+    (void)plat::fio::close(unit);
+    r.out = testsupport::read_file(file);
+    return r;
+}
+
+/// The element method's standard deviations of the dynamic tension at the
+/// fairlead (the last node) and at the anchor (the first).
+Ends element_method_sd(const fdtest::Line& l, const Sea& sea, int k) {
+    const ElementRun r = element_method_run(l, sea, k, fdlines::FdDims{}.maxit);
+    EXPECT_EQ(r.ierr, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+    return {r.sd.back(), r.sd.front()};
 }
 
 class GroundedCatenary : public ::testing::Test {
@@ -409,8 +462,9 @@ protected:
     }
 };
 
-TEST_F(GroundedCatenary, SeabedSpringsOnlyUnderTheGroundedNodes) {
-    const Chain c;
+/// The seabed springs of chain C's line: those it adds to the stiffness of
+/// each free node, against the same line without bottom contact.
+void seabed_springs_only_under_the_grounded_nodes(const Chain& c) {
     Shape s = catenary(c);
     fdlines::FdModel with, without;
     ASSERT_EQ(fdtest::build(line_of(c, s, 1), with), 0);
@@ -418,7 +472,7 @@ TEST_F(GroundedCatenary, SeabedSpringsOnlyUnderTheGroundedNodes) {
     // The first node off the bottom lies clearly above the contact level (the
     // seabed plus the chain's radius and the radius of its displaced area).
     const double area = (c.w / (c.watfac * kG) - c.w / kG) / kRho;
-    ASSERT_GT(s.x[c.ng + 1][2], 2.0 * (c.dia / 2.0 + std::sqrt(area / kPi)));
+    ASSERT_GT(above_seabed(c, s.x[c.ng + 1]), 2.0 * (c.dia / 2.0 + std::sqrt(area / kPi)));
     const double kv = c.w / (c.dia / 2.0);
     int springs = 0;
     for (int n = 2; n < static_cast<int>(s.x.size()); ++n) {  // the free nodes
@@ -443,6 +497,23 @@ TEST_F(GroundedCatenary, SeabedSpringsOnlyUnderTheGroundedNodes) {
         EXPECT_NEAR(added(2), kv * lx, 1e-5 * kv * lx) << "node " << n;         // across it
     }
     EXPECT_EQ(springs, c.ng);  // the grounded nodes but the anchor
+}
+
+// On a sloping seabed the grounded nodes lie on the plane through the anchor
+// at the bottom angle: rising, they lie above the anchor's depth (up to
+// 15.7 m at +3 degrees), falling, the hanging nodes past the touch-down
+// point lie below it (the first seven of them at -3 degrees); a seabed taken
+// flat at the anchor's depth misses the first and springs the second.
+TEST_F(GroundedCatenary, SeabedSpringsOnlyUnderTheGroundedNodes) {
+    for (const double degrees : {0.0, 3.0, -3.0}) {
+        SCOPED_TRACE(testing::Message() << "seabed at " << degrees << " degrees");
+        Chain c;
+        c.slope = degrees * kPi / 180.0;
+        // The hanging part is shorter on a rising bottom: elements of 12 m
+        // keep its first node clearly off the bottom.
+        if (degrees != 0.0) c.ns = 16;
+        seabed_springs_only_under_the_grounded_nodes(c);
+    }
 }
 
 // The element method against the lumped-mass solver, with the seabed springs
@@ -484,6 +555,78 @@ TEST_F(GroundedCatenary, EndTensionsAgreeWithAnIndependentLumpedMassSolver) {
     // The table holds sea states where the springs matter many times more
     // than the tolerance.
     EXPECT_GT(spring_effect, 10.0 * kTol);
+}
+
+// The same on a seabed rising or falling by 3 degrees from the anchor, with
+// the seabed springs on, in a sea state of each slope where the springs
+// change the fairlead's tension most (by 46 to 94 %), in surge and in heave.
+TEST_F(GroundedCatenary, EndTensionsOnASlopingSeabedAgreeWithTheLumpedMassSolver) {
+    const double beta = fdlines::FdSolReal{}.beta;
+    constexpr double kTol = 0.025;
+    struct Case {
+        double degrees;  ///< the seabed's angle, rising towards the fairlead
+        double tp;       ///< peak period, s
+        int comp;        ///< the fairlead's motion: 1 surge, 3 heave
+    };
+    const Case cases[] = {{3.0, 20.0, 1}, {3.0, 12.0, 3}, {-3.0, 12.0, 1}, {-3.0, 20.0, 3}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "seabed at " << k.degrees << " degrees, Tp " << k.tp << " s, fairlead motion "
+                                        << (k.comp == 1 ? "surge" : "heave"));
+        Chain c;
+        c.slope = k.degrees * kPi / 180.0;
+        Shape s = catenary(c);
+        LumpedLine lumped_on(c, s, true), lumped_off(c, s, false);
+        const Sea sea = narrow_sea(k.tp);
+        const Vec3 motion = k.comp == 1 ? Vec3{1.0, 0.0, 0.0} : Vec3{0.0, 0.0, 1.0};
+        const Ends fem = element_method_sd(line_of(c, s, 1), sea, k.comp);
+        const Ends on = lumped_on.tension_sd(motion, sea.om, sea.s, beta);
+        const Ends off = lumped_off.tension_sd(motion, sea.om, sea.s, beta);
+        EXPECT_NEAR(fem.fairlead / on.fairlead, 1.0, kTol) << "fairlead " << on.fairlead;
+        EXPECT_NEAR(fem.anchor / on.anchor, 1.0, kTol) << "anchor " << on.anchor;
+        EXPECT_GT(std::abs(on.fairlead / off.fairlead - 1.0), 10.0 * kTol) << "the springs matter here";
+    }
+}
+
+// A linearisation that has not settled after MAXIT passes is warned about,
+// with the passes made, and its last pass stands.  The first pass is
+// linearised on the water's velocity alone, zero here (no wave loads, no
+// current): the drag does not damp it, so one pass gives exactly what the
+// same chain without drag gives, settled in its first pass without a word.
+// The second pass is damped by the drag of the first pass's motion.
+TEST_F(GroundedCatenary, AnUnsettledLinearisationWarnsAndReturnsItsLastPass) {
+    Chain c, dragless;
+    dragless.cdn = dragless.cdl = 0.0;
+    Shape s = catenary(c), sd = catenary(dragless);
+    const Sea sea = narrow_sea(8.0);
+    const ElementRun one = element_method_run(line_of(c, s, 1), sea, 1, 1);
+    const ElementRun two = element_method_run(line_of(c, s, 1), sea, 1, 2);
+    const ElementRun without = element_method_run(line_of(dragless, sd, 1), sea, 1, 100);
+    const auto warning = [](int passes) {
+        return plat::fio::format("(A/A/A,I5,A/A/7X,A,I4)", "", "   *** WARNING FROM ROUTINE - FD1SEA -      ***",
+                                 "   *** AT OR NEAR LABEL 7200, IERR =", passes, "   ***", "", "Iteration no ", passes) +
+               "\n";
+    };
+    EXPECT_EQ(one.ierr, 0);
+    EXPECT_EQ(one.out, warning(1));
+    EXPECT_EQ(two.ierr, 0);
+    EXPECT_EQ(two.out, warning(2));
+    EXPECT_EQ(without.ierr, 0);
+    EXPECT_EQ(without.out, "");
+    EXPECT_EQ(one.sd, without.sd);
+    EXPECT_EQ(one.sig, without.sig);
+    EXPECT_EQ(one.xmax, without.xmax);
+    EXPECT_EQ(one.tz, without.tz);
+    // Both passes are those of the independent solver after as many
+    // solutions, and far apart: the chain's drag pulls on it.
+    LumpedLine lumped(c, s, true);
+    const double beta = fdlines::FdSolReal{}.beta;
+    const Ends first = lumped.tension_sd({1.0, 0.0, 0.0}, sea.om, sea.s, beta, 1);
+    const Ends second = lumped.tension_sd({1.0, 0.0, 0.0}, sea.om, sea.s, beta, 2);
+    EXPECT_NEAR(one.sd.back() / first.fairlead, 1.0, 0.025) << first.fairlead;
+    EXPECT_NEAR(one.sd.front() / first.anchor, 1.0, 0.025) << first.anchor;
+    EXPECT_NEAR(two.sd.back() / second.fairlead, 1.0, 0.025) << second.fairlead;
+    EXPECT_NEAR(two.sd.front() / second.anchor, 1.0, 0.025) << second.anchor;
+    EXPECT_GT(second.fairlead / first.fairlead, 1.2);
 }
 
 }  // namespace
