@@ -217,7 +217,8 @@ void element_lengths(FdModel& m, const LineInput& in, int nel) {
 }
 
 /// Steps 6 and 7: the buoys that the segments name, with the warning for a
-/// buoy whose estimated volume is not positive and its pause.
+/// buoy whose estimated volume is not positive (a clump weight given without
+/// a mass has no estimate to warn of) and its pause.
 void buoys(FdModel& m, const LineInput& in, int nseg, int nbuoy, frame::DialoguePort& user) {
     for (int b = 1; b <= nbuoy; ++b) m.buoy(b) = Buoy{};
     for (int s = 1; s <= nseg; ++s) {
@@ -229,9 +230,13 @@ void buoys(FdModel& m, const LineInput& in, int nseg, int nbuoy, frame::Dialogue
         const float cdh = br(2 * nfz + 1), cdv = br(2 * nfz + 2), bmass = br(2 * nfz + 3), cmh = br(2 * nfz + 4),
                     cmv = br(2 * nfz + 5);
         // F is the buoy's net upward force: its displaced water lifts its
-        // weight in air and F more.
+        // weight in air and F more.  Without a mass that says nothing of a
+        // clump weight (F not positive): its volume is not known, and only
+        // a buoy whose given mass cannot carry F has a volume worth a
+        // warning.
         const float vol = (kG * bmass + f) / kRhoG;
-        if (vol <= 0.0f) {
+        const bool clump_without_mass = bmass == 0.0f && f <= 0.0f;
+        if (vol <= 0.0f && !clump_without_mass) {
             std::vector<std::string> lines(2, std::string(80, ' '));
             fio::write_str(lines[0], "*", "Estimated volume of buoy No.", b, " is negative:");
             fio::write_str(lines[1], "*", "Vol =", vol, " m^3");

@@ -174,6 +174,8 @@ namespace {
 // dialogue's listing shows no prompt).  Each case is a body of known volume
 // and mass whose net upward force follows from Archimedes; only a table
 // claiming more downward force than the body's weight in air has no volume.
+// A clump weight given by its force alone (mass 0) has no volume to estimate
+// and draws no warning: the estimate stored is then the force over rho g.
 class SetupDialogue : public testsupport::ScratchDialogueTest {};
 
 TEST_F(SetupDialogue, ABuoyWithoutVolumeIsWarnedAboutThenPausesThroughThePort) {
@@ -190,6 +192,8 @@ TEST_F(SetupDialogue, ABuoyWithoutVolumeIsWarnedAboutThenPausesThroughThePort) {
         {"strongly buoyant", 2000.0, 16.0, false},
         {"a clump weight", 1000.0, 0.2, false},
         {"a clump weight heavier than its weight in air", 1000.0, -0.3, true},
+        {"a clump weight given without mass", 0.0, -0.3, false},
+        {"neither force nor mass", 0.0, 0.0, false},
     };
     for (const Case& c : cases) {
         const float force = static_cast<float>(rho * g * c.volume - g * c.mass);
