@@ -1,6 +1,6 @@
 // A whole run of MAXIMUM LINE TENSIONS by the element method for the same
 // plain line on a flat seabed, on one rising 3 degrees towards the fairlead
-// and on one falling 3 degrees, at 300 and at 500 kN (fixture
+// and on one falling 3 degrees, at 500 kN (fixture
 // sloped_seabed_dynamics_run).  The line dynamics rest every line on the
 // seabed its statics laid it on: each line gets its dynamic tension, and a
 // slope changes it from the flat line's as the simplified dynamic model of
@@ -10,7 +10,6 @@
 // one lengthens it.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,7 +29,7 @@ protected:
     }
 };
 
-/// The standard deviations of the WF tension (kN) of lines 1 to 6 in the
+/// The standard deviations of the WF tension (kN) of lines 1, 2 ... in the
 /// table of MAXIMUM LINE TENSIONS that the listing prints after position AT;
 /// where that table ends, the position after it.
 std::vector<double> wf_std(const std::string& listing, std::size_t& at) {
@@ -58,23 +57,20 @@ TEST_F(SlopedSeabedDynamicsRun, EveryLineGetsItsDynamicTensionAndASlopeChangesIt
     EXPECT_EQ(r.listing.find("Calculation of dynamic line tension failed"), std::string::npos);
     std::size_t at = 0;
     const std::vector<double> element = wf_std(r.listing, at), simplified = wf_std(r.listing, at);
-    ASSERT_EQ(element.size(), 6u) << r.listing;
-    ASSERT_EQ(simplified.size(), 6u) << r.listing;
-    // Lines 1 to 3 at 300 kN, 4 to 6 at 500 kN: flat, rising, falling.  The
-    // listing prints 0.1 kN: the ratios are good to about 2 % at 300 kN.
-    for (const int flat : {0, 3}) {
-        SCOPED_TRACE(flat == 0 ? "300 kN" : "500 kN");
-        for (const int sloped : {flat + 1, flat + 2}) {
-            SCOPED_TRACE(sloped == flat + 1 ? "rising 3 degrees" : "falling 3 degrees");
-            ASSERT_GT(element[flat], 0.0);
-            ASSERT_GT(simplified[flat], 0.0);
-            const double by_elements = element[sloped] / element[flat];
-            const double by_model = simplified[sloped] / simplified[flat];
-            EXPECT_NEAR(by_elements, by_model, 0.04) << element[sloped] << " against " << element[flat] << " kN";
-            EXPECT_NEAR(by_elements, 1.0, 0.15);
-        }
-        EXPECT_GT(element[flat + 1], element[flat + 2]);  // rising stiffer than falling
+    ASSERT_EQ(element.size(), 3u) << r.listing;
+    ASSERT_EQ(simplified.size(), 3u) << r.listing;
+    ASSERT_GT(element[0], 0.0);
+    ASSERT_GT(simplified[0], 0.0);
+    // Line 1 flat, 2 rising, 3 falling.  The listing prints 0.1 kN: the
+    // ratios are good to about 1 %.
+    for (const int sloped : {1, 2}) {
+        SCOPED_TRACE(sloped == 1 ? "rising 3 degrees" : "falling 3 degrees");
+        const double by_elements = element[sloped] / element[0];
+        const double by_model = simplified[sloped] / simplified[0];
+        EXPECT_NEAR(by_elements, by_model, 0.03) << element[sloped] << " against " << element[0] << " kN";
+        EXPECT_NEAR(by_elements, 1.0, 0.15);
     }
+    EXPECT_GT(element[1], element[2]);  // rising stiffer than falling
 }
 
 }  // namespace

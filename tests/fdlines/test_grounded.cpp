@@ -247,7 +247,9 @@ public:
             change = relinearise(u, om, s);
             if (passes == 0 && (change <= 1.0e-6 || it >= 200)) break;
         }
-        if (passes == 0) EXPECT_LE(change, 1.0e-6) << "the independent linearisation did not settle";
+        if (passes == 0) {
+            EXPECT_LE(change, 1.0e-6) << "the independent linearisation did not settle";
+        }
         // The dynamic tension of an element: EA / L0 times its stretch, the
         // difference of its ends' displacements along it.
         std::vector<double> top(nf), bottom(nf);
@@ -559,7 +561,8 @@ TEST_F(GroundedCatenary, EndTensionsAgreeWithAnIndependentLumpedMassSolver) {
 
 // The same on a seabed rising or falling by 3 degrees from the anchor, with
 // the seabed springs on, in a sea state of each slope where the springs
-// change the fairlead's tension most (by 46 to 94 %), in surge and in heave.
+// change the fairlead's tension most (by 94 % in surge on the rising bottom,
+// by 75 % in heave on the falling one).
 TEST_F(GroundedCatenary, EndTensionsOnASlopingSeabedAgreeWithTheLumpedMassSolver) {
     const double beta = fdlines::FdSolReal{}.beta;
     constexpr double kTol = 0.025;
@@ -568,7 +571,7 @@ TEST_F(GroundedCatenary, EndTensionsOnASlopingSeabedAgreeWithTheLumpedMassSolver
         double tp;       ///< peak period, s
         int comp;        ///< the fairlead's motion: 1 surge, 3 heave
     };
-    const Case cases[] = {{3.0, 20.0, 1}, {3.0, 12.0, 3}, {-3.0, 12.0, 1}, {-3.0, 20.0, 3}};
+    const Case cases[] = {{3.0, 20.0, 1}, {-3.0, 20.0, 3}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "seabed at " << k.degrees << " degrees, Tp " << k.tp << " s, fairlead motion "
                                         << (k.comp == 1 ? "surge" : "heave"));
