@@ -826,9 +826,9 @@ void FD1SEA(int iprint, FdModel& m, SeaWork& w, std::span<const double> omega, s
     };
     // An iteration that has not settled after MAXIT passes is warned about
     // (the warning carries the number of passes) and its last pass stands:
-    // what keeps such an iteration going is a drag coefficient of a motion
-    // the line hardly makes (across a grounded stretch in a current), while
-    // the tension statistics have long stopped changing.
+    // in the cases seen, what kept it going was the drag coefficient of a
+    // motion the line does not make (across a grounded stretch in a
+    // current), while the tension statistics had long stopped changing.
     auto last_pass_stands = [&]() {
         ierr = iter;
         ERRLAB("FD1SEA", 7200, iw, ierr);
