@@ -123,7 +123,8 @@ kv = ["' Example vessel: wind and current coefficients (KVETO records),",
       "' Wind rows (24101..): direction the wind comes from, 0 (bow) to 180 deg.",
       "' Current rows (23101..): direction the water flows towards, 0 to 180",
       "' deg; linear coefficients (23201..) zero.  Linear LF damping of the",
-      "' vessel's own velocity (23601..23603: surge, sway, yaw; N s/m, N m s).",
+      "' vessel's own velocity (23601..23606: surge, sway, heave, roll, pitch,",
+      "' yaw; N s/m, N m s).",
       "20000 Example FPSO 250 m x 46 m: wind coefficients from projected areas",
       "23000 Example FPSO 250 m x 46 m: current coefficients from projected areas",
       "23100 13 2"]
@@ -134,12 +135,20 @@ for i, d in enumerate(dirs, 1):
     kv.append(kv_row(23100 + i, d, [fx, fy, 0.0, -cur_z * fy, cur_z * fx, -cur_n * math.sin(2 * t)]))
 kv.append(kv_row(23201, 0.0, [0.0] * 6))
 kv.append(kv_row(23202, 180.0, [0.0] * 6))
-# The linear LF damping: about 5 % of critical damping of the moored
-# vessel's surge, sway and yaw modes.
-kv += ["23600 0 0 0",
-       "23601 1.0E+06 0.0 0.0",
-       "23602 0.0 1.5E+06 0.0",
-       "23603 0.0 0.0 8.0E+09"]
+# The linear LF damping matrix, six values a row, so that a run of 6 degrees
+# of freedom reads it as well (a run of 3 keeps rows and columns 1, 2 and 6):
+# about 5 % of critical damping of the moored vessel's surge, sway and yaw
+# modes, and 5 % of critical of the free heave, roll and pitch modes
+# (0.1 sqrt(C m), the stiffness C of the hydrostatics above, the mass m with
+# the added mass of the longest period).
+def five_percent(c, m):
+    return 0.1 * math.sqrt(c * m)
+lin = [1.0e6, 1.5e6, five_percent(rho * g * c33, M + rho * added[(3, 3)]),
+       five_percent(rho * g * vol * gmt, Ixx + rho * added[(4, 4)]),
+       five_percent(rho * g * vol * gml, Iyy + rho * added[(5, 5)]), 8.0e9]
+kv.append("23600 0 0 0")
+for i in range(6):
+    kv.append("%d " % (23601 + i) + " ".join("%.1E" % lin[i] if j == i else "0.0" for j in range(6)))
 kv.append("24100 13")
 for i, d in enumerate(dirs, 1):
     t = math.radians(d)

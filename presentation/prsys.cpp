@@ -45,9 +45,13 @@ std::vector<int> lines_held() {
 
 int nthr() { return std::clamp(model::THRDAT.nthr, 0, model::MXTHR); }
 
+/// The yaw moment of thruster I's thrust about the vessel origin.  A thruster
+/// without thrust (or whose line of thrust passes through the origin) has
+/// the moment 0, never a negative zero, which would print as "-0.0000".
 float moment(int i) {
     const auto& t = model::THRDAT;
-    return t.tforce(i) * (t.ttpx1(i) * std::sin(t.tdir(i)) - t.ttpx2(i) * std::cos(t.tdir(i)));
+    const float m = t.tforce(i) * (t.ttpx1(i) * std::sin(t.tdir(i)) - t.ttpx2(i) * std::cos(t.tdir(i)));
+    return m == 0.0f ? 0.0f : m;
 }
 
 std::string_view winch_text(int k) { return k == 0 ? "No " : k == 1 ? "Yes" : "   "; }

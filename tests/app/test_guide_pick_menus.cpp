@@ -1,15 +1,18 @@
-// The numbered pick menus that the long-term guide lists
-// (docs/long-term-simulation.md, "The items of each menu") are the menus the
-// program shows.  The test runs dorvak on the answers of guide_menus/ (a
-// time-series environment file with a numeric and a keyword record and the
-// results the guide uses; a POSITION record; a STORM record), takes every
-// "PICK ONE ITEM FOR SAVING" menu from the listings, writes the lists as the
-// guide holds them and compares them with the block between the guide's two
-// marks, byte for byte.  A menu whose items change, come in another order
-// or whose number changes fails here until the guide says the same.
+// The numbered menus that two guides list are the menus the program shows.
+// The long-term guide (docs/long-term-simulation.md, "The items of each
+// menu"): the test runs dorvak on the answers of guide_menus/ (a time-series
+// environment file with a numeric and a keyword record and the results the
+// guide uses; a POSITION record; a STORM record) and takes every "PICK ONE
+// ITEM FOR SAVING" menu from the listings.  The positioning guide
+// (docs/positioning.md, "The menus"): the test runs the guide's example
+// (examples/positioning/), which shows every menu the guide names, and takes
+// the first showing of each.  Each test writes the lists as the guide holds
+// them and compares them with the block between the guide's two marks, byte
+// for byte.  A menu whose items change, come in another order or whose
+// number changes fails here until the guide says the same.
 //
-// To write the guide's block afresh from the program (after a menu was meant
-// to change):
+// To write the guides' blocks afresh from the program (after a menu was
+// meant to change):
 //   DORVAK_GUIDE_MENUS_WRITE=1 ./app_tests --gtest_filter='GuidePickMenus*'
 #include <gtest/gtest.h>
 
@@ -26,6 +29,7 @@ using namespace apptest;
 using testsupport::lines_of;
 
 const fs::path kGuide = fs::path(DORVAK_EXAMPLES_DIR) / ".." / "docs" / "long-term-simulation.md";
+const fs::path kPositioningGuide = fs::path(DORVAK_EXAMPLES_DIR) / ".." / "docs" / "positioning.md";
 const std::string kBegin =
     "<!-- The lists below are made from the menus of a run by tests/app/test_guide_pick_menus.cpp;"
     " DORVAK_GUIDE_MENUS_WRITE=1 writes them afresh. -->\n";
@@ -61,6 +65,29 @@ std::vector<std::vector<std::string>> pick_menus(const std::string& listing) {
         menus.back().push_back(m[2]);
     }
     return menus;
+}
+
+// The items 1, 2, ... of the first showing of the menu TITLE in LISTING,
+// without trailing blanks (Return, item 0, and Terminate, item 99, are left
+// out); none when the listing does not show it.
+std::vector<std::string> named_menu(const std::string& listing, const std::string& title) {
+    static const std::regex item(R"(^ I +([0-9]+) : (.*?) *$)");
+    std::vector<std::string> items;
+    bool in = false;
+    for (const std::string& l : lines_of(listing)) {
+        if (!in) {
+            in = l == " I->  " + title;
+            continue;
+        }
+        if (l.rfind(" I->  Select option", 0) == 0) break;
+        std::smatch m;
+        if (!std::regex_match(l, m, item)) continue;
+        const std::size_t n = std::stoul(m[1]);
+        if (n == 0 || n == 99) continue;
+        EXPECT_EQ(n, items.size() + 1) << l;
+        items.push_back(m[2]);
+    }
+    return items;
 }
 
 // One run of the fixture: its answers file and the names of the menus it
@@ -111,6 +138,23 @@ std::string guide_block(const std::vector<Menu>& menus) {
     return s + "\n" + kEnd;
 }
 
+// The block between the two marks of GUIDE is BLOCK; with
+// DORVAK_GUIDE_MENUS_WRITE set, the guide gets BLOCK there instead.
+void compare_or_write(const fs::path& guide_path, const std::string& block) {
+    const std::string guide = testsupport::read_file(guide_path);
+    const std::size_t b = guide.find(kBegin), e = guide.find(kEnd);
+    ASSERT_NE(b, std::string::npos) << guide_path << " lacks the mark: " << kBegin;
+    ASSERT_NE(e, std::string::npos) << guide_path << " lacks the mark: " << kEnd;
+    ASSERT_LT(b, e);
+    const std::string held = guide.substr(b, e + kEnd.size() - b);
+    if (std::getenv("DORVAK_GUIDE_MENUS_WRITE") != nullptr) {
+        testsupport::write_file(guide_path, guide.substr(0, b) + block + guide.substr(e + kEnd.size()));
+        GTEST_SKIP() << "wrote the lists into " << guide_path;
+    }
+    EXPECT_EQ(held, block) << guide_path << " lists menus the program does not show; run this test "
+                              "with DORVAK_GUIDE_MENUS_WRITE=1 to write the lists afresh";
+}
+
 class GuidePickMenus : public WholeRun {};
 
 TEST_F(GuidePickMenus, TheGuideListsTheMenusAsTheProgramShowsThem) {
@@ -135,19 +179,25 @@ TEST_F(GuidePickMenus, TheGuideListsTheMenusAsTheProgramShowsThem) {
     // The count the guide and the example's answers rely on.
     EXPECT_EQ(menus[11].items.size(), 42u);
 
-    const std::string block = guide_block(menus);
-    const std::string guide = testsupport::read_file(kGuide);
-    const std::size_t b = guide.find(kBegin), e = guide.find(kEnd);
-    ASSERT_NE(b, std::string::npos) << "the guide lacks the mark: " << kBegin;
-    ASSERT_NE(e, std::string::npos) << "the guide lacks the mark: " << kEnd;
-    ASSERT_LT(b, e);
-    const std::string held = guide.substr(b, e + kEnd.size() - b);
-    if (std::getenv("DORVAK_GUIDE_MENUS_WRITE") != nullptr) {
-        testsupport::write_file(kGuide, guide.substr(0, b) + block + guide.substr(e + kEnd.size()));
-        GTEST_SKIP() << "wrote the lists into " << kGuide;
+    compare_or_write(kGuide, guide_block(menus));
+}
+
+TEST_F(GuidePickMenus, ThePositioningGuideListsTheMenusAsTheProgramShowsThem) {
+    const fs::path ex = DORVAK_EXAMPLES_DIR;
+    fs::copy_file(ex / "positioning" / "SYSTEM.DAT", dir_ / "SYSTEM.DAT");
+    for (const char* f : {"vessel.out", "vessel.4", "vessel.9", "vessel.kvt"}) fs::copy_file(ex / f, dir_ / f);
+    input(testsupport::read_file(ex / "positioning" / "positioning.INP"));
+    const Outcome r = run("-L", 300);
+    ASSERT_EQ(r.code, 0) << r.err << r.listing;
+    std::vector<Menu> menus;
+    for (const char* title : {"SYSTEM READ", "MODIFY SYSTEM", "MODIFY LINE DATA", "MODIFY THRUSTER SYSTEM",
+                              "PRINT/DRAW/STORE POSITIONING SYSTEM DATA", "MOORING SYSTEM COMPUTATIONS", "TRANSIENT",
+                              "TRANSIENT. DATA MODIFICATION", "TRANSIENT. MOTION PRESENTATION",
+                              "TRANSIENT. TENSION PRESENTATION"}) {
+        menus.push_back({title, named_menu(r.listing, title)});
+        EXPECT_FALSE(menus.back().items.empty()) << "the example does not show the menu " << title;
     }
-    EXPECT_EQ(held, block) << "docs/long-term-simulation.md lists menus the program does not show; run this test "
-                              "with DORVAK_GUIDE_MENUS_WRITE=1 to write the lists afresh";
+    compare_or_write(kPositioningGuide, guide_block(menus));
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ std::string expected_prsys_full(const std::array<float, 6>& pos) {
     p.w("(10X,A,A/)", {q("contr.         X(m)   Y(m)     "), q("(kN)  (deg)    (kNm)      (kN)")});
     auto& t = model::THRDAT;
     for (int k = 1; k <= t.nthr; ++k) {
-        const float mom = t.tforce(k) * (t.ttpx1(k) * std::sin(t.tdir(k)) - t.ttpx2(k) * std::cos(t.tdir(k)));
+        float mom = t.tforce(k) * (t.ttpx1(k) * std::sin(t.tdir(k)) - t.ttpx2(k) * std::cos(t.tdir(k)));
+        if (mom == 0.0f) mom = 0.0f;  // a thruster without thrust has no moment, not a negative zero
         p.w("(5X,I4,3X,A1,2X,A8,F6.1,F7.1,F9.1,F7.1,G13.5,F9.1)",
             {i(k), q(t.ithrdp(k) == 2 ? "y" : "n"), q(t.ithrty(k) == 1 ? "AZIMUTH " : "FIXED   "), r(t.ttpx1(k)),
              r(t.ttpx2(k)), r(t.tforce(k) / 1000.0f), r(t.tdir(k) * R2D), r(mom / 1000.0f), r(t.ftmax(k) / 1000.0f)});
@@ -173,6 +174,41 @@ TEST_F(Printouts, PositioningSystemEdgeCases) {
     EXPECT_TRUE(has(rep2, "\n        1   n  FIXED     10.0    0.0    100.0   90.0   1000.0          0.0\n")) << rep2;
     EXPECT_TRUE(has(rep2, "\n     (ATA system has not been defined)\n")) << rep2;
     EXPECT_TRUE(has(rep2, "\n     NO mooring system !\n")) << rep2;
+}
+
+// A thruster without thrust has the moment 0.0000 wherever it stands and
+// whichever way it points (the product of no thrust and a negative arm is a
+// negative zero, which a G field writes "-0.0000"); one with thrust keeps its
+// moment's sign.  The rows as a Fortran G13.5 field writes them.
+TEST_F(Printouts, ThrusterWithoutThrustHasNoNegativeMoment) {
+    model::reset();
+    auto& t = model::THRDAT;
+    struct Case {
+        float x, y, force_kn, dir_deg;
+        const char* row;
+    };
+    const Case cases[] = {
+        {-100.0f, 0.0f, 0.0f, 0.0f, "        1   n  FIXED   -100.0    0.0      0.0    0.0   0.0000        400.0"},
+        {0.0f, 15.0f, 0.0f, 0.0f, "        2   n  FIXED      0.0   15.0      0.0    0.0   0.0000        400.0"},
+        {100.0f, 0.0f, 0.0f, 270.0f, "        3   n  FIXED    100.0    0.0      0.0  270.0   0.0000        400.0"},
+        {-110.0f, 0.0f, 100.0f, 90.0f, "        4   n  FIXED   -110.0    0.0    100.0   90.0  -11000.        400.0"},
+    };
+    t.nthr = 4;
+    for (int k = 1; k <= 4; ++k) {
+        const Case& c = cases[k - 1];
+        t.ttpx1(k) = c.x;
+        t.ttpx2(k) = c.y;
+        t.tforce(k) = c.force_kn * 1000.0f;
+        t.tdir(k) = c.dir_deg / R2D;
+        t.ftmax(k) = 4.0e5f;
+        t.ithrty(k) = 2;
+        t.ithrdp(k) = 1;
+    }
+    input("Y\n");
+    ASSERT_EQ(presentation::PRSYS(std::array<float, 2>{1.0f, 1.025f}, std::array<float, 6>{}), 0);
+    const std::string rep = report();
+    for (const Case& c : cases) EXPECT_TRUE(has(rep, std::string("\n") + c.row + "\n")) << c.row << "\n" << rep;
+    EXPECT_FALSE(has(rep, "-0.0000")) << rep;
 }
 
 TEST_F(Printouts, BelowResultLevelOneOnlyTheQuestion) {
