@@ -411,6 +411,7 @@ struct Walk {
     Outcome run(const Plan& plan) {
         Outcome o;
         strlen = midlen = botlen = 0.0f;
+        C.unheld = 0.0f;
         ibtel = 0;
         ord = 0;
         vtx.clear();
@@ -734,6 +735,7 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
     if (!o.valid || (multiple && s.plan.landings.empty())) return -12;
     ASTAR = s.plan.a;
     C.strlen = w.strlen;
+    C.unheld = w.C.unheld;
     RS.botlen = w.botlen + w.midlen;
     IS.ibtel = w.ibtel;
     g_catenary.contact.stretches = 1 + static_cast<int>(s.plan.landings.size());
