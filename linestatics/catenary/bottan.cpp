@@ -15,6 +15,12 @@ namespace linestatics::cat {
 namespace fio = plat::fio;
 
 namespace {
+
+// The share of the line's direction along the bottom, away from the anchor,
+// within which a line arriving at its touch-down point counts as arriving
+// straight down.
+constexpr float kStraightDown = 1.0e-3f;
+
 std::span<const float> seg_ea(const LineWork& L, const SegData& S) {
     return std::span<const float>(L.eatab.data() + (S.ipeaf - 1), static_cast<std::size_t>(S.iea < 2 ? 1 : 2 * S.iea));
 }
@@ -389,7 +395,13 @@ bool hold_on_slope(Bottan& r, const BottomWalk& w, float s, float ttp) {
 bool lay_on_bottom(Bottan& r, float s, int IBTANG, float FRIC, float ALFL, std::span<float> BOTWRK, float& BOTLEN) {
     const float xtp = r.sx[0], ztp = r.sx[2], ttp = r.st[0];
     BottomWalk w;
-    w.al2 = std::fabs(ANGDIF(ALFL, r.atp)) > plat::fm::half_pi_f ? frame::ANGPI(ALFL - plat::fm::pi_f) : ALFL;
+    // The line lies on the bottom in the direction nearest the one in which
+    // it arrives, towards the anchor or away from it; arriving straight
+    // down (within rounding: no horizontal force at the touch-down point,
+    // where the two directions tie), it lies towards the anchor.
+    const float arrival = ANGDIF(ALFL, r.atp);
+    const bool away = std::fabs(arrival) <= plat::fm::half_pi_f && std::cos(arrival) > kStraightDown;
+    w.al2 = away ? ALFL : frame::ANGPI(ALFL - plat::fm::pi_f);
     w.sa2 = std::sin(w.al2);
     w.ca2 = std::cos(w.al2);
     w.tu = ttp;
