@@ -11,7 +11,9 @@
 //   tension, the anchor's tension is what is left of it, and the table starts
 //   within a 5 % step of the first configuration of a least-energy chain;
 // - a distance inside a two-buoy table on +2 degrees, where the shooting
-//   once ended with a NaN, gives the independent catenary's tension.
+//   once ended with a NaN, gives the independent catenary's tension;
+// - the first row of a table at no horizontal force lies at the line's
+//   slack limit, its line lying on the seabed towards the anchor.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -195,6 +197,26 @@ TEST(SlopedStart, DistanceInsideTwoBuoyTableIsFoundWithoutNaN) {
     ASSERT_TRUE(indep::solve_at_span(pieces(line), seabed(line), 977.26, height(line), s));
     EXPECT_NEAR(tt, s.tension(), 0.005 * s.tension());
     EXPECT_NEAR(th, s.h, 0.005 * s.tension());
+}
+
+// A 40 kN buoy at the chain-rope joint of a line whose fairlead is 5 m above
+// a flat seabed: with no horizontal force the buoy stands straight above the
+// joint's touch-down, the chain hanging below it and the rope rising to it
+// from the seabed, each for the height h at which the buoy carries both,
+// 40 kN = (1.0 + 0.02) kN/m x h; the rest of the line lies straight along
+// the seabed towards the anchor, so the slack limit is the line's length
+// less the fairlead's 5 m and twice h.  (The table started at 264 m and
+// 1.3 kN: the shots at the slack tensions found no configuration.)
+TEST(SlopedStart, FirstRowAtNoHorizontalForceLiesAtTheSlackLimit) {
+    read_lines();
+    const LineDefinition line = line_definition(4);
+    const Table t = tabulate(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    const double h = 40.0e3 / (1.0e3 + 0.02e3);
+    const double slack = 150.0 + 161.0 - 5.0 - 2.0 * h;
+    EXPECT_LT(t.tx[0], 0.01f * 40.0e3f) << "the first row's horizontal force";
+    EXPECT_NEAR(t.xl[0], slack, 0.015 * slack);
+    for (std::size_t i = 1; i < kRows; ++i) EXPECT_LT(t.xl[i - 1], t.xl[i]) << "row " << i + 1;
 }
 
 }  // namespace
