@@ -341,6 +341,11 @@ bool bottom_point_load(Bottan& r, BottomWalk& w, const SegData& S, std::span<flo
 bool hold_on_slope(Bottan& r, const BottomWalk& w, float s, float ttp) {
     const NodeView N = r.N;
     r.C.unheld = 0.0f;
+    // On a flat bottom, or on one rising towards the anchor, the weight does
+    // not pull the line down towards it; where the friction holds the
+    // weight's share along the slope (for every weight, buoys and clumps
+    // alike), nothing needs the tension either.
+    if (w.ca2 > -1.0e-6f || (w.IBTANG == 2 && w.FRIC * -w.sa2 >= -w.ca2)) return true;
     float req = 0.0f;
     int ierr = 0;
     for (int j = 1; j <= r.jk; ++j) {
