@@ -34,7 +34,23 @@ bool close_bracket(const Function& f, float a, float fa, float b, float fb, floa
         b = m;
         fb = fm;
     }
-    return std::fabs(f(p)) <= 10.0f * ftol;
+    const float fp = f(p);
+    if (std::fabs(fp) <= 10.0f * ftol) return true;
+    // A bracket closed to two neighbouring numbers holds the root as
+    // closely as the numbers can: the end of the two with the smaller value
+    // (the last point evaluated), where the values change sign.
+    if (std::nextafter(a, b) != b || !(std::isfinite(fp) && p == b)) return false;
+    const float fe = f(a);
+    if (!(std::isfinite(fe) && fe * fp <= 0.0f)) {
+        (void)f(p);
+        return false;
+    }
+    if (std::fabs(fe) <= std::fabs(fp)) {
+        p = a;
+        return true;
+    }
+    (void)f(p);
+    return true;
 }
 
 namespace {

@@ -30,8 +30,10 @@ using Function = std::function<float(float)>;
 /// points.  True, with P, when |F(P)| <= FTOL or the bracket is no wider
 /// than PTOL (P is then the last point, whatever its value); false when a
 /// point and the midpoint that replaces it both have no value, or when after
-/// 80 points F(P) (evaluated once more) is not within 10 FTOL.  FB already
-/// within FTOL gives P = B at once.
+/// 80 points F(P) (evaluated once more) is not within 10 FTOL, unless the
+/// bracket has closed to two neighbouring numbers between which F changes
+/// sign: P is then the one of them where |F| is smaller (F evaluated there
+/// last).  FB already within FTOL gives P = B at once.
 bool close_bracket(const Function& f, float a, float fa, float b, float fb, float ftol, float ptol, float& p);
 
 /// A root of F in [LO, HI] from P0 (F0 = F(P0)): a bracket is sought from P0

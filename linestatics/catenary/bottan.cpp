@@ -15,6 +15,12 @@ namespace linestatics::cat {
 namespace fio = plat::fio;
 
 namespace {
+
+// The share of the line's direction along the bottom, away from the anchor,
+// within which a line arriving at its touch-down point counts as arriving
+// straight down.
+constexpr float kStraightDown = 1.0e-3f;
+
 std::span<const float> seg_ea(const LineWork& L, const SegData& S) {
     return std::span<const float>(L.eatab.data() + (S.ipeaf - 1), static_cast<std::size_t>(S.iea < 2 ? 1 : 2 * S.iea));
 }
@@ -267,15 +273,26 @@ struct BottomWalk {
     float FRIC = 0.0f;
 };
 
+// The loads along the bottom towards the anchor of segment S: per unit
+// length the weight's component along the slope (WT) and the friction that
+// the weight's normal component can give (FR); of its buoy or clump the same
+// as point loads.
+struct BottomLoads {
+    float wt = 0.0f, fr = 0.0f;
+};
+BottomLoads line_loads(const BottomWalk& w, const SegData& S) {
+    const float wb = S.segdat[0] - S.segdat[1];
+    const float wn = -wb * w.sa2;
+    return {-wb * w.ca2, (w.IBTANG == 2 && wn > 0.0f) ? w.FRIC * wn : 0.0f};
+}
+
 // The elements of segment S (line segment j) laid on the bottom, from its
 // upper element (the touch-down element's part below the tangent point, of
 // length dl - s, in the touch-down segment) down.
 void lay_segment(Bottan& r, BottomWalk& w, const SegData& S, int j, float s, std::span<float> BOTWRK, float& BOTLEN) {
     const NodeView N = r.N;
     const std::span<const float> eas = seg_ea(r.L, S);
-    const float wb = S.segdat[0] - S.segdat[1];
-    const float wt_ = -wb * w.ca2, wn = -wb * w.sa2;
-    const float fr = (w.IBTANG == 2 && wn > 0.0f) ? w.FRIC * wn : 0.0f;
+    const auto [wt_, fr] = line_loads(w, S);
     const float dls = S.slgth / static_cast<float>(S.nsel);
     const int ktop = j == r.jk ? r.i - 1 : S.iel2;
     for (int k = ktop; k >= S.iel1; --k) {
@@ -312,6 +329,69 @@ bool bottom_point_load(Bottan& r, BottomWalk& w, const SegData& S, std::span<flo
     return true;
 }
 
+// The least tension that holds the line lying on the bottom, walked from the
+// anchor (which takes any pull, none) up to the touch-down point: along each
+// piece the line needs the weight's component down the slope less the
+// friction that can act against it, never less than nothing.  Friction that
+// holds the line on the slope (at least the slope's tangent) needs none, and
+// the line's tensions stand as laid; otherwise a node whose laid tension is
+// below the least one carries the least one (the friction acting less than
+// fully there), and the touch-down point's tension must reach it: what it
+// lacks is C.unheld.
+bool hold_on_slope(Bottan& r, const BottomWalk& w, float s, float ttp) {
+    const NodeView N = r.N;
+    r.C.unheld = 0.0f;
+    // On a flat bottom, or on one rising towards the anchor, the weight does
+    // not pull the line down towards it; where the friction holds the
+    // weight's share along the slope (for every weight, buoys and clumps
+    // alike), nothing needs the tension either.
+    if (w.ca2 > -1.0e-6f || (w.IBTANG == 2 && w.FRIC * -w.sa2 >= -w.ca2)) return true;
+    float req = 0.0f;
+    int ierr = 0;
+    for (int j = 1; j <= r.jk; ++j) {
+        SegData S = r.K;
+        if (j != r.jk) {
+            CABDAT(r.L, r.L.isegl(j), S, ierr, r.IUNIT);
+            if (ierr != 0) {
+                r.error_head(7000);
+                return false;
+            }
+        }
+        const BottomLoads q = line_loads(w, S);
+        const float dls = S.slgth / static_cast<float>(S.nsel);
+        const int ktop = j == r.jk ? r.i - 1 : S.iel2;
+        for (int k = S.iel1; k <= ktop; ++k) {
+            const float len = (j == r.jk && k == r.i - 1) ? r.dl - s : dls;
+            req = std::max(req + len * (q.wt - q.fr), 0.0f);
+            if (k < ktop && req > N.T(k + 1)) N.T(k + 1) = req;
+        }
+        if (j == r.jk) break;
+        // The buoy or clump at the lower end of the segment above, whose
+        // node carries the tension below it.
+        SegData U;
+        CABDAT(r.L, r.L.isegl(j + 1), U, ierr, r.IUNIT);
+        if (ierr != 0) {
+            r.error_head(7000);
+            return false;
+        }
+        if (req > N.T(U.iel1)) N.T(U.iel1) = req;
+        if (U.ibuoy > 0) {
+            float fb = 0.0f;
+            if (buoy_force(r.L, U.ibuoy, N.Z(U.iel1), fb) != 0) {
+                r.error_head(7000);
+                return false;
+            }
+            const float pt = -fb * w.ca2, pn = -fb * w.sa2;
+            const float pfr = (w.IBTANG == 2 && pn > 0.0f) ? w.FRIC * pn : 0.0f;
+            req = std::max(req + pt - pfr, 0.0f);
+        }
+    }
+    // (Rounding: the first configuration holds its anchor's line at a
+    // tension of nought.)
+    if (req - ttp > 1.0e-4f * std::max(ttp, req)) r.C.unheld = req - ttp;
+    return true;
+}
+
 // Laying down along the bottom towards the anchor.  Walking towards the
 // anchor the tension falls by the load along the line (the weight's
 // component along the slope) and, with friction, by the friction of the
@@ -320,7 +400,13 @@ bool bottom_point_load(Bottan& r, BottomWalk& w, const SegData& S, std::span<flo
 bool lay_on_bottom(Bottan& r, float s, int IBTANG, float FRIC, float ALFL, std::span<float> BOTWRK, float& BOTLEN) {
     const float xtp = r.sx[0], ztp = r.sx[2], ttp = r.st[0];
     BottomWalk w;
-    w.al2 = std::fabs(ANGDIF(ALFL, r.atp)) > plat::fm::half_pi_f ? frame::ANGPI(ALFL - plat::fm::pi_f) : ALFL;
+    // The line lies on the bottom in the direction nearest the one in which
+    // it arrives, towards the anchor or away from it; arriving straight
+    // down (within rounding: no horizontal force at the touch-down point,
+    // where the two directions tie), it lies towards the anchor.
+    const float arrival = ANGDIF(ALFL, r.atp);
+    const bool away = std::fabs(arrival) <= plat::fm::half_pi_f && std::cos(arrival) > kStraightDown;
+    w.al2 = away ? ALFL : frame::ANGPI(ALFL - plat::fm::pi_f);
     w.sa2 = std::sin(w.al2);
     w.ca2 = std::cos(w.al2);
     w.tu = ttp;
@@ -341,7 +427,7 @@ bool lay_on_bottom(Bottan& r, float s, int IBTANG, float FRIC, float ALFL, std::
         lay_segment(r, w, S, j, s, BOTWRK, BOTLEN);
         if (S.ibuoy > 0 && !bottom_point_load(r, w, S, BOTWRK)) return false;
     }
-    return true;
+    return hold_on_slope(r, w, s, ttp);
 }
 
 }  // namespace
@@ -358,6 +444,7 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
     BOTLEN = 0.0f;
     IERR = 0;
     IBTEL = 0;
+    C.unheld = 0.0f;
     IELF = 0;
     const int n1 = L.nnel + 1;
     for (int k = 0; k < n1; ++k) BOTWRK[static_cast<std::size_t>(k)] = 0.0f;

@@ -188,6 +188,11 @@ struct SegCtl {
     int ihalf = 0, maxint = 25, noint = 1, irefin = 0, icab = 2, idir = -1;
     float alim = 0.0001667f, zwl = 0.0f, atol = 1.0e-8f;
     float strlen = 0.0f;  ///< out: stretched length of the line
+    /// out (bottom contact): how far the tension at the touch-down point
+    /// falls short of holding the line lying on the bottom below it, where
+    /// friction cannot hold it on the slope (N); 0 when it holds.  Such a
+    /// configuration is none: its grounded line would slide down the slope.
+    float unheld = 0.0f;
     /// The stepping of a segment in direction IDIR with the refinement IREFIN.
     SegStep step(int IDIR, int IREFIN) const { return {IDIR, noint, IREFIN, icab, ihalf, atol, zwl}; }
 };

@@ -411,6 +411,7 @@ struct Walk {
     Outcome run(const Plan& plan) {
         Outcome o;
         strlen = midlen = botlen = 0.0f;
+        C.unheld = 0.0f;
         ibtel = 0;
         ord = 0;
         vtx.clear();
@@ -553,6 +554,14 @@ struct Solver {
             if (o.vtx[k].h < -kBelow) return static_cast<int>(k) + 1;
         return 0;
     }
+    // The vertex above the last touch-down point that comes nearest the
+    // seabed (1-based), 0 none.
+    static int lowest(const Outcome& o) {
+        int m = 0;
+        for (std::size_t k = 0; k < o.vtx.size(); ++k)
+            if (m == 0 || o.vtx[k].h < o.vtx[static_cast<std::size_t>(m - 1)].h) m = static_cast<int>(k) + 1;
+        return m;
+    }
 
     // The longest stretch at landing i (1-based): from its vertex to the
     // next buoy below that lifts (which cannot lie on the seabed), or to the
@@ -616,6 +625,11 @@ struct Solver {
         // above it, and lifts off before it.
         int m = first_below(o);
         if (m == 0 && o.laid_buoy) m = o.tp;
+        // Without a root for the end and no vertex below the seabed, the
+        // vertex that comes nearest it is landed on: the line landed there
+        // at a seabed offset close by, and the fairlead angle of that
+        // landing need not lead the line's end to the seabed without it.
+        if (m == 0) m = lowest(o);
         if (m == 0) return false;
         const Outcome seen = o;
         if (land_on(i, m, p, lo, hi, ptol)) return true;
@@ -623,7 +637,9 @@ struct Solver {
         // further vertex below the seabed is landed on in turn.
         for (int k = m + 1; k <= static_cast<int>(seen.vtx.size()); ++k)
             if (seen.vtx[static_cast<std::size_t>(k - 1)].h < -kBelow && land_on(i, k, p, lo, hi, ptol)) return true;
-        return false;
+        // Nor there: the vertex that comes nearest the seabed.
+        const int n = lowest(seen);
+        return n != 0 && n != m && land_on(i, n, p, lo, hi, ptol);
     }
 
     // Stage i landed on its m-th vertex (from the value p of its unknown),
@@ -719,6 +735,7 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
     if (!o.valid || (multiple && s.plan.landings.empty())) return -12;
     ASTAR = s.plan.a;
     C.strlen = w.strlen;
+    C.unheld = w.C.unheld;
     RS.botlen = w.botlen + w.midlen;
     IS.ibtel = w.ibtel;
     g_catenary.contact.stretches = 1 + static_cast<int>(s.plan.landings.size());

@@ -69,7 +69,9 @@ struct AngleShot {
         float a = al, b = ah;
         ANGESI(a, b);
         ap = ASTAR;
-        ASTAR = frame::ANGPI((a * zh - b * zl) / (zh - zl));
+        const float next = (a * zh - b * zl) / (zh - zl);
+        // Two equal misses give no secant: the bracket's middle.
+        ASTAR = frame::ANGPI(std::isfinite(next) ? next : 0.5f * (a + b));
     }
 };
 
@@ -151,8 +153,14 @@ Turn next_angle(AngleShot& r, int itz, float span) {
             if (r.zerr * r.zerrp >= 0.0f) {
                 float a1 = ASTAR, a2 = r.ap;
                 ANGESI(a1, a2);
+                // Two shots with the same miss (the start angle held at the
+                // vertical on its side) give no secant: the angle has
+                // nowhere further to go, and the shot finds no
+                // configuration.
+                const float next = (a1 * r.zerrp - a2 * r.zerr) / (r.zerrp - r.zerr);
+                if (!std::isfinite(next)) return Turn::closed;
                 r.ap = ASTAR;
-                ASTAR = frame::ANGPI((a1 * r.zerrp - a2 * r.zerr) / (r.zerrp - r.zerr));
+                ASTAR = frame::ANGPI(next);
             } else {
                 r.ah = ASTAR;
                 r.al = r.ap;
@@ -206,10 +214,13 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
     N.X(r.nstart) = XSTART;
     N.Z(r.nstart) = ZSTART;
 
+    // A configuration whose line lying on a slope would slide down it (its
+    // tension at the touch-down point too low to hold it where friction
+    // cannot) is none: too low tension.
     auto finish = [&]() {
         RS.strlen = r.C.strlen;
         X = N.X(r.nstop);
-        IERR = 0;
+        IERR = r.C.unheld > 0.0f ? -10 : 0;
     };
     // A shot that finds no configuration with one contact: a line that
     // something lifts may still rest on the seabed more than once.

@@ -5,8 +5,10 @@
 // midpoint's tension lies between its rows'.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -136,6 +138,18 @@ AtDistance at_distance(const LineDefinition& line, float X) {
     return d;
 }
 
+// On a sloped seabed a configuration's span is known to the depth to which
+// its end meets the anchor's (0.01 m) over the slope's tangent: the tension
+// of a taut row, where a centimetre of span is kilonewtons, is known no
+// better than that span at the table's slope between its neighbours.
+float span_resolution(const Case& c, const Table& t, std::size_t i) {
+    const float slope = std::tan(std::fabs(c.slope_deg) * std::numbers::pi_v<float> / 180.0f);
+    if (slope <= 0.0f) return 0.0f;
+    const std::size_t a = i == 0 ? 0 : i - 1, b = std::min(i + 1, t.xl.size() - 1);
+    const float dtdx = (std::hypot(t.tx[b], t.tz[b]) - std::hypot(t.tx[a], t.tz[a])) / (t.xl[b] - t.xl[a]);
+    return 0.01f / slope * std::fabs(dtdx);
+}
+
 class DistanceMode : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DistanceMode, EveryRowAndMidpoint) {
@@ -152,7 +166,7 @@ TEST_P(DistanceMode, EveryRowAndMidpoint) {
         const AtDistance d = at_distance(line, t.xl[i]);
         EXPECT_GE(d.ierr, 0) << "row " << i + 1 << " at " << t.xl[i] << " m\n" << d.printed;
         if (d.ierr >= 0) {
-            EXPECT_NEAR(d.tension, inplane, 5e-3f * inplane) << "row " << i + 1;
+            EXPECT_NEAR(d.tension, inplane, std::max(5e-3f * inplane, span_resolution(c, t, i))) << "row " << i + 1;
         }
         if (i + 1 < t.xl.size()) {
             const float xm = 0.5f * (t.xl[i] + t.xl[i + 1]);

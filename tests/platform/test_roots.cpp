@@ -32,6 +32,37 @@ TEST(Roots, TheBracketIsClosedFromBothSides) {
     EXPECT_EQ(calls, 0);
 }
 
+// A steep function whose root lies between two neighbouring floats, where
+// neither comes within the tolerance nor can the bracket narrow below the
+// spacing of the numbers: the root is the neighbour nearer to it, and the
+// last point evaluated is that one.  A jump between the two (no root at
+// all, only a change of sign) is taken too: the caller judges the value.
+TEST(Roots, ABracketClosedToNeighbouringNumbersGivesTheNearerOne) {
+    const double root = 2.7674793;  // between two floats near 2.77
+    float last = 0.0f;
+    const plat::roots::Function f = [&](float x) {
+        last = x;
+        return static_cast<float>(3.0e6 * (static_cast<double>(x) - root));
+    };
+    const float near = static_cast<float>(root);
+    const float below = static_cast<double>(near) < root ? near : std::nextafter(near, 0.0f);
+    const float above = std::nextafter(below, 3.0f);
+    ASSERT_LT(static_cast<double>(below), root);
+    ASSERT_GT(static_cast<double>(above), root);
+    ASSERT_GT(std::fabs(f(below)), 1.0e-3f);
+    ASSERT_GT(std::fabs(f(above)), 1.0e-3f);
+    float p = 0.0f;
+    ASSERT_TRUE(plat::roots::close_bracket(f, 2.0f, f(2.0f), 3.0f, f(3.0f), 1.0e-4f, 1.0e-7f, p));
+    const float nearer = std::fabs(f(below)) <= std::fabs(f(above)) ? below : above;
+    EXPECT_EQ(p, nearer);
+    ASSERT_TRUE(plat::roots::close_bracket(f, 2.0f, f(2.0f), 3.0f, f(3.0f), 1.0e-4f, 1.0e-7f, p));
+    EXPECT_EQ(last, p);
+    // A jump (a change of sign without a root) closes the same way.
+    const plat::roots::Function none = [](float x) { return x < 2.5f ? -1.0f : 1.0f; };
+    EXPECT_TRUE(plat::roots::close_bracket(none, 2.0f, -1.0f, 3.0f, 1.0f, 1.0e-4f, 1.0e-7f, p));
+    EXPECT_NEAR(p, 2.5f, 1.0e-6f);
+}
+
 // Points without a value: a trial among them is replaced by the midpoint of
 // the bracket; a bracket whose middle has none fails.
 TEST(Roots, PointsWithoutAValue) {

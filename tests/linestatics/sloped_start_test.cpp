@@ -1,0 +1,222 @@
+// Where the catenary table of a buoyed line on a sloped seabed starts, and
+// the line's configurations near its slack end (data/sloped_start_lines.dat,
+// read by the system-file reader):
+// - the 500 kN buoy on a chain-wire-wire-chain line in 1500 m of water on a
+//   seabed falling 2 degrees starts within a 5 % step of the line's first
+//   configuration (the element method's first row, 844.8 kN, as the issue
+//   that reported it gives it), every row the equilibrium of the
+//   independent catenary (indep_catenary.hpp) at its span;
+// - without friction on a seabed rising 5 degrees no row is held by a
+//   friction that is not there: the line lying on the slope is held by its
+//   tension, the anchor's tension is what is left of it, and the table starts
+//   within a 5 % step of the first configuration of a least-energy chain;
+// - a distance inside a two-buoy table on +2 degrees, where the shooting
+//   once ended with a NaN, gives the independent catenary's tension;
+// - the first row of a table at no horizontal force lies at the line's
+//   slack limit, its line lying on the seabed towards the anchor.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "dialogue/vornpar.hpp"
+#include "fixture.hpp"
+#include "indep_catenary.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "linestatics/characteristic/licha.hpp"
+#include "platform/fio.hpp"
+#include "system/rmoor.hpp"
+#include "system/sysinp.hpp"
+#include "tests/support/scripted_port.hpp"
+
+using namespace linestatics;
+
+namespace {
+
+constexpr int kRows = 20;
+
+// Reads the system file: the model's store holds its three lines.
+void read_lines() {
+    lstest::clear_model();
+    dialogue::reset_dialogue();
+    const int iaux[2] = {0, 0};
+    dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
+    testing::internal::CaptureStdout();
+    int ierr = plat::fio::open(
+        {.unit = 10, .file = std::string(TEST_SOURCE_DIR) + "/data/sloped_start_lines.dat", .status = "OLD"});
+    if (ierr == 0) {
+        float x1 = 0, x2 = 0, x3 = 0, head = 0;
+        std::string title(sysdef::LTXT, ' ');
+        sysdef::RMOOR(10, 6, x1, x2, x3, head, title, ierr);
+        (void)plat::fio::close(10);
+    }
+    const std::string listing = lstest::captured();
+    dialogue::reset_dialogue();
+    ASSERT_EQ(ierr, 0) << listing;
+}
+
+struct Table {
+    std::array<float, kRows> xl{}, te{}, tx{}, ty{}, tz{}, su{}, ta{}, aux{};
+    int istat = 0;
+    std::string printed;
+};
+
+Table tabulate(const LineDefinition& line) {
+    Table t;
+    const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+    testsupport::ScriptedPort user;
+    testing::internal::CaptureStdout();
+    LICHA1(line, 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, user, t.istat);
+    t.printed = lstest::captured();
+    return t;
+}
+
+// The line for the independent catenary: segments from the anchor up, each
+// buoy's force (tables of one row here) at its joint.
+std::vector<indep::Piece> pieces(const LineDefinition& line) {
+    std::vector<indep::Piece> p;
+    for (const SegmentDefinition& s : line.segments) {
+        indep::Piece q;
+        q.length = s.sleng;
+        q.w = s.uwiw;
+        q.ea = static_cast<double>(s.emod) * s.emfact * std::numbers::pi / 4.0 * s.dia * s.dia;
+        q.w_air = static_cast<double>(s.uwiw) / s.watfac;
+        if (s.ibuoy > 0) {
+            const double f = line.buoy(s.ibuoy).fbuoy(1);
+            q.lift = [f](double) { return f; };
+        }
+        p.push_back(q);
+    }
+    return p;
+}
+
+indep::Seabed seabed(const LineDefinition& line) {
+    return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
+}
+
+double height(const LineDefinition& line) { return static_cast<double>(line.x3ganc - line.tpx3); }
+
+// Rows I of the table against the independent catenary at their spans: the
+// tension and the anchor's tension within 1 % (of the tension).
+void expect_rows_are_equilibria(const LineDefinition& line, const Table& t, std::initializer_list<int> rows) {
+    const std::vector<indep::Piece> p = pieces(line);
+    for (const int i : rows) {
+        const auto u = static_cast<std::size_t>(i - 1);
+        indep::Shape s;
+        ASSERT_TRUE(indep::solve_at_span(p, seabed(line), t.xl[u], height(line), s)) << "row " << i;
+        EXPECT_NEAR(t.te[u], s.tension(), 0.01 * s.tension()) << "row " << i << " at " << t.xl[u] << " m";
+        EXPECT_NEAR(t.ta[u], s.tanchor, 0.01 * s.tension()) << "row " << i << " at " << t.xl[u] << " m";
+    }
+}
+
+// The -2 degree line with the 500 kN buoy: its table started at 1355.1 kN
+// (the shots failed in a band of tensions whose configurations rest twice),
+// and its pretension of 1000 kN was refused.
+TEST(SlopedStart, BuoyedLineInDeepWaterStartsAtItsFirstConfiguration) {
+    read_lines();
+    const LineDefinition line = line_definition(1);
+    const Table t = tabulate(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    EXPECT_LE(t.te[0], 1.05f * 844.8e3f);
+    EXPECT_LT(t.te[0], 1000.0e3f) << "the pretension of 1000 kN lies inside the table";
+    for (std::size_t i = 1; i < kRows; ++i) {
+        EXPECT_LT(t.xl[i - 1], t.xl[i]) << "row " << i + 1;
+        EXPECT_LT(t.te[i - 1], t.te[i]) << "row " << i + 1;
+    }
+    expect_rows_are_equilibria(line, t, {1, 3, 5, 6, 8});
+}
+
+// +5 degrees without friction: the first two rows were friction-held (the
+// anchor's 220 m of chain on the slope at 0.0 kN).  A least-energy chain
+// (a discretised elastic chain of 2 m elements on the frictionless seabed,
+// minimised by Newton's method, written for this check in Python) gives the
+// first configuration, the anchor's tension falling to nought with the line
+// lying straight towards it, at 968 m and 252.5 kN; below it the chain would
+// slide down and pile at the anchor.
+TEST(SlopedStart, FrictionlessRisingSeabedHoldsItsLineByTension) {
+    read_lines();
+    const LineDefinition line = line_definition(2);
+    const Table t = tabulate(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    EXPECT_GE(t.te[0], 0.995f * 252.5e3f);
+    EXPECT_LE(t.te[0], 1.05f * 252.5e3f);
+    for (std::size_t i = 0; i < kRows; ++i) EXPECT_GT(t.ta[i], 0.0f) << "row " << i + 1 << ": held by friction";
+    expect_rows_are_equilibria(line, t, {1, 2, 4});
+
+    // The line data at the first row's tension: along the anchor's stretch
+    // the tension falls by the weight's component along the slope, and the
+    // anchor takes what is left.
+    plat::Array2<float> xn(3, 200);
+    plat::Array1<float> tn(200), an(200), bw(200);
+    float x = 0, tt = t.te[0], th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
+    int ib = 0, ierr = 0;
+    testing::internal::CaptureStdout();
+    LICON1({.line = line, .ibcond = 1, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+            .botwrk = bw, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
+            .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
+    (void)lstest::captured();
+    ASSERT_GE(ierr, 0);
+    ASSERT_GT(ib, 1);
+    const float w = line.segment(1).uwiw, sine = std::sin(line.anbot);
+    // Nodes 1 .. ib lie on the seabed (the first segment's chain).
+    for (int k = 2; k <= ib && k <= line.segment(1).nel + 1; ++k) {
+        const float along = std::hypot(xn(1, k) - xn(1, 1), xn(3, k) - xn(3, 1));
+        EXPECT_NEAR(tn(k) - tn(1), w * sine * along, 0.002f * w * sine * along + 1.0f) << "node " << k;
+        EXPECT_EQ(bw(k), 0.0f) << "node " << k << ": nothing is cut off at zero";
+    }
+}
+
+// Two buoys on +2 degrees: the line data at 977.26 m, inside the table,
+// ended with "ZERR = NaN" and no configuration.
+TEST(SlopedStart, DistanceInsideTwoBuoyTableIsFoundWithoutNaN) {
+    read_lines();
+    // The line's table in the store, as the system's initialisation leaves
+    // it for the look-ups by distance.
+    const Table t = tabulate(line_definition(3));
+    ASSERT_GE(t.istat, 0) << t.printed;
+    ASSERT_LT(t.xl[0], 977.26f);
+    ASSERT_GT(t.xl[kRows - 1], 977.26f);
+    lstest::store_table(3, line_definition(3).x3ganc - line_definition(3).tpx3,
+                        {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
+    const LineDefinition line = line_definition(3);
+    plat::Array2<float> xn(3, 200);
+    plat::Array1<float> tn(200), an(200), bw(200);
+    float x = 977.26f, tt = 0, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
+    int ib = 0, ierr = 0;
+    testing::internal::CaptureStdout();
+    LICON1({.line = line, .ibcond = 2, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+            .botwrk = bw, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
+            .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
+    const std::string printed = lstest::captured();
+    ASSERT_GE(ierr, 0) << printed;
+    EXPECT_EQ(printed.find("NaN"), std::string::npos) << printed;
+    indep::Shape s;
+    ASSERT_TRUE(indep::solve_at_span(pieces(line), seabed(line), 977.26, height(line), s));
+    EXPECT_NEAR(tt, s.tension(), 0.005 * s.tension());
+    EXPECT_NEAR(th, s.h, 0.005 * s.tension());
+}
+
+// A 40 kN buoy at the chain-rope joint of a line whose fairlead is 5 m above
+// a flat seabed: with no horizontal force the buoy stands straight above the
+// joint's touch-down, the chain hanging below it and the rope rising to it
+// from the seabed, each for the height h at which the buoy carries both,
+// 40 kN = (1.0 + 0.02) kN/m x h; the rest of the line lies straight along
+// the seabed towards the anchor, so the slack limit is the line's length
+// less the fairlead's 5 m and twice h.  (The table started at 264 m and
+// 1.3 kN: the shots at the slack tensions found no configuration.)
+TEST(SlopedStart, FirstRowAtNoHorizontalForceLiesAtTheSlackLimit) {
+    read_lines();
+    const LineDefinition line = line_definition(4);
+    const Table t = tabulate(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    const double h = 40.0e3 / (1.0e3 + 0.02e3);
+    const double slack = 150.0 + 161.0 - 5.0 - 2.0 * h;
+    EXPECT_LT(t.tx[0], 0.01f * 40.0e3f) << "the first row's horizontal force";
+    EXPECT_NEAR(t.xl[0], slack, 0.015 * slack);
+    for (std::size_t i = 1; i < kRows; ++i) EXPECT_LT(t.xl[i - 1], t.xl[i]) << "row " << i + 1;
+}
+
+}  // namespace
