@@ -153,6 +153,16 @@ struct CableModel {
     int IREDIS = 0;
     plat::Array1<int> IBCEL;         ///< (nel) bottom-contact flags
     float BOTFAC = 1.0f;
+    /// Share of the downward load on the nodes grounded from the anchor (a
+    /// contiguous stretch in contact with the seabed) that the seabed holds
+    /// along its slope, up the slope: its friction holding the line lying
+    /// there.  0: none (the seabed bears the normal part only).
+    float HLDFAC = 0.0f;
+    plat::Array1<double> HLDNOD;     ///< (nnod) the force held along the slope at each node, set with the contact flags
+    /// 1: a load increment that does not converge at the smallest increment
+    /// size ends the solution there, failed (its path does not reach the
+    /// equilibrium); 0: the increments go on to the last.
+    int ISTOP = 0;
     plat::Array1<int> IEQDOF;        ///< (NDOF) equation numbers
     plat::Array1<double> RESVEC;     ///< (NDOF) residual / correction
     plat::Array1<double> BANDK;      ///< (NDOF * NBW) band matrix, leading dimension NEQ
@@ -213,6 +223,13 @@ void PRFIN3(std::span<const float> lev, std::span<const float> c1, std::span<con
             float& o1, float& o2, float& o3);
 void BOTRED(CableModel& M);
 void BOTSPR(CableModel& M, double nx, double ny, double nz, double d, double bostif);
+/// The along-slope force the seabed holds at each node of the stretch in
+/// contact from the anchor (within CONTACT of the plane): HLDFAC times the
+/// node's share of the weight of its flagged elements and the weight of a
+/// clump hanging on it.  Nothing when HLDFAC is 0.
+void BOTHLD(CableModel& M, double nx, double ny, double nz, double d, double contact);
+/// Adds the forces of BOTHLD to the load vector, up the slope.
+void HLDLOD(CableModel& M);
 void SPRMAT(double k, double ux, double uy, double uz, int n, std::span<double> matrix);
 void SPRASM(CableModel& M);
 void SPRDOF(CableModel& M, int g, int n, std::span<const double> coords, std::span<const double> forces);

@@ -224,6 +224,8 @@ void size_model(Licon2Call& c) {
     M.LDCRS = 6;
     M.ibot = 0;
     M.BOTDAT.fill(0.0f);
+    M.HLDFAC = 0.0f;
+    M.ISTOP = 0;
     M.nforc = 0;
     M.LCUR = 0;
     M.ncur = 0;
@@ -330,6 +332,19 @@ void fill_segments(Licon2Call& c) {
     }
 }
 
+// The share of the weight along a bottom rising towards the upper end that
+// the friction of the stretch grounded from the anchor holds there:
+// sin(angle) where the friction can hold the line at rest on the slope
+// (friction x cos(angle) at least as large), else friction x cos(angle);
+// 0 on a flat or falling bottom and without friction.  The weight that the
+// seabed holds does not load the line's tension in the model; the tension
+// reported is less by it (and by the friction) from the touch-down on
+// towards the anchor, as the line lying there carries it, cut at zero.
+float held_along_slope(const LineDefinition& line) {
+    if (line.ibotco != 1 || !(line.anbot > 0.0f) || !(line.fric > 0.0f)) return 0.0f;
+    return std::min(std::sin(line.anbot), line.fric * std::cos(line.anbot));
+}
+
 // The line must reach from the anchor's depth to the upper end's; the bottom
 // plane of the model (through the anchor) where the line may touch it.
 bool set_bottom(Licon2Call& c) {
@@ -343,6 +358,14 @@ bool set_bottom(Licon2Call& c) {
         M.ibot = 2;
         M.BOTDAT = {0.0f, 0.0f, -line.x3ganc, std::sin(-line.anbot), 0.0f, std::cos(-line.anbot),
                     M.eleng(1) * line.segment(1).uwiw / (0.5f * line.segment(1).dia), 0.1f, 0.000001f};
+        M.HLDFAC = held_along_slope(line);
+        // On a bottom rising towards the upper end a solution in force mode
+        // (a characteristic's row, continued along the rows) that does not
+        // converge at its smallest load increment is given up there: its
+        // caller tries a shorter step or a larger share of the bottom load,
+        // which costs far less than the increments left (up to a hundred
+        // of a hundred iterations each).
+        if (line.anbot > 0.0f && c.force_mode) M.ISTOP = 1;
     }
     M.IBCEL.fill(1);
     return true;
@@ -585,6 +608,15 @@ int bottom_reaction(const Licon2Call& c, const std::vector<char>& on, std::vecto
         if (!on[static_cast<std::size_t>(e - 1)]) ++contact.stretches;
         BOTLEN += M.eleng(e);
     }
+    // The weight the seabed held along its slope at the nodes above each
+    // element: the line lying there carries it in its tension.
+    if (M.HLDFAC > 0.0f && M.HLDNOD.allocated()) {
+        double held = 0.0;
+        for (int e = c.nel; e >= 1; --e) {
+            held += M.HLDNOD(e + 1);
+            R[static_cast<std::size_t>(e)] += held;
+        }
+    }
     return k;
 }
 
@@ -619,6 +651,45 @@ void node_results(const Licon2Call& c, const std::vector<double>& R) {
         C.xnode(2, i) = static_cast<float>(-M.COORD(2, i));
         C.xnode(3, i) = static_cast<float>(-M.COORD(3, i));
     }
+}
+
+// On a bottom rising towards the upper end, the stretch grounded from the
+// anchor (nodes 1 to K on the seabed) lies straight along it, each element
+// at its length stretched by its tension along the slope: the seabed bears
+// it along its length.  The model keeps a share of every element's load
+// distributed on the element (the rest on its nodes), which sags it between
+// its nodes, through the seabed; where the tension along the stretch falls to
+// almost nothing near the anchor (no friction holds the slope's share of the
+// weight) that sag takes up much of an element's length, and the span would
+// come out short by it.  The nodes of the stretch are laid along the seabed
+// from the anchor and every node above it moves along by the length gained,
+// in the caller's nodes and span.  Nothing where a node of the stretch lies
+// behind the node before it (the line has slid down past its anchor: no
+// configuration, which the caller sees in the nodes).
+constexpr double kLaidStraight = 0.01;  // m: a sag shorter than this is left as the model has it
+
+void lay_grounded_stretch(const Licon2Call& c, int k) {
+    const fe::CableModel& M = c.M;
+    const CableLineCall& C = c.C;
+    if (c.line.ibotco <= 0 || !(c.line.anbot > 0.0f) || k < 2) return;
+    for (int i = 2; i <= k; ++i)
+        if (!(M.COORD(1, i) > M.COORD(1, i - 1))) return;
+    const double ca = std::cos(static_cast<double>(c.line.anbot));
+    // The length each node of the stretch moves along: what the sag of the
+    // elements below it took from their stretched lengths.
+    std::vector<double> along(static_cast<std::size_t>(k) + 1, 0.0);
+    for (int e = 1; e < k; ++e) {
+        const double t = 0.5 * (fmag(M, e, 0) + fmag(M, e, 3));
+        const double ea = M.ea(M.icrsmt(e));
+        const double len = M.eleng(e) * (ea > 0.0 ? 1.0 + t / ea : 1.0);
+        along[static_cast<std::size_t>(e + 1)] = along[static_cast<std::size_t>(e)] + (len - seglen(M, e)) * ca;
+    }
+    const double gained = along[static_cast<std::size_t>(k)];
+    if (!(gained > kLaidStraight)) return;
+    const double xtop = M.COORD(1, c.nnod) + gained;
+    for (int i = 1; i <= k; ++i)
+        C.xnode(1, i) = static_cast<float>(xtop - (M.COORD(1, i) + along[static_cast<std::size_t>(i)]));
+    C.xhor = static_cast<float>(xtop - M.COORD(1, 1));
 }
 
 }  // namespace
@@ -701,6 +772,7 @@ void LICON2(const CableLineCall& C) {
     C.atop = frame::DIRANG(C.tvtop, H);
     C.tlow = static_cast<float>(std::max(fmag(M, 1, 0) - R[1], 0.0));
     node_results(c, R);
+    if (c.force_mode) lay_grounded_stretch(c, k1);
     C.ierr = 0;
 }
 
