@@ -117,7 +117,15 @@ struct Licon2Call {
         S.failure = Licon2Failure::model;
         frame::DVKERR("LICON2", number, text, severity, C.iunit);
     }
-    int solve(float botfac) {
+    // On a bottom rising towards the upper end, a solution in force mode
+    // (a characteristic's row) that has a cheaper way on when it fails is
+    // given up at a load increment that does not converge at its smallest
+    // size (QUICK): its caller takes a shorter step or a larger share of the
+    // bottom load, which costs far less than the increments left (up to a
+    // hundred of a hundred iterations each).
+    bool quick = false;
+    int solve(float botfac, bool give_up = false) {
+        M.ISTOP = give_up && quick ? 1 : 0;
         M.BOTFAC = botfac;
         fe::BRAX_CASANA(M);
         return M.IERR;
@@ -359,13 +367,7 @@ bool set_bottom(Licon2Call& c) {
         M.BOTDAT = {0.0f, 0.0f, -line.x3ganc, std::sin(-line.anbot), 0.0f, std::cos(-line.anbot),
                     M.eleng(1) * line.segment(1).uwiw / (0.5f * line.segment(1).dia), 0.1f, 0.000001f};
         M.HLDFAC = held_along_slope(line);
-        // On a bottom rising towards the upper end a solution in force mode
-        // (a characteristic's row, continued along the rows) that does not
-        // converge at its smallest load increment is given up there: its
-        // caller tries a shorter step or a larger share of the bottom load,
-        // which costs far less than the increments left (up to a hundred
-        // of a hundred iterations each).
-        if (line.anbot > 0.0f && c.force_mode) M.ISTOP = 1;
+        c.quick = line.anbot > 0.0f && c.force_mode;
     }
     M.IBCEL.fill(1);
     return true;
@@ -491,11 +493,64 @@ int continue_from_final(Licon2Call& c, float& f) {
     M.LCUR = 0;
     M.ncur = 0;
     copy_coord(c.S.final, M.COORD);
-    const int st = c.solve(M.ibot > 0 ? 0.01f : 1.0f);
+    const int st = c.solve(M.ibot > 0 ? 0.01f : 1.0f, true);
     if (st != 0) return st;
     copy_coord(M.COORD, c.S.start);
     f = 0.01f;
     return 0;
+}
+
+// The bottom load transfer in steps towards 1 % kept, from the share f
+// (1 % first) and the configuration in COORD (copied to the backup): after
+// a success the share falls by the step, halved each time; after a failure
+// it goes back by half the step from the share tried.  True with f the 1 %
+// reached.
+bool transfer_stepwise(Licon2Call& c, float& f) {
+    fe::CableModel& M = c.M;
+    float d = 1.0f - 0.01f;
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+        const int ierr = c.solve(f);
+        if (ierr == 0) {
+            if (f < 0.0101f) return true;
+            d *= 0.5f;
+            f = std::max(f - d, 0.01f);
+            copy_coord(M.COORD, c.S.backup);
+        } else {
+            copy_coord(c.S.backup, M.COORD);
+            d *= 0.5f;
+            f += d;
+        }
+    }
+    return false;
+}
+
+// The same on a bottom rising towards the upper end in force mode (QUICK):
+// 1 % at once, giving up at an increment that does not converge at its
+// smallest size; where that fails, the share falls from the last one reached
+// to a quarter of it at a time (not below 1 %), and a share that fails is
+// tried again half-way (in proportion) between it and the last one reached,
+// each attempt giving up as soon.  The stepwise transfer above, from the
+// last share reached, where 20 attempts do not reach 1 % (after a failure
+// its steps never take it below the share that failed).
+bool transfer_quickly(Licon2Call& c, float& f) {
+    fe::CableModel& M = c.M;
+    float reached = 1.0f, share = 0.01f;
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+        if (c.solve(share, true) == 0) {
+            copy_coord(M.COORD, c.S.backup);
+            if (share < 0.0101f) {
+                f = share;
+                return true;
+            }
+            reached = share;
+            share = std::max(0.25f * reached, 0.01f);
+        } else {
+            copy_coord(c.S.backup, M.COORD);
+            share = std::sqrt(reached * share);
+        }
+    }
+    f = 0.01f;
+    return transfer_stepwise(c, f);
 }
 
 // Bottom load transfer: move the distributed load of the elements on the
@@ -503,27 +558,9 @@ int continue_from_final(Licon2Call& c, float& f) {
 // reached; false when no configuration was found at the last share.
 bool transfer_bottom_load(Licon2Call& c, float& f) {
     fe::CableModel& M = c.M;
-    float d = 1.0f - 0.01f;
     if (M.ibot <= 0) return true;
     copy_coord(M.COORD, c.S.backup);
-    bool done = false;
-    for (int attempt = 1; attempt <= 20 && !done; ++attempt) {
-        const int ierr = c.solve(f);
-        if (ierr == 0) {
-            if (f < 0.0101f) {
-                done = true;
-            } else {
-                d *= 0.5f;
-                f = std::max(f - d, 0.01f);
-                copy_coord(M.COORD, c.S.backup);
-            }
-        } else {
-            copy_coord(c.S.backup, M.COORD);
-            d *= 0.5f;
-            f += d;
-        }
-    }
-    if (!done) {
+    if (!(c.quick ? transfer_quickly(c, f) : transfer_stepwise(c, f))) {
         // No configuration at the final load transfer: a failure, also
         // when the last attempt itself succeeded at a larger share.
         c.failed_line(true, Licon2Failure::bottom_transfer);
