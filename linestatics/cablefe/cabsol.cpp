@@ -245,7 +245,7 @@ void CABSOL(CableModel& M, int lc, int& nstored) {
             return;
         }
         total += its;
-        if (ierr > 0 && M.ISTOP == 1 && incmet == 2 && K.ds <= K.dsmin) {
+        if (ierr > 0 && M.ISTOP == 1) {
             M.IERR = ierr;
             return;
         }
