@@ -69,6 +69,16 @@ struct CableLineCall {
 /// wherever along the line they lie.  IERR 0 success; -1 a failure found
 /// here (also when the bottom load-transfer stepping runs out); 1 or
 /// another non-zero status of the failed solution.
+///
+/// On a bottom rising towards the upper end (line.ibotco 1, anbot > 0) the
+/// seabed holds the slope's share of the weight of the stretch grounded
+/// from the anchor as far as its friction can (HLDFAC of the model), and
+/// the tensions returned along that stretch are less by it and by the
+/// friction, cut at zero.  In force mode that stretch is returned laid
+/// straight along the seabed (span and nodes), where the share of the load
+/// the model keeps on an element sagged it between its nodes; and the
+/// load-transfer attempts and continued solutions give up at their first
+/// load increment that does not converge.
 void LICON2(const CableLineCall& C);
 
 /// What the last call of LICON2 could not do: nothing (it succeeded), build
