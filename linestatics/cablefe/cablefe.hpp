@@ -169,9 +169,9 @@ struct CableModel {
     /// there.  0: none (the seabed bears the normal part only).
     float HLDFAC = 0.0f;
     plat::Array1<double> HLDNOD;     ///< (nnod) the force held along the slope at each node, set with the contact flags
-    /// 1: a load increment that does not converge at the smallest increment
-    /// size ends the solution there, failed (its path does not reach the
-    /// equilibrium); 0: the increments go on to the last.
+    /// 1: the first load increment that does not converge ends the
+    /// solution there, failed; 0: the increments go on to the last (a later
+    /// one may still reach the equilibrium).
     int ISTOP = 0;
     plat::Array1<int> IEQDOF;        ///< (NDOF) equation numbers
     plat::Array1<double> RESVEC;     ///< (NDOF) residual / correction

@@ -118,11 +118,11 @@ struct Licon2Call {
         frame::DVKERR("LICON2", number, text, severity, C.iunit);
     }
     // On a bottom rising towards the upper end, a solution in force mode
-    // (a characteristic's row) that has a cheaper way on when it fails is
-    // given up at a load increment that does not converge at its smallest
-    // size (QUICK): its caller takes a shorter step or a larger share of the
-    // bottom load, which costs far less than the increments left (up to a
-    // hundred of a hundred iterations each).
+    // (a characteristic's row) that has a cheaper way on when it fails
+    // (GIVE_UP) is given up at its first load increment that does not
+    // converge (QUICK): its caller takes a shorter step or a larger share of
+    // the bottom load, which costs far less than the increments left (up to
+    // a hundred of up to a hundred iterations each).
     bool quick = false;
     int solve(float botfac, bool give_up = false) {
         M.ISTOP = give_up && quick ? 1 : 0;
@@ -525,8 +525,8 @@ bool transfer_stepwise(Licon2Call& c, float& f) {
 }
 
 // The same on a bottom rising towards the upper end in force mode (QUICK):
-// 1 % at once, giving up at an increment that does not converge at its
-// smallest size; where that fails, the share falls from the last one reached
+// 1 % at once, giving up at the first load increment that does not
+// converge; where that fails, the share falls from the last one reached
 // to a quarter of it at a time (not below 1 %), and a share that fails is
 // tried again half-way (in proportion) between it and the last one reached,
 // each attempt giving up as soon.  The stepwise transfer above, from the
