@@ -4,7 +4,8 @@
 // in 300 m of water (76 mm studless chain 1.1 kN/m in water, MBL 6000 kN;
 // 88 mm spiral strand 0.35 kN/m, MBL 7000 kN; pretension 1000 kN); the
 // finite-element characteristic of a buoyed chain on a flat bottom and on
-// one rising towards the fairlead, side by side.
+// one rising towards the fairlead, side by side (two buoys' tables and
+// discretisations).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -155,33 +156,36 @@ public:
     [[nodiscard]] int level(int) const override { return 0; }
 };
 
-// The finite-element characteristic (20 points up to 3000 kN) of a chain of
-// 500 m and 400 m (100 mm, 1.7 kN/m in water, 45 elements) with a buoy of
-// up to 300 kN at the joint (the second argument 1; 0 without it), anchor
-// 250 m deep, fairlead 20 m, friction 1, on a bottom at the angle of the
-// first argument (degrees, rising towards the fairlead).  On the rising
-// bottom the table starts above its least force, where the line still lies
-// stretched from its anchor.
-void BM_LICHA2_BuoyedChain(benchmark::State& state) {
-    const float deg = static_cast<float>(state.range(0));
+// A chain of 500 m and 400 m (100 mm, 1.7 kN/m in water) in elements of
+// NEL1 and NEL2, with a buoy at the joint when BUOYED whose net upward force
+// is the table of depths Z and forces F; anchor 250 m deep, fairlead 20 m,
+// friction 1, a bottom at the angle DEG (degrees, rising towards the
+// fairlead), 20 points of the finite-element method up to 3000 kN.  The
+// line as the model holds it; false where the listing units cannot be
+// opened.
+struct Chain {
+    float deg = 0.0f;
+    bool buoyed = true;
+    int nel1 = 25, nel2 = 20;
+    float factor = 1.0f;  // of elasticity
+    std::vector<float> z, f;
+};
+bool define_chain(const Chain& c, linestatics::LineDefinition& line) {
     MOORSYS = model::MoorsysArea{};
     model::MOORDIM = model::MoordimArea{};
     model::reset();
     frame::ERRCLR();
-    if (!benchsupport::quiet_output_units()) {
-        state.SkipWithError("the listing and report units cannot be opened");
-        return;
-    }
-    const float ea = 5.41e10f * plat::fm::quarter_pi_f * 0.01f;
-    benchsupport::segment(1, 500.0f, 0.1f, ea, 1700.0f, 0.87f, 0.0f, 0.0f, 25, 8.0e6f, 0);
-    benchsupport::segment(2, 400.0f, 0.1f, ea, 1700.0f, 0.87f, 0.0f, 0.0f, 20, 8.0e6f, 0);
-    MOORSYS.ibuoy(2) = state.range(1) != 0 ? 1 : 0;
-    MOORSYS.nfz(1) = 5;
+    if (!benchsupport::quiet_output_units()) return false;
+    const float ea = 5.41e10f * c.factor * plat::fm::quarter_pi_f * 0.01f;
+    benchsupport::segment(1, 500.0f, 0.1f, ea, 1700.0f, 0.87f, 0.0f, 0.0f, c.nel1, 8.0e6f, 0);
+    benchsupport::segment(2, 400.0f, 0.1f, ea, 1700.0f, 0.87f, 0.0f, 0.0f, c.nel2, 8.0e6f, 0);
+    MOORSYS.ibuoy(2) = c.buoyed ? 1 : 0;
+    const int nfz = static_cast<int>(c.z.size());
+    MOORSYS.nfz(1) = nfz;
     MOORSYS.ibdty(1) = 1;
-    const float z[5] = {0.0f, 2.0f, 4.0f, 100.0f, 200.0f}, f[5] = {0.0f, 1.5e5f, 3.0e5f, 2.8e5f, 2.5e5f};
-    for (int k = 1; k <= 5; ++k) {
-        MOORSYS.zbuoy(k, 1) = z[k - 1];
-        MOORSYS.fbuoy(k, 1) = f[k - 1];
+    for (int k = 1; k <= nfz; ++k) {
+        MOORSYS.zbuoy(k, 1) = c.z[static_cast<std::size_t>(k - 1)];
+        MOORSYS.fbuoy(k, 1) = c.f[static_cast<std::size_t>(k - 1)];
     }
     model::MOORDIM.nbuoy() = 1;
     MOORSYS.linpty(1) = 3;
@@ -189,10 +193,10 @@ void BM_LICHA2_BuoyedChain(benchmark::State& state) {
     MOORSYS.nvl(1) = 1;
     MOORSYS.nseg(1) = 2;
     MOORSYS.iseg1(1) = 1;
-    MOORSYS.nelt(1) = 45;
+    MOORSYS.nelt(1) = c.nel1 + c.nel2;
     MOORSYS.ibotco(1) = 1;
     MOORSYS.fric(1) = 1.0f;
-    MOORSYS.anbot(1) = deg * plat::fm::deg_to_rad_f;
+    MOORSYS.anbot(1) = c.deg * plat::fm::deg_to_rad_f;
     MOORSYS.tpx3(1) = 20.0f;
     MOORSYS.x3ganc(1) = 250.0f;
     MOORSYS.tmax(1) = 3.0e6f;
@@ -202,7 +206,18 @@ void BM_LICHA2_BuoyedChain(benchmark::State& state) {
     MOORSYS.lichar(1) = 1;
     model::MOORDIM.nlin() = 1;
     model::MOORDIM.nsegus() = 2;
-    const linestatics::LineDefinition line = linestatics::line_definition(1);
+    line = linestatics::line_definition(1);
+    return true;
+}
+
+// The characteristic of the chain C, once per iteration; the horizontal
+// force and the distance of its first row as counters.
+void tabulate_chain(benchmark::State& state, const Chain& c) {
+    linestatics::LineDefinition line;
+    if (!define_chain(c, line)) {
+        state.SkipWithError("the listing and report units cannot be opened");
+        return;
+    }
     std::vector<float> xl(20), te(20), tx(20), ty(20), tz(20), su(20), ta(20), aux(40);
     SilentPort user;
     for (auto _ : state) {
@@ -212,8 +227,31 @@ void BM_LICHA2_BuoyedChain(benchmark::State& state) {
         benchmark::DoNotOptimize(xl.data());
     }
     state.counters["first_kN"] = static_cast<double>(tx[0]) / 1000.0;
+    state.counters["first_m"] = static_cast<double>(xl[0]);
+}
+
+// 45 elements and a buoy of up to 300 kN at the joint (the second argument
+// 1; 0 without it), on a bottom at the angle of the first argument.  On the
+// rising bottom the table starts above its least force, where the line
+// still lies stretched from its anchor.
+void BM_LICHA2_BuoyedChain(benchmark::State& state) {
+    tabulate_chain(state, {.deg = static_cast<float>(state.range(0)), .buoyed = state.range(1) != 0, .nel1 = 25,
+                           .nel2 = 20, .factor = 1.0f, .z = {0.0f, 2.0f, 4.0f, 100.0f, 200.0f},
+                           .f = {0.0f, 1.5e5f, 3.0e5f, 2.8e5f, 2.5e5f}});
 }
 BENCHMARK(BM_LICHA2_BuoyedChain)->Args({0, 1})->Args({5, 1})->Args({0, 0})->Args({5, 0})->Unit(benchmark::kMillisecond)->Iterations(
     benchsupport::iterations(5));
+
+// The chain in 10 m elements (chain's factor of elasticity 2) with a buoy
+// of 300 kN at every depth (a table of two points, 0 and 300 m), on a flat
+// bottom (argument 0) and on one rising 5 degrees towards the fairlead (5):
+// the rising bottom's table starts at the line's first configuration,
+// where the chain from the anchor lies on the slope held by its friction
+// and the chain from the buoy to the fairlead rests on it again.
+void BM_LICHA2_YChain(benchmark::State& state) {
+    tabulate_chain(state, {.deg = static_cast<float>(state.range(0)), .buoyed = true, .nel1 = 50, .nel2 = 40,
+                           .factor = 2.0f, .z = {0.0f, 300.0f}, .f = {3.0e5f, 3.0e5f}});
+}
+BENCHMARK(BM_LICHA2_YChain)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(5));
 
 }  // namespace

@@ -69,6 +69,16 @@ struct CableLineCall {
 /// wherever along the line they lie.  IERR 0 success; -1 a failure found
 /// here (also when the bottom load-transfer stepping runs out); 1 or
 /// another non-zero status of the failed solution.
+///
+/// On a bottom rising towards the upper end (line.ibotco 1, anbot > 0) the
+/// seabed holds the slope's share of the weight of the stretch grounded
+/// from the anchor as far as its friction can (HLDFAC of the model), and
+/// the tensions returned along that stretch are less by it and by the
+/// friction, cut at zero.  In force mode that stretch is returned laid
+/// straight along the seabed (span and nodes), where the share of the load
+/// the model keeps on an element sagged it between its nodes; and the
+/// load-transfer attempts and continued solutions give up at their first
+/// load increment that does not converge.
 void LICON2(const CableLineCall& C);
 
 /// What the last call of LICON2 could not do: nothing (it succeeded), build
@@ -153,6 +163,16 @@ struct CableModel {
     int IREDIS = 0;
     plat::Array1<int> IBCEL;         ///< (nel) bottom-contact flags
     float BOTFAC = 1.0f;
+    /// Share of the downward load on the nodes grounded from the anchor (a
+    /// contiguous stretch in contact with the seabed) that the seabed holds
+    /// along its slope, up the slope: its friction holding the line lying
+    /// there.  0: none (the seabed bears the normal part only).
+    float HLDFAC = 0.0f;
+    plat::Array1<double> HLDNOD;     ///< (nnod) the force held along the slope at each node, set with the contact flags
+    /// 1: the first load increment that does not converge ends the
+    /// solution there, failed; 0: the increments go on to the last (a later
+    /// one may still reach the equilibrium).
+    int ISTOP = 0;
     plat::Array1<int> IEQDOF;        ///< (NDOF) equation numbers
     plat::Array1<double> RESVEC;     ///< (NDOF) residual / correction
     plat::Array1<double> BANDK;      ///< (NDOF * NBW) band matrix, leading dimension NEQ
@@ -213,6 +233,13 @@ void PRFIN3(std::span<const float> lev, std::span<const float> c1, std::span<con
             float& o1, float& o2, float& o3);
 void BOTRED(CableModel& M);
 void BOTSPR(CableModel& M, double nx, double ny, double nz, double d, double bostif);
+/// The along-slope force the seabed holds at each node of the stretch in
+/// contact from the anchor (within CONTACT of the plane): HLDFAC times the
+/// node's share of the weight of its flagged elements and the weight of a
+/// clump hanging on it.  Nothing when HLDFAC is 0.
+void BOTHLD(CableModel& M, double nx, double ny, double nz, double d, double contact);
+/// Adds the forces of BOTHLD to the load vector, up the slope.
+void HLDLOD(CableModel& M);
 void SPRMAT(double k, double ux, double uy, double uz, int n, std::span<double> matrix);
 void SPRASM(CableModel& M);
 void SPRDOF(CableModel& M, int g, int n, std::span<const double> coords, std::span<const double> forces);

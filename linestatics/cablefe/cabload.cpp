@@ -2,6 +2,7 @@
 // iteration: distributed element loads from weight, buoyancy and current
 // drag, the load transfer of elements lying on the bottom, seabed springs,
 // nonlinear springs on single degrees of freedom and point bodies.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -253,6 +254,62 @@ void SPRASM(CableModel& M) {
         if (n < 1 || pos < 1 || static_cast<std::size_t>(pos - 1 + 2 * n) > M.SPRDAT.size()) continue;
         const std::span<const double> all(M.SPRDAT.data(), M.SPRDAT.size());
         SPRDOF(M, g, n, all.subspan(u(pos + n), static_cast<std::size_t>(n)), all.subspan(u(pos), static_cast<std::size_t>(n)));
+    }
+}
+
+namespace {
+
+// The net upward force of the springs on the vertical freedom of node N at
+// its height (a buoy's lift; a clump's weight is negative), 0 without one.
+double node_spring_force(const CableModel& M, int n) {
+    double total = 0.0;
+    for (int s = 1; s <= M.nspri; ++s) {
+        const int g = M.ISPR(1, s), t = M.ISPR(2, s);
+        if (g != 3 * n || t < 1 || t > M.nsprit) continue;
+        const int np = M.ISPRTD(1, t), pos = M.ISPRTD(2, t);
+        if (np < 2 || pos < 1 || static_cast<std::size_t>(pos - 1 + 2 * np) > M.SPRDAT.size()) continue;
+        const std::span<const double> all(M.SPRDAT.data(), M.SPRDAT.size());
+        double f = 0.0, k = 0.0;
+        TABIN8(all.subspan(u(pos + np), static_cast<std::size_t>(np)), all.subspan(u(pos), static_cast<std::size_t>(np)),
+               np, M.COORD(3, n), f, k);
+        total += f;
+    }
+    return total;
+}
+
+}  // namespace
+
+void BOTHLD(CableModel& M, double nx, double ny, double nz, double d, double contact) {
+    if (!(M.HLDFAC > 0.0f)) return;
+    if (!M.HLDNOD.allocated() || M.HLDNOD.extent(1) != M.nnod) M.HLDNOD.allocate(M.nnod);
+    M.HLDNOD.fill(0.0);
+    for (int n = 1; n <= M.nnod; ++n) {
+        if (PLNDST(nx, ny, nz, d, M.COORD(1, n), M.COORD(2, n), M.COORD(3, n)) > contact) break;
+        double w = 0.0;
+        for (int e = n - 1; e <= n; ++e) {
+            if (e < 1 || e > M.nel || M.IBCEL(e) != 1) continue;
+            const int ic = M.icrsmt(e);
+            w += std::max(static_cast<double>(M.CRSDAT(1, ic) - M.CRSDAT(2, ic)), 0.0) * M.eleng(e) * 0.5;
+        }
+        w += std::max(-node_spring_force(M, n), 0.0);
+        M.HLDNOD(n) = static_cast<double>(M.HLDFAC) * w;
+    }
+}
+
+void HLDLOD(CableModel& M) {
+    if (!(M.HLDFAC > 0.0f) || !M.HLDNOD.allocated()) return;
+    // Up the slope: the bottom plane's normal (an, 0, cn) turned a quarter
+    // in the vertical plane of the line.
+    const double an = M.BOTDAT[3], cn = M.BOTDAT[5];
+    const double l = std::sqrt(an * an + cn * cn);
+    if (!(l > 0.0)) return;
+    const double tx = cn / l, tz = -an / l;
+    for (int n = 1; n <= M.nnod; ++n) {
+        const double h = M.HLDNOD(n);
+        if (h == 0.0) continue;
+        const auto eq = node_eqs(M, n);
+        if (eq[0] > 0) M.RESVEC(eq[0]) += h * tx;
+        if (eq[2] > 0) M.RESVEC(eq[2]) += h * tz;
     }
 }
 

@@ -118,7 +118,10 @@ void BCAFE3(CableModel& M, float tol, int control, int ipred, float cofac, float
                 astif = static_cast<float>(VMEAN(std::span<const double>(M.BANDK.data(), M.BANDK.size()), M.NEQ));
             VADDC(M.NEQ, bandk, ARTSTF(cofac, vafac, pred, ipred, it, maxit, astif));
         }
-        if (M.ibot > 0) BOTSPR(M, pl[0], pl[1], pl[2], pl[3], bostif);
+        if (M.ibot > 0) {
+            BOTSPR(M, pl[0], pl[1], pl[2], pl[3], bostif);
+            HLDLOD(M);
+        }
         if (M.nspri > 0) SPRASM(M);
         if (M.nforc > 0)
             ADDNLD(std::span<const int>(M.IEQDOF.data(), M.IEQDOF.size()),
@@ -226,7 +229,10 @@ void CABSOL(CableModel& M, int lc, int& nstored) {
             for (int k = 1; k <= M.NEQ; ++k) M.SCLVEC(k) = -s * M.REFVEC(k);
         }
         const int control = i <= idiag ? 1 : 0;
-        if (M.ibot == 2) BOTCON(M, K.plane[0], K.plane[1], K.plane[2], K.plane[3], M.BOTDAT[7]);
+        if (M.ibot == 2) {
+            BOTCON(M, K.plane[0], K.plane[1], K.plane[2], K.plane[3], M.BOTDAT[7]);
+            BOTHLD(M, K.plane[0], K.plane[1], K.plane[2], K.plane[3], M.BOTDAT[7]);
+        }
         if (M.IPRINT > 0)
             fio::write(M.IOUT, "(/5X,A,I3,A,F8.6,A,F8.6/)", "Increment no : ", i, "  Increment : ", K.ds,
                        "  Scaling factor : ", s);
@@ -239,6 +245,10 @@ void CABSOL(CableModel& M, int lc, int& nstored) {
             return;
         }
         total += its;
+        if (ierr > 0 && M.ISTOP == 1) {
+            M.IERR = ierr;
+            return;
+        }
         if (M.ISAVE == 1) {
             write_state(M, M.IUNRES);
             ++nstored;

@@ -117,7 +117,15 @@ struct Licon2Call {
         S.failure = Licon2Failure::model;
         frame::DVKERR("LICON2", number, text, severity, C.iunit);
     }
-    int solve(float botfac) {
+    // On a bottom rising towards the upper end, a solution in force mode
+    // (a characteristic's row) that has a cheaper way on when it fails
+    // (GIVE_UP) is given up at its first load increment that does not
+    // converge (QUICK): its caller takes a shorter step or a larger share of
+    // the bottom load, which costs far less than the increments left (up to
+    // a hundred of up to a hundred iterations each).
+    bool quick = false;
+    int solve(float botfac, bool give_up = false) {
+        M.ISTOP = give_up && quick ? 1 : 0;
         M.BOTFAC = botfac;
         fe::BRAX_CASANA(M);
         return M.IERR;
@@ -224,6 +232,8 @@ void size_model(Licon2Call& c) {
     M.LDCRS = 6;
     M.ibot = 0;
     M.BOTDAT.fill(0.0f);
+    M.HLDFAC = 0.0f;
+    M.ISTOP = 0;
     M.nforc = 0;
     M.LCUR = 0;
     M.ncur = 0;
@@ -330,6 +340,19 @@ void fill_segments(Licon2Call& c) {
     }
 }
 
+// The share of the weight along a bottom rising towards the upper end that
+// the friction of the stretch grounded from the anchor holds there:
+// sin(angle) where the friction can hold the line at rest on the slope
+// (friction x cos(angle) at least as large), else friction x cos(angle);
+// 0 on a flat or falling bottom and without friction.  The weight that the
+// seabed holds does not load the line's tension in the model; the tension
+// reported is less by it (and by the friction) from the touch-down on
+// towards the anchor, as the line lying there carries it, cut at zero.
+float held_along_slope(const LineDefinition& line) {
+    if (line.ibotco != 1 || !(line.anbot > 0.0f) || !(line.fric > 0.0f)) return 0.0f;
+    return std::min(std::sin(line.anbot), line.fric * std::cos(line.anbot));
+}
+
 // The line must reach from the anchor's depth to the upper end's; the bottom
 // plane of the model (through the anchor) where the line may touch it.
 bool set_bottom(Licon2Call& c) {
@@ -343,6 +366,8 @@ bool set_bottom(Licon2Call& c) {
         M.ibot = 2;
         M.BOTDAT = {0.0f, 0.0f, -line.x3ganc, std::sin(-line.anbot), 0.0f, std::cos(-line.anbot),
                     M.eleng(1) * line.segment(1).uwiw / (0.5f * line.segment(1).dia), 0.1f, 0.000001f};
+        M.HLDFAC = held_along_slope(line);
+        c.quick = line.anbot > 0.0f && c.force_mode;
     }
     M.IBCEL.fill(1);
     return true;
@@ -468,11 +493,64 @@ int continue_from_final(Licon2Call& c, float& f) {
     M.LCUR = 0;
     M.ncur = 0;
     copy_coord(c.S.final, M.COORD);
-    const int st = c.solve(M.ibot > 0 ? 0.01f : 1.0f);
+    const int st = c.solve(M.ibot > 0 ? 0.01f : 1.0f, true);
     if (st != 0) return st;
     copy_coord(M.COORD, c.S.start);
     f = 0.01f;
     return 0;
+}
+
+// The bottom load transfer in steps towards 1 % kept, from the share f
+// (1 % first) and the configuration in COORD (copied to the backup): after
+// a success the share falls by the step, halved each time; after a failure
+// it goes back by half the step from the share tried.  True with f the 1 %
+// reached.
+bool transfer_stepwise(Licon2Call& c, float& f) {
+    fe::CableModel& M = c.M;
+    float d = 1.0f - 0.01f;
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+        const int ierr = c.solve(f);
+        if (ierr == 0) {
+            if (f < 0.0101f) return true;
+            d *= 0.5f;
+            f = std::max(f - d, 0.01f);
+            copy_coord(M.COORD, c.S.backup);
+        } else {
+            copy_coord(c.S.backup, M.COORD);
+            d *= 0.5f;
+            f += d;
+        }
+    }
+    return false;
+}
+
+// The same on a bottom rising towards the upper end in force mode (QUICK):
+// 1 % at once, giving up at the first load increment that does not
+// converge; where that fails, the share falls from the last one reached
+// to a quarter of it at a time (not below 1 %), and a share that fails is
+// tried again half-way (in proportion) between it and the last one reached,
+// each attempt giving up as soon.  The stepwise transfer above, from the
+// last share reached, where 20 attempts do not reach 1 % (after a failure
+// its steps never take it below the share that failed).
+bool transfer_quickly(Licon2Call& c, float& f) {
+    fe::CableModel& M = c.M;
+    float reached = 1.0f, share = 0.01f;
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+        if (c.solve(share, true) == 0) {
+            copy_coord(M.COORD, c.S.backup);
+            if (share < 0.0101f) {
+                f = share;
+                return true;
+            }
+            reached = share;
+            share = std::max(0.25f * reached, 0.01f);
+        } else {
+            copy_coord(c.S.backup, M.COORD);
+            share = std::sqrt(reached * share);
+        }
+    }
+    f = 0.01f;
+    return transfer_stepwise(c, f);
 }
 
 // Bottom load transfer: move the distributed load of the elements on the
@@ -480,27 +558,9 @@ int continue_from_final(Licon2Call& c, float& f) {
 // reached; false when no configuration was found at the last share.
 bool transfer_bottom_load(Licon2Call& c, float& f) {
     fe::CableModel& M = c.M;
-    float d = 1.0f - 0.01f;
     if (M.ibot <= 0) return true;
     copy_coord(M.COORD, c.S.backup);
-    bool done = false;
-    for (int attempt = 1; attempt <= 20 && !done; ++attempt) {
-        const int ierr = c.solve(f);
-        if (ierr == 0) {
-            if (f < 0.0101f) {
-                done = true;
-            } else {
-                d *= 0.5f;
-                f = std::max(f - d, 0.01f);
-                copy_coord(M.COORD, c.S.backup);
-            }
-        } else {
-            copy_coord(c.S.backup, M.COORD);
-            d *= 0.5f;
-            f += d;
-        }
-    }
-    if (!done) {
+    if (!(c.quick ? transfer_quickly(c, f) : transfer_stepwise(c, f))) {
         // No configuration at the final load transfer: a failure, also
         // when the last attempt itself succeeded at a larger share.
         c.failed_line(true, Licon2Failure::bottom_transfer);
@@ -585,6 +645,15 @@ int bottom_reaction(const Licon2Call& c, const std::vector<char>& on, std::vecto
         if (!on[static_cast<std::size_t>(e - 1)]) ++contact.stretches;
         BOTLEN += M.eleng(e);
     }
+    // The weight the seabed held along its slope at the nodes above each
+    // element: the line lying there carries it in its tension.
+    if (M.HLDFAC > 0.0f && M.HLDNOD.allocated()) {
+        double held = 0.0;
+        for (int e = c.nel; e >= 1; --e) {
+            held += M.HLDNOD(e + 1);
+            R[static_cast<std::size_t>(e)] += held;
+        }
+    }
     return k;
 }
 
@@ -619,6 +688,45 @@ void node_results(const Licon2Call& c, const std::vector<double>& R) {
         C.xnode(2, i) = static_cast<float>(-M.COORD(2, i));
         C.xnode(3, i) = static_cast<float>(-M.COORD(3, i));
     }
+}
+
+// On a bottom rising towards the upper end, the stretch grounded from the
+// anchor (nodes 1 to K on the seabed) lies straight along it, each element
+// at its length stretched by its tension along the slope: the seabed bears
+// it along its length.  The model keeps a share of every element's load
+// distributed on the element (the rest on its nodes), which sags it between
+// its nodes, through the seabed; where the tension along the stretch falls to
+// almost nothing near the anchor (no friction holds the slope's share of the
+// weight) that sag takes up much of an element's length, and the span would
+// come out short by it.  The nodes of the stretch are laid along the seabed
+// from the anchor and every node above it moves along by the length gained,
+// in the caller's nodes and span.  Nothing where a node of the stretch lies
+// behind the node before it (the line has slid down past its anchor: no
+// configuration, which the caller sees in the nodes).
+constexpr double kLaidStraight = 0.01;  // m: a sag shorter than this is left as the model has it
+
+void lay_grounded_stretch(const Licon2Call& c, int k) {
+    const fe::CableModel& M = c.M;
+    const CableLineCall& C = c.C;
+    if (c.line.ibotco <= 0 || !(c.line.anbot > 0.0f) || k < 2) return;
+    for (int i = 2; i <= k; ++i)
+        if (!(M.COORD(1, i) > M.COORD(1, i - 1))) return;
+    const double ca = std::cos(static_cast<double>(c.line.anbot));
+    // The length each node of the stretch moves along: what the sag of the
+    // elements below it took from their stretched lengths.
+    std::vector<double> along(static_cast<std::size_t>(k) + 1, 0.0);
+    for (int e = 1; e < k; ++e) {
+        const double t = 0.5 * (fmag(M, e, 0) + fmag(M, e, 3));
+        const double ea = M.ea(M.icrsmt(e));
+        const double len = M.eleng(e) * (ea > 0.0 ? 1.0 + t / ea : 1.0);
+        along[static_cast<std::size_t>(e + 1)] = along[static_cast<std::size_t>(e)] + (len - seglen(M, e)) * ca;
+    }
+    const double gained = along[static_cast<std::size_t>(k)];
+    if (!(gained > kLaidStraight)) return;
+    const double xtop = M.COORD(1, c.nnod) + gained;
+    for (int i = 1; i <= k; ++i)
+        C.xnode(1, i) = static_cast<float>(xtop - (M.COORD(1, i) + along[static_cast<std::size_t>(i)]));
+    C.xhor = static_cast<float>(xtop - M.COORD(1, 1));
 }
 
 }  // namespace
@@ -701,6 +809,7 @@ void LICON2(const CableLineCall& C) {
     C.atop = frame::DIRANG(C.tvtop, H);
     C.tlow = static_cast<float>(std::max(fmag(M, 1, 0) - R[1], 0.0));
     node_results(c, R);
+    if (c.force_mode) lay_grounded_stretch(c, k1);
     C.ierr = 0;
 }
 

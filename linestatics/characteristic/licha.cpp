@@ -727,50 +727,22 @@ int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool qui
     return istat;
 }
 
-// Whether an element resting on a bottom that rises towards the fairlead
-// lies slack in the configuration just solved: its chord more than 3 % short
-// of its unstretched length.  The model's grounded line carries the
-// fairlead's pull less the slope's share of its weight, which falls towards
-// the anchor; where it reaches nothing, the share of the element's weight
-// left distributed on it (the rest moved onto its nodes) hangs between its
-// nodes, through the seabed, and the span comes out short by that sag (a
-// chain element at the anchor of a +1 degree line, 0.2 kN at the anchor:
-// 29 m).  On a flat or falling bottom the grounded tension does not fall
-// towards the anchor.
-bool slack_on_rising_bottom(const LineDefinition& line) {
-    if (line.ibotco == 0 || !(line.anbot > 0.0f)) return false;
-    const int nnod = g_l2.xnode.extent(2);
-    const float tana = std::tan(line.anbot), anchor = g_l2.xnode(1, 1);
-    // Height of node i above the seabed plane through the anchor.
-    const auto height = [&](int i) {
-        return line.x3ganc - g_l2.xnode(3, i) - (anchor - g_l2.xnode(1, i)) * tana;
-    };
-    int i = 1;
-    for (const SegmentDefinition& g : line.segments) {
-        const float len = g.nel > 0 ? g.sleng / static_cast<float>(g.nel) : 0.0f;
-        for (int e = 1; e <= g.nel && i < nnod; ++e, ++i) {
-            if (height(i) > 0.01f || height(i + 1) > 0.01f) continue;
-            const float dx = g_l2.xnode(1, i + 1) - g_l2.xnode(1, i), dy = g_l2.xnode(2, i + 1) - g_l2.xnode(2, i),
-                        dz = g_l2.xnode(3, i + 1) - g_l2.xnode(3, i);
-            if (std::sqrt(dx * dx + dy * dy + dz * dz) < 0.97f * len) return true;
-        }
-    }
-    return false;
-}
-
 // Whether the configuration just solved is one of the line: stretched from
 // its anchor towards the fairlead, no node lying behind the node before it
-// (seen from the fairlead, farther away), so none behind the anchor either,
-// and no element on a rising bottom lying slack.  A line whose grounded
-// part has slid down a rising bottom, or that a current along it pushes
-// towards its anchor harder than the fairlead pulls, folds back on itself
-// there.
-bool line_configuration(const LineDefinition& line) {
+// (seen from the fairlead, farther away), so none behind the anchor either.
+// A line whose grounded part has slid down a bottom rising towards the
+// fairlead past its anchor (where no friction holds the slope's share of its
+// weight and the fairlead's pull no longer does), or that a current along it
+// pushes towards its anchor harder than the fairlead pulls, folds back on
+// itself there.  (A stretch that the anchor or friction holds lies straight
+// along the seabed in the configuration returned, however little tension it
+// carries.)
+bool line_configuration() {
     const int nnod = g_l2.xnode.extent(2);
     const float anchor = g_l2.xnode(1, 1);
     for (int i = 2; i <= nnod; ++i)
         if (g_l2.xnode(1, i) > anchor + 0.001f || g_l2.xnode(1, i) > g_l2.xnode(1, i - 1) + 0.001f) return false;
-    return !slack_on_rising_bottom(line);
+    return true;
 }
 
 // Row u (or the trial row) at the horizontal force TH, continued from the
@@ -790,7 +762,7 @@ int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool 
         const float h = last ? th : from + step;
         const Licon2Kept before = LICON2_kept();
         const int st = solve_row(r, last ? u : none, h, 2, true);
-        if (st == 0 && (last || line_configuration(r.line))) {
+        if (st == 0 && (last || line_configuration())) {
             if (last) return 0;
             from = h;
             step *= 2.0f;
@@ -876,7 +848,7 @@ Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::Dial
         else if (i == N) ISTAT = solve_row(r, u, th, 2);
         else ISTAT = continue_row(r, u, r.TX[u + 1], th, true);
         if (ISTAT == 0) {
-            if (!line_configuration(r.line)) {
+            if (!line_configuration()) {
                 p.past = i;
                 return p;
             }
@@ -924,10 +896,10 @@ float first_step(const Licha2Rows& r, float h) {
 // tension.  AT: the configuration at H.
 bool table_starts(const Licha2Rows& r, float from, float h, Licon2Kept& at) {
     const std::size_t none = r.XL.size();
-    if (continue_row(r, none, from, h, false) != 0 || !line_configuration(r.line)) return false;
+    if (continue_row(r, none, from, h, false) != 0 || !line_configuration()) return false;
     at = LICON2_kept();
     const float xl = r.trial[0], te = r.trial[1];
-    const bool rises = continue_row(r, none, h, h + first_step(r, h), false) == 0 && line_configuration(r.line) &&
+    const bool rises = continue_row(r, none, h, h + first_step(r, h), false) == 0 && line_configuration() &&
                        r.trial[0] > xl && r.trial[1] > te;
     LICON2_restore(at);
     return rises;
@@ -957,7 +929,7 @@ float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept, 
         if (how == StartSearch::table) {
             starts = table_starts(r, high, mid, at);
         } else {
-            starts = continue_row(r, none, high, mid, false) == 0 && line_configuration(r.line);
+            starts = continue_row(r, none, high, mid, false) == 0 && line_configuration();
             if (starts) at = LICON2_kept();
         }
         if (starts) {
@@ -1083,7 +1055,7 @@ Licha2End end_of_table(const Licha2Top& t, float limit, float tmax, float thmin)
             .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = x, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv,
             .suslen = su, .botlen = bl, .tlow = tl, .istart = 0, .atop = atop, .ibtel = ibtel, .iunit = t.iunit,
             .ierr = istat, .quiet = true});
-    if (istat != 0 || !line_configuration(t.still)) {
+    if (istat != 0 || !line_configuration()) {
         e.how = Licha2End::not_found;
         return e;
     }

@@ -1,7 +1,8 @@
-// A whole run of a line whose element-method table starts where its grounded
-// part stops sliding down a bottom rising towards the fairlead, while a
-// small buoy hangs higher up: the table is printed from that force without
-// a warning, and rises (fixture rose_before_run/, its README).
+// Whole runs of lines whose element-method table starts where their grounded
+// part stops sliding down a bottom rising towards the fairlead: one with a
+// small buoy hanging higher up (fixture rose_before_run/, its README), one
+// with nothing on it (rose_before_run_plain/): the table is printed from
+// that force without a warning, and rises.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -21,6 +22,30 @@ protected:
         copy_fixture(dir_, "rose_before_run");
     }
 };
+
+class RoseBeforeRunPlain : public WholeRun {
+protected:
+    void SetUp() override {
+        WholeRun::SetUp();
+        copy_fixture(dir_, "rose_before_run_plain");
+    }
+};
+
+// The rows of the characteristic printed in R's listing: distance, tension
+// and horizontal force, and the anchor's tension, each column in turn.
+struct Printed {
+    std::vector<double> x, t, h, anchor;
+};
+Printed printed_rows(const std::string& listing) {
+    Printed p;
+    for (const auto& v : characteristic_rows(listing)) {
+        p.x.push_back(v[0]);
+        p.t.push_back(v[1]);
+        p.h.push_back(v[2]);
+        p.anchor.push_back(v[6]);
+    }
+    return p;
+}
 
 // The first row lies where an independent elastic catenary resting on the
 // seabed has the row's horizontal force (1619.35 m, 213.9 kN at 19.3 kN):
@@ -47,6 +72,34 @@ TEST_F(RoseBeforeRun, TheTableStartsWhereTheLineHoldsOnTheSlopeWithoutAWarning) 
     EXPECT_NEAR(x[0], 1619.35 - (h[0] - 19.3) * 2.0, 2.0);
     EXPECT_NEAR(t[0], 213.9, 1.0);
     EXPECT_NEAR(t.back(), 6000.0, 0.1);
+}
+
+// The table starts where the anchor just holds the line (0.3 kN at the
+// anchor, 47.1 kN): not at 76.2 kN with a warning that the line had no
+// configuration below it, where elements of the grounded chain came out
+// more than 3 % short of their length (their share of the weight left on
+// them sagging between their nodes, through the seabed, at the anchor's
+// small tension), and so were taken for a line slid down its slope.  The
+// independent elastic catenary resting on the seabed (the line tests'
+// indep_catenary.hpp) has 1673.21 m and 241.35 kN at 47.11 kN, its anchor
+// taking nothing, and the anchor's tension rising from 0 from 47.87 kN
+// (1673.79 m): the element method's touch-down lies at a node, so its first
+// configuration comes within an element's weight along the slope of that.
+TEST_F(RoseBeforeRunPlain, TheTableStartsWhereTheAnchorJustHoldsTheLineWithoutAWarning) {
+    const Outcome r = run("-L", 600);
+    ASSERT_EQ(r.code, 0) << r.err << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+    EXPECT_EQ(r.listing.find("WARNING"), std::string::npos) << r.listing;
+    const Printed p = printed_rows(r.listing);
+    ASSERT_EQ(p.x.size(), 30u) << r.listing;
+    for (std::size_t i = 1; i < p.x.size(); ++i) {
+        EXPECT_GT(p.x[i], p.x[i - 1]) << i;
+        EXPECT_GT(p.t[i], p.t[i - 1]) << i;
+    }
+    EXPECT_NEAR(p.h[0], 47.1, 1.0);
+    EXPECT_LT(p.anchor[0], 1.0);
+    EXPECT_NEAR(p.x[0], 1673.21 + (p.h[0] - 47.11) * 0.7, 0.002 * 1673.21);
+    EXPECT_NEAR(p.t[0], 241.35 + (p.h[0] - 47.11) * 0.8, 0.005 * 241.35);
+    EXPECT_NEAR(p.t.back(), 6000.0, 0.1);
 }
 
 }  // namespace

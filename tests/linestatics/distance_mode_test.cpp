@@ -63,6 +63,7 @@ struct Case {
     int method = 2;      // 2 catenary, 3 finite elements
     float v_in = 0.0f, v_normal = 0.0f;  // a one-level current along the line (towards the anchor) and across it
     float fairlead = 20.0f;              // depth of the fairlead, m
+    float dip = 0.0f;  // how far (a share) the fairlead tension may fall between two rows below the lower one
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -174,7 +175,7 @@ TEST_P(DistanceMode, EveryRowAndMidpoint) {
             EXPECT_GE(m.ierr, 0) << "midpoint after row " << i + 1 << " at " << xm << " m\n" << m.printed;
             const float next = std::hypot(t.tx[i + 1], t.tz[i + 1]);
             if (m.ierr >= 0) {
-                EXPECT_GE(m.tension, inplane * (1 - 1e-4f)) << "midpoint after row " << i + 1;
+                EXPECT_GE(m.tension, inplane * (1 - 1e-4f - c.dip)) << "midpoint after row " << i + 1;
                 EXPECT_LE(m.tension, next * (1 + 1e-4f)) << "midpoint after row " << i + 1;
             }
         }
@@ -212,10 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"clump_in_the_dip", {chain(200, 8), wire(400, 12, 1), wire(400, 12, 2), chain(100, 5)},
              {300.0e3f, -60.0e3f}},
         // The element method: the two buoys on the rising seabed, and the
-        // weak buoy under current.
+        // weak buoy under current.  The friction holds the anchor's chain on
+        // the slope down to the slackest configurations, and at the slack
+        // end the fairlead tension falls a little before it rises: the
+        // independent chain of indep_catenary.hpp gives 216.68 kN at
+        // 779.37 m (the table's first row), 216.56 kN at 820.89 m (the
+        // midpoint) and 216.96 kN at 862.42 m (its second row).
         Case{"two_buoys_plus10_fem",
              {chain(150, 15), wire(300, 30, 1), wire(300, 30, 2), wire(300, 30), chain(100, 10)},
-             {120.0e3f, 120.0e3f}, 10.0f, 1.0f, 300.0f, 20, 3.0e6f, true, 3},
+             {120.0e3f, 120.0e3f}, 10.0f, 1.0f, 300.0f, 20, 3.0e6f, true, 3, 0.0f, 0.0f, 20.0f, 1.0e-3f},
         Case{"weak_buoy_current_fem", {chain84(700, 20), wire88(950, 25, 1), chain84(150, 5)}, {10.0e3f}, -5.0f,
              1.0f, 300.0f, 30, 6.0e6f, true, 3, 0.6128f, 0.5142f, 15.0f}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
