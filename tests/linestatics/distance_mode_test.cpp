@@ -301,4 +301,67 @@ TEST(TwoClumpsInTwoDips, TheBandOfTensionsAndItsDistancesAreFound) {
     EXPECT_GE(asked, 3);
 }
 
+// A distance asked as the table prints it (to the centimetre) lies within
+// half a centimetre of its row, on either side of it: the table's first row
+// asked so is that row, not a distance outside the table, also where the
+// shooting in tension finds no configuration there and the tensions of the
+// table are searched (a buoyed line under a current that turns with depth,
+// two buoys and two clumps on a seabed falling 10 degrees).
+struct FirstRow {
+    const char* name;
+    Case line;
+    int levels = 0;  // a current of 1 m/s turning with depth, from along the line to across it
+};
+void PrintTo(const FirstRow& c, std::ostream* os) { *os << c.name; }
+
+class FirstRowAsPrinted : public ::testing::TestWithParam<FirstRow> {};
+
+TEST_P(FirstRowAsPrinted, IsTheRow) {
+    const FirstRow& c = GetParam();
+    const auto current = [&](LineDefinition line) {
+        if (c.levels > 0) {
+            const std::vector<float> z{0.0f, 100.0f, 200.0f, 300.0f}, v1{1.0f, 0.8660254f, 0.5f, 0.0f},
+                v2{0.0f, 0.5f, 0.8660254f, 1.0f};
+            line.current = LineCurrent::first(4, z, v1, v2);
+        }
+        return line;
+    };
+    LineDefinition line = current(define(c.line));
+    const Table t = tabulate(line, c.line.points);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    lstest::store_table(1, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
+    line = current(line_definition(1));
+    const float x1 = t.xl.front(), t1 = std::hypot(t.tx.front(), t.tz.front());
+    const float printed = std::round(x1 * 100.0f) / 100.0f;
+    for (const float X : {printed, x1 - 0.0049f, x1 + 0.0049f}) {
+        const AtDistance d = at_distance(line, X);
+        ASSERT_GE(d.ierr, 0) << X << " m, the table from " << x1 << " m\n" << d.printed;
+        EXPECT_NEAR(d.tension, t1, 2e-3f * t1) << X << " m";
+        EXPECT_EQ(d.printed.find("outside the characteristic"), std::string::npos) << d.printed;
+    }
+    // A centimetre below the row is outside the table: refused with its
+    // range where the shooting finds no configuration either.
+    const AtDistance below = at_distance(line, x1 - 0.011f);
+    if (below.ierr < 0) {
+        EXPECT_NE(below.printed.find("lies outside the characteristic of the line:"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, FirstRowAsPrinted,
+    ::testing::Values(
+        FirstRow{"turning_current_minus5",
+                 Case{"", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {80.0e3f}, -5.0f, 1.0f, 300.0f, 20, 1.5e6f},
+                 4},
+        FirstRow{"two_clumps_minus10",
+                 Case{"",
+                      {chain(200, 8), wire(400, 12, 1), wire(400, 12, 2), wire(400, 12, 3), wire(400, 12, 4),
+                       chain(100, 5)},
+                      {300.0e3f, -60.0e3f, 300.0e3f, -60.0e3f},
+                      -10.0f,
+                      1.0f,
+                      300.0f,
+                      40}}),
+    [](const ::testing::TestParamInfo<FirstRow>& i) { return std::string(i.param.name); });
+
 }  // namespace
