@@ -2,6 +2,7 @@
 // placing of vessel points in global axes.
 #include "computations/eqpos.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -12,6 +13,9 @@
 #include "frame/dvkerr.hpp"
 #include "files/ltssav.hpp"
 #include "frame/geom.hpp"
+#include "linestatics/characteristic/line_characteristic.hpp"
+#include "linestatics/fairgl.hpp"
+#include "model/moorsys.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "platform/ftext.hpp"
@@ -88,6 +92,31 @@ std::array<float, 6> state6(std::span<const float> x, int n) {
     return {x[0], x[1], 0.0f, 0.0f, 0.0f, x[2]};
 }
 
+// The lines that the equilibrium at X puts outside their tables: their
+// forces there are the ends of their tables (the first point's below it, a
+// linear extrapolation beyond it).  Each is named once, with its table's
+// range, as the initialisation names a line it places outside its table.
+void lines_outside_tables(std::span<const float> X, int unit) {
+    using model::MOORSYS;
+    if (model::SYSSTA(model::SS_MOORING) == 0) return;
+    const int nlin = std::clamp(model::MOORING_PTRS.nlin, 0, model::MXLIN);
+    for (int i = 1; i <= nlin; ++i) {
+        const int il = MOORSYS.iline(i);
+        if (il < 1 || il > model::MXLIN || MOORSYS.intact(il) == 0) continue;
+        const int ic = MOORSYS.lichar(il);
+        if (ic < 1 || ic > model::MXCHA) continue;
+        const std::array<float, 3> fl{MOORSYS.tpx1(il), MOORSYS.tpx2(il), MOORSYS.tpx3(ic)};
+        const std::array<float, 3> anc{MOORSYS.x1ganc(il), MOORSYS.x2ganc(il), MOORSYS.x3ganc(ic)};
+        float xhor = 0.0f, dir = 0.0f, zl = 0.0f;
+        int st = 0;
+        linestatics::FAIRGL(fl, X, model::MOORING_PTRS.zref, anc, xhor, dir, zl, st);
+        if (st < 0) return;
+        const float d = xhor - MOORSYS.xwinch(il);
+        if (linestatics::distance_outside_characteristic(il, d, zl))
+            linestatics::warn_distance_outside("EQPOS", 2, il, d, unit);
+    }
+}
+
 void ask(std::string_view prompt, int idef, int& ians, int& ist) {
     int ifile = 0, iresu = 0;
     int iaux[2] = {0, 0};
@@ -129,6 +158,7 @@ void EQPOS(std::span<float> POSITION, std::span<const float, 3> REFPNT, std::spa
     std::vector<float> x(un);
     EQLSOLVE(n, POSITION, x, UNITS, ISTAT);
     if (ISTAT < 0) return;
+    lines_outside_tables(x, msgunit);
 
     std::vector<float> change(un);
     for (std::size_t k = 0; k < un; ++k) change[k] = x[k] - POSITION[k];

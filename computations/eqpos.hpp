@@ -18,7 +18,12 @@ namespace computations {
 /// (2 the print unit, 4 the report-file unit, 11 the message unit).  ISTAT
 /// 0; negative when the length is neither 3 nor 6, when no equilibrium was
 /// found (nothing printed, nothing asked, the position unchanged), when a
-/// question fails, or when the long-term store is full.
+/// question fails, or when the long-term store is full.  Before the
+/// equilibrium's table, each intact line whose distance to its anchor (less
+/// its winch run) lies outside its table there is named once on the
+/// message unit, with its table's range (warning 2): its force at the
+/// equilibrium is then the end of its table (its first row below it, a
+/// linear extrapolation beyond it).
 void EQPOS(std::span<float> POSITION, std::span<const float, 3> REFPNT, std::span<const int> UNITS, int& ISTAT);
 
 /// The N POINTS (3 coordinates each, vessel axes) of the vessel at POS (X1,

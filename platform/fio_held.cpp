@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fio.hpp"
+#include "fio_rt.hpp"
 #include "platform/run.hpp"
 
 namespace plat::fio {
@@ -25,6 +26,13 @@ int free_unit() {
     return 0;
 }
 
+// A hold's scratch file is empty at its start and after every pass-on and
+// drop, each of which leaves it at its start: it holds records exactly when
+// its unit stands past its start.  Most holds hold nothing (the computation
+// they wait for succeeds without a word), and this asks nothing of the
+// system, where emptying the file takes three system calls.
+bool holds_records(int unit) { return rt::unit_offset(unit) != 0; }
+
 }  // namespace
 
 HeldUnit::HeldUnit(int unit) : to_(unit), unit_(unit) {
@@ -33,7 +41,7 @@ HeldUnit::HeldUnit(int unit) : to_(unit), unit_(unit) {
         g_spare.units.pop_back();
         // A spare that the runtime closed in between (its close of every
         // unit) is made anew below.
-        if (Inquiry q; inquire(u, q) == 0 && q.opened) {
+        if (rt::unit_offset(u) == 0) {
             unit_ = u;
             held_ = true;
             return;
@@ -53,7 +61,7 @@ HeldUnit::~HeldUnit() {
 }
 
 void HeldUnit::pass_on() {
-    if (!held_) return;
+    if (!held_ || !holds_records(unit_)) return;
     if (rewind(unit_) == 0) {
         std::string rec;
         while (read_record(unit_, rec) == 0) write(to_, "(A)", rec);
@@ -62,7 +70,7 @@ void HeldUnit::pass_on() {
 }
 
 void HeldUnit::drop() {
-    if (!held_) return;
+    if (!held_ || !holds_records(unit_)) return;
     if (rewind(unit_) != 0 || endfile(unit_) != 0 || rewind(unit_) != 0) {
         // A scratch file that cannot be emptied holds nothing more: the
         // output from now on goes straight to its unit.

@@ -16,6 +16,12 @@
 
 namespace plat::fio::rt {
 
+// ---------------------------------------------------------------- units
+/// The position of UNIT in its file: bytes from the file's start, output
+/// still buffered counted; -1 when UNIT is not connected, or is not a
+/// seekable sequential file.  Asks nothing of the system.
+long long unit_offset(int unit);
+
 // ---------------------------------------------------------------- items
 bool is_int(Item::Kind k);
 bool is_real(Item::Kind k);      ///< R4 R8 (one slot of a complex is a real too)

@@ -698,7 +698,7 @@ int read_unit(const Ctl& c, std::string_view fmt, std::span<const Item> items) {
 }
 
 /// Runs f, turning any exception into an error status.
-template <class F> int guarded(int fail, F&& f) {
+template <class R, class F> R guarded(R fail, F&& f) {
     try {
         return f();
     } catch (...) {
@@ -799,6 +799,16 @@ int inquire(int unit, Inquiry& out) {
         out.recl = u->recl;
         out.nextrec = u->direct ? u->nextrec : 0;
         return 0;
+    });
+}
+
+long long rt::unit_offset(int unit) {
+    return guarded(-1LL, [&]() -> long long {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        const Unit* u = t.find(unit);
+        if (u == nullptr || u->direct || !u->file.seekable()) return -1;
+        return u->file.tell();
     });
 }
 

@@ -86,7 +86,8 @@ struct CatenaryLineCall {
 /// tension, and a regula falsi on it, each trial a shot at its tension,
 /// meets XHOR as closely as the shooting would.  The shooting's messages
 /// are then not written.  A distance outside the characteristic is refused
-/// with its range.
+/// with its range; one within half a centimetre of its first or last row
+/// (the step the table is printed with) is that row's.
 void LICON1(const CatenaryLineCall& C);
 
 /// The bottom contact of LICON1's last configuration: STRETCHES > 1 when the

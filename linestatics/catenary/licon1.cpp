@@ -602,6 +602,10 @@ int shoot_line(const cat::LineWork& L, const CatenaryLineCall& C, cat::NodeView 
 
 // How closely the distance is met: as the shooting in tension meets it.
 constexpr float kXerlim = 0.01f;
+// Half the step the distances of a table are printed with (to the
+// centimetre): a distance typed as a row of the table is printed lies this
+// close to the row, on either side, and is the row's.
+constexpr float kHalfPrintedStep = 0.005f;
 // The most shots one search makes (a table of 40 rows and the closing in
 // on a tension take well under half of them).
 constexpr int kMaxShots = 200;
@@ -859,7 +863,7 @@ int TensionSearch::distance(float X, bool& outside, float& lo, float& hi) {
         rows_ = true;
         lo = x.front();
         hi = x.back();
-        if (X < lo || X > hi) {
+        if (X < lo - kHalfPrintedStep || X > hi + kHalfPrintedStep) {
             outside = true;
             return -1;
         }
@@ -869,7 +873,8 @@ int TensionSearch::distance(float X, bool& outside, float& lo, float& hi) {
         while (i + 2 < x.size() && x[i + 1] <= X) ++i;
         if (row_shot(t[i], a)) {
             b = a;
-            bracket = std::fabs(a.x - X) <= kXerlim || (row_shot(t[i + 1], b) && a.x <= X && X <= b.x);
+            bracket = std::fabs(a.x - X) <= kXerlim ||
+                      (row_shot(t[i + 1], b) && ((a.x <= X && X <= b.x) || std::fabs(b.x - X) <= kXerlim));
         }
     } else {
         t = estimated_tensions();

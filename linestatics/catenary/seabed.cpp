@@ -637,9 +637,12 @@ struct Solver {
         // further vertex below the seabed is landed on in turn.
         for (int k = m + 1; k <= static_cast<int>(seen.vtx.size()); ++k)
             if (seen.vtx[static_cast<std::size_t>(k - 1)].h < -kBelow && land_on(i, k, p, lo, hi, ptol)) return true;
-        // Nor there: the vertex that comes nearest the seabed.
+        // Nor there: the vertex that comes nearest the seabed, and then the
+        // topmost vertex below the seabed followed by its place on the line,
+        // where vertices above it come and go.
         const int n = lowest(seen);
-        return n != 0 && n != m && land_on(i, n, p, lo, hi, ptol);
+        if (n != 0 && n != m && land_on(i, n, p, lo, hi, ptol)) return true;
+        return land_on_same(i, m, p, lo, hi, ptol);
     }
 
     // Stage i landed on its m-th vertex (from the value p of its unknown),
@@ -664,6 +667,56 @@ struct Solver {
         if (i == 0) plan.a = frame::ANGPI(p);
         plan.landings.resize(static_cast<std::size_t>(i));
         plan.landings.push_back({m, 0.0f});
+        return solve_from(i + 1);
+    }
+
+    // The height of the vertex of O on the segment at position J nearest
+    // the distance U below its upper end, with its place K (1-based) among
+    // the vertices; NaN without one.
+    static float height_near(const Outcome& o, int j, float u, int& k) {
+        float h = kNaN, du = 0.0f;
+        for (std::size_t n = 0; n < o.all.size(); ++n) {
+            const Vertex& v = o.all[n];
+            if (v.j != j || (!std::isnan(h) && std::fabs(v.u - u) >= du)) continue;
+            h = v.h;
+            du = std::fabs(v.u - u);
+            k = static_cast<int>(n) + 1;
+        }
+        return h;
+    }
+
+    // Stage i landed on the vertex that is its m-th at the value p of its
+    // unknown, followed by its place on the line (its segment and distance
+    // along it), then the stages after it.  A span above it that turns
+    // parallel to the seabed only at some values of the unknown adds a
+    // vertex above it there, so that the m-th vertex is another vertex on
+    // either side of such a value and its height jumps: the search by the
+    // number misses the landing.
+    bool land_on_same(int i, int m, float p, float lo, float hi, float ptol) {
+        Outcome o;
+        condition(i, p, m, o);
+        if (static_cast<int>(o.all.size()) < m) return false;
+        const Vertex seen = o.all[static_cast<std::size_t>(m - 1)];
+        float u = seen.u;
+        int k = 0;
+        auto f_same = [&](float q) {
+            condition(i, q, 0, o);
+            if (!(o.valid || o.laid_buoy)) return kNaN;
+            const float h = height_near(o, seen.j, u, k);
+            if (!std::isnan(h)) u = o.all[static_cast<std::size_t>(k - 1)].u;
+            return h;
+        };
+        float q = p;
+        if (!plat::roots::find_root(f_same, lo, hi, p, f_same(p), ftol, ptol, q)) return false;
+        const float h = f_same(q);
+        if (!(std::fabs(h) <= kBelow)) return false;
+        // A vertex above it below the seabed: no landing here.
+        const int above = first_below(o);
+        if (above != 0 && above < k) return false;
+        param(i) = q;
+        if (i == 0) plan.a = frame::ANGPI(q);
+        plan.landings.resize(static_cast<std::size_t>(i));
+        plan.landings.push_back({k, 0.0f});
         return solve_from(i + 1);
     }
 };

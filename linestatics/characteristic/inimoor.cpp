@@ -101,11 +101,7 @@ void LININI(int IL, int INILIN, float& ALFA, float& TENS, float& HTENS, float& T
             frame::DVKERR("LININI", 1, fio::format("(A,I3,A)", "Pretension of line", IL, " outside allowable range"), 3,
                           IUNIT);
         } else {
-            const std::string lines[2] = {
-                fio::format("(A,I3,A,I6,A)", "Line", IL, ": Horizontal distance (", static_cast<int>(d),
-                            " m ) to anchor outside tabulated range"),
-                fio::format("(A,I6,A,I6,A)", "[", static_cast<int>(xl(1, 1)), ",", static_cast<int>(xl(np, 1)), "]")};
-            frame::DVKERR("LININI", 2, lines, 3, IUNIT);
+            warn_distance_outside("LININI", 2, IL, d, IUNIT);
         }
     }
 }

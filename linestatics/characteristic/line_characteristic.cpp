@@ -240,6 +240,31 @@ void GET_LINESTATIC_FROM_DISTANCE(int IL, float XL, float ZL, float* TENS, std::
     if (TENANC != nullptr) *TENANC = ta;
 }
 
+bool distance_outside_characteristic(int IL, float XL, float ZL) {
+    if (!valid_line(IL)) return false;
+    const int ic = MOORSYS.lichar(IL);
+    if (MOORSYS.npocha(ic) < 3) return false;
+    const CharTable table{column(MOORSYS.tenslc, IL), column(MOORSYS.txlc, IL),   column(MOORSYS.tylc, IL),
+                          column(MOORSYS.tzlc, IL),   column(MOORSYS.susplc, IL), column(MOORSYS.tenalc, IL),
+                          column(MOORSYS.xllc, IL),   MOORSYS.npocha(ic),         levels(MOORSYS.zllc, ic),
+                          MOORSYS.nvl(ic)};
+    CharValues r;
+    int ipos = 0, istat = 0;
+    XLZLTEN(0, XL, ZL, table, r, ipos, istat, 6);
+    return istat >= 0 && ipos != 0;
+}
+
+void warn_distance_outside(std::string_view name, int number, int IL, float D, int IUNIT) {
+    if (!valid_line(IL)) return;
+    const int np = std::clamp(MOORSYS.npocha(MOORSYS.lichar(IL)), 1, model::MXPOCH);
+    const std::string lines[2] = {
+        fio::format("(A,I3,A,I6,A)", "Line", IL, ": Horizontal distance (", static_cast<int>(D),
+                    " m ) to anchor outside tabulated range"),
+        fio::format("(A,I6,A,I6,A)", "[", static_cast<int>(MOORSYS.xllc(1, 1, IL)), ",",
+                    static_cast<int>(MOORSYS.xllc(np, 1, IL)), "]")};
+    frame::DVKERR(name, number, lines, 3, IUNIT);
+}
+
 void GET_LINESTATICS_FROM_TENSION(int IL, float T, float ZL, float* XL, std::array<float, 3>* FORCE, float* TENANC,
                                   float* SUSP) {
     const int mode = lookup_mode(XL != nullptr, FORCE != nullptr, TENANC != nullptr, SUSP != nullptr);

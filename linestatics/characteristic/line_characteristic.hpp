@@ -22,6 +22,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/farray.hpp"
 
@@ -68,6 +69,19 @@ void GET_LINESTATIC_FROM_DISTANCE(int IL, float XL, float ZL, float* TENS, std::
 /// point; above it a linear extrapolation.
 void GET_LINESTATICS_FROM_TENSION(int IL, float T, float ZL, float* XL, std::array<float, 3>* FORCE, float* TENANC,
                                   float* SUSP);
+
+/// Whether the horizontal distance XL lies outside the table of line IL at
+/// level ZL (below its first point or beyond its last), as the look-up by
+/// distance judges it at the level it evaluates last.  False, without a
+/// word, for a line out of range or a table of fewer than 3 points.
+[[nodiscard]] bool distance_outside_characteristic(int IL, float XL, float ZL);
+
+/// The warning for line IL whose distance D (less its winch run) lies
+/// outside its table, with the table's range at its first level, through
+/// DVKERR under NAME with NUMBER (severity 3) on IUNIT:
+///     "Line  3: Horizontal distance (   721 m ) to anchor outside tabulated range"
+///     "[   786,  1119]"
+void warn_distance_outside(std::string_view name, int number, int IL, float D, int IUNIT);
 
 /// The module's state: the error code of the last failure (1 or 2, never
 /// reset) and its message.

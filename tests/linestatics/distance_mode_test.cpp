@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "indep_catenary.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
@@ -225,5 +226,161 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"weak_buoy_current_fem", {chain84(700, 20), wire88(950, 25, 1), chain84(150, 5)}, {10.0e3f}, -5.0f,
              1.0f, 300.0f, 30, 6.0e6f, true, 3, 0.6128f, 0.5142f, 15.0f}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The line for the independent chain (indep_catenary.hpp): its segments from
+// the anchor up, each buoy's force constant (one-point tables).
+std::vector<indep::Piece> pieces(const LineDefinition& line) {
+    std::vector<indep::Piece> p;
+    for (const SegmentDefinition& g : line.segments) {
+        indep::Piece q;
+        q.length = g.sleng;
+        q.w = g.uwiw;
+        q.ea = static_cast<double>(g.emod) * g.emfact * std::numbers::pi / 4.0 * g.dia * g.dia;
+        q.w_air = static_cast<double>(g.uwiw) / g.watfac;
+        if (g.ibuoy > 0) {
+            const double f = line.buoy(g.ibuoy).fbuoy(1);
+            q.lift = [f](double) { return f; };
+        }
+        p.push_back(q);
+    }
+    return p;
+}
+
+// The fairlead tension of the independent chain at the span X of LINE
+// (anchor 300 m deep, fairlead 20 m); NaN where it finds none.
+double independent_tension(const LineDefinition& line, double X) {
+    const indep::Seabed bed{static_cast<double>(line.anbot), static_cast<double>(line.fric), 300.0};
+    indep::Shape s;
+    return indep::solve_at_span(pieces(line), bed, X, 280.0, s) ? s.tension() : std::nan("");
+}
+
+// Two buoys of 200 kN and two clumps of 80 kN in the two dips between them
+// (chain 150 m, four wires of 300 m with the buoys and clumps at their lower
+// ends in turn, chain 100 m) on a seabed falling 5 degrees towards the
+// fairlead, friction 0.5, a table of 20 rows up to 1200 kN.  For a band of
+// tensions (about 550 to 565 kN) the line rests in the anchor's stretch and
+// in the lower dip, and the span above the upper clump turns parallel to
+// the seabed at some of the fairlead angles tried and not at others: the
+// landing in the lower dip, sought by the number of its vertex, was lost
+// where that number changed, and no configuration was found in the band.
+// A distance between the table's rows around it was missed, after one to
+// three seconds of search.  Now every tension of the band rests where the
+// independent chain puts it, and the distances between the rows around it
+// are found.
+TEST(TwoClumpsInTwoDips, TheBandOfTensionsAndItsDistancesAreFound) {
+    const Case c{"two_clumps_minus5",
+                 {chain(150, 15), wire(300, 30, 1), wire(300, 30, 2), wire(300, 30, 3), wire(300, 30, 4), chain(100, 10)},
+                 {200.0e3f, -80.0e3f, 200.0e3f, -80.0e3f},
+                 -5.0f,
+                 0.5f,
+                 300.0f,
+                 20,
+                 1.2e6f};
+    LineDefinition line = define(c);
+    // The tensions of the band, each shot from the chord.
+    int nn = 1;
+    for (const SegmentDefinition& g : line.segments) nn += g.nel;
+    plat::Array2<float> xn(3, nn);
+    plat::Array1<float> tn(nn), an(nn), bw(nn);
+    for (const float kn : {552.0f, 556.0f, 560.0f, 564.0f}) {
+        float t = kn * 1000.0f, x = 0.0f, th = 0, tv = 0, tl = 0, at = 0, su = 0, bl = 0;
+        int ib = 0, ierr = 0;
+        testing::internal::CaptureStdout();
+        LICON1({.line = line, .ibcond = 1, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+                .botwrk = bw, .xhor = x, .ttop = t, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
+                .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
+        const std::string printed = lstest::captured();
+        ASSERT_EQ(ierr, 0) << kn << " kN\n" << printed;
+        EXPECT_EQ(LICON1_contact().stretches, 2) << kn << " kN";
+        EXPECT_NEAR(independent_tension(line, x), kn * 1000.0f, 5e-4 * kn * 1000.0f) << kn << " kN at " << x << " m";
+    }
+    // By distance, between the rows on either side of the band.
+    const Table t = tabulate(line, c.points);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    lstest::store_table(1, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
+    line = line_definition(1);
+    int asked = 0;
+    for (std::size_t i = 0; i + 1 < t.xl.size(); ++i) {
+        const float lo = std::hypot(t.tx[i], t.tz[i]), hi = std::hypot(t.tx[i + 1], t.tz[i + 1]);
+        if (hi < 550.0e3f || lo > 565.0e3f) continue;
+        for (const float f : {0.25f, 0.5f, 0.75f}) {
+            const float X = t.xl[i] + f * (t.xl[i + 1] - t.xl[i]);
+            const AtDistance d = at_distance(line, X);
+            ++asked;
+            ASSERT_GE(d.ierr, 0) << X << " m\n" << d.printed;
+            EXPECT_GT(d.tension, lo) << X << " m";
+            EXPECT_LT(d.tension, hi) << X << " m";
+            EXPECT_NEAR(independent_tension(line, X), d.tension, 5e-3 * d.tension) << X << " m";
+        }
+    }
+    EXPECT_GE(asked, 3);
+}
+
+// A distance asked as the table prints it (to the centimetre) lies within
+// half a centimetre of its row, on either side of it: the table's first row
+// asked so is that row, not a distance outside the table, also where the
+// shooting in tension finds no configuration there and the tensions of the
+// table are searched (a buoyed line under a current that turns with depth,
+// two buoys and two clumps on a seabed falling 10 degrees).
+struct FirstRow {
+    const char* name;
+    Case line;
+    int levels = 0;  // a current of 1 m/s turning with depth, from along the line to across it
+};
+void PrintTo(const FirstRow& c, std::ostream* os) { *os << c.name; }
+
+class FirstRowAsPrinted : public ::testing::TestWithParam<FirstRow> {};
+
+TEST_P(FirstRowAsPrinted, IsTheRow) {
+    const FirstRow& c = GetParam();
+    const auto current = [&](LineDefinition line) {
+        if (c.levels > 0) {
+            const std::vector<float> z{0.0f, 100.0f, 200.0f, 300.0f}, v1{1.0f, 0.8660254f, 0.5f, 0.0f},
+                v2{0.0f, 0.5f, 0.8660254f, 1.0f};
+            line.current = LineCurrent::first(4, z, v1, v2);
+        }
+        return line;
+    };
+    LineDefinition line = current(define(c.line));
+    const Table t = tabulate(line, c.line.points);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    lstest::store_table(1, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
+    line = current(line_definition(1));
+    const float x1 = t.xl.front(), t1 = std::hypot(t.tx.front(), t.tz.front());
+    const float printed = std::round(x1 * 100.0f) / 100.0f;
+    for (const float X : {printed, x1 - 0.0049f, x1 + 0.0049f}) {
+        const AtDistance d = at_distance(line, X);
+        ASSERT_GE(d.ierr, 0) << X << " m, the table from " << x1 << " m\n" << d.printed;
+        EXPECT_NEAR(d.tension, t1, 2e-3f * t1) << X << " m";
+        EXPECT_EQ(d.printed.find("outside the characteristic"), std::string::npos) << d.printed;
+    }
+    // A centimetre below the row is outside the table: refused with its
+    // range where the shooting finds no configuration either.
+    const AtDistance below = at_distance(line, x1 - 0.011f);
+    if (below.ierr < 0) {
+        EXPECT_NE(below.printed.find("lies outside the characteristic of the line:"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, FirstRowAsPrinted,
+    ::testing::Values(
+        FirstRow{"turning_current_minus5",
+                 Case{"", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {80.0e3f}, -5.0f, 1.0f, 300.0f, 20, 1.5e6f},
+                 4},
+        FirstRow{"two_clumps_minus10",
+                 Case{"",
+                      {chain(200, 8), wire(400, 12, 1), wire(400, 12, 2), wire(400, 12, 3), wire(400, 12, 4),
+                       chain(100, 5)},
+                      {300.0e3f, -60.0e3f, 300.0e3f, -60.0e3f},
+                      -10.0f,
+                      1.0f,
+                      300.0f,
+                      40}}),
+    [](const ::testing::TestParamInfo<FirstRow>& i) { return std::string(i.param.name); });
 
 }  // namespace

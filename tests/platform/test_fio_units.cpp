@@ -991,6 +991,21 @@ TEST_F(FioUnits, HeldOutputIsPassedOnWholeOrDropped) {
         next.pass_on();
     }
     {
+        // A hold that holds nothing passes nothing on, and its unit serves
+        // the next hold.
+        fio::HeldUnit quiet(21);
+        EXPECT_EQ(quiet.unit(), held_unit);
+        quiet.pass_on();
+        quiet.drop();
+    }
+    {
+        fio::HeldUnit after_quiet(21);
+        EXPECT_EQ(after_quiet.unit(), held_unit);
+        fio::write(after_quiet.unit(), "(A)", " quiet");
+        after_quiet.drop();
+        after_quiet.pass_on();
+    }
+    {
         // A spare closed in between: a new scratch unit.
         ASSERT_EQ(fio::close(held_unit), 0);
         fio::HeldUnit anew(21);
