@@ -58,6 +58,10 @@ std::int32_t magic() {
     return w;
 }
 
+/// The direct-access open's mode of a new file in place of an older one
+/// (frame::dafile_open).
+constexpr int kReplacingMode = 7;
+
 /// Opens a direct-access file; for a scratch file whose name is taken a
 /// further name is tried, so that no existing file is ever used for it.
 void open_direct(int mode, std::string& path, int& err, int& handle, std::int64_t& size) {
@@ -152,7 +156,9 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
     } else {
         int err = 0;
         std::int64_t size = 0;
-        open_direct(istat, name, err, handle, size);
+        // A new file takes the place of an older one of the name, kept as
+        // ".bak", in one step.
+        open_direct(istat == 1 ? kReplacingMode : istat, name, err, handle, size);
         if (handle <= 0) {
             const int st = handle < 0 ? handle : -1;
             const std::string line = "     Direct access CIO OPEN failed, IOSTAT = " + fio::format("(I6)", st);

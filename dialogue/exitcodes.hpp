@@ -67,8 +67,8 @@ void refuse_answer(std::string_view question, const AnswerMark& mark);
 /// cut to another file's name, so it is refused.  When NAME is longer, two
 /// lines say so on the dialogue's output, with its length and the limit
 /// (" *** The name given has 300 characters: this file name takes at most
-/// 255."; for a name of characters of more than one byte both counts: "has
-/// 260 bytes (130 characters): ... at most 255 bytes."), and the answer is
+/// 255."; for a name with characters of more than one byte in bytes: "has
+/// 260 bytes: this file name takes at most 255 bytes."), and the answer is
 /// refused as by refuse_answer(QUESTION).
 /// Returns true when refused.
 [[nodiscard]] bool refuse_long_file_name(std::string_view name, std::size_t maxlen, std::string_view question);

@@ -288,23 +288,19 @@ void say_write_failure(std::string_view file, int oserr, bool listing_failed) {
 
 }  // namespace
 
+namespace {
+// Whether each character of NAME is one byte (ASCII).
+bool one_byte_each(std::string_view name) {
+    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80u; });
+}
+}  // namespace
+
 std::string name_length_text(std::string_view name) {
-    // A character of UTF-8 is one byte that does not continue another.
-    const auto chars = static_cast<std::size_t>(std::count_if(name.begin(), name.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u;
-    }));
-    const bool one_byte_each = std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x80u;
-    });
-    if (one_byte_each) return std::to_string(name.size()) + " characters";
-    return std::to_string(name.size()) + " bytes (" + std::to_string(chars) + " characters)";
+    return std::to_string(name.size()) + (one_byte_each(name) ? " characters" : " bytes");
 }
 
 std::string name_limit_text(std::string_view name, std::size_t maxlen) {
-    const bool one_byte_each = std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x80u;
-    });
-    return std::to_string(maxlen) + (one_byte_each ? "" : " bytes");
+    return std::to_string(maxlen) + (one_byte_each(name) ? "" : " bytes");
 }
 
 bool has_control_character(std::string_view name) { return std::any_of(name.begin(), name.end(), is_control); }

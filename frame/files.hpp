@@ -41,9 +41,9 @@ inline constexpr int IOS_FILE_IN_USE = 21;
 /// I/O status of a refused open: the name is not an ordinary file.
 inline constexpr int IOS_NOT_A_FILE = 600;
 /// I/O status of an open that could not keep the existing file as ".bak"
-/// (the rename failed: a folder without write permission, a read-only file
-/// system...): nothing is replaced.  open_failure_lines gives the system's
-/// reason.
+/// (a folder without write permission, a read-only file system, a ".bak"
+/// name too long or made by another writer in between): nothing is
+/// replaced or renamed.  open_failure_lines gives the system's reason.
 inline constexpr int IOS_NOT_KEPT = 609;
 /// I/O status of a name that holds a control character (a NUL, a tab, an
 /// escape...), or that is longer than MAX_FILE_NAME: no file is opened,
@@ -61,8 +61,8 @@ inline constexpr int IOS_BEING_WRITTEN = 607;
 inline constexpr std::size_t MAX_FILE_NAME = 255;
 
 /// The length of NAME as a refusal of a name over a limit says it: "300
-/// characters" when each of its characters is one byte, else in bytes, which
-/// the limit counts, and characters (UTF-8): "260 bytes (130 characters)".
+/// characters" when each of its characters is one byte, else in the bytes
+/// that the limit counts: "260 bytes" (130 characters "ü").
 std::string name_length_text(std::string_view name);
 /// The limit MAXLEN as said together with name_length_text(NAME): "255", or
 /// "255 bytes" for a name whose characters are not all one byte each.

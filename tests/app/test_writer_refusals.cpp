@@ -66,10 +66,9 @@ std::vector<Writer> writers() {
          "good.kvt", "12000  "},
         {"ResponseFile", true,
          [](const std::string& bad, bool batch) {
-             // after the refusal FILADM pauses, then the SYSTEM READ menu comes again
+             // after the refusal FILADM pauses, then the name is asked again
              return kReadSystem + (batch ? "@BATCH ON\n" : "") +
-                    answers({"WRITE RESPONSE FILE", bad, "", "WRITE RESPONSE FILE", "good.res", "5", "", "Return",
-                             "Terminate"});
+                    answers({"WRITE RESPONSE FILE", bad, "", "good.res", "5", "", "Return", "Terminate"});
          },
          "good.res", "\n"},
     };

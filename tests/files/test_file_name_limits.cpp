@@ -388,7 +388,8 @@ TEST_F(FileNameLimits, ARefusedResponseOrIdentificationFileNameIsAskedAgain) {
 
 // A name's limit counts bytes, as the system does: a name of characters of
 // two bytes each ("ü") is taken whole up to 255 bytes, and one of 256
-// bytes is refused with both counts and the limit in bytes.
+// bytes (128 characters) is refused with its length and the limit in bytes,
+// never said to have 256 characters.
 TEST_F(FileNameLimits, ANamesLengthIsCountedInBytes) {
     std::string u255;
     for (int k = 0; k < 127; ++k) u255 += "\xC3\xBC";  // 127 "ü", 254 bytes
@@ -402,14 +403,12 @@ TEST_F(FileNameLimits, ANamesLengthIsCountedInBytes) {
     files::FILADM(files::FILADM_OPEN, files::FILE_REPORT, 30, 1, asked, iftyp, nrec, 6, ierr);
     const std::string out = listing();
     EXPECT_EQ(ierr, 0) << out;
-    EXPECT_TRUE(has(out, " *** The name given has 256 bytes (128 characters): this file name takes at most 255 "
-                         "bytes.\n"))
-        << out;
+    EXPECT_TRUE(has(out, " *** The name given has 256 bytes: this file name takes at most 255 bytes.\n")) << out;
     EXPECT_EQ(next_answer(), "NEXT");
     (void)fio::close(30);
     EXPECT_TRUE(fs::exists(dir_ / u255));
     EXPECT_EQ(frame::open_failure_lines(frame::IOS_BAD_NAME, u256).front(),
-              "The file name " + u256 + " has 256 bytes (128 characters): a file name takes at most 255 bytes.");
+              "The file name " + u256 + " has 256 bytes: a file name takes at most 255 bytes.");
     EXPECT_EQ(frame::name_length_text(std::string(300, 'a')), "300 characters");
     EXPECT_EQ(frame::name_limit_text(std::string(300, 'a'), 255), "255");
 }
