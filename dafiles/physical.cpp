@@ -11,6 +11,7 @@
 #include "frame/dafile.hpp"
 #include "frame/files.hpp"
 #include "platform/fio.hpp"
+#include "platform/fio_lock.hpp"
 #include "platform/ftext.hpp"
 
 namespace dafiles {
@@ -56,6 +57,10 @@ std::int32_t magic() {
     std::memcpy(&w, "PERK", 4);
     return w;
 }
+
+/// The direct-access open's mode of a new file in place of an older one
+/// (frame::dafile_open).
+constexpr int kReplacingMode = 7;
 
 /// Opens a direct-access file; for a scratch file whose name is taken a
 /// further name is tried, so that no existing file is ever used for it.
@@ -112,12 +117,14 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
         int refused = 0;
         if (istat == 1) {
             // A name open in this run or not an ordinary file is refused
-            // before anything is renamed; an older file is kept as ".bak".
+            // before anything is renamed; an older file is kept as ".bak" as
+            // the new one takes its name.
             refused = frame::prepare_new_file(name);
             req.status = "NEW";
             // A new file holds its write lock while it is written, as every
             // file the frame makes, from the moment it has its name.
             req.lock = true;
+            req.keep_as = name + ".bak";
         } else if (istat == 3) {
             // Created when missing: never behind a name that is no ordinary file.
             if (frame::check_output_file(name) == frame::IOS_NOT_A_FILE) refused = frame::IOS_NOT_A_FILE;
@@ -131,12 +138,12 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
         int ios = refused != 0 ? refused : fio::open(req);
         // A new file of the name that another run made in between is its.
         if (istat == 1 && ios == fio::err::FILE_EXISTS) ios = frame::IOS_BEING_WRITTEN;
-        // The file it replaced is free once the new one is open.
-        frame::release_replaced_file();
+        // An older file that could not be kept is said with the system's reason.
+        const int oserr = refused == 0 && ios == frame::IOS_NOT_KEPT ? fio::open_errno() : 0;
         if (ios != 0) {
             detail::heading(frame::Banner::plain, "", {.indent = 1}, ", ICAT00 has detected a record I/O error:");
             msg_line("     Sequential open failed, IOSTAT = " + fio::format("(I6)", ios));
-            for (const std::string& l : frame::broken_lines(frame::open_failure_lines(ios, name), 74))
+            for (const std::string& l : frame::broken_lines(frame::open_failure_lines(ios, name, oserr), 74))
                 msg_line("     " + l);
             return -ios;
         }
@@ -149,7 +156,9 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
     } else {
         int err = 0;
         std::int64_t size = 0;
-        open_direct(istat, name, err, handle, size);
+        // A new file takes the place of an older one of the name, kept as
+        // ".bak", in one step.
+        open_direct(istat == 1 ? kReplacingMode : istat, name, err, handle, size);
         if (handle <= 0) {
             const int st = handle < 0 ? handle : -1;
             const std::string line = "     Direct access CIO OPEN failed, IOSTAT = " + fio::format("(I6)", st);
@@ -228,9 +237,9 @@ int DAOP00(std::string_view cname, int istat) {
     if (istat != 1 || plat::is_blank(cname)) return 0;
     const std::string name = path_of(cname);
     // A name open in this run or not an ordinary file is refused before
-    // anything is renamed (frame::prepare_new_file).
+    // anything is renamed (frame::prepare_new_file); the file itself is made
+    // later, by its open.
     const int r = frame::prepare_new_file(name);
-    frame::release_replaced_file();  // the file itself is made later, by its open
     if (r != 0) {
         msg_line(" " + frame::banner_text(frame::Banner::plain, "", ", DAOP00 refuses the file name:"));
         for (const std::string& l : frame::broken_lines(frame::open_failure_lines(r, name), 74)) msg_line("     " + l);

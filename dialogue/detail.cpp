@@ -225,8 +225,8 @@ bool refuse_file_name(std::string_view name, std::string_view question) {
 bool refuse_long_file_name(std::string_view name, std::size_t maxlen, std::string_view question) {
     const std::string_view n = plat::trim_both(name);
     if (n.size() <= maxlen) return false;
-    detail::line(" *** The name given has " + std::to_string(n.size()) + " characters: this file name takes at most " +
-                 std::to_string(maxlen) + ".");
+    detail::line(" *** The name given has " + frame::name_length_text(n) + ": this file name takes at most " +
+                 frame::name_limit_text(n, maxlen) + ".");
     detail::line(" *** No file is opened under a name cut short: give another.");
     refuse_answer(question);
     return true;

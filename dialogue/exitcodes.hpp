@@ -62,11 +62,14 @@ void refuse_answer(std::string_view question, const AnswerMark& mark);
 [[nodiscard]] bool refuse_file_name(std::string_view name, std::string_view question);
 
 /// The check of the length of an answer that names a file: a name of more
-/// than MAXLEN characters (leading and trailing blanks aside) would have to
-/// be cut to another file's name, so it is refused.  When NAME is longer,
-/// two lines say so on the dialogue's output, with its length and the limit
+/// than MAXLEN bytes (leading and trailing blanks aside; the system counts a
+/// name in bytes, and a character such as "ü" takes two) would have to be
+/// cut to another file's name, so it is refused.  When NAME is longer, two
+/// lines say so on the dialogue's output, with its length and the limit
 /// (" *** The name given has 300 characters: this file name takes at most
-/// 255."), and the answer is refused as by refuse_answer(QUESTION).
+/// 255."; for a name with characters of more than one byte in bytes: "has
+/// 260 bytes: this file name takes at most 255 bytes."), and the answer is
+/// refused as by refuse_answer(QUESTION).
 /// Returns true when refused.
 [[nodiscard]] bool refuse_long_file_name(std::string_view name, std::size_t maxlen, std::string_view question);
 

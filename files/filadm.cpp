@@ -182,6 +182,36 @@ int position_for_append(const Call& c, int& ierr) {
     }
 }
 
+// The open of the response file on C.lfu: direct access (IFTYP 0, records
+// of NREC words; a file connected already gives its NREC) or formatted and
+// replacing (IFTYP 1; one connected already stays as it is).  The I/O status
+// of the open, or none when there is nothing to open or IFTYP is neither
+// (reported, IERR set).
+std::optional<int> open_response(const Call& c, int iftyp, int& nrec, int& ierr) {
+    if (iftyp != 0 && iftyp != 1) {
+        report(c, 1, 1, "Input parameters out of range");
+        ierr = FILADM_ERR_PARAMETERS;
+        return std::nullopt;
+    }
+    const bool same = !g.work.blank() && connected_name(c.lfu) == compressed(g.work.view());
+    if (iftyp == 1) {
+        if (same) return std::nullopt;
+        return open_work(c.lfu, kReplacing, "FORMATTED");
+    }
+    if (same) {
+        fio::Inquiry u;
+        (void)fio::inquire(c.lfu, u);
+        nrec = static_cast<int>(u.recl / 4);
+        return std::nullopt;
+    }
+    g.open_errno = 0;
+    if (g.work.blank()) return fio::err::FILE_NAME;
+    int ios = 0;
+    frame::FILOPD(c.lfu, "", g.work.trimmed(), "", "UNKNOWN", nrec, "UNFORMATTED", ios);
+    if (ios != 0) g.open_errno = frame::last_open_errno();
+    return ios;
+}
+
 }  // namespace
 
 std::string filadm_description(int ifil) {
@@ -290,30 +320,9 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         break;
     }
     case FILE_RESPONSE: {
-        if (iftyp != 0 && iftyp != 1) {
-            report(c, 1, 1, "Input parameters out of range");
-            ierr = FILADM_ERR_PARAMETERS;
-            return;
-        }
-        const bool same = !g.work.blank() && connected_name(lfu) == compressed(g.work.view());
-        if (iftyp == 0) {
-            if (same) {
-                fio::Inquiry u;
-                (void)fio::inquire(lfu, u);
-                nrec = static_cast<int>(u.recl / 4);
-                return;
-            }
-            g.open_errno = 0;
-            if (g.work.blank()) {
-                ios = fio::err::FILE_NAME;
-            } else {
-                frame::FILOPD(lfu, "", g.work.trimmed(), "", "UNKNOWN", nrec, "UNFORMATTED", ios);
-                if (ios != 0) g.open_errno = frame::last_open_errno();
-            }
-        } else {
-            if (same) return;
-            ios = open_work(lfu, kReplacing, "FORMATTED");
-        }
+        const std::optional<int> opened = open_response(c, iftyp, nrec, ierr);
+        if (!opened) return;
+        ios = *opened;
         break;
     }
     default:

@@ -92,34 +92,35 @@ int LTS_STORE(int msgunit, int resunit, int idunit) {
     auto& d = g_dlg;
     int st = 0;
     if (!s.opened) s.resname = "RES.DAT";
-    const plat::Text<LTS_RESNAME> remembered = s.resname;
 
     // The name is asked as one text parameter with room for a whole answer
     // line, so that a longer item is found too long, never cut to a shorter
-    // name.
-    std::string name;
+    // name.  A name with a control character, longer than a response file
+    // name, or one that no file can be opened under (a folder, a device, a
+    // folder that does not exist or may not be written) is asked again; a
+    // batch run ends at it (and fails here when no main program ends it).
+    // The default stays the name last used.
     for (;;) {
-        name = plat::pad(s.resname.view(), dialogue::WHOLE_LINE);
+        std::string name = plat::pad(s.resname.view(), dialogue::WHOLE_LINE);
         dialogue::PARIN(d.ifile, d.iresu, d.iaux, "Response file ", name, st);
         if (st < 0) return st;  // the dialogue failed in batch mode: the store stays as it is
-        // A name with a control character, or longer than a response file
-        // name, is asked again (a batch run ends at it, and fails here when
-        // no main program ends it).
-        if (!dialogue::refuse_file_name(name, "Response file ") &&
-            !dialogue::refuse_long_file_name(name, LTS_RESNAME, "Response file "))
-            break;
-        if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) return -1;
-    }
-    if (!s.opened) {
-        if (st == 10) name = remembered.str();
-        s.resname = name;
+        if (dialogue::refuse_file_name(name, "Response file ") ||
+            dialogue::refuse_long_file_name(name, LTS_RESNAME, "Response file ")) {
+            if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) return -1;
+            continue;
+        }
+        if (s.opened) break;
+        if (st == 10) name = s.resname.str();
         int iftyp = 1, nrec = 0, ierr = 0;
         FILADM(FILADM_OPEN, FILE_RESPONSE, resunit, 0, name, iftyp, nrec, msgunit, ierr);
-        if (ierr < 0) {
-            open_failure(msgunit, name);
-            return -1;
+        if (ierr >= 0) {
+            s.resname = name;
+            s.nvpr = 5;
+            break;
         }
-        s.nvpr = 5;
+        open_failure(msgunit, name);
+        dialogue::refuse_answer("Response file ");
+        if (dialogue::VORNGET(dialogue::vp::IBATCH) > 0) return -1;
     }
 
     int n = s.nvpr;
@@ -147,10 +148,15 @@ int LTS_STORE(int msgunit, int resunit, int idunit) {
         FILADM(FILADM_ASK, FILE_RESPONSE_ID, idunit, 1, idname, iftyp, nrec, msgunit, ierr);
         return ierr < 0 ? ierr : 0;
     }
-    FILADM(FILADM_OPEN, FILE_RESPONSE_ID, idunit, 1, idname, iftyp, nrec, msgunit, ierr);
-    if (ierr < 0) {
+    // A name that no file can be opened under is asked again, its default
+    // the name made from the response file's; FILADM ends a batch run at it.
+    for (;;) {
+        FILADM(FILADM_OPEN, FILE_RESPONSE_ID, idunit, 1, idname, iftyp, nrec, msgunit, ierr);
+        if (ierr >= 0) break;
         open_failure(msgunit, idname);
-        return -1;
+        if (ierr != FILADM_ERR_OPEN || dialogue::VORNGET(dialogue::vp::IBATCH) > 0) return -1;
+        idname = s.idname.str();
+        ierr = 0;
     }
     s.idname = idname;
     // Positions above 999 take the blank before the text, so that every

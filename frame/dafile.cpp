@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frame/files.hpp"
+#include "platform/os.hpp"
 #include "platform/run.hpp"
 
 namespace frame {
@@ -35,9 +36,13 @@ std::string trim_name(std::string_view name) {
     return std::string(name.substr(0, n));
 }
 
+/// The mode of a new file in place of an older one (create_replacing).
+constexpr int kReplacing = 7;
+
 int open_flags(int mode) {
     switch (mode) {
         case 1: return O_RDWR | O_CREAT | O_EXCL;
+        case kReplacing: return O_RDWR | O_CREAT;
         case 2: return O_RDWR;
         case 3: return O_RDWR | O_CREAT;
         case 5: return O_RDWR | O_CREAT | O_EXCL;
@@ -100,7 +105,16 @@ void dafile_open(int mode, int& ierrno, int& handle, std::int64_t& size, std::st
         handle = -1;
         return;
     }
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    // A new file in place of an older one takes its name in one step, the
+    // older one kept as ".bak", and holds its write lock from then on.
+    int fd = -1;
+    if (mode == kReplacing) {
+        const plat::os::Replacement r = plat::os::create_replacing(path, path + ".bak");
+        fd = r.made.value;
+        errno = r.made.err;
+    } else {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    }
     if (fd < 0) {
         ierrno = errno;
         handle = -1;

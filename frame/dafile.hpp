@@ -26,7 +26,12 @@ namespace frame {
 
 /// Opens NAME (trailing blanks dropped; its first character always kept) by
 /// MODE: 1 new (must not exist), 2 old read-write, 3 old or created, 5 scratch
-/// (must not exist; gone when closed or at process end), 6 old read-only.
+/// (must not exist; gone when closed or at process end), 6 old read-only, 7
+/// new in place of an older ordinary file of the name, which is kept as
+/// "NAME.bak" as the new one takes the name in one step (plat::os::
+/// create_replacing: the new file holds its write lock while it is open;
+/// EWOULDBLOCK when another run holds the lock of the older file or of its
+/// ".bak", and nothing is changed).
 /// Created files get permission 0666 less the process mask.  On success HANDLE
 /// is above 0, SIZE is the file's length in whole words and the handle's swap
 /// flag is 0.  On failure HANDLE is -1 and ERRNO the system error; a name of

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "frame/files.hpp"
 #include "frame/prtcom.hpp"
 #include "platform/fio.hpp"
 #include "platform/ftext.hpp"
@@ -107,11 +108,12 @@ void DVKERR(std::string_view name, std::optional<int> number, std::span<const st
             break;
     }
     if (severity == 1 || severity == 3) {
+        // A line longer than the listing's 79 columns is broken over lines,
+        // never cut (broken_lines).
         for (const auto& l : lines) {
             if (plat::is_blank(l)) continue;
-            std::string_view t = plat::trim(l);
-            if (t.size() > 79) t = t.substr(0, 79);
-            report_record(unit, " " + std::string(t));
+            for (const std::string& piece : broken_lines({std::string(plat::trim(l))}, 79))
+                report_record(unit, " " + piece);
         }
     }
     report_record(unit, " ");

@@ -66,7 +66,9 @@ void report_record(int unit, std::string_view record);
 /// Writes the banner of SEVERITY (1 error, 2 error returned from a lower
 /// level, 3 warning) with NAME (at most 40 significant characters) and the
 /// optional error NUMBER, then the non-blank message LINES (severities 1 and
-/// 3 only, each cut to 79 characters), then a blank record, on UNIT.  Any
+/// 3 only; a line longer than 79 characters is broken over lines at a
+/// blank, or after the "/" of a path, by broken_lines, never cut), then a
+/// blank record, on UNIT.  Any
 /// other severity writes "DVKERR: WRONG ERROR SEVERITY CODE:".  Leaves the
 /// error word alone.
 void DVKERR(std::string_view name, std::optional<int> number, std::span<const std::string> lines, int severity,

@@ -1,7 +1,7 @@
 // File open and file names: FILOPN/FILOPD on numbered units, the check of a
 // name before a file is created or replaced (open in this run, not an
-// ordinary file), renaming with a ".bak" of the replaced file, scratch names,
-// and word storage by handle.
+// ordinary file), the replaced file kept as ".bak", scratch names, and word
+// storage by handle.
 #include "frame/files.hpp"
 
 #include <fcntl.h>
@@ -36,6 +36,11 @@ namespace {
 
 namespace fio = plat::fio;
 namespace os = plat::os;
+
+// The runtime's statuses of a file that another open holds, and of an
+// older file that could not be kept, are the frame's (the direct-access
+// files take them from the runtime as they are).
+static_assert(IOS_BEING_WRITTEN == fio::err::FILE_LOCKED && IOS_NOT_KEPT == fio::err::FILE_NOT_KEPT);
 
 // The I/O error table: number and text.
 struct IoErrorRow {
@@ -141,16 +146,14 @@ struct FilesState {
     // Descriptors opened outside the unit table (plot files, direct-access
     // files), while they are open.
     std::set<int> descriptors;
-    // The system's error number of the last rename to ".bak" that failed.
+    // The system's error number of the last older file that could not be
+    // kept as ".bak".
     int rename_errno = 0;
     // A file of the run could not be written whole: the run cannot end as a
     // success in batch mode, also when the failure was met before @BATCH ON.
     bool write_failed = false;
     // The identities of the data files the run has read.
     std::set<std::pair<dev_t, ino_t>> inputs;
-    // The descriptors that hold the locks of a replaced file and its ".bak"
-    // while the new file is made (prepare_new_file, release_replaced_file).
-    std::vector<int> guards;
     // The system's reason why the last FILOPN or FILOPD did not open its file.
     int open_errno = 0;
     ScratchName scratch;
@@ -160,8 +163,6 @@ FilesState g_files;
 const bool g_files_kept = plat::keep_for_run(g_files, [](FilesState& s) {
     s.inputs.clear();
     s.write_failed = false;
-    for (const int fd : s.guards) (void)::close(fd);
-    s.guards.clear();
 });
 
 // Whether the ordinary file L (named NAME) is open in this run: on a unit of
@@ -225,46 +226,40 @@ void remove_reserved_scratch() {
 
 Blocks& blocks() { return g_files.blocks; }
 
-// Takes the write lock of the ordinary file of the name PATH and keeps it
-// among the guards: 0 when it is held (or when there is no file of the name,
-// or no lock to be had on its file system), IOS_BEING_WRITTEN when another
-// run holds it.  The lock counts only while the name still stands for the
-// file locked; a file replaced in between is looked at again.
-int guard_name(const std::string& path) {
-    for (int tries = 0; tries < 10; ++tries) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return 0;  // none (or not to be read: it cannot be locked)
-        const int r = os::lock_file(fd, 0);
-        if (r != 0) {
-            (void)::close(fd);
-            return r == EWOULDBLOCK ? IOS_BEING_WRITTEN : 0;
-        }
-        struct stat held {}, named {};
-        if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
-            g_files.guards.push_back(fd);
-            return 0;
-        }
-        (void)::close(fd);
-    }
-    return IOS_BEING_WRITTEN;
+// Whether another run holds the write lock of the ordinary file of the name
+// PATH (its writer, or a run that is replacing it or keeping it as ".bak"
+// right now).  A look only: the lock is let go at once.
+bool held_by_another_run(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;  // none (or not to be read: it cannot be locked)
+    const bool held = os::lock_file(fd, 0) == EWOULDBLOCK;
+    (void)::close(fd);
+    return held;
 }
 
 // Opens the file that REQ names for writing as FILOPN and FILOPD do: the
 // unit holds the file's write lock from the open on, so that no other run
 // ever finds the file unlocked under its name (a new file is made locked
-// before it has the name; an existing one is taken only while the name
-// still stands for it).  A file whose lock another run holds (its writer,
-// or a run that keeps it as ".bak" right now) is waited for a moment and
-// then left to it, as is a new file that another run made between the
-// rename and the open: IOS_BEING_WRITTEN.
+// before it has the name, and takes the place of an older file of the name
+// in one step, the older one kept as ".bak"; an existing one is taken only
+// while the name still stands for it).  A file whose lock another run holds
+// (its writer, or a run that replaces it or keeps it as ".bak" right now)
+// is waited for a moment and then left to it, as is a new file that
+// another run made before this one: IOS_BEING_WRITTEN.  An older file that
+// cannot be kept gives IOS_NOT_KEPT, with the system's reason.
 int open_locked(fio::OpenSpec req, bool new_file) {
     req.lock = true;
     req.lock_wait_ms = 500;
+    if (new_file) req.keep_as = req.file + ".bak";
     const int ios = fio::open(req);
     g_files.open_errno = fio::open_errno();
     if (new_file && ios == fio::err::FILE_EXISTS) return IOS_BEING_WRITTEN;
     if (ios == fio::err::FILE_LOCKED) return IOS_BEING_WRITTEN;
+    if (ios == fio::err::FILE_NOT_KEPT) {
+        g_files.rename_errno = g_files.open_errno;
+        g_files.open_errno = 0;
+        return IOS_NOT_KEPT;
+    }
     return ios;
 }
 
@@ -293,6 +288,21 @@ void say_write_failure(std::string_view file, int oserr, bool listing_failed) {
 
 }  // namespace
 
+namespace {
+// Whether each character of NAME is one byte (ASCII).
+bool one_byte_each(std::string_view name) {
+    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80u; });
+}
+}  // namespace
+
+std::string name_length_text(std::string_view name) {
+    return std::to_string(name.size()) + (one_byte_each(name) ? " characters" : " bytes");
+}
+
+std::string name_limit_text(std::string_view name, std::size_t maxlen) {
+    return std::to_string(maxlen) + (one_byte_each(name) ? "" : " bytes");
+}
+
 bool has_control_character(std::string_view name) { return std::any_of(name.begin(), name.end(), is_control); }
 
 std::string shown_name(std::string_view name) {
@@ -308,7 +318,6 @@ int check_output_file(std::string_view file) {
 }
 
 int prepare_new_file(std::string_view file) {
-    release_replaced_file();  // of an earlier file whose opener did not
     const std::string f(trim_nul(file));
     if (has_control_character(f)) return IOS_BAD_NAME;
     if (f.empty()) return 0;
@@ -316,26 +325,10 @@ int prepare_new_file(std::string_view file) {
     if (const int r = refusal(l, f); r != 0) return r;
     if (l.kind == Kind::none) return 0;  // nothing to keep
     if (const int r = refusal(f + ".bak"); r != 0) return r;
-    // Another run writing the file, or making its own new file of the name
-    // (it holds the lock of the one it keeps as ".bak"), has it: nothing of
-    // its is renamed.
-    if (guard_name(shell::os_path(f)) != 0 || guard_name(shell::os_path(f + ".bak")) != 0) {
-        release_replaced_file();
+    // Another run writing the file, or replacing it right now, has it.
+    if (held_by_another_run(shell::os_path(f)) || held_by_another_run(shell::os_path(f + ".bak")))
         return IOS_BEING_WRITTEN;
-    }
-    // The existing file is kept as ".bak" (rename replaces an older one in
-    // one step); when that cannot be done nothing is replaced, and the
-    // system's reason is kept for the report.
-    const int err = os::rename_file(shell::os_path(f), shell::os_path(f + ".bak"));
-    if (err == 0 || err == ENOENT) return 0;  // ENOENT: gone in between, nothing to keep
-    release_replaced_file();
-    g_files.rename_errno = err;
-    return IOS_NOT_KEPT;
-}
-
-void release_replaced_file() {
-    for (const int fd : g_files.guards) (void)::close(fd);  // the close gives the lock up
-    g_files.guards.clear();
+    return 0;
 }
 
 int last_open_errno() { return g_files.open_errno; }
@@ -356,16 +349,16 @@ std::vector<std::string> open_failure_lines(int ios, std::string_view file, int 
                     "Neither file is replaced or renamed."};
     }
     if (ios == IOS_NOT_KEPT && !name.empty())
-        return {"The file " + name + " cannot be kept as " + name + ".bak:", std::strerror(g_files.rename_errno),
-                "It is not replaced."};
+        return {"The file " + name + " cannot be kept as " + name + ".bak:",
+                std::strerror(oserr != 0 ? oserr : g_files.rename_errno), "It is not replaced."};
     if (ios == IOS_BEING_WRITTEN && !name.empty())
         return {"The file " + name + " is being written by another run.", "It is neither replaced nor renamed."};
     if (ios == IOS_BAD_NAME && has_control_character(trimmed))
         return {"The file name " + name + " holds a control character (shown as ?).",
                 "No file is opened under such a name."};
     if (ios == IOS_BAD_NAME && trimmed.size() > MAX_FILE_NAME)
-        return {"The file name " + name + " has " + std::to_string(trimmed.size()) +
-                    " characters: a file name takes at most " + std::to_string(MAX_FILE_NAME) + ".",
+        return {"The file name " + name + " has " + name_length_text(trimmed) + ": a file name takes at most " +
+                    name_limit_text(trimmed, MAX_FILE_NAME) + ".",
                 "No file is opened under a name cut short."};
     std::string t(72, ' ');
     IOERRT(ios, t);
@@ -384,10 +377,11 @@ std::vector<std::string> broken_lines(const std::vector<std::string>& lines, std
         while (rest.size() > width) {
             // The fullest piece: up to a blank (dropped), or up to and with a
             // "/" of a path; a run of neither is cut at the width.
+            // (A blank of the line's indent leaves no piece: never taken.)
             const std::size_t blank = rest.substr(0, width + 1).find_last_of(' ');
             const std::size_t slash = rest.substr(0, width).find_last_of('/');
             std::size_t end = width, next = width;
-            const bool at_blank = blank != std::string_view::npos && blank > 0;
+            const bool at_blank = blank != std::string_view::npos && blank > rest.find_first_not_of(' ');
             const bool at_slash = slash != std::string_view::npos;
             if (at_slash && (!at_blank || slash + 1 > blank)) {
                 end = next = slash + 1;
@@ -521,11 +515,10 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
             return;
         }
     }
-    // A file written holds its lock while it is open (the one replaced, kept
-    // as ".bak", is given up once the new one holds it).
+    // A file written holds its lock while it is open; a new file takes the
+    // place of an older one, kept as ".bak", in one step.
     if (new_file || st == "UNKNOWN" || st == "APPEND") {
         iostat = open_locked(req, new_file);
-        release_replaced_file();
     } else {
         iostat = fio::open(req);
         g_files.open_errno = fio::open_errno();
@@ -559,7 +552,6 @@ void FILOPD(int unit, std::string_view dir, std::string_view name, std::string_v
         req.file = std::string(plat::trim(file));
         if (st == "NEW" || st == "UNKNOWN") {
             iostat = open_locked(req, st == "NEW");
-            release_replaced_file();
             return;
         }
     }

@@ -3,7 +3,7 @@
 // Every file of the program is a numbered unit of the record I/O runtime,
 // opened here with one meaning for a small set of status words.  A file
 // opened as NEW (or PRINT) never overwrites an existing file: the old one is
-// first kept as "<name>.bak" (an older .bak goes).
+// kept as "<name>.bak" (an older .bak goes) as the new one takes its name.
 //
 // Every open that creates, replaces or extends a file (NEW, PRINT, UNKNOWN,
 // APPEND; the plot files and direct-access files as well) is checked first,
@@ -41,9 +41,9 @@ inline constexpr int IOS_FILE_IN_USE = 21;
 /// I/O status of a refused open: the name is not an ordinary file.
 inline constexpr int IOS_NOT_A_FILE = 600;
 /// I/O status of an open that could not keep the existing file as ".bak"
-/// (the rename failed: a folder without write permission, a read-only file
-/// system...): nothing is replaced.  open_failure_lines gives the system's
-/// reason.
+/// (a folder without write permission, a read-only file system, a ".bak"
+/// name too long or made by another writer in between): nothing is
+/// replaced or renamed.  open_failure_lines gives the system's reason.
 inline constexpr int IOS_NOT_KEPT = 609;
 /// I/O status of a name that holds a control character (a NUL, a tab, an
 /// escape...), or that is longer than MAX_FILE_NAME: no file is opened,
@@ -54,10 +54,19 @@ inline constexpr int IOS_BAD_NAME = 43;
 /// Nothing is replaced or renamed.  The runtime's err::FILE_LOCKED.
 inline constexpr int IOS_BEING_WRITTEN = 607;
 
-/// The longest file name that FILOPN and FILOPD open: the directory, name
-/// and extension joined.  A longer name is refused with IOS_BAD_NAME, never
-/// cut to a name of a file the user did not name.
+/// The longest file name that FILOPN and FILOPD open, in bytes (the
+/// system's measure of a name: a character such as "ü" takes two): the
+/// directory, name and extension joined.  A longer name is refused with
+/// IOS_BAD_NAME, never cut to a name of a file the user did not name.
 inline constexpr std::size_t MAX_FILE_NAME = 255;
+
+/// The length of NAME as a refusal of a name over a limit says it: "300
+/// characters" when each of its characters is one byte, else in the bytes
+/// that the limit counts: "260 bytes" (130 characters "ü").
+std::string name_length_text(std::string_view name);
+/// The limit MAXLEN as said together with name_length_text(NAME): "255", or
+/// "255 bytes" for a name whose characters are not all one byte each.
+std::string name_limit_text(std::string_view name, std::size_t maxlen);
 
 /// True when NAME holds a control character (a byte below 32, or 127).
 bool has_control_character(std::string_view name);
@@ -71,31 +80,26 @@ std::string shown_name(std::string_view name);
 /// (a missing directory, no permission) gives 0: the open itself then fails.
 [[nodiscard]] int check_output_file(std::string_view file);
 
-/// Makes way for a new file FILE: refused as by check_output_file, and also
-/// when FILE.bak is open in this run or is not an ordinary file; otherwise an
-/// existing FILE is kept as FILE.bak (an older .bak goes).  Returns 0 or the
-/// refusal status; on a refusal nothing is renamed or removed.  A rename that
-/// fails gives IOS_NOT_KEPT (the system's reason is kept for
-/// open_failure_lines), a name with a control character IOS_BAD_NAME.
+/// The check of a name before a new file FILE is made in place of an
+/// existing one: refused as by check_output_file, and also when FILE.bak
+/// is open in this run or is not an ordinary file.  Returns 0 or the
+/// refusal status; nothing is renamed or removed here.  A name with a
+/// control character gives IOS_BAD_NAME.
 ///
 /// Runs in other folders may write the same file (an absolute name).  Every
 /// file the frame opens for writing holds its write lock (os::lock_file)
-/// while it is open, so an existing FILE whose lock another run holds is
-/// being written: IOS_BEING_WRITTEN.  Before the rename, the lock of the
-/// existing FILE and of FILE.bak is taken and held until the new file is
-/// open and locked (release_replaced_file), so that no other run takes the
-/// kept file for its own older one and renames it away in between.  The
-/// new file holds its own lock from the moment it has its name (it is made
-/// locked before it gets the name, plat::os::create_locked), so no run that
-/// appends to the file can take it, write and be written over before its
-/// maker holds it.  The locks belong to the files themselves: nothing is
-/// left on the disk.
+/// while it is open, so an existing FILE (or FILE.bak) whose lock another
+/// run holds is being written, or replaced right now: IOS_BEING_WRITTEN.
+/// The open itself (FILOPN, FILOPD, the plot files, the direct-access
+/// files) makes the new file locked and puts it in place of the older one
+/// in one step, keeping the older one as FILE.bak (an older .bak goes), so
+/// that the name never stands for no file and no other run finds the new
+/// one unlocked (plat::os::create_replacing): it locks the older file and
+/// FILE.bak while it does so (IOS_BEING_WRITTEN when another run holds
+/// either), and when the older file cannot be kept (IOS_NOT_KEPT, the
+/// system's reason for open_failure_lines) it has changed nothing.  The
+/// locks belong to the files themselves: nothing is left on the disk.
 [[nodiscard]] int prepare_new_file(std::string_view file);
-
-/// Gives up the locks that prepare_new_file took on the replaced file and
-/// its ".bak"; the opener calls it once the new file is open and holds its
-/// own lock (or could not be opened).
-void release_replaced_file();
 
 /// Why an open of FILE failed with I/O status IOS, in two or three
 /// sentences, one a line (a long name makes a long line: broken_lines fits
@@ -163,7 +167,8 @@ void forget_descriptor(int fd);
 
 /// Opens UNIT on DIR+NAME+EXT for sequential access.  STATUS is OLD, READ
 /// (old, read-only), APPEND (old, positioned at the end), NEW or PRINT
-/// (an existing file kept as .bak first), SCRATCH (no name) or UNKNOWN.
+/// (an existing file kept as .bak as the new one takes its name), SCRATCH
+/// (no name) or UNKNOWN.
 /// FORM is FORMATTED, UNFORMATTED or IEEE-UNFORMATTED, optionally with
 /// "=" and a record length of up to four digits.  IOSTAT := the open's I/O
 /// status (0 on success); an unknown STATUS opens nothing and leaves IOSTAT
@@ -182,7 +187,7 @@ void FILOPN(int unit, std::string_view dir, std::string_view name, std::string_v
 
 /// Opens UNIT on DIR+NAME+EXT for direct access with record length RECL, in
 /// 4-byte words when FORM is "UNFORMATTED" and characters otherwise.  Status
-/// NEW keeps an existing file as .bak first (prepare_new_file); UNKNOWN is
+/// NEW keeps an existing file as .bak (prepare_new_file); UNKNOWN is
 /// checked as in FILOPN; SCRATCH opens without a name.
 /// IOSTAT := the open's I/O status.  No rewind.
 void FILOPD(int unit, std::string_view dir, std::string_view name, std::string_view ext, std::string_view status,

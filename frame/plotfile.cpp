@@ -172,17 +172,15 @@ int plotfile_open(std::span<const std::int32_t> name, int len) {
     }
     if (path.empty()) return -1;
     // A name open in this run or not an ordinary file is refused; an older
-    // plot file of the name is kept as ".bak", and the new one is made
-    // afresh (never written through a link that appeared in between).
-    // The new file holds its write lock while it is open, as every file the
-    // frame writes (prepare_new_file), from the moment it has its name: it
-    // is made locked before it gets the name.  The replaced one's lock goes
-    // once it does.
+    // plot file of the name is kept as ".bak" as the new one takes its name
+    // in one step, and the new one is made afresh (never written through a
+    // link that appeared in between).  The new file holds its write lock
+    // while it is open, as every file the frame writes (prepare_new_file),
+    // from the moment it has its name: it is made locked before it gets it.
     if (prepare_new_file(path) != 0) return -1;
-    const plat::os::Result<int> made = plat::os::create_locked(path, true, 0644);
-    release_replaced_file();
-    if (!made) return -1;
-    const int fd = made.value;
+    const plat::os::Replacement made = plat::os::create_replacing(path, path + ".bak", true, 0644);
+    if (!made.made) return -1;
+    const int fd = made.made.value;
     g_pending.erase(fd);
     g_outputs[fd] = PlotOutput{path, 0};
     note_open_descriptor(fd);

@@ -60,7 +60,8 @@ int plotfile_readline(int handle, std::span<std::int32_t> buf, int maxn);
 /// Opens a new file (permission 0644) named by the low bytes of the first
 /// min(LEN, 79) words of NAME, up to a NUL, for reading and writing; returns
 /// the handle or -1.  A name with another control character (a tab, an
-/// escape) before its NUL is refused.  An existing file of the name is kept as ".bak"; a name
+/// escape) before its NUL is refused.  An existing file of the name is kept
+/// as ".bak" as the new one takes its name (os::create_replacing); a name
 /// that is open in this run or is not an ordinary file is refused (-1) and
 /// left as it is (frame::prepare_new_file).
 [[nodiscard]] int plotfile_open(std::span<const std::int32_t> name, int len);

@@ -233,6 +233,10 @@ struct OpenSpec {
     /// fio_lock.hpp); LOCK_WAIT_MS is how long another holder is waited for.
     bool lock = false;
     long lock_wait_ms = 0;
+    /// Status NEW with LOCK: an ordinary file of the name is replaced, kept
+    /// under this name, in one step (os::create_replacing); empty: a file of
+    /// the name is never replaced (err::FILE_EXISTS).
+    std::string keep_as{};
 };
 
 [[nodiscard]] int open(const OpenSpec& spec);

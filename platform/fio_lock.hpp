@@ -11,6 +11,11 @@
 // that is making it:
 //  - NEW makes the file locked before it has its name (os::create_locked);
 //    a file of the name made by another open in between: FILE_EXISTS.
+//    With OpenSpec::keep_as, an ordinary file of the name is replaced: the
+//    new file takes its name in one step and the older one is kept under
+//    KEEP_AS (os::create_replacing); FILE_LOCKED when another open holds
+//    the lock of either, FILE_NOT_KEPT (the system's reason in open_errno)
+//    when the older file cannot be kept, and then nothing has changed.
 //  - OLD and UNKNOWN open the file of the name and take its lock, waiting
 //    at most OpenSpec::lock_wait_ms for another holder (FILE_LOCKED after
 //    that, and nothing stays connected); once the lock is held, the name
@@ -30,7 +35,8 @@
 namespace plat::fio {
 
 namespace err {
-inline constexpr int FILE_LOCKED = 607;  ///< another open holds the file's write lock
+inline constexpr int FILE_LOCKED = 607;    ///< another open holds the file's write lock
+inline constexpr int FILE_NOT_KEPT = 609;  ///< the file of the name could not be kept (OpenSpec::keep_as)
 }  // namespace err
 
 /// Takes the write lock of the file connected to UNIT, waiting at most
@@ -48,7 +54,8 @@ inline constexpr int FILE_LOCKED = 607;  ///< another open holds the file's writ
 void set_lock_seam(std::function<void(const std::string&)> f);
 
 /// The system's error number (errno) of the last open whose file the system
-/// did not open (err::OPEN_FAILURE, FILE_NOT_FOUND, FILE_EXISTS); 0 when the
+/// did not open (err::OPEN_FAILURE, FILE_NOT_FOUND, FILE_EXISTS,
+/// FILE_NOT_KEPT); 0 when the
 /// last open succeeded or failed for a reason of its own.
 [[nodiscard]] int open_errno();
 

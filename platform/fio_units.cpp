@@ -260,13 +260,14 @@ int open_plain(Table& t, const std::string& path, const std::string& status, con
 }
 
 // Opens PATH with its write lock held from the open on (OpenSpec::lock):
-// a new file is made locked before it has its name; an existing one is
+// a new file is made locked before it has its name (with KEEP_AS in place
+// of the file of the name, which is kept as KEEP_AS); an existing one is
 // locked, waiting at most WAIT_MS for another holder, and taken only while
 // the name still stands for it (otherwise the file that now has the name
 // is opened and locked in its place).  0 with the handle in FD, FILE_LOCKED
 // when another holder keeps the lock, or the I/O status of the open.
 int open_locked(Table& t, const std::string& path, const std::string& status, const std::string& action,
-                long wait_ms, int& mode, int& fd) {
+                long wait_ms, const std::string& keep_as, int& mode, int& fd) {
     const auto make = [&]() {
         const os::Result<int> made = os::create_locked(path, mode != O_WRONLY);
         if (!made) {
@@ -277,6 +278,21 @@ int open_locked(Table& t, const std::string& path, const std::string& status, co
         at_lock_seam(path);
         return 0;
     };
+    if (status == "NEW" && !keep_as.empty()) {
+        const os::Replacement r = os::create_replacing(path, keep_as, mode != O_WRONLY);
+        if (!r.made) {
+            if (!r.replacing) {
+                t.open_errno = r.made.err;
+                return r.made.err == EEXIST ? err::FILE_EXISTS : err::OPEN_FAILURE;
+            }
+            if (r.made.err == EWOULDBLOCK) return err::FILE_LOCKED;
+            t.open_errno = r.made.err;
+            return err::FILE_NOT_KEPT;
+        }
+        fd = r.made.value;
+        at_lock_seam(path);
+        return 0;
+    }
     if (status == "NEW") return make();
     for (int tries = 0; tries < 20; ++tries) {
         const int want = mode;
@@ -381,7 +397,8 @@ int do_open(Table& t, const OpenSpec& s) {
         int mode = action == "READ" ? O_RDONLY : action == "WRITE" ? O_WRONLY : O_RDWR;
         int fd = -1;
         const bool locked = s.lock && action != "READ" && (status == "NEW" || status == "OLD" || status == "UNKNOWN");
-        if (const int r = locked ? open_locked(t, path, status, action, s.lock_wait_ms, mode, fd)
+        const std::string keep_as = s.keep_as.empty() ? std::string() : os_path(trim_name(s.keep_as));
+        if (const int r = locked ? open_locked(t, path, status, action, s.lock_wait_ms, keep_as, mode, fd)
                                  : open_plain(t, path, status, action, mode, fd);
             r != 0)
             return r;

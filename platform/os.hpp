@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -159,6 +160,47 @@ Result<std::int64_t> file_size(int fd);
 /// system without advisory locks gives a file without a lock, as
 /// lock_file does.
 Result<int> create_locked(const std::string& path, bool read = true, unsigned perm = 0666);
+
+/// What create_replacing did: the new file's handle (or the errno of the
+/// failure), and whether a file of the name was there to be kept (every
+/// failure then left it as it was, with its name).
+struct Replacement {
+    Result<int> made;
+    bool replacing = false;
+};
+
+/// Makes the new file PATH as create_locked does, in place of the ordinary
+/// file that has the name now, which is kept under the name KEEP_AS (an
+/// older KEEP_AS goes).  The name never stands for no file meanwhile: the
+/// new file is made locked under a passing name in PATH's folder (".dvk"
+/// and digits) and takes PATH's name in one step, exchanging names with the
+/// older file (renameat2 RENAME_EXCHANGE), which then takes KEEP_AS; where
+/// the file system cannot exchange names, the older file is first linked
+/// under a second passing name and the new file renamed over PATH.  Only a
+/// file system with neither leaves the name free for a moment.
+///
+/// The older file and KEEP_AS are locked (lock_file) while this is done,
+/// so that no other writer takes either: EWOULDBLOCK, and nothing changed,
+/// when another open holds the lock of either.  Any other failure (a
+/// folder that may not be written, a KEEP_AS made in between: EEXIST) puts
+/// everything back: the older file keeps its name, KEEP_AS its file, and
+/// the new file is gone.  Without a file of the name PATH this is
+/// create_locked (REPLACING false).
+Replacement create_replacing(const std::string& path, const std::string& keep_as, bool read = true,
+                             unsigned perm = 0666);
+
+/// A seam for tests of create_locked and create_replacing: BEFORE_NAMING
+/// is called with PATH right before a new file takes the place of an older
+/// one; the flags make them go the ways of file systems without unnamed
+/// files (O_TMPFILE), without names exchanged by a rename, or without hard
+/// links.  A seam made empty removes it.
+struct NewFileSeam {
+    std::function<void(const std::string&)> before_naming{};
+    bool no_unnamed_files = false;
+    bool no_exchange = false;
+    bool no_hard_links = false;
+};
+void set_new_file_seam(NewFileSeam seam);
 
 /// Owns a handle and closes it when it goes out of scope.
 class File {

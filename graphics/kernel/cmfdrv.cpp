@@ -69,13 +69,16 @@ void open_file() {
     if (ios != 0) {
         std::fputs("Error when opening file\n", stdout);
         std::fflush(stdout);
-        // A name the frame refuses (a file that another run is writing, one
-        // open in this run, no ordinary file) is said on the listing in the
-        // words of every other writer, before the library's error report.
-        if (frame::refused_open(ios)) {
+        // Why, on the listing in the words of every other writer, before the
+        // library's error report: a name the frame refuses (a file that
+        // another run is writing, one open in this run, no ordinary file), or
+        // the system's reason for a file it did not make (a folder that does
+        // not exist or may not be written).
+        if (!name.empty()) {
             int in = 5, pr = 6;
             frame::IOUNIT(2, in, pr);
-            for (const std::string& l : frame::open_failure_lines(ios, name))
+            const int oserr = frame::refused_open(ios) ? 0 : frame::last_open_errno();
+            for (const std::string& l : frame::broken_lines(frame::open_failure_lines(ios, name, oserr)))
                 frame::report_record(pr, plat::fio::format("(1X,A)", l));
         }
         g_cmf.status = 133;

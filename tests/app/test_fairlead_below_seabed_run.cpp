@@ -20,7 +20,7 @@ struct Case {
     int method;                // 2 catenary, 3 element method
     const char* angle_line;    // the first line of the message
     const char* distance_line; // its second
-    const char* reason;        // the start of its third
+    const char* reason;        // the rest of it: its third line, broken as the listing breaks it
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -49,7 +49,10 @@ TEST_P(FairleadBelowSeabedRun, TheCharacteristicIsRefusedWithTheAngleAndTheDista
     EXPECT_EQ(r.code, 7) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
     const std::string head = c.method == 2 ? " *********** ERROR  8 in LICHA1 ************\n"
                                            : " *********** ERROR 10 in LICHA2 ************\n";
-    const std::string message = head + " " + c.angle_line + "\n " + c.distance_line + "\n " + c.reason;
+    // The whole refusal: a line longer than the listing's is broken at a
+    // blank, never cut, so the distance keeps its unit.
+    const std::string message =
+        "\n" + head + " " + c.angle_line + "\n " + c.distance_line + "\n " + c.reason + "\n \n";
     EXPECT_NE(r.listing.find(message), std::string::npos) << r.listing;
     // No table was computed for it, nor printed.
     EXPECT_EQ(r.listing.find("LINE CHARACTERISTICS OF LINE NUMBER"), std::string::npos);
@@ -68,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"chain_catenary", "chain_plus10.DAT", 2, kChainAngle, kChainDistance, kChainReason},
                       Case{"chain_element", "chain_plus10.DAT", 3, kChainAngle, kChainDistance, kChainReason},
                       Case{"buoys_catenary", "buoys_plus24.DAT", 2, kBuoysAngle, kBuoysDistance,
-                           "the least tension of its table with a configuration,"},
+                           "the least tension of its table with a configuration,   1851.9 kN, spans\n 3930.10 m"},
                       Case{"buoys_element", "buoys_plus24.DAT", 3, kBuoysAngle, kBuoysDistance,
                            "the element method finds no configuration of the line up to it"}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });

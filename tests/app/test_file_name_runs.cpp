@@ -150,4 +150,35 @@ TEST_F(FileNameRun, AResponseFileInAFolderThatDoesNotExistIsSaidWithTheReason) {
     EXPECT_FALSE(fs::exists(dir_ / "nodir"));
 }
 
+// A response file or identification file name under which no file can be
+// opened (a folder, a device) is said and asked again in an interactive
+// run: the answers file (without @BATCH) answers the pause after the report
+// and then takes the default, and the run ends normally with both files
+// written under the default names; the folder is left as it is.  Under
+// @BATCH the run ends at the name, which the listing names (exit code 7).
+TEST_F(FileNameRun, ARefusedResponseOrIdentificationNameIsAskedAgain) {
+    fs::create_directory(dir_ / "adir");
+    input(script({"Y", "3", "REPORT.DAT", "N", "file names", "second line", "READ SYSTEM", "WRITE RESPONSE FILE",
+                  "adir", "", "", "5", "/dev/null", "", "", "Return", "Terminate"}));
+    const Outcome r = run("-L", 120);
+    EXPECT_EQ(r.code, 0) << r.err << tail(r.listing);
+    EXPECT_TRUE(has(r.listing, " The file adir is a directory, not an ordinary file.\n")) << tail(r.listing);
+    EXPECT_TRUE(has(r.listing, " The file /dev/null is a device, not an ordinary file.\n")) << tail(r.listing);
+    EXPECT_TRUE(has(r.listing, " Opening of file: adir failed\n"));
+    EXPECT_TRUE(has(r.listing, " Opening of file: /dev/null failed\n"));
+    EXPECT_EQ(testsupport::count_of(r.listing, " Response file                        ( RES.DAT          ) : "), 2)
+        << tail(r.listing, 5000);
+    EXPECT_EQ(testsupport::count_of(r.listing, "\n File for identification of stored data\n"), 2);
+    EXPECT_TRUE(fs::exists(dir_ / "RES.DAT"));
+    EXPECT_TRUE(fs::exists(dir_ / "ID_RES.DAT"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "adir"));
+
+    const Outcome b = long_term("REPORT.DAT", "adir");
+    EXPECT_EQ(b.code, 7) << b.err << tail(b.listing);
+    EXPECT_EQ(b.err, kFatal);
+    EXPECT_TRUE(has(b.listing, " The file adir is a directory, not an ordinary file.\n")) << tail(b.listing);
+    EXPECT_TRUE(has(b.listing, " *** Batch run ends: the answer is not accepted for the question\n")) << tail(b.listing);
+    EXPECT_TRUE(fs::is_empty(dir_ / "adir"));
+}
+
 }  // namespace

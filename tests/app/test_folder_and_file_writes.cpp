@@ -601,7 +601,9 @@ TEST_F(FolderRun, TwoRunsInTwoFoldersWriteOneFile) {
         ASSERT_FALSE(shared.empty());
         const std::string report = (shared / "REPORT.DAT").string();
         const std::string older = "older report " + std::to_string(k) + "\n";
+        const std::string older_bak = "older bak " + std::to_string(k) + "\n";
         write_file(shared / "REPORT.DAT", older);
+        write_file(shared / "REPORT.DAT.bak", older_bak);
         FedRun a(tries / "a", "a"), b(tries / "b", "b");
         a.say("@BATCH ON\nN\n3\n" + report + "\nN\nthe run in a\nsecond line\n");
         b.say("@BATCH ON\nN\n3\n" + report + "\nN\nthe run in b\nsecond line\n");
@@ -738,14 +740,15 @@ TEST_F(FolderRun, ACommandFileThatAnotherRunWritesIsRefused) {
 }
 
 // Three runs in three folders share one report by its absolute name, an
-// older report present.  Two wait at "Append data to file if it already
-// exists ?" (one to answer Y, one N) while a third, answering Y, is
-// started; then the two are released together with it.  However they meet
-// at the open, no report is lost: every run that ends normally has its
-// report in the file or in its ".bak" (the older report once, in one of
-// them), and a run refused at the open ends with 6, saying that the file is
-// being written by another run.  DORVAK_MEETING_RUNS sets the number of
-// such sets (4 when not given).
+// older report and an older ".bak" present.  Two wait at "Append data to
+// file if it already exists ?" (one to answer Y, one N) while a third,
+// answering Y, is started; then the two are released together with it.
+// However they meet at the open, no report is lost: every run that ends
+// normally has its report in the file or in its ".bak" (the older report
+// once, in one of them), and a run refused at the open ends with 6, saying
+// that the file is being written by another run, and has changed nothing:
+// the older ".bak" goes only when the run that answered N ends normally.
+// DORVAK_MEETING_RUNS sets the number of such sets (4 when not given).
 TEST_F(FolderRun, ThreeRunsMeetingAtTheReportLoseNoReport) {
     int sets = 4;
     if (const char* n = std::getenv("DORVAK_MEETING_RUNS"); n != nullptr && std::atoi(n) > 0) sets = std::atoi(n);
@@ -757,7 +760,9 @@ TEST_F(FolderRun, ThreeRunsMeetingAtTheReportLoseNoReport) {
         ASSERT_FALSE(shared.empty());
         const std::string report = (shared / "REPORT.DAT").string();
         const std::string older = "older report " + std::to_string(k) + "\n";
+        const std::string older_bak = "older bak " + std::to_string(k) + "\n";
         write_file(shared / "REPORT.DAT", older);
+        write_file(shared / "REPORT.DAT.bak", older_bak);
         FedRun yes(tries / "y", "y"), no(tries / "n", "n");
         for (FedRun* r : {&yes, &no}) {
             r->say("@BATCH ON\nN\n3\n" + report + "\n");
@@ -785,9 +790,13 @@ TEST_F(FolderRun, ThreeRunsMeetingAtTheReportLoseNoReport) {
             }
         }
         EXPECT_EQ(count_of(now, older) + count_of(bak, older), 1) << now << "\n.bak:\n" << bak;
-        const auto left = names_in(shared);
-        EXPECT_TRUE(left == std::vector<std::string>{"REPORT.DAT"} ||
-                    left == (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
+        if (codes[2] != 0) {
+            EXPECT_EQ(bak, older_bak) << "the run refused at the open lost the older .bak";
+        } else {
+            EXPECT_TRUE(has(bak, older)) << "the run that answered N kept another file than the older report";
+            EXPECT_FALSE(has(now, older) || has(now, older_bak));
+        }
+        EXPECT_EQ(names_in(shared), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
     }
 }
 

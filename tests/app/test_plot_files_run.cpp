@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -265,8 +266,9 @@ TEST_F(PlotFilesRun, TheCommandFileNameIsAskedThroughTheDialogue) {
 
 // A command file that cannot be opened is a fatal error of the graphics
 // library ("DRAK ERROR" 13, severity 3): the run ends in order, with the
-// library's report and the main program's error on the listing, the report
-// file closed, one line on standard error and an exit code of its own.
+// system's reason (a folder that does not exist), the library's report and
+// the main program's error on the listing, the report file closed, one line
+// on standard error and an exit code of its own.
 TEST_F(PlotFilesRun, AFatalGraphicsErrorEndsTheRunInOrder) {
     input(read_spread() + script({"@BATCH ON"}) + profile_to("2290") +
           plan_view_to("8", script({"no_such_dir/plan.cmd"})) + script({"Terminate"}));
@@ -274,7 +276,11 @@ TEST_F(PlotFilesRun, AFatalGraphicsErrorEndsTheRunInOrder) {
     EXPECT_EQ(r.code, app::EXIT_GRAPHICS_ERROR) << r.err << r.listing;
     EXPECT_EQ(r.err, "DORVAK: Fatal error in the graphics library - program terminates (exit code 9)\n");
     EXPECT_EQ(r.out, "Error when opening file\n");
+    EXPECT_TRUE(has(r.listing, " The file no_such_dir/plan.cmd cannot be opened:\n"
+                               "     30:OPEN FAILURE: " + std::string(std::strerror(ENOENT)) + "\n"))
+        << r.listing;
     EXPECT_TRUE(has(r.listing, " **DRAK ERROR            13\n * SEVERITY               3\n")) << r.listing;
+    EXPECT_LT(r.listing.find("no_such_dir/plan.cmd cannot be opened"), r.listing.find(" **DRAK ERROR            13"));
     EXPECT_TRUE(r.listing.ends_with("\n *********** ERROR  3 in DORVAK ************\n"
                                     " Fatal error in the graphics library - program terminates\n \n"))
         << r.listing;

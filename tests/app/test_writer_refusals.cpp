@@ -66,10 +66,9 @@ std::vector<Writer> writers() {
          "good.kvt", "12000  "},
         {"ResponseFile", true,
          [](const std::string& bad, bool batch) {
-             // after the refusal FILADM pauses, then the SYSTEM READ menu comes again
+             // after the refusal FILADM pauses, then the name is asked again
              return kReadSystem + (batch ? "@BATCH ON\n" : "") +
-                    answers({"WRITE RESPONSE FILE", bad, "", "WRITE RESPONSE FILE", "good.res", "5", "", "Return",
-                             "Terminate"});
+                    answers({"WRITE RESPONSE FILE", bad, "", "good.res", "5", "", "Return", "Terminate"});
          },
          "good.res", "\n"},
     };
@@ -228,15 +227,16 @@ TEST_F(WholeRun, CurveFileNamedAfterADirectoryEndsABatchRun) {
 }
 
 // The identification file of the response file: named after the answers
-// file it is refused; interactively the run goes on, under @BATCH ON it ends
+// file it is refused; interactively its name is asked again (the pause after
+// the report, then the default) and the run goes on, under @BATCH ON it ends
 // with the failure exit.
 TEST_F(WholeRun, IdentificationFileNamedAfterTheAnswersFileIsRefused) {
     for (const bool batch : {false, true}) {
         SCOPED_TRACE(batch ? "batch" : "interactive");
-        for (const char* f : {"res.dat", "res.dat.bak", "DORVAK.INP.bak"}) fs::remove(dir_ / f);
+        for (const char* f : {"res.dat", "res.dat.bak", "ID_res.dat", "DORVAK.INP.bak"}) fs::remove(dir_ / f);
         const std::string script = answers({"Y", "3", "REPORT.DAT", "N", "identification file", ""}) +
                                    (batch ? "@BATCH ON\n" : "") +
-                                   answers({"READ SYSTEM", "WRITE RESPONSE FILE", "res.dat", "5", "DORVAK.INP", "",
+                                   answers({"READ SYSTEM", "WRITE RESPONSE FILE", "res.dat", "5", "DORVAK.INP", "", "",
                                             "Return", "Terminate"});
         input(script);
         const Outcome r = run("-L", 120);
@@ -249,6 +249,8 @@ TEST_F(WholeRun, IdentificationFileNamedAfterTheAnswersFileIsRefused) {
         EXPECT_EQ(has(r.listing, " Opening of file: DORVAK.INP failed\n"), !batch) << r.listing;
         EXPECT_EQ(has(r.listing, " ***   Answer (line 12 of DORVAK.INP): DORVAK.INP\n"), batch) << r.listing;
         EXPECT_EQ(r.code, batch ? app::EXIT_FATAL_ERROR : 0) << r.err;
+        EXPECT_EQ(testsupport::count_of(r.listing, "\n File for identification of stored data\n"), batch ? 1 : 2);
+        EXPECT_EQ(fs::exists(dir_ / "ID_res.dat"), !batch);
     }
 }
 

@@ -1,6 +1,9 @@
 // MD-file headers laid out word for word, opened again old, and the
 // header faults: refused integer types, truncated and corrupt headers.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -89,6 +92,31 @@ TEST_F(Dafiles, NewFileClosedEmptyReopensEmpty) {
 TEST_F(Dafiles, NewKeepsTheOldFileAsBackup) {
     start();
     testsupport::write_file(dir / "B.DAF", "old contents");
+    ASSERT_EQ(open(1, "B.DAF", "NEW"), "EMPTY");
+    MACL02(1);
+    EXPECT_EQ(testsupport::read_file(dir / "B.DAF.bak"), "old contents");
+}
+
+// While another run holds the old file's write lock (it writes it), a new
+// file of the name is refused and nothing is renamed or replaced.
+TEST_F(Dafiles, NewWhileAnotherRunHoldsTheOldFileChangesNothing) {
+    start();
+    testsupport::write_file(dir / "B.DAF", "old contents");
+    testsupport::write_file(dir / "B.DAF.bak", "older backup");
+    const int other = ::open((dir / "B.DAF").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    PCOM00.IERR = 0;
+    EXPECT_NE(open(1, "B.DAF", "NEW"), "EMPTY");
+    EXPECT_EQ(PCOM00.IERR, -205);
+    EXPECT_NE(printed().find("is being written by another run."), std::string::npos) << printed();
+    ::close(other);
+    EXPECT_EQ(testsupport::read_file(dir / "B.DAF"), "old contents");
+    EXPECT_EQ(testsupport::read_file(dir / "B.DAF.bak"), "older backup");
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".dvk"), std::string::npos) << "left: " << e.path();
+    // Once it is free, the new file takes its place.
+    PCOM00.IERR = 0;
     ASSERT_EQ(open(1, "B.DAF", "NEW"), "EMPTY");
     MACL02(1);
     EXPECT_EQ(testsupport::read_file(dir / "B.DAF.bak"), "old contents");

@@ -1,7 +1,7 @@
 // File names at and over their limits.  No file is ever written (or read)
 // under a name the user did not give: a name is taken whole up to the
-// longest file name the frame opens (255 characters, the folder and the
-// name together), the response file's up to 252 (its identification file
+// longest file name the frame opens (255 bytes, the folder and the name
+// together), the response file's up to 252 (its identification file
 // adds "ID_"); a longer one is refused with its length and the limit and
 // asked again, and a batch run ends at it.  A name asked as a text takes the
 // whole answer line, blanks included; the response file's name is a
@@ -303,19 +303,114 @@ TEST_F(FileNameLimits, AWriterThatAsksItsOwnNameRefusesALongerOne) {
 
 // ---------------------------------------------------------------- reasons
 
+// The response file's question as the listing shows it (the report of a
+// failed open names the file "Response file" too).
+const std::string kResponseQuestion = " Response file                        (";
+
 // A file in a folder that does not exist: the report gives the system's
-// reason, as it does for a folder that cannot be written.
+// reason, as it does for a folder that cannot be written, and the name is
+// asked again.
 TEST_F(FileNameLimits, AFolderThatDoesNotExistIsSaidWithTheSystemsReason) {
     model::reset();
     one_value_in_store();
-    restart("nodir/RES.DAT\n\n");  // the name, and the pause after the report
-    EXPECT_EQ(files::LTS_STORE(6, 16, 17), -1);
+    restart("nodir/RES.DAT\n\nGOOD.RES\n5\n\n");  // the name, the pause after the report, another name
+    EXPECT_EQ(files::LTS_STORE(6, 16, 17), 0);
+    (void)fio::close(16);
     const std::string out = listing();
     EXPECT_TRUE(has(out, " The file nodir/RES.DAT cannot be opened:\n"
                          "     30:OPEN FAILURE: " + std::string(std::strerror(ENOENT)) + "\n"))
         << out;
     EXPECT_TRUE(has(out, " ERROR CODE..................IOSTAT =    30\n")) << out;
     EXPECT_TRUE(has(out, " Opening of file: nodir/RES.DAT failed\n")) << out;
+    EXPECT_EQ(count_of(out, kResponseQuestion), 2) << out;
+    EXPECT_TRUE(fs::exists(dir_ / "GOOD.RES"));
+    EXPECT_FALSE(fs::exists(dir_ / "nodir"));
+}
+
+// Names under which no response file or identification file can be opened
+// (a folder, a device, a symbolic link, a folder that does not exist, a
+// name that ends in "/"): said, and asked again, the default still the name
+// last used (the response file's) or made from it (the identification
+// file's); the store is written under the next name given.  Nothing of the
+// refused names is changed.  In a batch run the run ends at the name.
+TEST_F(FileNameLimits, ARefusedResponseOrIdentificationFileNameIsAskedAgain) {
+    fs::create_directory(dir_ / "adir");
+    fs::create_directory(dir_ / "sub");
+    write_file(dir_ / "target", "target\n");
+    fs::create_symlink("target", dir_ / "alink");
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"adir", " The file adir is a directory, not an ordinary file.\n"},
+        {"/dev/null", " The file /dev/null is a device, not an ordinary file.\n"},
+        {"alink", " The file alink is a symbolic link, not an ordinary file.\n"},
+        {"nodir/RES.DAT", "     30:OPEN FAILURE: " + std::string(std::strerror(ENOENT)) + "\n"},
+        {"sub/", " The file sub/ is a directory, not an ordinary file.\n"},
+    };
+    for (const bool id_file : {false, true}) {
+        for (const auto& [name, said] : refused) {
+            SCOPED_TRACE(std::string(id_file ? "identification file " : "response file ") + name);
+            model::reset();
+            one_value_in_store();
+            for (const char* f : {"RES.DAT", "ID_RES.DAT", "GOOD.RES", "ID_GOOD.RES"}) fs::remove(dir_ / f);
+            // The refused name, the pause after its report, and an empty
+            // answer that takes the default.
+            restart(id_file ? "GOOD.RES\n5\n" + name + "\n\n\nNEXT\n" : name + "\n\n\n5\n\nNEXT\n");
+            const std::string good = id_file ? "GOOD.RES" : "RES.DAT";
+            EXPECT_EQ(files::LTS_STORE(6, 16, 17), 0);
+            (void)fio::close(16);
+            const std::string out = listing();
+            EXPECT_TRUE(has(out, said)) << out;
+            EXPECT_TRUE(has(out, " Opening of file: " + name + " failed\n")) << out;
+            EXPECT_EQ(count_of(out, id_file ? "File for identification of stored data" : kResponseQuestion), 2) << out;
+            EXPECT_EQ(next_answer(), "NEXT");
+            EXPECT_TRUE(fs::exists(dir_ / good));
+            EXPECT_EQ(read_file(dir_ / ("ID_" + good)), "    1  value 1" + std::string(57, ' ') + "\n");
+            EXPECT_TRUE(fs::is_directory(dir_ / "adir"));
+            EXPECT_TRUE(fs::is_symlink(dir_ / "alink"));
+            EXPECT_EQ(read_file(dir_ / "target"), "target\n");
+            EXPECT_FALSE(fs::exists(dir_ / "nodir"));
+        }
+    }
+    // In a batch run the run ends at the name.
+    frame::set_batch_failure_end(&counted_batch_end);
+    for (const bool id_file : {false, true}) {
+        SCOPED_TRACE(id_file ? "identification file" : "response file");
+        model::reset();
+        one_value_in_store();
+        fs::remove(dir_ / "GOOD.RES");
+        restart(id_file ? "@BATCH ON\nGOOD.RES\n5\nadir\nNEXT\n" : "@BATCH ON\nadir\nNEXT\n");
+        g_batch_ends = 0;
+        EXPECT_LT(files::LTS_STORE(6, 16, 17), 0);
+        (void)fio::close(16);
+        EXPECT_EQ(g_batch_ends, 1) << listing();
+        EXPECT_EQ(next_answer(), "NEXT");
+    }
+}
+
+// A name's limit counts bytes, as the system does: a name of characters of
+// two bytes each ("ü") is taken whole up to 255 bytes, and one of 256
+// bytes (128 characters) is refused with its length and the limit in bytes,
+// never said to have 256 characters.
+TEST_F(FileNameLimits, ANamesLengthIsCountedInBytes) {
+    std::string u255;
+    for (int k = 0; k < 127; ++k) u255 += "\xC3\xBC";  // 127 "ü", 254 bytes
+    u255 += "x";
+    const std::string u256 = u255.substr(0, 254) + "\xC3\xBC";  // 128 "ü"
+    ASSERT_EQ(u255.size(), 255u);
+    ASSERT_EQ(u256.size(), 256u);
+    restart(u256 + "\n" + u255 + "\nN\nNEXT\n");
+    std::string asked = plat::pad("", 72);
+    int iftyp = 1, nrec = 0, ierr = 0;
+    files::FILADM(files::FILADM_OPEN, files::FILE_REPORT, 30, 1, asked, iftyp, nrec, 6, ierr);
+    const std::string out = listing();
+    EXPECT_EQ(ierr, 0) << out;
+    EXPECT_TRUE(has(out, " *** The name given has 256 bytes: this file name takes at most 255 bytes.\n")) << out;
+    EXPECT_EQ(next_answer(), "NEXT");
+    (void)fio::close(30);
+    EXPECT_TRUE(fs::exists(dir_ / u255));
+    EXPECT_EQ(frame::open_failure_lines(frame::IOS_BAD_NAME, u256).front(),
+              "The file name " + u256 + " has 256 bytes: a file name takes at most 255 bytes.");
+    EXPECT_EQ(frame::name_length_text(std::string(300, 'a')), "300 characters");
+    EXPECT_EQ(frame::name_limit_text(std::string(300, 'a'), 255), "255");
 }
 
 // Another run writes a report of a long absolute name: the reason is broken

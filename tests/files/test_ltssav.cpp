@@ -217,10 +217,16 @@ TEST_F(Lts, EmptyingsWriteTheRecordsGfortranWrites) {
     EXPECT_NE(out.find("File for identification of stored data"), std::string::npos) << out;
 }
 
+// A batch run ends at a response file that cannot be opened (an
+// interactive one asks the name again): the store keeps its values.
 TEST_F(Lts, ResponseFileThatCannotBeOpenedKeepsTheStore) {
     fill(4);
-    input("nodir/RES.DAT\n\n");
+    frame::set_batch_failure_end(&counted_batch_end);
+    g_batch_ends = 0;
+    input("@BATCH ON\nnodir/RES.DAT\n");
     EXPECT_EQ(files::LTS_STORE(6, 16, 17), -1);
+    frame::set_batch_failure_end(nullptr);
+    EXPECT_EQ(g_batch_ends, 1);
     EXPECT_EQ(files::LTSSAV.count, 4);
     EXPECT_EQ(files::LTSSAV.values[3], 4.5f);
     EXPECT_FALSE(files::LTSSAV.opened);

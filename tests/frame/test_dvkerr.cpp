@@ -68,14 +68,23 @@ TEST(DvkerrTest, NameLosesTrailingBlanksAndIsCutTo40) {
     }
 }
 
-TEST(DvkerrTest, BlankLinesSkippedLongLinesCutTo79) {
+// A line longer than 79 characters is broken over lines, never cut: at the
+// last blank that leaves a piece of at most 79 (the blank dropped), and a
+// run without blank or "/" at 79.  Each record is the blank of the report
+// and a piece; put together again, the pieces are the line.
+TEST(DvkerrTest, BlankLinesSkippedLongLinesBrokenNeverCut) {
     const std::string dir = frame_test::scratch_dir();
     const std::string long100 = std::string(50, 'a') + std::string(50, 'b');
-    const Lines msg{"ONE   ", "          ", long100, "", "  TWO  "};
+    const std::string refusal =
+        "the least tension of its table with a configuration,     87.3 kN, spans    840.12 m";
+    const Lines msg{"ONE   ", "          ", long100, "", "  TWO  ", refusal};
     UnitFile u(kUnit, dir + "/u.txt");
     frame::DVKERR("EQLSOLVE", std::nullopt, msg, 1, kUnit);
     EXPECT_EQ(u.lines(), (Lines{"", " *********** ERROR in EQLSOLVE ************", " ONE", " " + long100.substr(0, 79),
-                                "   TWO", " "}));
+                                " " + long100.substr(79), "   TWO",
+                                " the least tension of its table with a configuration,     87.3 kN, spans",
+                                " 840.12 m", " "}));
+    for (const std::string& l : u.lines()) EXPECT_LE(l.size(), 80u) << l;
 }
 
 TEST(DvkerrTest, SingleLineAndNoLineForms) {

@@ -10,8 +10,12 @@
 // (plat::fio::set_lock_seam), which stops an open right after the system has
 // opened or made the file under its name: another run, a child process,
 // then does its whole open, write and close before the stopped open goes
-// on.  A loop of sets of three runs released together (a child each, one
-// replacing and two appending) looks for any other interleaving.
+// on.  Two more stop a replacing open right before its new file takes the
+// name of the older one (plat::os::set_new_file_seam), the moment at which
+// the name must still stand for the older file.  A loop of sets of runs
+// released together (a child each, replacing or appending) looks for any
+// other interleaving: every set ends as its runs that wrote would one after
+// another, and a run refused at the open has changed nothing.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,6 +32,7 @@
 #include "frame/files.hpp"
 #include "platform/fio.hpp"
 #include "platform/fio_lock.hpp"
+#include "platform/os.hpp"
 #include "test_status_helpers.hpp"
 
 namespace {
@@ -132,6 +138,33 @@ private:
     Outcome outcome_ = kFailed;
 };
 
+// The other run goes when this run's replacing open of FILE is about to
+// give its new file the name of the older one; its outcome.
+class AtTheNaming {
+public:
+    AtTheNaming(ChildRun& other, const fs::path& file) {
+        plat::os::set_new_file_seam({.before_naming = [this, &other, path = file.string()](const std::string& p) {
+            if (done_ || p != path) return;
+            done_ = true;
+            // The name still stands for the older file, and the older ".bak"
+            // for its own.
+            before_ = read_file(path) + "|" + read_file(path + ".bak");
+            outcome_ = other.result();
+        }});
+    }
+    AtTheNaming(const AtTheNaming&) = delete;
+    AtTheNaming& operator=(const AtTheNaming&) = delete;
+    ~AtTheNaming() { plat::os::set_new_file_seam({}); }
+    bool met() const { return done_; }
+    Outcome outcome() const { return outcome_; }
+    const std::string& before() const { return before_; }
+
+private:
+    bool done_ = false;
+    Outcome outcome_ = kFailed;
+    std::string before_;
+};
+
 std::vector<std::string> names_in(const fs::path& dir) {
     std::vector<std::string> n;
     for (const auto& e : fs::directory_iterator(dir)) n.push_back(e.path().filename().string());
@@ -219,29 +252,148 @@ TEST(WritersMeetingAtTheOpen, AFileMadeByAnAppendingRunIsNeverRenamedBeforeItHol
     EXPECT_EQ(count_of(now, "replaced") + count_of(bak, "replaced"), other == kWrote ? 1 : 0);
 }
 
-// Sets of three runs released together on one report with an older file
-// present: one replaces it, two append.  Each run waits a random few
-// microseconds after the release, so that the sets meet in many orders.
-// Every run's line is once in the file or in its ".bak", whichever order
-// they met in.
+// The moment of the lost ".bak": a run replacing the report (an
+// older report and an older ".bak" present) has made its new file and is
+// about to give it the name when another run comes to append.  The name
+// still stands for the older report, whose lock the replacing run holds:
+// the appending run finds no free name to make a file of, waits for the
+// lock and is refused; the replacing run puts its report in place, the
+// older report as ".bak".  Nothing else is made, and only the older ".bak"
+// goes, as the replacing run's own end says it should.
+TEST(WritersMeetingAtTheOpen, AnAppendingRunAtTheMomentOfNamingFindsTheOlderFileHeld) {
+    const fs::path dir = test_dir();
+    const fs::path file = dir / "REPORT.DAT";
+    write_file(file, "older\n");
+    write_file(dir / "REPORT.DAT.bak", "older bak\n");
+    ChildRun appending([&] { return append_to(file, "appended"); });
+    Outcome other = kFailed, mine = kFailed;
+    std::string before;
+    {
+        const AtTheNaming seam(appending, file);
+        mine = replace_with(file, "replaced");
+        ASSERT_TRUE(seam.met());
+        other = seam.outcome();
+        before = seam.before();
+    }
+    EXPECT_EQ(before, "older\n|older bak\n");
+    EXPECT_EQ(mine, kWrote);
+    EXPECT_EQ(other, kRefused);
+    EXPECT_EQ(lines_of(file), std::vector<std::string>{"replaced"});
+    EXPECT_EQ(lines_of(dir / "REPORT.DAT.bak"), std::vector<std::string>{"older"});
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
+}
+
+// Two runs replace the report at once: the second comes while the first is
+// about to name its new file.  It finds the older report held and is
+// refused before it changes anything; the first run's end is as if it had
+// been alone.
+TEST(WritersMeetingAtTheOpen, AReplacingRunAtTheMomentOfNamingIsRefusedAndChangesNothing) {
+    const fs::path dir = test_dir();
+    const fs::path file = dir / "REPORT.DAT";
+    write_file(file, "older\n");
+    write_file(dir / "REPORT.DAT.bak", "older bak\n");
+    ChildRun replacing([&] { return replace_with(file, "replaced by the other"); });
+    Outcome other = kFailed, mine = kFailed;
+    {
+        const AtTheNaming seam(replacing, file);
+        mine = replace_with(file, "replaced");
+        ASSERT_TRUE(seam.met());
+        other = seam.outcome();
+    }
+    EXPECT_EQ(mine, kWrote);
+    EXPECT_EQ(other, kRefused);
+    EXPECT_EQ(lines_of(file), std::vector<std::string>{"replaced"});
+    EXPECT_EQ(lines_of(dir / "REPORT.DAT.bak"), std::vector<std::string>{"older"});
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
+}
+
+// The end state of a folder: the report's lines and its ".bak"'s, or none.
+struct Folder {
+    std::optional<std::vector<std::string>> now, bak;
+    bool operator==(const Folder&) const = default;
+};
+
+Folder folder_of(const fs::path& file) {
+    const fs::path bak = file.string() + ".bak";
+    Folder f;
+    if (fs::exists(file)) f.now = read_lines(file);
+    if (fs::exists(bak)) f.bak = read_lines(bak);
+    return f;
+}
+
+// A run of a set: it replaces the report (N) or appends to it (Y), with its line.
+struct SetRun {
+    bool replaces;
+    std::string line;
+};
+
+// Every end state that RUNS give, done one after another in some order,
+// from START: a replacing run keeps the report as ".bak" and starts it
+// anew, an appending run adds its line (to a new report when none is).
+std::vector<Folder> serial_ends(const Folder& start, std::vector<SetRun> runs) {
+    std::vector<Folder> ends;
+    std::sort(runs.begin(), runs.end(), [](const SetRun& a, const SetRun& b) { return a.line < b.line; });
+    do {
+        Folder f = start;
+        for (const SetRun& r : runs) {
+            if (r.replaces) {
+                if (f.now) f.bak = f.now;
+                f.now = std::vector<std::string>{r.line};
+            } else {
+                if (!f.now) f.now.emplace();
+                f.now->push_back(r.line);
+            }
+        }
+        ends.push_back(f);
+    } while (std::next_permutation(runs.begin(), runs.end(),
+                                   [](const SetRun& a, const SetRun& b) { return a.line < b.line; }));
+    return ends;
+}
+
+std::string shown(const Folder& f) {
+    std::string t;
+    for (const auto& [name, lines] : {std::pair{"now", f.now}, std::pair{"bak", f.bak}}) {
+        t += std::string(name) + ":";
+        if (!lines) t += " none";
+        else
+            for (const std::string& l : *lines) t += " [" + l + "]";
+        t += "\n";
+    }
+    return t;
+}
+
+// Sets of two to four runs released together on one report, an older
+// report and an older ".bak" present: each replaces the report or appends
+// to it, as chance has it.  Each run waits a random few microseconds after
+// the release, so that the sets meet in many orders.  A run refused at the
+// open changed nothing; the end state of every set is one that the runs
+// that wrote give in some order: no older file is lost or misplaced, and
+// no run's line either.
 // DORVAK_MEETING_SETS sets the number of sets (200 when not given).
-TEST(WritersMeetingAtTheOpen, RunsReleasedTogetherLoseNoReport) {
+TEST(WritersMeetingAtTheOpen, RunsReleasedTogetherEndAsTheyWouldOneAfterAnother) {
     int sets = 200;
     if (const char* n = std::getenv("DORVAK_MEETING_SETS"); n != nullptr && std::atoi(n) > 0) sets = std::atoi(n);
     const fs::path base = test_dir();
-    std::mt19937 rng(4646);
-    int refused = 0, appended_after_replacing = 0;
+    std::mt19937 rng(4651);
+    int refused = 0, replaced = 0, appended = 0;
     for (int set = 0; set < sets; ++set) {
         const fs::path dir = base / std::to_string(set);
         fs::create_directories(dir);
         const fs::path file = dir / "REPORT.DAT";
         write_file(file, "older\n");
-        const std::vector<std::string> lines{"replaced", "appended 1", "appended 2"};
+        write_file(dir / "REPORT.DAT.bak", "older bak\n");
+        const Folder start = folder_of(file);
+        std::vector<SetRun> runs;
+        const auto count = static_cast<std::size_t>(2 + rng() % 3);
+        for (std::size_t k = 0; k < count; ++k) {
+            const bool replaces = rng() % 2 == 0;
+            runs.push_back({replaces, (replaces ? "replaced " : "appended ") + std::to_string(k)});
+        }
         int release[2];
         ASSERT_EQ(::pipe(release), 0);
         std::vector<pid_t> pids;
         std::fflush(nullptr);
-        for (std::size_t k = 0; k < lines.size(); ++k) {
+        for (const SetRun& r : runs) {
             const unsigned pause_us = rng() % 300;
             const pid_t pid = ::fork();
             if (pid == 0) {
@@ -249,42 +401,35 @@ TEST(WritersMeetingAtTheOpen, RunsReleasedTogetherLoseNoReport) {
                 char c = 0;
                 (void)::read(release[0], &c, 1);  // the end of the pipe releases all together
                 ::usleep(pause_us);
-                ::_exit(k == 0 ? replace_with(file, lines[k]) : append_to(file, lines[k]));
+                ::_exit(r.replaces ? replace_with(file, r.line) : append_to(file, r.line));
             }
             pids.push_back(pid);
         }
         ::close(release[0]);
         ::close(release[1]);
-        std::vector<int> outcome;
-        for (const pid_t pid : pids) {
+        std::vector<SetRun> wrote;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
             int st = 0;
-            ::waitpid(pid, &st, 0);
-            outcome.push_back(WIFEXITED(st) ? WEXITSTATUS(st) : kFailed);
+            ::waitpid(pids[k], &st, 0);
+            const int outcome = WIFEXITED(st) ? WEXITSTATUS(st) : kFailed;
+            ASSERT_NE(outcome, kFailed) << "set " << set << ": " << runs[k].line;
+            if (outcome == kRefused) ++refused;
+            else wrote.push_back(runs[k]);
         }
-        const auto now = lines_of(file), bak = lines_of(dir / "REPORT.DAT.bak");
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            ASSERT_NE(outcome[k], kFailed) << "set " << set << ": " << lines[k];
-            if (outcome[k] == kRefused) {
-                ++refused;
-                continue;
-            }
-            // (An appending run that ended before the replacing run kept
-            // the file as ".bak" has its line there, rightly.)
-            ASSERT_EQ(count_of(now, lines[k]) + count_of(bak, lines[k]), 1)
-                << "set " << set << ": the report of the run \"" << lines[k] << "\" was lost";
-        }
-        ASSERT_EQ(count_of(now, "older") + count_of(bak, "older"), 1) << "set " << set;
-        if (outcome[0] == kWrote && !now.empty() && now.front() == "replaced" && now.size() > 1)
-            ++appended_after_replacing;
+        for (const SetRun& r : wrote) ++(r.replaces ? replaced : appended);
+        const Folder end = folder_of(file);
+        const std::vector<Folder> orders = serial_ends(start, wrote);
+        ASSERT_NE(std::find(orders.begin(), orders.end(), end), orders.end())
+            << "set " << set << ": no order of the runs that wrote ends so:\n" << shown(end);
         const auto left = names_in(dir);
-        ASSERT_TRUE(left == std::vector<std::string>{"REPORT.DAT"} ||
-                    left == (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}))
+        ASSERT_EQ(left, (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}))
             << "set " << set << ": a file was left in the folder";
         fs::remove_all(dir);
     }
-    // The sets did meet: some runs were refused or waited for the new file.
+    // The sets did meet: some runs were refused, and runs of both kinds wrote.
     RecordProperty("refused", refused);
-    RecordProperty("appended_after_replacing", appended_after_replacing);
+    RecordProperty("replaced", replaced);
+    RecordProperty("appended", appended);
 }
 
 }  // namespace
