@@ -17,18 +17,10 @@ if [ $# -lt 1 ]; then
     exit 64
 fi
 here=$(cd "$(dirname "$0")" && pwd)
-case "$1" in
-    /*) dorvak=$1 ;;
-    *) dorvak=$(pwd)/$1 ;;
-esac
-if [ ! -x "$dorvak" ]; then
-    echo "$0: no executable dorvak at $dorvak" >&2
-    exit 64
-fi
+. "$here/../example-run.sh"
+example_executable "$1"
 
-out="$here/out"
-rm -rf "$out"
-mkdir -p "$out"
+example_fresh_folder "$here/out"
 answers=${2:-longterm.INP}
 if [ ! -f "$here/$answers" ]; then
     echo "$0: no answer file $here/$answers" >&2
@@ -38,13 +30,4 @@ cp "$here/$answers" "$out/DORVAK.INP"
 cp "$here/ENV.DAT" "$out/"
 for f in INFILE.DAT vessel.out vessel.4 vessel.9 vessel.kvt; do cp "$here/../$f" "$out/"; done
 
-cd "$out"
-"$dorvak" -L
-rc=$?
-
-for f in RES.DAT ID_RES.DAT DORVAK.LIS REPORT.DAT; do
-    echo "==================== $f"
-    if [ -f "$f" ]; then cat "$f"; else echo "(not written)"; fi
-done
-echo "==================== dorvak exit code: $rc"
-exit $rc
+example_run RES.DAT ID_RES.DAT DORVAK.LIS REPORT.DAT

@@ -15,31 +15,12 @@ if [ $# -lt 1 ]; then
     exit 64
 fi
 here=$(cd "$(dirname "$0")" && pwd)
-case "$1" in
-    /*) dorvak=$1 ;;
-    *) dorvak=$(pwd)/$1 ;;
-esac
-if [ ! -x "$dorvak" ]; then
-    echo "$0: no executable dorvak at $dorvak" >&2
-    exit 64
-fi
+. "$here/../example-run.sh"
+example_executable "$1"
 
-out="$here/out"
-rm -rf "$out"
-mkdir -p "$out"
+example_fresh_folder "$here/out"
 cp "$here/positioning.INP" "$out/DORVAK.INP"
 cp "$here/SYSTEM.DAT" "$out/"
 for f in vessel.out vessel.4 vessel.9 vessel.kvt; do cp "$here/../$f" "$out/"; done
 
-cd "$out"
-"$dorvak" -L
-rc=$?
-
-for f in DORVAK.LIS REPORT.DAT; do
-    echo "==================== $f"
-    if [ -f "$f" ]; then cat "$f"; else echo "(not written)"; fi
-done
-echo "==================== plot files"
-ls dvk*.ps 2>/dev/null || echo "(none)"
-echo "==================== dorvak exit code: $rc"
-exit $rc
+example_run --plots DORVAK.LIS REPORT.DAT

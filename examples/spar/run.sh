@@ -14,33 +14,16 @@ if [ $# -lt 2 ]; then
     exit 64
 fi
 here=$(cd "$(dirname "$0")" && pwd)
-case "$1" in
-    /*) dorvak=$1 ;;
-    *) dorvak=$(pwd)/$1 ;;
-esac
-if [ ! -x "$dorvak" ]; then
-    echo "$0: no executable dorvak at $dorvak" >&2
-    exit 64
-fi
+. "$here/../example-run.sh"
+example_executable "$1"
 job=$2
 if [ ! -f "$here/$job.INP" ]; then
     echo "$0: no answer file $here/$job.INP" >&2
     exit 64
 fi
 
-out="$here/out/$job"
-rm -rf "$out"
-mkdir -p "$out"
+example_fresh_folder "$here/out/$job"
 cp "$here/$job.INP" "$out/DORVAK.INP"
 for f in SPAR.DAT spar.4 spar.out; do cp "$here/$f" "$out/"; done
 
-cd "$out"
-"$dorvak" -L
-rc=$?
-
-for f in DORVAK.LIS REPORT.DAT; do
-    echo "==================== $f"
-    if [ -f "$f" ]; then cat "$f"; else echo "(not written)"; fi
-done
-echo "==================== dorvak exit code: $rc"
-exit $rc
+example_run DORVAK.LIS REPORT.DAT

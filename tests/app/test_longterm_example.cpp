@@ -112,7 +112,7 @@ protected:
     Job job() {
         const fs::path ex = dir_ / "examples";
         fs::create_directories(ex / "longterm");
-        for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+        for (const char* f : {"example-run.sh", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
             fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, ex / f);
         for (const char* f : {"run.sh", "ENV.DAT", "longterm.INP"})
             fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "longterm" / f, ex / "longterm" / f);
@@ -140,7 +140,7 @@ protected:
     Job equilibrium_job() {
         const fs::path ex = dir_ / "examples";
         fs::create_directories(ex / "longterm");
-        for (const char* f : {"INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+        for (const char* f : {"example-run.sh", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
             fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, ex / f);
         fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "longterm" / "run.sh", ex / "longterm" / "run.sh");
         const std::string answers = read_file(fs::path(DORVAK_EXAMPLES_DIR) / "longterm" / "equilibrium.INP");

@@ -171,7 +171,8 @@ protected:
     Job job() {
         const fs::path ex = dir_ / "examples";
         fs::create_directories(ex / "positioning");
-        for (const char* f : {"vessel.out", "vessel.4", "vessel.9", "vessel.kvt"}) fs::copy_file(kExamples / f, ex / f);
+        for (const char* f : {"example-run.sh", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+            fs::copy_file(kExamples / f, ex / f);
         for (const char* f : {"run.sh", "SYSTEM.DAT", "positioning.INP"})
             fs::copy_file(kExamples / "positioning" / f, ex / "positioning" / f);
         const std::string q = "'";

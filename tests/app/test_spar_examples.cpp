@@ -79,6 +79,7 @@ protected:
             for (const char* f : {"run.sh", "SPAR.DAT", "spar.4", "spar.out", "restoring.INP", "equilibrium.INP",
                                   "tensions.INP"})
                 fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "spar" / f, spar / f);
+            fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "example-run.sh", dir_ / "example-run.sh");
         }
         const std::string q = "'";
         const std::string cmd = "cd " + q + dir_.string() + q + " && unset DISPLAY && HOME=" + q + dir_.string() + q +

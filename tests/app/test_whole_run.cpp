@@ -210,7 +210,7 @@ TEST_F(WholeRun, ExampleBatchJob) {
     // the script and its answers, copied: the job makes its out/ beside them
     const fs::path ex = dir_ / "examples";
     fs::create_directories(ex);
-    for (const char* f : {"run.sh", "DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+    for (const char* f : {"run.sh", "example-run.sh", "DORVAK.INP", "INFILE.DAT", "vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
         fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, ex / f);
     fs::create_directories(ex / "out" / "stale");
     const std::string q = "'";
