@@ -125,7 +125,15 @@ TEST(SlopedBottomTables, BothMethodsBuildRisingTablesThatAgree) {
         chain_line(2, anbot, false);
         for (int i = 0; i < kRows; i += 3) {
             const auto u = static_cast<std::size_t>(i);
-            const Catenary c = catenary_at(fem.xl[u]);
+            Catenary c = catenary_at(fem.xl[u]);
+            // The first row on a rising bottom without friction is the
+            // line's slack limit (nothing at the anchor); the elements put
+            // it up to a metre short of the catenary's, where the catenary
+            // has no configuration: it is compared a metre further out.
+            if (i == 0 && deg > 0.0f && c.ierr != 0) {
+                EXPECT_LT(fem.ta[u], 0.01f * fem.te[u]);
+                c = catenary_at(fem.xl[u] + 1.0f);
+            }
             ASSERT_EQ(c.ierr, 0) << "row " << i + 1;
             // Half an element of hanging chain (18 m) at the touch-down.
             EXPECT_NEAR(fem.te[u], c.t, std::max(0.01f * c.t, 0.5f * 18.0f * 1700.0f))
