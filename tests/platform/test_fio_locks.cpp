@@ -36,32 +36,19 @@ protected:
     std::string dir_;
 };
 
-// Whether another process can take the lock of the file at PATH now.
-bool another_process_locks(const std::string& path) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        ::_exit(fd >= 0 && os::lock_file(fd, 0) == 0 ? 0 : 1);
-    }
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    return WIFEXITED(st) && WEXITSTATUS(st) == 0;
-}
-
 TEST_F(FioLocks, AUnitHoldsItsFilesLockWhileItIsConnected) {
     ASSERT_EQ(fio::open({.unit = 31, .file = path("a.dat"), .status = "NEW"}), 0);
-    EXPECT_TRUE(another_process_locks(path("a.dat")));  // no lock until it is asked for
+    EXPECT_TRUE(fio_test::another_process_locks(path("a.dat")));  // no lock until it is asked for
     ASSERT_EQ(fio::lock_unit(31, 0), 0);
     EXPECT_EQ(fio::lock_unit(31, 0), 0);  // held already
-    EXPECT_FALSE(another_process_locks(path("a.dat")));
+    EXPECT_FALSE(fio_test::another_process_locks(path("a.dat")));
     // Another open file of this process waits in vain, as another run does.
     const int fd = ::open(path("a.dat").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(os::lock_file(fd, 50), EWOULDBLOCK);
     ::close(fd);
     ASSERT_EQ(fio::close(31), 0);
-    EXPECT_TRUE(another_process_locks(path("a.dat")));
+    EXPECT_TRUE(fio_test::another_process_locks(path("a.dat")));
     // A unit that finds the lock held elsewhere stays connected, unlocked.
     const int other = ::open(path("a.dat").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(os::lock_file(other, 0), 0);
@@ -95,11 +82,11 @@ TEST_F(FioLocks, AFailedOpenKeepsTheSystemsReason) {
 TEST_F(FioLocks, AFileMadeLockedIsNeverSeenUnlocked) {
     const os::Result<int> made = os::create_locked(path("new.dat"));
     ASSERT_TRUE(made.ok()) << std::strerror(made.err);
-    EXPECT_FALSE(another_process_locks(path("new.dat")));
+    EXPECT_FALSE(fio_test::another_process_locks(path("new.dat")));
     ASSERT_EQ(::write(made.value, "x\n", 2), 2);
     EXPECT_EQ(os::create_locked(path("new.dat")).err, EEXIST);
     ::close(made.value);
-    EXPECT_TRUE(another_process_locks(path("new.dat")));
+    EXPECT_TRUE(fio_test::another_process_locks(path("new.dat")));
     ASSERT_EQ(::symlink("nowhere", path("dangling").c_str()), 0);
     EXPECT_EQ(os::create_locked(path("dangling")).err, EEXIST);
     EXPECT_EQ(os::create_locked(path("missing/a.dat")).err, ENOENT);
@@ -115,9 +102,9 @@ TEST_F(FioLocks, AFileMadeLockedIsNeverSeenUnlocked) {
 // the time given (then FILE_LOCKED, and the unit is not connected).
 TEST_F(FioLocks, AnOpenThatTakesTheLockHoldsItFromTheOpenOn) {
     ASSERT_EQ(fio::open({.unit = 31, .file = path("n.dat"), .status = "NEW", .lock = true}), 0);
-    EXPECT_FALSE(another_process_locks(path("n.dat")));
+    EXPECT_FALSE(fio_test::another_process_locks(path("n.dat")));
     ASSERT_EQ(fio::open({.unit = 32, .file = path("u.dat"), .status = "UNKNOWN", .lock = true}), 0);
-    EXPECT_FALSE(another_process_locks(path("u.dat")));
+    EXPECT_FALSE(fio_test::another_process_locks(path("u.dat")));
     ASSERT_EQ(fio::close(32), 0);
     // Held elsewhere: refused after the wait.
     const int other = ::open(path("u.dat").c_str(), O_RDONLY | O_CLOEXEC);
@@ -129,7 +116,7 @@ TEST_F(FioLocks, AnOpenThatTakesTheLockHoldsItFromTheOpenOn) {
     EXPECT_FALSE(q.opened);
     ::close(other);
     EXPECT_EQ(fio::open({.unit = 32, .file = path("u.dat"), .status = "OLD", .lock = true}), 0);
-    EXPECT_FALSE(another_process_locks(path("u.dat")));
+    EXPECT_FALSE(fio_test::another_process_locks(path("u.dat")));
     EXPECT_EQ(fio::open({.unit = 33, .file = path("none.dat"), .status = "OLD", .lock = true}),
               fio::err::FILE_NOT_FOUND);
 }

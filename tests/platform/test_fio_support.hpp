@@ -1,13 +1,15 @@
 // Helpers shared by the tests of the I/O runtime: a scratch directory per
-// test, whole-file reads and writes, a guard that changes the working
-// directory for the lifetime of a test, and the gfortran oracle: a Fortran
-// program built from the cases of a suite, compiled and run once, whose
-// output blocks the tests compare with the runtime's.
+// test, whole-file reads and writes, whether another process can lock a file,
+// a guard that changes the working directory for the lifetime of a test, and
+// the gfortran oracle: a Fortran program built from the cases of a suite,
+// compiled and run once, whose output blocks the tests compare with the
+// runtime's.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -23,9 +25,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/os.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace fio_test {
+
+/// Whether another process can take the lock of the file at PATH now.
+inline bool another_process_locks(const std::string& path) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ::_exit(fd >= 0 && plat::os::lock_file(fd, 0) == 0 ? 0 : 1);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
 
 /// A fresh directory TEST_SCRATCH_DIR/<suite>.<test>, emptied first.
 inline std::string scratch_dir() {

@@ -55,19 +55,6 @@ protected:
     std::string dir_;
 };
 
-// Whether another process can take the lock of the file at PATH now.
-bool another_process_locks(const std::string& path) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        ::_exit(fd >= 0 && os::lock_file(fd, 0) == 0 ? 0 : 1);
-    }
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    return WIFEXITED(st) && WEXITSTATUS(st) == 0;
-}
-
 void put(int fd, const std::string& text) {
     ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
 }
@@ -95,8 +82,8 @@ TEST_P(NewFiles, ANewFileTakesTheNameAndTheOlderOneIsKept) {
         EXPECT_TRUE(r.replacing);
         EXPECT_EQ(seen, older_bak ? "older\n|older bak\n" : "older\n|");
         put(r.made.value, "new\n");
-        EXPECT_FALSE(another_process_locks(path("R.DAT")));
-        EXPECT_TRUE(another_process_locks(path("R.DAT.bak")));  // the kept file's lock is given up
+        EXPECT_FALSE(fio_test::another_process_locks(path("R.DAT")));
+        EXPECT_TRUE(fio_test::another_process_locks(path("R.DAT.bak")));  // the kept file's lock is given up
         ::close(r.made.value);
         EXPECT_EQ(fio_test::read_file(path("R.DAT")), "new\n");
         EXPECT_EQ(fio_test::read_file(path("R.DAT.bak")), "older\n");
@@ -106,7 +93,7 @@ TEST_P(NewFiles, ANewFileTakesTheNameAndTheOlderOneIsKept) {
     const os::Replacement fresh = os::create_replacing(path("F.DAT"), path("F.DAT.bak"));
     ASSERT_TRUE(fresh.made.ok());
     EXPECT_FALSE(fresh.replacing);
-    EXPECT_FALSE(another_process_locks(path("F.DAT")));
+    EXPECT_FALSE(fio_test::another_process_locks(path("F.DAT")));
     ::close(fresh.made.value);
     EXPECT_FALSE(fio_test::exists(path("F.DAT.bak")));
 }
@@ -164,7 +151,7 @@ TEST_P(NewFiles, AFileAnotherOpenHoldsIsNotReplaced) {
 TEST_P(NewFiles, AFileMadeLockedWhereNoneIs) {
     const os::Result<int> made = os::create_locked(path("N.DAT"));
     ASSERT_TRUE(made.ok()) << std::strerror(made.err);
-    EXPECT_FALSE(another_process_locks(path("N.DAT")));
+    EXPECT_FALSE(fio_test::another_process_locks(path("N.DAT")));
     put(made.value, "made\n");
     ::close(made.value);
     EXPECT_EQ(os::create_locked(path("N.DAT")).err, EEXIST);
