@@ -358,11 +358,24 @@ struct Walk {
         return Piece::done;
     }
 
+    // The measure of a clump weight FB (N) at the lower end of segment S
+    // on a stretch: the reactions from nought to the normal part of its
+    // weight, as metres of the segment's line lying on the seabed.
+    float clump_span(const SegData& S, float fb) const {
+        const float w = S.segdat[0] - S.segdat[1];
+        return fb * std::fabs(sb.nz) / (w > 0.0f ? w : 1000.0f);
+    }
+
     // The length g laid on the seabed from the vertex s (segment position
     // jpos, distance u below its upper end), frictionless; jpos, u and s
-    // move to where the line leaves the seabed.  False where no such
-    // stretch exists: a lifting buoy on it, its tension spent, or the
-    // anchor reached.
+    // move to where the line leaves the seabed.  A clump weight the stretch
+    // reaches takes a share of the measure (clump_span): within it the
+    // stretch ends at the clump, resting as a point contact with the
+    // reaction that share gives, and the line below leaves the seabed at a
+    // kink (straight up where the reaction is nought, along the seabed where
+    // it is the normal part of the clump's weight); past it the clump lies
+    // on the seabed and the stretch goes on.  False where no such stretch
+    // exists: a lifting buoy on it, its tension spent, or the anchor reached.
     bool lay(int& jpos, float& u, float g, State& s) {
         const float al2 =
             std::fabs(ANGDIF(sb.alfl, s.a)) > plat::fm::half_pi_f ? frame::ANGPI(sb.alfl - plat::fm::pi_f) : sb.alfl;
@@ -396,6 +409,22 @@ struct Walk {
             if (S.ibuoy > 0) {
                 float fb = 0.0f;
                 if (buoy_force(L, S.ibuoy, s.z, fb) != 0 || fb < 0.0f) return false;
+                const float span = clump_span(S, fb);
+                if (rest < span) {
+                    // The stretch ends at the clump: the line below under
+                    // the clump's load less the seabed's reaction.
+                    const float r = fb * std::fabs(sb.nz) * (rest / span);
+                    float t = s.t, a = s.a;
+                    int ierr = 0;
+                    ADBUOY(L, S.ibuoy, s.z, t, a, IUNIT, ierr);
+                    if (ierr != 0) return false;
+                    const float fx = t * std::sin(a) - r * sb.nx, fz = t * std::cos(a) - r * sb.nz;
+                    s.t = std::sqrt(fx * fx + fz * fz);
+                    s.a = frame::ARCTAN(fx, fz);
+                    N.T(k) = s.t;
+                    return true;
+                }
+                rest -= span;
                 s.t -= -fb * ca2;
                 if (!(s.t > 0.0f)) return false;
                 N.T(k) = s.t;
@@ -565,7 +594,8 @@ struct Solver {
 
     // The longest stretch at landing i (1-based): from its vertex to the
     // next buoy below that lifts (which cannot lie on the seabed), or to the
-    // line's end; at a clump weight the largest reaction, its load.  0 when
+    // line's end, with the measure of each clump weight on the way; at a
+    // clump weight the largest reaction, its load.  0 when
     // the landing is not reached.
     float room(int i) {
         Plan probe = plan;
@@ -587,7 +617,10 @@ struct Solver {
             if (!w.segment(j, S)) return 0.0f;
             len += j == jpos ? S.slgth - u : S.slgth;
             float fb = 0.0f;
-            if (S.ibuoy > 0 && buoy_force(w.L, S.ibuoy, w.N.Z(S.iel1), fb) == 0 && fb < 0.0f) return len;
+            if (S.ibuoy > 0 && buoy_force(w.L, S.ibuoy, w.N.Z(S.iel1), fb) == 0) {
+                if (fb < 0.0f) return len;
+                len += w.clump_span(S, fb);
+            }
         }
         return len;
     }
