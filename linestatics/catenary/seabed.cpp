@@ -102,6 +102,10 @@ struct Plan {
     std::vector<Landing> landings;
 };
 
+// The measure of a stretch laid from a clump weight past its load (N per
+// metre of line on the seabed).
+constexpr float kPerchScale = 1000.0f;
+
 // What a walk along the line came to.
 struct Outcome {
     bool valid = false;
@@ -436,6 +440,24 @@ struct Walk {
         return true;
     }
 
+    // Where a stretch left the seabed (segment position jpos, distance u
+    // below its upper end): the first node below it and the highest whole
+    // segment of the free line after it; at a segment's lower end the free
+    // line goes on in the segment below.  False where that is the anchor.
+    bool left_stretch(int& jpos, float& u) {
+        SegData S;
+        if (!segment(jpos, S)) return false;
+        const float dl = S.slgth / static_cast<float>(S.nsel);
+        liftoff_node = S.iel2 - static_cast<int>(std::floor(u / dl + 1.0e-4f));
+        free_top = u <= 1.0e-4f * dl ? jpos : jpos - 1;
+        if (u >= S.slgth - 1.0e-4f * dl) {
+            --jpos;
+            u = 0.0f;
+            if (jpos < 1) return false;
+        }
+        return true;
+    }
+
     // The line after the plan, with the bottom contact at the anchor's side.
     Outcome run(const Plan& plan) {
         Outcome o;
@@ -466,7 +488,14 @@ struct Walk {
                 if (!segment(jpos, S)) return o;
                 landed.push_back({jpos, u, true});
                 const float r = plan.landings[next].g;
-                const float fx = s.t * std::sin(s.a) - r * sb.nx, fz = s.t * std::cos(s.a) - r * sb.nz;
+                float load = 0.0f;
+                const bool beyond = r > 0.0f && buoy_force(L, S.ibuoy, N.Z(S.iel1), load) == 0 && r > load;
+                // Past the clump's load the measure is a stretch laid from
+                // the clump: the reaction turns the line below along the
+                // seabed, on which it rests for (R - load) / kPerchScale.
+                const float rn = beyond ? s.t * std::sin(s.a) * sb.nx + s.t * std::cos(s.a) * sb.nz : r;
+                if (beyond && !(rn > 0.0f)) return o;
+                const float fx = s.t * std::sin(s.a) - rn * sb.nx, fz = s.t * std::cos(s.a) - rn * sb.nz;
                 s.t = std::sqrt(fx * fx + fz * fz);
                 s.a = frame::ARCTAN(fx, fz);
                 N.T(S.iel1) = s.t;
@@ -474,27 +503,17 @@ struct Walk {
                 free_top = jpos - 1;
                 if (--jpos < 1) return o;
                 u = 0.0f;
+                if (beyond && (!lay(jpos, u, (r - load) / kPerchScale, s) || !left_stretch(jpos, u))) return o;
                 ++next;
                 want = next < plan.landings.size() ? plan.landings[next].vertex : 0;
                 ord = 0;
                 vtx.clear();
+                leaving = beyond;
                 continue;
             }
             if (p == Piece::landed) {
                 landed.push_back({jpos, u, false});
-                if (!lay(jpos, u, plan.landings[next].g, s)) return o;
-                SegData S;
-                if (!segment(jpos, S)) return o;
-                const float dl = S.slgth / static_cast<float>(S.nsel);
-                liftoff_node = S.iel2 - static_cast<int>(std::floor(u / dl + 1.0e-4f));
-                free_top = u <= 1.0e-4f * dl ? jpos : jpos - 1;
-                if (u >= S.slgth - 1.0e-4f * dl) {
-                    // The stretch ends at the segment's lower end: the free
-                    // line goes on in the segment below.
-                    --jpos;
-                    u = 0.0f;
-                    if (jpos < 1) return o;
-                }
+                if (!lay(jpos, u, plan.landings[next].g, s) || !left_stretch(jpos, u)) return o;
                 ++next;
                 want = next < plan.landings.size() ? plan.landings[next].vertex : 0;
                 ord = 0;
@@ -540,6 +559,12 @@ struct Walk {
             float fb = 0.0f;
             if (S.ibuoy > 0 && S.iel1 > 1 && S.iel1 <= ibtel && buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 &&
                 fb < 0.0f) {
+                o.laid_buoy = true;
+                return o;
+            }
+            // Nor does a lifting buoy rest where a stretch ends on it.
+            if (S.ibuoy > 0 && S.iel1 > 1 && buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 && fb < 0.0f &&
+                sb.height(N.X(S.iel1), N.Z(S.iel1)) < 1.0e-3f) {
                 o.laid_buoy = true;
                 return o;
             }
@@ -592,25 +617,11 @@ struct Solver {
         return m;
     }
 
-    // The longest stretch at landing i (1-based): from its vertex to the
-    // next buoy below that lifts (which cannot lie on the seabed), or to the
-    // line's end, with the measure of each clump weight on the way; at a
-    // clump weight the largest reaction, its load.  0 when
-    // the landing is not reached.
-    float room(int i) {
-        Plan probe = plan;
-        probe.landings.resize(static_cast<std::size_t>(i));
-        probe.landings.back().g = 0.0f;
-        w.run(probe);
-        if (static_cast<int>(w.landed.size()) < i) return 0.0f;
-        const auto [jpos, u, clump] = w.landed[static_cast<std::size_t>(i - 1)];
-        if (clump) {
-            // At a clump weight the reaction, up to its load.
-            SegData S;
-            float fb = 0.0f;
-            if (!w.segment(jpos, S) || S.ibuoy < 1 || buoy_force(w.L, S.ibuoy, w.N.Z(S.iel1), fb) != 0) return 0.0f;
-            return std::max(fb, 0.0f);
-        }
+    // The longest stretch from the place u below the upper end of the
+    // segment at position jpos: to the next buoy below that lifts (which
+    // cannot lie on the seabed), or to the line's end, with the measure of
+    // each clump weight on the way.
+    float laid_room(int jpos, float u) const {
         float len = 0.0f;
         for (int j = jpos; j >= 1; --j) {
             SegData S;
@@ -625,15 +636,47 @@ struct Solver {
         return len;
     }
 
-    // The stages from i on, from the plan's values.
+    // The largest measure of landing i (1-based): the longest stretch from
+    // its vertex; at a clump weight the largest reaction, its load, and with
+    // STRETCH past it the measure of the longest stretch laid from the clump
+    // (kPerchScale a metre).  0 when the landing is not reached.
+    float room(int i, bool stretch = false) {
+        Plan probe = plan;
+        probe.landings.resize(static_cast<std::size_t>(i));
+        probe.landings.back().g = 0.0f;
+        w.run(probe);
+        if (static_cast<int>(w.landed.size()) < i) return 0.0f;
+        const auto [jpos, u, clump] = w.landed[static_cast<std::size_t>(i - 1)];
+        if (!clump) return stretch ? 0.0f : laid_room(jpos, u);
+        // At a clump weight the reaction, up to its load.
+        SegData S;
+        float fb = 0.0f;
+        if (!w.segment(jpos, S) || S.ibuoy < 1 || buoy_force(w.L, S.ibuoy, w.N.Z(S.iel1), fb) != 0) return 0.0f;
+        if (!stretch) return std::max(fb, 0.0f);
+        return jpos > 1 && fb > 0.0f ? fb + kPerchScale * laid_room(jpos - 1, 0.0f) : 0.0f;
+    }
+
+    // The stages from i on, from the plan's values.  A landing on a clump
+    // weight that finds none with the clump's reaction finds one with a
+    // stretch laid from it, where there is one.
     bool solve_from(int i) {
         if (i > 8) return false;
-        float lo = a_lo, hi = a_hi;
-        if (i > 0) {
-            lo = 0.0f;
-            hi = room(i);
-            if (!(hi > 0.0f)) return false;
-        }
+        if (i == 0) return solve_in(0, a_lo, a_hi);
+        const float hi = room(i);
+        if (!(hi > 0.0f)) return false;
+        const Plan before = plan;
+        const float angle_before = angle;
+        if (solve_in(i, 0.0f, hi)) return true;
+        plan = before;
+        angle = angle_before;
+        const float more = room(i, true);
+        if (!(more > hi)) return false;
+        param(i) = more;
+        return solve_in(i, std::nextafter(hi, more), more);
+    }
+
+    // The stages from i on, stage i's unknown between lo and hi.
+    bool solve_in(int i, float lo, float hi) {
         const float ptol = i == 0 ? 1.0e-7f : 1.0e-4f;
         const float p0 = std::clamp(param(i), lo, hi);
         Outcome o;
