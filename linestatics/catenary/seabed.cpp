@@ -562,9 +562,10 @@ struct Walk {
                 o.laid_buoy = true;
                 return o;
             }
-            // Nor does a lifting buoy rest where a stretch ends on it.
-            if (S.ibuoy > 0 && S.iel1 > 1 && buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 && fb < 0.0f &&
-                sb.height(N.X(S.iel1), N.Z(S.iel1)) < 1.0e-3f) {
+            // Nor at the top of a bottom contact that lies on the seabed
+            // up to it (the free line above it shorter than an element).
+            if (S.ibuoy > 0 && S.iel1 > 1 && S.iel1 == ibtel + 1 && buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 &&
+                fb < 0.0f && sb.height(N.X(S.iel1), N.Z(S.iel1)) < 1.0e-3f) {
                 o.laid_buoy = true;
                 return o;
             }
@@ -664,15 +665,24 @@ struct Solver {
         if (i == 0) return solve_in(0, a_lo, a_hi);
         const float hi = room(i);
         if (!(hi > 0.0f)) return false;
+        if (!(static_cast<int>(w.landed.size()) >= i && w.landed[static_cast<std::size_t>(i - 1)].clump))
+            return solve_in(i, 0.0f, hi);
         const Plan before = plan;
         const float angle_before = angle;
         if (solve_in(i, 0.0f, hi)) return true;
-        plan = before;
-        angle = angle_before;
         const float more = room(i, true);
         if (!(more > hi)) return false;
+        // The values the search without the stretch left are the next
+        // search's start where the stretch finds nothing either.
+        const Plan failed = plan;
+        const float angle_failed = angle;
+        plan = before;
+        angle = angle_before;
         param(i) = more;
-        return solve_in(i, std::nextafter(hi, more), more);
+        if (solve_in(i, std::nextafter(hi, more), more)) return true;
+        plan = failed;
+        angle = angle_failed;
+        return false;
     }
 
     // The stages from i on, stage i's unknown between lo and hi.
