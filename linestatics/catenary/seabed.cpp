@@ -563,8 +563,10 @@ struct Walk {
                 return o;
             }
             // Nor at the top of a bottom contact that lies on the seabed
-            // up to it (the free line above it shorter than an element).
-            if (S.ibuoy > 0 && S.iel1 > 1 && S.iel1 == ibtel + 1 && buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 &&
+            // up to it below a stretch (the free line between them shorter
+            // than an element).
+            if (S.ibuoy > 0 && S.iel1 > 1 && liftoff_node > 0 && S.iel1 == ibtel + 1 &&
+                buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 &&
                 fb < 0.0f && sb.height(N.X(S.iel1), N.Z(S.iel1)) < 1.0e-3f) {
                 o.laid_buoy = true;
                 return o;
