@@ -730,7 +730,17 @@ struct Solver {
         // where vertices above it come and go.
         const int n = lowest(seen);
         if (n != 0 && n != m && land_on(i, n, p, lo, hi, ptol)) return true;
-        return land_on_same(i, m, p, lo, hi, ptol);
+        if (land_on_same(i, m, p, lo, hi, ptol)) return true;
+        // Nor from the end's root, which may lie on another branch of the
+        // line (hanging straight down, far through the seabed): the landing
+        // is sought from the start value.
+        if (p == p0) return false;
+        condition(i, p0, 0, o);
+        if (!o.valid && !o.laid_buoy) return false;
+        int m0 = first_below(o);
+        if (m0 == 0 && o.laid_buoy) m0 = o.tp;
+        if (m0 == 0) m0 = lowest(o);
+        return m0 != 0 && land_on(i, m0, p0, lo, hi, ptol);
     }
 
     // Stage i landed on its m-th vertex (from the value p of its unknown),
