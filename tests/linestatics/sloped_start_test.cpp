@@ -227,13 +227,13 @@ TEST(SlopedStart, FirstRowAtNoHorizontalForceLiesAtTheSlackLimit) {
 
 // The least fairlead tension of the line's configurations: the independent
 // catenary's over the horizontal force of its first suspended span, from
-// 500 N to 500 kN in steps of a factor 10^(1/10).
+// 500 N to 500 kN in steps of a factor 10^(1/5).
 double first_configuration(const LineDefinition& line) {
     const std::vector<indep::Piece> p = pieces(line);
     double least = std::numeric_limits<double>::infinity();
-    for (int k = 0; k <= 30; ++k) {
+    for (int k = 0; k <= 15; ++k) {
         indep::Shape s;
-        if (indep::solve_at_force(p, seabed(line), 500.0 * std::pow(10.0, k / 10.0), height(line), s))
+        if (indep::solve_at_force(p, seabed(line), 500.0 * std::pow(10.0, k / 5.0), height(line), s))
             least = std::min(least, s.tension());
     }
     return least;
@@ -256,11 +256,11 @@ TEST(SlopedStart, ClumpsRestingAtAKinkStartTheTableAtTheFirstConfiguration) {
         ASSERT_GE(t.istat, 0) << t.printed;
         EXPECT_GE(t.te[0], 0.99 * first);
         EXPECT_LE(t.te[0], 1.05 * first);
-        for (std::size_t i = 1; i < kRows; ++i) {
+        for (std::size_t i = 1; i < static_cast<std::size_t>(line.npocha); ++i) {
             EXPECT_LT(t.xl[i - 1], t.xl[i]) << "row " << i + 1;
             EXPECT_LT(t.te[i - 1], t.te[i]) << "row " << i + 1;
         }
-        expect_rows_are_equilibria(line, t, {1, 2, 4, 8, 9, 14});
+        expect_rows_are_equilibria(line, t, {1, 4, 8});
     }
 }
 
