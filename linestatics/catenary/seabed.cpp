@@ -102,6 +102,10 @@ struct Plan {
     std::vector<Landing> landings;
 };
 
+// The measure of a stretch laid from a clump weight past its load (N per
+// metre of line on the seabed).
+constexpr float kPerchScale = 1000.0f;
+
 // What a walk along the line came to.
 struct Outcome {
     bool valid = false;
@@ -358,11 +362,24 @@ struct Walk {
         return Piece::done;
     }
 
+    // The measure of a clump weight FB (N) at the lower end of segment S
+    // on a stretch: the reactions from nought to the normal part of its
+    // weight, as metres of the segment's line lying on the seabed.
+    float clump_span(const SegData& S, float fb) const {
+        const float w = S.segdat[0] - S.segdat[1];
+        return fb * std::fabs(sb.nz) / (w > 0.0f ? w : 1000.0f);
+    }
+
     // The length g laid on the seabed from the vertex s (segment position
     // jpos, distance u below its upper end), frictionless; jpos, u and s
-    // move to where the line leaves the seabed.  False where no such
-    // stretch exists: a lifting buoy on it, its tension spent, or the
-    // anchor reached.
+    // move to where the line leaves the seabed.  A clump weight the stretch
+    // reaches takes a share of the measure (clump_span): within it the
+    // stretch ends at the clump, resting as a point contact with the
+    // reaction that share gives, and the line below leaves the seabed at a
+    // kink (straight up where the reaction is nought, along the seabed where
+    // it is the normal part of the clump's weight); past it the clump lies
+    // on the seabed and the stretch goes on.  False where no such stretch
+    // exists: a lifting buoy on it, its tension spent, or the anchor reached.
     bool lay(int& jpos, float& u, float g, State& s) {
         const float al2 =
             std::fabs(ANGDIF(sb.alfl, s.a)) > plat::fm::half_pi_f ? frame::ANGPI(sb.alfl - plat::fm::pi_f) : sb.alfl;
@@ -396,6 +413,22 @@ struct Walk {
             if (S.ibuoy > 0) {
                 float fb = 0.0f;
                 if (buoy_force(L, S.ibuoy, s.z, fb) != 0 || fb < 0.0f) return false;
+                const float span = clump_span(S, fb);
+                if (rest < span) {
+                    // The stretch ends at the clump: the line below under
+                    // the clump's load less the seabed's reaction.
+                    const float r = fb * std::fabs(sb.nz) * (rest / span);
+                    float t = s.t, a = s.a;
+                    int ierr = 0;
+                    ADBUOY(L, S.ibuoy, s.z, t, a, IUNIT, ierr);
+                    if (ierr != 0) return false;
+                    const float fx = t * std::sin(a) - r * sb.nx, fz = t * std::cos(a) - r * sb.nz;
+                    s.t = std::sqrt(fx * fx + fz * fz);
+                    s.a = frame::ARCTAN(fx, fz);
+                    N.T(k) = s.t;
+                    return true;
+                }
+                rest -= span;
                 s.t -= -fb * ca2;
                 if (!(s.t > 0.0f)) return false;
                 N.T(k) = s.t;
@@ -403,6 +436,24 @@ struct Walk {
             if (jpos == 1) return false;
             --jpos;
             u = 0.0f;
+        }
+        return true;
+    }
+
+    // Where a stretch left the seabed (segment position jpos, distance u
+    // below its upper end): the first node below it and the highest whole
+    // segment of the free line after it; at a segment's lower end the free
+    // line goes on in the segment below.  False where that is the anchor.
+    bool left_stretch(int& jpos, float& u) {
+        SegData S;
+        if (!segment(jpos, S)) return false;
+        const float dl = S.slgth / static_cast<float>(S.nsel);
+        liftoff_node = S.iel2 - static_cast<int>(std::floor(u / dl + 1.0e-4f));
+        free_top = u <= 1.0e-4f * dl ? jpos : jpos - 1;
+        if (u >= S.slgth - 1.0e-4f * dl) {
+            --jpos;
+            u = 0.0f;
+            if (jpos < 1) return false;
         }
         return true;
     }
@@ -437,7 +488,14 @@ struct Walk {
                 if (!segment(jpos, S)) return o;
                 landed.push_back({jpos, u, true});
                 const float r = plan.landings[next].g;
-                const float fx = s.t * std::sin(s.a) - r * sb.nx, fz = s.t * std::cos(s.a) - r * sb.nz;
+                float load = 0.0f;
+                const bool beyond = r > 0.0f && buoy_force(L, S.ibuoy, N.Z(S.iel1), load) == 0 && r > load;
+                // Past the clump's load the measure is a stretch laid from
+                // the clump: the reaction turns the line below along the
+                // seabed, on which it rests for (R - load) / kPerchScale.
+                const float rn = beyond ? s.t * std::sin(s.a) * sb.nx + s.t * std::cos(s.a) * sb.nz : r;
+                if (beyond && !(rn > 0.0f)) return o;
+                const float fx = s.t * std::sin(s.a) - rn * sb.nx, fz = s.t * std::cos(s.a) - rn * sb.nz;
                 s.t = std::sqrt(fx * fx + fz * fz);
                 s.a = frame::ARCTAN(fx, fz);
                 N.T(S.iel1) = s.t;
@@ -445,27 +503,17 @@ struct Walk {
                 free_top = jpos - 1;
                 if (--jpos < 1) return o;
                 u = 0.0f;
+                if (beyond && (!lay(jpos, u, (r - load) / kPerchScale, s) || !left_stretch(jpos, u))) return o;
                 ++next;
                 want = next < plan.landings.size() ? plan.landings[next].vertex : 0;
                 ord = 0;
                 vtx.clear();
+                leaving = beyond;
                 continue;
             }
             if (p == Piece::landed) {
                 landed.push_back({jpos, u, false});
-                if (!lay(jpos, u, plan.landings[next].g, s)) return o;
-                SegData S;
-                if (!segment(jpos, S)) return o;
-                const float dl = S.slgth / static_cast<float>(S.nsel);
-                liftoff_node = S.iel2 - static_cast<int>(std::floor(u / dl + 1.0e-4f));
-                free_top = u <= 1.0e-4f * dl ? jpos : jpos - 1;
-                if (u >= S.slgth - 1.0e-4f * dl) {
-                    // The stretch ends at the segment's lower end: the free
-                    // line goes on in the segment below.
-                    --jpos;
-                    u = 0.0f;
-                    if (jpos < 1) return o;
-                }
+                if (!lay(jpos, u, plan.landings[next].g, s) || !left_stretch(jpos, u)) return o;
                 ++next;
                 want = next < plan.landings.size() ? plan.landings[next].vertex : 0;
                 ord = 0;
@@ -511,6 +559,15 @@ struct Walk {
             float fb = 0.0f;
             if (S.ibuoy > 0 && S.iel1 > 1 && S.iel1 <= ibtel && buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 &&
                 fb < 0.0f) {
+                o.laid_buoy = true;
+                return o;
+            }
+            // Nor at the top of a bottom contact that lies on the seabed
+            // up to it below a stretch (the free line between them shorter
+            // than an element).
+            if (S.ibuoy > 0 && S.iel1 > 1 && liftoff_node > 0 && S.iel1 == ibtel + 1 &&
+                buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 &&
+                fb < 0.0f && sb.height(N.X(S.iel1), N.Z(S.iel1)) < 1.0e-3f) {
                 o.laid_buoy = true;
                 return o;
             }
@@ -563,44 +620,75 @@ struct Solver {
         return m;
     }
 
-    // The longest stretch at landing i (1-based): from its vertex to the
-    // next buoy below that lifts (which cannot lie on the seabed), or to the
-    // line's end; at a clump weight the largest reaction, its load.  0 when
-    // the landing is not reached.
-    float room(int i) {
-        Plan probe = plan;
-        probe.landings.resize(static_cast<std::size_t>(i));
-        probe.landings.back().g = 0.0f;
-        w.run(probe);
-        if (static_cast<int>(w.landed.size()) < i) return 0.0f;
-        const auto [jpos, u, clump] = w.landed[static_cast<std::size_t>(i - 1)];
-        if (clump) {
-            // At a clump weight the reaction, up to its load.
-            SegData S;
-            float fb = 0.0f;
-            if (!w.segment(jpos, S) || S.ibuoy < 1 || buoy_force(w.L, S.ibuoy, w.N.Z(S.iel1), fb) != 0) return 0.0f;
-            return std::max(fb, 0.0f);
-        }
+    // The longest stretch from the place u below the upper end of the
+    // segment at position jpos: to the next buoy below that lifts (which
+    // cannot lie on the seabed), or to the line's end, with the measure of
+    // each clump weight on the way.
+    float laid_room(int jpos, float u) const {
         float len = 0.0f;
         for (int j = jpos; j >= 1; --j) {
             SegData S;
             if (!w.segment(j, S)) return 0.0f;
             len += j == jpos ? S.slgth - u : S.slgth;
             float fb = 0.0f;
-            if (S.ibuoy > 0 && buoy_force(w.L, S.ibuoy, w.N.Z(S.iel1), fb) == 0 && fb < 0.0f) return len;
+            if (S.ibuoy > 0 && buoy_force(w.L, S.ibuoy, w.N.Z(S.iel1), fb) == 0) {
+                if (fb < 0.0f) return len;
+                len += w.clump_span(S, fb);
+            }
         }
         return len;
     }
 
-    // The stages from i on, from the plan's values.
+    // The largest measure of landing i (1-based): the longest stretch from
+    // its vertex; at a clump weight the largest reaction, its load, and with
+    // STRETCH past it the measure of the longest stretch laid from the clump
+    // (kPerchScale a metre).  0 when the landing is not reached.
+    float room(int i, bool stretch = false) {
+        Plan probe = plan;
+        probe.landings.resize(static_cast<std::size_t>(i));
+        probe.landings.back().g = 0.0f;
+        w.run(probe);
+        if (static_cast<int>(w.landed.size()) < i) return 0.0f;
+        const auto [jpos, u, clump] = w.landed[static_cast<std::size_t>(i - 1)];
+        if (!clump) return stretch ? 0.0f : laid_room(jpos, u);
+        // At a clump weight the reaction, up to its load.
+        SegData S;
+        float fb = 0.0f;
+        if (!w.segment(jpos, S) || S.ibuoy < 1 || buoy_force(w.L, S.ibuoy, w.N.Z(S.iel1), fb) != 0) return 0.0f;
+        if (!stretch) return std::max(fb, 0.0f);
+        return jpos > 1 && fb > 0.0f ? fb + kPerchScale * laid_room(jpos - 1, 0.0f) : 0.0f;
+    }
+
+    // The stages from i on, from the plan's values.  A landing on a clump
+    // weight that finds none with the clump's reaction finds one with a
+    // stretch laid from it, where there is one.
     bool solve_from(int i) {
         if (i > 8) return false;
-        float lo = a_lo, hi = a_hi;
-        if (i > 0) {
-            lo = 0.0f;
-            hi = room(i);
-            if (!(hi > 0.0f)) return false;
-        }
+        if (i == 0) return solve_in(0, a_lo, a_hi);
+        const float hi = room(i);
+        if (!(hi > 0.0f)) return false;
+        if (!(static_cast<int>(w.landed.size()) >= i && w.landed[static_cast<std::size_t>(i - 1)].clump))
+            return solve_in(i, 0.0f, hi);
+        const Plan before = plan;
+        const float angle_before = angle;
+        if (solve_in(i, 0.0f, hi)) return true;
+        const float more = room(i, true);
+        if (!(more > hi)) return false;
+        // The values the search without the stretch left are the next
+        // search's start where the stretch finds nothing either.
+        const Plan failed = plan;
+        const float angle_failed = angle;
+        plan = before;
+        angle = angle_before;
+        param(i) = more;
+        if (solve_in(i, std::nextafter(hi, more), more)) return true;
+        plan = failed;
+        angle = angle_failed;
+        return false;
+    }
+
+    // The stages from i on, stage i's unknown between lo and hi.
+    bool solve_in(int i, float lo, float hi) {
         const float ptol = i == 0 ? 1.0e-7f : 1.0e-4f;
         const float p0 = std::clamp(param(i), lo, hi);
         Outcome o;
@@ -642,7 +730,17 @@ struct Solver {
         // where vertices above it come and go.
         const int n = lowest(seen);
         if (n != 0 && n != m && land_on(i, n, p, lo, hi, ptol)) return true;
-        return land_on_same(i, m, p, lo, hi, ptol);
+        if (land_on_same(i, m, p, lo, hi, ptol)) return true;
+        // Nor from the end's root, which may lie on another branch of the
+        // line (hanging straight down, far through the seabed): the landing
+        // is sought from the start value.
+        if (p == p0) return false;
+        condition(i, p0, 0, o);
+        if (!o.valid && !o.laid_buoy) return false;
+        int m0 = first_below(o);
+        if (m0 == 0 && o.laid_buoy) m0 = o.tp;
+        if (m0 == 0) m0 = lowest(o);
+        return m0 != 0 && land_on(i, m0, p0, lo, hi, ptol);
     }
 
     // Stage i landed on its m-th vertex (from the value p of its unknown),

@@ -383,4 +383,37 @@ INSTANTIATE_TEST_SUITE_P(
                       40}}),
     [](const ::testing::TestParamInfo<FirstRow>& i) { return std::string(i.param.name); });
 
+// A buoyed line under a current turning with depth, on a seabed falling 5
+// degrees with friction 0.5, resting twice: from 405 to 430 kN the seabed
+// solver found no configuration (the landing was sought only from the
+// fairlead angle at which the line, hanging almost straight down, ends on
+// the seabed far through it), so the distance 1036.77 m between two rows of
+// its table was not found.  Every tension between configurations has one,
+// its distance between theirs.
+TEST(TurningCurrentResting, TensionsBetweenTwoConfigurationsHaveOne) {
+    const Case c{"", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {80.0e3f}, -5.0f, 0.5f, 300.0f, 20, 1.5e6f};
+    LineDefinition line = define(c);
+    const std::vector<float> z{0.0f, 100.0f, 200.0f, 300.0f}, v1{1.0f, 0.8660254f, 0.5f, 0.0f},
+        v2{0.0f, 0.5f, 0.8660254f, 1.0f};
+    line.current = LineCurrent::first(4, z, v1, v2);
+    int nn = 1;
+    for (const SegmentDefinition& g : line.segments) nn += g.nel;
+    float last = 0.0f;
+    for (const float T : {400.0e3f, 405.0e3f, 412.5e3f, 420.0e3f, 427.5e3f, 435.0e3f}) {
+        plat::Array2<float> xn(3, nn);
+        plat::Array1<float> tn(nn), an(nn), bw(nn);
+        float x = 0, tt = T, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
+        int ib = 0, ierr = 0;
+        testing::internal::CaptureStdout();
+        LICON1({.line = line, .ibcond = 1, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+                .botwrk = bw, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
+                .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
+        const std::string printed = lstest::captured();
+        ASSERT_GE(ierr, 0) << T / 1000.0f << " kN\n" << printed;
+        EXPECT_EQ(LICON1_contact().stretches, 2) << T / 1000.0f << " kN";
+        EXPECT_GT(x, last) << T / 1000.0f << " kN";
+        last = x;
+    }
+}
+
 }  // namespace

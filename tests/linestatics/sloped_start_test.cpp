@@ -13,11 +13,17 @@
 // - a distance inside a two-buoy table on +2 degrees, where the shooting
 //   once ended with a NaN, gives the independent catenary's tension;
 // - the first row of a table at no horizontal force lies at the line's
-//   slack limit, its line lying on the seabed towards the anchor.
+//   slack limit, its line lying on the seabed towards the anchor;
+// - lines whose clumps rest on the seabed as point contacts, the line
+//   leaving them at a kink (two clumps in two dips on +10 degrees, a buoy
+//   between two clumps on +2 degrees) start within a 5 % step of their first
+//   configuration, every row the independent catenary's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -217,6 +223,45 @@ TEST(SlopedStart, FirstRowAtNoHorizontalForceLiesAtTheSlackLimit) {
     EXPECT_LT(t.tx[0], 0.01f * 40.0e3f) << "the first row's horizontal force";
     EXPECT_NEAR(t.xl[0], slack, 0.015 * slack);
     for (std::size_t i = 1; i < kRows; ++i) EXPECT_LT(t.xl[i - 1], t.xl[i]) << "row " << i + 1;
+}
+
+// The least fairlead tension of the line's configurations: the independent
+// catenary's over the horizontal force of its first suspended span, from
+// 500 N to 500 kN in steps of a factor 10^(1/5).
+double first_configuration(const LineDefinition& line) {
+    const std::vector<indep::Piece> p = pieces(line);
+    double least = std::numeric_limits<double>::infinity();
+    for (int k = 0; k <= 15; ++k) {
+        indep::Shape s;
+        if (indep::solve_at_force(p, seabed(line), 500.0 * std::pow(10.0, k / 5.0), height(line), s))
+            least = std::min(least, s.tension());
+    }
+    return least;
+}
+
+// Lines 5 and 6 rest on the seabed at a clump as a point contact: a stretch
+// ends at the clump, which takes part of its weight's normal share, and the
+// line leaves it at a kink.  Line 5 (two clumps in two dips on +10 degrees)
+// started at 1414.1 kN, its first configuration about 219 kN; line 6 (a
+// buoy between two clumps on +2 degrees) at 297.5 kN where it had started at
+// 257.0 kN, its first configuration about 232 kN.
+TEST(SlopedStart, ClumpsRestingAtAKinkStartTheTableAtTheFirstConfiguration) {
+    read_lines();
+    for (const int il : {5, 6}) {
+        SCOPED_TRACE(testing::Message() << "line " << il);
+        const LineDefinition line = line_definition(il);
+        const double first = first_configuration(line);
+        ASSERT_TRUE(std::isfinite(first));
+        const Table t = tabulate(line);
+        ASSERT_GE(t.istat, 0) << t.printed;
+        EXPECT_GE(t.te[0], 0.99 * first);
+        EXPECT_LE(t.te[0], 1.05 * first);
+        for (std::size_t i = 1; i < static_cast<std::size_t>(line.npocha); ++i) {
+            EXPECT_LT(t.xl[i - 1], t.xl[i]) << "row " << i + 1;
+            EXPECT_LT(t.te[i - 1], t.te[i]) << "row " << i + 1;
+        }
+        expect_rows_are_equilibria(line, t, {1, 4, 8});
+    }
 }
 
 }  // namespace
