@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct Way {
     const char* name;
     bool no_unnamed_files, no_exchange, no_hard_links;
 };
+// A way is shown by its name in the test's listing.
+void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
 constexpr Way kWays[] = {
     {"exchanged names", false, false, false},
     {"a hard link of the older file", false, true, false},
