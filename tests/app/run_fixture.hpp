@@ -135,6 +135,22 @@ protected:
         r.report = read_file(dir_ / "REPORT.DAT");
         return r;
     }
+    /// Runs the example script SCRIPT (a path from the test's directory) on
+    /// the executable with ARGS after it, in the test's directory, without
+    /// a display or standard input: its exit code and what it printed (out,
+    /// err).
+    Outcome run_script(const std::string& script, const std::string& args = "") {
+        const std::string q = "'";
+        const std::string cmd = "cd " + q + dir_.string() + q + " && unset DISPLAY && HOME=" + q + dir_.string() + q +
+                                " sh " + script + " " + q + DORVAK_BINARY + q + " " + args +
+                                " </dev/null >script.out 2>script.err";
+        const int w = std::system(cmd.c_str());
+        Outcome r;
+        r.code = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+        r.out = read_file(dir_ / "script.out");
+        r.err = read_file(dir_ / "script.err");
+        return r;
+    }
     std::string expected(const std::string& name) { return read_file(fs::path(TEST_SOURCE_DIR) / "expected" / name); }
     fs::path dir_;
 };

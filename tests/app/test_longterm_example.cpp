@@ -116,15 +116,11 @@ protected:
             fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / f, ex / f);
         for (const char* f : {"run.sh", "ENV.DAT", "longterm.INP"})
             fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "longterm" / f, ex / "longterm" / f);
-        const std::string q = "'";
-        const std::string cmd = "cd " + q + dir_.string() + q + " && unset DISPLAY && HOME=" + q + dir_.string() + q +
-                                " sh examples/longterm/run.sh " + q + DORVAK_BINARY + q +
-                                " </dev/null >printed.txt 2>printed.err";
-        const int w = std::system(cmd.c_str());
+        const Outcome r = run_script("examples/longterm/run.sh");
         Job j;
-        j.code = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-        j.printed = read_file(dir_ / "printed.txt");
-        j.err = read_file(dir_ / "printed.err");
+        j.code = r.code;
+        j.printed = r.out;
+        j.err = r.err;
         const fs::path out = ex / "longterm" / "out";
         j.listing = read_file(out / "DORVAK.LIS");
         j.res = read_file(out / "RES.DAT");
@@ -159,15 +155,11 @@ protected:
             env += l + "\n";
         }
         write_file(ex / "longterm" / "ENV.DAT", env);
-        const std::string q = "'";
-        const std::string cmd = "cd " + q + dir_.string() + q + " && unset DISPLAY && HOME=" + q + dir_.string() + q +
-                                " sh examples/longterm/run.sh " + q + DORVAK_BINARY + q +
-                                " equilibrium.INP </dev/null >printed.txt 2>printed.err";
-        const int w = std::system(cmd.c_str());
+        const Outcome r = run_script("examples/longterm/run.sh", "equilibrium.INP");
         Job j;
-        j.code = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-        j.printed = read_file(dir_ / "printed.txt");
-        j.err = read_file(dir_ / "printed.err");
+        j.code = r.code;
+        j.printed = r.out;
+        j.err = r.err;
         const fs::path out = ex / "longterm" / "out";
         j.listing = read_file(out / "DORVAK.LIS");
         j.res = read_file(out / "RES.DAT");

@@ -175,15 +175,11 @@ protected:
             fs::copy_file(kExamples / f, ex / f);
         for (const char* f : {"run.sh", "SYSTEM.DAT", "positioning.INP"})
             fs::copy_file(kExamples / "positioning" / f, ex / "positioning" / f);
-        const std::string q = "'";
-        const std::string cmd = "cd " + q + dir_.string() + q + " && unset DISPLAY && HOME=" + q + dir_.string() + q +
-                                " sh examples/positioning/run.sh " + q + DORVAK_BINARY + q +
-                                " </dev/null >printed.txt 2>printed.err";
-        const int w = std::system(cmd.c_str());
+        const Outcome r = run_script("examples/positioning/run.sh");
         Job j;
-        j.code = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-        j.printed = read_file(dir_ / "printed.txt");
-        j.err = read_file(dir_ / "printed.err");
+        j.code = r.code;
+        j.printed = r.out;
+        j.err = r.err;
         j.listing = read_file(ex / "positioning" / "out" / "DORVAK.LIS");
         j.report = read_file(ex / "positioning" / "out" / "REPORT.DAT");
         return j;

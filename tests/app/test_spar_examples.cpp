@@ -81,17 +81,13 @@ protected:
                 fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "spar" / f, spar / f);
             fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "example-run.sh", dir_ / "example-run.sh");
         }
-        const std::string q = "'";
-        const std::string cmd = "cd " + q + dir_.string() + q + " && unset DISPLAY && HOME=" + q + dir_.string() + q +
-                                " sh spar/run.sh " + q + DORVAK_BINARY + q + " " + name + " </dev/null >" + name +
-                                ".txt 2>" + name + ".err";
-        const int w = std::system(cmd.c_str());
+        const Outcome r = run_script("spar/run.sh", name);
         Job j;
-        j.code = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-        j.printed = read_file(dir_ / (name + ".txt"));
+        j.code = r.code;
+        j.printed = r.out;
         j.listing = read_file(spar / "out" / name / "DORVAK.LIS");
         j.report = read_file(spar / "out" / name / "REPORT.DAT");
-        EXPECT_EQ(read_file(dir_ / (name + ".err")), "");
+        EXPECT_EQ(r.err, "");
         return j;
     }
 
