@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 #include <ostream>
@@ -15,14 +14,16 @@
 
 #include "fixture.hpp"
 #include "indep_catenary.hpp"
+#include "line_tables.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
-#include "platform/fio.hpp"
-#include "tests/support/scripted_port.hpp"
 
 using namespace linestatics;
+using lstest::indep_pieces;
 using lstest::Seg;
+using lstest::Table;
+using lstest::tabulate;
 
 namespace {
 
@@ -86,26 +87,6 @@ LineDefinition define(const Case& c) {
     return with_current(c, line_definition(1));
 }
 
-struct Table {
-    std::vector<float> xl, te, tx, ty, tz, su, ta, aux;
-    int istat = 0;
-    std::string printed;
-};
-Table tabulate(const LineDefinition& line, int n) {
-    Table t;
-    for (auto* v : {&t.xl, &t.te, &t.tx, &t.ty, &t.tz, &t.su, &t.ta, &t.aux}) v->assign(static_cast<std::size_t>(n), 0.0f);
-    const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
-    testing::internal::CaptureStdout();
-    testsupport::ScriptedPort user;
-    if (line.linpty == 3) {
-        LICON2_reset();
-        LICHA2(line, line.x3ganc - line.tpx3, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, user, t.istat);
-    } else {
-        LICHA1(line, 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, user, t.istat);
-    }
-    t.printed = lstest::captured();
-    return t;
-}
 
 struct AtDistance {
     int ierr = 0;
@@ -231,31 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The line for the independent chain (indep_catenary.hpp): its segments from
-// the anchor up, each buoy's force constant (one-point tables).
-std::vector<indep::Piece> pieces(const LineDefinition& line) {
-    std::vector<indep::Piece> p;
-    for (const SegmentDefinition& g : line.segments) {
-        indep::Piece q;
-        q.length = g.sleng;
-        q.w = g.uwiw;
-        q.ea = static_cast<double>(g.emod) * g.emfact * std::numbers::pi / 4.0 * g.dia * g.dia;
-        q.w_air = static_cast<double>(g.uwiw) / g.watfac;
-        if (g.ibuoy > 0) {
-            const double f = line.buoy(g.ibuoy).fbuoy(1);
-            q.lift = [f](double) { return f; };
-        }
-        p.push_back(q);
-    }
-    return p;
-}
 
 // The fairlead tension of the independent chain at the span X of LINE
 // (anchor 300 m deep, fairlead 20 m); NaN where it finds none.
 double independent_tension(const LineDefinition& line, double X) {
     const indep::Seabed bed{static_cast<double>(line.anbot), static_cast<double>(line.fric), 300.0};
     indep::Shape s;
-    return indep::solve_at_span(pieces(line), bed, X, 280.0, s) ? s.tension() : std::nan("");
+    return indep::solve_at_span(indep_pieces(line), bed, X, 280.0, s) ? s.tension() : std::nan("");
 }
 
 // Two buoys of 200 kN and two clumps of 80 kN in the two dips between them

@@ -28,20 +28,18 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/vornpar.hpp"
 #include "fixture.hpp"
 #include "indep_catenary.hpp"
+#include "line_tables.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
 #include "model/moorsys.hpp"
-#include "platform/fio.hpp"
-#include "system/rmoor.hpp"
-#include "system/sysinp.hpp"
-#include "tests/support/scripted_port.hpp"
 #include "tests/support/test_support.hpp"
 
 using namespace linestatics;
+using lstest::indep_pieces;
+using lstest::Table;
 using model::MOORSYS;
 
 namespace {
@@ -89,42 +87,12 @@ std::string read_system(double deg, double mu, Method method) {
     text = with_record(text, "linpty", rec);
     const auto dir = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
     testsupport::write_file(dir / "SLOPED.DAT", text);
-    dialogue::reset_dialogue();
-    const int iaux[2] = {0, 0};
-    dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-    testing::internal::CaptureStdout();
-    int ierr = plat::fio::open({.unit = 10, .file = (dir / "SLOPED.DAT").string(), .status = "OLD"});
-    if (ierr == 0) {
-        float x1 = 0, x2 = 0, x3 = 0, head = 0;
-        std::string title(sysdef::LTXT, ' ');
-        sysdef::RMOOR(10, 6, x1, x2, x3, head, title, ierr);
-        (void)plat::fio::close(10);
-    }
-    const std::string listing = lstest::captured();
-    dialogue::reset_dialogue();
-    return ierr == 0 ? std::string() : "read status " + std::to_string(ierr) + "\n" + listing;
+    return lstest::read_system_file((dir / "SLOPED.DAT").string());
 }
 
 // ------------------------------------------------------------ the program
 
-struct Table {
-    std::array<float, kRows> xl{}, te{}, tx{}, ty{}, tz{}, su{}, ta{}, aux{};
-    int istat = 0;
-    std::string printed;
-};
-
-Table tabulate(const LineDefinition& line) {
-    Table t;
-    const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
-    testsupport::ScriptedPort user;
-    testing::internal::CaptureStdout();
-    if (line.linpty == static_cast<int>(Method::catenary))
-        LICHA1(line, 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, user, t.istat);
-    else
-        LICHA2(line, line.x3ganc - line.tpx3, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, user, t.istat);
-    t.printed = lstest::captured();
-    return t;
-}
+Table tabulate(const LineDefinition& line) { return lstest::tabulate(line, kRows); }
 
 // The catenary method's configuration of LINE at the fairlead tension T (the
 // line data at a tension), without current.
@@ -189,38 +157,6 @@ void expect_rising(const Table& t) {
 
 // ------------------------------------------------------------ the reference
 
-// The line for the independent catenary: its segments from the anchor up
-// (weights in water, and in air above the surface), each buoy's table
-// (depth, force; its end values beyond) as a lift at the height above the
-// anchor.
-std::vector<indep::Piece> pieces(const LineDefinition& line) {
-    std::vector<indep::Piece> p;
-    for (const SegmentDefinition& s : line.segments) {
-        indep::Piece q;
-        q.length = s.sleng;
-        q.w = s.uwiw;
-        q.ea = static_cast<double>(s.emod) * s.emfact * std::numbers::pi / 4.0 * s.dia * s.dia;
-        q.w_air = static_cast<double>(s.uwiw) / s.watfac;
-        if (s.ibuoy > 0) {
-            const BuoyDefinition& b = line.buoy(s.ibuoy);
-            std::vector<double> z, f;
-            for (int k = 1; k <= b.nfz; ++k) {
-                z.push_back(b.zbuoy(k));
-                f.push_back(b.fbuoy(k));
-            }
-            const double anchor = line.x3ganc;
-            q.lift = [z, f, anchor](double height) {
-                const double d = anchor - height;
-                if (d <= z.front()) return f.front();
-                for (std::size_t k = 1; k < z.size(); ++k)
-                    if (d <= z[k]) return f[k - 1] + (f[k] - f[k - 1]) * (d - z[k - 1]) / (z[k] - z[k - 1]);
-                return f.back();
-            };
-        }
-        p.push_back(q);
-    }
-    return p;
-}
 
 bool printing(const std::string& name) {
     const char* e = std::getenv("DORVAK_SLOPED_PRINT");
@@ -278,7 +214,7 @@ TEST_P(SlopedBuoyedLines, TableRisesAndIsTheEquilibriumThatMayRestAnywhere) {
     ASSERT_GE(t.istat, 0) << t.printed;
     expect_rising(t);
     if (c.method == Method::catenary) expect_row2_above_seabed(line, t, print);
-    const std::vector<indep::Piece> p = pieces(line);
+    const std::vector<indep::Piece> p = indep_pieces(line);
     // The water surface lies at the depth 0.
     const indep::Seabed bed{static_cast<double>(line.anbot), static_cast<double>(line.fric), kAnchorDepth};
     // The element method finds a touch-down to a node: at the slack end, where
@@ -363,7 +299,7 @@ TEST(SlopedBuoyedLinesFile, ReadsAsTheDocsSay) {
         EXPECT_FLOAT_EQ(line.tpx3, 20.0f);
         EXPECT_FLOAT_EQ(line.x3ganc, 300.0f);
         EXPECT_FLOAT_EQ(line.tmax, 1.5e6f);
-        const std::vector<indep::Piece> p = pieces(line);
+        const std::vector<indep::Piece> p = indep_pieces(line);
         double length = 0.0, lift = 0.0;
         for (const indep::Piece& q : p) {
             length += q.length;

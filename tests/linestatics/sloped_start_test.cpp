@@ -21,83 +21,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <string>
 #include <vector>
 
-#include "dialogue/vornpar.hpp"
 #include "fixture.hpp"
 #include "indep_catenary.hpp"
+#include "line_tables.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
-#include "platform/fio.hpp"
-#include "system/rmoor.hpp"
-#include "system/sysinp.hpp"
-#include "tests/support/scripted_port.hpp"
 
 using namespace linestatics;
+using lstest::indep_pieces;
+using lstest::Table;
 
 namespace {
 
 constexpr int kRows = 20;
 
-// Reads the system file: the model's store holds its three lines.
+// Reads the system file: the model's store holds its lines.
 void read_lines() {
-    lstest::clear_model();
-    dialogue::reset_dialogue();
-    const int iaux[2] = {0, 0};
-    dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-    testing::internal::CaptureStdout();
-    int ierr = plat::fio::open(
-        {.unit = 10, .file = std::string(TEST_SOURCE_DIR) + "/data/sloped_start_lines.dat", .status = "OLD"});
-    if (ierr == 0) {
-        float x1 = 0, x2 = 0, x3 = 0, head = 0;
-        std::string title(sysdef::LTXT, ' ');
-        sysdef::RMOOR(10, 6, x1, x2, x3, head, title, ierr);
-        (void)plat::fio::close(10);
-    }
-    const std::string listing = lstest::captured();
-    dialogue::reset_dialogue();
-    ASSERT_EQ(ierr, 0) << listing;
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/sloped_start_lines.dat"), "");
 }
 
-struct Table {
-    std::array<float, kRows> xl{}, te{}, tx{}, ty{}, tz{}, su{}, ta{}, aux{};
-    int istat = 0;
-    std::string printed;
-};
-
-Table tabulate(const LineDefinition& line) {
-    Table t;
-    const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
-    testsupport::ScriptedPort user;
-    testing::internal::CaptureStdout();
-    LICHA1(line, 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, user, t.istat);
-    t.printed = lstest::captured();
-    return t;
-}
-
-// The line for the independent catenary: segments from the anchor up, each
-// buoy's force (tables of one row here) at its joint.
-std::vector<indep::Piece> pieces(const LineDefinition& line) {
-    std::vector<indep::Piece> p;
-    for (const SegmentDefinition& s : line.segments) {
-        indep::Piece q;
-        q.length = s.sleng;
-        q.w = s.uwiw;
-        q.ea = static_cast<double>(s.emod) * s.emfact * std::numbers::pi / 4.0 * s.dia * s.dia;
-        q.w_air = static_cast<double>(s.uwiw) / s.watfac;
-        if (s.ibuoy > 0) {
-            const double f = line.buoy(s.ibuoy).fbuoy(1);
-            q.lift = [f](double) { return f; };
-        }
-        p.push_back(q);
-    }
-    return p;
-}
+Table tabulate(const LineDefinition& line) { return lstest::tabulate(line, kRows); }
 
 indep::Seabed seabed(const LineDefinition& line) {
     return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
@@ -108,7 +56,7 @@ double height(const LineDefinition& line) { return static_cast<double>(line.x3ga
 // Rows I of the table against the independent catenary at their spans: the
 // tension and the anchor's tension within 1 % (of the tension).
 void expect_rows_are_equilibria(const LineDefinition& line, const Table& t, std::initializer_list<int> rows) {
-    const std::vector<indep::Piece> p = pieces(line);
+    const std::vector<indep::Piece> p = indep_pieces(line);
     for (const int i : rows) {
         const auto u = static_cast<std::size_t>(i - 1);
         indep::Shape s;
@@ -200,7 +148,7 @@ TEST(SlopedStart, DistanceInsideTwoBuoyTableIsFoundWithoutNaN) {
     ASSERT_GE(ierr, 0) << printed;
     EXPECT_EQ(printed.find("NaN"), std::string::npos) << printed;
     indep::Shape s;
-    ASSERT_TRUE(indep::solve_at_span(pieces(line), seabed(line), 977.26, height(line), s));
+    ASSERT_TRUE(indep::solve_at_span(indep_pieces(line), seabed(line), 977.26, height(line), s));
     EXPECT_NEAR(tt, s.tension(), 0.005 * s.tension());
     EXPECT_NEAR(th, s.h, 0.005 * s.tension());
 }
@@ -229,7 +177,7 @@ TEST(SlopedStart, FirstRowAtNoHorizontalForceLiesAtTheSlackLimit) {
 // catenary's over the horizontal force of its first suspended span, from
 // 500 N to 500 kN in steps of a factor 10^(1/5).
 double first_configuration(const LineDefinition& line) {
-    const std::vector<indep::Piece> p = pieces(line);
+    const std::vector<indep::Piece> p = indep_pieces(line);
     double least = std::numeric_limits<double>::infinity();
     for (int k = 0; k <= 15; ++k) {
         indep::Shape s;

@@ -1,0 +1,107 @@
+// Helpers of the tests that hold lines read from a system file, and their
+// characteristic tables, against the independent catenary
+// (indep_catenary.hpp): the reading of the file into the model's store, a
+// line's table by its own method, and the line as the independent
+// catenary's pieces.
+#pragma once
+
+#include <array>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "dialogue/vornpar.hpp"
+#include "fixture.hpp"
+#include "indep_catenary.hpp"
+#include "linestatics/cablefe/cablefe.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "linestatics/characteristic/licha.hpp"
+#include "platform/fio.hpp"
+#include "system/rmoor.hpp"
+#include "system/sysinp.hpp"
+#include "tests/support/scripted_port.hpp"
+
+namespace lstest {
+
+/// Reads the mooring system of the system file PATH into the model's store
+/// (cleared first): "" when it was read, else its status and the reader's
+/// listing.
+inline std::string read_system_file(const std::string& path) {
+    clear_model();
+    dialogue::reset_dialogue();
+    const int iaux[2] = {0, 0};
+    dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
+    testing::internal::CaptureStdout();
+    int ierr = plat::fio::open({.unit = 10, .file = path, .status = "OLD"});
+    if (ierr == 0) {
+        float x1 = 0, x2 = 0, x3 = 0, head = 0;
+        std::string title(sysdef::LTXT, ' ');
+        sysdef::RMOOR(10, 6, x1, x2, x3, head, title, ierr);
+        (void)plat::fio::close(10);
+    }
+    const std::string listing = captured();
+    dialogue::reset_dialogue();
+    return ierr == 0 ? std::string() : "read status " + std::to_string(ierr) + "\n" + listing;
+}
+
+/// A characteristic table: its columns, LICHA's status and what it printed.
+struct Table {
+    std::vector<float> xl, te, tx, ty, tz, su, ta, aux;
+    int istat = 0;
+    std::string printed;
+};
+
+/// The table of N rows of LINE by its own method (the catenary's or the
+/// element method's).
+inline Table tabulate(const linestatics::LineDefinition& line, int n) {
+    Table t;
+    for (auto* v : {&t.xl, &t.te, &t.tx, &t.ty, &t.tz, &t.su, &t.ta, &t.aux}) v->assign(static_cast<std::size_t>(n), 0.0f);
+    const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+    testing::internal::CaptureStdout();
+    testsupport::ScriptedPort user;
+    if (line.linpty == 3) {
+        linestatics::LICON2_reset();
+        linestatics::LICHA2(line, line.x3ganc - line.tpx3, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, user,
+                            t.istat);
+    } else {
+        linestatics::LICHA1(line, 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, user,
+                            t.istat);
+    }
+    t.printed = captured();
+    return t;
+}
+
+/// LINE as the independent catenary's pieces: its segments from the anchor
+/// up (weights in water, and in air above the surface), each buoy's table
+/// (depth, force; its end values beyond) as a lift at the height above the
+/// anchor.
+inline std::vector<indep::Piece> indep_pieces(const linestatics::LineDefinition& line) {
+    std::vector<indep::Piece> p;
+    for (const linestatics::SegmentDefinition& s : line.segments) {
+        indep::Piece q;
+        q.length = s.sleng;
+        q.w = s.uwiw;
+        q.ea = static_cast<double>(s.emod) * s.emfact * std::numbers::pi / 4.0 * s.dia * s.dia;
+        q.w_air = static_cast<double>(s.uwiw) / s.watfac;
+        if (s.ibuoy > 0) {
+            const linestatics::BuoyDefinition& b = line.buoy(s.ibuoy);
+            std::vector<double> z, f;
+            for (int k = 1; k <= b.nfz; ++k) {
+                z.push_back(b.zbuoy(k));
+                f.push_back(b.fbuoy(k));
+            }
+            const double anchor = line.x3ganc;
+            q.lift = [z, f, anchor](double height) {
+                const double d = anchor - height;
+                if (d <= z.front()) return f.front();
+                for (std::size_t k = 1; k < z.size(); ++k)
+                    if (d <= z[k]) return f[k - 1] + (f[k] - f[k - 1]) * (d - z[k - 1]) / (z[k] - z[k - 1]);
+                return f.back();
+            };
+        }
+        p.push_back(q);
+    }
+    return p;
+}
+
+}  // namespace lstest
