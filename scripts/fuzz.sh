@@ -5,6 +5,8 @@
 # dictionary.  New crash inputs are left in build/fuzz/findings/<name>; keep
 # them in fuzz/findings/<name> once the reader is mended, so the replay test
 # runs them ever after.  Without clang or libFuzzer it says so and exits 0.
+# FUZZ_JOBS (default 3) is the number of compilers of the build and of
+# harnesses that run side by side.
 #   scripts/fuzz.sh [SECONDS] [HARNESS...]
 set -eu
 cd "$(dirname "$0")/.."
@@ -28,7 +30,10 @@ rm -f /tmp/fuzz-probe.$$
 BUILD=build/fuzz
 LAUNCHER=""
 command -v ccache >/dev/null && LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+# Line tables (-gline-tables-only) are all the stack traces of a finding
+# need, and compile faster than full debugging information.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$CLANGXX" $LAUNCHER \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
       -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
       -DDORVAK_BOUNDS_CHECK=ON -DDORVAK_TESTS=OFF -DDORVAK_FUZZ=ON >/dev/null
@@ -41,8 +46,10 @@ cmake --build "$BUILD" -j "$JOBS" --target $targets
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-status=0
-for h in $HARNESSES; do
+# JOBS harnesses run at a time, each a single process on a core of its own,
+# so that every one still has its SECONDS of a whole core.
+run_one() {
+    h=$1
     work="$BUILD/corpus/$h"
     # absolute: the harnesses work in a scratch folder of their own
     found="$PWD/$BUILD/findings/$h"
@@ -50,13 +57,34 @@ for h in $HARNESSES; do
     cp -n fuzz/corpus/"$h"/* "$work"/ 2>/dev/null || true
     dict=""
     [ -f fuzz/dict/"$h".dict ] && dict="-dict=fuzz/dict/$h.dict"
-    echo "fuzz: $h for ${SECONDS_EACH}s"
-    if ! "$BUILD/fuzz/fuzz_$h" $dict -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=4096 \
+    if "$BUILD/fuzz/fuzz_$h" $dict -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=4096 \
             -max_len=16384 -artifact_prefix="$found/" -print_final_stats=1 "$work" \
             >"$BUILD/$h.log" 2>&1; then
-        echo "fuzz: $h FOUND A FAULT: see $BUILD/$h.log and $found/"
-        status=1
+        echo 0 >"$BUILD/$h.status"
+    else
+        echo 1 >"$BUILD/$h.status"
     fi
-    grep -E '^#[0-9]+ *DONE|stat::number_of_executed_units|cov:' "$BUILD/$h.log" | tail -2
+}
+status=0
+set -- $HARNESSES
+while [ $# -gt 0 ]; do
+    batch=""
+    while [ $# -gt 0 ] && [ "$(echo $batch | wc -w)" -lt "$JOBS" ]; do
+        batch="$batch $1"
+        shift
+    done
+    for h in $batch; do
+        echo "fuzz: $h for ${SECONDS_EACH}s"
+        rm -f "$BUILD/$h.status"
+        run_one "$h" &
+    done
+    wait
+    for h in $batch; do
+        if [ "$(cat "$BUILD/$h.status" 2>/dev/null)" != 0 ]; then
+            echo "fuzz: $h FOUND A FAULT: see $BUILD/$h.log and $PWD/$BUILD/findings/$h/"
+            status=1
+        fi
+        grep -E '^#[0-9]+ *DONE|stat::number_of_executed_units|cov:' "$BUILD/$h.log" | tail -2
+    done
 done
 exit $status
