@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <variant>
 
@@ -22,6 +23,18 @@ namespace {
 
 using namespace apptest;
 
+// The day of a date written DD-MMM-YYYY ("05-MAR-2024"); day 0 when it is
+// not one.
+std::chrono::sys_days day_of(const std::string& text) {
+    static const std::string months = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+    const auto m = text.size() == 11 ? months.find(text.substr(3, 3)) : std::string::npos;
+    if (m == std::string::npos || m % 3 != 0) return {};
+    const std::chrono::year_month_day ymd{std::chrono::year{std::stoi(text.substr(7, 4))},
+                                          std::chrono::month{static_cast<unsigned>(m / 3 + 1)},
+                                          std::chrono::day{static_cast<unsigned>(std::stoi(text.substr(0, 2)))}};
+    return ymd.ok() ? std::chrono::sys_days{ymd} : std::chrono::sys_days{};
+}
+
 TEST(Progid, FillsTheIdentificationFields) {
     std::string name(6, ' '), title(160, ' '), version(10, ' '), f4(10, 'x'), f5(80, 'x'), date(11, ' ');
     app::PROGID(name, title, version, f4, f5, date);
@@ -31,7 +44,12 @@ TEST(Progid, FillsTheIdentificationFields) {
     EXPECT_EQ(version, "6.3-06    ");
     EXPECT_EQ(f4, std::string(10, ' '));
     EXPECT_EQ(f5, std::string(80, ' '));
-    EXPECT_EQ(date, app::build_date_text(__DATE__));
+    // The program's build date: the day this test was compiled, or the day
+    // before where the build passed midnight between the two.
+    const auto built = day_of(date);
+    const auto compiled = day_of(app::build_date_text(__DATE__));
+    ASSERT_NE(compiled, std::chrono::sys_days{});
+    EXPECT_TRUE(built == compiled || built == compiled - std::chrono::days{1}) << date;
     EXPECT_EQ(date[2], '-');
     EXPECT_EQ(date[6], '-');
 
