@@ -26,6 +26,7 @@ namespace {
 
 using apptest::Outcome;
 using apptest::WholeRun;
+using testsupport::numbers;
 namespace fs = std::filesystem;
 namespace fio = plat::fio;
 
@@ -160,15 +161,6 @@ void write_ship(const fs::path& file, const std::string& kind) {
     }
     ifile::CLOS73(0, ierr);
     (void)fio::close(LOG);
-}
-
-/// The numbers of a line.
-std::vector<double> numbers(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<double> v;
-    double x = 0;
-    while (in >> x) v.push_back(x);
-    return v;
 }
 
 /// The heave printout of the listing: direction (degrees) -> rows of

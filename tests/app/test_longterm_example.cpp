@@ -21,18 +21,12 @@
 namespace {
 
 using namespace apptest;
+using testsupport::numbers;
 using testsupport::count_of;
 using testsupport::has;
 using testsupport::lines_of;
 
 constexpr double kPi = 3.14159265358979323846;
-
-std::vector<double> numbers(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<double> v;
-    for (double x = 0; in >> x;) v.push_back(x);
-    return v;
-}
 
 // The numeric records of an environment file: twelve numbers each, comment
 // lines (an apostrophe first) and blank lines left out.

@@ -30,19 +30,13 @@
 namespace {
 
 using namespace apptest;
+using testsupport::numbers;
 using testsupport::count_of;
 using testsupport::has;
 using testsupport::lines_of;
 
 constexpr double kPi = 3.14159265358979323846;
 const fs::path kExamples = DORVAK_EXAMPLES_DIR;
-
-std::vector<double> numbers(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<double> v;
-    for (double x = 0; in >> x;) v.push_back(x);
-    return v;
-}
 
 std::string without_trailing_blanks(const std::string& text) {
     std::string out;

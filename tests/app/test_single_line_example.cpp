@@ -15,6 +15,7 @@
 namespace {
 
 using namespace apptest;
+using testsupport::numbers;
 using testsupport::count_of;
 using testsupport::lines_of;
 
@@ -29,13 +30,6 @@ std::vector<std::string> table_after(const std::vector<std::string>& l, const st
         break;
     }
     return rows;
-}
-
-std::vector<double> numbers(const std::string& row) {
-    std::istringstream in(row);
-    std::vector<double> v;
-    for (double x; in >> x;) v.push_back(x);
-    return v;
 }
 
 // The number after the label of a line-data report line.

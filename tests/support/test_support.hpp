@@ -33,6 +33,15 @@ inline void write_file(const fs::path& p, const std::string& text) {
     out << text;
 }
 
+/// The numbers at the start of TEXT, read as a list-directed read would,
+/// up to the first word that is not one.
+inline std::vector<double> numbers(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<double> v;
+    for (double x = 0; in >> x;) v.push_back(x);
+    return v;
+}
+
 /// The lines of TEXT (split at '\n'; no empty last line for a final '\n').
 inline std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
