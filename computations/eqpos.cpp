@@ -14,7 +14,6 @@
 #include "files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "linestatics/characteristic/line_characteristic.hpp"
-#include "linestatics/fairgl.hpp"
 #include "model/moorsys.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -105,11 +104,9 @@ void lines_outside_tables(std::span<const float> X, int unit) {
         if (il < 1 || il > model::MXLIN || MOORSYS.intact(il) == 0) continue;
         const int ic = MOORSYS.lichar(il);
         if (ic < 1 || ic > model::MXCHA) continue;
-        const std::array<float, 3> fl{MOORSYS.tpx1(il), MOORSYS.tpx2(il), MOORSYS.tpx3(ic)};
-        const std::array<float, 3> anc{MOORSYS.x1ganc(il), MOORSYS.x2ganc(il), MOORSYS.x3ganc(ic)};
         float xhor = 0.0f, dir = 0.0f, zl = 0.0f;
         int st = 0;
-        linestatics::FAIRGL(fl, X, model::MOORING_PTRS.zref, anc, xhor, dir, zl, st);
+        linestatics::FAIRGL_LINE(il, X, xhor, dir, zl, st);
         if (st < 0) return;
         const float d = xhor - MOORSYS.xwinch(il);
         if (linestatics::distance_outside_characteristic(il, d, zl))

@@ -20,7 +20,7 @@
 #include "files/ltssav.hpp"
 #include "frame/geom.hpp"
 #include "frame/prtcom.hpp"
-#include "linestatics/fairgl.hpp"
+#include "linestatics/characteristic/line_characteristic.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "model/moorsys.hpp"
@@ -518,11 +518,9 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
             if (!valid_line(il)) continue;
             const int ic = MOORSYS.lichar(il);
             if (ic < 1 || ic > model::MXCHA) continue;
-            const std::array<float, 3> fl{MOORSYS.tpx1(il), MOORSYS.tpx2(il), MOORSYS.tpx3(ic)};
-            const std::array<float, 3> anc{MOORSYS.x1ganc(il), MOORSYS.x2ganc(il), MOORSYS.x3ganc(ic)};
             float xh = 0.0f, dir = 0.0f, zl = 0.0f;
             int gst = 0;
-            linestatics::FAIRGL(fl, pn, model::MOORING_PTRS.zref, anc, xh, dir, zl, gst);
+            linestatics::FAIRGL_LINE(il, pn, xh, dir, zl, gst);
             gdir[at(il)] = dir;
         }
         frame::ERRCLR();

@@ -18,6 +18,7 @@
 #include "graphics/kernel/output.hpp"
 #include "graphics/kernel/pictures.hpp"
 #include "graphics/presentation/plosta.hpp"
+#include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/fairgl.hpp"
 #include "linestatics/line_definition.hpp"
 #include "linestatics/lookup.hpp"
@@ -180,11 +181,9 @@ std::vector<float> curve_points(int ic) {
 int line_configuration(int l, std::span<const float> POS, bool present_direction, plat::Array2<float>& p,
                        float& dir) {
     const int k = MOORSYS.lichar(l);
-    const std::array<float, 3> fl{MOORSYS.tpx1(l), MOORSYS.tpx2(l), MOORSYS.tpx3(k)};
-    const std::array<float, 3> anc{MOORSYS.x1ganc(l), MOORSYS.x2ganc(l), MOORSYS.x3ganc(k)};
     float xhor = 0.0f, gdir = 0.0f, dz = 0.0f;
     int ist = 0;
-    linestatics::FAIRGL(fl, POS, model::MOORING_PTRS.zref, anc, xhor, gdir, dz, ist);
+    linestatics::FAIRGL_LINE(l, POS, xhor, gdir, dz, ist);
     if (ist < 0) return ist;
     dir = present_direction ? gdir - POS[5] : MOORSYS.alfa(l);
     auto& cur = model::CURDAT;

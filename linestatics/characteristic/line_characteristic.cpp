@@ -6,6 +6,7 @@
 
 #include "frame/dvkerr.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
+#include "linestatics/fairgl.hpp"
 #include "platform/fio.hpp"
 #include "model/moorsys.hpp"
 #include "model/run.hpp"
@@ -277,6 +278,14 @@ void GET_LINESTATICS_FROM_TENSION(int IL, float T, float ZL, float* XL, std::arr
     if (FORCE != nullptr) *FORCE = f;
     if (SUSP != nullptr) *SUSP = s;
     if (TENANC != nullptr) *TENANC = ta;
+}
+
+void FAIRGL_LINE(int IL, std::span<const float> POS, float& XHOR, float& DIR, float& ZL, int& ISTAT) {
+    using model::MOORSYS;
+    const int ic = MOORSYS.lichar(IL);
+    const std::array<float, 3> fl{MOORSYS.tpx1(IL), MOORSYS.tpx2(IL), MOORSYS.tpx3(ic)};
+    const std::array<float, 3> anc{MOORSYS.x1ganc(IL), MOORSYS.x2ganc(IL), MOORSYS.x3ganc(ic)};
+    FAIRGL(fl, POS, model::MOORING_PTRS.zref, anc, XHOR, DIR, ZL, ISTAT);
 }
 
 }  // namespace linestatics

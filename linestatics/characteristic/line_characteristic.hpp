@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,12 @@ void GET_LINESTATICS_FROM_TENSION(int IL, float T, float ZL, float* XL, std::arr
 ///     "Line  3: Horizontal distance (   721 m ) to anchor outside tabulated range"
 ///     "[   786,  1119]"
 void warn_distance_outside(std::string_view name, int number, int IL, float D, int IUNIT);
+
+/// FAIRGL of line IL of the mooring system at the vessel position POS: its
+/// fairlead and anchor from the system's store (the depths those of its
+/// characteristic, whose number the caller has checked), at the depth of
+/// the vessel's reference point that the initialisation keeps.
+void FAIRGL_LINE(int IL, std::span<const float> POS, float& XHOR, float& DIR, float& ZL, int& ISTAT);
 
 /// The module's state: the error code of the last failure (1 or 2, never
 /// reset) and its message.
