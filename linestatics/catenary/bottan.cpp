@@ -20,6 +20,12 @@ namespace {
 // within which a line arriving at its touch-down point counts as arriving
 // straight down.
 constexpr float kStraightDown = 1.0e-3f;
+// The share of the fairlead's tension within which the tension at the
+// touch-down point is no force at all: there the line runs parallel to the
+// bottom, its direction along it is the rounding of its elements' chords
+// (a chain hanging straight down from a buoy meets the bottom so), and the
+// line counts as arriving straight down.
+constexpr float kNoForce = 1.0e-5f;
 
 std::span<const float> seg_ea(const LineWork& L, const SegData& S) {
     return std::span<const float>(L.eatab.data() + (S.ipeaf - 1), static_cast<std::size_t>(S.iea < 2 ? 1 : 2 * S.iea));
@@ -405,7 +411,8 @@ bool lay_on_bottom(Bottan& r, float s, int IBTANG, float FRIC, float ALFL, std::
     // down (within rounding: no horizontal force at the touch-down point,
     // where the two directions tie), it lies towards the anchor.
     const float arrival = ANGDIF(ALFL, r.atp);
-    const bool away = std::fabs(arrival) <= plat::fm::half_pi_f && std::cos(arrival) > kStraightDown;
+    const bool force = ttp > kNoForce * r.N.T(r.L.nnel + 1);
+    const bool away = force && std::fabs(arrival) <= plat::fm::half_pi_f && std::cos(arrival) > kStraightDown;
     w.al2 = away ? ALFL : frame::ANGPI(ALFL - plat::fm::pi_f);
     w.sa2 = std::sin(w.al2);
     w.ca2 = std::cos(w.al2);
@@ -425,6 +432,7 @@ bool lay_on_bottom(Bottan& r, float s, int IBTANG, float FRIC, float ALFL, std::
             }
         }
         lay_segment(r, w, S, j, s, BOTWRK, BOTLEN);
+        if (S.segdat[0] - S.segdat[1] < 0.0f && (j != r.jk || r.i - 1 > S.iel1 || r.dl - s > 0.0f)) r.C.floats = true;
         if (S.ibuoy > 0 && !bottom_point_load(r, w, S, BOTWRK)) return false;
     }
     return hold_on_slope(r, w, s, ttp);
@@ -445,6 +453,7 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
     IERR = 0;
     IBTEL = 0;
     C.unheld = 0.0f;
+    C.floats = false;
     IELF = 0;
     const int n1 = L.nnel + 1;
     for (int k = 0; k < n1; ++k) BOTWRK[static_cast<std::size_t>(k)] = 0.0f;

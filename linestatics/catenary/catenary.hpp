@@ -194,6 +194,10 @@ struct SegCtl {
     /// friction cannot hold it on the slope (N); 0 when it holds.  Such a
     /// configuration is none: its grounded line would slide down the slope.
     float unheld = 0.0f;
+    /// out (bottom contact): a segment lighter than water lies on the bottom.
+    /// Such a configuration is none: the seabed only pushes, so nothing holds
+    /// a floating line down on it.
+    bool floats = false;
     /// The stepping of a segment in direction IDIR with the refinement IREFIN.
     SegStep step(int IDIR, int IREFIN) const { return {IDIR, noint, IREFIN, icab, ihalf, atol, zwl}; }
 };

@@ -639,15 +639,16 @@ private:
     // next to tensions without a configuration (the first of a table whose
     // start was raised to it) may be found only at its own tension: where
     // the shot at T finds none, shots at the tensions a few roundings on
-    // either side of it.
+    // either side of it; then from the row's own fairlead angle.
     bool row_shot(float t, Found& f);
     // A shot at T from the configuration found nearest to it in tension,
     // then from the chord's angle: its miss of X, NaN without one.
     float miss(float t, float X);
     // The tensions of the line's table at the level nearest the fairlead's
     // (in-plane: the table's tension holds the current's force across the
-    // line as well) and the table's distances; false without a table.
-    bool table(std::vector<float>& t, std::vector<float>& x) const;
+    // line as well) and the table's distances, its rows kept with their
+    // fairlead angles; false without a table.
+    bool table(std::vector<float>& t, std::vector<float>& x);
     // The tensions a table of the line would take.
     std::vector<float> estimated_tensions() const;
     // A bracket of X among shots at the tensions T, each from the one
@@ -668,6 +669,7 @@ private:
     cat::ShotReal& rs_;
     int iunit_;
     std::vector<Found> found_;  // every configuration found, for the starts
+    std::vector<float> row_t_, row_a_;  // the table's tensions and fairlead angles
     std::optional<Found> crossing_;
     bool rows_ = false;         // whether the tensions marched are a table's rows
     int shots_ = 0;             // shots made so far
@@ -710,6 +712,11 @@ bool TensionSearch::row_shot(float t, Found& f) {
         down = std::nextafter(down, 0.0f);
         if (shot(down, 0, 0.0f, f) || shot(up, 0, 0.0f, f)) return true;
     }
+    // A row that only the branch of its table leads to (the slack end of a
+    // lifted line, walked down to from the rows above it): from the row's
+    // own fairlead angle, which its columns give.
+    for (std::size_t k = 0; k < row_t_.size(); ++k)
+        if (row_t_[k] == t) return shot(t, 1, row_a_[k], f);
     return false;
 }
 
@@ -754,7 +761,7 @@ bool TensionSearch::walk(Found& from, float t, const float* X) {
     return from.t == t;
 }
 
-bool TensionSearch::table(std::vector<float>& t, std::vector<float>& x) const {
+bool TensionSearch::table(std::vector<float>& t, std::vector<float>& x) {
     const LineDefinition& line = C_.line;
     const LineTables& tab = line.tables;
     const int n = line.npocha;
@@ -767,6 +774,7 @@ bool TensionSearch::table(std::vector<float>& t, std::vector<float>& x) const {
         if (std::fabs(tab.zllc[static_cast<std::size_t>(l - 1)] - zl) <
             std::fabs(tab.zllc[static_cast<std::size_t>(lev - 1)] - zl))
             lev = l;
+    std::vector<float> a;
     for (int i = 1; i <= n; ++i) {
         const float ti = std::hypot(tab.tx(i, lev), tab.tz(i, lev)), xi = tab.xl(i, lev);
         // A table of distances and tensions that do not rise (or none
@@ -774,7 +782,10 @@ bool TensionSearch::table(std::vector<float>& t, std::vector<float>& x) const {
         if (!(ti > 0.0f) || (i > 1 && !(xi > x.back() && ti > t.back()))) return false;
         t.push_back(ti);
         x.push_back(xi);
+        a.push_back(std::atan2(tab.tx(i, lev), tab.tz(i, lev)));
     }
+    row_t_ = t;
+    row_a_ = std::move(a);
     return true;
 }
 
@@ -1006,6 +1017,17 @@ void LICON1(const CatenaryLineCall& C) {
         plat::fio::HeldUnit held(C.iunit);
         const float xhor = C.xhor;
         ierr = shoot_line(L, C, N, bw, is, rs, d, held.unit());
+        // The accuracy warning of the shooting's last iteration, where its
+        // line ends off the distance beyond the shooting's own tolerance:
+        // the distance is not found that way.
+        float missed = -1.0f;
+        if (ierr == 1) {
+            const float reached = std::fabs(N.X(n1) - N.X(1));
+            if (std::fabs(reached - xhor) > std::max(kXerlim, L.smslin / 10000.0f)) {
+                missed = reached;
+                ierr = -3;
+            }
+        }
         bool outside = false;
         float lo = 0.0f, hi = 0.0f;
         if (ierr < 0) {
@@ -1024,6 +1046,15 @@ void LICON1(const CatenaryLineCall& C) {
                 fio::format("(A,F9.2,A)", "The distance", xhor, " m lies outside the characteristic of the line:"),
                 fio::format("(A,F9.2,A,F9.2,A)", "its distances run from", lo, " m to", hi, " m")};
             frame::DVKERR("LICON1", 1, range, 1, C.iunit);
+            C.ierr = -1;
+            return;
+        }
+        if (ierr < 0 && missed >= 0.0f) {
+            // Not at the distance asked for: no result.
+            const std::string lines[2] = {
+                fio::format("(A,F9.2,A)", "No configuration of the line found at the distance", xhor, " m:"),
+                fio::format("(A,F9.2,A)", "the shooting ended at", missed, " m")};
+            frame::DVKERR("LICON1", 1, lines, 1, C.iunit);
             C.ierr = -1;
             return;
         }

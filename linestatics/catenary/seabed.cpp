@@ -390,6 +390,8 @@ struct Walk {
             SegData S;
             if (!segment(jpos, S) || S.ieltyp == 1) return false;
             const std::span<const float> eas = seg_ea(L, S);
+            // A segment lighter than water floats off the seabed.
+            if (S.segdat[0] - S.segdat[1] < 0.0f) return false;
             const float dl = S.slgth / static_cast<float>(S.nsel);
             const float wt = -(S.segdat[0] - S.segdat[1]) * ca2;
             const int above = static_cast<int>(std::floor(u / dl + 1.0e-4f));
@@ -463,6 +465,7 @@ struct Walk {
         Outcome o;
         strlen = midlen = botlen = 0.0f;
         C.unheld = 0.0f;
+        C.floats = false;
         ibtel = 0;
         ord = 0;
         vtx.clear();
@@ -553,6 +556,12 @@ struct Walk {
         }
         o.h_end = sb.height(N.X(1), N.Z(1));
         o.z_end = N.Z(1);
+        // A floating segment laid on the seabed by the bottom contact lifts
+        // off it, as a lifting buoy does: the line lands above it.
+        if (C.floats) {
+            o.laid_buoy = true;
+            return o;
+        }
         for (int j = 1; j <= L.nmlseg; ++j) {
             SegData S;
             if (!segment(j, S)) return o;
@@ -731,6 +740,14 @@ struct Solver {
         const int n = lowest(seen);
         if (n != 0 && n != m && land_on(i, n, p, lo, hi, ptol)) return true;
         if (land_on_same(i, m, p, lo, hi, ptol)) return true;
+        // Nor there: a clump weight at the bottom of a dip further down,
+        // followed by its place on the line.  Where the span above it dips
+        // towards the seabed at some values of the unknown, the clump is
+        // another vertex on either side of them, and a landing above it may
+        // find nothing while the clump rests on the seabed.
+        for (int k = 1; k <= static_cast<int>(seen.vtx.size()); ++k)
+            if (seen.vtx[static_cast<std::size_t>(k - 1)].kink && k != m && land_on_same(i, k, p, lo, hi, ptol))
+                return true;
         // Nor from the end's root, which may lie on another branch of the
         // line (hanging straight down, far through the seabed): the landing
         // is sought from the start value.

@@ -216,11 +216,12 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
 
     // A configuration whose line lying on a slope would slide down it (its
     // tension at the touch-down point too low to hold it where friction
-    // cannot) is none: too low tension.
+    // cannot), or that lays a floating segment on the seabed, is none: too
+    // low tension.
     auto finish = [&]() {
         RS.strlen = r.C.strlen;
         X = N.X(r.nstop);
-        IERR = r.C.unheld > 0.0f ? -10 : 0;
+        IERR = r.C.unheld > 0.0f || r.C.floats ? -10 : 0;
     };
     // A shot that finds no configuration with one contact: a line that
     // something lifts may still rest on the seabed more than once.
