@@ -25,10 +25,27 @@ namespace fio = plat::fio;
 
 namespace {
 
+// A configuration of the line at the fairlead tension T: its fairlead angle
+// and its span, and how its shot started (IDEFA 1: from the fairlead angle
+// START, 0: from the chord), so that the same shot finds it again.
+struct Found1 {
+    float t = 0.0f, atop = 0.0f, x = 0.0f;
+    int idefa = 0;
+    float start = 0.0f;
+};
+
 // The range of the catenary tabulation and the fairlead angle of the last
 // solved point survive the call: the second level reuses the first's range.
 struct Licha1State {
     float tmin = 0.0f, tmax = 0.0f, atop = 0.0f;
+    // The fairlead angle of the first point of the last table computed.
+    float first_atop = 0.0f;
+    // The least minimum tension of the tables: the one the user typed in
+    // place of the proposal (a table never starts below it), else 0.
+    float floor = 0.0f;
+    // The branch of configurations whose end was proposed as the minimum
+    // tension (its end last), for the table that starts there.
+    std::vector<Found1> proposed;
     plat::Array2<float> xnode;
     plat::Array1<float> tnode, anode, botwrk;
 };
@@ -291,24 +308,69 @@ struct Licha1Level {
     std::span<float> xl, tens, tx, ty, tz, susp, tenanc, aux;
 };
 
+// The configuration of BRANCH (tensions descending) nearest above the
+// tension T, where T lies inside the branch; none otherwise.
+const Found1* above(std::span<const Found1> branch, float t) {
+    if (branch.empty() || t > branch.front().t || t < branch.back().t) return nullptr;
+    const Found1* a = &branch.front();
+    for (const Found1& f : branch)
+        if (f.t >= t) a = &f;
+    return a;
+}
+
 // The points of the level for the tensions from TMIN to TMAX, spaced
-// quadratically so that they crowd at the slack end.  Returns the status of
-// the first point without a configuration (negative), else the status of
-// the last point (0, or 1 for the accuracy warning).
-int tabulate(const Licha1Level& lv, float tmin, float tmax) {
+// quadratically so that they crowd at the slack end.  The first point
+// starts from the chord; each other point from the angle of the point
+// before.  With BRANCH (configurations found walking down the line's
+// branch from a point that holds, tensions descending, the last at TMIN),
+// each point inside its tensions starts from the configuration found
+// nearest above it instead, so that the points follow the branch.  Returns
+// the status of the first point without a configuration (negative), else
+// the status of the last point (0, or 1 for the accuracy warning).  The
+// fairlead angle of the first point is kept (g_l1.first_atop).
+int tabulate(const Licha1Level& lv, float tmin, float tmax, std::span<const Found1> branch = {}) {
     int st = 0;
     for (int i = 1; i <= lv.line.npocha; ++i) {
         const auto u = static_cast<std::size_t>(i - 1);
         const float r = static_cast<float>(i - 1) / static_cast<float>(lv.line.npocha - 1);
-        lv.tens[u] = std::min(tmin + (tmax - tmin) * r * r, tmax);
+        const float t = std::min(tmin + (tmax - tmin) * r * r, tmax);
         float botlen = 0.0f;
         int ibtel = 0;
-        LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
-                .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = lv.xl[u], .ttop = lv.tens[u],
-                .thtop = lv.tx[u], .tvtop = lv.tz[u], .suslen = lv.susp[u], .botlen = botlen, .tlow = lv.tenanc[u],
-                .idefa = i == 1 ? 0 : 1, .atop = g_l1.atop, .ibtel = ibtel, .iunit = lv.iscr, .ierr = st});
+        const auto shoot = [&](int idefa, float atop) {
+            lv.tens[u] = t;
+            g_l1.atop = atop;
+            LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
+                    .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = lv.xl[u],
+                    .ttop = lv.tens[u], .thtop = lv.tx[u], .tvtop = lv.tz[u], .suslen = lv.susp[u], .botlen = botlen,
+                    .tlow = lv.tenanc[u], .idefa = idefa, .atop = g_l1.atop, .ibtel = ibtel, .iunit = lv.iscr,
+                    .ierr = st});
+            // Along a branch a configuration whose fairlead does not pull
+            // towards the anchor is none of the table's.
+            if (!branch.empty() && st >= 0 && !(lv.xl[u] > 0.0f && lv.tx[u] > 0.0f)) st = -12;
+        };
+        if (branch.empty()) {
+            shoot(i == 1 ? 0 : 1, g_l1.atop);
+        } else {
+            // A point at a configuration of the branch is its shot again,
+            // one between two from the configuration above it.  Where that
+            // shot misses the point (as a shot can where the line rests on
+            // the seabed in several places): from the point before, then
+            // from the chord.
+            const float before = g_l1.atop;
+            const Found1* a = above(branch, t);
+            if (a == nullptr) {
+                shoot(1, before);
+            } else if (a->t == t) {
+                shoot(a->idefa, a->start);
+            } else {
+                shoot(1, a->atop);
+            }
+            if (st < 0 && i > 1) shoot(1, before);
+            if (st < 0) shoot(0, before);
+        }
         lv.aux[u] = g_l1.botwrk(1);
         if (st < 0) return st;
+        if (i == 1) g_l1.first_atop = g_l1.atop;
         lv.ty[u] = 0.0f;
         if (lv.line.current.levels() > 0) {
             float ftot = 0.0f, fy = 0.0f;
@@ -458,6 +520,255 @@ int tabulate_level(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
     return -1;
 }
 
+// ------------------------------------------------ the slack end of a table
+//
+// The minimum tension a table starts from is an estimate: the weight of the
+// line hanging from the fairlead at no horizontal force, raised by 5 % until
+// a table is found.  For a line that a buoy or the slope's share of the
+// grounded weight shapes, the line's configurations can reach well below
+// that start.  They are found along the branch of
+// configurations of the table's first row: walked towards lower tension,
+// each step started from the configuration of the step before, until a step
+// finds none; the end of the branch then lies between the last configuration
+// and that tension, and a bisection (each trial continued from the last
+// configuration found) narrows it.  The table then starts there.  A state
+// that the shot refuses (a grounded line folded back past its anchor, a
+// grounded line the slope would pull down, a lifting buoy or floating line
+// lying on the seabed) ends the branch like any other tension without a
+// configuration.
+
+// How closely the end of a branch is found: a hundred-thousandth of its
+// tension.  The tensions of a lifted line crowd at its slack end (a 1000 kN
+// buoy holding its line up changes the fairlead tension by 3 % over 1300 m
+// of span), so the start of its table needs them this close.
+constexpr float kBranchEnd = 1.0e-5f;
+// The most steps of one walk along a branch (the steps double, so this
+// reaches far below any start).
+constexpr int kMaxWalkSteps = 40;
+// Steps tried past one that finds no configuration of a lifted line.
+constexpr int kLookPast = 2;
+// How far above the water surface (m) a node of a configuration found
+// below a table's start may lie: within the rounding of a line that
+// reaches the surface.
+constexpr float kAboveSurface = 0.01f;
+// How far above the end of its branch a table starts: a thousandth of the
+// tension (the span of a lifted line then changes by some decimetres per
+// newton of its tension).
+constexpr float kStartAbove = 1.0e-3f;
+
+// Whether the configuration in the node arrays lifts a part of the line
+// above the water surface (and above the fairlead): the buoys' forces and
+// the line's weights are those under water, so such a state is outside the
+// model.
+bool above_surface(const Licha1Level& lv) {
+    const float top = std::min(0.0f, lv.depth2) - kAboveSurface;
+    int nn = 1;
+    for (const SegmentDefinition& g : lv.line.segments) nn += std::max(g.nel, 0);
+    for (int k = 1; k <= nn; ++k)
+        if (g_l1.xnode(3, k) < top) return true;
+    return false;
+}
+
+// The line's configuration at the fairlead tension T that continues the
+// branch below the configuration FROM: a shot started from FROM's fairlead
+// angle, else from the chord (where the line comes to rest on the seabed in
+// another place, the angle of the step before may lead to none).  Walking
+// down the branch of a table the span shrinks with the tension: a
+// configuration spanning more than FROM lies on the other side of a fold of
+// the line's tensions, which no table holds, and counts as none; so does one
+// whose fairlead does not pull towards the anchor (no span, or a horizontal
+// force that is none or pushes), and one that lifts the line above the
+// water surface.
+bool continued(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
+    // One shot at TT from the angle A (IDEFA 1) or the chord: the span X and
+    // the fairlead's forces TH, TV; false without a configuration.
+    const auto shoot = [&](float tt, int idefa, float& a, float& x, float& th, float& tv) {
+        float su = 0.0f, bl = 0.0f, tl = 0.0f;
+        int ibtel = 0, st = 0;
+        LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
+                .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = x, .ttop = tt, .thtop = th,
+                .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl, .idefa = idefa, .atop = a, .ibtel = ibtel,
+                .iunit = lv.iscr, .ierr = st});
+        return st >= 0;
+    };
+    for (const int idefa : {1, 0}) {
+        float a = from.atop, x = 0.0f, th = 0.0f, tv = 0.0f;
+        const bool ok = shoot(t, idefa, a, x, th, tv);
+        if (!ok || !(x <= from.x && x > 0.0f && th > 0.0f) || above_surface(lv)) continue;
+        // The configuration must be found again from its own fairlead angle
+        // at its own tension, as its row of the table gives them to the
+        // search by distance: at the very end of a branch a shot can hold
+        // only from the angle it came from.
+        float a2 = std::atan2(th, tv), x2 = 0.0f, th2 = 0.0f, tv2 = 0.0f;
+        if (!shoot(std::hypot(th, tv), 1, a2, x2, th2, tv2)) continue;
+        f = {t, a, x, idefa, from.atop};
+        return true;
+    }
+    return false;
+}
+
+// The branch of configurations below FROM, walked as said above: the first
+// step STEP below it, each further one twice the one before, none below
+// FLOOR; where a step finds none, the end lies between the last
+// configuration and that tension, and a bisection narrows it.  Where the
+// first step finds none the table's start stands within that step of the
+// end, and the end is narrowed only when PRECISE.  The configurations found
+// on the way (FROM first, tensions descending, the branch's end last).
+std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
+    std::vector<Found1> found{from};
+    // A floating segment's slack end is an arch that rises towards the
+    // surface, its elements curved more and more sharply: the catenary's
+    // elements do not follow its configurations there closely, and its
+    // table starts where its own search put it (the lowest minimum from
+    // which a rising table is found).
+    if (has_buoyant_segment(lv.line)) return found;
+    float t = std::max(from.t - step, floor);
+    if (!(t < from.t)) return found;
+    float none = 0.0f;
+    for (int k = 0;; ++k) {
+        Found1 f;
+        if (k >= kMaxWalkSteps) return found;
+        if (!continued(lv, found.back(), t, f)) {
+            // A lifted line that rests on the seabed in several places can
+            // have its configuration missed by a shot at some tensions: a
+            // step or two further down is tried before the end is sought
+            // above this one.
+            bool past = false;
+            const float miss = found.back().t - t;
+            for (int j = 1; precise && j <= kLookPast && !past; ++j) {
+                const float tj = t - static_cast<float>(j) * miss;
+                past = tj >= floor && continued(lv, found.back(), tj, f);
+            }
+            if (!past) {
+                none = t;
+                break;
+            }
+        }
+        found.push_back(f);
+        if (!(f.t > floor)) return found;
+        step *= 2.0f;
+        t = std::max(f.t - step, floor);
+    }
+    if (found.size() == 1 && !precise) return found;
+    for (int k = 0; k < kMaxWalkSteps && found.back().t - none > kBranchEnd * found.back().t; ++k) {
+        const float mid = 0.5f * (found.back().t + none);
+        Found1 f;
+        if (continued(lv, found.back(), mid, f)) {
+            found.push_back(f);
+        } else {
+            none = mid;
+        }
+    }
+    // The branch ends where the span turns back or the shots find no more:
+    // there the span changes by metres with the last digit of the tension,
+    // and no distance can be found by its tension.  The table starts a
+    // little above, continued from the configuration found next above.
+    const float start = found.back().t * (1.0f + kStartAbove);
+    if (!(start < from.t)) return found;
+    while (found.size() > 1 && found.back().t < start) found.pop_back();
+    Found1 f;
+    if (continued(lv, found.back(), start, f)) found.push_back(f);
+    return found;
+}
+
+// A table's first step from the minimum TMIN to TMAX: the tension of its
+// second point less that of its first.
+float first_step(const Licha1Level& lv, float tmin, float tmax) {
+    const auto n = static_cast<float>(lv.line.npocha - 1);
+    return (tmax - tmin) / (n * n);
+}
+
+// Whether the line's tensions crowd at its slack end, so that the end of
+// its branch is sought even where the table's first step below finds none:
+// a buoy lifts it.
+bool lifted(const LineDefinition& line) { return has_lifting_buoy(line); }
+
+// The output of a table held: LV writing to a scratch unit.
+struct Held {
+    plat::fio::HeldUnit unit;
+    Licha1Level lv;
+    explicit Held(const Licha1Level& to) : unit(to.iscr), lv(to) { lv.iscr = unit.unit(); }
+};
+
+// The proposal of the minimum tension: the end of the branch of the line's
+// configurations below the first one found at TMIN or above it (raised by
+// 5 % as a table's start is), where that end lies below TMIN; the branch is
+// kept for the table that starts there.  The shots' messages are not
+// written.
+void propose_branch_end(const Licha1Level& lv, float& tmin, float tmax) {
+    Held quiet(lv);
+    Found1 from{tmin, 0.0f, 0.0f};
+    for (int k = 0;; ++k) {
+        if (k > kMaxRaises || !(from.t < tmax)) return;
+        float tt = from.t, th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f;
+        int ibtel = 0, st = 0;
+        LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
+                .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = from.x, .ttop = tt,
+                .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl, .idefa = 0, .atop = from.atop,
+                .ibtel = ibtel, .iunit = quiet.lv.iscr, .ierr = st});
+        if (st >= 0) break;
+        from.t *= 1.05f;
+    }
+    std::vector<Found1> branch = branch_below(quiet.lv, from, first_step(lv, from.t, tmax), 0.0f, lifted(lv.line));
+    if (!(branch.back().t < tmin)) return;
+    tmin = branch.back().t;
+    g_l1.proposed = std::move(branch);
+}
+
+// The table of the level from the minimum tension TMIN (kept in the state
+// for the next level) up to TMAX, started at the end of the branch of the
+// line's configurations below its first point, never below the minimum the
+// user typed: its points follow the branch.  A table from the end proposed
+// to the user follows the branch found for the proposal.  Where a table
+// from the branch's end does not rise throughout (or fails), the table from
+// TMIN stands.  The messages of a table that does not stand are not
+// written.  Returns ISTAT.
+int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
+    if (!g_l1.proposed.empty() && tmin == g_l1.proposed.back().t) {
+        Held at(lv);
+        const int st = tabulate(at.lv, tmin, tmax, g_l1.proposed);
+        if (st >= 0 && ascending(lv)) {
+            at.unit.pass_on();
+            return st;
+        }
+    }
+    // The table from TMIN as its raises find it.
+    Held first(lv);
+    const int status = tabulate_level(first.lv, tmin, tmax, ierru == lv.iscr ? first.unit.unit() : ierru);
+    if (status < 0) {
+        first.unit.pass_on();
+        return status;
+    }
+    std::vector<Found1> branch;
+    {
+        Held quiet(lv);
+        branch = branch_below(quiet.lv, {tmin, g_l1.first_atop, lv.xl[0]}, first_step(lv, tmin, tmax), g_l1.floor,
+                              lifted(lv.line));
+    }
+    if (!(branch.back().t < tmin)) {
+        first.unit.pass_on();
+        return status;
+    }
+    // The first table, kept to be put back.
+    const std::array<std::span<float>, 8> cols{lv.xl, lv.tens, lv.tx, lv.ty, lv.tz, lv.susp, lv.tenanc, lv.aux};
+    std::array<std::vector<float>, 8> kept;
+    for (std::size_t c = 0; c < cols.size(); ++c) kept[c].assign(cols[c].begin(), cols[c].end());
+    const float atop = g_l1.atop, first_atop = g_l1.first_atop;
+    Held lower(lv);
+    const int st = tabulate(lower.lv, branch.back().t, tmax, branch);
+    if (st >= 0 && ascending(lv)) {
+        lower.unit.pass_on();
+        tmin = branch.back().t;
+        return st;
+    }
+    lower.unit.drop();
+    for (std::size_t c = 0; c < cols.size(); ++c) std::copy(kept[c].begin(), kept[c].end(), cols[c].begin());
+    g_l1.atop = atop;
+    g_l1.first_atop = first_atop;
+    first.unit.pass_on();
+    return status;
+}
+
 // The distance X of the line's configuration at the fairlead tension T, a
 // shot from its own start angle; false when it has none.
 bool distance_at(const Licha1Level& lv, float t, float& x) {
@@ -577,10 +888,16 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
     if (IFLAG != -1) {
         g_l1.tmax = line.tmax;
         g_l1.tmin = hanging_weight(line, depth2);
+        g_l1.floor = 0.0f;
+        g_l1.proposed.clear();
         if (IFLAG == 1) {
             // The minimum proposed to the user must give a table: for a line
             // with a buoyant segment the estimate from the weight may not.
             if (has_buoyant_segment(line)) g_l1.tmin = buoyant_proposal(lv, g_l1.tmin, g_l1.tmax);
+            // Where the line's configurations reach below it, the end of
+            // their branch.
+            propose_branch_end(lv, g_l1.tmin, g_l1.tmax);
+            const float proposal = g_l1.tmin;
             // A tension range that a batch run could not give fails the
             // characteristic (interactively a failed question is asked again).
             const auto head = [&]() { fio::write(iscr, "(A/A/A,I3)", "", "", "     Characteristic of line", line.il); };
@@ -588,6 +905,12 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
                 user.ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {}) < 0) {
                 ISTAT = -1;
                 return;
+            }
+            // A minimum typed in place of the proposal is the least the
+            // tables start from.
+            if (g_l1.tmin != proposal) {
+                g_l1.floor = g_l1.tmin;
+                g_l1.proposed.clear();
             }
         }
     }
@@ -607,7 +930,7 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
             return;
         }
     }
-    ISTAT = tabulate_level(lv, g_l1.tmin, end.how == Licha1End::ends ? end.tension : g_l1.tmax, ierru);
+    ISTAT = tabulate_from_branch_end(lv, g_l1.tmin, end.how == Licha1End::ends ? end.tension : g_l1.tmax, ierru);
     if (ISTAT >= 0 && end.how == Licha1End::ends) {
         const auto last = static_cast<std::size_t>(line.npocha - 1);
         table_ends_at_seabed("LICHA1", 9, line, limit, XL[last], TENS[last], ierru);

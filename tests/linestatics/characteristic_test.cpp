@@ -510,11 +510,14 @@ TEST(Liconf, WrongMethodCode) {
 
 namespace {
 
-// The slack end of a computed characteristic starts from the estimated weight
-// of the line hanging from the fairlead at zero horizontal force: here 500 m of a
-// 700 m line over 300 m of depth, the top 200 m segment hanging whole, so the
-// buoy below it lifts the estimate by its net upward force (a clump weight
-// adds to it).
+// The estimate of a computed characteristic's slack end is the weight of
+// the line hanging from the fairlead at zero horizontal force: here 500 m
+// of a 700 m line over 300 m of depth, the top 200 m segment hanging whole,
+// so the buoy below it lifts the estimate by its net upward force (a clump
+// weight adds to it).  The table starts from it and goes on down the line's
+// configurations to their least fairlead tension (the line hangs free, and
+// its tension is least at some span), a thousandth above it: the least
+// tension of the closed-form catenaries of its two segments and the buoy.
 TEST(Licha1, MinimumTensionEstimateTakesTheBuoyAsALift) {
     for (const float f : {0.0f, 1.0e4f, -1.0e4f, 4.0e4f, -3.0e4f}) {
         SCOPED_TRACE(f);
@@ -528,22 +531,57 @@ TEST(Licha1, MinimumTensionEstimateTakesTheBuoyAsALift) {
         lstest::define_characteristic(1, 1, {a, t}, 0, 0.0f, 0.0f, 2, 10);
         lstest::define_buoy(1, {0.0f, 500.0f}, {f, 0.5f * f});
         lstest::define_line(1, 1);
+        const float lift = std::max(f, 0.5f * f);  // the largest lift of the table
+        EXPECT_EQ(hanging_weight(line_definition(1), 0.0f), 1100.0f * 500.0f - lift);
         std::array<float, 10> xl{}, te{}, tx{}, ty{}, tz{}, su{}, ta{}, aux{};
         const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
         int st = 0;
         testsupport::ScriptedPort user;
         LICHA1(line_definition(1), 0.0f, 0.0f, xl, te, tx, ty, tz, su, ta, aux, 0, units, user, st);
         ASSERT_GE(st, 0);
-        // The first point is the estimate, raised by 5 % for each start
-        // that found no configuration.
-        const float lift = std::max(f, 0.5f * f);  // the largest lift of the table
-        float tmin = 1100.0f * 500.0f - lift;
-        int raises = 0;
-        while (raises < 5 && te[0] > tmin) {
-            tmin *= 1.05f;
-            ++raises;
+        // The line from its fairlead forces H, V: the top segment, the
+        // buoy's lift at its depth (linear in its table), the lower segment;
+        // the fairlead's height above the anchor.
+        const double w = 1100.0, ea1 = lstest::seg_ea(1), ea2 = lstest::seg_ea(2);
+        const auto height = [&](double H, double V) {
+            const lstest::CatResult top = lstest::catenary_xz(H, V, 200.0, w, ea2, 0.0, false);
+            const double buoy = f + (0.5 * f - f) * top.Z / 500.0;
+            return top.Z + lstest::catenary_xz(H, V - w * 200.0 + buoy, 500.0, w, ea1, 0.0, false).Z;
+        };
+        // The fairlead tension of the configuration with the horizontal
+        // force H over 300 m (the height grows with V).
+        const auto tension = [&](double H) {
+            double lo = -2.0e6, hi = 2.0e6;
+            for (int k = 0; k < 200; ++k) (height(H, 0.5 * (lo + hi)) < 300.0 ? lo : hi) = 0.5 * (lo + hi);
+            return std::hypot(H, 0.5 * (lo + hi));
+        };
+        // The least tension: a scan of H, then a ternary search around the
+        // least one found.
+        double h = 1.0, least = tension(h);
+        for (double g = 1.0; g < 1.0e6; g *= 1.05) {
+            const double tg = tension(g);
+            if (tg < least) {
+                least = tg;
+                h = g;
+            }
         }
-        EXPECT_EQ(te[0], tmin) << "after " << raises << " raises of the estimate";
+        double lo = h / 1.05, hi = h * 1.05;
+        while (hi - lo > 1e-6 * hi) {
+            const double m1 = lo + (hi - lo) / 3.0, m2 = hi - (hi - lo) / 3.0;
+            const double t1 = tension(m1), t2 = tension(m2);
+            least = std::min({least, t1, t2});
+            if (t1 < t2) {
+                hi = m2;
+            } else {
+                lo = m1;
+            }
+        }
+        EXPECT_GE(te[0], 0.9999 * least);
+        EXPECT_LE(te[0], 1.002 * least);
+        for (std::size_t i = 1; i < xl.size(); ++i) {
+            EXPECT_LT(xl[i - 1], xl[i]) << "row " << i + 1;
+            EXPECT_LT(te[i - 1], te[i]) << "row " << i + 1;
+        }
     }
 }
 

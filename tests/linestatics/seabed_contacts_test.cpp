@@ -92,12 +92,16 @@ LineDefinition define(const Case& c) {
     return line;
 }
 
-Table tabulate(const LineDefinition& line) {
+// The table of LINE from its own start, or with MIN_KN given as its
+// minimum tension (in kN, as a user answers the question).
+Table tabulate(const LineDefinition& line, float min_kn = 0.0f) {
     Table t;
     const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
     testing::internal::CaptureStdout();
     testsupport::ScriptedPort user;
-    LICHA1(line, 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, user, t.istat);
+    if (min_kn > 0.0f) user.answers = {min_kn};
+    LICHA1(line, 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, min_kn > 0.0f ? 1 : 0, units, user,
+           t.istat);
     t.printed = lstest::captured();
     return t;
 }
@@ -194,7 +198,12 @@ TEST_P(RestingLine, TableRisesAndNoPointLiesBelowTheSeabed) {
         const float inplane = std::hypot(t.tx[i], t.tz[i]);
         const Profile p = profile(line, c.slope_deg * 0.017453293f, inplane);
         ASSERT_GE(p.ierr, 0) << "point " << i + 1;
-        EXPECT_NEAR(p.xhor, t.xl[i], 0.05f) << "point " << i + 1;
+        // Near the slack end of a line hanging almost straight down the span
+        // moves by decimetres per newton of tension, and the configurations
+        // that shots from other start angles find at one tension (each to
+        // its end's depth within a centimetre) spread by some centimetres:
+        // a thousandth of the span there.
+        EXPECT_NEAR(p.xhor, t.xl[i], std::max(0.05f, 1.0e-3f * t.xl[i])) << "point " << i + 1;
         EXPECT_LT(p.below, 0.3f) << "point " << i + 1 << " at " << t.xl[i] << " m";
         // Suspended and on the bottom make the whole (stretched) line.
         EXPECT_NEAR(t.su[i], p.suspended, 0.05f) << "point " << i + 1;
@@ -284,12 +293,22 @@ TEST(RestingLineCurrent, RowsRestingInTheDipAreTheElementMethodsToo) {
 }
 
 // The element loads give no drag in the line's plane for a current across
-// it: the in-plane columns of the table equal those without current.
+// it: the in-plane columns of the table equal those without current.  Each
+// table starts at the end of its line's configurations, where the line
+// hangs from its fairlead with almost no horizontal force and the ends found
+// with and without the current differ within the search's steps; the two
+// tables compared start from the same minimum, the larger of those ends.
 TEST(RestingLineCurrent, CurrentAcrossTheLineLeavesItsPlaneAlone) {
     Case c{"across", {chain(150, 6), wire(900, 30, 1), chain(100, 5)}, {300.0e3f}, -5.0f, 0.0f};
-    const Table still = tabulate(define(c));
+    const LineDefinition still_line = define(c);
     c.v_normal = 1.0f;
-    const Table across = tabulate(define(c));
+    const LineDefinition across_line = define(c);
+    const Table own_still = tabulate(still_line), own_across = tabulate(across_line);
+    ASSERT_GE(own_still.istat, 0) << own_still.printed;
+    ASSERT_GE(own_across.istat, 0) << own_across.printed;
+    EXPECT_NEAR(std::hypot(own_across.tx[0], own_across.tz[0]), own_still.te[0], 5e-3f * own_still.te[0]);
+    const float start = std::max(own_still.te[0], std::hypot(own_across.tx[0], own_across.tz[0]));
+    const Table still = tabulate(still_line, 1.0e-3f * start), across = tabulate(across_line, 1.0e-3f * start);
     ASSERT_GE(still.istat, 0) << still.printed;
     ASSERT_GE(across.istat, 0) << across.printed;
     for (std::size_t i = 0; i < kPoints; ++i) {

@@ -1,0 +1,268 @@
+// Where the catenary table of a lifted line starts (data/lifted_lines.dat,
+// read by the system-file reader): at its line's first configuration, within
+// the thousandth of the tension by which a table starts above the end of its
+// branch, against the independent catenary (indep_catenary.hpp):
+// - a 1000 kN buoy in 2000 m of water on seabeds falling 5 and 2 degrees and
+//   rising 2 degrees, with and without friction: the configurations reach
+//   down to the line hanging straight from its buoy, within 3 % of the
+//   tension over more than 1000 m of span, where the estimate from the
+//   hanging weight started the table at 1606.74 m (the figures: the
+//   element method started at 590.71 m, the catenary by distance found
+//   600 m at 839.49 kN);
+// - a chain-wire-chain line on a seabed rising 5 degrees without friction:
+//   its first configuration is the one whose anchor takes nothing, the line
+//   lying on the slope held by its tension alone (the table started with
+//   9.1 kN at the anchor);
+// - a buoy that holds up part of a line on a flat seabed: at no horizontal
+//   force the first row lies at the line's slack limit, its anchor chain
+//   lying straight towards the anchor, never doubled back under the rest.
+// And by distance (LICON1's distance mode, as the line data ask for it):
+// - a line with a floating rope never lies with the rope on the seabed (the
+//   seabed only pushes): its first rows are its own configurations;
+// - a distance is either found (the line there, at that distance) or
+//   refused, never a configuration the shooting left elsewhere after its
+//   accuracy warning.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "indep_catenary.hpp"
+#include "line_tables.hpp"
+#include "linestatics/characteristic/licha.hpp"
+
+using namespace linestatics;
+using lstest::indep_pieces;
+using lstest::Table;
+
+namespace {
+
+constexpr int kRows = 20;
+
+void read_lines() {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/lifted_lines.dat"), "");
+}
+
+indep::Seabed seabed(const LineDefinition& line) {
+    return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
+}
+
+double height(const LineDefinition& line) { return static_cast<double>(line.x3ganc - line.tpx3); }
+
+// The least fairlead tension of the independent catenary's configurations
+// that HOLDS accepts, over its first span's horizontal force: a scan in
+// steps of 2 %, then a ternary search around the least one found.
+double least_tension(const LineDefinition& line, const std::function<bool(const indep::Shape&)>& holds) {
+    const std::vector<indep::Piece> p = indep_pieces(line);
+    double wt = 0.0;
+    for (const indep::Piece& q : p) wt += q.w * q.length;
+    const auto tension = [&](double h1) {
+        indep::Shape s;
+        return indep::solve_at_force(p, seabed(line), h1, height(line), s) && holds(s)
+                   ? s.tension()
+                   : std::numeric_limits<double>::infinity();
+    };
+    double best = 0.0, least = std::numeric_limits<double>::infinity();
+    for (double h1 = 1e-7 * wt; h1 < 0.2 * wt; h1 *= 1.02) {
+        const double t = tension(h1);
+        if (t < least) {
+            least = t;
+            best = h1;
+        }
+    }
+    double lo = best / 1.02, hi = best * 1.02;
+    while (hi - lo > 1e-6 * hi) {
+        const double m1 = lo + (hi - lo) / 3.0, m2 = hi - (hi - lo) / 3.0;
+        const double t1 = tension(m1), t2 = tension(m2);
+        least = std::min({least, t1, t2});
+        if (t1 < t2) {
+            hi = m2;
+        } else {
+            lo = m1;
+        }
+    }
+    return least;
+}
+
+// Rows I of the table against the independent catenary at their spans:
+// the tension within 0.5 %.
+void expect_rows_are_equilibria(const LineDefinition& line, const Table& t, std::initializer_list<int> rows) {
+    const std::vector<indep::Piece> p = indep_pieces(line);
+    for (const int i : rows) {
+        const auto u = static_cast<std::size_t>(i - 1);
+        indep::Shape s;
+        ASSERT_TRUE(indep::solve_at_span(p, seabed(line), t.xl[u], height(line), s)) << "row " << i;
+        EXPECT_NEAR(t.te[u], s.tension(), 5e-3 * s.tension()) << "row " << i << " at " << t.xl[u] << " m";
+    }
+}
+
+void expect_rising(const Table& t) {
+    for (std::size_t i = 1; i < t.xl.size(); ++i) {
+        EXPECT_LT(t.xl[i - 1], t.xl[i]) << "row " << i + 1;
+        EXPECT_LT(t.te[i - 1], t.te[i]) << "row " << i + 1;
+    }
+}
+
+struct StartCase {
+    int line;
+    const char* name;
+    // The configurations the start is held against: a line on a slope that
+    // its friction cannot hold needs its tension to keep the anchor's
+    // stretch in place (the anchor then takes what is left, never less
+    // than nothing).
+    bool held_by_tension = false;
+};
+
+class LiftedStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(LiftedStart, TableStartsAtTheFirstConfiguration) {
+    const StartCase& c = GetParam();
+    read_lines();
+    const LineDefinition line = line_definition(c.line);
+    const Table t = lstest::tabulate(line, kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    const double least = least_tension(line, [&](const indep::Shape& s) {
+        return !c.held_by_tension || s.tanchor > 1e-6 * s.tension();
+    });
+    ASSERT_TRUE(std::isfinite(least));
+    EXPECT_GE(t.te[0], 0.9995 * least);
+    EXPECT_LE(t.te[0], 1.003 * least);
+    expect_rising(t);
+    expect_rows_are_equilibria(line, t, {1, 2, 5});
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LiftedStart,
+                         ::testing::Values(StartCase{1, "buoy1000_minus5_frictionless"},
+                                           StartCase{2, "buoy1000_minus2_friction03"},
+                                           StartCase{3, "buoy1000_plus2_friction1"},
+                                           StartCase{4, "plain_plus5_frictionless", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The distances the catenary by distance found below the table's former
+// start (1000 m at 843.67 kN, 600 m at 839.49 kN) lie inside the table, and
+// the element method's first row (590.71 m, 839.3 kN) does not lie below it
+// by more than the table's start above the end of its branch.
+TEST(LiftedStart, DeepBuoyTableHoldsTheDistancesFoundBelowItsFormerStart) {
+    read_lines();
+    const Table t = lstest::tabulate(line_definition(1), kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    EXPECT_LT(t.xl[0], 600.0f);
+    EXPECT_LT(t.te[0], 839.49e3f);
+    EXPECT_LT(t.te[0], 1.001f * 839.3e3f);
+}
+
+// The buoy at the lower end of the wire holds the wire up from the seabed:
+// at no horizontal force the wire and the chains lie straight along the
+// seabed towards the anchor, the buoy above its foot.  The first row lies
+// at that slack limit, not with the anchor chain doubled back under the
+// wire (145 m), and the table goes on from it.
+TEST(LiftedStart, FirstRowAtNoForceLiesAtTheSlackLimit) {
+    read_lines();
+    const LineDefinition line = line_definition(5);
+    const Table t = lstest::tabulate(line, kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    indep::Shape slack;
+    ASSERT_TRUE(indep::slackest(indep_pieces(line), seabed(line), height(line), slack));
+    EXPECT_NEAR(t.xl[0], slack.x, 0.05);
+    EXPECT_NEAR(t.tx[0], 0.0f, 1.0f);
+    EXPECT_NEAR(t.te[0], slack.tension(), 1e-3 * slack.tension());
+    expect_rising(t);
+    expect_rows_are_equilibria(line, t, {2, 5});
+}
+
+// The line by distance: its status, the distance it reached, its in-plane
+// fairlead tension, the least height above the seabed of the nodes of
+// segment SEG (the seabed through the anchor at the bottom angle), and
+// what it wrote.
+struct AtDistance {
+    int ierr = 0;
+    float x = 0.0f, tension = 0.0f, clear = std::numeric_limits<float>::infinity();
+    std::string printed;
+};
+AtDistance at_distance(const LineDefinition& line, float X, int seg) {
+    int nn = 1, first = 0, last = 0;
+    for (int k = 1; k <= static_cast<int>(line.segments.size()); ++k) {
+        if (k == seg) first = nn;
+        nn += line.segment(k).nel;
+        if (k == seg) last = nn;
+    }
+    plat::Array2<float> xn(3, nn);
+    plat::Array1<float> tn(nn), an(nn), bw(nn);
+    AtDistance d;
+    d.x = X;
+    float th = 0, tv = 0, tl = 0, at = 0, su = 0, bl = 0;
+    int ib = 0;
+    testing::internal::CaptureStdout();
+    LICON1({.line = line, .ibcond = 2, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+            .botwrk = bw, .xhor = d.x, .ttop = d.tension, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
+            .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
+    d.printed = lstest::captured();
+    if (d.ierr >= 0) {
+        d.tension = std::hypot(th, tv);
+        for (int k = first; k <= last; ++k) {
+            // Node 1 is the anchor; depths positive down, distances from the
+            // fairlead.
+            const float seabed = xn(3, 1) - std::tan(line.anbot) * (xn(1, 1) - xn(1, k));
+            d.clear = std::min(d.clear, seabed - xn(3, k));
+        }
+    }
+    return d;
+}
+
+// The floating rope (line 6, 150 m of chain, 200 m of rope, 30 m of chain
+// on a seabed rising 10 degrees): at the first three rows of its table and
+// their midpoints the line data by distance gave 45-69 kN with 365.75 m on
+// the seabed, the rope lying on it.  Each is the table's configuration: the
+// rope clear of the seabed, the tension between its rows'.
+TEST(LiftedDistance, FloatingRopeNeverLiesOnTheSeabed) {
+    read_lines();
+    const LineDefinition line = line_definition(6);
+    const Table t = lstest::tabulate(line, kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    lstest::store_table(6, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
+    const LineDefinition stored = line_definition(6);
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (const float X : {t.xl[i], 0.5f * (t.xl[i] + t.xl[i + 1])}) {
+            const AtDistance d = at_distance(stored, X, 2);
+            ASSERT_GE(d.ierr, 0) << X << " m\n" << d.printed;
+            EXPECT_NEAR(d.x, X, 0.01f);
+            EXPECT_GT(d.clear, 0.05f) << X << " m: the rope lies on the seabed";
+            EXPECT_GE(d.tension, 0.995f * t.te[i]) << X << " m";
+            EXPECT_LE(d.tension, 1.005f * t.te[i + 1]) << X << " m";
+        }
+    }
+}
+
+// The floating rope held down by a 100 kN clump (line 7): between its first
+// two rows (1538.85 and 1768.30 m) distances were refused, or printed with
+// the line where the shooting had left it after its accuracy warning
+// (1622 m at 1617.01 m, 1625 m at 1879.10 m).  Each distance now gives the
+// line at that distance, or the run says that none was found.
+TEST(LiftedDistance, EveryDistanceIsTheLinesThereOrRefused) {
+    read_lines();
+    const LineDefinition line = line_definition(7);
+    const Table t = lstest::tabulate(line, kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    lstest::store_table(7, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
+    const LineDefinition stored = line_definition(7);
+    int found = 0;
+    for (const float X : {1545.0f, 1560.0f, 1580.0f, 1600.0f, 1622.0f, 1625.0f, 1630.0f, 1653.57f, 1680.0f}) {
+        const AtDistance d = at_distance(stored, X, 0);
+        if (d.ierr >= 0) {
+            ++found;
+            EXPECT_NEAR(d.x, X, 0.01f) << X << " m\n" << d.printed;
+            EXPECT_GE(d.tension, 0.995f * t.te[0]) << X << " m";
+            EXPECT_LE(d.tension, 1.005f * t.te[1]) << X << " m";
+        } else {
+            EXPECT_NE(d.printed.find("ERROR"), std::string::npos) << X << " m: refused without a word";
+        }
+    }
+    EXPECT_GE(found, 7);
+}
+
+}  // namespace
