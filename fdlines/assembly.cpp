@@ -464,16 +464,36 @@ double seabed_level(const FdModel& m, int n, double zbot, double slope) {
     return zbot + slope * run;
 }
 
+/// How far above the seabed the statics lay the line on a node that carries a
+/// buoy or a clump may lie and still rest on it: the statics' own precision.
+constexpr double kBuoyResting = 0.005;
+
+/// Whether node N rests on the seabed: a node of the line when it lies less
+/// than DIA/2 above the seabed level under it (or below it); a node that
+/// carries a buoy or a clump (BUOY) only where the statics laid it on the
+/// seabed (at most kBuoyResting above it), for the seabed holds a clump only
+/// while it bears its weight.  A clump that the line lifts off the seabed by
+/// centimetres hangs; the catenary puts such a clump a few centimetres higher
+/// than the cable elements do (the line sinks into their seabed springs), so
+/// a distance of the order of the line's radius would take it as hanging by
+/// one table method and resting by the other.
+bool resting(const FdModel& m, int n, bool buoy, double zbot, double slope, double dia) {
+    const double level = seabed_level(m, n, zbot, slope);
+    if (buoy) return m.xnod(3, n) < level - m.RFDCTL.rbot + kBuoyResting;
+    return m.xnod(3, n) < dia / 2.0 + level;
+}
+
 /// The seabed springs of element E: the vertical spring KV, and KL along and
 /// KT across its horizontal direction, per unit length, half of the
-/// element's under each node that lies less than DIA/2 above the seabed
-/// level under it, or below it.
-int BOTSTIFF(FdModel& m, int e, double kv, double kl, double kt, double zbot, double slope, double dia, int iw) {
+/// element's under each node that rests on the seabed (BUOY1, BUOY2: the
+/// node carries a buoy).
+int BOTSTIFF(FdModel& m, int e, double kv, double kl, double kt, double zbot, double slope, double dia, bool buoy1,
+             bool buoy2, int iw) {
     const int na = m.MELND(m.MPELND(e)), nb = m.MELND(m.MPELND(e) + 1);
     const double* x1 = &m.xnod(1, na);
     const double* x2 = &m.xnod(1, nb);
-    const bool b1 = x1[2] < dia / 2.0 + seabed_level(m, na, zbot, slope);
-    const bool b2 = x2[2] < dia / 2.0 + seabed_level(m, nb, zbot, slope);
+    const bool b1 = resting(m, na, buoy1, zbot, slope, dia);
+    const bool b2 = resting(m, nb, buoy2, zbot, slope, dia);
     if (!b1 && !b2) return 0;
     const double dx = x2[0] - x1[0], dy = x2[1] - x1[1], dz = x2[2] - x1[2];
     const double lh = std::sqrt(dx * dx + dy * dy), l = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -535,7 +555,14 @@ int BUILDSYS(FdModel& m, int iw) {
             const float area = m.seg(seg).area;
             const float dia = std::sqrt(4.0f * std::max(area, 0.0f) / plat::fm::pi_f);
             const FdLineReal& r = m.RFDCTL;
-            if (BOTSTIFF(m, e, r.kv, r.kl, r.kt, r.zbot, r.slope, dia, iw) < 0) return fail();
+            // The buoy of a segment sits at its lower end: the first node of
+            // its first element and the last node of the segment below's
+            // last element.
+            const Segment& sg = m.seg(seg);
+            const bool buoy1 = e == sg.first && sg.buoy_lower != 0;
+            const bool buoy2 = e == sg.last && seg < m.IFDCTL.nseg && m.seg(seg + 1).buoy_lower != 0 &&
+                                    m.seg(seg + 1).first <= m.seg(seg + 1).last;
+            if (BOTSTIFF(m, e, r.kv, r.kl, r.kt, r.zbot, r.slope, dia, buoy1, buoy2, iw) < 0) return fail();
         }
     }
     return 0;

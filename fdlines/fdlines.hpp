@@ -130,6 +130,10 @@ struct FdLineReal {
     /// falls).  The seabed is the plane through zbot at the anchor that the
     /// line statics laid the line on.
     float slope = 0.0f;
+    /// The radius of the first segment, by which the seabed level ZBOT lies
+    /// above the plane the statics lay the line on (through the anchor's
+    /// depth).
+    float rbot = 0.0f;
 };
 
 /// One segment of the line model (INISYS), from the characteristic's

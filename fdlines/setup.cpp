@@ -293,6 +293,7 @@ void line_reals(FdModel& m, const LineInput& in, int nseg, float watdep) {
     r.kl = 0.01f * kv;
     r.kt = kv;
     r.slope = std::tan(in.line.anbot);
+    r.rbot = d1 / 2.0f;
 }
 
 }  // namespace
