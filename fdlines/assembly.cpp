@@ -464,23 +464,38 @@ double seabed_level(const FdModel& m, int n, double zbot, double slope) {
     return zbot + slope * run;
 }
 
-/// How far above the seabed the statics lay the line on a node that carries a
-/// buoy or a clump may lie and still rest on it: the statics' own precision.
+/// How far above the seabed the catenary lays the line on a node that
+/// carries a buoy or a clump may lie and still rest on it: the statics' own
+/// precision.
 constexpr double kBuoyResting = 0.005;
 
 /// Whether node N rests on the seabed: a node of the line when it lies less
 /// than DIA/2 above the seabed level under it (or below it); a node that
-/// carries a buoy or a clump (BUOY) only where the statics laid it on the
-/// seabed (at most kBuoyResting above it), for the seabed holds a clump only
-/// while it bears its weight.  A clump that the line lifts off the seabed by
-/// centimetres hangs; the catenary puts such a clump a few centimetres higher
-/// than the cable elements do (the line sinks into their seabed springs), so
-/// a distance of the order of the line's radius would take it as hanging by
-/// one table method and resting by the other.
-bool resting(const FdModel& m, int n, bool buoy, double zbot, double slope, double dia) {
+/// carries a buoy or a clump (BUOY) only where the statics' seabed bears it,
+/// for the seabed holds a clump only while it bears its weight.  The
+/// catenary lays a resting clump on the seabed (at most kBuoyResting above
+/// it); the cable elements rest the line on a spring of the stiffness
+/// RFDCTL.kstatics under each node, which their clump sinks into while the
+/// spring bears more than the half of the element below it (SHARE, N) that
+/// lies on the seabed with it.  A clump that the line lifts by centimetres
+/// hangs: the cable elements' line lies some centimetres deep in its springs,
+/// and a distance of the order of the line's radius would take such a clump
+/// as hanging by one table method and resting by the other.
+bool resting(const FdModel& m, int n, bool buoy, double share, double zbot, double slope, double dia) {
     const double level = seabed_level(m, n, zbot, slope);
-    if (buoy) return m.xnod(3, n) < level - m.RFDCTL.rbot + kBuoyResting;
-    return m.xnod(3, n) < dia / 2.0 + level;
+    if (!buoy) return m.xnod(3, n) < dia / 2.0 + level;
+    const double bed = level - m.RFDCTL.rbot;  // the plane the statics lay the line on
+    const double k = m.RFDCTL.kstatics;
+    return k > 0.0 ? m.xnod(3, n) < bed - share / k : m.xnod(3, n) < bed + kBuoyResting;
+}
+
+/// The weight in water of half of element E (0 for none).
+double half_weight(const FdModel& m, int e) {
+    if (e < 1 || e > m.IFDCTL.nel) return 0.0;
+    const int s = m.elseg(e);
+    if (s < 1 || s > m.IFDCTL.nseg) return 0.0;
+    const Segment& g = m.seg(s);
+    return 0.5 * (static_cast<double>(g.weight_air) - g.buoyancy) * m.l0(e);
 }
 
 /// The seabed springs of element E: the vertical spring KV, and KL along and
@@ -492,8 +507,9 @@ int BOTSTIFF(FdModel& m, int e, double kv, double kl, double kt, double zbot, do
     const int na = m.MELND(m.MPELND(e)), nb = m.MELND(m.MPELND(e) + 1);
     const double* x1 = &m.xnod(1, na);
     const double* x2 = &m.xnod(1, nb);
-    const bool b1 = resting(m, na, buoy1, zbot, slope, dia);
-    const bool b2 = resting(m, nb, buoy2, zbot, slope, dia);
+    // The element below a node: E - 1 below its first node, E below its last.
+    const bool b1 = resting(m, na, buoy1, half_weight(m, e - 1), zbot, slope, dia);
+    const bool b2 = resting(m, nb, buoy2, half_weight(m, e), zbot, slope, dia);
     if (!b1 && !b2) return 0;
     const double dx = x2[0] - x1[0], dy = x2[1] - x1[1], dz = x2[2] - x1[2];
     const double lh = std::sqrt(dx * dx + dy * dy), l = std::sqrt(dx * dx + dy * dy + dz * dz);

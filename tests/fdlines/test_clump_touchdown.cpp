@@ -16,8 +16,9 @@
 // dynamic tension differs by a tenth.  The two statics agree on the state
 // but not on the height to a few centimetres (the finite elements rest the
 // line on seabed springs that it sinks into), so a contact decided by a
-// distance of the order of the line's radius took the clump as resting by
-// one table and hanging by the other.
+// distance of the order of the line's radius takes the clump as resting by
+// one table and hanging by the other; the element model now takes the state
+// the statics' seabed gives the clump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,6 +137,7 @@ Profile profile(int linpty, double degrees, float x) {
     l.dfair = kFairlead;
     l.watdep = kDepth;
     l.ibotco = 1;
+    l.linpty = linpty;
     l.anbot = static_cast<float>(degrees * kDeg);
     l.buoy_seg = 2;
     l.buoy = clump_record();
@@ -265,16 +267,19 @@ protected:
 // The fairlead's dynamic tension of the element method, from the static
 // shape of either table method, against the independent model in the state
 // its own statics give the clump, in narrow-banded seas peaked at 8 and 12 s
-// with the fairlead moved along the line and in heave.  Flat: the clump
-// hanging 8, 17 and 37 cm above the seabed (the first two within the radius
-// a node of the line may lie above it and rest); rising 1 degree: resting,
-// the seabed bearing 23 and 12 kN of its 60.  The element model's consistent
-// masses against the lumped ones agree within 0.2 % on the catenary's shape
-// and 0.7 % on the cable elements' (whose line lies 5 cm deeper in its seabed
-// springs); 1.5 % leaves room, and in each case the clump's state changes the
-// tension by 6 to 12 % in one of these seas at least: a clump held where it
-// hangs (12 % too high before, on both shapes at 8 cm and on the cable
-// elements' at 17 cm), or let go where it rests, does not pass.
+// with the fairlead moved along the line and in heave.  Flat: the clump just
+// resting (the seabed bearing 2.8 kN of its 60: the cable elements' clump then
+// lies 3.7 cm deep in their seabed springs), and hanging 1.6, 8, 17 and 37 cm
+// above the seabed (the first two within the radius a node of the line may
+// lie above it and rest; at 1.6 cm the cable elements' clump still lies 1.6 cm
+// deep in its spring); rising 1 degree: resting, the seabed bearing 23 and
+// 12 kN.  The element model's consistent masses against the lumped ones
+// agree within 0.2 % on the catenary's shape and 0.7 % on the cable
+// elements'; 1.5 % leaves room, and in each case the clump's state changes
+// the tension by more than 3 % (up to 12 %) in one of these seas at least: a
+// clump held where it hangs (12 % too high before, on both shapes at 8 cm and
+// on the cable elements' at 1.6 and 17 cm), or let go where it rests, does
+// not pass.
 TEST_F(ClumpAtTouchDown, BothTableMethodsGiveTheIndependentModelsTension) {
     const double beta = fdlines::FdSolReal{}.beta;
     constexpr double kTol = 0.015;
@@ -283,26 +288,25 @@ TEST_F(ClumpAtTouchDown, BothTableMethodsGiveTheIndependentModelsTension) {
         float span;      ///< fairlead to anchor, m
         bool resting;    ///< the clump's state by the independent statics
     };
-    const Case cases[] = {{0.0, 1065.0f, false}, {0.0, 1065.6f, false}, {0.0, 1066.5f, false},
-                          {1.0, 1064.0f, true},  {1.0, 1065.6f, true}};
+    const Case cases[] = {{0.0, 1063.2f, true},  {0.0, 1064.2f, false}, {0.0, 1065.0f, false}, {0.0, 1065.6f, false},
+                          {0.0, 1066.5f, false}, {1.0, 1064.0f, true},  {1.0, 1065.6f, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "seabed at " << k.degrees << " degrees, span " << k.span << " m");
         bool ok = false;
         const clumpline::Statics ind = independent_statics(k.degrees, k.span, ok);
         ASSERT_TRUE(ok);
         ASSERT_EQ(ind.resting(), k.resting) << "clump " << ind.clump_height() << " m, reaction " << ind.reaction();
-        if (k.resting) EXPECT_GT(ind.reaction(), 10000.0);
-        else EXPECT_GT(ind.clump_height(), 0.05);
+        if (k.resting) EXPECT_GT(ind.reaction(), 2000.0);
+        else EXPECT_GT(ind.clump_height(), 0.01);
         const Profile cat = profile(2, k.degrees, k.span), fem = profile(3, k.degrees, k.span);
         ASSERT_EQ(cat.ierr, 0);
         ASSERT_EQ(fem.ierr, 0);
         // The statics: the catenary's tension and clump within a centimetre
-        // of the independent ones; the cable elements' clump a few
-        // centimetres lower, hanging or resting as well.
+        // of the independent ones, the cable elements' tension within 0.5 %
+        // (their clump lies some centimetres lower, in their seabed springs).
         EXPECT_NEAR(cat.line.tensions.back() / ind.tension(), 1.0, 2e-3);
         EXPECT_NEAR(fem.line.tensions.back() / ind.tension(), 1.0, 5e-3);
         EXPECT_NEAR(cat.clump_height, ind.clump_height(), 0.01);
-        EXPECT_EQ(fem.clump_height > 0.0, !k.resting) << fem.clump_height;
         lumped::LumpedLine as_is(independent_line(ind)), other(independent_line(ind, k.resting ? 0 : 1));
         double state_effect = 0.0;
         for (const double tp : {8.0, 12.0})
