@@ -464,16 +464,52 @@ double seabed_level(const FdModel& m, int n, double zbot, double slope) {
     return zbot + slope * run;
 }
 
+/// How far above the seabed the catenary lays the line on a node that
+/// carries a buoy or a clump may lie and still rest on it: the statics' own
+/// precision.
+constexpr double kBuoyResting = 0.005;
+
+/// Whether node N rests on the seabed: a node of the line when it lies less
+/// than DIA/2 above the seabed level under it (or below it); a node that
+/// carries a buoy or a clump (BUOY) only where the statics' seabed bears it,
+/// for the seabed holds a clump only while it bears its weight.  The
+/// catenary lays a resting clump on the seabed (at most kBuoyResting above
+/// it); the cable elements rest the line on a spring of the stiffness
+/// RFDCTL.kstatics under each node, which their clump sinks into while the
+/// spring bears more than the half of the element below it (SHARE, N) that
+/// lies on the seabed with it.  A clump that the line lifts by centimetres
+/// hangs: the cable elements' line lies some centimetres deep in its springs,
+/// and a distance of the order of the line's radius would take such a clump
+/// as hanging by one table method and resting by the other.
+bool resting(const FdModel& m, int n, bool buoy, double share, double zbot, double slope, double dia) {
+    const double level = seabed_level(m, n, zbot, slope);
+    if (!buoy) return m.xnod(3, n) < dia / 2.0 + level;
+    const double bed = level - m.RFDCTL.rbot;  // the plane the statics lay the line on
+    const double k = m.RFDCTL.kstatics;
+    return k > 0.0 ? m.xnod(3, n) < bed - share / k : m.xnod(3, n) < bed + kBuoyResting;
+}
+
+/// The weight in water of half of element E (0 for none).
+double half_weight(const FdModel& m, int e) {
+    if (e < 1 || e > m.IFDCTL.nel) return 0.0;
+    const int s = m.elseg(e);
+    if (s < 1 || s > m.IFDCTL.nseg) return 0.0;
+    const Segment& g = m.seg(s);
+    return 0.5 * (static_cast<double>(g.weight_air) - g.buoyancy) * m.l0(e);
+}
+
 /// The seabed springs of element E: the vertical spring KV, and KL along and
 /// KT across its horizontal direction, per unit length, half of the
-/// element's under each node that lies less than DIA/2 above the seabed
-/// level under it, or below it.
-int BOTSTIFF(FdModel& m, int e, double kv, double kl, double kt, double zbot, double slope, double dia, int iw) {
+/// element's under each node that rests on the seabed (BUOY1, BUOY2: the
+/// node carries a buoy).
+int BOTSTIFF(FdModel& m, int e, double kv, double kl, double kt, double zbot, double slope, double dia, bool buoy1,
+             bool buoy2, int iw) {
     const int na = m.MELND(m.MPELND(e)), nb = m.MELND(m.MPELND(e) + 1);
     const double* x1 = &m.xnod(1, na);
     const double* x2 = &m.xnod(1, nb);
-    const bool b1 = x1[2] < dia / 2.0 + seabed_level(m, na, zbot, slope);
-    const bool b2 = x2[2] < dia / 2.0 + seabed_level(m, nb, zbot, slope);
+    // The element below a node: E - 1 below its first node, E below its last.
+    const bool b1 = resting(m, na, buoy1, half_weight(m, e - 1), zbot, slope, dia);
+    const bool b2 = resting(m, nb, buoy2, half_weight(m, e), zbot, slope, dia);
     if (!b1 && !b2) return 0;
     const double dx = x2[0] - x1[0], dy = x2[1] - x1[1], dz = x2[2] - x1[2];
     const double lh = std::sqrt(dx * dx + dy * dy), l = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -535,7 +571,14 @@ int BUILDSYS(FdModel& m, int iw) {
             const float area = m.seg(seg).area;
             const float dia = std::sqrt(4.0f * std::max(area, 0.0f) / plat::fm::pi_f);
             const FdLineReal& r = m.RFDCTL;
-            if (BOTSTIFF(m, e, r.kv, r.kl, r.kt, r.zbot, r.slope, dia, iw) < 0) return fail();
+            // The buoy of a segment sits at its lower end: the first node of
+            // its first element and the last node of the segment below's
+            // last element.
+            const Segment& sg = m.seg(seg);
+            const bool buoy1 = e == sg.first && sg.buoy_lower != 0;
+            const bool buoy2 = e == sg.last && seg < m.IFDCTL.nseg && m.seg(seg + 1).buoy_lower != 0 &&
+                                    m.seg(seg + 1).first <= m.seg(seg + 1).last;
+            if (BOTSTIFF(m, e, r.kv, r.kl, r.kt, r.zbot, r.slope, dia, buoy1, buoy2, iw) < 0) return fail();
         }
     }
     return 0;

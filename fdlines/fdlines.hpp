@@ -130,6 +130,14 @@ struct FdLineReal {
     /// falls).  The seabed is the plane through zbot at the anchor that the
     /// line statics laid the line on.
     float slope = 0.0f;
+    /// The radius of the first segment, by which the seabed level ZBOT lies
+    /// above the plane the statics lay the line on (through the anchor's
+    /// depth).
+    float rbot = 0.0f;
+    /// The seabed spring under a node of the cable finite-element statics
+    /// (the first element's length times the first segment's weight over its
+    /// radius), N/m; 0 when the catenary laid the line.
+    float kstatics = 0.0f;
 };
 
 /// One segment of the line model (INISYS), from the characteristic's

@@ -293,6 +293,12 @@ void line_reals(FdModel& m, const LineInput& in, int nseg, float watdep) {
     r.kl = 0.01f * kv;
     r.kt = kv;
     r.slope = std::tan(in.line.anbot);
+    r.rbot = d1 / 2.0f;
+    // The cable elements' statics rest the line on a spring of this
+    // stiffness under each node (the catenary lays it on the plane).
+    const int ne1 = nseg >= 1 ? in.nel(1) : 0;
+    if (in.line.linpty == 3 && in.line.ibotco > 0 && ne1 > 0 && d1 > 0.0f)
+        r.kstatics = in.segment(1).sleng / static_cast<float>(ne1) * w1 / (0.5f * d1);
 }
 
 }  // namespace

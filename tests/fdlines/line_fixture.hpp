@@ -26,6 +26,7 @@ struct Line {
     float xfair = 300.0f, dfair = 10.0f; ///< fairlead
     float tension = 1.0e6f;              ///< static tension along the line, N
     int ibotco = 0;
+    int linpty = 0;                      ///< the table method whose statics gave the shape (3: cable elements)
     float anbot = 0.0f;                  ///< the seabed's angle, rising from the anchor towards the fairlead, rad
     std::vector<float> freq;             ///< analysis frequencies, rad/s
     float watdep = 100.0f;
@@ -62,6 +63,7 @@ inline int build(const Line& l, fdlines::FdModel& m, int iw = 6, frame::Dialogue
     linestatics::LineDefinition line;
     line.nseg = nseg;
     line.ibotco = l.ibotco;
+    line.linpty = l.linpty;
     line.anbot = l.anbot;
     // The anchor's depth goes over as the tension routine hands over the
     // characteristic's anchor coordinate: positive down.

@@ -11,7 +11,7 @@
 // - the dynamic tension at the fairlead and at the anchor in narrow-banded
 //   seas peaked at 5 to 20 s, the fairlead moved in surge or in heave, with the seabed springs on
 //   and off, on a flat and on a sloping bottom, against an independent
-//   frequency-domain solver written here:
+//   frequency-domain solver (lumped_line.hpp):
 //   lumped masses (structure and transverse added mass) at the nodes, axial
 //   and geometric stiffness of each element, drag linearised stochastically
 //   per component of each element's axes and lumped half to each end,
@@ -31,21 +31,19 @@
 
 #include "fdlines/fdlines.hpp"
 #include "line_fixture.hpp"
+#include "lumped_line.hpp"
 #include "model/syssta.hpp"
 #include "platform/fio.hpp"
 #include "tests/support/test_support.hpp"
 
-extern "C" void zgbsv_(const int* n, const int* kl, const int* ku, const int* nrhs, std::complex<double>* ab,
-                       const int* ldab, int* ipiv, std::complex<double>* b, const int* ldb, int* info);
-
 namespace {
 
-using cplx = std::complex<double>;
-using Vec3 = std::array<double, 3>;
-using Mat3 = std::array<double, 9>;  // column-major 3 x 3
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRho = 1025.0, kG = 9.81;
+using lumped::dot;
+using lumped::kG;
+using lumped::kPi;
+using lumped::kRho;
+using lumped::sub;
+using lumped::Vec3;
 
 // ---------------------------------------------------------------------------
 // The chain and its static shape.
@@ -155,222 +153,29 @@ fdtest::Line line_of(const Chain& c, Shape& s, int ibotco) {
 }
 
 // ---------------------------------------------------------------------------
-// Small 3 x 3 helpers.
+// The independent solver (lumped_line.hpp) on chain C's shape S: one section,
+// the element tensions the means of their nodes', SPRINGS laying the seabed
+// springs under the grounded nodes.
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-Vec3 unit(const Vec3& a) {
-    const double n = std::sqrt(dot(a, a));
-    return {a[0] / n, a[1] / n, a[2] / n};
-}
-/// M += f a b^T.
-void add_outer(Mat3& m, double f, const Vec3& a, const Vec3& b) {
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) m[3 * j + i] += f * a[i] * b[j];
-}
-
-// ---------------------------------------------------------------------------
-// The independent solver.
-
-/// One element of the lumped model: stretched length, axes (tangent, a
-/// horizontal normal, the normal in the vertical plane), unstretched length
-/// and the element stiffness in global axes.
-struct Element {
-    double l = 0, l0 = 0, lh = 0, eal0 = 0;
-    std::array<Vec3, 3> axes{};
-    Mat3 k{};
-};
-
-/// Standard deviations of the dynamic tension at the two ends of the line, N.
-struct Ends {
-    double fairlead = 0.0, anchor = 0.0;
-};
-
-class LumpedLine {
+class LumpedLine : public lumped::LumpedLine {
 public:
-    /// The line of SHAPE with the chain's properties; SPRINGS lays the seabed
-    /// springs under the grounded nodes.
-    LumpedLine(const Chain& c, const Shape& s, bool springs) : nnod_(static_cast<int>(s.x.size())) {
-        const double mass = c.w / (c.watfac * kG);  // mass in air per unit length
-        const double added = kRho * kPi / 4.0 * c.dia * c.dia;
-        // Drag per unit length and unit standard deviation of the relative
-        // velocity: 1/2 rho Cd D sqrt(8/pi) (stochastic linearisation).
-        drag_ = {0.5 * kRho * c.cdl * c.dia * std::sqrt(8.0 / kPi), 0.5 * kRho * c.cdn * c.dia * std::sqrt(8.0 / kPi)};
-        kd_.assign(nnod_, Mat3{});
-        md_.assign(nnod_, Mat3{});
-        for (int e = 0; e + 1 < nnod_; ++e) {
-            Element el;
-            const Vec3 d = sub(s.x[e + 1], s.x[e]);
-            const double t = 0.5 * (s.t[e] + s.t[e + 1]);
-            el.l = std::sqrt(dot(d, d));
-            el.lh = std::hypot(d[0], d[1]);
-            el.l0 = el.l * c.ea / (c.ea + t);
-            el.eal0 = c.ea / el.l0;
-            const Vec3 tv = unit(d), n1 = unit(cross({0.0, 0.0, 1.0}, tv)), n2 = cross(tv, n1);
-            el.axes = {tv, n1, n2};
-            // Axial stiffness EA / L0 along the element, the tension's
-            // geometric stiffness T / L across it.
-            add_outer(el.k, el.eal0, tv, tv);
-            add_outer(el.k, t / el.l, n1, n1);
-            add_outer(el.k, t / el.l, n2, n2);
-            for (int n : {e, e + 1}) {
-                for (int q = 0; q < 9; ++q) kd_[n][q] += el.k[q];
-                add_outer(md_[n], mass * el.l0 / 2.0, {1, 0, 0}, {1, 0, 0});
-                add_outer(md_[n], mass * el.l0 / 2.0, {0, 1, 0}, {0, 1, 0});
-                add_outer(md_[n], mass * el.l0 / 2.0, {0, 0, 1}, {0, 0, 1});
-                add_outer(md_[n], added * el.l0 / 2.0, n1, n1);
-                add_outer(md_[n], added * el.l0 / 2.0, n2, n2);
-            }
-            el_.push_back(el);
-        }
-        if (springs) seabed(c, s);
-    }
-
-    /// The standard deviations of the dynamic tension at the fairlead and at
-    /// the anchor for the fairlead moved by MOTION (per metre of wave) in the
-    /// wave spectrum S at the frequencies OM, with the stiffness-proportional
-    /// damping BETA: once the linearisation has settled, or after PASSES
-    /// solutions (the first undamped by drag, each later one with the mean
-    /// of the drag coefficients before it and those of the last solution).
-    Ends tension_sd(const Vec3& motion, const std::vector<double>& om, const std::vector<double>& s, double beta,
-                    int passes = 0) {
-        const int nf = static_cast<int>(om.size()), nfree = nnod_ - 2;
-        sigma_.assign(static_cast<std::size_t>(nnod_) * 2 * 3, 0.0);  // node, side (element before/after), axis
-        std::vector<cplx> u(static_cast<std::size_t>(3 * nfree) * nf);
-        double change = 1.0;
-        for (int it = 1;; ++it) {
-            for (int f = 0; f < nf; ++f) solve(om[f], motion, beta, &u[static_cast<std::size_t>(3 * nfree) * f]);
-            if (it == passes) break;
-            change = relinearise(u, om, s);
-            if (passes == 0 && (change <= 1.0e-6 || it >= 200)) break;
-        }
-        if (passes == 0) {
-            EXPECT_LE(change, 1.0e-6) << "the independent linearisation did not settle";
-        }
-        // The dynamic tension of an element: EA / L0 times its stretch, the
-        // difference of its ends' displacements along it.
-        std::vector<double> top(nf), bottom(nf);
-        const Element &last = el_.back(), &first = el_.front();
-        for (int f = 0; f < nf; ++f) {
-            const cplx* uf = &u[static_cast<std::size_t>(3 * nfree) * f];
-            const cplx* un = uf + 3 * (nfree - 1);
-            cplx dt = 0.0, da = 0.0;
-            for (int i = 0; i < 3; ++i) {
-                dt += last.axes[0][i] * (motion[i] - un[i]);
-                da += first.axes[0][i] * uf[i];
-            }
-            top[f] = std::norm(last.eal0 * dt) * s[f];
-            bottom[f] = std::norm(first.eal0 * da) * s[f];
-        }
-        return {std::sqrt(trapezoid(top, om)), std::sqrt(trapezoid(bottom, om))};
-    }
-
-    static double trapezoid(const std::vector<double>& y, const std::vector<double>& x) {
-        double r = 0.0;
-        for (std::size_t i = 1; i < x.size(); ++i) r += 0.5 * (y[i - 1] + y[i]) * (x[i] - x[i - 1]);
-        return r;
-    }
+    LumpedLine(const Chain& c, const Shape& s, bool springs) : lumped::LumpedLine(input(c, s, springs)) {}
 
 private:
-    /// Seabed springs per unit length: vertical W / (D/2) from the chain's
-    /// weight in water and its radius, transverse the same, along the line a
-    /// hundredth of it; each element with a grounded end gives that end half
-    /// of its length's springs.
-    void seabed(const Chain& c, const Shape& s) {
-        const double kv = c.w / (c.dia / 2.0), kl = 0.01 * kv, kt = kv;
-        for (int e = 0; e + 1 < nnod_; ++e) {
-            const Element& el = el_[e];
-            const Vec3 d = sub(s.x[e + 1], s.x[e]);
-            const Vec3 along{d[0] / el.lh, d[1] / el.lh, 0.0}, across{-along[1], along[0], 0.0};
-            for (int n : {e, e + 1}) {
-                if (!s.grounded[n]) continue;
-                add_outer(kd_[n], kv * el.l / 2.0, {0, 0, 1}, {0, 0, 1});
-                add_outer(kd_[n], kl * el.lh / 2.0, along, along);
-                add_outer(kd_[n], kt * el.lh / 2.0, across, across);
-            }
+    static lumped::Input input(const Chain& c, const Shape& s, bool springs) {
+        lumped::Input in;
+        in.x = s.x;
+        for (std::size_t e = 0; e + 1 < s.x.size(); ++e) {
+            in.section.push_back({c.dia, c.ea, c.w, c.watfac, c.cdn, c.cdl});
+            in.tension.push_back(0.5 * (s.t[e] + s.t[e + 1]));
         }
+        in.resting.assign(s.x.size(), false);
+        if (springs) in.resting = s.grounded;
+        in.kv = c.w / (c.dia / 2.0);
+        return in;
     }
-
-    /// The drag damping of node N: each neighbouring element gives it half
-    /// its length's linearised drag in the element's axes, at the node's own
-    /// velocity deviations along those axes.
-    Mat3 damping(int n) const {
-        Mat3 c{};
-        for (int side = 0; side < 2; ++side) {
-            const int e = n - 1 + side;
-            if (e < 0 || e + 1 >= nnod_) continue;
-            const Element& el = el_[e];
-            for (int k = 0; k < 3; ++k)
-                add_outer(c, el.l / 2.0 * drag_[k == 0 ? 0 : 1] * sigma(n, side, k), el.axes[k], el.axes[k]);
-        }
-        return c;
-    }
-    double& sigma(int n, int side, int k) { return sigma_[static_cast<std::size_t>((n * 2 + side) * 3 + k)]; }
-    double sigma(int n, int side, int k) const { return sigma_[static_cast<std::size_t>((n * 2 + side) * 3 + k)]; }
-
-    /// The free nodes' displacements U (3 per node 1 .. NNOD-2) at frequency
-    /// OM: (K (1 - i om beta) - om^2 M - i om C) U = the fairlead's motion
-    /// through the last element's stiffness, in band storage for ZGBSV.
-    void solve(double om, const Vec3& motion, double beta, cplx* u) const {
-        const int nfree = nnod_ - 2, n = 3 * nfree, kl = 5, ku = 5, ldab = 2 * kl + ku + 1, nrhs = 1;
-        std::vector<cplx> ab(static_cast<std::size_t>(ldab) * n, 0.0);
-        auto at = [&](int i, int j) -> cplx& { return ab[static_cast<std::size_t>(j) * ldab + kl + ku + i - j]; };
-        const cplx kf(1.0, -om * beta);
-        for (int p = 1; p <= nfree; ++p) {
-            const Mat3 c = damping(p);
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i) {
-                    const int q = 3 * j + i;
-                    at(3 * (p - 1) + i, 3 * (p - 1) + j) = kd_[p][q] * kf - om * om * md_[p][q] - cplx(0.0, om) * c[q];
-                    if (p < nfree) {
-                        at(3 * (p - 1) + i, 3 * p + j) = -el_[p].k[q] * kf;
-                        at(3 * p + i, 3 * (p - 1) + j) = -el_[p].k[q] * kf;
-                    }
-                }
-        }
-        for (int i = 0; i < n; ++i) u[i] = 0.0;
-        const Mat3& kc = el_[nfree].k;  // the last element, from node NNOD-2 to the fairlead
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) u[3 * (nfree - 1) + i] += kc[3 * j + i] * kf * motion[j];
-        std::vector<int> ipiv(n);
-        int info = 0;
-        zgbsv_(&n, &kl, &ku, &nrhs, ab.data(), &ldab, ipiv.data(), u, &n, &info);
-        ASSERT_EQ(info, 0) << "the independent solver's system is singular at " << om;
-    }
-
-    /// New velocity deviations of the free nodes along the axes of their two
-    /// elements from the displacements U, taken half and half with the last
-    /// ones; the largest change relative to the largest deviation.
-    double relinearise(const std::vector<cplx>& u, const std::vector<double>& om, const std::vector<double>& s) {
-        const int nf = static_cast<int>(om.size()), nfree = nnod_ - 2;
-        double most = 0.0, moved = 0.0;
-        std::vector<double> v(nf);
-        for (int n = 1; n <= nfree; ++n)
-            for (int side = 0; side < 2; ++side)
-                for (int k = 0; k < 3; ++k) {
-                    const Vec3& a = el_[n - 1 + side].axes[k];
-                    for (int f = 0; f < nf; ++f) {
-                        const cplx* un = &u[static_cast<std::size_t>(3 * nfree) * f + 3 * (n - 1)];
-                        const cplx along = a[0] * un[0] + a[1] * un[1] + a[2] * un[2];
-                        v[f] = om[f] * om[f] * std::norm(along) * s[f];
-                    }
-                    const double sd = std::sqrt(trapezoid(v, om)), old = sigma(n, side, k);
-                    sigma(n, side, k) = 0.5 * (sd + old);
-                    most = std::max(most, sd);
-                    moved = std::max(moved, std::abs(sd - old));
-                }
-        return most > 0.0 ? moved / most : 0.0;
-    }
-
-    int nnod_;
-    std::array<double, 2> drag_{};
-    std::vector<Element> el_;
-    std::vector<Mat3> kd_, md_;   ///< diagonal blocks of stiffness and mass per node
-    std::vector<double> sigma_;
 };
+using lumped::Ends;
 
 // ---------------------------------------------------------------------------
 // The element method's run and the sea states.
