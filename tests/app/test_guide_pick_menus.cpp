@@ -16,11 +16,11 @@
 //   DORVAK_GUIDE_MENUS_WRITE=1 ./app_tests --gtest_filter='GuidePickMenus*'
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "guide_block.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -34,6 +34,7 @@ const std::string kBegin =
     "<!-- The lists below are made from the menus of a run by tests/app/test_guide_pick_menus.cpp;"
     " DORVAK_GUIDE_MENUS_WRITE=1 writes them afresh. -->\n";
 const std::string kEnd = "<!-- End of the lists made from the menus of a run. -->\n";
+const char* const kWrite = "DORVAK_GUIDE_MENUS_WRITE";
 
 struct Menu {
     std::string title;               // as the guide names it
@@ -138,23 +139,6 @@ std::string guide_block(const std::vector<Menu>& menus) {
     return s + "\n" + kEnd;
 }
 
-// The block between the two marks of GUIDE is BLOCK; with
-// DORVAK_GUIDE_MENUS_WRITE set, the guide gets BLOCK there instead.
-void compare_or_write(const fs::path& guide_path, const std::string& block) {
-    const std::string guide = testsupport::read_file(guide_path);
-    const std::size_t b = guide.find(kBegin), e = guide.find(kEnd);
-    ASSERT_NE(b, std::string::npos) << guide_path << " lacks the mark: " << kBegin;
-    ASSERT_NE(e, std::string::npos) << guide_path << " lacks the mark: " << kEnd;
-    ASSERT_LT(b, e);
-    const std::string held = guide.substr(b, e + kEnd.size() - b);
-    if (std::getenv("DORVAK_GUIDE_MENUS_WRITE") != nullptr) {
-        testsupport::write_file(guide_path, guide.substr(0, b) + block + guide.substr(e + kEnd.size()));
-        GTEST_SKIP() << "wrote the lists into " << guide_path;
-    }
-    EXPECT_EQ(held, block) << guide_path << " lists menus the program does not show; run this test "
-                              "with DORVAK_GUIDE_MENUS_WRITE=1 to write the lists afresh";
-}
-
 class GuidePickMenus : public WholeRun {};
 
 TEST_F(GuidePickMenus, TheGuideListsTheMenusAsTheProgramShowsThem) {
@@ -179,7 +163,7 @@ TEST_F(GuidePickMenus, TheGuideListsTheMenusAsTheProgramShowsThem) {
     // The count the guide and the example's answers rely on.
     EXPECT_EQ(menus[11].items.size(), 42u);
 
-    compare_or_write(kGuide, guide_block(menus));
+    compare_or_write(kGuide, kBegin, kEnd, guide_block(menus), kWrite);
 }
 
 TEST_F(GuidePickMenus, ThePositioningGuideListsTheMenusAsTheProgramShowsThem) {
@@ -197,7 +181,7 @@ TEST_F(GuidePickMenus, ThePositioningGuideListsTheMenusAsTheProgramShowsThem) {
         menus.push_back({title, named_menu(r.listing, title)});
         EXPECT_FALSE(menus.back().items.empty()) << "the example does not show the menu " << title;
     }
-    compare_or_write(kPositioningGuide, guide_block(menus));
+    compare_or_write(kPositioningGuide, kBegin, kEnd, guide_block(menus), kWrite);
 }
 
 }  // namespace

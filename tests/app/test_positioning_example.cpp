@@ -2,24 +2,37 @@
 // docs/positioning.md): run as shipped through its script it ends with exit
 // code 0, and what the guide says of it holds in the run:
 //  - every listing excerpt of the guide (```text) is in the listing, every
-//    excerpt of the answers or the system file (```inp) in those files;
+//    excerpt of the report (```report, its dates and times masked) in the
+//    report, every excerpt of the answers or the system file (```inp) in
+//    those files;
 //  - the assistance shares its force among its thrusters as the weighted
 //    least-squares distribution with the capacities as weights, solved here
 //    independently from the printed thruster table;
+//  - with heading priority, the vessel put 12 m west of the reference
+//    position at the example's end gets the asked surge force and yaw
+//    moment in full and the sway force cut until a thruster is at its
+//    capacity, where scaling both would have given what the guide says; at
+//    the equilibrium before, both were cut by one factor;
+//  - the second transient's heading column runs through 0 into negative
+//    headings, and the equilibrium from its end prints the same heading
+//    within 0 to 360;
 //  - the transient's "Maximum offset" (from the start, along the critical
 //    direction) and its distances from the fixed point agree with the
 //    printed track;
 //  - OPTIMUM LINE TENSIONS prints the offered offset direction plus 360;
 //  - " **** Thruster  1 reaches capacity" appears at the result level 4
 //    only, in the listing only.
+// The same answers run in 6 degrees of freedom.
 // The endings of OPTIMUM FORCES IN POSITIONING SYSTEM that the guide names
 // ("No thrusters exist.", "Too few thrusters and mooring lines", quoted in
 // ```output blocks) are run on the example's files as well.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -191,6 +204,10 @@ void guide_excerpts_hold(const Job& j) {
     const auto inp = fenced(guide, "inp");
     EXPECT_GE(inp.size(), 5u);
     for (const std::string& b : inp) EXPECT_TRUE(has(files, b)) << b;
+    const std::string report = without_trailing_blanks(mask(j.report));
+    const auto rep = fenced(guide, "report");
+    EXPECT_GE(rep.size(), 1u);
+    for (const std::string& b : rep) EXPECT_TRUE(has(report, without_trailing_blanks(b))) << b;
 }
 
 void assistance_shares_by_capacity(const Job& j) {
@@ -303,6 +320,134 @@ void capacity_reported_at_result_level_4(const Job& j) {
     EXPECT_FALSE(has(j.report, "reaches capacity"));
 }
 
+// The three numbers of the "Thrusters" row of the static external forces
+// that follow AT in LISTING (surge kN, sway kN, yaw kNm).
+std::vector<double> thrusters_row(const std::string& listing, std::size_t at) {
+    const auto p = listing.find("           Thrusters ", at);
+    if (p == std::string::npos) return {};
+    std::string row = listing.substr(p + 21, listing.find('\n', p) - p - 21);
+    for (const char* unit : {"kNm", "kN"})
+        for (auto u = row.find(unit); u != std::string::npos; u = row.find(unit)) row.replace(u, std::strlen(unit), " ");
+    return numbers(row);
+}
+
+// The controller's force (surge kN, sway kN, yaw kNm) at the position X1,
+// X2 (m), heading (deg): the example's 100 kN/m and 200000 kNm/rad times
+// the error from the reference position (0, 0, 0) in vessel axes.
+std::array<double, 3> asked_force(double x1, double x2, double heading_deg) {
+    const double a = heading_deg * kPi / 180.0;
+    const double ex = -x1, ey = -x2;
+    double e3 = -a;
+    while (e3 <= -kPi) e3 += 2.0 * kPi;
+    while (e3 > kPi) e3 -= 2.0 * kPi;
+    return {100.0 * (ex * std::cos(a) + ey * std::sin(a)), 100.0 * (ey * std::cos(a) - ex * std::sin(a)),
+            200000.0 * e3};
+}
+
+// The largest thrust of the assistance's two azimuth thrusters (200 kN,
+// 100 m fore and aft) for the force F.
+double largest_thrust(const std::array<double, 3>& f) {
+    const std::vector<Thruster> two = {{100.0, 0.0, 0.0, 0.0, 200.0, true, true},
+                                       {-100.0, 0.0, 0.0, 0.0, 200.0, true, true}};
+    double m = 0.0;
+    for (const auto& t : least_squares_share(two, f)) m = std::max(m, t[0]);
+    return m;
+}
+
+// The scale of the sway force alone (SWAY_ONLY) or of surge and sway
+// together that takes the largest thrust of F to 200 kN, by bisection.
+double scale_to_capacity(const std::array<double, 3>& f, bool sway_only) {
+    double lo = 0.0, hi = 1.0;
+    for (int k = 0; k < 60; ++k) {
+        const double m = (lo + hi) / 2.0;
+        const std::array<double, 3> g{sway_only ? f[0] : m * f[0], m * f[1], f[2]};
+        (largest_thrust(g) <= 200.0 ? lo : hi) = m;
+    }
+    return lo;
+}
+
+void heading_priority_as_the_guide_says(const Job& j) {
+    // The vessel put at X1 0.5 m, X2 -12 m, heading 1 degree (RESET VESSEL
+    // POSITION), and the static external forces there on entering MOORING
+    // SYSTEM COMPUTATION.
+    const auto asked = asked_force(0.5, -12.0, 1.0);
+    EXPECT_NEAR(asked[0], -29.0, 0.05);
+    EXPECT_NEAR(asked[1], 1200.7, 0.05);
+    EXPECT_NEAR(asked[2], -3490.7, 0.05);
+    const auto at = j.listing.find(" I->  Select option (  0 ) : RESET VESSEL POSITION");
+    ASSERT_NE(at, std::string::npos);
+    const auto given = thrusters_row(j.listing, at);
+    ASSERT_EQ(given.size(), 3u);
+    // Surge alone cannot keep the yaw moment: without any surge force the
+    // sway force takes the thrusters above their capacity.
+    EXPECT_GT(largest_thrust({0.0, asked[1], 0.0}), 200.0);
+    // Sway alone was cut, the surge force and the yaw moment given in full,
+    // at the scale that takes a thruster to its capacity.
+    const double sway = scale_to_capacity(asked, true);
+    EXPECT_NEAR(sway, 0.303, 0.0005);
+    EXPECT_NEAR(given[0], asked[0], 0.06);
+    EXPECT_NEAR(given[1], sway * asked[1], 0.06);
+    EXPECT_NEAR(given[2], asked[2], 0.06);
+    EXPECT_NEAR(largest_thrust({given[0], given[1], given[2]}), 200.0, 0.1);
+    // Both scaled: -8.8 kN and 365.0 kN at 0.304, 0.7 kN more of the force.
+    const double both = scale_to_capacity(asked, false);
+    EXPECT_NEAR(both, 0.304, 0.0005);
+    EXPECT_NEAR(both * asked[0], -8.8, 0.05);
+    EXPECT_NEAR(both * asked[1], 365.0, 0.05);
+    const double lost_sway = (1.0 - sway) * std::fabs(asked[1]);
+    const double lost_both = (1.0 - both) * std::hypot(asked[0], asked[1]);
+    EXPECT_NEAR(lost_sway - lost_both, 0.7, 0.05);
+
+    // The equilibrium before it: both cut by one factor, the yaw moment kept.
+    const auto eq = j.listing.find("* EQUILIBRIUM POSITION *", j.listing.find(" I->  Select option : @RESULT 4"));
+    ASSERT_NE(eq, std::string::npos);
+    auto p = j.listing.find("-----\n", j.listing.find("(m)", eq));
+    p = j.listing.find('\n', p) + 1;
+    const auto pos = numbers(j.listing.substr(p, j.listing.find('\n', p) - p));
+    ASSERT_EQ(pos.size(), 3u);
+    EXPECT_EQ(pos, (std::vector<double>{-8.90, -6.59, 357.75}));
+    const auto before = asked_force(pos[0], pos[1], pos[2]);
+    const auto entry = thrusters_row(j.listing, j.listing.find("' Thrusters 3 and 4 kept the thrust"));
+    ASSERT_EQ(entry.size(), 3u);
+    EXPECT_EQ(entry, (std::vector<double>{269.8, 216.7, 7858.8}));
+    EXPECT_NEAR(entry[0] / before[0], 0.3125, 0.001);
+    EXPECT_NEAR(entry[1] / before[1], 0.3125, 0.001);
+    EXPECT_NEAR(entry[2], before[2], 20.0);  // the heading printed to 0.01 degree
+    EXPECT_GT(largest_thrust({0.0, before[1], 0.0}), 200.0);
+    EXPECT_GT(largest_thrust({before[0], 0.0, 0.0}), 200.0);
+}
+
+// The second transient's heading runs from 1 degree through 0 into
+// negative headings; the equilibrium from its end prints its heading within
+// 0 to 360 and its change from the transient's last heading.
+void transient_heading_not_reduced(const Job& j) {
+    const auto second = j.listing.find("    Time    X1G(m)       X2G(m)       X6G(deg)\n",
+                                       j.listing.find(" I->  Select option (  0 ) : RESET VESSEL POSITION"));
+    ASSERT_NE(second, std::string::npos);
+    std::vector<double> heading;
+    for (const std::string& l : lines_of(j.listing.substr(j.listing.find('\n', second) + 1))) {
+        const auto v = numbers(l);
+        if (v.size() != 4) break;
+        heading.push_back(v[3]);
+    }
+    ASSERT_EQ(heading.size(), 31u);
+    EXPECT_EQ(heading.front(), 1.0);
+    EXPECT_NEAR(heading.back(), -2.8299, 1e-4);
+    EXPECT_TRUE(std::is_sorted(heading.begin(), heading.begin() + 20, std::greater<>()));
+    const auto eq = j.listing.find("* EQUILIBRIUM POSITION *", second);
+    ASSERT_NE(eq, std::string::npos);
+    auto p = j.listing.find("-----\n", j.listing.find("(m)", eq));
+    p = j.listing.find('\n', p) + 1;
+    const auto pos = numbers(j.listing.substr(p, j.listing.find('\n', p) - p));
+    const auto c = j.listing.find("Change:", p);
+    const auto change = numbers(j.listing.substr(c + 7, j.listing.find('\n', c) - c - 7));
+    ASSERT_EQ(pos.size(), 3u);
+    ASSERT_EQ(change.size(), 3u);
+    EXPECT_GE(pos[2], 0.0);
+    EXPECT_LT(pos[2], 360.0);
+    EXPECT_NEAR(std::remainder(pos[2] - change[2] - heading.back(), 360.0), 0.0, 0.02);
+}
+
 TEST_F(PositioningExample, RunsToTheEndAndHoldsWhatTheGuideSays) {
     const Job j = job();
     ASSERT_EQ(j.code, 0) << j.listing.substr(j.listing.size() > 3000 ? j.listing.size() - 3000 : 0);
@@ -331,6 +476,38 @@ TEST_F(PositioningExample, RunsToTheEndAndHoldsWhatTheGuideSays) {
         SCOPED_TRACE("thrusters at their capacity");
         capacity_reported_at_result_level_4(j);
     }
+    {
+        SCOPED_TRACE("the heading priority");
+        heading_priority_as_the_guide_says(j);
+    }
+    {
+        SCOPED_TRACE("the transient's heading");
+        transient_heading_not_reduced(j);
+    }
+}
+
+// The example's answers run unchanged in 6 degrees of freedom, as the guide
+// and the README say: no question they reach differs.  The run writes a
+// fourth plot file (the transient's time series draws a second plot of
+// roll, pitch and yaw), and the wave-drift file's warning that heave, roll
+// and pitch have no coefficients stands in the listing and the report.
+TEST_F(PositioningExample, TheSameAnswersRunInSixDegreesOfFreedom) {
+    for (const char* f : {"vessel.out", "vessel.4", "vessel.9", "vessel.kvt"}) fs::copy_file(kExamples / f, dir_ / f);
+    fs::copy_file(kExamples / "positioning" / "SYSTEM.DAT", dir_ / "SYSTEM.DAT");
+    const std::string three = read_file(kExamples / "positioning" / "positioning.INP");
+    const std::string question = "                            ' Number of degrees of freedom (3 or 6)\n";
+    const auto at = three.find("\n3" + question);
+    ASSERT_NE(at, std::string::npos);
+    input(three.substr(0, at) + "\n6" + three.substr(at + 2));
+    const Outcome r = run("-L", 300);
+    ASSERT_EQ(r.code, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+    EXPECT_FALSE(has(r.listing, "Batch run ends"));
+    for (const char* f : {"dvk021.ps", "dvk022.ps", "dvk023.ps", "dvk024.ps"}) EXPECT_TRUE(fs::exists(dir_ / f)) << f;
+    EXPECT_FALSE(fs::exists(dir_ / "dvk025.ps"));
+    EXPECT_TRUE(has(r.listing, "\n  Warning: Wave-drift coefficients are not available for\n"
+                               "           heave, roll and pitch\n"))
+        << r.listing;
+    EXPECT_TRUE(has(r.report, "Warning: Wave-drift coefficients are not available for\n"));
 }
 
 // OPTIMUM FORCES IN POSITIONING SYSTEM with nothing to share ends the item,
