@@ -4,6 +4,8 @@
 //   it (INIMOOR of a system of that one line): two clumps in two dips on
 //   +10 degrees (catenary), a buoy between two clumps on +2 degrees (element
 //   method), a 600 kN buoy on polyester in 1500 m on +2 degrees (catenary);
+// - the rows alone of the two catenary characteristics, from the least
+//   tension found before (without the search for the table's start);
 // - the line data by distance of the two-clump line (LICON1 with the
 //   distance given, the characteristic made once before) at its table's
 //   rows 1 to 4 and the midpoints between them.
@@ -24,6 +26,7 @@
 #include "frame/dvkerr.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
+#include "linestatics/characteristic/licha.hpp"
 #include "linestatics/line_definition.hpp"
 #include "model/moorsys.hpp"
 #include "model/run.hpp"
@@ -85,6 +88,41 @@ BENCHMARK(BM_LiftedLineTable)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(benchsupport::iterations(3));
+
+// The rows alone of the catenary characteristic of the line of file ARG 0
+// (0 or 2): the table from the least tension that the characteristic made
+// once before found (LICHA1 asked to keep its range), without the search
+// for the start; the split of a table's cost between that search and its
+// rows.
+void BM_LiftedLineRows(benchmark::State& state) {
+    const std::string read = read_system(kFiles[state.range(0)]);
+    if (!read.empty()) {
+        state.SkipWithError(read.c_str());
+        return;
+    }
+    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+    int istat = 0;
+    {
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+        linestatics::INIMOOR(istat, pos, 0, user);
+    }
+    const linestatics::LineDefinition line = linestatics::line_definition(1);
+    if (istat != 0 || line.linpty != 2) {
+        state.SkipWithError("no catenary characteristic");
+        return;
+    }
+    const std::size_t n = static_cast<std::size_t>(line.npocha);
+    std::vector<float> xl(n), te(n), tx(n), ty(n), tz(n), su(n), ta(n), aux(n);
+    const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+    for (auto _ : state) {
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+        linestatics::LICHA1(line, 0.0f, 0.0f, xl, te, tx, ty, tz, su, ta, aux, -1, units, user, istat);
+        if (istat < 0) state.SkipWithError("LICHA1 failed");
+        benchmark::DoNotOptimize(xl.data());
+    }
+    state.counters["first_kN"] = te[0] / 1000.0;
+}
+BENCHMARK(BM_LiftedLineRows)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(3));
 
 // The distances of the two-clump line between its table's rows 1 and 4
 // (the rows and the midpoints, m).
