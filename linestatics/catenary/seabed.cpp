@@ -722,9 +722,10 @@ struct Solver {
     // outcome: the node arrays hold what the last walk made, and whoever
     // reads them walks first.
     std::unordered_map<PlanKey, Outcome, PlanKeyHash> walks;
-    Outcome walked(const Plan& p) {
+    Outcome unkept;  // the outcome of a plan too long to keep
+    const Outcome& walked(const Plan& p) {
         PlanKey key(0, sb.c, p);
-        if (!key.fits(p)) return w.run(p);
+        if (!key.fits(p)) return unkept = w.run(p);
         if (const auto f = walks.find(key); f != walks.end()) return f->second;
         // (Kept within bounds: a walk forgotten is only walked again.)
         if (walks.size() >= kMostKept) walks.clear();
@@ -994,7 +995,7 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
     auto residual = [&](float c) {
         sb.c = c;
         if (!s.solve_from(0)) return kNaN;
-        const Outcome o = s.walked(s.plan);
+        const Outcome& o = s.walked(s.plan);
         return o.valid ? o.z_end - ZSTOP : kNaN;
     };
     float c = sb.flat() ? sb.nz * ZSTOP : sb.c;
