@@ -170,12 +170,13 @@ void BM_TwoClumpsDistance(benchmark::State& state) {
 }
 
 // Every distance; with the tests (each benchmark run once, in a build
-// that is not made for speed) row 1 and the first midpoint only.
+// that is not made for speed, where it only has to work) rows 2 and 4
+// only, the cheapest.
 const bool g_distances_registered = [] {
     const char* once = std::getenv("DORVAK_BENCH_ONCE");
     const bool all = once == nullptr || *once == '\0' || std::string(once) == "0";
     for (std::size_t k = 0; k < kDistances.size(); ++k) {
-        if (!all && k > 1) break;
+        if (!all && k != 2 && k != 6) continue;
         benchmark::RegisterBenchmark("BM_TwoClumpsDistance", BM_TwoClumpsDistance)
             ->Arg(static_cast<int>(k))
             ->Unit(benchmark::kMillisecond)
