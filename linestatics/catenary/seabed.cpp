@@ -32,8 +32,12 @@
 // depth itself.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/geom.hpp"
@@ -102,6 +106,10 @@ struct Plan {
     std::vector<Landing> landings;
 };
 
+// The most walks and searches one solution keeps (about a hundred bytes a
+// walk and a vertex): beyond, they are forgotten and made again.
+constexpr std::size_t kMostKept = 100000;
+
 // The measure of a stretch laid from a clump weight past its load (N per
 // metre of line on the seabed).
 constexpr float kPerchScale = 1000.0f;
@@ -126,6 +134,38 @@ constexpr int kNoUnit = -1;
 std::span<const float> seg_ea(const LineWork& L, const SegData& S) {
     return std::span<const float>(L.eatab.data() + (S.ipeaf - 1), static_cast<std::size_t>(S.iea < 2 ? 1 : 2 * S.iea));
 }
+
+// A plan on a seabed, to the bit: the seabed's offset, the fairlead angle
+// and each landing's vertex and measure, with a tag that tells what is kept
+// for it.  Plans of more landings than it holds are not kept.
+struct PlanKey {
+    static constexpr std::size_t kMostLandings = 10;
+    std::array<std::uint32_t, 3 + 2 * kMostLandings> words{};
+    std::size_t n = 0;
+    // The first N landings of PLAN, the last of them without its measure
+    // when WAY (the way to it).
+    PlanKey(int tag, float c, const Plan& plan, std::size_t landings, bool way = false) {
+        words[n++] = static_cast<std::uint32_t>(tag);
+        words[n++] = std::bit_cast<std::uint32_t>(c);
+        words[n++] = std::bit_cast<std::uint32_t>(plan.a);
+        for (std::size_t k = 0; k < landings && k < kMostLandings; ++k) {
+            words[n++] = static_cast<std::uint32_t>(plan.landings[k].vertex);
+            words[n++] = way && k + 1 == landings ? 0u : std::bit_cast<std::uint32_t>(plan.landings[k].g);
+        }
+    }
+    PlanKey(int tag, float c, const Plan& plan) : PlanKey(tag, c, plan, plan.landings.size()) {}
+    bool fits(const Plan& plan) const { return plan.landings.size() <= kMostLandings; }
+    bool operator==(const PlanKey& o) const {
+        return n == o.n && std::equal(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(n), o.words.begin());
+    }
+};
+struct PlanKeyHash {
+    std::size_t operator()(const PlanKey& k) const {
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::size_t i = 0; i < k.n; ++i) h = (h ^ k.words[i]) * 1099511628211ull;
+        return static_cast<std::size_t>(h);
+    }
+};
 
 // One walk along the line from the fairlead for a plan: free spans,
 // stretches on the seabed, and the bottom contact at the anchor's side.
@@ -460,6 +500,47 @@ struct Walk {
         return true;
     }
 
+    // Where a walk reached the vertex of a landing (or the clump) it lands
+    // on, before it lays its stretch: what the walk had made up to there
+    // (its nodes from the lower end of the segment it reached up to the
+    // fairlead) and where it stood.  The walk up to a landing depends on
+    // nothing but the seabed's offset, the fairlead angle and the landings
+    // before it; the searches walk the same way down to a landing for each
+    // trial of its stretch, and each walk after such a trial starts there.
+    struct Reached {
+        Piece piece = Piece::done;
+        int jpos = 0;
+        float u = 0.0f;
+        State s{};
+        float strlen = 0.0f, midlen = 0.0f;
+        int ord = 0;
+        std::vector<Vertex> vtx;
+        std::vector<Landed> landed;
+        int liftoff_node = 0, free_top = 0;
+        int node = 0;  // the first node kept
+        std::vector<float> x, t, a;
+    };
+    std::unordered_map<PlanKey, Reached, PlanKeyHash> reached;
+    // The way to landing J of PLAN: the seabed's offset, the fairlead angle,
+    // the landings before it and its vertex.
+    PlanKey reached_key(const Plan& plan, std::size_t j) const {
+        return PlanKey(-1 - static_cast<int>(j), sb.c, plan, j + 1, true);
+    }
+    void keep_reached(const Plan& plan, std::size_t j, Piece p, int jpos, float u, const State& s) {
+        PlanKey key = reached_key(plan, j);
+        if (reached.count(key) != 0) return;
+        // (Kept within bounds: a way forgotten is only walked again.)
+        if (reached.size() >= kMostKept / 10) reached.clear();
+        SegData S;
+        if (!segment(jpos, S)) return;
+        Reached r{p, jpos, u, s, strlen, midlen, ord, vtx, landed, liftoff_node, free_top, S.iel1, {}, {}, {}};
+        const int n1 = L.nnel + 1;
+        r.x.assign(N.x + 3 * (S.iel1 - 1), N.x + 3 * n1);
+        r.t.assign(N.t + (S.iel1 - 1), N.t + n1);
+        r.a.assign(N.a + (S.iel1 - 1), N.a + n1);
+        reached.emplace(std::move(key), std::move(r));
+    }
+
     // The line after the plan, with the bottom contact at the anchor's side.
     Outcome run(const Plan& plan) {
         Outcome o;
@@ -480,9 +561,38 @@ struct Walk {
         int jpos = L.nmlseg;
         float u = 0.0f;
         bool leaving = false;
+        // From the deepest landing of the plan that an earlier walk reached
+        // the same way.
+        std::optional<Piece> resumed;
+        const bool keep = plan.landings.size() <= PlanKey::kMostLandings;
+        for (std::size_t j = plan.landings.size(); j-- > 0 && keep;) {
+            const auto f = reached.find(reached_key(plan, j));
+            if (f == reached.end()) continue;
+            const Reached& r = f->second;
+            std::copy(r.x.begin(), r.x.end(), N.x + 3 * (r.node - 1));
+            std::copy(r.t.begin(), r.t.end(), N.t + (r.node - 1));
+            std::copy(r.a.begin(), r.a.end(), N.a + (r.node - 1));
+            jpos = r.jpos;
+            u = r.u;
+            s = r.s;
+            strlen = r.strlen;
+            midlen = r.midlen;
+            ord = r.ord;
+            vtx = r.vtx;
+            landed = r.landed;
+            liftoff_node = r.liftoff_node;
+            free_top = r.free_top;
+            next = j;
+            want = plan.landings[j].vertex;
+            resumed = r.piece;
+            break;
+        }
         while (jpos >= 1) {
-            const Piece p = free_from(jpos, u, s, leaving);
+            const Piece p = resumed ? *resumed : free_from(jpos, u, s, leaving);
             if (p == Piece::failed) return o;
+            if ((p == Piece::landed || p == Piece::perched) && !resumed && keep)
+                keep_reached(plan, next, p, jpos, u, s);
+            resumed.reset();
             leaving = false;
             if (p == Piece::perched) {
                 // The seabed's reaction R on the clump, along its normal,
@@ -608,11 +718,29 @@ struct Solver {
         param(i) = p;
         if (i == 0) plan.a = frame::ANGPI(p);
         ++evaluations;
-        o = w.run(plan);
+        o = walked(plan);
         if (what == 0) return o.valid ? o.h_end : kNaN;
         if (!(o.valid || o.laid_buoy) || static_cast<int>(o.all.size()) < what) return kNaN;
         return o.all[static_cast<std::size_t>(what - 1)].h;
     }
+
+    // The outcome of the walk for PLAN on the seabed as it stands.  The
+    // searches come back to the same plans many times over (each scan for
+    // a root of another condition from the same start, each root's value
+    // taken again): a walk's outcome is kept and given again.  Only the
+    // outcome: the node arrays hold what the last walk made, and whoever
+    // reads them walks first.
+    std::unordered_map<PlanKey, Outcome, PlanKeyHash> walks;
+    Outcome unkept;  // the outcome of a plan too long to keep
+    const Outcome& walked(const Plan& p) {
+        PlanKey key(0, sb.c, p);
+        if (!key.fits(p)) return unkept = w.run(p);
+        if (const auto f = walks.find(key); f != walks.end()) return f->second;
+        // (Kept within bounds: a walk forgotten is only walked again.)
+        if (walks.size() >= kMostKept) walks.clear();
+        return walks.emplace(std::move(key), w.run(p)).first->second;
+    }
+
     // The first vertex above the last touch-down point that lies below the
     // seabed (1-based), 0 none.
     static int first_below(const Outcome& o) {
@@ -671,9 +799,38 @@ struct Solver {
     // The stages from i on, from the plan's values.  A landing on a clump
     // weight that finds none with the clump's reaction finds one with a
     // stretch laid from it, where there is one.
+    //
+    // The stages after the first depend on nothing but the seabed's offset,
+    // the fairlead angle and the landings before them (the walks are the
+    // same for the same plan), and the searches of the stages above come
+    // back to the same landings many times over (each fallback and each
+    // trial of a root that lands on a vertex already landed on): such a
+    // search is done once, its outcome and the plan it left kept and given
+    // again.
     bool solve_from(int i) {
         if (i > 8) return false;
         if (i == 0) return solve_in(0, a_lo, a_hi);
+        PlanKey key(i, sb.c, plan);
+        if (!key.fits(plan)) return search_from(i);
+        if (const auto f = searched.find(key); f != searched.end()) {
+            plan.landings = f->second.after;
+            return f->second.found;
+        }
+        const bool found = search_from(i);
+        if (searched.size() >= kMostKept) searched.clear();
+        searched.emplace(std::move(key), Searched{found, plan.landings});
+        return found;
+    }
+
+    // What a search of the stages from one on (solve_from) came to: whether
+    // it found the landings, and the plan's landings it left.
+    struct Searched {
+        bool found = false;
+        std::vector<Landing> after;
+    };
+    std::unordered_map<PlanKey, Searched, PlanKeyHash> searched;
+
+    bool search_from(int i) {
         const float hi = room(i);
         if (!(hi > 0.0f)) return false;
         if (!(static_cast<int>(w.landed.size()) >= i && w.landed[static_cast<std::size_t>(i - 1)].clump))
@@ -855,7 +1012,7 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
     auto residual = [&](float c) {
         sb.c = c;
         if (!s.solve_from(0)) return kNaN;
-        const Outcome o = w.run(s.plan);
+        const Outcome& o = s.walked(s.plan);
         return o.valid ? o.z_end - ZSTOP : kNaN;
     };
     float c = sb.flat() ? sb.nz * ZSTOP : sb.c;

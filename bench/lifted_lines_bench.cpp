@@ -1,0 +1,188 @@
+// Benchmarks of the cost of lifted lines on sloped seabeds, each read from
+// a system file of bench/data (its comment says where it comes from):
+// - the characteristic of each line, as the program's initialisation makes
+//   it (INIMOOR of a system of that one line): two clumps in two dips on
+//   +10 degrees (catenary), a buoy between two clumps on +2 degrees (element
+//   method), a 600 kN buoy on polyester in 1500 m on +2 degrees (catenary);
+// - the rows alone of the two catenary characteristics, from the least
+//   tension found before (without the search for the table's start);
+// - the line data by distance of the two-clump line (LICON1 with the
+//   distance given, the characteristic made once before) at its table's
+//   rows 1 to 4 and the midpoints between them.
+// The source uses nothing but what the line statics have long offered, so
+// that it builds against an older tree too and the two can be compared
+// side by side.  A distance the line's table does not hold (an older
+// tree's table may start later) is counted in "found", not failed.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.hpp"
+#include "dialogue/ask.hpp"
+#include "dialogue/vornpar.hpp"
+#include "frame/dvkerr.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "linestatics/characteristic/inimoor.hpp"
+#include "linestatics/characteristic/licha.hpp"
+#include "linestatics/line_definition.hpp"
+#include "model/moorsys.hpp"
+#include "model/run.hpp"
+#include "platform/farray.hpp"
+#include "platform/fio.hpp"
+#include "system/rmoor.hpp"
+
+namespace {
+
+using model::MOORSYS;
+
+const char* const kFiles[] = {"two_clumps_plus10.dat", "buoy_between_clumps_plus2.dat", "polyester_buoy_600.dat"};
+
+// Reads the system file NAME of bench/data into the model's store and
+// connects the output units.  "" when read, else what failed.
+std::string read_system(const std::string& name) {
+    const int iaux[2] = {0, 0};
+    dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
+    if (!benchsupport::quiet_output_units()) return "the listing and report units cannot be opened";
+    const std::string path = std::string(DORVAK_BENCH_DATA) + "/" + name;
+    if (plat::fio::open({.unit = 10, .file = path, .status = "OLD"}) != 0) return "cannot open " + path;
+    float x1 = 0, x2 = 0, x3 = 0, head = 0;
+    std::string text(72, ' ');
+    int ierr = 0;
+    MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
+    model::reset();
+    frame::ERRCLR();
+    sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
+    (void)plat::fio::close(10);
+    return ierr == 0 ? std::string() : path + " was not read";
+}
+
+// The characteristic of the line of file ARG 0, made afresh in each
+// iteration; the tension of its first row as a counter.
+void BM_LiftedLineTable(benchmark::State& state) {
+    const std::string read = read_system(kFiles[state.range(0)]);
+    if (!read.empty()) {
+        state.SkipWithError(read.c_str());
+        return;
+    }
+    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+    const model::MoorsysArea kept = MOORSYS;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MOORSYS = kept;
+        state.ResumeTiming();
+        int istat = 0;
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+        linestatics::INIMOOR(istat, pos, 0, user);
+        if (istat != 0) state.SkipWithError("INIMOOR failed");
+    }
+    const linestatics::LineDefinition line = linestatics::line_definition(1);
+    if (line.tables.tens.p != nullptr) state.counters["first_kN"] = line.tables.tens(1, 1) / 1000.0;
+}
+BENCHMARK(BM_LiftedLineTable)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsupport::iterations(3));
+
+// The rows alone of the catenary characteristic of the line of file ARG 0
+// (0 or 2): the table from the least tension that the characteristic made
+// once before found (LICHA1 asked to keep its range), without the search
+// for the start; the split of a table's cost between that search and its
+// rows.
+void BM_LiftedLineRows(benchmark::State& state) {
+    const std::string read = read_system(kFiles[state.range(0)]);
+    if (!read.empty()) {
+        state.SkipWithError(read.c_str());
+        return;
+    }
+    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+    int istat = 0;
+    {
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+        linestatics::INIMOOR(istat, pos, 0, user);
+    }
+    const linestatics::LineDefinition line = linestatics::line_definition(1);
+    if (istat != 0 || line.linpty != 2) {
+        state.SkipWithError("no catenary characteristic");
+        return;
+    }
+    const std::size_t n = static_cast<std::size_t>(line.npocha);
+    std::vector<float> xl(n), te(n), tx(n), ty(n), tz(n), su(n), ta(n), aux(n);
+    const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+    for (auto _ : state) {
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+        linestatics::LICHA1(line, 0.0f, 0.0f, xl, te, tx, ty, tz, su, ta, aux, -1, units, user, istat);
+        if (istat < 0) state.SkipWithError("LICHA1 failed");
+        benchmark::DoNotOptimize(xl.data());
+    }
+    state.counters["first_kN"] = te[0] / 1000.0;
+}
+BENCHMARK(BM_LiftedLineRows)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(3));
+
+// The distances of the two-clump line between its table's rows 1 and 4
+// (the rows and the midpoints, m).
+constexpr std::array<float, 7> kDistances{1140.65f, 1141.55f, 1142.46f, 1144.58f, 1146.71f, 1149.05f, 1151.39f};
+
+// The line data of the two-clump line at the distance ARG 0 of kDistances,
+// its characteristic made once before; the tension found (kN) and whether
+// it was found as counters.
+void BM_TwoClumpsDistance(benchmark::State& state) {
+    const std::string read = read_system(kFiles[0]);
+    if (!read.empty()) {
+        state.SkipWithError(read.c_str());
+        return;
+    }
+    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+    int istat = 0;
+    {
+        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+        linestatics::INIMOOR(istat, pos, 0, user);
+    }
+    if (istat != 0) {
+        state.SkipWithError("INIMOOR failed");
+        return;
+    }
+    const linestatics::LineDefinition line = linestatics::line_definition(1);
+    int n = 1;
+    for (const linestatics::SegmentDefinition& g : line.segments) n += g.nel;
+    plat::Array2<float> xn(3, n);
+    plat::Array1<float> tn(n), an(n), bw(n);
+    const float x = kDistances[static_cast<std::size_t>(state.range(0))];
+    float ttop = 0;
+    int ierr = 0;
+    for (auto _ : state) {
+        float xhor = x, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
+        int ib = 0;
+        ttop = 0;
+        linestatics::LICON1({.line = line, .ibcond = 2, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn,
+                             .anode = an, .botwrk = bw, .xhor = xhor, .ttop = ttop, .thtop = th, .tvtop = tv,
+                             .suslen = su, .botlen = bl, .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6,
+                             .ierr = ierr});
+        benchmark::DoNotOptimize(ttop);
+    }
+    state.counters["found"] = ierr >= 0 ? 1.0 : 0.0;
+    state.counters["tension_kN"] = ierr >= 0 ? ttop / 1000.0 : 0.0;
+}
+
+// Every distance; with the tests (each benchmark run once, in a build
+// that is not made for speed, where it only has to work) rows 2 and 4
+// only, the cheapest.
+const bool g_distances_registered = [] {
+    const char* once = std::getenv("DORVAK_BENCH_ONCE");
+    const bool all = once == nullptr || *once == '\0' || std::string(once) == "0";
+    for (std::size_t k = 0; k < kDistances.size(); ++k) {
+        if (!all && k != 2 && k != 6) continue;
+        benchmark::RegisterBenchmark("BM_TwoClumpsDistance", BM_TwoClumpsDistance)
+            ->Arg(static_cast<int>(k))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(benchsupport::iterations(2));
+    }
+    return true;
+}();
+
+}  // namespace
