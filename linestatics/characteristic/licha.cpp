@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -555,6 +556,11 @@ constexpr float kAboveSurface = 0.01f;
 // tension (the span of a lifted line then changes by some decimetres per
 // newton of its tension).
 constexpr float kStartAbove = 1.0e-3f;
+// The configurations found above a table's start from which it is sought,
+// and the step of tension (a share of it) by which a start is seen to span
+// less as the tension falls.
+constexpr std::size_t kStartTries = 4;
+constexpr float kRiseProbe = 1.0e-4f;
 
 // Whether the configuration in the node arrays lifts a part of the line
 // above the water surface (and above the fairlead): the buoys' forces and
@@ -605,6 +611,22 @@ bool continued(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
         return true;
     }
     return false;
+}
+
+// Whether the span of the configuration F rises with the tension, as the
+// rows of a table do: a shot a little lower, continued from it, spans less.
+// (Past a turn of the span the tension rises again as the span shrinks; a
+// shot there that lands on the near side of the turn spans more, never
+// less.)
+bool span_rises(const Licha1Level& lv, const Found1& f) {
+    float x = 0.0f, tt = f.t * (1.0f - kRiseProbe), th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f,
+          a = f.atop;
+    int ibtel = 0, st = 0;
+    LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
+            .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv,
+            .suslen = su, .botlen = bl, .tlow = tl, .idefa = 1, .atop = a, .ibtel = ibtel, .iunit = lv.iscr,
+            .ierr = st});
+    return st >= 0 && x < f.x;
 }
 
 // The branch of configurations below FROM, walked as said above: the first
@@ -662,12 +684,33 @@ std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, floa
     // The branch ends where the span turns back or the shots find no more:
     // there the span changes by metres with the last digit of the tension,
     // and no distance can be found by its tension.  The table starts a
-    // little above, continued from the configuration found next above.
+    // little above, continued from a configuration found above it.  Where
+    // the span turns back, that tension has a configuration on either side
+    // of the turn, and a shot may land on the far one (shorter spans whose
+    // tension rises as the span shrinks): the start must lie where the span
+    // rises with the tension, as the table's rows do, so that every
+    // distance between its rows lies between their tensions.
     const float start = found.back().t * (1.0f + kStartAbove);
     if (!(start < from.t)) return found;
     while (found.size() > 1 && found.back().t < start) found.pop_back();
-    Found1 f;
-    if (continued(lv, found.back(), start, f)) found.push_back(f);
+    // The configurations at the start continued from those found nearest
+    // above it; of those on the side of the table's rows, the longest.
+    std::optional<Found1> best;
+    std::size_t seed = 0;
+    for (std::size_t k = found.size(), tries = 0; k-- > 0 && tries < kStartTries; ++tries) {
+        Found1 f;
+        if (continued(lv, found[k], start, f) && (!best || f.x > best->x) && span_rises(lv, f)) {
+            best = f;
+            seed = k;
+        }
+    }
+    if (best) {
+        found.resize(seed + 1);
+        found.push_back(*best);
+        return found;
+    }
+    // None: the table starts at the last configuration found on that side.
+    while (found.size() > 1 && !span_rises(lv, found.back())) found.pop_back();
     return found;
 }
 
