@@ -233,7 +233,9 @@ void write_closing(const MainState& m) {
     const int u = print_unit(m);
     for (int k = 0; k < 20; ++k) fio::write(u, "(A)", "");
     fio::write(u, "(9X,A)", "Report written to file:");
-    fio::write(u, "(9X,A)", m.repname);
+    // The name without the blanks that pad it, a long one over lines of
+    // the listing's width, never cut: its pieces joined give it whole.
+    for (const std::string& l : frame::name_lines(std::string(9, ' '), plat::trim(m.repname))) fio::write(u, "(A)", l);
     fio::write(u, "(A)", "");
     const std::string_view box[] = {
         "**************************************************", "**************************************************",

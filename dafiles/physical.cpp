@@ -165,6 +165,12 @@ int ICAT00(int indu, int nws, int& mxphys, int iu, std::string_view cname, int& 
             detail::heading(frame::Banner::plain, "", {.indent = 1}, ", ICAT00 has detected CIO I/O  error:");
             msg_line(line);
             msg_line(errno_line(err));
+            // Another run made a file of the name while this one replaced
+            // it: where the older file is now.
+            if (istat == 1 && err == EEXIST && !frame::last_older_kept_as().empty())
+                for (const std::string& l :
+                     frame::broken_lines(frame::open_failure_lines(frame::IOS_TAKEN, name), 74))
+                    msg_line("     " + l);
             return st;
         }
         frame::dafile_setflag(handle, 0);

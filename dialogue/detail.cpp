@@ -37,13 +37,11 @@ void stop_run(int code, std::string_view why) {
 }
 
 namespace {
-// An answer as the listing shows it: control bytes as "?", at most 60
-// characters.
+// An answer as the listing shows it: control bytes as "?".
 std::string shown_answer(std::string_view a) {
     std::string out(plat::trim(a));
     for (char& c : out)
         if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    if (out.size() > 60) out = out.substr(0, 57) + "...";
     return out;
 }
 
@@ -66,7 +64,11 @@ void end_at(std::string_view question, const AnswerMark& mark, bool answered) {
         else if (mark.unit == VORNPAR(vp::TERMIN))
             where = "line " + std::string(plat::trim_both(fmt("(I6)", mark.line))) + " of DORVAK.INP";
         else if (mark.unit >= 0) where = "from the macro file";
-        line(" ***   Answer (" + where + "): " + shown_answer(mark.text));
+        // The whole answer (a refused file name ends with what names the
+        // file), over lines of the listing's width, its pieces in one column.
+        const std::string label = " ***   Answer (" + where + "): ";
+        const std::string continued = " ***" + std::string(label.size() - 4, ' ');
+        for (const std::string& l : frame::name_lines(label, shown_answer(mark.text), {}, continued)) line(l);
     }
     frame::batch_failure();
 }

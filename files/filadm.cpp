@@ -95,7 +95,9 @@ void report(const Call& c, int number, int severity, std::string_view line, int 
         fio::write(u, "(5X,A,I5)", "QUESTION OF FILE NAME......IQUEST  = ", c.iquest);
         fio::write(u, "(5X,A,I5)", "FILE TYPE..................IFTYP   = ", c.iftyp);
         fio::write(u, "(5X,A,I5)", "NUMBER OF WORDS PR RECORD..NREC    = ", c.nrec);
-        if (c.iquest == 1) fio::write(u, "(5X,2A)", "FILE NAME: ", plat::trim(c.name));
+        // A long name is broken over lines within the listing's width.
+        if (c.iquest == 1)
+            for (const std::string& l : frame::name_lines("     FILE NAME: ", plat::trim(c.name))) fio::write(u, "(A)", l);
         if (number == 4) fio::write(u, "(5X,A,I5)", "ERROR CODE..................IOSTAT = ", ios);
     }
     int st = 0;

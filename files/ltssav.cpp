@@ -32,7 +32,9 @@ const bool g_dlg_kept = model::keep_for_run(g_dlg);
 void open_failure(int msgunit, std::string_view name) {
     fio::write(msgunit, "(A)", "");
     frame::error_banner(msgunit, frame::Banner::plain, {}, {.indent = 1}, " in routine LTS_STORE");
-    fio::write(msgunit, "(3A)", " Opening of file: ", plat::trim(name), " failed");
+    // A long name is broken over lines within the listing's width.
+    for (const std::string& l : frame::name_lines(" Opening of file: ", plat::trim(name), " failed"))
+        fio::write(msgunit, "(A)", l);
 }
 
 // The identification file's name: "ID_" before the response file's own

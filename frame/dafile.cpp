@@ -110,6 +110,10 @@ void dafile_open(int mode, int& ierrno, int& handle, std::int64_t& size, std::st
     int fd = -1;
     if (mode == kReplacing) {
         const plat::os::Replacement r = plat::os::create_replacing(path, path + ".bak");
+        // Where the older file went when another run took the name in
+        // between (last_older_kept_as).
+        int oserr = 0;
+        (void)replacement_status(r, oserr);
         fd = r.made.value;
         errno = r.made.err;
     } else {

@@ -40,7 +40,8 @@ namespace os = plat::os;
 // The runtime's statuses of a file that another open holds, and of an
 // older file that could not be kept, are the frame's (the direct-access
 // files take them from the runtime as they are).
-static_assert(IOS_BEING_WRITTEN == fio::err::FILE_LOCKED && IOS_NOT_KEPT == fio::err::FILE_NOT_KEPT);
+static_assert(IOS_BEING_WRITTEN == fio::err::FILE_LOCKED && IOS_NOT_KEPT == fio::err::FILE_NOT_KEPT &&
+              IOS_TAKEN == fio::err::FILE_TAKEN);
 
 // The I/O error table: number and text.
 struct IoErrorRow {
@@ -149,6 +150,10 @@ struct FilesState {
     // The system's error number of the last older file that could not be
     // kept as ".bak".
     int rename_errno = 0;
+    // Where the last open refused with IOS_TAKEN left the older file of its
+    // name, and the system's reason of that refusal.
+    std::string older_kept_as;
+    int taken_errno = 0;
     // A file of the run could not be written whole: the run cannot end as a
     // success in batch mode, also when the failure was met before @BATCH ON.
     bool write_failed = false;
@@ -251,8 +256,15 @@ int open_locked(fio::OpenSpec req, bool new_file) {
     req.lock = true;
     req.lock_wait_ms = 500;
     if (new_file) req.keep_as = req.file + ".bak";
+    g_files.older_kept_as.clear();
     const int ios = fio::open(req);
     g_files.open_errno = fio::open_errno();
+    if (ios == fio::err::FILE_TAKEN) {
+        g_files.older_kept_as = fio::open_older_kept_as();
+        g_files.taken_errno = g_files.open_errno;
+        g_files.open_errno = 0;
+        return IOS_TAKEN;
+    }
     if (new_file && ios == fio::err::FILE_EXISTS) return IOS_BEING_WRITTEN;
     if (ios == fio::err::FILE_LOCKED) return IOS_BEING_WRITTEN;
     if (ios == fio::err::FILE_NOT_KEPT) {
@@ -335,7 +347,7 @@ int last_open_errno() { return g_files.open_errno; }
 
 bool refused_open(int ios) {
     return ios == IOS_FILE_IN_USE || ios == IOS_NOT_A_FILE || ios == IOS_NOT_KEPT || ios == IOS_BAD_NAME ||
-           ios == IOS_BEING_WRITTEN;
+           ios == IOS_BEING_WRITTEN || ios == IOS_TAKEN;
 }
 
 std::vector<std::string> open_failure_lines(int ios, std::string_view file, int oserr) {
@@ -351,6 +363,21 @@ std::vector<std::string> open_failure_lines(int ios, std::string_view file, int 
     if (ios == IOS_NOT_KEPT && !name.empty())
         return {"The file " + name + " cannot be kept as " + name + ".bak:",
                 std::strerror(oserr != 0 ? oserr : g_files.rename_errno), "It is not replaced."};
+    if (ios == IOS_TAKEN && !name.empty()) {
+        // The older file went on to where it could be kept: said where.
+        const std::string& kept = g_files.older_kept_as;
+        const std::string first =
+            g_files.taken_errno == EEXIST || g_files.taken_errno == 0
+                ? "The file " + name + " was made anew by another run while this run was replacing it."
+                : "The file " + name + " cannot be replaced: " + std::strerror(g_files.taken_errno) + ".";
+        const std::string base = kept.substr(kept.rfind('/') == std::string::npos ? 0 : kept.rfind('/') + 1);
+        const bool passing = base.size() > 4 && base.front() == '.' && base.compare(base.size() - 4, 4, ".tmp") == 0;
+        if (kept.empty()) return {first, "The older file is not under its name."};
+        if (passing)
+            return {first, "The older file is left as " + shown_name(kept) + ": the next run that writes " + name +
+                               " after this one puts it back."};
+        return {first, "The older file is kept as " + shown_name(kept) + "."};
+    }
     if (ios == IOS_BEING_WRITTEN && !name.empty())
         return {"The file " + name + " is being written by another run.", "It is neither replaced nor renamed."};
     if (ios == IOS_BAD_NAME && has_control_character(trimmed))
@@ -398,6 +425,99 @@ std::vector<std::string> broken_lines(const std::vector<std::string>& lines, std
     return out;
 }
 
+std::vector<std::string> name_lines(std::string_view label, std::string_view name, std::string_view tail,
+                                    std::string_view continued, std::size_t width) {
+    const std::string indent = continued.empty() ? std::string(label.size(), ' ') : std::string(continued);
+    std::vector<std::string> out;
+    std::string line(label);
+    std::string_view rest = name;
+    while (!rest.empty()) {
+        const std::size_t used = line.size();
+        const std::size_t room = width > used + 1 ? width - used : 1;
+        std::size_t end = rest.size();
+        if (rest.size() > room) {
+            // After the last "/" or before the last blank that fits,
+            // whichever leaves the fuller piece; else at the room left.
+            const std::size_t slash = rest.substr(0, room).find_last_of('/');
+            const std::size_t blank = rest.substr(0, room + 1).find_last_of(' ');
+            const std::size_t at_slash = slash == std::string_view::npos ? 0 : slash + 1;
+            const std::size_t at_blank = blank == std::string_view::npos ? 0 : blank;
+            end = std::max(at_slash, at_blank);
+            if (end == 0) end = room;
+        }
+        // A piece never ends in a blank: the blanks go to the next piece.
+        while (end > 1 && end < rest.size() && rest[end - 1] == ' ') --end;
+        line += rest.substr(0, end);
+        rest.remove_prefix(end);
+        if (!rest.empty()) {
+            out.push_back(line);
+            line = indent;
+        }
+    }
+    if (!tail.empty()) {
+        if (line.size() + tail.size() <= width || line.size() == indent.size()) {
+            line += tail;
+        } else {
+            out.push_back(line);
+            line = indent + std::string(plat::trim_both(tail));
+        }
+    }
+    out.push_back(line);
+    return out;
+}
+
+std::string last_older_kept_as() { return g_files.older_kept_as; }
+
+int replacement_status(const os::Replacement& r, int& oserr) {
+    oserr = 0;
+    g_files.older_kept_as.clear();
+    if (r.made) return 0;
+    if (!r.replacing) {
+        if (r.made.err == EEXIST) return IOS_BEING_WRITTEN;  // made by another run in between
+        oserr = r.made.err;
+        return fio::err::OPEN_FAILURE;
+    }
+    if (!r.older_kept_as.empty()) {
+        g_files.older_kept_as = r.older_kept_as;
+        g_files.taken_errno = r.made.err;
+        return IOS_TAKEN;
+    }
+    if (r.made.err == EWOULDBLOCK) return IOS_BEING_WRITTEN;
+    oserr = r.made.err;
+    g_files.rename_errno = oserr;
+    return IOS_NOT_KEPT;
+}
+
+std::vector<std::string> recovered_file_lines(const os::Recovered& found) {
+    const std::string name = shown_name(found.path), passing = shown_name(found.passing);
+    const std::string now = shown_name(found.now);
+    std::string where;
+    if (found.now == found.path) where = "It is put back under its name.";
+    else if (found.now == found.passing) where = "It is left there: " + name + " and " + name + ".bak are taken.";
+    else where = "It is put back as " + now + ".";
+    return {"A run (process " + std::to_string(found.pid) + ") that ended while it replaced " + name +
+                " had left the older file as " + passing + ".",
+            where};
+}
+
+void say_recovered_files() {
+    const std::vector<os::Recovered> found = os::take_recovered_files();
+    if (found.empty()) return;
+    const bool listing = listing_usable();
+    for (const os::Recovered& f : found) {
+        const std::vector<std::string> lines = recovered_file_lines(f);
+        if (listing) {
+            DVKERR("FILE OPEN", std::nullopt, lines, 3, AUXUNT.prunit);
+            continue;
+        }
+        std::string program(plat::trim(program_name()));
+        if (program.empty()) program = "DORVAK";
+        std::string said = lines[0] + " " + lines[1];
+        said[0] = 'a';
+        fio::write(0, "(3A)", program, ": ", said);
+    }
+}
+
 std::vector<std::string> write_failure_lines(std::string_view file, int oserr) {
     const std::string name = shown_name(plat::trim_both(trim_nul(file)));
     return {"Writing the file " + (name.empty() ? std::string("(a scratch file)") : name) + " failed:",
@@ -411,6 +531,9 @@ void report_write_failure(std::string_view file, int oserr) {
 }
 
 int report_write_failures() {
+    // The older files that opens put back since the last call (the opens
+    // themselves print nothing).
+    say_recovered_files();
     const std::vector<fio::WriteFailure> failed = fio::take_write_failures();
     for (const auto& f : failed) {
         const bool listing = f.unit == AUXUNT.prunit || !listing_usable();

@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os.hpp"
+
 namespace frame {
 
 /// I/O status of a refused open: the file is open in this run (on a unit,
@@ -53,6 +55,13 @@ inline constexpr int IOS_BAD_NAME = 43;
 /// the file's write lock), or is making its new file of that name right now.
 /// Nothing is replaced or renamed.  The runtime's err::FILE_LOCKED.
 inline constexpr int IOS_BEING_WRITTEN = 607;
+/// I/O status of an open that could not replace the existing file and
+/// whose older file no longer has the name: another run made a file of the
+/// name in the moment it stood for no file (a file system that neither
+/// exchanges names nor makes hard links), and keeps it.  The older file is
+/// kept as ".bak" (or under a name of its own, last_older_kept_as), which
+/// open_failure_lines says.  The runtime's err::FILE_TAKEN.
+inline constexpr int IOS_TAKEN = 610;
 
 /// The longest file name that FILOPN and FILOPD open, in bytes (the
 /// system's measure of a name: a character such as "ü" takes two): the
@@ -119,11 +128,49 @@ std::vector<std::string> open_failure_lines(int ios, std::string_view file, int 
 /// stay as they are.
 std::vector<std::string> broken_lines(const std::vector<std::string>& lines, std::size_t width = 79);
 
+/// The lines that show NAME after LABEL within WIDTH columns, never cut:
+/// NAME in pieces that give it back whole when they are joined, each cut
+/// after a "/" or before a blank, whichever leaves the fuller piece, else
+/// at the room left, and never ending in a blank; the first piece after LABEL, each other
+/// after CONTINUED (as many blanks as LABEL has characters when CONTINUED
+/// is empty), so that every piece starts in the same column.  TAIL follows
+/// the last piece, or stands on a line of its own after CONTINUED (its
+/// leading blanks dropped) when it does not fit there.
+///
+///     name_lines("     FILE NAME: ", name)   // "     FILE NAME: dir/.../",
+///                                             // "                dir/R.DAT"
+std::vector<std::string> name_lines(std::string_view label, std::string_view name, std::string_view tail = {},
+                                    std::string_view continued = {}, std::size_t width = 80);
+
 /// True for the open statuses that open_failure_lines says in words of its
 /// own (a refused name, a file not kept as ".bak", a name with a control
-/// character, a file that another run is writing) rather than by the I/O
-/// error table alone.
+/// character, a file that another run is writing or made while this one
+/// replaced it) rather than by the I/O error table alone.
 bool refused_open(int ios);
+
+/// Where the older file of the name went that the last open refused with
+/// IOS_TAKEN (its ".bak", a name of its own such as "REPORT.DAT.bak.1", or
+/// a passing name); "" after any other open.
+std::string last_older_kept_as();
+
+/// The I/O status of a failed plat::os::create_replacing R of a writer that
+/// is not a unit of the runtime (a plot file, a direct-access file):
+/// IOS_BEING_WRITTEN, IOS_TAKEN (noting where the older file is for
+/// open_failure_lines), IOS_NOT_KEPT or OPEN_FAILURE, with the system's
+/// reason in OSERR.
+int replacement_status(const plat::os::Replacement& r, int& oserr);
+
+/// Says, on the listing (or on standard error while there is none), each
+/// older file that a run which ended while it replaced the file had left
+/// under a passing name, and that the open of a file of that name found
+/// and put back (plat::os::recover_passing_files), as a warning under the
+/// banner "WARNING from FILE OPEN": which file, its passing name, the
+/// process, and where it is now.  The opens themselves print nothing:
+/// report_write_failures says them, before the next question is put.
+void say_recovered_files();
+
+/// The warning lines of say_recovered_files for one older file found.
+std::vector<std::string> recovered_file_lines(const plat::os::Recovered& found);
 
 /// The system's reason (errno) why the last FILOPN or FILOPD did not open
 /// its file; 0 when it opened it, or refused the name by the frame's own
@@ -148,7 +195,9 @@ void report_write_failure(std::string_view file, int oserr);
 /// after it has closed its file.  Once a file of the run has failed, every
 /// call hands the failure to batch_failure() again, so that a run switched
 /// to batch mode after the failure was said (@BATCH ON as the first answer,
-/// after the listing's first lines failed) still ends as a failure.
+/// after the listing's first lines failed) still ends as a failure.  The
+/// older files that opens put back since the last call are said first
+/// (say_recovered_files).
 int report_write_failures();
 
 /// FILE is a data file that the run reads (the system input file, the

@@ -52,6 +52,16 @@ struct PlotOutput {
 std::map<int, PlotOutput> g_outputs;
 const bool g_outputs_kept = plat::keep_for_process(g_outputs);  // with the open handles
 
+/// Why the last plotfile_open failed: its name, the I/O status that says
+/// why in the words of open_failure_lines, and the system's reason.
+struct PlotOpenFailure {
+    std::string name;
+    int ios = 0;
+    int oserr = 0;
+};
+PlotOpenFailure g_open_failure;
+const bool g_open_failure_kept = plat::keep_for_process(g_open_failure);
+
 /// Writes to HANDLE and keeps the first failure of a plot file; true when
 /// all N bytes were written.
 bool write_checked(int fd, const char* p, std::size_t n) {
@@ -170,6 +180,7 @@ int plotfile_open(std::span<const std::int32_t> name, int len) {
         if (c == '\0') break;
         path += c;
     }
+    g_open_failure = {};
     if (path.empty()) return -1;
     // A name open in this run or not an ordinary file is refused; an older
     // plot file of the name is kept as ".bak" as the new one takes its name
@@ -177,14 +188,28 @@ int plotfile_open(std::span<const std::int32_t> name, int len) {
     // link that appeared in between).  The new file holds its write lock
     // while it is open, as every file the frame writes (prepare_new_file),
     // from the moment it has its name: it is made locked before it gets it.
-    if (prepare_new_file(path) != 0) return -1;
+    if (const int refused = prepare_new_file(path); refused != 0) {
+        g_open_failure = {path, refused, 0};
+        return -1;
+    }
     const plat::os::Replacement made = plat::os::create_replacing(path, path + ".bak", true, 0644);
-    if (!made.made) return -1;
+    if (!made.made) {
+        int oserr = 0;
+        const int ios = replacement_status(made, oserr);
+        g_open_failure = {path, ios, oserr};
+        return -1;
+    }
     const int fd = made.made.value;
     g_pending.erase(fd);
     g_outputs[fd] = PlotOutput{path, 0};
     note_open_descriptor(fd);
     return fd;
+}
+
+std::vector<std::string> plotfile_open_failure_lines(std::string_view name) {
+    const PlotOpenFailure& f = g_open_failure;
+    if (f.ios == 0 || f.name != plat::trim_both(name)) return {};
+    return open_failure_lines(f.ios, f.name, f.oserr);
 }
 
 int plotfile_write_bytes(int handle, const void* bytes, std::size_t n) {

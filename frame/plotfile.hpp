@@ -66,6 +66,12 @@ int plotfile_readline(int handle, std::span<std::int32_t> buf, int maxn);
 /// left as it is (frame::prepare_new_file).
 [[nodiscard]] int plotfile_open(std::span<const std::int32_t> name, int len);
 
+/// Why the last plotfile_open, of the file NAME, gave -1, in the words of
+/// open_failure_lines ("The file dvk021.ps is a directory, not an ordinary
+/// file." / "It is neither replaced nor renamed."); none when it opened
+/// its file or was of another name.
+std::vector<std::string> plotfile_open_failure_lines(std::string_view name);
+
 /// Writes the N bytes at BYTES to HANDLE as they stand (binary records of a
 /// plot file); returns 0, or -1 when not all of them could be written (kept
 /// for the close as with plotfile_write).

@@ -48,7 +48,7 @@ namespace fio = plat::fio;
         // system's reason for the failed rename).
         const std::vector<std::string> lines = open_failure_lines(ios, file);
         std::string why = lines.front();
-        if (ios == IOS_NOT_KEPT && lines.size() > 1) why += " " + lines[1];
+        if ((ios == IOS_NOT_KEPT || ios == IOS_TAKEN) && lines.size() > 1) why += " " + lines[1];
         text.assign(std::max(text.size(), why.size()), ' ');
         plat::assign(text, why);
     }

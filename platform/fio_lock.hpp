@@ -15,7 +15,13 @@
 //    new file takes its name in one step and the older one is kept under
 //    KEEP_AS (os::create_replacing); FILE_LOCKED when another open holds
 //    the lock of either, FILE_NOT_KEPT (the system's reason in open_errno)
-//    when the older file cannot be kept, and then nothing has changed.
+//    when the older file cannot be kept, and then nothing has changed;
+//    FILE_TAKEN when another open made a file of the name while it stood
+//    for no file (a file system that neither exchanges names nor makes
+//    hard links): that file keeps the name, and the older one is where
+//    open_older_kept_as says.
+//  - Every open that takes the lock first puts back what a killed writer
+//    of the name left under its passing names (os::recover_passing_files).
 //  - OLD and UNKNOWN open the file of the name and take its lock, waiting
 //    at most OpenSpec::lock_wait_ms for another holder (FILE_LOCKED after
 //    that, and nothing stays connected); once the lock is held, the name
@@ -37,6 +43,12 @@ namespace plat::fio {
 namespace err {
 inline constexpr int FILE_LOCKED = 607;    ///< another open holds the file's write lock
 inline constexpr int FILE_NOT_KEPT = 609;  ///< the file of the name could not be kept (OpenSpec::keep_as)
+/// The file of the name could not be replaced, and its older file no
+/// longer has the name: another open made a file of the name in the moment
+/// it stood for no file (open_errno EEXIST; a file system that neither
+/// exchanges names nor makes hard links), or a rename back failed.  Where
+/// the older file is now: open_older_kept_as.
+inline constexpr int FILE_TAKEN = 610;
 }  // namespace err
 
 /// Takes the write lock of the file connected to UNIT, waiting at most
@@ -58,5 +70,10 @@ void set_lock_seam(std::function<void(const std::string&)> f);
 /// FILE_NOT_KEPT); 0 when the
 /// last open succeeded or failed for a reason of its own.
 [[nodiscard]] int open_errno();
+
+/// Where the last open that gave err::FILE_TAKEN left the older file of its
+/// name (its ".bak", a name of its own such as "REPORT.DAT.bak.1", or a
+/// passing name); "" after any other open.
+[[nodiscard]] std::string open_older_kept_as();
 
 }  // namespace plat::fio

@@ -128,6 +128,7 @@ public:
     std::map<int, std::unique_ptr<Unit>> units;
     std::vector<WriteFailure> failures;  // not yet taken by take_write_failures
     int open_errno = 0;                  // errno of the last open the system refused
+    std::string older_kept_as;           // where the last FILE_TAKEN open left the older file
 };
 
 // The unit table of the process, made at its first use.  The open units
@@ -285,6 +286,12 @@ int open_locked(Table& t, const std::string& path, const std::string& status, co
                 t.open_errno = r.made.err;
                 return r.made.err == EEXIST ? err::FILE_EXISTS : err::OPEN_FAILURE;
             }
+            if (!r.older_kept_as.empty()) {
+                // The older file is no longer under its name: said where it is.
+                t.open_errno = r.made.err;
+                t.older_kept_as = r.older_kept_as;
+                return err::FILE_TAKEN;
+            }
             if (r.made.err == EWOULDBLOCK) return err::FILE_LOCKED;
             t.open_errno = r.made.err;
             return err::FILE_NOT_KEPT;
@@ -293,6 +300,10 @@ int open_locked(Table& t, const std::string& path, const std::string& status, co
         at_lock_seam(path);
         return 0;
     }
+    // What a killed writer of the name left under its passing names is put
+    // back first, so that the file of the name is the one a user expects
+    // (create_replacing does so itself).
+    os::recover_passing_files(path);
     if (status == "NEW") return make();
     for (int tries = 0; tries < 20; ++tries) {
         const int want = mode;
@@ -330,6 +341,7 @@ int open_locked(Table& t, const std::string& path, const std::string& status, co
 
 int do_open(Table& t, const OpenSpec& s) {
     t.open_errno = 0;
+    t.older_kept_as.clear();
     if (s.unit < 0) return err::INVALID_UNIT;
     std::string status = keyword(s.status), access = keyword(s.access), form = keyword(s.form),
                 position = keyword(s.position), action = keyword(s.action), blank = keyword(s.blank),
@@ -750,6 +762,14 @@ int open_errno() {
         Table& t = table();
         std::lock_guard<std::recursive_mutex> lock(t.mu);
         return t.open_errno;
+    });
+}
+
+std::string open_older_kept_as() {
+    return guarded(std::string(), [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        return t.older_kept_as;
     });
 }
 

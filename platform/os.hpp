@@ -152,9 +152,9 @@ Result<std::int64_t> file_size(int fd);
 /// PATH unlocked.  The file is made without a name in PATH's folder
 /// (O_TMPFILE), locked and then linked under PATH; where the file system
 /// cannot make a file without a name, under a passing name in the same
-/// folder (".dvk" and digits), which is linked under PATH (or renamed to
-/// it) and removed again.  A file of the name PATH is never replaced:
-/// EEXIST when one exists.  The new file gets permission PERM less the umask.
+/// folder (passing_name), which is linked under PATH (or renamed to it)
+/// and removed.  A file of the name PATH is never replaced: EEXIST when
+/// one exists.  The new file gets permission PERM less the umask.
 /// Returns the handle, or the errno of the failure (ENOENT for a missing
 /// folder, EACCES for a folder that may not be written, ...).  A file
 /// system without advisory locks gives a file without a lock, as
@@ -162,22 +162,44 @@ Result<std::int64_t> file_size(int fd);
 Result<int> create_locked(const std::string& path, bool read = true, unsigned perm = 0666);
 
 /// What create_replacing did: the new file's handle (or the errno of the
-/// failure), and whether a file of the name was there to be kept (every
-/// failure then left it as it was, with its name).
+/// failure), whether a file of the name was there to be kept, and, after a
+/// failure that could not give the older file its name back, where it is.
 struct Replacement {
     Result<int> made;
     bool replacing = false;
+    /// Empty when the older file has its name (a failure) or KEEP_AS
+    /// (success).  Set where a failure could not give the older file its
+    /// name back: where another process made a file of the name in the
+    /// moment the name stood for no file (a file system that neither
+    /// exchanges names nor makes hard links; MADE.err is then EEXIST), the
+    /// older file is KEEP_AS, KEEP_AS followed by "." and a number (the
+    /// first free one, 1 to 99), or, when neither can be made, still under
+    /// its passing name, which the next writer of PATH after this process
+    /// puts back (recover_passing_files); a rename that fails on the way
+    /// back (an I/O error) leaves it under its passing name too.
+    std::string older_kept_as{};
 };
 
 /// Makes the new file PATH as create_locked does, in place of the ordinary
 /// file that has the name now, which is kept under the name KEEP_AS (an
-/// older KEEP_AS goes).  The name never stands for no file meanwhile: the
-/// new file is made locked under a passing name in PATH's folder (".dvk"
-/// and digits) and takes PATH's name in one step, exchanging names with the
-/// older file (renameat2 RENAME_EXCHANGE), which then takes KEEP_AS; where
-/// the file system cannot exchange names, the older file is first linked
-/// under a second passing name and the new file renamed over PATH.  Only a
-/// file system with neither leaves the name free for a moment.
+/// older KEEP_AS goes).  The passing files that processes which no longer
+/// run left for PATH are put in place first (recover_passing_files).  The
+/// name never stands for no file meanwhile: the new file is made locked
+/// under a passing name in PATH's folder and takes PATH's name in one
+/// step, exchanging names with the older file (renameat2
+/// RENAME_EXCHANGE), which then takes KEEP_AS; where the file system
+/// cannot exchange names, the older file is first linked under a second
+/// passing name and the new file renamed over PATH.
+///
+/// Only a file system with neither leaves the name free for a moment: the
+/// older file is renamed to a passing name, and the new file takes the
+/// name, replacing nothing (renameat2 RENAME_NOREPLACE, or, where that is
+/// not served either, a file made exclusively under the name and locked at
+/// once, whose handle is then the one returned).  Another process that
+/// makes a file of the name in that moment keeps it: the older file then
+/// goes to KEEP_AS, never replacing a KEEP_AS made in between (or to the
+/// names of Replacement::older_kept_as), and the replacement fails with
+/// EEXIST.
 ///
 /// The older file and KEEP_AS are locked (lock_file) while this is done,
 /// so that no other writer takes either: EWOULDBLOCK, and nothing changed,
@@ -189,16 +211,60 @@ struct Replacement {
 Replacement create_replacing(const std::string& path, const std::string& keep_as, bool read = true,
                              unsigned perm = 0666);
 
+/// The passing name COUNT of process PID for the file PATH, in PATH's
+/// folder: ".", the file's own name, ".dvk", PID, "_", COUNT and ".tmp"
+/// (".REPORT.DAT.dvk4711_0.tmp" for REPORT.DAT), hidden from a plain
+/// listing of the folder and saying whose file it is.  A name too long for
+/// that (more than 225 bytes) is cut, never inside a character, and
+/// followed by "~" and 16 hexadecimal digits of a digest of the whole
+/// name, so that the passing names stay within the system's 255 bytes and
+/// still belong to the one name.
+std::string passing_name(const std::string& path, int pid, unsigned count);
+
+/// An older file that a process which no longer runs left under a passing
+/// name of PATH (it was killed while it replaced the file), and where it
+/// is now.
+struct Recovered {
+    std::string path;     ///< the file's own name
+    std::string passing;  ///< the passing name it was found under
+    std::string now;      ///< PATH, PATH ".bak", PATH ".bak." and a number, or PASSING when left there
+    int pid = 0;          ///< the process that left it
+};
+
+/// Puts in place the passing files of PATH (passing_name) that processes
+/// which no longer run left: a process whose id no longer runs (kill gives
+/// ESRCH), and whose file's lock (flock) is free: a passing file whose
+/// owner runs, or that another open holds locked, is never touched.  An
+/// empty one (a new file not yet written) is removed, as is a second name
+/// of the file that PATH names.  Any other is an older file of PATH: it is
+/// put back under PATH when that is free (no file, or an empty ordinary
+/// file that no open holds: the new file of the run that left it), else
+/// kept as PATH ".bak" when there is none, else as PATH ".bak." and the
+/// first free number (1 to 99), else left where it is; the most recent
+/// first.  Nothing is ever replaced but such an empty file.  Each older
+/// file found is noted for take_recovered_files.  Writers call this before
+/// they open or make PATH (create_replacing does).
+void recover_passing_files(const std::string& path);
+
+/// The older files that recover_passing_files found since the last call
+/// (in the order found), taken: the list is empty afterwards.
+std::vector<Recovered> take_recovered_files();
+
 /// A seam for tests of create_locked and create_replacing: BEFORE_NAMING
 /// is called with PATH right before a new file takes the place of an older
-/// one; the flags make them go the ways of file systems without unnamed
-/// files (O_TMPFILE), without names exchanged by a rename, or without hard
-/// links.  A seam made empty removes it.
+/// one, and BETWEEN_RENAMES each time the name stands for no file (the way
+/// of a file system that neither exchanges names nor makes hard links);
+/// the flags make them go the ways of file systems without unnamed files
+/// (O_TMPFILE), without names exchanged by a rename, without hard links,
+/// or without a rename that replaces nothing (RENAME_NOREPLACE).  A seam
+/// made empty removes it.
 struct NewFileSeam {
     std::function<void(const std::string&)> before_naming{};
     bool no_unnamed_files = false;
     bool no_exchange = false;
     bool no_hard_links = false;
+    bool no_keeping_rename = false;
+    std::function<void(const std::string&)> between_renames{};
 };
 void set_new_file_seam(NewFileSeam seam);
 

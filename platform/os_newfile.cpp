@@ -1,15 +1,27 @@
 // New files that no other process ever finds unlocked under their names:
 // create_locked makes one where no file of the name is, create_replacing puts
 // one in place of the file that has the name, which it keeps under another
-// name, so that the name never stands for no file while it is done.
+// name, so that the name never stands for no file while it is done (or, on
+// a file system that allows no such step, no older file is lost when it
+// does).  The passing names of a file say whose they are, so that the next
+// writer of the name finds what a killed process left under them
+// (recover_passing_files).
 #include "os.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,9 +39,21 @@ int last_error() noexcept { return errno != 0 ? errno : EIO; }
 unsigned g_passing_names = 0;
 const bool g_passing_names_kept = keep_for_process(g_passing_names);
 
+/// The older files found by recover_passing_files and not yet taken.
+std::vector<Recovered> g_recovered;
+const bool g_recovered_kept = keep_for_process(g_recovered);
+
 /// The seam of the tests (set_new_file_seam).
 NewFileSeam g_seam;
 const bool g_seam_kept = keep_for_process(g_seam);
+
+/// The longest name of a file in a folder, in bytes.
+constexpr std::size_t kNameMax = 255;
+/// What a passing name holds besides the file's own name: ".", ".dvk", a
+/// process id and a count of up to 10 digits each, "_" and ".tmp".
+constexpr std::size_t kPassingRoom = 30;
+/// The most visible names "NAME.bak.N" tried for an older file.
+constexpr int kVisibleNames = 99;
 
 /// The folder of PATH, as a name that opens it ("." for a bare name).
 std::string folder_of(const std::string& path) {
@@ -39,9 +63,78 @@ std::string folder_of(const std::string& path) {
     return path.substr(0, slash);
 }
 
-/// A passing name in FOLDER: ".dvk", the process id and a count.
-std::string passing_name(const std::string& folder) {
-    return folder + "/.dvk" + std::to_string(::getpid()) + "_" + std::to_string(g_passing_names++) + ".tmp";
+/// The name of PATH in its folder.
+std::string base_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+/// The name NAME in PATH's folder, written as PATH writes its folder.
+std::string beside(const std::string& path, const std::string& name) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
+/// A digest of TEXT (FNV-1a, 64 bits).
+std::uint64_t digest(const std::string& text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+/// What every passing name of PATH begins with: ".", the file's own name
+/// (cut and marked by its digest when too long) and ".dvk".
+std::string passing_stem(const std::string& path) {
+    const std::string base = base_of(path);
+    if (base.size() + kPassingRoom <= kNameMax) return "." + base + ".dvk";
+    std::size_t keep = kNameMax - kPassingRoom - 17;
+    // Never inside a character of more than one byte.
+    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0u) == 0x80u) --keep;
+    char mark[20];
+    std::snprintf(mark, sizeof mark, "~%016" PRIx64, digest(base));
+    return "." + base.substr(0, keep) + mark + ".dvk";
+}
+
+/// The process id of the passing name ENTRY of a file whose passing names
+/// begin with STEM: the digits before "_", when ENTRY is such a name.
+std::optional<int> passing_pid(const std::string& entry, const std::string& stem) {
+    if (entry.size() <= stem.size() || entry.compare(0, stem.size(), stem) != 0) return std::nullopt;
+    const std::string rest = entry.substr(stem.size());
+    const std::size_t under = rest.find('_');
+    if (under == std::string::npos || under == 0 || under > 10 || rest.size() < under + 6) return std::nullopt;
+    if (rest.compare(rest.size() - 4, 4, ".tmp") != 0) return std::nullopt;
+    const std::string pid = rest.substr(0, under), count = rest.substr(under + 1, rest.size() - under - 5);
+    const auto digits = [](const std::string& s) {
+        return !s.empty() && s.size() <= 10 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(pid) || !digits(count)) return std::nullopt;
+    const long long id = std::stoll(pid);
+    if (id <= 0 || id > INT_MAX) return std::nullopt;
+    return static_cast<int>(id);
+}
+
+/// A passing name of PATH for this process that names no file now (a
+/// process that ended with this one's id may have left names of its own).
+std::string fresh_passing_name(const std::string& path) {
+    std::string name;
+    for (int tries = 0; tries < 1000; ++tries) {
+        name = passing_name(path, ::getpid(), g_passing_names++);
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) break;
+    }
+    return name;
+}
+
+/// Whether two stats are of one file.
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+/// Whether NAME stands for the file open on FD.
+bool names_file(const std::string& name, int fd) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && same_file(held, named);
 }
 
 /// Takes the lock of the file just made on FD.  Nobody else has seen the
@@ -90,34 +183,48 @@ int hard_link(const std::string& from, const std::string& to) {
 }
 
 /// renameat2 of FROM to TO with FLAGS: 0 or the errno; EINVAL, as a file
-/// system without it says, for RENAME_EXCHANGE when the seam has it taken
-/// away.
+/// system without it says, for RENAME_EXCHANGE (or RENAME_NOREPLACE) when
+/// the seam has it taken away.
 int rename_with(const std::string& from, const std::string& to, unsigned flags) {
     if (g_seam.no_exchange && (flags & RENAME_EXCHANGE) != 0) return EINVAL;
+    if (g_seam.no_keeping_rename && (flags & RENAME_NOREPLACE) != 0) {
+        // The system looks for a file of the name before it asks the file
+        // system whether it serves the flag.
+        struct stat st {};
+        return ::lstat(to.c_str(), &st) == 0 ? EEXIST : EINVAL;
+    }
     errno = 0;
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0 ? 0 : last_error();
 }
 
 /// Renames FROM to TO, never replacing a file of the name TO (EEXIST):
-/// where the rename cannot promise that, by a link and the removal of FROM.
+/// where the rename cannot promise that, by a link and the removal of
+/// FROM; where the file system has neither, by a rename once no file of
+/// the name is seen (the narrowest a file system without both allows).
 int rename_keeping(const std::string& from, const std::string& to) {
     const int err = rename_with(from, to, RENAME_NOREPLACE);
     if (err == 0 || !flag_not_served(err)) return err;
-    if (const int l = hard_link(from, to); l != 0) return l;
-    ::unlink(from.c_str());
-    return 0;
+    const int l = hard_link(from, to);
+    if (l == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (!way_not_served(l) || l == ENOENT) return l;
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return rename_with(from, to, 0);
 }
 
-/// A new file made exclusively under a passing name in FOLDER and locked:
+/// A new file made exclusively under a passing name of PATH and locked:
 /// its handle and name, or the errno of the failure.
 struct Passing {
     int fd = -1;
     std::string name;
     int err = 0;
 };
-Passing make_passing(const std::string& folder, int access, unsigned perm) {
+Passing make_passing(const std::string& path, int access, unsigned perm) {
     for (int tries = 0; tries < 100; ++tries) {
-        std::string name = passing_name(folder);
+        std::string name = fresh_passing_name(path);
         errno = 0;
         const int fd = ::open(name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, perm);
         if (fd >= 0) {
@@ -134,7 +241,7 @@ Passing make_passing(const std::string& folder, int access, unsigned perm) {
 /// renamed to it, replacing nothing) and its passing name removed.  ENOTSUP
 /// when neither a link nor such a rename can be made there.
 Result<int> create_by_passing_name(const std::string& path, int access, unsigned perm) {
-    const Passing made = make_passing(folder_of(path), access, perm);
+    const Passing made = make_passing(path, access, perm);
     if (made.err != 0) return {-1, made.err};
     int err = hard_link(made.name, path);
     if (err == 0 || !way_not_served(err) || err == ENOENT) {
@@ -175,17 +282,93 @@ Guard guard(const std::string& path) {
         // Only an ordinary file is ever kept and replaced.
         if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) return {File(), true, EEXIST};
         if (lock_file(fd, 0) == EWOULDBLOCK) return {File(), true, EWOULDBLOCK};
-        if (::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-            return {std::move(held_file), true, 0};
+        if (::lstat(path.c_str(), &named) == 0 && same_file(held, named)) return {std::move(held_file), true, 0};
     }
     return {File(), true, EWOULDBLOCK};
 }
 
-/// Puts the new file of the passing name NEW_NAME in place of the older
-/// file of the name PATH and keeps the older one as KEEP_AS (replacing
-/// an older KEEP_AS only when BAK_EXISTS, never one made in between).
-/// On a failure everything is put back: the older file has its name
-/// again, the new one only its passing name (or none).  0 or the errno.
+/// Where the older file of PATH goes that cannot have its name: KEEP_AS
+/// (by KEEP, which replaces only the KEEP_AS this run holds), else the
+/// first free visible name KEEP_AS "." N; else it stays at FROM.  Its name
+/// now.
+std::string keep_elsewhere(const std::string& from, const std::string& keep_as,
+                           const std::function<int(const std::string&)>& keep) {
+    if (keep(from) == 0) return keep_as;
+    if (base_of(keep_as).size() + 3 <= kNameMax) {
+        for (int n = 1; n <= kVisibleNames; ++n) {
+            const std::string visible = keep_as + "." + std::to_string(n);
+            const int err = rename_keeping(from, visible);
+            if (err == 0) return visible;
+            if (err != EEXIST) break;
+        }
+    }
+    return from;
+}
+
+/// What put_in_place did: 0 or the errno of its failure, and where the
+/// older file is when a failure could not give it its name back.
+struct Placed {
+    int err = 0;
+    std::string older_at;
+};
+
+/// The way of a file system that neither exchanges names nor makes hard
+/// links: the older file of PATH is renamed to the passing name OLDER_NAME,
+/// and the new file (of the passing name NEW_NAME, open on FD) takes the
+/// name, replacing nothing, before the older one goes on to KEEP_AS.  The
+/// name stands for no file between the two renames.  Where another process
+/// makes a file of the name in that moment, that file keeps the name and
+/// the older file goes to KEEP_AS (or elsewhere: keep_elsewhere), never
+/// back over it: EEXIST.
+Placed put_in_place_by_renames(int& fd, const std::string& new_name, const std::string& path,
+                               const std::string& older_name, const std::string& keep_as,
+                               const std::function<int(const std::string&)>& keep, int access, unsigned perm) {
+    int err = rename_with(path, older_name, 0);
+    if (err != 0) return {err, {}};
+    if (g_seam.between_renames) g_seam.between_renames(path);
+    err = rename_with(new_name, path, RENAME_NOREPLACE);
+    if (flag_not_served(err)) {
+        // No rename that replaces nothing: the new file is made afresh
+        // under the name, exclusively, and locked at once.
+        errno = 0;
+        const int made = ::open(path.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, perm);
+        if (made >= 0) {
+            lock_new_file(made);
+            ::unlink(new_name.c_str());
+            ::close(fd);
+            fd = made;
+            err = 0;
+        } else {
+            err = last_error();
+        }
+    }
+    // EEXIST: another process made a file of the name in the moment.
+    const bool taken = err == EEXIST;
+    if (err == 0) {
+        err = keep(older_name);
+        if (err == 0) return {0, {}};
+        // The older file cannot be kept: the new file gives the name back.
+        if (names_file(path, fd)) ::unlink(path.c_str());
+        if (g_seam.between_renames) g_seam.between_renames(path);
+    }
+    // The older file back under its name, replacing nothing.
+    const int back = rename_keeping(older_name, path);
+    if (back == 0) {
+        // Everything is as it was.  A file of the name that came and went
+        // meanwhile was another writer's: this one gives way to it.
+        return {taken ? EWOULDBLOCK : err, {}};
+    }
+    if (back != EEXIST) return {err, older_name};
+    // Another process has made a file of the name meanwhile: it keeps it.
+    return {EEXIST, keep_elsewhere(older_name, keep_as, keep)};
+}
+
+/// Puts the new file of the passing name NEW_NAME (open on FD) in place of
+/// the older file of the name PATH and keeps the older one as KEEP_AS
+/// (replacing an older KEEP_AS only when BAK_EXISTS, never one made in
+/// between).  On a failure everything is put back: the older file has its
+/// name again, the new one only its passing name (or none), except where
+/// another process took the name meanwhile (put_in_place_by_renames).
 ///
 /// The name never stands for no file: the new file takes it in one step,
 /// exchanging names with the older one, which then goes on to KEEP_AS;
@@ -193,46 +376,111 @@ Guard guard(const std::string& path) {
 /// under a second passing name first and the new one renamed over it.
 /// Only a file system with neither (no hard links) leaves the name free
 /// for the moment between two renames.
-int put_in_place(const std::string& new_name, const std::string& path, const std::string& keep_as, bool bak_exists) {
-    const auto keep = [&](const std::string& from) {
+Placed put_in_place(int& fd, const std::string& new_name, const std::string& path, const std::string& keep_as,
+                    bool bak_exists, int access, unsigned perm) {
+    const std::function<int(const std::string&)> keep = [&](const std::string& from) {
         return bak_exists ? rename_with(from, keep_as, 0) : rename_keeping(from, keep_as);
     };
     int err = rename_with(new_name, path, RENAME_EXCHANGE);
     if (err == 0) {
         // The older file has the passing name now.
         err = keep(new_name);
-        if (err != 0) (void)rename_with(new_name, path, RENAME_EXCHANGE);
-        return err;
+        if (err != 0 && rename_with(new_name, path, RENAME_EXCHANGE) != 0) return {err, new_name};
+        return {err, {}};
     }
-    if (!flag_not_served(err)) return err;
-    const std::string older_name = passing_name(folder_of(path));
+    if (!flag_not_served(err)) return {err, {}};
+    const std::string older_name = fresh_passing_name(path);
     err = hard_link(path, older_name);
     if (err == 0) {
         err = rename_with(new_name, path, 0);
         if (err != 0) {
             ::unlink(older_name.c_str());
-            return err;
+            return {err, {}};
         }
         err = keep(older_name);
-        if (err != 0) (void)rename_with(older_name, path, 0);
-        return err;
+        if (err != 0 && rename_with(older_name, path, 0) != 0) return {err, older_name};
+        return {err, {}};
     }
-    if (!way_not_served(err) || err == ENOENT) return err;
-    err = rename_with(path, older_name, 0);
-    if (err != 0) return err;
-    err = rename_keeping(new_name, path);
-    if (err == 0) err = keep(older_name);
-    if (err != 0) {
-        // The new file back to its passing name, unless another file has the
-        // name now; the older one back to its own name, replacing nothing.
-        struct stat named {};
-        if (::lstat(new_name.c_str(), &named) != 0) (void)rename_keeping(path, new_name);
-        (void)rename_keeping(older_name, path);
+    if (!way_not_served(err) || err == ENOENT) return {err, {}};
+    return put_in_place_by_renames(fd, new_name, path, older_name, keep_as, keep, access, perm);
+}
+
+/// Whether the process PID runs (or may run: one that may not be signalled).
+bool process_runs(int pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
+/// Where the older file of PATH, found under a passing name PASSING (held
+/// locked), goes: PATH when it is free (no file, or an empty ordinary file
+/// that no open holds), else PATH ".bak" when there is none, else a
+/// visible name of its own; else it stays.  Its name now.
+std::string put_back(const std::string& passing, const std::string& path) {
+    if (rename_keeping(passing, path) == 0) return path;
+    // An empty file of the name that nobody holds: the new file of the run
+    // that left the older one, never written.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        const File held(fd);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && lock_file(fd, 0) == 0 &&
+            names_file(path, fd) && rename_with(passing, path, 0) == 0)
+            return path;
     }
-    return err;
+    const std::string keep_as = path + ".bak";
+    return keep_elsewhere(passing, keep_as, [&](const std::string& from) { return rename_keeping(from, keep_as); });
 }
 
 }  // namespace
+
+std::string passing_name(const std::string& path, int pid, unsigned count) {
+    return beside(path, passing_stem(path) + std::to_string(pid) + "_" + std::to_string(count) + ".tmp");
+}
+
+void recover_passing_files(const std::string& path) {
+    if (base_of(path).empty()) return;
+    const std::string stem = passing_stem(path);
+    struct Found {
+        std::string name;
+        int pid;
+    };
+    std::vector<Found> candidates;
+    if (DIR* d = ::opendir(folder_of(path).c_str()); d != nullptr) {
+        while (const dirent* e = ::readdir(d)) {
+            const std::optional<int> pid = passing_pid(e->d_name, stem);
+            if (pid && *pid != ::getpid() && !process_runs(*pid)) candidates.push_back({beside(path, e->d_name), *pid});
+        }
+        ::closedir(d);
+    }
+    struct Older {
+        std::string name;
+        int pid;
+        File held;
+        struct timespec changed;
+    };
+    std::vector<Older> older;
+    for (const Found& f : candidates) {
+        const int fd = ::open(f.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        File held(fd);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A file that another open holds is its, whoever made the name.
+        if (lock_file(fd, 0) == EWOULDBLOCK || !names_file(f.name, fd)) continue;
+        struct stat named {};
+        const bool has_the_name = ::lstat(path.c_str(), &named) == 0 && same_file(st, named);
+        if (st.st_size == 0 || has_the_name) {
+            ::unlink(f.name.c_str());
+            continue;
+        }
+        older.push_back({f.name, f.pid, std::move(held), st.st_mtim});
+    }
+    // The most recent older file first: it takes the first free place.
+    std::stable_sort(older.begin(), older.end(), [](const Older& a, const Older& b) {
+        return a.changed.tv_sec != b.changed.tv_sec ? a.changed.tv_sec > b.changed.tv_sec
+                                                    : a.changed.tv_nsec > b.changed.tv_nsec;
+    });
+    for (const Older& o : older) g_recovered.push_back({path, o.name, put_back(o.name, path), o.pid});
+}
+
+std::vector<Recovered> take_recovered_files() { return std::exchange(g_recovered, {}); }
 
 Result<int> create_locked(const std::string& path, bool read, unsigned perm) {
     const int access = read ? O_RDWR : O_WRONLY;
@@ -265,25 +513,26 @@ Result<int> create_locked(const std::string& path, bool read, unsigned perm) {
 
 Replacement create_replacing(const std::string& path, const std::string& keep_as, bool read, unsigned perm) {
     if (path.empty() || keep_as.empty()) return {{-1, ENOENT}, false};
+    recover_passing_files(path);
     const Guard older = guard(path);
     if (!older.exists) return {create_locked(path, read, perm), false};
     if (older.err != 0) return {{-1, older.err}, true};
     const Guard bak = guard(keep_as);
     if (bak.err != 0) return {{-1, bak.err}, true};
-    const Passing made = make_passing(folder_of(path), read ? O_RDWR : O_WRONLY, perm);
+    const int access = read ? O_RDWR : O_WRONLY;
+    const Passing made = make_passing(path, access, perm);
     if (made.err != 0) return {{-1, made.err}, true};
     if (g_seam.before_naming) g_seam.before_naming(path);
-    if (const int err = put_in_place(made.name, path, keep_as, bak.exists); err != 0) {
+    int fd = made.fd;
+    const Placed placed = put_in_place(fd, made.name, path, keep_as, bak.exists, access, perm);
+    if (placed.err != 0) {
         // The new file goes, by its passing name while that is still its.
-        struct stat mine {}, named {};
-        if (::fstat(made.fd, &mine) == 0 && ::lstat(made.name.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
-            mine.st_ino == named.st_ino)
-            ::unlink(made.name.c_str());
-        ::close(made.fd);
-        return {{-1, err}, true};
+        if (names_file(made.name, fd)) ::unlink(made.name.c_str());
+        ::close(fd);
+        return {{-1, placed.err}, true, placed.older_at};
     }
     // The guards go with the older files' locks; the new file holds its own.
-    return {{made.fd, 0}, true};
+    return {{fd, 0}, true, {}};
 }
 
 void set_new_file_seam(NewFileSeam seam) { g_seam = std::move(seam); }

@@ -12,6 +12,7 @@
 #include "dialogue/ask.hpp"
 #include "dialogue/exitcodes.hpp"
 #include "dialogue/vornwin.hpp"
+#include "frame/files.hpp"
 #include "frame/pgexit.hpp"
 #include "frame/plotfile.hpp"
 #include "frame/prtcom.hpp"
@@ -185,6 +186,8 @@ int uniplo(std::span<const int> IUNIT, int& IDEV, int& NPLOT) {
     const int fd = graphics::OPNPLF(IDEV, name);
     if (fd < 0) {
         say(IUNIT, "The plot file " + file + " cannot be opened: the plot is not drawn");
+        // Why, in the words every writer uses for a name it refuses.
+        for (const std::string& l : frame::broken_lines(frame::plotfile_open_failure_lines(file))) say(IUNIT, l);
         return -1;
     }
     NPLOT = n + 1;

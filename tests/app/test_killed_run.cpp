@@ -3,6 +3,10 @@
 // the read of its next answer.  Killed there (SIGKILL, nothing of the
 // process runs any more), its listing and its report show everything that
 // was written before the answer was asked for.
+//
+// A run killed inside the replacement of its report left the older report
+// under its passing name and its own empty report under the name: the next
+// run puts the older report back, says so, and keeps it as ".bak".
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -21,6 +25,7 @@
 #include <string>
 #include <thread>
 
+#include "frame/files.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -118,6 +123,36 @@ TEST_F(WholeRun, KilledWhileWaitingForAnAnswerTheListingAndReportShowWhereItStoo
     const std::string rep = read_file(dir_ / "REPORT.DAT");
     EXPECT_TRUE(has(rep, "DORVAK Version 6.3-06")) << rep;
     EXPECT_TRUE(has(rep, "killed while waiting")) << rep;
+}
+
+// The killed replacement: the killed run's new report (empty) has
+// the name, the older report its passing name, which says whose it is
+// (".REPORT.DAT.dvk<process>_0.tmp"), and an older ".bak" is there.  The
+// next run, which starts its report anew, puts the older report back under
+// its name first, so that its ".bak" is the older report, not the killed
+// run's empty one; the listing says which file was found, under which
+// name, and where it is now.  Nothing of the passing name is left.
+TEST_F(WholeRun, TheOlderReportThatAKilledReplacementLeftIsPutBackByTheNextRun) {
+    const int killed = testsupport::ended_process_id();
+    const std::string passing = ".REPORT.DAT.dvk" + std::to_string(killed) + "_0.tmp";
+    testsupport::write_file(dir_ / "REPORT.DAT", "");
+    testsupport::write_file(dir_ / passing, "the older report\n");
+    testsupport::write_file(dir_ / "REPORT.DAT.bak", "the report before\n");
+    input("N\n3\nREPORT.DAT\nN\nafter a killed run\n\nTerminate\n");
+    const Outcome r = run("-L", 120);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(read_file(dir_ / "REPORT.DAT.bak"), "the older report\n");
+    EXPECT_TRUE(has(r.report, "after a killed run"));
+    EXPECT_FALSE(fs::exists(dir_ / passing));
+    const std::vector<std::string> said =
+        frame::recovered_file_lines({.path = "REPORT.DAT", .passing = passing, .now = "REPORT.DAT", .pid = killed});
+    EXPECT_EQ(said[1], "It is put back under its name.");
+    std::string warning = " *********** WARNING from FILE OPEN ************\n";
+    for (const std::string& l : frame::broken_lines(said)) warning += " " + l + "\n";
+    EXPECT_TRUE(has(r.listing, warning)) << r.listing;
+    EXPECT_TRUE(has(said[0], "(process " + std::to_string(killed) + ")") && has(said[0], passing)) << said[0];
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".dvk"), std::string::npos) << e.path();
 }
 
 }  // namespace

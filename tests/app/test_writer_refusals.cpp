@@ -310,6 +310,45 @@ TEST_F(WholeRun, PlotFileThatIsADirectoryIsNotDrawnOver) {
     EXPECT_TRUE(has(r.listing, "The plot file dvk021.ps cannot be opened")) << r.listing;
 }
 
+// A plot file whose name is a directory, a FIFO or a symbolic link is not
+// drawn, and the run says why in the words of every other writer (the
+// curve files, the report): what the name is, and that it is left as it
+// is.  The name is left exactly so, without a ".bak".
+TEST_F(WholeRun, APlotFileThatIsNoOrdinaryFileIsNotDrawnAndTheReasonIsSaid) {
+    fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT");
+    testsupport::write_file(dir_ / "target.ps", "kept\n");
+    struct Kind {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* state;
+    };
+    const std::vector<Kind> kinds = {
+        {"is a directory, not an ordinary file.", [](const fs::path& p) { fs::create_directory(p); }, "directory:"},
+        {"is a FIFO (named pipe), not an ordinary file.", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "fifo"},
+        {"is a symbolic link, not an ordinary file.", [](const fs::path& p) { fs::create_symlink("target.ps", p); },
+         "link to target.ps"},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        fs::remove_all(dir_ / "dvk021.ps");
+        k.make(dir_ / "dvk021.ps");
+        // the plan view of all lines with the default outline to the default plot file
+        input(answers({"N", "6", "REPORT.DAT", "N", "plot refusal", ""}) + kReadSystem +
+              answers({"Return", "PRINT/DRAW/STORE SYSTEM", "DRAW HORIZONTAL PROJECTION OF VESSEL", "A", "",
+                       "-2200 2200 -2200 2200", "N", "Y", "", "N", "Return", "Terminate"}));
+        const Outcome r = run("-L", 120);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_TRUE(has(r.listing, " The plot file dvk021.ps cannot be opened: the plot is not drawn\n"
+                                   " The file dvk021.ps " + std::string(k.what) + "\n"
+                                   " It is neither replaced nor renamed.\n"))
+            << r.listing;
+        EXPECT_EQ(state_of(dir_ / "dvk021.ps"), k.state);
+        EXPECT_FALSE(fs::exists(dir_ / "dvk021.ps.bak"));
+        EXPECT_EQ(testsupport::read_file(dir_ / "target.ps"), "kept\n");
+    }
+}
+
 TEST_F(WholeRun, ListingThatIsADirectoryEndsTheRunBeforeAnythingIsDone) {
     fs::create_directory(dir_ / "DORVAK.LIS");
     testsupport::write_file(dir_ / "DORVAK.LIS" / "inside.txt", "kept\n");

@@ -99,4 +99,53 @@ TEST(LongNames, LinesAreBrokenToFitNeverCut) {
               (std::vector<std::string>{"short", "    29:FILE NOT FOUND"}));
 }
 
+// A name after a label over lines of a width: cut after a "/" or before a
+// blank, whichever leaves the fuller piece (a run of neither at the room
+// left), each piece in the column of the first, no line ending in a blank,
+// the tail after the last piece or on a line of its own; the pieces joined
+// give the name whole.
+TEST(LongNames, NamesAreShownInPiecesThatGiveThemBackWhole) {
+    const std::string dirs = [] {
+        std::string d;
+        for (int k = 0; k < 46; ++k) d += "dir/";
+        return d + "RE.DAT";
+    }();
+    EXPECT_EQ(frame::name_lines("     FILE NAME: ", "REPORT.DAT"), std::vector<std::string>{"     FILE NAME: REPORT.DAT"});
+    EXPECT_EQ(frame::name_lines(" Opening of file: ", "nodir/RES.DAT", " failed"),
+              std::vector<std::string>{" Opening of file: nodir/RES.DAT failed"});
+    EXPECT_EQ(frame::name_lines("ab: ", "x/yy/zzz", " end", {}, 10),
+              (std::vector<std::string>{"ab: x/yy/", "    zzz", "    end"}));
+    EXPECT_EQ(frame::name_lines("> ", "my report file.dat", {}, {}, 12),
+              (std::vector<std::string>{"> my report", "   file.dat"}));
+    struct Case {
+        std::string label, name, tail, continued;
+        std::size_t width;
+    };
+    const std::vector<Case> cases = {
+        {std::string(9, ' '), dirs, "", "", 80},
+        {"     FILE NAME: ", dirs, "", "", 80},
+        {" Opening of file: ", dirs, " failed", "", 80},
+        {" ***   Answer (line 4 of DORVAK.INP): ", dirs, "", " ***" + std::string(34, ' '), 80},
+        {" ***   Answer (typed): ", std::string(150, 'x'), "", "", 80},
+        {"  ", "a b  c/" + std::string(90, 'q') + " r s/t", " failed", "", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label + c.name);
+        const auto lines = frame::name_lines(c.label, c.name, c.tail, c.continued, c.width);
+        const std::string continued = c.continued.empty() ? std::string(c.label.size(), ' ') : c.continued;
+        std::string joined;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_LE(lines[k].size(), c.width) << lines[k];
+            EXPECT_NE(lines[k].back(), ' ') << lines[k];
+            const std::string& lead = k == 0 ? c.label : continued;
+            ASSERT_EQ(lines[k].compare(0, lead.size(), lead), 0) << lines[k];
+            joined += lines[k].substr(lead.size());
+        }
+        const std::string alone = c.tail.empty() ? "" : c.tail.substr(1);
+        if (!c.tail.empty() && joined.ends_with(c.tail)) joined.resize(joined.size() - c.tail.size());
+        else if (!alone.empty() && joined.ends_with(alone)) joined.resize(joined.size() - alone.size());
+        EXPECT_EQ(joined, c.name);
+    }
+}
+
 }  // namespace

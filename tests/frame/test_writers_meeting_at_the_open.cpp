@@ -12,7 +12,11 @@
 // then does its whole open, write and close before the stopped open goes
 // on.  Two more stop a replacing open right before its new file takes the
 // name of the older one (plat::os::set_new_file_seam), the moment at which
-// the name must still stand for the older file.  A loop of sets of runs
+// the name must still stand for the older file.  On a file system that
+// neither exchanges names nor makes hard links the name stands for no file
+// for a moment: a run that comes then makes its own file and keeps it, and
+// the replacing run says that the older file is kept as ".bak".  A run that
+// appends puts back what a killed replacement left.  A loop of sets of runs
 // released together (a child each, replacing or appending) looks for any
 // other interleaving: every set ends as its runs that wrote would one after
 // another, and a run refused at the open has changed nothing.
@@ -165,6 +169,32 @@ private:
     std::string before_;
 };
 
+// The other run goes when this run's replacing open of FILE, on a file
+// system that neither exchanges names nor makes hard links, has renamed the
+// older file away and the name stands for no file; its outcome.
+class AtTheGap {
+public:
+    AtTheGap(ChildRun& other, const fs::path& file) {
+        plat::os::set_new_file_seam({.no_unnamed_files = true,
+                                     .no_exchange = true,
+                                     .no_hard_links = true,
+                                     .between_renames = [this, &other, path = file.string()](const std::string& p) {
+                                         if (done_ || p != path) return;
+                                         done_ = true;
+                                         outcome_ = other.result();
+                                     }});
+    }
+    AtTheGap(const AtTheGap&) = delete;
+    AtTheGap& operator=(const AtTheGap&) = delete;
+    ~AtTheGap() { plat::os::set_new_file_seam({}); }
+    bool met() const { return done_; }
+    Outcome outcome() const { return outcome_; }
+
+private:
+    bool done_ = false;
+    Outcome outcome_ = kFailed;
+};
+
 std::vector<std::string> names_in(const fs::path& dir) {
     std::vector<std::string> n;
     for (const auto& e : fs::directory_iterator(dir)) n.push_back(e.path().filename().string());
@@ -304,6 +334,62 @@ TEST(WritersMeetingAtTheOpen, AReplacingRunAtTheMomentOfNamingIsRefusedAndChange
     EXPECT_EQ(other, kRefused);
     EXPECT_EQ(lines_of(file), std::vector<std::string>{"replaced"});
     EXPECT_EQ(lines_of(dir / "REPORT.DAT.bak"), std::vector<std::string>{"older"});
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
+}
+
+// The third way: on a file system that neither exchanges names nor
+// makes hard links, a run replacing the report (with or without an older
+// ".bak") renames the older report to a passing name; an appending run that
+// comes before the new report has the name finds no report and makes its
+// own.  That run keeps the name and its line.  The replacing run is
+// refused, and its words are true: another run made the file, and the
+// older report is kept as ".bak" (the older ".bak" goes, as the
+// replacement's own end would have it).  No passing file is left.
+TEST(WritersMeetingAtTheOpen, ARunThatMakesTheFileWhileTheNameIsFreeKeepsItAndTheOlderOneIsKept) {
+    const fs::path dir = test_dir();
+    const fs::path file = dir / "REPORT.DAT";
+    for (const bool older_bak : {true, false}) {
+        SCOPED_TRACE(older_bak ? "an older .bak" : "no .bak");
+        fs::remove(dir / "REPORT.DAT.bak");
+        write_file(file, "older\n");
+        if (older_bak) write_file(dir / "REPORT.DAT.bak", "older bak\n");
+        ChildRun appending([&] { return append_to(file, "appended"); });
+        int ios = -1;
+        Outcome other = kFailed;
+        {
+            const AtTheGap seam(appending, file);
+            frame::FILOPN(kUnit, "", file.string(), "", "NEW", "FORMATTED", ios);
+            ASSERT_TRUE(seam.met());
+            other = seam.outcome();
+        }
+        EXPECT_EQ(ios, frame::IOS_TAKEN);
+        EXPECT_EQ(other, kWrote);
+        EXPECT_TRUE(frame::refused_open(ios));
+        EXPECT_EQ(frame::open_failure_lines(ios, file.string()),
+                  (std::vector<std::string>{
+                      "The file " + file.string() + " was made anew by another run while this run was replacing it.",
+                      "The older file is kept as " + file.string() + ".bak."}));
+        EXPECT_EQ(lines_of(file), std::vector<std::string>{"appended"});
+        EXPECT_EQ(lines_of(dir / "REPORT.DAT.bak"), std::vector<std::string>{"older"});
+        EXPECT_EQ(names_in(dir), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
+    }
+}
+
+// A run killed in the middle of its replacement (right after its new, empty
+// report exchanged names with the older one) left the older report under
+// its passing name, which says whose it is.  The next run that appends to
+// the report puts the older report back under its name first and appends
+// to it, not to the killed run's empty report; nothing is left.
+TEST(WritersMeetingAtTheOpen, AnAppendingRunPutsBackWhatAKilledReplacementLeft) {
+    const fs::path dir = test_dir();
+    const fs::path file = dir / "REPORT.DAT";
+    const int killed = testsupport::ended_process_id();
+    write_file(file, "");
+    write_file(plat::os::passing_name(file.string(), killed, 0), "older\n");
+    write_file(dir / "REPORT.DAT.bak", "older bak\n");
+    EXPECT_EQ(append_to(file, "appended"), kWrote);
+    EXPECT_EQ(lines_of(file), (std::vector<std::string>{"older", "appended"}));
+    EXPECT_EQ(lines_of(dir / "REPORT.DAT.bak"), std::vector<std::string>{"older bak"});
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
 }
 

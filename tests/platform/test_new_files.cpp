@@ -6,6 +6,12 @@
 // replacement that fails leaves everything as it was; nothing else is left
 // in the folder.  While another open holds the lock of the older file or of
 // its ".bak", nothing is done.
+//
+// The ways by renames alone leave the name free for a moment: a file that
+// another process makes then keeps the name, and the older file still ends
+// as ".bak" (or under a visible name of its own), said by the replacement.
+// The passing files that a killed process left are put back by the next
+// writer of the name (os::recover_passing_files).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,14 +34,15 @@ namespace {
 // A way a file system lets a new file take a name.
 struct Way {
     const char* name;
-    bool no_unnamed_files, no_exchange, no_hard_links;
+    bool no_unnamed_files, no_exchange, no_hard_links, no_keeping_rename = false;
 };
 // A way is shown by its name in the test's listing.
 void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
 constexpr Way kWays[] = {
     {"exchanged names", false, false, false},
     {"a hard link of the older file", false, true, false},
-    {"renames only", true, true, true},
+    {"renames only", true, true, true, false},
+    {"renames that may replace", true, true, true, true},
 };
 
 class NewFiles : public ::testing::TestWithParam<Way> {
@@ -45,7 +52,8 @@ protected:
         const Way& w = GetParam();
         os::set_new_file_seam({.no_unnamed_files = w.no_unnamed_files,
                                .no_exchange = w.no_exchange,
-                               .no_hard_links = w.no_hard_links});
+                               .no_hard_links = w.no_hard_links,
+                               .no_keeping_rename = w.no_keeping_rename});
     }
     void TearDown() override { os::set_new_file_seam({}); }
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
@@ -78,7 +86,8 @@ TEST_P(NewFiles, ANewFileTakesTheNameAndTheOlderOneIsKept) {
                                  },
                              .no_unnamed_files = GetParam().no_unnamed_files,
                              .no_exchange = GetParam().no_exchange,
-                             .no_hard_links = GetParam().no_hard_links};
+                             .no_hard_links = GetParam().no_hard_links,
+                             .no_keeping_rename = GetParam().no_keeping_rename};
         os::set_new_file_seam(seam);
         const os::Replacement r = os::create_replacing(path("R.DAT"), path("R.DAT.bak"));
         ASSERT_TRUE(r.made.ok()) << std::strerror(r.made.err);
@@ -118,7 +127,8 @@ TEST_P(NewFiles, AReplacementThatFailsChangesNothing) {
     os::NewFileSeam seam{.before_naming = [&](const std::string&) { fio_test::write_file(path("R.DAT.bak"), "theirs\n"); },
                          .no_unnamed_files = GetParam().no_unnamed_files,
                          .no_exchange = GetParam().no_exchange,
-                         .no_hard_links = GetParam().no_hard_links};
+                         .no_hard_links = GetParam().no_hard_links,
+                         .no_keeping_rename = GetParam().no_keeping_rename};
     os::set_new_file_seam(seam);
     const os::Replacement late = os::create_replacing(path("R.DAT"), path("R.DAT.bak"));
     EXPECT_EQ(late.made.err, EEXIST);
@@ -163,11 +173,233 @@ TEST_P(NewFiles, AFileMadeLockedWhereNoneIs) {
     EXPECT_EQ(names(), std::vector<std::string>{"N.DAT"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, NewFiles, ::testing::ValuesIn(kWays), [](const ::testing::TestParamInfo<Way>& i) {
+std::string way_name(const ::testing::TestParamInfo<Way>& i) {
     std::string n = i.param.name;
     std::replace(n.begin(), n.end(), ' ', '_');
     std::replace(n.begin(), n.end(), '.', '_');
     return n;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NewFiles, ::testing::ValuesIn(kWays), way_name);
+
+// The ways by renames alone: the name stands for no file between the two
+// renames (and once more where the older file goes back to its name).
+class Gaps : public NewFiles {};
+
+// A file that another process makes while the name stands for no file
+// keeps the name; the older file ends as ".bak" (replacing only the older
+// ".bak" that the replacement holds), or under a visible name of its own
+// where a ".bak" was made in between, and the replacement says where
+// (older_kept_as) and fails with EEXIST.  No passing file is left.
+TEST_P(Gaps, AFileMadeWhileTheNameStandsForNoneKeepsItAndTheOlderOneIsKept) {
+    struct Case {
+        const char* what;
+        bool older_bak;       // an older R.DAT.bak is there
+        bool bak_in_between;  // another writer makes R.DAT.bak before the new file takes the name
+        int gap;              // the moment the other file is made: the first or the second time the name is free
+        const char* kept;     // where the older file ends
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"an older .bak, the name taken at once", true, false, 1, "R.DAT.bak", {"R.DAT", "R.DAT.bak"}},
+        {"no .bak, the name taken at once", false, false, 1, "R.DAT.bak", {"R.DAT", "R.DAT.bak"}},
+        {"a .bak made in between, the name taken as the older file goes back", false, true, 2, "R.DAT.bak.1",
+         {"R.DAT", "R.DAT.bak", "R.DAT.bak.1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        fio_test::write_file(path("R.DAT"), "older\n");
+        if (c.older_bak) fio_test::write_file(path("R.DAT.bak"), "older bak\n");
+        int gaps = 0;
+        std::string free_at_gap;
+        os::NewFileSeam seam{.before_naming =
+                                 [&](const std::string&) {
+                                     if (c.bak_in_between) fio_test::write_file(path("R.DAT.bak"), "theirs bak\n");
+                                 },
+                             .no_unnamed_files = GetParam().no_unnamed_files,
+                             .no_exchange = GetParam().no_exchange,
+                             .no_hard_links = GetParam().no_hard_links,
+                             .no_keeping_rename = GetParam().no_keeping_rename,
+                             .between_renames =
+                                 [&](const std::string& p) {
+                                     free_at_gap += fio_test::exists(p) ? "taken " : "free ";
+                                     if (++gaps == c.gap) fio_test::write_file(p, "theirs\n");
+                                 }};
+        os::set_new_file_seam(seam);
+        const os::Replacement r = os::create_replacing(path("R.DAT"), path("R.DAT.bak"));
+        EXPECT_EQ(r.made.err, EEXIST);
+        EXPECT_TRUE(r.replacing);
+        EXPECT_EQ(r.older_kept_as, path(c.kept));
+        EXPECT_EQ(free_at_gap, c.gap == 1 ? "free " : "free free ");
+        EXPECT_EQ(fio_test::read_file(path("R.DAT")), "theirs\n");
+        EXPECT_EQ(fio_test::read_file(path(c.kept)), "older\n");
+        if (c.bak_in_between) EXPECT_EQ(fio_test::read_file(path("R.DAT.bak")), "theirs bak\n");
+        EXPECT_EQ(names(), c.names);
+    }
+    // A name whose visible names are too long: the older file stays under
+    // its passing name, which the replacement names, and which says whose
+    // it is.  No run takes it while this process runs.
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    const std::string name(250, 'a');  // NAME.bak has 254 bytes, NAME.bak.1 256
+    fio_test::write_file(path(name), "older\n");
+    int gaps = 0;
+    os::set_new_file_seam({.before_naming = [&](const std::string&) { fio_test::write_file(path(name + ".bak"), "theirs bak\n"); },
+                           .no_unnamed_files = GetParam().no_unnamed_files,
+                           .no_exchange = GetParam().no_exchange,
+                           .no_hard_links = GetParam().no_hard_links,
+                           .no_keeping_rename = GetParam().no_keeping_rename,
+                           .between_renames = [&](const std::string& p) {
+                               if (++gaps == 2) fio_test::write_file(p, "theirs\n");
+                           }});
+    const os::Replacement r = os::create_replacing(path(name), path(name + ".bak"));
+    EXPECT_EQ(r.made.err, EEXIST);
+    const std::string passing = r.older_kept_as.substr(dir_.size() + 1);
+    EXPECT_EQ(passing.rfind("." + std::string(208, 'a') + "~", 0), 0u) << passing;
+    EXPECT_EQ(fio_test::read_file(r.older_kept_as), "older\n");
+    os::recover_passing_files(path(name));
+    EXPECT_TRUE(os::take_recovered_files().empty());
+    EXPECT_EQ(names(), (std::vector<std::string>{passing, name, name + ".bak"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RenameWays, Gaps, ::testing::Values(kWays[2], kWays[3]), way_name);
+
+// A passing name says whose file it is: ".", the file's own name, ".dvk",
+// the process and a count, ".tmp", in the file's folder; a name too long
+// for that is cut (never inside a character) and marked by a digest, so
+// that every passing name is a file name and belongs to one name.
+TEST(PassingNames, SayWhoseFileTheyAre) {
+    EXPECT_EQ(os::passing_name("R.DAT", 4711, 3), ".R.DAT.dvk4711_3.tmp");
+    EXPECT_EQ(os::passing_name("out/R.DAT", 4711, 0), "out/.R.DAT.dvk4711_0.tmp");
+    EXPECT_EQ(os::passing_name("/R.DAT", 1, 0), "/.R.DAT.dvk1_0.tmp");
+    const std::string fits(225, 'f');
+    EXPECT_EQ(os::passing_name(fits, 2147483647, 4294967295u), "." + fits + ".dvk2147483647_4294967295.tmp");
+    EXPECT_EQ(os::passing_name(fits, 2147483647, 4294967295u).size(), 255u);
+    std::string umlauts(127, 'b');  // then 64 times "ü", two bytes each
+    for (int k = 0; k < 64; ++k) umlauts += "\xc3\xbc";
+    for (const std::string& n : {std::string(255, 'a'), std::string(226, 'a'), umlauts}) {
+        const std::string p = os::passing_name(n, 2147483647, 4294967295u);
+        EXPECT_LE(p.size(), 255u) << p;
+        const std::size_t mark = p.find('~');
+        ASSERT_NE(mark, std::string::npos);
+        EXPECT_EQ(n.compare(0, mark - 1, p, 1, mark - 1), 0) << "the name's beginning";
+        EXPECT_NE(static_cast<unsigned char>(p[mark - 1]) & 0xC0u, 0xC0u) << "cut inside a character";
+    }
+    // Two long names that differ at their ends have passing names of their own.
+    EXPECT_NE(os::passing_name(std::string(240, 'a') + "1", 7, 0), os::passing_name(std::string(240, 'a') + "2", 7, 0));
+}
+
+// The passing files that a process which no longer runs left for a name
+// are put in place by the next writer of the name: an older file back
+// under the name when it is free (none, or the killed run's empty new
+// file), else as ".bak", else under a visible name; an empty one removed.
+// A passing file whose owner runs, or that another open holds locked, is
+// never touched; an empty file at the name that another open holds is no
+// free name.
+TEST(PassingFiles, WhatAnEndedProcessLeftIsPutBack) {
+    const std::string dir = fio_test::scratch_dir();
+    const auto path = [&](const std::string& n) { return dir + "/" + n; };
+    const int ended = testsupport::ended_process_id();
+    // A process that runs while the table is done.
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    std::fflush(nullptr);
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::close(hold[1]);
+        char c = 0;
+        (void)::read(hold[0], &c, 1);
+        ::_exit(0);
+    }
+    ::close(hold[0]);
+    struct Case {
+        const char* what;
+        const char* at_name;  // the file of the name: nullptr none, else its text
+        const char* bak;      // R.DAT.bak's text, nullptr none
+        const char* passing;  // the passing file's text
+        bool passing_held, name_held, owner_runs;
+        const char* now;      // where the passing file is afterwards; nullptr: removed
+        bool noted;
+    };
+    const std::vector<Case> cases = {
+        {"no file of the name", nullptr, nullptr, "older\n", false, false, false, "R.DAT", true},
+        {"the killed run's empty new file at the name", "", "older bak\n", "older\n", false, false, false, "R.DAT",
+         true},
+        {"a written file of the name", "theirs\n", nullptr, "older\n", false, false, false, "R.DAT.bak", true},
+        {"a written file and a .bak", "theirs\n", "older bak\n", "older\n", false, false, false, "R.DAT.bak.1",
+         true},
+        {"an empty file at the name that another open holds", "", "older bak\n", "older\n", false, true, false,
+         "R.DAT.bak.1", true},
+        {"an empty passing file", "theirs\n", nullptr, "", false, false, false, nullptr, false},
+        {"a passing file that another open holds", nullptr, nullptr, "older\n", true, false, false, "passing", false},
+        {"a passing file of a process that runs", nullptr, nullptr, "older\n", false, false, true, "passing", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
+        const int owner = c.owner_runs ? static_cast<int>(running) : ended;
+        const std::string passing = os::passing_name(path("R.DAT"), owner, 0);
+        fio_test::write_file(passing, c.passing);
+        if (c.at_name != nullptr) fio_test::write_file(path("R.DAT"), c.at_name);
+        if (c.bak != nullptr) fio_test::write_file(path("R.DAT.bak"), c.bak);
+        os::File held;
+        if (c.passing_held || c.name_held) {
+            held.reset(::open((c.passing_held ? passing : path("R.DAT")).c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(os::lock_file(held.get(), 0), 0);
+        }
+        os::recover_passing_files(path("R.DAT"));
+        const std::vector<os::Recovered> found = os::take_recovered_files();
+        if (c.now == nullptr) {
+            EXPECT_FALSE(fio_test::exists(passing));
+        } else {
+            const std::string now = std::string(c.now) == "passing" ? passing : path(c.now);
+            EXPECT_EQ(fio_test::read_file(now), c.passing);
+            if (now != passing) EXPECT_FALSE(fio_test::exists(passing));
+        }
+        ASSERT_EQ(found.size(), c.noted ? 1u : 0u);
+        if (c.noted) {
+            EXPECT_EQ(found[0].path, path("R.DAT"));
+            EXPECT_EQ(found[0].passing, passing);
+            EXPECT_EQ(found[0].now, path(c.now));
+            EXPECT_EQ(found[0].pid, ended);
+        }
+        // Nothing else is touched.
+        if (c.at_name != nullptr && std::string(c.now == nullptr ? "" : c.now) != "R.DAT")
+            EXPECT_EQ(fio_test::read_file(path("R.DAT")), c.at_name);
+        if (c.bak != nullptr) EXPECT_EQ(fio_test::read_file(path("R.DAT.bak")), c.bak);
+    }
+    ::close(hold[1]);
+    int st = 0;
+    ::waitpid(running, &st, 0);
+}
+
+// The killed replacement: a run killed right after its new file
+// exchanged names with the older report left the older report under its
+// passing name and its empty new report under the name.  The next run that
+// replaces the report puts the older report back first, so that its ".bak"
+// is the older report, not the killed run's empty one; nothing is left.
+TEST(PassingFiles, TheNextReplacementKeepsTheOlderReportNotTheKilledRunsEmptyOne) {
+    const std::string dir = fio_test::scratch_dir();
+    const std::string report = dir + "/REPORT.DAT";
+    const int ended = testsupport::ended_process_id();
+    fio_test::write_file(report, "");
+    fio_test::write_file(os::passing_name(report, ended, 1), "older report\n");
+    fio_test::write_file(report + ".bak", "older bak\n");
+    const os::Replacement r = os::create_replacing(report, report + ".bak");
+    ASSERT_TRUE(r.made.ok()) << std::strerror(r.made.err);
+    put(r.made.value, "new\n");
+    ::close(r.made.value);
+    EXPECT_EQ(fio_test::read_file(report), "new\n");
+    EXPECT_EQ(fio_test::read_file(report + ".bak"), "older report\n");
+    const std::vector<os::Recovered> found = os::take_recovered_files();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].now, report);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
+}
 
 }  // namespace

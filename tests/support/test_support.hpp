@@ -1,14 +1,18 @@
 // Small helpers shared by the test executables: whole-file reads and writes,
 // splitting a text into lines, finding and counting a text in another, the
-// files under a directory, and a fresh working directory per test.
+// files under a directory, a fresh working directory per test, and the id
+// of a process that no longer runs.
 //
 //     const auto dir = testsupport::fresh_test_dir();   // TEST_SCRATCH_DIR/Suite.Test
 //     testsupport::write_file(dir / "DORVAK.INP", "N\n3\n");
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,6 +106,17 @@ inline fs::path fresh_test_dir(const fs::path& base) {
     fs::remove_all(dir, ec);
     fs::create_directories(dir);
     return dir;
+}
+
+/// The id of a process that ran and has ended: a child that ends at once,
+/// waited for (as a run killed in the middle of its work leaves its id).
+inline int ended_process_id() {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    return static_cast<int>(pid);
 }
 
 }  // namespace testsupport
