@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <span>
 
 #include "linestatics/line_definition.hpp"
@@ -79,6 +80,16 @@ struct CableLineCall {
 /// the model keeps on an element sagged it between its nodes; and the
 /// load-transfer attempts and continued solutions give up at their first
 /// load increment that does not converge.
+///
+/// A distance that the solution from the straight start (or the
+/// configuration kept) does not reach, where the line hangs far slacker
+/// than its chord (a buoy holding it up), is sought as the line's table was
+/// made, where the line has one (line.tables) holding the distance: in
+/// force mode from the table's top row down its rows' forces, each solution
+/// continued from the one before, to the force whose span is the distance to
+/// half a printed centimetre.  The configuration returned is that force
+/// mode's (XHOR its span), and the first solution's messages are dropped;
+/// where none is found they are written and its status stands.
 void LICON2(const CableLineCall& C);
 
 /// What the last call of LICON2 could not do: nothing (it succeeded), build
@@ -115,6 +126,30 @@ struct Licon2Kept {
 };
 Licon2Kept LICON2_kept();
 void LICON2_restore(const Licon2Kept& kept);
+
+/// Whether the configuration whose nodes are XNODE (as LICON2 returns them:
+/// horizontal distances from the upper end, node 1 the anchor) is stretched
+/// from its anchor towards the upper end: no node lies behind the node
+/// before it (seen from the upper end, farther away), so none behind the
+/// anchor either.  A line whose grounded part has slid down a bottom rising
+/// towards the upper end past its anchor, or that a current along it pushes
+/// towards its anchor harder than the upper end pulls, folds back on itself
+/// there: no configuration of the line.
+bool LICON2_stretched(const plat::Array2<float>& xnode);
+
+/// A path of continued solutions (LICON2 in force mode, ISTART 2) from the
+/// configuration LICON2 kept, a solution at the horizontal force FROM, to
+/// the force TO.  SOLVE(h, last) makes one continued solution at the force h
+/// (LAST: h is TO) and returns its status; ACCEPT() tells whether the
+/// configuration just solved is one the path may go on from.  A step that
+/// one solution does not take is halved and the path goes on from each force
+/// reached, the step doubled again after each; it stalls when the steps
+/// shrink to a 256th of the first or after 64 solutions.  0 when the
+/// solution at TO succeeded (whatever ACCEPT says of it), else -1: LICON2
+/// then keeps the configuration at the last force reached, REACHED (FROM
+/// when no step was taken).
+int LICON2_path(float from, float to, const std::function<int(float, bool)>& solve,
+                const std::function<bool()>& accept, float* reached = nullptr);
 
 /// Sets the M x N double-precision array A (M*N consecutive values) to zero;
 /// nothing when M*N < 1.

@@ -6,7 +6,9 @@
 // so that a characteristic tabulated point by point starts each solution from
 // the previous one.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "linestatics/line_definition.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
+#include "platform/roots.hpp"
 #include "model/run.hpp"
 
 namespace linestatics {
@@ -729,9 +732,8 @@ void lay_grounded_stretch(const Licon2Call& c, int k) {
     C.xhor = static_cast<float>(xtop - M.COORD(1, 1));
 }
 
-}  // namespace
-
-void LICON2(const CableLineCall& C) {
+// One call of LICON2: the model, its solutions and the results.
+void solve_line(const CableLineCall& C) {
     Licon2Store& S = store();
     Licon2Call c{S, S.M, C, C.line, C.ibcond == 1, C.istart == 1 || C.istart == 2};
     fe::CableModel& M = c.M;
@@ -811,6 +813,279 @@ void LICON2(const CableLineCall& C) {
     node_results(c, R);
     if (c.force_mode) lay_grounded_stretch(c, k1);
     C.ierr = 0;
+}
+
+// ------------------------------------------------ a distance through the forces of the line's table
+
+// The rows of the line's table at the level nearest the upper end's depth
+// DEPTH2: their distances X and horizontal forces H, both ascending; false
+// without such a table.
+bool table_rows(const LineDefinition& line, float depth2, std::vector<float>& x, std::vector<float>& h) {
+    const LineTables& tab = line.tables;
+    const int n = line.npocha;
+    if (tab.xl.p == nullptr || tab.tx.p == nullptr || n < 2 || line.nvl < 1 ||
+        static_cast<int>(tab.zllc.size()) < line.nvl)
+        return false;
+    const float zl = line.x3ganc - depth2;
+    int lev = 1;
+    for (int l = 2; l <= line.nvl; ++l)
+        if (std::fabs(tab.zllc[static_cast<std::size_t>(l - 1)] - zl) <
+            std::fabs(tab.zllc[static_cast<std::size_t>(lev - 1)] - zl))
+            lev = l;
+    for (int i = 1; i <= n; ++i) {
+        const float xi = tab.xl(i, lev), hi = tab.tx(i, lev);
+        if (!(hi >= 0.0f) || (i > 1 && !(xi > x.back() && hi > h.back()))) return false;
+        x.push_back(xi);
+        h.push_back(hi);
+    }
+    return true;
+}
+
+// A distance X that the line's straight start does not lead to (the line
+// hangs far slacker than its chord, a buoy holding it up), found as the
+// table was made, in force mode: the line's configuration at the
+// horizontal force of the table's top row from a straight start, then down
+// the rows' forces, each solution continued from the one before
+// (LICON2_path; a warm start from it where that fails), to the rows on
+// either side of X (below the first row, halving the force); then the force
+// whose span is X, to half a printed centimetre, by the regula falsi, each
+// trial continued from the configuration found nearest to it in force.  The
+// configurations in between go to the caller's node arrays and are not
+// reported; the result is the configuration at that force, its span in
+// XHOR.
+class ThroughForces {
+public:
+    explicit ThroughForces(const CableLineCall& C) : C_(C) {}
+    bool find(float X);
+
+private:
+    // A configuration found: its force, span, what LICON2 kept after it,
+    // and the results the caller takes when it is the one.
+    struct Found {
+        float h = 0.0f, x = 0.0f;
+        Licon2Kept kept;
+        Licon2Contact contact;
+        std::array<float, 8> values{};  // TTOP, THTOP, TYTOP, TVTOP, SUSLEN, BOTLEN, TLOW, ATOP
+        int ibtel = 0;
+        std::vector<float> xnode, tnode, anode, cnode;
+    };
+    // One force-mode solution at the force H (ISTART as LICON2 takes it),
+    // quiet; true when it is a configuration of the line.
+    bool force(float h, int istart);
+    // The solution just made, as a configuration found.
+    Found found(float h) const;
+    // On from the configuration FROM to the force H along the path of
+    // LICON2_path (a warm start from FROM where that fails).
+    bool path(const Found& from, float h, Found& at);
+    // The span's miss of X at the force H, on from the configuration found
+    // nearest to H; NaN without one.
+    float miss(float h, float X);
+    // The caller's results from F.
+    void give(const Found& f) const;
+
+    const CableLineCall& C_;
+    std::vector<Found> found_;
+    float xhor_ = 0.0f, ttop_ = 0.0f, thtop_ = 0.0f, tytop_ = 0.0f, tvtop_ = 0.0f, suslen_ = 0.0f, botlen_ = 0.0f,
+          tlow_ = 0.0f, atop_ = 0.0f;
+    int ibtel_ = 0, ierr_ = 0;
+};
+
+bool ThroughForces::force(float h, int istart) {
+    thtop_ = h;
+    solve_line({.line = C_.line, .ibcond = 1, .depth2 = C_.depth2, .xnode = C_.xnode, .tnode = C_.tnode,
+                .anode = C_.anode, .cnode = C_.cnode, .xhor = xhor_, .ttop = ttop_, .thtop = thtop_, .tytop = tytop_,
+                .tvtop = tvtop_, .suslen = suslen_, .botlen = botlen_, .tlow = tlow_, .istart = istart, .atop = atop_,
+                .ibtel = ibtel_, .iunit = C_.iunit, .ierr = ierr_, .quiet = true});
+    return ierr_ == 0 && LICON2_stretched(C_.xnode);
+}
+
+ThroughForces::Found ThroughForces::found(float h) const {
+    Found f;
+    f.h = h;
+    f.x = xhor_;
+    f.kept = LICON2_kept();
+    f.contact = LICON2_contact();
+    f.values = {ttop_, thtop_, tytop_, tvtop_, suslen_, botlen_, tlow_, atop_};
+    f.ibtel = ibtel_;
+    f.xnode.assign(C_.xnode.begin(), C_.xnode.end());
+    f.tnode.assign(C_.tnode.begin(), C_.tnode.end());
+    f.anode.assign(C_.anode.begin(), C_.anode.end());
+    f.cnode.assign(C_.cnode.begin(), C_.cnode.end());
+    return f;
+}
+
+bool ThroughForces::path(const Found& from, float h, Found& at) {
+    LICON2_restore(from.kept);
+    const auto solve = [&](float f, bool) {
+        (void)force(f, 2);
+        return ierr_;
+    };
+    const auto stretched = [&] { return LICON2_stretched(C_.xnode); };
+    if (LICON2_path(from.h, h, solve, stretched) != 0 || !stretched()) {
+        LICON2_restore(from.kept);
+        if (!force(h, 1)) return false;
+    }
+    at = found(h);
+    found_.push_back(at);
+    return true;
+}
+
+float ThroughForces::miss(float h, float X) {
+    const Found* near = nullptr;
+    for (const Found& f : found_)
+        if (near == nullptr || std::fabs(f.h - h) < std::fabs(near->h - h)) near = &f;
+    Found at;
+    if (near == nullptr || !path(Found(*near), h, at)) return std::numeric_limits<float>::quiet_NaN();
+    return at.x - X;
+}
+
+void ThroughForces::give(const Found& f) const {
+    LICON2_restore(f.kept);
+    store().contact = f.contact;
+    std::copy(f.xnode.begin(), f.xnode.end(), C_.xnode.begin());
+    std::copy(f.tnode.begin(), f.tnode.end(), C_.tnode.begin());
+    std::copy(f.anode.begin(), f.anode.end(), C_.anode.begin());
+    std::copy(f.cnode.begin(), f.cnode.end(), C_.cnode.begin());
+    C_.xhor = f.x;
+    C_.ttop = f.values[0];
+    C_.thtop = f.values[1];
+    C_.tytop = f.values[2];
+    C_.tvtop = f.values[3];
+    C_.suslen = f.values[4];
+    C_.botlen = f.values[5];
+    C_.tlow = f.values[6];
+    C_.atop = f.values[7];
+    if (C_.line.ibotco > 0) C_.ibtel = f.ibtel;
+    C_.ierr = 0;
+}
+
+bool ThroughForces::find(float X) {
+    std::vector<float> xs, hs;
+    if (!table_rows(C_.line, C_.depth2, xs, hs)) return false;
+    // A distance the table does not hold (to half a printed centimetre).
+    constexpr float kHalfPrintedStep = 0.005f;
+    if (X < xs.front() - kHalfPrintedStep || X > xs.back() + kHalfPrintedStep) return false;
+    const std::size_t n = xs.size();
+    std::size_t b = 0;
+    while (b + 1 < n && xs[b] < X) ++b;
+    // The top row from a straight start, and down the rows to row B.
+    if (!force(hs[n - 1], 0)) return false;
+    Found cur = found(hs[n - 1]);
+    found_.push_back(cur);
+    for (std::size_t k = n - 1; k-- > b;)
+        if (!path(cur, hs[k], cur)) return false;
+    // The configurations on either side of X (or one within half a printed
+    // centimetre of it): on down the rows, and below the first halving the
+    // force (at most 4 times), or up them.
+    Found lo = cur, hi = cur;
+    if (cur.x >= X) {
+        int halvings = 0;
+        for (std::size_t k = b; lo.x > X + kHalfPrintedStep;) {
+            hi = lo;
+            float h = 0.5f * lo.h;
+            if (k > 0) h = hs[--k];
+            else if (++halvings > 4) return false;
+            if (!path(hi, h, lo)) return false;
+        }
+    } else {
+        for (std::size_t k = b; hi.x < X - kHalfPrintedStep;) {
+            lo = hi;
+            if (++k >= n || !path(lo, hs[k], hi)) return false;
+        }
+    }
+    for (const Found* f : {&lo, &hi}) {
+        if (std::fabs(f->x - X) <= kHalfPrintedStep) {
+            give(*f);
+            return true;
+        }
+    }
+    const plat::roots::Function f = [&](float h) { return miss(h, X); };
+    float p = 0.0f;
+    if (!plat::roots::close_bracket(f, lo.h, lo.x - X, hi.h, hi.x - X, kHalfPrintedStep, 1.0e-6f * hi.h, p))
+        return false;
+    // The configuration found at P, which must be at X.
+    for (auto it = found_.rbegin(); it != found_.rend(); ++it) {
+        if (it->h != p) continue;
+        if (std::fabs(it->x - X) > kHalfPrintedStep) return false;
+        give(*it);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void LICON2(const CableLineCall& C) {
+    if (C.ibcond == 1) {
+        solve_line(C);
+        return;
+    }
+    // A distance: the messages of the solution from the straight start (or
+    // the configuration kept) are held back until it is known whether the
+    // forces of the line's table lead to the configuration where it did
+    // not.
+    const float X = C.xhor;
+    plat::fio::HeldUnit held(C.iunit);
+    CableLineCall first = C;
+    first.iunit = held.unit();
+    solve_line(first);
+    if (C.ierr == 0 || store().failure == Licon2Failure::model) {
+        held.pass_on();
+        return;
+    }
+    const int ierr = C.ierr;
+    const Licon2Failure why = store().failure;
+    const Licon2Kept kept = LICON2_kept();
+    {
+        plat::fio::HeldUnit trials(C.iunit);
+        if (ThroughForces(C).find(X)) {
+            held.drop();
+            return;
+        }
+    }
+    // None: as the first solution left it.
+    LICON2_restore(kept);
+    C.xhor = X;
+    C.ierr = ierr;
+    store().failure = why;
+    store().contact = {};
+    held.pass_on();
+}
+
+bool LICON2_stretched(const plat::Array2<float>& xnode) {
+    const int nnod = xnode.extent(2);
+    const float anchor = xnode(1, 1);
+    for (int i = 2; i <= nnod; ++i)
+        if (xnode(1, i) > anchor + 0.001f || xnode(1, i) > xnode(1, i - 1) + 0.001f) return false;
+    return true;
+}
+
+int LICON2_path(float from, float to, const std::function<int(float, bool)>& solve,
+                const std::function<bool()>& accept, float* reached) {
+    float step = to - from;
+    const float smallest = std::fabs(step) / 256.0f;
+    int status = -1;
+    for (int k = 1; k <= 64; ++k) {
+        const bool last = std::fabs(to - from) <= std::fabs(step);
+        const float h = last ? to : from + step;
+        const Licon2Kept before = LICON2_kept();
+        const int st = solve(h, last);
+        if (st == 0 && (last || accept())) {
+            if (last) {
+                status = 0;
+                from = to;
+                break;
+            }
+            from = h;
+            step *= 2.0f;
+            continue;
+        }
+        LICON2_restore(before);
+        step *= 0.5f;
+        if (!(std::fabs(step) >= smallest) || step == 0.0f) break;
+    }
+    if (reached != nullptr) *reached = from;
+    return status;
 }
 
 }  // namespace linestatics

@@ -321,7 +321,7 @@ bool tabulate_levels(Inimoor& r, const LineDefinition& line, int np, int nv, Tab
             flag = -1;
         } else {
             LICHA1(line, r.dzfl(j, ic), r.z, col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz), col(t.su),
-                   col(t.ta), saux, flag, unit_list, r.user, ISTAT);
+                   col(t.ta), saux, flag, unit_list, r.user, ISTAT, j);
             if (r.IASK == 1) flag = -1;
         }
         if (ISTAT < 0) return false;

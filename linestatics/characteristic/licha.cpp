@@ -49,14 +49,17 @@ struct Licha1State {
     std::vector<Found1> proposed;
     plat::Array2<float> xnode;
     plat::Array1<float> tnode, anode, botwrk;
+    std::vector<float> above;  // per row of the table, how far the line lies above the water surface
 };
 Licha1State g_l1;
 const bool g_l1_kept = model::keep_for_run(g_l1);
 
 struct Licha2State {
     float thmin = 0.0f, thmax = 0.0f, tmax = 0.0f;
+    bool given = false;  // THMIN is the user's answer, not the estimate
     plat::Array2<float> xnode;
     plat::Array1<float> tnode, anode, cnode;
+    std::vector<float> above;  // per row of the table, how far the line lies above the water surface
 };
 Licha2State g_l2;
 const bool g_l2_kept = model::keep_for_run(g_l2);
@@ -300,6 +303,51 @@ void table_ends_at_seabed(std::string_view routine, int number, const LineDefini
     frame::DVKERR(routine, number, lines, 3, unit);
 }
 
+// How far the configuration NODES (depths below the water surface in row 3,
+// the last node the fairlead) lies above the water surface: its highest
+// node, leaving out the stretch that hangs from a fairlead above the surface
+// down into the water; 0 where none lies above it.
+float above_surface(const plat::Array2<float>& nodes) {
+    int top = nodes.extent(2);
+    while (top >= 1 && nodes(3, top) < 0.0f) --top;
+    float most = 0.0f;
+    for (int k = 1; k <= top; ++k) most = std::max(most, -nodes(3, k));
+    return most;
+}
+
+// The warning that a buoy or part of the line lies above the water surface
+// in some rows of its table (ABOVE: per row how far, 0 where nothing does):
+// the model has no surface, so a buoy lifts there as it does in the water
+// and the line rises into the air.  It names the line, the LEVEL, how many
+// rows, the first and the last with their distances XL, and the highest
+// point.  Nothing where no row has it.
+void warn_above_surface(std::string_view routine, int number, const LineDefinition& line, int level,
+                        std::span<const float> xl, std::span<const float> above, int unit) {
+    const std::size_t n = std::min(xl.size(), above.size());
+    std::size_t first = n, last = 0, count = 0;
+    float most = 0.0f;
+    for (std::size_t u = 0; u < n; ++u) {
+        if (!(above[u] > 0.0f)) continue;
+        first = std::min(first, u);
+        last = u;
+        ++count;
+        most = std::max(most, above[u]);
+    }
+    if (count == 0) return;
+    const int i1 = static_cast<int>(first) + 1, i2 = static_cast<int>(last) + 1;
+    const std::string rows =
+        count == 1 ? fio::format("(A,I3,A,F9.2,A)", "in row", i1, " (", xl[first], " m), up to")
+                   : fio::format("(A,I3,A,I3,A,F9.2,A,I3,A,F9.2,A)", "in", static_cast<int>(count), " rows, from row",
+                                 i1, " (", xl[first], " m) to row", i2, " (", xl[last], " m), up to");
+    const std::string lines[4] = {
+        fio::format("(A,I3,A,I2,A)", "Line", line.il, ", level", level,
+                    ": a buoy or part of the line lies above the water surface"),
+        rows,
+        fio::format("(F8.1,A)", most, " m above it: the model has no surface, and a buoy lifts there as"),
+        "in the water (a force table falling to 0 at the surface keeps a buoy in it)"};
+    frame::DVKERR(routine, number, lines, 3, unit);
+}
+
 // One level of a catenary characteristic: the line (its anchor depth and
 // current with it), the fairlead depth, and the columns LICHA1 fills.
 struct Licha1Level {
@@ -372,6 +420,7 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax, std::span<const Foun
         lv.aux[u] = g_l1.botwrk(1);
         if (st < 0) return st;
         if (i == 1) g_l1.first_atop = g_l1.atop;
+        g_l1.above[u] = above_surface(g_l1.xnode);
         lv.ty[u] = 0.0f;
         if (lv.line.current.levels() > 0) {
             float ftot = 0.0f, fy = 0.0f;
@@ -562,19 +611,6 @@ constexpr float kStartAbove = 1.0e-3f;
 constexpr std::size_t kStartTries = 4;
 constexpr float kRiseProbe = 1.0e-4f;
 
-// Whether the configuration in the node arrays lifts a part of the line
-// above the water surface (and above the fairlead): the buoys' forces and
-// the line's weights are those under water, so such a state is outside the
-// model.
-bool above_surface(const Licha1Level& lv) {
-    const float top = std::min(0.0f, lv.depth2) - kAboveSurface;
-    int nn = 1;
-    for (const SegmentDefinition& g : lv.line.segments) nn += std::max(g.nel, 0);
-    for (int k = 1; k <= nn; ++k)
-        if (g_l1.xnode(3, k) < top) return true;
-    return false;
-}
-
 // The line's configuration at the fairlead tension T that continues the
 // branch below the configuration FROM: a shot started from FROM's fairlead
 // angle, else from the chord (where the line comes to rest on the seabed in
@@ -600,7 +636,7 @@ bool continued(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
     for (const int idefa : {1, 0}) {
         float a = from.atop, x = 0.0f, th = 0.0f, tv = 0.0f;
         const bool ok = shoot(t, idefa, a, x, th, tv);
-        if (!ok || !(x <= from.x && x > 0.0f && th > 0.0f) || above_surface(lv)) continue;
+        if (!ok || !(x <= from.x && x > 0.0f && th > 0.0f) || above_surface(g_l1.xnode) > kAboveSurface) continue;
         // The configuration must be found again from its own fairlead angle
         // at its own tension, as its row of the table gives them to the
         // search by distance: at the very end of a branch a shot can hold
@@ -797,6 +833,7 @@ int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int
     std::array<std::vector<float>, 8> kept;
     for (std::size_t c = 0; c < cols.size(); ++c) kept[c].assign(cols[c].begin(), cols[c].end());
     const float atop = g_l1.atop, first_atop = g_l1.first_atop;
+    const std::vector<float> above = g_l1.above;
     Held lower(lv);
     const int st = tabulate(lower.lv, branch.back().t, tmax, branch);
     if (st >= 0 && ascending(lv)) {
@@ -808,6 +845,7 @@ int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int
     for (std::size_t c = 0; c < cols.size(); ++c) std::copy(kept[c].begin(), kept[c].end(), cols[c].begin());
     g_l1.atop = atop;
     g_l1.first_atop = first_atop;
+    g_l1.above = above;
     first.unit.pass_on();
     return status;
 }
@@ -892,7 +930,7 @@ Licha1End table_end(const Licha1Level& lv, float tmin, float tmax, float limit) 
 void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float> XL, std::span<float> TENS,
             std::span<float> TX, std::span<float> TY, std::span<float> TZ, std::span<float> SUSP,
             std::span<float> TENANC, std::span<float> AUX, int IFLAG, std::span<const int> IUNITS,
-            frame::DialoguePort& user, int& ISTAT) {
+            frame::DialoguePort& user, int& ISTAT, int level) {
     ISTAT = 0;
     const int iscr = frame::UnitList{IUNITS}.screen();
     const int ierru = frame::UnitList{IUNITS}.message();
@@ -925,6 +963,7 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
     g_l1.tnode.allocate(n1);
     g_l1.anode.allocate(n1);
     g_l1.botwrk.allocate(n1);
+    g_l1.above.assign(static_cast<std::size_t>(line.npocha), 0.0f);
     const Licha1Level lv{.line = line, .iscr = iscr, .depth2 = depth2, .xl = XL, .tens = TENS, .tx = TX, .ty = TY,
                          .tz = TZ, .susp = SUSP, .tenanc = TENANC, .aux = AUX};
 
@@ -978,6 +1017,7 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
         const auto last = static_cast<std::size_t>(line.npocha - 1);
         table_ends_at_seabed("LICHA1", 9, line, limit, XL[last], TENS[last], ierru);
     }
+    if (ISTAT >= 0) warn_above_surface("LICHA1", 12, line, level, XL, g_l1.above, ierru);
 }
 
 namespace {
@@ -1034,16 +1074,18 @@ int tension_range(const LineDefinition& line, float ZL, int IFLAG, int iunit, fr
     // One degree rounded (0.01745) stays: the exact factor would move the
     // table's first point and the printed characteristic with it.
     g_l2.thmin = std::max(10000.0f, w) * 0.01745f;
+    g_l2.given = false;
     g_l2.thmax = std::sqrt(std::max(1.0f - (ZL / len) * (ZL / len), 0.0f)) * g_l2.tmax;
     if (IFLAG == 1) {
         // The proposal lies in the question's range: an estimate below 1 kN
         // (a short hanging length, on a bottom rising towards the fairlead)
         // would be refused as it stands.
         g_l2.thmin = std::max(g_l2.thmin, 1000.0f);
-        if (user.ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head) < 0 ||
-            user.ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {}) < 0) {
+        const int st = user.ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head);
+        if (st < 0 || user.ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {}) < 0) {
             return -1;
         }
+        g_l2.given = st == 0;
     }
     return 0;
 }
@@ -1094,50 +1136,26 @@ int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool qui
 }
 
 // Whether the configuration just solved is one of the line: stretched from
-// its anchor towards the fairlead, no node lying behind the node before it
-// (seen from the fairlead, farther away), so none behind the anchor either.
-// A line whose grounded part has slid down a bottom rising towards the
-// fairlead past its anchor (where no friction holds the slope's share of its
-// weight and the fairlead's pull no longer does), or that a current along it
-// pushes towards its anchor harder than the fairlead pulls, folds back on
-// itself there.  (A stretch that the anchor or friction holds lies straight
-// along the seabed in the configuration returned, however little tension it
+// its anchor towards the fairlead (LICON2_stretched).  A line whose grounded
+// part has slid down a bottom rising towards the fairlead past its anchor
+// (where no friction holds the slope's share of its weight and the
+// fairlead's pull no longer does), or that a current along it pushes
+// towards its anchor harder than the fairlead pulls, folds back on itself
+// there.  (A stretch that the anchor or friction holds lies straight along
+// the seabed in the configuration returned, however little tension it
 // carries.)
-bool line_configuration() {
-    const int nnod = g_l2.xnode.extent(2);
-    const float anchor = g_l2.xnode(1, 1);
-    for (int i = 2; i <= nnod; ++i)
-        if (g_l2.xnode(1, i) > anchor + 0.001f || g_l2.xnode(1, i) > g_l2.xnode(1, i - 1) + 0.001f) return false;
-    return true;
-}
+bool line_configuration() { return LICON2_stretched(g_l2.xnode); }
 
 // Row u (or the trial row) at the horizontal force TH, continued from the
-// configuration LICON2 kept, a solution at the force FROM: a step that one
-// continued solution does not take is halved, and the path to TH goes on
-// from each force reached (through configurations of the line only), the
-// step doubled again.  When the steps shrink to a 256th of the first (or 64
-// solutions) without reaching TH, the row is solved as a warm start from
-// the last force reached (FALLBACK; reported by LICON2 when it fails), else
-// it fails quietly.  The status.
+// configuration LICON2 kept, a solution at the force FROM, along the path of
+// LICON2_path through configurations of the line only (the solutions before
+// the last one in the trial row).  When the path stalls, the row is solved
+// as a warm start from the last force reached (FALLBACK; reported by LICON2
+// when it fails), else it fails quietly.  The status.
 int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool fallback) {
     const std::size_t none = r.XL.size();
-    float step = th - from;
-    const float smallest = std::fabs(step) / 256.0f;
-    for (int k = 1; k <= 64; ++k) {
-        const bool last = std::fabs(th - from) <= std::fabs(step);
-        const float h = last ? th : from + step;
-        const Licon2Kept before = LICON2_kept();
-        const int st = solve_row(r, last ? u : none, h, 2, true);
-        if (st == 0 && (last || line_configuration())) {
-            if (last) return 0;
-            from = h;
-            step *= 2.0f;
-            continue;
-        }
-        LICON2_restore(before);
-        step *= 0.5f;
-        if (!(std::fabs(step) >= smallest) || step == 0.0f) break;
-    }
+    const auto solve = [&](float h, bool last) { return solve_row(r, last ? u : none, h, 2, true); };
+    if (LICON2_path(from, th, solve, line_configuration) == 0) return 0;
     if (!fallback) return -1;
     return solve_row(r, u, th, 1);
 }
@@ -1187,6 +1205,19 @@ void dummy_entries(const Licha2Rows& r, int i, float th, frame::DialoguePort& us
     }
 }
 
+// Row u at the force TH from a configuration NEAR, a solution at a force
+// near TH (of an earlier pass over the rows): continued from it, or
+// started from it as a row is, else continued from the row above (ABOVE,
+// its configuration) as every row is.
+int row_from(const Licha2Rows& r, std::size_t u, float th, const Licon2Kept& near, const Licon2Kept& above) {
+    for (const int istart : {2, 1}) {
+        LICON2_restore(near);
+        if (solve_row(r, u, th, istart, true) == 0) return 0;
+    }
+    LICON2_restore(above);
+    return continue_row(r, u, r.TX[u + 1], th, true);
+}
+
 // One pass over the rows of the table from the top down.
 struct Pass {
     bool ended = false;  // the tabulation ended (ISTAT says how)
@@ -1200,18 +1231,21 @@ struct Pass {
 // starts a warm solution, or CONTINUED from it (a pass after the table's
 // start was raised).  A row without a configuration ends the pass with
 // dummy entries from it down (the top row: no table).
-Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::DialoguePort& user, int& ISTAT) {
+Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::DialoguePort& user, int& ISTAT,
+                   const std::vector<Licon2Kept>* near = nullptr) {
     const int N = static_cast<int>(r.XL.size());
     const auto top = static_cast<std::size_t>(N - 1);
     Pass p;
     p.kept.resize(static_cast<std::size_t>(N));
     p.grounded.assign(static_cast<std::size_t>(N), 0);
+    g_l2.above.assign(static_cast<std::size_t>(N), 0.0f);
     const float dh = (r.TX[top] - thmin) / static_cast<float>(N - 1);
     for (int i = N; i >= 1; --i) {
         const auto u = static_cast<std::size_t>(i - 1);
         const float th = thmin + static_cast<float>((i - 1) * (i - 1)) * dh / static_cast<float>(N - 1);
         if (!continued) ISTAT = solve_row(r, u, th, 1);
         else if (i == N) ISTAT = solve_row(r, u, th, 2);
+        else if (near != nullptr && (*near)[u].start.allocated()) ISTAT = row_from(r, u, th, (*near)[u], p.kept[u + 1]);
         else ISTAT = continue_row(r, u, r.TX[u + 1], th, true);
         if (ISTAT == 0) {
             if (!line_configuration()) {
@@ -1219,6 +1253,7 @@ Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::Dial
                 return p;
             }
             r.AUX[u] = g_l2.cnode(1);
+            g_l2.above[u] = above_surface(g_l2.xnode);
             p.kept[u] = LICON2_kept();
             p.grounded[u] = LICON2_contact().first > 0.0f ? 1 : 0;
             continue;
@@ -1308,6 +1343,72 @@ float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept, 
     return high;
 }
 
+// A buoy or a floating segment that lifts the line.
+bool lifted(const LineDefinition& line) { return has_lifting_buoy(line) || has_buoyant_segment(line); }
+
+// The least horizontal force at which the element method still resolves a
+// line lying on the seabed: the share of the load that it keeps on an
+// element there (1 %) sags the element between its nodes, through the
+// seabed, and shortens its chord by (q L / T)^2 / 24 of its length (q the
+// load kept per length, L the element's length, T its tension, about the
+// horizontal force).  At this force the heaviest element of the line
+// shortens by 0.1 %; at a few hundredths of it the grounded line gathers
+// into a fraction of its length, and the spans come out far short of any
+// the line can have.
+float resolved_force(const LineDefinition& line) {
+    float heaviest = 0.0f;
+    for (const SegmentDefinition& g : line.segments)
+        if (g.nel > 0 && g.uwiw > 0.0f) heaviest = std::max(heaviest, g.uwiw * g.sleng / static_cast<float>(g.nel));
+    return 0.01f * heaviest / std::sqrt(24.0f * 0.001f);
+}
+
+// Where the table of a lifted line starts: the force estimated from the
+// hanging weight, THMIN, says nothing of where such a line's configurations
+// end, which may lie far below it where a buoy holds the line up (its slack
+// end then spans hundreds of metres less).  Down from the table's first
+// row at THMIN (configurations FIRST), each solution continued from the
+// lowest configuration found so far (or, where that fails, started from it
+// as a row is) and kept only where it is one of the line (not folded back
+// past its anchor): at once to the least force the elements resolve
+// (resolved_force), where the line has a configuration there; else in
+// halves, and between the lowest force with a configuration and the first
+// below it without in halves, to 1 % of THMIN: the lowest force with one,
+// where the branch of configurations ends.  THMIN where the elements
+// resolve no force below half of it (nothing worth the search).  AT: the
+// configuration at the force returned.  Whether the table rises from there
+// is for its rows to tell.
+float first_configuration(const Licha2Rows& r, float thmin, const Licon2Kept& first, Licon2Kept& at) {
+    const std::size_t none = r.XL.size();
+    const float least = resolved_force(r.line);
+    if (!(least < 0.5f * thmin)) return thmin;
+    at = first;
+    const auto reach = [&](float h) {
+        LICON2_restore(at);
+        int st = solve_row(r, none, h, 2, true);
+        if (st != 0) {
+            LICON2_restore(at);
+            st = solve_row(r, none, h, 1, true);
+        }
+        if (st != 0 || !line_configuration()) return false;
+        at = LICON2_kept();
+        return true;
+    };
+    if (reach(least)) return least;
+    const float resolution = 0.01f * thmin;
+    float high = thmin, low = 0.0f;
+    while (low == 0.0f && 0.5f * high > least) {
+        if (reach(0.5f * high)) high *= 0.5f;
+        else low = 0.5f * high;
+    }
+    if (low == 0.0f) low = least;
+    while (high - low > resolution) {
+        const float mid = 0.5f * (low + high);
+        if (reach(mid)) high = mid;
+        else low = mid;
+    }
+    return high;
+}
+
 // Whether the rows below a row that rests on the seabed from its anchor
 // (GROUNDED) fail as a line's grounded part slides down a bottom rising
 // towards the fairlead: below some force the pull no longer holds the
@@ -1360,6 +1461,24 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
         start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u], StartSearch::table);
         LICON2_restore(top);
         p = tabulate_rows(r, start, true, user, ISTAT);
+    }
+    // A lifted line whose table holds and rises from THMIN starts at its own
+    // first configuration, unless the user gave the least force.  Where the
+    // table from there does not hold or rise after all, it is the table from
+    // THMIN.
+    if (!p.ended && why == Raised::no && lifted(r.line) && !g_l2.given) {
+        // The rows of the table from there lie near those from THMIN, the
+        // first at the configuration found.
+        std::vector<Licon2Kept> near = p.kept;
+        const float low = first_configuration(r, start, p.kept[0], near[0]);
+        if (low < start) {
+            LICON2_restore(top);
+            const Pass q = tabulate_rows(r, low, true, user, ISTAT, &near);
+            if (q.ended || (q.past == 0 && rising_from(r, 0) == 1)) return;
+            LICON2_restore(top);
+            p = tabulate_rows(r, start, false, user, ISTAT);
+        }
+        return;
     }
     // A buoy or floating segment that lifts the line elsewhere does not make
     // a table whose grounded part slid down the bottom worth a word.
@@ -1541,6 +1660,7 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
     const Licha2Rows rows{line, depth2, XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX, iunit, level, trial};
     tabulate_table(rows, thmin, top_start, user, ISTAT);
     if (end.how == Licha2End::ends && ISTAT >= 0) table_ends_at_seabed("LICHA2", 11, line, limit, XL[top], TENS[top], iunit);
+    if (ISTAT >= 0) warn_above_surface("LICHA2", 12, line, level, XL, g_l2.above, iunit);
 }
 
 }  // namespace linestatics

@@ -22,11 +22,13 @@ namespace linestatics {
 /// depth.  IFLAG 1 asks for the tension range ("Min. Tension ( kN )", "Max.
 /// Tension ( kN )"), 0 uses the estimate, -1 the range of the previous call.
 /// IUNITS: the unit list (word 2 the screen, word 11 the error unit).  ISTAT
-/// >= 0 success.
+/// >= 0 success.  Where a buoy or part of the line lies above the water
+/// surface in some rows (the model has no surface), a warning names the
+/// line, the LEVEL (1 or 2) and those rows.
 void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float> XL, std::span<float> TENS,
             std::span<float> TX, std::span<float> TY, std::span<float> TZ, std::span<float> SUSP,
             std::span<float> TENANC, std::span<float> AUX, int IFLAG, std::span<const int> IUNITS,
-            frame::DialoguePort& user, int& ISTAT);
+            frame::DialoguePort& user, int& ISTAT, int level = 1);
 
 /// Finite-element characteristic of LINE at the level coordinate ZL (the
 /// vertical distance from fairlead down to anchor); columns as for LICHA1, N
@@ -37,7 +39,12 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
 /// negative failure.  Where the slack end holds no configuration of the line
 /// (it would fold back behind its anchor) or does not rise, the table starts
 /// at the lowest horizontal force from which it does, and a warning names
-/// the line, the LEVEL (1 or 2) and that force.
+/// the line, the LEVEL (1 or 2) and that force.  The table of a line that a
+/// buoy or a floating segment lifts starts at its own first configuration
+/// below the estimated least force, where it has one (not below the force at
+/// which the elements lying on the seabed sag through it), unless the user
+/// gave that force.  Where a buoy or part of the line lies above the water
+/// surface in some rows, a warning names the line, the level and those rows.
 void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span<float> TENS, std::span<float> TX,
             std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
             std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT, int level = 1);

@@ -150,6 +150,28 @@ inline double root(const std::function<double(double)>& f, double a, double b, d
     return b;
 }
 
+/// A root of F in [a, b] as root() finds it, where F may have no value
+/// (NaN) at some points between: where root() meets one, the first pair of
+/// neighbouring points with values of opposite signs in a scan of 400 steps
+/// from A brackets the root instead (NaN where the root lies where F has no
+/// value).
+inline double root_past_gaps(const std::function<double(double)>& f, double a, double b, double fa, double fb,
+                             double xtol) {
+    const double r = root(f, a, b, fa, fb, xtol);
+    if (!std::isnan(r)) return r;
+    double xp = a, fp = fa;
+    for (int i = 1; i <= 400; ++i) {
+        const double x = i == 400 ? b : a + (b - a) * i / 400.0;
+        const double fx = i == 400 ? fb : f(x);
+        if (std::isnan(fx)) continue;
+        if (fx == 0.0) return x;
+        if ((fx > 0.0) != (fp > 0.0)) return root(f, xp, x, fp, fx, xtol);
+        xp = x;
+        fp = fx;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
 /// Span DX, rise DZ and upper vertical force VT of a suspended elastic
 /// catenary piece of length L from the vertical force VB at its lower end
 /// (the upward component of the tension the part above exerts).
@@ -597,7 +619,7 @@ inline bool solve_at_force(const std::vector<Piece>& p, const Seabed& bed, doubl
         const double flo = top(lo), fhi = top(hi);
         if (!(flo >= 0.0) || std::isnan(fhi)) return false;
         const double xtol = 1e-12 * std::max(1.0, hi - lo);
-        const double ph = fhi > 0.0 ? hi : root(top, lo, hi, flo, fhi, xtol);
+        const double ph = fhi > 0.0 ? hi : root_past_gaps(top, lo, hi, flo, fhi, xtol);
         if (std::isnan(ph)) return false;
         set(ph);
         const Shape s = walk(p, bed, H1, a, cs);
