@@ -670,7 +670,8 @@ bool span_rises(const Licha1Level& lv, const Found1& f) {
 // FLOOR; where a step finds none, the end lies between the last
 // configuration and that tension, and a bisection narrows it.  Where the
 // first step finds none the table's start stands within that step of the
-// end, and the end is narrowed only when PRECISE.  The configurations found
+// end, and the end is narrowed only when PRECISE (a line that a buoy lifts,
+// whose tensions crowd at its slack end).  The configurations found
 // on the way (FROM first, tensions descending, the branch's end last).
 std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
     std::vector<Found1> found{from};
@@ -757,11 +758,6 @@ float first_step(const Licha1Level& lv, float tmin, float tmax) {
     return (tmax - tmin) / (n * n);
 }
 
-// Whether the line's tensions crowd at its slack end, so that the end of
-// its branch is sought even where the table's first step below finds none:
-// a buoy lifts it.
-bool lifted(const LineDefinition& line) { return has_lifting_buoy(line); }
-
 // The output of a table held: LV writing to a scratch unit.
 struct Held {
     plat::fio::HeldUnit unit;
@@ -788,7 +784,8 @@ void propose_branch_end(const Licha1Level& lv, float& tmin, float tmax) {
         if (st >= 0) break;
         from.t *= 1.05f;
     }
-    std::vector<Found1> branch = branch_below(quiet.lv, from, first_step(lv, from.t, tmax), 0.0f, lifted(lv.line));
+    std::vector<Found1> branch = branch_below(quiet.lv, from, first_step(lv, from.t, tmax), 0.0f,
+                                              has_lifting_buoy(lv.line));
     if (!(branch.back().t < tmin)) return;
     tmin = branch.back().t;
     g_l1.proposed = std::move(branch);
@@ -822,7 +819,7 @@ int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int
     {
         Held quiet(lv);
         branch = branch_below(quiet.lv, {tmin, g_l1.first_atop, lv.xl[0]}, first_step(lv, tmin, tmax), g_l1.floor,
-                              lifted(lv.line));
+                              has_lifting_buoy(lv.line));
     }
     if (!(branch.back().t < tmin)) {
         first.unit.pass_on();
