@@ -17,7 +17,7 @@ namespace {
 
 inline std::size_t ix(int i) { return static_cast<std::size_t>(i - 1); }
 
-// The interval of scales of one search for a given yaw scale MU.
+// The interval of scales (within 0 to 1) of one search for a given yaw scale MU.
 struct Interval {
     bool feasible = false;
     float hi = 1.0e30f;
@@ -31,7 +31,8 @@ public:
            std::span<const float> ftmax, std::span<const int> ithrty, std::span<const int> ithrdp)
         : p1_(p1), p2_(p2), p3_(p3), nt_(nt), ftmax_(ftmax), ithrty_(ithrty), ithrdp_(ithrdp) {}
 
-    // The bisection on the yaw scale: the last mu and the upper end of its interval.
+    // The bisection on the yaw scale: the last mu and the upper end of its
+    // interval of scales within 0 to 1.
     void search(Search s, float& mu_out, float& hi_out) const {
         float mu = 1.0f, h = 1.0f;
         int count = 0;
@@ -90,7 +91,14 @@ private:
                 hi = std::min(hi, -p + std::sqrt(w));
             }
         }
-        return Interval{!unmet && lo <= hi, hi};
+        // The scaled part is only ever cut down: scales from 0 to 1, never one
+        // that gives more of it than asked or reverses it.  A yaw scale whose
+        // interval holds none of them does not fit.  The scale handed on is the
+        // upper end of the interval within 0 to 1 (held within 0 to 1 also
+        // where nothing fits).
+        lo = std::max(lo, 0.0f);
+        hi = std::min(hi, 1.0f);
+        return Interval{!unmet && lo <= hi, std::max(hi, 0.0f)};
     }
 
     std::span<const float> p1_, p2_, p3_;

@@ -10,9 +10,10 @@
 //  - otherwise three ways of cutting the asked force down are tried:
 //    scaling the sway force alone, the surge force alone, or both by one
 //    factor.  Each keeps the largest part of the yaw moment with which
-//    some scale fits every thruster, and then the largest scale that fits,
-//    which is not held between 0 and 1 (one case of the table gives three
-//    times the asked sway force).
+//    some scale from 0 to 1 fits every thruster, and then the largest such
+//    scale: the scaled force is only ever cut down, never given beyond what
+//    was asked nor reversed (two cases of the table have their fitting
+//    scales above 1 or below 0 at the whole yaw moment).
 //    When a way cannot keep the whole yaw moment, the way that keeps the
 //    most yaw is taken (sway alone before surge alone before both, where
 //    they keep equal parts); when all three keep it, the way that loses
@@ -22,11 +23,11 @@
 //
 // The oracle finds the largest yaw part and scale by a convex search (the
 // worst thruster's excess over its capacity is convex in the scale and the
-// yaw part): golden-section minimisation over the scale and bisection,
-// neither of which the allocation uses.  Each case also names the way the
-// rule takes, so that the table covers the sway-limited, the surge-limited
-// and the both-scaled choices by the yaw kept and by the force lost, and
-// the clipping.
+// yaw part): golden-section minimisation over the scale from 0 to 1 and
+// bisection, neither of which the allocation uses.  Each case also names
+// the way the rule takes, so that the table covers the sway-limited, the
+// surge-limited and the both-scaled choices by the yaw kept and by the
+// force lost, and the clipping.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,9 +181,9 @@ RuleResult rule(const std::vector<Thruster>& t, const std::array<double, 3>& f, 
         return {lambda, lambda, mu};
     };
     auto excess = [&](Way w, double lambda, double mu) { return over(combined(scales(w, lambda, mu))); };
-    // The least excess over the scale, by golden sections on [-10, 10].
+    // The least excess over the scale, by golden sections on [0, 1].
     auto least = [&](Way w, double mu) {
-        double a = -10.0, b = 10.0;
+        double a = 0.0, b = 1.0;
         const double g = (std::sqrt(5.0) - 1.0) / 2.0;
         for (int k = 0; k < 200; ++k) {
             const double c = b - g * (b - a), d = a + g * (b - a);
@@ -201,8 +202,9 @@ RuleResult rule(const std::vector<Thruster>& t, const std::array<double, 3>& f, 
             }
             mu = lo;
         }
-        // The largest scale that fits at that yaw part.
-        double lo = least(w, mu), hi = 10.0;
+        // The largest scale up to 1 that fits at that yaw part.
+        double lo = least(w, mu), hi = 1.0;
+        if (excess(w, hi, mu) <= 1.0e-9) return Found{mu, hi};
         for (int k = 0; k < 100; ++k) {
             const double m = (lo + hi) / 2.0;
             (excess(w, m, mu) <= 1.0e-9 ? lo : hi) = m;
@@ -250,6 +252,24 @@ struct Tables {
         work1.assign(6 * un, 0.0f);
         work2.assign(25 * un, 0.0f);
     }
+    // The allocation of ASKED (kN, kN, kNm): its status, F the force given
+    // (N, Nm), OUT what it wrote.
+    int allocate(const std::array<double, 3>& asked, int hdprio, const std::array<int, 3>& mask,
+                 std::array<float, 3>& f, std::string& out) {
+        f = {static_cast<float>(asked[0] * kN), static_cast<float>(asked[1] * kN), static_cast<float>(asked[2] * kN)};
+        testsupport::ScriptedPort talk;
+        int istat = 0;
+        testing::internal::CaptureStdout();
+        THRALL(f, mask, hdprio,
+               {.nt = n, .n = n, .ftmax = ftmax, .tforce = tforce, .tdir = tdir, .ttpx1 = x, .ttpx2 = y,
+                .ithrty = type, .ithrdp = dp},
+               {.g = g, .a = a, .counts = counts, .isetup = isetup, .weights = weights, .work1 = work1,
+                .work2 = work2, .lwork2 = static_cast<int>(work2.size())},
+               6, talk, istat);
+        (void)plat::fio::flush(6);
+        out = testing::internal::GetCapturedStdout();
+        return istat;
+    }
 };
 
 struct Case {
@@ -258,8 +278,7 @@ struct Case {
     std::array<double, 3> asked;  // kN, kN, kNm
     int hdprio;
     std::array<int, 3> mask;
-    Way way;             // the way the rule takes
-    bool beyond = false;  // its scale lies above 1: more than asked is given
+    Way way;  // the way the rule takes
 };
 
 // Two azimuth thrusters of 200 kN on the centre line, 100 m fore and aft
@@ -267,12 +286,17 @@ struct Case {
 // thrusters with its two tunnel thrusters under the assistance.
 const std::vector<Thruster> kFourAndAft = {{100.0, 0.0, true, 0.0, 200.0}, {-100.0, 0.0, true, 0.0, 200.0}};
 const std::vector<Thruster> kAcross = {{0.0, 100.0, true, 0.0, 200.0}, {0.0, -100.0, true, 0.0, 200.0}};
-// An azimuth thruster and three fixed ones, unevenly placed, whose limit
-// lies beyond the asked sway force.
+// An azimuth thruster and three fixed ones, unevenly placed, which fit the
+// whole yaw moment with the surge force only with about three times the
+// asked sway force.
 const std::vector<Thruster> kBeyond = {{20.9727, 3.77825, true, 0.0, 90.9727},
                                        {-64.0165, 7.02303, false, 47.7116, 106.356},
                                        {19.8335, -16.7018, false, 154.2429, 200.825},
                                        {-17.2702, 25.8673, false, 62.5698, 187.318}};
+// Fore and aft of unequal capacities (100 kN fore, 200 kN aft): with the
+// whole yaw moment of the reversal case the fore thruster fits only with the
+// sway force reversed (scales -0.711 to -0.394).
+const std::vector<Thruster> kUnequal = {{100.0, 0.0, true, 0.0, 100.0}, {-100.0, 0.0, true, 0.0, 200.0}};
 const std::vector<Thruster> kExample = {{100.0, 0.0, true, 0.0, 200.0},
                                         {-100.0, 0.0, true, 0.0, 200.0},
                                         {110.0, 0.0, false, 90.0, 100.0},
@@ -297,8 +321,10 @@ std::vector<Case> cases() {
          Way::clipped},
         {"yaw not controlled: cut as with priority 0", kFourAndAft, {300.0, 300.0, 5000.0}, 1, {1, 1, 0},
          Way::clipped},
-        {"the largest scale that fits lies above 1: three times the asked sway force", kBeyond,
-         {130.357, 113.320, -9406.93}, 1, {1, 1, 1}, Way::sway, true},
+        {"sway alone keeps the yaw only with three times the asked sway: surge alone is cut instead", kBeyond,
+         {130.357, 113.320, -9406.93}, 1, {1, 1, 1}, Way::surge},
+        {"sway alone keeps the yaw only with the sway reversed: both are cut instead", kUnequal,
+         {-250.0, -100.0, -15000.0}, 1, {1, 1, 1}, Way::both},
     };
 }
 
@@ -309,20 +335,9 @@ TEST(ThrallHeadingPriority, TheAllocationFollowsTheGuidesRule) {
         EXPECT_EQ(name(expected.way), std::string(name(c.way)));
 
         Tables tb(c.thrusters);
-        testsupport::ScriptedPort talk;
-        std::array<float, 3> f{static_cast<float>(c.asked[0] * kN), static_cast<float>(c.asked[1] * kN),
-                               static_cast<float>(c.asked[2] * kN)};
-        int istat = 0;
-        testing::internal::CaptureStdout();
-        THRALL(f, c.mask, c.hdprio,
-               {.nt = tb.n, .n = tb.n, .ftmax = tb.ftmax, .tforce = tb.tforce, .tdir = tb.tdir, .ttpx1 = tb.x,
-                .ttpx2 = tb.y, .ithrty = tb.type, .ithrdp = tb.dp},
-               {.g = tb.g, .a = tb.a, .counts = tb.counts, .isetup = tb.isetup, .weights = tb.weights,
-                .work1 = tb.work1, .work2 = tb.work2, .lwork2 = static_cast<int>(tb.work2.size())},
-               6, talk, istat);
-        (void)plat::fio::flush(6);
-        const std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_EQ(istat, 0) << out;
+        std::array<float, 3> f{};
+        std::string out;
+        ASSERT_EQ(tb.allocate(c.asked, c.hdprio, c.mask, f, out), 0) << out;
 
         // Each thruster's thrust and the force they give, against the rule.
         const double tol = 0.002 * std::hypot(c.asked[0], c.asked[1]) + 0.05;
@@ -352,8 +367,7 @@ TEST(ThrallHeadingPriority, TheAllocationFollowsTheGuidesRule) {
             case Way::sway:
                 EXPECT_NEAR(given[0], c.asked[0], tol);
                 EXPECT_NEAR(given[2], c.asked[2], ytol);
-                if (c.beyond) EXPECT_GT(given[1] / c.asked[1], 1.0);
-                else EXPECT_LT(std::fabs(given[1]), std::fabs(c.asked[1]));
+                EXPECT_LT(std::fabs(given[1]), std::fabs(c.asked[1]));
                 break;
             case Way::surge:
                 EXPECT_NEAR(given[1], c.asked[1], tol);
@@ -369,7 +383,56 @@ TEST(ThrallHeadingPriority, TheAllocationFollowsTheGuidesRule) {
                 break;
             case Way::clipped: break;
         }
+        // With the heading priority the surge and sway forces given lie
+        // between 0 and the asked ones: never more, never reversed.
+        if (c.way == Way::sway || c.way == Way::surge || c.way == Way::both)
+            for (std::size_t k = 0; k < 2; ++k) {
+                EXPECT_GE(given[k] * c.asked[k], -tol * std::fabs(c.asked[k])) << "axis " << k + 1;
+                EXPECT_LE(std::fabs(given[k]), std::fabs(c.asked[k]) + tol) << "axis " << k + 1;
+            }
     }
+}
+
+// The reversal case in closed form.  Weighted by capacity the fore thruster
+// (100 kN) takes a third of the surge force and the aft one (200 kN) two
+// thirds; the sway force S and yaw moment M fix the sway thrusts, (S + M/100)/2
+// fore and (S - M/100)/2 aft.  With M = -15000 kNm and the surge and sway
+// forces scaled by L the fore thruster gives (-250 L/3, -50 L - 75) kN:
+//  - sway alone (L on -100 kN, surge -250 kN whole) fits the fore thruster
+//    only where |-50 L - 75| <= sqrt(100^2 - 83.33^2) = 55.28, L from -2.61
+//    to -0.394, the sway reversed, so sway alone cannot keep the whole yaw
+//    moment with a scale from 0 to 1;
+//  - surge alone leaves the fore thruster's sway at -125 kN, beyond its
+//    capacity at any scale;
+//  - both by L fit while (250 L/3)^2 + (50 L + 75)^2 <= 100^2, that is
+//    9444.4 L^2 + 7500 L - 4375 <= 0, so up to L = 0.39091, where the fore
+//    thruster is at its capacity and the aft one at 85.6 kN.
+TEST(ThrallHeadingPriority, AReversedSwayIsNotTakenBothAreCutInstead) {
+    const std::array<double, 3> asked{-250.0, -100.0, -15000.0};
+    const double qa = 250.0 * 250.0 / 9.0 + 2500.0, qb = 7500.0, qc = 75.0 * 75.0 - 100.0 * 100.0;
+    const double l = (-qb + std::sqrt(qb * qb - 4.0 * qa * qc)) / (2.0 * qa);
+    ASSERT_NEAR(l, 0.39091, 1.0e-5);
+    // At the whole yaw moment the sway alone's fitting scales lie below 0.
+    const double reach = std::sqrt(100.0 * 100.0 - 250.0 * 250.0 / 9.0);
+    ASSERT_NEAR((reach - 75.0) / 50.0, -0.394, 1.0e-3);
+
+    Tables tb(kUnequal);
+    std::array<float, 3> f{};
+    std::string out;
+    ASSERT_EQ(tb.allocate(asked, 1, {1, 1, 1}, f, out), 0) << out;
+    EXPECT_NEAR(f[0] / kN, asked[0] * l, 0.05);
+    EXPECT_NEAR(f[1] / kN, asked[1] * l, 0.05);
+    EXPECT_NEAR(f[2] / kN, asked[2], 1.0);
+    const std::array<std::array<double, 2>, 2> want{
+        {{asked[0] * l / 3.0, (asked[1] * l + asked[2] / 100.0) / 2.0},
+         {asked[0] * l * 2.0 / 3.0, (asked[1] * l - asked[2] / 100.0) / 2.0}}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const double t = tb.tforce[i] / kN, d = tb.tdir[i];
+        EXPECT_NEAR(t * std::cos(d), want[i][0], 0.05) << "thruster " << i + 1;
+        EXPECT_NEAR(t * std::sin(d), want[i][1], 0.05) << "thruster " << i + 1;
+    }
+    EXPECT_NEAR(tb.tforce[0] / kN, 100.0, 0.01);
+    EXPECT_NEAR(tb.tforce[1] / kN, std::hypot(want[1][0], want[1][1]), 0.05);
 }
 
 }  // namespace
