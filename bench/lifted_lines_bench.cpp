@@ -124,11 +124,19 @@ void BM_LiftedLineRows(benchmark::State& state) {
 }
 BENCHMARK(BM_LiftedLineRows)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::iterations(3));
 
-// The distances of the two-clump line between its table's rows 1 and 4
-// (the rows and the midpoints, m).
-constexpr std::array<float, 7> kDistances{1140.65f, 1141.55f, 1142.46f, 1144.58f, 1146.71f, 1149.05f, 1151.39f};
+// The distances of the two-clump line between its table's rows 1 and 4:
+// the rows and the midpoints between them, taken from the table itself so
+// that each tree is asked at its own rows (k even: row k/2 + 1; k odd: the
+// midpoint of rows (k+1)/2 and (k+3)/2).
+constexpr int kDistanceCount = 7;
 
-// The line data of the two-clump line at the distance ARG 0 of kDistances,
+float table_distance(const linestatics::LineDefinition& line, int k) {
+    const int r = k / 2 + 1;
+    if (k % 2 == 0) return line.tables.xl(r, 1);
+    return 0.5f * (line.tables.xl(r, 1) + line.tables.xl(r + 1, 1));
+}
+
+// The line data of the two-clump line at the distance ARG 0 (table_distance),
 // its characteristic made once before; the tension found (kN) and whether
 // it was found as counters.
 void BM_TwoClumpsDistance(benchmark::State& state) {
@@ -152,7 +160,11 @@ void BM_TwoClumpsDistance(benchmark::State& state) {
     for (const linestatics::SegmentDefinition& g : line.segments) n += g.nel;
     plat::Array2<float> xn(3, n);
     plat::Array1<float> tn(n), an(n), bw(n);
-    const float x = kDistances[static_cast<std::size_t>(state.range(0))];
+    if (line.tables.xl.p == nullptr || line.npocha < 4) {
+        state.SkipWithError("no table of four rows");
+        return;
+    }
+    const float x = table_distance(line, static_cast<int>(state.range(0)));
     float ttop = 0;
     int ierr = 0;
     for (auto _ : state) {
@@ -165,6 +177,7 @@ void BM_TwoClumpsDistance(benchmark::State& state) {
                              .ierr = ierr});
         benchmark::DoNotOptimize(ttop);
     }
+    state.counters["distance_m"] = x;
     state.counters["found"] = ierr >= 0 ? 1.0 : 0.0;
     state.counters["tension_kN"] = ierr >= 0 ? ttop / 1000.0 : 0.0;
 }
@@ -175,10 +188,10 @@ void BM_TwoClumpsDistance(benchmark::State& state) {
 const bool g_distances_registered = [] {
     const char* once = std::getenv("DORVAK_BENCH_ONCE");
     const bool all = once == nullptr || *once == '\0' || std::string(once) == "0";
-    for (std::size_t k = 0; k < kDistances.size(); ++k) {
+    for (int k = 0; k < kDistanceCount; ++k) {
         if (!all && k != 2 && k != 6) continue;
         benchmark::RegisterBenchmark("BM_TwoClumpsDistance", BM_TwoClumpsDistance)
-            ->Arg(static_cast<int>(k))
+            ->Arg(k)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(benchsupport::iterations(2));
     }
