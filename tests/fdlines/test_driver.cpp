@@ -11,6 +11,7 @@
 #include "fdlines/fdlines.hpp"
 #include "fdlines/sea.hpp"
 #include "line_fixture.hpp"
+#include "sea_states.hpp"
 #include "platform/fio.hpp"
 #include "model/syssta.hpp"
 #include "tests/support/test_support.hpp"
@@ -29,21 +30,7 @@ fdtest::Line inclined() {
 }
 
 /// Vessel heave 1 at all frequencies and directions (line model conventions).
-fdlines::VesselTrf heave() {
-    fdlines::VesselTrf t;
-    t.nvdir = 2;
-    t.nvfre = 2;
-    t.trf.allocate(2, 2, 2, 6);
-    t.fre.allocate(2);
-    t.dir.allocate(2);
-    t.fre(1) = 0.0f;
-    t.fre(2) = 5.0f;
-    t.dir(1) = 0.0f;
-    t.dir(2) = 6.2831855f;
-    for (int d = 1; d <= 2; ++d)
-        for (int f = 1; f <= 2; ++f) t.trf(1, d, f, 3) = 1.0f;
-    return t;
-}
+fdlines::VesselTrf heave() { return fdtest::fairlead_motion(3); }
 
 /// A narrow spectrum around 0.3 rad/s at the frequencies F (column 2 zero).
 std::vector<double> spectrum(const std::vector<float>& f) {

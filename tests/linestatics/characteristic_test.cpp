@@ -557,25 +557,7 @@ TEST(Licha1, MinimumTensionEstimateTakesTheBuoyAsALift) {
         };
         // The least tension: a scan of H, then a ternary search around the
         // least one found.
-        double h = 1.0, least = tension(h);
-        for (double g = 1.0; g < 1.0e6; g *= 1.05) {
-            const double tg = tension(g);
-            if (tg < least) {
-                least = tg;
-                h = g;
-            }
-        }
-        double lo = h / 1.05, hi = h * 1.05;
-        while (hi - lo > 1e-6 * hi) {
-            const double m1 = lo + (hi - lo) / 3.0, m2 = hi - (hi - lo) / 3.0;
-            const double t1 = tension(m1), t2 = tension(m2);
-            least = std::min({least, t1, t2});
-            if (t1 < t2) {
-                hi = m2;
-            } else {
-                lo = m1;
-            }
-        }
+        const double least = lstest::least_of(tension, 1.0, 1.0e6, 1.05);
         EXPECT_GE(te[0], 0.9999 * least);
         EXPECT_LE(te[0], 1.002 * least);
         for (std::size_t i = 1; i < xl.size(); ++i) {

@@ -3,8 +3,10 @@
 // to check the computed configurations against.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -213,6 +215,33 @@ inline bool newton2(const std::function<std::array<double, 2>(double, double)>& 
     }
     const auto r = f(a, b);
     return std::fabs(r[0]) < 1e-6 && std::fabs(r[1]) < 1e-6;
+}
+
+/// The least value of F over [LO, HI): a scan in steps of the factor RATIO,
+/// then a ternary search within a step on either side of the least value
+/// the scan found (to a millionth of the argument).  F may be infinite where
+/// it has no value.
+inline double least_of(const std::function<double(double)>& f, double lo, double hi, double ratio) {
+    double best = lo, least = std::numeric_limits<double>::infinity();
+    for (double x = lo; x < hi; x *= ratio) {
+        const double v = f(x);
+        if (v < least) {
+            least = v;
+            best = x;
+        }
+    }
+    double a = best / ratio, b = best * ratio;
+    while (b - a > 1e-6 * b) {
+        const double m1 = a + (b - a) / 3.0, m2 = b - (b - a) / 3.0;
+        const double v1 = f(m1), v2 = f(m2);
+        least = std::min({least, v1, v2});
+        if (v1 < v2) {
+            b = m2;
+        } else {
+            a = m1;
+        }
+    }
+    return least;
 }
 
 }  // namespace lstest

@@ -67,26 +67,7 @@ double least_tension(const LineDefinition& line, const std::function<bool(const 
                    ? s.tension()
                    : std::numeric_limits<double>::infinity();
     };
-    double best = 0.0, least = std::numeric_limits<double>::infinity();
-    for (double h1 = 1e-7 * wt; h1 < 0.2 * wt; h1 *= 1.02) {
-        const double t = tension(h1);
-        if (t < least) {
-            least = t;
-            best = h1;
-        }
-    }
-    double lo = best / 1.02, hi = best * 1.02;
-    while (hi - lo > 1e-6 * hi) {
-        const double m1 = lo + (hi - lo) / 3.0, m2 = hi - (hi - lo) / 3.0;
-        const double t1 = tension(m1), t2 = tension(m2);
-        least = std::min({least, t1, t2});
-        if (t1 < t2) {
-            hi = m2;
-        } else {
-            lo = m1;
-        }
-    }
-    return least;
+    return lstest::least_of(tension, 1e-7 * wt, 0.2 * wt, 1.02);
 }
 
 // Rows I of the table against the independent catenary at their spans:
