@@ -60,6 +60,18 @@ std::string read_system(const std::string& name) {
     return ierr == 0 ? std::string() : path + " was not read";
 }
 
+// The system file NAME of bench/data read and its characteristic made once,
+// as the program's initialisation makes it: "" when done, else what failed.
+std::string read_and_tabulate(const std::string& name) {
+    const std::string read = read_system(name);
+    if (!read.empty()) return read;
+    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+    int istat = 0;
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    linestatics::INIMOOR(istat, pos, 0, user);
+    return istat == 0 ? std::string() : "INIMOOR failed";
+}
+
 // The characteristic of the line of file ARG 0, made afresh in each
 // iteration; the tension of its first row as a counter.
 void BM_LiftedLineTable(benchmark::State& state) {
@@ -95,19 +107,13 @@ BENCHMARK(BM_LiftedLineTable)
 // for the start; the split of a table's cost between that search and its
 // rows.
 void BM_LiftedLineRows(benchmark::State& state) {
-    const std::string read = read_system(kFiles[state.range(0)]);
-    if (!read.empty()) {
-        state.SkipWithError(read.c_str());
+    const std::string made = read_and_tabulate(kFiles[state.range(0)]);
+    if (!made.empty()) {
+        state.SkipWithError(made.c_str());
         return;
     }
-    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
-    int istat = 0;
-    {
-        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
-        linestatics::INIMOOR(istat, pos, 0, user);
-    }
     const linestatics::LineDefinition line = linestatics::line_definition(1);
-    if (istat != 0 || line.linpty != 2) {
+    if (line.linpty != 2) {
         state.SkipWithError("no catenary characteristic");
         return;
     }
@@ -115,6 +121,7 @@ void BM_LiftedLineRows(benchmark::State& state) {
     std::vector<float> xl(n), te(n), tx(n), ty(n), tz(n), su(n), ta(n), aux(n);
     const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
     for (auto _ : state) {
+        int istat = 0;
         dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
         linestatics::LICHA1(line, 0.0f, 0.0f, xl, te, tx, ty, tz, su, ta, aux, -1, units, user, istat);
         if (istat < 0) state.SkipWithError("LICHA1 failed");
@@ -140,19 +147,9 @@ float table_distance(const linestatics::LineDefinition& line, int k) {
 // its characteristic made once before; the tension found (kN) and whether
 // it was found as counters.
 void BM_TwoClumpsDistance(benchmark::State& state) {
-    const std::string read = read_system(kFiles[0]);
-    if (!read.empty()) {
-        state.SkipWithError(read.c_str());
-        return;
-    }
-    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
-    int istat = 0;
-    {
-        dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
-        linestatics::INIMOOR(istat, pos, 0, user);
-    }
-    if (istat != 0) {
-        state.SkipWithError("INIMOOR failed");
+    const std::string made = read_and_tabulate(kFiles[0]);
+    if (!made.empty()) {
+        state.SkipWithError(made.c_str());
         return;
     }
     const linestatics::LineDefinition line = linestatics::line_definition(1);
