@@ -434,9 +434,12 @@ struct Walk {
             if (S.segdat[0] - S.segdat[1] < 0.0f) return false;
             const float dl = S.slgth / static_cast<float>(S.nsel);
             const float wt = -(S.segdat[0] - S.segdat[1]) * ca2;
-            const int above = static_cast<int>(std::floor(u / dl + 1.0e-4f));
+            // The element holding u; a stretch that starts at the segment's
+            // lower end (a landing on its last node) is at that node at once
+            // and goes on in the segment below.
+            const int above = std::min(static_cast<int>(std::floor(u / dl + 1.0e-4f)), S.nsel - 1);
             const float un = static_cast<float>(above + 1) * dl;
-            const float len = std::min(un - u, rest);
+            const float len = std::max(std::min(un - u, rest), 0.0f);
             const float tb = s.t - len * wt;
             if (!(tb > 0.0f)) return false;
             const float ds = stretched(S, eas, len, s.t, tb);

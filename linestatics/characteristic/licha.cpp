@@ -467,6 +467,24 @@ Tabulation raise_until_tabulated(const Licha1Level& lv, float& tmin, float tmax,
     }
 }
 
+// Whether the whole table from the minimum T up to TMAX is computed with
+// ascending distances and tensions.
+bool rising_table_from(const Licha1Level& lv, float t, float tmax) { return tabulate(lv, t, tmax) >= 0 && ascending(lv); }
+
+// Between a minimum LO that gives no rising table and HI that gives one,
+// the lowest that does: the ratio between them halved six times.
+float lowest_rising(const Licha1Level& lv, float lo, float hi, float tmax) {
+    for (int k = 0; k < 6; ++k) {
+        const float mid = std::sqrt(lo * hi);
+        if (rising_table_from(lv, mid, tmax)) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+    }
+    return hi;
+}
+
 // The lowest minimum tension above LO from which the whole table of a line
 // with a buoyant segment is computed with ascending distances and tensions.
 // Such a line has no configuration, or only a folded one (arched up to the
@@ -476,36 +494,38 @@ Tabulation raise_until_tabulated(const Licha1Level& lv, float& tmin, float tmax,
 // working minimum is halved six times (to within about 1 %).  False when no
 // minimum below TMAX gives a table.
 bool buoyant_minimum(const Licha1Level& lv, float lo, float tmax, float& found) {
-    auto works = [&](float t) { return tabulate(lv, t, tmax) >= 0 && ascending(lv); };
     lo = std::max(lo, 100.0f);
     float hi = 0.0f;
     for (float t = 2.0f * lo; t < tmax; t *= 2.0f) {
-        if (works(t)) {
+        if (rising_table_from(lv, t, tmax)) {
             hi = t;
             break;
         }
         lo = t;
     }
     if (hi == 0.0f) return false;
-    for (int k = 0; k < 6; ++k) {
-        const float mid = std::sqrt(lo * hi);
-        if (works(mid)) {
-            hi = mid;
-        } else {
-            lo = mid;
-        }
-    }
-    found = hi;
+    found = lowest_rising(lv, lo, hi, tmax);
     return true;
 }
 
+// The start of a table of a line with a buoyant segment that its raises
+// found at TMIN, raised from START: the raise before it gave none, and the
+// least minimum that gives one lies between the two (a raise is 5 % of the
+// tension, and the floating segment's configurations end within it).
+float lowest_after_raises(const Licha1Level& lv, float start, float tmin, float tmax) {
+    if (!(tmin > start)) return tmin;
+    return lowest_rising(lv, std::max(start, tmin / 1.05f), tmin, tmax);
+}
+
 // The minimum tension proposed for a line with a buoyant segment: the
-// estimate when a table is found from it (after its raises), else the
-// lowest minimum that gives a table, when there is one.  The columns are
-// overwritten by the table computed afterwards.
+// least minimum from which a table is found (the estimate, or between the
+// last two raises of it), else the lowest minimum that gives a table, when
+// there is one.  The columns are overwritten by the table computed
+// afterwards.
 float buoyant_proposal(const Licha1Level& lv, float estimate, float tmax) {
     float t = estimate;
-    if (raise_until_tabulated(lv, t, tmax, true).how == Tabulated::table) return estimate;
+    if (raise_until_tabulated(lv, t, tmax, true).how == Tabulated::table)
+        return lowest_after_raises(lv, estimate, t, tmax);
     float found = estimate;
     return buoyant_minimum(lv, estimate, tmax, found) ? found : estimate;
 }
@@ -530,6 +550,21 @@ int tabulate_level(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
         const bool rising = buoyant_minimum(lv, start, tmax, found);
         tmin = rising ? found : start;
         t = raise_until_tabulated(lv, tmin, tmax, rising);
+    }
+    // A buoyant line's table found by raising the minimum starts from the
+    // least minimum that gives one, not 5 % above it.
+    if (buoyant && t.how == Tabulated::table && tmin > start) {
+        const float least = lowest_after_raises(lv, start, tmin, tmax);
+        if (least < tmin) {
+            float from = least;
+            const Tabulation lower = raise_until_tabulated(lv, from, tmax, true);
+            if (lower.how == Tabulated::table && from == least) {
+                tmin = least;
+                t = lower;
+            } else {
+                t = raise_until_tabulated(lv, tmin, tmax, true);
+            }
+        }
     }
     if (buoyant && t.how != Tabulated::table) {
         float found = tmin;

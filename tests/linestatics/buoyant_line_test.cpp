@@ -153,11 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A buoyant part whose lift leaves the estimate from the weight positive:
-// the table starts from that estimate (raised by 5 % for each start without
-// a configuration), as for a line without buoyant parts.  The estimate is
-// the weight of 550 m hanging from the fairlead (half of depth plus length):
+// the table starts from that estimate, raised by 5 % for each start without
+// a configuration, and then as low as a rising table starts between the
+// last two raises (within a sixty-fourth of a raise): the floating part's
+// configurations end somewhere inside the raise.  The estimate is the
+// weight of 550 m hanging from the fairlead (half of depth plus length):
 // the top 300 m of chain, the 200 m buoyant part and 50 m of the chain below.
-TEST(BuoyantLineEstimate, ALiftThatLeavesAWeightKeepsTheEstimate) {
+TEST(BuoyantLineEstimate, ALiftThatLeavesAWeightStartsFromTheEstimate) {
     lstest::clear_model();
     lstest::define_characteristic(1, 1, {seg(300.0f, 1100.0f), seg(200.0f, -600.0f), seg(300.0f, 1100.0f)}, 0, 0.0f,
                                   0.0f, 2, kPoints, 1, 0.0f, 300.0f, 3.0e6f);
@@ -170,7 +172,11 @@ TEST(BuoyantLineEstimate, ALiftThatLeavesAWeightKeepsTheEstimate) {
         tmin *= 1.05f;
         ++raises;
     }
-    EXPECT_EQ(t.te[0], tmin) << "after " << raises << " raises of the estimate";
+    ASSERT_GE(raises, 1);
+    EXPECT_LE(t.te[0], tmin) << "after " << raises << " raises of the estimate";
+    EXPECT_GT(t.te[0], tmin / 1.05f) << "after " << raises << " raises of the estimate";
+    // Not the raise itself: a lower minimum gives a rising table.
+    EXPECT_LT(t.te[0], 0.99f * tmin) << "after " << raises << " raises of the estimate";
 }
 
 // A floating line whose range ends below any tension that gives a table:

@@ -158,14 +158,14 @@ TEST(LiftedStart, FirstRowAtNoForceLiesAtTheSlackLimit) {
 
 // The line by distance: its status, the distance it reached, its in-plane
 // fairlead tension, the least height above the seabed of the nodes of
-// segment SEG (the seabed through the anchor at the bottom angle), and
-// what it wrote.
+// segment SEG (the seabed through the anchor at the bottom angle; with
+// INTERIOR, of those between its end nodes), and what it wrote.
 struct AtDistance {
     int ierr = 0;
     float x = 0.0f, tension = 0.0f, clear = std::numeric_limits<float>::infinity();
     std::string printed;
 };
-AtDistance at_distance(const LineDefinition& line, float X, int seg) {
+AtDistance at_distance(const LineDefinition& line, float X, int seg, bool interior = false) {
     int nn = 1, first = 0, last = 0;
     for (int k = 1; k <= static_cast<int>(line.segments.size()); ++k) {
         if (k == seg) first = nn;
@@ -185,7 +185,8 @@ AtDistance at_distance(const LineDefinition& line, float X, int seg) {
     d.printed = lstest::captured();
     if (d.ierr >= 0) {
         d.tension = std::hypot(th, tv);
-        for (int k = first; k <= last; ++k) {
+        // (SEG 0: no segment's clearance.)
+        for (int k = interior ? first + 1 : first; seg >= 1 && k <= (interior ? last - 1 : last); ++k) {
             // Node 1 is the anchor; depths positive down, distances from the
             // fairlead.
             const float seabed = xn(3, 1) - std::tan(line.anbot) * (xn(1, 1) - xn(1, k));
@@ -207,11 +208,18 @@ TEST(LiftedDistance, FloatingRopeNeverLiesOnTheSeabed) {
     ASSERT_GE(t.istat, 0) << t.printed;
     lstest::store_table(6, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
     const LineDefinition stored = line_definition(6);
+    // The line at a distance as closely as the shooting meets one: a
+    // centimetre, or a ten-thousandth of the line's length.  At the slack
+    // end of the floating rope the span changes by 5 cm over 3 kN, and two
+    // shots at one tension meet the anchor's depth a centimetre apart.
+    float length = 0.0f;
+    for (const SegmentDefinition& g : line.segments) length += g.sleng;
+    const float xtol = std::max(0.01f, length / 10000.0f);
     for (std::size_t i = 0; i < 3; ++i) {
         for (const float X : {t.xl[i], 0.5f * (t.xl[i] + t.xl[i + 1])}) {
             const AtDistance d = at_distance(stored, X, 2);
             ASSERT_GE(d.ierr, 0) << X << " m\n" << d.printed;
-            EXPECT_NEAR(d.x, X, 0.01f);
+            EXPECT_NEAR(d.x, X, xtol);
             EXPECT_GT(d.clear, 0.05f) << X << " m: the rope lies on the seabed";
             EXPECT_GE(d.tension, 0.995f * t.te[i]) << X << " m";
             EXPECT_LE(d.tension, 1.005f * t.te[i + 1]) << X << " m";
@@ -244,6 +252,36 @@ TEST(LiftedDistance, EveryDistanceIsTheLinesThereOrRefused) {
         }
     }
     EXPECT_GE(found, 7);
+}
+
+// The same line on a seabed rising 3 degrees (line 8).  At some tensions the
+// line lands on the seabed at the wire's lower end, where the floating rope
+// begins: the stretch laid from there went on along the wire past its end
+// (and from the anchor chain's lower end, past the first node of the node
+// arrays).  By distance the line is now found there, the rope clear of the
+// seabed between its ends (its upper end, on the wire's, may rest on it),
+// or the run says that none was found.
+TEST(LiftedDistance, ALandingAtASegmentsLowerEndLaysNothingPastIt) {
+    read_lines();
+    const LineDefinition line = line_definition(8);
+    const Table t = lstest::tabulate(line, kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    lstest::store_table(8, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
+    const LineDefinition stored = line_definition(8);
+    std::vector<float> distances{1716.85f, 1717.35f, 1760.11f};
+    for (std::size_t i = 0; i < 3; ++i) distances.insert(distances.end(), {t.xl[i], 0.5f * (t.xl[i] + t.xl[i + 1])});
+    int found = 0;
+    for (const float X : distances) {
+        const AtDistance d = at_distance(stored, X, 2, true);
+        if (d.ierr >= 0) {
+            ++found;
+            EXPECT_NEAR(d.x, X, 0.2f) << X << " m\n" << d.printed;
+            EXPECT_GT(d.clear, 0.05f) << X << " m: the rope lies on the seabed";
+        } else {
+            EXPECT_NE(d.printed.find("ERROR"), std::string::npos) << X << " m: refused without a word";
+        }
+    }
+    EXPECT_GE(found, 6);
 }
 
 }  // namespace
