@@ -125,7 +125,7 @@ TEST_F(WholeRun, KilledWhileWaitingForAnAnswerTheListingAndReportShowWhereItStoo
     EXPECT_TRUE(has(rep, "killed while waiting")) << rep;
 }
 
-// The killed replacement: the killed run's new report (empty) has
+// A killed replacement as it was found: the killed run's new report (empty) has
 // the name, the older report its passing name, which says whose it is
 // (".REPORT.DAT.dvk<process>_0.tmp"), and an older ".bak" is there.  The
 // next run, which starts its report anew, puts the older report back under

@@ -337,11 +337,11 @@ TEST(WritersMeetingAtTheOpen, AReplacingRunAtTheMomentOfNamingIsRefusedAndChange
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
 }
 
-// The third way: on a file system that neither exchanges names nor
-// makes hard links, a run replacing the report (with or without an older
-// ".bak") renames the older report to a passing name; an appending run that
-// comes before the new report has the name finds no report and makes its
-// own.  That run keeps the name and its line.  The replacing run is
+// The third way as it was found failing: on a file system that neither
+// exchanges names nor makes hard links, a run replacing the report (with or
+// without an older ".bak") renames the older report to a passing name; an
+// appending run that comes before the new report has the name finds no
+// report and makes its own.  That run keeps the name and its line.  The replacing run is
 // refused, and its words are true: another run made the file, and the
 // older report is kept as ".bak" (the older ".bak" goes, as the
 // replacement's own end would have it).  No passing file is left.

@@ -6,7 +6,7 @@
 //   rising 2 degrees, with and without friction: the configurations reach
 //   down to the line hanging straight from its buoy, within 3 % of the
 //   tension over more than 1000 m of span, where the estimate from the
-//   hanging weight started the table at 1606.74 m (the figures: the
+//   hanging weight started the table at 1606.74 m (as reported then: the
 //   element method started at 590.71 m, the catenary by distance found
 //   600 m at 839.49 kN);
 // - a chain-wire-chain line on a seabed rising 5 degrees without friction:

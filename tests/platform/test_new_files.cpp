@@ -375,7 +375,7 @@ TEST(PassingFiles, WhatAnEndedProcessLeftIsPutBack) {
     ::waitpid(running, &st, 0);
 }
 
-// The killed replacement: a run killed right after its new file
+// A killed replacement as it was found: a run killed right after its new file
 // exchanged names with the older report left the older report under its
 // passing name and its empty new report under the name.  The next run that
 // replaces the report puts the older report back first, so that its ".bak"
