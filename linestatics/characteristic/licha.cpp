@@ -793,6 +793,17 @@ float first_step(const Licha1Level& lv, float tmin, float tmax) {
     return (tmax - tmin) / (n * n);
 }
 
+// Whether a line's first row (with the tension TENANC at its anchor) may lie
+// above its first configuration by more than a table step even though
+// nothing lifts it: the line rests on a slope whose friction cannot hold
+// the grounded part, so its anchor still takes some of the pull there and
+// the configurations go on down to where it takes none.  The end of its
+// branch is sought as closely as a lifted line's.
+bool held_by_tension(const LineDefinition& line, float tenanc) {
+    if (line.ibotco == 0 || line.anbot == 0.0f || !(tenanc > 0.0f)) return false;
+    return line.fric * std::cos(line.anbot) < std::fabs(std::sin(line.anbot));
+}
+
 // The output of a table held: LV writing to a scratch unit.
 struct Held {
     plat::fio::HeldUnit unit;
@@ -854,7 +865,7 @@ int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int
     {
         Held quiet(lv);
         branch = branch_below(quiet.lv, {tmin, g_l1.first_atop, lv.xl[0]}, first_step(lv, tmin, tmax), g_l1.floor,
-                              has_lifting_buoy(lv.line));
+                              has_lifting_buoy(lv.line) || held_by_tension(lv.line, lv.tenanc[0]));
     }
     if (!(branch.back().t < tmin)) {
         first.unit.pass_on();

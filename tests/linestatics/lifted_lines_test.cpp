@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, LiftedStart,
                          ::testing::Values(StartCase{1, "buoy1000_minus5_frictionless"},
                                            StartCase{2, "buoy1000_minus2_friction03"},
                                            StartCase{3, "buoy1000_plus2_friction1"},
-                                           StartCase{4, "plain_plus5_frictionless", true}),
+                                           StartCase{4, "plain_plus5_frictionless", true},
+                                           StartCase{9, "plain_plus5_frictionless_coarse_steps", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The distances the catenary by distance found below the table's former
