@@ -197,24 +197,32 @@ AtDistance at_distance(const LineDefinition& line, float X, int seg, bool interi
     return d;
 }
 
+// Line IL's table T and the line with it in the model's store, as the
+// system's initialisation leaves it for the line data (nothing stored
+// where the table failed: T's status says so).
+LineDefinition with_stored_table(int il, Table& t) {
+    read_lines();
+    const LineDefinition line = line_definition(il);
+    t = lstest::tabulate(line, kRows);
+    if (t.istat >= 0) lstest::store_table(il, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
+    return line_definition(il);
+}
+
 // The floating rope (line 6, 150 m of chain, 200 m of rope, 30 m of chain
 // on a seabed rising 10 degrees): at the first three rows of its table and
 // their midpoints the line data by distance gave 45-69 kN with 365.75 m on
 // the seabed, the rope lying on it.  Each is the table's configuration: the
 // rope clear of the seabed, the tension between its rows'.
 TEST(LiftedDistance, FloatingRopeNeverLiesOnTheSeabed) {
-    read_lines();
-    const LineDefinition line = line_definition(6);
-    const Table t = lstest::tabulate(line, kRows);
+    Table t;
+    const LineDefinition stored = with_stored_table(6, t);
     ASSERT_GE(t.istat, 0) << t.printed;
-    lstest::store_table(6, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
-    const LineDefinition stored = line_definition(6);
     // The line at a distance as closely as the shooting meets one: a
     // centimetre, or a ten-thousandth of the line's length.  At the slack
     // end of the floating rope the span changes by 5 cm over 3 kN, and two
     // shots at one tension meet the anchor's depth a centimetre apart.
     float length = 0.0f;
-    for (const SegmentDefinition& g : line.segments) length += g.sleng;
+    for (const SegmentDefinition& g : stored.segments) length += g.sleng;
     const float xtol = std::max(0.01f, length / 10000.0f);
     for (std::size_t i = 0; i < 3; ++i) {
         for (const float X : {t.xl[i], 0.5f * (t.xl[i] + t.xl[i + 1])}) {
@@ -234,12 +242,9 @@ TEST(LiftedDistance, FloatingRopeNeverLiesOnTheSeabed) {
 // (1622 m at 1617.01 m, 1625 m at 1879.10 m).  Each distance now gives the
 // line at that distance, or the run says that none was found.
 TEST(LiftedDistance, EveryDistanceIsTheLinesThereOrRefused) {
-    read_lines();
-    const LineDefinition line = line_definition(7);
-    const Table t = lstest::tabulate(line, kRows);
+    Table t;
+    const LineDefinition stored = with_stored_table(7, t);
     ASSERT_GE(t.istat, 0) << t.printed;
-    lstest::store_table(7, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
-    const LineDefinition stored = line_definition(7);
     int found = 0;
     for (const float X : {1545.0f, 1560.0f, 1580.0f, 1600.0f, 1622.0f, 1625.0f, 1630.0f, 1653.57f, 1680.0f}) {
         const AtDistance d = at_distance(stored, X, 0);
@@ -263,12 +268,9 @@ TEST(LiftedDistance, EveryDistanceIsTheLinesThereOrRefused) {
 // seabed between its ends (its upper end, on the wire's, may rest on it),
 // or the run says that none was found.
 TEST(LiftedDistance, ALandingAtASegmentsLowerEndLaysNothingPastIt) {
-    read_lines();
-    const LineDefinition line = line_definition(8);
-    const Table t = lstest::tabulate(line, kRows);
+    Table t;
+    const LineDefinition stored = with_stored_table(8, t);
     ASSERT_GE(t.istat, 0) << t.printed;
-    lstest::store_table(8, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
-    const LineDefinition stored = line_definition(8);
     std::vector<float> distances{1716.85f, 1717.35f, 1760.11f};
     for (std::size_t i = 0; i < 3; ++i) distances.insert(distances.end(), {t.xl[i], 0.5f * (t.xl[i] + t.xl[i + 1])});
     int found = 0;
