@@ -1,0 +1,479 @@
+// Where a catenary table starts: the estimate of the least tension raised
+// until a table is found, the least start of a line with a floating
+// segment, and the walk down the branch of the line's configurations to its
+// end, from which the table of a lifted line starts.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/dvkerr.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "linestatics/characteristic/catenary_table.hpp"
+#include "platform/fio.hpp"
+
+namespace linestatics::table {
+
+namespace {
+
+// How the tabulation of a level ended.
+enum class Tabulated { table, no_range, no_configuration, raises_exhausted, not_ascending };
+struct Tabulation {
+    Tabulated how = Tabulated::table;
+    int status = 0;  // the status of the last point
+};
+
+// The table from TMIN, which goes up by 5 % after every start that met a
+// point without a configuration (for a solver failure that is not a lack of
+// tension, at most 5 times).  With CHECK_ASCENT a table whose distances or
+// tensions do not ascend counts as none.
+Tabulation raise_until_tabulated(const Licha1Level& lv, float& tmin, float tmax, bool check_ascent) {
+    int raises = 0;
+    for (;;) {
+        if (!(tmin < tmax)) return {Tabulated::no_range, -1};
+        const int st = tabulate(lv, tmin, tmax);
+        if (st >= 0) {
+            if (check_ascent && !ascending(lv)) return {Tabulated::not_ascending, -1};
+            return {Tabulated::table, st};
+        }
+        if (st > -10 && raises >= 5) return {Tabulated::no_configuration, st};
+        if (++raises > kMaxRaises) return {Tabulated::raises_exhausted, -1};
+        tmin *= 1.05f;
+    }
+}
+
+// Whether the whole table from the minimum T up to TMAX is computed with
+// ascending distances and tensions.
+bool rising_table_from(const Licha1Level& lv, float t, float tmax) { return tabulate(lv, t, tmax) >= 0 && ascending(lv); }
+
+// Between a minimum LO that gives no rising table and HI that gives one,
+// the lowest that does: the ratio between them halved six times.
+float lowest_rising(const Licha1Level& lv, float lo, float hi, float tmax) {
+    for (int k = 0; k < 6; ++k) {
+        const float mid = std::sqrt(lo * hi);
+        if (rising_table_from(lv, mid, tmax)) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+    }
+    return hi;
+}
+
+// The lowest minimum tension above LO from which the whole table of a line
+// with a buoyant segment is computed with ascending distances and tensions.
+// Such a line has no configuration, or only a folded one (arched up to the
+// water surface), at the slack tensions where the estimate from the weight
+// starts it, while its taut range is solved: the minimum is doubled until a
+// table is found, then the ratio between the last failing and the first
+// working minimum is halved six times (to within about 1 %).  False when no
+// minimum below TMAX gives a table.
+bool buoyant_minimum(const Licha1Level& lv, float lo, float tmax, float& found) {
+    lo = std::max(lo, 100.0f);
+    float hi = 0.0f;
+    for (float t = 2.0f * lo; t < tmax; t *= 2.0f) {
+        if (rising_table_from(lv, t, tmax)) {
+            hi = t;
+            break;
+        }
+        lo = t;
+    }
+    if (hi == 0.0f) return false;
+    found = lowest_rising(lv, lo, hi, tmax);
+    return true;
+}
+
+// The start of a table of a line with a buoyant segment that its raises
+// found at TMIN, raised from START: the raise before it gave none, and the
+// least minimum that gives one lies between the two (a raise is 5 % of the
+// tension, and the floating segment's configurations end within it).
+float lowest_after_raises(const Licha1Level& lv, float start, float tmin, float tmax) {
+    if (!(tmin > start)) return tmin;
+    return lowest_rising(lv, std::max(start, tmin / 1.05f), tmin, tmax);
+}
+
+}  // namespace
+
+// The minimum tension proposed for a line with a buoyant segment: the
+// least minimum from which a table is found (the estimate, or between the
+// last two raises of it), else the lowest minimum that gives a table, when
+// there is one.  The columns are overwritten by the table computed
+// afterwards.
+float buoyant_proposal(const Licha1Level& lv, float estimate, float tmax) {
+    float t = estimate;
+    if (raise_until_tabulated(lv, t, tmax, true).how == Tabulated::table)
+        return lowest_after_raises(lv, estimate, t, tmax);
+    float found = estimate;
+    return buoyant_minimum(lv, estimate, tmax, found) ? found : estimate;
+}
+
+namespace {
+
+// The table of a level from the minimum tension TMIN (raised as needed,
+// kept in the state for the next level) up to TMAX.  A line with a buoyant
+// segment whose raises find no table starts again from the lowest minimum
+// that gives one.  Returns ISTAT.
+int tabulate_level(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
+    const bool buoyant = has_buoyant_segment(lv.line);
+    const float start = tmin;
+    Tabulation t = raise_until_tabulated(lv, tmin, tmax, buoyant);
+    // A buoy that lifts more than the line below it weighs holds the line
+    // up, so the estimate (which takes off the buoy's lift) can lie far
+    // below the least tension of any configuration, and the slack end of
+    // the table may fold.  Where the raises find no table, or a folded one,
+    // the table starts from the lowest minimum that gives a rising one, as
+    // for a buoyant line; where there is none, the first outcome stands.
+    if (!buoyant && has_lifting_buoy(lv.line) &&
+        (t.how == Tabulated::raises_exhausted || (t.how == Tabulated::table && !ascending(lv)))) {
+        float found = start;
+        const bool rising = buoyant_minimum(lv, start, tmax, found);
+        tmin = rising ? found : start;
+        t = raise_until_tabulated(lv, tmin, tmax, rising);
+    }
+    // A buoyant line's table found by raising the minimum starts from the
+    // least minimum that gives one, not 5 % above it.
+    if (buoyant && t.how == Tabulated::table && tmin > start) {
+        const float least = lowest_after_raises(lv, start, tmin, tmax);
+        if (least < tmin) {
+            float from = least;
+            const Tabulation lower = raise_until_tabulated(lv, from, tmax, true);
+            if (lower.how == Tabulated::table && from == least) {
+                tmin = least;
+                t = lower;
+            } else {
+                t = raise_until_tabulated(lv, tmin, tmax, true);
+            }
+        }
+    }
+    if (buoyant && t.how != Tabulated::table) {
+        float found = tmin;
+        if (buoyant_minimum(lv, start, tmax, found)) {
+            tmin = found;
+            t = raise_until_tabulated(lv, tmin, tmax, true);
+        }
+        if (t.how != Tabulated::table) {
+            const std::string lines[2] = {
+                fio::format("(A,I3,A)", "No table of line", lv.line.il,
+                            " with a segment of negative weight in water up to"),
+                " TMAX = " + gfmt(tmax / 1000.0f) + "kN: raise its max tension, or check its segments"};
+            frame::DVKERR("LICHA1", 7, lines, 1, ierru);
+            return -1;
+        }
+    }
+    switch (t.how) {
+        case Tabulated::table:
+        case Tabulated::no_configuration:
+            return t.status;
+        case Tabulated::raises_exhausted:
+            frame::DVKERR("LICHA1", 4,
+                          fio::format("(A,I4,A,I4)", "No configuration of line", lv.line.il, " found after raises:",
+                                      kMaxRaises),
+                          1, ierru);
+            return -1;
+        case Tabulated::no_range: {
+            const std::string lines[2] = {fio::format("*", "Estimated minimum tension in line", lv.line.il,
+                                                      " is larger than specified maximum tension:"),
+                                          " TMIN = " + gfmt(tmin / 1000.0f) + "kN,  TMAX = " + gfmt(tmax / 1000.0f) +
+                                              "kN"};
+            frame::DVKERR("LICHA1", 1, lines, 1, ierru);
+            return -1;
+        }
+        case Tabulated::not_ascending:
+            break;  // checked for a buoyant line only, which is answered above
+    }
+    return -1;
+}
+
+// ------------------------------------------------ the slack end of a table
+//
+// The minimum tension a table starts from is an estimate: the weight of the
+// line hanging from the fairlead at no horizontal force, raised by 5 % until
+// a table is found.  For a line that a buoy or the slope's share of the
+// grounded weight shapes, the line's configurations can reach well below
+// that start.  They are found along the branch of
+// configurations of the table's first row: walked towards lower tension,
+// each step started from the configuration of the step before, until a step
+// finds none; the end of the branch then lies between the last configuration
+// and that tension, and a bisection (each trial continued from the last
+// configuration found) narrows it.  The table then starts there.  A state
+// that the shot refuses (a grounded line folded back past its anchor, a
+// grounded line the slope would pull down, a lifting buoy or floating line
+// lying on the seabed) ends the branch like any other tension without a
+// configuration.
+
+// How closely the end of a branch is found: a hundred-thousandth of its
+// tension.  The tensions of a lifted line crowd at its slack end (a 1000 kN
+// buoy holding its line up changes the fairlead tension by 3 % over 1300 m
+// of span), so the start of its table needs them this close.
+constexpr float kBranchEnd = 1.0e-5f;
+// The most steps of one walk along a branch (the steps double, so this
+// reaches far below any start).
+constexpr int kMaxWalkSteps = 40;
+// Steps tried past one that finds no configuration of a lifted line.
+constexpr int kLookPast = 2;
+// How far above the water surface (m) a node of a configuration found
+// below a table's start may lie: within the rounding of a line that
+// reaches the surface.
+constexpr float kAboveSurface = 0.01f;
+// How far above the end of its branch a table starts: a thousandth of the
+// tension (the span of a lifted line then changes by some decimetres per
+// newton of its tension).
+constexpr float kStartAbove = 1.0e-3f;
+// The configurations found above a table's start from which it is sought,
+// and the step of tension (a share of it) by which a start is seen to span
+// less as the tension falls.
+constexpr std::size_t kStartTries = 4;
+constexpr float kRiseProbe = 1.0e-4f;
+
+// The line's configuration at the fairlead tension T that continues the
+// branch below the configuration FROM: a shot started from FROM's fairlead
+// angle, else from the chord (where the line comes to rest on the seabed in
+// another place, the angle of the step before may lead to none).  Walking
+// down the branch of a table the span shrinks with the tension: a
+// configuration spanning more than FROM lies on the other side of a fold of
+// the line's tensions, which no table holds, and counts as none; so does one
+// whose fairlead does not pull towards the anchor (no span, or a horizontal
+// force that is none or pushes), and one that lifts the line above the
+// water surface.
+bool continued(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
+    // One shot at TT from the angle A (IDEFA 1) or the chord: the span X and
+    // the fairlead's forces TH, TV; false without a configuration.
+    const auto shoot = [&](float tt, int idefa, float& a, float& x, float& th, float& tv) {
+        float su = 0.0f, bl = 0.0f, tl = 0.0f;
+        int ibtel = 0, st = 0;
+        LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
+                .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = x, .ttop = tt, .thtop = th,
+                .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl, .idefa = idefa, .atop = a, .ibtel = ibtel,
+                .iunit = lv.iscr, .ierr = st});
+        return st >= 0;
+    };
+    for (const int idefa : {1, 0}) {
+        float a = from.atop, x = 0.0f, th = 0.0f, tv = 0.0f;
+        const bool ok = shoot(t, idefa, a, x, th, tv);
+        if (!ok || !(x <= from.x && x > 0.0f && th > 0.0f) || above_surface(g_l1.xnode) > kAboveSurface) continue;
+        // The configuration must be found again from its own fairlead angle
+        // at its own tension, as its row of the table gives them to the
+        // search by distance: at the very end of a branch a shot can hold
+        // only from the angle it came from.
+        float a2 = std::atan2(th, tv), x2 = 0.0f, th2 = 0.0f, tv2 = 0.0f;
+        if (!shoot(std::hypot(th, tv), 1, a2, x2, th2, tv2)) continue;
+        f = {t, a, x, idefa, from.atop};
+        return true;
+    }
+    return false;
+}
+
+// Whether the span of the configuration F rises with the tension, as the
+// rows of a table do: a shot a little lower, continued from it, spans less.
+// (Past a turn of the span the tension rises again as the span shrinks; a
+// shot there that lands on the near side of the turn spans more, never
+// less.)
+bool span_rises(const Licha1Level& lv, const Found1& f) {
+    float x = 0.0f, tt = f.t * (1.0f - kRiseProbe), th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f,
+          a = f.atop;
+    int ibtel = 0, st = 0;
+    LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
+            .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv,
+            .suslen = su, .botlen = bl, .tlow = tl, .idefa = 1, .atop = a, .ibtel = ibtel, .iunit = lv.iscr,
+            .ierr = st});
+    return st >= 0 && x < f.x;
+}
+
+// The branch of configurations below FROM, walked as said above: the first
+// step STEP below it, each further one twice the one before, none below
+// FLOOR; where a step finds none, the end lies between the last
+// configuration and that tension, and a bisection narrows it.  Where the
+// first step finds none the table's start stands within that step of the
+// end, and the end is narrowed only when PRECISE (a line that a buoy lifts,
+// whose tensions crowd at its slack end).  The configurations found
+// on the way (FROM first, tensions descending, the branch's end last).
+std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
+    std::vector<Found1> found{from};
+    // A floating segment's slack end is an arch that rises towards the
+    // surface, its elements curved more and more sharply: the catenary's
+    // elements do not follow its configurations there closely, and its
+    // table starts where its own search put it (the lowest minimum from
+    // which a rising table is found).
+    if (has_buoyant_segment(lv.line)) return found;
+    float t = std::max(from.t - step, floor);
+    if (!(t < from.t)) return found;
+    float none = 0.0f;
+    for (int k = 0;; ++k) {
+        Found1 f;
+        if (k >= kMaxWalkSteps) return found;
+        if (!continued(lv, found.back(), t, f)) {
+            // A lifted line that rests on the seabed in several places can
+            // have its configuration missed by a shot at some tensions: a
+            // step or two further down is tried before the end is sought
+            // above this one.
+            bool past = false;
+            const float miss = found.back().t - t;
+            for (int j = 1; precise && j <= kLookPast && !past; ++j) {
+                const float tj = t - static_cast<float>(j) * miss;
+                past = tj >= floor && continued(lv, found.back(), tj, f);
+            }
+            if (!past) {
+                none = t;
+                break;
+            }
+        }
+        found.push_back(f);
+        if (!(f.t > floor)) return found;
+        step *= 2.0f;
+        t = std::max(f.t - step, floor);
+    }
+    if (found.size() == 1 && !precise) return found;
+    for (int k = 0; k < kMaxWalkSteps && found.back().t - none > kBranchEnd * found.back().t; ++k) {
+        const float mid = 0.5f * (found.back().t + none);
+        Found1 f;
+        if (continued(lv, found.back(), mid, f)) {
+            found.push_back(f);
+        } else {
+            none = mid;
+        }
+    }
+    // The branch ends where the span turns back or the shots find no more:
+    // there the span changes by metres with the last digit of the tension,
+    // and no distance can be found by its tension.  The table starts a
+    // little above, continued from a configuration found above it.  Where
+    // the span turns back, that tension has a configuration on either side
+    // of the turn, and a shot may land on the far one (shorter spans whose
+    // tension rises as the span shrinks): the start must lie where the span
+    // rises with the tension, as the table's rows do, so that every
+    // distance between its rows lies between their tensions.
+    const float start = found.back().t * (1.0f + kStartAbove);
+    if (!(start < from.t)) return found;
+    while (found.size() > 1 && found.back().t < start) found.pop_back();
+    // The configurations at the start continued from those found nearest
+    // above it; of those on the side of the table's rows, the longest.
+    std::optional<Found1> best;
+    std::size_t seed = 0;
+    for (std::size_t k = found.size(), tries = 0; k-- > 0 && tries < kStartTries; ++tries) {
+        Found1 f;
+        if (continued(lv, found[k], start, f) && (!best || f.x > best->x) && span_rises(lv, f)) {
+            best = f;
+            seed = k;
+        }
+    }
+    if (best) {
+        found.resize(seed + 1);
+        found.push_back(*best);
+        return found;
+    }
+    // None: the table starts at the last configuration found on that side.
+    while (found.size() > 1 && !span_rises(lv, found.back())) found.pop_back();
+    return found;
+}
+
+// A table's first step from the minimum TMIN to TMAX: the tension of its
+// second point less that of its first.
+float first_step(const Licha1Level& lv, float tmin, float tmax) {
+    const auto n = static_cast<float>(lv.line.npocha - 1);
+    return (tmax - tmin) / (n * n);
+}
+
+// Whether a line's first row (with the tension TENANC at its anchor) may lie
+// above its first configuration by more than a table step even though
+// nothing lifts it: the line rests on a slope whose friction cannot hold
+// the grounded part, so its anchor still takes some of the pull there and
+// the configurations go on down to where it takes none.  The end of its
+// branch is sought as closely as a lifted line's.
+bool held_by_tension(const LineDefinition& line, float tenanc) {
+    if (line.ibotco == 0 || line.anbot == 0.0f || !(tenanc > 0.0f)) return false;
+    return line.fric * std::cos(line.anbot) < std::fabs(std::sin(line.anbot));
+}
+
+// The output of a table held: LV writing to a scratch unit.
+struct Held {
+    plat::fio::HeldUnit unit;
+    Licha1Level lv;
+    explicit Held(const Licha1Level& to) : unit(to.iscr), lv(to) { lv.iscr = unit.unit(); }
+};
+
+}  // namespace
+
+// The proposal of the minimum tension: the end of the branch of the line's
+// configurations below the first one found at TMIN or above it (raised by
+// 5 % as a table's start is), where that end lies below TMIN; the branch is
+// kept for the table that starts there.  The shots' messages are not
+// written.
+void propose_branch_end(const Licha1Level& lv, float& tmin, float tmax) {
+    Held quiet(lv);
+    Found1 from{tmin, 0.0f, 0.0f};
+    for (int k = 0;; ++k) {
+        if (k > kMaxRaises || !(from.t < tmax)) return;
+        float tt = from.t, th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f;
+        int ibtel = 0, st = 0;
+        LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
+                .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = from.x, .ttop = tt,
+                .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl, .idefa = 0, .atop = from.atop,
+                .ibtel = ibtel, .iunit = quiet.lv.iscr, .ierr = st});
+        if (st >= 0) break;
+        from.t *= 1.05f;
+    }
+    std::vector<Found1> branch = branch_below(quiet.lv, from, first_step(lv, from.t, tmax), 0.0f,
+                                              has_lifting_buoy(lv.line));
+    if (!(branch.back().t < tmin)) return;
+    tmin = branch.back().t;
+    g_l1.proposed = std::move(branch);
+}
+
+// The table of the level from the minimum tension TMIN (kept in the state
+// for the next level) up to TMAX, started at the end of the branch of the
+// line's configurations below its first point, never below the minimum the
+// user typed: its points follow the branch.  A table from the end proposed
+// to the user follows the branch found for the proposal.  Where a table
+// from the branch's end does not rise throughout (or fails), the table from
+// TMIN stands.  The messages of a table that does not stand are not
+// written.  Returns ISTAT.
+int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
+    if (!g_l1.proposed.empty() && tmin == g_l1.proposed.back().t) {
+        Held at(lv);
+        const int st = tabulate(at.lv, tmin, tmax, g_l1.proposed);
+        if (st >= 0 && ascending(lv)) {
+            at.unit.pass_on();
+            return st;
+        }
+    }
+    // The table from TMIN as its raises find it.
+    Held first(lv);
+    const int status = tabulate_level(first.lv, tmin, tmax, ierru == lv.iscr ? first.unit.unit() : ierru);
+    if (status < 0) {
+        first.unit.pass_on();
+        return status;
+    }
+    std::vector<Found1> branch;
+    {
+        Held quiet(lv);
+        branch = branch_below(quiet.lv, {tmin, g_l1.first_atop, lv.xl[0]}, first_step(lv, tmin, tmax), g_l1.floor,
+                              has_lifting_buoy(lv.line) || held_by_tension(lv.line, lv.tenanc[0]));
+    }
+    if (!(branch.back().t < tmin)) {
+        first.unit.pass_on();
+        return status;
+    }
+    // The first table, kept to be put back.
+    const std::array<std::span<float>, 8> cols{lv.xl, lv.tens, lv.tx, lv.ty, lv.tz, lv.susp, lv.tenanc, lv.aux};
+    std::array<std::vector<float>, 8> kept;
+    for (std::size_t c = 0; c < cols.size(); ++c) kept[c].assign(cols[c].begin(), cols[c].end());
+    const float atop = g_l1.atop, first_atop = g_l1.first_atop;
+    const std::vector<float> above = g_l1.above;
+    Held lower(lv);
+    const int st = tabulate(lower.lv, branch.back().t, tmax, branch);
+    if (st >= 0 && ascending(lv)) {
+        lower.unit.pass_on();
+        tmin = branch.back().t;
+        return st;
+    }
+    lower.unit.drop();
+    for (std::size_t c = 0; c < cols.size(); ++c) std::copy(kept[c].begin(), kept[c].end(), cols[c].begin());
+    g_l1.atop = atop;
+    g_l1.first_atop = first_atop;
+    g_l1.above = above;
+    first.unit.pass_on();
+    return status;
+}
+
+}  // namespace linestatics::table

@@ -1,0 +1,288 @@
+// The catenary characteristic of one level (LICHA1): its rows, each the
+// line's configuration at a fairlead tension, and where a table ends at a
+// seabed rising above the fairlead.  Where the table starts is sought in
+// catenary_start.cpp.
+#include "linestatics/characteristic/catenary_table.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/dvkerr.hpp"
+#include "frame/prtcom.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "linestatics/characteristic/licha.hpp"
+#include "model/run.hpp"
+#include "platform/fio.hpp"
+#include "platform/fmath.hpp"
+
+namespace linestatics {
+
+namespace table {
+
+Licha1State g_l1;
+namespace {
+const bool g_l1_kept = model::keep_for_run(g_l1);
+}  // namespace
+
+// The configuration of BRANCH (tensions descending) nearest above the
+// tension T, where T lies inside the branch; none otherwise.
+const Found1* above(std::span<const Found1> branch, float t) {
+    if (branch.empty() || t > branch.front().t || t < branch.back().t) return nullptr;
+    const Found1* a = &branch.front();
+    for (const Found1& f : branch)
+        if (f.t >= t) a = &f;
+    return a;
+}
+
+// The points of the level for the tensions from TMIN to TMAX, spaced
+// quadratically so that they crowd at the slack end.  The first point
+// starts from the chord; each other point from the angle of the point
+// before.  With BRANCH (configurations found walking down the line's
+// branch from a point that holds, tensions descending, the last at TMIN),
+// each point inside its tensions starts from the configuration found
+// nearest above it instead, so that the points follow the branch.  Returns
+// the status of the first point without a configuration (negative), else
+// the status of the last point (0, or 1 for the accuracy warning).  The
+// fairlead angle of the first point is kept (g_l1.first_atop).
+int tabulate(const Licha1Level& lv, float tmin, float tmax, std::span<const Found1> branch) {
+    int st = 0;
+    for (int i = 1; i <= lv.line.npocha; ++i) {
+        const auto u = static_cast<std::size_t>(i - 1);
+        const float r = static_cast<float>(i - 1) / static_cast<float>(lv.line.npocha - 1);
+        const float t = std::min(tmin + (tmax - tmin) * r * r, tmax);
+        float botlen = 0.0f;
+        int ibtel = 0;
+        const auto shoot = [&](int idefa, float atop) {
+            lv.tens[u] = t;
+            g_l1.atop = atop;
+            LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
+                    .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = lv.xl[u],
+                    .ttop = lv.tens[u], .thtop = lv.tx[u], .tvtop = lv.tz[u], .suslen = lv.susp[u], .botlen = botlen,
+                    .tlow = lv.tenanc[u], .idefa = idefa, .atop = g_l1.atop, .ibtel = ibtel, .iunit = lv.iscr,
+                    .ierr = st});
+            // Along a branch a configuration whose fairlead does not pull
+            // towards the anchor is none of the table's.
+            if (!branch.empty() && st >= 0 && !(lv.xl[u] > 0.0f && lv.tx[u] > 0.0f)) st = -12;
+        };
+        if (branch.empty()) {
+            shoot(i == 1 ? 0 : 1, g_l1.atop);
+        } else {
+            // A point at a configuration of the branch is its shot again,
+            // one between two from the configuration above it.  Where that
+            // shot misses the point (as a shot can where the line rests on
+            // the seabed in several places): from the point before, then
+            // from the chord.
+            const float before = g_l1.atop;
+            const Found1* a = above(branch, t);
+            if (a == nullptr) {
+                shoot(1, before);
+            } else if (a->t == t) {
+                shoot(a->idefa, a->start);
+            } else {
+                shoot(1, a->atop);
+            }
+            if (st < 0 && i > 1) shoot(1, before);
+            if (st < 0) shoot(0, before);
+        }
+        lv.aux[u] = g_l1.botwrk(1);
+        if (st < 0) return st;
+        if (i == 1) g_l1.first_atop = g_l1.atop;
+        g_l1.above[u] = above_surface(g_l1.xnode);
+        lv.ty[u] = 0.0f;
+        if (lv.line.current.levels() > 0) {
+            float ftot = 0.0f, fy = 0.0f;
+            CURFONO(plat::fm::water_density_f, lv.line, ibtel, g_l1.xnode, ftot, fy, lv.iscr);
+            CURANG(fy, lv.tens[u], lv.iscr);
+            lv.tens[u] = std::sqrt(lv.tens[u] * lv.tens[u] + fy * fy);
+            lv.ty[u] = fy;
+        }
+    }
+    return st;
+}
+
+// Distances and tensions both strictly ascending: a table that can be
+// interpolated by either.
+bool ascending(const Licha1Level& lv) {
+    for (std::size_t u = 1; u < static_cast<std::size_t>(lv.line.npocha); ++u)
+        if (!(lv.xl[u - 1] < lv.xl[u]) || !(lv.tens[u - 1] < lv.tens[u])) return false;
+    return true;
+}
+
+}  // namespace table
+
+namespace {
+
+using namespace table;
+
+// The distance X of the line's configuration at the fairlead tension T, a
+// shot from its own start angle; false when it has none.
+bool distance_at(const Licha1Level& lv, float t, float& x) {
+    float tt = t, th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f, atop = 0.0f;
+    int ibtel = 0, st = 0;
+    LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
+            .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv,
+            .suslen = su, .botlen = bl, .tlow = tl, .idefa = 0, .atop = atop, .ibtel = ibtel, .iunit = lv.iscr,
+            .ierr = st});
+    return st >= 0;
+}
+
+// Where the table of a level ends on a seabed rising above the fairlead
+// beyond LIMIT: NONE, its top row short of LIMIT; ENDS, at the tension
+// TENSION, the highest whose configuration spans less than LIMIT; BEYOND, its
+// least tension already spans LIMIT or more (SPAN); UNKNOWN, no shot found
+// a configuration.
+struct Licha1End {
+    enum How { none, ends, beyond, unknown } how = unknown;
+    float tension = 0.0f, span = 0.0f;
+};
+
+// The end of the table from TMIN to TMAX: shots at the table's own tensions
+// find the last one short of LIMIT (by 0.1 %) before the first that reaches
+// it (or has no configuration above one that has), and a bisection on the
+// tension between the two, each trial a shot, the highest tension short of
+// it.
+Licha1End table_end(const Licha1Level& lv, float tmin, float tmax, float limit) {
+    Licha1End e;
+    // The last row stays a little short of the seabed: the fairlead just
+    // above it.
+    limit *= 0.999f;
+    const int n = lv.line.npocha;
+    float below = 0.0f, above = 0.0f;
+    bool found = false;
+    for (int i = 1; i <= n; ++i) {
+        const float r = static_cast<float>(i - 1) / static_cast<float>(n - 1);
+        const float t = std::min(tmin + (tmax - tmin) * r * r, tmax);
+        float x = 0.0f;
+        const bool ok = distance_at(lv, t, x);
+        if (ok && x < limit) {
+            below = t;
+            found = true;
+            continue;
+        }
+        if (ok && !found) {
+            e.how = Licha1End::beyond;
+            e.tension = t;
+            e.span = x;
+            return e;
+        }
+        if (found) {
+            above = t;
+            break;
+        }
+    }
+    if (!found) return e;
+    if (above == 0.0f) {
+        e.how = Licha1End::none;
+        return e;
+    }
+    for (int it = 0; it < 40 && above - below > 1.0e-4f * above; ++it) {
+        const float mid = 0.5f * (below + above);
+        float x = 0.0f;
+        if (distance_at(lv, mid, x) && x < limit) {
+            below = mid;
+        } else {
+            above = mid;
+        }
+    }
+    e.how = Licha1End::ends;
+    e.tension = below;
+    return e;
+}
+
+
+}  // namespace
+
+void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float> XL, std::span<float> TENS,
+            std::span<float> TX, std::span<float> TY, std::span<float> TZ, std::span<float> SUSP,
+            std::span<float> TENANC, std::span<float> AUX, int IFLAG, std::span<const int> IUNITS,
+            frame::DialoguePort& user, int& ISTAT, int level) {
+    ISTAT = 0;
+    const int iscr = frame::UnitList{IUNITS}.screen();
+    const int ierru = frame::UnitList{IUNITS}.message();
+    if (line.npocha < 2 ||
+        static_cast<std::size_t>(line.npocha) >
+            std::min({XL.size(), TENS.size(), TX.size(), TY.size(), TZ.size(), SUSP.size(), TENANC.size(), AUX.size()})) {
+        frame::DVKERR("LICHA1", 5, fio::format("(A,I4)", "Wrong number of points of the characteristic:", line.npocha),
+                      1, ierru);
+        ISTAT = -1;
+        return;
+    }
+    const float depth2 = DZFL + ZVES + line.tpx3;
+    if (!fairlead_above_seabed("LICHA1", 6, line, depth2, ierru)) {
+        ISTAT = -1;
+        return;
+    }
+    const float limit = seabed_limit(line, depth2);
+    if (longer_than_seabed_to_fairlead(line, depth2)) {
+        refuse_below_seabed("LICHA1", 8, line, depth2, limit,
+                            fio::format("(A,F9.1,A)", "the line,", line_length(line),
+                                        " m long, reaches its depth lying on the seabed"),
+                            ierru);
+        ISTAT = -1;
+        return;
+    }
+    int nelt = 0;
+    for (const SegmentDefinition& g : line.segments) nelt += std::max(g.nel, 0);
+    const int n1 = nelt + 1;
+    g_l1.xnode.allocate(3, n1);
+    g_l1.tnode.allocate(n1);
+    g_l1.anode.allocate(n1);
+    g_l1.botwrk.allocate(n1);
+    g_l1.above.assign(static_cast<std::size_t>(line.npocha), 0.0f);
+    const Licha1Level lv{.line = line, .iscr = iscr, .depth2 = depth2, .xl = XL, .tens = TENS, .tx = TX, .ty = TY,
+                         .tz = TZ, .susp = SUSP, .tenanc = TENANC, .aux = AUX};
+
+    if (IFLAG != -1) {
+        g_l1.tmax = line.tmax;
+        g_l1.tmin = hanging_weight(line, depth2);
+        g_l1.floor = 0.0f;
+        g_l1.proposed.clear();
+        if (IFLAG == 1) {
+            // The minimum proposed to the user must give a table: for a line
+            // with a buoyant segment the estimate from the weight may not.
+            if (has_buoyant_segment(line)) g_l1.tmin = buoyant_proposal(lv, g_l1.tmin, g_l1.tmax);
+            // Where the line's configurations reach below it, the end of
+            // their branch.
+            propose_branch_end(lv, g_l1.tmin, g_l1.tmax);
+            const float proposal = g_l1.tmin;
+            // A tension range that a batch run could not give fails the
+            // characteristic (interactively a failed question is asked again).
+            const auto head = [&]() { fio::write(iscr, "(A/A/A,I3)", "", "", "     Characteristic of line", line.il); };
+            if (user.ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin, head) < 0 ||
+                user.ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {}) < 0) {
+                ISTAT = -1;
+                return;
+            }
+            // A minimum typed in place of the proposal is the least the
+            // tables start from.
+            if (g_l1.tmin != proposal) {
+                g_l1.floor = g_l1.tmin;
+                g_l1.proposed.clear();
+            }
+        }
+    }
+    // A table that may reach the distance from which the fairlead lies
+    // below a seabed rising towards it ends short of it, or, starting
+    // there, is refused.
+    Licha1End end;
+    end.how = Licha1End::none;
+    if (may_reach(line, depth2, g_l1.tmax, limit)) {
+        end = table_end(lv, g_l1.tmin, g_l1.tmax, limit);
+        if (end.how == Licha1End::beyond) {
+            refuse_below_seabed("LICHA1", 8, line, depth2, limit,
+                                fio::format("(A,F9.1,A,F10.2,A)", "the least tension of its table with a configuration,",
+                                            end.tension / 1000.0f, " kN, spans", end.span, " m"),
+                                ierru);
+            ISTAT = -1;
+            return;
+        }
+    }
+    ISTAT = tabulate_from_branch_end(lv, g_l1.tmin, end.how == Licha1End::ends ? end.tension : g_l1.tmax, ierru);
+    if (ISTAT >= 0 && end.how == Licha1End::ends) {
+        const auto last = static_cast<std::size_t>(line.npocha - 1);
+        table_ends_at_seabed("LICHA1", 9, line, limit, XL[last], TENS[last], ierru);
+    }
+    if (ISTAT >= 0) warn_above_surface("LICHA1", 12, line, level, XL, g_l1.above, ierru);
+}
+
+}  // namespace linestatics

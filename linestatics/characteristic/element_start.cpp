@@ -1,0 +1,224 @@
+// Where a finite-element table starts: above rows that hold no
+// configuration of the line or do not rise, and for a line that a buoy or a
+// floating segment lifts, at its own first configuration below the force
+// estimated from its hanging weight.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frame/dvkerr.hpp"
+#include "linestatics/characteristic/element_table.hpp"
+#include "platform/fio.hpp"
+
+namespace linestatics::table {
+
+namespace {
+
+// The first step of the table of the rows R when it starts at the force
+// H: its second row lies that much higher.
+float first_step(const Licha2Rows& r, float h) {
+    const auto n = static_cast<float>(r.XL.size() - 1);
+    return (r.TX[r.XL.size() - 1] - h) / (n * n);
+}
+
+// Whether the table can start at the force H, continued from the
+// configuration kept at the force FROM: the line has a configuration there,
+// and one at its first step above with a larger distance and fairlead
+// tension.  AT: the configuration at H.
+bool table_starts(const Licha2Rows& r, float from, float h, Licon2Kept& at) {
+    const std::size_t none = r.XL.size();
+    if (continue_row(r, none, from, h, false) != 0 || !line_configuration()) return false;
+    at = LICON2_kept();
+    const float xl = r.trial[0], te = r.trial[1];
+    const bool rises = continue_row(r, none, h, h + first_step(r, h), false) == 0 && line_configuration() &&
+                       r.trial[0] > xl && r.trial[1] > te;
+    LICON2_restore(at);
+    return rises;
+}
+
+// How the search for the table's start judges a trial force and how far
+// it goes.  TABLE: the table can start there (a configuration of the line
+// that rises at its first step), to a quarter of that step, all the table
+// needs.  LINE: there is a configuration of the line, to 1 % of the force,
+// for a line that nothing lifts, whose grounded part slides down a rising
+// bottom below some force; its table then starts there, as its own rows
+// are solved, without a word (only its range is shorter).
+enum class StartSearch { table, line };
+
+// The lowest horizontal force between LOW (the table cannot start there)
+// and HIGH (it can; configurations KEPT) from which the table can start, as
+// HOW judges it.  Each trial continues from the configuration of the lowest
+// force found so far, the nearest one above it.
+float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept, StartSearch how) {
+    const std::size_t none = r.XL.size();
+    const auto width = [&] { return how == StartSearch::table ? 0.25f * first_step(r, high) : 0.01f * high; };
+    for (int it = 1; it <= 40 && high - low > width(); ++it) {
+        const float mid = 0.5f * (low + high);
+        LICON2_restore(kept);
+        Licon2Kept at;
+        bool starts = false;
+        if (how == StartSearch::table) {
+            starts = table_starts(r, high, mid, at);
+        } else {
+            starts = continue_row(r, none, high, mid, false) == 0 && line_configuration();
+            if (starts) at = LICON2_kept();
+        }
+        if (starts) {
+            high = mid;
+            kept = at;
+        } else {
+            low = mid;
+        }
+    }
+    return high;
+}
+
+// The least horizontal force at which the element method still resolves a
+// line lying on the seabed: the share of the load that it keeps on an
+// element there (1 %) sags the element between its nodes, through the
+// seabed, and shortens its chord by (q L / T)^2 / 24 of its length (q the
+// load kept per length, L the element's length, T its tension, about the
+// horizontal force).  At this force the heaviest element of the line
+// shortens by 0.1 %; at a few hundredths of it the grounded line gathers
+// into a fraction of its length, and the spans come out far short of any
+// the line can have.
+float resolved_force(const LineDefinition& line) {
+    float heaviest = 0.0f;
+    for (const SegmentDefinition& g : line.segments)
+        if (g.nel > 0 && g.uwiw > 0.0f) heaviest = std::max(heaviest, g.uwiw * g.sleng / static_cast<float>(g.nel));
+    return 0.01f * heaviest / std::sqrt(24.0f * 0.001f);
+}
+
+// Where the table of a lifted line starts: the force estimated from the
+// hanging weight, THMIN, says nothing of where such a line's configurations
+// end, which may lie far below it where a buoy holds the line up (its slack
+// end then spans hundreds of metres less).  Down from the table's first
+// row at THMIN (configurations FIRST), each solution continued from the
+// lowest configuration found so far (or, where that fails, started from it
+// as a row is) and kept only where it is one of the line (not folded back
+// past its anchor): at once to the least force the elements resolve
+// (resolved_force), where the line has a configuration there; else in
+// halves, and between the lowest force with a configuration and the first
+// below it without in halves, to 1 % of THMIN: the lowest force with one,
+// where the branch of configurations ends.  THMIN where the elements
+// resolve no force below half of it (nothing worth the search).  AT: the
+// configuration at the force returned.  Whether the table rises from there
+// is for its rows to tell.
+float first_configuration(const Licha2Rows& r, float thmin, const Licon2Kept& first, Licon2Kept& at) {
+    const std::size_t none = r.XL.size();
+    const float least = resolved_force(r.line);
+    if (!(least < 0.5f * thmin)) return thmin;
+    at = first;
+    const auto reach = [&](float h) {
+        LICON2_restore(at);
+        int st = solve_row(r, none, h, 2, true);
+        if (st != 0) {
+            LICON2_restore(at);
+            st = solve_row(r, none, h, 1, true);
+        }
+        if (st != 0 || !line_configuration()) return false;
+        at = LICON2_kept();
+        return true;
+    };
+    if (reach(least)) return least;
+    const float resolution = 0.01f * thmin;
+    float high = thmin, low = 0.0f;
+    while (low == 0.0f && 0.5f * high > least) {
+        if (reach(0.5f * high)) high *= 0.5f;
+        else low = 0.5f * high;
+    }
+    if (low == 0.0f) low = least;
+    while (high - low > resolution) {
+        const float mid = 0.5f * (low + high);
+        if (reach(mid)) high = mid;
+        else low = mid;
+    }
+    return high;
+}
+
+// Whether the rows below a row that rests on the seabed from its anchor
+// (GROUNDED) fail as a line's grounded part slides down a bottom rising
+// towards the fairlead: below some force the pull no longer holds the
+// slope's share of the grounded weight.  Whatever buoys the line carries
+// higher up, its table then starts at that force without a word, as for a
+// line that nothing lifts.  A buoy that holds the line up off its anchor (no
+// grounded stretch there) folds it otherwise, and so may a current along
+// the line: a line in a current keeps the warning.
+bool slides_down(const LineDefinition& line, bool grounded) {
+    return grounded && line.ibotco != 0 && line.anbot > 0.0f && line.current.levels() == 0;
+}
+
+// Why the table starts above the least horizontal force of its range.
+enum class Raised { no, no_line, not_rising };
+
+}  // namespace
+
+// The rows of the table.  Where the lowest rows have no configuration of
+// the line, or do not rise (a strong buoy makes the fairlead tension fall
+// at first as the horizontal force grows), the table starts higher, at the
+// lowest force from which it holds configurations of the line and rises, and
+// the listing says so.
+void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, frame::DialoguePort& user,
+                    int& ISTAT) {
+    const int N = static_cast<int>(r.XL.size());
+    float start = thmin;
+    Raised why = Raised::no;
+    bool slid = false;  // the first rows failed as the grounded part slid down the bottom
+    Pass p = tabulate_rows(r, start, false, user, ISTAT);
+    for (int round = 1; !p.ended; ++round) {
+        const int from = rising_from(r, p.past);
+        if (p.past == 0 && from == 1) break;
+        if (p.past == N || (p.past > 0 && round > 5)) {
+            not_computed(r.line, r.iunit, ISTAT);
+            return;
+        }
+        // Not rising after these rounds: the store of the table refuses it.
+        if (round > 5) break;
+        // The table starts between the lowest row from which it rises and
+        // the row below, which is not a configuration of the line or does
+        // not rise into it.
+        why = p.past > 0 && from == p.past + 1 ? Raised::no_line : Raised::not_rising;
+        const auto u = static_cast<std::size_t>(from - 1);
+        if (round == 1 && why == Raised::no_line && !has_buoyant_segment(r.line) && !has_lifting_buoy(r.line)) {
+            start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u], StartSearch::line);
+            why = Raised::no;
+            LICON2_restore(top);
+            p = tabulate_rows(r, start, false, user, ISTAT);
+            continue;
+        }
+        if (round == 1) slid = why == Raised::no_line && slides_down(r.line, p.grounded[u] != 0);
+        start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u], StartSearch::table);
+        LICON2_restore(top);
+        p = tabulate_rows(r, start, true, user, ISTAT);
+    }
+    // A lifted line whose table holds and rises from THMIN starts at its own
+    // first configuration, unless the user gave the least force.  Where the
+    // table from there does not hold or rise after all, it is the table from
+    // THMIN.
+    if (!p.ended && why == Raised::no && lifted(r.line) && !g_l2.given) {
+        // The rows of the table from there lie near those from THMIN, the
+        // first at the configuration found.
+        std::vector<Licon2Kept> near = p.kept;
+        const float low = first_configuration(r, start, p.kept[0], near[0]);
+        if (low < start) {
+            LICON2_restore(top);
+            const Pass q = tabulate_rows(r, low, true, user, ISTAT, &near);
+            if (q.ended || (q.past == 0 && rising_from(r, 0) == 1)) return;
+            LICON2_restore(top);
+            p = tabulate_rows(r, start, false, user, ISTAT);
+        }
+        return;
+    }
+    // A buoy or floating segment that lifts the line elsewhere does not make
+    // a table whose grounded part slid down the bottom worth a word.
+    if (p.ended || why == Raised::no || (slid && why == Raised::no_line)) return;
+    const std::string lines[2] = {
+        fio::format("(A,I3,A,I2,A,F9.1,A)", "Line", r.line.il, ", level", r.level,
+                    ": the table starts at the horizontal force", start / 1000.0f, " kN;"),
+        why == Raised::no_line ? "below it the line has no configuration stretched from its anchor"
+                               : "below it the fairlead tension or the distance does not rise with it"};
+    frame::DVKERR("LICHA2", 9, lines, 3, r.iunit);
+}
+
+}  // namespace linestatics::table

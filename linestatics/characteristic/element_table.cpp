@@ -1,0 +1,445 @@
+// The finite-element characteristic of one level (LICHA2): its tension
+// range, its top row, its rows from the top down, each continued from the
+// row above, and where a table ends at a seabed rising above the fairlead.
+// Where the table starts is sought in element_start.cpp.
+#include "linestatics/characteristic/element_table.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "frame/dvkerr.hpp"
+#include "linestatics/characteristic/licha.hpp"
+#include "model/run.hpp"
+#include "platform/fio.hpp"
+
+namespace linestatics {
+
+namespace table {
+
+Licha2State g_l2;
+namespace {
+const bool g_l2_kept = model::keep_for_run(g_l2);
+}  // namespace
+
+// The horizontal tension range of LICHA2's table for the line at the level
+// ZL: the least tension from the weight of the hanging length at no
+// horizontal force, the most from the maximum tension, kept in g_l2; asked
+// for when IFLAG is 1.  0, or -1 after a message.
+int tension_range(const LineDefinition& line, float ZL, int IFLAG, int iunit, frame::DialoguePort& user) {
+    const int nseg = static_cast<int>(line.segments.size());
+    auto line_head = [&]() {
+        fio::write(iunit, "(A/A/A,I3,A,I3)", "", "", "     Line", line.il, " characteristic number :", line.ic);
+    };
+    g_l2.tmax = line.tmax;
+    float len = 0.0f;
+    for (const SegmentDefinition& g : line.segments) len += g.sleng;
+    if (len <= 0.0f) {
+        line_head();
+        frame::error_banner(iunit, frame::Banner::routine_lower, "LICHA2", {.before = 2, .indent = 5});
+        fio::write(iunit, "(A)", "     Total line length less or equal to zero");
+        return -1;
+    }
+    // Hanging length H at no horizontal force.  The bottom rises towards
+    // the fairlead for a positive bottom angle (as in the cable model and
+    // the catenary method): the point of the bottom below the fairlead lies
+    // s B higher than the anchor.
+    float h = len;
+    if (line.ibotco != 0) {
+        const float s = std::sin(line.anbot);
+        const float b = s > 0.9999f ? 0.0f : (len - ZL) / (1.0f - s);
+        if (b < 0.0f) {
+            frame::DVKERR("LICHA2", 1,
+                          fio::format("(A,F8.0,A,I3,A)", "Length (", len, " m) of line No.", line.il, " is too short"),
+                          1, iunit);
+            return -1;
+        }
+        h = std::clamp(ZL - s * b, 0.0f, len);
+    }
+    float w = 0.0f;
+    bool buoys = false;
+    for (const SegmentDefinition& g : line.segments) buoys = buoys || g.ibuoy > 0;
+    if (buoys) {
+        for (const SegmentDefinition& g : line.segments) w += std::min(g.sleng, h) * std::fabs(g.uwiw);
+        w /= static_cast<float>(nseg);
+    } else {
+        float rest = h;
+        for (int k = nseg; k >= 1; --k) {
+            const SegmentDefinition& g = line.segment(k);
+            w += std::min(g.sleng, rest) * g.uwiw;
+            rest -= g.sleng;
+            if (rest < 0.0f) break;
+        }
+    }
+    // One degree rounded (0.01745) stays: the exact factor would move the
+    // table's first point and the printed characteristic with it.
+    g_l2.thmin = std::max(10000.0f, w) * 0.01745f;
+    g_l2.given = false;
+    g_l2.thmax = std::sqrt(std::max(1.0f - (ZL / len) * (ZL / len), 0.0f)) * g_l2.tmax;
+    if (IFLAG == 1) {
+        // The proposal lies in the question's range: an estimate below 1 kN
+        // (a short hanging length, on a bottom rising towards the fairlead)
+        // would be refused as it stands.
+        g_l2.thmin = std::max(g_l2.thmin, 1000.0f);
+        const int st = user.ask_kn("Min. Horizontal Tension (kN)", 1.0f, 10000.0f, g_l2.thmin, line_head);
+        if (st < 0 || user.ask_kn("Max. Tension (kN)", g_l2.thmin / 1000.0f, 100000.0f, g_l2.tmax, []() {}) < 0) {
+            return -1;
+        }
+        g_l2.given = st == 0;
+    }
+    return 0;
+}
+
+// The line without its current: the line itself when none acts on it, else
+// COPY made so.
+const LineDefinition& in_still_water(const LineDefinition& line, LineDefinition& copy) {
+    if (line.current.levels() == 0) return line;
+    copy = line;
+    copy.current = LineCurrent{};
+    return copy;
+}
+
+// The configuration of LICON2 at the horizontal force TH (row u of the
+// columns, or the trial row when u is out of range), started (ISTART 1) or
+// continued (ISTART 2) from the configuration kept; QUIET leaves the report
+// of a failure to the caller.  The status.
+int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool quiet) {
+    std::array<float, 7>& scratch = r.trial;
+    const bool row = u < r.XL.size();
+    float& xl = row ? r.XL[u] : scratch[0];
+    float& te = row ? r.TENS[u] : scratch[1];
+    float& tx = row ? r.TX[u] : scratch[2];
+    float& ty = row ? r.TY[u] : scratch[3];
+    float& tz = row ? r.TZ[u] : scratch[4];
+    float& su = row ? r.SUSP[u] : scratch[5];
+    float& ta = row ? r.TENANC[u] : scratch[6];
+    tx = th;
+    float botlen = 0.0f, atop = 0.0f;
+    int ibtel = 0, istat = 0;
+    LICON2({.line = r.line, .ibcond = 1, .depth2 = r.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
+            .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = xl, .ttop = te, .thtop = tx, .tytop = ty, .tvtop = tz,
+            .suslen = su, .botlen = botlen, .tlow = ta, .istart = istart, .atop = atop, .ibtel = ibtel,
+            .iunit = r.iunit, .ierr = istat, .quiet = quiet});
+    return istat;
+}
+
+// Whether the configuration just solved is one of the line: stretched from
+// its anchor towards the fairlead (LICON2_stretched).  A line whose grounded
+// part has slid down a bottom rising towards the fairlead past its anchor
+// (where no friction holds the slope's share of its weight and the
+// fairlead's pull no longer does), or that a current along it pushes
+// towards its anchor harder than the fairlead pulls, folds back on itself
+// there.  (A stretch that the anchor or friction holds lies straight along
+// the seabed in the configuration returned, however little tension it
+// carries.)
+bool line_configuration() { return LICON2_stretched(g_l2.xnode); }
+
+// Row u (or the trial row) at the horizontal force TH, continued from the
+// configuration LICON2 kept, a solution at the force FROM, along the path of
+// LICON2_path through configurations of the line only (the solutions before
+// the last one in the trial row).  When the path stalls, the row is solved
+// as a warm start from the last force reached (FALLBACK; reported by LICON2
+// when it fails), else it fails quietly.  The status.
+int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool fallback) {
+    const std::size_t none = r.XL.size();
+    const auto solve = [&](float h, bool last) { return solve_row(r, last ? u : none, h, 2, true); };
+    if (LICON2_path(from, th, solve, line_configuration) == 0) return 0;
+    if (!fallback) return -1;
+    return solve_row(r, u, th, 1);
+}
+
+void not_computed(const LineDefinition& line, int iunit, int& ISTAT) {
+    frame::DVKERR("LICHA2", 5, fio::format("(A,I3,A)", "Characteristic of line ", line.il, " colud not be computed"), 1,
+                  iunit);
+    ISTAT = -1;
+}
+
+// Why LICON2 found no configuration, for the warning that names the point.
+std::string failure_reason(Licon2Failure f) {
+    switch (f) {
+        case Licon2Failure::bottom_transfer:
+            return "no equilibrium with the weight on the bottom moved onto its nodes";
+        case Licon2Failure::current:
+            return "no equilibrium with the current on the line";
+        default:
+            return "no equilibrium of the line, nor in small load steps";
+    }
+}
+
+// Row I (and every row below it) not computed: LICON2 found no
+// configuration at the horizontal force TH.  The warning names the line, the
+// level, the point, the force and the reason; the rows take dummy entries, each 0.9999 times
+// the row above, after the pause.  ISTAT 1, or the pause's failure.
+void dummy_entries(const Licha2Rows& r, int i, float th, frame::DialoguePort& user, int& ISTAT) {
+    const std::string lines[4] = {
+        fio::format("(A,I3,A,I2,A,I3,A,F9.1,A)", "Line", r.line.il, ", level", r.level, ": point", i,
+                    ", horizontal force", th / 1000.0f, " kN, not found:"),
+        failure_reason(LICON2_failure()),
+        i == 1 ? std::string("Lowest point of the characteristic could not be computed")
+               : fio::format("(A,I2,A)", "Lowest ", i, " points of the characteristic could not be computed"),
+        "Dummy entries inserted"};
+    frame::DVKERR("LICHA2", 6, lines, 3, r.iunit);
+    ISTAT = 1;
+    if (const int st = user.pause(); st < 0) ISTAT = st;
+    for (int j = i; j >= 1; --j) {
+        const auto a = static_cast<std::size_t>(j - 1), b = static_cast<std::size_t>(j);
+        r.XL[a] = 0.9999f * r.XL[b];
+        r.TENS[a] = 0.9999f * r.TENS[b];
+        r.TX[a] = 0.9999f * r.TX[b];
+        r.TY[a] = 0.9999f * r.TY[b];
+        r.TZ[a] = 0.9999f * r.TZ[b];
+        r.SUSP[a] = 0.9999f * r.SUSP[b];
+        r.TENANC[a] = 0.9999f * r.TENANC[b];
+    }
+}
+
+// Row u at the force TH from a configuration NEAR, a solution at a force
+// near TH (of an earlier pass over the rows): continued from it, or
+// started from it as a row is, else continued from the row above (ABOVE,
+// its configuration) as every row is.
+int row_from(const Licha2Rows& r, std::size_t u, float th, const Licon2Kept& near, const Licon2Kept& above) {
+    for (const int istart : {2, 1}) {
+        LICON2_restore(near);
+        if (solve_row(r, u, th, istart, true) == 0) return 0;
+    }
+    LICON2_restore(above);
+    return continue_row(r, u, r.TX[u + 1], th, true);
+}
+
+// The rows for horizontal forces from THMIN up to the top point's, from the
+// top down, each from the configuration of the row above: started as LICON2
+// starts a warm solution, or CONTINUED from it (a pass after the table's
+// start was raised).  A row without a configuration ends the pass with
+// dummy entries from it down (the top row: no table).
+Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::DialoguePort& user, int& ISTAT,
+                   const std::vector<Licon2Kept>* near) {
+    const int N = static_cast<int>(r.XL.size());
+    const auto top = static_cast<std::size_t>(N - 1);
+    Pass p;
+    p.kept.resize(static_cast<std::size_t>(N));
+    p.grounded.assign(static_cast<std::size_t>(N), 0);
+    g_l2.above.assign(static_cast<std::size_t>(N), 0.0f);
+    const float dh = (r.TX[top] - thmin) / static_cast<float>(N - 1);
+    for (int i = N; i >= 1; --i) {
+        const auto u = static_cast<std::size_t>(i - 1);
+        const float th = thmin + static_cast<float>((i - 1) * (i - 1)) * dh / static_cast<float>(N - 1);
+        if (!continued) ISTAT = solve_row(r, u, th, 1);
+        else if (i == N) ISTAT = solve_row(r, u, th, 2);
+        else if (near != nullptr && (*near)[u].start.allocated()) ISTAT = row_from(r, u, th, (*near)[u], p.kept[u + 1]);
+        else ISTAT = continue_row(r, u, r.TX[u + 1], th, true);
+        if (ISTAT == 0) {
+            if (!line_configuration()) {
+                p.past = i;
+                return p;
+            }
+            r.AUX[u] = g_l2.cnode(1);
+            g_l2.above[u] = above_surface(g_l2.xnode);
+            p.kept[u] = LICON2_kept();
+            p.grounded[u] = LICON2_contact().first > 0.0f ? 1 : 0;
+            continue;
+        }
+        // A model LICON2 could not build ends the table as it reported.
+        p.ended = true;
+        if (LICON2_failure() == Licon2Failure::model) return p;
+        if (i == N) {
+            not_computed(r.line, r.iunit, ISTAT);
+            return p;
+        }
+        dummy_entries(r, i, th, user, ISTAT);
+        p.ended = ISTAT < 0;
+        return p;
+    }
+    return p;
+}
+
+// The lowest row from which the computed rows (above PAST) rise: their
+// distances and tensions ascend strictly from it to the top.
+int rising_from(const Licha2Rows& r, int past) {
+    int k = static_cast<int>(r.XL.size());
+    while (k > past + 1) {
+        const auto a = static_cast<std::size_t>(k - 2), b = static_cast<std::size_t>(k - 1);
+        if (!(r.XL[a] < r.XL[b]) || !(r.TENS[a] < r.TENS[b])) break;
+        --k;
+    }
+    return k;
+}
+
+}  // namespace table
+
+namespace {
+
+using namespace table;
+
+// The top row of LICHA2's table in still water: the line, the fairlead
+// depth, the row's columns.
+struct Licha2Top {
+    const LineDefinition& still;
+    float depth2;
+    float &xl, &tens, &tx, &ty, &tz, &susp, &tenanc;
+    int iunit;
+};
+
+// The top point: from the horizontal force in TX, at most 20 solutions,
+// each moving the force by the tension still missing to TMAX, until the
+// fairlead tension is TMAX to 0.001 %.  The status of the last solution.
+int top_point(const Licha2Top& t, float tmax) {
+    t.tens = 0.0f;
+    float botlen = 0.0f, atop = 0.0f;
+    int ibtel = 0, istat = 0;
+    for (int it = 1; it <= 20; ++it) {
+        LICON2({.line = t.still, .ibcond = 1, .depth2 = t.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
+                .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = t.xl, .ttop = t.tens, .thtop = t.tx,
+                .tytop = t.ty, .tvtop = t.tz, .suslen = t.susp, .botlen = botlen, .tlow = t.tenanc,
+                .istart = it == 1 ? 0 : 1, .atop = atop, .ibtel = ibtel, .iunit = t.iunit, .ierr = istat});
+        if (istat != 0) return istat;
+        t.tx = t.tx + tmax - t.tens;
+        if (std::fabs(tmax - t.tens) / tmax <= 0.00001f) break;
+    }
+    return istat;
+}
+
+// Where a table that may reach the distance LIMIT (the fairlead there on a
+// seabed rising towards it) ends.
+struct Licha2End {
+    enum How { none, ends, starts_beyond, not_found } how = none;
+    float th = 0.0f;  // the horizontal force at LIMIT
+};
+
+// The line solved at the span LIMIT (from a straight start): when its
+// fairlead tension there stays below TMAX, the table ends there, its top
+// row at the horizontal force found (solved into the top row's columns,
+// continued from it), unless that force lies at or below the table's least,
+// THMIN; when it exceeds TMAX, the table's top lies short of LIMIT.
+Licha2End end_of_table(const Licha2Top& t, float limit, float tmax, float thmin) {
+    Licha2End e;
+    float x = limit, tt = 0.0f, th = 0.0f, ty = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f, atop = 0.0f,
+          botlen = 0.0f;
+    int ibtel = 0, istat = 0;
+    LICON2({.line = t.still, .ibcond = 2, .depth2 = t.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
+            .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = x, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv,
+            .suslen = su, .botlen = bl, .tlow = tl, .istart = 0, .atop = atop, .ibtel = ibtel, .iunit = t.iunit,
+            .ierr = istat, .quiet = true});
+    if (istat != 0 || !line_configuration()) {
+        e.how = Licha2End::not_found;
+        return e;
+    }
+    e.th = th;
+    if (tt >= tmax) return e;
+    if (th <= thmin) {
+        e.how = Licha2End::starts_beyond;
+        return e;
+    }
+    t.tx = th;
+    botlen = 0.0f;
+    LICON2({.line = t.still, .ibcond = 1, .depth2 = t.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
+            .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = t.xl, .ttop = t.tens, .thtop = t.tx, .tytop = t.ty,
+            .tvtop = t.tz, .suslen = t.susp, .botlen = botlen, .tlow = t.tenanc, .istart = 1, .atop = atop,
+            .ibtel = ibtel, .iunit = t.iunit, .ierr = istat, .quiet = true});
+    e.how = istat == 0 ? Licha2End::ends : Licha2End::not_found;
+    return e;
+}
+
+}  // namespace
+
+void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span<float> TENS, std::span<float> TX,
+            std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
+            std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT, int level) {
+    ISTAT = 0;
+    const int iunit = 6;
+    const int N = static_cast<int>(XL.size());
+    if (N < 2 || static_cast<std::size_t>(N) > std::min({TENS.size(), TX.size(), TY.size(), TZ.size(), SUSP.size(),
+                                                           TENANC.size(), AUX.size()})) {
+        frame::DVKERR("LICHA2", 7, fio::format("(A,I4)", "Wrong number of points of the characteristic:", N), 1, iunit);
+        ISTAT = -1;
+        return;
+    }
+    if (!fairlead_above_seabed("LICHA2", 8, line, line.x3ganc - ZL, iunit)) {
+        ISTAT = -1;
+        return;
+    }
+    const float limit = seabed_limit(line, line.x3ganc - ZL);
+    if (longer_than_seabed_to_fairlead(line, line.x3ganc - ZL)) {
+        refuse_below_seabed("LICHA2", 10, line, line.x3ganc - ZL, limit,
+                            fio::format("(A,F9.1,A)", "the line,", line_length(line),
+                                        " m long, reaches its depth lying on the seabed"),
+                            iunit);
+        ISTAT = -1;
+        return;
+    }
+    int nelt = 0;
+    for (const SegmentDefinition& g : line.segments) nelt += std::max(g.nel, 0);
+    const int n1 = nelt + 1;
+    g_l2.xnode.allocate(3, n1);
+    g_l2.tnode.allocate(n1);
+    g_l2.anode.allocate(n1);
+    g_l2.cnode.allocate(n1);
+    if (IFLAG != -1 && tension_range(line, ZL, IFLAG, iunit, user) < 0) {
+        ISTAT = -1;
+        return;
+    }
+    const float thmin = g_l2.thmin, tmaxv = g_l2.tmax;
+    if (!(thmin < g_l2.thmax)) {
+        const std::string lines[2] = {
+            "Estimated minimum horizontal line force larger than specified max horizontal force",
+            "THMIN = " + gfmt(thmin / 1000.0f) + "kN,     THMAX = " + gfmt(g_l2.thmax / 1000.0f) + "kN"};
+        frame::DVKERR("LICHA2", 4, lines, 1, iunit);
+        ISTAT = -1;
+        return;
+    }
+    user.show(0, 0, "   DORVAK finite elements computation - WAIT ... ");
+    const float depth2 = line.x3ganc - ZL;
+    // The span at the largest tension is found in still water.
+    LineDefinition copy;
+    const LineDefinition& still = in_still_water(line, copy);
+    const auto top = static_cast<std::size_t>(N - 1);
+    const Licha2Top at{still, depth2, XL[top], TENS[top], TX[top], TY[top], TZ[top], SUSP[top], TENANC[top], iunit};
+    // A line whose table may reach the distance from which its fairlead
+    // lies below a seabed rising towards it: its configuration there, as
+    // far as the table can go.
+    Licha2End end;
+    if (may_reach(line, depth2, tmaxv, limit)) {
+        end = end_of_table(at, 0.999f * limit, tmaxv, thmin);
+        if (end.how == Licha2End::starts_beyond) {
+            refuse_below_seabed("LICHA2", 10, line, depth2, limit,
+                                fio::format("(A,F9.1,A)", "there its horizontal force is only", end.th / 1000.0f,
+                                            " kN, the least of its table or less"),
+                                iunit);
+            ISTAT = -1;
+            return;
+        }
+    }
+    if (end.how != Licha2End::ends) {
+        TX[top] = g_l2.thmax;
+        ISTAT = top_point(at, tmaxv);
+        if (ISTAT < 0) return;
+        if (ISTAT == 0 && end.how == Licha2End::not_found && XL[top] >= limit) {
+            refuse_below_seabed("LICHA2", 10, line, depth2, limit,
+                                "the element method finds no configuration of the line up to it", iunit);
+            ISTAT = -1;
+            return;
+        }
+    }
+    if (ISTAT > 0) {
+        frame::DVKERR("LICHA2", 5,
+                      fio::format("(A,I3,A)", "Characteristic of line ", line.il, " colud not be computed"), 1, iunit);
+        ISTAT = -1;
+        return;
+    }
+    // The rows from the top point down, each started from the configuration
+    // of the row above.  On a bottom that rises towards the fairlead the
+    // line's grounded part needs a horizontal force at least as large as the
+    // slope's share of its weight to stay stretched from the anchor: below
+    // that the model has no configuration of the line (it slides down the
+    // bottom plane and folds back).  A current along the line towards the
+    // anchor does the same where it pushes harder than the fairlead pulls.
+    // The table then starts at the lowest horizontal force that still gives
+    // one.
+    const Licon2Kept top_start = LICON2_kept();
+    std::array<float, 7> trial{};
+    const Licha2Rows rows{line, depth2, XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX, iunit, level, trial};
+    tabulate_table(rows, thmin, top_start, user, ISTAT);
+    if (end.how == Licha2End::ends && ISTAT >= 0) table_ends_at_seabed("LICHA2", 11, line, limit, XL[top], TENS[top], iunit);
+    if (ISTAT >= 0) warn_above_surface("LICHA2", 12, line, level, XL, g_l2.above, iunit);
+}
+
+}  // namespace linestatics

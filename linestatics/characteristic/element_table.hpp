@@ -1,0 +1,72 @@
+// The finite-element tabulation of one level (LICHA2) inside: its kept
+// state, its rows (element_table.cpp), and where its table starts
+// (element_start.cpp).  Internal to the tabulation.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "frame/dialogue_port.hpp"
+#include "linestatics/cablefe/cablefe.hpp"
+#include "linestatics/characteristic/table_support.hpp"
+#include "linestatics/line_definition.hpp"
+#include "platform/farray.hpp"
+
+namespace linestatics::table {
+
+struct Licha2State {
+    float thmin = 0.0f, thmax = 0.0f, tmax = 0.0f;
+    bool given = false;  // THMIN is the user's answer, not the estimate
+    plat::Array2<float> xnode;
+    plat::Array1<float> tnode, anode, cnode;
+    std::vector<float> above;  // per row of the table, how far the line lies above the water surface
+};
+extern Licha2State g_l2;
+
+// The columns of a finite-element table and what its rows are computed
+// for: the line at one level (LEVEL, counted from 1 in the messages).  A
+// trial outside the table leaves its row in TRIAL (the seven columns).
+struct Licha2Rows {
+    const LineDefinition& line;
+    float depth2;
+    std::span<float> XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX;
+    int iunit;
+    int level;
+    std::array<float, 7>& trial;
+};
+
+// One pass over the rows of the table from the top down.
+struct Pass {
+    bool ended = false;  // the tabulation ended (ISTAT says how)
+    int past = 0;        // 0, or the row whose configuration is not one of the line (none below it computed)
+    std::vector<Licon2Kept> kept;  // per row, the configurations LICON2 kept after it
+    std::vector<char> grounded;    // per row, whether the line rests on the seabed from its anchor
+};
+
+// ---- the rows (element_table.cpp)
+
+/// Row u (or the trial row) at the horizontal force TH, started (ISTART 1)
+/// or continued (2) from the configuration kept; the status.
+int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool quiet = false);
+/// Whether the configuration just solved is one of the line.
+bool line_configuration();
+/// Row u continued from the configuration kept at the force FROM to TH.
+int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool fallback);
+/// The message that the characteristic could not be computed; ISTAT -1.
+void not_computed(const LineDefinition& line, int iunit, int& ISTAT);
+/// The rows from THMIN up to the top point's, from the top down.
+Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::DialoguePort& user, int& ISTAT,
+                   const std::vector<Licon2Kept>* near = nullptr);
+/// The lowest row from which the computed rows (above PAST) rise.
+int rising_from(const Licha2Rows& r, int past);
+
+// ---- where the table starts (element_start.cpp)
+
+/// The rows of the table from where it starts: THMIN, or higher where the
+/// lowest rows hold no configuration of the line or do not rise, or lower
+/// for a lifted line's own first configuration.
+void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, frame::DialoguePort& user, int& ISTAT);
+
+}  // namespace linestatics::table

@@ -1,0 +1,206 @@
+// What the tabulations of both methods share: the checks of a line against
+// its seabed before a table is made, the kinds of line that a buoy or a
+// floating segment lifts, and the warnings of a table that ends at a rising
+// seabed or lifts part of the line above the water surface.
+#include "linestatics/characteristic/table_support.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "frame/dvkerr.hpp"
+#include "platform/fio.hpp"
+#include "platform/fmath.hpp"
+
+namespace linestatics::table {
+
+std::string gfmt(float v) { return fio::format("(G10.4)", v); }
+
+
+// A line that may rest on the bottom has its anchor on the seabed, so its
+// fairlead must lie above the anchor's depth: a fairlead at or below it
+// would put the line's upper end into the ground, and a table computed for
+// that (its distances need not even ascend) is no characteristic of a line.
+// Without bottom contact the same depths are an ordinary line (the anchor
+// may then lie above the fairlead).  False after a message naming the line
+// and the two depths.
+bool fairlead_above_seabed(std::string_view routine, int number, const LineDefinition& line, float fairlead,
+                           int unit) {
+    if (line.ibotco == 0 || fairlead < line.x3ganc) return true;
+    const std::string lines[2] = {
+        fio::format("(A,I3,A,F9.2,A,F9.2,A)", "Line", line.il, " with bottom contact: fairlead depth", fairlead,
+                    " m, anchor depth", line.x3ganc, " m"),
+        "The fairlead must lie above the seabed, at the anchor's depth"};
+    frame::DVKERR(routine, number, lines, 1, unit);
+    return false;
+}
+
+// A segment of negative weight in water: the line floats up where the
+// estimate of the slack end assumes it hangs.
+bool has_buoyant_segment(const LineDefinition& line) {
+    for (const SegmentDefinition& g : line.segments)
+        if (g.uwiw < 0.0f) return true;
+    return false;
+}
+
+// A buoy on the line that lifts somewhere in its table (a positive net
+// upward force).
+bool has_lifting_buoy(const LineDefinition& line) {
+    for (const SegmentDefinition& g : line.segments) {
+        const int b = g.ibuoy;
+        if (b < 1 || b > kMaxBuoys) continue;
+        const BuoyDefinition& y = line.buoy(b);
+        for (int j = 1; j <= y.nfz; ++j)
+            if (y.fbuoy(j) > 0.0f) return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------ a seabed rising above the fairlead
+
+float line_length(const LineDefinition& line) {
+    float len = 0.0f;
+    for (const SegmentDefinition& g : line.segments) len += g.sleng;
+    return len;
+}
+
+// The strain of segment G at the tension T: from its modulus, or from its
+// stress-strain curve (beyond its last point along its last piece); NAN
+// for a curve that gives none.
+float strain_at(const SegmentDefinition& g, float t) {
+    const float area = plat::fm::quarter_pi_f * g.dia * g.dia;
+    if (!(area > 0.0f)) return std::numeric_limits<float>::quiet_NaN();
+    const float stress = t / area;
+    if (g.nea <= 1) {
+        const float e = g.emod * g.emfact;
+        return e > 0.0f ? stress / e : std::numeric_limits<float>::quiet_NaN();
+    }
+    // At most the strain at the upper end of the curve's piece that holds
+    // the stress, whatever the factor of elasticity makes of it.
+    if (!(g.emfact > 0.0f)) return std::numeric_limits<float>::quiet_NaN();
+    const int n = std::min(g.nea, kMaxStressStrain);
+    for (int k = 2; k <= n; ++k) {
+        const float s0 = g.stress(k - 1), s1 = g.stress(k), e0 = g.strain(k - 1), e1 = g.strain(k);
+        if (!(s1 > s0)) return std::numeric_limits<float>::quiet_NaN();
+        if (stress <= s1 || k == n)
+            return std::max(e0 + (e1 - e0) * (stress - s0) / (s1 - s0), e1) / std::min(g.emfact, 1.0f);
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+// Whether a configuration of the line up to the fairlead tension TMAX can
+// span LIMIT: the chord of the line stretched by the largest tension any part
+// of it can carry (the fairlead's, its whole weight and every buoy's force)
+// reaches it.  Lines that cannot leave every table as it was.
+bool may_reach(const LineDefinition& line, float fairlead, float tmax, float limit) {
+    if (!std::isfinite(limit)) return false;
+    float load = tmax;
+    for (const SegmentDefinition& g : line.segments) {
+        load += std::fabs(g.uwiw) * g.sleng;
+        const int b = g.ibuoy;
+        if (b < 1 || b > kMaxBuoys) continue;
+        const BuoyDefinition& y = line.buoy(b);
+        float most = 0.0f;
+        for (int j = 1; j <= y.nfz; ++j) most = std::max(most, std::fabs(y.fbuoy(j)));
+        load += most;
+    }
+    float stretched = 0.0f;
+    for (const SegmentDefinition& g : line.segments) {
+        const float strain = strain_at(g, load);
+        if (!std::isfinite(strain)) return true;
+        stretched += g.sleng * (1.0f + strain);
+    }
+    const float v = line.x3ganc - fairlead;
+    return stretched * stretched - v * v >= limit * limit;
+}
+
+// A line that nothing lifts rests on a seabed rising towards its fairlead
+// from its anchor and hangs from its touch-down convex up to the fairlead;
+// its least span is that of the line lying on the seabed up to the point
+// below the fairlead and hanging straight down to it.  When the line is at
+// least as long as the seabed from the anchor up to the fairlead's depth,
+// (anchor depth − fairlead depth) / sin(bottom angle), even that
+// configuration puts the fairlead on or below the seabed, and so does every
+// other.
+bool longer_than_seabed_to_fairlead(const LineDefinition& line, float fairlead) {
+    if (has_lifting_buoy(line) || has_buoyant_segment(line)) return false;
+    if (line.ibotco == 0 || !(line.anbot > 0.0f)) return false;
+    return line_length(line) >= (line.x3ganc - fairlead) / std::sin(line.anbot);
+}
+
+// The refusal of a line whose fairlead lies below the seabed at every
+// distance its table could hold: the line, the bottom angle, the distance
+// LIMIT from which the fairlead lies below the seabed, and REASON.
+void refuse_below_seabed(std::string_view routine, int number, const LineDefinition& line, float fairlead,
+                         float limit, const std::string& reason, int unit) {
+    const std::string lines[3] = {
+        fio::format("(A,I3,A,F6.2,A)", "Line", line.il, ": the seabed rises", line.anbot * plat::fm::rad_to_deg_f,
+                    " deg towards the fairlead, which lies below it"),
+        fio::format("(A,F10.2,A,F8.2,A)", "at every distance beyond", limit, " m from the anchor (fairlead",
+                    fairlead, " m deep):"),
+        reason};
+    frame::DVKERR(routine, number, lines, 1, unit);
+}
+
+// The warning that a table ends where the fairlead reaches the seabed: the
+// line, the bottom angle, the distance LIMIT and the table's last row.
+void table_ends_at_seabed(std::string_view routine, int number, const LineDefinition& line, float limit, float xl,
+                          float tens, int unit) {
+    const std::string lines[3] = {
+        fio::format("(A,I3,A,F6.2,A)", "Line", line.il, ": the seabed rises", line.anbot * plat::fm::rad_to_deg_f,
+                    " deg towards the fairlead, which lies below it"),
+        fio::format("(A,F10.2,A)", "beyond", limit, " m from the anchor: the table ends before,"),
+        fio::format("(A,F10.2,A,F9.1,A)", "at", xl, " m and the tension", tens / 1000.0f, " kN")};
+    frame::DVKERR(routine, number, lines, 3, unit);
+}
+
+// How far the configuration NODES (depths below the water surface in row 3,
+// the last node the fairlead) lies above the water surface: its highest
+// node, leaving out the stretch that hangs from a fairlead above the surface
+// down into the water; 0 where none lies above it.
+float above_surface(const plat::Array2<float>& nodes) {
+    int top = nodes.extent(2);
+    while (top >= 1 && nodes(3, top) < 0.0f) --top;
+    float most = 0.0f;
+    for (int k = 1; k <= top; ++k) most = std::max(most, -nodes(3, k));
+    return most;
+}
+
+// The warning that a buoy or part of the line lies above the water surface
+// in some rows of its table (ABOVE: per row how far, 0 where nothing does):
+// the model has no surface, so a buoy lifts there as it does in the water
+// and the line rises into the air.  It names the line, the LEVEL, how many
+// rows, the first and the last with their distances XL, and the highest
+// point.  Nothing where no row has it.
+void warn_above_surface(std::string_view routine, int number, const LineDefinition& line, int level,
+                        std::span<const float> xl, std::span<const float> above, int unit) {
+    const std::size_t n = std::min(xl.size(), above.size());
+    std::size_t first = n, last = 0, count = 0;
+    float most = 0.0f;
+    for (std::size_t u = 0; u < n; ++u) {
+        if (!(above[u] > 0.0f)) continue;
+        first = std::min(first, u);
+        last = u;
+        ++count;
+        most = std::max(most, above[u]);
+    }
+    if (count == 0) return;
+    const int i1 = static_cast<int>(first) + 1, i2 = static_cast<int>(last) + 1;
+    const std::string rows =
+        count == 1 ? fio::format("(A,I3,A,F9.2,A)", "in row", i1, " (", xl[first], " m), up to")
+                   : fio::format("(A,I3,A,I3,A,F9.2,A,I3,A,F9.2,A)", "in", static_cast<int>(count), " rows, from row",
+                                 i1, " (", xl[first], " m) to row", i2, " (", xl[last], " m), up to");
+    const std::string lines[4] = {
+        fio::format("(A,I3,A,I2,A)", "Line", line.il, ", level", level,
+                    ": a buoy or part of the line lies above the water surface"),
+        rows,
+        fio::format("(F8.1,A)", most, " m above it: the model has no surface, and a buoy lifts there as"),
+        "in the water (a force table falling to 0 at the surface keeps a buoy in it)"};
+    frame::DVKERR(routine, number, lines, 3, unit);
+}
+
+// A buoy or a floating segment that lifts the line.
+bool lifted(const LineDefinition& line) { return has_lifting_buoy(line) || has_buoyant_segment(line); }
+
+}  // namespace linestatics::table

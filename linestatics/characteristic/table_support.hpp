@@ -1,0 +1,58 @@
+// What the tabulations of a line characteristic by both methods share (the
+// catenary table, the element table and the searches for where each
+// starts): the checks of a line against its seabed before a table is made,
+// the kinds of line that a buoy or a floating segment lifts, and the
+// warnings of a table that ends at a rising seabed or lifts part of the line
+// above the water surface.  Internal to the tabulation.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "linestatics/line_definition.hpp"
+#include "platform/farray.hpp"
+#include "platform/fio.hpp"
+
+namespace linestatics::table {
+
+namespace fio = plat::fio;
+
+/// V in kN-style (G10.4) for the tabulations' messages.
+std::string gfmt(float v);
+
+/// False, after a message naming the line and the two depths, when a line
+/// that may rest on the bottom has its fairlead at or below its anchor.
+bool fairlead_above_seabed(std::string_view routine, int number, const LineDefinition& line, float fairlead,
+                           int unit);
+
+/// A segment of negative weight in water.
+bool has_buoyant_segment(const LineDefinition& line);
+/// A buoy with a positive net upward force somewhere in its table.
+bool has_lifting_buoy(const LineDefinition& line);
+/// A buoy or a floating segment that lifts the line.
+bool lifted(const LineDefinition& line);
+
+/// The sum of the segments' lengths.
+float line_length(const LineDefinition& line);
+/// The strain of segment G at the tension T (NAN where its data give none).
+float strain_at(const SegmentDefinition& g, float t);
+/// Whether a configuration up to the fairlead tension TMAX can span LIMIT.
+bool may_reach(const LineDefinition& line, float fairlead, float tmax, float limit);
+/// Whether an unlifted line on a rising seabed reaches the fairlead's depth
+/// lying on it.
+bool longer_than_seabed_to_fairlead(const LineDefinition& line, float fairlead);
+/// The refusal of a line whose fairlead lies below the seabed beyond LIMIT.
+void refuse_below_seabed(std::string_view routine, int number, const LineDefinition& line, float fairlead,
+                         float limit, const std::string& reason, int unit);
+/// The warning that a table ends short of a rising seabed at LIMIT.
+void table_ends_at_seabed(std::string_view routine, int number, const LineDefinition& line, float limit, float xl,
+                          float tens, int unit);
+
+/// How far the configuration NODES lies above the water surface (0: not).
+float above_surface(const plat::Array2<float>& nodes);
+/// The warning naming the rows of a table that lie above the water surface.
+void warn_above_surface(std::string_view routine, int number, const LineDefinition& line, int level,
+                        std::span<const float> xl, std::span<const float> above, int unit);
+
+}  // namespace linestatics::table
