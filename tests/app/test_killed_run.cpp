@@ -207,6 +207,12 @@ TEST_F(WholeRun, ARunThatEndsBeforeItWritesItsReportCostsNoOlderReport) {
                                                   "REPORT.DAT.bak keeps the older file it held."}));
         EXPECT_TRUE(has(r.listing, file_open_warning(said))) << r.listing;
     }
+    // The README quotes the warning as the program writes it.
+    std::string readme;
+    for (const char ch : read_file(fs::path(DORVAK_EXAMPLES_DIR) / ".." / "README.md"))
+        if (ch != '\n' || (!readme.empty() && readme.back() != ' ')) readme += ch == '\n' ? ' ' : ch;
+    EXPECT_TRUE(has(readme, "(\"The file REPORT.DAT was empty: it is not kept as REPORT.DAT.bak.\" / "
+                            "\"REPORT.DAT.bak keeps the older file it held.\")"));
 }
 
 // A killed replacement as it was found after another run appended to the
