@@ -534,7 +534,7 @@ std::vector<std::string> recovered_file_lines(const os::Recovered& found) {
     const std::string now = shown_name(found.now);
     std::string where;
     if (found.now == found.path) where = "It is put back under its name.";
-    else if (found.now == found.passing) where = "It is left there: " + name + " and " + name + ".bak are taken.";
+    else if (found.now == found.passing) where = "It is left there: no free name was found for it.";
     else where = "It is put back as " + now + ".";
     return {"A run (process " + std::to_string(found.pid) + ") that ended while it replaced " + name +
                 " had left the older file as " + passing + ".",

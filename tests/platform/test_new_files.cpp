@@ -480,4 +480,28 @@ TEST(PassingFiles, TheNextReplacementKeepsTheOlderReportNotTheKilledRunsEmptyOne
     EXPECT_EQ(left, (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
 }
 
+// A replacement that finds no free visible name for the older file a
+// killed run left (R.DAT.bak.1 to R.DAT.bak.99 all there) leaves it under
+// its passing name, says so, and replaces the file of the name as always;
+// the next writer of the name finds it again.
+TEST(PassingFiles, AnOlderFileWithoutAFreeNameIsLeftWhereItIs) {
+    const std::string dir = fio_test::scratch_dir();
+    const std::string report = dir + "/REPORT.DAT";
+    const std::string passing = os::passing_name(report, testsupport::ended_process_id(), 0);
+    fio_test::write_file(report, "theirs\n");
+    fio_test::write_file(passing, "older\n");
+    for (int n = 1; n <= 99; ++n) fio_test::write_file(report + ".bak." + std::to_string(n), "kept\n");
+    (void)os::take_recovered_files();
+    const os::Replacement r = os::create_replacing(report, report + ".bak");
+    ASSERT_TRUE(r.made.ok()) << std::strerror(r.made.err);
+    ::close(r.made.value);
+    EXPECT_EQ(fio_test::read_file(report + ".bak"), "theirs\n");
+    EXPECT_EQ(fio_test::read_file(passing), "older\n");
+    const std::vector<os::Recovered> found = os::take_recovered_files();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].now, passing);
+    os::recover_passing_files(report);
+    EXPECT_EQ(os::take_recovered_files().size(), 1u);
+}
+
 }  // namespace
