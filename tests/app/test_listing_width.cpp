@@ -112,10 +112,11 @@ TEST_F(WholeRun, EveryWriterOfALongNameKeepsWithinTheListingsWidth) {
          },
          7, "", " Opening of file: ", std::string(18, ' '), " failed"},
     };
-    // Each writer on a name of one-byte characters and on one whose last
-    // part is characters of two and three bytes ("ü", "日"), which a line
-    // must never cut; the long-term store's also on a name whose last part
-    // fills a line by itself, where its " failed" must still follow a
+    // Each writer on a name of one-byte characters; the closing lines and
+    // the long-term store's (the one name helper serves all four) also on
+    // one whose last part is characters of two and three bytes ("ü", "日"),
+    // which a line must never cut, and the store's on a name whose last
+    // part fills a line by itself, where its " failed" must still follow a
     // piece of the name.
     struct Name {
         const Writer& writer;
@@ -123,12 +124,11 @@ TEST_F(WholeRun, EveryWriterOfALongNameKeepsWithinTheListingsWidth) {
         std::size_t bytes;
         int folders;
     };
+    const Writer& closing = writers.front();
     const Writer& store = writers.back();
     std::vector<Name> names;
-    for (const Writer& w : writers) {
-        names.push_back({w, "R", 190, 40});
-        names.push_back({w, "\xc3\xbc\xe6\x97\xa5", 190, 20});
-    }
+    for (const Writer& w : writers) names.push_back({w, "R", 190, 40});
+    for (const Writer* w : {&closing, &store}) names.push_back({*w, "\xc3\xbc\xe6\x97\xa5", 190, 20});
     names.push_back({store, "\xc3\xbc", 128, 15});
     for (const Name& n : names) {
         const Writer& w = n.writer;
