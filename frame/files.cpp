@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -396,6 +397,33 @@ std::vector<std::string> open_failure_lines(int ios, std::string_view file, int 
     return {"The file " + name + " cannot be opened:", text};
 }
 
+namespace {
+
+bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+
+/// The bytes of the first character of TEXT (UTF-8; 1 for a byte that
+/// starts none).
+std::size_t first_character(std::string_view text) {
+    std::size_t n = 1;
+    if (!text.empty() && !continuation_byte(text[0]))
+        while (n < text.size() && n < 4 && continuation_byte(text[n])) ++n;
+    return std::min(n, text.size());
+}
+
+/// Where a piece of TEXT of at most AT bytes ends so that it holds whole
+/// characters (UTF-8): AT, or the start of the character that AT falls in
+/// (0 when that is the first).  Where TEXT is no UTF-8 there (more
+/// continuation bytes in a row than a character has), at AT: the pieces
+/// still give the text back byte for byte.
+std::size_t whole_characters(std::string_view text, std::size_t at) {
+    if (at >= text.size() || !continuation_byte(text[at])) return std::min(at, text.size());
+    std::size_t start = at;
+    while (start > 0 && at - start < 3 && continuation_byte(text[start])) --start;
+    return continuation_byte(text[start]) ? at : start;
+}
+
+}  // namespace
+
 std::vector<std::string> broken_lines(const std::vector<std::string>& lines, std::size_t width) {
     std::vector<std::string> out;
     if (width < 2) width = 2;
@@ -403,11 +431,14 @@ std::vector<std::string> broken_lines(const std::vector<std::string>& lines, std
         std::string_view rest = plat::trim(line);
         while (rest.size() > width) {
             // The fullest piece: up to a blank (dropped), or up to and with a
-            // "/" of a path; a run of neither is cut at the width.
+            // "/" of a path; a run of neither is cut at the width, between
+            // two characters.
             // (A blank of the line's indent leaves no piece: never taken.)
             const std::size_t blank = rest.substr(0, width + 1).find_last_of(' ');
             const std::size_t slash = rest.substr(0, width).find_last_of('/');
-            std::size_t end = width, next = width;
+            std::size_t end = whole_characters(rest, width);
+            if (end == 0) end = first_character(rest);  // a character wider than WIDTH, whole
+            std::size_t next = end;
             const bool at_blank = blank != std::string_view::npos && blank > rest.find_first_not_of(' ');
             const bool at_slash = slash != std::string_view::npos;
             if (at_slash && (!at_blank || slash + 1 > blank)) {
@@ -430,39 +461,49 @@ std::vector<std::string> name_lines(std::string_view label, std::string_view nam
     const std::string indent = continued.empty() ? std::string(label.size(), ' ') : std::string(continued);
     std::vector<std::string> out;
     std::string line(label);
+    if (name.empty()) {
+        out.push_back(line + std::string(tail));
+        return out;
+    }
     std::string_view rest = name;
-    while (!rest.empty()) {
+    bool fresh = false;  // a line of the indent alone
+    for (;;) {
         const std::size_t used = line.size();
         const std::size_t room = width > used + 1 ? width - used : 1;
-        std::size_t end = rest.size();
-        if (rest.size() > room) {
-            // After the last "/" or before the last blank that fits,
-            // whichever leaves the fuller piece; else at the room left.
-            const std::size_t slash = rest.substr(0, room).find_last_of('/');
-            const std::size_t blank = rest.substr(0, room + 1).find_last_of(' ');
-            const std::size_t at_slash = slash == std::string_view::npos ? 0 : slash + 1;
-            const std::size_t at_blank = blank == std::string_view::npos ? 0 : blank;
-            end = std::max(at_slash, at_blank);
-            if (end == 0) end = room;
-        }
+        // The last piece, with the tail after it: the tail never stands
+        // without a piece of the name before it on its line (a last
+        // character that does not fit beside it on a line of its own still
+        // takes it).
+        if (rest.size() + tail.size() <= room || (fresh && first_character(rest) >= rest.size())) break;
+        // A piece that leaves at least a character of the name for the tail:
+        // after the last "/" or before the last blank that fits, whichever
+        // leaves the fuller piece; else at the room left, between two
+        // characters.
+        const std::size_t most = std::min(room, rest.size() - 1);
+        const std::size_t slash = rest.substr(0, most).find_last_of('/');
+        const std::size_t blank = rest.substr(0, most + 1).find_last_of(' ');
+        const std::size_t at_slash = slash == std::string_view::npos ? 0 : slash + 1;
+        const std::size_t at_blank = blank == std::string_view::npos ? 0 : blank;
+        std::size_t end = std::max(at_slash, at_blank);
+        if (end == 0 && most > 0) end = whole_characters(rest, most);
         // A piece never ends in a blank: the blanks go to the next piece.
         while (end > 1 && end < rest.size() && rest[end - 1] == ' ') --end;
+        // A character wider than a line's room is taken whole.
+        if (end == 0 && fresh) end = first_character(rest);
+        if (end == 0 || end >= rest.size()) {
+            // No piece fits beside the label: the name starts on the next line.
+            out.emplace_back(plat::trim(line));
+            line = indent;
+            fresh = true;
+            continue;
+        }
         line += rest.substr(0, end);
         rest.remove_prefix(end);
-        if (!rest.empty()) {
-            out.push_back(line);
-            line = indent;
-        }
+        out.push_back(line);
+        line = indent;
+        fresh = true;
     }
-    if (!tail.empty()) {
-        if (line.size() + tail.size() <= width || line.size() == indent.size()) {
-            line += tail;
-        } else {
-            out.push_back(line);
-            line = indent + std::string(plat::trim_both(tail));
-        }
-    }
-    out.push_back(line);
+    out.push_back(line + std::string(rest) + std::string(tail));
     return out;
 }
 
@@ -493,19 +534,26 @@ std::vector<std::string> recovered_file_lines(const os::Recovered& found) {
     const std::string now = shown_name(found.now);
     std::string where;
     if (found.now == found.path) where = "It is put back under its name.";
-    else if (found.now == found.passing) where = "It is left there: " + name + " and " + name + ".bak are taken.";
+    else if (found.now == found.passing) where = "It is left there: no free name was found for it.";
     else where = "It is put back as " + now + ".";
     return {"A run (process " + std::to_string(found.pid) + ") that ended while it replaced " + name +
                 " had left the older file as " + passing + ".",
             where};
 }
 
+std::vector<std::string> not_kept_file_lines(const os::NotKept& replaced) {
+    const std::string name = shown_name(replaced.path), kept = shown_name(replaced.kept);
+    return {"The file " + name + " was empty: it is not kept as " + kept + ".",
+            kept + " keeps the older file it held."};
+}
+
 void say_recovered_files() {
-    const std::vector<os::Recovered> found = os::take_recovered_files();
-    if (found.empty()) return;
+    std::vector<std::vector<std::string>> notes;
+    for (const os::Recovered& f : os::take_recovered_files()) notes.push_back(recovered_file_lines(f));
+    for (const os::NotKept& f : os::take_files_not_kept()) notes.push_back(not_kept_file_lines(f));
+    if (notes.empty()) return;
     const bool listing = listing_usable();
-    for (const os::Recovered& f : found) {
-        const std::vector<std::string> lines = recovered_file_lines(f);
+    for (const std::vector<std::string>& lines : notes) {
         if (listing) {
             DVKERR("FILE OPEN", std::nullopt, lines, 3, AUXUNT.prunit);
             continue;
@@ -513,7 +561,7 @@ void say_recovered_files() {
         std::string program(plat::trim(program_name()));
         if (program.empty()) program = "DORVAK";
         std::string said = lines[0] + " " + lines[1];
-        said[0] = 'a';
+        said[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(said[0])));
         fio::write(0, "(3A)", program, ": ", said);
     }
 }

@@ -3,7 +3,8 @@
 // Every file of the program is a numbered unit of the record I/O runtime,
 // opened here with one meaning for a small set of status words.  A file
 // opened as NEW (or PRINT) never overwrites an existing file: the old one is
-// kept as "<name>.bak" (an older .bak goes) as the new one takes its name.
+// kept as "<name>.bak" (an older .bak goes) as the new one takes its name,
+// except an empty one where the .bak holds an older file: the .bak stays.
 //
 // Every open that creates, replaces or extends a file (NEW, PRINT, UNKNOWN,
 // APPEND; the plot files and direct-access files as well) is checked first,
@@ -122,20 +123,23 @@ std::string shown_name(std::string_view name);
 std::vector<std::string> open_failure_lines(int ios, std::string_view file, int oserr = 0);
 
 /// LINES (trailing blanks cut) broken into lines of at most WIDTH
-/// characters, for a listing that cuts longer ones: a longer line is broken
-/// at the blank, or after the "/" of a path, that leaves the fullest piece,
-/// and a run of neither is broken at WIDTH.  Nothing is lost; shorter lines
-/// stay as they are.
+/// characters (bytes), for a listing that cuts longer ones: a longer line
+/// is broken at the blank, or after the "/" of a path, that leaves the
+/// fullest piece, and a run of neither is broken at WIDTH, between two
+/// characters (UTF-8; where the text is not UTF-8, at WIDTH).  Nothing is
+/// lost; shorter lines stay as they are.
 std::vector<std::string> broken_lines(const std::vector<std::string>& lines, std::size_t width = 79);
 
-/// The lines that show NAME after LABEL within WIDTH columns, never cut:
-/// NAME in pieces that give it back whole when they are joined, each cut
-/// after a "/" or before a blank, whichever leaves the fuller piece, else
-/// at the room left, and never ending in a blank; the first piece after LABEL, each other
-/// after CONTINUED (as many blanks as LABEL has characters when CONTINUED
-/// is empty), so that every piece starts in the same column.  TAIL follows
-/// the last piece, or stands on a line of its own after CONTINUED (its
-/// leading blanks dropped) when it does not fit there.
+/// The lines that show NAME after LABEL within WIDTH columns (bytes), never
+/// cut: NAME in pieces that give it back whole, byte for byte, when they
+/// are joined, each cut after a "/" or before a blank, whichever leaves the
+/// fuller piece, else at the room left between two characters (UTF-8; a
+/// name that is not UTF-8 there is cut at the room), and never ending in a
+/// blank; the first piece after LABEL, each other after CONTINUED (as many
+/// blanks as LABEL has characters when CONTINUED is empty), so that every
+/// piece starts in the same column.  TAIL follows the last piece on its
+/// line, which holds at least the name's last character, so that TAIL is
+/// never read as a piece of the name.
 ///
 ///     name_lines("     FILE NAME: ", name)   // "     FILE NAME: dir/.../",
 ///                                             // "                dir/R.DAT"
@@ -165,12 +169,17 @@ int replacement_status(const plat::os::Replacement& r, int& oserr);
 /// under a passing name, and that the open of a file of that name found
 /// and put back (plat::os::recover_passing_files), as a warning under the
 /// banner "WARNING from FILE OPEN": which file, its passing name, the
-/// process, and where it is now.  The opens themselves print nothing:
-/// report_write_failures says them, before the next question is put.
+/// process, and where it is now; then each empty file that a new file
+/// replaced without keeping it as ".bak", because the ".bak" held an older
+/// file, which stays (plat::os::take_files_not_kept).  The opens themselves
+/// print nothing: report_write_failures says them, before the next
+/// question is put.
 void say_recovered_files();
 
 /// The warning lines of say_recovered_files for one older file found.
 std::vector<std::string> recovered_file_lines(const plat::os::Recovered& found);
+/// The warning lines of say_recovered_files for one empty file not kept.
+std::vector<std::string> not_kept_file_lines(const plat::os::NotKept& replaced);
 
 /// The system's reason (errno) why the last FILOPN or FILOPD did not open
 /// its file; 0 when it opened it, or refused the name by the frame's own

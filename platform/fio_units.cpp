@@ -331,7 +331,12 @@ int open_locked(Table& t, const std::string& path, const std::string& status, co
         // The lock counts only while the name stands for the file locked:
         // one renamed away in between (kept as ".bak" by another writer)
         // is let go, and the file that has the name now is taken.
-        if (::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) return 0;
+        // An empty file may be the new file of a run that ended while it
+        // replaced the file, while this open waited for its lock: the
+        // older file it left is put back under the name first, and taken.
+        if (::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
+            !(::fstat(fd, &held) == 0 && held.st_size == 0 && os::recover_passing_files_over(path, fd)))
+            return 0;
         ::close(fd);
         fd = -1;
         mode = want;

@@ -182,8 +182,14 @@ struct Replacement {
 
 /// Makes the new file PATH as create_locked does, in place of the ordinary
 /// file that has the name now, which is kept under the name KEEP_AS (an
-/// older KEEP_AS goes).  The passing files that processes which no longer
-/// run left for PATH are put in place first (recover_passing_files).  The
+/// older KEEP_AS goes).  An empty file of the name is not kept where KEEP_AS
+/// holds an older file that is not empty: it goes, KEEP_AS stays as it is,
+/// and take_files_not_kept says so.  The passing files that processes
+/// which no longer run left for PATH are put in place first, as
+/// recover_passing_files does, except that none is put back as KEEP_AS,
+/// which the replacement takes: one that cannot have the name goes to a
+/// visible name of its own, so that no older file this replacement put
+/// back is removed by it.  The
 /// name never stands for no file meanwhile: the new file is made locked
 /// under a passing name in PATH's folder and takes PATH's name in one
 /// step, exchanging names with the older file (renameat2
@@ -246,9 +252,27 @@ struct Recovered {
 /// they open or make PATH (create_replacing does).
 void recover_passing_files(const std::string& path);
 
+/// recover_passing_files for an open that holds FD, the file of the name
+/// PATH, locked: that file, when it is empty, counts as free for an older
+/// file to be put back under the name (the new file of a run that ended
+/// while this open waited for its lock).  Whether an older file took the
+/// name: the open then takes the file of the name anew.
+bool recover_passing_files_over(const std::string& path, int fd);
+
 /// The older files that recover_passing_files found since the last call
 /// (in the order found), taken: the list is empty afterwards.
 std::vector<Recovered> take_recovered_files();
+
+/// An empty file that create_replacing replaced without keeping it, because
+/// its KEEP_AS held an older file, which stays.
+struct NotKept {
+    std::string path;  ///< the name replaced
+    std::string kept;  ///< KEEP_AS, as it was
+};
+
+/// The empty files that create_replacing did not keep since the last call
+/// (in the order replaced), taken: the list is empty afterwards.
+std::vector<NotKept> take_files_not_kept();
 
 /// A seam for tests of create_locked and create_replacing: BEFORE_NAMING
 /// is called with PATH right before a new file takes the place of an older

@@ -43,6 +43,10 @@ const bool g_passing_names_kept = keep_for_process(g_passing_names);
 std::vector<Recovered> g_recovered;
 const bool g_recovered_kept = keep_for_process(g_recovered);
 
+/// The empty files that create_replacing did not keep, not yet taken.
+std::vector<NotKept> g_not_kept;
+const bool g_not_kept_kept = keep_for_process(g_not_kept);
+
 /// The seam of the tests (set_new_file_seam).
 NewFileSeam g_seam;
 const bool g_seam_kept = keep_for_process(g_seam);
@@ -130,6 +134,18 @@ std::string fresh_passing_name(const std::string& path) {
 
 /// Whether two stats are of one file.
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+/// Whether FD is open on an empty ordinary file.
+bool empty_file(int fd) {
+    struct stat st {};
+    return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+/// Whether PATH names an empty ordinary file (a symbolic link is none).
+bool empty_file(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
 
 /// Whether NAME stands for the file open on FD.
 bool names_file(const std::string& name, int fd) {
@@ -318,11 +334,13 @@ struct Placed {
 /// name, replacing nothing, before the older one goes on to KEEP_AS.  The
 /// name stands for no file between the two renames.  Where another process
 /// makes a file of the name in that moment, that file keeps the name and
-/// the older file goes to KEEP_AS (or elsewhere: keep_elsewhere), never
-/// back over it: EEXIST.
+/// the older file goes where KEEP_TAKEN puts it as KEEP_AS (or elsewhere:
+/// keep_elsewhere), never back over it: EEXIST.
 Placed put_in_place_by_renames(int& fd, const std::string& new_name, const std::string& path,
                                const std::string& older_name, const std::string& keep_as,
-                               const std::function<int(const std::string&)>& keep, int access, unsigned perm) {
+                               const std::function<int(const std::string&)>& keep,
+                               const std::function<int(const std::string&)>& keep_taken, int access,
+                               unsigned perm) {
     int err = rename_with(path, older_name, 0);
     if (err != 0) return {err, {}};
     if (g_seam.between_renames) g_seam.between_renames(path);
@@ -360,15 +378,18 @@ Placed put_in_place_by_renames(int& fd, const std::string& new_name, const std::
     }
     if (back != EEXIST) return {err, older_name};
     // Another process has made a file of the name meanwhile: it keeps it.
-    return {EEXIST, keep_elsewhere(older_name, keep_as, keep)};
+    return {EEXIST, keep_elsewhere(older_name, keep_as, keep_taken)};
 }
 
 /// Puts the new file of the passing name NEW_NAME (open on FD) in place of
 /// the older file of the name PATH and keeps the older one as KEEP_AS
 /// (replacing an older KEEP_AS only when BAK_EXISTS, never one made in
-/// between).  On a failure everything is put back: the older file has its
-/// name again, the new one only its passing name (or none), except where
-/// another process took the name meanwhile (put_in_place_by_renames).
+/// between); with DROP_OLDER, an empty older file whose KEEP_AS holds an
+/// older one, the older file goes instead and KEEP_AS stays as it is.  On a
+/// failure everything is put back: the older file has its name again, the
+/// new one only its passing name (or none), except where another process
+/// took the name meanwhile (put_in_place_by_renames: an older file to be
+/// dropped is then kept too, replacing no KEEP_AS).
 ///
 /// The name never stands for no file: the new file takes it in one step,
 /// exchanging names with the older one, which then goes on to KEEP_AS;
@@ -377,9 +398,14 @@ Placed put_in_place_by_renames(int& fd, const std::string& new_name, const std::
 /// Only a file system with neither (no hard links) leaves the name free
 /// for the moment between two renames.
 Placed put_in_place(int& fd, const std::string& new_name, const std::string& path, const std::string& keep_as,
-                    bool bak_exists, int access, unsigned perm) {
+                    bool bak_exists, bool drop_older, int access, unsigned perm) {
+    const std::function<int(const std::string&)> keep_taken = [&](const std::string& from) {
+        return bak_exists && !drop_older ? rename_with(from, keep_as, 0) : rename_keeping(from, keep_as);
+    };
     const std::function<int(const std::string&)> keep = [&](const std::string& from) {
-        return bak_exists ? rename_with(from, keep_as, 0) : rename_keeping(from, keep_as);
+        if (!drop_older) return keep_taken(from);
+        errno = 0;
+        return ::unlink(from.c_str()) == 0 ? 0 : last_error();
     };
     int err = rename_with(new_name, path, RENAME_EXCHANGE);
     if (err == 0) {
@@ -402,40 +428,57 @@ Placed put_in_place(int& fd, const std::string& new_name, const std::string& pat
         return {err, {}};
     }
     if (!way_not_served(err) || err == ENOENT) return {err, {}};
-    return put_in_place_by_renames(fd, new_name, path, older_name, keep_as, keep, access, perm);
+    return put_in_place_by_renames(fd, new_name, path, older_name, keep_as, keep, keep_taken, access, perm);
 }
 
 /// Whether the process PID runs (or may run: one that may not be signalled).
 bool process_runs(int pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
-/// Where the older file of PATH, found under a passing name PASSING (held
-/// locked), goes: PATH when it is free (no file, or an empty ordinary file
-/// that no open holds), else PATH ".bak" when there is none, else a
-/// visible name of its own; else it stays.  Its name now.
-std::string put_back(const std::string& passing, const std::string& path) {
-    if (rename_keeping(passing, path) == 0) return path;
-    // An empty file of the name that nobody holds: the new file of the run
-    // that left the older one, never written.
+/// What a recovery of passing files is done for.
+struct Recovery {
+    /// Where the open that recovers goes on to keep the file of the name
+    /// as it replaces it (its KEEP_AS; empty: it replaces nothing): an
+    /// older file put back never takes that name, so that this open does
+    /// not remove what it put back.
+    std::string replaced_as{};
+    /// The handle on which the open that recovers holds the file of the
+    /// name locked (-1: none); that file counts as free when it is empty.
+    int held = -1;
+};
+
+/// Whether the file of the name PATH is free for an older file to be put
+/// back under it: an empty ordinary file that no open holds (the new file
+/// of the run that left the older one, never written), or that the open
+/// recovering holds on HELD.
+bool free_empty_file(const std::string& path, int held) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        const File held(fd);
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && lock_file(fd, 0) == 0 &&
-            names_file(path, fd) && rename_with(passing, path, 0) == 0)
-            return path;
-    }
+    if (fd < 0) return false;
+    const File look(fd);
+    struct stat st {}, mine {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0) return false;
+    if (held >= 0 && ::fstat(held, &mine) == 0 && same_file(st, mine)) return names_file(path, fd);
+    return lock_file(fd, 0) == 0 && names_file(path, fd);
+}
+
+/// Where the older file of PATH, found under a passing name PASSING (held
+/// locked), goes: PATH when it is free (no file, or free_empty_file), else
+/// PATH ".bak" when there is none and the open does not go on to keep the
+/// file of the name there, else a visible name of its own; else it stays.
+/// Its name now.
+std::string put_back(const std::string& passing, const std::string& path, const Recovery& how) {
+    if (rename_keeping(passing, path) == 0) return path;
+    if (free_empty_file(path, how.held) && rename_with(passing, path, 0) == 0) return path;
     const std::string keep_as = path + ".bak";
-    return keep_elsewhere(passing, keep_as, [&](const std::string& from) { return rename_keeping(from, keep_as); });
+    return keep_elsewhere(passing, keep_as, [&](const std::string& from) {
+        return keep_as == how.replaced_as ? EEXIST : rename_keeping(from, keep_as);
+    });
 }
 
-}  // namespace
-
-std::string passing_name(const std::string& path, int pid, unsigned count) {
-    return beside(path, passing_stem(path) + std::to_string(pid) + "_" + std::to_string(count) + ".tmp");
-}
-
-void recover_passing_files(const std::string& path) {
-    if (base_of(path).empty()) return;
+/// The passing files of PATH that processes which no longer run left, put
+/// in place (recover_passing_files) for an open that recovers as HOW says.
+/// Whether an older file took the name PATH.
+bool recover(const std::string& path, const Recovery& how) {
+    if (base_of(path).empty()) return false;
     const std::string stem = passing_stem(path);
     struct Found {
         std::string name;
@@ -477,10 +520,28 @@ void recover_passing_files(const std::string& path) {
         return a.changed.tv_sec != b.changed.tv_sec ? a.changed.tv_sec > b.changed.tv_sec
                                                     : a.changed.tv_nsec > b.changed.tv_nsec;
     });
-    for (const Older& o : older) g_recovered.push_back({path, o.name, put_back(o.name, path), o.pid});
+    bool named = false;
+    for (const Older& o : older) {
+        const std::string now = put_back(o.name, path, how);
+        named = named || now == path;
+        g_recovered.push_back({path, o.name, now, o.pid});
+    }
+    return named;
 }
 
+}  // namespace
+
+std::string passing_name(const std::string& path, int pid, unsigned count) {
+    return beside(path, passing_stem(path) + std::to_string(pid) + "_" + std::to_string(count) + ".tmp");
+}
+
+void recover_passing_files(const std::string& path) { (void)recover(path, {}); }
+
+bool recover_passing_files_over(const std::string& path, int fd) { return recover(path, {.held = fd}); }
+
 std::vector<Recovered> take_recovered_files() { return std::exchange(g_recovered, {}); }
+
+std::vector<NotKept> take_files_not_kept() { return std::exchange(g_not_kept, {}); }
 
 Result<int> create_locked(const std::string& path, bool read, unsigned perm) {
     const int access = read ? O_RDWR : O_WRONLY;
@@ -513,24 +574,30 @@ Result<int> create_locked(const std::string& path, bool read, unsigned perm) {
 
 Replacement create_replacing(const std::string& path, const std::string& keep_as, bool read, unsigned perm) {
     if (path.empty() || keep_as.empty()) return {{-1, ENOENT}, false};
-    recover_passing_files(path);
+    // What a killed writer left is put back where this replacement does not
+    // go over it.
+    (void)recover(path, {.replaced_as = keep_as});
     const Guard older = guard(path);
     if (!older.exists) return {create_locked(path, read, perm), false};
     if (older.err != 0) return {{-1, older.err}, true};
     const Guard bak = guard(keep_as);
     if (bak.err != 0) return {{-1, bak.err}, true};
+    // An empty older file (the new file of a run that ended before it wrote
+    // anything) never takes the place of a KEEP_AS that holds an older one.
+    const bool drop_older = bak.exists && empty_file(older.lock.get()) && !empty_file(keep_as);
     const int access = read ? O_RDWR : O_WRONLY;
     const Passing made = make_passing(path, access, perm);
     if (made.err != 0) return {{-1, made.err}, true};
     if (g_seam.before_naming) g_seam.before_naming(path);
     int fd = made.fd;
-    const Placed placed = put_in_place(fd, made.name, path, keep_as, bak.exists, access, perm);
+    const Placed placed = put_in_place(fd, made.name, path, keep_as, bak.exists, drop_older, access, perm);
     if (placed.err != 0) {
         // The new file goes, by its passing name while that is still its.
         if (names_file(made.name, fd)) ::unlink(made.name.c_str());
         ::close(fd);
         return {{-1, placed.err}, true, placed.older_at};
     }
+    if (drop_older) g_not_kept.push_back({path, keep_as});
     // The guards go with the older files' locks; the new file holds its own.
     return {{fd, 0}, true, {}};
 }

@@ -6,8 +6,11 @@
 // cannot be opened.  Each of their lines stays within the listing's 80
 // columns and ends in no blank: the name is broken after its "/"s, every
 // piece starts in the column of the first, and the pieces joined give the
-// whole name.  No other line of the listing is longer than 80 columns but
-// the echo of the answer after its question, as it was read.
+// whole name.  A name of characters of more than one byte is never cut
+// inside a character, and " failed" follows a piece of the name on its line,
+// never standing alone where a piece would be read.  No other line of the
+// listing is longer than 80 columns but the echo of the answer after its
+// question, as it was read.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,22 +25,39 @@ using namespace apptest;
 using testsupport::lines_of;
 using testsupport::script;
 
-// A relative name of 190 bytes: 40 "dir/" pieces (and "nodir/", a folder
-// that is not made, when MISSING), then a last part of "R"s and ".DAT".
-// The "dir" folders are made in DIR.
-std::string name190(const fs::path& dir, bool missing) {
-    std::string folders;
-    for (int k = 0; k < 40; ++k) folders += "dir/";
-    fs::create_directories(dir / folders);
-    const std::string name = folders + (missing ? "nodir/" : "");
-    return name + std::string(190 - name.size() - 4, 'R') + ".DAT";
+// A relative name of about BYTES bytes: FOLDERS "dir/" pieces (and
+// "nodir/", a folder that is not made, when MISSING), then a last part of
+// FILLER characters ("R", or one of more than one byte such as "ü"), "R"s
+// up to BYTES and ".DAT".  The "dir" folders are made in DIR.
+std::string long_name(const fs::path& dir, bool missing, const std::string& filler = "R", std::size_t bytes = 190,
+                      int folders = 40) {
+    std::string dirs;
+    for (int k = 0; k < folders; ++k) dirs += "dir/";
+    fs::create_directories(dir / dirs);
+    std::string name = dirs + (missing ? "nodir/" : "");
+    while (name.size() + filler.size() + 4 <= bytes) name += filler;
+    return name + std::string(bytes - name.size() - 4, 'R') + ".DAT";
+}
+
+// Whether TEXT is whole characters of UTF-8: each lead byte followed by as
+// many continuation bytes as it announces, and no continuation byte
+// without its lead.
+bool whole_utf8(const std::string& text) {
+    for (std::size_t k = 0; k < text.size();) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        const std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || k + n > text.size()) return false;
+        for (std::size_t j = 1; j < n; ++j)
+            if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) return false;
+        k += n;
+    }
+    return true;
 }
 
 // One writer of a name: the answers of its run for NAME and the run's exit
 // code; its lines begin after the line AFTER (any line when empty), the
 // first with LABEL before the first piece, each other with CONTINUED before
-// its piece; TAIL follows the last piece (or stands after CONTINUED alone,
-// without its leading blank).
+// its piece; TAIL follows the last piece on its line.
 struct Writer {
     const char* what;
     bool missing;
@@ -64,14 +84,11 @@ std::vector<std::string> lines_of_writer(const std::vector<std::string>& lines, 
 }
 
 // The name that the lines of writer W show: their pieces joined, the tail
-// taken off.
+// taken off (it follows the last piece on its line).
 std::string name_shown(const std::vector<std::string>& lines, const Writer& w) {
     std::string name;
     for (std::size_t k = 0; k < lines.size(); ++k) name += lines[k].substr(k == 0 ? w.label.size() : w.continued.size());
-    if (w.tail.empty()) return name;
-    const std::string alone = w.tail.substr(1);
     if (name.ends_with(w.tail)) name.resize(name.size() - w.tail.size());
-    else if (name.ends_with(alone)) name.resize(name.size() - alone.size());
     return name;
 }
 
@@ -95,10 +112,29 @@ TEST_F(WholeRun, EveryWriterOfALongNameKeepsWithinTheListingsWidth) {
          },
          7, "", " Opening of file: ", std::string(18, ' '), " failed"},
     };
-    for (const Writer& w : writers) {
-        SCOPED_TRACE(w.what);
-        const std::string name = name190(dir_, w.missing);
-        ASSERT_EQ(name.size(), 190u);
+    // Each writer on a name of one-byte characters; the closing lines and
+    // the long-term store's (the one name helper serves all four) also on
+    // one whose last part is characters of two and three bytes ("ü", "日"),
+    // which a line must never cut, and the store's on a name whose last
+    // part fills a line by itself, where its " failed" must still follow a
+    // piece of the name.
+    struct Name {
+        const Writer& writer;
+        std::string filler;
+        std::size_t bytes;
+        int folders;
+    };
+    const Writer& closing = writers.front();
+    const Writer& store = writers.back();
+    std::vector<Name> names;
+    for (const Writer& w : writers) names.push_back({w, "R", 190, 40});
+    for (const Writer* w : {&closing, &store}) names.push_back({*w, "\xc3\xbc\xe6\x97\xa5", 190, 20});
+    names.push_back({store, "\xc3\xbc", 128, 15});
+    for (const Name& n : names) {
+        const Writer& w = n.writer;
+        SCOPED_TRACE(std::string(w.what) + ", " + n.filler);
+        const std::string name = long_name(dir_, w.missing, n.filler, n.bytes, n.folders);
+        ASSERT_EQ(name.size(), n.bytes);
         input(w.answers(name));
         const Outcome r = run("-L", 120);
         EXPECT_EQ(r.code, w.code) << r.err;
@@ -108,8 +144,13 @@ TEST_F(WholeRun, EveryWriterOfALongNameKeepsWithinTheListingsWidth) {
         for (const std::string& l : mine) {
             EXPECT_LE(l.size(), 80u) << l;
             EXPECT_NE(l.back(), ' ') << l;
+            EXPECT_TRUE(whole_utf8(l)) << l;
         }
         EXPECT_EQ(name_shown(mine, w), name);
+        if (!w.tail.empty()) {
+            EXPECT_TRUE(mine.back().ends_with(w.tail)) << mine.back();
+            EXPECT_GT(mine.back().size(), w.continued.size() + w.tail.size()) << "the tail alone: " << mine.back();
+        }
         for (const std::string& l : lines)
             if (l.size() > 80) EXPECT_TRUE(l.ends_with(" " + name)) << "a line over 80 columns: " << l;
         fs::remove_all(dir_ / "dir");

@@ -102,8 +102,8 @@ TEST(LongNames, LinesAreBrokenToFitNeverCut) {
 // A name after a label over lines of a width: cut after a "/" or before a
 // blank, whichever leaves the fuller piece (a run of neither at the room
 // left), each piece in the column of the first, no line ending in a blank,
-// the tail after the last piece or on a line of its own; the pieces joined
-// give the name whole.
+// the tail after the last piece on its line, never alone where a piece of
+// the name would be read; the pieces joined give the name whole.
 TEST(LongNames, NamesAreShownInPiecesThatGiveThemBackWhole) {
     const std::string dirs = [] {
         std::string d;
@@ -114,7 +114,7 @@ TEST(LongNames, NamesAreShownInPiecesThatGiveThemBackWhole) {
     EXPECT_EQ(frame::name_lines(" Opening of file: ", "nodir/RES.DAT", " failed"),
               std::vector<std::string>{" Opening of file: nodir/RES.DAT failed"});
     EXPECT_EQ(frame::name_lines("ab: ", "x/yy/zzz", " end", {}, 10),
-              (std::vector<std::string>{"ab: x/yy/", "    zzz", "    end"}));
+              (std::vector<std::string>{"ab: x/yy/", "    zz", "    z end"}));
     EXPECT_EQ(frame::name_lines("> ", "my report file.dat", {}, {}, 12),
               (std::vector<std::string>{"> my report", "   file.dat"}));
     struct Case {
@@ -145,6 +145,104 @@ TEST(LongNames, NamesAreShownInPiecesThatGiveThemBackWhole) {
         if (!c.tail.empty() && joined.ends_with(c.tail)) joined.resize(joined.size() - c.tail.size());
         else if (!alone.empty() && joined.ends_with(alone)) joined.resize(joined.size() - alone.size());
         EXPECT_EQ(joined, c.name);
+    }
+}
+
+// Whether TEXT is whole characters of UTF-8: each lead byte followed by
+// as many continuation bytes as it announces, and no continuation byte
+// without its lead.
+bool whole_utf8(const std::string& text) {
+    for (std::size_t k = 0; k < text.size();) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        const std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || k + n > text.size()) return false;
+        for (std::size_t j = 1; j < n; ++j)
+            if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) return false;
+        k += n;
+    }
+    return true;
+}
+
+// The first N characters of PATTERN repeated (PATTERN whole UTF-8).
+std::string characters(const std::vector<std::string>& pattern, std::size_t n) {
+    std::string s;
+    for (std::size_t k = 0; k < n; ++k) s += pattern[k % pattern.size()];
+    return s;
+}
+
+// Names of characters of one to four bytes, with and without "/" and
+// blanks, of every length up to 120 characters, after the labels of the
+// writers and at two widths: every line is whole characters within the
+// width, the pieces joined give the name, and a tail follows a piece of the
+// name on the last line.  A name that is no UTF-8 is still given back byte
+// for byte.
+TEST(LongNames, WrappedNamesAreWholeCharacters) {
+    const std::vector<std::vector<std::string>> patterns = {
+        {"R"}, {"\xc3\xbc"}, {"\xe6\x97\xa5"}, {"\xf0\x9d\x84\x9e"},
+        {"a", "\xc3\xbc", "/", "\xe6\x97\xa5", "\xe6\x97\xa5", " ", "\xf0\x9d\x84\x9e", "x"},
+        {"d", "\xc3\xbc", "r", "/"}};
+    struct Writer {
+        std::string label, tail;
+    };
+    const std::vector<Writer> writers = {{std::string(9, ' '), ""}, {"     FILE NAME: ", ""}, {" Opening of file: ", " failed"}};
+    for (const std::size_t width : {std::size_t{80}, std::size_t{30}}) {
+        for (const Writer& w : writers) {
+            for (const auto& pattern : patterns) {
+                for (std::size_t n = 1; n <= 120; ++n) {
+                    const std::string name = characters(pattern, n);
+                    if (name.front() == ' ' || name.back() == ' ') continue;  // names are trimmed
+                    SCOPED_TRACE(w.label + name + " at " + std::to_string(width));
+                    const auto lines = frame::name_lines(w.label, name, w.tail, {}, width);
+                    const std::string indent(w.label.size(), ' ');
+                    std::string joined;
+                    for (std::size_t k = 0; k < lines.size(); ++k) {
+                        EXPECT_LE(lines[k].size(), width) << lines[k];
+                        EXPECT_TRUE(whole_utf8(lines[k])) << lines[k];
+                        EXPECT_NE(lines[k].back(), ' ') << lines[k];
+                        joined += lines[k].substr(k == 0 ? w.label.size() : indent.size());
+                    }
+                    const std::string last = lines.back().substr(lines.size() == 1 ? w.label.size() : indent.size());
+                    EXPECT_TRUE(last.ends_with(w.tail));
+                    EXPECT_GT(last.size(), w.tail.size()) << "the tail alone on its line";
+                    EXPECT_EQ(joined, name + w.tail);
+                }
+            }
+        }
+    }
+    // Bytes that are no UTF-8: continuation bytes without a lead, leads
+    // without their continuation bytes.
+    std::string bytes;
+    for (int k = 0; k < 150; ++k) bytes += static_cast<char>(k % 3 == 0 ? 0xC3 : 0x80 + k % 50);
+    for (const std::size_t width : {std::size_t{80}, std::size_t{30}}) {
+        const auto lines = frame::name_lines(" Opening of file: ", bytes, " failed", {}, width);
+        std::string joined;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_LE(lines[k].size(), width);
+            joined += lines[k].substr(18);
+        }
+        EXPECT_EQ(joined, bytes + " failed");
+    }
+}
+
+// A line of a message broken to the width (the lines under "WARNING from
+// FILE OPEN" that name a file): a run of characters of more than one byte
+// without a blank or a "/" is broken between two characters, and nothing
+// is lost.
+TEST(LongNames, LinesAreBrokenBetweenCharacters) {
+    for (const std::string& c : {std::string("\xc3\xbc"), std::string("\xe6\x97\xa5"), std::string("\xf0\x9d\x84\x9e")}) {
+        for (std::size_t n = 30; n <= 90; ++n) {
+            std::string name;
+            for (std::size_t k = 0; k < n; ++k) name += c;
+            const std::string line = "It is put back as " + name + ".bak.1.";
+            const auto broken = frame::broken_lines({line}, 79);
+            std::string joined;
+            for (const std::string& l : broken) {
+                EXPECT_LE(l.size(), 79u) << l;
+                EXPECT_TRUE(whole_utf8(l)) << l;
+                joined += l + (l.ends_with("as") ? " " : "");  // the blank dropped at the break after "as"
+            }
+            EXPECT_EQ(joined, line);
+        }
     }
 }
 

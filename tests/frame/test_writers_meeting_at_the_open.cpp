@@ -20,6 +20,8 @@
 // released together (a child each, replacing or appending) looks for any
 // other interleaving: every set ends as its runs that wrote would one after
 // another, and a run refused at the open has changed nothing.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -391,6 +393,66 @@ TEST(WritersMeetingAtTheOpen, AnAppendingRunPutsBackWhatAKilledReplacementLeft) 
     EXPECT_EQ(lines_of(file), (std::vector<std::string>{"older", "appended"}));
     EXPECT_EQ(lines_of(dir / "REPORT.DAT.bak"), std::vector<std::string>{"older bak"});
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
+}
+
+// The same killed replacement, met while it was still running: the
+// appending run opens the run's empty new report while the run holds it
+// (so the passing file is not yet to be put back), and the run is killed
+// before the appending run takes the lock, as if it had waited for it.
+// With the lock free, the appending run puts back the older report that
+// the killed run left and appends to it, not to the empty report, which is
+// gone; nothing is left.
+TEST(WritersMeetingAtTheOpen, AnAppendingRunThatWaitedForAKilledReplacementAppendsToTheOlderReport) {
+    const fs::path dir = test_dir();
+    const fs::path file = dir / "REPORT.DAT";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::fflush(nullptr);
+    const pid_t replacing = ::fork();
+    if (replacing == 0) {
+        // The replacing run right after its exchange: its new report, empty,
+        // under the name and the older one under its passing name, both held.
+        ::close(ready[0]);
+        const int made = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const std::string passing = plat::os::passing_name(file.string(), ::getpid(), 0);
+        const int older = ::open(passing.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const std::string text = "older\n";
+        const bool held = made >= 0 && older >= 0 && plat::os::lock_file(made, 0) == 0 &&
+                          plat::os::lock_file(older, 0) == 0 &&
+                          ::write(older, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        const char said = held ? 'y' : 'n';
+        (void)::write(ready[1], &said, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(said, 'y');
+    (void)plat::os::take_recovered_files();  // what earlier tests noted
+    // The run is killed once the appending run has opened the empty report,
+    // before it looks for its lock.
+    bool killed = false;
+    fio::set_lock_seam([&](const std::string& p) {
+        if (killed || p != file.string()) return;
+        killed = true;
+        ::kill(replacing, SIGKILL);
+        ::waitpid(replacing, nullptr, 0);
+    });
+    const Outcome mine = append_to(file, "appended");
+    fio::set_lock_seam(nullptr);
+    if (!killed) {
+        ::kill(replacing, SIGKILL);
+        ::waitpid(replacing, nullptr, 0);
+    }
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(mine, kWrote);
+    EXPECT_EQ(lines_of(file), (std::vector<std::string>{"older", "appended"}));
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"REPORT.DAT"});
+    const std::vector<plat::os::Recovered> found = plat::os::take_recovered_files();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].now, file.string());
+    EXPECT_EQ(found[0].pid, replacing);
 }
 
 // The end state of a folder: the report's lines and its ".bak"'s, or none.

@@ -49,6 +49,9 @@ class NewFiles : public ::testing::TestWithParam<Way> {
 protected:
     void SetUp() override {
         dir_ = fio_test::scratch_dir();
+        // What earlier tests of the process left noted is not this test's.
+        (void)os::take_recovered_files();
+        (void)os::take_files_not_kept();
         const Way& w = GetParam();
         os::set_new_file_seam({.no_unnamed_files = w.no_unnamed_files,
                                .no_exchange = w.no_exchange,
@@ -173,6 +176,71 @@ TEST_P(NewFiles, AFileMadeLockedWhereNoneIs) {
     EXPECT_EQ(names(), std::vector<std::string>{"N.DAT"});
 }
 
+// What a replacement keeps, in each way, and what it puts back that a
+// killed run left: the older file of the name as ".bak" (an older ".bak"
+// goes), except an empty one where the ".bak" holds an older file, which
+// stays (and is noted); an older file that a killed run left under its
+// passing name goes back under the name when that is free, else under a
+// visible name of its own, never as the ".bak" that the replacement goes
+// on to take.  Nothing the replacement put back is removed by it.
+TEST_P(NewFiles, AReplacementKeepsEveryOlderFileThatIsNotEmpty) {
+    struct Case {
+        const char* what;
+        const char* at_name;  // R.DAT's text; nullptr: none
+        const char* bak;      // R.DAT.bak's text; nullptr: none
+        const char* passing;  // the text a killed run left under its passing name; nullptr: none
+        const char* bak_after;
+        const char* bak1_after;  // R.DAT.bak.1's text afterwards; nullptr: none
+        const char* put_back;    // where the killed run's file was put back; nullptr: none was there
+        bool empty_not_kept;
+    };
+    const std::vector<Case> cases = {
+        {"an empty file and an older .bak", "", "older bak\n", nullptr, "older bak\n", nullptr, nullptr, true},
+        {"an empty file, no .bak", "", nullptr, nullptr, "", nullptr, nullptr, false},
+        {"an empty file and an empty .bak", "", "", nullptr, "", nullptr, nullptr, false},
+        {"a written file and an older .bak", "older\n", "older bak\n", nullptr, "older\n", nullptr, nullptr, false},
+        {"a killed run's older file, a written file of the name, no .bak", "theirs\n", nullptr, "older\n",
+         "theirs\n", "older\n", "R.DAT.bak.1", false},
+        {"a killed run's older file, a written file of the name and a .bak", "theirs\n", "older bak\n", "older\n",
+         "theirs\n", "older\n", "R.DAT.bak.1", false},
+        {"a killed run's older file, its empty new file at the name and a .bak", "", "older bak\n", "older\n",
+         "older\n", nullptr, "R.DAT", false},
+        {"a killed run's older file, no file of the name", nullptr, nullptr, "older\n", "older\n", nullptr, "R.DAT",
+         false},
+    };
+    const int killed = testsupport::ended_process_id();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(e.path());
+        if (c.at_name != nullptr) fio_test::write_file(path("R.DAT"), c.at_name);
+        if (c.bak != nullptr) fio_test::write_file(path("R.DAT.bak"), c.bak);
+        if (c.passing != nullptr) fio_test::write_file(os::passing_name(path("R.DAT"), killed, 0), c.passing);
+        const os::Replacement r = os::create_replacing(path("R.DAT"), path("R.DAT.bak"));
+        ASSERT_TRUE(r.made.ok()) << std::strerror(r.made.err);
+        put(r.made.value, "new\n");
+        ::close(r.made.value);
+        EXPECT_EQ(fio_test::read_file(path("R.DAT")), "new\n");
+        EXPECT_EQ(fio_test::read_file(path("R.DAT.bak")), c.bak_after);
+        std::vector<std::string> want{"R.DAT", "R.DAT.bak"};
+        if (c.bak1_after != nullptr) {
+            EXPECT_EQ(fio_test::read_file(path("R.DAT.bak.1")), c.bak1_after);
+            want.push_back("R.DAT.bak.1");
+        }
+        EXPECT_EQ(names(), want);
+        const std::vector<os::Recovered> found = os::take_recovered_files();
+        ASSERT_EQ(found.size(), c.put_back != nullptr ? 1u : 0u);
+        if (c.put_back != nullptr) {
+            EXPECT_EQ(found[0].now, path(c.put_back));
+        }
+        const std::vector<os::NotKept> dropped = os::take_files_not_kept();
+        ASSERT_EQ(dropped.size(), c.empty_not_kept ? 1u : 0u);
+        if (c.empty_not_kept) {
+            EXPECT_EQ(dropped[0].path, path("R.DAT"));
+            EXPECT_EQ(dropped[0].kept, path("R.DAT.bak"));
+        }
+    }
+}
+
 std::string way_name(const ::testing::TestParamInfo<Way>& i) {
     std::string n = i.param.name;
     std::replace(n.begin(), n.end(), ' ', '_');
@@ -199,18 +267,23 @@ TEST_P(Gaps, AFileMadeWhileTheNameStandsForNoneKeepsItAndTheOlderOneIsKept) {
         int gap;              // the moment the other file is made: the first or the second time the name is free
         const char* kept;     // where the older file ends
         std::vector<std::string> names;
+        const char* older = "older\n";  // the older file's text
     };
     const std::vector<Case> cases = {
         {"an older .bak, the name taken at once", true, false, 1, "R.DAT.bak", {"R.DAT", "R.DAT.bak"}},
         {"no .bak, the name taken at once", false, false, 1, "R.DAT.bak", {"R.DAT", "R.DAT.bak"}},
         {"a .bak made in between, the name taken as the older file goes back", false, true, 2, "R.DAT.bak.1",
          {"R.DAT", "R.DAT.bak", "R.DAT.bak.1"}},
+        // An empty older file that would not have been kept is kept where the
+        // replacement fails, never over the older .bak.
+        {"an empty file and an older .bak, the name taken at once", true, false, 1, "R.DAT.bak.1",
+         {"R.DAT", "R.DAT.bak", "R.DAT.bak.1"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        fio_test::write_file(path("R.DAT"), "older\n");
+        fio_test::write_file(path("R.DAT"), c.older);
         if (c.older_bak) fio_test::write_file(path("R.DAT.bak"), "older bak\n");
         int gaps = 0;
         std::string free_at_gap;
@@ -234,8 +307,13 @@ TEST_P(Gaps, AFileMadeWhileTheNameStandsForNoneKeepsItAndTheOlderOneIsKept) {
         EXPECT_EQ(r.older_kept_as, path(c.kept));
         EXPECT_EQ(free_at_gap, c.gap == 1 ? "free " : "free free ");
         EXPECT_EQ(fio_test::read_file(path("R.DAT")), "theirs\n");
-        EXPECT_EQ(fio_test::read_file(path(c.kept)), "older\n");
-        if (c.bak_in_between) EXPECT_EQ(fio_test::read_file(path("R.DAT.bak")), "theirs bak\n");
+        EXPECT_EQ(fio_test::read_file(path(c.kept)), c.older);
+        if (c.bak_in_between) {
+            EXPECT_EQ(fio_test::read_file(path("R.DAT.bak")), "theirs bak\n");
+        } else if (c.older_bak && std::string(c.kept) != "R.DAT.bak") {
+            EXPECT_EQ(fio_test::read_file(path("R.DAT.bak")), "older bak\n");
+        }
+        EXPECT_TRUE(os::take_files_not_kept().empty());
         EXPECT_EQ(names(), c.names);
     }
     // A name whose visible names are too long: the older file stays under
@@ -400,6 +478,30 @@ TEST(PassingFiles, TheNextReplacementKeepsTheOlderReportNotTheKilledRunsEmptyOne
     for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"REPORT.DAT", "REPORT.DAT.bak"}));
+}
+
+// A replacement that finds no free visible name for the older file a
+// killed run left (R.DAT.bak.1 to R.DAT.bak.99 all there) leaves it under
+// its passing name, says so, and replaces the file of the name as always;
+// the next writer of the name finds it again.
+TEST(PassingFiles, AnOlderFileWithoutAFreeNameIsLeftWhereItIs) {
+    const std::string dir = fio_test::scratch_dir();
+    const std::string report = dir + "/REPORT.DAT";
+    const std::string passing = os::passing_name(report, testsupport::ended_process_id(), 0);
+    fio_test::write_file(report, "theirs\n");
+    fio_test::write_file(passing, "older\n");
+    for (int n = 1; n <= 99; ++n) fio_test::write_file(report + ".bak." + std::to_string(n), "kept\n");
+    (void)os::take_recovered_files();
+    const os::Replacement r = os::create_replacing(report, report + ".bak");
+    ASSERT_TRUE(r.made.ok()) << std::strerror(r.made.err);
+    ::close(r.made.value);
+    EXPECT_EQ(fio_test::read_file(report + ".bak"), "theirs\n");
+    EXPECT_EQ(fio_test::read_file(passing), "older\n");
+    const std::vector<os::Recovered> found = os::take_recovered_files();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].now, passing);
+    os::recover_passing_files(report);
+    EXPECT_EQ(os::take_recovered_files().size(), 1u);
 }
 
 }  // namespace
