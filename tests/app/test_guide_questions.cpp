@@ -324,11 +324,12 @@ struct Listing {
             l.push_back(e == std::string::npos ? std::string() : x.substr(0, e + 1));
         }
     }
-    // The N-th (from 1) line that starts with PREFIX, from line FROM on; l.size() if none.
-    std::size_t nth(const std::string& prefix, int n, std::size_t from = 0) const {
-        for (std::size_t k = from; k < l.size(); ++k)
-            if (l[k].starts_with(prefix) && --n == 0) return k;
-        ADD_FAILURE() << "no line " << n << " starting with \"" << prefix << "\"";
+    // The N-th (from 1) line that starts with PREFIX; l.size() if none.
+    std::size_t nth(const std::string& prefix, int n) const {
+        int seen = 0;
+        for (std::size_t k = 0; k < l.size(); ++k)
+            if (l[k].starts_with(prefix) && ++seen == n) return k;
+        ADD_FAILURE() << "no line " << n << " starting with \"" << prefix << "\" (" << seen << " found)";
         return l.size();
     }
     // Lines B to E (E excluded), each with its newline.
@@ -483,7 +484,12 @@ TEST_F(GuidePrintouts, TheGuidesShowWhatTheProgramPrints) {
         const auto g0 = numbers_of(p.l[zero]), g1 = numbers_of(p.l[one]);
         ASSERT_EQ(g0.size(), 3u);
         ASSERT_EQ(g1.size(), 3u);
+        // The guide's figures of what is asked.
+        EXPECT_NEAR(asked[0], -29.0, 0.05);
+        EXPECT_NEAR(asked[1], 1200.7, 0.05);
+        EXPECT_NEAR(asked[2], -3490.7, 0.05);
         EXPECT_LT(g0[2] * asked[2], 0.0) << "heading priority 0 reverses the yaw moment here";
+        EXPECT_GT(std::fabs(g0[2]), 4.0 * std::fabs(asked[2])) << "over four times the asked";
         EXPECT_NEAR(g1[2], asked[2], 0.1) << "heading priority 1 keeps it";
         EXPECT_NEAR(g1[0], asked[0], 0.1);
         EXPECT_LT(g1[1], asked[1]);
@@ -505,8 +511,9 @@ TEST_F(GuidePrintouts, TheGuidesShowWhatTheProgramPrints) {
         guide_excerpt(guide, "no optimum line tensions", n.text(b, e));
         std::smatch m;
         const std::string block = n.text(b, e);
-        ASSERT_TRUE(std::regex_search(block, m, std::regex(R"(Nearest: lines +([0-9]+), +([0-9]+) and +([0-9]+), with line +([0-9]+) at)")))
-            << block;
+        static const std::regex nearest(
+            R"(Nearest: lines +([0-9]+), +([0-9]+) and +([0-9]+), with line +([0-9]+) at)");
+        ASSERT_TRUE(std::regex_search(block, m, nearest)) << block;
         for (int k = 1; k <= 4; ++k)
             EXPECT_TRUE(std::set<int>({7, 10, 11, 12}).contains(std::stoi(m[k]))) << m[k];
         EXPECT_TRUE(has(block, "To find one:")) << block;
