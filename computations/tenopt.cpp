@@ -23,6 +23,7 @@
 #include "linestatics/lookup.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
+#include "platform/ftext.hpp"
 #include "model/moorsys.hpp"
 
 namespace computations {
@@ -45,6 +46,9 @@ float det3(const Col& a, const Col& b, const Col& c) {
 }
 
 float norm(const Col& a) { return std::sqrt(a.c * a.c + a.s * a.s + a.m * a.m); }
+
+// A force in N as kN with one decimal, without blanks, for a message.
+std::string kilo(float f) { return std::string(plat::trim_both(fio::format("(F14.1)", f / 1000.0f))); }
 
 // Per line of the list (position k - 1).
 struct LineWork {
@@ -90,7 +94,19 @@ public:
 
 private:
     enum class Basis { Found, NextDirection, Failed };
-    void fail();
+    // The basis tried that came nearest to a valid one: its lines, and the
+    // line whose tension lay furthest outside its limits, with that tension.
+    struct NearestBasis {
+        bool found = false;
+        float outside = 0.0f;  // how far outside its limits (N)
+        std::array<int, 3> lines{};
+        int line = 0;
+        float t = 0.0f;
+        bool above = false;  // above the upper limit, else below the minimum
+    };
+    void note_basis(const std::array<int, 3>& b, const std::array<float, 3>& dt);
+    void fail_basis();
+    void fail_steps(int lpos, float tbig);
     [[nodiscard]] Basis search_bases(std::array<int, 3>& b, const std::array<float, 3>& rhs);
     [[nodiscard]] bool step_from_largest(int lpos, int& lprev, int& kprev);
     void write_table(int u, bool report_pass) const;
@@ -108,6 +124,7 @@ private:
     int nu_ = 0;
     int iter_ = 0;
     int keep_ = 0;
+    NearestBasis nearest_;
 };
 
 // 1. The external force.
@@ -208,8 +225,69 @@ void TensionOptimizer::find_limits() {
     nu_ = static_cast<int>(use_.size());
 }
 
-void TensionOptimizer::fail() {
+// A basis tried: kept when it comes nearer to valid tensions than any before.
+void TensionOptimizer::note_basis(const std::array<int, 3>& b, const std::array<float, 3>& dt) {
+    std::size_t worst = 0;
+    float outside = -1.0f;
+    for (std::size_t e = 0; e < 3; ++e) {
+        const float o = dt[e] <= 0.0f ? -dt[e] : std::max(dt[e] - dtmax_, 0.0f);
+        if (o > outside) {
+            outside = o;
+            worst = e;
+        }
+    }
+    if (nearest_.found && outside >= nearest_.outside) return;
+    nearest_.found = true;
+    nearest_.outside = outside;
+    for (std::size_t e = 0; e < 3; ++e)
+        nearest_.lines[e] = w_[static_cast<std::size_t>(use_[static_cast<std::size_t>(b[e])])].il;
+    nearest_.line = nearest_.lines[worst];
+    nearest_.t = tmin_ + dt[worst];
+    nearest_.above = dt[worst] > 0.0f;
+}
+
+// No basis within the iterations: which lines came nearest, which line's
+// tension kept them from it, and what to change.
+void TensionOptimizer::fail_basis() {
     fio::write(iscr_, "(/,/,7X,A)", "** CANNOT FIND A SOLUTION **");
+    fio::write(iscr_, "(7X,A)", "No three of the lines in use hold the force with every line in use at");
+    fio::write(iscr_, "(7X,3A,I0,A)", "the minimum horizontal tension of ", kilo(tmin_), " kN or more: ", kMaxIter,
+               " tries.");
+    if (!nearest_.found) {
+        fio::write(iscr_, "(7X,A)", "Every three of them pull through one point or along one direction.");
+    } else {
+        fio::write(iscr_, "(7X,A,I0,A,I0,A,I0,A,I0,3A)", "Nearest: lines ", nearest_.lines[0], ", ", nearest_.lines[1],
+                   " and ", nearest_.lines[2], ", with line ", nearest_.line, " at ", kilo(nearest_.t), " kN,");
+        if (nearest_.above) {
+            fio::write(iscr_, "(7X,3A,I0,A)", "above ", kilo(dtmax_ + tmin_), " kN, five times the largest tension of line ",
+                       w_.front().il, "'s table.");
+        } else {
+            fio::write(iscr_, "(7X,A)", "below the minimum horizontal tension.");
+        }
+    }
+    // A line needed between 0 and the minimum may come within a lower
+    // minimum; one needed below 0 or above the limit asks for other lines.
+    if (nearest_.found && !nearest_.above && nearest_.t >= 0.0f) {
+        fio::write(iscr_, "(7X,A)", "To find one: a lower minimum tension, fewer lines kept unchanged, or more");
+        fio::write(iscr_, "(7X,A)", "lines in use that pull against the force (WINCH MAY (NOT) BE RUN).");
+    } else {
+        fio::write(iscr_, "(7X,A)", "To find one: more lines in use, pulling in other directions or from other");
+        fio::write(iscr_, "(7X,A)", "places (WINCH MAY (NOT) BE RUN), or fewer lines kept unchanged.");
+    }
+    (void)dialogue::pause(1);
+}
+
+// The iterations ran out while the improvement still moved load.
+void TensionOptimizer::fail_steps(int lpos, float tbig) {
+    fio::write(iscr_, "(/,/,7X,A)", "** CANNOT FIND A SOLUTION **");
+    if (lpos >= 0) {
+        fio::write(iscr_, "(7X,A,I0,A)", "The load still moved after ", kMaxIter, " steps, tries of three lines included:");
+        fio::write(iscr_, "(7X,A,I0,3A)", "line ", w_[static_cast<std::size_t>(lpos)].il, " would carry ", kilo(tbig),
+                   " kN after the offset.");
+    } else {
+        fio::write(iscr_, "(7X,A,I0,A)", "No steps were left after ", kMaxIter, " tries of three lines.");
+    }
+    fio::write(iscr_, "(7X,A)", "To find one: another offset, offset direction or minimum tension.");
     (void)dialogue::pause(1);
 }
 
@@ -249,12 +327,15 @@ bool TensionOptimizer::find_basis() {
             fio::write(iscr_, "(/,/,7X,A)", "** CANNOT FIND A SOLUTION **");
             if (anypos) fio::write(iscr_, "(7X,A)", "All lines give positive moments");
             if (anyneg) fio::write(iscr_, "(7X,A)", "All lines give negative moments");
+            // The moments about the vessel origin cannot be balanced by these lines alone.
+            fio::write(iscr_, "(7X,A)", "To find one: the winches of lines with moments of the other sign");
+            fio::write(iscr_, "(7X,A)", "(WINCH MAY (NOT) BE RUN), or fewer lines kept unchanged.");
             return false;
         }
         const std::array<float, 3> rhs{-(fx_ + tmin_ * sum.c), -(fy_ + tmin_ * sum.s), -(fm_ + tmin_ * sum.m)};
         switch (search_bases(b, rhs)) {
             case Basis::Found: return true;
-            case Basis::Failed: fail(); return false;
+            case Basis::Failed: fail_basis(); return false;
             case Basis::NextDirection: break;
         }
     }
@@ -277,6 +358,7 @@ TensionOptimizer::Basis TensionOptimizer::search_bases(std::array<int, 3>& b, co
         if (!singular) {
             const Col rc{rhs[0], rhs[1], rhs[2]};
             dt = {det3(rc, c2, c3) / det, det3(c1, rc, c3) / det, det3(c1, c2, rc) / det};
+            note_basis(b, dt);
         }
         bool valid = !singular;
         for (const float v : dt) valid = valid && v > 0.0f && v < dtmax_;
@@ -319,13 +401,15 @@ TensionOptimizer::Basis TensionOptimizer::search_bases(std::array<int, 3>& b, co
 // iterations run out.
 bool TensionOptimizer::improve() {
     int lprev = -1, kprev = -1;
+    int lpos = -1;
+    float tbig = 0.0f;
     for (;;) {
         if (++iter_ > kMaxIter) {
-            fail();
+            fail_steps(lpos, tbig);
             return false;
         }
-        int lpos = -1;
-        float tbig = 0.0f;
+        lpos = -1;
+        tbig = 0.0f;
         for (const int q : use_) {
             LineWork& lw = w_[static_cast<std::size_t>(q)];
             if (!lw.useful) continue;

@@ -28,6 +28,22 @@ int record(int lfu, int iwunit, int inderr, std::string_view pat, std::span<cons
     return ist;
 }
 
+// The optional record that may end the group: 2 when the group ended
+// before it (the end of the file, or a record that begins another group or
+// separates groups), so that no decoding fails on a record that is not
+// the group's; otherwise as record().
+int optional_record(int lfu, int iwunit, int inderr, std::string_view pat, std::span<const float> rng,
+                    std::span<float> r, std::span<int> iv) {
+    std::string rec(LREC, ' ');
+    int ist = 0;
+    read_record(lfu, rec, ist);
+    if (ist != 0 || begins_group(rec)) return 2;
+    std::array<std::string, 3> c;
+    c.fill(std::string(LITEM, ' '));
+    DECLIN(rec, inderr, iwunit, static_cast<int>(pat.size()), pat, rng, r, iv, c, ist);
+    return ist;
+}
+
 void priority_note(int iwunit) {
     fio::write(iwunit, "(A)", "");
     fio::write(iwunit, "(A)", " **** Heading priority flag not read.");
@@ -99,12 +115,14 @@ void RATA(int lfu, int iwunit, std::string& text, int& ierr) {
         if (record(lfu, iwunit, ++inderr, "RRR", rng, r, iv) < 0) return fail();
         a.atafst = {r[0] * 1000.0f, r[1] * 1000.0f, r[2] * 1000.0f};
     }
-    // Control mask, optional.
+    // Control mask, optional: a group that ends before it, or a mask that
+    // cannot be read, controls all motions with heading priority, and says so.
     {
         std::array<float, 3> rm{};
         std::array<int, 3> im{1, 1, 1};
         const float rng[] = {0, 1, 0, 1, 0, 1};
-        if (record(lfu, iwunit, ++inderr, "III", rng, rm, im) < 0) {
+        const int st = optional_record(lfu, iwunit, ++inderr, "III", rng, rm, im);
+        if (st < 0 || st == 2) {
             a.dpmask = {1, 1, 1};
             a.hdprio = 1;
             fio::write(iwunit, "(A)", "");
@@ -121,7 +139,8 @@ void RATA(int lfu, int iwunit, std::string& text, int& ierr) {
         std::array<float, 1> rh{};
         std::array<int, 1> ih{1};
         const float rng[] = {0, 1};
-        if (record(lfu, iwunit, ++inderr, "I", rng, rh, ih) < 0) {
+        const int st = optional_record(lfu, iwunit, ++inderr, "I", rng, rh, ih);
+        if (st < 0 || st == 2) {
             a.hdprio = 1;
             priority_note(iwunit);
             (void)pause_reader();

@@ -3,6 +3,7 @@
 #include "system/sysinp.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "dialogue/decode.hpp"
 #include "dialogue/questions.hpp"
@@ -116,6 +117,23 @@ int match_identifier(int mode, std::string_view rec, int n, std::string_view ide
     int n1 = n, n2 = n, match = 0;
     dialogue::VORNIDM(mode, r, n1, id, n2, match);
     return match;
+}
+
+bool begins_group(std::string_view rec) {
+    const std::string_view t = plat::trim_both(rec);
+    if (!t.empty() && t.find_first_not_of('-') == std::string_view::npos) return true;
+    if (plat::sub(t, 1, 10) == "RAO - LINE") return true;
+    struct Identifier {
+        std::string_view name;
+        int n;  // characters compared
+    };
+    static constexpr Identifier kGroups[] = {
+        {"VESSEL POSITION", 20}, {"LINE DATA", 20},  {"LINE CHARACTERISTICS", 20},
+        {"BUOY DATA", 20},       {"END", 20},        {"THRUSTER DATA", 20},
+        {"CURVE DATA", 20},      {"AUTOMATIC THRUSTER ASSISTANCE DATA", 34},
+        {"DYNAMIC POSITIONING DATA", 24}};
+    return std::any_of(std::begin(kGroups), std::end(kGroups),
+                       [&](const Identifier& g) { return match_identifier(1, t, g.n, g.name) == 1; });
 }
 
 int pause_reader() {

@@ -57,6 +57,12 @@ int count_items(std::string_view rec, int n, int maxit);
 /// anew; any other MODE compares the words of the record split last.
 int match_identifier(int mode, std::string_view rec, int n, std::string_view ident);
 
+/// True when the record REC begins a group of the file (the identifier of
+/// any group, END included) or is a record of hyphens only, the writer's
+/// separator between groups: a group whose optional last records are left
+/// out is followed by such a record or by the end of the file.
+bool begins_group(std::string_view rec);
+
 /// The pause of the readers: CONTIN with its prompt.  Returns the status
 /// (negative when the dialogue failed in batch mode).
 [[nodiscard]] int pause_reader();

@@ -21,7 +21,7 @@ namespace apptest {
 inline void compare_or_write(const std::filesystem::path& guide, const std::string& begin, const std::string& end,
                              const std::string& block, const char* write) {
     const std::string text = testsupport::read_file(guide);
-    const std::size_t b = text.find(begin), e = text.find(end);
+    const std::size_t b = text.find(begin), e = text.find(end, b == std::string::npos ? 0 : b);
     ASSERT_NE(b, std::string::npos) << guide << " lacks the mark: " << begin;
     ASSERT_NE(e, std::string::npos) << guide << " lacks the mark: " << end;
     ASSERT_LT(b, e);

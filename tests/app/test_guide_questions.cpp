@@ -19,11 +19,24 @@
 // To write the guide's block afresh from the program (after a question
 // was meant to change):
 //   DORVAK_GUIDE_QUESTIONS_WRITE=1 ./app_tests --gtest_filter='GuideQuestions*'
+//
+// The printouts that the guides show of what the thrusters give and of what
+// some items print in a way a newcomer may misread (the assistance off, a
+// thruster taken out of it, heading priority 0, OPTIMUM LINE TENSIONS
+// finding no solution, the transient's heading in 3 and 6 degrees of
+// freedom, the heading priority left out of the system input file) are made
+// the same way (GuidePrintouts): runs on the example's files, each excerpt
+// of the listing between two marks of the guide named after it, and what the
+// guide says of each checked in the run.  To write them afresh:
+//   DORVAK_GUIDE_PRINTOUTS_WRITE=1 ./app_tests --gtest_filter='GuidePrintouts*'
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +46,7 @@
 namespace {
 
 using namespace apptest;
+using testsupport::has;
 using testsupport::lines_of;
 
 const fs::path kExamples = DORVAK_EXAMPLES_DIR;
@@ -280,6 +294,251 @@ TEST_F(GuideQuestions, TheGuideListsTheQuestionsOfEachPathAsTheProgramAsksThem) 
               prompts("FIXED FORCE (MODIFY SYSTEM), 3 degrees of freedom").size() + 4);
 
     compare_or_write(kGuide, kBegin, kEnd, guide_block(paths), "DORVAK_GUIDE_QUESTIONS_WRITE");
+}
+
+// The printouts.
+
+const fs::path kSystemGuide = kExamples / ".." / "docs" / "system-file.md";
+
+std::string printout_begin(const std::string& name) {
+    return "<!-- Made from a run by tests/app/test_guide_questions.cpp (DORVAK_GUIDE_PRINTOUTS_WRITE=1 writes it "
+           "afresh): " +
+           name + " -->\n";
+}
+std::string printout_end(const std::string& name) { return "<!-- End of " + name + ". -->\n"; }
+
+// The guide's excerpt NAME is the lines TEXT in one fenced block.
+void guide_excerpt(const fs::path& guide, const std::string& name, const std::string& text) {
+    SCOPED_TRACE(name);
+    compare_or_write(guide, printout_begin(name), printout_end(name),
+                     printout_begin(name) + "```\n" + text + "```\n" + printout_end(name),
+                     "DORVAK_GUIDE_PRINTOUTS_WRITE");
+}
+
+// A listing as lines without trailing blanks.
+struct Listing {
+    std::vector<std::string> l;
+    explicit Listing(const std::string& text) {
+        for (const std::string& x : lines_of(text)) {
+            const auto e = x.find_last_not_of(' ');
+            l.push_back(e == std::string::npos ? std::string() : x.substr(0, e + 1));
+        }
+    }
+    // The N-th (from 1) line that starts with PREFIX; l.size() if none.
+    std::size_t nth(const std::string& prefix, int n) const {
+        int seen = 0;
+        for (std::size_t k = 0; k < l.size(); ++k)
+            if (l[k].starts_with(prefix) && ++seen == n) return k;
+        ADD_FAILURE() << "no line " << n << " starting with \"" << prefix << "\" (" << seen << " found)";
+        return l.size();
+    }
+    // Lines B to E (E excluded), each with its newline.
+    std::string text(std::size_t b, std::size_t e) const {
+        std::string t;
+        for (std::size_t k = b; k < std::min(e, l.size()); ++k) t += l[k] + "\n";
+        return t;
+    }
+    // The POSITIONING SYSTEM PRINTOUT's thruster table that starts at line B: its heading and its rows.
+    std::string thruster_table(std::size_t b) const {
+        static const std::regex row(R"(^ +[0-9]+ +[yn] +(AZIMUTH|FIXED) .*)");
+        std::size_t e = b + 3;
+        while (e < l.size() && std::regex_match(l[e], row)) ++e;
+        return text(b, e);
+    }
+};
+
+// The numbers of LINE.
+std::vector<double> numbers_of(const std::string& line) {
+    static const std::regex number(R"(-?[0-9]+\.[0-9]*(E[-+][0-9]+)?)");
+    std::vector<double> v;
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), number); it != std::sregex_iterator(); ++it)
+        v.push_back(std::stod(it->str()));
+    return v;
+}
+
+class GuidePrintouts : public WholeRun {
+protected:
+    void SetUp() override {
+        WholeRun::SetUp();
+        for (const char* f : {"vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+            fs::copy_file(kExamples / f, dir_ / f);
+        fs::copy_file(kExamples / "positioning" / "SYSTEM.DAT", dir_ / "SYSTEM.DAT");
+    }
+    Outcome answered(const std::string& answers, int code = 0) {
+        input(answers);
+        Outcome r = run("-L", 300);
+        EXPECT_EQ(r.code, code) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+        return r;
+    }
+};
+
+// The assistance switched off after an equilibrium with it, a thruster
+// taken out of it while it is off, and a transient: the same answers in 3
+// and 6 degrees of freedom.
+const char* const kAssistanceOff =
+    "MOORING SYSTEM COMPUTATION\nN\nEQUILIBRIUM POSITION\nY\nN\nN\nSYSTEM\n"
+    "MODIFY SYSTEM\nATA SYSTEM ON/OFF\nN\nReturn\n"
+    "MOORING SYSTEM COMPUTATION\nN\nEQUILIBRIUM POSITION\nY\nN\nN\nSYSTEM\n"
+    "PRINT/DRAW/STORE SYSTEM\nPOSITIONING SYSTEM PRINTOUT\nN\nReturn\n"
+    "MODIFY SYSTEM\nTHRUSTERS\nATA THRUSTER\n3\nN\nReturn\nReturn\n"
+    "MOORING SYSTEM COMPUTATION\nN\nSYSTEM\n"
+    "PRINT/DRAW/STORE SYSTEM\nPOSITIONING SYSTEM PRINTOUT\nN\nReturn\n"
+    "MOORING SYSTEM COMPUTATION\nN\nTRANSIENT MOTION\n2\n10\nTRANSIENT MOTION OF SELECTED POINT\n0 0 0\n"
+    "PRINT TRANSIENT\nN\nReturn\nReturn\nN\nTerminate\n";
+
+TEST_F(GuidePrintouts, TheGuidesShowWhatTheProgramPrints) {
+    const fs::path guide = kGuide;
+    const std::string thrusters_row = "           Thrusters ";
+    const std::string table_head = "  Thruster  ATA  Type";
+
+    // The assistance off, then thruster 3 taken out of it (3 degrees of freedom).
+    const Outcome three = answered(start(3) + kAssistanceOff);
+    const Listing a(three.listing);
+    {
+        SCOPED_TRACE("the assistance off");
+        // Static external forces: the start, at the equilibrium with the
+        // assistance, on entry with it off, at the equilibrium without it,
+        // with thruster 3 taken out, before the transient.
+        const std::size_t on = a.nth(thrusters_row, 2), off = a.nth(thrusters_row, 4);
+        const std::size_t table = a.nth(table_head, 1);
+        ASSERT_LT(table, a.l.size());
+        EXPECT_LT(a.nth("     ATA system has been defined. System is OFF", 1), table);
+        guide_excerpt(guide, "the thrusters' force with the assistance off", a.text(off, off + 1));
+        guide_excerpt(guide, "the printout with the assistance off", a.thruster_table(table));
+        // The forces the equilibrium without the assistance used: none.
+        EXPECT_EQ(numbers_of(a.l[off]), (std::vector<double>{0.0, 0.0, 0.0}));
+        // The table: the thrusts of the last evaluation with the assistance
+        // on, whose sum is the force of the equilibrium with it.
+        std::array<double, 3> sum{};
+        const Listing t(a.thruster_table(table));
+        for (std::size_t k = 3; k < t.l.size(); ++k) {
+            const auto v = numbers_of(t.l[k]);  // x, y, force, direction, moment, capacity
+            ASSERT_EQ(v.size(), 6u) << t.l[k];
+            sum[0] += v[2] * std::cos(v[3] * 3.14159265358979 / 180.0);
+            sum[1] += v[2] * std::sin(v[3] * 3.14159265358979 / 180.0);
+            sum[2] += v[4];
+        }
+        const auto given = numbers_of(a.l[on]);
+        ASSERT_EQ(given.size(), 3u);
+        EXPECT_NEAR(sum[0], given[0], 1.0);
+        EXPECT_NEAR(sum[1], given[1], 1.0);
+        EXPECT_NEAR(sum[2], given[2], 0.5);
+        EXPECT_GT(std::hypot(sum[0], sum[1]), 100.0);
+    }
+    {
+        SCOPED_TRACE("a thruster taken out while the assistance is off");
+        const std::size_t out = a.nth(thrusters_row, 5);
+        const std::size_t before = a.nth(table_head, 1), after = a.nth(table_head, 2);
+        ASSERT_LT(after, a.l.size());
+        guide_excerpt(guide, "the thrusters' force with thruster 3 taken out", a.text(out, out + 1));
+        guide_excerpt(guide, "the printout with thruster 3 taken out", a.thruster_table(after));
+        // Thruster 3 keeps the thrust of the last evaluation with the
+        // assistance on, and it alone pushes the vessel now.
+        const auto was = numbers_of(a.l[before + 5]), is = numbers_of(a.l[after + 5]);
+        EXPECT_TRUE(a.l[after + 5].starts_with("        3   n  FIXED")) << a.l[after + 5];
+        EXPECT_EQ(was, is);
+        const auto f = numbers_of(a.l[out]);
+        ASSERT_EQ(f.size(), 3u);
+        EXPECT_NEAR(f[0], 0.0, 0.05);
+        EXPECT_NEAR(f[1], is[2], 0.05);
+        EXPECT_NEAR(f[2], is[4], 0.05);
+    }
+
+    // The same in 6 degrees of freedom: the transient's heading column.
+    const Outcome six = answered(start(6) + kAssistanceOff);
+    const Listing s6(six.listing);
+    {
+        SCOPED_TRACE("the transient's heading");
+        const std::size_t h3 = a.nth("    Time    X1G(m)", 1), h6 = s6.nth("  Time    X1G(m)", 1);
+        guide_excerpt(guide, "the transient in 3 degrees of freedom", a.text(h3, h3 + 4));
+        guide_excerpt(guide, "the transient in 6 degrees of freedom", s6.text(h6, h6 + 4));
+        // Five significant digits in 3 degrees of freedom, four in 6: a
+        // heading above 100 degrees to 0.01 and to 0.1.
+        static const std::regex to_hundredths(R"(.* [0-9]{3}\.[0-9]{2}$)"), to_tenths(R"(.* [0-9]{3}\.[0-9]$)");
+        for (std::size_t k = 1; k < 4; ++k) {
+            EXPECT_TRUE(std::regex_match(a.l[h3 + k], to_hundredths)) << a.l[h3 + k];
+            EXPECT_TRUE(std::regex_match(s6.l[h6 + k], to_tenths)) << s6.l[h6 + k];
+        }
+    }
+
+    // Heading priority 0 and 1 with unequal azimuth thrusters, 12 m west of
+    // the reference position, turned 1 degree.
+    const Outcome prio = answered(
+        start(3) +
+        "MODIFY SYSTEM\nAUTOMATIC THRUSTER ASSISTANCE DATA\nHEADING PRIORITY\n0\nReturn\n"
+        "THRUSTERS\nCAPACITY OF THRUSTERS\n0\n300\n150\n100\n100\nReturn\n"
+        "RESET VESSEL POSITION\n0.5\n-12\n0\n1\nReturn\nMOORING SYSTEM COMPUTATION\nN\nSYSTEM\n"
+        "MODIFY SYSTEM\nAUTOMATIC THRUSTER ASSISTANCE DATA\nHEADING PRIORITY\n1\nReturn\nReturn\n"
+        "MOORING SYSTEM COMPUTATION\nN\nTerminate\n");
+    const Listing p(prio.listing);
+    {
+        SCOPED_TRACE("heading priority 0");
+        const std::size_t zero = p.nth(thrusters_row, 1), one = p.nth(thrusters_row, 2);
+        guide_excerpt(guide, "the thrusters' force with heading priority 0", p.text(zero, zero + 1));
+        guide_excerpt(guide, "the thrusters' force with heading priority 1", p.text(one, one + 1));
+        // What the controller asks: 100 kN/m, 100 kN/m and 200000 kNm/rad
+        // (SYSTEM.DAT) times the error, the position turned into vessel axes.
+        const double h = 3.14159265358979 / 180.0, ex = -0.5, ey = 12.0;
+        const std::array<double, 3> asked{100.0 * (ex * std::cos(h) + ey * std::sin(h)),
+                                          100.0 * (ey * std::cos(h) - ex * std::sin(h)), 200000.0 * -h};
+        const auto g0 = numbers_of(p.l[zero]), g1 = numbers_of(p.l[one]);
+        ASSERT_EQ(g0.size(), 3u);
+        ASSERT_EQ(g1.size(), 3u);
+        // The guide's figures of what is asked.
+        EXPECT_NEAR(asked[0], -29.0, 0.05);
+        EXPECT_NEAR(asked[1], 1200.7, 0.05);
+        EXPECT_NEAR(asked[2], -3490.7, 0.05);
+        EXPECT_LT(g0[2] * asked[2], 0.0) << "heading priority 0 reverses the yaw moment here";
+        EXPECT_GT(std::fabs(g0[2]), 4.0 * std::fabs(asked[2])) << "over four times the asked";
+        EXPECT_NEAR(g1[2], asked[2], 0.1) << "heading priority 1 keeps it";
+        EXPECT_NEAR(g1[0], asked[0], 0.1);
+        EXPECT_LT(g1[1], asked[1]);
+        EXPECT_GT(g1[1], 0.0);
+    }
+
+    // OPTIMUM LINE TENSIONS with the winches of lines 7, 10, 11 and 12 only.
+    const Outcome none = answered(start(3) +
+                                      "MODIFY SYSTEM\nLINE DATA\nWINCH MAY (NOT) BE RUN\n7\n10\n11\n12\nE\nY\nY\nY\nY\n"
+                                      "Return\nReturn\nMOORING SYSTEM COMPUTATION\nN\nOPTIMUM LINE TENSIONS\n0\n/\n/\n/\n"
+                                      "Terminate\n",
+                                  7);
+    const Listing n(none.listing);
+    {
+        SCOPED_TRACE("no optimum line tensions");
+        const std::size_t b = n.nth("       ** CANNOT FIND A SOLUTION **", 1);
+        std::size_t e = b + 1;
+        while (e < n.l.size() && n.l[e].starts_with("       ") && n.l[e].size() > 7) ++e;
+        guide_excerpt(guide, "no optimum line tensions", n.text(b, e));
+        std::smatch m;
+        const std::string block = n.text(b, e);
+        static const std::regex nearest(
+            R"(Nearest: lines +([0-9]+), +([0-9]+) and +([0-9]+), with line +([0-9]+) at)");
+        ASSERT_TRUE(std::regex_search(block, m, nearest)) << block;
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_TRUE(std::set<int>({7, 10, 11, 12}).contains(std::stoi(m[k]))) << m[k];
+        EXPECT_TRUE(has(block, "To find one:")) << block;
+    }
+
+    // The heading priority left out of the system input file: its group
+    // followed by END.
+    {
+        SCOPED_TRACE("the heading priority left out");
+        std::string system = read_file(kExamples / "positioning" / "SYSTEM.DAT");
+        const std::string record = "'Heading priority\n      1\n";
+        ASSERT_NE(system.find(record + " END"), std::string::npos);
+        system.erase(system.find(record), record.size());
+        write_file(dir_ / "NOPRIORITY.DAT", system);
+        const Outcome r = answered(
+            "@BATCH ON\nN\n3\nREPORT.DAT\nN\nHeading priority left out\n\n"
+            "READ SYSTEM\nAUTOMATIC THRUSTER ASSISTANCE DATA\nNOPRIORITY.DAT\nY\nReturn\nTerminate\n");
+        const Listing l(r.listing);
+        const std::size_t b = l.nth(" New   : NOPRIORITY.DAT", 1) + 1, e = l.nth(" ATA system may be ON or OFF", 1);
+        guide_excerpt(kSystemGuide, "the heading priority left out", l.text(b, e));
+        EXPECT_FALSE(has(r.listing, "Error in decoding")) << r.listing;
+        EXPECT_TRUE(has(r.listing, "\n **** Heading priority flag not read.\n"
+                                   " **** A value of 1.0 assumed (i.e. heading priority)\n"))
+            << r.listing;
+    }
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 // each line's characteristic at the new tension.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "computations/tenopt.hpp"
 #include "platform/fmath.hpp"
@@ -141,6 +144,119 @@ TEST_F(Tenopt, TooFewLinesAndOneSidedMomentsEndTheItem) {
     const std::string lis = new_listing();
     EXPECT_NE(lis.find("       ** CANNOT FIND A SOLUTION **\n       All lines give positive moments\n"), std::string::npos)
         << lis;
+}
+
+// No basis of three lines within the iterations: the item says which three
+// lines came nearest and which line's tension kept them from it, below the
+// minimum or above the upper limit, and what to change.  Three winch lines
+// pulling the vessel towards +x, their moments of both signs, have one basis:
+// an external force towards +x needs them slack, a small one towards -x
+// needs one of them below the minimum, a huge one more tension than the
+// limit, five times the largest tension of the first line's table.  The tensions the basis needs are solved here apart,
+// in double precision.
+TEST_F(Tenopt, NoBasisNamesTheNearestLinesAndTheLimit) {
+    struct Case {
+        const char* what;
+        float f, dir;
+        bool above;
+    } cases[] = {{"pushed towards the anchors", 100000.0f, 0.0f, false},
+                 {"pushed away with less than the minimum tensions give", 100000.0f, plat::fm::pi_f, false},
+                 {"pushed away with more than the lines carry", 1.0e9f, plat::fm::pi_f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spread::clear();
+        spread::g_scale = 100.0;
+        spread::add({1, 50, 15, 50 + 500 * std::cos(0.1f), 15 + 500 * std::sin(0.1f), 1, 1});
+        spread::add({2, 50, -15, 50 + 500 * std::cos(-0.1f), -15 + 500 * std::sin(-0.1f), 1, 1});
+        spread::add({3, -50, 5, 450, 25, 1, 1});
+        present_state();
+        const auto before = MOORSYS.linrea.all();
+        const std::vector<float> copy(before.begin(), before.end());
+        restart("100\n5\n\n\n");  // the minimum, the offset, its direction offered, the pause
+        new_listing();
+        computations::TENOPT(0.0f, c.f, c.dir, 0.0f, frame::UNITNO.unit_list());
+        const std::string lis = new_listing();
+
+        // The basis: columns (cos + 1e-6, sin + 1e-6, moment), tensions above 100 kN.
+        const double tmin = 100000.0;
+        std::array<std::array<double, 4>, 3> a{};  // rows x, y, moment; column 4 the right-hand side
+        for (int il = 1; il <= 3; ++il) {
+            const double al = MOORSYS.alfa(il), co = std::cos(al) + 1e-6, si = std::sin(al) + 1e-6;
+            const double m = MOORSYS.tpx1(il) * si - MOORSYS.tpx2(il) * co;
+            a[0][il - 1] = co;
+            a[1][il - 1] = si;
+            a[2][il - 1] = m;
+            a[0][3] -= tmin * co;
+            a[1][3] -= tmin * si;
+            a[2][3] -= tmin * m;
+        }
+        a[0][3] -= c.f * std::cos(c.dir);
+        a[1][3] -= c.f * std::sin(c.dir);
+        for (int p = 0; p < 3; ++p) {  // Gauss-Jordan with partial pivoting
+            int piv = p;
+            for (int r = p + 1; r < 3; ++r)
+                if (std::fabs(a[r][p]) > std::fabs(a[piv][p])) piv = r;
+            std::swap(a[p], a[piv]);
+            for (int r = 0; r < 3; ++r) {
+                if (r == p) continue;
+                const double f = a[r][p] / a[p][p];
+                for (int k = p; k < 4; ++k) a[r][k] -= f * a[p][k];
+            }
+        }
+        double tablemax = 0.0;
+        for (int i = 1; i <= spread::kPoints; ++i) tablemax = std::max(tablemax, double(MOORSYS.tenslc(i, 1, 1)));
+        const double limit = 5.0 * tablemax;
+        int worst = 0;
+        double outside = -1.0, dtw = 0.0;
+        for (int e = 0; e < 3; ++e) {
+            const double dt = a[e][3] / a[e][e];
+            const double o = dt <= 0.0 ? -dt : std::max(dt - limit, 0.0);
+            if (o > outside) {
+                outside = o;
+                worst = e + 1;
+                dtw = dt;
+            }
+        }
+        ASSERT_GT(outside, 0.0) << "the case has a valid basis";
+        EXPECT_EQ(dtw > 0.0, c.above);
+        if (c.f == 100000.0f) {
+            EXPECT_EQ(tmin + dtw >= 0.0, c.dir != 0.0f) << "a line needed between 0 and the minimum";
+        }
+
+        const std::regex nearest(
+            R"(\n       Nearest: lines +([0-9]+), +([0-9]+) and +([0-9]+), with line +([0-9]+) at +(-?[0-9.]+) kN,\n)");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(lis, m, nearest)) << lis;
+        std::vector<int> lines{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(lines, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(std::stoi(m[4]), worst);
+        EXPECT_NEAR(std::stod(m[5]), (tmin + dtw) / 1000.0, 1e-4 * std::fabs(tmin + dtw) / 1000.0 + 0.1);
+        EXPECT_TRUE(testsupport::has(lis, "\n       ** CANNOT FIND A SOLUTION **\n"
+                             "       No three of the lines in use hold the force with every line in use at\n"
+                             "       the minimum horizontal tension of 100.0 kN or more: 200 tries.\n"))
+            << lis;
+        if (c.above) {
+            const std::regex above(R"(\n       above +([0-9.]+) kN, five times the largest tension of line 1's table\.\n)");
+            ASSERT_TRUE(std::regex_search(lis, m, above)) << lis;
+            EXPECT_NEAR(std::stod(m[1]), (limit + tmin) / 1000.0, 0.1);
+        } else {
+            EXPECT_TRUE(testsupport::has(lis, "\n       below the minimum horizontal tension.\n")) << lis;
+        }
+        // A lower minimum helps only a line needed between 0 and the minimum.
+        const bool lower = !c.above && tmin + dtw >= 0.0;
+        EXPECT_EQ(testsupport::has(lis, "\n       To find one: a lower minimum tension, fewer lines kept unchanged, or more\n"
+                                        "       lines in use that pull against the force (WINCH MAY (NOT) BE RUN).\n"),
+                  lower)
+            << lis;
+        EXPECT_EQ(testsupport::has(lis, "\n       To find one: more lines in use, pulling in other directions or from other\n"
+                                        "       places (WINCH MAY (NOT) BE RUN), or fewer lines kept unchanged.\n"),
+                  !lower)
+            << lis;
+        for (const std::string& l : testsupport::lines_of(lis)) EXPECT_LE(l.size(), 80u) << l;
+        const auto after = MOORSYS.linrea.all();
+        EXPECT_TRUE(std::equal(after.begin(), after.end(), copy.begin()));
+    }
 }
 
 }  // namespace

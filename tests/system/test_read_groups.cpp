@@ -1,4 +1,5 @@
 // The thruster, DP/ATA, curve and line-transfer-function groups.
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -228,6 +229,54 @@ TEST_F(Groups, AtaGroupWithoutHeadingPriority) {
     EXPECT_EQ(ATADAT.dpmask[2], 0);
     EXPECT_EQ(ATADAT.hdprio, 1);
     EXPECT_FALSE(has(listing(), "DP control mask not read"));
+}
+
+// The optional records left out, with another record after the group: the
+// listing says what is assumed and reports no decoding error, for the
+// group records are not the ATA group's.  A record that is there but wrong
+// is refused by the decoder, and then the same is assumed.
+TEST_F(Groups, AtaGroupLeavingOutItsOptionalRecords) {
+    const std::string mask = "      1      1      0\n", priority = "      0\n";
+    struct Case {
+        const char* what;
+        std::string tail;  // what follows the static force
+        std::array<int, 3> mask;
+        int hdprio;
+        bool mask_note, priority_note, decoding_error;
+    };
+    const Case cases[] = {
+        {"priority left out before END", mask + " END\n", {1, 1, 0}, 1, false, true, false},
+        {"priority left out before another group", mask + " THRUSTER DATA\n x\n 0\n", {1, 1, 0}, 1, false, true, false},
+        {"priority left out before the writer's dashes", mask + " " + std::string(78, '-') + "\n CURVE DATA\n",
+         {1, 1, 0}, 1, false, true, false},
+        {"priority left out at the file's end", mask, {1, 1, 0}, 1, false, true, false},
+        {"mask and priority left out before END", " END\n", {1, 1, 1}, 1, true, true, false},
+        {"mask and priority left out before a curve", " Curve data\n", {1, 1, 1}, 1, true, true, false},
+        {"priority outside 0 to 1", mask + "      2\n END\n", {1, 1, 0}, 1, false, true, true},
+        {"priority not a number", mask + "      yes\n END\n", {1, 1, 0}, 1, false, true, true},
+        {"mask outside 0 to 1", "      1      2      0\n" + priority + " END\n", {1, 1, 1}, 1, true, true, true},
+        {"both given", mask + priority + " END\n", {1, 1, 0}, 0, false, false, false},
+    };
+    const std::string whole = fix("ata.dat");
+    const std::string head = whole.substr(0, whole.find(mask));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ATADAT.dpmask = {0, 0, 0};
+        ATADAT.hdprio = 7;
+        (void)plat::fio::close(10);
+        (void)listing();
+        EXPECT_EQ(ata(head + c.tail), 0);
+        EXPECT_EQ(ATADAT.dpmask, c.mask);
+        EXPECT_EQ(ATADAT.hdprio, c.hdprio);
+        const auto l = listing();
+        EXPECT_EQ(has(l, " **** DP control mask not read. \n **** Control of all motions (surge, sway and yaw) assumed."),
+                  c.mask_note)
+            << l;
+        EXPECT_EQ(has(l, "\n **** Heading priority flag not read.\n **** A value of 1.0 assumed (i.e. heading priority)\n"),
+                  c.priority_note)
+            << l;
+        EXPECT_EQ(has(l, "Error in decoding"), c.decoding_error) << l;
+    }
 }
 
 TEST_F(Groups, AtaGroupTooShort) {
