@@ -470,6 +470,31 @@ bool lay_on_bottom(Bottan& r, float s, int IBTANG, float FRIC, float ALFL, std::
 
 }  // namespace
 
+bool fold_slack_stretch(const LineWork& L, NodeView N, int IBTEL, float ALFL, float XANCHOR) {
+    // On a flat bottom only: folding a stretch on a slope would move its
+    // anchor off the anchor's depth.
+    if (IBTEL < 2 || IBTEL > L.nnel || std::fabs(std::cos(ALFL)) > 1.0e-6f) return false;
+    const float slack = kNoForce * N.T(L.nnel + 1);
+    for (int k = 1; k <= IBTEL; ++k)
+        if (!(N.T(k) <= slack) || !(std::fabs(N.Z(k) - N.Z(IBTEL)) <= 1.0e-3f)) return false;
+    const float top = N.X(IBTEL);
+    const float side = N.X(1) < top ? -1.0f : 1.0f;
+    const float reach = std::fabs(N.X(1) - top);
+    const float d = (XANCHOR - top) * side;
+    if (!(std::fabs(d) <= reach)) return false;
+    // The fold lies this far from the highest node on the bottom; the line
+    // beyond it comes back along itself.
+    const float fold = 0.5f * (reach + d);
+    for (int k = 1; k < IBTEL; ++k) {
+        const float s = std::fabs(N.X(k) - top);
+        if (s <= fold) continue;
+        N.X(k) = top + side * (2.0f * fold - s);
+        N.A(k) = frame::ANGPI(N.A(k) + plat::fm::pi_f);
+    }
+    N.X(1) = XANCHOR;
+    return true;
+}
+
 void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<float> BOTWRK, int IBTANG, float FRIC,
               float& ALFL, int& IBTEL, float& BOTLEN, int IPRINT, int& IELF, int IUNIT, int& IERR) {
     Bottan r{L, C, N, IZPRT, IUNIT};
