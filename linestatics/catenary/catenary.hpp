@@ -32,6 +32,19 @@ namespace linestatics {
 /// One catenary request for one line and where its results go.  The frames
 /// are those given above: horizontal distances from the upper end, depths
 /// positive downward, angles from the downward vertical.
+/// One configuration of a branch of the line's configurations, as a row of
+/// its table gives it: the fairlead tension in the line's plane, the angle
+/// at the fairlead and the span.
+struct BranchPoint {
+    float t = 0.0f, atop = 0.0f, x = 0.0f;
+};
+/// Two configurations of one branch, LOWER at the lower tension and the
+/// shorter span, and how closely a distance between their spans is met.
+struct BranchBracket {
+    BranchPoint lower, upper;
+    float xtol = 0.01f;
+};
+
 struct CatenaryLineCall {
     const LineDefinition& line;         ///< the line: segments, buoys, bottom, anchor depth, current
     int ibcond = 1;                     ///< 1: TTOP and ATOP given (one shot); 2: XHOR given
@@ -58,6 +71,10 @@ struct CatenaryLineCall {
     /// without one, from the tensions a characteristic would take), as the
     /// characteristic was made.  Not for the making of a characteristic.
     bool rescue = false;
+    /// IBCOND 2: XHOR lies between the spans of these two configurations of
+    /// one branch (two rows of the line's table, say): the configuration is
+    /// sought along that branch alone, from UPPER down, to XTOL.
+    const BranchBracket* between = nullptr;
 };
 
 /// Static configuration of a line by the catenary method.
@@ -87,7 +104,17 @@ struct CatenaryLineCall {
 /// meets XHOR as closely as the shooting would.  The shooting's messages
 /// are then not written.  A distance outside the characteristic is refused
 /// with its range; one within half a centimetre of its first or last row
-/// (the step the table is printed with) is that row's.
+/// (the step the table is printed with) is that row's.  Where no shot finds the distance,
+/// the branch between the two rows is followed down from the upper one,
+/// each shot continued from the configuration found nearest above it (as
+/// the table's rows were made), the tensions between halved until the
+/// distance is met.  Where the branch's spans jump between two neighbouring
+/// tensions because the stretch at the anchor lies slack on a flat seabed,
+/// laid one way below the jump and the other way above it, the
+/// configuration at XHOR is the one above the jump with that slack stretch
+/// folded back on itself (fold_slack_stretch): a slack line on the seabed
+/// lies in any shape, and every span between the two sides is one of its
+/// layouts at the same tension.
 void LICON1(const CatenaryLineCall& C);
 
 /// The bottom contact of LICON1's last configuration: STRETCHES > 1 when the
@@ -255,6 +282,16 @@ void ADBUOY(const LineWork& L, int IB, float Z, float& T, float& A, int IUNIT, i
 void LINCON_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, int& IELF, int& ISEGF, int IUNIT, int& IERR);
 void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<float> BOTWRK, int IBTANG, float FRIC,
               float& ALFL, int& IBTEL, float& BOTLEN, int IPRINT, int& IELF, int IUNIT, int& IERR);
+/// The stretch lying on a flat bottom from the anchor (node 1) up to node
+/// IBTEL, where it carries no tension (none above the share of the upper
+/// end's tension at which the bottom contact counts a touch-down as no
+/// force), folded back on itself so that the anchor lies at XANCHOR: a slack
+/// line on the bottom lies in any shape.  The nodes beyond the fold come
+/// back along the nodes before it, their angles reversed.  False, the nodes
+/// untouched, where the bottom is not flat (ALFL, the bottom's line angle,
+/// not horizontal), the stretch is not slack, or XANCHOR lies beyond its
+/// reach on either side of node IBTEL.
+bool fold_slack_stretch(const LineWork& L, NodeView N, int IBTEL, float ALFL, float XANCHOR);
 void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView N, std::span<float> BOTWRK,
               float XSTART, float ZSTART, float TSTAR, float& ASTAR, int IASTAR, float ZSTOP, float& X, int& IELF,
               int& ISEGF, int IPRINT, int IUNIT, int& IERR);

@@ -609,6 +609,9 @@ constexpr float kHalfPrintedStep = 0.005f;
 // The most shots one search makes (a table of 40 rows and the closing in
 // on a tension take well under half of them).
 constexpr int kMaxShots = 200;
+// The most shots without a configuration that following a branch down
+// takes before it gives up.
+constexpr int kMostMisses = 4;
 
 // One configuration found at a tension: its span and its angle at the upper
 // end (caller's frame).
@@ -630,6 +633,9 @@ public:
     // chord finds none, continued from the rows below it: 0, or -1 when the
     // tensions of the line hold none (T outside them included).
     int tension(float T);
+    // The configuration at the distance X between the spans of the two
+    // configurations of one branch given (down_branch): 0, or -1.
+    int along(const BranchBracket& b, float X);
 
 private:
     // A shot at the tension T from the angle ATOP (IDEFA 1) or the chord's.
@@ -660,6 +666,24 @@ private:
     // when that is at T.  With X, the walk stops (false) at the first
     // configuration at or beyond X, which is then crossing_.
     bool walk(Found& from, float t, const float* X);
+    // X between the configurations LO (the lower tension, spanning less) and
+    // UP of one branch, followed down from UP: each shot continued from the
+    // configuration found nearest above it, as a walk down a branch and the
+    // rows of a table follow it, the tensions between halved until X is met
+    // to XTOL.  A shot that finds none, or one that spans more than the
+    // configuration above it (the far side of a fold, which the branch does
+    // not pass) or pulls no longer towards the anchor, counts as lying
+    // below; after kMostMisses shots that find none the branch is given up
+    // (false).  Where the halving closes on two neighbouring tensions between
+    // which the spans jump past X, the configuration above the jump with its
+    // slack stretch at the anchor folded back so that the anchor lies at X
+    // (cat::fold_slack_stretch).  True with the configuration in the node
+    // arrays.
+    bool down_branch(Found lo, Found up, float X, float xtol);
+    // Where the configurations found put X in a jump of the distances: the
+    // configuration spanning more than X at the least tension (UP), and the
+    // one spanning less at the highest tension below it (LO).
+    bool jump_at(float X, Found& lo, Found& up) const;
 
     const cat::LineWork& L_;
     const CatenaryLineCall& C_;
@@ -759,6 +783,62 @@ bool TensionSearch::walk(Found& from, float t, const float* X) {
         }
     }
     return from.t == t;
+}
+
+bool TensionSearch::down_branch(Found lo, Found up, float X, float xtol) {
+    float below = lo.t;
+    int misses = 0;
+    for (int k = 0; k < 64; ++k) {
+        const float mid = 0.5f * (below + up.t);
+        if (!(mid > below && mid < up.t)) break;
+        Found f;
+        if (shot(mid, 1, up.atop, f) && f.x > 0.0f && f.x <= up.x && std::sin(f.atop) > 0.0f) {
+            if (std::fabs(f.x - X) <= xtol) return true;
+            if (f.x > X) {
+                up = f;
+                continue;
+            }
+        } else if (++misses > kMostMisses) {
+            // The branch holds no configuration this close above the
+            // tensions without one (a shot that finds none costs several
+            // that find one).
+            return false;
+        }
+        below = mid;
+    }
+    Found f;
+    if (!shot(up.t, 1, up.atop, f) || !(f.x > X)) return false;
+    const int n1 = L_.nnel + 1;
+    return cat::fold_slack_stretch(L_, N_, is_.ibtel, rs_.alfl, N_.X(n1) - X);
+}
+
+bool TensionSearch::jump_at(float X, Found& lo, Found& up) const {
+    const Found* u = nullptr;
+    for (const Found& g : found_)
+        if (g.x > X && (u == nullptr || g.t < u->t)) u = &g;
+    if (u == nullptr) return false;
+    const Found* l = nullptr;
+    for (const Found& g : found_)
+        if (g.x < X && g.t < u->t && (l == nullptr || g.t > l->t)) l = &g;
+    if (l == nullptr) return false;
+    lo = *l;
+    up = *u;
+    return true;
+}
+
+int TensionSearch::along(const BranchBracket& b, float X) {
+    const Found lo{b.lower.t, b.lower.x, b.lower.atop}, up{b.upper.t, b.upper.x, b.upper.atop};
+    if (!(lo.t < up.t && lo.x < X && X < up.x)) return -1;
+    // The lower configuration shot again from its own fairlead angle: where
+    // it was a slack stretch folded at the anchor (a row of a table put in a
+    // jump), it comes back laid out and spanning more than X, and the same
+    // stretch folded to X is the configuration.
+    Found f;
+    const int n1 = L_.nnel + 1;
+    if (shot(lo.t, 1, lo.atop, f) && f.x > X && f.x <= up.x &&
+        cat::fold_slack_stretch(L_, N_, is_.ibtel, rs_.alfl, N_.X(n1) - X))
+        return 0;
+    return down_branch(lo, up, X, b.xtol) ? 0 : -1;
 }
 
 bool TensionSearch::table(std::vector<float>& t, std::vector<float>& x) {
@@ -882,6 +962,12 @@ int TensionSearch::distance(float X, bool& outside, float& lo, float& hi) {
         // tension are, from the chord.
         std::size_t i = 0;
         while (i + 2 < x.size() && x[i + 1] <= X) ++i;
+        // Two rows at one tension (the table's rows in a jump of its spans,
+        // each a layout of a stretch lying slack at the anchor): that
+        // stretch folded to X.
+        if (t[i + 1] - t[i] <= 1.0e-6f * t[i + 1] && x[i] < X && X < x[i + 1] &&
+            along({{t[i], row_a_[i], x[i]}, {t[i + 1], row_a_[i + 1], x[i + 1]}, kXerlim}, X) == 0)
+            return 0;
         if (row_shot(t[i], a)) {
             b = a;
             bracket = std::fabs(a.x - X) <= kXerlim ||
@@ -894,16 +980,22 @@ int TensionSearch::distance(float X, bool& outside, float& lo, float& hi) {
     if (!bracket && !march(t, X, a, b)) return -1;
     const plat::roots::Function f = [&](float tt) { return miss(tt, X); };
     float p = 0.0f;
+    bool closed = false;
     for (;;) {
         if (std::fabs(a.x - X) <= kXerlim) {
             p = a.t;
+            closed = true;
             break;
         }
         if (std::fabs(b.x - X) <= kXerlim) {
             p = b.t;
+            closed = true;
             break;
         }
-        if (plat::roots::close_bracket(f, a.t, a.x - X, b.t, b.x - X, kXerlim, 1.0e-6f * b.t, p)) break;
+        if (plat::roots::close_bracket(f, a.t, a.x - X, b.t, b.x - X, kXerlim, 1.0e-6f * b.t, p)) {
+            closed = true;
+            break;
+        }
         // A tension inside the bracket without a configuration: the shots
         // that continued towards it narrowed the tensions that have one.
         // The nearest configurations on either side of X make the next
@@ -914,15 +1006,20 @@ int TensionSearch::distance(float X, bool& outside, float& lo, float& hi) {
             if (g.x <= X && g.t > a.t) a = g;
             if (g.x >= X && g.t < b.t) b = g;
         }
-        if (a.t == oa.t && b.t == ob.t) return -1;
+        if (a.t == oa.t && b.t == ob.t) break;
     }
+    // X in a jump of the distances between the configurations found (the
+    // line comes to rest in another place there): the branch followed down
+    // from above the jump.
+    Found below, above;
+    if (!closed) return jump_at(X, below, above) && down_branch(below, above, X, kXerlim) ? 0 : -1;
     // The node arrays must hold the configuration at P.
     float m = 0.0f;
     if (!last_ok_ || last_t_ != p) m = miss(p, X);
     else m = N_.X(L_.nnel + 1) - N_.X(1) - X;
-    // A distance that the line jumps past as it comes to rest in another
-    // place (the bracket closed on the jump) has no configuration here.
-    return last_ok_ && std::fabs(m) <= std::max(kXerlim, L_.smslin / 10000.0f) ? 0 : -1;
+    if (last_ok_ && std::fabs(m) <= std::max(kXerlim, L_.smslin / 10000.0f)) return 0;
+    // The bracket closed on such a jump.
+    return jump_at(X, below, above) && down_branch(below, above, X, kXerlim) ? 0 : -1;
 }
 
 int TensionSearch::tension(float T) {
@@ -1010,6 +1107,12 @@ void LICON1(const CatenaryLineCall& C) {
                 d = plat::fm::pi_f;
             }
         }
+    } else if (C.between != nullptr) {
+        // A distance between two configurations of a branch: along it alone.
+        plat::fio::HeldUnit trials(C.iunit);
+        TensionSearch search(L, C, N, bw, is, rs, trials.unit());
+        ierr = search.along(*C.between, C.xhor) == 0 ? 0 : -12;
+        d = plat::fm::pi_f;
     } else {
         // A distance: the shooting in tension, its messages held back until
         // it is known whether the tensions of the line find the

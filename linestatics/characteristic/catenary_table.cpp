@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "frame/dvkerr.hpp"
 #include "frame/prtcom.hpp"
@@ -33,6 +36,21 @@ const Found1* above(std::span<const Found1> branch, float t) {
         if (f.t >= t) a = &f;
     return a;
 }
+
+namespace {
+// The current's force across the line's plane on the configuration in the
+// node arrays (IBTEL its touch-down element), for its row: TY, and the
+// tension T (in the plane) made the whole tension.  None without current.
+void across_plane(const Licha1Level& lv, int ibtel, float& t, float& ty) {
+    ty = 0.0f;
+    if (lv.line.current.levels() < 1) return;
+    float ftot = 0.0f, fy = 0.0f;
+    CURFONO(plat::fm::water_density_f, lv.line, ibtel, g_l1.xnode, ftot, fy, lv.iscr);
+    CURANG(fy, t, lv.iscr);
+    t = std::sqrt(t * t + fy * fy);
+    ty = fy;
+}
+}  // namespace
 
 // The points of the level for the tensions from TMIN to TMAX, spaced
 // quadratically so that they crowd at the slack end.  The first point
@@ -88,14 +106,7 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax, std::span<const Foun
         if (st < 0) return st;
         if (i == 1) g_l1.first_atop = g_l1.atop;
         g_l1.above[u] = above_surface(g_l1.xnode);
-        lv.ty[u] = 0.0f;
-        if (lv.line.current.levels() > 0) {
-            float ftot = 0.0f, fy = 0.0f;
-            CURFONO(plat::fm::water_density_f, lv.line, ibtel, g_l1.xnode, ftot, fy, lv.iscr);
-            CURANG(fy, lv.tens[u], lv.iscr);
-            lv.tens[u] = std::sqrt(lv.tens[u] * lv.tens[u] + fy * fy);
-            lv.ty[u] = fy;
-        }
+        across_plane(lv, ibtel, lv.tens[u], lv.ty[u]);
     }
     return st;
 }
@@ -189,6 +200,162 @@ Licha1End table_end(const Licha1Level& lv, float tmin, float tmax, float limit) 
     return e;
 }
 
+// ------------------------------------------------ rows between far rows
+//
+// The rows of a table are spaced in tension (quadratically, crowding at the
+// slack end).  A line that a buoy or a floating segment lifts can span
+// hundreds of metres more for a small rise of its tension, so two
+// neighbouring rows may lie far apart in distance, and the table says
+// nothing of the spans between.  Such a table gets rows between them: no
+// two neighbouring rows lie further apart than two grid steps of the
+// table's distances, 2 / (NPOCHA - 1) of the span from its first row to its
+// last.  Each row put between two rows of the grid is found along the
+// branch between them (LICON1 by distance, followed down from the upper
+// row), at distances spread evenly over the gap; for each such row a row of
+// the grid is taken out where the rows lie closest, so that the table keeps
+// its number of points.  A row is taken out where the two rows that become
+// neighbours are nearest, measured in the larger of their share of the
+// table's distances and of its grid of tensions (the square root of the
+// tension's share of the table's range, in which the grid's steps are
+// even), and never where they would lie further apart than the rule.
+// Where the branch's spans jump at one tension (the line's stretch at the
+// anchor lying slack on a flat seabed, laid one way below and the other way
+// above), every span between is a layout of that slack stretch at the same
+// tension: such rows carry that tension, each raised over the row before it
+// by the least step its number takes, so that the table's tensions ascend.
+
+// One row of a table: its columns, how far its line lies above the water
+// surface, and whether it was put between two rows of the grid.
+struct Row {
+    float xl = 0.0f, tens = 0.0f, tx = 0.0f, ty = 0.0f, tz = 0.0f, susp = 0.0f, tenanc = 0.0f, aux = 0.0f;
+    float above = 0.0f;
+    bool placed = false;
+    // The configuration in the line's plane: tension and fairlead angle.
+    BranchPoint point() const { return {std::hypot(tx, tz), std::atan2(tx, tz), xl}; }
+};
+
+// The configuration of the branch between the rows LOWER and UPPER at the
+// distance X, to XTOL: its row, none where the branch holds none.
+std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Row& upper, float x, float xtol) {
+    const BranchBracket between{lower.point(), upper.point(), xtol};
+    Row r;
+    r.xl = x;
+    float bl = 0.0f, atop = 0.0f;
+    int ibtel = 0, st = 0;
+    LICON1({.line = lv.line, .ibcond = 2, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
+            .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = r.xl, .ttop = r.tens, .thtop = r.tx, .tvtop = r.tz,
+            .suslen = r.susp, .botlen = bl, .tlow = r.tenanc, .idefa = 0, .atop = atop, .ibtel = ibtel,
+            .iunit = lv.iscr, .ierr = st, .between = &between});
+    if (st < 0 || !(r.xl > lower.xl && r.xl < upper.xl)) return std::nullopt;
+    r.aux = g_l1.botwrk(1);
+    r.above = above_surface(g_l1.xnode);
+    r.placed = true;
+    across_plane(lv, ibtel, r.tens, r.ty);
+    return r;
+}
+
+// The position along the grid of tensions of the tension T of a table from
+// T1 to TN (0 to 1, the grid's steps even).
+float grid_position(float t, float t1, float tn) { return std::sqrt(std::max(t - t1, 0.0f) / (tn - t1)); }
+
+// The interior row of the grid whose going makes its neighbours the nearest
+// (the measure above), among those whose neighbours would lie no further
+// apart than LIMIT; none when there is none.
+std::optional<std::size_t> row_to_take(const std::vector<Row>& rows, float limit) {
+    const float span = rows.back().xl - rows.front().xl, t1 = rows.front().tens, tn = rows.back().tens;
+    std::optional<std::size_t> best;
+    float best_measure = 0.0f, best_gap = 0.0f;
+    for (std::size_t k = 1; k + 1 < rows.size(); ++k) {
+        if (rows[k].placed) continue;
+        const float gap = rows[k + 1].xl - rows[k - 1].xl;
+        if (gap > limit) continue;
+        const float measure = std::max(gap / span, grid_position(rows[k + 1].tens, t1, tn) -
+                                                       grid_position(rows[k - 1].tens, t1, tn));
+        if (!best || measure < best_measure || (measure == best_measure && gap < best_gap)) {
+            best = k;
+            best_measure = measure;
+            best_gap = gap;
+        }
+    }
+    return best;
+}
+
+// Rows of a fold at one tension made to ascend: a row whose tension (or
+// tension in the line's plane) is not above the row's before it by a hair
+// (a millionth) takes the least step above it.
+void ascend_fold(std::vector<Row>& rows) {
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+        Row& r = rows[k];
+        const Row& p = rows[k - 1];
+        if (!r.placed && !p.placed) continue;
+        if (r.tens > p.tens && std::hypot(r.tx, r.tz) > std::hypot(p.tx, p.tz)) continue;
+        if (p.tens - r.tens > 1.0e-6f * p.tens) continue;
+        r.tens = std::nextafter(std::max(r.tens, p.tens), std::numeric_limits<float>::infinity());
+        for (int guard = 0; guard < 8 && !(std::hypot(r.tx, r.tz) > std::hypot(p.tx, p.tz)); ++guard)
+            r.tz = std::nextafter(std::max(r.tz, p.tz), std::numeric_limits<float>::infinity());
+    }
+}
+
+// The table of LV with rows between rows of the grid that lie further apart
+// than the rule above, for a line that something lifts.  The table stands
+// as it was where no row is found between, or where the rows would not
+// ascend.
+void spread_rows(const Licha1Level& lv) {
+    if (!lifted(lv.line)) return;
+    const auto n = static_cast<std::size_t>(lv.line.npocha);
+    if (n < 3) return;
+    std::vector<Row> rows(n);
+    for (std::size_t u = 0; u < n; ++u)
+        rows[u] = {lv.xl[u], lv.tens[u], lv.tx[u], lv.ty[u], lv.tz[u], lv.susp[u], lv.tenanc[u], lv.aux[u],
+                   g_l1.above[u], false};
+    const float span = rows.back().xl - rows.front().xl;
+    if (!(span > 0.0f)) return;
+    const float limit = 2.0f * span / static_cast<float>(n - 1);
+    // The distances sought are spread at most 0.8 of the rule apart, and met
+    // to a tenth of it.
+    const float step = 0.8f * limit, xtol = 0.1f * limit;
+    std::vector<Row> spread;
+    spread.push_back(rows.front());
+    for (std::size_t u = 1; u < n; ++u) {
+        const Row& upper = rows[u];
+        const float gap = upper.xl - rows[u - 1].xl;
+        if (gap > limit) {
+            const int more = static_cast<int>(std::ceil(gap / step)) - 1;
+            for (int k = 1; k <= more; ++k) {
+                const float x = rows[u - 1].xl + gap * static_cast<float>(k) / static_cast<float>(more + 1);
+                if (!(x > spread.back().xl + xtol)) continue;
+                const std::optional<Row> r = row_between(lv, spread.back(), upper, x, xtol);
+                if (!r) break;
+                spread.push_back(*r);
+            }
+        }
+        spread.push_back(upper);
+    }
+    if (spread.size() == n) return;
+    // As many rows of the grid out as were put in.
+    while (spread.size() > n) {
+        const std::optional<std::size_t> k = row_to_take(spread, limit);
+        if (!k) return;
+        spread.erase(spread.begin() + static_cast<std::ptrdiff_t>(*k));
+    }
+    ascend_fold(spread);
+    for (std::size_t k = 1; k < n; ++k)
+        if (!(spread[k].xl > spread[k - 1].xl && spread[k].tens > spread[k - 1].tens &&
+              spread[k].point().t > spread[k - 1].point().t))
+            return;
+    for (std::size_t u = 0; u < n; ++u) {
+        const Row& r = spread[u];
+        lv.xl[u] = r.xl;
+        lv.tens[u] = r.tens;
+        lv.tx[u] = r.tx;
+        lv.ty[u] = r.ty;
+        lv.tz[u] = r.tz;
+        lv.susp[u] = r.susp;
+        lv.tenanc[u] = r.tenanc;
+        lv.aux[u] = r.aux;
+        g_l1.above[u] = r.above;
+    }
+}
 
 }  // namespace
 
@@ -278,6 +445,7 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
         }
     }
     ISTAT = tabulate_from_branch_end(lv, g_l1.tmin, end.how == Licha1End::ends ? end.tension : g_l1.tmax, ierru);
+    if (ISTAT >= 0) spread_rows(lv);
     if (ISTAT >= 0 && end.how == Licha1End::ends) {
         const auto last = static_cast<std::size_t>(line.npocha - 1);
         table_ends_at_seabed("LICHA1", 9, line, limit, XL[last], TENS[last], ierru);
