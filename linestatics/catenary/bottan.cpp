@@ -1,7 +1,6 @@
 // Bottom contact of a catenary line: after a free shot from the upper end has
 // reached the anchor's depth, the line is let rest on the sea bottom from the
 // touch-down point (where it runs parallel to the bottom) to the anchor.
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -47,10 +46,6 @@ struct Bottan {
     // One element of length s hanging from node i, in a two-node scratch.
     float sx[6]{}, st[2]{}, sa[2]{};
     float strl = 0.0f, atp = 0.0f;
-    // The touch-down point is the clump weight at K's lower end, which the
-    // line reaches still descending: the clump rests on the bottom at a
-    // kink, the line below it lying along the bottom.
-    bool kink = false;
 
     void error_head(int label) const {
         frame::error_banner(IUNIT, frame::Banner::routine_mixed, "BOTTAN_D", {.before = 1, .indent = 1},
@@ -81,21 +76,6 @@ struct Bottan {
     }
 };
 
-// Inner nodes of segment K, when the free shot left them out.
-bool inner_nodes(Bottan& r, const SegData& K) {
-    const NodeView N = r.N;
-    if (K.ieltyp != 1 && K.nsel > 1 && N.T(K.iel1 + 1) <= -5.0f) {
-        int ierr = 0;
-        const float weff = N.Z(K.iel1) > r.C.zwl ? K.segdat[0] : K.segdat[0] - K.segdat[1];
-        CONSEG(weff, K.iea, seg_ea(r.L, K), K.slgth, K.nsel, N.at(K.iel1), -1, r.IUNIT, ierr);
-        if (ierr != 0) {
-            r.error_head(7000);
-            return false;
-        }
-    }
-    return true;
-}
-
 // The first segment whose lower end turns below the bottom: 1 found, 0
 // none, -1 on an error.
 int touchdown_segment(Bottan& r) {
@@ -114,6 +94,22 @@ int touchdown_segment(Bottan& r) {
         }
     }
     return 0;
+}
+
+// Inner nodes of the touch-down segment, when the free shot left them out.
+bool inner_nodes(Bottan& r) {
+    const SegData& K = r.K;
+    const NodeView N = r.N;
+    if (K.ieltyp != 1 && K.nsel > 1 && N.T(K.iel1 + 1) <= -5.0f) {
+        int ierr = 0;
+        const float weff = N.Z(K.iel1) > r.C.zwl ? K.segdat[0] : K.segdat[0] - K.segdat[1];
+        CONSEG(weff, K.iea, r.eak, K.slgth, K.nsel, N.at(K.iel1), -1, r.IUNIT, ierr);
+        if (ierr != 0) {
+            r.error_head(7000);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The products of the node turning below the bottom and of its predecessor,
@@ -210,7 +206,6 @@ bool tangent_point(Bottan& r, float dlo, float dhi, float ALFL, int IPRINT, floa
         }
         if (d <= 0.0f) {
             s = dl;
-            r.kink = true;
             return true;
         }
     }
@@ -409,37 +404,19 @@ bool hold_on_slope(Bottan& r, const BottomWalk& w, float s, float ttp) {
 // weight's normal component; it is cut at zero and the cut (the friction
 // excess, counted cumulatively) is kept per node.
 bool lay_on_bottom(Bottan& r, float s, int IBTANG, float FRIC, float ALFL, std::span<float> BOTWRK, float& BOTLEN) {
-    const float xtp = r.sx[0], ztp = r.sx[2];
-    float ttp = r.st[0], atp = r.atp;
-    // At a kink the line leaves the clump under the clump's load as well
-    // (the clump's node carries that tension); the bottom takes the part of
-    // it normal to the bottom (the clump rests on it: that part presses the
-    // line onto the bottom) and the line below lies along the bottom with
-    // the rest, less the friction of the bottom's reaction.
-    float reaction = 0.0f;
-    if (r.kink) {
-        int ierr = 0;
-        ADBUOY(r.L, r.K.ibuoy, ztp, ttp, atp, r.IUNIT, ierr);
-        if (ierr != 0) {
-            r.error_head(7000);
-            return false;
-        }
-        reaction = std::max(ttp * r.dp(atp), 0.0f);
-    }
+    const float xtp = r.sx[0], ztp = r.sx[2], ttp = r.st[0];
     BottomWalk w;
     // The line lies on the bottom in the direction nearest the one in which
     // it arrives, towards the anchor or away from it; arriving straight
     // down (within rounding: no horizontal force at the touch-down point,
     // where the two directions tie), it lies towards the anchor.
-    const float arrival = ANGDIF(ALFL, atp);
+    const float arrival = ANGDIF(ALFL, r.atp);
     const bool force = ttp > kNoForce * r.N.T(r.L.nnel + 1);
     const bool away = force && std::fabs(arrival) <= plat::fm::half_pi_f && std::cos(arrival) > kStraightDown;
     w.al2 = away ? ALFL : frame::ANGPI(ALFL - plat::fm::pi_f);
     w.sa2 = std::sin(w.al2);
     w.ca2 = std::cos(w.al2);
-    const float kink_friction = r.kink && IBTANG == 2 ? FRIC * reaction : 0.0f;
-    if (r.kink) ttp = std::max(ttp * std::cos(ANGDIF(w.al2, atp)), 0.0f);
-    w.tu = ttp - kink_friction;
+    w.tu = ttp;
     w.x = xtp;
     w.z = ztp;
     w.IBTANG = IBTANG;
@@ -456,11 +433,9 @@ bool lay_on_bottom(Bottan& r, float s, int IBTANG, float FRIC, float ALFL, std::
         }
         lay_segment(r, w, S, j, s, BOTWRK, BOTLEN);
         if (S.segdat[0] - S.segdat[1] < 0.0f && (j != r.jk || r.i - 1 > S.iel1 || r.dl - s > 0.0f)) r.C.floats = true;
-        // (The clump of a kink is in the tension the line lies down with.)
-        if (S.ibuoy > 0 && !(r.kink && j == r.jk) && !bottom_point_load(r, w, S, BOTWRK)) return false;
+        if (S.ibuoy > 0 && !bottom_point_load(r, w, S, BOTWRK)) return false;
     }
-    // The friction at a kink holds the line below as well.
-    return hold_on_slope(r, w, s, ttp + kink_friction);
+    return hold_on_slope(r, w, s, ttp);
 }
 
 }  // namespace
@@ -494,7 +469,7 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
     }
     if (touchdown == 0) return;
     r.eak = seg_ea(L, r.K);
-    if (!inner_nodes(r, r.K)) {
+    if (!inner_nodes(r)) {
         IERR = -1;
         return;
     }
