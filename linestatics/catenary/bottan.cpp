@@ -43,6 +43,7 @@ struct Bottan {
     std::span<const float> eak{};  // its stiffness table
     int i = 0;                     // the first node of K whose direction turns below the bottom
     float dl = 0.0f;               // the element length of K
+    bool kink = false;             // the touch-down point is the clump at K's lower end, the line arriving steeper
     // One element of length s hanging from node i, in a two-node scratch.
     float sx[6]{}, st[2]{}, sa[2]{};
     float strl = 0.0f, atp = 0.0f;
@@ -206,6 +207,7 @@ bool tangent_point(Bottan& r, float dlo, float dhi, float ALFL, int IPRINT, floa
         }
         if (d <= 0.0f) {
             s = dl;
+            r.kink = true;
             return true;
         }
     }
@@ -277,7 +279,25 @@ struct BottomWalk {
     float x = 0.0f, z = 0.0f;
     int IBTANG = 0;
     float FRIC = 0.0f;
+    // At a clump resting at a kink of the touch-down point: the pull of the
+    // line above it away from the bottom, which the bottom's reaction on
+    // the clump does not have to carry.
+    float lift = 0.0f;
 };
+
+// The line arriving at the touch-down point with the tension TTP in the
+// direction ATP, laid along the bottom in W's direction.  At a tangent
+// point it runs along the bottom and passes its tension on whole.  At a
+// clump resting at a kink (the line above it arriving steeper than the
+// bottom, the line below lying on it) the clump's node is held by the
+// bottom's reaction across it: only the part of the pull along the bottom
+// goes on into the line lying there, and the part away from the bottom
+// takes that much off the clump's weight on it (w.lift).
+float tension_laid(const Bottan& r, BottomWalk& w, float ttp) {
+    if (!r.kink) return ttp;
+    w.lift = std::max(-ttp * r.dp(r.atp), 0.0f);
+    return ttp * std::cos(ANGDIF(w.al2, r.atp));
+}
 
 // The loads along the bottom towards the anchor of segment S: per unit
 // length the weight's component along the slope (WT) and the friction that
@@ -320,6 +340,15 @@ void lay_segment(Bottan& r, BottomWalk& w, const SegData& S, int j, float s, std
     }
 }
 
+// The part of the load of a buoy or clump weight FB at the lower end of
+// segment S pressing it on the bottom: its weight's normal component, less
+// the line's pull away from the bottom where S's clump rests at the kink of
+// the touch-down point.
+float pressing(const Bottan& r, const BottomWalk& w, const SegData& S, float fb) {
+    const float pn = -fb * w.sa2;
+    return r.kink && S.iseg == r.K.iseg ? pn - w.lift : pn;
+}
+
 // A buoy or clump weight at the lower end of segment S acts as a point load.
 bool bottom_point_load(Bottan& r, BottomWalk& w, const SegData& S, std::span<float> BOTWRK) {
     float fb = 0.0f;
@@ -327,7 +356,7 @@ bool bottom_point_load(Bottan& r, BottomWalk& w, const SegData& S, std::span<flo
         r.error_head(7000);
         return false;
     }
-    const float pt = -fb * w.ca2, pn = -fb * w.sa2;
+    const float pt = -fb * w.ca2, pn = pressing(r, w, S, fb);
     const float pfr = (w.IBTANG == 2 && pn > 0.0f) ? w.FRIC * pn : 0.0f;
     w.tu -= pt + pfr;
     r.N.T(S.iel1) = std::max(w.tu, 0.0f);
@@ -387,7 +416,7 @@ bool hold_on_slope(Bottan& r, const BottomWalk& w, float s, float ttp) {
                 r.error_head(7000);
                 return false;
             }
-            const float pt = -fb * w.ca2, pn = -fb * w.sa2;
+            const float pt = -fb * w.ca2, pn = pressing(r, w, U, fb);
             const float pfr = (w.IBTANG == 2 && pn > 0.0f) ? w.FRIC * pn : 0.0f;
             req = std::max(req + pt - pfr, 0.0f);
         }
@@ -416,7 +445,8 @@ bool lay_on_bottom(Bottan& r, float s, int IBTANG, float FRIC, float ALFL, std::
     w.al2 = away ? ALFL : frame::ANGPI(ALFL - plat::fm::pi_f);
     w.sa2 = std::sin(w.al2);
     w.ca2 = std::cos(w.al2);
-    w.tu = ttp;
+    const float tlaid = tension_laid(r, w, ttp);
+    w.tu = tlaid;
     w.x = xtp;
     w.z = ztp;
     w.IBTANG = IBTANG;
@@ -435,7 +465,7 @@ bool lay_on_bottom(Bottan& r, float s, int IBTANG, float FRIC, float ALFL, std::
         if (S.segdat[0] - S.segdat[1] < 0.0f && (j != r.jk || r.i - 1 > S.iel1 || r.dl - s > 0.0f)) r.C.floats = true;
         if (S.ibuoy > 0 && !bottom_point_load(r, w, S, BOTWRK)) return false;
     }
-    return hold_on_slope(r, w, s, ttp);
+    return hold_on_slope(r, w, s, tlaid);
 }
 
 }  // namespace
