@@ -4,7 +4,9 @@
 // end, from which the table of a lifted line starts.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -307,7 +309,7 @@ bool span_rises(const Licha1Level& lv, const Found1& f) {
 // floating segment lifts, whose tensions crowd at its slack end).  The
 // configurations found on the way (FROM first, tensions descending, the
 // branch's end last).
-std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
+std::vector<Found1> walk_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
     std::vector<Found1> found{from};
     float t = std::max(from.t - step, floor);
     if (!(t < from.t)) return found;
@@ -337,6 +339,18 @@ std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, floa
         t = std::max(f.t - step, floor);
     }
     if (found.size() == 1 && !precise) return found;
+    // A line with a floating segment starts from the search for its least
+    // rising table, whose first row often stands at the branch's end
+    // already: a shot just below that row tells whether there is anything
+    // to narrow (each shot where there is no configuration is dear).
+    if (found.size() == 1 && has_buoyant_segment(lv.line)) {
+        const float near = from.t * (1.0f - kBranchEnd);
+        Found1 f;
+        if (near > none) {
+            if (!continued(lv, from, near, f)) return found;
+            found.push_back(f);
+        }
+    }
     for (int k = 0; k < kMaxWalkSteps && found.back().t - none > kBranchEnd * found.back().t; ++k) {
         const float mid = 0.5f * (found.back().t + none);
         Found1 f;
@@ -377,6 +391,20 @@ std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, floa
     // None: the table starts at the last configuration found on that side.
     while (found.size() > 1 && !span_rises(lv, found.back())) found.pop_back();
     return found;
+}
+
+// The branch below FROM as walk_below finds it, walked once within a
+// tabulation for the same start, first step, floor and precision.
+std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
+    Licha1State::Walked& w = g_l1.walked;
+    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    if (w.valid && same(w.from.t, from.t) && same(w.from.atop, from.atop) && same(w.from.x, from.x) &&
+        w.from.idefa == from.idefa && same(w.from.start, from.start) && same(w.step, step) && same(w.floor, floor) &&
+        w.precise == precise)
+        return w.branch;
+    std::vector<Found1> branch = walk_below(lv, from, step, floor, precise);
+    w = {true, from, step, floor, precise, branch};
+    return branch;
 }
 
 // A table's first step from the minimum TMIN to TMAX: the tension of its
