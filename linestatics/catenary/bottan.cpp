@@ -77,8 +77,30 @@ struct Bottan {
     }
 };
 
-// The first segment whose lower end turns below the bottom: 1 found, 0
-// none, -1 on an error.
+// Inner nodes of segment K, when the free shot left them out.
+bool inner_nodes(Bottan& r, const SegData& K) {
+    const NodeView N = r.N;
+    if (K.ieltyp != 1 && K.nsel > 1 && N.T(K.iel1 + 1) <= -5.0f) {
+        int ierr = 0;
+        const float weff = N.Z(K.iel1) > r.C.zwl ? K.segdat[0] : K.segdat[0] - K.segdat[1];
+        CONSEG(weff, K.iea, seg_ea(r.L, K), K.slgth, K.nsel, N.at(K.iel1), -1, r.IUNIT, ierr);
+        if (ierr != 0) {
+            r.error_head(7000);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first segment from the anchor that holds the touch-down point: 1
+// found, 0 none, -1 on an error.  Walking from the anchor, a segment whose
+// upper end turns below the bottom holds it (the line descends into it from
+// above and runs parallel to the bottom lower down).  A segment lighter than
+// water that rises at its upper end may arch over and come down again to a
+// clump weight at its lower end, which it reaches still descending while the
+// line leaves the clump rising: the clump is the touch-down point (a kink),
+// nearer the anchor than any point further up where the line runs parallel
+// to the bottom.
 int touchdown_segment(Bottan& r) {
     int ierr = 0;
     for (int j = 1; j <= r.L.nmlseg; ++j) {
@@ -88,29 +110,19 @@ int touchdown_segment(Bottan& r) {
             r.error_head(7000);
             return -1;
         }
-        if (r.dp(r.N.A(S.iel2 + 1)) < 0.0f) {
+        bool floating_kink = false;
+        if (S.segdat[0] - S.segdat[1] < 0.0f && S.ibuoy > 0 && S.iel1 > 1 && S.ieltyp != 1 && S.iel2 > S.iel1 &&
+            r.dp(r.N.A(S.iel1)) >= 0.0f) {
+            if (!inner_nodes(r, S)) return -1;
+            floating_kink = r.dp(r.N.A(S.iel1 + 1)) < 0.0f;
+        }
+        if (r.dp(r.N.A(S.iel2 + 1)) < 0.0f || floating_kink) {
             r.K = S;
             r.jk = j;
             return 1;
         }
     }
     return 0;
-}
-
-// Inner nodes of the touch-down segment, when the free shot left them out.
-bool inner_nodes(Bottan& r) {
-    const SegData& K = r.K;
-    const NodeView N = r.N;
-    if (K.ieltyp != 1 && K.nsel > 1 && N.T(K.iel1 + 1) <= -5.0f) {
-        int ierr = 0;
-        const float weff = N.Z(K.iel1) > r.C.zwl ? K.segdat[0] : K.segdat[0] - K.segdat[1];
-        CONSEG(weff, K.iea, r.eak, K.slgth, K.nsel, N.at(K.iel1), -1, r.IUNIT, ierr);
-        if (ierr != 0) {
-            r.error_head(7000);
-            return false;
-        }
-    }
-    return true;
 }
 
 // The products of the node turning below the bottom and of its predecessor,
@@ -524,7 +536,7 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
     }
     if (touchdown == 0) return;
     r.eak = seg_ea(L, r.K);
-    if (!inner_nodes(r)) {
+    if (!inner_nodes(r, r.K)) {
         IERR = -1;
         return;
     }

@@ -1064,6 +1064,7 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
     ASTAR = s.plan.a;
     C.strlen = w.strlen;
     C.unheld = w.C.unheld;
+    C.floats = w.C.floats;
     RS.botlen = w.botlen + w.midlen;
     IS.ibtel = w.ibtel;
     g_catenary.contact.stretches = 1 + static_cast<int>(s.plan.landings.size());

@@ -2,6 +2,7 @@
 // and angle the line is computed to its other end, the angle being iterated
 // until that end arrives at the stop depth.  With the companions that work on
 // finished node arrays.
+#include <algorithm>
 #include <cmath>
 
 #include "frame/geom.hpp"
@@ -146,8 +147,16 @@ Turn next_angle(AngleShot& r, int itz, float span) {
         r.bracketed = true;
     } else {
         if (std::fabs(r.al - r.ah) < 0.000001f) {
-            if (r.zl * r.zh < 0.0f) return Turn::converged;
-            return Turn::closed;  // the bracket closed without a sign change
+            // A bracket closed on a change of sign holds a root where the
+            // depth of the end is continuous in the start angle: the last
+            // shot then meets the stop depth as closely as a converged shot
+            // does.  Where the depth jumps across the bracket (the line
+            // comes to rest on the seabed in another way on either side of
+            // it), the last shot ends off the stop depth, its line laid on
+            // a seabed that is not there: no configuration.
+            if (r.zl * r.zh < 0.0f && std::fabs(r.zerr) <= std::max(r.zerlim, r.L.smslin / 10000.0f))
+                return Turn::converged;
+            return Turn::closed;  // the bracket closed without a root
         }
         if (!r.bracketed) {
             if (r.zerr * r.zerrp >= 0.0f) {

@@ -4,7 +4,9 @@
 // end, from which the table of a lifted line starts.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -221,6 +223,14 @@ constexpr float kAboveSurface = 0.01f;
 // tension (the span of a lifted line then changes by some decimetres per
 // newton of its tension).
 constexpr float kStartAbove = 1.0e-3f;
+// The share of the fairlead's tension below which the horizontal force of a
+// line with a floating segment counts as none: the line then hangs in
+// vertical strands, the floating segment turned back on itself where its
+// vertical force changes sign, and an element through such a turn follows
+// the line's stretch there only roughly (a suspended lazy wave at 0.1 N of
+// horizontal force ended 7 cm off its anchor's depth by the closed form of
+// its segments).
+constexpr float kFoldedPull = 1.0e-3f;
 // The configurations found above a table's start from which it is sought,
 // and the step of tension (a share of it) by which a start is seen to span
 // less as the tension falls.
@@ -235,8 +245,14 @@ constexpr float kRiseProbe = 1.0e-4f;
 // configuration spanning more than FROM lies on the other side of a fold of
 // the line's tensions, which no table holds, and counts as none; so does one
 // whose fairlead does not pull towards the anchor (no span, or a horizontal
-// force that is none or pushes), and one that lifts the line above the
-// water surface.
+// force that is none or pushes; for a line with a floating segment, below a
+// thousandth of the tension), one that lifts the line above the water
+// surface, and one whose shot weighed an element as partly in the air that
+// lies under water (the top of a floating segment's arch just under the
+// surface, its elements rising towards it: the shot takes an element's
+// straight continuation from its upper node, and gives too little lift to
+// one that bends back below the surface, so that the arch lies lower and
+// spans more than the line's).
 bool continued(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
     // One shot at TT from the angle A (IDEFA 1) or the chord: the span X and
     // the fairlead's forces TH, TV; false without a configuration.
@@ -252,7 +268,10 @@ bool continued(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
     for (const int idefa : {1, 0}) {
         float a = from.atop, x = 0.0f, th = 0.0f, tv = 0.0f;
         const bool ok = shoot(t, idefa, a, x, th, tv);
-        if (!ok || !(x <= from.x && x > 0.0f && th > 0.0f) || above_surface(g_l1.xnode) > kAboveSurface) continue;
+        const float least_pull = has_buoyant_segment(lv.line) ? kFoldedPull * t : 0.0f;
+        if (!ok || !(x <= from.x && x > 0.0f && th > least_pull) || above_surface(g_l1.xnode) > kAboveSurface ||
+            dry_under_water(lv.line, g_l1.xnode, g_l1.anode) > kAboveSurface)
+            continue;
         // The configuration must be found again from its own fairlead angle
         // at its own tension, as its row of the table gives them to the
         // search by distance: at the very end of a branch a shot can hold
@@ -286,17 +305,12 @@ bool span_rises(const Licha1Level& lv, const Found1& f) {
 // FLOOR; where a step finds none, the end lies between the last
 // configuration and that tension, and a bisection narrows it.  Where the
 // first step finds none the table's start stands within that step of the
-// end, and the end is narrowed only when PRECISE (a line that a buoy lifts,
-// whose tensions crowd at its slack end).  The configurations found
-// on the way (FROM first, tensions descending, the branch's end last).
-std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
+// end, and the end is narrowed only when PRECISE (a line that a buoy or a
+// floating segment lifts, whose tensions crowd at its slack end).  The
+// configurations found on the way (FROM first, tensions descending, the
+// branch's end last).
+std::vector<Found1> walk_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
     std::vector<Found1> found{from};
-    // A floating segment's slack end is an arch that rises towards the
-    // surface, its elements curved more and more sharply: the catenary's
-    // elements do not follow its configurations there closely, and its
-    // table starts where its own search put it (the lowest minimum from
-    // which a rising table is found).
-    if (has_buoyant_segment(lv.line)) return found;
     float t = std::max(from.t - step, floor);
     if (!(t < from.t)) return found;
     float none = 0.0f;
@@ -325,6 +339,18 @@ std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, floa
         t = std::max(f.t - step, floor);
     }
     if (found.size() == 1 && !precise) return found;
+    // A line with a floating segment starts from the search for its least
+    // rising table, whose first row often stands at the branch's end
+    // already: a shot just below that row tells whether there is anything
+    // to narrow (each shot where there is no configuration is dear).
+    if (found.size() == 1 && has_buoyant_segment(lv.line)) {
+        const float near = from.t * (1.0f - kBranchEnd);
+        Found1 f;
+        if (near > none) {
+            if (!continued(lv, from, near, f)) return found;
+            found.push_back(f);
+        }
+    }
     for (int k = 0; k < kMaxWalkSteps && found.back().t - none > kBranchEnd * found.back().t; ++k) {
         const float mid = 0.5f * (found.back().t + none);
         Found1 f;
@@ -365,6 +391,20 @@ std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, floa
     // None: the table starts at the last configuration found on that side.
     while (found.size() > 1 && !span_rises(lv, found.back())) found.pop_back();
     return found;
+}
+
+// The branch below FROM as walk_below finds it, walked once within a
+// tabulation for the same start, first step, floor and precision.
+std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
+    Licha1State::Walked& w = g_l1.walked;
+    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    if (w.valid && same(w.from.t, from.t) && same(w.from.atop, from.atop) && same(w.from.x, from.x) &&
+        w.from.idefa == from.idefa && same(w.from.start, from.start) && same(w.step, step) && same(w.floor, floor) &&
+        w.precise == precise)
+        return w.branch;
+    std::vector<Found1> branch = walk_below(lv, from, step, floor, precise);
+    w = {true, from, step, floor, precise, branch};
+    return branch;
 }
 
 // A table's first step from the minimum TMIN to TMAX: the tension of its
@@ -414,7 +454,7 @@ void propose_branch_end(const Licha1Level& lv, float& tmin, float tmax) {
         from.t *= 1.05f;
     }
     std::vector<Found1> branch = branch_below(quiet.lv, from, first_step(lv, from.t, tmax), 0.0f,
-                                              has_lifting_buoy(lv.line));
+                                              lifted(lv.line));
     if (!(branch.back().t < tmin)) return;
     tmin = branch.back().t;
     g_l1.proposed = std::move(branch);
@@ -448,7 +488,7 @@ int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int
     {
         Held quiet(lv);
         branch = branch_below(quiet.lv, {tmin, g_l1.first_atop, lv.xl[0]}, first_step(lv, tmin, tmax), g_l1.floor,
-                              has_lifting_buoy(lv.line) || held_by_tension(lv.line, lv.tenanc[0]));
+                              lifted(lv.line) || held_by_tension(lv.line, lv.tenanc[0]));
     }
     if (!(branch.back().t < tmin)) {
         first.unit.pass_on();

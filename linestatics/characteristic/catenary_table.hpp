@@ -34,6 +34,17 @@ struct Licha1State {
     // The branch of configurations whose end was proposed as the minimum
     // tension (its end last), for the table that starts there.
     std::vector<Found1> proposed;
+    // The last walk down a branch within one tabulation, its start, first
+    // step, floor and precision with the branch it found: the proposal and
+    // the table walk down from the same first row, and the same walk finds
+    // the same branch.
+    struct Walked {
+        bool valid = false;
+        Found1 from;
+        float step = 0.0f, floor = 0.0f;
+        bool precise = false;
+        std::vector<Found1> branch;
+    } walked;
     plat::Array2<float> xnode;
     plat::Array1<float> tnode, anode, botwrk;
     std::vector<float> above;  // per row of the table, how far the line lies above the water surface

@@ -167,6 +167,34 @@ float above_surface(const plat::Array2<float>& nodes) {
     return most;
 }
 
+// How far above the water surface the shot of the configuration NODES,
+// ANGLES of LINE (one element per element of its segments) took an element
+// to reach that lies under water: an element whose upper node lies under
+// water, less than its length below the surface, and that leaves that node
+// rising towards the anchor is weighed as partly in the air where its
+// straight continuation from that node reaches above the surface.  Where its
+// lower node lies under water as well, the line bends back below the surface
+// there (an arch of a floating segment does, near its top), and the element
+// was weighed with too little lift or too much weight: the configuration is
+// none of the line's.  The largest such height, 0 where none.
+float dry_under_water(const LineDefinition& line, const plat::Array2<float>& nodes, const plat::Array1<float>& angles) {
+    float most = 0.0f;
+    int e = 0;  // elements before the segment's first
+    for (const SegmentDefinition& g : line.segments) {
+        const int nel = std::max(g.nel, 0);
+        if (g.ieltyp != 1 && nel > 0) {
+            const float dl = g.sleng / static_cast<float>(nel);
+            for (int k = e + 1; k <= e + nel && k + 1 <= nodes.extent(2) && k + 1 <= angles.extent(1); ++k) {
+                const float upper = nodes(3, k + 1), lower = nodes(3, k);
+                if (!(upper > 0.0f && upper < dl && lower > 0.0f)) continue;
+                most = std::max(most, -upper - dl * std::cos(angles(k + 1)));
+            }
+        }
+        e += nel;
+    }
+    return most;
+}
+
 // The warning that a buoy or part of the line lies above the water surface
 // in some rows of its table (ABOVE: per row how far, 0 where nothing does):
 // the model has no surface, so a buoy lifts there as it does in the water

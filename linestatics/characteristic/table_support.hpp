@@ -51,6 +51,10 @@ void table_ends_at_seabed(std::string_view routine, int number, const LineDefini
 
 /// How far the configuration NODES lies above the water surface (0: not).
 float above_surface(const plat::Array2<float>& nodes);
+/// How far above the water surface the shot of the configuration NODES,
+/// ANGLES of LINE took an element to reach that lies under water (weighed
+/// as partly in the air): 0 where none.
+float dry_under_water(const LineDefinition& line, const plat::Array2<float>& nodes, const plat::Array1<float>& angles);
 /// The warning naming the rows of a table that lie above the water surface.
 void warn_above_surface(std::string_view routine, int number, const LineDefinition& line, int level,
                         std::span<const float> xl, std::span<const float> above, int unit);

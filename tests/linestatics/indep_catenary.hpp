@@ -38,6 +38,13 @@
 //   is no configuration.  The horizontal force of the span after a further
 //   stretch therefore differs from the one before it on a slope.
 // - Lengths on the seabed stretch by T / EA like the suspended ones.
+// - A piece lighter than water (negative weight, a floating rope) never lies
+//   on the seabed: no stretch reaches into it.  Its vertical force falls
+//   along it going up, so it arches; a clump at its lower end may rest on
+//   the seabed as a point contact at a kink, the floating piece rising from
+//   it.  Past its upper end the heavy line's vertical force grows again from
+//   where the arch left it, so another dip may follow there: such a joint
+//   starts a region of its own, as a buoy does.
 // - Line lifted above the water surface (a strong buoy's doing) weighs its
 //   weight in air there; a buoy's lift stays the function it is given.
 //
@@ -66,7 +73,7 @@ namespace indep {
 
 struct Piece {
     double length = 0.0;  ///< unstretched, m
-    double w = 0.0;       ///< weight in water, N/m (positive)
+    double w = 0.0;       ///< weight in water, N/m (negative: lighter than water)
     double ea = 0.0;      ///< axial stiffness, N
     /// Net upward force of the buoy at the lower end (N, negative: a clump
     /// weight) as a function of its height above the anchor; none when empty.
@@ -243,6 +250,19 @@ inline double joint_at(const std::vector<Piece>& p, std::size_t k) {
     return s;
 }
 
+/// The weight per metre by which the seabed's reaction on a clump at the
+/// lower end of piece Q is measured (as metres of Q lying on the seabed):
+/// Q's own weight, or a kilonewton a metre for a piece that floats.
+inline double kink_scale(const Piece& q) { return q.w > 0.0 ? q.w : 1000.0; }
+
+/// The weight of the line, its floating pieces counted by their lift: the
+/// scale of its forces.
+inline double weight_scale(const std::vector<Piece>& p) {
+    double wt = 0.0;
+    for (const Piece& q : p) wt += std::fabs(q.w) * q.length;
+    return wt;
+}
+
 inline double lift_at(const std::vector<Piece>& p, std::size_t j, double z) {
     return j > 0 && j < p.size() && p[j].lift ? p[j].lift(z) : 0.0;
 }
@@ -277,6 +297,11 @@ inline double advance(const Piece& q, double zs, State& A, double len, double vs
             if (above && xv > 0.0) {
                 const double e = std::min(xv, l), ge = g(e);
                 if (ge < 0.0) cross = root(g, 0.0, e, A.z - zs, ge, xtol);
+            } else if (!above && w < 0.0) {
+                // A floating piece rises while its vertical force is
+                // positive and falls after: its highest point inside l.
+                const double e = std::clamp(xv, 0.0, l), ge = g(e);
+                if (ge > 0.0 && e > 0.0) cross = root(g, 0.0, e, A.z - zs, ge, xtol);
             } else if (!above) {
                 const double b = std::max(xv, 0.0);
                 if (b < l) {
@@ -315,6 +340,7 @@ inline bool lay(const std::vector<Piece>& p, const Seabed& bed, State& A, double
     N = 0.0;
     for (;;) {
         const Piece& q = p[A.k];
+        if (q.w <= 0.0) return false;  // a floating piece lifts off the seabed
         const double rem = q.length - A.s, r = q.w * sb;
         const double take = std::min(rem, budget - used);
         if (r < 0.0 && T + r * take <= 0.0) {
@@ -340,7 +366,7 @@ inline bool lay(const std::vector<Piece>& p, const Seabed& bed, State& A, double
         const double F = lift_at(p, A.k + 1, A.z);
         if (F > 0.0) return false;  // a buoy held down by nothing
         if (F < 0.0) {
-            const double W = -F, wn = p[A.k + 1].w, span = W * cb / wn;
+            const double W = -F, wn = kink_scale(p[A.k + 1]), span = W * cb / wn;
             if (budget - used < span) {
                 N = (budget - used) * wn;
                 used = budget;
@@ -397,7 +423,8 @@ inline Shape walk(const std::vector<Piece>& p, const Seabed& bed, double H1, dou
         for (std::size_t j = 0; j < n; ++j) {
             const double F = detail::lift_at(p, j, detail::joint_at(p, j) * sb);
             if (F > 0.0) break;
-            if (F < 0.0) m += -F * cb / p[j].w;
+            if (F < 0.0) m += -F * cb / detail::kink_scale(p[j]);
+            if (p[j].w <= 0.0) break;
             m += p[j].length;
         }
         s.limit.push_back(m);
@@ -416,16 +443,17 @@ inline Shape walk(const std::vector<Piece>& p, const Seabed& bed, double H1, dou
             const double F = detail::lift_at(p, j, detail::joint_at(p, j) * sb);
             if (F > 0.0) return fail("the anchor's stretch reaches a buoy");
             if (F < 0.0) {
-                const double span = -F * cb / p[j].w;
+                const double span = -F * cb / detail::kink_scale(p[j]);
                 if (a < m + span) {
                     at_joint = true;
                     W = -F;
-                    N = (a - m) * p[j].w;
+                    N = (a - m) * detail::kink_scale(p[j]);
                     found = true;
                     break;
                 }
                 m += span;
             }
+            if (p[j].w <= 0.0) return fail("the anchor's stretch reaches a floating piece");
             if (a < m + p[j].length) {
                 sl = a - m;
                 found = true;
@@ -490,7 +518,7 @@ inline Shape walk(const std::vector<Piece>& p, const Seabed& bed, double H1, dou
         double limit = 0.0, span = 0.0, nmax = 0.0;
         if (W > 0.0) {
             nmax = cb * (vb + W - A.h * tb);
-            span = nmax / p[A.k].w;
+            span = nmax / detail::kink_scale(p[A.k]);
             start.h = A.h + nmax * sb;
             limit = span;
         }
@@ -508,7 +536,7 @@ inline Shape walk(const std::vector<Piece>& p, const Seabed& bed, double H1, dou
         double material = 0.0, N = 0.0;
         if (W > 0.0 && g < span) {
             // A point contact at the clump.
-            N = g * p[A.k].w;
+            N = g * detail::kink_scale(p[A.k]);
             A.v = vb + W - N * cb;
             A.h += N * sb;
         } else {
@@ -559,6 +587,16 @@ inline Shape walk(const std::vector<Piece>& p, const Seabed& bed, double H1, dou
         s.zjoint[A.k + 1] = A.z;
         if (A.k + 1 == n) break;
         const double F = detail::lift_at(p, A.k + 1, A.z);
+        if (q.w < 0.0 && F <= 0.0) {
+            // Past a floating piece the vertical force grows again from
+            // where its arch left it: a region of its own.
+            if (contact_here()) return fail("a contact's dip lies at the end of a floating piece");
+            if (in_region) s.regions.push_back({region, rdip, rmin});
+            in_region = true;
+            region = A.k + 1;
+            rdip = false;
+            rmin = clear(A.x, A.z);
+        }
         if (F > 0.0) {
             if (contact_here()) return fail("a contact's dip lies at the next buoy");
             if (in_region) s.regions.push_back({region, rdip, rmin});
@@ -598,8 +636,7 @@ inline Shape walk(const std::vector<Piece>& p, const Seabed& bed, double H1, dou
 /// and whose upper end stands HEIGHT above the anchor.  False when there is
 /// none.
 inline bool solve_at_force(const std::vector<Piece>& p, const Seabed& bed, double H1, double height, Shape& out) {
-    double wt = 0.0;
-    for (const Piece& q : p) wt += q.w * q.length;
+    const double wt = detail::weight_scale(p);
     std::vector<Contact> cs;
     double a = 0.0;
     double lo = -(50.0 * wt + 50.0 * H1) / p[0].w;
@@ -664,8 +701,7 @@ inline bool solve_at_force(const std::vector<Piece>& p, const Seabed& bed, doubl
 /// The configuration whose upper end stands at the span X and HEIGHT above
 /// the anchor.  False when there is none.
 inline bool solve_at_span(const std::vector<Piece>& p, const Seabed& bed, double X, double height, Shape& out) {
-    double wt = 0.0;
-    for (const Piece& q : p) wt += q.w * q.length;
+    const double wt = detail::weight_scale(p);
     auto miss = [&](double h) {
         Shape s;
         return solve_at_force(p, bed, h, height, s) ? s.x - X : -1e9;
@@ -684,8 +720,7 @@ inline bool solve_at_span(const std::vector<Piece>& p, const Seabed& bed, double
 /// straight down from the anchor, or from a buoy above it).  Its span is
 /// the least any configuration has.
 inline bool slackest(const std::vector<Piece>& p, const Seabed& bed, double height, Shape& out) {
-    double wt = 0.0;
-    for (const Piece& q : p) wt += q.w * q.length;
+    const double wt = detail::weight_scale(p);
     return solve_at_force(p, bed, 1e-9 * wt, height, out);
 }
 

@@ -24,6 +24,8 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 
 indep::Piece chain(double length) { return {length, 1044.0, 6.03e8, nullptr, 1200.0}; }
 indep::Piece wire(double length) { return {length, 270.6, 6.5e8, nullptr, 330.0}; }
+// A rope lighter than water (it weighs in air).
+indep::Piece rope(double length) { return {length, -80.0, 1.57e8, nullptr, 266.7}; }
 // The piece with a buoy (F > 0) or clump weight (F < 0) at its lower end.
 indep::Piece with_lift(indep::Piece q, double f) {
     q.lift = [f](double) { return f; };
@@ -428,6 +430,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The anchor's stretch ends at a clump that rests on the seabed.
         EnergyCase{"clump_ends_the_anchors_stretch", {chain(500), with_lift(chain(400), -50e3)}, 0.0, 790.0, 250.0, 1,
                    false, 50e3},
+        // A floating rope held down by a clump at its lower end, which
+        // rests on the seabed at the end of the anchor's stretch, the rope
+        // arching up from it.
+        EnergyCase{"floating_rope_on_a_clump",
+                   {chain(700), wire(650), with_lift(rope(300), -50e3), chain(150)}, 0.0, 1500.0, 285.0, 1, false,
+                   50e3},
+        EnergyCase{"floating_rope_on_a_clump_rising",
+                   {chain(700), wire(650), with_lift(rope(300), -50e3), chain(150)}, 3.0, 1725.0, 285.0, 1, false,
+                   50e3},
+        // The rope's arch lets the wire above it down onto the seabed again.
+        EnergyCase{"floating_rope_then_the_wire_on_the_seabed",
+                   {chain(300), with_lift(rope(400), -50e3), wire(600), chain(50)}, 0.0, 1000.0, 480.0, 2, false,
+                   0.0},
         // A strong buoy in the middle of the wire lifts it above the water
         // surface, where it weighs its weight in air.
         EnergyCase{"buoy_above_the_surface",
