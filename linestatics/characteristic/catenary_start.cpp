@@ -4,7 +4,9 @@
 // end, from which the table of a lifted line starts.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -289,7 +291,7 @@ bool span_rises(const Licha1Level& lv, const Found1& f) {
 // end, and the end is narrowed only when PRECISE (a line that a buoy lifts,
 // whose tensions crowd at its slack end).  The configurations found
 // on the way (FROM first, tensions descending, the branch's end last).
-std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
+std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
     std::vector<Found1> found{from};
     // A floating segment's slack end is an arch that rises towards the
     // surface, its elements curved more and more sharply: the catenary's
@@ -365,6 +367,28 @@ std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, floa
     // None: the table starts at the last configuration found on that side.
     while (found.size() > 1 && !span_rises(lv, found.back())) found.pop_back();
     return found;
+}
+
+// Two values the same to the bit.
+bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool same(const Found1& a, const Found1& b) {
+    return same(a.t, b.t) && same(a.atop, b.atop) && same(a.x, b.x) && a.idefa == b.idefa && same(a.start, b.start);
+}
+
+// The branch below FROM (walk_branch).  A walk depends on nothing but the
+// line, the fairlead's depth, the configuration it starts from, its step,
+// floor and precision, and its shots' results are the same for the same
+// start: the proposal of the minimum tension and the table from that
+// minimum walk the same branch from the same first row, which is walked
+// once.
+std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
+    for (const WalkedBranch& w : g_l1.walked)
+        if (same(w.from, from) && same(w.step, step) && same(w.floor, floor) && same(w.depth2, lv.depth2) &&
+            w.precise == precise)
+            return w.branch;
+    std::vector<Found1> branch = walk_branch(lv, from, step, floor, precise);
+    g_l1.walked.push_back({from, step, floor, lv.depth2, precise, branch});
+    return branch;
 }
 
 // A table's first step from the minimum TMIN to TMAX: the tension of its
