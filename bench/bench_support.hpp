@@ -1,14 +1,19 @@
 // What the benchmarks share: the output units of those that run the
-// program's computations, and the iteration count of those whose count is
-// fixed.
+// program's computations, the iteration count of those whose count is
+// fixed, and the reading of a system file of bench/data.
 #pragma once
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "dialogue/vornpar.hpp"
+#include "frame/dvkerr.hpp"
 #include "model/moorsys.hpp"
+#include "model/run.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
+#include "system/rmoor.hpp"
 
 namespace benchsupport {
 
@@ -28,6 +33,27 @@ inline bool quiet_output_units() {
 inline int iterations(int n) {
     const char* e = std::getenv("DORVAK_BENCH_ONCE");
     return e != nullptr && *e != '\0' && std::string_view(e) != "0" ? 1 : n;
+}
+
+/// Reads the system file NAME of bench/data (DATA, the folder) into the
+/// model's store, after the run's reset, and connects the output units.
+/// "" when read, else what failed.
+inline std::string read_system(const std::string& data, const std::string& name) {
+    const int iaux[2] = {0, 0};
+    dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
+    if (!quiet_output_units()) return "the listing and report units cannot be opened";
+    const std::string path = data + "/" + name;
+    if (plat::fio::open({.unit = 10, .file = path, .status = "OLD"}) != 0) return "cannot open " + path;
+    float x1 = 0, x2 = 0, x3 = 0, head = 0;
+    std::string text(72, ' ');
+    int ierr = 0;
+    model::MOORSYS = model::MoorsysArea{};
+    model::MOORDIM = model::MoordimArea{};
+    model::reset();
+    frame::ERRCLR();
+    sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
+    (void)plat::fio::close(10);
+    return ierr == 0 ? std::string() : path + " was not read";
 }
 
 /// Segment IS of the system's store: length LEN (m), diameter DIA (m),

@@ -5,7 +5,8 @@
 //   +10 degrees (catenary), a buoy between two clumps on +2 degrees (element
 //   method), a 600 kN buoy on polyester in 1500 m on +2 degrees (catenary);
 // - the rows alone of the two catenary characteristics, from the least
-//   tension found before (without the search for the table's start);
+//   tension found before typed as the minimum (without the search for the
+//   table's start);
 // - the line data by distance of the two-clump line (LICON1 with the
 //   distance given, the characteristic made once before) at its table's
 //   rows 1 to 4 and the midpoints between them.
@@ -22,17 +23,13 @@
 
 #include "bench/bench_support.hpp"
 #include "dialogue/ask.hpp"
-#include "dialogue/vornpar.hpp"
-#include "frame/dvkerr.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "linestatics/characteristic/licha.hpp"
 #include "linestatics/line_definition.hpp"
 #include "model/moorsys.hpp"
-#include "model/run.hpp"
 #include "platform/farray.hpp"
-#include "platform/fio.hpp"
-#include "system/rmoor.hpp"
+#include "tests/support/scripted_port.hpp"
 
 namespace {
 
@@ -40,25 +37,8 @@ using model::MOORSYS;
 
 const char* const kFiles[] = {"two_clumps_plus10.dat", "buoy_between_clumps_plus2.dat", "polyester_buoy_600.dat"};
 
-// Reads the system file NAME of bench/data into the model's store and
-// connects the output units.  "" when read, else what failed.
-std::string read_system(const std::string& name) {
-    const int iaux[2] = {0, 0};
-    dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-    if (!benchsupport::quiet_output_units()) return "the listing and report units cannot be opened";
-    const std::string path = std::string(DORVAK_BENCH_DATA) + "/" + name;
-    if (plat::fio::open({.unit = 10, .file = path, .status = "OLD"}) != 0) return "cannot open " + path;
-    float x1 = 0, x2 = 0, x3 = 0, head = 0;
-    std::string text(72, ' ');
-    int ierr = 0;
-    MOORSYS = model::MoorsysArea{};
-    model::MOORDIM = model::MoordimArea{};
-    model::reset();
-    frame::ERRCLR();
-    sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
-    (void)plat::fio::close(10);
-    return ierr == 0 ? std::string() : path + " was not read";
-}
+// Reads the system file NAME of bench/data: "" when read, else what failed.
+std::string read_system(const std::string& name) { return benchsupport::read_system(DORVAK_BENCH_DATA, name); }
 
 // The system file NAME of bench/data read and its characteristic made once,
 // as the program's initialisation makes it: "" when done, else what failed.
@@ -102,10 +82,13 @@ BENCHMARK(BM_LiftedLineTable)
     ->Iterations(benchsupport::iterations(3));
 
 // The rows alone of the catenary characteristic of the line of file ARG 0
-// (0 or 2): the table from the least tension that the characteristic made
-// once before found (LICHA1 asked to keep its range), without the search
-// for the start; the split of a table's cost between that search and its
-// rows.
+// (0 or 2), without the search for where the table starts: the table's
+// first tension, as the characteristic made once before found it, is typed
+// as the minimum (LICHA1 asked once, as the dialogue asks), and each
+// iteration makes the table again from that minimum (LICHA1 asked to keep
+// its range).  A typed minimum is the least a table starts from, so no
+// search goes below it; the split of a table's cost between that search and
+// its rows.
 void BM_LiftedLineRows(benchmark::State& state) {
     const std::string made = read_and_tabulate(kFiles[state.range(0)]);
     if (!made.empty()) {
@@ -120,8 +103,18 @@ void BM_LiftedLineRows(benchmark::State& state) {
     const std::size_t n = static_cast<std::size_t>(line.npocha);
     std::vector<float> xl(n), te(n), tx(n), ty(n), tz(n), su(n), ta(n), aux(n);
     const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+    int istat = 0;
+    {
+        // The minimum typed in kN; the maximum keeps what is proposed.
+        testsupport::ScriptedPort typed;
+        typed.answers = {line.tables.tens(1, 1) / 1000.0f};
+        linestatics::LICHA1(line, 0.0f, 0.0f, xl, te, tx, ty, tz, su, ta, aux, 1, units, typed, istat);
+        if (istat < 0) {
+            state.SkipWithError("LICHA1 failed from the typed minimum");
+            return;
+        }
+    }
     for (auto _ : state) {
-        int istat = 0;
         dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
         linestatics::LICHA1(line, 0.0f, 0.0f, xl, te, tx, ty, tz, su, ta, aux, -1, units, user, istat);
         if (istat < 0) state.SkipWithError("LICHA1 failed");

@@ -309,7 +309,7 @@ bool span_rises(const Licha1Level& lv, const Found1& f) {
 // floating segment lifts, whose tensions crowd at its slack end).  The
 // configurations found on the way (FROM first, tensions descending, the
 // branch's end last).
-std::vector<Found1> walk_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
+std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
     std::vector<Found1> found{from};
     float t = std::max(from.t - step, floor);
     if (!(t < from.t)) return found;
@@ -393,17 +393,25 @@ std::vector<Found1> walk_below(const Licha1Level& lv, const Found1& from, float 
     return found;
 }
 
-// The branch below FROM as walk_below finds it, walked once within a
-// tabulation for the same start, first step, floor and precision.
+// Two values the same to the bit.
+bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool same(const Found1& a, const Found1& b) {
+    return same(a.t, b.t) && same(a.atop, b.atop) && same(a.x, b.x) && a.idefa == b.idefa && same(a.start, b.start);
+}
+
+// The branch below FROM (walk_branch).  A walk depends on nothing but the
+// line, the fairlead's depth, the configuration it starts from, its step,
+// floor and precision, and its shots' results are the same for the same
+// start: the proposal of the minimum tension and the table from that
+// minimum walk the same branch from the same first row, which is walked
+// once.
 std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
-    Licha1State::Walked& w = g_l1.walked;
-    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
-    if (w.valid && same(w.from.t, from.t) && same(w.from.atop, from.atop) && same(w.from.x, from.x) &&
-        w.from.idefa == from.idefa && same(w.from.start, from.start) && same(w.step, step) && same(w.floor, floor) &&
-        w.precise == precise)
-        return w.branch;
-    std::vector<Found1> branch = walk_below(lv, from, step, floor, precise);
-    w = {true, from, step, floor, precise, branch};
+    for (const WalkedBranch& w : g_l1.walked)
+        if (same(w.from, from) && same(w.step, step) && same(w.floor, floor) && same(w.depth2, lv.depth2) &&
+            w.precise == precise)
+            return w.branch;
+    std::vector<Found1> branch = walk_branch(lv, from, step, floor, precise);
+    g_l1.walked.push_back({from, step, floor, lv.depth2, precise, branch});
     return branch;
 }
 

@@ -396,9 +396,9 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
     g_l1.anode.allocate(n1);
     g_l1.botwrk.allocate(n1);
     g_l1.above.assign(static_cast<std::size_t>(line.npocha), 0.0f);
+    g_l1.walked.clear();
     const Licha1Level lv{.line = line, .iscr = iscr, .depth2 = depth2, .xl = XL, .tens = TENS, .tx = TX, .ty = TY,
                          .tz = TZ, .susp = SUSP, .tenanc = TENANC, .aux = AUX};
-    g_l1.walked = {};
 
     if (IFLAG != -1) {
         g_l1.tmax = line.tmax;

@@ -22,6 +22,16 @@ struct Found1 {
     float start = 0.0f;
 };
 
+// A walk down a branch (catenary_start.cpp) and the configurations it
+// found: where it started, its first step, its floor, whether it narrowed
+// the end closely, and the fairlead's depth.
+struct WalkedBranch {
+    Found1 from;
+    float step = 0.0f, floor = 0.0f, depth2 = 0.0f;
+    bool precise = false;
+    std::vector<Found1> branch;
+};
+
 // The range of the catenary tabulation and the fairlead angle of the last
 // solved point survive the call: the second level reuses the first's range.
 struct Licha1State {
@@ -34,17 +44,9 @@ struct Licha1State {
     // The branch of configurations whose end was proposed as the minimum
     // tension (its end last), for the table that starts there.
     std::vector<Found1> proposed;
-    // The last walk down a branch within one tabulation, its start, first
-    // step, floor and precision with the branch it found: the proposal and
-    // the table walk down from the same first row, and the same walk finds
-    // the same branch.
-    struct Walked {
-        bool valid = false;
-        Found1 from;
-        float step = 0.0f, floor = 0.0f;
-        bool precise = false;
-        std::vector<Found1> branch;
-    } walked;
+    // The branches walked for this call's characteristic: the proposal and
+    // the table walk the same branch when they start from the same row.
+    std::vector<WalkedBranch> walked;
     plat::Array2<float> xnode;
     plat::Array1<float> tnode, anode, botwrk;
     std::vector<float> above;  // per row of the table, how far the line lies above the water surface
