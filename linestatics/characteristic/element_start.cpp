@@ -168,6 +168,27 @@ bool slides_down(const LineDefinition& line, bool grounded) {
     return grounded && line.ibotco != 0 && line.anbot > 0.0f && line.current.levels() == 0;
 }
 
+// The columns of the rows R as a pass left them (with how far each row's
+// line lies above the water surface), to be put back where a later pass is
+// not taken.
+struct Columns {
+    std::vector<std::vector<float>> columns;
+    std::vector<float> above;
+};
+Columns columns_of(const Licha2Rows& r) {
+    Columns c;
+    for (const std::span<float> s : {r.XL, r.TENS, r.TX, r.TY, r.TZ, r.SUSP, r.TENANC, r.AUX})
+        c.columns.emplace_back(s.begin(), s.end());
+    c.above = g_l2.above;
+    return c;
+}
+void put_back(const Licha2Rows& r, const Columns& c) {
+    std::size_t k = 0;
+    for (const std::span<float> s : {r.XL, r.TENS, r.TX, r.TY, r.TZ, r.SUSP, r.TENANC, r.AUX})
+        std::copy(c.columns[k].begin(), c.columns[k].end(), s.begin()), ++k;
+    g_l2.above = c.above;
+}
+
 // Why the table starts above the least horizontal force of its range.
 // FAILED: a lifted line's rows from the estimate could not be solved below
 // some force (see tabulate_table).
@@ -272,19 +293,21 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
     // A lifted line whose table holds and rises from THMIN starts at its own
     // first configuration, unless the user gave the least force.  Where the
     // table from there does not hold or rise after all, it is the table from
-    // THMIN.  (None is sought below dummy entries.)
+    // THMIN, as its pass left it.  (None is sought below dummy entries.)
     if (!p.ended && ISTAT == 0 && why == Raised::no && lifted(r.line) && !g_l2.given) {
         // The rows of the table from there lie near those from THMIN, the
         // first at the configuration found.
         std::vector<Licon2Kept> near = p.kept;
         const float low = first_configuration(r, start, p.kept[0], near[0]);
         if (low < start) {
+            const Columns from_thmin = columns_of(r);
             LICON2_restore(top);
             const Pass q = pass(low, true, &near);
             if (q.ended || (q.failed == 0 && q.past == 0 && rising_from(r, 0) == 1)) return;
             held->drop();
-            LICON2_restore(top);
-            p = tabulate_rows(r, start, false, user, ISTAT);
+            put_back(r, from_thmin);
+            ISTAT = 0;
+            LICON2_restore(p.kept[0]);
         }
         return;
     }
