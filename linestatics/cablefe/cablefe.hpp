@@ -144,12 +144,12 @@ bool LICON2_stretched(const plat::Array2<float>& xnode);
 /// configuration just solved is one the path may go on from.  A step that
 /// one solution does not take is halved and the path goes on from each force
 /// reached, the step doubled again after each; it stalls when the steps
-/// shrink to a 256th of the first or after 64 solutions.  0 when the
-/// solution at TO succeeded (whatever ACCEPT says of it), else -1: LICON2
-/// then keeps the configuration at the last force reached, REACHED (FROM
-/// when no step was taken).
+/// shrink below FINEST (when given, else a 256th of the first) or after 64
+/// solutions.  0 when the solution at TO succeeded (whatever ACCEPT says of
+/// it), else -1: LICON2 then keeps the configuration at the last force
+/// reached, REACHED (FROM when no step was taken).
 int LICON2_path(float from, float to, const std::function<int(float, bool)>& solve,
-                const std::function<bool()>& accept, float* reached = nullptr);
+                const std::function<bool()>& accept, float* reached = nullptr, float finest = 0.0f);
 
 /// Sets the M x N double-precision array A (M*N consecutive values) to zero;
 /// nothing when M*N < 1.

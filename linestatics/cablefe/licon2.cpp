@@ -507,19 +507,28 @@ int continue_from_final(Licon2Call& c, float& f) {
 // (1 % first) and the configuration in COORD (copied to the backup): after
 // a success the share falls by the step, halved each time; after a failure
 // it goes back by half the step from the share tried.  True with f the 1 %
-// reached.
+// reached.  Every share tried after a failure lies above the share that
+// failed (the step back is the step still to go), so once a share that
+// failed lies above the 1 % that ends the transfer, none of the attempts
+// left can reach it: the transfer has failed, and its dearest attempts
+// (each a failure through all its load increments) are not made.
 bool transfer_stepwise(Licon2Call& c, float& f) {
     fe::CableModel& M = c.M;
+    constexpr float kReached = 0.0101f;
+    // A failed share at or above this lies above kReached by more than the
+    // rounding of the shares tried after it.
+    constexpr float kOutOfReach = 0.0102f;
     float d = 1.0f - 0.01f;
     for (int attempt = 1; attempt <= 20; ++attempt) {
         const int ierr = c.solve(f);
         if (ierr == 0) {
-            if (f < 0.0101f) return true;
+            if (f < kReached) return true;
             d *= 0.5f;
             f = std::max(f - d, 0.01f);
             copy_coord(M.COORD, c.S.backup);
         } else {
             copy_coord(c.S.backup, M.COORD);
+            if (f >= kOutOfReach) return false;
             d *= 0.5f;
             f += d;
         }
@@ -1061,9 +1070,9 @@ bool LICON2_stretched(const plat::Array2<float>& xnode) {
 }
 
 int LICON2_path(float from, float to, const std::function<int(float, bool)>& solve,
-                const std::function<bool()>& accept, float* reached) {
+                const std::function<bool()>& accept, float* reached, float finest) {
     float step = to - from;
-    const float smallest = std::fabs(step) / 256.0f;
+    const float smallest = finest > 0.0f ? finest : std::fabs(step) / 256.0f;
     int status = -1;
     for (int k = 1; k <= 64; ++k) {
         const bool last = std::fabs(to - from) <= std::fabs(step);

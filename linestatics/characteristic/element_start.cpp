@@ -4,6 +4,7 @@
 // estimated from its hanging weight.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,24 @@ float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept, 
         }
     }
     return high;
+}
+
+// The lowest horizontal force down to LOW (the table's row there has no
+// configuration) that one path of continued solutions (LICON2_path, its
+// steps down to a quarter of the table's first step) reaches from HIGH,
+// configurations KEPT, through configurations of the line only; AT: the
+// configuration there.  HIGH where the path takes no step.
+float lowest_reached(const Licha2Rows& r, float low, float high, const Licon2Kept& kept, Licon2Kept& at) {
+    const std::size_t none = r.XL.size();
+    LICON2_restore(kept);
+    const auto solve = [&](float h, bool) {
+        const int st = solve_row(r, none, h, 2, true);
+        return st == 0 && !line_configuration() ? 1 : st;
+    };
+    float reached = high;
+    if (LICON2_path(high, low, solve, [] { return true; }, &reached, 0.25f * first_step(r, high)) == 0) reached = low;
+    at = LICON2_kept();
+    return reached;
 }
 
 // The least horizontal force at which the element method still resolves a
@@ -149,8 +168,31 @@ bool slides_down(const LineDefinition& line, bool grounded) {
     return grounded && line.ibotco != 0 && line.anbot > 0.0f && line.current.levels() == 0;
 }
 
+// The columns of the rows R as a pass left them (with how far each row's
+// line lies above the water surface), to be put back where a later pass is
+// not taken.
+struct Columns {
+    std::vector<std::vector<float>> columns;
+    std::vector<float> above;
+};
+Columns columns_of(const Licha2Rows& r) {
+    Columns c;
+    for (const std::span<float> s : {r.XL, r.TENS, r.TX, r.TY, r.TZ, r.SUSP, r.TENANC, r.AUX})
+        c.columns.emplace_back(s.begin(), s.end());
+    c.above = g_l2.above;
+    return c;
+}
+void put_back(const Licha2Rows& r, const Columns& c) {
+    std::size_t k = 0;
+    for (const std::span<float> s : {r.XL, r.TENS, r.TX, r.TY, r.TZ, r.SUSP, r.TENANC, r.AUX})
+        std::copy(c.columns[k].begin(), c.columns[k].end(), s.begin()), ++k;
+    g_l2.above = c.above;
+}
+
 // Why the table starts above the least horizontal force of its range.
-enum class Raised { no, no_line, not_rising };
+// FAILED: a lifted line's rows from the estimate could not be solved below
+// some force (see tabulate_table).
+enum class Raised { no, no_line, not_rising, failed };
 
 }  // namespace
 
@@ -159,14 +201,70 @@ enum class Raised { no, no_line, not_rising };
 // at first as the horizontal force grows), the table starts higher, at the
 // lowest force from which it holds configurations of the line and rises, and
 // the listing says so.
+//
+// A line that a buoy or a floating segment lifts, whose least force is the
+// estimate (not the user's answer), does not take dummy entries where a row
+// below the top has no configuration while the line has some below the row
+// above: the estimate says nothing of where such a line's configurations
+// end, and dummy entries there would be read as states of the line (each a
+// ten-thousandth below the row above, for every distance down to the
+// table's first).  Its table starts instead, as it starts at its own first
+// configuration, without a word: at the lowest force down to that row which
+// continued solutions reach from the row above, to a quarter of the table's
+// first step, where the table rises from there (else at the lowest force
+// above from which it does).  Where they reach none below the row above,
+// the row has no configuration that the rows lead to, and the table is the
+// one its rows give, dummy entries and all.  The messages of such a pass
+// are held until it is known whether they stand.
 void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, frame::DialoguePort& user,
                     int& ISTAT) {
     const int N = static_cast<int>(r.XL.size());
+    const bool defer = lifted(r.line) && !g_l2.given;
+    std::optional<fio::HeldUnit> held;
+    if (defer) held.emplace(r.iunit);
+    Licha2Rows rows = r;
+    if (held) rows.iunit = held->unit();
+    // A pass over the rows from the force FROM, CONTINUED (NEAR) as
+    // tabulate_rows takes them; its messages stand unless it leaves a row
+    // without a configuration to the search below.
+    const auto pass = [&](float from, bool continued, const std::vector<Licon2Kept>* near) {
+        const Pass q = tabulate_rows(rows, from, continued, user, ISTAT, near, defer);
+        if (held && q.failed == 0) held->pass_on();
+        return q;
+    };
     float start = thmin;
     Raised why = Raised::no;
     bool slid = false;  // the first rows failed as the grounded part slid down the bottom
-    Pass p = tabulate_rows(r, start, false, user, ISTAT);
+    Pass p = pass(start, false, nullptr);
     for (int round = 1; !p.ended; ++round) {
+        if (p.failed > 0) {
+            // Between the row without a configuration and the row above
+            // (u, configurations kept).
+            const auto u = static_cast<std::size_t>(p.failed);
+            Licon2Kept at;
+            const float reached = round > 5 ? r.TX[u] : lowest_reached(r, p.failed_at, r.TX[u], p.kept[u], at);
+            if (!(reached < r.TX[u])) {
+                // None below the row above: the rows as they are, the lowest
+                // with dummy entries after the messages of its solution.
+                held->pass_on();
+                dummy_entries(r, p.failed, p.failed_at, p.failed_why, user, ISTAT);
+                p.ended = ISTAT < 0;
+                break;
+            }
+            held->drop();
+            // There, where the table rises from there; else the lowest force
+            // above from which it does.
+            float low = reached;
+            Licon2Kept there;
+            LICON2_restore(at);
+            if (!table_starts(r, reached, low, there))
+                low = lowest_start(r, low, r.TX[u], p.kept[u], StartSearch::table);
+            LICON2_restore(top);
+            start = low;
+            why = Raised::failed;
+            p = pass(start, true, nullptr);
+            continue;
+        }
         const int from = rising_from(r, p.past);
         if (p.past == 0 && from == 1) break;
         if (p.past == N || (p.past > 0 && round > 5)) {
@@ -190,29 +288,32 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
         if (round == 1) slid = why == Raised::no_line && slides_down(r.line, p.grounded[u] != 0);
         start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u], StartSearch::table);
         LICON2_restore(top);
-        p = tabulate_rows(r, start, true, user, ISTAT);
+        p = pass(start, true, nullptr);
     }
     // A lifted line whose table holds and rises from THMIN starts at its own
     // first configuration, unless the user gave the least force.  Where the
     // table from there does not hold or rise after all, it is the table from
-    // THMIN.
-    if (!p.ended && why == Raised::no && lifted(r.line) && !g_l2.given) {
+    // THMIN, as its pass left it.  (None is sought below dummy entries.)
+    if (!p.ended && ISTAT == 0 && why == Raised::no && lifted(r.line) && !g_l2.given) {
         // The rows of the table from there lie near those from THMIN, the
         // first at the configuration found.
         std::vector<Licon2Kept> near = p.kept;
         const float low = first_configuration(r, start, p.kept[0], near[0]);
         if (low < start) {
+            const Columns from_thmin = columns_of(r);
             LICON2_restore(top);
-            const Pass q = tabulate_rows(r, low, true, user, ISTAT, &near);
-            if (q.ended || (q.past == 0 && rising_from(r, 0) == 1)) return;
-            LICON2_restore(top);
-            p = tabulate_rows(r, start, false, user, ISTAT);
+            const Pass q = pass(low, true, &near);
+            if (q.ended || (q.failed == 0 && q.past == 0 && rising_from(r, 0) == 1)) return;
+            held->drop();
+            put_back(r, from_thmin);
+            ISTAT = 0;
+            LICON2_restore(p.kept[0]);
         }
         return;
     }
     // A buoy or floating segment that lifts the line elsewhere does not make
     // a table whose grounded part slid down the bottom worth a word.
-    if (p.ended || why == Raised::no || (slid && why == Raised::no_line)) return;
+    if (p.ended || why == Raised::no || why == Raised::failed || (slid && why == Raised::no_line)) return;
     const std::string lines[2] = {
         fio::format("(A,I3,A,I2,A,F9.1,A)", "Line", r.line.il, ", level", r.level,
                     ": the table starts at the horizontal force", start / 1000.0f, " kN;"),

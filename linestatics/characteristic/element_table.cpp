@@ -167,14 +167,15 @@ std::string failure_reason(Licon2Failure f) {
 }
 
 // Row I (and every row below it) not computed: LICON2 found no
-// configuration at the horizontal force TH.  The warning names the line, the
-// level, the point, the force and the reason; the rows take dummy entries, each 0.9999 times
-// the row above, after the pause.  ISTAT 1, or the pause's failure.
-void dummy_entries(const Licha2Rows& r, int i, float th, frame::DialoguePort& user, int& ISTAT) {
+// configuration at the horizontal force TH, for the reason WHY.  The warning
+// names the line, the level, the point, the force and the reason; the rows
+// take dummy entries, each 0.9999 times the row above, after the pause.
+// ISTAT 1, or the pause's failure.
+void dummy_entries(const Licha2Rows& r, int i, float th, Licon2Failure why, frame::DialoguePort& user, int& ISTAT) {
     const std::string lines[4] = {
         fio::format("(A,I3,A,I2,A,I3,A,F9.1,A)", "Line", r.line.il, ", level", r.level, ": point", i,
                     ", horizontal force", th / 1000.0f, " kN, not found:"),
-        failure_reason(LICON2_failure()),
+        failure_reason(why),
         i == 1 ? std::string("Lowest point of the characteristic could not be computed")
                : fio::format("(A,I2,A)", "Lowest ", i, " points of the characteristic could not be computed"),
         "Dummy entries inserted"};
@@ -210,9 +211,11 @@ int row_from(const Licha2Rows& r, std::size_t u, float th, const Licon2Kept& nea
 // top down, each from the configuration of the row above: started as LICON2
 // starts a warm solution, or CONTINUED from it (a pass after the table's
 // start was raised).  A row without a configuration ends the pass with
-// dummy entries from it down (the top row: no table).
+// dummy entries from it down (the top row: no table), or, where the caller
+// DEFERs them (it may start the table above that row), with the row in
+// Pass::failed.
 Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::DialoguePort& user, int& ISTAT,
-                   const std::vector<Licon2Kept>* near) {
+                   const std::vector<Licon2Kept>* near, bool defer) {
     const int N = static_cast<int>(r.XL.size());
     const auto top = static_cast<std::size_t>(N - 1);
     Pass p;
@@ -245,7 +248,15 @@ Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::Dial
             not_computed(r.line, r.iunit, ISTAT);
             return p;
         }
-        dummy_entries(r, i, th, user, ISTAT);
+        if (defer) {
+            p.ended = false;
+            p.failed = i;
+            p.failed_at = th;
+            p.failed_why = LICON2_failure();
+            ISTAT = 0;
+            return p;
+        }
+        dummy_entries(r, i, th, LICON2_failure(), user, ISTAT);
         p.ended = ISTAT < 0;
         return p;
     }

@@ -41,6 +41,10 @@ struct Licha2Rows {
 struct Pass {
     bool ended = false;  // the tabulation ended (ISTAT says how)
     int past = 0;        // 0, or the row whose configuration is not one of the line (none below it computed)
+    int failed = 0;      // 0, or the row below the top for which no configuration was found, where its
+                         // dummy entries were left to the caller (none below it computed)
+    float failed_at = 0.0f;  // the horizontal force of that row
+    Licon2Failure failed_why = Licon2Failure::none;  // why LICON2 found none there
     std::vector<Licon2Kept> kept;  // per row, the configurations LICON2 kept after it
     std::vector<char> grounded;    // per row, whether the line rests on the seabed from its anchor
 };
@@ -56,9 +60,15 @@ bool line_configuration();
 int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool fallback);
 /// The message that the characteristic could not be computed; ISTAT -1.
 void not_computed(const LineDefinition& line, int iunit, int& ISTAT);
-/// The rows from THMIN up to the top point's, from the top down.
+/// Row I and every row below it dummy entries after the warning that row I
+/// (at the horizontal force TH) was not found, for the reason WHY; ISTAT 1,
+/// or the pause's failure.
+void dummy_entries(const Licha2Rows& r, int i, float th, Licon2Failure why, frame::DialoguePort& user, int& ISTAT);
+/// The rows from THMIN up to the top point's, from the top down; DEFER
+/// leaves a row below the top without a configuration to the caller
+/// (Pass::failed), without dummy entries.
 Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::DialoguePort& user, int& ISTAT,
-                   const std::vector<Licon2Kept>* near = nullptr);
+                   const std::vector<Licon2Kept>* near = nullptr, bool defer = false);
 /// The lowest row from which the computed rows (above PAST) rise.
 int rising_from(const Licha2Rows& r, int past);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,30 @@ Table tabulate(const LineDefinition& line, int npts) {
     testsupport::ScriptedPort user;
     testing::internal::CaptureStdout();
     LICHA2(line, line.x3ganc - 20.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, user, t.istat);
+    t.listing = lstest::captured();
+    return t;
+}
+
+// The table of LINE from the least horizontal force the user gives (IFLAG
+// 1): the estimate that "Min. Horizontal Tension (kN)" proposes, answered.
+// A lifted line's table from its estimate starts where its configurations
+// begin (fe_lifted_start_test.cpp); from a least force the user gives, a
+// point without a configuration takes dummy entries.
+Table tabulate_given(const LineDefinition& line, int npts) {
+    Table t;
+    for (auto* c : {&t.xl, &t.te, &t.tx, &t.ty, &t.tz, &t.su, &t.ta}) c->assign(static_cast<std::size_t>(npts), 0.0f);
+    t.aux.assign(40, 0.0f);
+    testsupport::ScriptedPort proposal;
+    proposal.answers.push_back(std::nullopt);
+    testing::internal::CaptureStdout();
+    LICHA2(line, line.x3ganc - 20.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 1, proposal, t.istat);
+    (void)lstest::captured();
+    EXPECT_FALSE(proposal.questions.empty());
+    if (proposal.questions.empty()) return t;
+    testsupport::ScriptedPort user;
+    user.answers.push_back(proposal.questions.front().value);
+    testing::internal::CaptureStdout();
+    LICHA2(line, line.x3ganc - 20.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 1, user, t.istat);
     t.listing = lstest::captured();
     return t;
 }
@@ -247,14 +272,15 @@ TEST(CurrentAlongTheLine, TowardsTheFairleadTheTableIsBuilt) {
     EXPECT_EQ(t.listing.find("WARNING"), std::string::npos) << t.listing;
 }
 
-// A current of 3 m/s towards the anchor: below its third point the line
-// has no equilibrium in it.  The warning names the line, the level, point
+// A current of 3 m/s towards the anchor, from the least force the user
+// gives (the estimate): below its third point the rows continued from the
+// top find no equilibrium.  The warning names the line, the level, point
 // 2, its horizontal force (on the table's quadratic spacing between its
 // least force and the top point, read back from points 3 and 6) and the
 // current; points 2 and 1 take dummy entries, each 0.9999 times the point
 // above.
 TEST(CurrentAlongTheLine, APointWithoutEquilibriumIsNamedAndTakesDummyEntries) {
-    const Table t = tabulate(buoyed_line_in_current(80.0f, 3.0f), 6);
+    const Table t = tabulate_given(buoyed_line_in_current(80.0f, 3.0f), 6);
     ASSERT_EQ(t.istat, 1) << t.listing;
     expect_rising(t);
     const std::string head =
@@ -341,12 +367,14 @@ namespace {
 // (which could lie behind the anchor).  Chain 150 m, wire 900 m with an
 // 80 kN buoy at the joint, chain 100 m, 300 m of water, a current of 1 m/s
 // turning with depth from along the line towards the anchor at the surface
-// to across it at the seabed: its second point has no equilibrium in it.
+// to across it at the seabed: from the least force the user gives (the
+// estimate), its second point has no equilibrium continued from the points
+// above.
 TEST(TurningCurrent, AFailedSolutionNamesTheForceAskedFor) {
     define({chain(150, 6), wire(900, 30, 1), chain(100, 5)}, 300.0f, 0.0f, 80.0f, 20);
     const LineDefinition line = lstest::line_at(1, 300.0f, 4, {0.0f, 100.0f, 200.0f, 300.0f},
                                                 {1.0f, 0.8660254f, 0.5f, 0.0f}, {0.0f, 0.5f, 0.8660254f, 1.0f});
-    const Table t = tabulate(line, 20);
+    const Table t = tabulate_given(line, 20);
     ASSERT_GE(t.istat, 0) << t.listing;
     const std::string head =
         " ********** WARNING  5 from LICON2 ************\n"

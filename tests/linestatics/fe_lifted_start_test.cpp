@@ -1,0 +1,199 @@
+// Element-method tables of lifted lines whose estimated least force lies
+// below where the rows from the top can be solved (data/
+// element_lifted_starts.dat, read by the system-file reader): their first
+// rows are configurations of the line, not dummy entries, and the table
+// starts where the line's configurations begin, held against the
+// independent catenary (indep_catenary.hpp) and the catenary method by
+// distance.
+// - a buoy between two clumps on a seabed rising 2 degrees: its estimate,
+//   2.54 kN, lies below the line's configurations; its first row was a
+//   dummy entry of 591.04 m (0.9999 times its second row), after "no
+//   equilibrium with the weight on the bottom moved onto its nodes";
+// - polyester with a 200 kN buoy on a flat seabed 1500 m deep: its rows 1
+//   to 4 were dummy entries of 142.5 kN (1237.07 to 1237.39 m) after no
+//   equilibrium at 54.7 kN, where the line has configurations with its buoy
+//   in the water down to 1062.6 m (the independent catenary);
+// - a chain/wire/chain with a 250 kN buoy on a seabed rising 2 degrees under
+//   a current turning with depth: its lowest rows were dummy entries.
+// A least force the user gives keeps the table from it, dummy entries and
+// all (fe_slack_end_test.cpp).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "indep_catenary.hpp"
+#include "line_tables.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "linestatics/characteristic/licha.hpp"
+
+using namespace linestatics;
+using lstest::Table;
+
+namespace {
+
+constexpr int kRows = 20;
+
+void read_lines() {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/element_lifted_starts.dat"), "");
+}
+
+indep::Seabed seabed(const LineDefinition& line) {
+    return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
+}
+
+double height(const LineDefinition& line) { return static_cast<double>(line.x3ganc - line.tpx3); }
+
+// A table without dummy entries: a status of 0 (1: dummy entries), no
+// warning of a point not found, rows rising in distance and tension.
+void expect_no_dummy_entries(const Table& t) {
+    EXPECT_EQ(t.istat, 0) << t.printed;
+    EXPECT_EQ(t.printed.find("Dummy entries inserted"), std::string::npos) << t.printed;
+    EXPECT_EQ(t.printed.find("WARNING  5 from LICON2"), std::string::npos) << t.printed;
+    for (std::size_t i = 1; i < t.xl.size(); ++i) {
+        EXPECT_LT(t.xl[i - 1], t.xl[i]) << "row " << i + 1;
+        EXPECT_LT(t.te[i - 1], t.te[i]) << "row " << i + 1;
+    }
+}
+
+// The line data at the distance X by the method of LINE (LICON1 or LICON2
+// in distance mode, from the straight start, as COMPUTATION OF LINE DATA
+// asks for it): the status and the fairlead tension.
+struct AtDistance {
+    int ierr = 0;
+    float tension = 0.0f;
+};
+AtDistance at_distance(const LineDefinition& line, float X) {
+    int nn = 1;
+    for (const SegmentDefinition& g : line.segments) nn += g.nel;
+    plat::Array2<float> xn(3, nn);
+    plat::Array1<float> tn(nn), an(nn), bw(nn);
+    float x = X, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
+    int ib = 0;
+    AtDistance d;
+    testing::internal::CaptureStdout();
+    if (line.linpty == 3) {
+        LICON2_reset();
+        LICON2({.line = line, .ibcond = 2, .depth2 = line.tpx3, .xnode = xn, .tnode = tn, .anode = an, .cnode = bw,
+                .xhor = x, .ttop = d.tension, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl,
+                .tlow = tl, .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
+    } else {
+        LICON1({.line = line, .ibcond = 2, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+                .botwrk = bw, .xhor = x, .ttop = d.tension, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
+                .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
+    }
+    (void)lstest::captured();
+    return d;
+}
+
+// The least span of the independent catenary's configurations whose buoys
+// and line all lie in the water, between LO (none) and HI (one), to a
+// centimetre.
+double least_span_in_water(const LineDefinition& line, double lo, double hi) {
+    const std::vector<indep::Piece> p = lstest::indep_pieces(line);
+    const auto in_water = [&](double X) {
+        indep::Shape s;
+        if (!indep::solve_at_span(p, seabed(line), X, height(line), s)) return false;
+        for (const double z : s.zjoint)
+            if (z > line.x3ganc) return false;
+        return true;
+    };
+    EXPECT_FALSE(in_water(lo));
+    EXPECT_TRUE(in_water(hi));
+    while (hi - lo > 0.01) {
+        const double mid = 0.5 * (lo + hi);
+        (in_water(mid) ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+struct StartCase {
+    int line;
+    const char* name;
+};
+
+class ElementLiftedStart : public ::testing::TestWithParam<StartCase> {};
+
+// The table has no dummy entries.  Its first rows are configurations of the
+// line: the catenary method by distance finds the line at the distances of
+// rows 1 and 2 with their tensions, and the independent catenary at those
+// of rows 2 and 3 (0.5 %).  The table starts no more than its first step
+// above the least span at which the independent catenary has a
+// configuration with its buoys in the water, and not below it by more than
+// the elements resolve at the slack end (3 %).  (At the two clumps' slack
+// end, where they rest on the slope, both of the program's methods have the
+// line 12 m below the reference's least span, at 0.1 % of each other's
+// tension; the reference lets the line lying on the seabed beyond the
+// stretch grounded from the anchor slide without friction.)
+TEST_P(ElementLiftedStart, FirstRowsAreConfigurationsOfTheLine) {
+    read_lines();
+    const LineDefinition line = line_definition(GetParam().line);
+    ASSERT_EQ(line.linpty, 3);
+    const Table t = lstest::tabulate(line, kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    expect_no_dummy_entries(t);
+    const std::vector<indep::Piece> p = lstest::indep_pieces(line);
+    LineDefinition catenary = line;
+    catenary.linpty = 2;
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "row " << i + 1 << ": " << t.xl[i] << " m, " << t.te[i] / 1000.0f
+                                        << " kN, H " << t.tx[i] / 1000.0f << " kN");
+        if (i > 0) {
+            indep::Shape s;
+            ASSERT_TRUE(indep::solve_at_span(p, seabed(line), t.xl[i], height(line), s));
+            EXPECT_NEAR(t.te[i], s.tension(), 5e-3 * s.tension());
+        }
+        if (i < 2) {
+            const AtDistance d = at_distance(catenary, t.xl[i]);
+            ASSERT_EQ(d.ierr, 0);
+            EXPECT_NEAR(t.te[i], d.tension, 5e-3f * d.tension);
+        }
+    }
+    const double least = least_span_in_water(line, 0.3 * t.xl[0], t.xl[1]);
+    SCOPED_TRACE(testing::Message() << "the independent catenary's least span in the water " << least << " m");
+    EXPECT_LE(t.xl[0] - least, t.xl[1] - t.xl[0]);
+    EXPECT_GE(t.xl[0], 0.97 * least);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ElementLiftedStart,
+                         ::testing::Values(StartCase{1, "buoy_between_two_clumps_plus2"},
+                                           StartCase{2, "polyester_buoy200_flat"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The chain/wire/chain with its 250 kN buoy under a current of 1 m/s
+// turning with depth from along the line (towards the anchor) at the surface
+// to 40 degrees off it at the seabed: the table has no dummy entries, the
+// element method by distance finds its first two rows at their tensions
+// (0.2 %), the table starts no further out than the catenary method's
+// table, and at its second and third rows the catenary method by distance
+// has the line within 5 % of their tensions (the two methods' drag on a
+// line crossed by the current differs by that much here).
+TEST(ElementLiftedStart, UnderATurningCurrentTheFirstRowsAreConfigurations) {
+    read_lines();
+    LineDefinition line = line_definition(3);
+    const std::vector<float> z{0.0f, 250.0f, 500.0f}, along{1.0f, 0.9396926f, 0.7660444f},
+        across{0.0f, 0.3420201f, 0.6427876f};
+    line.current = LineCurrent::first(3, z, along, across);
+    const Table t = lstest::tabulate(line, kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    expect_no_dummy_entries(t);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const AtDistance d = at_distance(line, t.xl[i]);
+        ASSERT_EQ(d.ierr, 0) << "row " << i + 1 << " at " << t.xl[i] << " m";
+        EXPECT_NEAR(t.te[i], d.tension, 2e-3f * t.te[i]) << "row " << i + 1;
+    }
+    LineDefinition catenary = line;
+    catenary.linpty = 2;
+    const Table c = lstest::tabulate(catenary, kRows);
+    ASSERT_GE(c.istat, 0) << c.printed;
+    EXPECT_LE(t.xl[0], c.xl[0]);
+    for (std::size_t i = 1; i < 3; ++i) {
+        const AtDistance d = at_distance(catenary, t.xl[i]);
+        ASSERT_EQ(d.ierr, 0) << "row " << i + 1 << " at " << t.xl[i] << " m";
+        EXPECT_NEAR(t.te[i], d.tension, 0.05f * d.tension) << "row " << i + 1;
+    }
+}
+
+}  // namespace
