@@ -612,6 +612,9 @@ constexpr int kMaxShots = 200;
 // The most shots without a configuration that following a branch down
 // takes before it gives up.
 constexpr int kMostMisses = 4;
+// How close (a share of the tension) two tensions lie between which a
+// branch's spans jump: the bracket closed that far.
+constexpr float kJumpWidth = 1.0e-6f;
 
 // One configuration found at a tension: its span and its angle at the upper
 // end (caller's frame).
@@ -669,16 +672,17 @@ private:
     // X between the configurations LO (the lower tension, spanning less) and
     // UP of one branch, followed down from UP: each shot continued from the
     // configuration found nearest above it, as a walk down a branch and the
-    // rows of a table follow it, the tensions between halved until X is met
-    // to XTOL.  A shot that finds none, or one that spans more than the
-    // configuration above it (the far side of a fold, which the branch does
-    // not pass) or pulls no longer towards the anchor, counts as lying
-    // below; after kMostMisses shots that find none the branch is given up
-    // (false).  Where the halving closes on two neighbouring tensions between
-    // which the spans jump past X, the configuration above the jump with its
-    // slack stretch at the anchor folded back so that the anchor lies at X
-    // (cat::fold_slack_stretch).  True with the configuration in the node
-    // arrays.
+    // rows of a table follow it, the bracket of tensions closed by the
+    // regula falsi until X is met to XTOL (or as closely as the shooting
+    // meets a distance, a ten-thousandth of the line's length).  A shot that
+    // finds none, or one that spans more than the configuration above it
+    // (the far side of a fold, which the branch does not pass) or pulls no
+    // longer towards the anchor, has no value; after kMostMisses of them the
+    // branch is given up (false).  Where the bracket closes on two tensions
+    // a hair apart between which the spans jump past X, the configuration
+    // above the jump with its slack stretch at the anchor folded back so that
+    // the anchor lies at X (cat::fold_slack_stretch).  True with the
+    // configuration in the node arrays.
     bool down_branch(Found lo, Found up, float X, float xtol);
     // Where the configurations found put X in a jump of the distances: the
     // configuration spanning more than X at the least tension (UP), and the
@@ -786,29 +790,42 @@ bool TensionSearch::walk(Found& from, float t, const float* X) {
 }
 
 bool TensionSearch::down_branch(Found lo, Found up, float X, float xtol) {
-    float below = lo.t;
+    // The configurations of the branch found, UP first: each shot starts from
+    // the one found nearest above its tension (at it, the one found there).
+    std::vector<Found> branch{up};
+    const auto nearest_above = [&](float t) {
+        const Found* from = nullptr;
+        for (const Found& g : branch)
+            if (g.t >= t && (from == nullptr || g.t < from->t)) from = &g;
+        return from;
+    };
     int misses = 0;
-    for (int k = 0; k < 64; ++k) {
-        const float mid = 0.5f * (below + up.t);
-        if (!(mid > below && mid < up.t)) break;
-        Found f;
-        if (shot(mid, 1, up.atop, f) && f.x > 0.0f && f.x <= up.x && std::sin(f.atop) > 0.0f) {
-            if (std::fabs(f.x - X) <= xtol) return true;
-            if (f.x > X) {
-                up = f;
-                continue;
-            }
-        } else if (++misses > kMostMisses) {
-            // The branch holds no configuration this close above the
-            // tensions without one (a shot that finds none costs several
-            // that find one).
-            return false;
+    const plat::roots::Function f = [&](float t) {
+        const Found* from = nearest_above(t);
+        Found g;
+        if (from != nullptr && misses <= kMostMisses && shot(t, 1, from->atop, g) && g.x > 0.0f && g.x <= from->x &&
+            std::sin(g.atop) > 0.0f) {
+            branch.push_back(g);
+            return g.x - X;
         }
-        below = mid;
-    }
-    Found f;
-    if (!shot(up.t, 1, up.atop, f) || !(f.x > X)) return false;
+        ++misses;
+        return std::numeric_limits<float>::quiet_NaN();
+    };
+    // (Met as closely as the shooting meets a distance, where that is less
+    // close than XTOL: at a line's slack end the span changes by centimetres
+    // with the last digit of the tension.)
+    const float tol = std::max(xtol, L_.smslin / 10000.0f);
+    float p = 0.0f;
+    if (!plat::roots::close_bracket(f, lo.t, lo.x - X, up.t, up.x - X, tol, kJumpWidth * up.t, p)) return false;
     const int n1 = L_.nnel + 1;
+    if (last_ok_ && last_t_ == p && std::fabs(N_.X(n1) - N_.X(1) - X) <= tol) return true;
+    // Closed on tensions a hair apart between which the spans jump past X:
+    // the configuration above the jump, its slack stretch folded.
+    const Found* jump = nullptr;
+    for (const Found& g : branch)
+        if (g.x > X && (jump == nullptr || g.t < jump->t)) jump = &g;
+    const float t = jump->t;
+    if (!(std::isfinite(f(t)) && N_.X(n1) - N_.X(1) > X)) return false;
     return cat::fold_slack_stretch(L_, N_, is_.ibtel, rs_.alfl, N_.X(n1) - X);
 }
 
@@ -835,8 +852,7 @@ int TensionSearch::along(const BranchBracket& b, float X) {
     // stretch folded to X is the configuration.
     Found f;
     const int n1 = L_.nnel + 1;
-    if (shot(lo.t, 1, lo.atop, f) && f.x > X && f.x <= up.x &&
-        cat::fold_slack_stretch(L_, N_, is_.ibtel, rs_.alfl, N_.X(n1) - X))
+    if (shot(lo.t, 1, lo.atop, f) && f.x > X && cat::fold_slack_stretch(L_, N_, is_.ibtel, rs_.alfl, N_.X(n1) - X))
         return 0;
     return down_branch(lo, up, X, b.xtol) ? 0 : -1;
 }

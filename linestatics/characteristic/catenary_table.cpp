@@ -206,18 +206,20 @@ Licha1End table_end(const Licha1Level& lv, float tmin, float tmax, float limit) 
 // slack end).  A line that a buoy or a floating segment lifts can span
 // hundreds of metres more for a small rise of its tension, so two
 // neighbouring rows may lie far apart in distance, and the table says
-// nothing of the spans between.  Such a table gets rows between them: no
-// two neighbouring rows lie further apart than two grid steps of the
-// table's distances, 2 / (NPOCHA - 1) of the span from its first row to its
-// last.  Each row put between two rows of the grid is found along the
-// branch between them (LICON1 by distance, followed down from the upper
+// nothing of the spans between.  Where two neighbouring rows lie further
+// apart than a quarter of the table's distances (the span from its first
+// row to its last), rows are put between them until no two there lie
+// further apart than two grid steps of the table's distances, 2 / (NPOCHA
+// - 1) of them.  Each row put between two rows of the grid is found along
+// the branch between them (LICON1 by distance, followed down from the upper
 // row), at distances spread evenly over the gap; for each such row a row of
 // the grid is taken out where the rows lie closest, so that the table keeps
 // its number of points.  A row is taken out where the two rows that become
 // neighbours are nearest, measured in the larger of their share of the
 // table's distances and of its grid of tensions (the square root of the
 // tension's share of the table's range, in which the grid's steps are
-// even), and never where they would lie further apart than the rule.
+// even), and never where they would lie further apart than 2 / (NPOCHA - 1)
+// of the distances.
 // Where the branch's spans jump at one tension (the line's stretch at the
 // anchor lying slack on a flat seabed, laid one way below and the other way
 // above), every span between is a layout of that slack stretch at the same
@@ -297,9 +299,9 @@ void ascend_fold(std::vector<Row>& rows) {
 }
 
 // The table of LV with rows between rows of the grid that lie further apart
-// than the rule above, for a line that something lifts.  The table stands
-// as it was where no row is found between, or where the rows would not
-// ascend.
+// than a quarter of its distances, for a line that something lifts.  The
+// table stands as it was where no row is found between, or where the rows
+// would not ascend.
 void spread_rows(const Licha1Level& lv) {
     if (!lifted(lv.line)) return;
     const auto n = static_cast<std::size_t>(lv.line.npocha);
@@ -310,16 +312,17 @@ void spread_rows(const Licha1Level& lv) {
                    g_l1.above[u], false};
     const float span = rows.back().xl - rows.front().xl;
     if (!(span > 0.0f)) return;
-    const float limit = 2.0f * span / static_cast<float>(n - 1);
-    // The distances sought are spread at most 0.8 of the rule apart, and met
-    // to a tenth of it.
-    const float step = 0.8f * limit, xtol = 0.1f * limit;
+    const float jump = 0.25f * span, limit = 2.0f * span / static_cast<float>(n - 1);
+    // The distances sought are spread at most 0.8 of LIMIT apart, and met
+    // as the search by distance meets one (the same table with and without
+    // a current across the line then has the same rows).
+    const float step = 0.8f * limit, xtol = std::min(0.01f, 0.1f * limit);
     std::vector<Row> spread;
     spread.push_back(rows.front());
     for (std::size_t u = 1; u < n; ++u) {
         const Row& upper = rows[u];
         const float gap = upper.xl - rows[u - 1].xl;
-        if (gap > limit) {
+        if (gap > jump) {
             const int more = static_cast<int>(std::ceil(gap / step)) - 1;
             for (int k = 1; k <= more; ++k) {
                 const float x = rows[u - 1].xl + gap * static_cast<float>(k) / static_cast<float>(more + 1);

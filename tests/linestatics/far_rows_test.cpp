@@ -3,8 +3,9 @@
 // distance (LICON1's distance mode, with the table in the model's store as
 // the system's initialisation leaves it), each a configuration of the line
 // at that distance, and the table gets rows in between: no two neighbouring
-// rows lie further apart than two grid steps of its distances, 2 / (NPOCHA -
-// 1) of the span from its first row to its last (docs/system-file.md).
+// rows lie further apart than a quarter of its distances (the span from its
+// first row to its last), those between the two rows no further apart than
+// two grid steps of them, 2 / (NPOCHA - 1) (docs/system-file.md).
 //
 // The lines:
 // - the reported line: chain 300 m, a 200 kN buoy (drag 0.5 kN/(m/s)^2) at
@@ -80,15 +81,15 @@ LineDefinition buoy_in_current(float v) {
 
 // The line's table, stored for the look-ups by distance.  Its distances
 // and tensions ascend, and no two neighbouring rows lie further apart than
-// the rule.
+// a quarter of its distances.
 Table stored_table(const LineDefinition& line) {
     const Table t = lstest::tabulate(line, kRows);
     EXPECT_GE(t.istat, 0) << t.printed;
-    const float span = t.xl[kRows - 1] - t.xl[0], limit = 2.0f * span / (kRows - 1);
+    const float span = t.xl[kRows - 1] - t.xl[0];
     for (std::size_t i = 1; i < kRows; ++i) {
         EXPECT_LT(t.xl[i - 1], t.xl[i]) << "row " << i + 1;
         EXPECT_LT(t.te[i - 1], t.te[i]) << "row " << i + 1;
-        EXPECT_LE(t.xl[i] - t.xl[i - 1], limit) << "rows " << i << " and " << i + 1;
+        EXPECT_LE(t.xl[i] - t.xl[i - 1], 0.25f * span) << "rows " << i << " and " << i + 1;
     }
     lstest::store_table(1, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
     return t;
@@ -183,7 +184,13 @@ TEST_P(FarRows, EveryDistanceBetweenIsFound) {
     }
     const Table t = stored_table(line);
     const auto [lo, hi] = grid_rows(t, c.k);
-    ASSERT_GT(hi - lo, 0.25f * (t.xl[kRows - 1] - t.xl[0])) << "the two grid rows lie far apart";
+    const float span = t.xl[kRows - 1] - t.xl[0];
+    ASSERT_GT(hi - lo, 0.25f * span) << "the two grid rows lie far apart";
+    // The rows put between them lie at most 2 / (NPOCHA - 1) of the
+    // distances apart.
+    for (std::size_t i = 1; i < kRows; ++i)
+        if (t.xl[i - 1] >= lo && t.xl[i] <= hi)
+            EXPECT_LE(t.xl[i] - t.xl[i - 1], 2.0f * span / (kRows - 1)) << "rows " << i << " and " << i + 1;
     LineDefinition fe = line;
     fe.linpty = 3;
     const std::vector<indep::Piece> pieces = lstest::indep_pieces(line);

@@ -240,7 +240,8 @@ TEST(LiftedDistance, FloatingRopeNeverLiesOnTheSeabed) {
 // two rows (1538.85 and 1768.30 m) distances were refused, or printed with
 // the line where the shooting had left it after its accuracy warning
 // (1622 m at 1617.01 m, 1625 m at 1879.10 m).  Each distance now gives the
-// line at that distance, or the run says that none was found.
+// line at that distance, its tension between those of the table's rows on
+// either side of it, or the run says that none was found.
 TEST(LiftedDistance, EveryDistanceIsTheLinesThereOrRefused) {
     Table t;
     const LineDefinition stored = with_stored_table(7, t);
@@ -248,11 +249,13 @@ TEST(LiftedDistance, EveryDistanceIsTheLinesThereOrRefused) {
     int found = 0;
     for (const float X : {1545.0f, 1560.0f, 1580.0f, 1600.0f, 1622.0f, 1625.0f, 1630.0f, 1653.57f, 1680.0f}) {
         const AtDistance d = at_distance(stored, X, 0);
+        std::size_t i = 0;
+        while (i + 2 < t.xl.size() && t.xl[i + 1] <= X) ++i;
         if (d.ierr >= 0) {
             ++found;
             EXPECT_NEAR(d.x, X, 0.01f) << X << " m\n" << d.printed;
-            EXPECT_GE(d.tension, 0.995f * t.te[0]) << X << " m";
-            EXPECT_LE(d.tension, 1.005f * t.te[1]) << X << " m";
+            EXPECT_GE(d.tension, 0.995f * t.te[i]) << X << " m";
+            EXPECT_LE(d.tension, 1.005f * t.te[i + 1]) << X << " m";
         } else {
             EXPECT_NE(d.printed.find("ERROR"), std::string::npos) << X << " m: refused without a word";
         }

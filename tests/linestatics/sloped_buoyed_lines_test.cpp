@@ -127,11 +127,21 @@ double below_seabed(const LineDefinition& line, const Licon1& c, int k) {
 }
 
 // The catenary's line data at the tension of the table's second row lie
-// nowhere more than 0.3 m below the seabed.
+// nowhere more than 0.3 m below the seabed, at the row's distance.  Where
+// the row lies in a fold (rows at one tension, the anchor's chain lying
+// slack on the seabed in any layout between them), at a distance of that
+// tension: between the rows on either side of the fold.
 void expect_row2_above_seabed(const LineDefinition& line, const Table& t, bool print) {
     const Licon1 r = catenary_at_tension(line, t.te[1]);
     ASSERT_GE(r.ierr, 0) << "no configuration at row 2's tension " << t.te[1];
-    EXPECT_NEAR(r.x, t.xl[1], 0.01f * t.xl[1]);
+    std::size_t past = 2;
+    while (past < kRows && t.te[past] - t.te[1] <= 1.0e-6f * t.te[1]) ++past;
+    if (past == 2) {
+        EXPECT_NEAR(r.x, t.xl[1], 0.01f * t.xl[1]);
+    } else {
+        EXPECT_GT(r.x, t.xl[0]);
+        EXPECT_LT(r.x, past < kRows ? t.xl[past] : 1.01f * t.xl[kRows - 1]);
+    }
     double deepest = -1e30;
     int at = 0;
     for (int k = 1; k <= r.nodes; ++k) {
