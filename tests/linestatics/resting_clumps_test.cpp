@@ -1,6 +1,7 @@
 // Clump weights resting on a sloped seabed, falling and rising, with and
 // without friction: the tension at the anchor of each row of the catenary
-// table against a closed form and against the cable finite elements.
+// table against a closed form and against the cable finite elements, and by
+// distance against the independent chain (indep_catenary.hpp).
 //
 // The closed form is the balance of the whole line.  Where nothing lifts
 // the line and no current drives it, the line touches the seabed only along
@@ -37,6 +38,7 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "indep_catenary.hpp"
 #include "line_tables.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
@@ -177,7 +179,9 @@ class RestingClumps : public ::testing::TestWithParam<Case> {};
 // +5 degrees the elements put 0.7 to 0.8 kN more on the anchor than their
 // own fairlead's forces balance) and the friction of the clump's weight
 // (the elements let a clump at the kink hang by millimetres, without its
-// friction, where the catenary rests it).
+// friction, where the catenary rests it); at the distances halfway the
+// fairlead's and the anchor's tension are the independent chain's, to 0.2 %
+// of the tension.
 TEST_P(RestingClumps, AnchorTensionIsTheBalanceOfTheLine) {
     const Case& c = GetParam();
     const LineDefinition line = define(c);
@@ -200,15 +204,26 @@ TEST_P(RestingClumps, AnchorTensionIsTheBalanceOfTheLine) {
             const float mid = 0.5f * (t.xl[u - 1] + t.xl[u]);
             const State s = by_distance(line, mid);
             ASSERT_GE(s.ierr, 0) << "at " << mid << " m";
-            if (s.susp < length(line) - 1.0)
-                expect_balanced(line, s.t, s.h, s.v, s.anchor, "at " + std::to_string(mid) + " m");
+            if (s.susp < length(line) - 1.0) {
+                const std::string at = "at " + std::to_string(mid) + " m";
+                expect_balanced(line, s.t, s.h, s.v, s.anchor, at);
+                // The independent chain at that span: its fairlead tension
+                // and its anchor's.
+                indep::Shape chain;
+                ASSERT_TRUE(indep::solve_at_span(lstest::indep_pieces(line), {line.anbot, line.fric, line.x3ganc},
+                                                 s.x, line.x3ganc - line.tpx3, chain))
+                    << at;
+                EXPECT_NEAR(s.t, chain.tension(), 0.002 * chain.tension()) << at;
+                EXPECT_NEAR(s.anchor, chain.tanchor, 0.002 * s.t) << at;
+            }
         }
     }
     EXPECT_GE(grounded, 4);
 }
 
 // The reported state: 522.05 m on +5 degrees without friction, where the
-// catenary gave 21.22 kN at the anchor and the elements 11.27 kN.
+// catenary gave 21.22 kN at the anchor and the elements 11.27 kN (the
+// independent chain of these data gives 10.42 kN).
 TEST(RestingClumps, ReportedDistanceAgreesWithTheElements) {
     const LineDefinition line = define({3, 5.0f, 0.0f});
     const State s = by_distance(line, 522.05f);
@@ -216,6 +231,13 @@ TEST(RestingClumps, ReportedDistanceAgreesWithTheElements) {
     ASSERT_NEAR(s.x, 522.05f, 0.01f);
     expect_balanced(line, s.t, s.h, s.v, s.anchor, "522.05 m");
     EXPECT_NEAR(s.anchor, 11.27e3f, 0.01f * s.t);
+    // The independent chain at the same span: its fairlead tension and its
+    // anchor's.
+    indep::Shape chain;
+    ASSERT_TRUE(indep::solve_at_span(lstest::indep_pieces(line), {line.anbot, line.fric, line.x3ganc}, s.x,
+                                     line.x3ganc - line.tpx3, chain));
+    EXPECT_NEAR(s.t, chain.tension(), 0.001 * chain.tension());
+    EXPECT_NEAR(s.anchor, chain.tanchor, 0.001 * s.t);
 }
 
 INSTANTIATE_TEST_SUITE_P(Slopes, RestingClumps,
