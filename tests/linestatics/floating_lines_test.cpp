@@ -49,14 +49,19 @@ double height(const LineDefinition& line) { return static_cast<double>(line.x3ga
 
 // The least fairlead tension of the independent catenary's configurations,
 // over its first span's horizontal force: a scan in steps of 2 %, then a
-// ternary search around the least one found.
+// ternary search around the least one found.  On a slope steeper than the
+// friction holds, the line grounded from the anchor slides down unless its
+// tension holds it: a configuration whose anchor takes nothing is then none
+// (the independent catenary cuts the tension there at zero).
 double least_tension(const LineDefinition& line) {
     const std::vector<indep::Piece> p = indep_pieces(line);
     const double wt = indep::detail::weight_scale(p);
+    const bool slides = std::tan(line.anbot) > line.fric;
     const auto tension = [&](double h1) {
         indep::Shape s;
-        return indep::solve_at_force(p, seabed(line), h1, height(line), s) ? s.tension()
-                                                                           : std::numeric_limits<double>::infinity();
+        if (!indep::solve_at_force(p, seabed(line), h1, height(line), s) || (slides && !(s.tanchor > 0.0)))
+            return std::numeric_limits<double>::infinity();
+        return s.tension();
     };
     return lstest::least_of(tension, 1e-7 * wt, 0.2 * wt, 1.02);
 }
@@ -182,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, FloatingLines,
                                            FloatingCase{2, "clump50_plus3_friction03"},
                                            FloatingCase{3, "clump50_minus3_friction03"},
                                            FloatingCase{4, "clump50_minus5_friction03_deeper"},
-                                           FloatingCase{5, "clump100_flat_1000m"}),
+                                           FloatingCase{5, "clump100_flat_1000m"},
+                                           FloatingCase{6, "clump50_plus5_frictionless"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
