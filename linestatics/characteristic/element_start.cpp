@@ -184,8 +184,10 @@ Columns columns_of(const Licha2Rows& r) {
 }
 void put_back(const Licha2Rows& r, const Columns& c) {
     std::size_t k = 0;
-    for (const std::span<float> s : {r.XL, r.TENS, r.TX, r.TY, r.TZ, r.SUSP, r.TENANC, r.AUX})
-        std::copy(c.columns[k].begin(), c.columns[k].end(), s.begin()), ++k;
+    for (const std::span<float> s : {r.XL, r.TENS, r.TX, r.TY, r.TZ, r.SUSP, r.TENANC, r.AUX}) {
+        std::copy(c.columns[k].begin(), c.columns[k].end(), s.begin());
+        ++k;
+    }
     g_l2.above = c.above;
 }
 
