@@ -44,6 +44,9 @@ struct CableLineCall {
     int iunit = 6;                      ///< message unit
     int& ierr;                          ///< out: 0 success, -1 failure found here, else the solution's status
     bool quiet = false;                 ///< no failure message: the caller reports (LICON2_failure())
+    bool quick_only = false;            ///< force mode on a bottom rising towards the upper end: where the quick
+                                        ///< bottom load transfer fails, no stepwise one (the caller has a cheaper
+                                        ///< way to tell whether the line has a configuration there)
 };
 
 /// Static configuration of a line by the cable finite-element model.

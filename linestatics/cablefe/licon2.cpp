@@ -543,7 +543,9 @@ bool transfer_stepwise(Licon2Call& c, float& f) {
 // tried again half-way (in proportion) between it and the last one reached,
 // each attempt giving up as soon.  The stepwise transfer above, from the
 // last share reached, where 20 attempts do not reach 1 % (after a failure
-// its steps never take it below the share that failed).
+// its steps never take it below the share that failed), unless the caller
+// asked for the quick transfer only: the stepwise one, each failure through
+// every load increment, may then cost a hundred times the quick one.
 bool transfer_quickly(Licon2Call& c, float& f) {
     fe::CableModel& M = c.M;
     float reached = 1.0f, share = 0.01f;
@@ -562,6 +564,7 @@ bool transfer_quickly(Licon2Call& c, float& f) {
         }
     }
     f = 0.01f;
+    if (c.C.quick_only) return false;
     return transfer_stepwise(c, f);
 }
 

@@ -75,24 +75,6 @@ float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept, 
     return high;
 }
 
-// The lowest horizontal force down to LOW (the table's row there has no
-// configuration) that one path of continued solutions (LICON2_path, its
-// steps down to a quarter of the table's first step) reaches from HIGH,
-// configurations KEPT, through configurations of the line only; AT: the
-// configuration there.  HIGH where the path takes no step.
-float lowest_reached(const Licha2Rows& r, float low, float high, const Licon2Kept& kept, Licon2Kept& at) {
-    const std::size_t none = r.XL.size();
-    LICON2_restore(kept);
-    const auto solve = [&](float h, bool) {
-        const int st = solve_row(r, none, h, 2, true);
-        return st == 0 && !line_configuration() ? 1 : st;
-    };
-    float reached = high;
-    if (LICON2_path(high, low, solve, [] { return true; }, &reached, 0.25f * first_step(r, high)) == 0) reached = low;
-    at = LICON2_kept();
-    return reached;
-}
-
 // The least horizontal force at which the element method still resolves a
 // line lying on the seabed: the share of the load that it keeps on an
 // element there (1 %) sags the element between its nodes, through the
@@ -184,8 +166,10 @@ Columns columns_of(const Licha2Rows& r) {
 }
 void put_back(const Licha2Rows& r, const Columns& c) {
     std::size_t k = 0;
-    for (const std::span<float> s : {r.XL, r.TENS, r.TX, r.TY, r.TZ, r.SUSP, r.TENANC, r.AUX})
-        std::copy(c.columns[k].begin(), c.columns[k].end(), s.begin()), ++k;
+    for (const std::span<float> s : {r.XL, r.TENS, r.TX, r.TY, r.TZ, r.SUSP, r.TENANC, r.AUX}) {
+        std::copy(c.columns[k].begin(), c.columns[k].end(), s.begin());
+        ++k;
+    }
     g_l2.above = c.above;
 }
 
@@ -241,8 +225,10 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
             // Between the row without a configuration and the row above
             // (u, configurations kept).
             const auto u = static_cast<std::size_t>(p.failed);
-            Licon2Kept at;
-            const float reached = round > 5 ? r.TX[u] : lowest_reached(r, p.failed_at, r.TX[u], p.kept[u], at);
+            Licon2Kept at = p.reached_at;
+            float reached = r.TX[u];
+            if (p.reached_at.start.allocated()) reached = p.reached;
+            else if (round <= 5) reached = lowest_reached(r, p.failed_at, r.TX[u], p.kept[u], at);
             if (!(reached < r.TX[u])) {
                 // None below the row above: the rows as they are, the lowest
                 // with dummy entries after the messages of its solution.

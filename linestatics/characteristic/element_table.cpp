@@ -102,8 +102,9 @@ const LineDefinition& in_still_water(const LineDefinition& line, LineDefinition&
 // The configuration of LICON2 at the horizontal force TH (row u of the
 // columns, or the trial row when u is out of range), started (ISTART 1) or
 // continued (ISTART 2) from the configuration kept; QUIET leaves the report
-// of a failure to the caller.  The status.
-int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool quiet) {
+// of a failure to the caller; QUICK_ONLY gives up where the quick bottom
+// load transfer fails.  The status.
+int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool quiet, bool quick_only) {
     std::array<float, 7>& scratch = r.trial;
     const bool row = u < r.XL.size();
     float& xl = row ? r.XL[u] : scratch[0];
@@ -119,7 +120,7 @@ int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool qui
     LICON2({.line = r.line, .ibcond = 1, .depth2 = r.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
             .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = xl, .ttop = te, .thtop = tx, .tytop = ty, .tvtop = tz,
             .suslen = su, .botlen = botlen, .tlow = ta, .istart = istart, .atop = atop, .ibtel = ibtel,
-            .iunit = r.iunit, .ierr = istat, .quiet = quiet});
+            .iunit = r.iunit, .ierr = istat, .quiet = quiet, .quick_only = quick_only});
     return istat;
 }
 
@@ -194,6 +195,49 @@ void dummy_entries(const Licha2Rows& r, int i, float th, Licon2Failure why, fram
     }
 }
 
+float lowest_reached(const Licha2Rows& r, float low, float high, const Licon2Kept& kept, Licon2Kept& at) {
+    const std::size_t none = r.XL.size();
+    LICON2_restore(kept);
+    const auto solve = [&](float h, bool) {
+        const int st = solve_row(r, none, h, 2, true);
+        return st == 0 && !line_configuration() ? 1 : st;
+    };
+    float reached = high;
+    // A quarter of the first step of the table from HIGH.
+    const auto n = static_cast<float>(r.XL.size() - 1);
+    const float step = (r.TX[r.XL.size() - 1] - high) / (n * n);
+    if (LICON2_path(high, low, solve, [] { return true; }, &reached, 0.25f * step) == 0) reached = low;
+    at = LICON2_kept();
+    return reached;
+}
+
+// Row u (below the top) of a pass that leaves a row without a configuration
+// to its caller, started from the row above (its configuration ABOVE) as
+// every row is, but first with the quick bottom load transfer only.  Where
+// that fails and solutions continued from the row above stop between the
+// two rows, the row is taken to have none that the rows above lead to,
+// without the stepwise transfer (each of its failures runs through every
+// load increment, seconds on a long line): the caller starts the table
+// where those solutions end (P.reached, P.reached_at).  Where they reach
+// the row, or take no step below the row above, the row is solved as every
+// row is.  The status.
+int deferred_row(const Licha2Rows& r, std::size_t u, float th, Pass& p) {
+    const Licon2Kept& above = p.kept[u + 1];
+    const int quick = solve_row(r, u, th, 1, true, true);
+    if (quick == 0 || LICON2_failure() == Licon2Failure::model) return quick;
+    const Licon2Failure why = LICON2_failure();
+    Licon2Kept at;
+    const float reached = lowest_reached(r, th, r.TX[u + 1], above, at);
+    if (reached > th && reached < r.TX[u + 1]) {
+        p.reached = reached;
+        p.reached_at = at;
+        p.failed_why = why;
+        return quick;
+    }
+    LICON2_restore(above);
+    return solve_row(r, u, th, 1);
+}
+
 // Row u at the force TH from a configuration NEAR, a solution at a force
 // near TH (of an earlier pass over the rows): continued from it, or
 // started from it as a row is, else continued from the row above (ABOVE,
@@ -226,7 +270,8 @@ Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::Dial
     for (int i = N; i >= 1; --i) {
         const auto u = static_cast<std::size_t>(i - 1);
         const float th = thmin + static_cast<float>((i - 1) * (i - 1)) * dh / static_cast<float>(N - 1);
-        if (!continued) ISTAT = solve_row(r, u, th, 1);
+        if (!continued && defer && i < N) ISTAT = deferred_row(r, u, th, p);
+        else if (!continued) ISTAT = solve_row(r, u, th, 1);
         else if (i == N) ISTAT = solve_row(r, u, th, 2);
         else if (near != nullptr && (*near)[u].start.allocated()) ISTAT = row_from(r, u, th, (*near)[u], p.kept[u + 1]);
         else ISTAT = continue_row(r, u, r.TX[u + 1], th, true);
@@ -252,7 +297,7 @@ Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::Dial
             p.ended = false;
             p.failed = i;
             p.failed_at = th;
-            p.failed_why = LICON2_failure();
+            if (!p.reached_at.start.allocated()) p.failed_why = LICON2_failure();
             ISTAT = 0;
             return p;
         }

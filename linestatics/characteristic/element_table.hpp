@@ -47,17 +47,29 @@ struct Pass {
     Licon2Failure failed_why = Licon2Failure::none;  // why LICON2 found none there
     std::vector<Licon2Kept> kept;  // per row, the configurations LICON2 kept after it
     std::vector<char> grounded;    // per row, whether the line rests on the seabed from its anchor
+    // Where the row without a configuration was found so (without the
+    // stepwise bottom load transfer), the lowest force that solutions
+    // continued from the row above reach, and the configuration there.
+    float reached = 0.0f;
+    Licon2Kept reached_at;
 };
 
 // ---- the rows (element_table.cpp)
 
 /// Row u (or the trial row) at the horizontal force TH, started (ISTART 1)
 /// or continued (2) from the configuration kept; the status.
-int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool quiet = false);
+int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool quiet = false, bool quick_only = false);
 /// Whether the configuration just solved is one of the line.
 bool line_configuration();
 /// Row u continued from the configuration kept at the force FROM to TH.
 int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool fallback);
+/// The lowest horizontal force down to LOW (a force without a
+/// configuration of the line) that one path of continued solutions
+/// (LICON2_path, its steps down to a quarter of the table's first step)
+/// reaches from HIGH, configurations KEPT, through configurations of the
+/// line only; AT: the configuration there.  HIGH where the path takes no
+/// step.
+float lowest_reached(const Licha2Rows& r, float low, float high, const Licon2Kept& kept, Licon2Kept& at);
 /// The message that the characteristic could not be computed; ISTAT -1.
 void not_computed(const LineDefinition& line, int iunit, int& ISTAT);
 /// Row I and every row below it dummy entries after the warning that row I
