@@ -64,15 +64,17 @@ void MLOCAB(float& T1, float& H, float& V, float W, float L, float EA, float& T2
     }
     double h2 = -h, v2 = w * l - v;
     // The searches call this with the same end force and another length: the
-    // hypotenuse of the last force is kept.
+    // hypotenuse of the last force is kept.  (The forces are far from the
+    // range where their squares would overflow a double: no hypot, which
+    // costs several times a square root.)
     auto& last = g_catenary.end_force;
     if (std::bit_cast<std::uint64_t>(h) != std::bit_cast<std::uint64_t>(last.h) ||
         std::bit_cast<std::uint64_t>(v) != std::bit_cast<std::uint64_t>(last.v)) {
-        last.t1 = std::hypot(h, v);
+        last.t1 = std::sqrt(h * h + v * v);
         last.h = h;
         last.v = v;
     }
-    const double t1 = last.t1, t2 = std::hypot(h2, v2);
+    const double t1 = last.t1, t2 = std::sqrt(h2 * h2 + v2 * v2);
     const double r = (t1 + t2) > 0.0 ? w * l / (t1 + t2) : 0.0;
     double dx, dz, s;
     if (r >= 1.0e-4) {
@@ -126,10 +128,6 @@ void ELCOOR(float X1, float Z1, float A, float L, float& X2, float& Z2) {
     X2 = X1 + L * std::sin(A);
     Z2 = Z1 + L * std::cos(A);
 }
-
-void ANGUV2(float A, std::array<float, 2>& U) { U = {std::cos(A), std::sin(A)}; }
-
-float DOTPR2(const std::array<float, 2>& U, const std::array<float, 2>& W) { return U[0] * W[0] + U[1] * W[1]; }
 
 float ANGDIF(float A, float B) {
     float a = A, b = B;

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -265,8 +266,9 @@ void GRVSEG(const SegData& S, std::span<const float> easeg, float ANG, int IDIR,
 void CONSEG(float WEFF, int IEA, std::span<const float> easeg, float SSEG, int NSEL, NodeView N, int IDIR,
             int IUNIT, int& IERR);
 void ELCOOR(float X1, float Z1, float A, float L, float& X2, float& Z2);
-void ANGUV2(float A, std::array<float, 2>& U);
-float DOTPR2(const std::array<float, 2>& U, const std::array<float, 2>& W);
+// (Inline: the seabed walks call these for every trial angle.)
+inline void ANGUV2(float A, std::array<float, 2>& U) { U = {std::cos(A), std::sin(A)}; }
+inline float DOTPR2(const std::array<float, 2>& U, const std::array<float, 2>& W) { return U[0] * W[0] + U[1] * W[1]; }
 float ANGDIF(float A, float B);
 
 // ---- stiff segments and buoys

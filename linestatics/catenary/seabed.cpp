@@ -996,6 +996,63 @@ struct Solver {
     }
 };
 
+// Whether the iteration on the seabed's offset still comes closer to a
+// configuration at the anchor's depth.  It finds none, and stops, where a
+// step past the edge of the offsets that hold a configuration, shortened
+// back inside it, leaves the line's end on the same side of the anchor's
+// depth as the step before, and
+//  - more than ten times the depth tolerance off, by more than 0.6 of the
+//    miss before, twice in turn (where the miss vanishes at the edge, it
+//    halves with each shortened step), or
+//  - three such steps in turn, their misses falling slowly (each above 0.6
+//    of the one before), tend to a miss beyond the depth tolerance and more
+//    than half the last (the limit of the three by Aitken's extrapolation:
+//    the misses fall geometrically towards the miss at the edge);
+// or where four steps in turn have not brought the least miss down by a
+// tenth while no miss yet was within the depth tolerance (the steps go
+// round among other configurations of the line).  A converging iteration
+// meets none of these (the shots of the tables of lifted lines and of lines
+// resting on slopes, which rest on the seabed in several places, were
+// checked one by one); without them such a search went on to its thirty
+// steps, each past the edge shortened up to six times.
+struct OffsetProgress {
+    float least = 0.0f;
+    int stale = 0;
+    // The misses of the last three steps (the last first), each of a
+    // shortened step.
+    std::array<float, 3> shortened{};
+    int in_turn = 0, far = 0;
+    bool holds(float r, float rp, bool halved, float zerlim) {
+        if (halved && r * rp > 0.0f) {
+            far = std::fabs(r) > 10.0f * zerlim && std::fabs(r) > 0.6f * std::fabs(rp) ? far + 1 : 0;
+            if (far >= 2) return false;
+            shortened = {r, shortened[0], shortened[1]};
+            in_turn = std::min(in_turn + 1, 3);
+            const auto [c, b, a] = shortened;
+            if (in_turn == 3 && a * c > 0.0f && b * c > 0.0f && std::fabs(c) < std::fabs(b) &&
+                std::fabs(b) < std::fabs(a) && std::fabs(b) > 0.6f * std::fabs(a) &&
+                std::fabs(c) > 0.6f * std::fabs(b)) {
+                const float den = c - 2.0f * b + a;
+                const float limit = c - (c - b) * (c - b) / den;
+                if (den != 0.0f && limit * c > 0.0f && std::fabs(limit) > zerlim &&
+                    std::fabs(limit) > 0.5f * std::fabs(c))
+                    return false;
+            }
+        } else {
+            in_turn = 0;
+            far = 0;
+        }
+        if (std::fabs(r) < 0.9f * least) {
+            least = std::fabs(r);
+            stale = 0;
+        } else {
+            least = std::min(least, std::fabs(r));
+            ++stale;
+        }
+        return !(least > zerlim && stale >= 4);
+    }
+};
+
 // The configuration at the fairlead tension TSTAR that rests on the seabed
 // wherever it would pass below it, from the fairlead angle ASTAR and the
 // seabed SB (its offset a start value): 0 and the node arrays, or -12.
@@ -1022,6 +1079,7 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
     float r = residual(c);
     if (!sb.flat()) {
         float cp = c, rp = r;
+        OffsetProgress converging{std::fabs(r)};
         // The plan of the offset before, whose solution a step without one
         // falls back on.
         Plan pplan = s.plan;
@@ -1031,11 +1089,13 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
             r = residual(c);
             // A step past the edge of the offsets that hold a
             // configuration: shorter ones towards the offset before.
+            bool halved = false;
             for (int h = 0; h < 6 && !std::isfinite(r); ++h) {
                 s.plan = pplan;
                 s.angle = pangle;
                 c = cp + 0.5f * (c - cp);
                 r = residual(c);
+                halved = true;
             }
             if (!std::isfinite(r)) {
                 // None: the offset before stands where it met the depth
@@ -1048,6 +1108,7 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
                 break;
             }
             if (std::fabs(r) <= 0.1f * ZERLIM) break;
+            if (!converging.holds(r, rp, halved, ZERLIM)) return -12;
             const float slope = (r - rp) / (c - cp);
             cp = c;
             rp = r;

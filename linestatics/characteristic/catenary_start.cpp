@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -231,8 +232,8 @@ constexpr float kStartAbove = 1.0e-3f;
 // horizontal force ended 7 cm off its anchor's depth by the closed form of
 // its segments).
 constexpr float kFoldedPull = 1.0e-3f;
-// The configurations found above a table's start from which it is sought,
-// and the step of tension (a share of it) by which a start is seen to span
+// The most configurations found above a table's start from which it is
+// sought, and the step of tension (a share of it) by which a start is seen to span
 // less as the tension falls.
 constexpr std::size_t kStartTries = 4;
 constexpr float kRiseProbe = 1.0e-4f;
@@ -300,24 +301,50 @@ bool span_rises(const Licha1Level& lv, const Found1& f) {
     return st >= 0 && x < f.x;
 }
 
+// How far below its row the branch of a configuration is sought: twice
+// its slack margin (slack_margin).  The ends of the branches of lifted
+// lines and of lines resting on slopes lie within 0.7 of it below their
+// first rows.
+constexpr float kMarginReach = 2.0f;
+
 // The branch of configurations below FROM, walked as said above: the first
 // step STEP below it, each further one twice the one before, none below
 // FLOOR; where a step finds none, the end lies between the last
 // configuration and that tension, and a bisection narrows it.  Where the
 // first step finds none the table's start stands within that step of the
 // end, and the end is narrowed only when PRECISE (a line that a buoy or a
-// floating segment lifts, whose tensions crowd at its slack end).  The
-// configurations found on the way (FROM first, tensions descending, the
-// branch's end last).
-std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
+// floating segment lifts, whose tensions crowd at its slack end).
+//
+// The row's own state bounds the walk: no configuration is sought further
+// below it than twice its slack MARGIN (a tension below is taken as one
+// without a configuration, unshot), and where that is less than a step, a
+// row with nothing just below it is the end of its branch.  The
+// configurations found on the way (FROM first, tensions descending, the branch's end
+// last).
+std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float margin, float step, float floor,
+                                bool precise) {
     std::vector<Found1> found{from};
     float t = std::max(from.t - step, floor);
     if (!(t < from.t)) return found;
+    // The lowest tension the branch may reach.
+    const float reach = std::max(floor, from.t - kMarginReach * margin);
+    const auto below = [&](const Found1& f0, float tt, Found1& f) {
+        return tt >= reach && continued(lv, f0, tt, f);
+    };
+    if (t < reach) {
+        // Less than a step of margin: another line stays at its row; a
+        // lifted line narrows its end within the margin, unless nothing
+        // lies just below its row (within half the bisection's tolerance)
+        // that can be found again from its own angle: its row is the end of
+        // its branch.
+        Found1 f;
+        if (!precise || !below(from, from.t * (1.0f - 0.5f * kBranchEnd), f)) return found;
+    }
     float none = 0.0f;
     for (int k = 0;; ++k) {
         Found1 f;
         if (k >= kMaxWalkSteps) return found;
-        if (!continued(lv, found.back(), t, f)) {
+        if (!below(found.back(), t, f)) {
             // A lifted line that rests on the seabed in several places can
             // have its configuration missed by a shot at some tensions: a
             // step or two further down is tried before the end is sought
@@ -326,7 +353,7 @@ std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float
             const float miss = found.back().t - t;
             for (int j = 1; precise && j <= kLookPast && !past; ++j) {
                 const float tj = t - static_cast<float>(j) * miss;
-                past = tj >= floor && continued(lv, found.back(), tj, f);
+                past = tj >= floor && below(found.back(), tj, f);
             }
             if (!past) {
                 none = t;
@@ -354,7 +381,7 @@ std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float
     for (int k = 0; k < kMaxWalkSteps && found.back().t - none > kBranchEnd * found.back().t; ++k) {
         const float mid = 0.5f * (found.back().t + none);
         Found1 f;
-        if (continued(lv, found.back(), mid, f)) {
+        if (below(found.back(), mid, f)) {
             found.push_back(f);
         } else {
             none = mid;
@@ -372,15 +399,17 @@ std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float
     const float start = found.back().t * (1.0f + kStartAbove);
     if (!(start < from.t)) return found;
     while (found.size() > 1 && found.back().t < start) found.pop_back();
-    // The configurations at the start continued from those found nearest
-    // above it; of those on the side of the table's rows, the longest.
+    // The configuration at the start continued from the one found nearest
+    // above it on the side of the table's rows, else from the next above
+    // it.
     std::optional<Found1> best;
     std::size_t seed = 0;
     for (std::size_t k = found.size(), tries = 0; k-- > 0 && tries < kStartTries; ++tries) {
         Found1 f;
-        if (continued(lv, found[k], start, f) && (!best || f.x > best->x) && span_rises(lv, f)) {
+        if (continued(lv, found[k], start, f) && span_rises(lv, f)) {
             best = f;
             seed = k;
+            break;
         }
     }
     if (best) {
@@ -400,18 +429,19 @@ bool same(const Found1& a, const Found1& b) {
 }
 
 // The branch below FROM (walk_branch).  A walk depends on nothing but the
-// line, the fairlead's depth, the configuration it starts from, its step,
-// floor and precision, and its shots' results are the same for the same
+// line, the fairlead's depth, the configuration it starts from and its
+// margin, its step, floor and precision, and its shots' results are the same for the same
 // start: the proposal of the minimum tension and the table from that
 // minimum walk the same branch from the same first row, which is walked
 // once.
-std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, float step, float floor, bool precise) {
+std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, float margin, float step, float floor,
+                                 bool precise) {
     for (const WalkedBranch& w : g_l1.walked)
-        if (same(w.from, from) && same(w.step, step) && same(w.floor, floor) && same(w.depth2, lv.depth2) &&
-            w.precise == precise)
+        if (same(w.from, from) && same(w.margin, margin) && same(w.step, step) && same(w.floor, floor) &&
+            same(w.depth2, lv.depth2) && w.precise == precise)
             return w.branch;
-    std::vector<Found1> branch = walk_branch(lv, from, step, floor, precise);
-    g_l1.walked.push_back({from, step, floor, lv.depth2, precise, branch});
+    std::vector<Found1> branch = walk_branch(lv, from, margin, step, floor, precise);
+    g_l1.walked.push_back({from, margin, step, floor, lv.depth2, precise, branch});
     return branch;
 }
 
@@ -433,6 +463,22 @@ bool held_by_tension(const LineDefinition& line, float tenanc) {
     return line.fric * std::cos(line.anbot) < std::fabs(std::sin(line.anbot));
 }
 
+}  // namespace
+
+float slack_margin(const LineDefinition& line, const plat::Array1<float>& tnode, int ibtel, float tlow) {
+    // A floating segment's tensions do not fall with the fairlead's alone
+    // (its arch changes its shape): its walk is not bounded.
+    if (has_buoyant_segment(line)) return std::numeric_limits<float>::infinity();
+    // (The nodes from the anchor up to the touch-down point lie in the
+    // bottom contact; the touch-down point's tension is the free line's.)
+    float m = std::numeric_limits<float>::infinity();
+    for (int k = std::max(ibtel, 0) + 1; k <= static_cast<int>(tnode.size()); ++k) m = std::min(m, tnode(k));
+    if (held_by_tension(line, tlow)) m = std::min(m, tlow);
+    return m;
+}
+
+namespace {
+
 // The output of a table held: LV writing to a scratch unit.
 struct Held {
     plat::fio::HeldUnit unit;
@@ -450,18 +496,19 @@ struct Held {
 void propose_branch_end(const Licha1Level& lv, float& tmin, float tmax) {
     Held quiet(lv);
     Found1 from{tmin, 0.0f, 0.0f};
+    float margin = 0.0f;
     for (int k = 0;; ++k) {
         if (k > kMaxRaises || !(from.t < tmax)) return;
         float tt = from.t, th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f;
         int ibtel = 0, st = 0;
-        LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
-                .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = from.x, .ttop = tt,
-                .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl, .idefa = 0, .atop = from.atop,
-                .ibtel = ibtel, .iunit = quiet.lv.iscr, .ierr = st});
-        if (st >= 0) break;
+        shot_from_chord(quiet.lv, tt, from.x, th, tv, su, bl, tl, from.atop, ibtel, st);
+        if (st >= 0) {
+            margin = slack_margin(lv.line, g_l1.tnode, ibtel, tl);
+            break;
+        }
         from.t *= 1.05f;
     }
-    std::vector<Found1> branch = branch_below(quiet.lv, from, first_step(lv, from.t, tmax), 0.0f,
+    std::vector<Found1> branch = branch_below(quiet.lv, from, margin, first_step(lv, from.t, tmax), 0.0f,
                                               lifted(lv.line));
     if (!(branch.back().t < tmin)) return;
     tmin = branch.back().t;
@@ -495,7 +542,8 @@ int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int
     std::vector<Found1> branch;
     {
         Held quiet(lv);
-        branch = branch_below(quiet.lv, {tmin, g_l1.first_atop, lv.xl[0]}, first_step(lv, tmin, tmax), g_l1.floor,
+        branch = branch_below(quiet.lv, {tmin, g_l1.first_atop, lv.xl[0]}, g_l1.first_margin,
+                              first_step(lv, tmin, tmax), g_l1.floor,
                               lifted(lv.line) || held_by_tension(lv.line, lv.tenanc[0]));
     }
     if (!(branch.back().t < tmin)) {
@@ -506,7 +554,7 @@ int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int
     const std::array<std::span<float>, 8> cols{lv.xl, lv.tens, lv.tx, lv.ty, lv.tz, lv.susp, lv.tenanc, lv.aux};
     std::array<std::vector<float>, 8> kept;
     for (std::size_t c = 0; c < cols.size(); ++c) kept[c].assign(cols[c].begin(), cols[c].end());
-    const float atop = g_l1.atop, first_atop = g_l1.first_atop;
+    const float atop = g_l1.atop, first_atop = g_l1.first_atop, first_margin = g_l1.first_margin;
     const std::vector<float> above = g_l1.above;
     Held lower(lv);
     const int st = tabulate(lower.lv, branch.back().t, tmax, branch);
@@ -519,6 +567,7 @@ int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int
     for (std::size_t c = 0; c < cols.size(); ++c) std::copy(kept[c].begin(), kept[c].end(), cols[c].begin());
     g_l1.atop = atop;
     g_l1.first_atop = first_atop;
+    g_l1.first_margin = first_margin;
     g_l1.above = above;
     first.unit.pass_on();
     return status;

@@ -27,6 +27,40 @@ namespace {
 const bool g_l1_kept = model::keep_for_run(g_l1);
 }  // namespace
 
+void shot_from_chord(const Licha1Level& lv, float& ttop, float& x, float& th, float& tv, float& su, float& bl,
+                     float& tl, float& atop, int& ibtel, int& st) {
+    const float t = ttop;
+    const auto copy = [](auto& to, const auto& from) { std::copy(from.data(), from.data() + from.size(), to.data()); };
+    for (const Licha1State::ChordShot& c : g_l1.chord_shots) {
+        if (c.t != t || c.depth2 != lv.depth2) continue;
+        st = c.status;
+        if (st < 0) return;
+        ttop = c.ttop, x = c.x, th = c.th, tv = c.tv, su = c.su, bl = c.bl, tl = c.tl, atop = c.atop;
+        ibtel = c.ibtel;
+        copy(g_l1.xnode, c.xnode), copy(g_l1.tnode, c.tnode), copy(g_l1.anode, c.anode);
+        copy(g_l1.botwrk, c.botwrk);
+        return;
+    }
+    LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
+            .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = x, .ttop = ttop, .thtop = th, .tvtop = tv,
+            .suslen = su, .botlen = bl, .tlow = tl, .idefa = 0, .atop = atop, .ibtel = ibtel, .iunit = lv.iscr,
+            .ierr = st});
+    // (A shot that finds a configuration, or none for lack of tension, says
+    // nothing.)
+    if (st != 0 && st > -10) return;
+    Licha1State::ChordShot c;
+    c.t = t;
+    c.depth2 = lv.depth2;
+    c.status = st;
+    if (st == 0) {
+        c.ttop = ttop, c.x = x, c.th = th, c.tv = tv, c.su = su, c.bl = bl, c.tl = tl, c.atop = atop;
+        c.ibtel = ibtel;
+        const auto keep = [](std::vector<float>& to, const auto& from) { to.assign(from.data(), from.data() + from.size()); };
+        keep(c.xnode, g_l1.xnode), keep(c.tnode, g_l1.tnode), keep(c.anode, g_l1.anode), keep(c.botwrk, g_l1.botwrk);
+    }
+    g_l1.chord_shots.push_back(std::move(c));
+}
+
 // The configuration of BRANCH (tensions descending) nearest above the
 // tension T, where T lies inside the branch; none otherwise.
 const Found1* above(std::span<const Found1> branch, float t) {
@@ -82,8 +116,13 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax, std::span<const Foun
             // towards the anchor is none of the table's.
             if (!branch.empty() && st >= 0 && !(lv.xl[u] > 0.0f && lv.tx[u] > 0.0f)) st = -12;
         };
-        if (branch.empty()) {
-            shoot(i == 1 ? 0 : 1, g_l1.atop);
+        if (branch.empty() && i == 1) {
+            // The first point from the chord.
+            lv.tens[u] = t;
+            shot_from_chord(lv, lv.tens[u], lv.xl[u], lv.tx[u], lv.tz[u], lv.susp[u], botlen, lv.tenanc[u], g_l1.atop, ibtel,
+                            st);
+        } else if (branch.empty()) {
+            shoot(1, g_l1.atop);
         } else {
             // A point at a configuration of the branch is its shot again,
             // one between two from the configuration above it.  Where that
@@ -104,7 +143,10 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax, std::span<const Foun
         }
         lv.aux[u] = g_l1.botwrk(1);
         if (st < 0) return st;
-        if (i == 1) g_l1.first_atop = g_l1.atop;
+        if (i == 1) {
+            g_l1.first_atop = g_l1.atop;
+            g_l1.first_margin = slack_margin(lv.line, g_l1.tnode, ibtel, lv.tenanc[u]);
+        }
         g_l1.above[u] = above_surface(g_l1.xnode);
         across_plane(lv, ibtel, lv.tens[u], lv.ty[u]);
     }
@@ -400,6 +442,7 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
     g_l1.botwrk.allocate(n1);
     g_l1.above.assign(static_cast<std::size_t>(line.npocha), 0.0f);
     g_l1.walked.clear();
+    g_l1.chord_shots.clear();
     const Licha1Level lv{.line = line, .iscr = iscr, .depth2 = depth2, .xl = XL, .tens = TENS, .tx = TX, .ty = TY,
                          .tz = TZ, .susp = SUSP, .tenanc = TENANC, .aux = AUX};
 

@@ -27,7 +27,7 @@ struct Found1 {
 // the end closely, and the fairlead's depth.
 struct WalkedBranch {
     Found1 from;
-    float step = 0.0f, floor = 0.0f, depth2 = 0.0f;
+    float margin = 0.0f, step = 0.0f, floor = 0.0f, depth2 = 0.0f;
     bool precise = false;
     std::vector<Found1> branch;
 };
@@ -36,8 +36,9 @@ struct WalkedBranch {
 // solved point survive the call: the second level reuses the first's range.
 struct Licha1State {
     float tmin = 0.0f, tmax = 0.0f, atop = 0.0f;
-    // The fairlead angle of the first point of the last table computed.
-    float first_atop = 0.0f;
+    // The fairlead angle of the first point of the last table computed, and
+    // its slack margin (slack_margin).
+    float first_atop = 0.0f, first_margin = 0.0f;
     // The least minimum tension of the tables: the one the user typed in
     // place of the proposal (a table never starts below it), else 0.
     float floor = 0.0f;
@@ -47,6 +48,18 @@ struct Licha1State {
     // The branches walked for this call's characteristic: the proposal and
     // the table walk the same branch when they start from the same row.
     std::vector<WalkedBranch> walked;
+    // This call's shots from the chord (the proposal's raises and the
+    // table's first row shoot at the same tensions): the fairlead tension
+    // and depth, the status, and where one found a configuration (without a
+    // message), what LICON1 gave and the node arrays.
+    struct ChordShot {
+        float t = 0.0f, depth2 = 0.0f;
+        int status = 0;
+        float ttop = 0.0f, x = 0.0f, th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f, atop = 0.0f;
+        int ibtel = 0;
+        std::vector<float> xnode, tnode, anode, botwrk;
+    };
+    std::vector<ChordShot> chord_shots;
     plat::Array2<float> xnode;
     plat::Array1<float> tnode, anode, botwrk;
     std::vector<float> above;  // per row of the table, how far the line lies above the water surface
@@ -68,6 +81,13 @@ struct Licha1Level {
 
 // ---- the rows (catenary_table.cpp)
 
+/// The configuration at the fairlead tension TTOP shot from the chord
+/// (IDEFA 0) into the state's node arrays, as LICON1 gives it (TTOP, X, TH,
+/// TV, SU, BL, TL, ATOP, IBTEL, ST); a shot of this call at the same tension
+/// and depth is not shot again, its outcome is given again.
+void shot_from_chord(const Licha1Level& lv, float& ttop, float& x, float& th, float& tv, float& su, float& bl,
+                     float& tl, float& atop, int& ibtel, int& st);
+
 /// The configuration of BRANCH (tensions descending) nearest above T.
 const Found1* above(std::span<const Found1> branch, float t);
 /// The rows for the tensions from TMIN to TMAX (following BRANCH where
@@ -79,6 +99,15 @@ bool ascending(const Licha1Level& lv);
 
 // ---- where the table starts (catenary_start.cpp)
 
+/// How far the fairlead tension of the configuration in TNODE (IBTEL
+/// elements lying in its bottom contact, TLOW at its anchor) may fall along
+/// its branch by its own state: the least tension of its line above the
+/// bottom contact (the free spans, and the stretches lying on the seabed
+/// between them, where no friction holds the line), and its anchor's where
+/// the friction cannot hold the grounded line on its slope.  As the
+/// fairlead tension falls, the tensions along the line fall with it, and
+/// the branch ends before the least of them is spent.
+float slack_margin(const LineDefinition& line, const plat::Array1<float>& tnode, int ibtel, float tlow);
 /// The least minimum tension from which a line with a buoyant segment has a
 /// table, proposed to the user.
 float buoyant_proposal(const Licha1Level& lv, float estimate, float tmax);
