@@ -250,7 +250,9 @@ TEST(ElementLiftedStart, TheQuickTransferAloneFindsTheFullSolutionsConfiguration
             ++none;
             EXPECT_EQ(quick.why, Licon2Failure::bottom_transfer);
         }
-        if (H >= 10000.0f) EXPECT_EQ(quick.ierr, 0);
+        if (H >= 10000.0f) {
+            EXPECT_EQ(quick.ierr, 0);
+        }
         if (H < 2600.0f) {
             EXPECT_NE(quick.ierr, 0);
             EXPECT_NE(full.ierr, 0);
