@@ -26,6 +26,7 @@
 #include "fixture.hpp"
 #include "indep_catenary.hpp"
 #include "line_tables.hpp"
+#include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
 
@@ -194,6 +195,72 @@ TEST(ElementLiftedStart, UnderATurningCurrentTheFirstRowsAreConfigurations) {
         ASSERT_EQ(d.ierr, 0) << "row " << i + 1 << " at " << t.xl[i] << " m";
         EXPECT_NEAR(t.te[i], d.tension, 0.05f * d.tension) << "row " << i + 1;
     }
+}
+
+// One solution of LICON2 in force mode at the horizontal force H, started
+// from the configuration kept (or straight, ISTART 0); QUICK_ONLY as asked.
+struct ForceSolution {
+    int ierr = 0;
+    Licon2Failure why = Licon2Failure::none;
+    float xhor = 0.0f, ttop = 0.0f, tlow = 0.0f;
+};
+ForceSolution solve_at_force(const LineDefinition& line, float H, int istart, bool quick_only) {
+    int nn = 1;
+    for (const SegmentDefinition& g : line.segments) nn += g.nel;
+    plat::Array2<float> xn(3, nn);
+    plat::Array1<float> tn(nn), an(nn), bw(nn);
+    float th = H, ty = 0, tv = 0, su = 0, bl = 0, at = 0;
+    int ib = 0;
+    ForceSolution f;
+    LICON2({.line = line, .ibcond = 1, .depth2 = line.tpx3, .xnode = xn, .tnode = tn, .anode = an, .cnode = bw,
+            .xhor = f.xhor, .ttop = f.ttop, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl,
+            .tlow = f.tlow, .istart = istart, .atop = at, .ibtel = ib, .iunit = 6, .ierr = f.ierr, .quiet = true,
+            .quick_only = quick_only});
+    f.why = LICON2_failure();
+    return f;
+}
+
+// The quick bottom load transfer alone (what the first pass over a lifted
+// line's rows tries first) changes no configuration: down the forces of the
+// buoy between two clumps, each started from the one above as the rows are,
+// wherever it finds one it is the one the full solution finds, to the bit,
+// and where it finds none the full solution finds none either or one the
+// quick transfer cannot reach.  At the table's estimated least force
+// (2.54 kN) neither finds one; above 10 kN both do.
+TEST(ElementLiftedStart, TheQuickTransferAloneFindsTheFullSolutionsConfigurations) {
+    read_lines();
+    const LineDefinition line = line_definition(1);
+    LICON2_reset();
+    ASSERT_EQ(solve_at_force(line, 200000.0f, 0, false).ierr, 0);
+    Licon2Kept above = LICON2_kept();
+    int found = 0, none = 0;
+    for (const float H : {100000.0f, 50000.0f, 20000.0f, 10000.0f, 6000.0f, 4500.0f, 2537.57f}) {
+        SCOPED_TRACE(testing::Message() << "H " << H / 1000.0f << " kN");
+        LICON2_restore(above);
+        const ForceSolution quick = solve_at_force(line, H, 1, true);
+        LICON2_restore(above);
+        const ForceSolution full = solve_at_force(line, H, 1, false);
+        if (quick.ierr == 0) {
+            ++found;
+            ASSERT_EQ(full.ierr, 0);
+            EXPECT_EQ(quick.xhor, full.xhor);
+            EXPECT_EQ(quick.ttop, full.ttop);
+            EXPECT_EQ(quick.tlow, full.tlow);
+        } else {
+            ++none;
+            EXPECT_EQ(quick.why, Licon2Failure::bottom_transfer);
+        }
+        if (H >= 10000.0f) {
+            EXPECT_EQ(quick.ierr, 0);
+        }
+        if (H < 2600.0f) {
+            EXPECT_NE(quick.ierr, 0);
+            EXPECT_NE(full.ierr, 0);
+        }
+        if (full.ierr == 0) above = LICON2_kept();
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_GT(none, 0);
 }
 
 }  // namespace
