@@ -19,5 +19,5 @@ set(DORVAK_SLOW_TESTS
   "^InputFiles\\.DataFilesThatAreNotRegularFilesAreRefused$"             30
   "^FolderRun\\."                                                        20
   "^GuideQuestions\\."                                                   20
-  "^benchmarks_run_once$"                                                300
+  "^benchmarks_run_once$"                                                133
 )
