@@ -1,0 +1,117 @@
+# The test sources that are compiled alone when the test executables are
+# built in unity mode (DORVAK_UNITY_TESTS, which scripts/run-tests.sh turns
+# on): each of these defines, in its unnamed namespace or at file scope, a
+# name that another test source of its folder also defines, so the two cannot
+# share a translation unit.  Every other test source of a folder compiles in
+# one translation unit with any of the others (checked with all of them
+# together), and the build puts them four to a unit, which halves the time
+# their compilation takes with the sanitizers.
+#
+# A new test source that clashes with another of its folder in the unity
+# build (an error "redefinition of", "conflicts with a previous
+# declaration") takes one line here, or a name of its own.
+set(DORVAK_TESTS_COMPILED_ALONE
+  app/test_display_lost.cpp
+  app/test_element_method_sea.cpp
+  app/test_environment_file_runs.cpp
+  app/test_example_vessel_six_dof.cpp
+  app/test_fairlead_below_seabed_run.cpp
+  app/test_file_name_runs.cpp
+  app/test_folder_and_file_writes.cpp
+  app/test_guide_questions.cpp
+  app/test_input_files.cpp
+  app/test_interface_file.cpp
+  app/test_interface_kinds.cpp
+  app/test_killed_run.cpp
+  app/test_line_geometry_runs.cpp
+  app/test_longterm_example.cpp
+  app/test_mooring_computation_runs.cpp
+  app/test_mooring_item_failures.cpp
+  app/test_plot_files_run.cpp
+  app/test_positioning_example.cpp
+  app/test_precalculation_run.cpp
+  app/test_print_draw_store_run.cpp
+  app/test_spar_examples.cpp
+  app/test_system_runs.cpp
+  app/test_text_defaults.cpp
+  app/test_transient_run.cpp
+  app/test_vessel_motion_point.cpp
+  app/test_vessel_response.cpp
+  app/test_whole_run.cpp
+  app/test_window_run.cpp
+  app/test_writer_refusals.cpp
+  computations/fmmoor_test.cpp
+  computations/printouts_test.cpp
+  computations/test_transient.cpp
+  dialogue/questions_test.cpp
+  drivers/test_hplot.cpp
+  environment/test_extfor.cpp
+  environment/test_fmenv.cpp
+  environment/test_forces.cpp
+  environment/test_gust_variance.cpp
+  environment/test_sea_state.cpp
+  environment/test_wavfor.cpp
+  fdlines/test_grounded.cpp
+  fdlines/test_linearise.cpp
+  frame/test_dvkerr.cpp
+  frame/test_files_of_other_runs.cpp
+  frame/test_hostsvc_frame.cpp
+  frame/test_long_names_and_reasons.cpp
+  frame/test_numutil.cpp
+  frame/test_status.cpp
+  frame/test_write_failures.cpp
+  frame/test_writers_meeting_at_the_open.cpp
+  graphics/kernel/test_pictures.cpp
+  hydro/test_drift.cpp
+  hydro/test_kveto_drift.cpp
+  hydro/test_kveto_mass.cpp
+  hydro/test_kveto_rao.cpp
+  hydro/test_mass.cpp
+  hydro/test_read5.cpp
+  hydro/test_rwffwam.cpp
+  hydro/test_symmetry.cpp
+  hydro/test_wamit.cpp
+  hydro/test_wddcal.cpp
+  hydro/test_wind.cpp
+  layers/test_layers.cpp
+  linestatics/buoyed_catenary_test.cpp
+  linestatics/distance_mode_test.cpp
+  linestatics/far_rows_test.cpp
+  linestatics/fe_bottom_buoy_drag_test.cpp
+  linestatics/fe_first_rows_test.cpp
+  linestatics/fe_lifted_start_test.cpp
+  linestatics/fe_rising_bottom_start_test.cpp
+  linestatics/fe_slack_end_test.cpp
+  linestatics/floating_lines_test.cpp
+  linestatics/indep_catenary_test.cpp
+  linestatics/lifted_lines_test.cpp
+  linestatics/resting_clumps_test.cpp
+  linestatics/seabed_above_fairlead_test.cpp
+  linestatics/seabed_contacts_test.cpp
+  linestatics/sloped_buoyed_lines_test.cpp
+  linestatics/sloped_start_test.cpp
+  motion/test_lfgrid.cpp
+  motion/test_precal.cpp
+  motion/test_stats.cpp
+  motion/test_wfstat.cpp
+  platform/test_fio_output.cpp
+  positioning/thrall_priority_test.cpp
+  positioning/thrall_test.cpp
+  presentation/test_kveto.cpp
+  presentation/test_stmoor.cpp
+  shell/test_keys.cpp
+  singleline/silico_test.cpp
+  system/test_mod_cha.cpp
+  system/test_mod_lin.cpp
+  system/test_mod_sea_along_heading.cpp
+  system/test_mod_seg.cpp
+  system/test_mod_sys.cpp
+  system/test_mod_thr.cpp
+  system/test_read_rmoor.cpp
+  system/test_robust_envfile.cpp
+  system/test_robust_readers.cpp
+  tension/test_dynten.cpp
+  tension/test_element.cpp
+  tension/test_maxten.cpp
+  tension/test_simpledyn.cpp
+)
