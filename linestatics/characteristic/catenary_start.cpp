@@ -463,6 +463,16 @@ bool held_by_tension(const LineDefinition& line, float tenanc) {
     return line.fric * std::cos(line.anbot) < std::fabs(std::sin(line.anbot));
 }
 
+// Whether the table of a line starts where its raises find it, without a
+// walk down its branch: a line that nothing lifts, with the current acting
+// on it.  Near its slack end the current's drag carries such a line, and
+// the element method does not bear out the lower configurations a walk
+// finds there (a chain/wire/chain with 1.5 m/s along it: 227 kN at
+// 1605.65 m where the element method gives 289 kN), so its table keeps the
+// start its raises give; a line on a slope that its friction cannot hold
+// is still walked.
+bool starts_unwalked(const LineDefinition& line) { return line.icurli == 1 && !lifted(line); }
+
 }  // namespace
 
 float slack_margin(const LineDefinition& line, const plat::Array1<float>& tnode, int ibtel, float tlow) {
@@ -494,6 +504,7 @@ struct Held {
 // kept for the table that starts there.  The shots' messages are not
 // written.
 void propose_branch_end(const Licha1Level& lv, float& tmin, float tmax) {
+    if (starts_unwalked(lv.line)) return;
     Held quiet(lv);
     Found1 from{tmin, 0.0f, 0.0f};
     float margin = 0.0f;
@@ -535,7 +546,7 @@ int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int
     // The table from TMIN as its raises find it.
     Held first(lv);
     const int status = tabulate_level(first.lv, tmin, tmax, ierru == lv.iscr ? first.unit.unit() : ierru);
-    if (status < 0) {
+    if (status < 0 || (starts_unwalked(lv.line) && !held_by_tension(lv.line, lv.tenanc[0]))) {
         first.unit.pass_on();
         return status;
     }
