@@ -47,20 +47,7 @@ namespace {
 
 constexpr int kRows = 20;
 
-Seg segment(float length, int nel, float dia, float e_kn, float factor, float w_kn, float watfac, float cdn, float cdl,
-            int ibuoy) {
-    Seg s;
-    s.length = length;
-    s.dia = dia;
-    s.ea = e_kn * 1000.0f * factor * 0.7853982f * dia * dia;
-    s.uwiw = w_kn * 1000.0f;
-    s.watfac = watfac;
-    s.cdn = cdn;
-    s.cdl = cdl;
-    s.nel = nel;
-    s.ibuoy = ibuoy;
-    return s;
-}
+using lstest::segment;
 Seg chain(float length, int nel) { return segment(length, nel, 0.1f, 5.41e7f, 2.0f, 1.7f, 0.87f, 2.0f, 0.5f, 0); }
 Seg wire(float length, int nel, int ibuoy = 0) {
     return segment(length, nel, 0.09f, 1.2e8f, 1.0f, 0.35f, 0.8f, 1.2f, 0.0f, ibuoy);

@@ -53,20 +53,7 @@ namespace {
 
 constexpr float kFairlead = 20.0f;
 
-Seg segment(float length, int nel, float dia, float e_kn, float factor, float w_kn, float watfac, float cdn, float cdl,
-            int ibuoy) {
-    Seg s;
-    s.length = length;
-    s.nel = nel;
-    s.dia = dia;
-    s.ea = e_kn * 1000.0f * factor * 0.7853982f * dia * dia;
-    s.uwiw = w_kn * 1000.0f;
-    s.watfac = watfac;
-    s.cdn = cdn;
-    s.cdl = cdl;
-    s.ibuoy = ibuoy;
-    return s;
-}
+using lstest::segment;
 Seg chain(float length, int nel, int ibuoy = 0) {
     return segment(length, nel, 0.1f, 5.41e7f, 2.0f, 1.7f, 0.87f, 2.0f, 0.5f, ibuoy);
 }

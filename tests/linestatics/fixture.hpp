@@ -41,6 +41,25 @@ struct Seg {
     std::vector<float> stresses{}, strains{};  // a force-strain table (stresses in N/m2)
 };
 
+/// A segment as a system file gives it: its length (m) in NEL elements, its
+/// diameter (m), Young's modulus (kN/m2) and its factor, its weight in water
+/// (kN/m) and weight factor in water, its drag coefficients across and
+/// along, and the buoy or clump weight at its lower end.
+inline Seg segment(float length, int nel, float dia, float e_kn, float factor, float w_kn, float watfac, float cdn,
+                   float cdl, int ibuoy) {
+    Seg s;
+    s.length = length;
+    s.nel = nel;
+    s.dia = dia;
+    s.ea = e_kn * 1000.0f * factor * 0.7853982f * dia * dia;
+    s.uwiw = w_kn * 1000.0f;
+    s.watfac = watfac;
+    s.cdn = cdn;
+    s.cdl = cdl;
+    s.ibuoy = ibuoy;
+    return s;
+}
+
 /// The axial stiffness the statics compute from a segment's data.
 inline double seg_ea(int is) {
     using model::MOORSYS;

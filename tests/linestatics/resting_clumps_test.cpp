@@ -54,15 +54,7 @@ constexpr int kRows = 20;
 constexpr float kClump = 40.0e3f;
 
 Seg segment(float length, int nel, float dia, float e_kn, float factor, float w_kn, float watfac, int ibuoy) {
-    Seg s;
-    s.length = length;
-    s.dia = dia;
-    s.ea = e_kn * 1000.0f * factor * 0.7853982f * dia * dia;
-    s.uwiw = w_kn * 1000.0f;
-    s.watfac = watfac;
-    s.nel = nel;
-    s.ibuoy = ibuoy;
-    return s;
+    return lstest::segment(length, nel, dia, e_kn, factor, w_kn, watfac, 0.0f, 0.0f, ibuoy);
 }
 Seg chain(float length, int nel) { return segment(length, nel, 0.1f, 5.41e7f, 2.0f, 1.7f, 0.87f, 0); }
 Seg wire(float length, int nel, int ibuoy = 0) { return segment(length, nel, 0.09f, 1.2e8f, 1.0f, 0.35f, 0.8f, ibuoy); }
