@@ -22,16 +22,11 @@
 
 #include "bench/bench_support.hpp"
 #include "dialogue/ask.hpp"
-#include "dialogue/vornpar.hpp"
-#include "frame/dvkerr.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "linestatics/line_definition.hpp"
 #include "model/curdat.hpp"
 #include "model/moorsys.hpp"
-#include "model/run.hpp"
-#include "platform/fio.hpp"
 #include "platform/fmath.hpp"
-#include "system/rmoor.hpp"
 
 namespace {
 
@@ -42,23 +37,7 @@ const char* const kFiles[] = {"clump_buoy_clump_plus2.dat", "polyester_buoy_200_
 
 // Reads the system file NAME of bench/data into the model's store (cleared
 // first) and connects the output units.  "" when read, else what failed.
-std::string read_system(const std::string& name) {
-    const int iaux[2] = {0, 0};
-    dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
-    if (!benchsupport::quiet_output_units()) return "the listing and report units cannot be opened";
-    const std::string path = std::string(DORVAK_BENCH_DATA) + "/" + name;
-    if (plat::fio::open({.unit = 10, .file = path, .status = "OLD"}) != 0) return "cannot open " + path;
-    float x1 = 0, x2 = 0, x3 = 0, head = 0;
-    std::string text(72, ' ');
-    int ierr = 0;
-    MOORSYS = model::MoorsysArea{};
-    model::MOORDIM = model::MoordimArea{};
-    model::reset();
-    frame::ERRCLR();
-    sysdef::RMOOR(10, 6, x1, x2, x3, head, text, ierr);
-    (void)plat::fio::close(10);
-    return ierr == 0 ? std::string() : path + " was not read";
-}
+std::string read_system(const std::string& name) { return benchsupport::read_system(DORVAK_BENCH_DATA, name); }
 
 // The current of the third line: 1 m/s at the surface, propagating at 0
 // degrees, and at 500 m at 40 degrees, for the lines that feel it.
