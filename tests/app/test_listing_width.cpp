@@ -23,6 +23,7 @@ namespace {
 
 using namespace apptest;
 using testsupport::lines_of;
+using testsupport::whole_utf8;
 using testsupport::script;
 
 // A relative name of about BYTES bytes: FOLDERS "dir/" pieces (and
@@ -37,21 +38,6 @@ std::string long_name(const fs::path& dir, bool missing, const std::string& fill
     std::string name = dirs + (missing ? "nodir/" : "");
     while (name.size() + filler.size() + 4 <= bytes) name += filler;
     return name + std::string(bytes - name.size() - 4, 'R') + ".DAT";
-}
-
-// Whether TEXT is whole characters of UTF-8: each lead byte followed by as
-// many continuation bytes as it announces, and no continuation byte
-// without its lead.
-bool whole_utf8(const std::string& text) {
-    for (std::size_t k = 0; k < text.size();) {
-        const auto b = static_cast<unsigned char>(text[k]);
-        const std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-        if (n == 0 || k + n > text.size()) return false;
-        for (std::size_t j = 1; j < n; ++j)
-            if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) return false;
-        k += n;
-    }
-    return true;
 }
 
 // One writer of a name: the answers of its run for NAME and the run's exit

@@ -14,11 +14,13 @@
 #include "frame/files.hpp"
 #include "platform/fio.hpp"
 #include "test_status_helpers.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace {
 
 using namespace frametest;
 namespace fio = plat::fio;
+using testsupport::whole_utf8;
 
 constexpr int kUnit = 43;
 
@@ -146,21 +148,6 @@ TEST(LongNames, NamesAreShownInPiecesThatGiveThemBackWhole) {
         else if (!alone.empty() && joined.ends_with(alone)) joined.resize(joined.size() - alone.size());
         EXPECT_EQ(joined, c.name);
     }
-}
-
-// Whether TEXT is whole characters of UTF-8: each lead byte followed by
-// as many continuation bytes as it announces, and no continuation byte
-// without its lead.
-bool whole_utf8(const std::string& text) {
-    for (std::size_t k = 0; k < text.size();) {
-        const auto b = static_cast<unsigned char>(text[k]);
-        const std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-        if (n == 0 || k + n > text.size()) return false;
-        for (std::size_t j = 1; j < n; ++j)
-            if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) return false;
-        k += n;
-    }
-    return true;
 }
 
 // The first N characters of PATTERN repeated (PATTERN whole UTF-8).

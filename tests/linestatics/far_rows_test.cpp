@@ -108,31 +108,9 @@ struct AtDistance {
     float x = 0.0f, t = 0.0f, anchor = 0.0f, anchor_depth = 0.0f, deepest = 0.0f;
 };
 AtDistance by_distance(const LineDefinition& line, float X, int istart = 0) {
-    int nn = 1;
-    for (const SegmentDefinition& g : line.segments) nn += g.nel;
-    plat::Array2<float> xn(3, nn);
-    plat::Array1<float> tn(nn), an(nn), bw(nn);
-    AtDistance d;
-    d.x = X;
-    float tt = 0, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
-    int ib = 0;
-    testing::internal::CaptureStdout();
-    if (line.linpty == 3) {
-        float ty = 0.0f;
-        if (istart == 0) LICON2_reset();
-        LICON2({.line = line, .ibcond = 2, .depth2 = line.tpx3, .xnode = xn, .tnode = tn, .anode = an, .cnode = bw,
-                .xhor = d.x, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
-                .istart = istart, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
-    } else {
-        LICON1({.line = line, .ibcond = 2, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
-                .botwrk = bw, .xhor = d.x, .ttop = tt, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
-                .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
-    }
-    (void)lstest::captured();
-    d.t = std::hypot(th, tv);
-    d.anchor = tl;
-    d.anchor_depth = xn(3, 1);
-    for (int k = 1; k <= nn; ++k) d.deepest = std::max(d.deepest, xn(3, k));
+    const lstest::ByDistance b = lstest::by_distance(line, X, istart);
+    AtDistance d{.ierr = b.ierr, .x = b.x, .t = b.in_plane(), .anchor = b.anchor, .anchor_depth = b.nz.front()};
+    for (const float z : b.nz) d.deepest = std::max(d.deepest, z);
     return d;
 }
 

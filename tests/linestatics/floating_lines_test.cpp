@@ -113,25 +113,9 @@ struct AtDistance {
     std::string printed;
 };
 AtDistance at_distance(const LineDefinition& line, float X) {
-    int nn = 1;
-    for (const SegmentDefinition& g : line.segments) nn += g.nel;
-    plat::Array2<float> xn(3, nn);
-    plat::Array1<float> tn(nn), an(nn), bw(nn);
-    AtDistance d;
-    d.x = X;
-    float th = 0, tv = 0, at = 0, su = 0, bl = 0;
-    int ib = 0;
-    testing::internal::CaptureStdout();
-    LICON1({.line = line, .ibcond = 2, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
-            .botwrk = bw, .xhor = d.x, .ttop = d.tension, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
-            .tlow = d.anchor, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
-    d.printed = lstest::captured();
-    d.tension = std::hypot(th, tv);
-    for (int k = 1; k <= nn; ++k) {
-        d.nx.push_back(xn(1, k));
-        d.nz.push_back(xn(3, k));
-    }
-    return d;
+    const lstest::ByDistance b = lstest::by_distance(line, X);
+    return {.ierr = b.ierr, .x = b.x, .tension = b.in_plane(), .anchor = b.anchor, .nx = b.nx, .nz = b.nz,
+            .printed = b.printed};
 }
 
 // At the table's first four rows and the midpoints between them, the line

@@ -1,7 +1,8 @@
 // Small helpers shared by the test executables: whole-file reads and writes,
 // splitting a text into lines, finding and counting a text in another, the
 // files under a directory, a fresh working directory per test, and the id
-// of a process that no longer runs.
+// of a process that no longer runs, and whether a text is whole characters
+// of UTF-8.
 //
 //     const auto dir = testsupport::fresh_test_dir();   // TEST_SCRATCH_DIR/Suite.Test
 //     testsupport::write_file(dir / "DORVAK.INP", "N\n3\n");
@@ -117,6 +118,21 @@ inline int ended_process_id() {
     int st = 0;
     ::waitpid(pid, &st, 0);
     return static_cast<int>(pid);
+}
+
+/// Whether TEXT is whole characters of UTF-8: each lead byte followed by as
+/// many continuation bytes as it announces, and no continuation byte without
+/// its lead.
+inline bool whole_utf8(const std::string& text) {
+    for (std::size_t k = 0; k < text.size();) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        const std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || k + n > text.size()) return false;
+        for (std::size_t j = 1; j < n; ++j)
+            if ((static_cast<unsigned char>(text[k + j]) & 0xC0) != 0x80) return false;
+        k += n;
+    }
+    return true;
 }
 
 }  // namespace testsupport
