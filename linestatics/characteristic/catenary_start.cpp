@@ -254,7 +254,13 @@ constexpr float kRiseProbe = 1.0e-4f;
 // straight continuation from its upper node, and gives too little lift to
 // one that bends back below the surface, so that the arch lies lower and
 // spans more than the line's).
-bool continued(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
+//
+// What the shots at T met: a configuration that continues the branch, none,
+// or only configurations on this side of FROM whose fairlead no longer
+// pulls (the horizontal force has gone through nothing on the way down: the
+// branch has ended by the line's own state, not by a shot that missed it).
+enum class Below { found, none, slack };
+Below step_below(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
     // One shot at TT from the angle A (IDEFA 1) or the chord: the span X and
     // the fairlead's forces TH, TV; false without a configuration.
     const auto shoot = [&](float tt, int idefa, float& a, float& x, float& th, float& tv) {
@@ -266,13 +272,16 @@ bool continued(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
                 .iunit = lv.iscr, .ierr = st});
         return st >= 0;
     };
+    Below met = Below::none;
     for (const int idefa : {1, 0}) {
         float a = from.atop, x = 0.0f, th = 0.0f, tv = 0.0f;
         const bool ok = shoot(t, idefa, a, x, th, tv);
         const float least_pull = has_buoyant_segment(lv.line) ? kFoldedPull * t : 0.0f;
         if (!ok || !(x <= from.x && x > 0.0f && th > least_pull) || above_surface(g_l1.xnode) > kAboveSurface ||
-            dry_under_water(lv.line, g_l1.xnode, g_l1.anode) > kAboveSurface)
+            dry_under_water(lv.line, g_l1.xnode, g_l1.anode) > kAboveSurface) {
+            if (ok && x <= from.x && x > 0.0f && !(th > least_pull)) met = Below::slack;
             continue;
+        }
         // The configuration must be found again from its own fairlead angle
         // at its own tension, as its row of the table gives them to the
         // search by distance: at the very end of a branch a shot can hold
@@ -280,9 +289,15 @@ bool continued(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
         float a2 = std::atan2(th, tv), x2 = 0.0f, th2 = 0.0f, tv2 = 0.0f;
         if (!shoot(std::hypot(th, tv), 1, a2, x2, th2, tv2)) continue;
         f = {t, a, x, idefa, from.atop};
-        return true;
+        return Below::found;
     }
-    return false;
+    return met;
+}
+
+// Whether the shots at T found the configuration F that continues the
+// branch below FROM (step_below).
+bool continued(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
+    return step_below(lv, from, t, f) == Below::found;
 }
 
 // Whether the span of the configuration F rises with the tension, as the
@@ -344,14 +359,16 @@ std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float
     for (int k = 0;; ++k) {
         Found1 f;
         if (k >= kMaxWalkSteps) return found;
-        if (!below(found.back(), t, f)) {
+        const Below met = t >= reach ? step_below(lv, found.back(), t, f) : Below::none;
+        if (met != Below::found) {
             // A lifted line that rests on the seabed in several places can
             // have its configuration missed by a shot at some tensions: a
             // step or two further down is tried before the end is sought
-            // above this one.
+            // above this one, unless the step met the line slack at its
+            // fairlead, which ends the branch.
             bool past = false;
             const float miss = found.back().t - t;
-            for (int j = 1; precise && j <= kLookPast && !past; ++j) {
+            for (int j = 1; precise && met != Below::slack && j <= kLookPast && !past; ++j) {
                 const float tj = t - static_cast<float>(j) * miss;
                 past = tj >= floor && below(found.back(), tj, f);
             }
