@@ -1,0 +1,109 @@
+// Where the catenary table of a lifted line starts when its configurations
+// end with the fairlead no longer pulling: the walk down the line's branch
+// stops at the first step that meets the line slack at its fairlead, without
+// the further steps it tries where a shot may have missed the line.  The
+// table must then start where nothing pulling lies below it.
+//
+// The lines: the example system of tests/app/weak_buoy_run (chain 700 m,
+// wire 950 m with a 10 kN buoy at its lower end, chain 150 m; a seabed
+// falling 5 degrees towards the fairlead, 300 m deep, friction 1), its lines
+// 7 to 9 (130, 135 and 140 degrees off a current of 0.8 m/s), which the
+// current carries towards their fairleads: their horizontal force at the
+// fairlead goes through nothing as the tension falls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "line_tables.hpp"
+#include "linestatics/catenary/catenary.hpp"
+
+using namespace linestatics;
+
+namespace {
+
+constexpr int kRows = 30;
+
+struct SlackCase {
+    int line;
+    float off_current_deg;  // the line's direction less the current's
+    const char* name;
+};
+
+// Line IL of the example system with the current in its plane and across
+// it, as the system's initialisation sets it.
+LineDefinition line_in_current(const SlackCase& c) {
+    EXPECT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/../app/weak_buoy_run/INFILE.DAT"), "");
+    LineDefinition line = line_definition(c.line);
+    const float a = -c.off_current_deg * 0.017453293f;
+    const std::vector<float> z{0.0f}, v1{0.8f * std::cos(a)}, v2{0.8f * std::sin(a)};
+    line.current = LineCurrent::first(1, z, v1, v2);
+    return line;
+}
+
+// One shot of LINE at the in-plane fairlead tension T, from the angle A
+// (IDEFA 1) or the chord: its status, span and fairlead forces.
+struct Shot {
+    int ierr = 0;
+    float x = 0.0f, th = 0.0f, tv = 0.0f, a = 0.0f;
+};
+Shot shoot(const LineDefinition& line, float t, int idefa, float a) {
+    int nn = 1;
+    for (const SegmentDefinition& g : line.segments) nn += g.nel;
+    plat::Array2<float> xn(3, nn);
+    plat::Array1<float> tn(nn), an(nn), bw(nn);
+    Shot s;
+    s.a = a;
+    float su = 0.0f, bl = 0.0f, tl = 0.0f;
+    int ib = 0;
+    testing::internal::CaptureStdout();
+    LICON1({.line = line, .ibcond = 1, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+            .botwrk = bw, .xhor = s.x, .ttop = t, .thtop = s.th, .tvtop = s.tv, .suslen = su, .botlen = bl,
+            .tlow = tl, .idefa = idefa, .atop = s.a, .ibtel = ib, .iunit = 6, .ierr = s.ierr});
+    (void)testing::internal::GetCapturedStdout();
+    return s;
+}
+
+class SlackFairleadEnd : public ::testing::TestWithParam<SlackCase> {};
+
+// The first row lies at the slack end (its horizontal force a small share
+// of its tension), and at tensions down to two table steps below it no
+// shot, from the first row's angle or from the chord, finds a configuration
+// spanning less whose fairlead pulls and that is found again from its own
+// angle: nothing the skipped steps could have found.
+TEST_P(SlackFairleadEnd, NothingPullsBelowTheFirstRow) {
+    const LineDefinition line = line_in_current(GetParam());
+    const lstest::Table t = lstest::tabulate(line, kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    const float t0 = std::hypot(t.tx[0], t.tz[0]);
+    const float a0 = std::atan2(t.tx[0], t.tz[0]);
+    EXPECT_GT(t.tx[0], 0.0f);
+    EXPECT_LT(t.tx[0], 5.0e-3f * t0) << "the first row lies above the slack end";
+    const float step = (line.tmax - t0) / static_cast<float>((kRows - 1) * (kRows - 1));
+    int pushing = 0;
+    for (int k = 1; k <= 8; ++k) {
+        const float tt = t0 - 0.25f * static_cast<float>(k) * step;
+        for (const int idefa : {1, 0}) {
+            const Shot s = shoot(line, tt, idefa, a0);
+            if (s.ierr < 0 || !(s.x > 0.0f && s.x < t.xl[0])) continue;
+            if (!(s.th > 0.0f)) {
+                ++pushing;
+                continue;
+            }
+            const Shot again = shoot(line, std::hypot(s.th, s.tv), 1, std::atan2(s.th, s.tv));
+            EXPECT_LT(again.ierr, 0) << "a configuration pulling at " << tt << " N, " << s.x << " m, below the first row ("
+                                     << t0 << " N, " << t.xl[0] << " m)";
+        }
+    }
+    // The slack configurations the walk met lie below the first row.
+    EXPECT_GT(pushing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SlackFairleadEnd,
+                         ::testing::Values(SlackCase{7, 130.0f, "off_130"}, SlackCase{8, 135.0f, "off_135"},
+                                           SlackCase{9, 140.0f, "off_140"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
