@@ -8,8 +8,11 @@
 // kept).  The lines are the README example's line 1 with a 10 kN buoy at its
 // chain-wire joint under that current, on three seabeds (ARG 0): falling 5
 // degrees with friction 1 (the line of tests/app/weak_buoy_run), rising 3
-// degrees with friction 0.5, rising 5 degrees with friction 0.3.  The first
-// row's distance and tension are counters.
+// degrees with friction 0.5, rising 5 degrees with friction 0.3; and the
+// first of these turned 130 degrees off the current, which carries it
+// towards its fairlead (ARG 0 = 3: the run's line 7, whose configurations
+// end where its fairlead stops pulling).  The first row's distance and
+// tension are counters.
 //
 // The source uses nothing but what the line statics and the benchmarks'
 // support have long offered, so that it builds against an older tree too
@@ -29,7 +32,8 @@
 
 namespace {
 
-const char* const kLines[] = {"weak_buoy_minus5.dat", "weak_buoy_plus3.dat", "weak_buoy_plus5.dat"};
+const char* const kLines[] = {"weak_buoy_minus5.dat", "weak_buoy_plus3.dat", "weak_buoy_plus5.dat",
+                              "weak_buoy_minus5_towards_fairlead.dat"};
 
 // The current on the lines of the benchmarks' runs: one level, 0.8 m/s
 // towards North.
@@ -73,7 +77,7 @@ void BM_UserPathCharacteristic(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UserPathCharacteristic)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(benchsupport::iterations(3));
 
