@@ -255,10 +255,11 @@ constexpr float kRiseProbe = 1.0e-4f;
 // one that bends back below the surface, so that the arch lies lower and
 // spans more than the line's).
 //
-// What the shots at T met: a configuration that continues the branch, none,
-// or only configurations on this side of FROM whose fairlead no longer
-// pulls (the horizontal force has gone through nothing on the way down: the
-// branch has ended by the line's own state, not by a shot that missed it).
+// What the shots at T met: a configuration that continues the branch; or,
+// where none does, a configuration on this side of FROM whose fairlead no
+// longer pulls (the horizontal force has gone through nothing on the way
+// down: the branch has ended by the line's own state, not by a shot that
+// missed it); or nothing of either.
 enum class Below { found, none, slack };
 Below step_below(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
     // One shot at TT from the angle A (IDEFA 1) or the chord: the span X and
