@@ -38,6 +38,7 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "frame/geom.hpp"
@@ -115,6 +116,13 @@ constexpr std::size_t kMostKept = 100000;
 constexpr float kPerchScale = 1000.0f;
 
 // What a walk along the line came to.
+//
+// A walk lays the line by its plan alone: the free spans, the stretches
+// and the bottom contact follow the seabed's direction, not its offset.
+// The offset enters only the heights above the seabed (of the vertices and
+// the line's end) and whether a lifting buoy at the top of a bottom contact
+// lies on the seabed.  Those are taken for the offset as it stands
+// (at_offset), so that a walk made at one offset serves at any other.
 struct Outcome {
     bool valid = false;
     bool laid_buoy = false;   // no configuration: the bottom contact laid a lifting buoy on the seabed
@@ -123,6 +131,32 @@ struct Outcome {
     int tp = 0;               // the vertex (1-based in ALL) where the bottom contact touches down, 0 none
     float h_end = 0.0f;       // height of the line's end above the seabed
     float z_end = 0.0f;
+    // The walk's own part: whether it came to the line's end, where that
+    // lies, its verdict without the offset, and the lifting buoys at the
+    // top of a bottom contact that make it none where they lie on the
+    // seabed, in the order they are checked.
+    enum class Verdict { none, laid, valid };
+    bool ended = false;
+    float x_end = 0.0f;
+    Verdict verdict = Verdict::none;
+    std::vector<std::array<float, 2>> tops;
+
+    // The heights and the verdict at the offset of SB.
+    void at_offset(const Seabed& sb) {
+        if (!ended) return;
+        for (Vertex& v : all) v.h = sb.height(v.s.x, v.s.z);
+        for (Vertex& v : vtx) v.h = sb.height(v.s.x, v.s.z);
+        h_end = sb.height(x_end, z_end);
+        valid = verdict == Verdict::valid;
+        laid_buoy = verdict == Verdict::laid;
+        for (const auto& [x, z] : tops) {
+            if (sb.height(x, z) < 1.0e-3f) {
+                valid = false;
+                laid_buoy = true;
+                return;
+            }
+        }
+    }
 };
 
 // The trial walks write to no unit: the routines they call report their
@@ -524,10 +558,11 @@ struct Walk {
         std::vector<float> x, t, a;
     };
     std::unordered_map<PlanKey, Reached, PlanKeyHash> reached;
-    // The way to landing J of PLAN: the seabed's offset, the fairlead angle,
-    // the landings before it and its vertex.
+    // The way to landing J of PLAN: the fairlead angle, the landings before
+    // it and its vertex (the seabed's offset enters only the heights of the
+    // vertices, which the outcome takes afresh).
     PlanKey reached_key(const Plan& plan, std::size_t j) const {
-        return PlanKey(-1 - static_cast<int>(j), sb.c, plan, j + 1, true);
+        return PlanKey(-1 - static_cast<int>(j), 0.0f, plan, j + 1, true);
     }
     void keep_reached(const Plan& plan, std::size_t j, Piece p, int jpos, float u, const State& s) {
         PlanKey key = reached_key(plan, j);
@@ -544,8 +579,9 @@ struct Walk {
         reached.emplace(std::move(key), std::move(r));
     }
 
-    // The line after the plan, with the bottom contact at the anchor's side.
-    Outcome run(const Plan& plan) {
+    // The line after the plan, with the bottom contact at the anchor's
+    // side, as far as the seabed's offset does not enter it.
+    Outcome lay_line(const Plan& plan) {
         Outcome o;
         strlen = midlen = botlen = 0.0f;
         C.unheld = 0.0f;
@@ -667,34 +703,41 @@ struct Walk {
             if (vtx[k].elem > ibtel) o.vtx.push_back(vtx[k]);
             if (ibtel > 0 && vtx[k].elem == ibtel && o.tp == 0) o.tp = static_cast<int>(k) + 1;
         }
-        o.h_end = sb.height(N.X(1), N.Z(1));
+        o.ended = true;
+        o.x_end = N.X(1);
         o.z_end = N.Z(1);
+        o.verdict = verdict(o);
+        return o;
+    }
+
+    // The walk's verdict on the line it laid, less what the seabed's offset
+    // decides (Outcome::at_offset).
+    Outcome::Verdict verdict(Outcome& o) const {
         // A floating segment laid on the seabed by the bottom contact lifts
         // off it, as a lifting buoy does: the line lands above it.
-        if (C.floats) {
-            o.laid_buoy = true;
-            return o;
-        }
+        if (C.floats) return Outcome::Verdict::laid;
         for (int j = 1; j <= L.nmlseg; ++j) {
             SegData S;
-            if (!segment(j, S)) return o;
+            if (!segment(j, S)) return Outcome::Verdict::none;
             float fb = 0.0f;
             if (S.ibuoy > 0 && S.iel1 > 1 && S.iel1 <= ibtel && buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 &&
-                fb < 0.0f) {
-                o.laid_buoy = true;
-                return o;
-            }
+                fb < 0.0f)
+                return Outcome::Verdict::laid;
             // Nor at the top of a bottom contact that lies on the seabed
             // up to it below a stretch (the free line between them shorter
             // than an element).
             if (S.ibuoy > 0 && S.iel1 > 1 && liftoff_node > 0 && S.iel1 == ibtel + 1 &&
-                buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 &&
-                fb < 0.0f && sb.height(N.X(S.iel1), N.Z(S.iel1)) < 1.0e-3f) {
-                o.laid_buoy = true;
-                return o;
-            }
+                buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 && fb < 0.0f)
+                o.tops.push_back({N.X(S.iel1), N.Z(S.iel1)});
         }
-        o.valid = true;
+        return Outcome::Verdict::valid;
+    }
+
+    // The line after the plan, with the bottom contact at the anchor's
+    // side, at the seabed's offset as it stands.
+    Outcome run(const Plan& plan) {
+        Outcome o = lay_line(plan);
+        o.at_offset(sb);
         return o;
     }
 };
@@ -730,18 +773,48 @@ struct Solver {
     // The outcome of the walk for PLAN on the seabed as it stands.  The
     // searches come back to the same plans many times over (each scan for
     // a root of another condition from the same start, each root's value
-    // taken again): a walk's outcome is kept and given again.  Only the
-    // outcome: the node arrays hold what the last walk made, and whoever
-    // reads them walks first.
+    // taken again, and the same scans at each offset of the seabed tried):
+    // a walk's outcome is kept, whatever the offset it was made at, and
+    // given again at the offset as it stands.  Only the outcome: the node
+    // arrays hold what the last walk made, and whoever reads them walks
+    // first.
+    //
+    // A search that finds nothing leaves in the node arrays the line of the
+    // last plan it tried new on the seabed as it stood (a plan and offset
+    // not tried before), and its callers start from where that line ended:
+    // such a plan given from what was kept is remembered, and walked again
+    // at the end (leave_last).
     std::unordered_map<PlanKey, Outcome, PlanKeyHash> walks;
     Outcome unkept;  // the outcome of a plan too long to keep
+    std::unordered_set<PlanKey, PlanKeyHash> tried;  // the plans tried, each with its offset
+    std::optional<Plan> last_new;                    // the last of them given from what was kept
     const Outcome& walked(const Plan& p) {
-        PlanKey key(0, sb.c, p);
-        if (!key.fits(p)) return unkept = w.run(p);
-        if (const auto f = walks.find(key); f != walks.end()) return f->second;
+        PlanKey key(0, 0.0f, p);
+        if (!key.fits(p)) {
+            last_new.reset();
+            return unkept = w.run(p);
+        }
+        PlanKey here(0, sb.c, p);
+        const bool fresh = tried.count(here) == 0;
+        if (fresh) {
+            // (Forgotten as the walks would be, in bounds.)
+            if (tried.size() >= kMostKept) tried.clear();
+            tried.insert(std::move(here));
+        }
+        if (const auto f = walks.find(key); f != walks.end()) {
+            if (fresh) last_new = p;
+            f->second.at_offset(sb);
+            return f->second;
+        }
+        last_new.reset();
         // (Kept within bounds: a walk forgotten is only walked again.)
         if (walks.size() >= kMostKept) walks.clear();
         return walks.emplace(std::move(key), w.run(p)).first->second;
+    }
+
+    // The node arrays as the last plan tried new left them.
+    void leave_last() {
+        if (last_new) w.run(*last_new);
     }
 
     // The first vertex above the last touch-down point that lies below the
@@ -788,6 +861,7 @@ struct Solver {
         probe.landings.resize(static_cast<std::size_t>(i));
         probe.landings.back().g = 0.0f;
         w.run(probe);
+        last_new.reset();
         if (static_cast<int>(w.landed.size()) < i) return 0.0f;
         const auto [jpos, u, clump] = w.landed[static_cast<std::size_t>(i - 1)];
         if (!clump) return stretch ? 0.0f : laid_room(jpos, u);
@@ -1100,7 +1174,10 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
             if (!std::isfinite(r)) {
                 // None: the offset before stands where it met the depth
                 // well enough.
-                if (std::fabs(rp) > ZERLIM) return -12;
+                if (std::fabs(rp) > ZERLIM) {
+                    s.leave_last();
+                    return -12;
+                }
                 c = cp;
                 r = rp;
                 s.plan = pplan;
@@ -1108,7 +1185,10 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
                 break;
             }
             if (std::fabs(r) <= 0.1f * ZERLIM) break;
-            if (!converging.holds(r, rp, halved, ZERLIM)) return -12;
+            if (!converging.holds(r, rp, halved, ZERLIM)) {
+                s.leave_last();
+                return -12;
+            }
             const float slope = (r - rp) / (c - cp);
             cp = c;
             rp = r;
@@ -1117,7 +1197,10 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
             c = std::isfinite(slope) && slope != 0.0f ? c - r / slope : c - r * sb.nz;
         }
     }
-    if (!std::isfinite(r) || std::fabs(r) > ZERLIM) return -12;
+    if (!std::isfinite(r) || std::fabs(r) > ZERLIM) {
+        s.leave_last();
+        return -12;
+    }
     // The configuration found, in the node arrays.
     sb.c = c;
     const Outcome o = w.run(s.plan);
