@@ -74,22 +74,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   hydro/test_wddcal.cpp
   hydro/test_wind.cpp
   layers/test_layers.cpp
-  linestatics/buoyed_catenary_test.cpp
-  linestatics/distance_mode_test.cpp
-  linestatics/far_rows_test.cpp
-  linestatics/fe_bottom_buoy_drag_test.cpp
-  linestatics/fe_first_rows_test.cpp
-  linestatics/fe_lifted_start_test.cpp
-  linestatics/fe_rising_bottom_start_test.cpp
-  linestatics/fe_slack_end_test.cpp
-  linestatics/floating_lines_test.cpp
-  linestatics/indep_catenary_test.cpp
-  linestatics/lifted_lines_test.cpp
-  linestatics/resting_clumps_test.cpp
-  linestatics/seabed_above_fairlead_test.cpp
-  linestatics/seabed_contacts_test.cpp
-  linestatics/sloped_buoyed_lines_test.cpp
-  linestatics/sloped_start_test.cpp
   motion/test_lfgrid.cpp
   motion/test_precal.cpp
   motion/test_stats.cpp
