@@ -62,17 +62,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   frame/test_write_failures.cpp
   frame/test_writers_meeting_at_the_open.cpp
   graphics/kernel/test_pictures.cpp
-  hydro/test_drift.cpp
-  hydro/test_kveto_drift.cpp
-  hydro/test_kveto_mass.cpp
-  hydro/test_kveto_rao.cpp
-  hydro/test_mass.cpp
-  hydro/test_read5.cpp
-  hydro/test_rwffwam.cpp
-  hydro/test_symmetry.cpp
-  hydro/test_wamit.cpp
-  hydro/test_wddcal.cpp
-  hydro/test_wind.cpp
   layers/test_layers.cpp
   motion/test_lfgrid.cpp
   motion/test_precal.cpp
