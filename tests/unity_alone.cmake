@@ -83,8 +83,4 @@ set(DORVAK_TESTS_COMPILED_ALONE
   system/test_read_rmoor.cpp
   system/test_robust_envfile.cpp
   system/test_robust_readers.cpp
-  tension/test_dynten.cpp
-  tension/test_element.cpp
-  tension/test_maxten.cpp
-  tension/test_simpledyn.cpp
 )
