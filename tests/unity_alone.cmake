@@ -63,10 +63,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   frame/test_writers_meeting_at_the_open.cpp
   graphics/kernel/test_pictures.cpp
   layers/test_layers.cpp
-  motion/test_lfgrid.cpp
-  motion/test_precal.cpp
-  motion/test_stats.cpp
-  motion/test_wfstat.cpp
   platform/test_fio_output.cpp
   positioning/thrall_priority_test.cpp
   positioning/thrall_test.cpp
