@@ -40,9 +40,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   app/test_whole_run.cpp
   app/test_window_run.cpp
   app/test_writer_refusals.cpp
-  computations/fmmoor_test.cpp
-  computations/printouts_test.cpp
-  computations/test_transient.cpp
   dialogue/questions_test.cpp
   drivers/test_hplot.cpp
   environment/test_extfor.cpp
