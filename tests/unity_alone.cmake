@@ -63,8 +63,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   platform/test_fio_output.cpp
   positioning/thrall_priority_test.cpp
   positioning/thrall_test.cpp
-  presentation/test_kveto.cpp
-  presentation/test_stmoor.cpp
   shell/test_keys.cpp
   singleline/silico_test.cpp
   system/test_mod_cha.cpp
