@@ -61,8 +61,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   graphics/kernel/test_pictures.cpp
   layers/test_layers.cpp
   platform/test_fio_output.cpp
-  positioning/thrall_priority_test.cpp
-  positioning/thrall_test.cpp
   shell/test_keys.cpp
   singleline/silico_test.cpp
   system/test_mod_cha.cpp
