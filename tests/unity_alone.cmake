@@ -48,8 +48,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   environment/test_gust_variance.cpp
   environment/test_sea_state.cpp
   environment/test_wavfor.cpp
-  fdlines/test_grounded.cpp
-  fdlines/test_linearise.cpp
   frame/test_dvkerr.cpp
   frame/test_files_of_other_runs.cpp
   frame/test_hostsvc_frame.cpp
