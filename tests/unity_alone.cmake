@@ -60,7 +60,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   layers/test_layers.cpp
   platform/test_fio_output.cpp
   shell/test_keys.cpp
-  singleline/silico_test.cpp
   system/test_mod_cha.cpp
   system/test_mod_lin.cpp
   system/test_mod_sea_along_heading.cpp
