@@ -40,9 +40,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   app/test_whole_run.cpp
   app/test_window_run.cpp
   app/test_writer_refusals.cpp
-  computations/fmmoor_test.cpp
-  computations/printouts_test.cpp
-  computations/test_transient.cpp
   dialogue/questions_test.cpp
   drivers/test_hplot.cpp
   environment/test_extfor.cpp
@@ -51,8 +48,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   environment/test_gust_variance.cpp
   environment/test_sea_state.cpp
   environment/test_wavfor.cpp
-  fdlines/test_grounded.cpp
-  fdlines/test_linearise.cpp
   frame/test_dvkerr.cpp
   frame/test_files_of_other_runs.cpp
   frame/test_hostsvc_frame.cpp
@@ -62,45 +57,9 @@ set(DORVAK_TESTS_COMPILED_ALONE
   frame/test_write_failures.cpp
   frame/test_writers_meeting_at_the_open.cpp
   graphics/kernel/test_pictures.cpp
-  hydro/test_drift.cpp
-  hydro/test_kveto_drift.cpp
-  hydro/test_kveto_mass.cpp
-  hydro/test_kveto_rao.cpp
-  hydro/test_mass.cpp
-  hydro/test_read5.cpp
-  hydro/test_rwffwam.cpp
-  hydro/test_symmetry.cpp
-  hydro/test_wamit.cpp
-  hydro/test_wddcal.cpp
-  hydro/test_wind.cpp
   layers/test_layers.cpp
-  linestatics/buoyed_catenary_test.cpp
-  linestatics/distance_mode_test.cpp
-  linestatics/far_rows_test.cpp
-  linestatics/fe_bottom_buoy_drag_test.cpp
-  linestatics/fe_first_rows_test.cpp
-  linestatics/fe_lifted_start_test.cpp
-  linestatics/fe_rising_bottom_start_test.cpp
-  linestatics/fe_slack_end_test.cpp
-  linestatics/floating_lines_test.cpp
-  linestatics/indep_catenary_test.cpp
-  linestatics/lifted_lines_test.cpp
-  linestatics/resting_clumps_test.cpp
-  linestatics/seabed_above_fairlead_test.cpp
-  linestatics/seabed_contacts_test.cpp
-  linestatics/sloped_buoyed_lines_test.cpp
-  linestatics/sloped_start_test.cpp
-  motion/test_lfgrid.cpp
-  motion/test_precal.cpp
-  motion/test_stats.cpp
-  motion/test_wfstat.cpp
   platform/test_fio_output.cpp
-  positioning/thrall_priority_test.cpp
-  positioning/thrall_test.cpp
-  presentation/test_kveto.cpp
-  presentation/test_stmoor.cpp
   shell/test_keys.cpp
-  singleline/silico_test.cpp
   system/test_mod_cha.cpp
   system/test_mod_lin.cpp
   system/test_mod_sea_along_heading.cpp
@@ -110,8 +69,4 @@ set(DORVAK_TESTS_COMPILED_ALONE
   system/test_read_rmoor.cpp
   system/test_robust_envfile.cpp
   system/test_robust_readers.cpp
-  tension/test_dynten.cpp
-  tension/test_element.cpp
-  tension/test_maxten.cpp
-  tension/test_simpledyn.cpp
 )

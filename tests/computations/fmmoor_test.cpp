@@ -14,6 +14,8 @@
 #include "platform/fio.hpp"
 #include "model/moorsys.hpp"
 
+namespace fmmoor_test {
+
 namespace {
 
 using computations::FMMOOR;
@@ -362,3 +364,5 @@ TEST(Fmmoor, AnchorDistanceOfAVesselPoint) {
 }
 
 }  // namespace
+
+}  // namespace fmmoor_test

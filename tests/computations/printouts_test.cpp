@@ -21,6 +21,8 @@
 #include "tests/platform/test_fio_support.hpp"
 #include "tests/support/scratch_dialogue.hpp"
 
+namespace printouts_test {
+
 namespace {
 
 using namespace computations;
@@ -261,3 +263,5 @@ TEST_F(Printouts, ReferencePointAndLongTermStore) {
 }
 
 }  // namespace
+
+}  // namespace printouts_test

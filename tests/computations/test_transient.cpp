@@ -21,6 +21,8 @@
 #include "tests/support/scratch_dialogue.hpp"
 #include "transient_fixture.hpp"
 
+namespace test_transient {
+
 namespace {
 
 using namespace computations;
@@ -455,3 +457,5 @@ TEST(Tracal, LineBreakOfASymmetricSpreadStaysSymmetric) {
 }
 
 }  // namespace
+
+}  // namespace test_transient

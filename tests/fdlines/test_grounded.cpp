@@ -37,6 +37,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_grounded {
+
 namespace {
 
 using lumped::dot;
@@ -400,3 +402,5 @@ TEST_F(GroundedCatenary, AnUnsettledLinearisationWarnsAndReturnsItsLastPass) {
 }
 
 }  // namespace
+
+}  // namespace test_grounded

@@ -11,6 +11,8 @@
 #include "fdlines/util.hpp"
 #include "line_fixture.hpp"
 
+namespace test_linearise {
+
 namespace {
 
 constexpr double kK = 1.5957690994025704;
@@ -104,3 +106,5 @@ TEST(Stadev, PointsOutOfTheWaterAndNegativeVariances) {
 }
 
 }  // namespace
+
+}  // namespace test_linearise

@@ -12,6 +12,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_drift {
+
 namespace fs = std::filesystem;
 namespace fio = plat::fio;
 
@@ -152,3 +154,5 @@ TEST(DriftImport, TankerDriftEqualsTheFile) {
 }
 
 }  // namespace
+
+}  // namespace test_drift

@@ -17,6 +17,8 @@
 #include "platform/ftext.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_kveto_drift {
+
 namespace fs = std::filesystem;
 namespace fio = plat::fio;
 
@@ -255,3 +257,5 @@ TEST(KvetoDrift, Refusals) {
     const Read ok = read(file({0.0005, 180}, 2, 3, false), false);
     EXPECT_EQ(ok.ierr, 0) << ok.err;
 }
+
+}  // namespace test_kveto_drift

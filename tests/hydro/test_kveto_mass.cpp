@@ -12,6 +12,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_kveto_mass {
+
 namespace fs = std::filesystem;
 namespace fio = plat::fio;
 
@@ -149,3 +151,5 @@ TEST(KvetoMass, Refusals) {
         }
     }
 }
+
+}  // namespace test_kveto_mass

@@ -20,6 +20,8 @@
 #include "platform/ftext.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_kveto_rao {
+
 namespace fs = std::filesystem;
 namespace fio = plat::fio;
 using cfloat = std::complex<float>;
@@ -221,3 +223,5 @@ TEST(KvetoRao, Refusals) {
         EXPECT_NE(r.err.find(c.what), std::string::npos) << r.err;
     }
 }
+
+}  // namespace test_kveto_rao

@@ -13,6 +13,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_mass {
+
 namespace fs = std::filesystem;
 namespace fio = plat::fio;
 
@@ -183,3 +185,5 @@ TEST_F(Mass, RefusedLogs) {
 }
 
 }  // namespace
+
+}  // namespace test_mass

@@ -14,6 +14,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_read5 {
+
 namespace fs = std::filesystem;
 namespace fio = plat::fio;
 
@@ -135,3 +137,5 @@ TEST(Read5, MessageNumberIsTrimmedG136) {
     EXPECT_EQ(hydro::num(-0.25f), "-0.250000");
     EXPECT_EQ(hydro::num(1.0e7f), "0.100000E+08");
 }
+
+}  // namespace test_read5

@@ -17,6 +17,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_rwffwam {
+
 namespace fs = std::filesystem;
 namespace fio = plat::fio;
 
@@ -372,3 +374,5 @@ TEST_F(Rwffwam, Refusals) {
 }
 
 }  // namespace
+
+}  // namespace test_rwffwam

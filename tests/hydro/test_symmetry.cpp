@@ -13,6 +13,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_symmetry {
+
 namespace fs = std::filesystem;
 namespace fio = plat::fio;
 
@@ -286,3 +288,5 @@ TEST_F(Import, LargestDirectionInFreeFormat) {
 }
 
 }  // namespace
+
+}  // namespace test_symmetry

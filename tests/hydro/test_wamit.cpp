@@ -17,6 +17,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_wamit {
+
 namespace fs = std::filesystem;
 namespace fio = plat::fio;
 
@@ -444,3 +446,5 @@ TEST(Wamit_Sort, IndexOrder) {
 }
 
 }  // namespace
+
+}  // namespace test_wamit

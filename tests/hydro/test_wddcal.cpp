@@ -10,6 +10,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_wddcal {
+
 namespace {
 
 constexpr double PI = 3.14159265358979;
@@ -109,3 +111,5 @@ TEST(Wddcal, PrintoutOnTheReportFile) {
 }
 
 }  // namespace
+
+}  // namespace test_wddcal

@@ -17,6 +17,8 @@
 #include "platform/ftext.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_wind {
+
 namespace fs = std::filesystem;
 namespace fio = plat::fio;
 
@@ -214,3 +216,5 @@ TEST(WindImport, BlankLineAfterTextBlanksIt) {
     ASSERT_EQ(r.ierr, 0) << r.msg << r.errtxt;
     EXPECT_EQ(plat::trim(r.id), "");
 }
+
+}  // namespace test_wind

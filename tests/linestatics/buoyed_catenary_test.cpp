@@ -25,6 +25,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/scripted_port.hpp"
 
+namespace buoyed_catenary_test {
+
 using namespace linestatics;
 using model::MOORSYS;
 using lstest::Seg;
@@ -180,3 +182,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BuoyedLine>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+}  // namespace buoyed_catenary_test

@@ -19,6 +19,8 @@
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
 
+namespace distance_mode_test {
+
 using namespace linestatics;
 using lstest::indep_pieces;
 using lstest::Seg;
@@ -367,3 +369,5 @@ TEST(TurningCurrentResting, TensionsBetweenTwoConfigurationsHaveOne) {
 }
 
 }  // namespace
+
+}  // namespace distance_mode_test

@@ -39,6 +39,8 @@
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
 
+namespace far_rows_test {
+
 using namespace linestatics;
 using lstest::Seg;
 using lstest::Table;
@@ -192,3 +194,5 @@ INSTANTIATE_TEST_SUITE_P(Lines, FarRows,
                                            Case{"buoy_of_1000_kN_falling_5_degrees", 0.0f, 2}));
 
 }  // namespace
+
+}  // namespace far_rows_test

@@ -16,6 +16,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/scripted_port.hpp"
 
+namespace fe_bottom_buoy_drag_test {
+
 using namespace linestatics;
 using lstest::Seg;
 
@@ -298,3 +300,5 @@ TEST(TangentialDrag, UniformCurrentAlongTheLineInBothDirections) {
 }
 
 }  // namespace
+
+}  // namespace fe_bottom_buoy_drag_test

@@ -45,6 +45,8 @@
 #include "linestatics/characteristic/licha.hpp"
 #include "tests/support/scripted_port.hpp"
 
+namespace fe_first_rows_test {
+
 using namespace linestatics;
 using lstest::Seg;
 using lstest::Table;
@@ -449,3 +451,5 @@ TEST(AboveTheSurface, NoWarningWhereTheLineStaysInTheWater) {
 }
 
 }  // namespace
+
+}  // namespace fe_first_rows_test

@@ -30,6 +30,8 @@
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
 
+namespace fe_lifted_start_test {
+
 using namespace linestatics;
 using lstest::Table;
 
@@ -246,3 +248,5 @@ TEST(ElementLiftedStart, TheQuickTransferAloneFindsTheFullSolutionsConfiguration
 }
 
 }  // namespace
+
+}  // namespace fe_lifted_start_test

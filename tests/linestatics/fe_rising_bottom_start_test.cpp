@@ -40,6 +40,8 @@
 #include "linestatics/characteristic/licha.hpp"
 #include "tests/support/scripted_port.hpp"
 
+namespace fe_rising_bottom_start_test {
+
 using namespace linestatics;
 using lstest::Seg;
 
@@ -237,3 +239,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+}  // namespace fe_rising_bottom_start_test

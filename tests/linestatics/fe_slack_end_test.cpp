@@ -20,6 +20,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/scripted_port.hpp"
 
+namespace fe_slack_end_test {
+
 using namespace linestatics;
 using lstest::Seg;
 
@@ -424,3 +426,5 @@ TEST(TurningCurrent, TheCatenarysTransverseForceIsSmoothWhereTheLineLandsAgain) 
 }
 
 }  // namespace
+
+}  // namespace fe_slack_end_test

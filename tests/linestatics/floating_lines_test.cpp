@@ -31,6 +31,8 @@
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
 
+namespace floating_lines_test {
+
 using namespace linestatics;
 using lstest::indep_pieces;
 using lstest::Table;
@@ -176,3 +178,5 @@ INSTANTIATE_TEST_SUITE_P(Lines, FloatingLines,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace floating_lines_test

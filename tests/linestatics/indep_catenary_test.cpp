@@ -18,6 +18,8 @@
 #include "fixture.hpp"
 #include "indep_catenary.hpp"
 
+namespace indep_catenary_test {
+
 namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
@@ -458,3 +460,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EnergyCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+}  // namespace indep_catenary_test

@@ -36,6 +36,8 @@
 #include "line_tables.hpp"
 #include "linestatics/characteristic/licha.hpp"
 
+namespace lifted_lines_test {
+
 using namespace linestatics;
 using lstest::indep_pieces;
 using lstest::Table;
@@ -291,3 +293,5 @@ TEST(LiftedDistance, ALandingAtASegmentsLowerEndLaysNothingPastIt) {
 }
 
 }  // namespace
+
+}  // namespace lifted_lines_test

@@ -44,6 +44,8 @@
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
 
+namespace resting_clumps_test {
+
 using namespace linestatics;
 using lstest::Seg;
 using lstest::Table;
@@ -241,3 +243,5 @@ INSTANTIATE_TEST_SUITE_P(Slopes, RestingClumps,
                                            Case{1, 2.0f, 0.1f}, Case{3, 0.0f, 0.1f}, Case{1, 0.0f, 0.0f}));
 
 }  // namespace
+
+}  // namespace resting_clumps_test

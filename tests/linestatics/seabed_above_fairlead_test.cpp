@@ -25,6 +25,8 @@
 #include "linestatics/characteristic/licha.hpp"
 #include "tests/support/scripted_port.hpp"
 
+namespace seabed_above_fairlead_test {
+
 using namespace linestatics;
 
 namespace {
@@ -131,3 +133,5 @@ TEST(TableEndsBelowSeabed, ALineLongerThanTheSeabedUpToTheFairleadIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace seabed_above_fairlead_test

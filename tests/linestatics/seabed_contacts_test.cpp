@@ -20,6 +20,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/scripted_port.hpp"
 
+namespace seabed_contacts_test {
+
 using namespace linestatics;
 using lstest::Seg;
 
@@ -322,3 +324,5 @@ TEST(RestingLineCurrent, CurrentAcrossTheLineLeavesItsPlaneAlone) {
 }
 
 }  // namespace
+
+}  // namespace seabed_contacts_test

@@ -37,6 +37,8 @@
 #include "model/moorsys.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace sloped_buoyed_lines_test {
+
 using namespace linestatics;
 using lstest::indep_pieces;
 using lstest::Table;
@@ -424,3 +426,5 @@ INSTANTIATE_TEST_SUITE_P(Lines, CurrentAlong,
                          [](const ::testing::TestParamInfo<AlongCase>& i) { return i.param.name(); });
 
 }  // namespace
+
+}  // namespace sloped_buoyed_lines_test

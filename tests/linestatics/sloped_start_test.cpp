@@ -32,6 +32,8 @@
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
 
+namespace sloped_start_test {
+
 using namespace linestatics;
 using lstest::indep_pieces;
 using lstest::Table;
@@ -213,3 +215,5 @@ TEST(SlopedStart, ClumpsRestingAtAKinkStartTheTableAtTheFirstConfiguration) {
 }
 
 }  // namespace
+
+}  // namespace sloped_start_test

@@ -21,6 +21,8 @@
 #include "tests/support/scratch_dialogue.hpp"
 #include "tests/support/scripted_port.hpp"
 
+namespace test_lfgrid {
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -179,3 +181,5 @@ TEST_F(LfGridDialogue, AnUnknownGustSpectrumIsReportedThenPausesThroughThePort) 
 }
 
 }  // namespace
+
+}  // namespace test_lfgrid

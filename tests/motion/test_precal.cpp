@@ -20,6 +20,8 @@
 #include "tests/support/test_support.hpp"
 #include "model/run.hpp"
 
+namespace test_precal {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -273,3 +275,5 @@ TEST_F(Precal, FailedInitialisationAfterTheFile) {
 }
 
 }  // namespace
+
+}  // namespace test_precal

@@ -10,6 +10,8 @@
 #include "platform/fio.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_stats {
+
 namespace {
 
 constexpr float PI = 3.1415927f;
@@ -246,3 +248,5 @@ TEST(Gausherm, ErrorsLeaveTheArraysAlone) {
 }
 
 }  // namespace
+
+}  // namespace test_stats

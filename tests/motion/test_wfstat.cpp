@@ -21,6 +21,8 @@
 #include "model/syssta.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_wfstat {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -251,3 +253,5 @@ TEST_F(Wfstat, TankerInJonswapSeaAgainstIndependentIntegral) {
 }
 
 }  // namespace
+
+}  // namespace test_wfstat

@@ -40,6 +40,8 @@
 #include "positioning/thrall.hpp"
 #include "tests/support/scripted_port.hpp"
 
+namespace thrall_priority_test {
+
 namespace {
 
 using namespace positioning;
@@ -436,3 +438,5 @@ TEST(ThrallHeadingPriority, AReversedSwayIsNotTakenBothAreCutInstead) {
 }
 
 }  // namespace
+
+}  // namespace thrall_priority_test

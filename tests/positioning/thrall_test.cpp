@@ -18,6 +18,8 @@
 #include "model/syssta.hpp"
 #include "model/thrdat.hpp"
 
+namespace thrall_test {
+
 namespace {
 
 using namespace positioning;
@@ -186,3 +188,5 @@ TEST(Thrall, ChangedThrustersGetANewSetUp) {
 }
 
 }  // namespace
+
+}  // namespace thrall_test

@@ -24,6 +24,8 @@
 #include "tests/support/gfortran_oracle.hpp"
 #include "tests/support/limited_child.hpp"
 
+namespace test_kveto {
+
 namespace {
 
 using namespace ptest;
@@ -383,3 +385,5 @@ TEST_F(Kveto, AFileCutByASizeLimitIsNamedAndEndsABatchRun) {
 }
 
 }  // namespace
+
+}  // namespace test_kveto

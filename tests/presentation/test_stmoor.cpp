@@ -20,6 +20,8 @@
 #include "system/rthrus.hpp"
 #include "system/sysinp.hpp"
 
+namespace test_stmoor {
+
 namespace {
 
 using namespace ptest;
@@ -224,3 +226,5 @@ TEST_F(Stmoor, AFileCutByASizeLimitIsNamedAndEndsABatchRun) {
 }
 
 }  // namespace
+
+}  // namespace test_stmoor

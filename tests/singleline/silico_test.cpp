@@ -16,6 +16,8 @@
 #include "singleline/singleline.hpp"
 #include "singleline_fixture.hpp"
 
+namespace silico_test {
+
 namespace {
 
 using namespace sltest;
@@ -353,3 +355,5 @@ TEST_F(Silico, CharacteristicWithoutSegmentsIsRefusedWithoutTouchingTheSegmentTa
 }
 
 }  // namespace
+
+}  // namespace silico_test

@@ -19,6 +19,8 @@
 #include "tests/support/scratch_dialogue.hpp"
 #include "tests/tension/line_fixture.hpp"
 
+namespace test_dynten {
+
 namespace {
 
 using namespace tension;
@@ -260,8 +262,6 @@ TEST_F(Dynten, GuardedCases) {
     EXPECT_NE(new_listing().find("Only unidir. wave allowed with FEM line dynamics"), std::string::npos);
 }
 
-}  // namespace
-
 // A request asked again gives the same results, bit for bit, for every
 // method, with and without results per segment: nothing that one request
 // leaves behind (the node currents turned into the line's plane, the
@@ -300,3 +300,6 @@ TEST(TensionList, NamesReadTheirPositions) {
     EXPECT_EQ(t.safety_segment(), 23);
 }
 
+}  // namespace
+
+}  // namespace test_dynten

@@ -21,6 +21,8 @@
 #include "tests/tension/lumped_chain.hpp"
 #include "tests/support/scripted_port.hpp"
 
+namespace test_element {
+
 namespace {
 
 using namespace tension;
@@ -183,3 +185,5 @@ TEST_F(Element, SegmentRowsComeFromTheGoverningNode) {
 }
 
 }  // namespace
+
+}  // namespace test_element

@@ -24,6 +24,8 @@
 #include "tests/support/scratch_dialogue.hpp"
 #include "tests/tension/line_fixture.hpp"
 
+namespace test_maxten {
+
 namespace {
 
 using namespace tension;
@@ -275,3 +277,5 @@ TEST_F(Maxten, ColumnPlotOfTheMaximumTensionsToAnSvgFile) {
 }
 
 }  // namespace
+
+}  // namespace test_maxten

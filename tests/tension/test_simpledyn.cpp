@@ -15,6 +15,8 @@
 #include "tests/support/scripted_port.hpp"
 #include "tests/tension/line_fixture.hpp"
 
+namespace test_simpledyn {
+
 namespace {
 
 using namespace tension;
@@ -156,3 +158,5 @@ TEST_F(Simpledyn, TheNonRayleighFactorsAreWrittenAtResultsLevelFive) {
 }
 
 }  // namespace
+
+}  // namespace test_simpledyn
