@@ -13,9 +13,41 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace dafiles {
+
+/// The allocator of the control array: calloc hands out zeroed memory (a
+/// block this large straight from the system, not yet touched), and an
+/// element made without a value is left as calloc made it, zero.  So the
+/// array of a million words costs no page until a word is used, where
+/// filling it with zeros costs four megabytes written at every start of
+/// every program linked with this library.  For arrays that only grow: a
+/// word beyond the size that was once in use is not zeroed again (resize
+/// with an explicit value for that).
+template <class T>
+struct ZeroedWords {
+    using value_type = T;
+    ZeroedWords() = default;
+    template <class U>
+    constexpr ZeroedWords(const ZeroedWords<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        void* p = std::calloc(n, sizeof(T));
+        if (p == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    friend bool operator==(const ZeroedWords&, const ZeroedWords&) { return true; }
+};
 
 /// Room of the control array in words; LENGT may be lowered, never raised.
 inline constexpr int kCapacity = 1000000;
@@ -48,7 +80,8 @@ struct Pcom00Area {
     int NCDF = 0;       ///< CD-files (0 or 2)
     int LPACK = kPack;
     /// The control array; index 0 is not used.
-    std::vector<std::int32_t> ctl = std::vector<std::int32_t>(kCapacity + 1, 0);
+    std::vector<std::int32_t, ZeroedWords<std::int32_t>> ctl =
+        std::vector<std::int32_t, ZeroedWords<std::int32_t>>(kCapacity + 1);
 };
 inline Pcom00Area PCOM00;
 

@@ -3,8 +3,9 @@
 # array index checks, and runs every test.  The benchmarks are built with
 # them, and the tests run each of them once (the test benchmarks_run_once),
 # so that a benchmark that fails fails the run.  The test sources compile a
-# few to a translation unit (DORVAK_UNITY_TESTS; tests/unity_alone.cmake),
-# and the slow tests start first (tests/slow_tests.cmake).
+# few to a translation unit, the sources of the libraries and of the tests
+# alike (DORVAK_UNITY_TESTS; tests/unity_alone.cmake), and the slow tests
+# start first (tests/slow_tests.cmake).
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
@@ -14,7 +15,9 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DDORVAK_SANITIZE=ON -DDORVAK_BOUNDS_CHECK=ON -DDORVAK_TESTS=ON -DDORVAK_BENCHMARKS=ON \
       -DDORVAK_UNITY_TESTS=ON
 cmake --build "$BUILD" -j "$(nproc)"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The test build traps on undefined behaviour (CMakeLists.txt): handle_sigill
+# lets AddressSanitizer print the trap's stack, with file and line.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:handle_sigill=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$BUILD" && ctest --output-on-failure -j "$(nproc)")
 # Every reader meets the fuzzer briefly (about 20 s each; skipped with a

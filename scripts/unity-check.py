@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Finds the test sources that cannot share a translation unit in the unity
-build of the tests (DORVAK_UNITY_TESTS).
+"""Finds the sources that cannot share a translation unit in the unity build
+of the tests (DORVAK_UNITY_TESTS): test sources and library sources.
 
-For every test executable it compiles (syntax only) one translation unit
-holding all its sources but those of tests/unity_alone.cmake, with the
-compiler command of a configured build (its compile_commands.json), and names
-each source the compiler reports an error in: a source that defines a name
-another one of its folder also defines.  Such a source takes a line in
+For every test executable and every library it compiles (syntax only) one
+translation unit holding all its sources but those of tests/unity_alone.cmake,
+with the compiler command of a configured build (its compile_commands.json),
+and names each source the compiler reports an error in: a source that defines
+a name another one of its folder also defines.  Such a source takes a line in
 tests/unity_alone.cmake (or a name of its own).  Exit code 1 when there is one.
 
     JOBS=3 python3 scripts/unity-check.py [BUILD_DIR]     (default build/test)
@@ -24,7 +24,11 @@ root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build", "test"))
 tests = os.path.join(root, "tests")
 alone_text = open(os.path.join(tests, "unity_alone.cmake")).read()
-alone = {os.path.join(tests, a) for a in re.findall(r"^\s+(\S+\.cpp)\s*$", alone_text, re.M)}
+def listed(name, base):
+    block = re.search(r"set\(%s\n(.*?)\)" % name, alone_text, re.S).group(1)
+    return {os.path.join(base, a) for a in re.findall(r"^\s+(\S+\.cpp)\s*$", block, re.M)}
+alone = listed("DORVAK_TESTS_COMPILED_ALONE", tests) | listed("DORVAK_LIBRARIES_COMPILED_ALONE", root)
+outside = tuple(os.path.join(root, d) + "/" for d in ("tests", "bench", "fuzz", "build"))
 
 by_target = collections.defaultdict(list)
 for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
@@ -40,7 +44,9 @@ for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
     else:
         included = [source]
     for s in included:
-        if s.startswith(tests + "/") and s.endswith(".cpp") and s not in alone:
+        test_source = s.startswith(tests + "/")
+        library_source = s.startswith(root + "/") and not s.startswith(outside)
+        if (test_source or library_source) and s.endswith(".cpp") and s not in alone:
             by_target[target].append((s, entry["command"]))
 
 def check(target, entries, scratch):
@@ -64,5 +70,5 @@ with tempfile.TemporaryDirectory() as scratch, concurrent.futures.ThreadPoolExec
         print("%s: %d sources, %s" % (target, len(sources), ", ".join(bad) if bad else "none clash"))
         clashes.update(bad)
 for c in sorted(clashes):
-    print("clashes:", os.path.relpath(c, tests))
+    print("clashes:", os.path.relpath(c, tests if c.startswith(tests + "/") else root))
 sys.exit(1 if clashes else 0)

@@ -135,7 +135,6 @@ std::string store_replay(const std::string& mac, int ibatch) {
     start_dialogue("@DO LTS\n" + blanks + (ibatch == 0 ? "S\n" + blanks : std::string()), ibatch);
     if (fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}) != 0) return "listing not opened";
     robust::note("refused");
-    model::reset();
     files::LTSSAV.flag = true;
 
     int picked = 0, stored = 0, failed = 0;
@@ -286,7 +285,13 @@ std::string append_to(const std::string& text, int ifil) {
 
 class RobustLts : public ::testing::Test {
 protected:
-    void SetUp() override { dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR); }
+    void SetUp() override {
+        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+    // The areas are reset once, here in the parent: every child starts from
+    // the parent's copy of them.  A reset in each child would write, and so
+    // copy, every page of the areas after the fork: a quarter of the sweep.
+        model::reset();
+    }
     void clean() {
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(dir_, ec)) fs::remove_all(e.path(), ec);

@@ -209,16 +209,15 @@ void check_at_exit() {
 }
 
 /// The child's start: the dialogue as in the reader tests (range check IRCK,
-/// batch switch IBATCH), the listing on unit 6, empty areas, TEXT open on LFU
-/// and INPUT as the line-mode input file.
+/// batch switch IBATCH), the listing on unit 6, TEXT open on LFU and INPUT as
+/// the line-mode input file.  The areas are empty: the parent reset them
+/// before the children (RobustEnvfile::SetUp).
 std::string start(const std::string& text, const std::string& input, int irck, int ibatch, bool lts) {
     dialogue::reset_dialogue();
     const int iaux[2] = {0, 0};
     dialogue::VORNINI(0, 1, 1, 1, iaux, ibatch, 3, MACUNIT, 5, 6);
     dialogue::VORNSET(vp::IRCK, irck);
     if (fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}) != 0) return "listing not opened";
-    systest::reset_model();
-    model::reset();
     files::LTSSAV.flag = lts;
     systest::write_file("DORVAK.INP", input);
     systest::write_file("SPEC.DAT", kSpectrum);  // the record is read in upper case
@@ -270,7 +269,13 @@ struct Sweep {
 
 class RobustEnvfile : public ::testing::Test {
 protected:
-    void SetUp() override { dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR); }
+    void SetUp() override {
+        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+    // The areas are reset once, here in the parent: every child starts from
+    // the parent's copy of them.  A reset in each child would write, and so
+    // copy, every page of the areas after the fork: a quarter of the sweep.
+        model::reset();
+    }
 
     /// Every call returned; the reader ended the run in order; the dialogue
     /// ran out of answers (its areas in order); anything else.

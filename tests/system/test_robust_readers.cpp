@@ -32,14 +32,14 @@ std::vector<int> system_limits() { return {MXLIN, MXCHA, MXPOCH, MXLEV, MXSEG, M
                                            MXTHR, MXTHR_READ, MXCURV, MXCUPT, MXTENLT, MXSDLT, MXDEPLT, MXFRLT}; }
 
 /// The child's start: the dialogue as in the reader tests (no pauses; range
-/// check IRCK), the listing on unit 6, empty data areas, TEXT open on unit 10.
+/// check IRCK), the listing on unit 6, TEXT open on unit 10.  The data areas
+/// are empty: the parent reset them before the children (RobustReaders::SetUp).
 std::string start(const std::string& text, int irck) {
     dialogue::reset_dialogue();
     const int iaux[2] = {0, 0};
     dialogue::VORNINI(0, 1, 1, 1, iaux, 0, 3, 11, 5, 6);
     dialogue::VORNSET(dialogue::vp::IRCK, irck);
     if (fio::open({.unit = 6, .file = "DORVAK.LIS", .status = "REPLACE"}) != 0) return "listing not opened";
-    systest::reset_model();
     systest::write_file("INPUT.DAT", text);
     if (fio::open({.unit = 10, .file = "INPUT.DAT", .status = "OLD"}) != 0) return "input not opened";
     return "";
@@ -100,7 +100,13 @@ struct Sweep {
 
 class RobustReaders : public ::testing::Test {
 protected:
-    void SetUp() override { dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR); }
+    void SetUp() override {
+        dir_ = testsupport::fresh_test_dir(TEST_SCRATCH_DIR);
+    // The areas are reset once, here in the parent: every child starts from
+    // the parent's copy of them.  A reset in each child would write, and so
+    // copy, every page of the areas after the fork: a quarter of the sweep.
+        systest::reset_model();
+    }
 
     /// Reads TEXT with READ in a child (range check on or off); "" or what
     /// went wrong.  NOTE receives the reader's outcome ("read" or "refused").
