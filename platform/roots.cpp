@@ -1,6 +1,7 @@
 // Roots of a function of one variable that may have no value at some points.
 #include "platform/roots.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plat::roots {
@@ -58,9 +59,16 @@ namespace {
 // Where the scan of find_root stands on each side of its start: the
 // farthest point with a value (and that value), and the step from which the
 // side is scanned (-1: the side is done, at the range's edge).
+// With GAPS_HOLD_NONE, the stretch beyond the farthest point with a value
+// that the halvings so far have closed in through, from a point without a
+// value to the nearest they found (NaN: none), and the last point passed
+// over as lying in it (NaN: none since the last evaluation).
 struct Sides {
     float last[2] = {0.0f, 0.0f}, flast[2] = {0.0f, 0.0f};
     int from[2] = {0, 0};
+    bool gaps_hold_none = false;
+    float gap_lo[2] = {std::nanf(""), std::nanf("")}, gap_hi[2] = {std::nanf(""), std::nanf("")};
+    float passed = std::nanf("");
 };
 
 // A change of sign: F(A) = FA and F(B) = FB (FB within the tolerance, or of
@@ -77,7 +85,10 @@ struct Bracket {
 // the step after it, from which a second scan goes on past such gaps (F may
 // have values again beyond one).  The first scan brackets a change of sign
 // from A0, the second from the side's last point with a value, so that its
-// bracket holds no gap found on the way.  True with the bracket found.
+// bracket holds no gap found on the way.  With SIDES' gaps_hold_none, a
+// halving point inside a stretch an earlier halving closed in through is
+// taken to have no value without evaluating F there: such a gap is not
+// probed twice.  True with the bracket found.
 bool scan(const Function& f, float lo, float hi, float a0, float fa0, float ftol, bool past_gaps, Sides& s,
           Bracket& br) {
     const float range = hi - lo;
@@ -100,16 +111,26 @@ bool scan(const Function& f, float lo, float hi, float a0, float fa0, float ftol
                 s.from[side] = -1;
             }
             const float fq = f(q);
+            s.passed = std::nanf("");
             if (std::isfinite(fq)) {
                 if (take(side, q, fq)) return true;
                 s.last[side] = q;
                 s.flast[side] = fq;
+                s.gap_lo[side] = s.gap_hi[side] = std::nanf("");
                 continue;
             }
+            const float glo = s.gap_lo[side], ghi = s.gap_hi[side];
+            const auto in_gap = [&](float m) { return m >= glo && m <= ghi; };
             float bad = q;
             for (int h = 0; h < 10; ++h) {
                 const float m = 0.5f * (s.last[side] + bad);
+                if (s.gaps_hold_none && in_gap(m)) {
+                    bad = m;
+                    s.passed = m;
+                    continue;
+                }
                 const float fm = f(m);
+                s.passed = std::nanf("");
                 if (!std::isfinite(fm)) {
                     bad = m;
                     continue;
@@ -118,6 +139,15 @@ bool scan(const Function& f, float lo, float hi, float a0, float fa0, float ftol
                 s.last[side] = m;
                 s.flast[side] = fm;
             }
+            // The stretch closed in through, joined to the one before
+            // where they meet.
+            float lo_new = std::min(bad, q), hi_new = std::max(bad, q);
+            if (lo_new <= ghi && hi_new >= glo) {
+                lo_new = std::min(lo_new, glo);
+                hi_new = std::max(hi_new, ghi);
+            }
+            s.gap_lo[side] = lo_new;
+            s.gap_hi[side] = hi_new;
             if (!past_gaps) {
                 open[side] = false;
                 if (!edge) s.from[side] = k + 1;
@@ -129,8 +159,8 @@ bool scan(const Function& f, float lo, float hi, float a0, float fa0, float ftol
 
 }  // namespace
 
-bool find_root(const Function& f, float lo, float hi, float p0, float f0, float ftol, float ptol,
-               float& p) {
+bool find_root(const Function& f, float lo, float hi, float p0, float f0, float ftol, float ptol, float& p,
+               Gaps gaps) {
     p = p0;
     if (std::isfinite(f0) && std::fabs(f0) <= ftol) return true;
     float a = p0, fa = f0;
@@ -156,11 +186,16 @@ bool find_root(const Function& f, float lo, float hi, float p0, float f0, float 
         }
     }
     Sides sides;
+    sides.gaps_hold_none = gaps == Gaps::hold_none;
     sides.last[0] = sides.last[1] = a;
     sides.flast[0] = sides.flast[1] = fa;
     Bracket br;
-    if (!scan(f, lo, hi, a, fa, ftol, false, sides, br) && !scan(f, lo, hi, a, fa, ftol, true, sides, br))
+    if (!scan(f, lo, hi, a, fa, ftol, false, sides, br) && !scan(f, lo, hi, a, fa, ftol, true, sides, br)) {
+        // The caller's state is that of the last point the scan came to,
+        // as it would be had F been evaluated at each point passed over.
+        if (!std::isnan(sides.passed)) (void)f(sides.passed);
         return false;
+    }
     if (std::fabs(br.fb) <= ftol) {
         p = br.b;
         return true;

@@ -36,6 +36,14 @@ using Function = std::function<float(float)>;
 /// last).  FB already within FTOL gives P = B at once.
 bool close_bracket(const Function& f, float a, float fa, float b, float fb, float ftol, float ptol, float& p);
 
+/// How find_root()'s scan past gaps takes a halving point inside a stretch
+/// that an earlier halving has already closed in through (from a point
+/// without a value down to the nearest without one it found): PROBE
+/// evaluates F there; HOLD_NONE takes it to have none, so that no gap is
+/// probed twice (for a function whose gaps are whole intervals and whose
+/// points are dear).
+enum class Gaps { probe, hold_none };
+
 /// A root of F in [LO, HI] from P0 (F0 = F(P0)): a bracket is sought from P0
 /// outward, in steps doubling from a thousandth of the range, and closed as
 /// close_bracket() closes it.  Where F has no value at the start, the nearest
@@ -45,7 +53,10 @@ bool close_bracket(const Function& f, float a, float fa, float b, float fb, floa
 /// each point without a value inside the range at which it stopped (F may
 /// have values again beyond a gap), and a change of sign is closed from the
 /// last point with a value before it.  False when no change of sign is
-/// found.
-bool find_root(const Function& f, float lo, float hi, float p0, float f0, float ftol, float ptol, float& p);
+/// found.  With Gaps::hold_none, a search that fails evaluates F last at
+/// the point at which the scan ended, as it would with Gaps::probe where the
+/// points passed over have no value.
+bool find_root(const Function& f, float lo, float hi, float p0, float f0, float ftol, float ptol, float& p,
+               Gaps gaps = Gaps::probe);
 
 }  // namespace plat::roots

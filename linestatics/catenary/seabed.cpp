@@ -111,6 +111,13 @@ struct Plan {
 // walk and a vertex): beyond, they are forgotten and made again.
 constexpr std::size_t kMostKept = 100000;
 
+// The conditions of the stages have no value where the line, so laid,
+// reaches no configuration (a landing not reached, a buoy lying on the
+// seabed): whole intervals of the unknown, each point of which costs a
+// walk.  Their root searches take a stretch between two such points as
+// holding none.
+constexpr plat::roots::Gaps kGaps = plat::roots::Gaps::hold_none;
+
 // The measure of a stretch laid from a clump weight past its load (N per
 // metre of line on the seabed).
 constexpr float kPerchScale = 1000.0f;
@@ -939,7 +946,7 @@ struct Solver {
         auto f_end = [&](float q) { return condition(i, q, 0, o); };
         float p = p0;
         bool ended = false;
-        if (plat::roots::find_root(f_end, lo, hi, p0, f_end(p0), ftol, ptol, p)) {
+        if (plat::roots::find_root(f_end, lo, hi, p0, f_end(p0), ftol, ptol, p, kGaps)) {
             // A root closed on a jump of the end's height (the line comes
             // to rest elsewhere there) puts no end on the seabed.
             const float h = condition(i, p, 0, o);
@@ -1003,7 +1010,7 @@ struct Solver {
             const int mm = m;
             auto f_vertex = [&](float q) { return condition(i, q, mm, o); };
             float q = p;
-            if (!plat::roots::find_root(f_vertex, lo, hi, p, f_vertex(p), ftol, ptol, q)) return false;
+            if (!plat::roots::find_root(f_vertex, lo, hi, p, f_vertex(p), ftol, ptol, q, kGaps)) return false;
             // Nor does a root closed on a jump of the vertex's height.
             const float h = condition(i, q, mm, o);
             p = q;
@@ -1056,7 +1063,7 @@ struct Solver {
             return h;
         };
         float q = p;
-        if (!plat::roots::find_root(f_same, lo, hi, p, f_same(p), ftol, ptol, q)) return false;
+        if (!plat::roots::find_root(f_same, lo, hi, p, f_same(p), ftol, ptol, q, kGaps)) return false;
         const float h = f_same(q);
         if (!(std::fabs(h) <= kBelow)) return false;
         // A vertex above it below the seabed: no landing here.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "roots.hpp"
 
@@ -106,6 +107,71 @@ TEST(Roots, TheBracketIsSoughtPastAGap) {
         return x > 47.0f && x < 50.0f ? kNaN : (x < 48.0f ? 1.0f : -1.0f);
     };
     EXPECT_FALSE(plat::roots::find_root(jump, lo, hi, 0.0f, jump(0.0f), 1.0e-5f, 1.0e-6f, p));
+}
+
+// Not probing again a gap an earlier halving closed in through (for a
+// function whose gaps are whole intervals) changes nothing but the points
+// evaluated: the same outcome, the same root, the last point evaluated the
+// same (the caller's state is that of it), and the points evaluated a
+// subsequence of those evaluated probing each.  The search past a gap that
+// finds nothing beyond it then spends fewer points.
+TEST(Roots, AGapBetweenTwoPointsWithoutAValueIsNotProbedAgain) {
+    struct Case {
+        const char* what;
+        plat::roots::Function f;
+        float lo, hi, p0;
+        bool found;
+        bool passes_gaps;  // the scan past gaps meets points without a value
+    };
+    const Case cases[] = {
+        {"no root before the edge of the values", [](float x) { return x > 0.3f ? kNaN : 1.0f + x; }, 0.0f, 1.0f,
+         0.1f, false, true},
+        {"none before edges on both sides",
+         [](float x) { return x < -0.45f || x > 0.3f ? kNaN : 2.0f + x; }, -1.0f, 1.0f, 0.0f, false, true},
+        {"a root past a gap", [](float x) {
+             return (x > 47.0f && x < 50.0f) || x > 380.0f ? kNaN : 0.01f * (230.0f - x);
+         }, 0.0f, 384.4f, 0.0f, true, false},
+        {"a root just before the edge", [](float x) { return x > 1.0f ? kNaN : x - 0.995f; }, 0.0f, 2.0f, 0.5f,
+         true, false},
+        // Past the first gap (0.1 to 0.52) the halvings from 0.25 and 0.5
+        // find no value; the one from the range's end finds the island at
+        // its first midpoint, beyond what they closed in through.
+        {"a root on an island of values past a gap", [](float x) {
+             return x <= 0.1f ? 1.0f : (x >= 0.52f && x <= 0.6f ? 0.58f - x : kNaN);
+         }, 0.0f, 1.0f, 0.0f, true, true},
+        {"a jump across a gap", [](float x) {
+             return x > 47.0f && x < 50.0f ? kNaN : (x < 48.0f ? 1.0f : -1.0f);
+         }, 0.0f, 384.4f, 0.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> probed, held;
+        const plat::roots::Function fp = [&](float x) {
+            probed.push_back(x);
+            return c.f(x);
+        };
+        const plat::roots::Function fh = [&](float x) {
+            held.push_back(x);
+            return c.f(x);
+        };
+        float pp = 0.0f, ph = 0.0f;
+        const bool found_p = plat::roots::find_root(fp, c.lo, c.hi, c.p0, c.f(c.p0), 1.0e-6f, 1.0e-7f, pp);
+        const bool found_h = plat::roots::find_root(fh, c.lo, c.hi, c.p0, c.f(c.p0), 1.0e-6f, 1.0e-7f, ph,
+                                                    plat::roots::Gaps::hold_none);
+        EXPECT_EQ(found_p, c.found);
+        ASSERT_EQ(found_h, found_p);
+        if (found_p) EXPECT_EQ(ph, pp);
+        ASSERT_FALSE(held.empty());
+        EXPECT_EQ(held.back(), probed.back());
+        std::size_t k = 0;
+        for (const float x : probed)
+            if (k < held.size() && x == held[k]) ++k;
+        EXPECT_EQ(k, held.size()) << "a point evaluated that probing each does not evaluate";
+        if (c.passes_gaps)
+            EXPECT_LT(held.size(), probed.size());
+        else
+            EXPECT_EQ(held, probed);
+    }
 }
 
 }  // namespace
