@@ -11,35 +11,6 @@
 # build (an error "redefinition of", "conflicts with a previous
 # declaration") takes one line here, or a name of its own.
 set(DORVAK_TESTS_COMPILED_ALONE
-  app/test_display_lost.cpp
-  app/test_element_method_sea.cpp
-  app/test_environment_file_runs.cpp
-  app/test_example_vessel_six_dof.cpp
-  app/test_fairlead_below_seabed_run.cpp
-  app/test_file_name_runs.cpp
-  app/test_folder_and_file_writes.cpp
-  app/test_guide_questions.cpp
-  app/test_input_files.cpp
-  app/test_interface_file.cpp
-  app/test_interface_kinds.cpp
-  app/test_killed_run.cpp
-  app/test_line_geometry_runs.cpp
-  app/test_longterm_example.cpp
-  app/test_mooring_computation_runs.cpp
-  app/test_mooring_item_failures.cpp
-  app/test_plot_files_run.cpp
-  app/test_positioning_example.cpp
-  app/test_precalculation_run.cpp
-  app/test_print_draw_store_run.cpp
-  app/test_spar_examples.cpp
-  app/test_system_runs.cpp
-  app/test_text_defaults.cpp
-  app/test_transient_run.cpp
-  app/test_vessel_motion_point.cpp
-  app/test_vessel_response.cpp
-  app/test_whole_run.cpp
-  app/test_window_run.cpp
-  app/test_writer_refusals.cpp
   computations/fmmoor_test.cpp
   computations/printouts_test.cpp
   computations/test_transient.cpp
