@@ -72,15 +72,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   presentation/test_stmoor.cpp
   shell/test_keys.cpp
   singleline/silico_test.cpp
-  system/test_mod_cha.cpp
-  system/test_mod_lin.cpp
-  system/test_mod_sea_along_heading.cpp
-  system/test_mod_seg.cpp
-  system/test_mod_sys.cpp
-  system/test_mod_thr.cpp
-  system/test_read_rmoor.cpp
-  system/test_robust_envfile.cpp
-  system/test_robust_readers.cpp
   tension/test_dynten.cpp
   tension/test_element.cpp
   tension/test_maxten.cpp
