@@ -24,14 +24,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   environment/test_wavfor.cpp
   fdlines/test_grounded.cpp
   fdlines/test_linearise.cpp
-  frame/test_dvkerr.cpp
-  frame/test_files_of_other_runs.cpp
-  frame/test_hostsvc_frame.cpp
-  frame/test_long_names_and_reasons.cpp
-  frame/test_numutil.cpp
-  frame/test_status.cpp
-  frame/test_write_failures.cpp
-  frame/test_writers_meeting_at_the_open.cpp
   graphics/kernel/test_pictures.cpp
   hydro/test_drift.cpp
   hydro/test_kveto_drift.cpp
