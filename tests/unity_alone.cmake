@@ -16,12 +16,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   computations/test_transient.cpp
   dialogue/questions_test.cpp
   drivers/test_hplot.cpp
-  environment/test_extfor.cpp
-  environment/test_fmenv.cpp
-  environment/test_forces.cpp
-  environment/test_gust_variance.cpp
-  environment/test_sea_state.cpp
-  environment/test_wavfor.cpp
   fdlines/test_grounded.cpp
   fdlines/test_linearise.cpp
   graphics/kernel/test_pictures.cpp
