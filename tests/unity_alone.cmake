@@ -14,11 +14,8 @@ set(DORVAK_TESTS_COMPILED_ALONE
   computations/fmmoor_test.cpp
   computations/printouts_test.cpp
   computations/test_transient.cpp
-  dialogue/questions_test.cpp
-  drivers/test_hplot.cpp
   fdlines/test_grounded.cpp
   fdlines/test_linearise.cpp
-  graphics/kernel/test_pictures.cpp
   hydro/test_drift.cpp
   hydro/test_kveto_drift.cpp
   hydro/test_kveto_mass.cpp
@@ -30,7 +27,6 @@ set(DORVAK_TESTS_COMPILED_ALONE
   hydro/test_wamit.cpp
   hydro/test_wddcal.cpp
   hydro/test_wind.cpp
-  layers/test_layers.cpp
   linestatics/buoyed_catenary_test.cpp
   linestatics/distance_mode_test.cpp
   linestatics/far_rows_test.cpp
@@ -51,12 +47,10 @@ set(DORVAK_TESTS_COMPILED_ALONE
   motion/test_precal.cpp
   motion/test_stats.cpp
   motion/test_wfstat.cpp
-  platform/test_fio_output.cpp
   positioning/thrall_priority_test.cpp
   positioning/thrall_test.cpp
   presentation/test_kveto.cpp
   presentation/test_stmoor.cpp
-  shell/test_keys.cpp
   singleline/silico_test.cpp
   tension/test_dynten.cpp
   tension/test_element.cpp
