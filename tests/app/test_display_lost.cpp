@@ -40,6 +40,8 @@
 #include "tests/graphics/devices/xserver.hpp"
 #include "tests/support/menu_window.hpp"
 
+namespace test_display_lost {
+
 namespace {
 
 using namespace apptest;
@@ -258,3 +260,5 @@ TEST(DisplayLostPlotFile, APlotFileBeingDrawnIsFinishedWhenTheDisplayGoes) {
 }
 
 }  // namespace
+
+}  // namespace test_display_lost

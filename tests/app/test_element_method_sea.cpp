@@ -16,6 +16,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_element_method_sea {
+
 namespace {
 
 using namespace apptest;
@@ -157,3 +159,5 @@ TEST_F(ElementMethodSea, InteractivelyEveryLineFailsAndTheRunGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace test_element_method_sea

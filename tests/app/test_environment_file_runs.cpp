@@ -16,6 +16,8 @@
 #include "platform/ftext.hpp"
 #include "run_fixture.hpp"
 
+namespace test_environment_file_runs {
+
 namespace {
 
 using namespace apptest;
@@ -212,3 +214,5 @@ TEST_F(EnvironmentFileRun, FileWithoutARecordEndsAsAFailure) {
 }
 
 }  // namespace
+
+}  // namespace test_environment_file_runs

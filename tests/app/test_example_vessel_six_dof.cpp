@@ -15,6 +15,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_example_vessel_six_dof {
+
 namespace {
 
 using namespace apptest;
@@ -63,3 +65,5 @@ TEST_F(ExampleVesselSixDof, TheExampleVesselServesARunOfSix) {
 }
 
 }  // namespace
+
+}  // namespace test_example_vessel_six_dof

@@ -10,6 +10,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_fairlead_below_seabed_run {
+
 namespace {
 
 using namespace apptest;
@@ -77,3 +79,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+}  // namespace test_fairlead_below_seabed_run

@@ -16,6 +16,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_file_name_runs {
+
 namespace {
 
 using namespace apptest;
@@ -182,3 +184,5 @@ TEST_F(FileNameRun, ARefusedResponseOrIdentificationNameIsAskedAgain) {
 }
 
 }  // namespace
+
+}  // namespace test_file_name_runs

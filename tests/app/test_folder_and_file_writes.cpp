@@ -35,6 +35,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_folder_and_file_writes {
+
 namespace {
 
 using namespace apptest;
@@ -801,3 +803,5 @@ TEST_F(FolderRun, ThreeRunsMeetingAtTheReportLoseNoReport) {
 }
 
 }  // namespace
+
+}  // namespace test_folder_and_file_writes

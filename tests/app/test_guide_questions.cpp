@@ -43,6 +43,8 @@
 #include "guide_block.hpp"
 #include "run_fixture.hpp"
 
+namespace test_guide_questions {
+
 namespace {
 
 using namespace apptest;
@@ -542,3 +544,5 @@ TEST_F(GuidePrintouts, TheGuidesShowWhatTheProgramPrints) {
 }
 
 }  // namespace
+
+}  // namespace test_guide_questions

@@ -15,6 +15,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_input_files {
+
 namespace {
 
 using namespace apptest;
@@ -91,3 +93,5 @@ TEST_F(InputFiles, DataFilesThatAreNotRegularFilesAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace test_input_files

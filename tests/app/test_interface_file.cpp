@@ -19,6 +19,8 @@
 #include "run_fixture.hpp"
 #include "tests/support/rigid_body.hpp"
 
+namespace test_interface_file {
+
 namespace {
 
 using apptest::Outcome;
@@ -272,3 +274,5 @@ TEST_F(WholeRun, OneVesselByTwoRoutesHasOneMassAndOneRestoring) {
     EXPECT_NEAR(w.at(12102).at(2), -2000.0 * rg, 1e-4 * 2000.0 * rg);
     EXPECT_NEAR(w.at(12101).at(2), 31916.0 * rg, 1e-4 * 31916.0 * rg);
 }
+
+}  // namespace test_interface_file

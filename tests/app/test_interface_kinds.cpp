@@ -22,6 +22,8 @@
 #include "platform/ftext.hpp"
 #include "run_fixture.hpp"
 
+namespace test_interface_kinds {
+
 namespace {
 
 using apptest::Outcome;
@@ -312,3 +314,5 @@ TEST_F(InterfaceKinds, EachKindReadThroughSystemReadGivesTheValuesWritten) {
 }
 
 }  // namespace
+
+}  // namespace test_interface_kinds

@@ -31,6 +31,8 @@
 #include "frame/files.hpp"
 #include "run_fixture.hpp"
 
+namespace test_killed_run {
+
 namespace {
 
 using namespace apptest;
@@ -288,3 +290,5 @@ TEST_F(WholeRun, TheOlderReportThatAKilledReplacementLeftIsPutBackByTheNextRun) 
 }
 
 }  // namespace
+
+}  // namespace test_killed_run

@@ -13,6 +13,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_line_geometry_runs {
+
 namespace {
 
 using namespace apptest;
@@ -174,3 +176,5 @@ TEST_F(SparLineRun, FloatingChainIsComputed) {
 }
 
 }  // namespace
+
+}  // namespace test_line_geometry_runs

@@ -18,6 +18,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_longterm_example {
+
 namespace {
 
 using namespace apptest;
@@ -396,3 +398,5 @@ TEST_F(LongTermExample, TheGuidesAnswersForAVesselMovedToItsEquilibriumRun) {
 }
 
 }  // namespace
+
+}  // namespace test_longterm_example

@@ -13,6 +13,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_mooring_computation_runs {
+
 namespace {
 
 using namespace apptest;
@@ -220,3 +222,5 @@ TEST_F(MooringRun, OptimumLineTensionsAfterAnEquilibriumMove) {
 }
 
 }  // namespace
+
+}  // namespace test_mooring_computation_runs

@@ -10,6 +10,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_mooring_item_failures {
+
 namespace {
 
 using namespace apptest;
@@ -154,3 +156,5 @@ TEST_F(WholeRun, MoveVesselTurnsPastAFullCircleLandOnTheReducedHeading) {
 }
 
 }  // namespace
+
+}  // namespace test_mooring_item_failures

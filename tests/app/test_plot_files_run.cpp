@@ -15,6 +15,8 @@
 #include "app/branches.hpp"
 #include "run_fixture.hpp"
 
+namespace test_plot_files_run {
+
 namespace {
 
 using namespace apptest;
@@ -293,3 +295,5 @@ TEST_F(PlotFilesRun, AFatalGraphicsErrorEndsTheRunInOrder) {
 }
 
 }  // namespace
+
+}  // namespace test_plot_files_run

@@ -40,6 +40,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_positioning_example {
+
 namespace {
 
 using namespace apptest;
@@ -554,3 +556,5 @@ TEST_F(OptimumForcesEndings, NothingToShareEndsTheItem) {
 }
 
 }  // namespace
+
+}  // namespace test_positioning_example

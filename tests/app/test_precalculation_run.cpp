@@ -12,6 +12,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_precalculation_run {
+
 namespace {
 
 using apptest::Outcome;
@@ -182,3 +184,5 @@ TEST_F(PreCalculation, ForcesWithoutStructuralMassAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace test_precalculation_run

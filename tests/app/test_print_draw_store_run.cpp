@@ -10,6 +10,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_print_draw_store_run {
+
 namespace {
 
 using namespace apptest;
@@ -91,3 +93,5 @@ TEST_F(PrintDrawStoreRun, AnswersEndingAtAFileQuestionEndTheRunWithFailure) {
 }
 
 }  // namespace
+
+}  // namespace test_print_draw_store_run

@@ -15,6 +15,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_spar_examples {
+
 namespace {
 
 using namespace apptest;
@@ -231,3 +233,5 @@ TEST_F(SparExample, MaximumTensionsInAStorm) {
 }
 
 }  // namespace
+
+}  // namespace test_spar_examples

@@ -14,6 +14,8 @@
 #include "app/appmain.hpp"
 #include "run_fixture.hpp"
 
+namespace test_system_runs {
+
 namespace {
 
 using namespace apptest;
@@ -546,3 +548,5 @@ TEST_F(SystemRun, MacroRecordedInOneRunReplayedInTheNext) {
 }
 
 }  // namespace
+
+}  // namespace test_system_runs

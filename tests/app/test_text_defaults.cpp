@@ -9,6 +9,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_text_defaults {
+
 namespace {
 
 using namespace apptest;
@@ -46,3 +48,5 @@ TEST_F(TextDefaults, SlashAloneTakesTheDefaultAndSlashWithMoreIsTheText) {
 }
 
 }  // namespace
+
+}  // namespace test_text_defaults

@@ -10,6 +10,8 @@
 #include "app/appmain.hpp"
 #include "run_fixture.hpp"
 
+namespace test_transient_run {
+
 namespace {
 
 using namespace apptest;
@@ -97,3 +99,5 @@ TEST_F(WholeRun, TimeSeriesGoToTheDeviceThatThePlotOnScreenAnswerOffers) {
 }
 
 }  // namespace
+
+}  // namespace test_transient_run

@@ -15,6 +15,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_vessel_motion_point {
+
 namespace {
 
 using apptest::Outcome;
@@ -220,3 +222,5 @@ TEST_F(WholeRun, TankerMotionsAtAPointOffTheOriginAreTheRigidBodyTransferOfItsRa
 }
 
 }  // namespace
+
+}  // namespace test_vessel_motion_point

@@ -9,6 +9,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_vessel_response {
+
 namespace {
 
 using apptest::Outcome;
@@ -435,3 +437,5 @@ TEST_F(WholeRun, SpecificForceInASeaAlongTheHeadingHasNoSway) {
 }
 
 }  // namespace
+
+}  // namespace test_vessel_response

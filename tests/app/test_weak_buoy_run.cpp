@@ -14,6 +14,8 @@
 
 #include "run_fixture.hpp"
 
+namespace test_weak_buoy_run {
+
 namespace {
 
 using namespace apptest;
@@ -72,3 +74,5 @@ TEST_F(WeakBuoyRun, EveryDistanceInsideTheCharacteristicIsFound) {
 }
 
 }  // namespace
+
+}  // namespace test_weak_buoy_run

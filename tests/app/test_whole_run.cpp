@@ -11,6 +11,8 @@
 #include "run_fixture.hpp"
 #include "tests/graphics/devices/xserver.hpp"
 
+namespace test_whole_run {
+
 namespace {
 
 using namespace apptest;
@@ -257,3 +259,5 @@ TEST_F(WholeRun, ExampleBatchJob) {
 }
 
 }  // namespace
+
+}  // namespace test_whole_run

@@ -30,6 +30,8 @@
 #include "tests/graphics/devices/xserver.hpp"
 #include "tests/support/menu_window.hpp"
 
+namespace test_window_run {
+
 namespace {
 
 using namespace apptest;
@@ -208,3 +210,5 @@ TEST_F(WindowRun, TheStartOpensTheDisplayOnceAndClosingTheWindowEndsTheRunWithZe
 }
 
 }  // namespace
+
+}  // namespace test_window_run

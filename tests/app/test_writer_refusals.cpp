@@ -21,6 +21,8 @@
 #include "app/appmain.hpp"
 #include "run_fixture.hpp"
 
+namespace test_writer_refusals {
+
 namespace {
 
 using namespace apptest;
@@ -75,14 +77,14 @@ std::vector<Writer> writers() {
 }
 
 // One name that must not be written, made in the run's directory.
-struct BadName {
+struct RefusedName {
     const char* label;
     const char* name;
     std::function<bool(const fs::path& dir)> make;  // false: cannot be made here
     const char* reason;  // what the refusal says of the name
 };
 
-std::vector<BadName> bad_names() {
+std::vector<RefusedName> bad_names() {
     const auto nothing = [](const fs::path&) { return true; };
     return {
         {"AnswersFile", "DORVAK.INP", nothing, "is open in this run."},
@@ -154,7 +156,7 @@ protected:
 
 TEST_P(WriterRefusal, NameIsRefusedAndLeftAsItWas) {
     const Writer w = writers()[GetParam().writer];
-    const BadName b = bad_names()[GetParam().name];
+    const RefusedName b = bad_names()[GetParam().name];
     const bool batch = GetParam().batch;
     if (!b.make(dir_)) GTEST_SKIP() << b.label << " cannot be made here";
     const std::string script = answers({w.long_term ? "Y" : "N", "6", "REPORT.DAT", "N", "writer refusal", ""}) +
@@ -361,3 +363,5 @@ TEST_F(WholeRun, ListingThatIsADirectoryEndsTheRunBeforeAnythingIsDone) {
 }
 
 }  // namespace
+
+}  // namespace test_writer_refusals

@@ -9,6 +9,8 @@
 #include "dialogue_fixture.hpp"
 #include "platform/fio.hpp"
 
+namespace questions_test {
+
 namespace {
 
 using namespace dialogue;
@@ -332,3 +334,5 @@ TEST_F(Questions, CommentsAndCommandsAreNotAnswers) {
 }
 
 }  // namespace
+
+}  // namespace questions_test

@@ -19,10 +19,10 @@
 #include "drivers/hplot.hpp"
 #include "feed.hpp"
 
+namespace test_hplot {
+
 using namespace drvtest;
 using drivers::HPLSTA;
-
-namespace {
 
 struct HplTest : DriverTest {
     void SetUp() override
@@ -49,8 +49,6 @@ struct HplTest : DriverTest {
 };
 
 const std::string ESC = "\x1b";
-
-}  // namespace
 
 // A plot file opened without the file-mode option cannot answer: each of the
 // five plotters writes to it as in file mode, with no query that waits for
@@ -186,8 +184,6 @@ TEST_F(HplTest, ArcsOnA7550AndLongCentresOnA7475)
     finish(f, "r.hpgl");
 }
 
-namespace {
-
 /// A fake plotter on the slave side of a pseudo-terminal: it reads the
 /// commands and answers "OH;", ESC ".O", "OS;" and "OD;" as a plotter does,
 /// or stays silent when SILENT is set.  What it has read is taken with
@@ -278,8 +274,6 @@ struct FakePlotter {
         }
     }
 };
-
-}  // namespace
 
 TEST_F(HplTest, DialogueWithAPlotterOnAPseudoTerminal)
 {
@@ -402,3 +396,5 @@ TEST_F(HplTest, APlotterThatBreaksOffInMidLineTimesOut)
     // The limits fall back to those of the model.
     EXPECT_EQ(HPLSTA.LIMX2, 11040);
 }
+
+}  // namespace test_hplot

@@ -12,6 +12,8 @@
 #include "environment/extfor.hpp"
 #include "frame/prtcom.hpp"
 
+namespace test_extfor {
+
 namespace {
 
 using testsupport::script;
@@ -313,3 +315,5 @@ TEST_F(Extfor, ThrustResultantWithDirections) {
 }
 
 }  // namespace
+
+}  // namespace test_extfor

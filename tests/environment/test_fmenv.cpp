@@ -13,6 +13,8 @@
 #include "environment/wafor.hpp"
 #include "tests/support/scripted_port.hpp"
 
+namespace test_fmenv {
+
 namespace {
 
 using namespace environment;
@@ -345,3 +347,5 @@ TEST_F(Thrusters, GivenThrustAndControllerForce) {
 }
 
 }  // namespace
+
+}  // namespace test_fmenv

@@ -9,6 +9,8 @@
 #include "environment/forces.hpp"
 #include "frame/geom.hpp"
 
+namespace test_forces {
+
 namespace {
 
 using namespace environment;
@@ -210,3 +212,5 @@ TEST_F(Forces, RecordsReferredToOtherPoints) {
 }
 
 }  // namespace
+
+}  // namespace test_forces

@@ -9,6 +9,8 @@
 #include "environment/gust.hpp"
 #include "model/run.hpp"
 
+namespace test_gust_variance {
+
 namespace {
 
 using namespace environment;
@@ -121,3 +123,5 @@ TEST_F(GustSpectra, LowestIsoHeight) {
 }
 
 }  // namespace
+
+}  // namespace test_gust_variance

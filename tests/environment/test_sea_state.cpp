@@ -12,6 +12,8 @@
 #include "model/run.hpp"
 #include "platform/fmath.hpp"
 
+namespace test_sea_state {
+
 namespace {
 
 using namespace environment;
@@ -368,3 +370,5 @@ TEST_F(Spectra, SpecialTypesAndErrors) {
 }
 
 }  // namespace
+
+}  // namespace test_sea_state

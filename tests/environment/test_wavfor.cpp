@@ -12,6 +12,8 @@
 #include "environment/wavfor.hpp"
 #include "tests/support/scripted_port.hpp"
 
+namespace test_wavfor {
+
 namespace {
 
 using namespace environment;
@@ -252,3 +254,5 @@ TEST_F(SlowDrift, RefusalsAndTheSeaWithoutEnergy) {
 }
 
 }  // namespace
+
+}  // namespace test_wavfor

@@ -12,6 +12,8 @@
 #include "platform/fio.hpp"
 #include "test_msg_support.hpp"
 
+namespace test_dvkerr {
+
 namespace {
 using frame_test::UnitFile;
 using Lines = std::vector<std::string>;
@@ -254,3 +256,5 @@ TEST(DvkerrTest, BannerPlacesWriteWhatTheFormatsWrote) {
 }
 
 }  // namespace
+
+}  // namespace test_dvkerr

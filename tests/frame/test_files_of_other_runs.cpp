@@ -23,6 +23,8 @@
 #include "platform/os.hpp"
 #include "test_status_helpers.hpp"
 
+namespace test_files_of_other_runs {
+
 namespace {
 
 using namespace frametest;
@@ -205,3 +207,5 @@ TEST(FilesOfOtherRuns, AWrittenFileIsLockedWhileItIsOpen) {
 }
 
 }  // namespace
+
+}  // namespace test_files_of_other_runs

@@ -10,6 +10,8 @@
 #include "platform/os.hpp"
 #include "shell/hostsvc.hpp"
 
+namespace test_hostsvc_frame {
+
 namespace {
 
 std::string padded(std::string_view s, std::size_t n) {
@@ -83,3 +85,5 @@ TEST(HostText, HostIdentifierFallsBackToYearAndMonth) {
 }
 
 }  // namespace
+
+}  // namespace test_hostsvc_frame

@@ -16,6 +16,8 @@
 #include "test_status_helpers.hpp"
 #include "tests/support/test_support.hpp"
 
+namespace test_long_names_and_reasons {
+
 namespace {
 
 using namespace frametest;
@@ -234,3 +236,5 @@ TEST(LongNames, LinesAreBrokenBetweenCharacters) {
 }
 
 }  // namespace
+
+}  // namespace test_long_names_and_reasons

@@ -11,6 +11,8 @@
 #include "frame/numutil.hpp"
 #include "test_msg_support.hpp"
 
+namespace test_numutil {
+
 namespace {
 using frame_test::UnitFile;
 using Lines = std::vector<std::string>;
@@ -532,3 +534,5 @@ TEST(NumutilDeathTest, TrapezoidalRuleWithOnePointEndsTheRunWithCode1) {
 }
 
 }  // namespace
+
+}  // namespace test_numutil

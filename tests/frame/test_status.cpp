@@ -11,6 +11,8 @@
 #include "platform/fio.hpp"
 #include "test_status_helpers.hpp"
 
+namespace test_status {
+
 namespace {
 
 using namespace frametest;
@@ -334,3 +336,5 @@ TEST(TaggedStore, AppendGetClearOverflowAndPrint) {
 }
 
 }  // namespace
+
+}  // namespace test_status

@@ -32,6 +32,8 @@
 #include "test_status_helpers.hpp"
 #include "tests/support/limited_child.hpp"
 
+namespace test_write_failures {
+
 namespace {
 
 using namespace frametest;
@@ -298,3 +300,5 @@ TEST(RunFolder, OneProcessAtATime) {
 }
 
 }  // namespace
+
+}  // namespace test_write_failures

@@ -41,6 +41,8 @@
 #include "platform/os.hpp"
 #include "test_status_helpers.hpp"
 
+namespace test_writers_meeting_at_the_open {
+
 namespace {
 
 using namespace frametest;
@@ -581,3 +583,5 @@ TEST(WritersMeetingAtTheOpen, RunsReleasedTogetherEndAsTheyWouldOneAfterAnother)
 }
 
 }  // namespace
+
+}  // namespace test_writers_meeting_at_the_open

@@ -18,6 +18,8 @@
 
 #include "tests/support/test_support.hpp"
 
+namespace test_layers {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -285,3 +287,5 @@ TEST(Layers, TheCheckFindsAnUpwardLinkAndNothingElse) {
 }
 
 }  // namespace
+
+}  // namespace test_layers

@@ -13,6 +13,8 @@
 #include "fio.hpp"
 #include "test_fio_support.hpp"
 
+namespace test_fio_output {
+
 using namespace plat;
 
 namespace {
@@ -401,3 +403,5 @@ TEST_F(FioOutput, ListDirectedMatchesGfortran) { check(list_cases()); }
 TEST_F(FioOutput, RandomRealEditsMatchGfortran) { check(random_real_cases()); }
 
 }  // namespace
+
+}  // namespace test_fio_output

@@ -10,6 +10,8 @@
 #include "shell/keys.hpp"
 #include "shell/mainwin.hpp"
 
+namespace test_keys {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -325,3 +327,5 @@ TEST(KeysEntry, ArgumentTextAndJoinedCommandLine) {
 }
 
 }  // namespace
+
+}  // namespace test_keys

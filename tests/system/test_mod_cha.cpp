@@ -7,6 +7,8 @@
 
 #include "test_mod_fixture.hpp"
 
+namespace test_mod_cha {
+
 namespace {
 
 using testsupport::script;
@@ -372,3 +374,5 @@ TEST_F(ModCha, BatchFailureReturns) {
 }
 
 }  // namespace
+
+}  // namespace test_mod_cha

@@ -7,6 +7,8 @@
 
 #include "test_mod_fixture.hpp"
 
+namespace test_mod_lin {
+
 namespace {
 
 using testsupport::script;
@@ -357,3 +359,5 @@ TEST_F(ModLin, BatchFailureReturns) {
 }
 
 }  // namespace
+
+}  // namespace test_mod_lin

@@ -24,6 +24,8 @@
 #include "system/rmoor.hpp"
 #include "test_mod_fixture.hpp"
 
+namespace test_mod_sea_along_heading {
+
 namespace {
 
 using testsupport::script;
@@ -105,3 +107,5 @@ TEST_F(SeaAlongHeading, HeadingEqualToTheWaveDirectionGivesTheRelativeDirectionZ
 }
 
 }  // namespace
+
+}  // namespace test_mod_sea_along_heading

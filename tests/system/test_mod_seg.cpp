@@ -8,6 +8,8 @@
 #include "system/selcha.hpp"
 #include "test_mod_fixture.hpp"
 
+namespace test_mod_seg {
+
 namespace {
 
 using testsupport::script;
@@ -279,3 +281,5 @@ TEST_F(ModRange, NumbersBeyondTheTablesWithTheRangeCheckOff) {
 }
 
 }  // namespace
+
+}  // namespace test_mod_seg

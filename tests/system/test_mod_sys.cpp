@@ -9,6 +9,8 @@
 #include "system/modsys.hpp"
 #include "test_mod_fixture.hpp"
 
+namespace test_mod_sys {
+
 namespace {
 
 using testsupport::script;
@@ -451,3 +453,5 @@ TEST_F(ModSys, ReferencePoint) {
 }
 
 }  // namespace
+
+}  // namespace test_mod_sys

@@ -7,6 +7,8 @@
 #include "system/modthr.hpp"
 #include "test_mod_fixture.hpp"
 
+namespace test_mod_thr {
+
 namespace {
 
 using testsupport::script;
@@ -308,3 +310,5 @@ TEST_F(ModThr, ModataBatchFailureKeepsTheSwitch) {
 }
 
 }  // namespace
+
+}  // namespace test_mod_thr

@@ -15,6 +15,8 @@
 #include "system/sysinp.hpp"
 #include "test_read_support.hpp"
 
+namespace test_read_rmoor {
+
 namespace {
 
 using namespace sysdef;
@@ -464,3 +466,5 @@ TEST_F(Rmoor, ExampleSystemInitialises) {
 }
 
 }  // namespace
+
+}  // namespace test_read_rmoor

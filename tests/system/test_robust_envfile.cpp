@@ -39,6 +39,8 @@
 #include "tests/support/test_robust.hpp"
 #include "model/run.hpp"
 
+namespace test_robust_envfile {
+
 namespace {
 
 using namespace sysdef;
@@ -401,3 +403,5 @@ TEST_F(RobustEnvfile, StormForecasts) {
 }
 
 }  // namespace
+
+}  // namespace test_robust_envfile

@@ -21,6 +21,8 @@
 #include "test_read_support.hpp"
 #include "tests/support/test_robust.hpp"
 
+namespace test_robust_readers {
+
 namespace {
 
 using namespace sysdef;
@@ -287,3 +289,5 @@ TEST_F(RobustReaders, LineDecoder) {
 }
 
 }  // namespace
+
+}  // namespace test_robust_readers

@@ -12,6 +12,8 @@
 #include "graphics/kernel/pictures.hpp"
 #include "tests/support/graphics_fixture.hpp"
 
+namespace test_pictures {
+
 using namespace graphics;
 using namespace graphics_test;
 using ::testing::ExitedWithCode;
@@ -302,3 +304,5 @@ TEST(Matrices, InversionProductAndPoint) {
     EXPECT_FLOAT_EQ(q[0], 2 * 1 + (-1) * 2);
     EXPECT_FLOAT_EQ(q[3], 0.0f);
 }
+
+}  // namespace test_pictures
