@@ -14,3 +14,56 @@
 # declaration") takes a namespace or names of its own, or a line here.
 set(DORVAK_TESTS_COMPILED_ALONE
 )
+
+# The library sources that compile alone in unity mode, for the same reason:
+# each defines in its unnamed namespace a name (a constant, a helper) that
+# another source of its library also defines.  The other sources of every
+# library compile four to a unit in the test build.  scripts/unity-check.py
+# checks both lists.
+set(DORVAK_LIBRARIES_COMPILED_ALONE
+  computations/eqpos.cpp
+  computations/move.cpp
+  computations/mstatf.cpp
+  dialogue/vornkey.cpp
+  drivers/hpgl2.cpp
+  drivers/hplot.cpp
+  drivers/postscript.cpp
+  drivers/svg.cpp
+  drivers/vplot.cpp
+  frame/install.cpp
+  graphics/devices/paint.cpp
+  graphics/devices/wscdrv.cpp
+  graphics/devices/xscreen.cpp
+  hydro/rdraco_old.cpp
+  hydro/rmakvt.cpp
+  hydro/rwacof.cpp
+  hydro/rwckvt.cpp
+  hydro/rwdczvf.cpp
+  hydro/rwffwam.cpp
+  hydro/rwfmkvt.cpp
+  hydro/rwfmtra.cpp
+  hydro/rwfmzvf.cpp
+  hydro/rwinco.cpp
+  hydro/symex.cpp
+  hydro/symmetry.cpp
+  hydro/wamit.cpp
+  hydro/zvf.cpp
+  hydro/zvf_read.cpp
+  linestatics/cablefe/eqnumb.cpp
+  linestatics/cablefe/numhelp.cpp
+  linestatics/catenary/seabed.cpp
+  linestatics/catenary/shot.cpp
+  motion/modal.cpp
+  platform/fio_format.cpp
+  platform/os_newfile.cpp
+  positioning/optfor.cpp
+  positioning/thrall.cpp
+  presentation/distgeo.cpp
+  presentation/getcur.cpp
+  presentation/pdssys.cpp
+  presentation/prsys.cpp
+  system/modthr.cpp
+  system/sysinp.cpp
+  system/systm.cpp
+  tension/interp.cpp
+)
