@@ -20,4 +20,8 @@ set(DORVAK_SLOW_TESTS
   "^FolderRun\\."                                                        20
   "^GuideQuestions\\."                                                   20
   "^benchmarks_run_once$"                                                133
+  "^Robust[A-Za-z]*\\."                                                  25
+  "^ClumpAtTouchDown\\."                                                 20
+  "^fuzz_replay_(rwdczvf|macro|ifile|zvf|rwfmzvf|rmaszvf)$"              20
+  "^FioInput\\."                                                         10
 )
