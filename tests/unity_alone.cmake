@@ -67,3 +67,24 @@ set(DORVAK_LIBRARIES_COMPILED_ALONE
   system/systm.cpp
   tension/interp.cpp
 )
+
+# The targets of the folder FOLDER compile their sources four to a
+# translation unit, but for those the list variable ALONE_LIST names (paths
+# from the folder BASE), each compiled as its own unit.
+function(dorvak_compile_four_to_a_unit folder alone_list base)
+  set(alone "")
+  foreach(source IN LISTS ${alone_list})
+    list(APPEND alone ${base}/${source})
+  endforeach()
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${folder})
+      if(path IN_LIST alone)
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -342,11 +342,13 @@ std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float
     std::vector<Found1> found{from};
     float t = std::max(from.t - step, floor);
     if (!(t < from.t)) return found;
-    // The lowest tension the branch may reach.
+    // The lowest tension the branch may reach: a step below it meets
+    // nothing, unshot.
     const float reach = std::max(floor, from.t - kMarginReach * margin);
-    const auto below = [&](const Found1& f0, float tt, Found1& f) {
-        return tt >= reach && continued(lv, f0, tt, f);
+    const auto step_within = [&](const Found1& f0, float tt, Found1& f) {
+        return tt >= reach ? step_below(lv, f0, tt, f) : Below::none;
     };
+    const auto below = [&](const Found1& f0, float tt, Found1& f) { return step_within(f0, tt, f) == Below::found; };
     if (t < reach) {
         // Less than a step of margin: another line stays at its row; a
         // lifted line narrows its end within the margin, unless nothing
@@ -360,7 +362,7 @@ std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float
     for (int k = 0;; ++k) {
         Found1 f;
         if (k >= kMaxWalkSteps) return found;
-        const Below met = t >= reach ? step_below(lv, found.back(), t, f) : Below::none;
+        const Below met = step_within(found.back(), t, f);
         if (met != Below::found) {
             // A lifted line that rests on the seabed in several places can
             // have its configuration missed by a shot at some tensions: a
