@@ -11,8 +11,11 @@
 // degrees with friction 0.5, rising 5 degrees with friction 0.3; and the
 // first of these turned 130 degrees off the current, which carries it
 // towards its fairlead (ARG 0 = 3: the run's line 7, whose configurations
-// end where its fairlead stops pulling).  The first row's distance and
-// tension are counters.
+// end where its fairlead stops pulling); and the whole README example with
+// such a buoy on all twelve lines on the rising 3 degree seabed (ARG 0 = 4:
+// four clusters of three lines, mirror images in pairs across the current).
+// The first row's distance and tension (of line 1) are counters.  Each
+// iteration starts as a run does, with nothing kept from the one before.
 //
 // The source uses nothing but what the line statics and the benchmarks'
 // support have long offered, so that it builds against an older tree too
@@ -24,6 +27,7 @@
 #include <string>
 
 #include "bench/bench_support.hpp"
+#include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/inimoor.hpp"
 #include "linestatics/line_definition.hpp"
 #include "model/curdat.hpp"
@@ -33,7 +37,14 @@
 namespace {
 
 const char* const kLines[] = {"weak_buoy_minus5.dat", "weak_buoy_plus3.dat", "weak_buoy_plus5.dat",
-                              "weak_buoy_minus5_towards_fairlead.dat"};
+                              "weak_buoy_minus5_towards_fairlead.dat", "weak_buoy_plus3_twelve_lines.dat"};
+
+// The catenary's state as a run starts it, where the tree keeps the seabed
+// solves of a run in it (which would serve every iteration after the first).
+template <class State>
+void forget_kept_solves(State& s) {
+    if constexpr (requires { s.resting.clear(); }) s = State{};
+}
 
 // The current on the lines of the benchmarks' runs: one level, 0.8 m/s
 // towards North.
@@ -63,6 +74,7 @@ void BM_UserPathCharacteristic(benchmark::State& state) {
         state.PauseTiming();
         model::MOORSYS = kept;
         model::CURDAT = current;
+        forget_kept_solves(linestatics::cat::g_catenary);
         state.ResumeTiming();
         int istat = 0;
         // No answers: every question keeps what it proposes.
@@ -77,7 +89,7 @@ void BM_UserPathCharacteristic(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UserPathCharacteristic)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(benchsupport::iterations(3));
 

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "linestatics/line_definition.hpp"
@@ -142,6 +143,7 @@ inline constexpr int MXEATB = 200;  ///< values of the elasticity table
 inline constexpr int MXCURL = 200;  ///< current levels used by the look-up
 
 /// Working data of one line (built by LICON1 from the line's definition, read by the shot).
+/// A solve kept for the run (seabed.cpp) is known by every member: a new one goes there too.
 struct LineWork {
     int nseg = 0;
     plat::Array2<int> isegd{5, MXSEGL};     ///< ieltyp, first element, last element, position, ibuoy
@@ -213,6 +215,7 @@ struct SegStep {
     float zwl = 0.0f;       ///< water level
 };
 
+/// (A solve kept for the run, seabed.cpp, is known by every member of these controls.)
 struct SegCtl {
     int ihalf = 0, maxint = 25, noint = 1, irefin = 0, icab = 2, idir = -1;
     float alim = 0.0001667f, zwl = 0.0f, atol = 1.0e-8f;
@@ -372,6 +375,23 @@ struct CatenaryState {
     struct {
         float aload = 0.0f, sa = 0.0f, ca = 1.0f;
     } load_angle;
+    /// The solves of lines resting on the seabed more than once made in the
+    /// run (seabed.cpp), by the hash of what each read: what it read, its
+    /// status and what it left.
+    struct RestingSolve {
+        std::vector<std::uint32_t> read;
+        int status = 0;
+        std::vector<float> x, t, a, bw;  ///< the node arrays and BOTWRK as it left them
+        ShotReal rs;
+        ShotInt is;
+        SegCtl c;
+        float astar = 0.0f;
+        int stretches = 0;
+        float first = 0.0f;
+    };
+    std::unordered_map<std::uint64_t, std::vector<RestingSolve>> resting;
+    std::size_t resting_count = 0;  ///< the solves made (kept) in the run
+    std::size_t resting_words = 0;  ///< what those kept hold, in words of four bytes
 };
 extern CatenaryState g_catenary;
 

@@ -1223,6 +1223,132 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
     return 0;
 }
 
+// ---- solves kept for the run
+//
+// A mooring system's lines come in mirror pairs (at plus and minus an angle
+// to a current along the vessel): each line of a pair is in its own plane
+// the other's, but for the current across that plane, which is the other's
+// negated and enters the loads only squared (CURSEG, the buoys' drag).  The
+// shots of both lines then rest the same line on the seabed from the same
+// state, and a solve costs hundreds of walks along the line.  A solve is
+// kept with all it reads (the line's working data with the current across
+// its plane by size, the shot's controls, the node arrays and BOTWRK as the
+// shot left them, the start values and the seabed), to the bit, and what it
+// leaves is given again for the same.
+
+// The most the solves kept may hold, in words of four bytes (16 MB; a solve
+// of a line of a hundred elements holds about two thousand); beyond, they
+// are forgotten.
+constexpr std::size_t kMostRestingWords = std::size_t{1} << 22;
+
+// What a solve reads, as words.  (The controls are taken member by member:
+// a member added to them is added here too.)
+static_assert(sizeof(ShotInt) == 9 * sizeof(int) && sizeof(ShotReal) == 8 * sizeof(float),
+              "every member of the shot's controls is part of what a kept solve read");
+std::vector<std::uint32_t> resting_read(const LineWork& L, const ShotReal& RS, const ShotInt& IS, const SegCtl& C,
+                                        NodeView N, std::span<const float> BOTWRK, float XSTART, float ZSTART,
+                                        float TSTAR, float ASTAR, float ZSTOP, float ZERLIM, const Seabed& sb,
+                                        bool multiple) {
+    const auto n1 = static_cast<std::size_t>(L.nnel + 1);
+    std::vector<std::uint32_t> w;
+    w.reserve(1200 + 6 * n1);
+    const auto f = [&](float v) { w.push_back(std::bit_cast<std::uint32_t>(v)); };
+    const auto i = [&](int v) { w.push_back(static_cast<std::uint32_t>(v)); };
+    const auto fs = [&](std::span<const float> v) {
+        for (const float x : v) f(x);
+    };
+    const auto is = [&](std::span<const int> v) {
+        for (const int x : v) i(x);
+    };
+    i(multiple ? 1 : 0);
+    for (const float v : {XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, ZERLIM, sb.alfl, sb.c}) f(v);
+    for (const int v : {IS.ihalf, IS.maxint, IS.noint, IS.irefin, IS.icab, IS.nshotz, IS.ibtang, IS.idir, IS.ibtel})
+        i(v);
+    for (const float v : {RS.alim, RS.zwl, RS.zerlim, RS.atol, RS.alfl, RS.fric, RS.botlen, RS.strlen}) f(v);
+    for (const int v : {C.ihalf, C.maxint, C.noint, C.irefin, C.icab, C.idir, C.floats ? 1 : 0}) i(v);
+    for (const float v : {C.alim, C.zwl, C.atol, C.strlen, C.unheld}) f(v);
+    // The line's working data.
+    for (const int v : {L.nseg, L.neatab, L.nmlseg, L.nnel, L.nbuoy, L.ncur}) i(v);
+    f(L.smslin);
+    is({L.isegd.data(), L.isegd.size()});
+    fs({L.segpr.data(), L.segpr.size()});
+    fs({L.slen.data(), L.slen.size()});
+    is({L.ieapt.data(), L.ieapt.size()});
+    fs({L.eatab.data(), L.eatab.size()});
+    is({L.isegl.data(), L.isegl.size()});
+    is({L.buoint.data(), L.buoint.size()});
+    fs({L.buorea.data(), L.buorea.size()});
+    fs({L.zcur.data(), L.zcur.size()});
+    fs({L.vcur1.data(), L.vcur1.size()});
+    for (std::size_t k = 0; k < L.vcur2.size(); ++k) f(std::fabs(L.vcur2.data()[k]));
+    // The node arrays and BOTWRK.
+    fs({N.x, 3 * n1});
+    fs({N.t, n1});
+    fs({N.a, n1});
+    fs(BOTWRK.first(n1));
+    return w;
+}
+
+std::uint64_t words_hash(const std::vector<std::uint32_t>& w) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const std::uint32_t x : w) h = (h ^ x) * 1099511628211ull;
+    return h;
+}
+
+// solve_resting, given again from the solves kept where one read the same.
+int solve_resting_kept(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeView N,
+                       std::span<float> BOTWRK, float XSTART, float ZSTART, float TSTAR, float& ASTAR, float ZSTOP,
+                       float ZERLIM, Seabed& sb, bool multiple) {
+    const auto n1 = static_cast<std::size_t>(L.nnel + 1);
+    std::vector<std::uint32_t> read =
+        resting_read(L, RS, IS, C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, ZERLIM, sb, multiple);
+    const std::uint64_t h = words_hash(read);
+    auto& kept = g_catenary.resting;
+    if (const auto f = kept.find(h); f != kept.end()) {
+        for (const CatenaryState::RestingSolve& k : f->second) {
+            if (k.read != read) continue;
+            std::copy(k.x.begin(), k.x.end(), N.x);
+            std::copy(k.t.begin(), k.t.end(), N.t);
+            std::copy(k.a.begin(), k.a.end(), N.a);
+            std::copy(k.bw.begin(), k.bw.end(), BOTWRK.begin());
+            if (k.status == 0) {
+                RS = k.rs;
+                IS = k.is;
+                C = k.c;
+                ASTAR = k.astar;
+                g_catenary.contact.stretches = k.stretches;
+                g_catenary.contact.first = k.first;
+            }
+            return k.status;
+        }
+    }
+    const int status = solve_resting(L, RS, IS, C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, ZERLIM, sb,
+                                     multiple);
+    // (Kept within bounds: a solve forgotten is only made again.)
+    const std::size_t words = read.size() + 6 * n1;
+    if (g_catenary.resting_words + words > kMostRestingWords) {
+        kept.clear();
+        g_catenary.resting_words = 0;
+    }
+    CatenaryState::RestingSolve k;
+    k.read = std::move(read);
+    k.status = status;
+    k.x.assign(N.x, N.x + 3 * n1);
+    k.t.assign(N.t, N.t + n1);
+    k.a.assign(N.a, N.a + n1);
+    k.bw.assign(BOTWRK.begin(), BOTWRK.begin() + static_cast<std::ptrdiff_t>(n1));
+    k.rs = RS;
+    k.is = IS;
+    k.c = C;
+    k.astar = ASTAR;
+    k.stretches = g_catenary.contact.stretches;
+    k.first = g_catenary.contact.first;
+    kept[h].push_back(std::move(k));
+    g_catenary.resting_words += words;
+    ++g_catenary.resting_count;
+    return status;
+}
+
 }  // namespace
 
 bool line_lifts(const LineWork& L) {
@@ -1247,7 +1373,7 @@ int rest_on_seabed(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, Node
         // the chord's angle when the shot left none.
         sb.c = sb.nx * (std::isfinite(N.X(1)) ? N.X(1) : XSTART) + sb.nz * ZSTOP;
         if (!std::isfinite(ASTAR)) ASTAR = -std::acos(std::clamp((ZSTOP - ZSTART) / L.smslin, -1.0f, 1.0f));
-        return solve_resting(L, RS, IS, C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, ZERLIM, sb, true);
+        return solve_resting_kept(L, RS, IS, C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, ZERLIM, sb, true);
     }
     // The shot's configuration walked again in arrays of its own, with the
     // seabed through its end: does it pass below the seabed?
@@ -1262,7 +1388,7 @@ int rest_on_seabed(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, Node
     const Outcome o0 = check.run(Plan{ASTAR, {}});
     if (o0.valid ? Solver::first_below(o0) == 0 : !o0.laid_buoy) return 0;
 
-    return solve_resting(L, RS, IS, C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, ZERLIM, sb, false);
+    return solve_resting_kept(L, RS, IS, C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, ZERLIM, sb, false);
 }
 
 }  // namespace linestatics::cat
