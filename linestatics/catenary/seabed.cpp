@@ -200,11 +200,16 @@ struct PlanKey {
         return n == o.n && std::equal(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(n), o.words.begin());
     }
 };
+// The hash of words (FNV-1a over the words), of the plans and of what a
+// kept solve read.
+std::uint64_t words_hash(std::span<const std::uint32_t> w) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const std::uint32_t x : w) h = (h ^ x) * 1099511628211ull;
+    return h;
+}
 struct PlanKeyHash {
     std::size_t operator()(const PlanKey& k) const {
-        std::uint64_t h = 1469598103934665603ull;
-        for (std::size_t i = 0; i < k.n; ++i) h = (h ^ k.words[i]) * 1099511628211ull;
-        return static_cast<std::size_t>(h);
+        return static_cast<std::size_t>(words_hash(std::span<const std::uint32_t>(k.words.data(), k.n)));
     }
 };
 
@@ -1287,12 +1292,6 @@ std::vector<std::uint32_t> resting_read(const LineWork& L, const ShotReal& RS, c
     fs({N.a, n1});
     fs(BOTWRK.first(n1));
     return w;
-}
-
-std::uint64_t words_hash(const std::vector<std::uint32_t>& w) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (const std::uint32_t x : w) h = (h ^ x) * 1099511628211ull;
-    return h;
 }
 
 // solve_resting, given again from the solves kept where one read the same.

@@ -274,15 +274,15 @@ Below step_below(const Licha1Level& lv, const Found1& from, float t, Found1& f) 
         return st >= 0;
     };
     Below met = Below::none;
+    const float least_pull = has_buoyant_segment(lv.line) ? kFoldedPull * t : 0.0f;
     for (const int idefa : {1, 0}) {
         float a = from.atop, x = 0.0f, th = 0.0f, tv = 0.0f;
-        const bool ok = shoot(t, idefa, a, x, th, tv);
-        const float least_pull = has_buoyant_segment(lv.line) ? kFoldedPull * t : 0.0f;
-        if (!ok || !(x <= from.x && x > 0.0f && th > least_pull) || above_surface(g_l1.xnode) > kAboveSurface ||
-            dry_under_water(lv.line, g_l1.xnode, g_l1.anode) > kAboveSurface) {
-            if (ok && x <= from.x && x > 0.0f && !(th > least_pull)) met = Below::slack;
+        const bool this_side = shoot(t, idefa, a, x, th, tv) && x <= from.x && x > 0.0f;
+        const bool pulls = th > least_pull;
+        if (this_side && !pulls) met = Below::slack;
+        if (!this_side || !pulls || above_surface(g_l1.xnode) > kAboveSurface ||
+            dry_under_water(lv.line, g_l1.xnode, g_l1.anode) > kAboveSurface)
             continue;
-        }
         // The configuration must be found again from its own fairlead angle
         // at its own tension, as its row of the table gives them to the
         // search by distance: at the very end of a branch a shot can hold
