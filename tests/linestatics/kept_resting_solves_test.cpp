@@ -30,11 +30,7 @@ constexpr int kRows = 30;  // the line's own number of points
 // Line 1 of the example system, OFF degrees off a current of SPEED m/s,
 // with the seabed friction FRIC.
 LineDefinition line_in_current(float off_deg, float speed, float fric) {
-    EXPECT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/../app/weak_buoy_run/INFILE.DAT"), "");
-    LineDefinition line = line_definition(1);
-    const float a = -off_deg * 0.017453293f;
-    const std::vector<float> z{0.0f}, v1{speed * std::cos(a)}, v2{speed * std::sin(a)};
-    line.current = LineCurrent::first(1, z, v1, v2);
+    LineDefinition line = lstest::weak_buoy_line_in_current(1, off_deg, speed);
     line.fric = fric;
     return line;
 }

@@ -45,6 +45,20 @@ inline std::string read_system_file(const std::string& path) {
     return ierr == 0 ? std::string() : "read status " + std::to_string(ierr) + "\n" + listing;
 }
 
+/// Line IL of the example system of tests/app/weak_buoy_run (the README
+/// example with a 10 kN buoy at each chain-wire joint, on a seabed falling 5
+/// degrees towards the fairleads, friction 1), OFF degrees off a current of
+/// SPEED m/s at every depth, with that current in its plane and across it as
+/// the system's initialisation sets it.
+inline linestatics::LineDefinition weak_buoy_line_in_current(int il, float off_deg, float speed) {
+    EXPECT_EQ(read_system_file(std::string(TEST_SOURCE_DIR) + "/../app/weak_buoy_run/INFILE.DAT"), "");
+    linestatics::LineDefinition line = linestatics::line_definition(il);
+    const float a = -off_deg * 0.017453293f;
+    const std::vector<float> z{0.0f}, v1{speed * std::cos(a)}, v2{speed * std::sin(a)};
+    line.current = linestatics::LineCurrent::first(1, z, v1, v2);
+    return line;
+}
+
 /// A characteristic table: its columns, LICHA's status and what it printed.
 struct Table {
     std::vector<float> xl, te, tx, ty, tz, su, ta, aux;

@@ -32,15 +32,9 @@ struct SlackCase {
     const char* name;
 };
 
-// Line IL of the example system with the current in its plane and across
-// it, as the system's initialisation sets it.
+// Line IL of the example system in the current of 0.8 m/s.
 LineDefinition line_in_current(const SlackCase& c) {
-    EXPECT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/../app/weak_buoy_run/INFILE.DAT"), "");
-    LineDefinition line = line_definition(c.line);
-    const float a = -c.off_current_deg * 0.017453293f;
-    const std::vector<float> z{0.0f}, v1{0.8f * std::cos(a)}, v2{0.8f * std::sin(a)};
-    line.current = LineCurrent::first(1, z, v1, v2);
-    return line;
+    return lstest::weak_buoy_line_in_current(c.line, c.off_current_deg, 0.8f);
 }
 
 // One shot of LINE at the in-plane fairlead tension T, from the angle A
