@@ -2,6 +2,7 @@
 // reached the anchor's depth, the line is let rest on the sea bottom from the
 // touch-down point (where it runs parallel to the bottom) to the anchor.
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "frame/geom.hpp"
@@ -26,6 +27,8 @@ constexpr float kStraightDown = 1.0e-3f;
 // (a chain hanging straight down from a buoy meets the bottom so), and the
 // line counts as arriving straight down.
 constexpr float kNoForce = 1.0e-5f;
+// A stretched length left out where it is not wanted.
+constexpr float kNotComputed = std::numeric_limits<float>::quiet_NaN();
 
 std::span<const float> seg_ea(const LineWork& L, const SegData& S) {
     return std::span<const float>(L.eatab.data() + (S.ipeaf - 1), static_cast<std::size_t>(S.iea < 2 ? 1 : 2 * S.iea));
@@ -227,14 +230,19 @@ bool tangent_point(Bottan& r, float dlo, float dhi, float ALFL, int IPRINT, floa
 }
 
 // Stretched length of the free line below the touch-down point, each part
-// recomputed from its upper node as the free shot left it.
-bool free_length_below(Bottan& r, float& lbot) {
+// recomputed from its upper node as the free shot left it.  Where the length
+// is not WANTED, a part is computed only where it may fail (the failure ends
+// the bottom contact), and the length is NaN.
+bool free_length_below(Bottan& r, float& lbot, bool wanted) {
     const LineWork& L = r.L;
     const SegCtl& C = r.C;
     const NodeView N = r.N;
     const SegData& K = r.K;
     const int n1 = L.nnel + 1, IZPRT = r.IZPRT, IUNIT = r.IUNIT;
     int ierr = 0;
+    const auto needed = [&](const SegData& S, std::span<const float> eas) {
+        return wanted || !curseg_cannot_fail(S, eas, L, C.step(-1, 0));
+    };
     // (Scratch kept for the run: the shots call this many times.)
     std::vector<float>& wx = g_catenary.bottom_x;
     std::vector<float>& wt = g_catenary.bottom_t;
@@ -248,8 +256,9 @@ bool free_length_below(Bottan& r, float& lbot) {
         P.nsel = r.i - K.iel1;
         P.slgth = r.dl * static_cast<float>(P.nsel);
         int ielf = 0;
-        float aout = 0.0f, sl = 0.0f;
-        CURSEG(P, r.eak, L, N.A(r.i), C.step(-1, 0), 0, W.at(K.iel1), aout, sl, ielf, IZPRT, IUNIT, ierr);
+        float aout = 0.0f, sl = kNotComputed;
+        if (needed(P, r.eak))
+            CURSEG(P, r.eak, L, N.A(r.i), C.step(-1, 0), 0, W.at(K.iel1), aout, sl, ielf, IZPRT, IUNIT, ierr);
         if (ierr != 0) {
             r.error_head(7000);
             return false;
@@ -273,8 +282,10 @@ bool free_length_below(Bottan& r, float& lbot) {
         W.T(top) = N.T(top);
         W.A(top) = N.A(top);
         int ielf = 0;
-        float aout = 0.0f, sl = 0.0f;
-        CURSEG(S, seg_ea(L, S), L, N.A(top), C.step(-1, 0), 0, W.at(S.iel1), aout, sl, ielf, IZPRT, IUNIT, ierr);
+        float aout = 0.0f, sl = kNotComputed;
+        if (needed(S, seg_ea(L, S)))
+            CURSEG(S, seg_ea(L, S), L, N.A(top), C.step(-1, 0), 0, W.at(S.iel1), aout, sl, ielf, IZPRT, IUNIT,
+                   ierr);
         if (ierr != 0) {
             r.error_head(7000);
             return false;
@@ -508,7 +519,8 @@ bool fold_slack_stretch(const LineWork& L, NodeView N, int IBTEL, float ALFL, fl
 }
 
 void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<float> BOTWRK, int IBTANG, float FRIC,
-              float& ALFL, int& IBTEL, float& BOTLEN, int IPRINT, int& IELF, int IUNIT, int& IERR) {
+              float& ALFL, int& IBTEL, float& BOTLEN, int IPRINT, int& IELF, int IUNIT, int& IERR,
+              StretchedLength length) {
     Bottan r{L, C, N, IZPRT, IUNIT};
     if (L.nmlseg < 1) {
         r.error_head(7010);
@@ -555,7 +567,8 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
     const float dlo = t.have_before ? t.d_before : r.dp(N.A(i - 1)), dhi = t.have_at ? t.d_at : r.dp(N.A(i));
 
     float s = 0.0f, lbot = 0.0f;
-    if (!tangent_point(r, dlo, dhi, ALFL, IPRINT, s) || !free_length_below(r, lbot)) {
+    if (!tangent_point(r, dlo, dhi, ALFL, IPRINT, s) ||
+        !free_length_below(r, lbot, length == StretchedLength::wanted)) {
         IERR = -1;
         return;
     }
@@ -564,7 +577,7 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
         IERR = -1;
         return;
     }
-    C.strlen = C.strlen - lbot + BOTLEN;
+    C.strlen = length == StretchedLength::wanted ? C.strlen - lbot + BOTLEN : kNotComputed;
 }
 
 }  // namespace linestatics::cat

@@ -243,6 +243,20 @@ float fsub(float z, float a, float dl, float zwl) {
 
 }  // namespace
 
+namespace {
+
+// Whether CURSEG takes segment S with the stiffness table EASEG: a length,
+// elements, and a positive constant EA.
+bool input_possible(const SegData& S, std::span<const float> easeg) {
+    return !(S.slgth <= 0.0f || S.nsel < 1 || (S.iea == 1 && easeg[0] <= 0.0f));
+}
+
+}  // namespace
+
+bool curseg_cannot_fail(const SegData& S, std::span<const float> easeg, const LineWork& L, const SegStep& P) {
+    return input_possible(S, easeg) && P.icab == 2 && L.ncur <= 1;
+}
+
 void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, float ANG, const SegStep& P,
             int ISETA, NodeView N, float& AOUT, float& SOUT, int& IELF, int IZPRT, int IUNIT, int& IERR) {
     const int IDIR = P.idir, NOINT = P.noint, IREFIN = P.irefin, ICAB = P.icab, IHALF = P.ihalf;
@@ -250,7 +264,7 @@ void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, f
     IERR = 0;
     const int nsel = S.nsel;
     const float ea0 = S.iea == 1 ? easeg[0] : 1.0f;
-    if (S.slgth <= 0.0f || nsel < 1 || (S.iea == 1 && ea0 <= 0.0f)) {
+    if (!input_possible(S, easeg)) {
         frame::error_banner(IUNIT, frame::Banner::routine_mixed, "CURSEG", {.before = 1, .indent = 1});
         fio::write(IUNIT, "(A/A,G14.6/A,I8/A,I8/A,G14.6)", " IMPOSSIBLE INPUT DATA :", " SSEG   = ", S.slgth,
                    " NSEL   = ", nsel, " NEA    = ", S.iea, " EA     = ", ea0);

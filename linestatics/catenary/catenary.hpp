@@ -264,6 +264,12 @@ float secant_ea(int IEA, std::span<const float> easeg, float T, float& EPS);
 /// writes the node angles.
 void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, float ANG, const SegStep& P,
             int ISETA, NodeView N, float& AOUT, float& SOUT, int& IELF, int IZPRT, int IUNIT, int& IERR);
+/// Whether CURSEG computes segment S of line L, stepped as P says, without
+/// an error: its data are possible (a length, elements, a positive constant
+/// EA) and nothing in its elements can fail (the closed-form element
+/// CABEL2, and the current at most one level, which needs no look-up).
+[[nodiscard]] bool curseg_cannot_fail(const SegData& S, std::span<const float> easeg, const LineWork& L,
+                                      const SegStep& P);
 void GRVSEG(const SegData& S, std::span<const float> easeg, float ANG, int IDIR, float ZWL, NodeView N,
             float& AOUT, float& SOUT, int IUNIT, int& IERR);
 void CONSEG(float WEFF, int IEA, std::span<const float> easeg, float SSEG, int NSEL, NodeView N, int IDIR,
@@ -285,8 +291,16 @@ void ADBUOY(const LineWork& L, int IB, float Z, float& T, float& A, int IUNIT, i
 
 // ---- segment-wise computation, bottom contact, the shot
 void LINCON_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, int& IELF, int& ISEGF, int IUNIT, int& IERR);
+/// Whether the bottom contact gives the line's stretched length (C.strlen
+/// less the free line below the touch-down point, plus the length laid on
+/// the bottom).  A caller that only tries where the line lands (the walks
+/// of a search) may leave it out: the free line below the touch-down point
+/// is then not computed again where that cannot fail, and C.strlen is left
+/// NaN.  The nodes, BOTWRK, IBTEL, BOTLEN and IERR are the same either way.
+enum class StretchedLength { wanted, not_wanted };
 void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<float> BOTWRK, int IBTANG, float FRIC,
-              float& ALFL, int& IBTEL, float& BOTLEN, int IPRINT, int& IELF, int IUNIT, int& IERR);
+              float& ALFL, int& IBTEL, float& BOTLEN, int IPRINT, int& IELF, int IUNIT, int& IERR,
+              StretchedLength length = StretchedLength::wanted);
 /// The stretch lying on a flat bottom from the anchor (node 1) up to node
 /// IBTEL, where it carries no tension (none above the share of the upper
 /// end's tension at which the bottom contact counts a touch-down as no

@@ -228,7 +228,11 @@ struct Walk {
     float xstart = 0.0f, zstart = 0.0f, tstart = 0.0f;
     int IUNIT = kNoUnit;
     const Seabed& sb;
-    // Results of the last walk.
+    // Results of the last walk.  The stretched length of the line is
+    // computed only where it is WANTED: the trial walks of the searches ask
+    // only where the line lands, and the bottom contact's part of the length
+    // costs as much again as the rest of a walk.
+    StretchedLength length = StretchedLength::not_wanted;
     float strlen = 0.0f, midlen = 0.0f, botlen = 0.0f;
     int ibtel = 0;
     // The walk's working values.
@@ -703,7 +707,7 @@ struct Walk {
             ShotReal rs = RS;
             int ielf = 0, ierr = 0;
             float alfl = rs.alfl;
-            BOTTAN_D(*lw, C, 0, N, BOTWRK, IS.ibtang, rs.fric, alfl, ibtel, botlen, 0, ielf, IUNIT, ierr);
+            BOTTAN_D(*lw, C, 0, N, BOTWRK, IS.ibtang, rs.fric, alfl, ibtel, botlen, 0, ielf, IUNIT, ierr, length);
             if (ierr != 0) return o;
             strlen = C.strlen;
         } else {
@@ -1213,8 +1217,10 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
         s.leave_last();
         return -12;
     }
-    // The configuration found, in the node arrays.
+    // The configuration found, in the node arrays, with its stretched
+    // length.
     sb.c = c;
+    w.length = StretchedLength::wanted;
     const Outcome o = w.run(s.plan);
     if (!o.valid || (multiple && s.plan.landings.empty())) return -12;
     ASTAR = s.plan.a;

@@ -101,6 +101,60 @@ TEST(Cabel2, WithoutCurrentEqualsTheGravityElement) {
     EXPECT_NEAR(s, sg, 1e-4);
 }
 
+// The bottom contact leaves out the free line below the touch-down point
+// where a search does not want the stretched length, but only where CURSEG
+// says it cannot fail (a failure ends the contact): with CABEL2 and at most
+// one level of current no element fails, however slack, steep, partly in
+// the air or dragged; with CABEL1 a slack element does, and data that are
+// impossible fail either way.
+TEST(Curseg, WhatCannotFailDoesNot) {
+    auto L = std::make_unique<cat::LineWork>();
+    constexpr int kEl = 6;
+    cat::SegData S;
+    S.slgth = 60.0f;
+    S.nsel = kEl;
+    S.segdat = {1400.0f, 180.0f, 2.4f, 1.15f};
+    S.iea = 1;
+    S.iel1 = 1;
+    S.iel2 = kEl;
+    const std::vector<float> ea{6.0e8f};
+    const auto shoot = [&](const cat::SegStep& P, float t, float ang, float z) {
+        std::vector<float> x(3 * (kEl + 1), 0.0f), tn(kEl + 1, 0.0f), an(kEl + 1, 0.0f);
+        const cat::NodeView N{x.data(), tn.data(), an.data()};
+        N.Z(kEl + 1) = z;
+        N.T(kEl + 1) = t;
+        N.A(kEl + 1) = ang;
+        float aout = 0.0f, sout = 0.0f;
+        int ielf = 0, ierr = 0;
+        cat::CURSEG(S, ea, *L, ang, P, 1, N, aout, sout, ielf, 0, -1, ierr);
+        return ierr;
+    };
+    const cat::SegStep cabel2{.idir = -1, .icab = 2};
+    for (const int ncur : {0, 1}) {
+        L->ncur = ncur;
+        L->vcur1(1) = 2.0f;
+        L->vcur2(1) = -1.5f;
+        ASSERT_TRUE(cat::curseg_cannot_fail(S, ea, *L, cabel2));
+        for (const float t : {0.0f, 1.0f, 5.0e4f, 2.0e6f})
+            for (const float ang : {-3.1f, -1.6f, -0.3f, 0.0f, 1.2f, 3.1f})
+                for (const float z : {-200.0f, -30.0f, 10.0f})
+                    EXPECT_EQ(shoot(cabel2, t, ang, z), 0) << "current levels " << ncur << ", T " << t << ", angle "
+                                                           << ang << ", z " << z;
+    }
+    L->ncur = 0;
+    const cat::SegStep cabel1{.idir = -1, .icab = 1};
+    EXPECT_FALSE(cat::curseg_cannot_fail(S, ea, *L, cabel1));
+    EXPECT_NE(shoot(cabel1, 1.0f, -3.1f, -200.0f), 0);
+    L->ncur = 3;
+    EXPECT_FALSE(cat::curseg_cannot_fail(S, ea, *L, cabel2));
+    L->ncur = 0;
+    for (const float len : {0.0f, -5.0f}) {
+        S.slgth = len;
+        EXPECT_FALSE(cat::curseg_cannot_fail(S, ea, *L, cabel2));
+        EXPECT_EQ(shoot(cabel2, 5.0e4f, -3.1f, -200.0f), -2);
+    }
+}
+
 TEST(AngleRoutines, AngesiAndIquad) {
     float a = -3.1f, b = 3.1f;
     cat::ANGESI(a, b);
