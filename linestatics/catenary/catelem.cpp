@@ -254,7 +254,8 @@ bool input_possible(const SegData& S, std::span<const float> easeg) {
 }  // namespace
 
 bool curseg_cannot_fail(const SegData& S, std::span<const float> easeg, const LineWork& L, const SegStep& P) {
-    return input_possible(S, easeg) && P.icab == 2 && L.ncur <= 1;
+    return input_possible(S, easeg) && P.icab == 2 &&
+           (L.ncur <= 1 || current_lookup_cannot_fail(std::span<const float>(L.zcur.data(), 30), L.ncur));
 }
 
 void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, float ANG, const SegStep& P,
@@ -483,8 +484,10 @@ void CONSEG(float WEFF, int IEA, std::span<const float> easeg, float SSEG, int N
     }
     const float a0 = N.A(kstart), x0 = N.X(kstart), z0 = N.Z(kstart);
     const float dl = SSEG / static_cast<float>(NSEL);
+    // Every inner node hangs from the same end force.
+    const float h0 = -t0 * std::sin(a0), v0 = -t0 * std::cos(a0);
     for (int k = 1; k <= NSEL - 1; ++k) {
-        float t1 = t0, h = -t0 * std::sin(a0), v = -t0 * std::cos(a0), t2, h2, v2, dx, dz, s;
+        float t1 = t0, h = h0, v = v0, t2, h2, v2, dx, dz, s;
         MLOCAB(t1, h, v, WEFF, static_cast<float>(k) * dl, ea, t2, h2, v2, dx, dz, s);
         const int kn = kstart + k * kstep;
         N.T(kn) = t2;

@@ -245,6 +245,9 @@ struct SegData {
 void CABDAT(const LineWork& L, int ISEG, SegData& S, int& IERR, int IUNIT);
 void CURV1V2(std::span<const float> ZTAB, std::span<const float> V1TAB, std::span<const float> V2TAB, int NCUR,
              float Z, float& V1, float& V2, int& IERR, int IUNIT);
+/// Whether CURV1V2 looks up the first NCUR levels of ZTAB without an error
+/// at any height: no two levels in turn are the same.
+[[nodiscard]] bool current_lookup_cannot_fail(std::span<const float> ZTAB, int NCUR);
 int IQUAD(float A);
 void ANGESI(float& A, float& B);
 float RADDEG(float A);
@@ -267,7 +270,8 @@ void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, f
 /// Whether CURSEG computes segment S of line L, stepped as P says, without
 /// an error: its data are possible (a length, elements, a positive constant
 /// EA) and nothing in its elements can fail (the closed-form element
-/// CABEL2, and the current at most one level, which needs no look-up).
+/// CABEL2, and a current of one level, or of levels that its look-up takes
+/// at any height).
 [[nodiscard]] bool curseg_cannot_fail(const SegData& S, std::span<const float> easeg, const LineWork& L,
                                       const SegStep& P);
 void GRVSEG(const SegData& S, std::span<const float> easeg, float ANG, int IDIR, float ZWL, NodeView N,

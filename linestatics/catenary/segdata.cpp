@@ -97,6 +97,15 @@ void CURV1V2(std::span<const float> ZTAB, std::span<const float> V1TAB, std::spa
     }
 }
 
+bool current_lookup_cannot_fail(std::span<const float> ZTAB, int NCUR) {
+    // The look-up interpolates between two levels in turn (LINEEX), which
+    // fails only where they are the same; outside the levels it takes none.
+    const int n = std::min<int>(NCUR, static_cast<int>(ZTAB.size()));
+    for (int k = 1; k < n; ++k)
+        if (ZTAB[static_cast<std::size_t>(k)] == ZTAB[static_cast<std::size_t>(k - 1)]) return false;
+    return true;
+}
+
 int IQUAD(float A) {
     const float a = frame::ANG2PI(A);
     if (a < plat::fm::half_pi_f) return 1;

@@ -1,6 +1,7 @@
 // The catenary method against closed-form elastic catenaries.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -103,10 +104,11 @@ TEST(Cabel2, WithoutCurrentEqualsTheGravityElement) {
 
 // The bottom contact leaves out the free line below the touch-down point
 // where a search does not want the stretched length, but only where CURSEG
-// says it cannot fail (a failure ends the contact): with CABEL2 and at most
-// one level of current no element fails, however slack, steep, partly in
-// the air or dragged; with CABEL1 a slack element does, and data that are
-// impossible fail either way.
+// says it cannot fail (a failure ends the contact): with CABEL2 and a
+// current of one level, or of levels in turn apart, no element fails,
+// however slack, steep, partly in the air or dragged; with CABEL1 a slack
+// element does, two levels at one height are left to the look-up to judge,
+// and data that are impossible fail either way.
 TEST(Curseg, WhatCannotFailDoesNot) {
     auto L = std::make_unique<cat::LineWork>();
     constexpr int kEl = 6;
@@ -130,10 +132,16 @@ TEST(Curseg, WhatCannotFailDoesNot) {
         return ierr;
     };
     const cat::SegStep cabel2{.idir = -1, .icab = 2};
-    for (const int ncur : {0, 1}) {
+    // A current turning with depth: 2 m/s along the line at the surface, 1
+    // across it at 100 m, none at 400 m.
+    const std::array<float, 3> zl{0.0f, -100.0f, -400.0f}, v1{2.0f, 0.3f, 0.0f}, v2{-1.5f, 1.0f, 0.0f};
+    for (std::size_t k = 0; k < zl.size(); ++k) {
+        L->zcur(static_cast<int>(k) + 1) = zl[k];
+        L->vcur1(static_cast<int>(k) + 1) = v1[k];
+        L->vcur2(static_cast<int>(k) + 1) = v2[k];
+    }
+    for (const int ncur : {0, 1, 3}) {
         L->ncur = ncur;
-        L->vcur1(1) = 2.0f;
-        L->vcur2(1) = -1.5f;
         ASSERT_TRUE(cat::curseg_cannot_fail(S, ea, *L, cabel2));
         for (const float t : {0.0f, 1.0f, 5.0e4f, 2.0e6f})
             for (const float ang : {-3.1f, -1.6f, -0.3f, 0.0f, 1.2f, 3.1f})
@@ -146,6 +154,7 @@ TEST(Curseg, WhatCannotFailDoesNot) {
     EXPECT_FALSE(cat::curseg_cannot_fail(S, ea, *L, cabel1));
     EXPECT_NE(shoot(cabel1, 1.0f, -3.1f, -200.0f), 0);
     L->ncur = 3;
+    L->zcur(3) = L->zcur(2);
     EXPECT_FALSE(cat::curseg_cannot_fail(S, ea, *L, cabel2));
     L->ncur = 0;
     for (const float len : {0.0f, -5.0f}) {
