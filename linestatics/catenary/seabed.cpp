@@ -417,7 +417,7 @@ struct Walk {
             p = q;
             if (k == S.iel1) p.a = aout;
             up = uq;
-            p_descends = sb.dp(p.a) < 0.0f;
+            p_descends = dq < 0.0f;  // (dq is p's direction)
         }
         s = p;
         // The buoy at the segment's lower end (the shot's order).
