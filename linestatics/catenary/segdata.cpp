@@ -56,6 +56,54 @@ void CABDAT(const LineWork& L, int ISEG, SegData& S, int& IERR, int IUNIT) {
     }
 }
 
+namespace {
+
+// The speed of the current at level K (0-based) of a table.
+float level_speed(std::span<const float> V1TAB, std::span<const float> V2TAB, std::size_t k) {
+    return std::sqrt(V1TAB[k] * V1TAB[k] + V2TAB[k] * V2TAB[k]);
+}
+
+// The current's speed SP and components V1, V2 at Z, interpolated as LINEEX
+// does (the end values outside the N levels), with the levels' interval
+// found once for all three and only its two speeds taken.  False where the
+// interval's levels lie at one height: LINEEX then says why it has no
+// value.
+bool interval_lookup(std::span<const float> ZTAB, std::span<const float> V1TAB, std::span<const float> V2TAB, int n,
+                     float Z, float& sp, float& V1, float& V2) {
+    const int i = frame::BINSRC(ZTAB, n, Z);
+    if (i == 0 || i == n) {
+        const auto k = static_cast<std::size_t>(i == 0 ? 0 : n - 1);
+        sp = level_speed(V1TAB, V2TAB, k);
+        V1 = V1TAB[k];
+        V2 = V2TAB[k];
+        return true;
+    }
+    const auto k = static_cast<std::size_t>(i - 1);
+    const float z1 = ZTAB[k], z2 = ZTAB[k + 1];
+    if (!(z2 - z1 != 0.0f)) return false;
+    const auto along = [&](float y1, float y2) {
+        float a = 0.0f, b = 0.0f;
+        int e = 0;
+        frame::LINCOF(z1, y1, z2, y2, -1, a, b, e);
+        return a * Z + b;
+    };
+    sp = along(level_speed(V1TAB, V2TAB, k), level_speed(V1TAB, V2TAB, k + 1));
+    V1 = along(V1TAB[k], V1TAB[k + 1]);
+    V2 = along(V2TAB[k], V2TAB[k + 1]);
+    return true;
+}
+
+// The direction comes from the components, the magnitude from the speeds.
+void scale_to_speed(float sp, float& V1, float& V2) {
+    const float vl = std::sqrt(V1 * V1 + V2 * V2);
+    if (vl >= 1.0e-10f) {
+        V1 = V1 * sp / vl;
+        V2 = V2 * sp / vl;
+    }
+}
+
+}  // namespace
+
 void CURV1V2(std::span<const float> ZTAB, std::span<const float> V1TAB, std::span<const float> V2TAB, int NCUR,
              float Z, float& V1, float& V2, int& IERR, int IUNIT) {
     V1 = 0.0f;
@@ -73,11 +121,15 @@ void CURV1V2(std::span<const float> ZTAB, std::span<const float> V1TAB, std::spa
                    " NCUR =", NCUR);
         n = MXCURL;
     }
-    std::array<float, MXCURL> s{};
-    for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) s[k] = std::sqrt(V1TAB[k] * V1TAB[k] + V2TAB[k] * V2TAB[k]);
     // Inside the span the end values are the levels' own: the table ends
     // belong to the table.
     float sp = 0.0f;
+    if (interval_lookup(ZTAB, V1TAB, V2TAB, n, Z, sp, V1, V2)) {
+        scale_to_speed(sp, V1, V2);
+        return;
+    }
+    std::array<float, MXCURL> s{};
+    for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) s[k] = level_speed(V1TAB, V2TAB, k);
     int e1 = 0, e2 = 0, e3 = 0;
     frame::LINEEX(ZTAB, s, n, Z, 0.0f, 0.0f, 2, 2, IUNIT, sp, e1);
     frame::LINEEX(ZTAB, V1TAB, n, Z, 0.0f, 0.0f, 2, 2, IUNIT, V1, e2);
@@ -89,12 +141,7 @@ void CURV1V2(std::span<const float> ZTAB, std::span<const float> V1TAB, std::spa
         IERR = e;
         return;
     }
-    // The direction comes from the components, the magnitude from the speeds.
-    const float vl = std::sqrt(V1 * V1 + V2 * V2);
-    if (vl >= 1.0e-10f) {
-        V1 = V1 * sp / vl;
-        V2 = V2 * sp / vl;
-    }
+    scale_to_speed(sp, V1, V2);
 }
 
 bool current_lookup_cannot_fail(std::span<const float> ZTAB, int NCUR) {

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <tuple>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fixture.hpp"
+#include "frame/numutil.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "platform/fio.hpp"
 
@@ -195,6 +199,55 @@ TEST(CurrentLookup, TableEndsBelongToTheTableAndOutsideIsZero) {
     cat::CURV1V2(z, v1, v2, 3, -25.0f, a, b, ierr, 6);
     const float sp = 0.5f * (1.0f + std::sqrt(0.5f));
     EXPECT_NEAR(std::hypot(a, b), sp, 1e-6);
+}
+
+// The look-up finds the levels' interval once for the speed and both
+// components: what it gives is, to the bit, the three interpolations of
+// LINEEX (end values outside) with the components scaled to the speed,
+// at the levels, between them and at the table's ends, falling or rising.
+TEST(CurrentLookup, OneIntervalForAllThreeIsLineexToTheBit) {
+    const std::array<float, 5> zf{0.0f, -35.5f, -120.0f, -121.0f, -400.0f}, u{2.0f, 1.1f, 0.3f, -0.2f, 0.05f},
+        w{-1.5f, 0.4f, 1.0f, 0.9f, 0.0f};
+    std::array<float, 5> zr{};
+    for (std::size_t k = 0; k < zr.size(); ++k) zr[k] = zf[zf.size() - 1 - k];
+    std::array<float, 5> ur{}, wr{};
+    for (std::size_t k = 0; k < zr.size(); ++k) {
+        ur[k] = u[u.size() - 1 - k];
+        wr[k] = w[w.size() - 1 - k];
+    }
+    for (const auto& [z, v1, v2] : {std::tuple{zf, u, w}, std::tuple{zr, ur, wr}}) {
+        for (int n = 1; n <= 5; ++n) {
+            std::vector<float> at{-0.0f, -400.0f, 0.25f, -401.0f};
+            for (std::size_t k = 0; k < z.size(); ++k) at.push_back(z[k]);
+            for (float x = 0.0f; x > -400.0f; x -= 7.3f) at.push_back(x);
+            for (const float Z : at) {
+                float a = 0.0f, b = 0.0f;
+                int ierr = 0;
+                cat::CURV1V2(z, v1, v2, n, Z, a, b, ierr, -1);
+                ASSERT_EQ(ierr, 0);
+                // The reference: zero outside the levels, else LINEEX three times.
+                const float z1 = z[0], zn = z[static_cast<std::size_t>(n - 1)];
+                const bool rising = n > 1 && z[1] > z[0];
+                float ra = 0.0f, rb = 0.0f;
+                if (!(rising ? (Z < z1 || Z > zn) : (Z > z1 || Z < zn))) {
+                    std::array<float, 5> sp{};
+                    for (std::size_t k = 0; k < sp.size(); ++k) sp[k] = std::sqrt(v1[k] * v1[k] + v2[k] * v2[k]);
+                    float s = 0.0f;
+                    int e = 0;
+                    frame::LINEEX(z, sp, n, Z, 0.0f, 0.0f, 2, 2, -1, s, e);
+                    frame::LINEEX(z, v1, n, Z, 0.0f, 0.0f, 2, 2, -1, ra, e);
+                    frame::LINEEX(z, v2, n, Z, 0.0f, 0.0f, 2, 2, -1, rb, e);
+                    const float vl = std::sqrt(ra * ra + rb * rb);
+                    if (vl >= 1.0e-10f) {
+                        ra = ra * s / vl;
+                        rb = rb * s / vl;
+                    }
+                }
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(ra)) << n << " levels at " << Z;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(b), std::bit_cast<std::uint32_t>(rb)) << n << " levels at " << Z;
+            }
+        }
+    }
 }
 
 TEST(CurrentLookup, OneLevelSpansThatLevelAndRisingTablesAndTooManyLevels) {
