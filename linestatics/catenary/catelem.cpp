@@ -241,10 +241,6 @@ float fsub(float z, float a, float dl, float zwl) {
     return 1.0f;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether CURSEG takes segment S with the stiffness table EASEG: a length,
 // elements, and a positive constant EA.
 bool input_possible(const SegData& S, std::span<const float> easeg) {

@@ -231,7 +231,7 @@ struct Walk {
     // Results of the last walk.  The stretched length of the line is
     // computed only where it is WANTED: the trial walks of the searches ask
     // only where the line lands, and the bottom contact's part of the length
-    // costs as much again as the rest of a walk.
+    // costs nearly as much as the rest of a walk.
     StretchedLength length = StretchedLength::not_wanted;
     float strlen = 0.0f, midlen = 0.0f, botlen = 0.0f;
     int ibtel = 0;
