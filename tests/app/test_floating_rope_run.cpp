@@ -102,7 +102,9 @@ TEST_F(FloatingRopeRun, EveryProfileEndsAtItsAnchorOnTheSeabed) {
         }
         // On the flat seabed without friction the anchor takes the
         // horizontal force.
-        if (a.line == 1) EXPECT_NEAR(anchor, horizontal, 0.011) << a.distance << " m";
+        if (a.line == 1) {
+            EXPECT_NEAR(anchor, horizontal, 0.011) << a.distance << " m";
+        }
         at = r.listing.find("- Anchor", at);
         ASSERT_NE(at, std::string::npos);
     }

@@ -137,8 +137,11 @@ TEST_F(WholeRun, EveryWriterOfALongNameKeepsWithinTheListingsWidth) {
             EXPECT_TRUE(mine.back().ends_with(w.tail)) << mine.back();
             EXPECT_GT(mine.back().size(), w.continued.size() + w.tail.size()) << "the tail alone: " << mine.back();
         }
-        for (const std::string& l : lines)
-            if (l.size() > 80) EXPECT_TRUE(l.ends_with(" " + name)) << "a line over 80 columns: " << l;
+        for (const std::string& l : lines) {
+            if (l.size() > 80) {
+                EXPECT_TRUE(l.ends_with(" " + name)) << "a line over 80 columns: " << l;
+            }
+        }
         fs::remove_all(dir_ / "dir");
     }
 }

@@ -155,9 +155,11 @@ TEST_P(FarRows, EveryDistanceBetweenIsFound) {
     ASSERT_GT(hi - lo, 0.25f * span) << "the two grid rows lie far apart";
     // The rows put between them lie at most 2 / (NPOCHA - 1) of the
     // distances apart.
-    for (std::size_t i = 1; i < kRows; ++i)
-        if (t.xl[i - 1] >= lo && t.xl[i] <= hi)
+    for (std::size_t i = 1; i < kRows; ++i) {
+        if (t.xl[i - 1] >= lo && t.xl[i] <= hi) {
             EXPECT_LE(t.xl[i] - t.xl[i - 1], 2.0f * span / (kRows - 1)) << "rows " << i << " and " << i + 1;
+        }
+    }
     LineDefinition fe = line;
     fe.linpty = 3;
     const std::vector<indep::Piece> pieces = lstest::indep_pieces(line);

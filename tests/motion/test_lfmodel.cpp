@@ -438,7 +438,9 @@ TEST(Eqvlin, QuadraticDragGivesTheRulesValueNotTheGaussianAverage) {
     // The drag acts in surge alone: the other terms stay those of the linear force.
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) {
-            if (i != 1 || j != 1) EXPECT_NEAR(b(i, j), md.b(i, j), 1e-3f * 4.0e3f) << i << j;
+            if (i != 1 || j != 1) {
+                EXPECT_NEAR(b(i, j), md.b(i, j), 1e-3f * 4.0e3f) << i << j;
+            }
             EXPECT_NEAR(k(i, j), md.k(i, j), 1e-3f * 9.0e3f) << i << j;
         }
 }

@@ -65,9 +65,13 @@ TEST(GaussHermite, RulesMatchTheNewtonRoots) {
                 EXPECT_NEAR(x[i], xr[i], 1e-7 * std::abs(xr[i]) + 1e-12) << n << " " << i;
                 EXPECT_NEAR(w[i], wr[i], 1e-7 * wr[i]) << n << " " << i;
             }
-            if (i > 0) EXPECT_LT(x[i - 1], x[i]);
+            if (i > 0) {
+                EXPECT_LT(x[i - 1], x[i]);
+            }
         }
-        if (n % 2 == 1) EXPECT_FALSE(std::signbit(x[static_cast<std::size_t>(n / 2)]));
+        if (n % 2 == 1) {
+            EXPECT_FALSE(std::signbit(x[static_cast<std::size_t>(n / 2)]));
+        }
     }
 }
 

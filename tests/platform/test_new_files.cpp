@@ -434,7 +434,9 @@ TEST(PassingFiles, WhatAnEndedProcessLeftIsPutBack) {
         } else {
             const std::string now = std::string(c.now) == "passing" ? passing : path(c.now);
             EXPECT_EQ(fio_test::read_file(now), c.passing);
-            if (now != passing) EXPECT_FALSE(fio_test::exists(passing));
+            if (now != passing) {
+                EXPECT_FALSE(fio_test::exists(passing));
+            }
         }
         ASSERT_EQ(found.size(), c.noted ? 1u : 0u);
         if (c.noted) {
@@ -444,9 +446,12 @@ TEST(PassingFiles, WhatAnEndedProcessLeftIsPutBack) {
             EXPECT_EQ(found[0].pid, ended);
         }
         // Nothing else is touched.
-        if (c.at_name != nullptr && std::string(c.now == nullptr ? "" : c.now) != "R.DAT")
+        if (c.at_name != nullptr && std::string(c.now == nullptr ? "" : c.now) != "R.DAT") {
             EXPECT_EQ(fio_test::read_file(path("R.DAT")), c.at_name);
-        if (c.bak != nullptr) EXPECT_EQ(fio_test::read_file(path("R.DAT.bak")), c.bak);
+        }
+        if (c.bak != nullptr) {
+            EXPECT_EQ(fio_test::read_file(path("R.DAT.bak")), c.bak);
+        }
     }
     ::close(hold[1]);
     int st = 0;

@@ -160,7 +160,9 @@ TEST(Roots, AGapBetweenTwoPointsWithoutAValueIsNotProbedAgain) {
                                                     plat::roots::Gaps::hold_none);
         EXPECT_EQ(found_p, c.found);
         ASSERT_EQ(found_h, found_p);
-        if (found_p) EXPECT_EQ(ph, pp);
+        if (found_p) {
+            EXPECT_EQ(ph, pp);
+        }
         ASSERT_FALSE(held.empty());
         EXPECT_EQ(held.back(), probed.back());
         std::size_t k = 0;

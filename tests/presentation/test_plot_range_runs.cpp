@@ -54,15 +54,17 @@ protected:
         ASSERT_TRUE(fs::exists(dir_ / name)) << name;
         EXPECT_NE(read_file(dir_ / name).find("</svg>"), std::string::npos) << name;
         std::string out;
-        if (!std::string(XMLLINT_EXECUTABLE).empty())
+        if (!std::string(XMLLINT_EXECUTABLE).empty()) {
             EXPECT_EQ(run_tool(std::string(XMLLINT_EXECUTABLE) + " --noout '" + (dir_ / name).string() + "'", &out), 0)
                 << out;
-        if (!std::string(RSVG_EXECUTABLE).empty())
+        }
+        if (!std::string(RSVG_EXECUTABLE).empty()) {
             EXPECT_EQ(run_tool(std::string(RSVG_EXECUTABLE) + " -o '" + (dir_ / (name + ".png")).string() + "' '" +
                                    (dir_ / name).string() + "'",
                                &out),
                       0)
                 << out;
+        }
     }
 };
 

@@ -62,6 +62,9 @@ TEST(DeviceTypes, KernelReadsTheTable) {
     // A code that names no type.
     std::set<int> codes;
     for (const DeviceType& t : DEVICE_TYPES) codes.insert(t.code);
-    for (int c = 0; c <= 99; ++c)
-        if (!codes.contains(c)) EXPECT_EQ(DEVCHK(c), 1) << c;
+    for (int c = 0; c <= 99; ++c) {
+        if (!codes.contains(c)) {
+            EXPECT_EQ(DEVCHK(c), 1) << c;
+        }
+    }
 }
