@@ -3,6 +3,7 @@
 // touch-down point (where it runs parallel to the bottom) to the anchor.
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "frame/geom.hpp"
@@ -243,14 +244,19 @@ bool free_length_below(Bottan& r, float& lbot, bool wanted) {
     const auto needed = [&](const SegData& S, std::span<const float> eas) {
         return wanted || !curseg_cannot_fail(S, eas, L, C.step(-1, 0));
     };
-    // (Scratch kept for the run: the shots call this many times.)
-    std::vector<float>& wx = g_catenary.bottom_x;
-    std::vector<float>& wt = g_catenary.bottom_t;
-    std::vector<float>& wa = g_catenary.bottom_a;
-    wx.assign(N.x, N.x + 3 * n1);
-    wt.assign(N.t, N.t + n1);
-    wa.assign(N.a, N.a + n1);
-    const NodeView W{wx.data(), wt.data(), wa.data()};
+    // The parts are computed in a copy of the node arrays, made before the
+    // first part that is computed (scratch kept for the run: the shots call
+    // this many times).
+    std::optional<NodeView> copy;
+    const auto scratch = [&]() {
+        if (!copy) {
+            g_catenary.bottom_x.assign(N.x, N.x + 3 * n1);
+            g_catenary.bottom_t.assign(N.t, N.t + n1);
+            g_catenary.bottom_a.assign(N.a, N.a + n1);
+            copy = NodeView{g_catenary.bottom_x.data(), g_catenary.bottom_t.data(), g_catenary.bottom_a.data()};
+        }
+        return *copy;
+    };
     {
         SegData P = K;
         P.nsel = r.i - K.iel1;
@@ -258,7 +264,8 @@ bool free_length_below(Bottan& r, float& lbot, bool wanted) {
         int ielf = 0;
         float aout = 0.0f, sl = kNotComputed;
         if (needed(P, r.eak))
-            CURSEG(P, r.eak, L, N.A(r.i), C.step(-1, 0), 0, W.at(K.iel1), aout, sl, ielf, IZPRT, IUNIT, ierr);
+            CURSEG(P, r.eak, L, N.A(r.i), C.step(-1, 0), 0, scratch().at(K.iel1), aout, sl, ielf, IZPRT, IUNIT,
+                   ierr);
         if (ierr != 0) {
             r.error_head(7000);
             return false;
@@ -277,15 +284,19 @@ bool free_length_below(Bottan& r, float& lbot, bool wanted) {
             continue;
         }
         const int top = S.iel2 + 1;
-        W.X(top) = N.X(top);
-        W.Z(top) = N.Z(top);
-        W.T(top) = N.T(top);
-        W.A(top) = N.A(top);
         int ielf = 0;
         float aout = 0.0f, sl = kNotComputed;
-        if (needed(S, seg_ea(L, S)))
+        if (needed(S, seg_ea(L, S))) {
+            // From its upper node as the free shot left it (the part above
+            // ended there in the copy).
+            const NodeView W = scratch();
+            W.X(top) = N.X(top);
+            W.Z(top) = N.Z(top);
+            W.T(top) = N.T(top);
+            W.A(top) = N.A(top);
             CURSEG(S, seg_ea(L, S), L, N.A(top), C.step(-1, 0), 0, W.at(S.iel1), aout, sl, ielf, IZPRT, IUNIT,
                    ierr);
+        }
         if (ierr != 0) {
             r.error_head(7000);
             return false;
