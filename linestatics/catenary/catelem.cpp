@@ -251,7 +251,7 @@ bool input_possible(const SegData& S, std::span<const float> easeg) {
 
 bool curseg_cannot_fail(const SegData& S, std::span<const float> easeg, const LineWork& L, const SegStep& P) {
     return input_possible(S, easeg) && P.icab == 2 &&
-           (L.ncur <= 1 || current_lookup_cannot_fail(std::span<const float>(L.zcur.data(), 30), L.ncur));
+           (L.ncur <= 1 || current_lookup_cannot_fail(L.current_levels(), L.ncur));
 }
 
 void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, float ANG, const SegStep& P,
@@ -274,7 +274,7 @@ void CURSEG(const SegData& S, std::span<const float> easeg, const LineWork& L, f
     const float dl = S.slgth / static_cast<float>(nsel);
     const float W = S.segdat[0], B = S.segdat[1], CN = S.segdat[2], CT = S.segdat[3];
     const int ncur = L.ncur;
-    const std::span<const float> zc(L.zcur.data(), 30), v1c(L.vcur1.data(), 30), v2c(L.vcur2.data(), 30);
+    const std::span<const float> zc = L.current_levels(), v1c = L.current_speeds1(), v2c = L.current_speeds2();
     float V1 = 0.0f, V2 = 0.0f;
     if (ncur == 1) {
         V1 = L.vcur1(1);

@@ -163,6 +163,10 @@ struct LineWork {
     // Current profile in the computation frame.
     int ncur = 0;
     plat::Array1<float> zcur{30}, vcur1{30}, vcur2{30};
+    /// The current's tables whole, as the look-up (CURV1V2) reads them: levels and the two speeds.
+    [[nodiscard]] std::span<const float> current_levels() const { return {zcur.data(), zcur.size()}; }
+    [[nodiscard]] std::span<const float> current_speeds1() const { return {vcur1.data(), vcur1.size()}; }
+    [[nodiscard]] std::span<const float> current_speeds2() const { return {vcur2.data(), vcur2.size()}; }
 };
 
 /// Node arrays seen from a node k0: local node 1 is global node k0.

@@ -167,9 +167,9 @@ void RIGEL2(const SegData& S, NodeView N, float A1, float SSEG, float ALIM, int 
         b.V1 = L.vcur1(1);
         b.V2 = L.vcur2(1);
     }
-    b.zc = std::span<const float>(L.zcur.data(), 30);
-    b.v1c = std::span<const float>(L.vcur1.data(), 30);
-    b.v2c = std::span<const float>(L.vcur2.data(), 30);
+    b.zc = L.current_levels();
+    b.v1c = L.current_speeds1();
+    b.v2c = L.current_speeds2();
 
     float alpha = ALFCO;
     if (MAXINT >= 1) {
@@ -272,8 +272,7 @@ void ADBUOY(const LineWork& L, int IB, float Z, float& T, float& A, int IUNIT, i
         float v1 = L.vcur1(1), v2 = L.vcur2(1);
         int ierr = 0;
         if (L.ncur > 1)
-            CURV1V2(std::span<const float>(L.zcur.data(), 30), std::span<const float>(L.vcur1.data(), 30),
-                    std::span<const float>(L.vcur2.data(), 30), L.ncur, Z, v1, v2, ierr, IUNIT);
+            CURV1V2(L.current_levels(), L.current_speeds1(), L.current_speeds2(), L.ncur, Z, v1, v2, ierr, IUNIT);
         if (ierr != 0) {
             adbuoy_error(IUNIT, 200);
             IERR = -1;
