@@ -767,6 +767,8 @@ struct Solver {
     float a_lo = 0.0f, a_hi = 0.0f;  // the fairlead angles searched
     float ftol = 1.0e-4f;            // heights of landings and the end, m
     int evaluations = 0;
+    // Only a configuration resting on the seabed more than once counts.
+    bool multiple = false;
 
     // Stage 0's unknown is the fairlead angle unwrapped below -pi (a line
     // that leaves the fairlead past the vertical, as current can make it).
@@ -951,11 +953,18 @@ struct Solver {
         const float ptol = i == 0 ? 1.0e-7f : 1.0e-4f;
         const float p0 = std::clamp(param(i), lo, hi);
         Outcome o;
-        // Without a further landing: the end on the seabed.
+        // Without a further landing: the end on the seabed.  Where only a
+        // line resting on the seabed more than once counts (after a shot
+        // that did not converge), the fairlead angle is not sought for it:
+        // a line without a landing does not count there, and the search
+        // scans the whole range of angles at every offset of the seabed
+        // tried (two thirds of what an offset without a configuration
+        // cost).  The first landing is sought from the angle the stage
+        // starts from instead.
         auto f_end = [&](float q) { return condition(i, q, 0, o); };
         float p = p0;
         bool ended = false;
-        if (plat::roots::find_root(f_end, lo, hi, p0, f_end(p0), ftol, ptol, p, kGaps)) {
+        if (!(multiple && i == 0) && plat::roots::find_root(f_end, lo, hi, p0, f_end(p0), ftol, ptol, p, kGaps)) {
             // A root closed on a jump of the end's height (the line comes
             // to rest elsewhere there) puts no end on the seabed.
             const float h = condition(i, p, 0, o);
@@ -1152,6 +1161,7 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
                   bool multiple) {
     Walk w(L, C, N, BOTWRK, IS, RS, XSTART, ZSTART, TSTAR, sb);
     Solver s(w, sb);
+    s.multiple = multiple;
     s.plan.a = ASTAR;
     s.angle = ASTAR > 0.0f ? ASTAR - plat::fm::two_pi_f : ASTAR;
     // Past the vertical (leaving the fairlead away from the anchor) only
