@@ -11,6 +11,11 @@ int main(int argc, char** argv) {
     // A file-size limit makes a write fail (EFBIG) instead of killing the
     // run: the failure is then said and handled as a full disk is.
     plat::os::ignore_file_size_signal();
+    // Likewise a write to a connection whose other end has gone: the X
+    // server of the windows may stop while the program writes to it, and
+    // the X library then finds the connection broken and the run ends in
+    // order, with its words, instead of by the signal.
+    plat::os::ignore_broken_pipe_signal();
 
     // Register the program's routines before the keys are evaluated.
     app::APPINI();

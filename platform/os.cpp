@@ -388,4 +388,6 @@ void exit_process(int code) { std::exit(code); }
 
 void ignore_file_size_signal() { (void)std::signal(SIGXFSZ, SIG_IGN); }
 
+void ignore_broken_pipe_signal() { (void)std::signal(SIGPIPE, SIG_IGN); }
+
 }  // namespace plat::os

@@ -373,4 +373,11 @@ std::string clock_text(std::time_t t);
 /// fails, instead of ending the process.
 void ignore_file_size_signal();
 
+/// Ignores the signal of a write to a pipe or socket whose other end has
+/// gone (SIGPIPE) for the process, so that such a write fails with EPIPE
+/// instead of ending the process without a word: a write to the connection
+/// of an X server that has stopped then lets the X library report the lost
+/// connection, and the run ends in order.
+void ignore_broken_pipe_signal();
+
 }  // namespace plat::os

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/limited_child.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace os = plat::os;
@@ -429,6 +431,33 @@ TEST(OsDeathTest, ExitProcessRunsAtexitHandlers) {
             os::exit_process(7);
         },
         ::testing::ExitedWithCode(7), "atexit ran");
+}
+
+// A write to a pipe whose reading end has gone, as to the connection of an X
+// server that has stopped: by default its signal ends the process without a
+// word; with the signal ignored, as the program's start ignores it, the
+// write fails with EPIPE and the process goes on to say so.
+TEST(Os, BrokenPipeSignalIgnoredTurnsIntoAFailedWrite) {
+    const auto write_to_gone_reader = [](bool ignore) {
+        return testsupport::in_limited_child(
+            RLIM_INFINITY,
+            [&] {
+                // (The default action, whatever the test's parent left.)
+                if (ignore) os::ignore_broken_pipe_signal();
+                else (void)std::signal(SIGPIPE, SIG_DFL);
+                int fds[2] = {-1, -1};
+                if (::pipe(fds) != 0) return 100;
+                (void)::close(fds[0]);
+                const char byte = 'x';
+                const ssize_t n = ::write(fds[1], &byte, 1);
+                const int err = errno;
+                (void)::close(fds[1]);
+                return n < 0 && err == EPIPE ? 0 : 1;
+            },
+            /*keep_signal=*/true);
+    };
+    EXPECT_EQ(write_to_gone_reader(false), testsupport::killed_by(SIGPIPE));
+    EXPECT_EQ(write_to_gone_reader(true), 0);
 }
 
 }  // namespace
