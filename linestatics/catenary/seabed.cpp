@@ -1299,9 +1299,11 @@ std::vector<std::uint32_t> resting_read(const LineWork& L, const ShotReal& RS, c
     is({L.isegl.data(), L.isegl.size()});
     is({L.buoint.data(), L.buoint.size()});
     fs({L.buorea.data(), L.buorea.size()});
-    fs({L.zcur.data(), L.zcur.size()});
-    fs({L.vcur1.data(), L.vcur1.size()});
-    for (std::size_t k = 0; k < L.vcur2.size(); ++k) f(std::fabs(L.vcur2.data()[k]));
+    // The current's tables as the look-up reads them, the speed across the
+    // line's plane by size (see above).
+    fs(L.current_levels());
+    fs(L.current_speeds1());
+    for (const float v : L.current_speeds2()) f(std::fabs(v));
     // The node arrays and BOTWRK.
     fs({N.x, 3 * n1});
     fs({N.t, n1});
