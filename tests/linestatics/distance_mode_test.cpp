@@ -234,21 +234,11 @@ TEST(TwoClumpsInTwoDips, TheBandOfTensionsAndItsDistancesAreFound) {
                  1.2e6f};
     LineDefinition line = define(c);
     // The tensions of the band, each shot from the chord.
-    int nn = 1;
-    for (const SegmentDefinition& g : line.segments) nn += g.nel;
-    plat::Array2<float> xn(3, nn);
-    plat::Array1<float> tn(nn), an(nn), bw(nn);
     for (const float kn : {552.0f, 556.0f, 560.0f, 564.0f}) {
-        float t = kn * 1000.0f, x = 0.0f, th = 0, tv = 0, tl = 0, at = 0, su = 0, bl = 0;
-        int ib = 0, ierr = 0;
-        testing::internal::CaptureStdout();
-        LICON1({.line = line, .ibcond = 1, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
-                .botwrk = bw, .xhor = x, .ttop = t, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
-                .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
-        const std::string printed = lstest::captured();
-        ASSERT_EQ(ierr, 0) << kn << " kN\n" << printed;
+        const lstest::ByTension c = lstest::by_tension(line, kn * 1000.0f);
+        ASSERT_EQ(c.ierr, 0) << kn << " kN\n" << c.printed;
         EXPECT_EQ(LICON1_contact().stretches, 2) << kn << " kN";
-        EXPECT_NEAR(independent_tension(line, x), kn * 1000.0f, 5e-4 * kn * 1000.0f) << kn << " kN at " << x << " m";
+        EXPECT_NEAR(independent_tension(line, c.x), kn * 1000.0f, 5e-4 * kn * 1000.0f) << kn << " kN at " << c.x << " m";
     }
     // By distance, between the rows on either side of the band.
     const Table t = tabulate(line, c.points);
@@ -348,23 +338,13 @@ TEST(TurningCurrentResting, TensionsBetweenTwoConfigurationsHaveOne) {
     const std::vector<float> z{0.0f, 100.0f, 200.0f, 300.0f}, v1{1.0f, 0.8660254f, 0.5f, 0.0f},
         v2{0.0f, 0.5f, 0.8660254f, 1.0f};
     line.current = LineCurrent::first(4, z, v1, v2);
-    int nn = 1;
-    for (const SegmentDefinition& g : line.segments) nn += g.nel;
     float last = 0.0f;
     for (const float T : {400.0e3f, 405.0e3f, 412.5e3f, 420.0e3f, 427.5e3f, 435.0e3f}) {
-        plat::Array2<float> xn(3, nn);
-        plat::Array1<float> tn(nn), an(nn), bw(nn);
-        float x = 0, tt = T, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
-        int ib = 0, ierr = 0;
-        testing::internal::CaptureStdout();
-        LICON1({.line = line, .ibcond = 1, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
-                .botwrk = bw, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
-                .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
-        const std::string printed = lstest::captured();
-        ASSERT_GE(ierr, 0) << T / 1000.0f << " kN\n" << printed;
+        const lstest::ByTension c = lstest::by_tension(line, T);
+        ASSERT_GE(c.ierr, 0) << T / 1000.0f << " kN\n" << c.printed;
         EXPECT_EQ(LICON1_contact().stretches, 2) << T / 1000.0f << " kN";
-        EXPECT_GT(x, last) << T / 1000.0f << " kN";
-        last = x;
+        EXPECT_GT(c.x, last) << T / 1000.0f << " kN";
+        last = c.x;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,51 @@ inline ByDistance by_distance(const linestatics::LineDefinition& line, float X, 
         d.nz.push_back(xn(3, k));
     }
     return d;
+}
+
+/// How the line at a tension is asked for (by_tension): from the chord, or
+/// with IDEFA 1 from the fairlead angle ATOP; the fairlead at DEPTH2 (the
+/// line's own depth where none is given); with RESCUE, where the shot from
+/// the chord finds nothing, continued to from the rows of the line's
+/// characteristic, as the line data at a tension ask for it.
+struct TensionAsk {
+    int idefa = 0;
+    float atop = 0.0f;
+    std::optional<float> depth2{};
+    bool rescue = false;
+};
+
+/// The line at the in-plane fairlead tension T by the catenary method (LICON1
+/// with IBCOND 1): the status, the span, the fairlead's forces and angle,
+/// the lengths suspended and on the bottom, the anchor's tension, the
+/// element holding the touch-down point, the nodes (distance from the
+/// fairlead, 0, depth) with their tensions, angles and what the bottom
+/// friction cut off, their count, and what it wrote.
+struct ByTension {
+    int ierr = 0, ibtel = 0, nodes = 0;
+    float t = 0.0f, x = 0.0f, th = 0.0f, tv = 0.0f, a = 0.0f, suslen = 0.0f, botlen = 0.0f, anchor = 0.0f;
+    plat::Array2<float> xn;
+    plat::Array1<float> tn, an, bw;
+    std::string printed;
+};
+inline ByTension by_tension(const linestatics::LineDefinition& line, float T, const TensionAsk& ask = {}) {
+    ByTension r;
+    r.nodes = 1;
+    for (const linestatics::SegmentDefinition& g : line.segments) r.nodes += g.nel;
+    r.xn = plat::Array2<float>(3, r.nodes);
+    r.tn = plat::Array1<float>(r.nodes);
+    r.an = plat::Array1<float>(r.nodes);
+    r.bw = plat::Array1<float>(r.nodes);
+    r.t = T;
+    r.a = ask.atop;
+    testing::internal::CaptureStdout();
+    linestatics::LICON1({.line = line, .ibcond = 1, .depth2 = ask.depth2.value_or(line.tpx3), .ielmod = 0,
+                         .xnode = r.xn, .tnode = r.tn, .anode = r.an, .botwrk = r.bw, .xhor = r.x, .ttop = r.t,
+                         .thtop = r.th, .tvtop = r.tv, .suslen = r.suslen, .botlen = r.botlen, .tlow = r.anchor,
+                         .idefa = ask.idefa, .atop = r.a, .ibtel = r.ibtel, .iunit = 6, .ierr = r.ierr,
+                         .rescue = ask.rescue});
+    r.printed = captured();
+    return r;
 }
 
 /// LINE as the independent catenary's pieces: its segments from the anchor

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "line_tables.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
@@ -121,33 +122,28 @@ struct Profile {
     float first = 0.0f, first_nodes = 0.0f, longest = 0.0f;
 };
 Profile profile(const LineDefinition& line, float slope_rad, float T) {
-    int nn = 1;
-    for (const SegmentDefinition& g : line.segments) nn += g.nel;
-    plat::Array2<float> xn(3, nn);
-    plat::Array1<float> tn(nn), an(nn), bw(nn);
-    Profile p;
-    float tt = T, th = 0, tv = 0, tl = 0, at = 0;
-    int ib = 0;
     // As the line data ask for it: from the chord, else continued from the
     // tensions below it.
-    LICON1({.line = line, .ibcond = 1, .depth2 = kFairlead, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
-            .botwrk = bw, .xhor = p.xhor, .ttop = tt, .thtop = th, .tvtop = tv, .suslen = p.suspended,
-            .botlen = p.bottom, .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = p.ierr,
-            .rescue = true});
-    for (int k = 1; k <= nn; ++k) {
+    const lstest::ByTension c = lstest::by_tension(line, T, {.depth2 = kFairlead, .rescue = true});
+    Profile p;
+    p.ierr = c.ierr;
+    p.xhor = c.x;
+    p.suspended = c.suslen;
+    p.bottom = c.botlen;
+    for (int k = 1; k <= c.nodes; ++k) {
         // The seabed through the anchor (node 1), rising towards the fairlead.
-        const float seabed = xn(3, 1) - std::tan(slope_rad) * (xn(1, 1) - xn(1, k));
-        p.below = std::max(p.below, xn(3, k) - seabed);
+        const float seabed = c.xn(3, 1) - std::tan(slope_rad) * (c.xn(1, 1) - c.xn(1, k));
+        p.below = std::max(p.below, c.xn(3, k) - seabed);
     }
     p.stretched = p.suspended + p.bottom;
     p.stretches = LICON1_contact().stretches;
     p.first = LICON1_contact().first;
     bool resting = true;
-    for (int k = 2; k <= nn; ++k) {
-        const float chord = std::hypot(xn(1, k) - xn(1, k - 1), xn(3, k) - xn(3, k - 1));
+    for (int k = 2; k <= c.nodes; ++k) {
+        const float chord = std::hypot(c.xn(1, k) - c.xn(1, k - 1), c.xn(3, k) - c.xn(3, k - 1));
         p.longest = std::max(p.longest, chord);
-        const float seabed = xn(3, 1) - std::tan(slope_rad) * (xn(1, 1) - xn(1, k));
-        resting = resting && std::fabs(xn(3, k) - seabed) < 0.05f;
+        const float seabed = c.xn(3, 1) - std::tan(slope_rad) * (c.xn(1, 1) - c.xn(1, k));
+        resting = resting && std::fabs(c.xn(3, k) - seabed) < 0.05f;
         if (resting) p.first_nodes += chord;
     }
     return p;

@@ -37,29 +37,6 @@ LineDefinition line_in_current(const SlackCase& c) {
     return lstest::weak_buoy_line_in_current(c.line, c.off_current_deg, 0.8f);
 }
 
-// One shot of LINE at the in-plane fairlead tension T, from the angle A
-// (IDEFA 1) or the chord: its status, span and fairlead forces.
-struct Shot {
-    int ierr = 0;
-    float x = 0.0f, th = 0.0f, tv = 0.0f, a = 0.0f;
-};
-Shot shoot(const LineDefinition& line, float t, int idefa, float a) {
-    int nn = 1;
-    for (const SegmentDefinition& g : line.segments) nn += g.nel;
-    plat::Array2<float> xn(3, nn);
-    plat::Array1<float> tn(nn), an(nn), bw(nn);
-    Shot s;
-    s.a = a;
-    float su = 0.0f, bl = 0.0f, tl = 0.0f;
-    int ib = 0;
-    testing::internal::CaptureStdout();
-    LICON1({.line = line, .ibcond = 1, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
-            .botwrk = bw, .xhor = s.x, .ttop = t, .thtop = s.th, .tvtop = s.tv, .suslen = su, .botlen = bl,
-            .tlow = tl, .idefa = idefa, .atop = s.a, .ibtel = ib, .iunit = 6, .ierr = s.ierr});
-    (void)testing::internal::GetCapturedStdout();
-    return s;
-}
-
 class SlackFairleadEnd : public ::testing::TestWithParam<SlackCase> {};
 
 // The first row lies at the slack end (its horizontal force a small share
@@ -80,13 +57,14 @@ TEST_P(SlackFairleadEnd, NothingPullsBelowTheFirstRow) {
     for (int k = 1; k <= 8; ++k) {
         const float tt = t0 - 0.25f * static_cast<float>(k) * step;
         for (const int idefa : {1, 0}) {
-            const Shot s = shoot(line, tt, idefa, a0);
+            const lstest::ByTension s = lstest::by_tension(line, tt, {.idefa = idefa, .atop = a0});
             if (s.ierr < 0 || !(s.x > 0.0f && s.x < t.xl[0])) continue;
             if (!(s.th > 0.0f)) {
                 ++pushing;
                 continue;
             }
-            const Shot again = shoot(line, std::hypot(s.th, s.tv), 1, std::atan2(s.th, s.tv));
+            const lstest::ByTension again =
+                lstest::by_tension(line, std::hypot(s.th, s.tv), {.idefa = 1, .atop = std::atan2(s.th, s.tv)});
             EXPECT_LT(again.ierr, 0) << "a configuration pulling at " << tt << " N, " << s.x << " m, below the first row ("
                                      << t0 << " N, " << t.xl[0] << " m)";
         }

@@ -96,33 +96,10 @@ std::string read_system(double deg, double mu, Method method) {
 
 Table tabulate(const LineDefinition& line) { return lstest::tabulate(line, kRows); }
 
-// The catenary method's configuration of LINE at the fairlead tension T (the
-// line data at a tension), without current.
-struct Licon1 {
-    int ierr = 0, nodes = 0;
-    float x = 0, t = 0, th = 0, tv = 0, su = 0, bl = 0, ta = 0;
-    plat::Array2<float> xn{3, 200};
-};
-Licon1 catenary_at_tension(const LineDefinition& line, float T) {
-    Licon1 r;
-    r.t = T;
-    plat::Array1<float> tn(200), an(200), bw(200);
-    float at = 0.0f;
-    int ib = 0;
-    testing::internal::CaptureStdout();
-    LICON1({.line = line, .ibcond = 1, .depth2 = line.tpx3, .ielmod = 0, .xnode = r.xn, .tnode = tn, .anode = an,
-            .botwrk = bw, .xhor = r.x, .ttop = r.t, .thtop = r.th, .tvtop = r.tv, .suslen = r.su, .botlen = r.bl,
-            .tlow = r.ta, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = r.ierr});
-    (void)lstest::captured();
-    r.nodes = 1;
-    for (const SegmentDefinition& s : line.segments) r.nodes += s.nel;
-    return r;
-}
-
 // How far (m) the node K of a configuration lies below the seabed: the
 // seabed rises at the bottom angle from the anchor (node 1) towards the
 // fairlead.
-double below_seabed(const LineDefinition& line, const Licon1& c, int k) {
+double below_seabed(const LineDefinition& line, const lstest::ByTension& c, int k) {
     const double from_anchor = c.x - c.xn(1, k);
     const double seabed = kAnchorDepth - from_anchor * std::tan(static_cast<double>(line.anbot));
     return c.xn(3, k) - seabed;
@@ -134,7 +111,7 @@ double below_seabed(const LineDefinition& line, const Licon1& c, int k) {
 // slack on the seabed in any layout between them), at a distance of that
 // tension: between the rows on either side of the fold.
 void expect_row2_above_seabed(const LineDefinition& line, const Table& t, bool print) {
-    const Licon1 r = catenary_at_tension(line, t.te[1]);
+    const lstest::ByTension r = lstest::by_tension(line, t.te[1]);
     ASSERT_GE(r.ierr, 0) << "no configuration at row 2's tension " << t.te[1];
     std::size_t past = 2;
     while (past < kRows && t.te[past] - t.te[1] <= 1.0e-6f * t.te[1]) ++past;
@@ -361,20 +338,20 @@ TEST_P(CrossCurrent, InPlaneColumnsAreThoseWithoutCurrent) {
     expect_rising(t);
     for (std::size_t i = 0; i < kRows; ++i) {
         const float plane = std::hypot(t.tx[i], t.tz[i]);
-        const Licon1 r = catenary_at_tension(still, plane);
+        const lstest::ByTension r = lstest::by_tension(still, plane);
         ASSERT_GE(r.ierr, 0) << "row " << i + 1 << ": no configuration without current at " << plane << " N";
         if (print)
             std::printf("  row %2zu with current: %8.2f m %9.1f %9.1f %9.1f %8.2f %9.1f (normal %7.1f) | without: %8.2f "
                         "m %9.1f %9.1f %9.1f %8.2f %9.1f kN\n",
                         i + 1, t.xl[i], t.te[i] / 1e3, t.tx[i] / 1e3, t.tz[i] / 1e3, t.su[i], t.ta[i] / 1e3,
-                        t.ty[i] / 1e3, r.x, r.t / 1e3, r.th / 1e3, r.tv / 1e3, r.su, r.ta / 1e3);
+                        t.ty[i] / 1e3, r.x, r.t / 1e3, r.th / 1e3, r.tv / 1e3, r.suslen, r.anchor / 1e3);
         const std::string at = "row " + std::to_string(i + 1);
         EXPECT_GT(std::fabs(t.ty[i]), 0.0f) << at;
         EXPECT_NEAR(t.xl[i], r.x, 5e-3f * r.x) << at << ": distance";
         EXPECT_NEAR(t.tx[i], r.th, 5e-3f * r.th) << at << ": horizontal force";
         EXPECT_NEAR(t.tz[i], r.tv, 5e-3f * r.tv) << at << ": vertical force";
-        EXPECT_NEAR(t.su[i], r.su, 5e-3f * r.su) << at << ": suspended length";
-        EXPECT_NEAR(t.ta[i], r.ta, 5e-3f * std::max(r.ta, 0.1f * plane)) << at << ": anchor tension";
+        EXPECT_NEAR(t.su[i], r.suslen, 5e-3f * r.suslen) << at << ": suspended length";
+        EXPECT_NEAR(t.ta[i], r.anchor, 5e-3f * std::max(r.anchor, 0.1f * plane)) << at << ": anchor tension";
     }
 }
 

@@ -105,23 +105,16 @@ TEST(SlopedStart, FrictionlessRisingSeabedHoldsItsLineByTension) {
     // The line data at the first row's tension: along the anchor's stretch
     // the tension falls by the weight's component along the slope, and the
     // anchor takes what is left.
-    plat::Array2<float> xn(3, 200);
-    plat::Array1<float> tn(200), an(200), bw(200);
-    float x = 0, tt = t.te[0], th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
-    int ib = 0, ierr = 0;
-    testing::internal::CaptureStdout();
-    LICON1({.line = line, .ibcond = 1, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
-            .botwrk = bw, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
-            .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
-    (void)lstest::captured();
-    ASSERT_GE(ierr, 0);
-    ASSERT_GT(ib, 1);
+    const lstest::ByTension c = lstest::by_tension(line, t.te[0]);
+    ASSERT_GE(c.ierr, 0);
+    ASSERT_GT(c.ibtel, 1);
     const float w = line.segment(1).uwiw, sine = std::sin(line.anbot);
-    // Nodes 1 .. ib lie on the seabed (the first segment's chain).
-    for (int k = 2; k <= ib && k <= line.segment(1).nel + 1; ++k) {
-        const float along = std::hypot(xn(1, k) - xn(1, 1), xn(3, k) - xn(3, 1));
-        EXPECT_NEAR(tn(k) - tn(1), w * sine * along, 0.002f * w * sine * along + 1.0f) << "node " << k;
-        EXPECT_EQ(bw(k), 0.0f) << "node " << k << ": nothing is cut off at zero";
+    // The nodes up to the touch-down element lie on the seabed (the first
+    // segment's chain).
+    for (int k = 2; k <= c.ibtel && k <= line.segment(1).nel + 1; ++k) {
+        const float along = std::hypot(c.xn(1, k) - c.xn(1, 1), c.xn(3, k) - c.xn(3, 1));
+        EXPECT_NEAR(c.tn(k) - c.tn(1), w * sine * along, 0.002f * w * sine * along + 1.0f) << "node " << k;
+        EXPECT_EQ(c.bw(k), 0.0f) << "node " << k << ": nothing is cut off at zero";
     }
 }
 
@@ -138,21 +131,13 @@ TEST(SlopedStart, DistanceInsideTwoBuoyTableIsFoundWithoutNaN) {
     lstest::store_table(3, line_definition(3).x3ganc - line_definition(3).tpx3,
                         {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
     const LineDefinition line = line_definition(3);
-    plat::Array2<float> xn(3, 200);
-    plat::Array1<float> tn(200), an(200), bw(200);
-    float x = 977.26f, tt = 0, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
-    int ib = 0, ierr = 0;
-    testing::internal::CaptureStdout();
-    LICON1({.line = line, .ibcond = 2, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
-            .botwrk = bw, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
-            .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
-    const std::string printed = lstest::captured();
-    ASSERT_GE(ierr, 0) << printed;
-    EXPECT_EQ(printed.find("NaN"), std::string::npos) << printed;
+    const lstest::ByDistance d = lstest::by_distance(line, 977.26f);
+    ASSERT_GE(d.ierr, 0) << d.printed;
+    EXPECT_EQ(d.printed.find("NaN"), std::string::npos) << d.printed;
     indep::Shape s;
     ASSERT_TRUE(indep::solve_at_span(indep_pieces(line), seabed(line), 977.26, height(line), s));
-    EXPECT_NEAR(tt, s.tension(), 0.005 * s.tension());
-    EXPECT_NEAR(th, s.h, 0.005 * s.tension());
+    EXPECT_NEAR(d.ttop, s.tension(), 0.005 * s.tension());
+    EXPECT_NEAR(d.th, s.h, 0.005 * s.tension());
 }
 
 // A 40 kN buoy at the chain-rope joint of a line whose fairlead is 5 m above
