@@ -1096,10 +1096,11 @@ struct Solver {
 };
 
 // Whether the iteration on the seabed's offset still comes closer to a
-// configuration at the anchor's depth.  It finds none, and stops, where a
-// step past the edge of the offsets that hold a configuration, shortened
-// back inside it, leaves the line's end on the same side of the anchor's
-// depth as the step before, and
+// configuration at the anchor's depth.  It stops (and finds none, unless an
+// offset on the way met the depth within its tolerance) where a step past
+// the edge of the offsets that hold a configuration, shortened back inside
+// it, leaves the line's end on the same side of the anchor's depth as the
+// step before, and
 //  - more than ten times the depth tolerance off, by more than 0.6 of the
 //    miss before, twice in turn (where the miss vanishes at the edge, it
 //    halves with each shortened step), or
@@ -1177,7 +1178,26 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
     };
     float c = sb.flat() ? sb.nz * ZSTOP : sb.c;
     float r = residual(c);
+    // Of the offsets tried, the one whose configuration met the anchor's
+    // depth most closely within the depth tolerance, where one did.  Where
+    // the line comes to rest in another way a little further on, the
+    // iteration can go back and forth across that jump, each step landing
+    // on one side of it or the other, and end without coming closer: the
+    // configuration met on the way then stands (as a shot that meets the
+    // stop depth within its tolerance does), whatever side the last step
+    // landed on.
+    struct Met {
+        float c = 0.0f, r = 0.0f;
+        Plan plan;
+        float angle = 0.0f;
+    };
+    std::optional<Met> met;
+    const auto keep_met = [&](float cc, float rr) {
+        if (std::isfinite(rr) && std::fabs(rr) <= ZERLIM && (!met || std::fabs(rr) < std::fabs(met->r)))
+            met = Met{cc, rr, s.plan, s.angle};
+    };
     if (!sb.flat()) {
+        keep_met(c, r);
         float cp = c, rp = r;
         OffsetProgress converging{std::fabs(r)};
         // The plan of the offset before, whose solution a step without one
@@ -1201,6 +1221,7 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
                 // None: the offset before stands where it met the depth
                 // well enough.
                 if (std::fabs(rp) > ZERLIM) {
+                    if (met) break;
                     s.leave_last();
                     return -12;
                 }
@@ -1210,8 +1231,10 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
                 s.angle = pangle;
                 break;
             }
+            keep_met(c, r);
             if (std::fabs(r) <= 0.1f * ZERLIM) break;
             if (!converging.holds(r, rp, halved, ZERLIM)) {
+                if (met) break;
                 s.leave_last();
                 return -12;
             }
@@ -1222,6 +1245,12 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
             pangle = s.angle;
             c = std::isfinite(slope) && slope != 0.0f ? c - r / slope : c - r * sb.nz;
         }
+    }
+    if ((!std::isfinite(r) || std::fabs(r) > ZERLIM) && met) {
+        c = met->c;
+        r = met->r;
+        s.plan = met->plan;
+        s.angle = met->angle;
     }
     if (!std::isfinite(r) || std::fabs(r) > ZERLIM) {
         s.leave_last();

@@ -159,6 +159,30 @@ TEST(LiftedStart, FirstRowAtNoForceLiesAtTheSlackLimit) {
     expect_rows_are_equilibria(line, t, {2, 5});
 }
 
+// A 10 kN buoy at the lower end of the wire, on a seabed falling 5 degrees
+// without friction: the line's configurations go down to its slack end,
+// where the fairlead pulls with next to nothing horizontal, and the table
+// starts there.  (It started 8 m further out, at 0.5 kN of horizontal
+// force: below it the shots' seabed solves went back and forth across the
+// offset where the line comes to rest in another way, and threw away the
+// configuration they had met within the depth tolerance wherever the last
+// step landed on the far side.)
+TEST(LiftedStart, WeakBuoyTableGoesDownToItsSlackEnd) {
+    read_lines();
+    const LineDefinition line = line_definition(10);
+    const Table t = lstest::tabulate(line, kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    // The independent catenary's least tension: the line hangs straight
+    // down from the fairlead to the seabed, and the buoy lifts a short arc
+    // between two stretches resting on it.
+    const double least = least_tension(line, [](const indep::Shape&) { return true; });
+    ASSERT_TRUE(std::isfinite(least));
+    EXPECT_NEAR(t.te[0], least, 2e-4 * least);
+    EXPECT_LT(t.tx[0], 1e-4f * t.te[0]);
+    expect_rising(t);
+    expect_rows_are_equilibria(line, t, {1, 2, 5});
+}
+
 // The line by distance: its status, the distance it reached, its in-plane
 // fairlead tension, the least height above the seabed of the nodes of
 // segment SEG (the seabed through the anchor at the bottom angle; with
