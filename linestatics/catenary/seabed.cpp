@@ -1179,13 +1179,13 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
     float c = sb.flat() ? sb.nz * ZSTOP : sb.c;
     float r = residual(c);
     // Of the offsets tried, the one whose configuration met the anchor's
-    // depth most closely within the depth tolerance, where one did.  Where
-    // the line comes to rest in another way a little further on, the
-    // iteration can go back and forth across that jump, each step landing
-    // on one side of it or the other, and end without coming closer: the
-    // configuration met on the way then stands (as a shot that meets the
-    // stop depth within its tolerance does), whatever side the last step
-    // landed on.
+    // depth most closely within the depth tolerance, where one did.  The
+    // iteration can leave such an offset and end without coming closer: its
+    // next steps landing past the edge of the offsets that hold a
+    // configuration, or going back and forth across an offset where the
+    // line comes to rest in another way (the miss jumps there by metres).
+    // The configuration met on the way then stands, as a shot that meets
+    // the stop depth within its tolerance does, whatever the last step met.
     struct Met {
         float c = 0.0f, r = 0.0f;
         Plan plan;

@@ -163,10 +163,10 @@ TEST(LiftedStart, FirstRowAtNoForceLiesAtTheSlackLimit) {
 // without friction: the line's configurations go down to its slack end,
 // where the fairlead pulls with next to nothing horizontal, and the table
 // starts there.  (It started 8 m further out, at 0.5 kN of horizontal
-// force: below it the shots' seabed solves went back and forth across the
-// offset where the line comes to rest in another way, and threw away the
-// configuration they had met within the depth tolerance wherever the last
-// step landed on the far side.)
+// force: below it the shots' seabed solves met the anchor's depth within
+// their tolerance at their first offset of the seabed, stepped on past the
+// edge of the offsets that hold a configuration, and threw the one they had
+// met away.)
 TEST(LiftedStart, WeakBuoyTableGoesDownToItsSlackEnd) {
     read_lines();
     const LineDefinition line = line_definition(10);
