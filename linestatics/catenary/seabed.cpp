@@ -1219,12 +1219,8 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
             }
             if (!std::isfinite(r)) {
                 // None: the offset before stands where it met the depth
-                // well enough.
-                if (std::fabs(rp) > ZERLIM) {
-                    if (met) break;
-                    s.leave_last();
-                    return -12;
-                }
+                // well enough (else the one met on the way, below).
+                if (std::fabs(rp) > ZERLIM) break;
                 c = cp;
                 r = rp;
                 s.plan = pplan;
@@ -1233,11 +1229,7 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
             }
             keep_met(c, r);
             if (std::fabs(r) <= 0.1f * ZERLIM) break;
-            if (!converging.holds(r, rp, halved, ZERLIM)) {
-                if (met) break;
-                s.leave_last();
-                return -12;
-            }
+            if (!converging.holds(r, rp, halved, ZERLIM)) break;
             const float slope = (r - rp) / (c - cp);
             cp = c;
             rp = r;
@@ -1246,15 +1238,15 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
             c = std::isfinite(slope) && slope != 0.0f ? c - r / slope : c - r * sb.nz;
         }
     }
-    if ((!std::isfinite(r) || std::fabs(r) > ZERLIM) && met) {
+    if (!std::isfinite(r) || std::fabs(r) > ZERLIM) {
+        if (!met) {
+            s.leave_last();
+            return -12;
+        }
         c = met->c;
         r = met->r;
         s.plan = met->plan;
         s.angle = met->angle;
-    }
-    if (!std::isfinite(r) || std::fabs(r) > ZERLIM) {
-        s.leave_last();
-        return -12;
     }
     // The configuration found, in the node arrays, with its stretched
     // length.
