@@ -77,37 +77,18 @@ LineDefinition define(const Case& c) {
 }
 
 
+// The line at the distance X by its own method (lstest::by_distance): the
+// status, its fairlead tension (in the line's plane, as the table's
+// in-plane columns give it, for the element method), the span found and
+// what it wrote.
 struct AtDistance {
     int ierr = 0;
     float tension = 0.0f, xhor = 0.0f;
     std::string printed;
 };
 AtDistance at_distance(const LineDefinition& line, float X) {
-    const float fairlead = line.tpx3;
-    int nn = 1;
-    for (const SegmentDefinition& g : line.segments) nn += g.nel;
-    plat::Array2<float> xn(3, nn);
-    plat::Array1<float> tn(nn), an(nn), bw(nn);
-    AtDistance d;
-    float th = 0, tv = 0, tl = 0, at = 0, su = 0, bl = 0;
-    d.xhor = X;
-    int ib = 0;
-    testing::internal::CaptureStdout();
-    if (line.linpty == 3) {
-        float ty = 0.0f;
-        LICON2_reset();
-        LICON2({.line = line, .ibcond = 2, .depth2 = fairlead, .xnode = xn, .tnode = tn, .anode = an, .cnode = bw,
-                .xhor = d.xhor, .ttop = d.tension, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl,
-                .tlow = tl, .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
-        // The in-plane tension, as the table's in-plane columns give it.
-        d.tension = std::hypot(th, tv);
-    } else {
-        LICON1({.line = line, .ibcond = 2, .depth2 = fairlead, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
-                .botwrk = bw, .xhor = d.xhor, .ttop = d.tension, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
-                .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
-    }
-    d.printed = lstest::captured();
-    return d;
+    const lstest::ByDistance b = lstest::by_distance(line, X);
+    return {.ierr = b.ierr, .tension = line.linpty == 3 ? b.in_plane() : b.ttop, .xhor = b.x, .printed = b.printed};
 }
 
 // On a sloped seabed a configuration's span is known to the depth to which

@@ -251,19 +251,9 @@ TEST_P(ElementTableStart, IsTheLinesFirstConfiguration) {
         // The catenary method's line data at the first row's distance.
         LineDefinition cat = line;
         cat.linpty = 2;
-        int nn = 1;
-        for (const SegmentDefinition& g : line.segments) nn += g.nel;
-        plat::Array2<float> xn(3, nn);
-        plat::Array1<float> tn(nn), an(nn), bw(nn);
-        float x = t.xl[0], tt = 0, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
-        int ib = 0, ierr = 0;
-        testing::internal::CaptureStdout();
-        LICON1({.line = cat, .ibcond = 2, .depth2 = kFairlead, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
-                .botwrk = bw, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
-                .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
-        (void)lstest::captured();
-        ASSERT_EQ(ierr, 0);
-        EXPECT_NEAR(t.te[0], tt, 0.005f * tt);
+        const lstest::ByDistance d = lstest::by_distance(cat, t.xl[0], 0, kFairlead);
+        ASSERT_EQ(d.ierr, 0);
+        EXPECT_NEAR(t.te[0], d.ttop, 0.005f * d.ttop);
     } else {
         // The first configuration of a line that slides down its slope
         // below some force: where the anchor no longer takes any tension.
@@ -351,6 +341,12 @@ float highest(const plat::Array2<float>& nodes, int n) {
     for (int k = 1; k <= n; ++k) most = std::max(most, -nodes(3, k));
     return most;
 }
+// The same of the nodes' depths DEPTHS.
+float highest(const std::vector<float>& depths) {
+    float most = -1e30f;
+    for (const float z : depths) most = std::max(most, -z);
+    return most;
+}
 
 // The rows the warning names: its count, first and last row, and height.
 struct Named {
@@ -412,17 +408,9 @@ TEST_P(AboveTheSurface, TheWarningNamesTheRows) {
             ASSERT_EQ(d.ierr, 0) << d.printed;
             top = highest(d.xn, nn);
         } else {
-            plat::Array2<float> xn(3, nn);
-            plat::Array1<float> tn(nn), an(nn), bw(nn);
-            float x = t.xl[u], tt = 0, th = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
-            int ib = 0, ierr = 0;
-            testing::internal::CaptureStdout();
-            LICON1({.line = line, .ibcond = 2, .depth2 = kFairlead, .ielmod = 0, .xnode = xn, .tnode = tn,
-                    .anode = an, .botwrk = bw, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv, .suslen = su,
-                    .botlen = bl, .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
-            (void)lstest::captured();
-            ASSERT_EQ(ierr, 0);
-            top = highest(xn, nn);
+            const lstest::ByDistance d = lstest::by_distance(line, t.xl[u], 0, kFairlead);
+            ASSERT_EQ(d.ierr, 0);
+            top = highest(d.nz);
         }
         if (row <= n.last) {
             EXPECT_GT(top, 0.0f) << "row " << row;

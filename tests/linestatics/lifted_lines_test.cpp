@@ -199,25 +199,17 @@ AtDistance at_distance(const LineDefinition& line, float X, int seg, bool interi
         nn += line.segment(k).nel;
         if (k == seg) last = nn;
     }
-    plat::Array2<float> xn(3, nn);
-    plat::Array1<float> tn(nn), an(nn), bw(nn);
-    AtDistance d;
-    d.x = X;
-    float th = 0, tv = 0, tl = 0, at = 0, su = 0, bl = 0;
-    int ib = 0;
-    testing::internal::CaptureStdout();
-    LICON1({.line = line, .ibcond = 2, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
-            .botwrk = bw, .xhor = d.x, .ttop = d.tension, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
-            .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
-    d.printed = lstest::captured();
+    const lstest::ByDistance b = lstest::by_distance(line, X);
+    AtDistance d{.ierr = b.ierr, .x = b.x, .printed = b.printed};
     if (d.ierr >= 0) {
-        d.tension = std::hypot(th, tv);
+        d.tension = b.in_plane();
         // (SEG 0: no segment's clearance.)
         for (int k = interior ? first + 1 : first; seg >= 1 && k <= (interior ? last - 1 : last); ++k) {
             // Node 1 is the anchor; depths positive down, distances from the
             // fairlead.
-            const float seabed = xn(3, 1) - std::tan(line.anbot) * (xn(1, 1) - xn(1, k));
-            d.clear = std::min(d.clear, seabed - xn(3, k));
+            const auto n = static_cast<std::size_t>(k - 1);
+            const float seabed = b.nz[0] - std::tan(line.anbot) * (b.nx[0] - b.nx[n]);
+            d.clear = std::min(d.clear, seabed - b.nz[n]);
         }
     }
     return d;

@@ -88,40 +88,44 @@ inline Table tabulate(const linestatics::LineDefinition& line, int n) {
 }
 
 /// The line at the horizontal distance X by its own method, in distance
-/// mode with the fairlead at the line's depth, as COMPUTATION OF LINE DATA
-/// asks for it (LICON1 from the chord; LICON2 from its straight start, or
-/// with ISTART 1 from its last configuration): the status, the span found,
-/// the fairlead tension and its components, the anchor's tension, the nodes
-/// (distance from the fairlead, depth) and what it wrote.
+/// mode with the fairlead at DEPTH2 (the line's own depth where none is
+/// given), as COMPUTATION OF LINE DATA asks for it (LICON1 from the chord;
+/// LICON2 from its straight start, or with ISTART 1 from its last
+/// configuration): the status, the span found, the fairlead tension and its
+/// components, the anchor's tension, the lengths suspended and on the
+/// bottom, the nodes (distance from the fairlead, depth; node 1 the anchor)
+/// and what it wrote.
 struct ByDistance {
     int ierr = 0;
-    float x = 0.0f, ttop = 0.0f, th = 0.0f, ty = 0.0f, tv = 0.0f, anchor = 0.0f;
+    float x = 0.0f, ttop = 0.0f, th = 0.0f, ty = 0.0f, tv = 0.0f, anchor = 0.0f, suslen = 0.0f, botlen = 0.0f;
     std::vector<float> nx, nz;
     std::string printed;
     /// The fairlead tension in the line's plane.
     float in_plane() const { return std::hypot(th, tv); }
 };
-inline ByDistance by_distance(const linestatics::LineDefinition& line, float X, int istart = 0) {
+inline ByDistance by_distance(const linestatics::LineDefinition& line, float X, int istart = 0,
+                              std::optional<float> depth2 = {}) {
     int nn = 1;
     for (const linestatics::SegmentDefinition& g : line.segments) nn += g.nel;
     plat::Array2<float> xn(3, nn);
     plat::Array1<float> tn(nn), an(nn), bw(nn);
     ByDistance d;
     d.x = X;
-    float su = 0.0f, bl = 0.0f, at = 0.0f;
+    const float fairlead = depth2.value_or(line.tpx3);
+    float at = 0.0f;
     int ib = 0;
     testing::internal::CaptureStdout();
     if (line.linpty == 3) {
         if (istart == 0) linestatics::LICON2_reset();
-        linestatics::LICON2({.line = line, .ibcond = 2, .depth2 = line.tpx3, .xnode = xn, .tnode = tn, .anode = an,
+        linestatics::LICON2({.line = line, .ibcond = 2, .depth2 = fairlead, .xnode = xn, .tnode = tn, .anode = an,
                              .cnode = bw, .xhor = d.x, .ttop = d.ttop, .thtop = d.th, .tytop = d.ty, .tvtop = d.tv,
-                             .suslen = su, .botlen = bl, .tlow = d.anchor, .istart = istart, .atop = at, .ibtel = ib,
-                             .iunit = 6, .ierr = d.ierr});
+                             .suslen = d.suslen, .botlen = d.botlen, .tlow = d.anchor, .istart = istart, .atop = at,
+                             .ibtel = ib, .iunit = 6, .ierr = d.ierr});
     } else {
-        linestatics::LICON1({.line = line, .ibcond = 2, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn,
+        linestatics::LICON1({.line = line, .ibcond = 2, .depth2 = fairlead, .ielmod = 0, .xnode = xn, .tnode = tn,
                              .anode = an, .botwrk = bw, .xhor = d.x, .ttop = d.ttop, .thtop = d.th, .tvtop = d.tv,
-                             .suslen = su, .botlen = bl, .tlow = d.anchor, .idefa = 0, .atop = at, .ibtel = ib,
-                             .iunit = 6, .ierr = d.ierr});
+                             .suslen = d.suslen, .botlen = d.botlen, .tlow = d.anchor, .idefa = 0, .atop = at,
+                             .ibtel = ib, .iunit = 6, .ierr = d.ierr});
     }
     d.printed = captured();
     for (int k = 1; k <= nn; ++k) {

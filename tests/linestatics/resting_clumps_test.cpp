@@ -140,19 +140,8 @@ struct State {
     float x = 0, t = 0, h = 0, v = 0, anchor = 0, susp = 0;
 };
 State by_distance(const LineDefinition& line, float X) {
-    const int n = 200;
-    plat::Array2<float> xn(3, n);
-    plat::Array1<float> tn(n), an(n), bw(n);
-    State s;
-    s.x = X;
-    float bl = 0, at = 0;
-    int ib = 0;
-    testing::internal::CaptureStdout();
-    LICON1({.line = line, .ibcond = 2, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
-            .botwrk = bw, .xhor = s.x, .ttop = s.t, .thtop = s.h, .tvtop = s.v, .suslen = s.susp, .botlen = bl,
-            .tlow = s.anchor, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = s.ierr});
-    (void)lstest::captured();
-    return s;
+    const lstest::ByDistance b = lstest::by_distance(line, X);
+    return {.ierr = b.ierr, .x = b.x, .t = b.ttop, .h = b.th, .v = b.tv, .anchor = b.anchor, .susp = b.suslen};
 }
 
 // A state of the line with line on the seabed (its fairlead's forces H, V,

@@ -157,19 +157,8 @@ struct AtDistance {
     float tension = 0.0f;
 };
 AtDistance at_distance(const LineDefinition& line, float X) {
-    int nn = 1;
-    for (const SegmentDefinition& g : line.segments) nn += g.nel;
-    plat::Array2<float> xn(3, nn);
-    plat::Array1<float> tn(nn), an(nn), bw(nn);
-    AtDistance d;
-    float x = X, th = 0, tv = 0, tl = 0, at = 0, su = 0, bl = 0;
-    int ib = 0;
-    testing::internal::CaptureStdout();
-    LICON1({.line = line, .ibcond = 2, .depth2 = kFairlead, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
-            .botwrk = bw, .xhor = x, .ttop = d.tension, .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl,
-            .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
-    (void)lstest::captured();
-    return d;
+    const lstest::ByDistance b = lstest::by_distance(line, X, 0, kFairlead);
+    return {.ierr = b.ierr, .tension = b.ttop};
 }
 
 class RestingLine : public ::testing::TestWithParam<Case> {};
