@@ -147,8 +147,7 @@ struct AtDistance {
     std::string printed;
 };
 AtDistance at_distance(const LineDefinition& line, float X) {
-    int nn = 1;
-    for (const SegmentDefinition& g : line.segments) nn += g.nel;
+    const int nn = lstest::node_count(line);
     AtDistance d;
     d.xn.allocate(3, nn);
     plat::Array1<float> tn(nn), an(nn), cn(nn);
@@ -397,8 +396,7 @@ TEST_P(AboveTheSurface, TheWarningNamesTheRows) {
     for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 80u) << l;
     lstest::store_table(1, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
     line = line_definition(1);
-    int nn = 1;
-    for (const SegmentDefinition& g : line.segments) nn += g.nel;
+    const int nn = lstest::node_count(line);
     float most = -1e30f;
     for (int row = n.first; row <= n.last + 1; ++row) {
         const auto u = static_cast<std::size_t>(row - 1);

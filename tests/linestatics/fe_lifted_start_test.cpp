@@ -189,8 +189,7 @@ struct ForceSolution {
     float xhor = 0.0f, ttop = 0.0f, tlow = 0.0f;
 };
 ForceSolution solve_at_force(const LineDefinition& line, float H, int istart, bool quick_only) {
-    int nn = 1;
-    for (const SegmentDefinition& g : line.segments) nn += g.nel;
+    const int nn = lstest::node_count(line);
     plat::Array2<float> xn(3, nn);
     plat::Array1<float> tn(nn), an(nn), bw(nn);
     float th = H, ty = 0, tv = 0, su = 0, bl = 0, at = 0;

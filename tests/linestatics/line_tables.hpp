@@ -60,6 +60,13 @@ inline linestatics::LineDefinition weak_buoy_line_in_current(int il, float off_d
     return line;
 }
 
+/// The number of nodes of LINE: one more than its elements.
+inline int node_count(const linestatics::LineDefinition& line) {
+    int n = 1;
+    for (const linestatics::SegmentDefinition& g : line.segments) n += g.nel;
+    return n;
+}
+
 /// A characteristic table: its columns, LICHA's status and what it printed.
 struct Table {
     std::vector<float> xl, te, tx, ty, tz, su, ta, aux;
@@ -105,8 +112,7 @@ struct ByDistance {
 };
 inline ByDistance by_distance(const linestatics::LineDefinition& line, float X, int istart = 0,
                               std::optional<float> depth2 = {}) {
-    int nn = 1;
-    for (const linestatics::SegmentDefinition& g : line.segments) nn += g.nel;
+    const int nn = node_count(line);
     plat::Array2<float> xn(3, nn);
     plat::Array1<float> tn(nn), an(nn), bw(nn);
     ByDistance d;
@@ -162,8 +168,7 @@ struct ByTension {
 };
 inline ByTension by_tension(const linestatics::LineDefinition& line, float T, const TensionAsk& ask = {}) {
     ByTension r;
-    r.nodes = 1;
-    for (const linestatics::SegmentDefinition& g : line.segments) r.nodes += g.nel;
+    r.nodes = node_count(line);
     r.xn = plat::Array2<float>(3, r.nodes);
     r.tn = plat::Array1<float>(r.nodes);
     r.an = plat::Array1<float>(r.nodes);

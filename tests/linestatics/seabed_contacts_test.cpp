@@ -260,8 +260,7 @@ TEST(RestingLineCurrent, RowsRestingInTheDipAreTheElementMethodsToo) {
     for (std::size_t i = 0; i < kPoints; ++i) {
         const float inplane = std::hypot(t.tx[i], t.tz[i]);
         if (profile(line, c.slope_deg * 0.017453293f, inplane).stretches < 2) continue;
-        int nn = 1;
-        for (const SegmentDefinition& g : fem.segments) nn += g.nel;
+        const int nn = lstest::node_count(fem);
         plat::Array2<float> xn(3, nn);
         plat::Array1<float> tn(nn), an(nn), cn(nn);
         float x = t.xl[i], tt = 0, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
