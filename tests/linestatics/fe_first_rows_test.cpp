@@ -138,31 +138,6 @@ Table asked(const LineDefinition& line, float answer, float& proposed) {
     return t;
 }
 
-// A configuration by distance, as COMPUTATION OF LINE DATA asks it (from
-// the straight start), and its nodes.
-struct AtDistance {
-    int ierr = 0;
-    float span = 0.0f, tension = 0.0f, h = 0.0f;
-    plat::Array2<float> xn;
-    std::string printed;
-};
-AtDistance at_distance(const LineDefinition& line, float X) {
-    const int nn = lstest::node_count(line);
-    AtDistance d;
-    d.xn.allocate(3, nn);
-    plat::Array1<float> tn(nn), an(nn), cn(nn);
-    float tt = 0, ty = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
-    int ib = 0;
-    d.span = X;
-    testing::internal::CaptureStdout();
-    LICON2({.line = line, .ibcond = 2, .depth2 = line.tpx3, .xnode = d.xn, .tnode = tn, .anode = an, .cnode = cn,
-            .xhor = d.span, .ttop = tt, .thtop = d.h, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
-            .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = d.ierr});
-    d.printed = lstest::captured();
-    d.tension = std::hypot(d.h, tv);
-    return d;
-}
-
 // The least span at which the reference has a configuration, between LO
 // (none) and HI (one), to a centimetre.
 double least_span(const std::vector<indep::Piece>& p, const indep::Seabed& bed, double h, double lo, double hi) {
@@ -303,18 +278,19 @@ TEST_P(ElementFirstRowsByDistance, AreFoundAtTheAskedDistance) {
     const double slope = std::tan(std::fabs(bed.slope));
     const auto check = [&](float X, float lo, float hi) {
         SCOPED_TRACE(testing::Message() << X << " m");
-        const AtDistance d = at_distance(line, X);
+        // As COMPUTATION OF LINE DATA asks for it, from the straight start.
+        const lstest::ByDistance d = lstest::by_distance(line, X);
         ASSERT_EQ(d.ierr, 0) << d.printed;
-        EXPECT_NEAR(d.span, X, 0.005f);
-        EXPECT_GE(d.tension, lo * (1.0f - 2e-3f));
-        EXPECT_LE(d.tension, hi * (1.0f + 2e-3f));
+        EXPECT_NEAR(d.x, X, 0.005f);
+        EXPECT_GE(d.in_plane(), lo * (1.0f - 2e-3f));
+        EXPECT_LE(d.in_plane(), hi * (1.0f + 2e-3f));
         indep::Shape s;
         ASSERT_TRUE(indep::solve_at_span(p, bed, X, height(c), s));
         std::size_t i = 1;
         while (i + 1 < t.xl.size() && t.xl[i] < X) ++i;
         const double dtdx = (t.te[i] - t.te[i - 1]) / (t.xl[i] - t.xl[i - 1]);
         const double span = slope > 0.0 ? 0.01 / slope * dtdx : 0.0;
-        EXPECT_NEAR(d.tension, s.tension(), std::max({0.005 * s.tension(), double{c.element_weight}, span}));
+        EXPECT_NEAR(d.in_plane(), s.tension(), std::max({0.005 * s.tension(), double{c.element_weight}, span}));
     };
     for (std::size_t i = 0; i < t.xl.size(); ++i) {
         const float ti = std::hypot(t.tx[i], t.tz[i]);
@@ -333,14 +309,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, ElementFirstRowsByDistance,
 
 // ------------------------------------------------------------ a buoy above the water
 
-// The highest point of the configuration NODES above the water surface (m;
-// negative: all of it below).
-float highest(const plat::Array2<float>& nodes, int n) {
-    float most = -1e30f;
-    for (int k = 1; k <= n; ++k) most = std::max(most, -nodes(3, k));
-    return most;
-}
-// The same of the nodes' depths DEPTHS.
+// The highest point above the water surface of a configuration whose nodes
+// lie at the depths DEPTHS (m; negative: all of it below).
 float highest(const std::vector<float>& depths) {
     float most = -1e30f;
     for (const float z : depths) most = std::max(most, -z);
@@ -396,20 +366,13 @@ TEST_P(AboveTheSurface, TheWarningNamesTheRows) {
     for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 80u) << l;
     lstest::store_table(1, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
     line = line_definition(1);
-    const int nn = lstest::node_count(line);
     float most = -1e30f;
     for (int row = n.first; row <= n.last + 1; ++row) {
         const auto u = static_cast<std::size_t>(row - 1);
-        float top = 0.0f;
-        if (c.method == 3) {
-            const AtDistance d = at_distance(line, t.xl[u]);
-            ASSERT_EQ(d.ierr, 0) << d.printed;
-            top = highest(d.xn, nn);
-        } else {
-            const lstest::ByDistance d = lstest::by_distance(line, t.xl[u], 0, kFairlead);
-            ASSERT_EQ(d.ierr, 0);
-            top = highest(d.nz);
-        }
+        // By the line's own method, its fairlead at the line's depth.
+        const lstest::ByDistance d = lstest::by_distance(line, t.xl[u]);
+        ASSERT_EQ(d.ierr, 0) << d.printed;
+        const float top = highest(d.nz);
         if (row <= n.last) {
             EXPECT_GT(top, 0.0f) << "row " << row;
             most = std::max(most, top);

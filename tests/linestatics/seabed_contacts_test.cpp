@@ -130,11 +130,10 @@ Profile profile(const LineDefinition& line, float slope_rad, float T) {
     p.xhor = c.x;
     p.suspended = c.suslen;
     p.bottom = c.botlen;
-    for (int k = 1; k <= c.nodes; ++k) {
-        // The seabed through the anchor (node 1), rising towards the fairlead.
-        const float seabed = c.xn(3, 1) - std::tan(slope_rad) * (c.xn(1, 1) - c.xn(1, k));
-        p.below = std::max(p.below, c.xn(3, k) - seabed);
-    }
+    // The depth of the seabed under node K: through the anchor (node 1),
+    // rising towards the fairlead.
+    const auto seabed = [&](int k) { return c.xn(3, 1) - std::tan(slope_rad) * (c.xn(1, 1) - c.xn(1, k)); };
+    for (int k = 1; k <= c.nodes; ++k) p.below = std::max(p.below, c.xn(3, k) - seabed(k));
     p.stretched = p.suspended + p.bottom;
     p.stretches = LICON1_contact().stretches;
     p.first = LICON1_contact().first;
@@ -142,8 +141,7 @@ Profile profile(const LineDefinition& line, float slope_rad, float T) {
     for (int k = 2; k <= c.nodes; ++k) {
         const float chord = std::hypot(c.xn(1, k) - c.xn(1, k - 1), c.xn(3, k) - c.xn(3, k - 1));
         p.longest = std::max(p.longest, chord);
-        const float seabed = c.xn(3, 1) - std::tan(slope_rad) * (c.xn(1, 1) - c.xn(1, k));
-        resting = resting && std::fabs(c.xn(3, k) - seabed) < 0.05f;
+        resting = resting && std::fabs(c.xn(3, k) - seabed(k)) < 0.05f;
         if (resting) p.first_nodes += chord;
     }
     return p;
@@ -260,19 +258,9 @@ TEST(RestingLineCurrent, RowsRestingInTheDipAreTheElementMethodsToo) {
     for (std::size_t i = 0; i < kPoints; ++i) {
         const float inplane = std::hypot(t.tx[i], t.tz[i]);
         if (profile(line, c.slope_deg * 0.017453293f, inplane).stretches < 2) continue;
-        const int nn = lstest::node_count(fem);
-        plat::Array2<float> xn(3, nn);
-        plat::Array1<float> tn(nn), an(nn), cn(nn);
-        float x = t.xl[i], tt = 0, th = 0, ty = 0, tv = 0, su = 0, bl = 0, tl = 0, at = 0;
-        int ib = 0, ierr = 0;
-        LICON2_reset();
-        testing::internal::CaptureStdout();
-        LICON2({.line = fem, .ibcond = 2, .depth2 = kFairlead, .xnode = xn, .tnode = tn, .anode = an, .cnode = cn,
-                .xhor = x, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl,
-                .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
-        (void)lstest::captured();
-        ASSERT_EQ(ierr, 0) << "point " << i + 1;
-        EXPECT_NEAR(std::hypot(th, tv), inplane, 5e-3f * inplane) << "point " << i + 1 << " at " << t.xl[i] << " m";
+        const lstest::ByDistance d = lstest::by_distance(fem, t.xl[i], 0, kFairlead);
+        ASSERT_EQ(d.ierr, 0) << "point " << i + 1;
+        EXPECT_NEAR(d.in_plane(), inplane, 5e-3f * inplane) << "point " << i + 1 << " at " << t.xl[i] << " m";
         ++compared;
     }
     EXPECT_GT(compared, 0);
