@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "line_tables.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/characteristic/licha.hpp"
 #include "platform/fio.hpp"
@@ -152,8 +153,7 @@ Config solve(const LineDefinition& line, int mode, float value) {
 // Whether the nodes of C, from the anchor on, never come back towards it:
 // the line stretched from its anchor.
 bool stretched(const Config& c, const LineDefinition& line) {
-    int nnod = 1;
-    for (const SegmentDefinition& g : line.segments) nnod += g.nel;
+    const int nnod = lstest::node_count(line);
     for (int i = 2; i <= nnod; ++i)
         if (c.xn(1, i) > c.xn(1, i - 1) + 0.001f) return false;
     return true;
