@@ -45,7 +45,7 @@ void thrust_sum(float& fx, float& fy, float& mz) {
 // Line IL's table at level 1: the ordinates Y1, Y2 at abscissa X of column XT.
 void look(int iwrite, int il, float x, int mode, const plat::Array3<float>& xt, const plat::Array3<float>& y1,
           const plat::Array3<float>& y2, float& r1, float& r2, int iout) {
-    const int np = MOORSYS.npocha(MOORSYS.lichar(il));
+    const int np = MOORSYS.npoint(il);
     const auto cx = xt.span_at(model::MXPOCH, 1, 1, il), c1 = y1.span_at(model::MXPOCH, 1, 1, il),
                c2 = y2.span_at(model::MXPOCH, 1, 1, il);
     float r3 = 0.0f, r4 = 0.0f;

@@ -61,7 +61,7 @@ struct LineWork {
 
 // One-level look-up in line IL's table: the ordinate column Y at abscissa X in column XT.
 float lookup(int il, float x, const plat::Array3<float>& xt, const plat::Array3<float>& y, int iout) {
-    const int np = MOORSYS.npocha(MOORSYS.lichar(il));
+    const int np = MOORSYS.npoint(il);
     const auto colx = xt.span_at(model::MXPOCH, 1, 1, il), coly = y.span_at(model::MXPOCH, 1, 1, il);
     float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
     int ipos = 0, ist = 0;
@@ -216,7 +216,7 @@ void TensionOptimizer::find_limits() {
     float tabmax = 0.0f;
     if (!w_.empty()) {
         const int il1 = w_.front().il;
-        const int np = std::clamp(MOORSYS.npocha(MOORSYS.lichar(il1)), 0, model::MXPOCH);
+        const int np = std::clamp(MOORSYS.npoint(il1), 0, model::MXPOCH);
         for (int i = 1; i <= np; ++i) tabmax = std::max(tabmax, MOORSYS.tenslc(i, 1, il1));
     }
     dtmax_ = 5.0f * tabmax;
@@ -487,7 +487,7 @@ void TensionOptimizer::fairlead_results() {
             continue;
         }
         const int il = lw.il;
-        const int np = MOORSYS.npocha(MOORSYS.lichar(il));
+        const int np = MOORSYS.npoint(il);
         const auto tx = MOORSYS.txlc.span_at(model::MXPOCH, 1, 1, il);
         const auto ts = MOORSYS.tenslc.span_at(model::MXPOCH, 1, 1, il);
         const auto xl = MOORSYS.xllc.span_at(model::MXPOCH, 1, 1, il);

@@ -860,7 +860,7 @@ int TensionSearch::along(const BranchBracket& b, float X) {
 bool TensionSearch::table(std::vector<float>& t, std::vector<float>& x) {
     const LineDefinition& line = C_.line;
     const LineTables& tab = line.tables;
-    const int n = line.npocha;
+    const int n = line.npoint;
     if (tab.xl.p == nullptr || tab.tx.p == nullptr || tab.tz.p == nullptr || n < 2 || line.nvl < 1 ||
         static_cast<int>(tab.zllc.size()) < line.nvl)
         return false;
