@@ -51,7 +51,6 @@ set(DORVAK_LIBRARIES_COMPILED_ALONE
   hydro/zvf_read.cpp
   linestatics/cablefe/eqnumb.cpp
   linestatics/cablefe/numhelp.cpp
-  linestatics/catenary/seabed.cpp
   linestatics/catenary/shot.cpp
   motion/modal.cpp
   platform/fio_format.cpp

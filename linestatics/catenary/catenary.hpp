@@ -143,7 +143,7 @@ inline constexpr int MXEATB = 200;  ///< values of the elasticity table
 inline constexpr int MXCURL = 200;  ///< current levels used by the look-up
 
 /// Working data of one line (built by LICON1 from the line's definition, read by the shot).
-/// A solve kept for the run (seabed.cpp) is known by every member: a new one goes there too.
+/// A solve kept for the run (seabed_kept.cpp) is known by every member: a new one goes there too.
 struct LineWork {
     int nseg = 0;
     plat::Array2<int> isegd{5, MXSEGL};     ///< ieltyp, first element, last element, position, ibuoy
@@ -219,7 +219,7 @@ struct SegStep {
     float zwl = 0.0f;       ///< water level
 };
 
-/// (A solve kept for the run, seabed.cpp, is known by every member of these controls.)
+/// (A solve kept for the run, seabed_kept.cpp, is known by every member of these controls.)
 struct SegCtl {
     int ihalf = 0, maxint = 25, noint = 1, irefin = 0, icab = 2, idir = -1;
     float alim = 0.0001667f, zwl = 0.0f, atol = 1.0e-8f;
@@ -398,7 +398,7 @@ struct CatenaryState {
         float aload = 0.0f, sa = 0.0f, ca = 1.0f;
     } load_angle;
     /// The solves of lines resting on the seabed more than once made in the
-    /// run (seabed.cpp), by the hash of what each read: what it read, its
+    /// run (seabed_kept.cpp), by the hash of what each read: what it read, its
     /// status and what it left.
     struct RestingSolve {
         std::vector<std::uint32_t> read;
