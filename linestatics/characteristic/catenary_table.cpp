@@ -6,16 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <vector>
 
 #include "frame/dvkerr.hpp"
-#include "frame/numutil.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
-#include "linestatics/characteristic/xlzlten.hpp"
+#include "linestatics/characteristic/table_rows.hpp"
 #include "model/run.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -246,48 +244,17 @@ Licha1End table_end(const Licha1Level& lv, float tmin, float tmax, float limit) 
 
 // ------------------------------------------------ rows between far rows
 //
-// The rows of a table are spaced in tension (quadratically, crowding at the
-// slack end): the grid of tensions, whose rows the table keeps.  A line that
-// a buoy or a floating segment lifts can span hundreds of metres more for a
-// small rise of its tension, so two neighbouring rows of the grid may lie far
-// apart in distance, and the grid says nothing of the spans between.  Where
-// two neighbouring rows lie further apart than a quarter of the table's
-// distances (the span from its first row to its last), rows are put between
-// them until no two there lie further apart than two grid steps of the
-// table's distances, 2 / (NPOCHA - 1) of them.  Each is found along the
-// branch between the two rows (LICON1 by distance, followed down from the
-// upper row), at distances spread evenly over the gap, and the table holds
-// it beside the rows of the grid: more rows than its grid where it can.
-// Where the branch's spans jump at one tension (the line's stretch at the
-// anchor lying slack on a flat seabed, laid one way below and the other way
-// above), every span between is a layout of that slack stretch at the same
-// tension, one configuration, and the table says it once: by the first and
-// the last row found in it, the look-up holding the tension between them.
-// The second carries the least step above the first's tension, so that the
-// table's tensions ascend.
-// Where the table cannot hold every row (its caller fixes the number of
-// rows, or the store's 40 are reached), the rows are chosen by the
-// look-up's error: the row that the look-up between the others misses least
-// goes first.  Where the caller asks for
-// more rows than the table has (the second level of a characteristic holds
-// as many as the first), a row is put in the middle of the gap where the
-// look-up is least sure: where the two parabolas through its rows and the
-// row on either side part most.
-
-// One row of a table: its columns, how far its line lies above the water
-// surface, and whether it was put between two rows of the grid.
-struct Row {
-    float xl = 0.0f, tens = 0.0f, tx = 0.0f, ty = 0.0f, tz = 0.0f, susp = 0.0f, tenanc = 0.0f, aux = 0.0f;
-    float above = 0.0f;
-    bool placed = false;
-    // The configuration in the line's plane: tension and fairlead angle.
-    BranchPoint point() const { return {std::hypot(tx, tz), std::atan2(tx, tz), xl}; }
-};
+// The table keeps the rows of its grid of tensions and, for a line that a
+// buoy or a floating segment lifts, holds rows put between rows of the grid
+// that lie far apart in distance (table_rows.hpp).  Each row put in is
+// found along the branch between its two rows: LICON1 by distance, followed
+// down from the upper row.
 
 // The configuration of the branch between the rows LOWER and UPPER at the
 // distance X, to XTOL: its row, none where the branch holds none.
 std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Row& upper, float x, float xtol) {
-    const BranchBracket between{lower.point(), upper.point(), xtol};
+    const auto point = [](const Row& r) { return BranchPoint{r.in_plane(), std::atan2(r.tx, r.tz), r.xl}; };
+    const BranchBracket between{point(lower), point(upper), xtol};
     Row r;
     r.xl = x;
     float bl = 0.0f, atop = 0.0f;
@@ -304,168 +271,27 @@ std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Ro
     return r;
 }
 
-// Whether two rows hold one configuration of the line, laid out to two
-// distances: the same tension, components, suspended length and anchor
-// tension (to a hundred-thousandth of the tension and a millimetre).
-bool one_configuration(const Row& a, const Row& b) {
-    const float tol = 1.0e-5f * std::max(a.tens, b.tens);
-    return std::fabs(a.tens - b.tens) <= tol && std::fabs(a.tx - b.tx) <= tol && std::fabs(a.ty - b.ty) <= tol &&
-           std::fabs(a.tz - b.tz) <= tol && std::fabs(a.tenanc - b.tenanc) <= tol &&
-           std::fabs(a.susp - b.susp) <= 1.0e-3f;
-}
-
-// Rows put in that repeat the configuration of the rows on both sides of
-// them taken out: a stretch of one configuration keeps its first and last
-// row.
-void one_row_per_end_of_a_fold(std::vector<Row>& rows) {
-    for (std::size_t k = 1; k + 1 < rows.size();) {
-        if (rows[k].placed && one_configuration(rows[k - 1], rows[k]) && one_configuration(rows[k], rows[k + 1]))
-            rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(k));
-        else
-            ++k;
-    }
-}
-
-// Rows of a fold at one tension made to ascend: a row whose tension (or
-// tension in the line's plane) is not above the row's before it by a hair
-// (a millionth) takes the least step above it.
-void ascend_fold(std::vector<Row>& rows) {
-    for (std::size_t k = 1; k < rows.size(); ++k) {
-        Row& r = rows[k];
-        const Row& p = rows[k - 1];
-        if (!r.placed && !p.placed) continue;
-        if (r.tens > p.tens && std::hypot(r.tx, r.tz) > std::hypot(p.tx, p.tz)) continue;
-        if (p.tens - r.tens > 1.0e-6f * p.tens) continue;
-        r.tens = std::nextafter(std::max(r.tens, p.tens), std::numeric_limits<float>::infinity());
-        for (int guard = 0; guard < 8 && !(std::hypot(r.tx, r.tz) > std::hypot(p.tx, p.tz)); ++guard)
-            r.tz = std::nextafter(std::max(r.tz, p.tz), std::numeric_limits<float>::infinity());
-    }
-}
-
-// How far the look-up by distance between the rows of ROWS but row K
-// misses row K's tension, relative to it.
-float error_without(const std::vector<Row>& rows, std::size_t k, int unit) {
-    std::vector<float> x, t;
-    for (std::size_t u = 0; u < rows.size(); ++u) {
-        if (u == k) continue;
-        x.push_back(rows[u].xl);
-        t.push_back(rows[u].tens);
-    }
-    const int n = static_cast<int>(x.size());
-    const float level = 0.0f;
-    const CharColumn xc{x.data(), n}, tc{t.data(), n};
-    const CharTable tab{tc, tc, tc, tc, tc, tc, xc, n, std::span<const float>(&level, 1), 1};
-    CharValues r;
-    int ipos = 0, ist = 0;
-    XLZLTEN(0, rows[k].xl, level, tab, r, ipos, ist, unit);
-    if (ist < 0) return std::numeric_limits<float>::infinity();
-    return std::fabs(r.tens - rows[k].tens) / rows[k].tens;
-}
-
-// The interior row that the look-up between the others misses least; none
-// when there is none.
-std::optional<std::size_t> row_to_take(const std::vector<Row>& rows, int unit) {
-    std::optional<std::size_t> best;
-    float best_error = 0.0f;
-    for (std::size_t k = 1; k + 1 < rows.size(); ++k) {
-        const float e = error_without(rows, k, unit);
-        if (!best || e < best_error) {
-            best = k;
-            best_error = e;
-        }
-    }
-    return best;
-}
-
-// The gap between rows K and K + 1 whose look-up is least sure: how far the
-// parabolas through its rows and the row before, and through its rows and
-// the row after (the line through its rows at an end of the table), part
-// in its middle, relative to the tension there.
-float doubt(const std::vector<Row>& rows, std::size_t k) {
-    const std::size_t n = rows.size();
-    const float xm = 0.5f * (rows[k].xl + rows[k + 1].xl);
-    const auto through = [&](std::size_t j) {
-        return frame::QUADIN(1, rows[j].xl, rows[j].tens, rows[j + 1].xl, rows[j + 1].tens, rows[j + 2].xl,
-                             rows[j + 2].tens, xm);
-    };
-    const float line = 0.5f * (rows[k].tens + rows[k + 1].tens);
-    const float before = k >= 1 ? through(k - 1) : line, after = k + 2 < n ? through(k) : line;
-    return std::fabs(before - after) / line;
-}
-
-// A row put in the middle of the gap whose look-up is least sure, among the
-// gaps where the branch holds one; false where none does.
-bool put_row_where_least_sure(const Licha1Level& lv, std::vector<Row>& rows, float xtol) {
-    std::vector<std::pair<float, std::size_t>> gaps;
-    for (std::size_t k = 0; k + 1 < rows.size(); ++k)
-        if (rows[k + 1].xl - rows[k].xl > 4.0f * xtol) gaps.emplace_back(doubt(rows, k), k);
-    std::sort(gaps.begin(), gaps.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [d, k] : gaps) {
-        const std::optional<Row> r =
-            row_between(lv, rows[k], rows[k + 1], 0.5f * (rows[k].xl + rows[k + 1].xl), xtol);
-        if (!r) continue;
-        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(k + 1), *r);
-        return true;
-    }
-    return false;
-}
-
-// The rows of the table of LV: the grid's NPOCHA rows, with rows between
-// rows of the grid that lie further apart than a quarter of its distances
-// for a line that something lifts.  WANT: the number of rows the table must
-// hold (0: as many as it needs, up to CAP).  The table stands as the grid
-// where the rows would not ascend, or a row cannot be found or taken out.
-// Returns the number of rows held.
-int spread_rows(const Licha1Level& lv, int want, int cap) {
-    const auto n = static_cast<std::size_t>(lv.line.npocha);
-    if (n < 3 || (want == 0 && !lifted(lv.line))) return lv.line.npocha;
-    std::vector<Row> rows(n);
-    for (std::size_t u = 0; u < n; ++u)
-        rows[u] = {lv.xl[u], lv.tens[u], lv.tx[u], lv.ty[u], lv.tz[u], lv.susp[u], lv.tenanc[u], lv.aux[u],
+// The rows of the table of LV: the grid's NPOCHA rows, with rows put
+// between far rows for a line that something lifts (table_rows.hpp).  WANT:
+// the number of rows the table must hold (0: as many as it needs, up to
+// ROOM).  Returns the number of rows held: NPOCHA where the table stands as
+// its grid.
+int spread_rows(const Licha1Level& lv, int want, int room) {
+    const int n = lv.line.npocha;
+    const bool lifts = lifted(lv.line);
+    if (want == 0 && !lifts) return n;
+    std::vector<Row> grid(static_cast<std::size_t>(n));
+    for (std::size_t u = 0; u < grid.size(); ++u)
+        grid[u] = {lv.xl[u], lv.tens[u], lv.tx[u], lv.ty[u], lv.tz[u], lv.susp[u], lv.tenanc[u], lv.aux[u],
                    g_l1.above[u], false};
-    const float span = rows.back().xl - rows.front().xl;
-    if (!(span > 0.0f)) return lv.line.npocha;
-    const float jump = 0.25f * span, limit = 2.0f * span / static_cast<float>(n - 1);
-    // The distances sought are spread at most 0.8 of LIMIT apart, and met
-    // as the search by distance meets one (the same table with and without
-    // a current across the line then has the same rows).
-    const float step = 0.8f * limit, xtol = std::min(0.01f, 0.1f * limit);
-    std::vector<Row> spread;
-    spread.push_back(rows.front());
-    for (std::size_t u = 1; u < n; ++u) {
-        const Row& upper = rows[u];
-        const float gap = upper.xl - rows[u - 1].xl;
-        if (lifted(lv.line) && gap > jump) {
-            const int more = static_cast<int>(std::ceil(gap / step)) - 1;
-            for (int k = 1; k <= more; ++k) {
-                const float x = rows[u - 1].xl + gap * static_cast<float>(k) / static_cast<float>(more + 1);
-                if (!(x > spread.back().xl + xtol)) continue;
-                const std::optional<Row> r = row_between(lv, spread.back(), upper, x, xtol);
-                if (!r) break;
-                spread.push_back(*r);
-            }
-        }
-        spread.push_back(upper);
-    }
-    one_row_per_end_of_a_fold(spread);
-    const std::size_t most = want > 0 ? static_cast<std::size_t>(want) : static_cast<std::size_t>(cap);
-    while (spread.size() > most) {
-        const std::optional<std::size_t> k = row_to_take(spread, lv.iscr);
-        if (!k) return lv.line.npocha;
-        spread.erase(spread.begin() + static_cast<std::ptrdiff_t>(*k));
-    }
-    while (want > 0 && spread.size() < static_cast<std::size_t>(want))
-        if (!put_row_where_least_sure(lv, spread, xtol)) return lv.line.npocha;
-    if (spread.size() == n && std::none_of(spread.begin(), spread.end(), [](const Row& r) { return r.placed; }))
-        return lv.line.npocha;
-    ascend_fold(spread);
-    for (std::size_t k = 1; k < spread.size(); ++k)
-        if (!(spread[k].xl > spread[k - 1].xl && spread[k].tens > spread[k - 1].tens &&
-              spread[k].point().t > spread[k - 1].point().t))
-            return lv.line.npocha;
-    g_l1.above.resize(spread.size());
-    for (std::size_t u = 0; u < spread.size(); ++u) {
-        const Row& r = spread[u];
+    const auto between = [&lv](const Row& lower, const Row& upper, float x, float xtol) {
+        return row_between(lv, lower, upper, x, xtol);
+    };
+    const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, between, want, room, lv.iscr);
+    if (!rows) return n;
+    g_l1.above.resize(rows->size());
+    for (std::size_t u = 0; u < rows->size(); ++u) {
+        const Row& r = (*rows)[u];
         lv.xl[u] = r.xl;
         lv.tens[u] = r.tens;
         lv.tx[u] = r.tx;
@@ -476,7 +302,7 @@ int spread_rows(const Licha1Level& lv, int want, int cap) {
         lv.aux[u] = r.aux;
         g_l1.above[u] = r.above;
     }
-    return static_cast<int>(spread.size());
+    return static_cast<int>(rows->size());
 }
 
 }  // namespace
