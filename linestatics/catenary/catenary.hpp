@@ -129,6 +129,13 @@ struct Licon1Contact {
 };
 Licon1Contact LICON1_contact();
 
+/// Whether LICON1's last configuration was shot from the anchor up (its
+/// second try for a distance, a line without bottom contact), not from the
+/// fairlead down.  At a buoy or clump at a segment's lower end the node's
+/// tension is the one past the buoy in the direction of the shot: below it
+/// when shot from the fairlead, above it when shot from the anchor.
+bool LICON1_shot_from_anchor();
+
 /// Table look-up with linear interpolation: with N = 1 the result is YTAB(1).
 /// Below the first abscissa IOPTL 1 extrapolates from the first two points, 2
 /// takes the first value, any other value YLOW; above the last, IOPTU alike
@@ -393,6 +400,9 @@ struct CatenaryState {
         int stretches = 0;
         float first = 0.0f;
     } contact;
+    /// Whether LICON1's last configuration was shot from the anchor (its
+    /// second try at a distance), not from the fairlead.
+    bool from_anchor = false;
     /// CURSEG: the last load angle, its sine and its cosine.
     struct {
         float aload = 0.0f, sa = 0.0f, ca = 1.0f;

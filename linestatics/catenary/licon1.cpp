@@ -691,9 +691,12 @@ Licon1Contact LICON1_contact() {
     return {cat::g_catenary.contact.stretches, cat::g_catenary.contact.first};
 }
 
+bool LICON1_shot_from_anchor() { return cat::g_catenary.from_anchor; }
+
 void LICON1(const CatenaryLineCall& C) {
     C.ierr = 0;
     cat::g_catenary.contact = {};
+    cat::g_catenary.from_anchor = false;
     if (!check_request(C)) {
         C.ierr = -1;
         return;
@@ -808,6 +811,7 @@ void LICON1(const CatenaryLineCall& C) {
         }
         return;
     }
+    cat::g_catenary.from_anchor = d == 0.0f;
     C.ibtel = is.ibtel;
     C.botlen = rs.botlen;
     C.suslen = rs.strlen - rs.botlen;
