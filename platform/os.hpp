@@ -237,10 +237,16 @@ struct Recovered {
     int pid = 0;          ///< the process that left it
 };
 
-/// Puts in place the passing files of PATH (passing_name) that processes
-/// which no longer run left: a process whose id no longer runs (kill gives
-/// ESRCH), and whose file's lock (flock) is free: a passing file whose
-/// owner runs, or that another open holds locked, is never touched.  An
+/// Puts in place the passing files of PATH (passing_name) that their
+/// processes no longer keep, and whose file's lock (flock) is free: a
+/// passing file that another open holds locked is never touched.  A process
+/// keeps its passing files while it runs (kill gives no ESRCH) and is no
+/// zombie (ended, not yet reaped by its parent, as /proc shows), and keeps
+/// one that is not empty only while it holds the lock of a file of the
+/// name: the file of PATH or a passing file of PATH, as /proc/locks shows
+/// (where the system shows no locks, or the file system takes none, a
+/// process that runs keeps them all), so that a process that was given the
+/// id of one that ended keeps nothing of it.  An
 /// empty one (a new file not yet written) is removed, as is a second name
 /// of the file that PATH names.  Any other is an older file of PATH: it is
 /// put back under PATH when that is free (no file, or an empty ordinary

@@ -9,7 +9,9 @@
 // run puts the older report back, says so, and keeps it as ".bak".  An
 // older file put back is never removed by the run that put it back, and a
 // run that ended before it wrote anything costs no older report: its empty
-// report never takes the place of the ".bak".
+// report never takes the place of the ".bak".  A killed run whose parent
+// has not yet reaped it holds nothing, and keeps nothing under its passing
+// names.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -29,7 +31,9 @@
 #include <thread>
 
 #include "frame/files.hpp"
+#include "platform/os.hpp"
 #include "run_fixture.hpp"
+#include "tests/support/child_writer.hpp"
 
 namespace test_killed_run {
 
@@ -287,6 +291,54 @@ TEST_F(WholeRun, TheOlderReportThatAKilledReplacementLeftIsPutBackByTheNextRun) 
     EXPECT_TRUE(has(said[0], "(process " + std::to_string(killed) + ")") && has(said[0], passing)) << said[0];
     for (const auto& e : fs::directory_iterator(dir_))
         EXPECT_EQ(e.path().filename().string().find(".dvk"), std::string::npos) << e.path();
+}
+
+// A run killed in the middle of the replacement of its report (right after
+// its new report, empty, took the name and the older report its passing
+// name), whose parent has not yet reaped it while the next run opens the
+// report: its process id still stands for a process, a zombie, which holds
+// no file and no lock.  The next run puts the older report back all the
+// same and says so: a run that appends (Y) appends to the older report, not
+// to the killed run's empty one; a run that starts the report anew (N) keeps
+// the older report as ".bak".  Nothing of the passing name is left.
+TEST_F(WholeRun, AKilledReplacementThatIsNotYetReapedLeavesNoOlderReportHidden) {
+    struct Case {
+        const char* what;
+        const char* append;
+    };
+    for (const Case& c : {Case{"appending", "Y"}, Case{"starting anew", "N"}}) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        write_file(dir_ / "REPORT.DAT.bak", "the report before\n");
+        const std::string report = (dir_ / "REPORT.DAT").string();
+        testsupport::ChildWriter killed([&](int pid) {
+            const int made = ::open(report.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+            const int older = ::open(plat::os::passing_name(report, pid, 0).c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+            const std::string text = "the older report\n";
+            return made >= 0 && older >= 0 && plat::os::lock_file(made, 0) == 0 && plat::os::lock_file(older, 0) == 0 &&
+                   ::write(older, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        });
+        ASSERT_TRUE(killed.ready());
+        if (!killed.kill_unreaped()) GTEST_SKIP() << "the system does not show a process that ended unreaped";
+        const std::string passing = ".REPORT.DAT.dvk" + std::to_string(killed.pid()) + "_0.tmp";
+        ASSERT_TRUE(fs::exists(dir_ / passing));
+        input("N\n3\nREPORT.DAT\n" + std::string(c.append) + "\nafter a killed run\n\nTerminate\n");
+        const Outcome r = run("-L", 120);
+        EXPECT_EQ(r.code, 0) << r.err;
+        const std::vector<std::string> said = frame::recovered_file_lines(
+            {.path = "REPORT.DAT", .passing = passing, .now = "REPORT.DAT", .pid = killed.pid()});
+        EXPECT_EQ(said[1], "It is put back under its name.");
+        EXPECT_TRUE(has(r.listing, file_open_warning(said))) << r.listing;
+        EXPECT_TRUE(has(r.report, "after a killed run")) << r.report;
+        if (std::string(c.append) == "Y") {
+            EXPECT_EQ(r.report.rfind("the older report\n", 0), 0u) << r.report;
+            EXPECT_EQ(read_file(dir_ / "REPORT.DAT.bak"), "the report before\n");
+        } else {
+            EXPECT_EQ(read_file(dir_ / "REPORT.DAT.bak"), "the older report\n");
+        }
+        for (const auto& e : fs::directory_iterator(dir_))
+            EXPECT_EQ(e.path().filename().string().find(".dvk"), std::string::npos) << e.path();
+    }
 }
 
 }  // namespace
