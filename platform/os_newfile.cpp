@@ -27,6 +27,7 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/run.hpp"
@@ -141,6 +142,28 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 bool empty_file(int fd) {
     struct stat st {};
     return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+/// The extended attribute of a file that mark_head sets.
+constexpr const char* kHeadMark = "user.dorvak.head";
+/// The longest head that mark_head records.
+constexpr std::int64_t kHeadMost = std::int64_t{1} << 20;
+
+/// The mark of the first SIZE bytes of the file open on FD: their number
+/// and a digest of them ("1707 0123456789abcdef"); empty when they cannot
+/// all be read.
+std::string head_mark(int fd, std::int64_t size) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return {};
+        got += static_cast<std::size_t>(n);
+    }
+    char mark[48];
+    std::snprintf(mark, sizeof mark, "%" PRId64 " %016" PRIx64, size, digest(bytes));
+    return mark;
 }
 
 /// Whether PATH names an empty ordinary file (a symbolic link is none).
@@ -646,6 +669,27 @@ std::vector<Recovered> take_recovered_files() { return std::exchange(g_recovered
 
 std::vector<NotKept> take_files_not_kept() { return std::exchange(g_not_kept, {}); }
 
+int mark_head(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return last_error();
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (st.st_size > kHeadMost) return EFBIG;
+    const std::string mark = head_mark(fd, st.st_size);
+    if (mark.empty()) return EIO;
+    errno = 0;
+    return ::fsetxattr(fd, kHeadMark, mark.data(), mark.size(), 0) == 0 ? 0 : last_error();
+}
+
+bool holds_nothing(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_size == 0) return true;
+    if (st.st_size > kHeadMost) return false;
+    char mark[48];
+    const ssize_t n = ::fgetxattr(fd, kHeadMark, mark, sizeof mark);
+    return n > 0 && std::string_view(mark, static_cast<std::size_t>(n)) == head_mark(fd, st.st_size);
+}
+
 Result<int> create_locked(const std::string& path, bool read, unsigned perm) {
     const int access = read ? O_RDWR : O_WRONLY;
     if (path.empty()) return {-1, ENOENT};
@@ -685,9 +729,11 @@ Replacement create_replacing(const std::string& path, const std::string& keep_as
     if (older.err != 0) return {{-1, older.err}, true};
     const Guard bak = guard(keep_as);
     if (bak.err != 0) return {{-1, bak.err}, true};
-    // An empty older file (the new file of a run that ended before it wrote
-    // anything) never takes the place of a KEEP_AS that holds an older one.
-    const bool drop_older = bak.exists && empty_file(older.lock.get()) && !empty_file(keep_as);
+    // An older file that holds nothing (the new file of a run that ended
+    // before it wrote anything, or anything but its head) never takes the
+    // place of a KEEP_AS that holds an older one.
+    const bool drop_older = bak.exists && holds_nothing(older.lock.get()) && !empty_file(keep_as);
+    const bool older_head = drop_older && !empty_file(older.lock.get());
     const int access = read ? O_RDWR : O_WRONLY;
     const Passing made = make_passing(path, access, perm);
     if (made.err != 0) return {{-1, made.err}, true};
@@ -700,7 +746,7 @@ Replacement create_replacing(const std::string& path, const std::string& keep_as
         ::close(fd);
         return {{-1, placed.err}, true, placed.older_at};
     }
-    if (drop_older) g_not_kept.push_back({path, keep_as});
+    if (drop_older) g_not_kept.push_back({path, keep_as, older_head});
     // The guards go with the older files' locks; the new file holds its own.
     return {{fd, 0}, true, {}};
 }

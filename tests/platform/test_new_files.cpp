@@ -239,6 +239,60 @@ TEST_P(NewFiles, AReplacementKeepsEveryOlderFileThatIsNotEmpty) {
         if (c.empty_not_kept) {
             EXPECT_EQ(dropped[0].path, path("R.DAT"));
             EXPECT_EQ(dropped[0].kept, path("R.DAT.bak"));
+            EXPECT_FALSE(dropped[0].head);
+        }
+    }
+}
+
+// A file that holds just the head its writer marked (os::mark_head) holds
+// nothing: where the ".bak" holds an older file it is not kept, and the
+// replacement says that it held a head.  A file with anything written after
+// its head, or in its place, holds something, as does a copy of the head
+// without the mark: each is kept as ".bak" as every file is.
+TEST_P(NewFiles, AFileThatHoldsJustItsMarkedHeadIsNotKeptOverAnOlderBak) {
+    const std::string head = "     DORVAK Version 6.3-06\n               the run\n";
+    struct Case {
+        const char* what;
+        std::string after;   // written after the head, once it is marked
+        bool changed;        // the head's first letter changed in place
+        bool marked;         // the head marked at all
+        bool nothing;        // the file holds nothing
+    };
+    const std::vector<Case> cases = {
+        {"just its head", "", false, true, true},
+        {"its head and a result after it", "a result\n", false, true, false},
+        {"its head changed in place", "", true, true, false},
+        {"a head that is not marked", "", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(e.path());
+        fio_test::write_file(path("R.DAT.bak"), "older bak\n");
+        {
+            const os::File f(::open(path("R.DAT").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+            ASSERT_TRUE(f.is_open());
+            put(f.get(), head);
+            if (c.marked) {
+                const int err = os::mark_head(f.get());
+                if (err == ENOTSUP) GTEST_SKIP() << "the file system keeps no extended attributes";
+                ASSERT_EQ(err, 0) << std::strerror(err);
+            }
+            put(f.get(), c.after);
+            if (c.changed) {
+                ASSERT_EQ(::pwrite(f.get(), "x", 1, 5), 1);
+            }
+            EXPECT_EQ(os::holds_nothing(f.get()), c.nothing);
+        }
+        const std::string had = fio_test::read_file(path("R.DAT"));
+        const os::Replacement r = os::create_replacing(path("R.DAT"), path("R.DAT.bak"));
+        ASSERT_TRUE(r.made.ok()) << std::strerror(r.made.err);
+        ::close(r.made.value);
+        EXPECT_EQ(fio_test::read_file(path("R.DAT.bak")), c.nothing ? "older bak\n" : had);
+        EXPECT_EQ(names(), (std::vector<std::string>{"R.DAT", "R.DAT.bak"}));
+        const std::vector<os::NotKept> dropped = os::take_files_not_kept();
+        ASSERT_EQ(dropped.size(), c.nothing ? 1u : 0u);
+        if (c.nothing) {
+            EXPECT_TRUE(dropped[0].head);
         }
     }
 }
