@@ -94,6 +94,11 @@ void open_command_file(bool three_d = false) {
     NITDEV(8);
 }
 
+// The file-size limit of the tests of a failed write: below the runtime's
+// output buffer (64 KiB), so the first record write that reaches the system
+// fails, with the driver's record buffer full.
+constexpr rlim_t k_limit = 4096;
+
 }  // namespace
 
 TEST_F(CommandFile, TwoDimensionalMovesAndDrawsLoseTheirZ) {
@@ -168,11 +173,6 @@ TEST_F(CommandFile, ExactlyFullRecordIsWrittenAndTheLastRecordIsZeros) {
     last.resize(279, 0);
     EXPECT_EQ(r.words[1], last);
 }
-
-// The file-size limit of the tests of a failed write: below the runtime's
-// output buffer (64 KiB), so the first record write that reaches the system
-// fails, with the driver's record buffer full.
-constexpr rlim_t k_limit = 4096;
 
 // Draws to the command file under a file-size limit until a record cannot be
 // written: the kernel raises error 023 (severity 3), closes the device,
