@@ -189,8 +189,12 @@ void ask_text(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& promp
             std::string typed = answer;
             if (from_macro && !typed.empty() && typed[0] == ' ') typed = typed.substr(1) + " ";
             const bool keep = s.code != ANS_ANSWER || plat::is_blank(c) || plat::trim(c) == "/";
+            // A line's answer longer than its field is cut at a whole
+            // character, blanks in place of the bytes of one the field's
+            // end would split, so that the text (a run's title reaches the
+            // report's page head) stays UTF-8.
             if (!keep && whole) text = detail::padn(plat::trim(typed), std::max(uw, plat::len_trim(typed)));
-            else if (!keep) text.replace(from, uw, detail::padn(typed, uw));
+            else if (!keep) text.replace(from, uw, whole_characters_of(detail::padn(typed, uw)));
             // The text of this line as it is now: a whole answer is shown and recorded whole.
             const std::string now(plat::trim(whole ? std::string_view(text) : std::string_view(text).substr(from, uw)));
             if (from_macro && s.idisp == 1) detail::line(" Txt" + num + " > " + now);

@@ -165,9 +165,12 @@ TEST_F(Questions, TheOldLineShowsWholeCharactersOfALongDefault) {
                                  ")\n New   : \n");
     }
     // Six characters of two bytes after one of one, taken into ten bytes:
-    // the line holds the first byte of the fifth, which is not shown.
+    // the line keeps the first four whole, a blank in place of the fifth's
+    // first byte, so that the text stays UTF-8.
     std::string text(10, ' ');
     TEXTIN(ifile, iresu, iaux, "T", 1, 10, text, istat);
+    EXPECT_EQ(text, "a" + times(4, "\u00e9") + " ");
+    EXPECT_TRUE(testsupport::whole_utf8(text));
     (void)listing();
     TEXTIN(ifile, iresu, iaux, "T", 1, 10, text, istat);
     EXPECT_EQ(listing(), " \n T\n" + blanks(9) + std::string(10, '-') + "\n Old    (a" + times(4, "\u00e9") + " )\n New   : \n");
