@@ -2,8 +2,8 @@
 # Builds everything with AddressSanitizer, UndefinedBehaviorSanitizer and
 # array index checks, and runs every test.  The benchmarks are built with
 # them, and the tests run each of them once (the test benchmarks_run_once),
-# so that a benchmark that fails fails the run.  The test sources compile a
-# few to a translation unit, the sources of the libraries and of the tests
+# so that a benchmark that fails fails the run.  The test sources compile
+# sixteen to a translation unit, the sources of the libraries and of the tests
 # alike (DORVAK_UNITY_TESTS; tests/unity_alone.cmake), and the slow tests
 # start first (tests/slow_tests.cmake).
 set -eu
