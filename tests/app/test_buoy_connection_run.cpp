@@ -21,31 +21,6 @@ namespace {
 using namespace apptest;
 using testsupport::has;
 
-struct ProfileRow {
-    double depth = 0.0, t = 0.0;
-    bool connection = false;
-};
-
-// The rows of the profile printed after FROM in LISTING, from the fairlead down.
-std::vector<ProfileRow> profile(const std::string& listing, std::size_t from) {
-    std::vector<ProfileRow> rows;
-    const std::size_t at = listing.find("fairlead (m)             displ. (m) in line plane", from);
-    if (at == std::string::npos) return rows;
-    std::istringstream in(listing.substr(at));
-    std::string text;
-    std::getline(in, text);
-    std::getline(in, text);
-    while (std::getline(in, text) && !text.empty() && text.find_first_not_of(' ') != std::string::npos) {
-        std::istringstream r(text);
-        double x = 0.0, lat = 0.0, angle = 0.0;
-        ProfileRow row;
-        if (!(r >> x >> row.depth >> lat >> row.t >> angle)) break;
-        row.connection = has(text, "- Segm. connect.");
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 class BuoyConnection : public WholeRun {
 protected:
     void SetUp() override {
@@ -79,7 +54,7 @@ TEST_F(BuoyConnection, EachPrintoutSaysWhichSideOfTheBuoyItGives) {
         EXPECT_EQ(lis.substr(next + 1, side.size()), side);
 
         // The connection of segments 1 and 2 is the second from the fairlead.
-        const std::vector<ProfileRow> rows = profile(lis, c);
+        const std::vector<ProfileRow> rows = profile_after(lis, c);
         std::vector<std::size_t> conn;
         for (std::size_t k = 0; k < rows.size(); ++k)
             if (rows[k].connection) conn.push_back(k);
@@ -87,12 +62,12 @@ TEST_F(BuoyConnection, EachPrintoutSaysWhichSideOfTheBuoyItGives) {
         const std::size_t j = conn[1];
         ASSERT_GT(j, 0u);
         ASSERT_LT(j + 1, rows.size());
-        const double below = rows[j + 1].t + kChain * (rows[j + 1].depth - rows[j].depth);
-        const double above = rows[j - 1].t + kWire * (rows[j - 1].depth - rows[j].depth);
+        const double below = rows[j + 1].tension + kChain * (rows[j + 1].depth - rows[j].depth);
+        const double above = rows[j - 1].tension + kWire * (rows[j - 1].depth - rows[j].depth);
         EXPECT_GT(below - above, 30.0) << "the buoy's lift shows as a step";
         EXPECT_NEAR(printed[m], methods[m].above ? above : below, 0.5);
         // The profile's row at the connection gives the same side.
-        EXPECT_NEAR(rows[j].t, printed[m], 0.051);
+        EXPECT_NEAR(rows[j].tension, printed[m], 0.051);
     }
     // Both methods give the same line: each side agrees with the other's.
     EXPECT_GT(printed[0] - printed[1], 30.0);
