@@ -21,6 +21,13 @@ namespace linestatics::table {
 
 namespace {
 
+// The output of a table held: LV writing to a scratch unit.
+struct Held {
+    plat::fio::HeldUnit unit;
+    Licha1Level lv;
+    explicit Held(const Licha1Level& to) : unit(to.iscr), lv(to) { lv.iscr = unit.unit(); }
+};
+
 // How the tabulation of a level ended.
 enum class Tabulated { table, no_range, no_configuration, raises_exhausted, not_ascending };
 struct Tabulation {
@@ -31,25 +38,43 @@ struct Tabulation {
 // The table from TMIN, which goes up by 5 % after every start that met a
 // point without a configuration (for a solver failure that is not a lack of
 // tension, at most 5 times).  With CHECK_ASCENT a table whose distances or
-// tensions do not ascend counts as none.
+// tensions do not ascend counts as none.  The messages of a start that is
+// raised are not written: the table goes on from the raised one, and the
+// shot that failed there is no fault of it; those of the start that ends
+// the raises without a table are.
 Tabulation raise_until_tabulated(const Licha1Level& lv, float& tmin, float tmax, bool check_ascent) {
     int raises = 0;
     for (;;) {
         if (!(tmin < tmax)) return {Tabulated::no_range, -1};
-        const int st = tabulate(lv, tmin, tmax);
+        plat::fio::HeldUnit tries(lv.iscr);
+        Licha1Level at = lv;
+        at.iscr = tries.unit();
+        const int st = tabulate(at, tmin, tmax);
         if (st >= 0) {
+            tries.pass_on();
             if (check_ascent && !ascending(lv)) return {Tabulated::not_ascending, -1};
             return {Tabulated::table, st};
         }
-        if (st > -10 && raises >= 5) return {Tabulated::no_configuration, st};
-        if (++raises > kMaxRaises) return {Tabulated::raises_exhausted, -1};
+        if (st > -10 && raises >= 5) {
+            tries.pass_on();
+            return {Tabulated::no_configuration, st};
+        }
+        if (++raises > kMaxRaises) {
+            tries.pass_on();
+            return {Tabulated::raises_exhausted, -1};
+        }
         tmin *= 1.05f;
     }
 }
 
 // Whether the whole table from the minimum T up to TMAX is computed with
 // ascending distances and tensions.
-bool rising_table_from(const Licha1Level& lv, float t, float tmax) { return tabulate(lv, t, tmax) >= 0 && ascending(lv); }
+// (A trial of the search for the least such minimum: its shots' messages are
+// not written.)
+bool rising_table_from(const Licha1Level& lv, float t, float tmax) {
+    Held quiet(lv);
+    return tabulate(quiet.lv, t, tmax) >= 0 && ascending(lv);
+}
 
 // Between a minimum LO that gives no rising table and HI that gives one,
 // the lowest that does: the ratio between them halved six times.
@@ -105,11 +130,14 @@ float lowest_after_raises(const Licha1Level& lv, float start, float tmin, float 
 // there is one.  The columns are overwritten by the table computed
 // afterwards.
 float buoyant_proposal(const Licha1Level& lv, float estimate, float tmax) {
+    // (The table from the proposal is computed afterwards and says what it
+    // meets: the trials here say nothing.)
+    Held quiet(lv);
     float t = estimate;
-    if (raise_until_tabulated(lv, t, tmax, true).how == Tabulated::table)
-        return lowest_after_raises(lv, estimate, t, tmax);
+    if (raise_until_tabulated(quiet.lv, t, tmax, true).how == Tabulated::table)
+        return lowest_after_raises(quiet.lv, estimate, t, tmax);
     float found = estimate;
-    return buoyant_minimum(lv, estimate, tmax, found) ? found : estimate;
+    return buoyant_minimum(quiet.lv, estimate, tmax, found) ? found : estimate;
 }
 
 namespace {
@@ -506,17 +534,6 @@ float slack_margin(const LineDefinition& line, const plat::Array1<float>& tnode,
     if (held_by_tension(line, tlow)) m = std::min(m, tlow);
     return m;
 }
-
-namespace {
-
-// The output of a table held: LV writing to a scratch unit.
-struct Held {
-    plat::fio::HeldUnit unit;
-    Licha1Level lv;
-    explicit Held(const Licha1Level& to) : unit(to.iscr), lv(to) { lv.iscr = unit.unit(); }
-};
-
-}  // namespace
 
 // The proposal of the minimum tension: the end of the branch of the line's
 // configurations below the first one found at TMIN or above it (raised by
