@@ -503,7 +503,10 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
             return;
         }
     }
+    const float asked = g_l1.tmin;
     ISTAT = tabulate_from_branch_end(lv, g_l1.tmin, end.how == Licha1End::ends ? end.tension : g_l1.tmax, ierru);
+    if (ISTAT >= 0 && g_l1.tmin > asked && in_current(line))
+        warn_current_start("LICHA1", 10, line, level, XL[0], TENS[0], asked, ierru);
     if (ISTAT >= 0) spread_rows(lv);
     if (ISTAT >= 0 && end.how == Licha1End::ends) {
         const auto last = static_cast<std::size_t>(line.npocha - 1);
