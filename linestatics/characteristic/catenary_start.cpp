@@ -491,8 +491,13 @@ std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float
 // span, the first row is on it after all.
 
 // How much of its horizontal force a step down the branch from the second
-// row may take off (a share of the force at the configuration before).
+// row may take off (a share of the force at the configuration before), and
+// how much the step that meets the first row's tension at its span may (a
+// shot from across a fold lands on a row whose force is a hundredth of the
+// rows' above or less: a floating rope folded in strands, a short piece
+// rising from no force at all).
 constexpr float kMostPullLost = 0.5f;
+constexpr float kMostPullLostAtRow = 0.9f;
 // The most shots of that walk.
 constexpr int kMostFollowShots = 120;
 
@@ -508,7 +513,7 @@ float pull(const Found1& f) { return f.t * std::sin(f.atop); }
 std::vector<Found1> follow_down(const Licha1Level& lv, const Found1& up, const Found1& row, float step, float floor) {
     // The configuration at T that continues the branch below FROM (as
     // step_below takes one): a shot from FROM's angle, else from the chord.
-    const auto below = [&](const Found1& from, float t, Found1& f) {
+    const auto below = [&](const Found1& from, float t, Found1& f, float lost = kMostPullLost) {
         for (const int idefa : {1, 0}) {
             float a = from.atop, x = 0.0f, th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f;
             int ibtel = 0, st = 0;
@@ -518,7 +523,7 @@ std::vector<Found1> follow_down(const Licha1Level& lv, const Found1& up, const F
                     .ibtel = ibtel, .iunit = lv.iscr, .ierr = st});
             const float least_pull = has_buoyant_segment(lv.line) ? kFoldedPull * t : 0.0f;
             if (st < 0 || !(x > 0.0f && x <= from.x) || !(th > least_pull) ||
-                th < (1.0f - kMostPullLost) * pull(from) || above_surface(g_l1.xnode) > kAboveSurface ||
+                th < (1.0f - lost) * pull(from) || above_surface(g_l1.xnode) > kAboveSurface ||
                 dry_under_water(lv.line, g_l1.xnode, g_l1.anode) > kAboveSurface)
                 continue;
             f = {t, a, x, idefa, from.atop};
@@ -538,8 +543,8 @@ std::vector<Found1> follow_down(const Licha1Level& lv, const Found1& up, const F
         const bool at_row = !row_tried && t <= row.t && row.t < cur.t;
         if (at_row) t = row.t;
         Found1 f;
+        if (at_row && below(cur, t, f, kMostPullLostAtRow) && std::fabs(f.x - row.x) <= kSameSpan * row.x) return {};
         if (below(cur, t, f)) {
-            if (at_row && std::fabs(f.x - row.x) <= kSameSpan * row.x) return {};
             found.push_back(f);
             h *= 2.0f;
         } else {
