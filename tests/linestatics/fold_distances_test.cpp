@@ -27,6 +27,7 @@
 #include "line_tables.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
+#include "platform/fio.hpp"
 
 namespace fold_distances_test {
 
@@ -44,14 +45,15 @@ Seg wire(float length, int nel, int ibuoy = 0) {
     return segment(length, nel, 0.09f, 1.2e8f, 1.0f, 0.35f, 0.8f, 1.2f, 0.0f, ibuoy);
 }
 
-LineDefinition folded_chain_line() {
+LineDefinition folded_chain_line(float current = 0.5f) {
     lstest::clear_model();
     lstest::define_characteristic(1, 1, {chain(300.0f, 30), wire(500.0f, 50, 1), wire(400.0f, 40), chain(80.0f, 10)}, 1,
                                   0.0f, 0.0f, 2, kRows, 1, 20.0f, 400.0f, 3.0e6f);
     lstest::define_buoy(1, {0.0f}, {200.0e3f}, 0.5e3f);
     lstest::define_line(1, 1);
     LineDefinition line = line_definition(1);
-    const std::vector<float> z{0.0f}, v1{0.5f}, v2{0.0f};
+    if (current == 0.0f) return line;
+    const std::vector<float> z{0.0f}, v1{current}, v2{0.0f};
     line.current = LineCurrent::first(1, z, v1, v2);
     return line;
 }
@@ -103,6 +105,24 @@ TEST(FoldedChainDistances, EveryDistanceOfTheTableIsFound) {
         for (const float X : {x, printed, printed - 0.0049f, printed + 0.0049f})
             expect_found(line, X, x);
     }
+}
+
+// The current moves the table's start above the minimum tension from the
+// line's weight (its table from there does not rise): a warning says so,
+// naming the line and the first row; without the current it starts there,
+// without a word.
+TEST(FoldedChainDistances, TheCurrentsMoveOfTheStartIsSaid) {
+    const Table t = lstest::tabulate(folded_chain_line(), kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    EXPECT_NE(t.printed.find("WARNING 10 from LICHA1"), std::string::npos) << t.printed;
+    EXPECT_NE(t.printed.find("Line  1, level 1: with the current on the line its table starts at the row"),
+              std::string::npos)
+        << t.printed;
+    const std::string row = plat::fio::format("(A,F9.2,A)", "at", t.xl[0], " m and");
+    EXPECT_NE(t.printed.find(row), std::string::npos) << t.printed;
+    const Table still = lstest::tabulate(folded_chain_line(0.0f), kRows);
+    ASSERT_GE(still.istat, 0) << still.printed;
+    EXPECT_EQ(still.printed.find("WARNING 10 from LICHA1"), std::string::npos) << still.printed;
 }
 
 }  // namespace
