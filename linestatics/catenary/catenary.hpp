@@ -116,7 +116,11 @@ struct CatenaryLineCall {
 /// configuration at XHOR is the one above the jump with that slack stretch
 /// folded back on itself (fold_slack_stretch): a slack line on the seabed
 /// lies in any shape, and every span between the two sides is one of its
-/// layouts at the same tension.
+/// layouts at the same tension; a span nearer the side below the jump than
+/// that stretch reaches is the stretch below the jump folded out.  Two rows
+/// of the characteristic at one tension (such a stretch in two layouts)
+/// give every span between them, and one within half a centimetre of
+/// either, folded.
 void LICON1(const CatenaryLineCall& C);
 
 /// The bottom contact of LICON1's last configuration: STRETCHES > 1 when the
@@ -324,8 +328,9 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
 /// back along the nodes before it, their angles reversed.  False, the nodes
 /// untouched, where the bottom is not flat (ALFL, the bottom's line angle,
 /// not horizontal), the stretch is not slack, or XANCHOR lies beyond its
-/// reach on either side of node IBTEL.
-bool fold_slack_stretch(const LineWork& L, NodeView N, int IBTEL, float ALFL, float XANCHOR);
+/// reach on either side of node IBTEL.  SLACK, where given, is the share of
+/// the upper end's tension up to which the stretch counts as slack.
+bool fold_slack_stretch(const LineWork& L, NodeView N, int IBTEL, float ALFL, float XANCHOR, float slack = 0.0f);
 void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView N, std::span<float> BOTWRK,
               float XSTART, float ZSTART, float TSTAR, float& ASTAR, int IASTAR, float ZSTOP, float& X, int& IELF,
               int& ISEGF, int IPRINT, int IUNIT, int& IERR);

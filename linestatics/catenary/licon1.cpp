@@ -236,11 +236,22 @@ constexpr int kMostMisses = 4;
 // How close (a share of the tension) two tensions lie between which a
 // branch's spans jump: the bracket closed that far.
 constexpr float kJumpWidth = 1.0e-6f;
+// The share of the fairlead's tension up to which the stretch at the anchor
+// of the configuration below such a jump counts as slack.
+constexpr float kSlackBelowJump = 1.0e-4f;
 
 // One configuration found at a tension: its span and its angle at the upper
 // end (caller's frame).
 struct Found {
     float t = 0.0f, x = 0.0f, atop = 0.0f;
+};
+
+// Where a search by distance looked: between two rows of the line's table
+// (their distances and tensions), or, without a table, through the
+// tensions T1 to T2 a table would take.
+struct Searched {
+    bool rows = false;
+    float x1 = 0.0f, x2 = 0.0f, t1 = 0.0f, t2 = 0.0f;
 };
 
 class TensionSearch {
@@ -253,6 +264,8 @@ public:
     // the tensions of the line hold none.  OUTSIDE: X lies outside the
     // distances of the line's table (LO to HI), which holds no bracket.
     int distance(float X, bool& outside, float& lo, float& hi);
+    // Where the last search by distance looked.
+    const Searched& searched() const { return searched_; }
     // The configuration at the fairlead tension T, where a shot from the
     // chord finds none, continued from the rows below it: 0, or -1 when the
     // tensions of the line hold none (T outside them included).
@@ -320,6 +333,7 @@ private:
     std::vector<Found> found_;  // every configuration found, for the starts
     std::vector<float> row_t_, row_a_;  // the table's tensions and fairlead angles
     std::optional<Found> crossing_;
+    Searched searched_;
     bool rows_ = false;         // whether the tensions marched are a table's rows
     int shots_ = 0;             // shots made so far
     float last_t_ = 0.0f;       // the tension of the last shot
@@ -437,17 +451,33 @@ bool TensionSearch::down_branch(Found lo, Found up, float X, float xtol) {
     // with the last digit of the tension.)
     const float tol = std::max(xtol, L_.smslin / 10000.0f);
     float p = 0.0f;
-    if (!plat::roots::close_bracket(f, lo.t, lo.x - X, up.t, up.x - X, tol, kJumpWidth * up.t, p)) return false;
+    const bool closed = plat::roots::close_bracket(f, lo.t, lo.x - X, up.t, up.x - X, tol, kJumpWidth * up.t, p);
+    // A bracket given a hair apart already is such a jump, whatever its
+    // shots between meet.
+    if (!closed && !(up.t - lo.t <= kJumpWidth * up.t)) return false;
     const int n1 = L_.nnel + 1;
-    if (last_ok_ && last_t_ == p && std::fabs(N_.X(n1) - N_.X(1) - X) <= tol) return true;
+    if (closed && last_ok_ && last_t_ == p && std::fabs(N_.X(n1) - N_.X(1) - X) <= tol) return true;
     // Closed on tensions a hair apart between which the spans jump past X:
     // the configuration above the jump, its slack stretch folded.
+    branch.push_back(lo);
     const Found* jump = nullptr;
     for (const Found& g : branch)
         if (g.x > X && (jump == nullptr || g.t < jump->t)) jump = &g;
-    const float t = jump->t;
-    if (!(std::isfinite(f(t)) && N_.X(n1) - N_.X(1) > X)) return false;
-    return cat::fold_slack_stretch(L_, N_, is_.ibtel, rs_.alfl, N_.X(n1) - X);
+    Found g;
+    if (jump != nullptr && shot(jump->t, 1, jump->atop, g) && g.x > X &&
+        cat::fold_slack_stretch(L_, N_, is_.ibtel, rs_.alfl, N_.X(n1) - X))
+        return true;
+    // X beyond the reach of that stretch folded (it lies nearer the
+    // configuration below the jump than the stretch is long): the stretch
+    // of the configuration below the jump, laid the other way, folded out
+    // to X.  That stretch keeps the least tension the bracket closes on
+    // (its anchor's some newtons): slack, as far as a fold goes, below a
+    // ten-thousandth of the fairlead's.
+    const Found* under = nullptr;
+    for (const Found& h : branch)
+        if (h.x < X && (jump == nullptr || h.t < jump->t) && (under == nullptr || h.t > under->t)) under = &h;
+    return under != nullptr && shot(under->t, 1, under->atop, g) && g.x < X &&
+           cat::fold_slack_stretch(L_, N_, is_.ibtel, rs_.alfl, N_.X(n1) - X, kSlackBelowJump);
 }
 
 bool TensionSearch::jump_at(float X, Found& lo, Found& up) const {
@@ -466,7 +496,7 @@ bool TensionSearch::jump_at(float X, Found& lo, Found& up) const {
 
 int TensionSearch::along(const BranchBracket& b, float X) {
     const Found lo{b.lower.t, b.lower.x, b.lower.atop}, up{b.upper.t, b.upper.x, b.upper.atop};
-    if (!(lo.t < up.t && lo.x < X && X < up.x)) return -1;
+    if (!(lo.t < up.t && lo.x <= X && X <= up.x)) return -1;
     // The lower configuration shot again from its own fairlead angle: where
     // it was a slack stretch folded at the anchor (a row of a table put in a
     // jump), it comes back laid out and spanning more than X, and the same
@@ -599,12 +629,19 @@ int TensionSearch::distance(float X, bool& outside, float& lo, float& hi) {
         // tension are, from the chord.
         std::size_t i = 0;
         while (i + 2 < x.size() && x[i + 1] <= X) ++i;
+        searched_ = {true, x[i], x[i + 1], t[i], t[i + 1]};
         // Two rows at one tension (the table's rows in a jump of its spans,
         // each a layout of a stretch lying slack at the anchor): that
-        // stretch folded to X.
-        if (t[i + 1] - t[i] <= 1.0e-6f * t[i + 1] && x[i] < X && X < x[i + 1] &&
-            along({{t[i], row_a_[i], x[i]}, {t[i + 1], row_a_[i + 1], x[i + 1]}, kXerlim}, X) == 0)
-            return 0;
+        // stretch folded to X, and to the row's own distance where X lies
+        // within half a printed step of a row of such a pair.
+        for (std::size_t k = 0; k + 1 < x.size(); ++k) {
+            if (!(t[k + 1] - t[k] <= 1.0e-6f * t[k + 1]) || X < x[k] - kHalfPrintedStep ||
+                X > x[k + 1] + kHalfPrintedStep)
+                continue;
+            if (along({{t[k], row_a_[k], x[k]}, {t[k + 1], row_a_[k + 1], x[k + 1]}, kXerlim},
+                      std::clamp(X, x[k], x[k + 1])) == 0)
+                return 0;
+        }
         if (row_shot(t[i], a)) {
             b = a;
             bracket = std::fabs(a.x - X) <= kXerlim ||
@@ -612,6 +649,7 @@ int TensionSearch::distance(float X, bool& outside, float& lo, float& hi) {
         }
     } else {
         t = estimated_tensions();
+        searched_ = {false, 0.0f, 0.0f, t.front(), t.back()};
     }
     // Otherwise the rows as the table was made, each from the one before.
     if (!bracket && !march(t, X, a, b)) return -1;
@@ -773,6 +811,7 @@ void LICON1(const CatenaryLineCall& C) {
         }
         bool outside = false;
         float lo = 0.0f, hi = 0.0f;
+        Searched searched;
         if (ierr < 0) {
             plat::fio::HeldUnit trials(C.iunit);
             TensionSearch search(L, C, N, bw, is, rs, trials.unit());
@@ -781,6 +820,7 @@ void LICON1(const CatenaryLineCall& C) {
                 d = plat::fm::pi_f;
                 held.drop();
             }
+            searched = search.searched();
         }
         held.pass_on();
         if (ierr < 0 && ierr > -10 && outside) {
@@ -801,10 +841,35 @@ void LICON1(const CatenaryLineCall& C) {
             C.ierr = -1;
             return;
         }
+        if (ierr < 0 && ierr > -10) {
+            // Neither the shooting nor the search through the tensions
+            // found the line at the distance: where the search looked.
+            const std::string lines[3] = {
+                fio::format("(A,F9.2,A)", "No configuration of the line found at the distance", xhor, " m:"),
+                "the shooting in tension and a search through the line's tensions found none",
+                searched.rows
+                    ? fio::format("(A,F9.2,A,F9.2,A,F8.1,A,F8.1,A)", "between the rows at", searched.x1, " m and",
+                                  searched.x2, " m (", searched.t1 / 1000.0f, " to", searched.t2 / 1000.0f, " kN)")
+                    : fio::format("(A,F8.1,A,F8.1,A)", "at the tensions of a table of the line, from",
+                                  searched.t1 / 1000.0f, " to", searched.t2 / 1000.0f, " kN")};
+            frame::DVKERR("LICON1", 1, lines, 1, C.iunit);
+            C.ierr = -1;
+            return;
+        }
     }
     if (ierr < 0) {
         if (ierr > -10) {
-            frame::DVKERR("LICON1", 1, std::string(" "), 1, C.iunit);
+            // The shot at the tension asked for failed in the computation
+            // of the line (its message above), or, between two
+            // configurations of a branch, the branch holds none.
+            const std::string lines[2] = {
+                C.ibcond == 1 ? fio::format("(A,F10.2,A)", "No configuration of the line found at the fairlead tension",
+                                            C.ttop / 1000.0f, " kN:")
+                              : fio::format("(A,F9.2,A)", "No configuration of the line found at the distance", C.xhor,
+                                            " m:"),
+                C.ibcond == 1 ? "the shot from the fairlead failed in the computation of the line (see above)"
+                              : "the shooting failed in the computation of the line (see above)"};
+            frame::DVKERR("LICON1", 1, lines, 1, C.iunit);
             C.ierr = -1;
         } else {
             C.ierr = ierr;

@@ -104,13 +104,14 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax, std::span<const Foun
         const float t = std::min(tmin + (tmax - tmin) * r * r, tmax);
         float botlen = 0.0f;
         int ibtel = 0;
+        int unit = lv.iscr;
         const auto shoot = [&](int idefa, float atop) {
             lv.tens[u] = t;
             g_l1.atop = atop;
             LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
                     .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = lv.xl[u],
                     .ttop = lv.tens[u], .thtop = lv.tx[u], .tvtop = lv.tz[u], .suslen = lv.susp[u], .botlen = botlen,
-                    .tlow = lv.tenanc[u], .idefa = idefa, .atop = g_l1.atop, .ibtel = ibtel, .iunit = lv.iscr,
+                    .tlow = lv.tenanc[u], .idefa = idefa, .atop = g_l1.atop, .ibtel = ibtel, .iunit = unit,
                     .ierr = st});
             // Along a branch a configuration whose fairlead does not pull
             // towards the anchor is none of the table's.
@@ -128,9 +129,12 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax, std::span<const Foun
             // one between two from the configuration above it.  Where that
             // shot misses the point (as a shot can where the line rests on
             // the seabed in several places): from the point before, then
-            // from the chord.
+            // from the chord.  The messages of a shot that a later one
+            // mends are not written.
             const float before = g_l1.atop;
             const Found1* a = above(branch, t);
+            plat::fio::HeldUnit tries(lv.iscr);
+            unit = tries.unit();
             if (a == nullptr) {
                 shoot(1, before);
             } else if (a->t == t) {
@@ -138,8 +142,16 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax, std::span<const Foun
             } else {
                 shoot(1, a->atop);
             }
-            if (st < 0 && i > 1) shoot(1, before);
-            if (st < 0) shoot(0, before);
+            if (st < 0 && i > 1) {
+                tries.drop();
+                shoot(1, before);
+            }
+            if (st < 0) {
+                tries.drop();
+                shoot(0, before);
+            }
+            tries.pass_on();
+            unit = lv.iscr;
         }
         lv.aux[u] = g_l1.botwrk(1);
         if (st < 0) return st;
@@ -394,7 +406,10 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
             return;
         }
     }
+    const float asked = g_l1.tmin;
     ISTAT = tabulate_from_branch_end(lv, g_l1.tmin, end.how == Licha1End::ends ? end.tension : g_l1.tmax, ierru);
+    if (ISTAT >= 0 && g_l1.tmin > asked && in_current(line))
+        warn_current_start("LICHA1", 10, line, level, XL[0], TENS[0], asked, ierru);
     // The rows the table may hold: as many as the caller asks, else as many
     // as it needs where the caller's columns leave room (the system's
     // initialisation gives it room for the store's 40).
