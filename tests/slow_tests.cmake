@@ -22,6 +22,7 @@ set(DORVAK_SLOW_TESTS
   "^benchmarks_run_once$"                                                133
   "^Robust[A-Za-z]*\\."                                                  25
   "^ClumpAtTouchDown\\."                                                 20
+  "^WorkingRange\\.ElementTableOfTheDeepWaterLineFillsItsSlackEnd$"      40
   "^fuzz_replay_(rwdczvf|macro|ifile|zvf|rwfmzvf|rmaszvf)$"              20
   "^FioInput\\."                                                         10
 )

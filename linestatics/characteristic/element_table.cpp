@@ -6,12 +6,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "frame/dvkerr.hpp"
 #include "linestatics/characteristic/licha.hpp"
+#include "linestatics/characteristic/table_rows.hpp"
 #include "model/run.hpp"
 #include "platform/fio.hpp"
+#include "platform/roots.hpp"
 
 namespace linestatics {
 
@@ -266,6 +271,7 @@ Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::Dial
     p.kept.resize(static_cast<std::size_t>(N));
     p.grounded.assign(static_cast<std::size_t>(N), 0);
     g_l2.above.assign(static_cast<std::size_t>(N), 0.0f);
+    g_l2.kept.assign(static_cast<std::size_t>(N), Licha2State::RowKept{});
     const float dh = (r.TX[top] - thmin) / static_cast<float>(N - 1);
     for (int i = N; i >= 1; --i) {
         const auto u = static_cast<std::size_t>(i - 1);
@@ -283,6 +289,7 @@ Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::Dial
             r.AUX[u] = g_l2.cnode(1);
             g_l2.above[u] = above_surface(g_l2.xnode);
             p.kept[u] = LICON2_kept();
+            g_l2.kept[u] = {r.TX[u], r.XL[u], p.kept[u]};
             p.grounded[u] = LICON2_contact().first > 0.0f ? 1 : 0;
             continue;
         }
@@ -395,16 +402,129 @@ Licha2End end_of_table(const Licha2Top& t, float limit, float tmax, float thmin)
     return e;
 }
 
+
+// ------------------------------------------------ rows between far rows
+//
+// The table keeps the rows of its grid of horizontal forces and, for a line
+// that a buoy or a floating segment lifts, holds rows put between rows of
+// the grid that lie far apart in distance (table_rows.hpp).  Each row put in
+// is a configuration of the line between its two rows, found on the force:
+// the regula falsi on the force whose span is the distance sought, each
+// trial continued from the configuration found nearest to it in force (the
+// rows' own, as their pass left them, and those found since).
+
+class RowsBetween {
+public:
+    explicit RowsBetween(const Licha2Rows& r) : r_(r) {
+        for (const Licha2State::RowKept& k : g_l2.kept)
+            if (k.kept.final.allocated()) known_.push_back({k.tx, k.xl, std::nullopt, k.kept});
+    }
+
+    // The configuration between the rows LOWER and UPPER near the distance
+    // X: within a tenth of its way from LOWER (at least XTOL), since a row put
+    // in need not lie at the very distance aimed at, only be one of the line
+    // between the two; none where neither row's configuration is known or the
+    // line has none between them that the search meets.
+    std::optional<Row> operator()(const Row& lower, const Row& upper, float x, float xtol) {
+        if (!(is_known(lower) || is_known(upper))) return std::nullopt;
+        const plat::roots::Function miss = [&](float h) { return span_at(h) - x; };
+        const float ftol = std::max(xtol, 0.1f * (x - lower.xl));
+        float p = 0.0f;
+        if (!plat::roots::close_bracket(miss, lower.tx, lower.xl - x, upper.tx, upper.xl - x, ftol, 1.0e-6f * upper.tx,
+                                        p))
+            return std::nullopt;
+        for (auto it = known_.rbegin(); it != known_.rend(); ++it) {
+            if (it->h != p || !it->row) continue;
+            if (!(it->x > lower.xl && it->x < upper.xl)) return std::nullopt;
+            return it->row;
+        }
+        return std::nullopt;
+    }
+
+private:
+    // A configuration of the line found: its horizontal force and span, its
+    // row (none for a row of the table), and what LICON2 kept after it.
+    struct Known {
+        float h = 0.0f, x = 0.0f;
+        std::optional<Row> row;
+        Licon2Kept kept;
+    };
+
+    bool is_known(const Row& row) const {
+        return std::any_of(known_.begin(), known_.end(), [&](const Known& k) { return k.x == row.xl; });
+    }
+
+    // The span at the force H, continued from the configuration found
+    // nearest to H in force; NaN where the line has none there that the
+    // path reaches.
+    float span_at(float h) {
+        const Known* near = nullptr;
+        for (const Known& k : known_)
+            if (near == nullptr || std::fabs(k.h - h) < std::fabs(near->h - h)) near = &k;
+        constexpr float none = std::numeric_limits<float>::quiet_NaN();
+        if (near == nullptr) return none;
+        LICON2_restore(near->kept);
+        const std::size_t trial = r_.XL.size();
+        if (continue_row(r_, trial, near->h, h, false) != 0 || !line_configuration() || !(r_.trial[2] > 0.0f))
+            return none;
+        const std::array<float, 7>& v = r_.trial;
+        Row row{v[0], v[1], v[2], v[3], v[4], v[5], v[6], g_l2.cnode(1), above_surface(g_l2.xnode), true};
+        known_.push_back({h, v[0], row, LICON2_kept()});
+        return v[0];
+    }
+
+    const Licha2Rows& r_;
+    std::vector<Known> known_;
+};
+
+// The rows of the table whose grid's N rows its pass left in R's columns
+// (ALL: the same columns with the caller's room), with rows put between far
+// rows for a line that something lifts (table_rows.hpp).  WANT: the number of
+// rows the table must hold (0: as many as it needs, up to ROOM).  Returns the
+// number of rows held: N where the table stands as its grid.
+int spread_rows(const Licha2Rows& r, const Licha2Rows& all, int want, int room) {
+    const int n = static_cast<int>(r.XL.size());
+    const bool lifts = lifted(r.line);
+    if (want == n && !lifts) return n;
+    std::vector<Row> grid(static_cast<std::size_t>(n));
+    for (std::size_t u = 0; u < grid.size(); ++u)
+        grid[u] = {r.XL[u], r.TENS[u], r.TX[u], r.TY[u], r.TZ[u], r.SUSP[u], r.TENANC[u], r.AUX[u], g_l2.above[u], false};
+    RowsBetween between(r);
+    const RowBetween find = [&between](const Row& lower, const Row& upper, float x, float xtol) {
+        return between(lower, upper, x, xtol);
+    };
+    const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, find, want, room, r.iunit);
+    if (!rows) return n;
+    g_l2.above.resize(rows->size());
+    for (std::size_t u = 0; u < rows->size(); ++u) {
+        const Row& w = (*rows)[u];
+        all.XL[u] = w.xl;
+        all.TENS[u] = w.tens;
+        all.TX[u] = w.tx;
+        all.TY[u] = w.ty;
+        all.TZ[u] = w.tz;
+        all.SUSP[u] = w.susp;
+        all.TENANC[u] = w.tenanc;
+        all.AUX[u] = w.aux;
+        g_l2.above[u] = w.above;
+    }
+    return static_cast<int>(rows->size());
+}
+
 }  // namespace
 
 void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span<float> TENS, std::span<float> TX,
             std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
-            std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT, int level) {
+            std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT, int level, int* NROWS) {
     ISTAT = 0;
     const int iunit = 6;
-    const int N = static_cast<int>(XL.size());
-    if (N < 2 || static_cast<std::size_t>(N) > std::min({TENS.size(), TX.size(), TY.size(), TZ.size(), SUSP.size(),
-                                                           TENANC.size(), AUX.size()})) {
+    // The rows of the grid: the columns' extent, or where the caller takes
+    // the number of rows held (NROWS), the characteristic's npocha, the
+    // columns' extent being the room for the rows put between them.
+    const int room = static_cast<int>(
+        std::min({XL.size(), TENS.size(), TX.size(), TY.size(), TZ.size(), SUSP.size(), TENANC.size(), AUX.size()}));
+    const int N = NROWS == nullptr ? static_cast<int>(XL.size()) : line.npocha;
+    if (N < 2 || N > room) {
         frame::DVKERR("LICHA2", 7, fio::format("(A,I4)", "Wrong number of points of the characteristic:", N), 1, iunit);
         ISTAT = -1;
         return;
@@ -492,10 +612,26 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
     // one.
     const Licon2Kept top_start = LICON2_kept();
     std::array<float, 7> trial{};
-    const Licha2Rows rows{line, depth2, XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX, iunit, level, trial};
+    const auto n = static_cast<std::size_t>(N);
+    const Licha2Rows rows{line,         depth2,          XL.first(n), TENS.first(n), TX.first(n), TY.first(n),
+                          TZ.first(n),  SUSP.first(n),   TENANC.first(n), AUX.first(n), iunit,     level,
+                          trial};
     tabulate_table(rows, thmin, top_start, user, ISTAT);
-    if (end.how == Licha2End::ends && ISTAT >= 0) table_ends_at_seabed("LICHA2", 11, line, limit, XL[top], TENS[top], iunit);
-    if (ISTAT >= 0) warn_above_surface("LICHA2", 12, line, level, XL, g_l2.above, iunit);
+    // The rows the table holds: as many as the caller asks, else as many as
+    // it needs where the caller's columns leave room (the system's
+    // initialisation gives it room for the store's 40).  A table with dummy
+    // entries stands as its grid.
+    const int want = NROWS == nullptr ? N : std::clamp(*NROWS, 0, room);
+    int held = N;
+    if (ISTAT == 0) {
+        const Licha2Rows all{line, depth2, XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX, iunit, level, trial};
+        held = spread_rows(rows, all, want, room);
+    }
+    if (NROWS != nullptr) *NROWS = held;
+    const auto last = static_cast<std::size_t>(held - 1);
+    if (end.how == Licha2End::ends && ISTAT >= 0)
+        table_ends_at_seabed("LICHA2", 11, line, limit, XL[last], TENS[last], iunit);
+    if (ISTAT >= 0) warn_above_surface("LICHA2", 12, line, level, XL.first(last + 1), g_l2.above, iunit);
 }
 
 }  // namespace linestatics

@@ -22,6 +22,14 @@ struct Licha2State {
     plat::Array2<float> xnode;
     plat::Array1<float> tnode, anode, cnode;
     std::vector<float> above;  // per row of the table, how far the line lies above the water surface
+    // Per row of the table, the configuration LICON2 kept after it, with the
+    // force and span it was solved at (a row that a later pass put back
+    // from an earlier one no longer matches its configuration).
+    struct RowKept {
+        float tx = 0.0f, xl = 0.0f;
+        Licon2Kept kept;
+    };
+    std::vector<RowKept> kept;
 };
 extern Licha2State g_l2;
 

@@ -2,8 +2,10 @@
 // characteristic table and its initial state.
 #include "linestatics/characteristic/inimoor.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "model/curdat.hpp"
 #include "frame/dialogue_port.hpp"
@@ -308,35 +310,57 @@ struct Tables {
 // The table of line il level by level into T (room for the store's 40
 // points on each level), with its friction excess and normal force tables:
 // NP points on each level, the characteristic's npocha or, where the
-// catenary tabulation put rows between the rows of its grid, more (the
-// second level as many as the first).  False when a level fails.
+// tabulation put rows between the rows of its grid, more (the other levels
+// as many as the first).  A level that holds fewer than the first (its rows
+// between could not all be found, or its table has dummy entries) sets the
+// count for all: the levels before it are tabulated again to hold as many,
+// their rows chosen by the look-up's error.  False when a level fails.
 bool tabulate_levels(Inimoor& r, const LineDefinition& line, int& np, int nv, Tables& t, int& ISTAT) {
     const int unit_list[11] = {5, 6, 6, 10, 20, -2190, 14, 15, 16, 17, 6};
     const int il = line.il, ic = line.ic;
     for (int j = 1; j <= nv; ++j) t.zl(j) = r.zlvl(j, ic);
-    int flag = r.IASK;
-    int rows = 0;
-    for (int j = 1; j <= nv; ++j) {
+    // Level J tabulated with the range question's FLAG, to hold ROWS rows
+    // (0: as many as it needs); ROWS gives back how many it holds.
+    const auto level = [&](int j, int flag, int& rows) {
         const std::span<float> saux(t.aux.data(), t.aux.size());
+        auto col = [&](plat::Array2<float>& a) { return a.span_at(static_cast<std::size_t>(model::MXPOCH), 1, j); };
         if (line.linpty == 3) {
-            auto col = [&](plat::Array2<float>& a) { return a.span_at(static_cast<std::size_t>(np), 1, j); };
             LICHA2(line, r.zlvl(j, ic), col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz), col(t.su), col(t.ta),
-                   saux, flag, r.user, ISTAT, j);
-            flag = -1;
-            rows = np;
+                   saux, flag, r.user, ISTAT, j, &rows);
         } else {
-            auto col = [&](plat::Array2<float>& a) { return a.span_at(static_cast<std::size_t>(model::MXPOCH), 1, j); };
             LICHA1(line, r.dzfl(j, ic), r.z, col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz), col(t.su),
                    col(t.ta), saux, flag, unit_list, r.user, ISTAT, j, &rows);
-            if (r.IASK == 1) flag = -1;
         }
         if (ISTAT < 0) return false;
         for (int i = 1; i <= rows; ++i) {
             MOORSYS.frexlc(i, j, il) = t.aux(i);
             MOORSYS.fnorlc(i, j, il) = t.ty(i, j);
         }
+        return true;
+    };
+    // After the first level, the range of the call before (the element
+    // method's always, the catenary's where the user gave it).
+    const int again = line.linpty == 3 || r.IASK == 1 ? -1 : r.IASK;
+    std::vector<int> held(static_cast<std::size_t>(nv) + 1, 0);
+    for (int j = 1; j <= nv; ++j) {
+        held[static_cast<std::size_t>(j)] = j == 1 ? 0 : held[1];
+        if (!level(j, j == 1 ? r.IASK : again, held[static_cast<std::size_t>(j)])) return false;
     }
-    np = rows;
+    const int least = *std::min_element(held.begin() + 1, held.end());
+    for (int j = 1; j <= nv; ++j) {
+        int rows = least;
+        if (held[static_cast<std::size_t>(j)] != least && (!level(j, again, rows) || rows != least)) {
+            if (ISTAT >= 0) {
+                frame::DVKERR("INIMOOR", 4,
+                              fio::format("(A,I3,A)", "The levels of the table of line", il,
+                                          " could not be given the same number of rows"),
+                              1, 6);
+                ISTAT = -1;
+            }
+            return false;
+        }
+    }
+    np = least;
     return true;
 }
 

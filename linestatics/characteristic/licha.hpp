@@ -53,9 +53,18 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
 /// which the elements lying on the seabed sag through it), unless the user
 /// gave that force.  Where a buoy or part of the line lies above the water
 /// surface in some rows, a warning names the line, the level and those rows.
+/// The rows lie on the grid of horizontal forces; for a line that a buoy or
+/// a floating segment lifts, rows are put between rows of the grid that lie
+/// far apart in distance, as for LICHA1.  NROWS: absent, the grid has as
+/// many rows as the columns and the table holds as many; given, the grid
+/// has the characteristic's npocha rows and the columns are the room for
+/// the table, which holds as NROWS asks as for LICHA1 (given as 0, as many
+/// as it needs; as N > 0, N), and NROWS gives back how many.  A table with
+/// dummy entries holds its grid's rows.
 void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span<float> TENS, std::span<float> TX,
             std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
-            std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT, int level = 1);
+            std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT, int level = 1,
+            int* NROWS = nullptr);
 
 /// Current force normal to the line plane of LINE (its current) for a solved
 /// configuration XNODE (fairlead frame, node 1 at the anchor): the total FTOT

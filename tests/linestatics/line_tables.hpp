@@ -96,8 +96,8 @@ inline Table tabulate(const linestatics::LineDefinition& line, int n) {
     return t;
 }
 
-/// The catenary table of LINE as the system's initialisation makes it, with
-/// room for the store's 40 rows: as many rows as it holds (its tension
+/// The table of LINE by its own method as the system's initialisation makes
+/// it, with room for the store's 40 rows: as many rows as it holds (its
 /// grid's, and the rows put between far rows), or WANT rows; the columns cut
 /// to the rows held.
 inline Table tabulate_held(const linestatics::LineDefinition& line, int want = 0) {
@@ -108,8 +108,14 @@ inline Table tabulate_held(const linestatics::LineDefinition& line, int want = 0
     testing::internal::CaptureStdout();
     testsupport::ScriptedPort user;
     int rows = want;
-    linestatics::LICHA1(line, 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, user, t.istat, 1,
-                        &rows);
+    if (line.linpty == 3) {
+        linestatics::LICON2_reset();
+        linestatics::LICHA2(line, line.x3ganc - line.tpx3, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, user,
+                            t.istat, 1, &rows);
+    } else {
+        linestatics::LICHA1(line, 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, user, t.istat,
+                            1, &rows);
+    }
     t.printed = captured();
     for (auto* v : {&t.xl, &t.te, &t.tx, &t.ty, &t.tz, &t.su, &t.ta, &t.aux})
         v->resize(static_cast<std::size_t>(std::clamp(rows, 0, model::MXPOCH)));

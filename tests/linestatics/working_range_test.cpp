@@ -17,6 +17,9 @@
 //   the line's configuration by up to 2.37 % (2,156.76 m: 1,046.9 kN read,
 //   1,071.6 kN by the line data and by an independent chain).  The grid's
 //   rows keep it within 0.6 %;
+//   The same line by the element method (line 2 of the file): its grid of
+//   horizontal forces left gaps of 400 and 377 m between its first rows,
+//   where the look-up missed the line data by up to 1.9 %;
 // - the line of far_rows_test.cpp (chain 300 m, a 200 kN buoy, wire 900 m,
 //   chain 80 m on a flat seabed 400 m deep in 0.5 m/s along the line), whose
 //   slack chain lies folded on the seabed at 244.6 kN from about 367 to
@@ -152,6 +155,89 @@ TEST(WorkingRange, DeepWaterBuoyedLineKeepsItsGridBesideTheRowsPutIn) {
         EXPECT_NEAR(t, s.tension(), 0.008f * s.tension()) << "at " << x << " m\n" << indep::describe(s);
     }
     RecordProperty("worst_lookup_error_percent", std::to_string(100.0f * worst));
+}
+
+// The element method's table of the same line keeps every row of its grid
+// of horizontal forces and holds rows put between its far first rows: no
+// two rows lie further apart than a quarter of its distances, each row put
+// in is the line's configuration at its distance (the element method by
+// distance), and the look-up in the gaps after them and where the vessel
+// works lies within 0.6 % of the line data.  Both levels of the
+// characteristic hold as many rows, and the system's initialisation stores
+// them all.
+TEST(WorkingRange, ElementTableOfTheDeepWaterLineFillsItsSlackEnd) {
+    (void)deep_water_line();
+    const LineDefinition line = line_definition(2);
+    ASSERT_EQ(line.linpty, 3);
+    const Held h = tabulate_with_room(line);
+    ASSERT_EQ(h.t.istat, 0) << h.t.printed;
+    EXPECT_GT(h.rows, kGrid) << "no rows were put between far rows";
+    ASSERT_LE(h.rows, model::MXPOCH);
+    const std::vector<float> g = grid(h.t.tx.front(), h.t.tx.back(), kGrid);
+    std::vector<char> placed(h.t.xl.size(), 1);
+    for (const float tx : g) {
+        const auto at = std::find_if(h.t.tx.begin(), h.t.tx.end(), [&](float r) { return std::fabs(r - tx) <= 1.0e-3f * tx; });
+        ASSERT_NE(at, h.t.tx.end()) << "grid row of " << tx / 1000.0f << " kN";
+        placed[static_cast<std::size_t>(at - h.t.tx.begin())] = 0;
+    }
+    const float span = h.t.xl.back() - h.t.xl.front();
+    for (std::size_t i = 1; i < h.t.xl.size(); ++i) {
+        EXPECT_LT(h.t.xl[i - 1], h.t.xl[i]) << "row " << i + 1;
+        EXPECT_LT(h.t.te[i - 1], h.t.te[i]) << "row " << i + 1;
+        EXPECT_LE(h.t.xl[i] - h.t.xl[i - 1], 0.25f * span) << "row " << i + 1;
+    }
+    store(2, line, h.t);
+    const LineDefinition stored = line_definition(2);
+    const float zl = line.x3ganc - line.tpx3;
+    // The line data by distance, the distances ascending, each from the
+    // configuration before (from the straight start where that fails).
+    bool first = true;
+    const auto line_data = [&](float x) {
+        lstest::ByDistance d = lstest::by_distance(stored, x, first ? 0 : 1);
+        if (d.ierr < 0 && !first) d = lstest::by_distance(stored, x);
+        first = false;
+        return d;
+    };
+    // The first, a middle and the last row put in (the element method by
+    // distance at the slack end searches through the line's forces: each
+    // look costs as much as the table).
+    std::vector<std::size_t> put;
+    for (std::size_t u = 0; u + 1 < h.t.xl.size(); ++u)
+        if (placed[u] != 0) put.push_back(u);
+    ASSERT_GE(put.size(), 3u);
+    for (const std::size_t u : {put.front(), put[put.size() / 2], put.back()}) {
+        const lstest::ByDistance d = line_data(h.t.xl[u]);
+        ASSERT_GE(d.ierr, 0) << h.t.xl[u] << d.printed;
+        EXPECT_NEAR(d.ttop, h.t.te[u], 2.0e-3f * h.t.te[u]) << "row " << u + 1 << " at " << h.t.xl[u] << " m";
+        // Halfway to the next row.
+        const float x = 0.5f * (h.t.xl[u] + h.t.xl[u + 1]);
+        const lstest::ByDistance m = line_data(x);
+        ASSERT_GE(m.ierr, 0) << x << m.printed;
+        EXPECT_NEAR(looked_up(2, x, zl), m.ttop, 0.006f * m.ttop) << "at " << x << " m";
+    }
+    for (const float x : between_rows(h, 2.0f * h.first(), 0.6f * h.last(), 1)) {
+        const lstest::ByDistance d = line_data(x);
+        ASSERT_GE(d.ierr, 0) << x << d.printed;
+        EXPECT_NEAR(looked_up(2, x, zl), d.ttop, 0.006f * d.ttop) << "at " << x << " m";
+    }
+
+    using model::MOORSYS;
+    MOORSYS.nvl(2) = 2;
+    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0};
+    int istat = 0;
+    testing::internal::CaptureStdout();
+    testsupport::ScriptedPort user;
+    INIMOOR(istat, pos, 0, user);
+    const std::string out = lstest::captured();
+    ASSERT_EQ(istat, 0) << out;
+    const int n = MOORSYS.npoint(2);
+    EXPECT_EQ(n, h.rows);
+    for (int j = 1; j <= 2; ++j)
+        for (int i = 2; i <= n; ++i) {
+            EXPECT_LT(MOORSYS.xllc(i - 1, j, 2), MOORSYS.xllc(i, j, 2)) << "level " << j << ", row " << i;
+            EXPECT_LT(MOORSYS.tenslc(i - 1, j, 2), MOORSYS.tenslc(i, j, 2)) << "level " << j << ", row " << i;
+        }
+    EXPECT_EQ(MOORSYS.xllc(n, 1, 2), h.t.xl.back());
 }
 
 // Where the caller fixes the number of rows, the table holds that many, its
