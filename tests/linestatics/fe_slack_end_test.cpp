@@ -246,22 +246,33 @@ LineDefinition buoyed_line_in_current(float kn, float v) {
     return lstest::line_at(1, 300.0f, 1, {0.0f}, {v}, {0.0f});
 }
 
-// An 80 kN buoy with a current of 1 m/s towards the anchor: the current
-// pushes the slack line past its anchor.  The table is built, rises and
-// starts higher; its first row is a configuration stretched from the anchor
-// that the line in the current has at its distance, solved directly.
-TEST(CurrentAlongTheLine, TowardsTheAnchorTheTableStartsWhereTheLineIsStretched) {
+// An 80 kN buoy with a current of 1 m/s towards the anchor: below some
+// force the solutions of the rows from the row above (the line solved in
+// still water, the current added after) fold the line past its anchor or
+// fail.  The table is built, rises and starts without a word at the lowest
+// configurations found below those rows, each one of the line in the
+// current at its distance, solved directly.  (The table started at the
+// force below which those solutions fold the line, at 1037 m, with warning
+// 9; the line has configurations stretched from its anchor down to about
+// 845 m.)
+TEST(CurrentAlongTheLine, TowardsTheAnchorTheTableStartsAtTheLowestConfigurationsFound) {
     const LineDefinition line = buoyed_line_in_current(80.0f, 1.0f);
     const Table t = tabulate(line, 6);
     ASSERT_EQ(t.istat, 0) << t.listing;
     expect_rising(t);
-    const float start = raised_start(t.listing);
-    ASSERT_FALSE(std::isnan(start)) << t.listing;
-    EXPECT_NEAR(start, t.tx[0] / 1000.0f, 0.051f);
-    const Config first = solve(line, 2, t.xl[0]);
-    ASSERT_EQ(first.ierr, 0);
-    EXPECT_TRUE(stretched(first, line));
-    EXPECT_NEAR(first.t, t.te[0], 0.01f * t.te[0]);
+    EXPECT_EQ(t.listing.find("WARNING"), std::string::npos) << t.listing;
+    EXPECT_LT(t.xl[0], 900.0f);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Config c = solve(line, 2, t.xl[i]);
+        ASSERT_EQ(c.ierr, 0) << "row " << i + 1;
+        EXPECT_NEAR(c.t, t.te[i], 0.01f * t.te[i]) << "row " << i + 1;
+    }
+    // Below the first row's force the line has no configuration whose
+    // span lies below the first row's that a solution from its straight
+    // start finds (where it is none of the line, the table is not shorter
+    // for it).
+    const Config low = solve(line, 1, 0.5f * t.tx[0]);
+    EXPECT_TRUE(low.ierr != 0 || !(low.span > 0.0f) || low.span >= t.xl[0]) << "span " << low.span;
 }
 
 // A 600 kN buoy with a current of 1 m/s towards the fairlead: the table is
