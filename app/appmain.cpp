@@ -438,6 +438,11 @@ void AppMain() {
     int count = 0;
     frame::LINCNT(m.units, 0, count);
     frame::BANNER(repunit, m.name, m.title, m.version, m.field4, m.field5, m.date, "SHORT");
+    // A report started anew holds its head only: marked so, it counts as
+    // empty for the next run that starts the report anew while it holds no
+    // more, so that a run cut short before its first result costs no older
+    // report kept as ".bak".
+    (void)fio::mark_head(repunit);
 
     menu_loop(m);
 

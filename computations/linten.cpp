@@ -20,6 +20,16 @@ std::size_t at(int k) { return static_cast<std::size_t>(k - 1); }
 
 }  // namespace
 
+std::vector<int> table_points() {
+    using model::MOORSYS;
+    std::vector<int> n(model::MXLIN, 0);
+    for (int il = 1; il <= model::MXLIN; ++il) {
+        const int ic = MOORSYS.lichar(il);
+        if (ic >= 1 && ic <= model::MXCHA) n[static_cast<std::size_t>(il - 1)] = MOORSYS.npoint(il);
+    }
+    return n;
+}
+
 LineTables moorsys_tables(int lev) {
     using model::MOORSYS;
     return LineTables{&MOORSYS.tenslc, &MOORSYS.txlc, &MOORSYS.susplc, &MOORSYS.tenalc, &MOORSYS.xllc, lev};
@@ -37,7 +47,7 @@ void lines_at_position(float x1, float x2, float head, int iout, float& fx1, flo
     LINTEN({.mode = 1, .x1 = x1, .x2 = x2, .head = head, .xwinch = per_line(MOORSYS.xwinch(1)),
             .tpx1 = per_line(MOORSYS.tpx1(1)), .tpx2 = per_line(MOORSYS.tpx2(1)),
             .x1ganc = per_line(MOORSYS.x1ganc(1)), .x2ganc = per_line(MOORSYS.x2ganc(1)), .tab = moorsys_tables(1),
-            .npocha = per_characteristic(MOORSYS.npocha(1)), .nlin = static_cast<int>(ilist.size()), .iline = ilist,
+            .npoint = table_points(), .nlin = static_cast<int>(ilist.size()), .iline = ilist,
             .lichar = per_line(MOORSYS.lichar(1)), .intact = per_line(MOORSYS.intact(1)), .iout = iout,
             .xhor = per_line(MOORSYS.xhor(1)), .alfa = per_line(MOORSYS.alfa(1)), .tens = scratch_t,
             .tensx = per_line(MOORSYS.thor(1)), .tensa = scratch_a, .suspl = scratch_s, .fx1 = fx1, .fx2 = fx2,
@@ -66,13 +76,13 @@ void LINTEN(const LineTensionCall& C) {
 
         const int ic = C.lichar[l];
         const LineTables& tab = C.tab;
-        if (!in_range(ic, C.npocha.size()) || tab.xllc == nullptr) continue;
+        if (!in_range(ic, static_cast<std::size_t>(model::MXCHA)) || !in_range(il, C.npoint.size()) || tab.xllc == nullptr) continue;
         float ta = 0.0f, tb = 0.0f, tc = 0.0f, td = 0.0f;
         int ipos = 0, ist = 0;
         dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
         linestatics::XLTEN(0, il, C.xhor[l] - C.xwinch[l], C.mode, tab.col(*tab.tenslc, il), tab.col(*tab.txlc, il),
                            tab.col(*tab.susplc, il), tab.col(*tab.tenalc, il), tab.col(*tab.xllc, il),
-                           C.npocha[at(ic)], ta, tb, tc, td, ipos, C.iout, user, ist);
+                           C.npoint[l], ta, tb, tc, td, ipos, C.iout, user, ist);
         // XLTEN supplies the horizontal tension always, the fairlead tension
         // from mode 2 and the rest from mode 3 (all four beyond the table).
         C.tensx[l] = tb;

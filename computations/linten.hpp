@@ -13,6 +13,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "platform/farray.hpp"
 #include "model/moorsys.hpp"
@@ -40,8 +41,9 @@ struct LineTables {
 /// all lines together).
 inline std::span<float> per_line(float& first) { return std::span<float>(&first, model::MXLIN); }
 inline std::span<int> per_line(int& first) { return std::span<int>(&first, model::MXLIN); }
-/// The number of table points of every characteristic, from characteristic 1's entry.
-inline std::span<int> per_characteristic(int& first) { return std::span<int>(&first, model::MXCHA); }
+/// The points per level of every line's table (MOORSYS.npoint), indexed by
+/// line number - 1.
+std::vector<int> table_points();
 
 /// The tables of MOORSYS at level LEV.
 LineTables moorsys_tables(int lev);
@@ -60,7 +62,7 @@ struct LineTensionCall {
     std::span<const float> x1ganc;  ///< anchor x per line, global axes, m
     std::span<const float> x2ganc;  ///< anchor y per line, global axes, m
     LineTables tab;                 ///< the characteristic tables at one level (no tables: geometry only)
-    std::span<const int> npocha;    ///< table points per characteristic
+    std::span<const int> npoint;    ///< table points per line (table_points)
     int nlin = 0;                   ///< number of listed lines
     std::span<const int> iline;     ///< the listed line numbers
     std::span<const int> lichar;    ///< characteristic per line

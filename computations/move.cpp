@@ -200,7 +200,7 @@ private:
     const int nlin_;
     const std::span<const int> ilist_;
     const LineTables tab_ = moorsys_tables(1);
-    const std::span<const int> npocha_ = per_characteristic(MOORSYS.npocha(1));
+    const std::vector<int> npoint_ = table_points();
     std::span<float> xwinch_ = per_line(MOORSYS.xwinch(1)), tpx1_ = per_line(MOORSYS.tpx1(1)),
                      tpx2_ = per_line(MOORSYS.tpx2(1)), x1ganc_ = per_line(MOORSYS.x1ganc(1)),
                      x2ganc_ = per_line(MOORSYS.x2ganc(1));
@@ -232,7 +232,7 @@ private:
 // 1. The lines at the present position.
 void Move3::present_lines() {
     LINTEN({.mode = g_move.entry_mode, .x1 = x1_, .x2 = x2_, .head = head_, .xwinch = xwinch_, .tpx1 = tpx1_,
-            .tpx2 = tpx2_, .x1ganc = x1ganc_, .x2ganc = x2ganc_, .tab = tab_, .npocha = npocha_, .nlin = nlin_,
+            .tpx2 = tpx2_, .x1ganc = x1ganc_, .x2ganc = x2ganc_, .tab = tab_, .npoint = npoint_, .nlin = nlin_,
             .iline = ilist_, .lichar = lichar_, .intact = intact_, .iout = iprint_,
             .xhor = xhor_, .alfa = alfa_, .tens = tens_, .tensx = tensx_, .tensa = tensa_, .suspl = suspl_,
             .fx1 = fx_, .fx2 = fy_, .xmom = fm_, .tmax = tmax_, .lmax = lmax_});
@@ -283,7 +283,7 @@ int Move3::new_lines() {
     if (st < 0) return st;
     g_move.entry_mode = 3;
     LINTEN({.mode = g_move.entry_mode, .x1 = x1n_, .x2 = x2n_, .head = headn_, .xwinch = xwinch_, .tpx1 = tpx1_,
-            .tpx2 = tpx2_, .x1ganc = x1ganc_, .x2ganc = x2ganc_, .tab = tab_, .npocha = npocha_, .nlin = nlin_,
+            .tpx2 = tpx2_, .x1ganc = x1ganc_, .x2ganc = x2ganc_, .tab = tab_, .npoint = npoint_, .nlin = nlin_,
             .iline = ilist_, .lichar = lichar_, .intact = intact_, .iout = iprint_,
             .xhor = t_xhor_, .alfa = t_alfa_, .tens = t_tens_, .tensx = t_tensx_, .tensa = t_tensa_,
             .suspl = t_susp_, .fx1 = fx_, .fx2 = fy_, .xmom = fm_, .tmax = tmax_, .lmax = lmax_});

@@ -45,7 +45,7 @@ void thrust_sum(float& fx, float& fy, float& mz) {
 // Line IL's table at level 1: the ordinates Y1, Y2 at abscissa X of column XT.
 void look(int iwrite, int il, float x, int mode, const plat::Array3<float>& xt, const plat::Array3<float>& y1,
           const plat::Array3<float>& y2, float& r1, float& r2, int iout) {
-    const int np = MOORSYS.npocha(MOORSYS.lichar(il));
+    const int np = MOORSYS.npoint(il);
     const auto cx = xt.span_at(model::MXPOCH, 1, 1, il), c1 = y1.span_at(model::MXPOCH, 1, 1, il),
                c2 = y2.span_at(model::MXPOCH, 1, 1, il);
     float r3 = 0.0f, r4 = 0.0f;
@@ -220,9 +220,9 @@ void ForceOptimizer::horizontal_limits() {
             continue;
         }
         float r1 = 0.0f, h = 0.0f;
-        look(0, il, wcap_[k], 1, MOORSYS.tenslc, MOORSYS.txlc, MOORSYS.txlc, r1, h, iscr_);
+        look(linestatics::XLTEN_QUIET, il, wcap_[k], 1, MOORSYS.tenslc, MOORSYS.txlc, MOORSYS.txlc, r1, h, iscr_);
         whcap_[k] = std::max(h, 0.0f);
-        look(0, il, wlev_[k], 1, MOORSYS.tenslc, MOORSYS.txlc, MOORSYS.txlc, r1, h, iscr_);
+        look(linestatics::XLTEN_QUIET, il, wlev_[k], 1, MOORSYS.tenslc, MOORSYS.txlc, MOORSYS.txlc, r1, h, iscr_);
         whlev_[k] = std::max(h, 0.0f);
     }
 }
@@ -315,7 +315,9 @@ void ForceOptimizer::fairlead_results() {
         const int il = winch_[k];
         if (!intact(il)) continue;
         float t = 0.0f, x = 0.0f;
-        look(1, il, wnew_[k], 2, MOORSYS.txlc, MOORSYS.tenslc, MOORSYS.xllc, t, x, iscr_);
+        // Looked up by horizontal tension: a tension beyond the table is
+        // reported as one.
+        look(linestatics::XLTEN_BY_TENSION, il, wnew_[k], 2, MOORSYS.txlc, MOORSYS.tenslc, MOORSYS.xllc, t, x, iscr_);
         tk_[k] = t;
         rk_[k] = MOORSYS.xhor(il) - x;
     }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/ask.hpp"
@@ -57,16 +58,18 @@ struct LineWork {
     Col col;
     float dt = 0.0f, t = 0.0f, excess = 0.0f;
     float tfair = 0.0f, run = 0.0f, change = 0.0f;  // results
+    int tabpos = 0;  // the new tension below (-1), inside (0) or beyond (1) the line's table
 };
 
 // One-level look-up in line IL's table: the ordinate column Y at abscissa X in column XT.
 float lookup(int il, float x, const plat::Array3<float>& xt, const plat::Array3<float>& y, int iout) {
-    const int np = MOORSYS.npocha(MOORSYS.lichar(il));
+    const int np = MOORSYS.npoint(il);
     const auto colx = xt.span_at(model::MXPOCH, 1, 1, il), coly = y.span_at(model::MXPOCH, 1, 1, il);
     float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
     int ipos = 0, ist = 0;
     dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
-    linestatics::XLTEN(0, il, x, 1, coly, coly, coly, coly, colx, np, r1, r2, r3, r4, ipos, iout, user, ist);
+    linestatics::XLTEN(linestatics::XLTEN_QUIET, il, x, 1, coly, coly, coly, coly, colx, np, r1, r2, r3, r4, ipos, iout,
+                       user, ist);
     return r2;
 }
 
@@ -107,6 +110,8 @@ private:
     void note_basis(const std::array<int, 3>& b, const std::array<float, 3>& dt);
     void fail_basis();
     void fail_steps(int lpos, float tbig);
+    [[nodiscard]] std::vector<std::string> outside_lines() const;
+    void warn_outside(int u) const;
     [[nodiscard]] Basis search_bases(std::array<int, 3>& b, const std::array<float, 3>& rhs);
     [[nodiscard]] bool step_from_largest(int lpos, int& lprev, int& kprev);
     void write_table(int u, bool report_pass) const;
@@ -118,6 +123,9 @@ private:
     float fx_ = 0.0f, fy_ = 0.0f, fm_ = 0.0f;
     std::vector<LineWork> w_;
     int nuse_ = 0, lastnum_ = 0;
+    int kept_ = 0;   // lines in use that the user kept unchanged
+    int fixed_ = 0;  // intact lines whose winch may not be run
+    float tabmax_ = 0.0f;  // the largest tension of the first listed line's table
     float thr_ = 0.0f;
     float offset_ = 5.0f, tmin_ = 0.0f, thd_ = 0.0f, r_ = 0.0f, dtmax_ = 0.0f;
     std::vector<int> use_;  // positions of the lines in use
@@ -151,6 +159,7 @@ bool TensionOptimizer::collect_lines() {
         if (lw.il < 1 || lw.il > model::MXLIN) continue;
         lw.inuse = MOORSYS.intact(lw.il) != 0 && MOORSYS.iwirun(lw.il) == 1;
         nuse_ += lw.inuse ? 1 : 0;
+        fixed_ += MOORSYS.intact(lw.il) != 0 && !lw.inuse ? 1 : 0;
         lastnum_ = lw.il;
         w_.push_back(lw);
     }
@@ -173,6 +182,7 @@ bool TensionOptimizer::collect_lines() {
         if (!w_[static_cast<std::size_t>(ipos - 1)].inuse) continue;
         w_[static_cast<std::size_t>(ipos - 1)].inuse = false;
         --nuse_;
+        ++kept_;
     }
     if (nuse_ < 3) {
         fio::write(iscr_, "(/,5X,A,/)", "Minimum 3 lines have to be in use");
@@ -216,9 +226,10 @@ void TensionOptimizer::find_limits() {
     float tabmax = 0.0f;
     if (!w_.empty()) {
         const int il1 = w_.front().il;
-        const int np = std::clamp(MOORSYS.npocha(MOORSYS.lichar(il1)), 0, model::MXPOCH);
+        const int np = std::clamp(MOORSYS.npoint(il1), 0, model::MXPOCH);
         for (int i = 1; i <= np; ++i) tabmax = std::max(tabmax, MOORSYS.tenslc(i, 1, il1));
     }
+    tabmax_ = tabmax;
     dtmax_ = 5.0f * tabmax;
     for (std::size_t k = 0; k < w_.size(); ++k)
         if (w_[k].inuse) use_.push_back(static_cast<int>(k));
@@ -246,34 +257,84 @@ void TensionOptimizer::note_basis(const std::array<int, 3>& b, const std::array<
     nearest_.above = dt[worst] > 0.0f;
 }
 
+// TEXT on unit U in lines of at most 80 characters, indented 7, broken at blanks.
+void write_wrapped(int u, std::string_view text) {
+    constexpr std::size_t kWidth = 73;
+    std::string line;
+    std::size_t p = 0;
+    while (p < text.size()) {
+        const std::size_t b = text.find(' ', p);
+        const std::string_view word = text.substr(p, b == std::string_view::npos ? text.npos : b - p);
+        p = b == std::string_view::npos ? text.size() : b + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+            fio::write(u, "(7X,A)", line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + std::string(word);
+    }
+    if (!line.empty()) fio::write(u, "(7X,A)", line);
+}
+
+// "A", "A or B", "A, B or C".
+std::string one_of(const std::vector<std::string>& ways) {
+    std::string r;
+    for (std::size_t k = 0; k < ways.size(); ++k) {
+        if (k > 0) r += k + 1 == ways.size() ? " or " : ", ";
+        r += ways[k];
+    }
+    return r;
+}
+
 // No basis within the iterations: which lines came nearest, which line's
-// tension kept them from it, and what to change.
+// tension kept them from it, and what to change.  More lines in use and
+// fewer kept unchanged are offered only where there are lines not in use
+// (winches fixed) or kept unchanged.
 void TensionOptimizer::fail_basis() {
     fio::write(iscr_, "(/,/,7X,A)", "** CANNOT FIND A SOLUTION **");
     fio::write(iscr_, "(7X,A)", "No three of the lines in use hold the force with every line in use at");
     fio::write(iscr_, "(7X,3A,I0,A)", "the minimum horizontal tension of ", kilo(tmin_), " kN or more: ", kMaxIter,
                " tries.");
+    const int first = w_.front().il;
     if (!nearest_.found) {
         fio::write(iscr_, "(7X,A)", "Every three of them pull through one point or along one direction.");
     } else {
         fio::write(iscr_, "(7X,A,I0,A,I0,A,I0,A,I0,3A)", "Nearest: lines ", nearest_.lines[0], ", ", nearest_.lines[1],
                    " and ", nearest_.lines[2], ", with line ", nearest_.line, " at ", kilo(nearest_.t), " kN,");
         if (nearest_.above) {
-            fio::write(iscr_, "(7X,3A,I0,A)", "above ", kilo(dtmax_ + tmin_), " kN, five times the largest tension of line ",
-                       w_.front().il, "'s table.");
+            // The limit holds the tension above the minimum: the minimum
+            // plus five times the table's largest tension.
+            write_wrapped(iscr_, "above " + kilo(dtmax_ + tmin_) + " kN: the minimum horizontal tension (" + kilo(tmin_) +
+                                     " kN) plus five times the largest tension of line " + std::to_string(first) +
+                                     "'s table (" + kilo(tabmax_) + " kN).");
         } else {
             fio::write(iscr_, "(7X,A)", "below the minimum horizontal tension.");
         }
     }
-    // A line needed between 0 and the minimum may come within a lower
-    // minimum; one needed below 0 or above the limit asks for other lines.
+    std::vector<std::string> ways;
     if (nearest_.found && !nearest_.above && nearest_.t >= 0.0f) {
-        fio::write(iscr_, "(7X,A)", "To find one: a lower minimum tension, fewer lines kept unchanged, or more");
-        fio::write(iscr_, "(7X,A)", "lines in use that pull against the force (WINCH MAY (NOT) BE RUN).");
+        // A line needed between 0 and the minimum may come within a lower minimum.
+        ways.push_back("a lower minimum tension");
+        if (kept_ > 0) ways.push_back("fewer lines kept unchanged");
+        if (fixed_ > 0) ways.push_back("more lines in use that pull against the force (WINCH MAY (NOT) BE RUN)");
+    } else if (nearest_.found && nearest_.above) {
+        // The lines in use pull the right way, but not hard enough within the limit.
+        write_wrapped(iscr_, "The force is beyond what the lines in use can hold within that limit.");
+        if (fixed_ > 0) ways.push_back("more lines in use (WINCH MAY (NOT) BE RUN)");
+        if (kept_ > 0) ways.push_back("fewer lines kept unchanged");
+        ways.push_back("more or stronger lines");
+        ways.push_back("a smaller force");
+        ways.push_back("line " + std::to_string(first) + "'s table up to a higher tension (the limit grows with it)");
     } else {
-        fio::write(iscr_, "(7X,A)", "To find one: more lines in use, pulling in other directions or from other");
-        fio::write(iscr_, "(7X,A)", "places (WINCH MAY (NOT) BE RUN), or fewer lines kept unchanged.");
+        // A line needed below 0, or no three lines that can balance the
+        // force at all: the directions and places of the lines in use.
+        write_wrapped(iscr_, "The lines in use cannot balance the force and its moment together.");
+        if (fixed_ > 0)
+            ways.push_back("more lines in use, pulling in other directions or from other places (WINCH MAY (NOT) BE RUN)");
+        if (kept_ > 0) ways.push_back("fewer lines kept unchanged");
+        if (ways.empty()) ways.push_back("lines pulling in other directions or from other places, or another force");
     }
+    write_wrapped(iscr_, "To find one: " + one_of(ways) + ".");
     (void)dialogue::pause(1);
 }
 
@@ -328,8 +389,11 @@ bool TensionOptimizer::find_basis() {
             if (anypos) fio::write(iscr_, "(7X,A)", "All lines give positive moments");
             if (anyneg) fio::write(iscr_, "(7X,A)", "All lines give negative moments");
             // The moments about the vessel origin cannot be balanced by these lines alone.
-            fio::write(iscr_, "(7X,A)", "To find one: the winches of lines with moments of the other sign");
-            fio::write(iscr_, "(7X,A)", "(WINCH MAY (NOT) BE RUN), or fewer lines kept unchanged.");
+            std::vector<std::string> ways;
+            if (fixed_ > 0) ways.push_back("the winches of lines with moments of the other sign (WINCH MAY (NOT) BE RUN)");
+            if (kept_ > 0) ways.push_back("fewer lines kept unchanged");
+            if (ways.empty()) ways.push_back("lines whose moments about the vessel origin have the other sign");
+            write_wrapped(iscr_, "To find one: " + one_of(ways) + ".");
             return false;
         }
         const std::array<float, 3> rhs{-(fx_ + tmin_ * sum.c), -(fy_ + tmin_ * sum.s), -(fm_ + tmin_ * sum.m)};
@@ -487,18 +551,54 @@ void TensionOptimizer::fairlead_results() {
             continue;
         }
         const int il = lw.il;
-        const int np = MOORSYS.npocha(MOORSYS.lichar(il));
+        const int np = MOORSYS.npoint(il);
         const auto tx = MOORSYS.txlc.span_at(model::MXPOCH, 1, 1, il);
         const auto ts = MOORSYS.tenslc.span_at(model::MXPOCH, 1, 1, il);
         const auto xl = MOORSYS.xllc.span_at(model::MXPOCH, 1, 1, il);
         float r1 = 0.0f, r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
         int ipos = 0, xst = 0;
         dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
-        linestatics::XLTEN(1, il, lw.t, 2, ts, xl, xl, xl, tx, np, r1, r2, r3, r4, ipos, iscr_, user, xst);
+        linestatics::XLTEN(linestatics::XLTEN_BY_TENSION, il, lw.t, 2, ts, xl, xl, xl, tx, np, r1, r2, r3, r4, ipos, iscr_,
+                           user, xst);
+        lw.tabpos = xst == 0 ? ipos : 0;
         lw.tfair = r1;
         lw.run = MOORSYS.xhor(il) - r2;
         lw.change = lw.run - MOORSYS.xwinch(il);
     }
+}
+
+// The lines in use whose new tension lies outside their table (its fairlead
+// tension and winch run then extrapolated) or whose fairlead tension lies
+// above their breaking load: one line of text each.
+std::vector<std::string> TensionOptimizer::outside_lines() const {
+    std::vector<std::string> out;
+    for (const auto& lw : w_) {
+        if (!lw.inuse || MOORSYS.intact(lw.il) == 0) continue;
+        const int il = lw.il;
+        const std::string name = "Line " + std::to_string(il) + ": ";
+        const std::string pad(name.size(), ' ');
+        if (lw.tabpos != 0) {
+            const int np = std::clamp(MOORSYS.npocha(MOORSYS.lichar(il)), 1, model::MXPOCH);
+            const bool beyond = lw.tabpos > 0;
+            const float edge = MOORSYS.txlc(beyond ? np : 1, 1, il);
+            out.push_back(name + "horizontal tension " + kilo(lw.t) + " kN, " + (beyond ? "beyond" : "below") +
+                          " its table (" + (beyond ? "up to " : "from ") + kilo(edge) + " kN):");
+            out.push_back(pad + "its fairlead tension and winch run are extrapolated.");
+        }
+        const float brk = MOORSYS.brklin(il);
+        if (brk > 0.0f && lw.tfair > brk)
+            out.push_back(name + "fairlead tension " + kilo(lw.tfair) + " kN, above its breaking load of " + kilo(brk) +
+                          " kN.");
+    }
+    return out;
+}
+
+// A warning on unit U naming each line that outside_lines() names.
+void TensionOptimizer::warn_outside(int u) const {
+    std::vector<std::string> lines = outside_lines();
+    if (lines.empty()) return;
+    lines.insert(lines.begin(), "Optimum tensions beyond what these lines' tables or breaking loads hold:");
+    frame::DVKERR("TENOPT", 12, lines, 3, u);
 }
 
 void TensionOptimizer::write_table(int u, bool report_pass) const {
@@ -527,6 +627,7 @@ void TensionOptimizer::write_table(int u, bool report_pass) const {
 bool TensionOptimizer::show_and_keep() {
     const int iresu_now = dialogue::VORNGET(dialogue::vp::IRESU);
     if (iresu_now > 0) write_table(iscr_, false);
+    warn_outside(iscr_);
     int tofile = 0, idef = 1;
     int ist = dialogue::yesno("Do you want to continue with these line tensions ?", idef, keep_);
     if (ist < 0) return false;
@@ -534,6 +635,7 @@ bool TensionOptimizer::show_and_keep() {
     ist = dialogue::yesno("Results to file ?", idef, tofile);
     if (ist >= 0 && tofile == 1) {
         if (iresu_now > 0) write_table(irep_, true);
+        warn_outside(irep_);
         fio::write(irep_, "(/,5X,A)", keep_ == 1 ? "Used in further computations !" : "NOT used in further computations !");
     }
     return true;

@@ -122,6 +122,23 @@ void ask_yes_no(int& ifile, int& iresu, std::span<int, 2> iaux, std::string_view
     }
 }
 
+// A line's field of W bytes as its "Old" line shows it: a character of more
+// than one byte (UTF-8) that the field's end cuts is left out, blanks in its
+// place, so that the listing's line holds whole characters (a default
+// longer than the field, or a line that was cut so when it was taken).
+std::string whole_characters_of(std::string_view field) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(field[k]); };
+    // The last byte that is no continuation byte, within a character's reach
+    // of the end.
+    std::size_t lead = field.size();
+    while (lead > 0 && field.size() - lead < 4 && (byte(lead - 1) & 0xC0u) == 0x80u) --lead;
+    if (lead == 0) return std::string(field);
+    const unsigned char b = byte(--lead);
+    const std::size_t bytes = (b & 0xE0u) == 0xC0u ? 2 : (b & 0xF0u) == 0xE0u ? 3 : (b & 0xF8u) == 0xF0u ? 4 : 1;
+    if (lead + bytes <= field.size()) return std::string(field);
+    return std::string(field.substr(0, lead)) + std::string(field.size() - lead, ' ');
+}
+
 // TEXTIN's question.  WHOLE (one line only): the answer takes the whole
 // answer line, so that TEXT holds all of it, trailing blanks cut (and at
 // least the line's W characters), while the lines shown stay those of the
@@ -150,7 +167,7 @@ void ask_text(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& promp
         for (;;) {
             const bool from_macro = VORNPAR(vp::MACIN) == 1 && !star;
             if (!from_macro) {
-                detail::line(" Old" + num + "  (" + text.substr(from, uw) + ")");
+                detail::line(" Old" + num + "  (" + whole_characters_of(std::string_view(text).substr(from, uw)) + ")");
                 detail::prompt(" New" + num + " :");
             }
             std::string answer(whole ? WHOLE_LINE : 70, ' ');
@@ -172,8 +189,12 @@ void ask_text(int& ifile, int& iresu, std::span<int, 2> iaux, std::string& promp
             std::string typed = answer;
             if (from_macro && !typed.empty() && typed[0] == ' ') typed = typed.substr(1) + " ";
             const bool keep = s.code != ANS_ANSWER || plat::is_blank(c) || plat::trim(c) == "/";
+            // A line's answer longer than its field is cut at a whole
+            // character, blanks in place of the bytes of one the field's
+            // end would split, so that the text (a run's title reaches the
+            // report's page head) stays UTF-8.
             if (!keep && whole) text = detail::padn(plat::trim(typed), std::max(uw, plat::len_trim(typed)));
-            else if (!keep) text.replace(from, uw, detail::padn(typed, uw));
+            else if (!keep) text.replace(from, uw, whole_characters_of(detail::padn(typed, uw)));
             // The text of this line as it is now: a whole answer is shown and recorded whole.
             const std::string now(plat::trim(whole ? std::string_view(text) : std::string_view(text).substr(from, uw)));
             if (from_macro && s.idisp == 1) detail::line(" Txt" + num + " > " + now);

@@ -543,8 +543,8 @@ std::vector<std::string> recovered_file_lines(const os::Recovered& found) {
 
 std::vector<std::string> not_kept_file_lines(const os::NotKept& replaced) {
     const std::string name = shown_name(replaced.path), kept = shown_name(replaced.kept);
-    return {"The file " + name + " was empty: it is not kept as " + kept + ".",
-            kept + " keeps the older file it held."};
+    const std::string what = replaced.head ? " held nothing but the head its run wrote at the start" : " was empty";
+    return {"The file " + name + what + ": it is not kept as " + kept + ".", kept + " keeps the older file it held."};
 }
 
 void say_recovered_files() {

@@ -171,14 +171,17 @@ int replacement_status(const plat::os::Replacement& r, int& oserr);
 /// banner "WARNING from FILE OPEN": which file, its passing name, the
 /// process, and where it is now; then each empty file that a new file
 /// replaced without keeping it as ".bak", because the ".bak" held an older
-/// file, which stays (plat::os::take_files_not_kept).  The opens themselves
+/// file, which stays (plat::os::take_files_not_kept): a file that was empty,
+/// or that held nothing but the head its run wrote at the start (a report
+/// of a run cut short before its first result).  The opens themselves
 /// print nothing: report_write_failures says them, before the next
 /// question is put.
 void say_recovered_files();
 
 /// The warning lines of say_recovered_files for one older file found.
 std::vector<std::string> recovered_file_lines(const plat::os::Recovered& found);
-/// The warning lines of say_recovered_files for one empty file not kept.
+/// The warning lines of say_recovered_files for one empty (or head-only)
+/// file not kept.
 std::vector<std::string> not_kept_file_lines(const plat::os::NotKept& replaced);
 
 /// The system's reason (errno) why the last FILOPN or FILOPD did not open

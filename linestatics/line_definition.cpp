@@ -82,6 +82,7 @@ LineDefinition line_definition(int il) {
                 column(MOORSYS.xllc, il),   column(MOORSYS.frexlc, il), levels(MOORSYS.zllc, ic)};
     d.linpty = MOORSYS.linpty(ic);
     d.npocha = MOORSYS.npocha(ic);
+    d.npoint = MOORSYS.npoint(il);
     d.nvl = MOORSYS.nvl(ic);
     d.nseg = MOORSYS.nseg(ic);
     d.iseg1 = MOORSYS.iseg1(ic);

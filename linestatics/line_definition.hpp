@@ -108,7 +108,8 @@ struct LineDefinition {
     int il = 0;      ///< the line's number (named in messages)
     int ic = 0;      ///< its characteristic's number (named in messages)
     int linpty = 0;  ///< 1 table given, 2 catenary, 3 finite elements
-    int npocha = 0;  ///< points per level of the characteristic
+    int npocha = 0;  ///< points per level of the characteristic: the rows of its tension grid
+    int npoint = 0;  ///< points per level of the line's tables: npocha, or more where rows were put between
     int nvl = 0;     ///< vertical levels of the characteristic, 1 or 2
     int nseg = 0;    ///< number of segments
     int iseg1 = 0;   ///< index of the first segment in the system's segment table (named in messages)
@@ -135,7 +136,7 @@ struct LineDefinition {
     /// The characteristic's table with FIRST in the tension slot, as
     /// XLZLTEN reads it (tables.tens: the fairlead tension).
     CharTable table(CharColumn first) const {
-        return {first, tables.tx, tables.ty, tables.tz, tables.susp, tables.tenanc, tables.xl, npocha, tables.zllc,
+        return {first, tables.tx, tables.ty, tables.tz, tables.susp, tables.tenanc, tables.xl, npoint, tables.zllc,
                 nvl};
     }
     /// The fairlead in vessel axes (x, y, depth below the reference point).

@@ -119,6 +119,11 @@ struct MoorsysArea {
     plat::Array3<float> fnorlc{MXPOCH, MXLEV, MXLIN};  ///< current force normal to the line plane, N
     plat::Array3<float> frexlc{MXPOCH, MXLEV, MXLIN};  ///< friction excess at the anchor, N
     plat::Array1<float> tanchl{MXLIN};                 ///< anchor tension at the initial state, N (by INIMOOR)
+    /// Points per level held by the line's tables: its characteristic's
+    /// npocha, or more where the tabulation put rows between the rows of the
+    /// tension grid (at most MXPOCH); 0 until a table is stored, which reads
+    /// as npocha.
+    plat::Array1<int> nplc{MXLIN};
 
     // Per line (index = line number).
     LineItems lines() { return {linint, linrea}; }
@@ -141,6 +146,11 @@ struct MoorsysArea {
     float& xwinch(int il) { return lines().xwinch(il); }
     float& brklin(int il) { return lines().brklin(il); }
     float& tanch(int il) { return tanchl(il); }     ///< anchor tension at the initial state, N
+    /// Points per level of line IL's tables (nplc, else its characteristic's npocha).
+    int npoint(int il) {
+        const int n = nplc(il);
+        return n > 0 ? n : npocha(lichar(il));
+    }
 
     // Per line characteristic.
     int& linpty(int ic) { return chaint(ic, 1); }   ///< 1 table given, 2 catenary, 3 finite elements

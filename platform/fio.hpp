@@ -265,6 +265,15 @@ struct Inquiry {
 /// process is killed, sees all that was written so far.  0, or the status of
 /// the first unit whose flush failed.
 [[nodiscard]] int flush_all();
+/// Marks the file connected to UNIT as holding nothing but its head
+/// (os::mark_head), once what the unit wrote is flushed: its writer calls
+/// this right after the head that every file of its kind begins with (a
+/// report's page head and banner), so that the file, as long as it holds
+/// that and no more, counts as empty where a new file takes its place
+/// (os::create_replacing).  Only a file that was empty when the unit was
+/// connected to it is marked: it holds what the unit wrote and nothing
+/// older.  Whether it was marked.
+bool mark_head(int unit);
 /// Read unformatted records of the unit in the other byte order (true) or the
 /// machine's own (false); for callers that detect the order of a file.
 [[nodiscard]] int set_swap(int unit, bool swap);

@@ -73,6 +73,7 @@ struct Unit {
     InState in;            // record left open by a non-advancing read
     long nextrec = 1;
     bool failure_noted = false;  // its failed write is in the table's list
+    bool empty_at_open = false;  // an ordinary file that held nothing when connected
 };
 
 std::string keyword(std::string_view s) {
@@ -428,6 +429,7 @@ int do_open(Table& t, const OpenSpec& s) {
         u->has_id = true;
         u->dev = st.st_dev;
         u->ino = st.st_ino;
+        u->empty_at_open = S_ISREG(st.st_mode) && st.st_size == 0;
         const bool seekable = ::lseek(fd, 0, SEEK_SET) >= 0;
         u->file = File::adopt(fd, true, seekable);
         u->can_read = mode != O_WRONLY;
@@ -799,6 +801,17 @@ int close(int unit, std::string_view status) {
         const std::string st = keyword(status);
         if (!st.empty() && st != "KEEP" && st != "DELETE") return err::OPEN_KEYWORD;
         return close_unit(t, unit, st == "DELETE");
+    });
+}
+
+bool mark_head(int unit) {
+    return guarded(false, [&] {
+        Table& t = table();
+        std::lock_guard<std::recursive_mutex> lock(t.mu);
+        Unit* u = t.find(unit);
+        if (u == nullptr || !u->empty_at_open || u->scratch || u->std_stream || !u->can_write) return false;
+        end_open_record(*u);
+        return u->file.flush() && os::mark_head(u->file.fd()) == 0;
     });
 }
 

@@ -182,10 +182,11 @@ struct Replacement {
 
 /// Makes the new file PATH as create_locked does, in place of the ordinary
 /// file that has the name now, which is kept under the name KEEP_AS (an
-/// older KEEP_AS goes).  An empty file of the name is not kept where KEEP_AS
-/// holds an older file that is not empty: it goes, KEEP_AS stays as it is,
-/// and take_files_not_kept says so.  The passing files that processes
-/// which no longer run left for PATH are put in place first, as
+/// older KEEP_AS goes).  A file of the name that holds nothing (empty, or
+/// just the head that mark_head recorded: holds_nothing) is not kept where
+/// KEEP_AS holds an older file that is not empty: it goes, KEEP_AS stays as
+/// it is, and take_files_not_kept says so.  The passing files that their
+/// processes no longer keep for PATH are put in place first, as
 /// recover_passing_files does, except that none is put back as KEEP_AS,
 /// which the replacement takes: one that cannot have the name goes to a
 /// visible name of its own, so that no older file this replacement put
@@ -237,10 +238,16 @@ struct Recovered {
     int pid = 0;          ///< the process that left it
 };
 
-/// Puts in place the passing files of PATH (passing_name) that processes
-/// which no longer run left: a process whose id no longer runs (kill gives
-/// ESRCH), and whose file's lock (flock) is free: a passing file whose
-/// owner runs, or that another open holds locked, is never touched.  An
+/// Puts in place the passing files of PATH (passing_name) that their
+/// processes no longer keep, and whose file's lock (flock) is free: a
+/// passing file that another open holds locked is never touched.  A process
+/// keeps its passing files while it runs (kill gives no ESRCH) and is no
+/// zombie (ended, not yet reaped by its parent, as /proc shows), and keeps
+/// one that is not empty only while it holds the lock of a file of the
+/// name: the file of PATH or a passing file of PATH, as /proc/locks shows
+/// (where the system shows no locks, or the file system takes none, a
+/// process that runs keeps them all), so that a process that was given the
+/// id of one that ended keeps nothing of it.  An
 /// empty one (a new file not yet written) is removed, as is a second name
 /// of the file that PATH names.  Any other is an older file of PATH: it is
 /// put back under PATH when that is free (no file, or an empty ordinary
@@ -263,16 +270,35 @@ bool recover_passing_files_over(const std::string& path, int fd);
 /// (in the order found), taken: the list is empty afterwards.
 std::vector<Recovered> take_recovered_files();
 
-/// An empty file that create_replacing replaced without keeping it, because
-/// its KEEP_AS held an older file, which stays.
+/// A file that held nothing (holds_nothing) and that create_replacing
+/// replaced without keeping it, because its KEEP_AS held an older file,
+/// which stays.
 struct NotKept {
-    std::string path;  ///< the name replaced
-    std::string kept;  ///< KEEP_AS, as it was
+    std::string path;   ///< the name replaced
+    std::string kept;   ///< KEEP_AS, as it was
+    bool head = false;  ///< it held the head that mark_head recorded, nothing else
 };
 
-/// The empty files that create_replacing did not keep since the last call
+/// The files that create_replacing did not keep since the last call
 /// (in the order replaced), taken: the list is empty afterwards.
 std::vector<NotKept> take_files_not_kept();
+
+/// Marks the ordinary file open on FD as holding nothing but its head: the
+/// bytes it holds now, which its writer puts at the start of every file of
+/// its kind before anything of its own (a report's page head, the run's
+/// title and the banner), so that a file that holds them and no more counts
+/// as empty where it would take the place of an older file (holds_nothing,
+/// create_replacing).  The mark, an extended attribute of the file
+/// ("user.dorvak.head"), records the number of those bytes and a digest of
+/// them: it no longer counts once anything is written after them or in
+/// their place, and goes with the file's name and content, not with a copy.
+/// 0, or the errno of the failure: a file system that keeps no such marks
+/// (ENOTSUP), a head longer than 1 MiB (EFBIG); the file is then not marked.
+int mark_head(int fd);
+
+/// Whether the ordinary file open on FD holds nothing: it is empty, or it
+/// holds just the head that mark_head recorded, byte for byte.
+bool holds_nothing(int fd);
 
 /// A seam for tests of create_locked and create_replacing: BEFORE_NAMING
 /// is called with PATH right before a new file takes the place of an older

@@ -13,6 +13,8 @@
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +27,7 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/run.hpp"
@@ -139,6 +142,28 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 bool empty_file(int fd) {
     struct stat st {};
     return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+/// The extended attribute of a file that mark_head sets.
+constexpr const char* kHeadMark = "user.dorvak.head";
+/// The longest head that mark_head records.
+constexpr std::int64_t kHeadMost = std::int64_t{1} << 20;
+
+/// The mark of the first SIZE bytes of the file open on FD: their number
+/// and a digest of them ("1707 0123456789abcdef"); empty when they cannot
+/// all be read.
+std::string head_mark(int fd, std::int64_t size) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return {};
+        got += static_cast<std::size_t>(n);
+    }
+    char mark[48];
+    std::snprintf(mark, sizeof mark, "%" PRId64 " %016" PRIx64, size, digest(bytes));
+    return mark;
 }
 
 /// Whether PATH names an empty ordinary file (a symbolic link is none).
@@ -434,6 +459,64 @@ Placed put_in_place(int& fd, const std::string& new_name, const std::string& pat
 /// Whether the process PID runs (or may run: one that may not be signalled).
 bool process_runs(int pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
+/// The first bytes of the system's file PATH (a file of /proc), as far as it
+/// can be read; empty when it cannot.
+std::string system_text(const std::string& path, std::size_t most) {
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    const File held(fd);
+    char buf[4096];
+    while (text.size() < most) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+/// Whether the process PID has ended but its parent has not yet reaped it
+/// (a zombie): it holds no file and no lock any more, though its id still
+/// stands for a process.  False where the system does not show it.
+bool process_ended_unreaped(int pid) {
+    const std::string stat = system_text("/proc/" + std::to_string(pid) + "/stat", 512);
+    // "PID (COMMAND) STATE ...": the command may hold blanks and brackets.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) return false;
+    const char state = stat[close + 2];
+    return state == 'Z' || state == 'X';
+}
+
+/// The files whose lock (flock) each process holds, by their inode numbers,
+/// as the system shows them (/proc/locks, read in this process's own view of
+/// the process ids); nullopt where it does not.
+using Holders = std::vector<std::pair<int, ino_t>>;
+std::optional<Holders> lock_holders() {
+    // Only a /proc of this process's own ids says whose a lock is.
+    if (system_text("/proc/self/stat", 32).rfind(std::to_string(::getpid()) + " ", 0) != 0) return std::nullopt;
+    const std::string locks = system_text("/proc/locks", std::size_t{1} << 24);
+    if (locks.empty() && ::access("/proc/locks", R_OK) != 0) return std::nullopt;
+    Holders held;
+    std::size_t at = 0;
+    while (at < locks.size()) {
+        std::size_t end = locks.find('\n', at);
+        if (end == std::string::npos) end = locks.size();
+        // "N: FLOCK  ADVISORY  WRITE PID MAJOR:MINOR:INODE START END"; a
+        // waiter's line has "->" after the number.
+        char kind[16] = {}, mode[16] = {}, access[16] = {}, file[64] = {};
+        int pid = 0;
+        const std::string line = locks.substr(at, end - at);
+        if (std::sscanf(line.c_str(), "%*d: %15s %15s %15s %d %63s", kind, mode, access, &pid, file) == 5 &&
+            std::string_view(kind) == "FLOCK") {
+            const char* inode = std::strrchr(file, ':');
+            if (inode != nullptr) held.emplace_back(pid, static_cast<ino_t>(std::strtoull(inode + 1, nullptr, 10)));
+        }
+        at = end + 1;
+    }
+    return held;
+}
+
 /// What a recovery of passing files is done for.
 struct Recovery {
     /// Where the open that recovers goes on to keep the file of the name
@@ -484,13 +567,53 @@ bool recover(const std::string& path, const Recovery& how) {
         std::string name;
         int pid;
     };
-    std::vector<Found> candidates;
+    std::vector<Found> passing;
     if (DIR* d = ::opendir(folder_of(path).c_str()); d != nullptr) {
         while (const dirent* e = ::readdir(d)) {
             const std::optional<int> pid = passing_pid(e->d_name, stem);
-            if (pid && *pid != ::getpid() && !process_runs(*pid)) candidates.push_back({beside(path, e->d_name), *pid});
+            if (pid && *pid != ::getpid()) passing.push_back({beside(path, e->d_name), *pid});
         }
         ::closedir(d);
+    }
+    // A process keeps its passing files while it runs, and, for one that
+    // holds an older file, while it holds the lock of a file of the name (the
+    // file of PATH or a passing file of PATH): a replacing run holds both the
+    // older file and its new file locked until the older one is kept.  A
+    // zombie holds nothing, nor does a process that was given the id of one
+    // that ended.  An empty passing file is kept while its process runs: a
+    // run that has just made it may not hold its lock yet.
+    std::vector<ino_t> name_files;
+    const auto note_file = [&](const std::string& name) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0) name_files.push_back(st.st_ino);
+    };
+    note_file(path);
+    for (const Found& f : passing) note_file(f.name);
+    bool looked = false;
+    std::optional<Holders> holders;
+    const auto holds_the_name = [&](int pid) {
+        if (!looked) holders = lock_holders();
+        looked = true;
+        note_file(path);  // the file that has the name now, too
+        if (!holders) return true;  // the system does not show them: as if it held it
+        return std::any_of(holders->begin(), holders->end(), [&](const std::pair<int, ino_t>& h) {
+            return h.first == pid && std::find(name_files.begin(), name_files.end(), h.second) != name_files.end();
+        });
+    };
+    struct Candidate {
+        std::string name;
+        int pid;
+        bool runs;  // judged by the locks its process does not hold
+    };
+    std::vector<Candidate> candidates;
+    for (const Found& f : passing) {
+        if (!process_runs(f.pid) || process_ended_unreaped(f.pid)) {
+            candidates.push_back({f.name, f.pid, false});
+            continue;
+        }
+        struct stat st {};
+        if (::lstat(f.name.c_str(), &st) == 0 && st.st_size > 0 && !holds_the_name(f.pid))
+            candidates.push_back({f.name, f.pid, true});
     }
     struct Older {
         std::string name;
@@ -499,14 +622,17 @@ bool recover(const std::string& path, const Recovery& how) {
         struct timespec changed;
     };
     std::vector<Older> older;
-    for (const Found& f : candidates) {
+    for (const Candidate& f : candidates) {
         const int fd = ::open(f.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         File held(fd);
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        // A file that another open holds is its, whoever made the name.
-        if (lock_file(fd, 0) == EWOULDBLOCK || !names_file(f.name, fd)) continue;
+        // A file that another open holds is its, whoever made the name.  A
+        // process that runs is judged by its locks only where the file
+        // system takes them.
+        const int lock = lock_file(fd, 0);
+        if (lock == EWOULDBLOCK || (f.runs && lock != 0) || !names_file(f.name, fd)) continue;
         struct stat named {};
         const bool has_the_name = ::lstat(path.c_str(), &named) == 0 && same_file(st, named);
         if (st.st_size == 0 || has_the_name) {
@@ -542,6 +668,27 @@ bool recover_passing_files_over(const std::string& path, int fd) { return recove
 std::vector<Recovered> take_recovered_files() { return std::exchange(g_recovered, {}); }
 
 std::vector<NotKept> take_files_not_kept() { return std::exchange(g_not_kept, {}); }
+
+int mark_head(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return last_error();
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (st.st_size > kHeadMost) return EFBIG;
+    const std::string mark = head_mark(fd, st.st_size);
+    if (mark.empty()) return EIO;
+    errno = 0;
+    return ::fsetxattr(fd, kHeadMark, mark.data(), mark.size(), 0) == 0 ? 0 : last_error();
+}
+
+bool holds_nothing(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_size == 0) return true;
+    if (st.st_size > kHeadMost) return false;
+    char mark[48];
+    const ssize_t n = ::fgetxattr(fd, kHeadMark, mark, sizeof mark);
+    return n > 0 && std::string_view(mark, static_cast<std::size_t>(n)) == head_mark(fd, st.st_size);
+}
 
 Result<int> create_locked(const std::string& path, bool read, unsigned perm) {
     const int access = read ? O_RDWR : O_WRONLY;
@@ -582,9 +729,11 @@ Replacement create_replacing(const std::string& path, const std::string& keep_as
     if (older.err != 0) return {{-1, older.err}, true};
     const Guard bak = guard(keep_as);
     if (bak.err != 0) return {{-1, bak.err}, true};
-    // An empty older file (the new file of a run that ended before it wrote
-    // anything) never takes the place of a KEEP_AS that holds an older one.
-    const bool drop_older = bak.exists && empty_file(older.lock.get()) && !empty_file(keep_as);
+    // An older file that holds nothing (the new file of a run that ended
+    // before it wrote anything, or anything but its head) never takes the
+    // place of a KEEP_AS that holds an older one.
+    const bool drop_older = bak.exists && holds_nothing(older.lock.get()) && !empty_file(keep_as);
+    const bool older_head = drop_older && !empty_file(older.lock.get());
     const int access = read ? O_RDWR : O_WRONLY;
     const Passing made = make_passing(path, access, perm);
     if (made.err != 0) return {{-1, made.err}, true};
@@ -597,7 +746,7 @@ Replacement create_replacing(const std::string& path, const std::string& keep_as
         ::close(fd);
         return {{-1, placed.err}, true, placed.older_at};
     }
-    if (drop_older) g_not_kept.push_back({path, keep_as});
+    if (drop_older) g_not_kept.push_back({path, keep_as, older_head});
     // The guards go with the older files' locks; the new file holds its own.
     return {{fd, 0}, true, {}};
 }

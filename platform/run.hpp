@@ -57,9 +57,11 @@ bool keep_for_run(T& area, F restore) {
 }
 
 /// Names AREA as state kept for the whole process: reset_run() leaves it.
-/// Returns true, for the initialiser of a flag next to AREA.
+/// Returns true, for the initialiser of a flag next to AREA.  Not constexpr:
+/// the flag is then initialised by a call, as keep_for_run's is, and not
+/// taken for an unused constant (clang's -Wunused-const-variable).
 template <class T>
-constexpr bool keep_for_process(T& area) {
+bool keep_for_process(T& area) {
     (void)area;
     return true;
 }

@@ -32,7 +32,7 @@ LAUNCHER=""
 command -v ccache >/dev/null && LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 # Line tables (-gline-tables-only) are all the stack traces of a finding
 # need, and compile faster than full debugging information.  The libraries
-# compile a few sources to a unit, as in the test build (DORVAK_UNITY_TESTS).
+# compile sixteen sources to a unit, as in the test build (DORVAK_UNITY_TESTS).
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$CLANGXX" $LAUNCHER \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
       -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \

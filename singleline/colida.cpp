@@ -15,6 +15,7 @@
 #include "files/ltssav.hpp"
 #include "frame/prtcom.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
+#include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/fairgl.hpp"
 #include "linestatics/line_definition.hpp"
@@ -99,6 +100,10 @@ struct Result {
     float D = 0, T = 0, Hx = 0, Hy = 0, V = 0, Ls = 0, Lb = 0, Ta = 0;
     int W = 0;
     int stretches = 0;  // of the line on the seabed (the element method)
+    // The side of a buoy or clump at a connection whose tension the node
+    // holds: above it for the element method and for a catenary shot from
+    // the anchor, below it for a catenary shot from the fairlead.
+    bool above_buoy = false;
     float H = 0, Xc = 0, Zc = 0, angle = 0;
 };
 
@@ -141,12 +146,19 @@ void write_report(int u, const LineData& d, const Result& r, const Work& w) {
         value(u, "Vertical projection of suspended length....... :", r.Zc, " m");
         value(u, "Angle at upper end from vertical ............. :", r.angle, " deg");
     }
+    bool buoyed = false;
     for (int k = 1; k < d.nseg; ++k) {
         const int j = d.first_node(k + 1);
         const float t = j <= static_cast<int>(w.tnode.extent(1)) ? w.tnode(j) : 0.0f;
         fio::write(u, "(9X,A,I2,A,I2,A,F10.2,A)", "Tension at connection between segments ", k, " and", k + 1, ":",
                    t / 1000.0f, " kN");
+        buoyed = buoyed || MOORSYS.ibuoy(d.iseg1 + k) > 0;
     }
+    // The tension steps at a buoy or clump: say which side is printed.
+    if (buoyed)
+        fio::write(u, "(9X,A)",
+                   r.above_buoy ? "(at a buoy or clump: the tension just above it)"
+                                : "(at a buoy or clump: the tension just below it)");
     if (fem)
         fio::write(u, "(/9X,A/9X,A)", "** Accuracy is within the length of the element where ",
                    "   touchdown/lift-off occurs");
@@ -310,6 +322,7 @@ Next LineDataRun::configure(int mode, float dz) {
                          .iopt = iopt_, .atop = atop_, .ibtel = r_.W, .iunit = screen_, .ierr = cst});
     r_.H = std::sqrt(r_.Hx * r_.Hx + r_.Hy * r_.Hy);
     r_.stretches = d_.linpty == 3 && cst == 0 ? linestatics::LICON2_contact().stretches : 0;
+    r_.above_buoy = d_.linpty == 3 || linestatics::LICON1_shot_from_anchor();
     // A tension or distance the line cannot take is asked again; a batch
     // run ends at it.
     const char* given = mode == 1 ? "Tension  (kN)" : "Distance to anchor (m)";

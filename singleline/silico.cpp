@@ -86,7 +86,7 @@ std::span<const float> level1(const plat::Array2<float>& a, int np) {
 // arrays live for the item only.
 void characteristics(int il, std::span<const float, 6> pos, std::span<const int> units, std::string& prompt) {
     const int ic = MOORSYS.lichar(il);
-    const int np = std::clamp(MOORSYS.npocha(ic), 0, model::MXPOCH);
+    const int np = std::clamp(MOORSYS.npoint(il), 0, model::MXPOCH);
     const int nv = std::clamp(MOORSYS.nvl(ic), 0, model::MXLEV);
     plat::Array1<float> zl(nv);
     plat::Array2<float> xl(np, nv), tens(np, nv), tx(np, nv), ty(np, nv), tz(np, nv), tenanc(np, nv), susp(np, nv);

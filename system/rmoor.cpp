@@ -558,6 +558,7 @@ int read_table(int lfu, int iwunit, int k, int ic, int& nsegus) {
     m.nvl(ic) = 1;
     m.icompu(ic) = 0;
     m.lcflag(ll) = 1;
+    m.nplc(ll) = npocha;
     return 0;
 }
 

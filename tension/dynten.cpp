@@ -327,7 +327,7 @@ int Dynten::set_up_line() {
     L_.ten = t.tens, L_.tx = t.tx, L_.ty = t.ty, L_.tz = t.tz;
     L_.susp = t.susp, L_.tan = t.tenanc, L_.xl = t.xl, L_.red = t.frexc;
     L_.lev = t.zllc;
-    L_.npoints = line_.npocha;
+    L_.npoints = line_.npoint;
     L_.nvl = line_.nvl;
     iscr_ = ul.screen();
     nseg_ = std::clamp(static_cast<int>(line_.segments.size()), 0, static_cast<int>(tenseg_.extent(2)));

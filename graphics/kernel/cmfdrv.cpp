@@ -37,13 +37,18 @@ const bool g_cmf_kept = plat::keep_for_process(g_cmf);  // with the file it writ
 // Writes the buffer as one record; false on a write error.
 bool put_record() { return plat::fio::write_unf(k_unit, g_cmf.buf) == 0; }
 
-// Appends one word, writing the record when it is full.
+// Appends one word, writing the record when it is full.  The fill goes back
+// to the code word whether or not the system took the record: after a
+// failed write (a full disk, a file-size limit) the orders that still come
+// (the clear order of the fatal shutdown) start a record of their own, and
+// no word is ever stored past the record.
 bool put_word(std::int32_t w) {
     g_cmf.fill += 1;
     g_cmf.buf(g_cmf.fill) = w;
     if (g_cmf.fill == k_reclen) {
-        if (!put_record()) return false;
+        const bool written = put_record();
         g_cmf.fill = 1;
+        return written;
     }
     return true;
 }

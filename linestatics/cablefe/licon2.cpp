@@ -844,7 +844,7 @@ void solve_line(const CableLineCall& C) {
 // without such a table.
 bool table_rows(const LineDefinition& line, float depth2, std::vector<float>& x, std::vector<float>& h) {
     const LineTables& tab = line.tables;
-    const int n = line.npocha;
+    const int n = line.npoint;
     if (tab.xl.p == nullptr || tab.tx.p == nullptr || n < 2 || line.nvl < 1 ||
         static_cast<int>(tab.zllc.size()) < line.nvl)
         return false;

@@ -504,11 +504,11 @@ bool lay_on_bottom(Bottan& r, float s, int IBTANG, float FRIC, float ALFL, std::
 
 }  // namespace
 
-bool fold_slack_stretch(const LineWork& L, NodeView N, int IBTEL, float ALFL, float XANCHOR) {
+bool fold_slack_stretch(const LineWork& L, NodeView N, int IBTEL, float ALFL, float XANCHOR, float share) {
     // On a flat bottom only: folding a stretch on a slope would move its
     // anchor off the anchor's depth.
     if (IBTEL < 2 || IBTEL > L.nnel || std::fabs(std::cos(ALFL)) > 1.0e-6f) return false;
-    const float slack = kNoForce * N.T(L.nnel + 1);
+    const float slack = (share > 0.0f ? share : kNoForce) * N.T(L.nnel + 1);
     for (int k = 1; k <= IBTEL; ++k)
         if (!(N.T(k) <= slack) || !(std::fabs(N.Z(k) - N.Z(IBTEL)) <= 1.0e-3f)) return false;
     const float top = N.X(IBTEL);

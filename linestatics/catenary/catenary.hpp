@@ -116,7 +116,11 @@ struct CatenaryLineCall {
 /// configuration at XHOR is the one above the jump with that slack stretch
 /// folded back on itself (fold_slack_stretch): a slack line on the seabed
 /// lies in any shape, and every span between the two sides is one of its
-/// layouts at the same tension.
+/// layouts at the same tension; a span nearer the side below the jump than
+/// that stretch reaches is the stretch below the jump folded out.  Two rows
+/// of the characteristic at one tension (such a stretch in two layouts)
+/// give every span between them, and one within half a centimetre of
+/// either, folded.
 void LICON1(const CatenaryLineCall& C);
 
 /// The bottom contact of LICON1's last configuration: STRETCHES > 1 when the
@@ -128,6 +132,13 @@ struct Licon1Contact {
     float first = 0.0f;
 };
 Licon1Contact LICON1_contact();
+
+/// Whether LICON1's last configuration was shot from the anchor up (its
+/// second try for a distance, a line without bottom contact), not from the
+/// fairlead down.  At a buoy or clump at a segment's lower end the node's
+/// tension is the one past the buoy in the direction of the shot: below it
+/// when shot from the fairlead, above it when shot from the anchor.
+bool LICON1_shot_from_anchor();
 
 /// Table look-up with linear interpolation: with N = 1 the result is YTAB(1).
 /// Below the first abscissa IOPTL 1 extrapolates from the first two points, 2
@@ -143,7 +154,7 @@ inline constexpr int MXEATB = 200;  ///< values of the elasticity table
 inline constexpr int MXCURL = 200;  ///< current levels used by the look-up
 
 /// Working data of one line (built by LICON1 from the line's definition, read by the shot).
-/// A solve kept for the run (seabed.cpp) is known by every member: a new one goes there too.
+/// A solve kept for the run (seabed_kept.cpp) is known by every member: a new one goes there too.
 struct LineWork {
     int nseg = 0;
     plat::Array2<int> isegd{5, MXSEGL};     ///< ieltyp, first element, last element, position, ibuoy
@@ -219,7 +230,7 @@ struct SegStep {
     float zwl = 0.0f;       ///< water level
 };
 
-/// (A solve kept for the run, seabed.cpp, is known by every member of these controls.)
+/// (A solve kept for the run, seabed_kept.cpp, is known by every member of these controls.)
 struct SegCtl {
     int ihalf = 0, maxint = 25, noint = 1, irefin = 0, icab = 2, idir = -1;
     float alim = 0.0001667f, zwl = 0.0f, atol = 1.0e-8f;
@@ -317,8 +328,9 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
 /// back along the nodes before it, their angles reversed.  False, the nodes
 /// untouched, where the bottom is not flat (ALFL, the bottom's line angle,
 /// not horizontal), the stretch is not slack, or XANCHOR lies beyond its
-/// reach on either side of node IBTEL.
-bool fold_slack_stretch(const LineWork& L, NodeView N, int IBTEL, float ALFL, float XANCHOR);
+/// reach on either side of node IBTEL.  SLACK, where given, is the share of
+/// the upper end's tension up to which the stretch counts as slack.
+bool fold_slack_stretch(const LineWork& L, NodeView N, int IBTEL, float ALFL, float XANCHOR, float slack = 0.0f);
 void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView N, std::span<float> BOTWRK,
               float XSTART, float ZSTART, float TSTAR, float& ASTAR, int IASTAR, float ZSTOP, float& X, int& IELF,
               int& ISEGF, int IPRINT, int IUNIT, int& IERR);
@@ -393,12 +405,15 @@ struct CatenaryState {
         int stretches = 0;
         float first = 0.0f;
     } contact;
+    /// Whether LICON1's last configuration was shot from the anchor (its
+    /// second try at a distance), not from the fairlead.
+    bool from_anchor = false;
     /// CURSEG: the last load angle, its sine and its cosine.
     struct {
         float aload = 0.0f, sa = 0.0f, ca = 1.0f;
     } load_angle;
     /// The solves of lines resting on the seabed more than once made in the
-    /// run (seabed.cpp), by the hash of what each read: what it read, its
+    /// run (seabed_kept.cpp), by the hash of what each read: what it read, its
     /// status and what it left.
     struct RestingSolve {
         std::vector<std::uint32_t> read;

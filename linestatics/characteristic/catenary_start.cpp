@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ namespace linestatics::table {
 
 namespace {
 
+// The output of a table held: LV writing to a scratch unit.
+struct Held {
+    plat::fio::HeldUnit unit;
+    Licha1Level lv;
+    explicit Held(const Licha1Level& to) : unit(to.iscr), lv(to) { lv.iscr = unit.unit(); }
+};
+
 // How the tabulation of a level ended.
 enum class Tabulated { table, no_range, no_configuration, raises_exhausted, not_ascending };
 struct Tabulation {
@@ -31,25 +39,43 @@ struct Tabulation {
 // The table from TMIN, which goes up by 5 % after every start that met a
 // point without a configuration (for a solver failure that is not a lack of
 // tension, at most 5 times).  With CHECK_ASCENT a table whose distances or
-// tensions do not ascend counts as none.
+// tensions do not ascend counts as none.  The messages of a start that is
+// raised are not written: the table goes on from the raised one, and the
+// shot that failed there is no fault of it; those of the start that ends
+// the raises without a table are.
 Tabulation raise_until_tabulated(const Licha1Level& lv, float& tmin, float tmax, bool check_ascent) {
     int raises = 0;
     for (;;) {
         if (!(tmin < tmax)) return {Tabulated::no_range, -1};
-        const int st = tabulate(lv, tmin, tmax);
+        plat::fio::HeldUnit tries(lv.iscr);
+        Licha1Level at = lv;
+        at.iscr = tries.unit();
+        const int st = tabulate(at, tmin, tmax);
         if (st >= 0) {
+            tries.pass_on();
             if (check_ascent && !ascending(lv)) return {Tabulated::not_ascending, -1};
             return {Tabulated::table, st};
         }
-        if (st > -10 && raises >= 5) return {Tabulated::no_configuration, st};
-        if (++raises > kMaxRaises) return {Tabulated::raises_exhausted, -1};
+        if (st > -10 && raises >= 5) {
+            tries.pass_on();
+            return {Tabulated::no_configuration, st};
+        }
+        if (++raises > kMaxRaises) {
+            tries.pass_on();
+            return {Tabulated::raises_exhausted, -1};
+        }
         tmin *= 1.05f;
     }
 }
 
 // Whether the whole table from the minimum T up to TMAX is computed with
 // ascending distances and tensions.
-bool rising_table_from(const Licha1Level& lv, float t, float tmax) { return tabulate(lv, t, tmax) >= 0 && ascending(lv); }
+// (A trial of the search for the least such minimum: its shots' messages are
+// not written.)
+bool rising_table_from(const Licha1Level& lv, float t, float tmax) {
+    Held quiet(lv);
+    return tabulate(quiet.lv, t, tmax) >= 0 && ascending(lv);
+}
 
 // Between a minimum LO that gives no rising table and HI that gives one,
 // the lowest that does: the ratio between them halved six times.
@@ -105,11 +131,14 @@ float lowest_after_raises(const Licha1Level& lv, float start, float tmin, float 
 // there is one.  The columns are overwritten by the table computed
 // afterwards.
 float buoyant_proposal(const Licha1Level& lv, float estimate, float tmax) {
+    // (The table from the proposal is computed afterwards and says what it
+    // meets: the trials here say nothing.)
+    Held quiet(lv);
     float t = estimate;
-    if (raise_until_tabulated(lv, t, tmax, true).how == Tabulated::table)
-        return lowest_after_raises(lv, estimate, t, tmax);
+    if (raise_until_tabulated(quiet.lv, t, tmax, true).how == Tabulated::table)
+        return lowest_after_raises(quiet.lv, estimate, t, tmax);
     float found = estimate;
-    return buoyant_minimum(lv, estimate, tmax, found) ? found : estimate;
+    return buoyant_minimum(quiet.lv, estimate, tmax, found) ? found : estimate;
 }
 
 namespace {
@@ -232,6 +261,9 @@ constexpr float kStartAbove = 1.0e-3f;
 // horizontal force ended 7 cm off its anchor's depth by the closed form of
 // its segments).
 constexpr float kFoldedPull = 1.0e-3f;
+// How far apart (a share of the span) two spans at one tension may lie and
+// still be one configuration.
+constexpr float kSameSpan = 1.0e-3f;
 // The most configurations found above a table's start from which it is
 // sought, and the step of tension (a share of it) by which a start is seen to span
 // less as the tension falls.
@@ -442,6 +474,101 @@ std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float
     return found;
 }
 
+// ------------------------------------------------ a first row off the rows' branch
+//
+// The table's rows are shot upwards, each from the fairlead angle of the row
+// before.  Where a lifted line's slack end folds, the first row can lie on
+// another branch than the rows above it: a floating rope folded in vertical
+// strands, whose span grows as its tension falls towards the line's least
+// (the far side of that least), or a short piece of rising spans that ends
+// at a fold, while the branch of the rows above goes on down to a lower
+// tension.  The second row then lies far from the first (the shot from the
+// first row's angle jumps across the fold).  That branch is followed down
+// from the second row, each step continued from the configuration before,
+// in steps short enough that the fairlead's horizontal force at most halves
+// (a step that jumps to another branch drops it to a fraction), until the
+// branch ends; where it passes the first row's tension at the first row's
+// span, the first row is on it after all.
+
+// How much of its horizontal force a step down the branch from the second
+// row may take off (a share of the force at the configuration before), and
+// how much the step that meets the first row's tension at its span may (a
+// shot from across a fold lands on a row whose force is a hundredth of the
+// rows' above or less: a floating rope folded in strands, a short piece
+// rising from no force at all).
+constexpr float kMostPullLost = 0.5f;
+constexpr float kMostPullLostAtRow = 0.9f;
+// The most shots of that walk.
+constexpr int kMostFollowShots = 120;
+
+// The horizontal force at the fairlead of a configuration.
+float pull(const Found1& f) { return f.t * std::sin(f.atop); }
+
+// The configurations of the branch of UP (the table's second row) followed
+// down as said above, UP first, tensions descending, down to FLOOR, the
+// table's start last: none where the branch passes the first row ROW (its
+// tension at its span, to a thousandth) or where nothing is found below UP.
+// (Where the first row is on the branch and the shots at its tension miss
+// it, the branch ends where the walk from the first row ended.)
+std::vector<Found1> follow_down(const Licha1Level& lv, const Found1& up, const Found1& row, float step, float floor) {
+    // The configuration at T that continues the branch below FROM (as
+    // step_below takes one): a shot from FROM's angle, else from the chord.
+    const auto below = [&](const Found1& from, float t, Found1& f, float lost = kMostPullLost) {
+        for (const int idefa : {1, 0}) {
+            float a = from.atop, x = 0.0f, th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f;
+            int ibtel = 0, st = 0;
+            LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
+                    .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = x, .ttop = t,
+                    .thtop = th, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = tl, .idefa = idefa, .atop = a,
+                    .ibtel = ibtel, .iunit = lv.iscr, .ierr = st});
+            const float least_pull = has_buoyant_segment(lv.line) ? kFoldedPull * t : 0.0f;
+            if (st < 0 || !(x > 0.0f && x <= from.x) || !(th > least_pull) ||
+                th < (1.0f - lost) * pull(from) || above_surface(g_l1.xnode) > kAboveSurface ||
+                dry_under_water(lv.line, g_l1.xnode, g_l1.anode) > kAboveSurface)
+                continue;
+            f = {t, a, x, idefa, from.atop};
+            return true;
+        }
+        return false;
+    };
+    std::vector<Found1> found{up};
+    float h = step;
+    bool row_tried = false;
+    for (int shots = 0; shots < kMostFollowShots && h > kBranchEnd * found.back().t; ++shots) {
+        const Found1 cur = found.back();
+        float t = std::max(cur.t - h, floor);
+        if (!(t < cur.t)) break;
+        // A step past the first row's tension stops at it (once: where the
+        // branch there is not met, the steps go on past it).
+        const bool at_row = !row_tried && t <= row.t && row.t < cur.t;
+        if (at_row) t = row.t;
+        Found1 f;
+        if (at_row && below(cur, t, f, kMostPullLostAtRow) && std::fabs(f.x - row.x) <= kSameSpan * row.x) return {};
+        if (below(cur, t, f)) {
+            found.push_back(f);
+            h *= 2.0f;
+        } else {
+            row_tried = row_tried || at_row;
+            h *= 0.5f;
+        }
+    }
+    if (found.size() == 1) return {};
+    // The table starts a little above the branch's end, on the side where
+    // the span rises with the tension (as walk_down starts it).
+    const float start = found.back().t * (1.0f + kStartAbove);
+    while (found.size() > 1 && found.back().t < start) found.pop_back();
+    for (std::size_t k = found.size(), tries = 0; k-- > 0 && tries < kStartTries; ++tries) {
+        Found1 f;
+        if (start < found[k].t && continued(lv, found[k], start, f) && span_rises(lv, f)) {
+            found.resize(k + 1);
+            found.push_back(f);
+            return found;
+        }
+    }
+    while (found.size() > 1 && !span_rises(lv, found.back())) found.pop_back();
+    return found.size() > 1 ? found : std::vector<Found1>{};
+}
+
 // Two values the same to the bit.
 bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 bool same(const Found1& a, const Found1& b) {
@@ -507,17 +634,6 @@ float slack_margin(const LineDefinition& line, const plat::Array1<float>& tnode,
     return m;
 }
 
-namespace {
-
-// The output of a table held: LV writing to a scratch unit.
-struct Held {
-    plat::fio::HeldUnit unit;
-    Licha1Level lv;
-    explicit Held(const Licha1Level& to) : unit(to.iscr), lv(to) { lv.iscr = unit.unit(); }
-};
-
-}  // namespace
-
 // The proposal of the minimum tension: the end of the branch of the line's
 // configurations below the first one found at TMIN or above it (raised by
 // 5 % as a table's start is), where that end lies below TMIN; the branch is
@@ -546,6 +662,32 @@ void propose_branch_end(const Licha1Level& lv, float& tmin, float tmax) {
     g_l1.proposed = std::move(branch);
 }
 
+namespace {
+
+// A table's columns and the state its tabulation leaves, kept to be put
+// back where a table tried after it does not stand.
+struct KeptTable {
+    const Licha1Level& lv;
+    std::array<std::vector<float>, 8> cols;
+    float atop = g_l1.atop, first_atop = g_l1.first_atop, first_margin = g_l1.first_margin;
+    std::vector<float> above = g_l1.above;
+    std::array<std::span<float>, 8> spans() const {
+        return {lv.xl, lv.tens, lv.tx, lv.ty, lv.tz, lv.susp, lv.tenanc, lv.aux};
+    }
+    explicit KeptTable(const Licha1Level& of) : lv(of) {
+        const auto s = spans();
+        for (std::size_t c = 0; c < s.size(); ++c) cols[c].assign(s[c].begin(), s[c].end());
+    }
+    void put_back() const {
+        const auto s = spans();
+        for (std::size_t c = 0; c < s.size(); ++c) std::copy(cols[c].begin(), cols[c].end(), s[c].begin());
+        g_l1.atop = atop;
+        g_l1.first_atop = first_atop;
+        g_l1.first_margin = first_margin;
+        g_l1.above = above;
+    }
+};
+
 // The table of the level from the minimum tension TMIN (kept in the state
 // for the next level) up to TMAX, started at the end of the branch of the
 // line's configurations below its first point, never below the minimum the
@@ -554,7 +696,7 @@ void propose_branch_end(const Licha1Level& lv, float& tmin, float tmax) {
 // from the branch's end does not rise throughout (or fails), the table from
 // TMIN stands.  The messages of a table that does not stand are not
 // written.  Returns ISTAT.
-int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
+int tabulate_from_start(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
     if (!g_l1.proposed.empty() && tmin == g_l1.proposed.back().t) {
         Held at(lv);
         const int st = tabulate(at.lv, tmin, tmax, g_l1.proposed);
@@ -581,12 +723,7 @@ int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int
         first.unit.pass_on();
         return status;
     }
-    // The first table, kept to be put back.
-    const std::array<std::span<float>, 8> cols{lv.xl, lv.tens, lv.tx, lv.ty, lv.tz, lv.susp, lv.tenanc, lv.aux};
-    std::array<std::vector<float>, 8> kept;
-    for (std::size_t c = 0; c < cols.size(); ++c) kept[c].assign(cols[c].begin(), cols[c].end());
-    const float atop = g_l1.atop, first_atop = g_l1.first_atop, first_margin = g_l1.first_margin;
-    const std::vector<float> above = g_l1.above;
+    const KeptTable kept(lv);
     Held lower(lv);
     const int st = tabulate(lower.lv, branch.back().t, tmax, branch);
     if (st >= 0 && ascending(lv)) {
@@ -595,12 +732,61 @@ int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int
         return st;
     }
     lower.unit.drop();
-    for (std::size_t c = 0; c < cols.size(); ++c) std::copy(kept[c].begin(), kept[c].end(), cols[c].begin());
-    g_l1.atop = atop;
-    g_l1.first_atop = first_atop;
-    g_l1.first_margin = first_margin;
-    g_l1.above = above;
+    kept.put_back();
     first.unit.pass_on();
+    return status;
+}
+
+// The configuration of row U of the table (its tension and fairlead angle
+// in the line's plane, its distance).
+Found1 row_of(const Licha1Level& lv, std::size_t u) {
+    return {std::hypot(lv.tx[u], lv.tz[u]), std::atan2(lv.tx[u], lv.tz[u]), lv.xl[u], 1, std::atan2(lv.tx[u], lv.tz[u])};
+}
+
+// Whether the first two rows of the table of a lifted line lie further
+// apart than a quarter of its distances: the shot of the second from the
+// first's angle may have jumped across a fold (follow_down).
+bool first_rows_far(const Licha1Level& lv) {
+    const auto n = static_cast<std::size_t>(lv.line.npocha);
+    return lifted(lv.line) && n >= 3 && lv.xl[1] - lv.xl[0] > 0.25f * (lv.xl[n - 1] - lv.xl[0]);
+}
+
+}  // namespace
+
+// The table from its start (tabulate_from_start); where its first row lies
+// off the branch of the rows above it (follow_down from its second row),
+// the table from the end of that branch, where it stands.
+int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int ierru) {
+    Held table(lv);
+    const int status = tabulate_from_start(table.lv, tmin, tmax, ierru == lv.iscr ? table.unit.unit() : ierru);
+    if (status < 0 || !first_rows_far(lv)) {
+        table.unit.pass_on();
+        return status;
+    }
+    std::vector<Found1> branch;
+    {
+        Held quiet(lv);
+        branch = follow_down(quiet.lv, row_of(lv, 1), row_of(lv, 0), first_step(lv, tmin, tmax), g_l1.floor);
+    }
+    // (A branch that ends where the table's walk ended, to within the step
+    // its start takes above that end, is the table's own: its first row is
+    // on it, and the table stands.)
+    if (branch.empty() || !(branch.back().t < tmin * (1.0f - kStartAbove))) {
+        table.unit.pass_on();
+        return status;
+    }
+    const KeptTable kept(lv);
+    Held other(lv);
+    const int st = tabulate(other.lv, branch.back().t, tmax, branch);
+    if (st >= 0 && ascending(lv)) {
+        table.unit.drop();
+        other.unit.pass_on();
+        tmin = branch.back().t;
+        return st;
+    }
+    other.unit.drop();
+    kept.put_back();
+    table.unit.pass_on();
     return status;
 }
 

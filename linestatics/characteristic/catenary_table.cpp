@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "frame/prtcom.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
+#include "linestatics/characteristic/table_rows.hpp"
 #include "model/run.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
@@ -104,13 +104,14 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax, std::span<const Foun
         const float t = std::min(tmin + (tmax - tmin) * r * r, tmax);
         float botlen = 0.0f;
         int ibtel = 0;
+        int unit = lv.iscr;
         const auto shoot = [&](int idefa, float atop) {
             lv.tens[u] = t;
             g_l1.atop = atop;
             LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
                     .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = lv.xl[u],
                     .ttop = lv.tens[u], .thtop = lv.tx[u], .tvtop = lv.tz[u], .suslen = lv.susp[u], .botlen = botlen,
-                    .tlow = lv.tenanc[u], .idefa = idefa, .atop = g_l1.atop, .ibtel = ibtel, .iunit = lv.iscr,
+                    .tlow = lv.tenanc[u], .idefa = idefa, .atop = g_l1.atop, .ibtel = ibtel, .iunit = unit,
                     .ierr = st});
             // Along a branch a configuration whose fairlead does not pull
             // towards the anchor is none of the table's.
@@ -128,9 +129,12 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax, std::span<const Foun
             // one between two from the configuration above it.  Where that
             // shot misses the point (as a shot can where the line rests on
             // the seabed in several places): from the point before, then
-            // from the chord.
+            // from the chord.  The messages of a shot that a later one
+            // mends are not written.
             const float before = g_l1.atop;
             const Found1* a = above(branch, t);
+            plat::fio::HeldUnit tries(lv.iscr);
+            unit = tries.unit();
             if (a == nullptr) {
                 shoot(1, before);
             } else if (a->t == t) {
@@ -138,8 +142,16 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax, std::span<const Foun
             } else {
                 shoot(1, a->atop);
             }
-            if (st < 0 && i > 1) shoot(1, before);
-            if (st < 0) shoot(0, before);
+            if (st < 0 && i > 1) {
+                tries.drop();
+                shoot(1, before);
+            }
+            if (st < 0) {
+                tries.drop();
+                shoot(0, before);
+            }
+            tries.pass_on();
+            unit = lv.iscr;
         }
         lv.aux[u] = g_l1.botwrk(1);
         if (st < 0) return st;
@@ -244,44 +256,17 @@ Licha1End table_end(const Licha1Level& lv, float tmin, float tmax, float limit) 
 
 // ------------------------------------------------ rows between far rows
 //
-// The rows of a table are spaced in tension (quadratically, crowding at the
-// slack end).  A line that a buoy or a floating segment lifts can span
-// hundreds of metres more for a small rise of its tension, so two
-// neighbouring rows may lie far apart in distance, and the table says
-// nothing of the spans between.  Where two neighbouring rows lie further
-// apart than a quarter of the table's distances (the span from its first
-// row to its last), rows are put between them until no two there lie
-// further apart than two grid steps of the table's distances, 2 / (NPOCHA
-// - 1) of them.  Each row put between two rows of the grid is found along
-// the branch between them (LICON1 by distance, followed down from the upper
-// row), at distances spread evenly over the gap; for each such row a row of
-// the grid is taken out where the rows lie closest, so that the table keeps
-// its number of points.  A row is taken out where the two rows that become
-// neighbours are nearest, measured in the larger of their share of the
-// table's distances and of its grid of tensions (the square root of the
-// tension's share of the table's range, in which the grid's steps are
-// even), and never where they would lie further apart than 2 / (NPOCHA - 1)
-// of the distances.
-// Where the branch's spans jump at one tension (the line's stretch at the
-// anchor lying slack on a flat seabed, laid one way below and the other way
-// above), every span between is a layout of that slack stretch at the same
-// tension: such rows carry that tension, each raised over the row before it
-// by the least step its number takes, so that the table's tensions ascend.
-
-// One row of a table: its columns, how far its line lies above the water
-// surface, and whether it was put between two rows of the grid.
-struct Row {
-    float xl = 0.0f, tens = 0.0f, tx = 0.0f, ty = 0.0f, tz = 0.0f, susp = 0.0f, tenanc = 0.0f, aux = 0.0f;
-    float above = 0.0f;
-    bool placed = false;
-    // The configuration in the line's plane: tension and fairlead angle.
-    BranchPoint point() const { return {std::hypot(tx, tz), std::atan2(tx, tz), xl}; }
-};
+// The table keeps the rows of its grid of tensions and, for a line that a
+// buoy or a floating segment lifts, holds rows put between rows of the grid
+// that lie far apart in distance (table_rows.hpp).  Each row put in is
+// found along the branch between its two rows: LICON1 by distance, followed
+// down from the upper row.
 
 // The configuration of the branch between the rows LOWER and UPPER at the
 // distance X, to XTOL: its row, none where the branch holds none.
 std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Row& upper, float x, float xtol) {
-    const BranchBracket between{lower.point(), upper.point(), xtol};
+    const auto point = [](const Row& r) { return BranchPoint{r.in_plane(), std::atan2(r.tx, r.tz), r.xl}; };
+    const BranchBracket between{point(lower), point(upper), xtol};
     Row r;
     r.xl = x;
     float bl = 0.0f, atop = 0.0f;
@@ -298,98 +283,27 @@ std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Ro
     return r;
 }
 
-// The position along the grid of tensions of the tension T of a table from
-// T1 to TN (0 to 1, the grid's steps even).
-float grid_position(float t, float t1, float tn) { return std::sqrt(std::max(t - t1, 0.0f) / (tn - t1)); }
-
-// The interior row of the grid whose going makes its neighbours the nearest
-// (the measure above), among those whose neighbours would lie no further
-// apart than LIMIT; none when there is none.
-std::optional<std::size_t> row_to_take(const std::vector<Row>& rows, float limit) {
-    const float span = rows.back().xl - rows.front().xl, t1 = rows.front().tens, tn = rows.back().tens;
-    std::optional<std::size_t> best;
-    float best_measure = 0.0f, best_gap = 0.0f;
-    for (std::size_t k = 1; k + 1 < rows.size(); ++k) {
-        if (rows[k].placed) continue;
-        const float gap = rows[k + 1].xl - rows[k - 1].xl;
-        if (gap > limit) continue;
-        const float measure = std::max(gap / span, grid_position(rows[k + 1].tens, t1, tn) -
-                                                       grid_position(rows[k - 1].tens, t1, tn));
-        if (!best || measure < best_measure || (measure == best_measure && gap < best_gap)) {
-            best = k;
-            best_measure = measure;
-            best_gap = gap;
-        }
-    }
-    return best;
-}
-
-// Rows of a fold at one tension made to ascend: a row whose tension (or
-// tension in the line's plane) is not above the row's before it by a hair
-// (a millionth) takes the least step above it.
-void ascend_fold(std::vector<Row>& rows) {
-    for (std::size_t k = 1; k < rows.size(); ++k) {
-        Row& r = rows[k];
-        const Row& p = rows[k - 1];
-        if (!r.placed && !p.placed) continue;
-        if (r.tens > p.tens && std::hypot(r.tx, r.tz) > std::hypot(p.tx, p.tz)) continue;
-        if (p.tens - r.tens > 1.0e-6f * p.tens) continue;
-        r.tens = std::nextafter(std::max(r.tens, p.tens), std::numeric_limits<float>::infinity());
-        for (int guard = 0; guard < 8 && !(std::hypot(r.tx, r.tz) > std::hypot(p.tx, p.tz)); ++guard)
-            r.tz = std::nextafter(std::max(r.tz, p.tz), std::numeric_limits<float>::infinity());
-    }
-}
-
-// The table of LV with rows between rows of the grid that lie further apart
-// than a quarter of its distances, for a line that something lifts.  The
-// table stands as it was where no row is found between, or where the rows
-// would not ascend.
-void spread_rows(const Licha1Level& lv) {
-    if (!lifted(lv.line)) return;
-    const auto n = static_cast<std::size_t>(lv.line.npocha);
-    if (n < 3) return;
-    std::vector<Row> rows(n);
-    for (std::size_t u = 0; u < n; ++u)
-        rows[u] = {lv.xl[u], lv.tens[u], lv.tx[u], lv.ty[u], lv.tz[u], lv.susp[u], lv.tenanc[u], lv.aux[u],
+// The rows of the table of LV: the grid's NPOCHA rows, with rows put
+// between far rows for a line that something lifts (table_rows.hpp).  WANT:
+// the number of rows the table must hold (0: as many as it needs, up to
+// ROOM).  Returns the number of rows held: NPOCHA where the table stands as
+// its grid.
+int spread_rows(const Licha1Level& lv, int want, int room) {
+    const int n = lv.line.npocha;
+    const bool lifts = lifted(lv.line);
+    if (want == 0 && !lifts) return n;
+    std::vector<Row> grid(static_cast<std::size_t>(n));
+    for (std::size_t u = 0; u < grid.size(); ++u)
+        grid[u] = {lv.xl[u], lv.tens[u], lv.tx[u], lv.ty[u], lv.tz[u], lv.susp[u], lv.tenanc[u], lv.aux[u],
                    g_l1.above[u], false};
-    const float span = rows.back().xl - rows.front().xl;
-    if (!(span > 0.0f)) return;
-    const float jump = 0.25f * span, limit = 2.0f * span / static_cast<float>(n - 1);
-    // The distances sought are spread at most 0.8 of LIMIT apart, and met
-    // as the search by distance meets one (the same table with and without
-    // a current across the line then has the same rows).
-    const float step = 0.8f * limit, xtol = std::min(0.01f, 0.1f * limit);
-    std::vector<Row> spread;
-    spread.push_back(rows.front());
-    for (std::size_t u = 1; u < n; ++u) {
-        const Row& upper = rows[u];
-        const float gap = upper.xl - rows[u - 1].xl;
-        if (gap > jump) {
-            const int more = static_cast<int>(std::ceil(gap / step)) - 1;
-            for (int k = 1; k <= more; ++k) {
-                const float x = rows[u - 1].xl + gap * static_cast<float>(k) / static_cast<float>(more + 1);
-                if (!(x > spread.back().xl + xtol)) continue;
-                const std::optional<Row> r = row_between(lv, spread.back(), upper, x, xtol);
-                if (!r) break;
-                spread.push_back(*r);
-            }
-        }
-        spread.push_back(upper);
-    }
-    if (spread.size() == n) return;
-    // As many rows of the grid out as were put in.
-    while (spread.size() > n) {
-        const std::optional<std::size_t> k = row_to_take(spread, limit);
-        if (!k) return;
-        spread.erase(spread.begin() + static_cast<std::ptrdiff_t>(*k));
-    }
-    ascend_fold(spread);
-    for (std::size_t k = 1; k < n; ++k)
-        if (!(spread[k].xl > spread[k - 1].xl && spread[k].tens > spread[k - 1].tens &&
-              spread[k].point().t > spread[k - 1].point().t))
-            return;
-    for (std::size_t u = 0; u < n; ++u) {
-        const Row& r = spread[u];
+    const auto between = [&lv](const Row& lower, const Row& upper, float x, float xtol) {
+        return row_between(lv, lower, upper, x, xtol);
+    };
+    const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, between, want, room, lv.iscr);
+    if (!rows) return n;
+    g_l1.above.resize(rows->size());
+    for (std::size_t u = 0; u < rows->size(); ++u) {
+        const Row& r = (*rows)[u];
         lv.xl[u] = r.xl;
         lv.tens[u] = r.tens;
         lv.tx[u] = r.tx;
@@ -400,6 +314,7 @@ void spread_rows(const Licha1Level& lv) {
         lv.aux[u] = r.aux;
         g_l1.above[u] = r.above;
     }
+    return static_cast<int>(rows->size());
 }
 
 }  // namespace
@@ -407,7 +322,7 @@ void spread_rows(const Licha1Level& lv) {
 void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float> XL, std::span<float> TENS,
             std::span<float> TX, std::span<float> TY, std::span<float> TZ, std::span<float> SUSP,
             std::span<float> TENANC, std::span<float> AUX, int IFLAG, std::span<const int> IUNITS,
-            frame::DialoguePort& user, int& ISTAT, int level) {
+            frame::DialoguePort& user, int& ISTAT, int level, int* NROWS) {
     ISTAT = 0;
     const int iscr = frame::UnitList{IUNITS}.screen();
     const int ierru = frame::UnitList{IUNITS}.message();
@@ -491,13 +406,23 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
             return;
         }
     }
+    const float asked = g_l1.tmin;
     ISTAT = tabulate_from_branch_end(lv, g_l1.tmin, end.how == Licha1End::ends ? end.tension : g_l1.tmax, ierru);
-    if (ISTAT >= 0) spread_rows(lv);
-    if (ISTAT >= 0 && end.how == Licha1End::ends) {
-        const auto last = static_cast<std::size_t>(line.npocha - 1);
-        table_ends_at_seabed("LICHA1", 9, line, limit, XL[last], TENS[last], ierru);
-    }
-    if (ISTAT >= 0) warn_above_surface("LICHA1", 12, line, level, XL, g_l1.above, ierru);
+    if (ISTAT >= 0 && g_l1.tmin > asked && in_current(line))
+        warn_current_start("LICHA1", 10, line, level, XL[0], TENS[0], asked, ierru);
+    // The rows the table may hold: as many as the caller asks, else as many
+    // as it needs where the caller's columns leave room (the system's
+    // initialisation gives it room for the store's 40).
+    const int room = static_cast<int>(
+        std::min({XL.size(), TENS.size(), TX.size(), TY.size(), TZ.size(), SUSP.size(), TENANC.size(), AUX.size()}));
+    const int want = NROWS == nullptr ? line.npocha : std::clamp(*NROWS, 0, room);
+    int rows = line.npocha;
+    if (ISTAT >= 0) rows = spread_rows(lv, want, std::max(room, line.npocha));
+    if (NROWS != nullptr) *NROWS = rows;
+    const auto held = static_cast<std::size_t>(rows);
+    if (ISTAT >= 0 && end.how == Licha1End::ends)
+        table_ends_at_seabed("LICHA1", 9, line, limit, XL[held - 1], TENS[held - 1], ierru);
+    if (ISTAT >= 0) warn_above_surface("LICHA1", 12, line, level, XL.first(held), g_l1.above, ierru);
 }
 
 }  // namespace linestatics

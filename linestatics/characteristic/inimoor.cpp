@@ -28,7 +28,7 @@ void LININI(int IL, int INILIN, float& ALFA, float& TENS, float& HTENS, float& T
             std::span<const float, 6> POS, int IUNIT, int& ISTAT) {
     ISTAT = 0;
     const int ic = MOORSYS.lichar(IL);
-    const int np = MOORSYS.npocha(ic), nv = MOORSYS.nvl(ic);
+    const int np = MOORSYS.npoint(IL), nv = MOORSYS.nvl(ic);
     if (np < 1 || np > model::MXPOCH || nv < 1 || nv > model::MXLEV) {
         frame::DVKERR("LININI", 3, fio::format("(A,I6)", "Allocation error, STAT =", 1), 1, IUNIT);
         ISTAT = -1;
@@ -218,7 +218,7 @@ Step after_failure(const Inimoor& r, int& ISTAT) {
 // normal force tables.
 bool copy_table(int il, int ic, int from) {
     if (copy_characteristic(il, from) != 0) return false;
-    const int np = MOORSYS.npocha(ic), nv = MOORSYS.nvl(ic);
+    const int np = MOORSYS.npoint(il), nv = MOORSYS.nvl(ic);
     for (int j = 1; j <= nv; ++j)
         for (int i = 1; i <= np; ++i) {
             MOORSYS.frexlc(i, j, il) = MOORSYS.frexlc(i, j, from);
@@ -305,31 +305,38 @@ struct Tables {
           su(np, nv) {}
 };
 
-// The table of line il level by level, with its friction excess and normal
-// force tables.  False when a level fails.
-bool tabulate_levels(Inimoor& r, const LineDefinition& line, int np, int nv, Tables& t, int& ISTAT) {
+// The table of line il level by level into T (room for the store's 40
+// points on each level), with its friction excess and normal force tables:
+// NP points on each level, the characteristic's npocha or, where the
+// catenary tabulation put rows between the rows of its grid, more (the
+// second level as many as the first).  False when a level fails.
+bool tabulate_levels(Inimoor& r, const LineDefinition& line, int& np, int nv, Tables& t, int& ISTAT) {
     const int unit_list[11] = {5, 6, 6, 10, 20, -2190, 14, 15, 16, 17, 6};
     const int il = line.il, ic = line.ic;
     for (int j = 1; j <= nv; ++j) t.zl(j) = r.zlvl(j, ic);
     int flag = r.IASK;
+    int rows = 0;
     for (int j = 1; j <= nv; ++j) {
-        auto col = [&](plat::Array2<float>& a) { return a.span_at(static_cast<std::size_t>(np), 1, j); };
         const std::span<float> saux(t.aux.data(), t.aux.size());
         if (line.linpty == 3) {
+            auto col = [&](plat::Array2<float>& a) { return a.span_at(static_cast<std::size_t>(np), 1, j); };
             LICHA2(line, r.zlvl(j, ic), col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz), col(t.su), col(t.ta),
                    saux, flag, r.user, ISTAT, j);
             flag = -1;
+            rows = np;
         } else {
+            auto col = [&](plat::Array2<float>& a) { return a.span_at(static_cast<std::size_t>(model::MXPOCH), 1, j); };
             LICHA1(line, r.dzfl(j, ic), r.z, col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz), col(t.su),
-                   col(t.ta), saux, flag, unit_list, r.user, ISTAT, j);
+                   col(t.ta), saux, flag, unit_list, r.user, ISTAT, j, &rows);
             if (r.IASK == 1) flag = -1;
         }
         if (ISTAT < 0) return false;
-        for (int i = 1; i <= np; ++i) {
+        for (int i = 1; i <= rows; ++i) {
             MOORSYS.frexlc(i, j, il) = t.aux(i);
             MOORSYS.fnorlc(i, j, il) = t.ty(i, j);
         }
     }
+    np = rows;
     return true;
 }
 
@@ -348,10 +355,18 @@ Step compute_table(Inimoor& r, int il, int& ISTAT) {
         ISTAT = -1;
         return Step::abort;
     }
-    Tables t(np, nv);
-    const bool failed = !tabulate_levels(r, line, np, nv, t, ISTAT);
+    Tables room(model::MXPOCH, nv);
+    int rows = np;
+    const bool failed = !tabulate_levels(r, line, rows, nv, room, ISTAT);
     bool stored = false;
     if (!failed) {
+        // The columns as many points long as the table holds.
+        Tables t(rows, nv);
+        t.zl = room.zl;
+        for (auto [to, from] : {std::pair{&t.xl, &room.xl}, {&t.te, &room.te}, {&t.tx, &room.tx}, {&t.ty, &room.ty},
+                                {&t.tz, &room.tz}, {&t.ta, &room.ta}, {&t.su, &room.su}})
+            for (int j = 1; j <= nv; ++j)
+                for (int i = 1; i <= rows; ++i) (*to)(i, j) = (*from)(i, j);
         stored = set_characteristic(il, &t.zl, t.xl, &t.te, &t.tx, &t.ty, &t.tz, &t.ta, &t.su) == 0;
         if (stored) {
             r.ilhold[static_cast<std::size_t>(ic)] = il;

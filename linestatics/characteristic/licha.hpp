@@ -25,10 +25,18 @@ namespace linestatics {
 /// >= 0 success.  Where a buoy or part of the line lies above the water
 /// surface in some rows (the model has no surface), a warning names the
 /// line, the LEVEL (1 or 2) and those rows.
+/// The rows lie on the grid of npocha tensions; for a line that a buoy or a
+/// floating segment lifts, rows are put between rows of the grid that lie
+/// far apart in distance.  NROWS: absent, the table holds npocha rows;
+/// given as 0, it holds as many as it needs, up to the columns' room (the
+/// store's 40), and NROWS gives back how many; given as N > 0, it holds N
+/// (the second level of a characteristic holds as many as the first).
+/// Where fewer rows are held than found, the rows kept are chosen by the
+/// look-up's error.
 void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float> XL, std::span<float> TENS,
             std::span<float> TX, std::span<float> TY, std::span<float> TZ, std::span<float> SUSP,
             std::span<float> TENANC, std::span<float> AUX, int IFLAG, std::span<const int> IUNITS,
-            frame::DialoguePort& user, int& ISTAT, int level = 1);
+            frame::DialoguePort& user, int& ISTAT, int level = 1, int* NROWS = nullptr);
 
 /// Finite-element characteristic of LINE at the level coordinate ZL (the
 /// vertical distance from fairlead down to anchor); columns as for LICHA1, N

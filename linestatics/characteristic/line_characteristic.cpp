@@ -84,7 +84,7 @@ int check_characteristic(int IL) {
         return -1;
     }
     const int ic = MOORSYS.lichar(IL);
-    const int n1 = std::clamp(MOORSYS.npocha(ic), 0, model::MXPOCH), n2 = std::clamp(MOORSYS.nvl(ic), 0, model::MXLEV);
+    const int n1 = std::clamp(MOORSYS.npoint(IL), 0, model::MXPOCH), n2 = std::clamp(MOORSYS.nvl(ic), 0, model::MXLEV);
     const auto xl = [IL](int i, int j) { return MOORSYS.xllc(i, j, IL); };
     const auto te = [IL](int i, int j) { return MOORSYS.tenslc(i, j, IL); };
     return table_ascends(name, IL, n1, n2, xl, &te) ? 0 : -1;
@@ -104,7 +104,9 @@ int set_characteristic(int IL, const plat::Array1<float>* ZL, const plat::Array2
     const int ic = MOORSYS.lichar(IL);
     const int n1 = static_cast<int>(std::max<long>(XL.extent(1), 0));
     const int n2 = static_cast<int>(std::max<long>(XL.extent(2), 0));
-    if (n1 != MOORSYS.npocha(ic) || n1 > model::MXPOCH) {
+    // The table holds the characteristic's points, or more where rows were
+    // put between the rows of its tension grid.
+    if (n1 < MOORSYS.npocha(ic) || n1 > model::MXPOCH) {
         failure(name, fio::format("(A,I3,A)", "Wrong number of XL-points (", n1, ") in line characteristic"), 1);
         return -1;
     }
@@ -133,6 +135,7 @@ int set_characteristic(int IL, const plat::Array1<float>* ZL, const plat::Array2
         for (int j = 1; j <= n2; ++j)
             for (int i = 1; i <= n1; ++i) (*tabs[c])(i, j, IL) = (*cols[c])(i, j);
     }
+    MOORSYS.nplc(IL) = n1;
     return 0;
 }
 
@@ -163,8 +166,8 @@ int copy_characteristic(int ILTO, int ILFROM) {
         return -1;
     }
     const int icf = MOORSYS.lichar(ILFROM), ict = MOORSYS.lichar(ILTO);
-    const int np = MOORSYS.npocha(icf), nv = MOORSYS.nvl(icf);
-    if (np != MOORSYS.npocha(ict) || nv != MOORSYS.nvl(ict) || np < 0 || np > model::MXPOCH || nv < 0 ||
+    const int np = MOORSYS.npoint(ILFROM), nv = MOORSYS.nvl(icf);
+    if (MOORSYS.npocha(icf) != MOORSYS.npocha(ict) || nv != MOORSYS.nvl(ict) || np < 0 || np > model::MXPOCH || nv < 0 ||
         nv > model::MXLEV) {
         failure(name,
                 fio::format("(A,I3,A,I3,A)", "Lines", ILFROM, " and", ILTO,
@@ -178,6 +181,7 @@ int copy_characteristic(int ILTO, int ILFROM) {
     for (plat::Array3<float>* t : tables())
         for (int j = 1; j <= nv; ++j)
             for (int i = 1; i <= np; ++i) (*t)(i, j, ILTO) = (*t)(i, j, ILFROM);
+    MOORSYS.nplc(ILTO) = MOORSYS.nplc(ILFROM);
     return 0;
 }
 
@@ -208,7 +212,7 @@ bool lookup(std::string_view report_name, int IL, float x, float zl, const plat:
                           column(MOORSYS.susplc, IL),
                           column(MOORSYS.tenalc, IL),
                           column(abs, IL),
-                          MOORSYS.npocha(ic),
+                          MOORSYS.npoint(IL),
                           levels(MOORSYS.zllc, ic),
                           MOORSYS.nvl(ic)};
     CharValues r;
@@ -244,10 +248,10 @@ void GET_LINESTATIC_FROM_DISTANCE(int IL, float XL, float ZL, float* TENS, std::
 bool distance_outside_characteristic(int IL, float XL, float ZL) {
     if (!valid_line(IL)) return false;
     const int ic = MOORSYS.lichar(IL);
-    if (MOORSYS.npocha(ic) < 3) return false;
+    if (MOORSYS.npoint(IL) < 3) return false;
     const CharTable table{column(MOORSYS.tenslc, IL), column(MOORSYS.txlc, IL),   column(MOORSYS.tylc, IL),
                           column(MOORSYS.tzlc, IL),   column(MOORSYS.susplc, IL), column(MOORSYS.tenalc, IL),
-                          column(MOORSYS.xllc, IL),   MOORSYS.npocha(ic),         levels(MOORSYS.zllc, ic),
+                          column(MOORSYS.xllc, IL),   MOORSYS.npoint(IL),         levels(MOORSYS.zllc, ic),
                           MOORSYS.nvl(ic)};
     CharValues r;
     int ipos = 0, istat = 0;
@@ -257,7 +261,7 @@ bool distance_outside_characteristic(int IL, float XL, float ZL) {
 
 void warn_distance_outside(std::string_view name, int number, int IL, float D, int IUNIT) {
     if (!valid_line(IL)) return;
-    const int np = std::clamp(MOORSYS.npocha(MOORSYS.lichar(IL)), 1, model::MXPOCH);
+    const int np = std::clamp(MOORSYS.npoint(IL), 1, model::MXPOCH);
     const std::string lines[2] = {
         fio::format("(A,I3,A,I6,A)", "Line", IL, ": Horizontal distance (", static_cast<int>(D),
                     " m ) to anchor outside tabulated range"),

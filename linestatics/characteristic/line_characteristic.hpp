@@ -5,7 +5,10 @@
 // the system makes in it.
 //
 // The tables live in MOORSYS, one slot per line (index = line number); the
-// dimensions and levels per characteristic (npocha, nvl, zllc).  Distances in
+// dimensions and levels per characteristic (npocha, nvl, zllc).  A line's
+// table holds npocha points per level, or more (up to 40) where its
+// tabulation put rows between the rows of its tension grid: the points the
+// slot holds are MOORSYS.npoint(il), which every look-up reads.  Distances in
 // m, forces in N.  A level coordinate ZL is the vertical distance from the
 // fairlead down to the anchor.
 //
@@ -32,8 +35,9 @@ namespace linestatics {
 /// Stores a table for line IL: ZL (optional) the level coordinates; XL
 /// (points, levels) the distances, whose extents govern all arrays; TENS, TX,
 /// TY, TZ, TENANC, SUSP (optional, at least as large as XL) the other columns.
-/// Returns 0, or -1 after a report (nothing stored) when the number of points
-/// differs from npocha, there are more levels than nvl, an array is smaller
+/// The slot then holds that many points (MOORSYS.npoint).  Returns 0, or -1
+/// after a report (nothing stored) when the number of points is below npocha
+/// or above 40, there are more levels than nvl, an array is smaller
 /// than XL, the distances XL (or the tensions TENS) of a level do not ascend
 /// strictly, or IL or its characteristic is out of range.
 [[nodiscard]] int set_characteristic(int IL, const plat::Array1<float>* ZL, const plat::Array2<float>& XL,
@@ -41,7 +45,7 @@ namespace linestatics {
                        const plat::Array2<float>* TZ, const plat::Array2<float>* TENANC,
                        const plat::Array2<float>* SUSP);
 
-/// Checks the stored table of line IL (npocha points, nvl levels): its
+/// Checks the stored table of line IL (its points, nvl levels): its
 /// distances and its tensions must ascend strictly along every level.
 /// Returns 0, or -1 after a report naming the line, the level and the point
 /// (a table given in the system file is checked so before it is used).
@@ -53,8 +57,8 @@ void get_characteristic(int IL, plat::Array1<float>* ZL, plat::Array2<float>* XL
                         plat::Array2<float>* TX, plat::Array2<float>* TY, plat::Array2<float>* TZ,
                         plat::Array2<float>* TENANC, plat::Array2<float>* SUSP);
 
-/// Copies the table (and the level coordinates) of line ILFROM to line ILTO.
-/// Returns 0, or -1 after a report when their characteristics differ in
+/// Copies the table (its points and the level coordinates) of line ILFROM to
+/// line ILTO.  Returns 0, or -1 after a report when their characteristics differ in
 /// npocha or nvl (or a number is out of range); nothing is copied then.
 [[nodiscard]] int copy_characteristic(int ILTO, int ILFROM);
 

@@ -231,4 +231,30 @@ void warn_above_surface(std::string_view routine, int number, const LineDefiniti
 // A buoy or a floating segment that lifts the line.
 bool lifted(const LineDefinition& line) { return has_lifting_buoy(line) || has_buoyant_segment(line); }
 
+// A current acting on the line: a level with a speed in its plane or
+// across it.
+bool in_current(const LineDefinition& line) {
+    const LineCurrent& c = line.current;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(c.levels()); ++k)
+        if ((k < c.in_plane.size() && c.in_plane[k] != 0.0f) || (k < c.normal.size() && c.normal[k] != 0.0f))
+            return true;
+    return false;
+}
+
+// The warning that a table of a line in a current starts above the least
+// tension asked for (ASKED): from there no table was found with the current
+// on the line, and the rows start higher.  It names the line, the LEVEL,
+// the table's first row (distance XL and tension TENS, as printed) and the
+// tension asked for.
+void warn_current_start(std::string_view routine, int number, const LineDefinition& line, int level, float xl,
+                        float tens, float asked, int unit) {
+    const std::string lines[3] = {
+        fio::format("(A,I3,A,I2,A)", "Line", line.il, ", level", level,
+                    ": with the current on the line its table starts at the row"),
+        fio::format("(A,F9.2,A,F9.1,A,F9.1,A)", "at", xl, " m and", tens / 1000.0f,
+                    " kN, above the least tension asked for,", asked / 1000.0f, " kN:"),
+        "no table of the line in the current was found from there"};
+    frame::DVKERR(routine, number, lines, 3, unit);
+}
+
 }  // namespace linestatics::table

@@ -32,6 +32,12 @@ bool has_buoyant_segment(const LineDefinition& line);
 bool has_lifting_buoy(const LineDefinition& line);
 /// A buoy or a floating segment that lifts the line.
 bool lifted(const LineDefinition& line);
+/// A current acting on the line (a level with a speed).
+bool in_current(const LineDefinition& line);
+/// The warning that a table of a line in a current starts above the least
+/// tension asked for (ASKED), naming its first row.
+void warn_current_start(std::string_view routine, int number, const LineDefinition& line, int level, float xl,
+                        float tens, float asked, int unit);
 
 /// The sum of the segments' lengths.
 float line_length(const LineDefinition& line);

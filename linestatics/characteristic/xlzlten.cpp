@@ -200,11 +200,18 @@ void XLTEN(int IWRITE, int IL, float X, int MODE, std::span<const float> Y1, std
             too_few();
             return;
         }
-        if (IWRITE == 1) {
+        if (IWRITE == XLTEN_BY_DISTANCE) {
             fio::write(IUNIT, "(A/A/A)", "", "", " ***** Module XLTEN ");
             fio::write(IUNIT, "(5X,2A,I3,E15.5,A)", "ATTEMPT TO PLACE UPPER TERMINAL ", "POINT OF LINE", IL, X, " M");
             fio::write(IUNIT, "(5X,A)", "AWAY FROM ANCHOR.");
             fio::write(IUNIT, "(5X,A,E15.5,A)", "MAX DISTANCE IS", xt(n), " M ");
+        } else if (IWRITE == XLTEN_BY_TENSION) {
+            // The abscissa is a horizontal tension: the same report in its
+            // own words and unit.
+            fio::write(IUNIT, "(A/A/A)", "", "", " ***** Module XLTEN ");
+            fio::write(IUNIT, "(5X,A,I3,E15.5,A)", "HORIZONTAL TENSION OF LINE", IL, X / 1000.0f, " KN");
+            fio::write(IUNIT, "(5X,A)", "BEYOND THE LINE'S CHARACTERISTIC TABLE; VALUES EXTRAPOLATED.");
+            fio::write(IUNIT, "(5X,A,E15.5,A)", "MAX HORIZONTAL TENSION IS", xt(n) / 1000.0f, " KN ");
         }
         return;
     }

@@ -76,11 +76,19 @@ struct CharValues {
 /// where they are used.
 void XLZLTEN(int MODE, float XL, float ZL, const CharTable& T, CharValues& R, int& IPOS, int& ISTAT, int IUNIT);
 
+/// What XLTEN writes on IUNIT where X lies beyond its table (IWRITE): nothing;
+/// the distance look-up's words (XTAB the distances: "ATTEMPT TO PLACE UPPER
+/// TERMINAL POINT OF LINE ... M AWAY FROM ANCHOR."); or the horizontal-tension
+/// look-up's words (XTAB the horizontal tensions, in N, printed in kN).
+inline constexpr int XLTEN_QUIET = 0;
+inline constexpr int XLTEN_BY_DISTANCE = 1;
+inline constexpr int XLTEN_BY_TENSION = 2;
+
 /// One level, abscissa XTAB (ascending) and ordinates Y1..Y4.  Inside: MODE 1
 /// R2 only, 2 R2 and R1, otherwise all four.  Below: all four extrapolated
 /// linearly, R1 at least Y1(1) - Y2(1) and R2 at least 0 (IPOS -1).  Beyond:
-/// all four extrapolated linearly (IPOS 1), with a warning on IUNIT when
-/// IWRITE is 1.  ISTAT 0; -1 for NPOCHA <= 2 or abscissae that are not
+/// all four extrapolated linearly (IPOS 1), with a warning on IUNIT in the
+/// words IWRITE names (above).  ISTAT 0; -1 for NPOCHA <= 2 or abscissae that are not
 /// strictly ascending where used: then a message on IUNIT, a pause of
 /// USER, results 0 and IPOS unchanged.
 void XLTEN(int IWRITE, int IL, float X, int MODE, std::span<const float> Y1, std::span<const float> Y2,

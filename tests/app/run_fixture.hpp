@@ -77,6 +77,35 @@ inline void copy_fixture(const fs::path& dir, const std::string& fixture,
     for (const char* f : files) fs::copy_file(fs::path(TEST_SOURCE_DIR) / fixture / f, dir / f);
 }
 
+/// One row of a printed line profile: the distance from the fairlead, the
+/// depth, the tension (kN); whether it is the anchor's row or a connection
+/// of segments.
+struct ProfileRow {
+    double x = 0.0, depth = 0.0, tension = 0.0;
+    bool anchor = false, connection = false;
+};
+
+/// The rows of the first line profile printed after AT in LISTING ("Line
+/// profile for tension"), from the fairlead down to its anchor's row.
+inline std::vector<ProfileRow> profile_after(const std::string& listing, std::size_t at) {
+    std::vector<ProfileRow> rows;
+    at = listing.find("Line profile for tension", at);
+    if (at == std::string::npos) return rows;
+    std::istringstream in(listing.substr(at));
+    std::string text;
+    while (std::getline(in, text)) {
+        std::istringstream row(text);
+        ProfileRow r;
+        double lateral = 0.0, angle = 0.0;
+        if (!(row >> r.x >> r.depth >> lateral >> r.tension >> angle)) continue;
+        r.anchor = text.find("- Anchor") != std::string::npos;
+        r.connection = text.find("- Segm. connect.") != std::string::npos;
+        rows.push_back(r);
+        if (r.anchor) break;
+    }
+    return rows;
+}
+
 /// The rows of the characteristic of line LINE printed in LISTING: every
 /// line after its title "LINE CHARACTERISTICS OF LINE NUMBER:" that holds
 /// seven numbers and nothing else (distance, tension, horizontal tension X

@@ -39,31 +39,6 @@ double value_after(const std::string& text, const std::string& label, std::size_
     return std::stod(text.substr(at, 20));
 }
 
-// One row of a printed profile: distance from the fairlead, depth, tension.
-struct ProfileRow {
-    double x = 0.0, depth = 0.0, tension = 0.0;
-    bool anchor = false;
-};
-
-// The rows of the profile printed after AT, up to its anchor's row.
-std::vector<ProfileRow> profile_after(const std::string& listing, std::size_t at) {
-    std::vector<ProfileRow> rows;
-    at = listing.find("Line profile for tension", at);
-    if (at == std::string::npos) return rows;
-    std::istringstream in(listing.substr(at));
-    std::string text;
-    while (std::getline(in, text)) {
-        std::istringstream row(text);
-        ProfileRow r;
-        double lateral = 0.0, angle = 0.0;
-        if (!(row >> r.x >> r.depth >> lateral >> r.tension >> angle)) continue;
-        r.anchor = text.find("- Anchor") != std::string::npos;
-        rows.push_back(r);
-        if (r.anchor) break;
-    }
-    return rows;
-}
-
 struct Asked {
     int line;
     double distance;

@@ -9,7 +9,9 @@
 // run puts the older report back, says so, and keeps it as ".bak".  An
 // older file put back is never removed by the run that put it back, and a
 // run that ended before it wrote anything costs no older report: its empty
-// report never takes the place of the ".bak".
+// report never takes the place of the ".bak"; nor does a report that holds
+// nothing but its head.  A killed run whose parent has not yet reaped it
+// holds nothing, and keeps nothing under its passing names.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -29,7 +31,9 @@
 #include <thread>
 
 #include "frame/files.hpp"
+#include "platform/os.hpp"
 #include "run_fixture.hpp"
+#include "tests/support/child_writer.hpp"
 
 namespace test_killed_run {
 
@@ -287,6 +291,125 @@ TEST_F(WholeRun, TheOlderReportThatAKilledReplacementLeftIsPutBackByTheNextRun) 
     EXPECT_TRUE(has(said[0], "(process " + std::to_string(killed) + ")") && has(said[0], passing)) << said[0];
     for (const auto& e : fs::directory_iterator(dir_))
         EXPECT_EQ(e.path().filename().string().find(".dvk"), std::string::npos) << e.path();
+}
+
+// A run killed in the middle of the replacement of its report (right after
+// its new report, empty, took the name and the older report its passing
+// name), whose parent has not yet reaped it while the next run opens the
+// report: its process id still stands for a process, a zombie, which holds
+// no file and no lock.  The next run puts the older report back all the
+// same and says so: a run that appends (Y) appends to the older report, not
+// to the killed run's empty one; a run that starts the report anew (N) keeps
+// the older report as ".bak".  Nothing of the passing name is left.
+TEST_F(WholeRun, AKilledReplacementThatIsNotYetReapedLeavesNoOlderReportHidden) {
+    struct Case {
+        const char* what;
+        const char* append;
+    };
+    for (const Case& c : {Case{"appending", "Y"}, Case{"starting anew", "N"}}) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        write_file(dir_ / "REPORT.DAT.bak", "the report before\n");
+        const std::string report = (dir_ / "REPORT.DAT").string();
+        testsupport::ChildWriter killed([&](int pid) {
+            const int made = ::open(report.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+            const int older = ::open(plat::os::passing_name(report, pid, 0).c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+            const std::string text = "the older report\n";
+            return made >= 0 && older >= 0 && plat::os::lock_file(made, 0) == 0 && plat::os::lock_file(older, 0) == 0 &&
+                   ::write(older, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        });
+        ASSERT_TRUE(killed.ready());
+        if (!killed.kill_unreaped()) GTEST_SKIP() << "the system does not show a process that ended unreaped";
+        const std::string passing = ".REPORT.DAT.dvk" + std::to_string(killed.pid()) + "_0.tmp";
+        ASSERT_TRUE(fs::exists(dir_ / passing));
+        input("N\n3\nREPORT.DAT\n" + std::string(c.append) + "\nafter a killed run\n\nTerminate\n");
+        const Outcome r = run("-L", 120);
+        EXPECT_EQ(r.code, 0) << r.err;
+        const std::vector<std::string> said = frame::recovered_file_lines(
+            {.path = "REPORT.DAT", .passing = passing, .now = "REPORT.DAT", .pid = killed.pid()});
+        EXPECT_EQ(said[1], "It is put back under its name.");
+        EXPECT_TRUE(has(r.listing, file_open_warning(said))) << r.listing;
+        EXPECT_TRUE(has(r.report, "after a killed run")) << r.report;
+        if (std::string(c.append) == "Y") {
+            EXPECT_EQ(r.report.rfind("the older report\n", 0), 0u) << r.report;
+            EXPECT_EQ(read_file(dir_ / "REPORT.DAT.bak"), "the report before\n");
+        } else {
+            EXPECT_EQ(read_file(dir_ / "REPORT.DAT.bak"), "the older report\n");
+        }
+        for (const auto& e : fs::directory_iterator(dir_))
+            EXPECT_EQ(e.path().filename().string().find(".dvk"), std::string::npos) << e.path();
+    }
+}
+
+// A run cut short after it wrote the head of its report (page head, the
+// run's title and the banner) and before its first result: a batch run
+// whose answers end at the first menu, or a run killed there.  Its report
+// holds nothing but the head, which counts as empty: the next run that
+// starts the report anew keeps the older report as ".bak" and says why.  A
+// report that holds more than its head (a result, or a head appended to an
+// older report) is kept as ".bak" as every report is.
+TEST_F(WholeRun, ARunCutShortAfterItsReportsHeadCostsNoOlderReport) {
+    struct Case {
+        const char* what;
+        std::string answers;  // of the first run, after its start
+        int signal;           // 0: the answers end
+        bool appends;         // it appends to the older report
+        bool head_only;       // its report holds nothing but its head
+    };
+    const std::string start = "N\n3\nREPORT.DAT\nN\ncut short\n\n";
+    const std::vector<Case> cases = {
+        {"a batch run whose answers end at the first menu", "@BATCH ON\n" + start, 0, false, true},
+        {"a run killed at the first menu", start, SIGKILL, false, true},
+        {"a run killed at the question of the system file", start + "READ SYSTEM\nMOORING SYSTEM\n", SIGKILL, false,
+         true},
+        {"a run that appended its head to the older report", "@BATCH ON\nN\n3\nREPORT.DAT\nY\ncut short\n\n", 0,
+         true, false},
+        {"a run killed after it read the system file", start + "READ SYSTEM\nMOORING SYSTEM\n/\n", SIGKILL, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        fs::copy_file(fs::path(DORVAK_EXAMPLES_DIR) / "INFILE.DAT", dir_ / "INFILE.DAT");
+        write_file(dir_ / "REPORT.DAT", "the older report\n");
+        if (c.signal != 0) {
+            FedRun fed(dir_, c.answers);
+            const FedRun::State state = fed.wait_for_next_answer();
+            if (state == FedRun::State::not_shown)
+                GTEST_SKIP() << "the system does not show the system call a process waits in";
+            ASSERT_EQ(state, FedRun::State::waiting) << read_file(dir_ / "stderr.txt") << read_file(dir_ / "DORVAK.LIS");
+            (void)fed.stop(c.signal);
+        } else {
+            input(c.answers);
+            EXPECT_EQ(run("-L", 120).code, 7);
+        }
+        const std::string cut = read_file(dir_ / "REPORT.DAT");
+        ASSERT_TRUE(has(cut, "cut short")) << cut;
+        if (c.appends) {
+            ASSERT_EQ(cut.rfind("the older report\n", 0), 0u) << cut;
+            ASSERT_FALSE(fs::exists(dir_ / "REPORT.DAT.bak"));
+        } else {
+            ASSERT_EQ(read_file(dir_ / "REPORT.DAT.bak"), "the older report\n");
+        }
+
+        input(start + "Terminate\n");
+        const Outcome r = run("-L", 120);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_TRUE(has(r.report, "cut short")) << r.report;
+        const std::vector<std::string> said =
+            frame::not_kept_file_lines({.path = "REPORT.DAT", .kept = "REPORT.DAT.bak", .head = true});
+        if (c.head_only) {
+            EXPECT_EQ(read_file(dir_ / "REPORT.DAT.bak"), "the older report\n");
+            EXPECT_EQ(said, (std::vector<std::string>{
+                                "The file REPORT.DAT held nothing but the head its run wrote at the start: it is not "
+                                "kept as REPORT.DAT.bak.",
+                                "REPORT.DAT.bak keeps the older file it held."}));
+            EXPECT_TRUE(has(r.listing, file_open_warning(said))) << r.listing;
+        } else {
+            EXPECT_EQ(read_file(dir_ / "REPORT.DAT.bak"), cut);
+            EXPECT_FALSE(has(r.listing, "WARNING from FILE OPEN")) << r.listing;
+        }
+    }
 }
 
 }  // namespace

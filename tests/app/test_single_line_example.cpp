@@ -163,6 +163,31 @@ TEST_F(SingleLineExample, ProfileFromTheFairleadToTheAnchor) {
     EXPECT_NEAR(numbers(rows.back())[0], value_after(rep, "Horizontal distance to anchor ................ :"), 0.006);
 }
 
+// The profile plot offers the distance of the touch-down point as the end
+// of its horizontal axis, not the anchor's, as the guide says with these
+// figures: the offer leaves the line on the seabed and the anchor out.
+TEST_F(SingleLineExample, ProfilePlotOffersTheTouchDownNotTheAnchor) {
+    ASSERT_EQ(r_.code, 0);
+    const auto rows = table_after(lines_of(r_.report), "   Line profile for tension", 5);
+    ASSERT_EQ(rows.size(), 51u);
+    double touchdown = NAN;
+    for (const std::string& row : rows)
+        if (row.ends_with(" - Touch-down")) touchdown = numbers(row)[0];
+    ASSERT_FALSE(std::isnan(touchdown));
+    const double anchor = numbers(rows.back())[0];
+    const std::string offer = " Xmax on plot (m)                     (";
+    std::size_t n = 0;
+    for (std::size_t p = r_.listing.find(offer); p != std::string::npos; p = r_.listing.find(offer, p + 1), ++n)
+        EXPECT_EQ(std::stod(r_.listing.substr(p + offer.size())), touchdown);
+    EXPECT_EQ(n, 2u);  // both plots
+    EXPECT_EQ(touchdown, 1084.71);
+    EXPECT_EQ(anchor, 1750.0);
+    const std::string guide = read_file(fs::path(DORVAK_EXAMPLES_DIR) / ".." / "README.md");
+    EXPECT_NE(guide.find("line 1, 1750 m from its anchor, touches down 1084.71 m from its fairlead\n"
+                         "(\"Xmax on plot (m) ( 1084.71 )\")"),
+              std::string::npos);
+}
+
 }  // namespace
 
 namespace {

@@ -42,7 +42,7 @@ Out linten(int mode, float x1, float x2, float head) {
     LINTEN({.mode = mode, .x1 = x1, .x2 = x2, .head = head, .xwinch = per_line(MOORSYS.xwinch(1)),
             .tpx1 = per_line(MOORSYS.tpx1(1)), .tpx2 = per_line(MOORSYS.tpx2(1)), .x1ganc = per_line(MOORSYS.x1ganc(1)),
             .x2ganc = per_line(MOORSYS.x2ganc(1)), .tab = computations::moorsys_tables(1),
-            .npocha = computations::per_characteristic(MOORSYS.npocha(1)), .nlin = n, .iline = MOORSYS.iline.all(),
+            .npoint = computations::table_points(), .nlin = n, .iline = MOORSYS.iline.all(),
             .lichar = per_line(MOORSYS.lichar(1)), .intact = per_line(MOORSYS.intact(1)), .iout = 6,
             .xhor = o.xhor, .alfa = o.alfa, .tens = o.tens, .tensx = o.tensx, .tensa = o.tensa, .suspl = o.susp,
             .fx1 = o.fx, .fx2 = o.fy, .xmom = o.m, .tmax = o.tmax, .lmax = o.lmax});

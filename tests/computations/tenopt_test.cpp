@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "computations/tenopt.hpp"
+#include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 #include "frame/prtcom.hpp"
 #include "spread_fixture.hpp"
@@ -144,118 +145,256 @@ TEST_F(Tenopt, TooFewLinesAndOneSidedMomentsEndTheItem) {
     const std::string lis = new_listing();
     EXPECT_NE(lis.find("       ** CANNOT FIND A SOLUTION **\n       All lines give positive moments\n"), std::string::npos)
         << lis;
+    // Every intact line is in use and none kept: the lines themselves must change.
+    EXPECT_NE(lis.find("       All lines give positive moments\n"
+                       "       To find one: lines whose moments about the vessel origin have the other\n"
+                       "       sign.\n"),
+              std::string::npos)
+        << lis;
+
+    // The same three with a fourth line on the other side whose winch is fixed.
+    spread::clear();
+    spread::g_scale = 100.0;
+    for (int k = 1; k <= 3; ++k) spread::add({k, 50.0f + 10 * k, 0, 50.0f + 10 * k + 100 * k, 500, 1, 1});
+    spread::add({4, 50.0f, 0, 50.0f, -500, 1, 0});
+    present_state();
+    restart("100\n5\n\n");
+    new_listing();
+    computations::TENOPT(0.0f, 100000.0f, 1.0f, 0.0f, frame::UNITNO.unit_list());
+    const std::string fixed = new_listing();
+    EXPECT_NE(fixed.find("       All lines give positive moments\n"
+                         "       To find one: the winches of lines with moments of the other sign (WINCH\n"
+                         "       MAY (NOT) BE RUN).\n"),
+              std::string::npos)
+        << fixed;
+}
+
+// Tensions taken beyond what a line holds are named, each line once per
+// reason, on the screen before the question whether to go on with them and in
+// the report before "Used in further computations !": a horizontal tension
+// beyond the last row of the line's table or below its first (its fairlead
+// tension and winch run then extrapolated), a fairlead tension above the
+// line's breaking load.  The eight corner lines under a large force, the
+// minimum below the tables' first row (110 kN), and breaking loads of 600 kN
+// on the odd lines; which line is named for what is read from the tensions
+// taken over and the tables themselves.
+TEST_F(Tenopt, TensionsOutsideTheTablesOrAboveTheBreakingLoadsAreNamed) {
+    corners();
+    for (int il = 1; il <= 8; ++il) MOORSYS.brklin(il) = il % 2 == 1 ? 600000.0f : 1.0e9f;
+    restart("0\n100\n5\n\nY\nY\n");
+    new_listing();
+    computations::TENOPT(0.0f, 2.5e6f, 0.4f, 0.0f, frame::UNITNO.unit_list());
+    const std::string lis = new_listing();
+    ASSERT_EQ(lis.find("CANNOT FIND"), std::string::npos) << lis;
+
+    const auto kn = [](float newtons) {
+        const std::string f = plat::fio::format("(F14.1)", newtons / 1000.0f);
+        return f.substr(f.find_first_not_of(' '));
+    };
+    std::vector<std::string> named;
+    int beyond = 0, below = 0, above = 0;
+    for (int il = 1; il <= 8; ++il) {
+        const float h = MOORSYS.thor(il), t = MOORSYS.tens(il);
+        const std::string name = "Line " + std::to_string(il) + ": ";
+        if (h > MOORSYS.txlc(spread::kPoints, 1, il)) {
+            ++beyond;
+            named.push_back(name + "horizontal tension " + kn(h) + " kN, beyond its table (up to " +
+                            kn(MOORSYS.txlc(spread::kPoints, 1, il)) + " kN):");
+        } else if (h < MOORSYS.txlc(1, 1, il)) {
+            ++below;
+            named.push_back(name + "horizontal tension " + kn(h) + " kN, below its table (from " +
+                            kn(MOORSYS.txlc(1, 1, il)) + " kN):");
+        }
+        if (h > MOORSYS.txlc(spread::kPoints, 1, il) || h < MOORSYS.txlc(1, 1, il))
+            named.push_back(std::string(name.size(), ' ') + "its fairlead tension and winch run are extrapolated.");
+        if (t > MOORSYS.brklin(il)) {
+            ++above;
+            named.push_back(name + "fairlead tension " + kn(t) + " kN, above its breaking load of 600.0 kN.");
+        }
+    }
+    // The case holds every kind of warning, and lines without any.
+    EXPECT_GT(beyond, 0);
+    EXPECT_GT(below, 0);
+    EXPECT_GT(above, 0);
+    EXPECT_LT(named.size(), 8u * 3u);
+    std::string warning = " ********** WARNING 12 from TENOPT ************\n"
+                          " Optimum tensions beyond what these lines' tables or breaking loads hold:\n";
+    for (const std::string& l : named) warning += " " + l + "\n";
+    const std::size_t w = lis.find(warning);
+    ASSERT_NE(w, std::string::npos) << lis << "\n" << warning;
+    EXPECT_LT(lis.rfind("     Line     Hor.        Total      length (m)    length (m)"), w);
+    EXPECT_LT(w, lis.find("Do you want to continue with these line tensions ?"));
+    const std::string rep = report();
+    const std::size_t rw = rep.find(warning);
+    ASSERT_NE(rw, std::string::npos) << rep;
+    // Only blank lines between the warning and the closing words.
+    const std::size_t after = rep.find_first_not_of(" \n", rw + warning.size());
+    EXPECT_EQ(rep.compare(after, 30, "Used in further computations !"), 0) << rep.substr(rw);
+}
+
+// The block that begins with "** CANNOT FIND A SOLUTION **" in LISTING, its
+// lines (indented 7) joined by single blanks, so that what it says can be read
+// whatever the breaks of its lines.
+std::string cannot_block(const std::string& listing) {
+    const std::size_t b = listing.find("\n       ** CANNOT FIND A SOLUTION **\n");
+    if (b == std::string::npos) return "";
+    std::string out;
+    for (const std::string& l : testsupport::lines_of(listing.substr(b + 1))) {
+        if (!l.starts_with("       ") || l.size() <= 7) break;
+        out += (out.empty() ? "" : " ") + l.substr(7);
+    }
+    return out;
 }
 
 // No basis of three lines within the iterations: the item says which three
 // lines came nearest and which line's tension kept them from it, below the
-// minimum or above the upper limit, and what to change.  Three winch lines
+// minimum or above the upper limit (the minimum plus five times the largest
+// tension of the first line's table), and what to change: more lines in use
+// only where an intact line's winch is fixed, fewer lines kept unchanged only
+// where the user kept one, and in the ordinary overload that the force is
+// beyond what the lines hold, with what can be changed.  Three winch lines
 // pulling the vessel towards +x, their moments of both signs, have one basis:
 // an external force towards +x needs them slack, a small one towards -x
 // needs one of them below the minimum, a huge one more tension than the
-// limit, five times the largest tension of the first line's table.  The tensions the basis needs are solved here apart,
-// in double precision.
-TEST_F(Tenopt, NoBasisNamesTheNearestLinesAndTheLimit) {
+// limit.  A fourth line, pulling towards +x from the vessel origin, is absent,
+// fixed (its winch may not be run) or kept unchanged by the user; its present
+// tension then joins the force, and the force is set off by as much.  The
+// tensions the basis needs are solved here apart, in double precision.
+TEST_F(Tenopt, NoBasisNamesTheNearestLinesTheLimitAndWhatApplies) {
+    enum class Need { slack, lower, above };
+    enum class Fourth { none, fixed, kept };
     struct Case {
         const char* what;
         float f, dir;
-        bool above;
-    } cases[] = {{"pushed towards the anchors", 100000.0f, 0.0f, false},
-                 {"pushed away with less than the minimum tensions give", 100000.0f, plat::fm::pi_f, false},
-                 {"pushed away with more than the lines carry", 1.0e9f, plat::fm::pi_f, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        spread::clear();
-        spread::g_scale = 100.0;
-        spread::add({1, 50, 15, 50 + 500 * std::cos(0.1f), 15 + 500 * std::sin(0.1f), 1, 1});
-        spread::add({2, 50, -15, 50 + 500 * std::cos(-0.1f), -15 + 500 * std::sin(-0.1f), 1, 1});
-        spread::add({3, -50, 5, 450, 25, 1, 1});
-        present_state();
-        const auto before = MOORSYS.linrea.all();
-        const std::vector<float> copy(before.begin(), before.end());
-        restart("100\n5\n\n\n");  // the minimum, the offset, its direction offered, the pause
-        new_listing();
-        computations::TENOPT(0.0f, c.f, c.dir, 0.0f, frame::UNITNO.unit_list());
-        const std::string lis = new_listing();
+        Need need;
+    } cases[] = {{"pushed towards the anchors", 100000.0f, 0.0f, Need::slack},
+                 {"pushed away with less than the minimum tensions give", 100000.0f, plat::fm::pi_f, Need::lower},
+                 {"pushed away with more than the lines carry", 1.0e9f, plat::fm::pi_f, Need::above}};
+    // What to change, by what is needed and the fourth line (the words of the run).
+    const auto advice = [](Need n, Fourth f) -> std::string {
+        const std::string more = "more lines in use (WINCH MAY (NOT) BE RUN), ";
+        const std::string kept = "fewer lines kept unchanged, ";
+        const std::string over = "more or stronger lines, a smaller force or line 1's table up to a higher tension "
+                                 "(the limit grows with it).";
+        switch (n) {
+            case Need::slack:
+                return "The lines in use cannot balance the force and its moment together. To find one: " +
+                       std::string(f == Fourth::none  ? "lines pulling in other directions or from other places, or "
+                                                        "another force."
+                                   : f == Fourth::fixed ? "more lines in use, pulling in other directions or from other "
+                                                          "places (WINCH MAY (NOT) BE RUN)."
+                                                        : "fewer lines kept unchanged.");
+            case Need::lower:
+                return "To find one: a lower minimum tension" +
+                       std::string(f == Fourth::none    ? "."
+                                   : f == Fourth::fixed ? " or more lines in use that pull against the force (WINCH "
+                                                          "MAY (NOT) BE RUN)."
+                                                        : " or fewer lines kept unchanged.");
+            case Need::above:
+                return "The force is beyond what the lines in use can hold within that limit. To find one: " +
+                       (f == Fourth::fixed ? more : f == Fourth::kept ? kept : std::string()) + over;
+        }
+        return "";
+    };
+    for (const Fourth fourth : {Fourth::none, Fourth::fixed, Fourth::kept}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(static_cast<int>(fourth));
+            spread::clear();
+            spread::g_scale = 100.0;
+            spread::add({1, 50, 15, 50 + 500 * std::cos(0.1f), 15 + 500 * std::sin(0.1f), 1, 1});
+            spread::add({2, 50, -15, 50 + 500 * std::cos(-0.1f), -15 + 500 * std::sin(-0.1f), 1, 1});
+            spread::add({3, -50, 5, 450, 25, 1, 1});
+            if (fourth != Fourth::none) spread::add({4, 0, 0, 500, 0, 1, fourth == Fourth::kept ? 1 : 0});
+            present_state();
+            const double h4 = fourth == Fourth::none ? 0.0 : MOORSYS.thor(4);
+            // The force along x, set off by the fourth line's pull.
+            const double fx = c.f * std::cos(c.dir) - h4;
+            const float f = static_cast<float>(std::fabs(fx)), dir = fx >= 0.0 ? 0.0f : plat::fm::pi_f;
+            const auto before = MOORSYS.linrea.all();
+            const std::vector<float> copy(before.begin(), before.end());
+            // The line kept, the minimum, the offset, its direction offered, the pause.
+            restart(std::string(fourth == Fourth::kept ? "4\n" : "") + "100\n5\n\n\n");
+            new_listing();
+            computations::TENOPT(0.0f, f, dir, 0.0f, frame::UNITNO.unit_list());
+            const std::string lis = new_listing();
 
-        // The basis: columns (cos + 1e-6, sin + 1e-6, moment), tensions above 100 kN.
-        const double tmin = 100000.0;
-        std::array<std::array<double, 4>, 3> a{};  // rows x, y, moment; column 4 the right-hand side
-        for (int il = 1; il <= 3; ++il) {
-            const double al = MOORSYS.alfa(il), co = std::cos(al) + 1e-6, si = std::sin(al) + 1e-6;
-            const double m = MOORSYS.tpx1(il) * si - MOORSYS.tpx2(il) * co;
-            a[0][il - 1] = co;
-            a[1][il - 1] = si;
-            a[2][il - 1] = m;
-            a[0][3] -= tmin * co;
-            a[1][3] -= tmin * si;
-            a[2][3] -= tmin * m;
-        }
-        a[0][3] -= c.f * std::cos(c.dir);
-        a[1][3] -= c.f * std::sin(c.dir);
-        for (int p = 0; p < 3; ++p) {  // Gauss-Jordan with partial pivoting
-            int piv = p;
-            for (int r = p + 1; r < 3; ++r)
-                if (std::fabs(a[r][p]) > std::fabs(a[piv][p])) piv = r;
-            std::swap(a[p], a[piv]);
-            for (int r = 0; r < 3; ++r) {
-                if (r == p) continue;
-                const double f = a[r][p] / a[p][p];
-                for (int k = p; k < 4; ++k) a[r][k] -= f * a[p][k];
+            // The basis: columns (cos + 1e-6, sin + 1e-6, moment), tensions above 100 kN.
+            const double tmin = 100000.0;
+            std::array<std::array<double, 4>, 3> a{};  // rows x, y, moment; column 4 the right-hand side
+            for (int il = 1; il <= 3; ++il) {
+                const double al = MOORSYS.alfa(il), co = std::cos(al) + 1e-6, si = std::sin(al) + 1e-6;
+                const double m = MOORSYS.tpx1(il) * si - MOORSYS.tpx2(il) * co;
+                a[0][il - 1] = co;
+                a[1][il - 1] = si;
+                a[2][il - 1] = m;
+                a[0][3] -= tmin * co;
+                a[1][3] -= tmin * si;
+                a[2][3] -= tmin * m;
             }
-        }
-        double tablemax = 0.0;
-        for (int i = 1; i <= spread::kPoints; ++i) tablemax = std::max(tablemax, double(MOORSYS.tenslc(i, 1, 1)));
-        const double limit = 5.0 * tablemax;
-        int worst = 0;
-        double outside = -1.0, dtw = 0.0;
-        for (int e = 0; e < 3; ++e) {
-            const double dt = a[e][3] / a[e][e];
-            const double o = dt <= 0.0 ? -dt : std::max(dt - limit, 0.0);
-            if (o > outside) {
-                outside = o;
-                worst = e + 1;
-                dtw = dt;
+            a[0][3] -= f * std::cos(dir) + h4;
+            a[1][3] -= f * std::sin(dir);
+            for (int p = 0; p < 3; ++p) {  // Gauss-Jordan with partial pivoting
+                int piv = p;
+                for (int r = p + 1; r < 3; ++r)
+                    if (std::fabs(a[r][p]) > std::fabs(a[piv][p])) piv = r;
+                std::swap(a[p], a[piv]);
+                for (int r = 0; r < 3; ++r) {
+                    if (r == p) continue;
+                    const double q = a[r][p] / a[p][p];
+                    for (int k = p; k < 4; ++k) a[r][k] -= q * a[p][k];
+                }
             }
-        }
-        ASSERT_GT(outside, 0.0) << "the case has a valid basis";
-        EXPECT_EQ(dtw > 0.0, c.above);
-        if (c.f == 100000.0f) {
-            EXPECT_EQ(tmin + dtw >= 0.0, c.dir != 0.0f) << "a line needed between 0 and the minimum";
-        }
+            double tablemax = 0.0;
+            for (int i = 1; i <= spread::kPoints; ++i) tablemax = std::max(tablemax, double(MOORSYS.tenslc(i, 1, 1)));
+            const double limit = 5.0 * tablemax;
+            int worst = 0;
+            double outside = -1.0, dtw = 0.0;
+            for (int e = 0; e < 3; ++e) {
+                const double dt = a[e][3] / a[e][e];
+                const double o = dt <= 0.0 ? -dt : std::max(dt - limit, 0.0);
+                if (o > outside) {
+                    outside = o;
+                    worst = e + 1;
+                    dtw = dt;
+                }
+            }
+            ASSERT_GT(outside, 0.0) << "the case has a valid basis";
+            const Need need = dtw > 0.0 ? Need::above : tmin + dtw >= 0.0 ? Need::lower : Need::slack;
+            ASSERT_EQ(need, c.need);
 
-        const std::regex nearest(
-            R"(\n       Nearest: lines +([0-9]+), +([0-9]+) and +([0-9]+), with line +([0-9]+) at +(-?[0-9.]+) kN,\n)");
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(lis, m, nearest)) << lis;
-        std::vector<int> lines{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
-        std::sort(lines.begin(), lines.end());
-        EXPECT_EQ(lines, (std::vector<int>{1, 2, 3}));
-        EXPECT_EQ(std::stoi(m[4]), worst);
-        EXPECT_NEAR(std::stod(m[5]), (tmin + dtw) / 1000.0, 1e-4 * std::fabs(tmin + dtw) / 1000.0 + 0.1);
-        EXPECT_TRUE(testsupport::has(lis, "\n       ** CANNOT FIND A SOLUTION **\n"
-                             "       No three of the lines in use hold the force with every line in use at\n"
-                             "       the minimum horizontal tension of 100.0 kN or more: 200 tries.\n"))
-            << lis;
-        if (c.above) {
-            const std::regex above(R"(\n       above +([0-9.]+) kN, five times the largest tension of line 1's table\.\n)");
-            ASSERT_TRUE(std::regex_search(lis, m, above)) << lis;
-            EXPECT_NEAR(std::stod(m[1]), (limit + tmin) / 1000.0, 0.1);
-        } else {
-            EXPECT_TRUE(testsupport::has(lis, "\n       below the minimum horizontal tension.\n")) << lis;
+            const std::string block = cannot_block(lis);
+            ASSERT_FALSE(block.empty()) << lis;
+            const std::regex nearest(
+                R"(Nearest: lines +([0-9]+), +([0-9]+) and +([0-9]+), with line +([0-9]+) at +(-?[0-9.]+) kN,)");
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(block, m, nearest)) << block;
+            std::vector<int> lines{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
+            std::sort(lines.begin(), lines.end());
+            EXPECT_EQ(lines, (std::vector<int>{1, 2, 3}));
+            EXPECT_EQ(std::stoi(m[4]), worst);
+            EXPECT_NEAR(std::stod(m[5]), (tmin + dtw) / 1000.0, 1e-4 * std::fabs(tmin + dtw) / 1000.0 + 0.1);
+            EXPECT_TRUE(block.starts_with("** CANNOT FIND A SOLUTION ** No three of the lines in use hold the force "
+                                          "with every line in use at the minimum horizontal tension of 100.0 kN or "
+                                          "more: 200 tries. "))
+                << block;
+            if (need == Need::above) {
+                // The limit printed is the minimum plus five times the table's largest tension, as said.
+                const std::regex above(
+                    R"(kN, above ([0-9.]+) kN: the minimum horizontal tension \(100\.0 kN\) plus five times the largest )"
+                    R"(tension of line 1's table \(([0-9.]+) kN\)\.)");
+                ASSERT_TRUE(std::regex_search(block, m, above)) << block;
+                EXPECT_NEAR(std::stod(m[1]), (limit + tmin) / 1000.0, 0.1);
+                EXPECT_NEAR(std::stod(m[2]), tablemax / 1000.0, 0.05);
+                EXPECT_NEAR(std::stod(m[1]), 100.0 + 5.0 * std::stod(m[2]), 0.3);
+            } else {
+                EXPECT_TRUE(testsupport::has(block, "kN, below the minimum horizontal tension. ")) << block;
+            }
+            EXPECT_TRUE(block.ends_with(advice(need, fourth))) << block << "\n" << advice(need, fourth);
+            for (const std::string& l : testsupport::lines_of(lis)) EXPECT_LE(l.size(), 80u) << l;
+            const auto after = MOORSYS.linrea.all();
+            EXPECT_TRUE(std::equal(after.begin(), after.end(), copy.begin()));
         }
-        // A lower minimum helps only a line needed between 0 and the minimum.
-        const bool lower = !c.above && tmin + dtw >= 0.0;
-        EXPECT_EQ(testsupport::has(lis, "\n       To find one: a lower minimum tension, fewer lines kept unchanged, or more\n"
-                                        "       lines in use that pull against the force (WINCH MAY (NOT) BE RUN).\n"),
-                  lower)
-            << lis;
-        EXPECT_EQ(testsupport::has(lis, "\n       To find one: more lines in use, pulling in other directions or from other\n"
-                                        "       places (WINCH MAY (NOT) BE RUN), or fewer lines kept unchanged.\n"),
-                  !lower)
-            << lis;
-        for (const std::string& l : testsupport::lines_of(lis)) EXPECT_LE(l.size(), 80u) << l;
-        const auto after = MOORSYS.linrea.all();
-        EXPECT_TRUE(std::equal(after.begin(), after.end(), copy.begin()));
     }
 }
 

@@ -126,6 +126,57 @@ TEST_F(Questions, TextInputOneLineOfSeventyAndSlash) {
     EXPECT_EQ(t2, std::string(20, 'Z'));
 }
 
+// A default longer than its field (a file name of characters of two, three
+// or four bytes) is shown on its "Old" line up to the last whole character
+// within the field, blanks in place of the bytes of the character the
+// field's end cuts; a name whose characters end at the field's end is shown
+// whole.  A line taken cut inside a character is shown so as well.  The
+// name itself is kept whole, and the listing stays UTF-8.
+TEST_F(Questions, TheOldLineShowsWholeCharactersOfALongDefault) {
+    const auto times = [](int n, const std::string& c) {
+        std::string s;
+        for (int k = 0; k < n; ++k) s += c;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string shown;  // the 70 bytes between the brackets
+    };
+    const std::vector<Case> cases = {
+        {"two bytes, one inside", "ID_" + times(40, "\u00fc"), "ID_" + times(33, "\u00fc") + blanks(1)},
+        {"three bytes, one inside", "ID_" + times(25, "\u20ac"), "ID_" + times(22, "\u20ac") + blanks(1)},
+        {"three bytes, two inside", "ID" + times(25, "\u20ac"), "ID" + times(22, "\u20ac") + blanks(2)},
+        {"four bytes, one inside", "I" + times(20, "\U0001D11E"), "I" + times(17, "\U0001D11E") + blanks(1)},
+        {"four bytes, three inside", "ID_" + times(20, "\U0001D11E"), "ID_" + times(16, "\U0001D11E") + blanks(3)},
+        {"four bytes, the field's end between two", "ID" + times(20, "\U0001D11E"), "ID" + times(17, "\U0001D11E")},
+    };
+    std::string inp;
+    for (std::size_t k = 0; k < cases.size(); ++k) inp += "\n";
+    input(inp + "a\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\n\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.shown.size(), 70u);
+        std::string name = c.name;
+        FILEIN(ifile, iresu, iaux, "Name of file", 70, 255, name, istat);
+        EXPECT_EQ(istat, 0);
+        EXPECT_EQ(plat::trim(name), c.name);
+        EXPECT_EQ(listing(), " \n Name of file\n" + blanks(9) + std::string(70, '-') + "\n Old    (" + c.shown +
+                                 ")\n New   : \n");
+    }
+    // Six characters of two bytes after one of one, taken into ten bytes:
+    // the line keeps the first four whole, a blank in place of the fifth's
+    // first byte, so that the text stays UTF-8.
+    std::string text(10, ' ');
+    TEXTIN(ifile, iresu, iaux, "T", 1, 10, text, istat);
+    EXPECT_EQ(text, "a" + times(4, "\u00e9") + " ");
+    EXPECT_TRUE(testsupport::whole_utf8(text));
+    (void)listing();
+    TEXTIN(ifile, iresu, iaux, "T", 1, 10, text, istat);
+    EXPECT_EQ(listing(), " \n T\n" + blanks(9) + std::string(10, '-') + "\n Old    (a" + times(4, "\u00e9") + " )\n New   : \n");
+    EXPECT_TRUE(testsupport::whole_utf8(whole_listing()));
+}
+
 TEST_F(Questions, PauseReadsOneLineOnlyWhenWaiting) {
     input("anything\n\ny\n");
     istat = 3;

@@ -204,8 +204,6 @@ std::vector<std::string> decode_clear(const std::string& text, std::string& err)
     return names;
 }
 
-}  // namespace
-
 TEST_F(CgmTest, EmptyMetafileCharacterEncodingByteForByte)
 {
     Feed f = open("c.cgm");
@@ -598,3 +596,5 @@ TEST_F(CgmTest, WholePagesDecodeInAllEncodings)
         }
     }
 }
+
+}  // namespace

@@ -145,8 +145,6 @@ void plain_page(Feed& f)
 
 struct CrossTest : DriverTest {};
 
-}  // namespace
-
 TEST_F(CrossTest, PostScriptSvgAndHpglTwoCoverTheSamePixels)
 {
     if (std::string(GS_EXECUTABLE).empty() || std::string(RSVG_EXECUTABLE).empty() || std::string(HP2XX_EXECUTABLE).empty())
@@ -196,3 +194,5 @@ TEST_F(CrossTest, PostScriptSvgAndHpglTwoCoverTheSamePixels)
     }
     EXPECT_LT(covered(a, frame_only), 0.8);
 }
+
+}  // namespace

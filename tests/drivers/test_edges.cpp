@@ -22,8 +22,6 @@ struct EdgeTest : DriverTest {
     }
 };
 
-}  // namespace
-
 TEST_F(EdgeTest, PostScriptArcAcrossTheRightAxisWidensTheBoxToTheRightOnly)
 {
     Feed f = open(drivers::PSCDRV, 90, "a.ps", {0, 0, 1});
@@ -159,3 +157,5 @@ TEST_F(EdgeTest, CgmGeneratedPatternSlotsAndUserPatternLength)
     EXPECT_EQ(lens, (std::vector<int>{136, 136, 208}));
     EXPECT_EQ(indices, (std::vector<int>{9, 9, 2}));
 }
+
+}  // namespace

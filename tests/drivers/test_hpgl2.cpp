@@ -46,8 +46,6 @@ struct Hg2Test : DriverTest {
 
 const std::string ESC = "\x1b";
 
-}  // namespace
-
 TEST_F(Hg2Test, NumberFormsAndPolylineEncoding)
 {
     struct R {
@@ -252,3 +250,5 @@ TEST_F(Hg2Test, Hp2xxRendersWholePages)
         }
     }
 }
+
+}  // namespace

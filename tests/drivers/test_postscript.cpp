@@ -77,8 +77,6 @@ bool contains_line(const std::vector<std::string>& l, const std::string& s)
     return std::find(l.begin(), l.end(), s) != l.end();
 }
 
-}  // namespace
-
 TEST_F(PsTest, NumberWritersFollowTheDecimalRules)
 {
     struct Case {
@@ -441,8 +439,6 @@ TEST_F(PsTest, OutputHandleIsOptionOneNotTheVariant)
     EXPECT_EQ(text.rfind("%!PS-Adobe-2.0 EPSF-1.2", 0), 0u);
 }
 
-namespace {
-
 /// Writes the standard page (PAGES pages) with OPTS and returns the file name.
 std::string write_test_file(PsTest& t, const std::string& name, std::vector<int> opts, int pages)
 {
@@ -454,8 +450,6 @@ std::string write_test_file(PsTest& t, const std::string& name, std::vector<int>
     t.finish(f, name);
     return name;
 }
-
-}  // namespace
 
 TEST_F(PsTest, GhostscriptRendersEveryPageWithoutError)
 {
@@ -515,3 +509,5 @@ TEST_F(PsTest, GhostscriptBoundingBoxAgreesWithTheFileBox)
         EXPECT_NEAR(gy1, fy1, 1) << name;
     }
 }
+
+}  // namespace

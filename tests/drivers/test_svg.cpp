@@ -66,8 +66,6 @@ bool xml_ok(const std::string& name, std::string* out)
     return run(std::string(XMLLINT_EXECUTABLE) + " --noout " + name, out) == 0 && out->empty();
 }
 
-}  // namespace
-
 TEST_F(SvgTest, WritersNumbersAndAngles)
 {
     EXPECT_EQ(writers([] { drivers::SVGTXT(""); }), "");
@@ -433,3 +431,5 @@ TEST_F(SvgTest, WholePagesAreWellFormedAndRender)
         EXPECT_GT(fs::file_size(std::string(name) + ".png"), 1000u);
     }
 }
+
+}  // namespace

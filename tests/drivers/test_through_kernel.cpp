@@ -53,8 +53,6 @@ struct KernelTest : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(KernelTest, PostScriptThroughTheKernelRendersInGhostscript)
 {
     if (std::string(GS_EXECUTABLE).empty()) GTEST_SKIP();
@@ -107,3 +105,5 @@ TEST_F(KernelTest, DeviceFilledRectangleKeepsAllFourCorners)
     ASSERT_NE(d, std::string::npos);
     EXPECT_EQ(text.substr(d + 3, 30).substr(0, text.substr(d + 3, 30).find_first_of("\"\n")), "M3276 3276v-1638h-1638v1638");
 }
+
+}  // namespace

@@ -90,8 +90,6 @@ struct VpfTest : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(VpfTest, HeaderEndPaddingAndFillers)
 {
     Feed f(drivers::VPFDRV);
@@ -288,3 +286,5 @@ TEST_F(VpfTest, TheStandardPageGivesOnlyKnownCodesInsideThePlot)
     }
     EXPECT_EQ(frames, 1);
 }
+
+}  // namespace

@@ -64,6 +64,7 @@ linestatics::LineDefinition definition(int linpty, double degrees) {
     d.il = d.ic = 1;
     d.linpty = linpty;
     d.npocha = 20;
+    d.npoint = 20;
     d.nvl = 1;
     d.nseg = 3;
     d.iseg1 = 1;

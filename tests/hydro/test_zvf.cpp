@@ -330,8 +330,6 @@ void expect_table(const BodyFile& f, const auto& r, float fl) {
     }
 }
 
-}  // namespace
-
 /// The same body in both sequential file kinds: sorted headings and
 /// frequencies, every motion transferred from the offset, turned body to the
 /// global origin by the closed form; a probe first returns the counts.
@@ -518,7 +516,6 @@ TEST_F(Zvf, UnitDetectionTable) {
     }
 }
 
-namespace {
 // A matrix of distinct elements: (i, j) -> KIND * 1000 + 10 i + j.
 std::array<float, 36> matrix_of(int kind) {
     std::array<float, 36> v{};
@@ -526,7 +523,6 @@ std::array<float, 36> matrix_of(int kind) {
         for (int j = 1; j <= 6; ++j) v[static_cast<std::size_t>(6 * (j - 1) + i - 1)] = static_cast<float>(kind * 1000 + 10 * i + j);
     return v;
 }
-}  // namespace
 
 /// Mass data: body mass, added mass of the lowest frequency of heading 1 (the
 /// record of another frequency and of another body pair passed over),
@@ -700,12 +696,10 @@ TEST_F(Zvf, ReferenceNumbersFarBeyondTheRecordsAreRefused) {
     EXPECT_EQ(ierr, hydro::ZVF_SPARSE);
 }
 
-namespace {
 template <class A>
 std::vector<typename A::value_type> all_of(const A& a) {
     return std::vector<typename A::value_type>(a.begin(), a.end());
 }
-}  // namespace
 
 /// One body with motions, drift, damping and matrices written as ZVF, ZVU
 /// and ZVN: each reader gives the same tables from the three, bit for bit,
@@ -833,8 +827,6 @@ TEST_F(Zvf, DampingWithoutItsDefinitionIsRefusedWithTheReason) {
     }
 }
 
-namespace {
-
 using namespace testsupport::rigid;
 
 /// The body's WBODY matrix and origin from a rotation and an origin.
@@ -889,8 +881,6 @@ void expect_matrix(const plat::Array2<float>& g, const Mat6& w, int n, double to
             EXPECT_NEAR(g(i, j), w[fi][fj], tol * scale + 1e-6) << what << " (" << i << ", " << j << ")";
         }
 }
-
-}  // namespace
 
 /// Mass and restoring of a body with axes of its own, moved to the global
 /// axes and origin.  The mass against the rigid-body closed form (mass,
@@ -1205,3 +1195,5 @@ TEST_F(Zvf, OneVesselByTheWamitAndTheInterfaceFileRoutes) {
         }
     EXPECT_EQ(compared, 58 * 19);
 }
+
+}  // namespace

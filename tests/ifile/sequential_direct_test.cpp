@@ -185,8 +185,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_P(SequentialDirect, WrittenRecordByRecordIsReadBackAndCopiedForReadingByReference) {
     const std::vector<Rec> recs = all_records();
     write(recs);
@@ -315,5 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SequentialDirect, ::testing::Values("UNFORMATTED
                              std::replace(n.begin(), n.end(), '+', '_');
                              return n;
                          });
+
+}  // namespace
 
 }  // namespace ifile_test

@@ -239,6 +239,49 @@ TEST(Xlten, BelowInsideBeyondAndTooFewPoints) {
     EXPECT_EQ(user.log, std::vector<std::string>{"pause"});  // only the table of too few points pauses
 }
 
+// Beyond the table XLTEN reports the position in the words of the look-up
+// its caller makes: by distance (metres, the distance look-up's own text,
+// unchanged), by horizontal tension (in kN, as a tension), or not at all.
+// The results are the same extrapolation whichever words are written.
+TEST(Xlten, BeyondTheTableInTheWordsOfTheLookUp) {
+    const std::vector<float> x{10, 20, 30, 40}, y1{100, 120, 150, 190}, y2{80, 90, 110, 140}, y3{1, 2, 3, 4},
+        y4{5, 6, 7, 8};
+    const std::vector<float> h{1.0e5f, 2.0e5f, 3.0e5f, 4.0e5f};  // horizontal tensions, N
+    testsupport::ScriptedPort user;
+    struct Case {
+        int iwrite;
+        std::vector<float> xtab;
+        float x;
+        std::string words;
+    } cases[] = {
+        {XLTEN_QUIET, x, 50.0f, ""},
+        {XLTEN_BY_DISTANCE, x, 50.0f,
+         "\n\n ***** Module XLTEN \n"
+         "     ATTEMPT TO PLACE UPPER TERMINAL POINT OF LINE  7    0.50000E+02 M\n"
+         "     AWAY FROM ANCHOR.\n"
+         "     MAX DISTANCE IS    0.40000E+02 M \n"},
+        {XLTEN_BY_TENSION, h, 5.0e5f,
+         "\n\n ***** Module XLTEN \n"
+         "     HORIZONTAL TENSION OF LINE  7    0.50000E+03 KN\n"
+         "     BEYOND THE LINE'S CHARACTERISTIC TABLE; VALUES EXTRAPOLATED.\n"
+         "     MAX HORIZONTAL TENSION IS    0.40000E+03 KN \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iwrite);
+        float r1 = 0, r2 = 0, r3 = 0, r4 = 0;
+        int ipos = 9, ist = 9;
+        testing::internal::CaptureStdout();
+        XLTEN(c.iwrite, 7, c.x, 0, y1, y2, y3, y4, c.xtab, 4, r1, r2, r3, r4, ipos, 6, user, ist);
+        EXPECT_EQ(captured(), c.words);
+        EXPECT_EQ(ipos, 1);
+        EXPECT_EQ(ist, 0);
+        // One step of the last interval beyond its end.
+        EXPECT_NEAR(r1, 190.0f + 1.0f * 40.0f, 1e-3f);
+        EXPECT_NEAR(r2, 140.0f + 1.0f * 30.0f, 1e-3f);
+    }
+    EXPECT_TRUE(user.log.empty());
+}
+
 // ------------------------------------------------------------ geometry and look-ups
 
 TEST(Fairgl, ThreeAndSixComponents) {

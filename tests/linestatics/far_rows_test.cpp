@@ -5,7 +5,8 @@
 // at that distance, and the table gets rows in between: no two neighbouring
 // rows lie further apart than a quarter of its distances (the span from its
 // first row to its last), those between the two rows no further apart than
-// two grid steps of them, 2 / (NPOCHA - 1) (docs/system-file.md).
+// two grid steps of them, 2 / (NPOCHA - 1) (docs/system-file.md), but for
+// one configuration laid out to many distances, which two rows say.
 //
 // The lines:
 // - the reported line: chain 300 m, a 200 kN buoy (drag 0.5 kN/(m/s)^2) at
@@ -68,19 +69,35 @@ LineDefinition buoy_in_current(float v) {
     return line;
 }
 
+// Whether rows A and B of T hold one configuration laid out to two
+// distances (the slack chain folded on the seabed, said by the first and
+// the last row found in it): all columns but the distance the same.
+bool one_configuration(const Table& t, std::size_t a, std::size_t b) {
+    const float tol = 1.0e-5f * std::max(t.te[a], t.te[b]);
+    return std::fabs(t.te[a] - t.te[b]) <= tol && std::fabs(t.tx[a] - t.tx[b]) <= tol &&
+           std::fabs(t.tz[a] - t.tz[b]) <= tol && std::fabs(t.ta[a] - t.ta[b]) <= tol &&
+           std::fabs(t.su[a] - t.su[b]) <= 1.0e-3f;
+}
+
 // The line's table, stored for the look-ups by distance.  Its distances
 // and tensions ascend, and no two neighbouring rows lie further apart than
-// a quarter of its distances.
-Table stored_table(const LineDefinition& line) {
-    const Table t = lstest::tabulate(line, kRows);
+// a quarter of its distances, but the two rows of one configuration laid
+// out to many distances (the look-up holds it between them).  LINE then
+// reads all the rows its slot holds.
+Table stored_table(LineDefinition& line) {
+    const Table t = lstest::tabulate_held(line);
     EXPECT_GE(t.istat, 0) << t.printed;
-    const float span = t.xl[kRows - 1] - t.xl[0];
-    for (std::size_t i = 1; i < kRows; ++i) {
+    EXPECT_GE(t.xl.size(), static_cast<std::size_t>(kRows));
+    const float span = t.xl.back() - t.xl[0];
+    for (std::size_t i = 1; i < t.xl.size(); ++i) {
         EXPECT_LT(t.xl[i - 1], t.xl[i]) << "row " << i + 1;
         EXPECT_LT(t.te[i - 1], t.te[i]) << "row " << i + 1;
-        EXPECT_LE(t.xl[i] - t.xl[i - 1], 0.25f * span) << "rows " << i << " and " << i + 1;
+        if (!one_configuration(t, i - 1, i)) {
+            EXPECT_LE(t.xl[i] - t.xl[i - 1], 0.25f * span) << "rows " << i << " and " << i + 1;
+        }
     }
     lstest::store_table(1, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
+    line.npoint = model::MOORSYS.npoint(1);
     return t;
 }
 
@@ -92,11 +109,12 @@ std::pair<float, float> grid_rows(const Table& t, int k) {
     const auto inplane = [&](int i) {
         return std::hypot(t.tx[static_cast<std::size_t>(i)], t.tz[static_cast<std::size_t>(i)]);
     };
-    const float t1 = inplane(0), tn = inplane(kRows - 1);
+    const int n = static_cast<int>(t.xl.size());
+    const float t1 = inplane(0), tn = inplane(n - 1);
     const auto row = [&](int g) {
         const float r = static_cast<float>(g - 1) / static_cast<float>(kRows - 1);
         const float tg = t1 + (tn - t1) * r * r;
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0; i < n; ++i)
             if (std::fabs(inplane(i) - tg) <= 1.0e-5f * tg) return t.xl[static_cast<std::size_t>(i)];
         return std::nanf("");
     };
@@ -151,12 +169,12 @@ TEST_P(FarRows, EveryDistanceBetweenIsFound) {
     }
     const Table t = stored_table(line);
     const auto [lo, hi] = grid_rows(t, c.k);
-    const float span = t.xl[kRows - 1] - t.xl[0];
+    const float span = t.xl.back() - t.xl[0];
     ASSERT_GT(hi - lo, 0.25f * span) << "the two grid rows lie far apart";
     // The rows put between them lie at most 2 / (NPOCHA - 1) of the
     // distances apart.
-    for (std::size_t i = 1; i < kRows; ++i) {
-        if (t.xl[i - 1] >= lo && t.xl[i] <= hi) {
+    for (std::size_t i = 1; i < t.xl.size(); ++i) {
+        if (t.xl[i - 1] >= lo && t.xl[i] <= hi && !one_configuration(t, i - 1, i)) {
             EXPECT_LE(t.xl[i] - t.xl[i - 1], 2.0f * span / (kRows - 1)) << "rows " << i << " and " << i + 1;
         }
     }

@@ -151,10 +151,12 @@ struct Columns {
 
 /// Stores COLUMNS as the one level (at the level coordinate ZL) of line
 /// IL's characteristic, as the system's initialisation leaves a table in the
-/// model's store for the line's look-ups.
+/// model's store for the line's look-ups: the slot holds as many points as
+/// the columns.
 inline void store_table(int il, float zl, const Columns& c) {
     using model::MOORSYS;
     MOORSYS.zllc(1, MOORSYS.lichar(il)) = zl;
+    MOORSYS.nplc(il) = static_cast<int>(c.xl.size());
     for (std::size_t i = 0; i < c.xl.size(); ++i) {
         const int p = static_cast<int>(i) + 1;
         MOORSYS.xllc(p, 1, il) = c.xl[i];

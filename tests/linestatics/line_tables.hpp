@@ -5,6 +5,7 @@
 // catenary's pieces.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -18,6 +19,7 @@
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
+#include "model/moorsys.hpp"
 #include "platform/fio.hpp"
 #include "system/rmoor.hpp"
 #include "system/sysinp.hpp"
@@ -91,6 +93,26 @@ inline Table tabulate(const linestatics::LineDefinition& line, int n) {
                             t.istat);
     }
     t.printed = captured();
+    return t;
+}
+
+/// The catenary table of LINE as the system's initialisation makes it, with
+/// room for the store's 40 rows: as many rows as it holds (its tension
+/// grid's, and the rows put between far rows), or WANT rows; the columns cut
+/// to the rows held.
+inline Table tabulate_held(const linestatics::LineDefinition& line, int want = 0) {
+    Table t;
+    for (auto* v : {&t.xl, &t.te, &t.tx, &t.ty, &t.tz, &t.su, &t.ta, &t.aux})
+        v->assign(static_cast<std::size_t>(model::MXPOCH), 0.0f);
+    const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+    testing::internal::CaptureStdout();
+    testsupport::ScriptedPort user;
+    int rows = want;
+    linestatics::LICHA1(line, 0.0f, 0.0f, t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta, t.aux, 0, units, user, t.istat, 1,
+                        &rows);
+    t.printed = captured();
+    for (auto* v : {&t.xl, &t.te, &t.tx, &t.ty, &t.tz, &t.su, &t.ta, &t.aux})
+        v->resize(static_cast<std::size_t>(std::clamp(rows, 0, model::MXPOCH)));
     return t;
 }
 

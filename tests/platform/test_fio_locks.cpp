@@ -121,4 +121,49 @@ TEST_F(FioLocks, AnOpenThatTakesTheLockHoldsItFromTheOpenOn) {
               fio::err::FILE_NOT_FOUND);
 }
 
+// A unit marks the head of its file (fio::mark_head) only where the file
+// holds what the unit wrote and nothing older: a file it started anew, or
+// found empty.  The mark holds the head as it is on the disk once the
+// unit's output is flushed; a file that held something when the unit was
+// connected to it (a report appended to) is never marked, so its older
+// text never counts as nothing.
+TEST_F(FioLocks, AUnitMarksTheHeadOnlyOfAFileItStartedEmpty) {
+    struct Case {
+        const char* what;
+        const char* before;  // the file's text before the open; nullptr: none
+        const char* status;
+        const char* position;
+        bool marked;
+    };
+    const std::vector<Case> cases = {
+        {"a new file", nullptr, "NEW", "ASIS", true},
+        {"an empty file appended to", "", "UNKNOWN", "APPEND", true},
+        {"a file that held an older report, appended to", "older\n", "UNKNOWN", "APPEND", false},
+    };
+    {
+        fio_test::write_file(path("probe.dat"), "head\n");
+        const os::File probe(::open(path("probe.dat").c_str(), O_RDWR | O_CLOEXEC));
+        if (os::mark_head(probe.get()) == ENOTSUP) GTEST_SKIP() << "the file system keeps no extended attributes";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path("r.dat"));
+        if (c.before != nullptr) fio_test::write_file(path("r.dat"), c.before);
+        ASSERT_EQ(fio::open({.unit = 33, .file = path("r.dat"), .status = c.status, .position = c.position,
+                             .lock = true}),
+                  0);
+        fio::write(33, "(A)", "the head");
+        const bool marked = fio::mark_head(33);
+        const int fd = ::open(path("r.dat").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(marked, c.marked);
+        EXPECT_EQ(os::holds_nothing(fd), c.marked);
+        fio::write(33, "(A)", "a result");
+        ASSERT_EQ(fio::flush(33), 0);
+        EXPECT_FALSE(os::holds_nothing(fd));
+        ::close(fd);
+        ASSERT_EQ(fio::close(33), 0);
+    }
+}
+
 }  // namespace

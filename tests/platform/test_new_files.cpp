@@ -20,12 +20,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/os.hpp"
 #include "test_fio_support.hpp"
+#include "tests/support/child_writer.hpp"
 
 using namespace plat;
 
@@ -237,6 +239,60 @@ TEST_P(NewFiles, AReplacementKeepsEveryOlderFileThatIsNotEmpty) {
         if (c.empty_not_kept) {
             EXPECT_EQ(dropped[0].path, path("R.DAT"));
             EXPECT_EQ(dropped[0].kept, path("R.DAT.bak"));
+            EXPECT_FALSE(dropped[0].head);
+        }
+    }
+}
+
+// A file that holds just the head its writer marked (os::mark_head) holds
+// nothing: where the ".bak" holds an older file it is not kept, and the
+// replacement says that it held a head.  A file with anything written after
+// its head, or in its place, holds something, as does a copy of the head
+// without the mark: each is kept as ".bak" as every file is.
+TEST_P(NewFiles, AFileThatHoldsJustItsMarkedHeadIsNotKeptOverAnOlderBak) {
+    const std::string head = "     DORVAK Version 6.3-06\n               the run\n";
+    struct Case {
+        const char* what;
+        std::string after;   // written after the head, once it is marked
+        bool changed;        // the head's first letter changed in place
+        bool marked;         // the head marked at all
+        bool nothing;        // the file holds nothing
+    };
+    const std::vector<Case> cases = {
+        {"just its head", "", false, true, true},
+        {"its head and a result after it", "a result\n", false, true, false},
+        {"its head changed in place", "", true, true, false},
+        {"a head that is not marked", "", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(e.path());
+        fio_test::write_file(path("R.DAT.bak"), "older bak\n");
+        {
+            const os::File f(::open(path("R.DAT").c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+            ASSERT_TRUE(f.is_open());
+            put(f.get(), head);
+            if (c.marked) {
+                const int err = os::mark_head(f.get());
+                if (err == ENOTSUP) GTEST_SKIP() << "the file system keeps no extended attributes";
+                ASSERT_EQ(err, 0) << std::strerror(err);
+            }
+            put(f.get(), c.after);
+            if (c.changed) {
+                ASSERT_EQ(::pwrite(f.get(), "x", 1, 5), 1);
+            }
+            EXPECT_EQ(os::holds_nothing(f.get()), c.nothing);
+        }
+        const std::string had = fio_test::read_file(path("R.DAT"));
+        const os::Replacement r = os::create_replacing(path("R.DAT"), path("R.DAT.bak"));
+        ASSERT_TRUE(r.made.ok()) << std::strerror(r.made.err);
+        ::close(r.made.value);
+        EXPECT_EQ(fio_test::read_file(path("R.DAT.bak")), c.nothing ? "older bak\n" : had);
+        EXPECT_EQ(names(), (std::vector<std::string>{"R.DAT", "R.DAT.bak"}));
+        const std::vector<os::NotKept> dropped = os::take_files_not_kept();
+        ASSERT_EQ(dropped.size(), c.nothing ? 1u : 0u);
+        if (c.nothing) {
+            EXPECT_TRUE(dropped[0].head);
         }
     }
 }
@@ -369,59 +425,77 @@ TEST(PassingNames, SayWhoseFileTheyAre) {
     EXPECT_NE(os::passing_name(std::string(240, 'a') + "1", 7, 0), os::passing_name(std::string(240, 'a') + "2", 7, 0));
 }
 
-// The passing files that a process which no longer runs left for a name
-// are put in place by the next writer of the name: an older file back
+// The passing files that a process which no longer keeps them left for a
+// name are put in place by the next writer of the name: an older file back
 // under the name when it is free (none, or the killed run's empty new
 // file), else as ".bak", else under a visible name; an empty one removed.
-// A passing file whose owner runs, or that another open holds locked, is
-// never touched; an empty file at the name that another open holds is no
-// free name.
-TEST(PassingFiles, WhatAnEndedProcessLeftIsPutBack) {
+// A process that ended keeps nothing, nor does one that ended unreaped (a
+// zombie), nor one that runs but holds no lock of a file of the name (a
+// process given the id of one that ended).  A passing file that another
+// open holds locked is never touched, nor an older file whose process runs
+// and holds the lock of a file of the name (a replacement under way), nor
+// an empty one whose process runs (it may have made it and not yet locked
+// it); an empty file at the name that another open holds is no free name.
+TEST(PassingFiles, WhatAProcessNoLongerKeepsIsPutBack) {
     const std::string dir = fio_test::scratch_dir();
     const auto path = [&](const std::string& n) { return dir + "/" + n; };
     const int ended = testsupport::ended_process_id();
-    // A process that runs while the table is done.
-    int hold[2];
-    ASSERT_EQ(::pipe(hold), 0);
-    std::fflush(nullptr);
-    const pid_t running = ::fork();
-    if (running == 0) {
-        ::close(hold[1]);
-        char c = 0;
-        (void)::read(hold[0], &c, 1);
-        ::_exit(0);
-    }
-    ::close(hold[0]);
+    // Whose the passing file is: a process that ended (and was reaped), one
+    // that ended unreaped, one that runs holding the lock of the file of
+    // the name, one that runs holding nothing.
+    enum class Owner { ended, unreaped, holds_the_name, holds_nothing };
     struct Case {
         const char* what;
         const char* at_name;  // the file of the name: nullptr none, else its text
         const char* bak;      // R.DAT.bak's text, nullptr none
         const char* passing;  // the passing file's text
-        bool passing_held, name_held, owner_runs;
+        bool passing_held, name_held;
+        Owner owner;
         const char* now;      // where the passing file is afterwards; nullptr: removed
         bool noted;
     };
     const std::vector<Case> cases = {
-        {"no file of the name", nullptr, nullptr, "older\n", false, false, false, "R.DAT", true},
-        {"the killed run's empty new file at the name", "", "older bak\n", "older\n", false, false, false, "R.DAT",
-         true},
-        {"a written file of the name", "theirs\n", nullptr, "older\n", false, false, false, "R.DAT.bak", true},
-        {"a written file and a .bak", "theirs\n", "older bak\n", "older\n", false, false, false, "R.DAT.bak.1",
-         true},
-        {"an empty file at the name that another open holds", "", "older bak\n", "older\n", false, true, false,
+        {"no file of the name", nullptr, nullptr, "older\n", false, false, Owner::ended, "R.DAT", true},
+        {"the killed run's empty new file at the name", "", "older bak\n", "older\n", false, false, Owner::ended,
+         "R.DAT", true},
+        {"a written file of the name", "theirs\n", nullptr, "older\n", false, false, Owner::ended, "R.DAT.bak", true},
+        {"a written file and a .bak", "theirs\n", "older bak\n", "older\n", false, false, Owner::ended,
          "R.DAT.bak.1", true},
-        {"an empty passing file", "theirs\n", nullptr, "", false, false, false, nullptr, false},
-        {"a passing file that another open holds", nullptr, nullptr, "older\n", true, false, false, "passing", false},
-        {"a passing file of a process that runs", nullptr, nullptr, "older\n", false, false, true, "passing", false},
+        {"an empty file at the name that another open holds", "", "older bak\n", "older\n", false, true,
+         Owner::ended, "R.DAT.bak.1", true},
+        {"an empty passing file", "theirs\n", nullptr, "", false, false, Owner::ended, nullptr, false},
+        {"a passing file that another open holds", nullptr, nullptr, "older\n", true, false, Owner::ended,
+         "passing", false},
+        {"a process that ended unreaped, its empty new file at the name", "", "older bak\n", "older\n", false,
+         false, Owner::unreaped, "R.DAT", true},
+        {"an empty passing file of a process that ended unreaped", "theirs\n", nullptr, "", false, false,
+         Owner::unreaped, nullptr, false},
+        {"a process that runs and holds its new file at the name", "", nullptr, "older\n", false, false,
+         Owner::holds_the_name, "passing", false},
+        {"a process that runs and holds no file of the name", nullptr, nullptr, "older\n", false, false,
+         Owner::holds_nothing, "R.DAT", true},
+        {"an empty passing file of a process that runs and holds nothing", "theirs\n", nullptr, "", false, false,
+         Owner::holds_nothing, "passing", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
-        const int owner = c.owner_runs ? static_cast<int>(running) : ended;
-        const std::string passing = os::passing_name(path("R.DAT"), owner, 0);
-        fio_test::write_file(passing, c.passing);
         if (c.at_name != nullptr) fio_test::write_file(path("R.DAT"), c.at_name);
         if (c.bak != nullptr) fio_test::write_file(path("R.DAT.bak"), c.bak);
+        std::optional<testsupport::ChildWriter> process;
+        if (c.owner != Owner::ended) {
+            process.emplace([&](int) {
+                const bool holds = c.owner == Owner::holds_the_name;
+                const int fd = holds ? ::open(path("R.DAT").c_str(), O_RDONLY) : -1;
+                return !holds || (fd >= 0 && os::lock_file(fd, 0) == 0);
+            });
+            ASSERT_TRUE(process->ready());
+            if (c.owner == Owner::unreaped && !process->kill_unreaped())
+                GTEST_SKIP() << "the system does not show a process that ended unreaped";
+        }
+        const int owner = process ? process->pid() : ended;
+        const std::string passing = os::passing_name(path("R.DAT"), owner, 0);
+        fio_test::write_file(passing, c.passing);
         os::File held;
         if (c.passing_held || c.name_held) {
             held.reset(::open((c.passing_held ? passing : path("R.DAT")).c_str(), O_RDONLY | O_CLOEXEC));
@@ -443,7 +517,7 @@ TEST(PassingFiles, WhatAnEndedProcessLeftIsPutBack) {
             EXPECT_EQ(found[0].path, path("R.DAT"));
             EXPECT_EQ(found[0].passing, passing);
             EXPECT_EQ(found[0].now, path(c.now));
-            EXPECT_EQ(found[0].pid, ended);
+            EXPECT_EQ(found[0].pid, owner);
         }
         // Nothing else is touched.
         if (c.at_name != nullptr && std::string(c.now == nullptr ? "" : c.now) != "R.DAT") {
@@ -453,9 +527,6 @@ TEST(PassingFiles, WhatAnEndedProcessLeftIsPutBack) {
             EXPECT_EQ(fio_test::read_file(path("R.DAT.bak")), c.bak);
         }
     }
-    ::close(hold[1]);
-    int st = 0;
-    ::waitpid(running, &st, 0);
 }
 
 // A killed replacement as it was found: a run killed right after its new file

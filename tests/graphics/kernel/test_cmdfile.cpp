@@ -1,20 +1,28 @@
 // The command-file device: its records are read back by a small gfortran
 // program (an independent reader of unformatted sequential records) and
-// compared with the order stream worked out here.
+// compared with the order stream worked out here.  A record that the system
+// does not take (a file-size limit) ends the run as a driver error, and the
+// words that still come after it start a record of their own.
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "graphics/kernel/devices.hpp"
+#include "graphics/kernel/drivers.hpp"
+#include "graphics/kernel/ordblk.hpp"
 #include "graphics/kernel/kstate.hpp"
 #include "graphics/kernel/output.hpp"
 #include "graphics/kernel/pictures.hpp"
 #include "graphics/kernel/pltinf.hpp"
 #include "tests/support/graphics_fixture.hpp"
+#include "tests/support/limited_child.hpp"
 
 using namespace graphics;
 using namespace graphics_test;
@@ -85,6 +93,11 @@ void open_command_file(bool three_d = false) {
     }
     NITDEV(8);
 }
+
+// The file-size limit of the tests of a failed write: below the runtime's
+// output buffer (64 KiB), so the first record write that reaches the system
+// fails, with the driver's record buffer full.
+constexpr rlim_t k_limit = 4096;
 
 }  // namespace
 
@@ -159,6 +172,69 @@ TEST_F(CommandFile, ExactlyFullRecordIsWrittenAndTheLastRecordIsZeros) {
     std::vector<std::int32_t> last = {10, 8 + 64 + 256 * 255};
     last.resize(279, 0);
     EXPECT_EQ(r.words[1], last);
+}
+
+// Draws to the command file under a file-size limit until a record cannot be
+// written: the kernel raises error 023 (severity 3), closes the device,
+// whose clear order comes after the failed record, and ends the run (exit
+// code 1 without an application).  The error report and the file's failure
+// are printed; no word goes past the record buffer (the checked build
+// stops the run at such an index).
+TEST_F(CommandFile, AFailedRecordWriteEndsTheRunAsADriverError) {
+    const int code = testsupport::in_limited_child(k_limit, [&] {
+        open_command_file();
+        BGNPIC(1);
+        LINE(0, 0, 0);
+        for (int k = 0; k < 100000; ++k) LINE(0.5f, 0.001f * static_cast<float>(k % 1000), 1);
+        return 100;  // the limit was never met
+    });
+    EXPECT_EQ(code, 1);
+    std::string said;
+    for (const std::string& l : printed()) said += l + "\n";
+    EXPECT_NE(said.find(" **DRAK ERROR            23\n * SEVERITY               3\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("Writing the file cmd.dat failed:"), std::string::npos) << said;
+    EXPECT_NE(said.find(std::strerror(EFBIG)), std::string::npos) << said;
+}
+
+// The driver itself, given draw orders under a file-size limit that the
+// run then lifts: it says the failed record (status -1) and goes on with
+// its fill at the code word, so the device's release records its clear
+// order in a record of its own, written whole once the file can grow: the
+// code word, the clear order and zeros, not the words of the record that
+// failed.
+TEST_F(CommandFile, AfterAFailedRecordTheNextWordsStartARecordOfTheirOwn) {
+    const int code = testsupport::in_limited_child(RLIM_INFINITY, [&] {
+        rlimit r{k_limit, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) return 101;
+        open_command_file();
+        int orders = 0;
+        for (; orders < 100000; ++orders) {
+            ORDBLK.NWORDS = 4;
+            ORDBLK.DATA(1) = 53;  // draw to x, y, z
+            ORDBLK.DATA(2) = bits(0.5f);
+            ORDBLK.DATA(3) = bits(0.25f);
+            ORDBLK.DATA(4) = bits(0.0f);
+            ORDBLK.STATUS = 0;
+            CMFDRV(DRV_ORDER);
+            if (ORDBLK.STATUS != 0) break;
+        }
+        if (ORDBLK.STATUS != -1) return 102;
+        r.rlim_cur = RLIM_INFINITY;
+        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) return 103;
+        return RLSDEV(8) == 0 ? 0 : 104;
+    });
+    ASSERT_EQ(code, 0);
+    std::ifstream in("cmd.dat", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr std::size_t k_record = 4 + 280 * 4 + 4;
+    ASSERT_GT(bytes.size(), k_limit + k_record);
+    std::vector<std::int32_t> last(282);
+    std::memcpy(last.data(), bytes.data() + bytes.size() - k_record, k_record);
+    std::vector<std::int32_t> want(282, 0);
+    want[0] = want[281] = 280 * 4;  // the record's length before and after it
+    std::memcpy(&want[1], "SDRK", 4);
+    want[2] = 8 + 64 + 256 * 255;  // the clear order of the release
+    EXPECT_EQ(last, want);
 }
 
 TEST(PlotHeaderTexts, KindsGiveCreatorClockTextsOrAQuestionMark) {

@@ -1,0 +1,525 @@
+// The walk of the solve of a line that rests on the seabed more than once:
+// the line laid from the fairlead by a plan of landings, as far as the
+// seabed's offset does not enter it.  Its free spans element by element,
+// with the vertices where they turn parallel to the seabed (and the clump
+// weights at the bottom of a dip); the stretches lying on the seabed from
+// the landings, and the clump weights resting on it; the bottom contact at
+// the anchor's side; the walk's verdict on the line it laid.  Where a walk
+// reached a landing is kept, and the walks that follow the same way start
+// there.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "frame/geom.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "linestatics/catenary/seabed.hpp"
+#include "platform/fmath.hpp"
+
+namespace linestatics::cat::seabed {
+
+namespace {
+
+std::span<const float> seg_ea(const LineWork& L, const SegData& S) {
+    return std::span<const float>(L.eatab.data() + (S.ipeaf - 1), static_cast<std::size_t>(S.iea < 2 ? 1 : 2 * S.iea));
+}
+
+}  // namespace
+
+bool Walk::segment(int jpos, SegData& S) const {
+    int ierr = 0;
+    CABDAT(L, L.isegl(jpos), S, ierr, IUNIT);
+    return ierr == 0;
+}
+
+float Walk::node_u(const SegData& S, int k) {
+    return static_cast<float>(S.iel2 + 1 - k) * (S.slgth / static_cast<float>(S.nsel));
+}
+
+State Walk::node(int k) const { return {N.X(k), N.Z(k), N.T(k), N.A(k)}; }
+
+void Walk::set_node(int k, const State& s) const {
+    N.X(k) = s.x;
+    N.Y(k) = 0.0f;
+    N.Z(k) = s.z;
+    N.T(k) = s.t;
+    N.A(k) = s.a;
+}
+
+// Stretched length of an element of unstretched length len between the
+// tensions ta and tb.
+float Walk::stretched(const SegData& S, std::span<const float> eas, float len, float ta, float tb) {
+    float eps = 0.0f;
+    secant_ea(S.iea, eas, 0.5f * (std::max(ta, 0.0f) + std::max(tb, 0.0f)), eps);
+    return len * (1.0f + eps);
+}
+
+// The line of length len of segment S from the point s, freely, as one
+// element: its far end.
+bool Walk::part(const SegData& S, std::span<const float> eas, const State& s, float len, State& out) const {
+    float sx[6] = {0.0f, 0.0f, 0.0f, s.x, 0.0f, s.z}, st[2] = {0.0f, s.t}, sa[2] = {0.0f, s.a};
+    const NodeView v{sx, st, sa};
+    SegData P = S;
+    P.slgth = len;
+    P.nsel = 1;
+    int ielf = 0, ierr = 0;
+    float aout = 0.0f, sl = 0.0f;
+    CURSEG(P, eas, L, s.a, C.step(-1, 0), 0, v, aout, sl, ielf, 0, IUNIT, ierr);
+    out = {sx[0], sx[2], st[0], aout};
+    return ierr == 0;
+}
+
+// The vertex between the points p (where the line descends towards the
+// seabed) and q (where it does not), len apart along segment S: the
+// length below p at which the line runs parallel to the seabed, by the
+// regula falsi with the Pegasus rule.
+bool Walk::tangent(const SegData& S, std::span<const float> eas, const State& p, float len, float dlo, float dhi,
+                   State& v, float& s) const {
+    float sa_ = 0.0f, da = dlo, sb_ = len, db = dhi;
+    s = len * dlo / (dlo - dhi);
+    for (int it = 0; it < 60; ++it) {
+        if (!part(S, eas, p, s, v)) return false;
+        const float d = sb.dp(v.a);
+        if (std::fabs(d) <= 1.0e-6f || std::fabs(sb_ - sa_) <= 1.0e-5f * len) return true;
+        if (d * db > 0.0f) {
+            da = da * db / (db + d);
+        } else {
+            sa_ = sb_;
+            da = db;
+        }
+        sb_ = s;
+        db = d;
+        const float next = (sa_ * db - sb_ * da) / (db - da);
+        s = std::isfinite(next) && next > 0.0f && next < len ? next : 0.5f * (sa_ + sb_);
+    }
+    return part(S, eas, p, s, v);
+}
+
+// The free line of segment position jpos from the point s at distance u
+// below its upper end, down to the segment's lower end and its buoy.
+// The nodes below u are written, the vertices met are counted; when the
+// one to land on comes, the walk stops there: LANDED at a tangent vertex
+// (s and u the vertex), PERCHED on a clump weight at the segment's lower
+// end (s the line below it, under the clump's whole load).  A point s
+// that leaves a stretch does not count as descending.
+Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
+    SegData S;
+    if (!segment(jpos, S)) return Piece::failed;
+    const std::span<const float> eas = seg_ea(L, S);
+    const float dl = S.slgth / static_cast<float>(S.nsel);
+    const int above = static_cast<int>(std::floor(u / dl + 1.0e-4f));
+    int k0 = 0;  // the first node from which whole elements follow
+    if (u - static_cast<float>(above) * dl <= 1.0e-4f * dl) {
+        k0 = S.iel2 + 1 - above;
+        set_node(k0, s);
+    } else {
+        if (S.ieltyp == 1) return Piece::failed;  // no stretch ends inside a stiff segment
+        k0 = S.iel2 - above;
+        State e;
+        if (!part(S, eas, s, static_cast<float>(above + 1) * dl - u, e)) return Piece::failed;
+        set_node(k0, e);
+    }
+    const int nrest = k0 - S.iel1;
+    float aout = N.A(k0);
+    if (nrest > 0) {
+        const bool whole = k0 == S.iel2 + 1;
+        SegData P = S;
+        if (!whole) {
+            P.iel2 = k0 - 1;
+            P.nsel = nrest;
+            P.slgth = static_cast<float>(nrest) * dl;
+        }
+        const NodeView pv = N.at(P.iel1);
+        int ierr = 0;
+        float sseg = 0.0f;
+        if (S.ieltyp == 1) {
+            if (!whole) return Piece::failed;
+            float alfco = N.A(k0), dalfa = 0.0f;
+            int nit = 0;
+            RIGEL2(S, pv, N.A(k0), S.slgth, C.alim, C.maxint, L, S.nsel, -1, alfco, aout, nit, dalfa, 0, IUNIT,
+                   ierr);
+            if (ierr < 0) return Piece::failed;
+            for (int k = S.iel1; k <= S.iel2; ++k) N.A(k) = alfco;
+            N.A(S.iel2 + 1) = s.a;
+        } else if (L.ncur < 1 && S.iea < 2) {
+            GRVSEG(P, eas, N.A(k0), -1, C.zwl, pv, aout, sseg, IUNIT, ierr);
+            if (ierr != 0) return Piece::failed;
+            if (P.nsel > 1 && N.T(P.iel1 + 1) <= -5.0f) {
+                // The inner nodes, which the closed form leaves out.
+                const float w = N.Z(P.iel1) > C.zwl ? S.segdat[0] : S.segdat[0] - S.segdat[1];
+                CONSEG(w, S.iea, eas, P.slgth, P.nsel, pv, -1, IUNIT, ierr);
+                if (ierr != 0) return Piece::failed;
+            }
+        } else {
+            int ielf = 0;
+            CURSEG(P, eas, L, N.A(k0), C.step(-1, C.irefin), 1, pv, aout, sseg, ielf, 0, IUNIT, ierr);
+            if (ierr != 0) return Piece::failed;
+        }
+    }
+    if (S.ieltyp == 1) {
+        strlen += S.slgth;
+        s = node(S.iel1);
+        s.a = aout;
+        if (S.ibuoy > 0) {
+            int ierr = 0;
+            ADBUOY(L, S.ibuoy, N.Z(S.iel1), s.t, s.a, IUNIT, ierr);
+            if (ierr != 0) return Piece::failed;
+            N.T(S.iel1) = s.t;
+        }
+        u = S.slgth;
+        return Piece::done;
+    }
+    // The points from s down: the vertices between them, and the
+    // stretched length up to the landing.
+    State p = s;
+    float up = u;
+    bool p_descends = !leaving && sb.dp(s.a) < 0.0f;
+    for (int k = k0; k >= S.iel1; --k) {
+        const State q = node(k);
+        const float uq = node_u(S, k);
+        const float dq = sb.dp(k == S.iel1 ? aout : q.a);
+        if (p_descends && dq >= 0.0f && uq > up) {
+            Vertex v;
+            float sv = 0.0f;
+            if (!tangent(S, eas, p, uq - up, sb.dp(p.a), dq, v.s, sv)) return Piece::failed;
+            v.j = jpos;
+            v.u = up + sv;
+            v.elem = k;
+            v.h = sb.height(v.s.x, v.s.z);
+            vtx.push_back(v);
+            if (++ord == want) {
+                strlen += stretched(S, eas, sv, p.t, v.s.t);
+                s = v.s;
+                u = v.u;
+                return Piece::landed;
+            }
+        }
+        if (uq > up) strlen += stretched(S, eas, uq - up, p.t, q.t);
+        p = q;
+        if (k == S.iel1) p.a = aout;
+        up = uq;
+        p_descends = dq < 0.0f;  // (dq is p's direction)
+    }
+    s = p;
+    // The buoy at the segment's lower end (the shot's order).
+    if (S.ibuoy > 0) {
+        float t = N.T(S.iel1), a = aout;
+        int ierr = 0;
+        ADBUOY(L, S.ibuoy, N.Z(S.iel1), t, a, IUNIT, ierr);
+        if (ierr != 0) return Piece::failed;
+        N.T(S.iel1) = t;
+        if (jpos > 1 && p_descends && sb.dp(a) >= 0.0f) {
+            // A clump weight at the bottom of a dip.
+            Vertex v;
+            v.j = jpos;
+            v.u = S.slgth;
+            v.elem = S.iel1;
+            v.s = {N.X(S.iel1), N.Z(S.iel1), t, a};
+            v.h = sb.height(v.s.x, v.s.z);
+            v.kink = true;
+            vtx.push_back(v);
+            if (++ord == want) {
+                // The clump rests on the seabed there.
+                s.t = t;
+                s.a = a;
+                u = S.slgth;
+                return Piece::perched;
+            }
+        }
+        s.t = t;
+        s.a = a;
+    }
+    u = S.slgth;
+    return Piece::done;
+}
+
+// The measure of a clump weight FB (N) at the lower end of segment S
+// on a stretch: the reactions from nought to the normal part of its
+// weight, as metres of the segment's line lying on the seabed.
+float Walk::clump_span(const SegData& S, float fb) const {
+    const float w = S.segdat[0] - S.segdat[1];
+    return fb * std::fabs(sb.nz) / (w > 0.0f ? w : 1000.0f);
+}
+
+// The length g laid on the seabed from the vertex s (segment position
+// jpos, distance u below its upper end), frictionless; jpos, u and s
+// move to where the line leaves the seabed.  A clump weight the stretch
+// reaches takes a share of the measure (clump_span): within it the
+// stretch ends at the clump, resting as a point contact with the
+// reaction that share gives, and the line below leaves the seabed at a
+// kink (straight up where the reaction is nought, along the seabed where
+// it is the normal part of the clump's weight); past it the clump lies
+// on the seabed and the stretch goes on.  False where no such stretch
+// exists: a lifting buoy on it, its tension spent, or the anchor reached.
+bool Walk::lay(int& jpos, float& u, float g, State& s) {
+    const float al2 =
+        std::fabs(ANGDIF(sb.alfl, s.a)) > plat::fm::half_pi_f ? frame::ANGPI(sb.alfl - plat::fm::pi_f) : sb.alfl;
+    const float sa2 = std::sin(al2), ca2 = std::cos(al2);
+    float rest = g;
+    s.a = al2;
+    while (rest > 0.0f) {
+        SegData S;
+        if (!segment(jpos, S) || S.ieltyp == 1) return false;
+        const std::span<const float> eas = seg_ea(L, S);
+        // A segment lighter than water floats off the seabed.
+        if (S.segdat[0] - S.segdat[1] < 0.0f) return false;
+        const float dl = S.slgth / static_cast<float>(S.nsel);
+        const float wt = -(S.segdat[0] - S.segdat[1]) * ca2;
+        // The element holding u; a stretch that starts at the segment's
+        // lower end (a landing on its last node) is at that node at once
+        // and goes on in the segment below.
+        const int above = std::min(static_cast<int>(std::floor(u / dl + 1.0e-4f)), S.nsel - 1);
+        const float un = static_cast<float>(above + 1) * dl;
+        const float len = std::max(std::min(un - u, rest), 0.0f);
+        const float tb = s.t - len * wt;
+        if (!(tb > 0.0f)) return false;
+        const float ds = stretched(S, eas, len, s.t, tb);
+        s.x += ds * sa2;
+        s.z += ds * ca2;
+        s.t = tb;
+        strlen += ds;
+        midlen += ds;
+        rest -= len;
+        u += len;
+        if (un - u > 1.0e-4f * dl) continue;
+        u = un;
+        const int k = S.iel2 - above;
+        set_node(k, s);
+        if (k != S.iel1) continue;
+        if (S.ibuoy > 0) {
+            float fb = 0.0f;
+            if (buoy_force(L, S.ibuoy, s.z, fb) != 0 || fb < 0.0f) return false;
+            const float span = clump_span(S, fb);
+            if (rest < span) {
+                // The stretch ends at the clump: the line below under
+                // the clump's load less the seabed's reaction.
+                const float r = fb * std::fabs(sb.nz) * (rest / span);
+                float t = s.t, a = s.a;
+                int ierr = 0;
+                ADBUOY(L, S.ibuoy, s.z, t, a, IUNIT, ierr);
+                if (ierr != 0) return false;
+                const float fx = t * std::sin(a) - r * sb.nx, fz = t * std::cos(a) - r * sb.nz;
+                s.t = std::sqrt(fx * fx + fz * fz);
+                s.a = frame::ARCTAN(fx, fz);
+                N.T(k) = s.t;
+                return true;
+            }
+            rest -= span;
+            s.t -= -fb * ca2;
+            if (!(s.t > 0.0f)) return false;
+            N.T(k) = s.t;
+        }
+        if (jpos == 1) return false;
+        --jpos;
+        u = 0.0f;
+    }
+    return true;
+}
+
+// Where a stretch left the seabed (segment position jpos, distance u
+// below its upper end): the first node below it and the highest whole
+// segment of the free line after it; at a segment's lower end the free
+// line goes on in the segment below.  False where that is the anchor.
+bool Walk::left_stretch(int& jpos, float& u) {
+    SegData S;
+    if (!segment(jpos, S)) return false;
+    const float dl = S.slgth / static_cast<float>(S.nsel);
+    liftoff_node = S.iel2 - static_cast<int>(std::floor(u / dl + 1.0e-4f));
+    free_top = u <= 1.0e-4f * dl ? jpos : jpos - 1;
+    if (u >= S.slgth - 1.0e-4f * dl) {
+        --jpos;
+        u = 0.0f;
+        if (jpos < 1) return false;
+    }
+    return true;
+}
+
+// The way to landing J of PLAN: the fairlead angle, the landings before
+// it and its vertex (the seabed's offset enters only the heights of the
+// vertices, which the outcome takes afresh).
+PlanKey Walk::reached_key(const Plan& plan, std::size_t j) const {
+    return PlanKey(-1 - static_cast<int>(j), 0.0f, plan, j + 1, true);
+}
+
+void Walk::keep_reached(const Plan& plan, std::size_t j, Piece p, int jpos, float u, const State& s) {
+    PlanKey key = reached_key(plan, j);
+    if (reached.count(key) != 0) return;
+    // (Kept within bounds: a way forgotten is only walked again.)
+    if (reached.size() >= kMostKept / 10) reached.clear();
+    SegData S;
+    if (!segment(jpos, S)) return;
+    Reached r{p, jpos, u, s, strlen, midlen, ord, vtx, landed, liftoff_node, free_top, S.iel1, {}, {}, {}};
+    const int n1 = L.nnel + 1;
+    r.x.assign(N.x + 3 * (S.iel1 - 1), N.x + 3 * n1);
+    r.t.assign(N.t + (S.iel1 - 1), N.t + n1);
+    r.a.assign(N.a + (S.iel1 - 1), N.a + n1);
+    reached.emplace(std::move(key), std::move(r));
+}
+
+// The line after the plan, with the bottom contact at the anchor's
+// side, as far as the seabed's offset does not enter it.
+Outcome Walk::lay_line(const Plan& plan) {
+    Outcome o;
+    strlen = midlen = botlen = 0.0f;
+    C.unheld = 0.0f;
+    C.floats = false;
+    ibtel = 0;
+    ord = 0;
+    vtx.clear();
+    liftoff_node = 0;
+    landed.clear();
+    free_top = L.nmlseg;
+    std::size_t next = 0;
+    want = plan.landings.empty() ? 0 : plan.landings[0].vertex;
+    State s{xstart, zstart, tstart, plan.a};
+    const int n1 = L.nnel + 1;
+    set_node(n1, s);
+    int jpos = L.nmlseg;
+    float u = 0.0f;
+    bool leaving = false;
+    // From the deepest landing of the plan that an earlier walk reached
+    // the same way.
+    std::optional<Piece> resumed;
+    const bool keep = plan.landings.size() <= PlanKey::kMostLandings;
+    for (std::size_t j = plan.landings.size(); j-- > 0 && keep;) {
+        const auto f = reached.find(reached_key(plan, j));
+        if (f == reached.end()) continue;
+        const Reached& r = f->second;
+        std::copy(r.x.begin(), r.x.end(), N.x + 3 * (r.node - 1));
+        std::copy(r.t.begin(), r.t.end(), N.t + (r.node - 1));
+        std::copy(r.a.begin(), r.a.end(), N.a + (r.node - 1));
+        jpos = r.jpos;
+        u = r.u;
+        s = r.s;
+        strlen = r.strlen;
+        midlen = r.midlen;
+        ord = r.ord;
+        vtx = r.vtx;
+        landed = r.landed;
+        liftoff_node = r.liftoff_node;
+        free_top = r.free_top;
+        next = j;
+        want = plan.landings[j].vertex;
+        resumed = r.piece;
+        break;
+    }
+    while (jpos >= 1) {
+        const Piece p = resumed ? *resumed : free_from(jpos, u, s, leaving);
+        if (p == Piece::failed) return o;
+        if ((p == Piece::landed || p == Piece::perched) && !resumed && keep)
+            keep_reached(plan, next, p, jpos, u, s);
+        resumed.reset();
+        leaving = false;
+        if (p == Piece::perched) {
+            // The seabed's reaction R on the clump, along its normal,
+            // taken off the load the clump put on the line.
+            SegData S;
+            if (!segment(jpos, S)) return o;
+            landed.push_back({jpos, u, true});
+            const float r = plan.landings[next].g;
+            float load = 0.0f;
+            const bool beyond = r > 0.0f && buoy_force(L, S.ibuoy, N.Z(S.iel1), load) == 0 && r > load;
+            // Past the clump's load the measure is a stretch laid from
+            // the clump: the reaction turns the line below along the
+            // seabed, on which it rests for (R - load) / kPerchScale.
+            const float rn = beyond ? s.t * std::sin(s.a) * sb.nx + s.t * std::cos(s.a) * sb.nz : r;
+            if (beyond && !(rn > 0.0f)) return o;
+            const float fx = s.t * std::sin(s.a) - rn * sb.nx, fz = s.t * std::cos(s.a) - rn * sb.nz;
+            s.t = std::sqrt(fx * fx + fz * fz);
+            s.a = frame::ARCTAN(fx, fz);
+            N.T(S.iel1) = s.t;
+            liftoff_node = S.iel1;
+            free_top = jpos - 1;
+            if (--jpos < 1) return o;
+            u = 0.0f;
+            if (beyond && (!lay(jpos, u, (r - load) / kPerchScale, s) || !left_stretch(jpos, u))) return o;
+            ++next;
+            want = next < plan.landings.size() ? plan.landings[next].vertex : 0;
+            ord = 0;
+            vtx.clear();
+            leaving = beyond;
+            continue;
+        }
+        if (p == Piece::landed) {
+            landed.push_back({jpos, u, false});
+            if (!lay(jpos, u, plan.landings[next].g, s) || !left_stretch(jpos, u)) return o;
+            ++next;
+            want = next < plan.landings.size() ? plan.landings[next].vertex : 0;
+            ord = 0;
+            vtx.clear();
+            leaving = true;
+            continue;
+        }
+        --jpos;
+        u = 0.0f;
+    }
+    if (want != 0) return o;  // a landing that never came
+    // The bottom contact at the anchor's side, below the last stretch:
+    // the segments from the one where the free line last left the
+    // seabed down (from the one below it when it left inside it).
+    C.strlen = strlen;
+    const LineWork* lw = &L;
+    if (free_top < L.nmlseg) {
+        below = L;
+        below.nmlseg = free_top;
+        lw = &below;
+    }
+    if (free_top >= 1) {
+        ShotReal rs = RS;
+        int ielf = 0, ierr = 0;
+        float alfl = rs.alfl;
+        BOTTAN_D(*lw, C, 0, N, BOTWRK, IS.ibtang, rs.fric, alfl, ibtel, botlen, 0, ielf, IUNIT, ierr, length);
+        if (ierr != 0) return o;
+        strlen = C.strlen;
+    } else {
+        std::fill(BOTWRK.begin(), BOTWRK.begin() + n1, 0.0f);
+    }
+    if (liftoff_node > 0 && ibtel >= liftoff_node) return o;
+    o.all = vtx;
+    for (std::size_t k = 0; k < vtx.size(); ++k) {
+        if (vtx[k].elem > ibtel) o.vtx.push_back(vtx[k]);
+        if (ibtel > 0 && vtx[k].elem == ibtel && o.tp == 0) o.tp = static_cast<int>(k) + 1;
+    }
+    o.ended = true;
+    o.x_end = N.X(1);
+    o.z_end = N.Z(1);
+    o.verdict = verdict(o);
+    return o;
+}
+
+// The walk's verdict on the line it laid, less what the seabed's offset
+// decides (Outcome::at_offset).
+Outcome::Verdict Walk::verdict(Outcome& o) const {
+    // A floating segment laid on the seabed by the bottom contact lifts
+    // off it, as a lifting buoy does: the line lands above it.
+    if (C.floats) return Outcome::Verdict::laid;
+    for (int j = 1; j <= L.nmlseg; ++j) {
+        SegData S;
+        if (!segment(j, S)) return Outcome::Verdict::none;
+        float fb = 0.0f;
+        if (S.ibuoy > 0 && S.iel1 > 1 && S.iel1 <= ibtel && buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 &&
+            fb < 0.0f)
+            return Outcome::Verdict::laid;
+        // Nor at the top of a bottom contact that lies on the seabed
+        // up to it below a stretch (the free line between them shorter
+        // than an element).
+        if (S.ibuoy > 0 && S.iel1 > 1 && liftoff_node > 0 && S.iel1 == ibtel + 1 &&
+            buoy_force(L, S.ibuoy, N.Z(S.iel1), fb) == 0 && fb < 0.0f)
+            o.tops.push_back({N.X(S.iel1), N.Z(S.iel1)});
+    }
+    return Outcome::Verdict::valid;
+}
+
+// The line after the plan, with the bottom contact at the anchor's
+// side, at the seabed's offset as it stands.
+Outcome Walk::run(const Plan& plan) {
+    Outcome o = lay_line(plan);
+    o.at_offset(sb);
+    return o;
+}
+
+}  // namespace linestatics::cat::seabed

@@ -1,0 +1,172 @@
+// Where the rows of a table lie: the rows of its grid, the rows put between
+// far rows of a lifted line, one configuration laid out to many distances
+// said once, and the rows chosen by the look-up's error where there must be
+// fewer or more (table_rows.hpp).
+#include "linestatics/characteristic/table_rows.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <span>
+#include <utility>
+
+#include "frame/numutil.hpp"
+#include "linestatics/characteristic/xlzlten.hpp"
+
+namespace linestatics::table {
+
+namespace {
+
+// Whether two rows hold one configuration of the line, laid out to two
+// distances: the same tension, components, suspended length and anchor
+// tension (to a hundred-thousandth of the tension and a millimetre).
+bool one_configuration(const Row& a, const Row& b) {
+    const float tol = 1.0e-5f * std::max(a.tens, b.tens);
+    return std::fabs(a.tens - b.tens) <= tol && std::fabs(a.tx - b.tx) <= tol && std::fabs(a.ty - b.ty) <= tol &&
+           std::fabs(a.tz - b.tz) <= tol && std::fabs(a.tenanc - b.tenanc) <= tol &&
+           std::fabs(a.susp - b.susp) <= 1.0e-3f;
+}
+
+// Rows put in that repeat the configuration of the rows on both sides of
+// them taken out: a stretch of one configuration keeps its first and last
+// row.
+void one_row_per_end_of_a_fold(std::vector<Row>& rows) {
+    for (std::size_t k = 1; k + 1 < rows.size();) {
+        if (rows[k].placed && one_configuration(rows[k - 1], rows[k]) && one_configuration(rows[k], rows[k + 1]))
+            rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(k));
+        else
+            ++k;
+    }
+}
+
+// Rows of a fold at one tension made to ascend: a row whose tension (or
+// tension in the line's plane) is not above the row's before it by a hair
+// (a millionth) takes the least step above it.
+void ascend_fold(std::vector<Row>& rows) {
+    for (std::size_t k = 1; k < rows.size(); ++k) {
+        Row& r = rows[k];
+        const Row& p = rows[k - 1];
+        if (!r.placed && !p.placed) continue;
+        if (r.tens > p.tens && r.in_plane() > p.in_plane()) continue;
+        if (p.tens - r.tens > 1.0e-6f * p.tens) continue;
+        r.tens = std::nextafter(std::max(r.tens, p.tens), std::numeric_limits<float>::infinity());
+        for (int guard = 0; guard < 8 && !(r.in_plane() > p.in_plane()); ++guard)
+            r.tz = std::nextafter(std::max(r.tz, p.tz), std::numeric_limits<float>::infinity());
+    }
+}
+
+// How far the look-up by distance between the rows of ROWS but row K
+// misses row K's tension, relative to it.
+float error_without(const std::vector<Row>& rows, std::size_t k, int unit) {
+    std::vector<float> x, t;
+    for (std::size_t u = 0; u < rows.size(); ++u) {
+        if (u == k) continue;
+        x.push_back(rows[u].xl);
+        t.push_back(rows[u].tens);
+    }
+    const int n = static_cast<int>(x.size());
+    const float level = 0.0f;
+    const CharColumn xc{x.data(), n}, tc{t.data(), n};
+    const CharTable tab{tc, tc, tc, tc, tc, tc, xc, n, std::span<const float>(&level, 1), 1};
+    CharValues r;
+    int ipos = 0, ist = 0;
+    XLZLTEN(0, rows[k].xl, level, tab, r, ipos, ist, unit);
+    if (ist < 0) return std::numeric_limits<float>::infinity();
+    return std::fabs(r.tens - rows[k].tens) / rows[k].tens;
+}
+
+// The interior row that the look-up between the others misses least; none
+// when there is none.
+std::optional<std::size_t> row_to_take(const std::vector<Row>& rows, int unit) {
+    std::optional<std::size_t> best;
+    float best_error = 0.0f;
+    for (std::size_t k = 1; k + 1 < rows.size(); ++k) {
+        const float e = error_without(rows, k, unit);
+        if (!best || e < best_error) {
+            best = k;
+            best_error = e;
+        }
+    }
+    return best;
+}
+
+// How unsure the look-up is in the gap between rows K and K + 1: how far
+// the parabolas through its rows and the row before, and through its rows
+// and the row after (the line through its rows at an end of the table),
+// part in its middle, relative to the tension there.
+float doubt(const std::vector<Row>& rows, std::size_t k) {
+    const std::size_t n = rows.size();
+    const float xm = 0.5f * (rows[k].xl + rows[k + 1].xl);
+    const auto through = [&](std::size_t j) {
+        return frame::QUADIN(1, rows[j].xl, rows[j].tens, rows[j + 1].xl, rows[j + 1].tens, rows[j + 2].xl,
+                             rows[j + 2].tens, xm);
+    };
+    const float line = 0.5f * (rows[k].tens + rows[k + 1].tens);
+    const float before = k >= 1 ? through(k - 1) : line, after = k + 2 < n ? through(k) : line;
+    return std::fabs(before - after) / line;
+}
+
+// A row put in the middle of the gap whose look-up is least sure, among the
+// gaps where the line holds one; false where none does.
+bool put_row_where_least_sure(std::vector<Row>& rows, const RowBetween& between, float xtol) {
+    std::vector<std::pair<float, std::size_t>> gaps;
+    for (std::size_t k = 0; k + 1 < rows.size(); ++k)
+        if (rows[k + 1].xl - rows[k].xl > 4.0f * xtol) gaps.emplace_back(doubt(rows, k), k);
+    std::sort(gaps.begin(), gaps.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [d, k] : gaps) {
+        const std::optional<Row> r = between(rows[k], rows[k + 1], 0.5f * (rows[k].xl + rows[k + 1].xl), xtol);
+        if (!r || !(r->xl > rows[k].xl && r->xl < rows[k + 1].xl)) continue;
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(k + 1), *r);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
+                                            int want, int room, int unit) {
+    const std::size_t n = grid.size();
+    if (n < 3) return std::nullopt;
+    const float span = grid.back().xl - grid.front().xl;
+    if (!(span > 0.0f)) return std::nullopt;
+    const float jump = 0.25f * span, limit = 2.0f * span / static_cast<float>(n - 1);
+    // The distances sought are spread at most 0.8 of LIMIT apart, and met
+    // as the search by distance meets one (the same table with and without
+    // a current across the line then has the same rows).
+    const float step = 0.8f * limit, xtol = std::min(0.01f, 0.1f * limit);
+    std::vector<Row> rows;
+    rows.push_back(grid.front());
+    for (std::size_t u = 1; u < n; ++u) {
+        const Row& upper = grid[u];
+        const float gap = upper.xl - grid[u - 1].xl;
+        if (lifted && gap > jump) {
+            const int more = static_cast<int>(std::ceil(gap / step)) - 1;
+            for (int k = 1; k <= more; ++k) {
+                const float x = grid[u - 1].xl + gap * static_cast<float>(k) / static_cast<float>(more + 1);
+                if (!(x > rows.back().xl + xtol)) continue;
+                const std::optional<Row> r = between(rows.back(), upper, x, xtol);
+                if (!r || !(r->xl > rows.back().xl && r->xl < upper.xl)) break;
+                rows.push_back(*r);
+            }
+        }
+        rows.push_back(upper);
+    }
+    one_row_per_end_of_a_fold(rows);
+    const std::size_t most = want > 0 ? static_cast<std::size_t>(want) : static_cast<std::size_t>(room);
+    while (rows.size() > most) {
+        const std::optional<std::size_t> k = row_to_take(rows, unit);
+        if (!k) return std::nullopt;
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*k));
+    }
+    while (want > 0 && rows.size() < static_cast<std::size_t>(want))
+        if (!put_row_where_least_sure(rows, between, xtol)) return std::nullopt;
+    ascend_fold(rows);
+    for (std::size_t k = 1; k < rows.size(); ++k)
+        if (!(rows[k].xl > rows[k - 1].xl && rows[k].tens > rows[k - 1].tens &&
+              rows[k].in_plane() > rows[k - 1].in_plane()))
+            return std::nullopt;
+    return rows;
+}
+
+}  // namespace linestatics::table

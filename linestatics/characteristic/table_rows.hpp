@@ -1,0 +1,61 @@
+// Where the rows of a table lie, for both methods: the rows of its grid
+// (of fairlead tensions for the catenary, of horizontal forces for the
+// elements), and, for a line that a buoy or a floating segment lifts, rows
+// put between rows of the grid that lie far apart in distance.  Internal to
+// the tabulation.
+//
+// The grid crowds its rows at the slack end in tension, so that they lie
+// closest in distance where the tension rises fastest: around the
+// pretension, where the look-ups by distance of a whole run interpolate.  A
+// lifted line can span hundreds of metres more for a small rise of its
+// tension at its slack end, so two neighbouring rows of the grid can lie far
+// apart there.  Where two neighbouring rows lie further apart than a quarter
+// of the table's distances (its first row to its last), rows are put between
+// them, at distances spread evenly over the gap, until no two there lie
+// further apart than two grid steps of the distances, 2 / (N - 1) of them
+// (N the grid's rows).  They come beside the rows of the grid, never in
+// their place: the table holds more rows than its grid where it has room.
+// A stretch of one configuration laid out to many distances (the slack
+// chain at the anchor folded on a flat seabed) is said once, by the first
+// and the last row found in it.  Where the table must hold fewer rows than
+// were found (its caller fixes their number, or the room runs out), the rows
+// kept are chosen by the look-up's error: the row that the look-up between
+// the others misses least goes first.  Where the caller asks for more rows
+// than were found (the second level of a characteristic holds as many as the
+// first), a row is put in the middle of the gap where the look-up is least
+// sure.
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace linestatics::table {
+
+// One row of a table: its columns, how far its line lies above the water
+// surface, and whether it was put between two rows of the grid.
+struct Row {
+    float xl = 0.0f, tens = 0.0f, tx = 0.0f, ty = 0.0f, tz = 0.0f, susp = 0.0f, tenanc = 0.0f, aux = 0.0f;
+    float above = 0.0f;
+    bool placed = false;
+    /// The fairlead tension in the line's plane.
+    float in_plane() const { return std::hypot(tx, tz); }
+};
+
+// The configuration of the line between the rows LOWER and UPPER (of the
+// table, in that order), aimed at the distance X and found to XTOL where the
+// method finds a distance: its row (placed), or none where the line has none
+// between them.
+using RowBetween = std::function<std::optional<Row>(const Row& lower, const Row& upper, float x, float xtol)>;
+
+// The rows of a table from GRID (its rows of the grid, ascending): for a
+// line that something lifts (LIFTED), with rows put between far rows found
+// by BETWEEN.  WANT: the number of rows the table must hold, 0 as many as it
+// needs up to ROOM.  Messages of the look-ups on UNIT.  None where the rows
+// would not ascend in distance, tension and tension in the line's plane, or
+// a row cannot be found or left out: the table then stands as its grid.
+std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
+                                            int want, int room, int unit);
+
+}  // namespace linestatics::table
