@@ -160,12 +160,17 @@ bool found_now(const Licha2Rows& r, Found& at) {
 }
 
 // A trial of the search below the rows: the line from the configuration
-// FROM, quiet and alone (LICON2 gives up at its first load increment that
-// does not converge, without a retry or a search of its own), in force mode
-// (IBCOND 1) at the horizontal force VALUE, started as a row is (the current
-// added to the line solved in still water), or in distance mode (2) at the
-// span VALUE, from FROM stretched to it (the current in the solution from
-// its start).  Whether it found a configuration of the line, into AT.
+// FROM, quiet, in force mode (IBCOND 1) at the horizontal force VALUE,
+// solved as a row is (the current added to the line solved in still water,
+// with every retry: the search on the force with trials that give up early
+// started a buoy's line under a turning current 17 m above its lowest row
+// found so), or in distance mode (2) at the span VALUE, from FROM stretched
+// to it (the current in the solution from its start).  A trial in distance
+// mode, and every trial for a line that the current may lay folded on its
+// seabed (whose configurations below the rows the search by distance finds,
+// where the force's solutions fold it), is alone: LICON2 gives up at its
+// first load increment that does not converge, without a retry or a search
+// of its own.  Whether it found a configuration of the line, into AT.
 bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Found& at) {
     LICON2_restore(from.kept);
     std::array<float, 7>& v = r.trial;
@@ -176,7 +181,8 @@ bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Foun
     LICON2({.line = r.line, .ibcond = ibcond, .depth2 = r.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
             .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = v[0], .ttop = v[1], .thtop = v[2], .tytop = v[3],
             .tvtop = v[4], .suslen = v[5], .botlen = botlen, .tlow = v[6], .istart = 1, .atop = atop,
-            .ibtel = ibtel, .iunit = r.iunit, .ierr = istat, .quiet = true, .alone = true});
+            .ibtel = ibtel, .iunit = r.iunit, .ierr = istat, .quiet = true,
+            .alone = ibcond == 2 || LICON2_may_fold(r.line)});
     return istat == 0 && found_now(r, at);
 }
 bool at_force(const Licha2Rows& r, const Found& from, float h, Found& at) { return trial(r, from, 1, h, at); }
@@ -382,9 +388,11 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
     // from the estimate end above its least force, its lower rows are sought
     // by distance (folded_rows).
     const bool current = r.line.current.levels() > 0 && r.line.ibotco > 0 && !g_l2.given;
-    // A pass of such a line solves a row below the top as every row is,
-    // where its failure is left to the search by distance.
-    const Defer defer = current ? Defer::plain : lifted(r.line) && !g_l2.given ? Defer::searched : Defer::none;
+    // A lifted line's pass leaves a row below the top without a
+    // configuration to the search below it; a pass of another such line
+    // solves a row below the top as every row is, where its failure is left
+    // to the search by distance.
+    const Defer defer = lifted(r.line) && !g_l2.given ? Defer::searched : current ? Defer::plain : Defer::none;
     std::optional<fio::HeldUnit> held;
     if (defer != Defer::none) held.emplace(r.iunit);
     Licha2Rows rows = r;
