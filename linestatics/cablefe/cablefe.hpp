@@ -47,6 +47,11 @@ struct CableLineCall {
     bool quick_only = false;            ///< force mode on a bottom rising towards the upper end: where the quick
                                         ///< bottom load transfer fails, no stepwise one (the caller has a cheaper
                                         ///< way to tell whether the line has a configuration there)
+    bool alone = false;                 ///< a trial of the caller's search (which is making the line's table): no
+                                        ///< retry at small load increments, on a bottom the quick load transfer
+                                        ///< only (6 attempts), each solution given up at its first load increment
+                                        ///< that does not converge, and in distance mode no search through the
+                                        ///< forces of the line's table
 };
 
 /// Static configuration of a line by the cable finite-element model.
@@ -139,6 +144,22 @@ void LICON2_restore(const Licon2Kept& kept);
 /// towards its anchor harder than the upper end pulls, folds back on itself
 /// there: no configuration of the line.
 bool LICON2_stretched(const plat::Array2<float>& xnode);
+
+/// Whether a current may lay LINE folded on its seabed: a current acts on
+/// it, it rests on the seabed, and nothing holds what lies there against the
+/// current's drag (no friction, on a seabed that does not rise towards the
+/// upper end).  The current then drags the grounded line towards and past
+/// its anchor, where it lies back, slack, as a chain lies folded on the
+/// seabed, over a range of distances at nearly one tension.  (The model has
+/// no friction of its own: where the line has some, the fold would be the
+/// model's, not the line's.)
+bool LICON2_may_fold(const LineDefinition& line);
+
+/// Whether the configuration whose nodes are XNODE is one of LINE: stretched
+/// from its anchor (LICON2_stretched), or, for a line that a current may lay
+/// folded on its seabed (LICON2_may_fold), with its upper end in front of
+/// its anchor.
+bool LICON2_on_line(const LineDefinition& line, const plat::Array2<float>& xnode);
 
 /// A path of continued solutions (LICON2 in force mode, ISTART 2) from the
 /// configuration LICON2 kept, a solution at the horizontal force FROM, to

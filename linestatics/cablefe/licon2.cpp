@@ -370,7 +370,7 @@ bool set_bottom(Licon2Call& c) {
         M.BOTDAT = {0.0f, 0.0f, -line.x3ganc, std::sin(-line.anbot), 0.0f, std::cos(-line.anbot),
                     M.eleng(1) * line.segment(1).uwiw / (0.5f * line.segment(1).dia), 0.1f, 0.000001f};
         M.HLDFAC = held_along_slope(line);
-        c.quick = line.anbot > 0.0f && c.force_mode;
+        c.quick = (line.anbot > 0.0f && c.force_mode) || c.C.alone;
     }
     M.IBCEL.fill(1);
     return true;
@@ -463,10 +463,17 @@ int first_solution(Licon2Call& c) {
         M.ncur = ncur;
         M.LCUR = 1;
     }
-    int ierr = c.solve(1.0f);
+    int ierr = c.solve(1.0f, c.C.alone);
+    if (ierr != 0 && c.C.alone) {
+        c.failed_line(false, Licon2Failure::solution);
+        return ierr;
+    }
     if (ierr != 0) {
         set_parameters(M, true);
-        copy_coord(c.S.start, M.COORD);
+        // From the start again: a warm start in distance mode stretched to
+        // the span asked for, as the first attempt began.
+        if (c.warm) (void)warm_start(c);
+        else copy_coord(c.S.start, M.COORD);
         M.IBCEL.fill(1);
         ierr = c.solve(1.0f);
         if (ierr != 0) {
@@ -546,10 +553,13 @@ bool transfer_stepwise(Licon2Call& c, float& f) {
 // its steps never take it below the share that failed), unless the caller
 // asked for the quick transfer only: the stepwise one, each failure through
 // every load increment, may then cost a hundred times the quick one.
+constexpr int kAloneTransfers = 6;
+
 bool transfer_quickly(Licon2Call& c, float& f) {
     fe::CableModel& M = c.M;
     float reached = 1.0f, share = 0.01f;
-    for (int attempt = 1; attempt <= 20; ++attempt) {
+    const int attempts = c.C.alone ? kAloneTransfers : 20;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (c.solve(share, true) == 0) {
             copy_coord(M.COORD, c.S.backup);
             if (share < 0.0101f) {
@@ -564,7 +574,7 @@ bool transfer_quickly(Licon2Call& c, float& f) {
         }
     }
     f = 0.01f;
-    if (c.C.quick_only) return false;
+    if (c.C.quick_only || c.C.alone) return false;
     return transfer_stepwise(c, f);
 }
 
@@ -591,7 +601,7 @@ int current_in_force_mode(Licon2Call& c, float f) {
     if (!(c.force_mode && ncur > 0)) return 0;
     M.ncur = ncur;
     M.LCUR = 1;
-    const int ierr = c.solve(f);
+    const int ierr = c.solve(f, c.C.alone);
     if (ierr > 0) c.failed_line(true, Licon2Failure::current);
     if (ierr < 0) c.S.failure = Licon2Failure::current;
     return ierr;
@@ -854,21 +864,28 @@ bool table_rows(const LineDefinition& line, float depth2, std::vector<float>& x,
 }
 
 // A distance X that the line's straight start does not lead to (the line
-// hangs far slacker than its chord, a buoy holding it up), found as the
-// table was made, in force mode: the line's configuration at the
-// horizontal force of the table's top row from a straight start, then down
-// the rows' forces, each solution continued from the one before
-// (LICON2_path; a warm start from it where that fails), to the rows on
-// either side of X (below the first row, halving the force); then the force
-// whose span is X, to half a printed centimetre, by the regula falsi, each
-// trial continued from the configuration found nearest to it in force.  The
-// configurations in between go to the caller's node arrays and are not
-// reported; the result is the configuration at that force, its span in
-// XHOR.
+// hangs far slacker than its chord, a buoy holding it up, or a current lays
+// its grounded part folded on the seabed), found as the table was made, in
+// force mode: the line's configuration at the horizontal force of the
+// table's top row from a straight start, then down the rows' forces, each
+// solution continued from the one before (LICON2_path; a warm start from it
+// where that fails), to the rows on either side of X (below the first row,
+// halving the force); then the force whose span is X, to half a printed
+// centimetre, by the regula falsi, each trial continued from the
+// configuration found nearest to it in force.  The configurations in
+// between go to the caller's node arrays and are not reported; the result
+// is the configuration at that force, its span in XHOR.  Where none is
+// found, the table's range and the span found nearest to X say why.
+constexpr int kAlongFailures = 6;  // distance solutions that may fail on the way to a distance
+
 class ThroughForces {
 public:
     explicit ThroughForces(const CableLineCall& C) : C_(C) {}
     bool find(float X);
+    // Why X was not found: the line has a table (its range LO to HI), X lies
+    // outside it, and the span reached nearest to X (none: NaN).
+    bool table = false, outside = false;
+    float lo = 0.0f, hi = 0.0f, reached = std::numeric_limits<float>::quiet_NaN();
 
 private:
     // A configuration found: its force, span, what LICON2 kept after it,
@@ -892,6 +909,14 @@ private:
     // The span's miss of X at the force H, on from the configuration found
     // nearest to H; NaN without one.
     float miss(float h, float X);
+    // One distance-mode solution at the span X, a warm start from the
+    // configuration kept, quiet and alone (no search of its own); true when
+    // it is a configuration of the line that the fairlead pulls.
+    bool distance(float x);
+    // X by distance from the configuration found nearest to it.
+    bool along(float X);
+    // None at X: the span of the configuration found nearest to it.
+    bool none(float X);
     // The caller's results from F.
     void give(const Found& f) const;
 
@@ -908,7 +933,16 @@ bool ThroughForces::force(float h, int istart) {
                 .anode = C_.anode, .cnode = C_.cnode, .xhor = xhor_, .ttop = ttop_, .thtop = thtop_, .tytop = tytop_,
                 .tvtop = tvtop_, .suslen = suslen_, .botlen = botlen_, .tlow = tlow_, .istart = istart, .atop = atop_,
                 .ibtel = ibtel_, .iunit = C_.iunit, .ierr = ierr_, .quiet = true});
-    return ierr_ == 0 && LICON2_stretched(C_.xnode);
+    return ierr_ == 0 && LICON2_on_line(C_.line, C_.xnode);
+}
+
+bool ThroughForces::distance(float x) {
+    xhor_ = x;
+    solve_line({.line = C_.line, .ibcond = 2, .depth2 = C_.depth2, .xnode = C_.xnode, .tnode = C_.tnode,
+                .anode = C_.anode, .cnode = C_.cnode, .xhor = xhor_, .ttop = ttop_, .thtop = thtop_, .tytop = tytop_,
+                .tvtop = tvtop_, .suslen = suslen_, .botlen = botlen_, .tlow = tlow_, .istart = 1, .atop = atop_,
+                .ibtel = ibtel_, .iunit = C_.iunit, .ierr = ierr_, .quiet = true, .alone = true});
+    return ierr_ == 0 && thtop_ > 0.0f && LICON2_on_line(C_.line, C_.xnode);
 }
 
 ThroughForces::Found ThroughForces::found(float h) const {
@@ -932,7 +966,7 @@ bool ThroughForces::path(const Found& from, float h, Found& at) {
         (void)force(f, 2);
         return ierr_;
     };
-    const auto stretched = [&] { return LICON2_stretched(C_.xnode); };
+    const auto stretched = [&] { return LICON2_on_line(C_.line, C_.xnode); };
     if (LICON2_path(from.h, h, solve, stretched) != 0 || !stretched()) {
         LICON2_restore(from.kept);
         if (!force(h, 1)) return false;
@@ -949,6 +983,39 @@ float ThroughForces::miss(float h, float X) {
     Found at;
     if (near == nullptr || !path(Found(*near), h, at)) return std::numeric_limits<float>::quiet_NaN();
     return at.x - X;
+}
+
+bool ThroughForces::along(float X) {
+    const Found* near = nullptr;
+    for (const Found& f : found_)
+        if (near == nullptr || std::fabs(f.x - X) < std::fabs(near->x - X)) near = &f;
+    if (near == nullptr) return false;
+    Found at = *near;
+    float step = X - at.x;
+    for (int failures = 0; failures < kAlongFailures;) {
+        const bool last = std::fabs(X - at.x) <= std::fabs(step);
+        const float to = last ? X : at.x + step;
+        LICON2_restore(at.kept);
+        if (distance(to)) {
+            at = found(thtop_);
+            found_.push_back(at);
+            if (last) {
+                give(at);
+                return true;
+            }
+            step *= 2.0f;
+        } else {
+            ++failures;
+            step *= 0.5f;
+        }
+    }
+    return none(X);
+}
+
+bool ThroughForces::none(float X) {
+    for (const Found& f : found_)
+        if (std::isnan(reached) || std::fabs(f.x - X) < std::fabs(reached - X)) reached = f.x;
+    return false;
 }
 
 void ThroughForces::give(const Found& f) const {
@@ -974,9 +1041,13 @@ void ThroughForces::give(const Found& f) const {
 bool ThroughForces::find(float X) {
     std::vector<float> xs, hs;
     if (!table_rows(C_.line, C_.depth2, xs, hs)) return false;
+    table = true;
+    lo = xs.front();
+    hi = xs.back();
     // A distance the table does not hold (to half a printed centimetre).
     constexpr float kHalfPrintedStep = 0.005f;
-    if (X < xs.front() - kHalfPrintedStep || X > xs.back() + kHalfPrintedStep) return false;
+    outside = X < xs.front() - kHalfPrintedStep || X > xs.back() + kHalfPrintedStep;
+    if (X > xs.back() + kHalfPrintedStep) return false;
     const std::size_t n = xs.size();
     std::size_t b = 0;
     while (b + 1 < n && xs[b] < X) ++b;
@@ -985,27 +1056,27 @@ bool ThroughForces::find(float X) {
     Found cur = found(hs[n - 1]);
     found_.push_back(cur);
     for (std::size_t k = n - 1; k-- > b;)
-        if (!path(cur, hs[k], cur)) return false;
+        if (!path(cur, hs[k], cur)) return along(X);
     // The configurations on either side of X (or one within half a printed
     // centimetre of it): on down the rows, and below the first halving the
     // force (at most 4 times), or up them.
-    Found lo = cur, hi = cur;
+    Found lo_at = cur, hi_at = cur;
     if (cur.x >= X) {
         int halvings = 0;
-        for (std::size_t k = b; lo.x > X + kHalfPrintedStep;) {
-            hi = lo;
-            float h = 0.5f * lo.h;
+        for (std::size_t k = b; lo_at.x > X + kHalfPrintedStep;) {
+            hi_at = lo_at;
+            float h = 0.5f * lo_at.h;
             if (k > 0) h = hs[--k];
-            else if (++halvings > 4) return false;
-            if (!path(hi, h, lo)) return false;
+            else if (++halvings > 4) return along(X);
+            if (!path(hi_at, h, lo_at)) return along(X);
         }
     } else {
-        for (std::size_t k = b; hi.x < X - kHalfPrintedStep;) {
-            lo = hi;
-            if (++k >= n || !path(lo, hs[k], hi)) return false;
+        for (std::size_t k = b; hi_at.x < X - kHalfPrintedStep;) {
+            lo_at = hi_at;
+            if (++k >= n || !path(lo_at, hs[k], hi_at)) return along(X);
         }
     }
-    for (const Found* f : {&lo, &hi}) {
+    for (const Found* f : {&lo_at, &hi_at}) {
         if (std::fabs(f->x - X) <= kHalfPrintedStep) {
             give(*f);
             return true;
@@ -1013,16 +1084,36 @@ bool ThroughForces::find(float X) {
     }
     const plat::roots::Function f = [&](float h) { return miss(h, X); };
     float p = 0.0f;
-    if (!plat::roots::close_bracket(f, lo.h, lo.x - X, hi.h, hi.x - X, kHalfPrintedStep, 1.0e-6f * hi.h, p))
-        return false;
+    if (!plat::roots::close_bracket(f, lo_at.h, lo_at.x - X, hi_at.h, hi_at.x - X, kHalfPrintedStep,
+                                    1.0e-6f * hi_at.h, p))
+        return along(X);
     // The configuration found at P, which must be at X.
     for (auto it = found_.rbegin(); it != found_.rend(); ++it) {
         if (it->h != p) continue;
-        if (std::fabs(it->x - X) > kHalfPrintedStep) return false;
+        if (std::fabs(it->x - X) > kHalfPrintedStep) return along(X);
         give(*it);
         return true;
     }
-    return false;
+    return along(X);
+}
+
+// The refusal of the distance X that no configuration was found at, with
+// why (T: the search through the line's table, where it had one).
+void refuse_distance(const CableLineCall& C, float X, const ThroughForces& t) {
+    if (t.table && t.outside) {
+        const std::string range[2] = {
+            fio::format("(A,F9.2,A)", "The distance", X, " m lies outside the characteristic of the line:"),
+            fio::format("(A,F9.2,A,F9.2,A)", "its distances run from", t.lo, " m to", t.hi, " m")};
+        frame::DVKERR("LICON2", 9, range, 1, C.iunit);
+        return;
+    }
+    const std::string reason =
+        std::isnan(t.reached)
+            ? std::string("the element method's solution did not converge")
+            : fio::format("(A,F9.2,A)", "the solutions continued towards it end at", t.reached, " m");
+    const std::string lines[2] = {
+        fio::format("(A,F9.2,A)", "No configuration of the line found at the distance", X, " m:"), reason};
+    frame::DVKERR("LICON2", 9, lines, 1, C.iunit);
 }
 
 }  // namespace
@@ -1035,33 +1126,43 @@ void LICON2(const CableLineCall& C) {
     // A distance: the messages of the solution from the straight start (or
     // the configuration kept) are held back until it is known whether the
     // forces of the line's table lead to the configuration where it did
-    // not.
+    // not.  A continued solution (ISTART 2) is the caller's step along a
+    // path: it fails quietly.
+    if (C.istart == 2) {
+        solve_line(C);
+        return;
+    }
     const float X = C.xhor;
     plat::fio::HeldUnit held(C.iunit);
     CableLineCall first = C;
     first.iunit = held.unit();
     solve_line(first);
-    if (C.ierr == 0 || store().failure == Licon2Failure::model) {
+    if (C.ierr == 0 || store().failure == Licon2Failure::model || C.alone) {
         held.pass_on();
         return;
     }
     const int ierr = C.ierr;
     const Licon2Failure why = store().failure;
     const Licon2Kept kept = LICON2_kept();
+    ThroughForces through(C);
     {
         plat::fio::HeldUnit trials(C.iunit);
-        if (ThroughForces(C).find(X)) {
+        if (through.find(X)) {
             held.drop();
             return;
         }
     }
-    // None: as the first solution left it.
+    // None: as the first solution left it, refused with why.
     LICON2_restore(kept);
     C.xhor = X;
     C.ierr = ierr;
     store().failure = why;
     store().contact = {};
     held.pass_on();
+    if (!C.quiet) {
+        refuse_distance(C, X, through);
+        C.ierr = -1;
+    }
 }
 
 bool LICON2_stretched(const plat::Array2<float>& xnode) {
@@ -1070,6 +1171,15 @@ bool LICON2_stretched(const plat::Array2<float>& xnode) {
     for (int i = 2; i <= nnod; ++i)
         if (xnode(1, i) > anchor + 0.001f || xnode(1, i) > xnode(1, i - 1) + 0.001f) return false;
     return true;
+}
+
+bool LICON2_may_fold(const LineDefinition& line) {
+    return line.current.levels() > 0 && line.ibotco > 0 && !(line.fric > 0.0f) && !(line.anbot > 0.0f);
+}
+
+bool LICON2_on_line(const LineDefinition& line, const plat::Array2<float>& xnode) {
+    if (LICON2_stretched(xnode)) return true;
+    return LICON2_may_fold(line) && xnode(1, 1) > 0.0f;
 }
 
 int LICON2_path(float from, float to, const std::function<int(float, bool)>& solve,

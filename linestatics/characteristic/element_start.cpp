@@ -3,6 +3,7 @@
 // floating segment lifts, at its own first configuration below the force
 // estimated from its hanging weight.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -29,10 +30,10 @@ float first_step(const Licha2Rows& r, float h) {
 // tension.  AT: the configuration at H.
 bool table_starts(const Licha2Rows& r, float from, float h, Licon2Kept& at) {
     const std::size_t none = r.XL.size();
-    if (continue_row(r, none, from, h, false) != 0 || !line_configuration()) return false;
+    if (continue_row(r, none, from, h, false) != 0 || !line_configuration(r.line)) return false;
     at = LICON2_kept();
     const float xl = r.trial[0], te = r.trial[1];
-    const bool rises = continue_row(r, none, h, h + first_step(r, h), false) == 0 && line_configuration() &&
+    const bool rises = continue_row(r, none, h, h + first_step(r, h), false) == 0 && line_configuration(r.line) &&
                        r.trial[0] > xl && r.trial[1] > te;
     LICON2_restore(at);
     return rises;
@@ -62,7 +63,7 @@ float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept, 
         if (how == StartSearch::table) {
             starts = table_starts(r, high, mid, at);
         } else {
-            starts = continue_row(r, none, high, mid, false) == 0 && line_configuration();
+            starts = continue_row(r, none, high, mid, false) == 0 && line_configuration(r.line);
             if (starts) at = LICON2_kept();
         }
         if (starts) {
@@ -118,7 +119,7 @@ float first_configuration(const Licha2Rows& r, float thmin, const Licon2Kept& fi
             LICON2_restore(at);
             st = solve_row(r, none, h, 1, true);
         }
-        if (st != 0 || !line_configuration()) return false;
+        if (st != 0 || !line_configuration(r.line)) return false;
         at = LICON2_kept();
         return true;
     };
@@ -136,6 +137,165 @@ float first_configuration(const Licha2Rows& r, float thmin, const Licon2Kept& fi
         else low = mid;
     }
     return high;
+}
+
+// A configuration of the line found below the rows of its table: its row
+// of the table, the friction excess at its anchor, how far it lies above
+// the water surface, and what LICON2 kept.
+struct Found {
+    std::array<float, 7> row{};  // XL, TENS, TX, TY, TZ, SUSP, TENANC
+    float aux = 0.0f, above = 0.0f;
+    Licon2Kept kept;
+};
+
+// The configuration just solved into the trial row, where it is one of the
+// line that the fairlead pulls.
+bool found_now(const Licha2Rows& r, Found& at) {
+    if (!(r.trial[2] > 0.0f) || !line_configuration(r.line)) return false;
+    at.row = r.trial;
+    at.aux = g_l2.cnode(1);
+    at.above = above_surface(g_l2.xnode);
+    at.kept = LICON2_kept();
+    return true;
+}
+
+// A trial of the search below the rows: the line from the configuration
+// FROM, quiet, in force mode (IBCOND 1) at the horizontal force VALUE,
+// solved as a row is (the current added to the line solved in still water,
+// with every retry: the search on the force with trials that give up early
+// started a buoy's line under a turning current 17 m above its lowest row
+// found so), or in distance mode (2) at the span VALUE, from FROM stretched
+// to it (the current in the solution from its start).  A trial in distance
+// mode, and every trial for a line that the current may lay folded on its
+// seabed (whose configurations below the rows the search by distance finds,
+// where the force's solutions fold it), is alone: LICON2 gives up at its
+// first load increment that does not converge, without a retry or a search
+// of its own.  Whether it found a configuration of the line, into AT.
+bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Found& at) {
+    LICON2_restore(from.kept);
+    std::array<float, 7>& v = r.trial;
+    v = {};
+    v[ibcond == 1 ? 2 : 0] = value;
+    float botlen = 0.0f, atop = 0.0f;
+    int ibtel = 0, istat = 0;
+    LICON2({.line = r.line, .ibcond = ibcond, .depth2 = r.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
+            .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = v[0], .ttop = v[1], .thtop = v[2], .tytop = v[3],
+            .tvtop = v[4], .suslen = v[5], .botlen = botlen, .tlow = v[6], .istart = 1, .atop = atop,
+            .ibtel = ibtel, .iunit = r.iunit, .ierr = istat, .quiet = true,
+            .alone = ibcond == 2 || LICON2_may_fold(r.line)});
+    return istat == 0 && found_now(r, at);
+}
+bool at_force(const Licha2Rows& r, const Found& from, float h, Found& at) { return trial(r, from, 1, h, at); }
+bool at_distance(const Licha2Rows& r, const Found& from, float x, Found& at) { return trial(r, from, 2, x, at); }
+
+// Whether A lies below B in distance and fairlead tension.
+bool below(const Found& a, const Found& b) { return a.row[0] < b.row[0] && a.row[1] < b.row[1]; }
+
+constexpr int kDistanceFailures = 4;  // distance solutions that may fail in the search below a row
+
+// Configurations for rows 1 to U + 1 of the table of a line that a current
+// acts on, whose rows rise from row U + 1 up (KEPT: its configuration) and
+// whose rows below do not (LOW: the force of row U, which is none of the
+// line's or was not found): row U + 1's and those found below it, each
+// lower in distance and fairlead tension than the one above it, and while
+// fewer than U + 1, more between them and row U + 2.  Below the rows the
+// current turns the slack line: folds it on the seabed where nothing holds
+// it there (LICON2_may_fold), or its solution from the row above fails.
+// - On the force, each solution started from the lowest configuration found
+//   so far: in halves between LOW and the lowest force with one, to a quarter
+//   of the table's first step.
+// - Then by distance, from the lowest found: its distance less a twentieth
+//   of row U + 1's, the step doubled after each configuration, until one is
+//   not found; then in halves, to a hundredth of that distance, at most
+//   kDistanceFailures failing.  Solutions of the force alone (the line solved
+//   in still water, the current added after) may not follow the line there.
+// - Each one more in the middle of the widest gap, on the force between its
+//   two configurations' forces, else on the distance; between them.
+// Ascending in distance.
+std::vector<Found> configurations_below(const Licha2Rows& r, std::size_t u, float low, const Licon2Kept& kept) {
+    Found lowest;
+    lowest.row = {r.XL[u], r.TENS[u], r.TX[u], r.TY[u], r.TZ[u], r.SUSP[u], r.TENANC[u]};
+    lowest.aux = r.AUX[u];
+    lowest.above = g_l2.above[u];
+    lowest.kept = kept;
+    std::vector<Found> found{lowest};  // descending
+    const float resolution = 0.25f * first_step(r, r.TX[u]);
+    for (float good = r.TX[u], bad = low; good - bad > resolution;) {
+        const float mid = 0.5f * (bad + good);
+        Found at;
+        if (at_force(r, found.back(), mid, at) && below(at, found.back())) {
+            found.push_back(at);
+            good = mid;
+        } else {
+            bad = mid;
+        }
+    }
+    {
+        const float finest = 0.01f * r.XL[u];
+        float step = 0.05f * r.XL[u], bad = 0.0f;
+        int failures = 0;
+        while (failures < kDistanceFailures && step >= finest && found.back().row[0] - step > bad) {
+            Found at;
+            if (at_distance(r, found.back(), found.back().row[0] - step, at) && below(at, found.back())) {
+                found.push_back(at);
+                if (bad == 0.0f) step *= 2.0f;
+                else step = 0.5f * (found.back().row[0] - bad);
+            } else {
+                ++failures;
+                bad = found.back().row[0] - step;
+                step *= 0.5f;
+            }
+        }
+    }
+    std::reverse(found.begin(), found.end());
+    Found top;
+    top.row = {r.XL[u + 1], r.TENS[u + 1], r.TX[u + 1], r.TY[u + 1], r.TZ[u + 1], r.SUSP[u + 1], r.TENANC[u + 1]};
+    for (int attempts = 0; found.size() <= u && attempts < static_cast<int>(2 * (u + 1)); ++attempts) {
+        std::size_t k = 0;
+        float widest = 0.0f;
+        for (std::size_t j = 0; j < found.size(); ++j) {
+            const Found& next = j + 1 < found.size() ? found[j + 1] : top;
+            if (next.row[0] - found[j].row[0] > widest) {
+                widest = next.row[0] - found[j].row[0];
+                k = j;
+            }
+        }
+        const Found& next = k + 1 < found.size() ? found[k + 1] : top;
+        Found at;
+        const bool between = (at_force(r, found[k], 0.5f * (found[k].row[2] + next.row[2]), at) &&
+                              below(found[k], at) && below(at, next)) ||
+                             (at_distance(r, found[k], 0.5f * (found[k].row[0] + next.row[0]), at) &&
+                              below(found[k], at) && below(at, next));
+        if (between) found.insert(found.begin() + static_cast<std::ptrdiff_t>(k + 1), at);
+    }
+    return found;
+}
+
+// Rows 1 to U + 1 from the configurations FOUND for them (ascending): the
+// lowest first, then for each row the one nearest to its share of the
+// distances from the lowest up to row U + 2, each above the row before.
+// False, the rows untouched, where too few were found.
+bool fill_rows(const Licha2Rows& r, std::size_t u, const std::vector<Found>& found) {
+    const std::size_t n = u + 1;
+    if (found.size() < n) return false;
+    std::size_t k = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (j > 0) {
+            const float want =
+                found[0].row[0] + (r.XL[n] - found[0].row[0]) * static_cast<float>(j) / static_cast<float>(n);
+            // The nearest that leaves one configuration for each row above.
+            std::size_t best = k + 1;
+            for (std::size_t c = k + 1; c + (n - j) <= found.size(); ++c)
+                if (std::fabs(found[c].row[0] - want) < std::fabs(found[best].row[0] - want)) best = c;
+            k = best;
+        }
+        const Found& f = found[k];
+        std::size_t c = 0;
+        for (const std::span<float> s : {r.XL, r.TENS, r.TX, r.TY, r.TZ, r.SUSP, r.TENANC}) s[j] = f.row[c++];
+        r.AUX[j] = f.aux;
+        g_l2.above[j] = f.above;
+    }
+    return true;
 }
 
 // Whether the rows below a row that rests on the seabed from its anchor
@@ -173,6 +333,27 @@ void put_back(const Licha2Rows& r, const Columns& c) {
     g_l2.above = c.above;
 }
 
+// The rows of a line that a current acts on, whose pass P from the
+// estimate (its messages held in HELD) holds configurations that rise from
+// row U + 1 up, and none that do below it: rows 1 to U + 1 from
+// configurations found below it (configurations_below), where enough are
+// found and the table rises from them, without a word (the messages of the
+// pass dropped).  False, the rows as the pass left them, where not: the
+// table's start is then sought on the force as for any line.  The continued
+// solutions and the searches on the force do not follow the shapes into
+// which the current turns the slack line (folded on the seabed where
+// nothing holds it, or its solution failing).
+bool rows_by_distance(const Licha2Rows& r, std::size_t u, const Pass& p, fio::HeldUnit& held) {
+    const Columns before = columns_of(r);
+    const float low = p.failed == static_cast<int>(u) ? p.failed_at : r.TX[u - 1];
+    if (fill_rows(r, u, configurations_below(r, u, low, p.kept[u])) && rising_from(r, 0) == 1) {
+        held.drop();
+        return true;
+    }
+    put_back(r, before);
+    return false;
+}
+
 // Why the table starts above the least horizontal force of its range.
 // FAILED: a lifted line's rows from the estimate could not be solved below
 // some force (see tabulate_table).
@@ -203,16 +384,24 @@ enum class Raised { no, no_line, not_rising, failed };
 void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, frame::DialoguePort& user,
                     int& ISTAT) {
     const int N = static_cast<int>(r.XL.size());
-    const bool defer = lifted(r.line) && !g_l2.given;
+    // A line that a current acts on, resting on the seabed: where its rows
+    // from the estimate end above its least force, its lower rows are sought
+    // by distance (folded_rows).
+    const bool current = r.line.current.levels() > 0 && r.line.ibotco > 0 && !g_l2.given;
+    // A lifted line's pass leaves a row below the top without a
+    // configuration to the search below it; a pass of another such line
+    // solves a row below the top as every row is, where its failure is left
+    // to the search by distance.
+    const Defer defer = lifted(r.line) && !g_l2.given ? Defer::searched : current ? Defer::plain : Defer::none;
     std::optional<fio::HeldUnit> held;
-    if (defer) held.emplace(r.iunit);
+    if (defer != Defer::none) held.emplace(r.iunit);
     Licha2Rows rows = r;
     if (held) rows.iunit = held->unit();
     // A pass over the rows from the force FROM, CONTINUED (NEAR) as
     // tabulate_rows takes them; its messages stand unless it leaves a row
     // without a configuration to the search below.
     const auto pass = [&](float from, bool continued, const std::vector<Licon2Kept>* near) {
-        const Pass q = tabulate_rows(rows, from, continued, user, ISTAT, near, defer);
+            const Pass q = tabulate_rows(rows, from, continued, user, ISTAT, near, defer);
         if (held && q.failed == 0) held->pass_on();
         return q;
     };
@@ -220,6 +409,16 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
     Raised why = Raised::no;
     bool slid = false;  // the first rows failed as the grounded part slid down the bottom
     Pass p = pass(start, false, nullptr);
+    // A line that a current may lay folded on its seabed: where the rows from
+    // the estimate end above its least force (a row without a configuration,
+    // one that is none of the line, or rows that do not rise), from its
+    // configurations found by distance below them, else from the lowest of
+    // them (folded_rows).
+    if (current && !p.ended) {
+        const int first = p.failed > 0 ? p.failed + 1 : p.past + 1;
+        const auto u = static_cast<std::size_t>(rising_from(r, first - 1) - 1);
+        if (u > 0 && u + 1 < r.XL.size() && rows_by_distance(r, u, p, *held)) return;
+    }
     for (int round = 1; !p.ended; ++round) {
         if (p.failed > 0) {
             // Between the row without a configuration and the row above
@@ -252,7 +451,7 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
             continue;
         }
         const int from = rising_from(r, p.past);
-        if (p.past == 0 && from == 1) break;
+            if (p.past == 0 && from == 1) break;
         if (p.past == N || (p.past > 0 && round > 5)) {
             not_computed(r.line, r.iunit, ISTAT);
             return;

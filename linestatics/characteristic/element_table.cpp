@@ -138,7 +138,7 @@ int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool qui
 // there.  (A stretch that the anchor or friction holds lies straight along
 // the seabed in the configuration returned, however little tension it
 // carries.)
-bool line_configuration() { return LICON2_stretched(g_l2.xnode); }
+bool line_configuration(const LineDefinition& line) { return LICON2_on_line(line, g_l2.xnode); }
 
 // Row u (or the trial row) at the horizontal force TH, continued from the
 // configuration LICON2 kept, a solution at the force FROM, along the path of
@@ -149,7 +149,7 @@ bool line_configuration() { return LICON2_stretched(g_l2.xnode); }
 int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool fallback) {
     const std::size_t none = r.XL.size();
     const auto solve = [&](float h, bool last) { return solve_row(r, last ? u : none, h, 2, true); };
-    if (LICON2_path(from, th, solve, line_configuration) == 0) return 0;
+    if (LICON2_path(from, th, solve, [&] { return line_configuration(r.line); }) == 0) return 0;
     if (!fallback) return -1;
     return solve_row(r, u, th, 1);
 }
@@ -205,7 +205,7 @@ float lowest_reached(const Licha2Rows& r, float low, float high, const Licon2Kep
     LICON2_restore(kept);
     const auto solve = [&](float h, bool) {
         const int st = solve_row(r, none, h, 2, true);
-        return st == 0 && !line_configuration() ? 1 : st;
+        return st == 0 && !line_configuration(r.line) ? 1 : st;
     };
     float reached = high;
     // A quarter of the first step of the table from HIGH.
@@ -264,7 +264,7 @@ int row_from(const Licha2Rows& r, std::size_t u, float th, const Licon2Kept& nea
 // DEFERs them (it may start the table above that row), with the row in
 // Pass::failed.
 Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::DialoguePort& user, int& ISTAT,
-                   const std::vector<Licon2Kept>* near, bool defer) {
+                   const std::vector<Licon2Kept>* near, Defer defer) {
     const int N = static_cast<int>(r.XL.size());
     const auto top = static_cast<std::size_t>(N - 1);
     Pass p;
@@ -276,13 +276,13 @@ Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::Dial
     for (int i = N; i >= 1; --i) {
         const auto u = static_cast<std::size_t>(i - 1);
         const float th = thmin + static_cast<float>((i - 1) * (i - 1)) * dh / static_cast<float>(N - 1);
-        if (!continued && defer && i < N) ISTAT = deferred_row(r, u, th, p);
+        if (!continued && defer == Defer::searched && i < N) ISTAT = deferred_row(r, u, th, p);
         else if (!continued) ISTAT = solve_row(r, u, th, 1);
         else if (i == N) ISTAT = solve_row(r, u, th, 2);
         else if (near != nullptr && (*near)[u].start.allocated()) ISTAT = row_from(r, u, th, (*near)[u], p.kept[u + 1]);
         else ISTAT = continue_row(r, u, r.TX[u + 1], th, true);
         if (ISTAT == 0) {
-            if (!line_configuration()) {
+            if (!line_configuration(r.line)) {
                 p.past = i;
                 return p;
             }
@@ -300,7 +300,7 @@ Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::Dial
             not_computed(r.line, r.iunit, ISTAT);
             return p;
         }
-        if (defer) {
+        if (defer != Defer::none) {
             p.ended = false;
             p.failed = i;
             p.failed_at = th;
@@ -382,7 +382,7 @@ Licha2End end_of_table(const Licha2Top& t, float limit, float tmax, float thmin)
             .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = x, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv,
             .suslen = su, .botlen = bl, .tlow = tl, .istart = 0, .atop = atop, .ibtel = ibtel, .iunit = t.iunit,
             .ierr = istat, .quiet = true});
-    if (istat != 0 || !line_configuration()) {
+    if (istat != 0 || !line_configuration(t.still)) {
         e.how = Licha2End::not_found;
         return e;
     }

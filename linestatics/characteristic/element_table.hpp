@@ -68,7 +68,7 @@ struct Pass {
 /// or continued (2) from the configuration kept; the status.
 int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool quiet = false, bool quick_only = false);
 /// Whether the configuration just solved is one of the line.
-bool line_configuration();
+bool line_configuration(const LineDefinition& line);
 /// Row u continued from the configuration kept at the force FROM to TH.
 int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool fallback);
 /// The lowest horizontal force down to LOW (a force without a
@@ -84,11 +84,15 @@ void not_computed(const LineDefinition& line, int iunit, int& ISTAT);
 /// (at the horizontal force TH) was not found, for the reason WHY; ISTAT 1,
 /// or the pause's failure.
 void dummy_entries(const Licha2Rows& r, int i, float th, Licon2Failure why, frame::DialoguePort& user, int& ISTAT);
-/// The rows from THMIN up to the top point's, from the top down; DEFER
-/// leaves a row below the top without a configuration to the caller
-/// (Pass::failed), without dummy entries.
+/// How a pass leaves a row below the top without a configuration: with
+/// dummy entries (none), or to its caller (Pass::failed), the row first
+/// solved with the quick bottom load transfer only and searched for from the
+/// row above (searched), or solved as every row is (plain).
+enum class Defer { none, searched, plain };
+/// The rows from THMIN up to the top point's, from the top down; DEFER says
+/// what becomes of a row below the top without a configuration.
 Pass tabulate_rows(const Licha2Rows& r, float thmin, bool continued, frame::DialoguePort& user, int& ISTAT,
-                   const std::vector<Licon2Kept>* near = nullptr, bool defer = false);
+                   const std::vector<Licon2Kept>* near = nullptr, Defer defer = Defer::none);
 /// The lowest row from which the computed rows (above PAST) rise.
 int rising_from(const Licha2Rows& r, int past);
 

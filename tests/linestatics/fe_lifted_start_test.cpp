@@ -29,6 +29,7 @@
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
+#include "platform/fio.hpp"
 
 namespace fe_lifted_start_test {
 
@@ -179,6 +180,35 @@ TEST(ElementLiftedStart, UnderATurningCurrentTheFirstRowsAreConfigurations) {
         ASSERT_EQ(d.ierr, 0) << "row " << i + 1 << " at " << t.xl[i] << " m";
         EXPECT_NEAR(t.te[i], d.tension, 0.05f * d.tension) << "row " << i + 1;
     }
+}
+
+// The same line and current, its table in the store as a whole run has it:
+// a distance below the table where the solution from the straight start and
+// the search through the table's forces find no configuration is refused
+// with a status below 0 and in words, the table's range named (the status
+// was that of the failed solution, WARNING 5 alone, which the line data
+// printed over with the values of the call before).
+TEST(ElementLiftedStart, UnderATurningCurrentADistanceBelowTheTableIsRefusedInWords) {
+    read_lines();
+    LineDefinition line = line_definition(3);
+    const std::vector<float> z{0.0f, 250.0f, 500.0f}, along{1.0f, 0.9396926f, 0.7660444f},
+        across{0.0f, 0.3420201f, 0.6427876f};
+    line.current = LineCurrent::first(3, z, along, across);
+    const Table t = lstest::tabulate(line, kRows);
+    ASSERT_EQ(t.istat, 0) << t.printed;
+    lstest::store_table(3, line.x3ganc - line.tpx3, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
+    LineDefinition stored = line_definition(3);
+    stored.current = line.current;
+    const float X = 0.6f * t.xl[0];
+    const lstest::ByDistance d = lstest::by_distance(stored, X);
+    ASSERT_LT(d.ierr, 0) << d.printed;
+    EXPECT_NE(d.printed.find("ERROR  9 in LICON2"), std::string::npos) << d.printed;
+    const std::string range = plat::fio::format("(A,F9.2,A)", "The distance", X,
+                                                " m lies outside the characteristic of the line:") +
+                              "\n" +
+                              plat::fio::format("(A,F9.2,A,F9.2,A)", " its distances run from", t.xl.front(),
+                                                " m to", t.xl.back(), " m");
+    EXPECT_NE(d.printed.find(range), std::string::npos) << d.printed;
 }
 
 // One solution of LICON2 in force mode at the horizontal force H, started

@@ -59,11 +59,11 @@ Seg wire(float length, int nel, int buoy = 0) {
 // Line 1 of the segments SEGS, anchor DEPTH m deep, fairlead 20 m, bottom
 // contact with friction 1 at the angle DEG (rising towards the fairlead when
 // positive), NPTS points up to 3000 kN; buoy 1 lifts KN kN at every depth (a
-// table of one row).
-void define(const std::vector<Seg>& segs, float depth, float deg, float kn, int npts) {
+// table of one row).  FRIC: another friction.
+void define(const std::vector<Seg>& segs, float depth, float deg, float kn, int npts, float fric = 1.0f) {
     lstest::clear_model();
     LICON2_reset();
-    lstest::define_characteristic(1, 1, segs, 1, 1.0f, deg * kDeg, 3, npts, 1, 20.0f, depth, 3.0e6f);
+    lstest::define_characteristic(1, 1, segs, 1, fric, deg * kDeg, 3, npts, 1, 20.0f, depth, 3.0e6f);
     lstest::define_buoy(1, {0.0f}, {kn * 1000.0f});
     lstest::define_line(1, 1);
 }
@@ -246,22 +246,67 @@ LineDefinition buoyed_line_in_current(float kn, float v) {
     return lstest::line_at(1, 300.0f, 1, {0.0f}, {v}, {0.0f});
 }
 
-// An 80 kN buoy with a current of 1 m/s towards the anchor: the current
-// pushes the slack line past its anchor.  The table is built, rises and
-// starts higher; its first row is a configuration stretched from the anchor
-// that the line in the current has at its distance, solved directly.
-TEST(CurrentAlongTheLine, TowardsTheAnchorTheTableStartsWhereTheLineIsStretched) {
+// An 80 kN buoy with a current of 1 m/s towards the anchor: below some
+// force the solutions of the rows from the row above (the line solved in
+// still water, the current added after) fold the line past its anchor or
+// fail.  The table is built, rises and starts without a word at the lowest
+// configurations found below those rows, each one of the line in the
+// current at its distance, solved directly.  (The table started at the
+// force below which those solutions fold the line, at 1037 m, with warning
+// 9; the line has configurations stretched from its anchor down to about
+// 845 m.)
+TEST(CurrentAlongTheLine, TowardsTheAnchorTheTableStartsAtTheLowestConfigurationsFound) {
     const LineDefinition line = buoyed_line_in_current(80.0f, 1.0f);
     const Table t = tabulate(line, 6);
     ASSERT_EQ(t.istat, 0) << t.listing;
     expect_rising(t);
-    const float start = raised_start(t.listing);
-    ASSERT_FALSE(std::isnan(start)) << t.listing;
-    EXPECT_NEAR(start, t.tx[0] / 1000.0f, 0.051f);
-    const Config first = solve(line, 2, t.xl[0]);
-    ASSERT_EQ(first.ierr, 0);
-    EXPECT_TRUE(stretched(first, line));
-    EXPECT_NEAR(first.t, t.te[0], 0.01f * t.te[0]);
+    EXPECT_EQ(t.listing.find("WARNING"), std::string::npos) << t.listing;
+    EXPECT_LT(t.xl[0], 900.0f);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Config c = solve(line, 2, t.xl[i]);
+        ASSERT_EQ(c.ierr, 0) << "row " << i + 1;
+        EXPECT_NEAR(c.t, t.te[i], 0.01f * t.te[i]) << "row " << i + 1;
+    }
+    // Below the first row's force the line has no configuration whose
+    // span lies below the first row's that a solution from its straight
+    // start finds (where it is none of the line, the table is not shorter
+    // for it).
+    const Config low = solve(line, 1, 0.5f * t.tx[0]);
+    EXPECT_TRUE(low.ierr != 0 || !(low.span > 0.0f) || low.span >= t.xl[0]) << "span " << low.span;
+}
+
+// The 80 kN buoy's line on a seabed without friction, 10 points, under the
+// current of 1 m/s towards the anchor: the current lays the grounded chain
+// folded on the seabed below the rows from the estimate (the table started
+// at 907.71 m, the line's configurations by distance reach down to 650 m).
+// The table rises without dummy entries or a warning and holds 800 m; at
+// 700 m, with the table in the store as a whole run has it, the line by
+// distance is found with a fairlead tension between the rows on either side
+// of it, or refused in words.
+TEST(CurrentAlongTheLine, WithoutFrictionTheTableReachesTheFoldedChain) {
+    define({chain(150, 2), wire(900, 6, 1), chain(100, 1)}, 300.0f, 0.0f, 80.0f, 10, 0.0f);
+    const LineDefinition line = lstest::line_at(1, 300.0f, 1, {0.0f}, {1.0f}, {0.0f});
+    const Table t = tabulate(line, 10);
+    ASSERT_EQ(t.istat, 0) << t.listing;
+    expect_rising(t);
+    EXPECT_EQ(t.listing.find("Dummy entries"), std::string::npos) << t.listing;
+    EXPECT_EQ(t.listing.find("WARNING"), std::string::npos) << t.listing;
+    EXPECT_LE(t.xl[0], 800.0f);
+    lstest::store_table(1, line.x3ganc - 20.0f, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
+    LineDefinition stored = line_definition(1);
+    stored.current = line.current;
+    const lstest::ByDistance d = lstest::by_distance(stored, 700.0f, 0, 20.0f);
+    if (d.ierr != 0) {
+        EXPECT_NE(d.printed.find("ERROR  9 in LICON2"), std::string::npos) << d.printed;
+        EXPECT_NE(d.printed.find("m:"), std::string::npos) << d.printed;
+        return;
+    }
+    EXPECT_NEAR(d.x, 700.0f, 0.01f);
+    std::size_t b = 1;
+    while (b + 1 < t.xl.size() && t.xl[b] < 700.0f) ++b;
+    ASSERT_LE(t.xl[b - 1], 700.0f);
+    EXPECT_GE(d.ttop, 0.99f * t.te[b - 1]) << d.printed;
+    EXPECT_LE(d.ttop, 1.01f * t.te[b]) << d.printed;
 }
 
 // A 600 kN buoy with a current of 1 m/s towards the fairlead: the table is
