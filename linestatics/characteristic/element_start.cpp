@@ -294,6 +294,7 @@ bool fill_rows(const Licha2Rows& r, std::size_t u, const std::vector<Found>& fou
         for (const std::span<float> s : {r.XL, r.TENS, r.TX, r.TY, r.TZ, r.SUSP, r.TENANC}) s[j] = f.row[c++];
         r.AUX[j] = f.aux;
         g_l2.above[j] = f.above;
+        if (j < g_l2.kept.size()) g_l2.kept[j] = {f.row[2], f.row[0], f.kept};
     }
     return true;
 }

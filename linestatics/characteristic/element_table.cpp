@@ -430,15 +430,23 @@ public:
         const plat::roots::Function miss = [&](float h) { return span_at(h) - x; };
         const float ftol = std::max(xtol, 0.1f * (x - lower.xl));
         float p = 0.0f;
-        if (!plat::roots::close_bracket(miss, lower.tx, lower.xl - x, upper.tx, upper.xl - x, ftol, 1.0e-6f * upper.tx,
-                                        p))
-            return std::nullopt;
-        for (auto it = known_.rbegin(); it != known_.rend(); ++it) {
-            if (it->h != p || !it->row) continue;
-            if (!(it->x > lower.xl && it->x < upper.xl)) return std::nullopt;
-            return it->row;
+        // (Once the path on the force has failed below a row, the distance
+        // is taken up to that row: the path fails there again, at a cost.)
+        if (upper.xl != by_distance_below_ &&
+            plat::roots::close_bracket(miss, lower.tx, lower.xl - x, upper.tx, upper.xl - x, ftol, 1.0e-6f * upper.tx,
+                                       p)) {
+            for (auto it = known_.rbegin(); it != known_.rend(); ++it) {
+                if (it->h != p || !it->row) continue;
+                if (between(*it->row, lower, upper)) return it->row;
+                break;
+            }
         }
-        return std::nullopt;
+        by_distance_below_ = upper.xl;
+        // Where the path on the force does not follow the line between the
+        // rows (a current turns the slack line, or lays it folded on its
+        // seabed), the line at the distance X itself, from the
+        // configuration found nearest to it in distance.
+        return at_distance(lower, upper, x);
     }
 
 private:
@@ -449,6 +457,49 @@ private:
         std::optional<Row> row;
         Licon2Kept kept;
     };
+
+    // Whether ROW lies between LOWER and UPPER in distance, tension and
+    // tension in the line's plane.
+    static bool between(const Row& row, const Row& lower, const Row& upper) {
+        return row.xl > lower.xl && row.xl < upper.xl && row.tens > lower.tens && row.tens < upper.tens &&
+               row.in_plane() > lower.in_plane() && row.in_plane() < upper.in_plane();
+    }
+
+    // The configuration at the span X by distance (LICON2 quiet, and alone:
+    // no search of its own), started from the configuration found nearest
+    // to X in distance; none unless it is one of the line between LOWER and
+    // UPPER.
+    std::optional<Row> at_distance(const Row& lower, const Row& upper, float x) {
+        // From the nearest found below X, else from the nearest above it.
+        const Known* below = nullptr;
+        const Known* above = nullptr;
+        for (const Known& k : known_) {
+            if (k.x <= x && (below == nullptr || k.x > below->x)) below = &k;
+            if (k.x > x && (above == nullptr || k.x < above->x)) above = &k;
+        }
+        for (const Known* from : {below, above}) {
+            if (from == nullptr) continue;
+            if (std::optional<Row> row = solve_at_distance(*from, lower, upper, x)) return row;
+        }
+        return std::nullopt;
+    }
+    std::optional<Row> solve_at_distance(const Known& from, const Row& lower, const Row& upper, float x) {
+        LICON2_restore(from.kept);
+        std::array<float, 7>& v = r_.trial;
+        v = {};
+        v[0] = x;
+        float botlen = 0.0f, atop = 0.0f;
+        int ibtel = 0, istat = 0;
+        LICON2({.line = r_.line, .ibcond = 2, .depth2 = r_.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
+                .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = v[0], .ttop = v[1], .thtop = v[2], .tytop = v[3],
+                .tvtop = v[4], .suslen = v[5], .botlen = botlen, .tlow = v[6], .istart = 1, .atop = atop,
+                .ibtel = ibtel, .iunit = r_.iunit, .ierr = istat, .quiet = true, .alone = true});
+        if (istat != 0 || !(v[2] > 0.0f) || !line_configuration(r_.line)) return std::nullopt;
+        Row row{v[0], v[1], v[2], v[3], v[4], v[5], v[6], g_l2.cnode(1), above_surface(g_l2.xnode), true};
+        if (!between(row, lower, upper)) return std::nullopt;
+        known_.push_back({v[2], v[0], row, LICON2_kept()});
+        return row;
+    }
 
     bool is_known(const Row& row) const {
         return std::any_of(known_.begin(), known_.end(), [&](const Known& k) { return k.x == row.xl; });
@@ -465,7 +516,7 @@ private:
         if (near == nullptr) return none;
         LICON2_restore(near->kept);
         const std::size_t trial = r_.XL.size();
-        if (continue_row(r_, trial, near->h, h, false) != 0 || !line_configuration() || !(r_.trial[2] > 0.0f))
+        if (continue_row(r_, trial, near->h, h, false) != 0 || !line_configuration(r_.line) || !(r_.trial[2] > 0.0f))
             return none;
         const std::array<float, 7>& v = r_.trial;
         Row row{v[0], v[1], v[2], v[3], v[4], v[5], v[6], g_l2.cnode(1), above_surface(g_l2.xnode), true};
@@ -475,6 +526,7 @@ private:
 
     const Licha2Rows& r_;
     std::vector<Known> known_;
+    float by_distance_below_ = -1.0f;  // the distance of the row below which the path on the force failed
 };
 
 // The rows of the table whose grid's N rows its pass left in R's columns
