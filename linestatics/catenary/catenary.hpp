@@ -42,9 +42,13 @@ struct BranchPoint {
 };
 /// Two configurations of one branch, LOWER at the lower tension and the
 /// shorter span, and how closely a distance between their spans is met.
+/// LOWER_AS_FOUND: LOWER is a configuration as the shooting found it along
+/// the branch, not a slack stretch folded to its span: it is not shot again
+/// to see whether its stretch folds to the distance.
 struct BranchBracket {
     BranchPoint lower, upper;
     float xtol = 0.01f;
+    bool lower_as_found = false;
 };
 
 struct CatenaryLineCall {
@@ -139,6 +143,11 @@ Licon1Contact LICON1_contact();
 /// tension is the one past the buoy in the direction of the shot: below it
 /// when shot from the fairlead, above it when shot from the anchor.
 bool LICON1_shot_from_anchor();
+
+/// Whether LICON1's last configuration is a slack stretch at the anchor
+/// folded back on itself to the distance asked for (a distance in a jump of
+/// the spans of a branch), not one the shooting found laid out.
+bool LICON1_folded();
 
 /// Table look-up with linear interpolation: with N = 1 the result is YTAB(1).
 /// Below the first abscissa IOPTL 1 extrapolates from the first two points, 2
@@ -408,6 +417,9 @@ struct CatenaryState {
     /// Whether LICON1's last configuration was shot from the anchor (its
     /// second try at a distance), not from the fairlead.
     bool from_anchor = false;
+    /// Whether LICON1's last configuration is a slack stretch folded to its
+    /// distance (fold_slack_stretch).
+    bool folded = false;
     /// CURSEG: the last load angle, its sine and its cosine.
     struct {
         float aload = 0.0f, sa = 0.0f, ca = 1.0f;

@@ -322,6 +322,10 @@ private:
     // configuration spanning more than X at the least tension (UP), and the
     // one spanning less at the highest tension below it (LO).
     bool jump_at(float X, Found& lo, Found& up) const;
+    // The slack stretch at the anchor of the configuration in the node
+    // arrays folded so that the anchor lies at X (cat::fold_slack_stretch,
+    // SHARE its slack share), the configuration then marked folded.
+    bool fold_to(float X, float share = 0.0f);
 
     const cat::LineWork& L_;
     const CatenaryLineCall& C_;
@@ -465,7 +469,7 @@ bool TensionSearch::down_branch(Found lo, Found up, float X, float xtol) {
         if (g.x > X && (jump == nullptr || g.t < jump->t)) jump = &g;
     Found g;
     if (jump != nullptr && shot(jump->t, 1, jump->atop, g) && g.x > X &&
-        cat::fold_slack_stretch(L_, N_, is_.ibtel, rs_.alfl, N_.X(n1) - X))
+        fold_to(X))
         return true;
     // X beyond the reach of that stretch folded (it lies nearer the
     // configuration below the jump than the stretch is long): the stretch
@@ -477,7 +481,7 @@ bool TensionSearch::down_branch(Found lo, Found up, float X, float xtol) {
     for (const Found& h : branch)
         if (h.x < X && (jump == nullptr || h.t < jump->t) && (under == nullptr || h.t > under->t)) under = &h;
     return under != nullptr && shot(under->t, 1, under->atop, g) && g.x < X &&
-           cat::fold_slack_stretch(L_, N_, is_.ibtel, rs_.alfl, N_.X(n1) - X, kSlackBelowJump);
+           fold_to(X, kSlackBelowJump);
 }
 
 bool TensionSearch::jump_at(float X, Found& lo, Found& up) const {
@@ -500,12 +504,23 @@ int TensionSearch::along(const BranchBracket& b, float X) {
     // The lower configuration shot again from its own fairlead angle: where
     // it was a slack stretch folded at the anchor (a row of a table put in a
     // jump), it comes back laid out and spanning more than X, and the same
-    // stretch folded to X is the configuration.
+    // stretch folded to X is the configuration.  A lower configuration as
+    // the shooting found it (b.lower_as_found) is no such stretch and is not
+    // shot again, unless X lies within the tolerance of its span (the search
+    // along the branch may then close on its tension at once, and takes the
+    // configuration its last shot left).
     Found f;
-    const int n1 = L_.nnel + 1;
-    if (shot(lo.t, 1, lo.atop, f) && f.x > X && cat::fold_slack_stretch(L_, N_, is_.ibtel, rs_.alfl, N_.X(n1) - X))
-        return 0;
+    const float tol = std::max(b.xtol, L_.smslin / 10000.0f);
+    const bool as_found = b.lower_as_found && X - lo.x > tol;
+    if (!as_found && shot(lo.t, 1, lo.atop, f) && f.x > X && fold_to(X)) return 0;
     return down_branch(lo, up, X, b.xtol) ? 0 : -1;
+}
+
+bool TensionSearch::fold_to(float X, float share) {
+    const int n1 = L_.nnel + 1;
+    if (!cat::fold_slack_stretch(L_, N_, is_.ibtel, rs_.alfl, N_.X(n1) - X, share)) return false;
+    cat::g_catenary.folded = true;
+    return true;
 }
 
 bool TensionSearch::table(std::vector<float>& t, std::vector<float>& x) {
@@ -731,10 +746,13 @@ Licon1Contact LICON1_contact() {
 
 bool LICON1_shot_from_anchor() { return cat::g_catenary.from_anchor; }
 
+bool LICON1_folded() { return cat::g_catenary.folded; }
+
 void LICON1(const CatenaryLineCall& C) {
     C.ierr = 0;
     cat::g_catenary.contact = {};
     cat::g_catenary.from_anchor = false;
+    cat::g_catenary.folded = false;
     if (!check_request(C)) {
         C.ierr = -1;
         return;

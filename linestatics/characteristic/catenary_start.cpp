@@ -610,16 +610,6 @@ bool held_by_tension(const LineDefinition& line, float tenanc) {
     return line.fric * std::cos(line.anbot) < std::fabs(std::sin(line.anbot));
 }
 
-// Whether the table of a line starts where its raises find it, without a
-// walk down its branch: a line that nothing lifts, with the current acting
-// on it.  Near its slack end the current's drag carries such a line, and
-// the element method does not bear out the lower configurations a walk
-// finds there (a chain/wire/chain with 1.5 m/s along it: 227 kN at
-// 1605.65 m where the element method gives 289 kN), so its table keeps the
-// start its raises give; a line on a slope that its friction cannot hold
-// is still walked.
-bool starts_unwalked(const LineDefinition& line) { return line.icurli == 1 && !lifted(line); }
-
 }  // namespace
 
 float slack_margin(const LineDefinition& line, const plat::Array1<float>& tnode, int ibtel, float tlow) {
@@ -640,7 +630,6 @@ float slack_margin(const LineDefinition& line, const plat::Array1<float>& tnode,
 // kept for the table that starts there.  The shots' messages are not
 // written.
 void propose_branch_end(const Licha1Level& lv, float& tmin, float tmax) {
-    if (starts_unwalked(lv.line)) return;
     Held quiet(lv);
     Found1 from{tmin, 0.0f, 0.0f};
     float margin = 0.0f;
@@ -691,7 +680,16 @@ struct KeptTable {
 // The table of the level from the minimum tension TMIN (kept in the state
 // for the next level) up to TMAX, started at the end of the branch of the
 // line's configurations below its first point, never below the minimum the
-// user typed: its points follow the branch.  A table from the end proposed
+// user typed: its points follow the branch.  Every line is walked so, with
+// the current on it or not, plain or with a clump (a clump lifts nothing:
+// its line is walked as a plain line, by whole table steps): the line data
+// at a distance below the raises' start find those configurations too (a
+// chain/wire/chain in 1 m/s: 226.23 kN at 1566.97 m, where the raises
+// started at 1599.32 m).  The element method bears out neither start: its
+// current load near the slack end is not the catenary's, and it lies 4.6
+// to 10 % above both first rows and the rows after them (252.27 and 253.23
+// kN at those distances), or, in 1.5 m/s along the line, finds no
+// configuration at either.  A table from the end proposed
 // to the user follows the branch found for the proposal.  Where a table
 // from the branch's end does not rise throughout (or fails), the table from
 // TMIN stands.  The messages of a table that does not stand are not
@@ -708,7 +706,7 @@ int tabulate_from_start(const Licha1Level& lv, float& tmin, float tmax, int ierr
     // The table from TMIN as its raises find it.
     Held first(lv);
     const int status = tabulate_level(first.lv, tmin, tmax, ierru == lv.iscr ? first.unit.unit() : ierru);
-    if (status < 0 || (starts_unwalked(lv.line) && !held_by_tension(lv.line, lv.tenanc[0]))) {
+    if (status < 0) {
         first.unit.pass_on();
         return status;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "frame/dvkerr.hpp"
@@ -264,9 +265,13 @@ Licha1End table_end(const Licha1Level& lv, float tmin, float tmax, float limit) 
 
 // The configuration of the branch between the rows LOWER and UPPER at the
 // distance X, to XTOL: its row, none where the branch holds none.
-std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Row& upper, float x, float xtol) {
+// LOWER_AS_FOUND: LOWER is a row found so without a fold (BranchBracket);
+// FOLDED: the row's configuration is a slack stretch folded to X.
+std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Row& upper, float x, float xtol,
+                               bool lower_as_found, bool& folded) {
     const auto point = [](const Row& r) { return BranchPoint{r.in_plane(), std::atan2(r.tx, r.tz), r.xl}; };
-    const BranchBracket between{point(lower), point(upper), xtol};
+    const BranchBracket between{point(lower), point(upper), xtol, lower_as_found};
+    folded = false;
     Row r;
     r.xl = x;
     float bl = 0.0f, atop = 0.0f;
@@ -276,6 +281,7 @@ std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Ro
             .suslen = r.susp, .botlen = bl, .tlow = r.tenanc, .idefa = 0, .atop = atop, .ibtel = ibtel,
             .iunit = lv.iscr, .ierr = st, .between = &between});
     if (st < 0 || !(r.xl > lower.xl && r.xl < upper.xl)) return std::nullopt;
+    folded = LICON1_folded();
     r.aux = g_l1.botwrk(1);
     r.above = above_surface(g_l1.xnode);
     r.placed = true;
@@ -296,8 +302,20 @@ int spread_rows(const Licha1Level& lv, int want, int room) {
     for (std::size_t u = 0; u < grid.size(); ++u)
         grid[u] = {lv.xl[u], lv.tens[u], lv.tx[u], lv.ty[u], lv.tz[u], lv.susp[u], lv.tenanc[u], lv.aux[u],
                    g_l1.above[u], false};
-    const auto between = [&lv](const Row& lower, const Row& upper, float x, float xtol) {
-        return row_between(lv, lower, upper, x, xtol);
+    // The rows put in that the search along the branch found laid out
+    // (their distance and tension): a search from such a row does not shoot
+    // it again to see whether its slack stretch folds (each shot at a lifted
+    // line's slack end, resting on the seabed in several places, is dear).
+    // A row of the grid is shot again: shot from its own fairlead angle, a
+    // row at a fold's tension may come back laid the other way.
+    std::vector<std::pair<float, float>> as_found;
+    const auto between = [&lv, &as_found](const Row& lower, const Row& upper, float x, float xtol) {
+        const bool known = lower.placed && std::find(as_found.begin(), as_found.end(),
+                                                     std::pair{lower.xl, lower.tens}) != as_found.end();
+        bool folded = false;
+        std::optional<Row> r = row_between(lv, lower, upper, x, xtol, known, folded);
+        if (r && !folded) as_found.emplace_back(r->xl, r->tens);
+        return r;
     };
     const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, between, want, room, lv.iscr);
     if (!rows) return n;

@@ -114,12 +114,15 @@ TEST_F(CurrentOnLines, EachLineAsksItsRangeAndTheAnchorsGivenByTensionArePlacedA
     EXPECT_EQ(after.at(1).xg, before.at(1).xg);
     EXPECT_EQ(after.at(1).yg, before.at(1).yg);
     EXPECT_EQ(before.at(1).tension, 1199.17);
-    EXPECT_EQ(after.at(1).tension, 1194.14);
+    EXPECT_EQ(after.at(1).tension, 1194.18);
     double least = 1e9, most = 0.0;
     for (int il = 2; il <= 12; ++il) {
         SCOPED_TRACE(il);
         EXPECT_EQ(before.at(il).tension, 1200.0);
-        EXPECT_NEAR(after.at(il).tension, 1199.2, 0.05);
+        // (The tension the new table gives at the new distance: 1199.16 to
+        // 1199.46 kN, as the three-point look-up of each line's rows reads it.)
+        EXPECT_GE(after.at(il).tension, 1199.15);
+        EXPECT_LE(after.at(il).tension, 1199.47);
         const double moved = std::hypot(after.at(il).xg - before.at(il).xg, after.at(il).yg - before.at(il).yg);
         least = std::min(least, moved);
         most = std::max(most, moved);

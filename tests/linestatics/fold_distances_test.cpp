@@ -128,3 +128,80 @@ TEST(FoldedChainDistances, TheCurrentsMoveOfTheStartIsSaid) {
 }  // namespace
 
 }  // namespace fold_distances_test
+
+namespace fold_distances_test {
+
+using namespace linestatics;
+
+namespace {
+
+// The configuration at X found along the branch between the rows K and
+// K + 1 of T (LICON1 by distance with the two rows as its bracket), the
+// lower row taken as found (not shot again) or not: the fairlead's forces,
+// the span and whether it is a slack stretch folded to X.
+struct Along {
+    int ierr = 0;
+    float x = 0.0f, t = 0.0f, th = 0.0f, tv = 0.0f;
+    bool folded = false;
+};
+Along along(const LineDefinition& line, const lstest::Table& t, std::size_t k, float X, bool lower_as_found) {
+    const auto point = [&](std::size_t u) {
+        return BranchPoint{std::hypot(t.tx[u], t.tz[u]), std::atan2(t.tx[u], t.tz[u]), t.xl[u]};
+    };
+    const BranchBracket between{point(k), point(k + 1), 0.01f, lower_as_found};
+    const int nn = lstest::node_count(line);
+    plat::Array2<float> xn(3, nn);
+    plat::Array1<float> tn(nn), an(nn), bw(nn);
+    Along a;
+    a.x = X;
+    float su = 0.0f, bl = 0.0f, tl = 0.0f, at = 0.0f;
+    int ib = 0;
+    testing::internal::CaptureStdout();
+    LICON1({.line = line, .ibcond = 2, .depth2 = line.tpx3, .ielmod = 0, .xnode = xn, .tnode = tn, .anode = an,
+            .botwrk = bw, .xhor = a.x, .ttop = a.t, .thtop = a.th, .tvtop = a.tv, .suslen = su, .botlen = bl,
+            .tlow = tl, .idefa = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = a.ierr, .between = &between});
+    testing::internal::GetCapturedStdout();
+    a.folded = LICON1_folded();
+    return a;
+}
+
+}  // namespace
+
+// A search along the branch between two rows shoots its lower row again
+// only to see whether that row is a slack stretch folded to its span (a
+// row put in the fold), whose stretch then folds to the distance: from a
+// row as the shooting found it (which the table's rows put between far rows
+// say of each other), the search finds the same configuration without that
+// shot.  In the folded chain's table some searches from a row fold (the
+// rows put in the fold), and the others find, to the bit, what they find
+// from the row shot again.
+TEST(FoldedChainDistances, ARowAsFoundIsNotShotAgain) {
+    const LineDefinition line = folded_chain_line();
+    const lstest::Table t = lstest::tabulate_held(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    int folds = 0, same = 0;
+    for (std::size_t k = 0; k + 1 < t.xl.size(); ++k) {
+        if (!(t.xl[k + 1] - t.xl[k] > 0.1f)) continue;
+        const float X = 0.5f * (t.xl[k] + t.xl[k + 1]);
+        SCOPED_TRACE(testing::Message() << "between rows " << k + 1 << " and " << k + 2 << " at " << X << " m");
+        const Along shot_again = along(line, t, k, X, false);
+        ASSERT_GE(shot_again.ierr, 0);
+        // A fold of the lower row's stretch: at the lower row's tension.
+        if (shot_again.folded && std::hypot(shot_again.th, shot_again.tv) == std::hypot(t.tx[k], t.tz[k])) {
+            ++folds;
+            continue;
+        }
+        const Along as_found = along(line, t, k, X, true);
+        ASSERT_GE(as_found.ierr, 0);
+        EXPECT_EQ(as_found.x, shot_again.x);
+        EXPECT_EQ(as_found.t, shot_again.t);
+        EXPECT_EQ(as_found.th, shot_again.th);
+        EXPECT_EQ(as_found.tv, shot_again.tv);
+        EXPECT_EQ(as_found.folded, shot_again.folded);
+        ++same;
+    }
+    EXPECT_GT(folds, 0);
+    EXPECT_GT(same, 5);
+}
+
+}  // namespace fold_distances_test
