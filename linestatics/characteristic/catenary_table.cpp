@@ -298,10 +298,8 @@ int spread_rows(const Licha1Level& lv, int want, int room) {
     const int n = lv.line.npocha;
     const bool lifts = lifted(lv.line);
     if (want == 0 && !lifts) return n;
-    std::vector<Row> grid(static_cast<std::size_t>(n));
-    for (std::size_t u = 0; u < grid.size(); ++u)
-        grid[u] = {lv.xl[u], lv.tens[u], lv.tx[u], lv.ty[u], lv.tz[u], lv.susp[u], lv.tenanc[u], lv.aux[u],
-                   g_l1.above[u], false};
+    const TableColumns columns{lv.xl, lv.tens, lv.tx, lv.ty, lv.tz, lv.susp, lv.tenanc, lv.aux};
+    const std::vector<Row> grid = grid_rows(columns, static_cast<std::size_t>(n), g_l1.above);
     // The rows put in that the search along the branch found laid out
     // (their distance and tension): a search from such a row does not shoot
     // it again to see whether its slack stretch folds (each shot at a lifted
@@ -319,19 +317,7 @@ int spread_rows(const Licha1Level& lv, int want, int room) {
     };
     const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, between, want, room, lv.iscr);
     if (!rows) return n;
-    g_l1.above.resize(rows->size());
-    for (std::size_t u = 0; u < rows->size(); ++u) {
-        const Row& r = (*rows)[u];
-        lv.xl[u] = r.xl;
-        lv.tens[u] = r.tens;
-        lv.tx[u] = r.tx;
-        lv.ty[u] = r.ty;
-        lv.tz[u] = r.tz;
-        lv.susp[u] = r.susp;
-        lv.tenanc[u] = r.tenanc;
-        lv.aux[u] = r.aux;
-        g_l1.above[u] = r.above;
-    }
+    put_rows(*rows, columns, g_l1.above);
     return static_cast<int>(rows->size());
 }
 

@@ -538,28 +538,15 @@ int spread_rows(const Licha2Rows& r, const Licha2Rows& all, int want, int room) 
     const int n = static_cast<int>(r.XL.size());
     const bool lifts = lifted(r.line);
     if (want == n && !lifts) return n;
-    std::vector<Row> grid(static_cast<std::size_t>(n));
-    for (std::size_t u = 0; u < grid.size(); ++u)
-        grid[u] = {r.XL[u], r.TENS[u], r.TX[u], r.TY[u], r.TZ[u], r.SUSP[u], r.TENANC[u], r.AUX[u], g_l2.above[u], false};
+    const std::vector<Row> grid =
+        grid_rows({r.XL, r.TENS, r.TX, r.TY, r.TZ, r.SUSP, r.TENANC, r.AUX}, static_cast<std::size_t>(n), g_l2.above);
     RowsBetween between(r);
     const RowBetween find = [&between](const Row& lower, const Row& upper, float x, float xtol) {
         return between(lower, upper, x, xtol);
     };
     const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, find, want, room, r.iunit);
     if (!rows) return n;
-    g_l2.above.resize(rows->size());
-    for (std::size_t u = 0; u < rows->size(); ++u) {
-        const Row& w = (*rows)[u];
-        all.XL[u] = w.xl;
-        all.TENS[u] = w.tens;
-        all.TX[u] = w.tx;
-        all.TY[u] = w.ty;
-        all.TZ[u] = w.tz;
-        all.SUSP[u] = w.susp;
-        all.TENANC[u] = w.tenanc;
-        all.AUX[u] = w.aux;
-        g_l2.above[u] = w.above;
-    }
+    put_rows(*rows, {all.XL, all.TENS, all.TX, all.TY, all.TZ, all.SUSP, all.TENANC, all.AUX}, g_l2.above);
     return static_cast<int>(rows->size());
 }
 

@@ -124,6 +124,29 @@ bool put_row_where_least_sure(std::vector<Row>& rows, const RowBetween& between,
 
 }  // namespace
 
+std::vector<Row> grid_rows(const TableColumns& c, std::size_t n, const std::vector<float>& above) {
+    std::vector<Row> grid(n);
+    for (std::size_t u = 0; u < n; ++u)
+        grid[u] = {c.xl[u], c.tens[u], c.tx[u], c.ty[u], c.tz[u], c.susp[u], c.tenanc[u], c.aux[u], above[u], false};
+    return grid;
+}
+
+void put_rows(const std::vector<Row>& rows, const TableColumns& c, std::vector<float>& above) {
+    above.resize(rows.size());
+    for (std::size_t u = 0; u < rows.size(); ++u) {
+        const Row& r = rows[u];
+        c.xl[u] = r.xl;
+        c.tens[u] = r.tens;
+        c.tx[u] = r.tx;
+        c.ty[u] = r.ty;
+        c.tz[u] = r.tz;
+        c.susp[u] = r.susp;
+        c.tenanc[u] = r.tenanc;
+        c.aux[u] = r.aux;
+        above[u] = r.above;
+    }
+}
+
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
                                             int want, int room, int unit) {
     const std::size_t n = grid.size();

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace linestatics::table {
@@ -42,6 +43,19 @@ struct Row {
     /// The fairlead tension in the line's plane.
     float in_plane() const { return std::hypot(tx, tz); }
 };
+
+// The columns of a table, each with room for the rows it may hold.
+struct TableColumns {
+    std::span<float> xl, tens, tx, ty, tz, susp, tenanc, aux;
+};
+
+// The first N rows of COLUMNS as rows of the grid (ABOVE: per row, how far
+// the line lies above the water surface).
+std::vector<Row> grid_rows(const TableColumns& columns, std::size_t n, const std::vector<float>& above);
+
+// ROWS into COLUMNS, and how far each lies above the water surface into
+// ABOVE (as many as the rows).
+void put_rows(const std::vector<Row>& rows, const TableColumns& columns, std::vector<float>& above);
 
 // The configuration of the line between the rows LOWER and UPPER (of the
 // table, in that order), aimed at the distance X and found to XTOL where the
