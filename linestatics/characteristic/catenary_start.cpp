@@ -253,6 +253,22 @@ constexpr float kAboveSurface = 0.01f;
 // tension (the span of a lifted line then changes by some decimetres per
 // newton of its tension).
 constexpr float kStartAbove = 1.0e-3f;
+// Where the start a thousandth above the end lies far in span from the end
+// (more than half the span between that start and the branch a table step
+// above it: the first gap of the table's grid), yet within that gap, the
+// branch is flat there (a floating section on a slope lies on the seabed
+// over hundreds of metres within that thousandth: 216 m of a 310 m gap),
+// and the table starts this much above the end instead, where that start
+// lies between the end and the first start, rises with the tension and is
+// found again by the search by distance at its span, to half that much of
+// its tension.  Nearer ends keep the first start (a line hanging from a
+// strong mid wire, its end at no span, 104 m below a 289 m gap: a start
+// nearer the end was not the line at its tension shot from its angle), and
+// so do ends further than the gap (a floating rope held by a clump on a
+// rising seabed, its end 167 m below a 133 m gap: the independent catenary
+// finds no configuration at the nearer start's span).
+constexpr float kNearStartAbove = 1.0e-4f;
+constexpr float kFarStartGap = 0.5f;
 // The share of the fairlead's tension below which the horizontal force of a
 // line with a floating segment counts as none: the line then hangs in
 // vertical strands, the floating segment turned back on itself where its
@@ -338,15 +354,41 @@ bool continued(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
 // (Past a turn of the span the tension rises again as the span shrinks; a
 // shot there that lands on the near side of the turn spans more, never
 // less.)
-bool span_rises(const Licha1Level& lv, const Found1& f) {
-    float x = 0.0f, tt = f.t * (1.0f - kRiseProbe), th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f,
-          a = f.atop;
+// PROBE: the lower tension shot (0: a ten-thousandth below F's).
+bool span_rises(const Licha1Level& lv, const Found1& f, float probe = 0.0f) {
+    float x = 0.0f, tt = probe > 0.0f ? probe : f.t * (1.0f - kRiseProbe), th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f,
+          tl = 0.0f, a = f.atop;
     int ibtel = 0, st = 0;
     LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
             .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv,
             .suslen = su, .botlen = bl, .tlow = tl, .idefa = 1, .atop = a, .ibtel = ibtel, .iunit = lv.iscr,
             .ierr = st});
     return st >= 0 && x < f.x;
+}
+
+// The span of the shot at T from the fairlead angle of F (0 where it finds
+// none).
+float span_above(const Licha1Level& lv, const Found1& f, float t) {
+    float x = 0.0f, tt = t, th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f, a = f.atop;
+    int ibtel = 0, st = 0;
+    LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
+            .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv,
+            .suslen = su, .botlen = bl, .tlow = tl, .idefa = 1, .atop = a, .ibtel = ibtel, .iunit = lv.iscr,
+            .ierr = st});
+    return st >= 0 ? x : 0.0f;
+}
+
+// Whether the search by distance at the span of F (from the chord, as the
+// line data at a distance seek it) finds F's tension again, to half the
+// near start's height above the end.
+bool found_by_distance(const Licha1Level& lv, const Found1& f) {
+    float x = f.x, tt = 0.0f, th = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, tl = 0.0f, a = 0.0f;
+    int ibtel = 0, st = 0;
+    LICON1({.line = lv.line, .ibcond = 2, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
+            .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = x, .ttop = tt, .thtop = th, .tvtop = tv,
+            .suslen = su, .botlen = bl, .tlow = tl, .idefa = 0, .atop = a, .ibtel = ibtel, .iunit = lv.iscr,
+            .ierr = st});
+    return st >= 0 && std::fabs(tt - f.t) <= 0.5f * kNearStartAbove * f.t;
 }
 
 // How far below its row the branch of a configuration is sought: twice
@@ -372,6 +414,7 @@ constexpr float kMarginReach = 2.0f;
 std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float margin, float step, float floor,
                                 bool precise) {
     std::vector<Found1> found{from};
+    const float step0 = step;
     float t = std::max(from.t - step, floor);
     if (!(t < from.t)) return found;
     // The lowest tension the branch may reach: a step below it meets
@@ -448,8 +491,10 @@ std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float
     // tension rises as the span shrinks): the start must lie where the span
     // rises with the tension, as the table's rows do, so that every
     // distance between its rows lies between their tensions.
-    const float start = found.back().t * (1.0f + kStartAbove);
+    const Found1 end = found.back();
+    const float start = end.t * (1.0f + kStartAbove);
     if (!(start < from.t)) return found;
+    const std::vector<Found1> walked = found;
     while (found.size() > 1 && found.back().t < start) found.pop_back();
     // The configuration at the start continued from the one found nearest
     // above it on the side of the table's rows, else from the next above
@@ -465,6 +510,25 @@ std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float
         }
     }
     if (best) {
+        // Far in span from the end, within the first gap (kNearStartAbove):
+        // the start nearer the end, continued from the configuration found
+        // nearest above it, where it lies on the branch between the end and
+        // the start.  The first gap: to the table's second grid row, a step
+        // above the start, shot from the start's angle as the table shoots
+        // it.
+        const float gap = span_above(lv, *best, best->t + step0) - best->x;
+        if (gap > 0.0f && best->x - end.x > kFarStartGap * gap && best->x - end.x < gap) {
+            const float near = end.t * (1.0f + kNearStartAbove);
+            std::size_t k = walked.size();
+            while (k > 1 && walked[k - 1].t < near) --k;
+            Found1 f;
+            if (near < walked[k - 1].t && continued(lv, walked[k - 1], near, f) && f.x > end.x && f.x < best->x &&
+                span_rises(lv, f, 0.5f * (near + end.t)) && found_by_distance(lv, f)) {
+                        found.assign(walked.begin(), walked.begin() + static_cast<std::ptrdiff_t>(k));
+                found.push_back(f);
+                return found;
+            }
+        }
         found.resize(seed + 1);
         found.push_back(*best);
         return found;

@@ -1,0 +1,99 @@
+// A line with a floating section on a seabed falling 5 degrees, friction 1
+// (data/buoyant_section_start.dat): along the slack end of its branch the
+// rope lies on the seabed and the span grows by hundreds of metres within a
+// thousandth of the fairlead tension.  Its catenary table had started a
+// thousandth above the branch's end, at 544.44 m and 213.6 kN, while the
+// line by distance lies there from 305 m at 213.38 kN: 240 m of the branch
+// missed.  The table's first row is held against the line's least state as
+// the line by distance (LICON1's distance mode, as the line data ask for
+// it) and the independent catenary (indep_catenary.hpp) find it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "indep_catenary.hpp"
+#include "line_tables.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "linestatics/characteristic/licha.hpp"
+
+namespace buoyant_section_start_test {
+
+using namespace linestatics;
+using lstest::Table;
+
+namespace {
+
+indep::Seabed seabed(const LineDefinition& line) {
+    return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
+}
+
+double height(const LineDefinition& line) { return static_cast<double>(line.x3ganc - line.tpx3); }
+
+// The least fairlead tension of the independent catenary's configurations,
+// over its first span's horizontal force (a scan in steps of 2 %, then a
+// ternary search around the least found); where the slope is steeper than
+// the friction holds, a configuration whose anchor takes nothing is none.
+double least_tension(const LineDefinition& line) {
+    const std::vector<indep::Piece> p = lstest::indep_pieces(line);
+    const double wt = indep::detail::weight_scale(p);
+    const bool slides = std::tan(line.anbot) > line.fric;
+    const auto tension = [&](double h1) {
+        indep::Shape s;
+        if (!indep::solve_at_force(p, seabed(line), h1, height(line), s) || (slides && !(s.tanchor > 0.0)))
+            return std::numeric_limits<double>::infinity();
+        return s.tension();
+    };
+    return lstest::least_of(tension, 1e-7 * wt, 0.2 * wt, 1.02);
+}
+
+// The first row stands at the slack end of the branch: its tension within
+// two ten-thousandths of the least that the line by distance (scanned in
+// 5 m from 200 m up to the first row) and the independent catenary find,
+// and its span within a tenth of the line's length (115 m) of the shortest
+// span at which the line by distance finds the line at its anchor's depth
+// (a thousandth of the tension spans 240 m here).  The first
+// row is itself the independent catenary's configuration at its span, and
+// the table rises.
+TEST(BuoyantSectionStart, FirstRowIsTheLeastStateOfTheBranch) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/buoyant_section_start.dat"), "");
+    const LineDefinition line = line_definition(1);
+    const Table grid = lstest::tabulate(line, line.npocha);
+    ASSERT_GE(grid.istat, 0) << grid.printed;
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    ASSERT_GE(t.xl.size(), 3u);
+    ASSERT_EQ(t.xl[0], grid.xl[0]);
+    float length = 0.0f;
+    for (const SegmentDefinition& g : line.segments) length += g.sleng;
+    float shortest = 0.0f, least = std::numeric_limits<float>::infinity();
+    for (float X = 200.0f; X <= t.xl[0]; X += 5.0f) {
+        const lstest::ByDistance d = lstest::by_distance(line, X);
+        if (d.ierr < 0 || std::fabs(d.nz.front() - line.x3ganc) > 0.05f) continue;
+        if (shortest == 0.0f) shortest = X;
+        least = std::min(least, d.in_plane());
+    }
+    ASSERT_GT(shortest, 0.0f) << "the line by distance found nowhere below the first row at " << t.xl[0] << " m";
+    const double indep_least = least_tension(line);
+    ASSERT_TRUE(std::isfinite(indep_least));
+    EXPECT_LE(t.xl[0] - shortest, 0.1f * length)
+        << "first row at " << t.xl[0] << " m, the line by distance from " << shortest << " m";
+    EXPECT_LE(t.te[0], least * (1.0f + 2e-4f)) << "least by distance " << least;
+    EXPECT_GE(t.te[0], 0.99999 * indep_least);
+    EXPECT_LE(t.te[0], indep_least * (1.0 + 2e-4)) << "independent least " << indep_least;
+    indep::Shape s;
+    ASSERT_TRUE(indep::solve_at_span(lstest::indep_pieces(line), seabed(line), t.xl[0], height(line), s));
+    EXPECT_NEAR(t.te[0], s.tension(), 5e-5 * s.tension()) << "at " << t.xl[0] << " m";
+    for (std::size_t u = 1; u < t.xl.size(); ++u) {
+        EXPECT_LT(t.xl[u - 1], t.xl[u]) << "row " << u + 1;
+        EXPECT_LT(t.te[u - 1], t.te[u]) << "row " << u + 1;
+    }
+}
+
+}  // namespace
+
+}  // namespace buoyant_section_start_test
