@@ -211,6 +211,45 @@ TEST(ElementLiftedStart, UnderATurningCurrentADistanceBelowTheTableIsRefusedInWo
     EXPECT_NE(d.printed.find(range), std::string::npos) << d.printed;
 }
 
+// Whether the nodes' distances from the upper end NX (the anchor first)
+// lie stretched from the anchor: none beyond it, none further out than the
+// node before (a line folded back past its anchor has some).
+bool stretched(const std::vector<float>& nx) {
+    for (std::size_t k = 1; k < nx.size(); ++k)
+        if (nx[k] > nx[0] + 0.001f || nx[k] > nx[k - 1] + 0.001f) return false;
+    return !nx.empty();
+}
+
+// The same line on friction 0.3 under 1 m/s along it (towards the anchor)
+// at every depth (a whole run's line with its own distance, 1000 m, below
+// its table, which LININI warns of): the table has no dummy entries and
+// starts further out than 1100 m, and rightly so: at 1000 and 1100 m the
+// element method by distance from the straight start (as the line data at
+// a distance starts it) finds the line only folded back past its anchor,
+// none of the line's configurations, which a table would read as states of
+// the line.
+TEST(ElementLiftedStart, UnderACurrentAlongTheLineTheTableHoldsNoFoldedConfiguration) {
+    read_lines();
+    LineDefinition line = line_definition(3);
+    line.fric = 0.3f;
+    const std::vector<float> z{0.0f}, along{1.0f}, across{0.0f};
+    line.current = LineCurrent::first(1, z, along, across);
+    const Table t = lstest::tabulate(line, kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    expect_no_dummy_entries(t);
+    EXPECT_GT(t.xl[0], 1100.0f);
+    for (const float X : {1000.0f, 1100.0f}) {
+        const lstest::ByDistance d = lstest::by_distance(line, X);
+        ASSERT_EQ(d.ierr, 0) << X << " m";
+        EXPECT_FALSE(stretched(d.nx)) << X << " m";
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const lstest::ByDistance d = lstest::by_distance(line, t.xl[i]);
+        ASSERT_EQ(d.ierr, 0) << "row " << i + 1;
+        EXPECT_TRUE(stretched(d.nx)) << "row " << i + 1 << " at " << t.xl[i] << " m";
+    }
+}
+
 // One solution of LICON2 in force mode at the horizontal force H, started
 // from the configuration kept (or straight, ISTART 0); QUICK_ONLY as asked.
 struct ForceSolution {
