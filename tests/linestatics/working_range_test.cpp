@@ -104,6 +104,18 @@ std::vector<float> between_rows(const Held& h, float lo, float hi, int per) {
     return x;
 }
 
+// The rows' distances and tensions rise, and no two rows lie further apart
+// than a quarter of the table's distances (the rows of the slack end
+// neither).
+void expect_rising_and_close(const Held& h) {
+    const float span = h.t.xl.back() - h.t.xl.front();
+    for (std::size_t i = 1; i < h.t.xl.size(); ++i) {
+        EXPECT_LT(h.t.xl[i - 1], h.t.xl[i]) << "row " << i + 1;
+        EXPECT_LT(h.t.te[i - 1], h.t.te[i]) << "row " << i + 1;
+        EXPECT_LE(h.t.xl[i] - h.t.xl[i - 1], 0.25f * span) << "row " << i + 1;
+    }
+}
+
 // The fairlead tension of the stored table of line IL at the distance X.
 float looked_up(int il, float x, float zl) {
     frame::ERRCLR();
@@ -127,14 +139,7 @@ TEST(WorkingRange, DeepWaterBuoyedLineKeepsItsGridBesideTheRowsPutIn) {
     EXPECT_GT(h.rows, kGrid) << "no rows were put between far rows";
     ASSERT_LE(h.rows, model::MXPOCH);
     for (const float t : grid(h.first(), h.last(), kGrid)) EXPECT_TRUE(holds_tension(h, t)) << t / 1000.0f << " kN";
-    for (std::size_t i = 1; i < h.t.xl.size(); ++i) {
-        EXPECT_LT(h.t.xl[i - 1], h.t.xl[i]) << "row " << i + 1;
-        EXPECT_LT(h.t.te[i - 1], h.t.te[i]) << "row " << i + 1;
-    }
-    // The rows of the slack end lie no further apart than a quarter of the
-    // table's distances.
-    const float span = h.t.xl.back() - h.t.xl.front();
-    for (std::size_t i = 1; i < h.t.xl.size(); ++i) EXPECT_LE(h.t.xl[i] - h.t.xl[i - 1], 0.25f * span) << i + 1;
+    expect_rising_and_close(h);
 
     store(1, line, h.t);
     const LineDefinition stored = line_definition(1);
@@ -180,12 +185,7 @@ TEST(WorkingRange, ElementTableOfTheDeepWaterLineFillsItsSlackEnd) {
         ASSERT_NE(at, h.t.tx.end()) << "grid row of " << tx / 1000.0f << " kN";
         placed[static_cast<std::size_t>(at - h.t.tx.begin())] = 0;
     }
-    const float span = h.t.xl.back() - h.t.xl.front();
-    for (std::size_t i = 1; i < h.t.xl.size(); ++i) {
-        EXPECT_LT(h.t.xl[i - 1], h.t.xl[i]) << "row " << i + 1;
-        EXPECT_LT(h.t.te[i - 1], h.t.te[i]) << "row " << i + 1;
-        EXPECT_LE(h.t.xl[i] - h.t.xl[i - 1], 0.25f * span) << "row " << i + 1;
-    }
+    expect_rising_and_close(h);
     store(2, line, h.t);
     const LineDefinition stored = line_definition(2);
     const float zl = line.x3ganc - line.tpx3;
