@@ -124,6 +124,12 @@ struct MoorsysArea {
     /// tension grid (at most MXPOCH); 0 until a table is stored, which reads
     /// as npocha.
     plat::Array1<int> nplc{MXLIN};
+    /// Where the element method, tabulating the line under its current,
+    /// solved the line below its table's first row and found it folded back
+    /// past its anchor (no state of the line, so not tabulated): the largest
+    /// such distance, m; 0 where it found none, or the table was not
+    /// tabulated so.  Said where a distance below the table is warned of.
+    plat::Array1<float> fldlc{MXLIN};
 
     // Per line (index = line number).
     LineItems lines() { return {linint, linrea}; }

@@ -344,6 +344,11 @@ Next LineDataRun::configure(int mode, float dz) {
         files::GRTC(inunit_, screen_, 1);
         return Next::again;
     }
+    // A configuration that the current folds back past the anchor is printed
+    // as solved, but it is no state of the line: its characteristic holds
+    // none such.
+    if (d_.linpty == 3 && !linestatics::LICON2_on_line(line_, w_.xnode))
+        warning(screen_, "The line lies folded back past its anchor: no state of its characteristic");
     return Next::go;
 }
 

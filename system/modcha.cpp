@@ -67,6 +67,7 @@ void store_to_line(model::MoorsysArea& ms, int ic, int il) {
         for (int lev = 1; lev <= nl; ++lev)
             for (int p = 1; p <= np; ++p) line_table(ms, k)(p, lev, il) = DIRTAB.tab[static_cast<std::size_t>(k)](p, lev, ic);
     ms.nplc(il) = np;
+    ms.fldlc(il) = 0.0f;
     ms.lcflag(il) = 1;
     ms.iniflg(il) = 1;
 }

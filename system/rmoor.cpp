@@ -559,6 +559,7 @@ int read_table(int lfu, int iwunit, int k, int ic, int& nsegus) {
     m.icompu(ic) = 0;
     m.lcflag(ll) = 1;
     m.nplc(ll) = npocha;
+    m.fldlc(ll) = 0.0f;
     return 0;
 }
 

@@ -170,7 +170,8 @@ bool found_now(const Licha2Rows& r, Found& at) {
 // seabed (whose configurations below the rows the search by distance finds,
 // where the force's solutions fold it), is alone: LICON2 gives up at its
 // first load increment that does not converge, without a retry or a search
-// of its own.  Whether it found a configuration of the line, into AT.
+// of its own.  Whether it found a configuration of the line, into AT; one
+// that the current folds back past the anchor is noted (g_l2.folded).
 bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Found& at) {
     LICON2_restore(from.kept);
     std::array<float, 7>& v = r.trial;
@@ -183,6 +184,8 @@ bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Foun
             .tvtop = v[4], .suslen = v[5], .botlen = botlen, .tlow = v[6], .istart = 1, .atop = atop,
             .ibtel = ibtel, .iunit = r.iunit, .ierr = istat, .quiet = true,
             .alone = ibcond == 2 || LICON2_may_fold(r.line)});
+    if (istat == 0 && r.trial[2] > 0.0f && r.line.current.levels() > 0 && !line_configuration(r.line))
+        g_l2.folded = std::max(g_l2.folded, r.trial[0]);
     return istat == 0 && found_now(r, at);
 }
 bool at_force(const Licha2Rows& r, const Found& from, float h, Found& at) { return trial(r, from, 1, h, at); }

@@ -556,6 +556,7 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
             std::span<float> TY, std::span<float> TZ, std::span<float> SUSP, std::span<float> TENANC,
             std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT, int level, int* NROWS) {
     ISTAT = 0;
+    g_l2.folded = 0.0f;
     const int iunit = 6;
     // The rows of the grid: the columns' extent, or where the caller takes
     // the number of rows held (NROWS), the characteristic's npocha, the
@@ -672,5 +673,7 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
         table_ends_at_seabed("LICHA2", 11, line, limit, XL[last], TENS[last], iunit);
     if (ISTAT >= 0) warn_above_surface("LICHA2", 12, line, level, XL.first(last + 1), g_l2.above, iunit);
 }
+
+float LICHA2_folded() { return g_l2.folded; }
 
 }  // namespace linestatics

@@ -30,6 +30,9 @@ struct Licha2State {
         Licon2Kept kept;
     };
     std::vector<RowKept> kept;
+    // The largest distance below the table's rows at which the search
+    // below them solved the line folded back past its anchor (0: none).
+    float folded = 0.0f;
 };
 extern Licha2State g_l2;
 

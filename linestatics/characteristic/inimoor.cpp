@@ -302,6 +302,7 @@ LineCurrent line_current(const Inimoor& r, int il) {
 struct Tables {
     plat::Array1<float> zl, aux;
     plat::Array2<float> xl, te, tx, ty, tz, ta, su;
+    float folded = 0.0f;  // the first level's LICHA2_folded
     Tables(int np, int nv)
         : zl(nv), aux(model::MXPOCH), xl(np, nv), te(np, nv), tx(np, nv), ty(np, nv), tz(np, nv), ta(np, nv),
           su(np, nv) {}
@@ -327,6 +328,7 @@ bool tabulate_levels(Inimoor& r, const LineDefinition& line, int& np, int nv, Ta
         if (line.linpty == 3) {
             LICHA2(line, r.zlvl(j, ic), col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz), col(t.su), col(t.ta),
                    saux, flag, r.user, ISTAT, j, &rows);
+            if (j == 1) t.folded = LICHA2_folded();
         } else {
             LICHA1(line, r.dzfl(j, ic), r.z, col(t.xl), col(t.te), col(t.tx), col(t.ty), col(t.tz), col(t.su),
                    col(t.ta), saux, flag, unit_list, r.user, ISTAT, j, &rows);
@@ -393,6 +395,9 @@ Step compute_table(Inimoor& r, int il, int& ISTAT) {
                 for (int i = 1; i <= rows; ++i) (*to)(i, j) = (*from)(i, j);
         stored = set_characteristic(il, &t.zl, t.xl, &t.te, &t.tx, &t.ty, &t.tz, &t.ta, &t.su) == 0;
         if (stored) {
+            // Where the line lies folded below its first row, the warnings
+            // of a distance below the table say so.
+            if (room.folded < t.xl(1, 1)) MOORSYS.fldlc(il) = room.folded;
             r.ilhold[static_cast<std::size_t>(ic)] = il;
             MOORSYS.icompu(ic) = 0;
             MOORSYS.lcflag(il) = 1;

@@ -66,6 +66,12 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
             std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT, int level = 1,
             int* NROWS = nullptr);
 
+/// Of the last LICHA2: the largest distance below its table's rows at which
+/// the search below them solved the line, under its current, folded back
+/// past its anchor (no state of the line, so no row); 0 where it solved
+/// none so.
+float LICHA2_folded();
+
 /// Current force normal to the line plane of LINE (its current) for a solved
 /// configuration XNODE (fairlead frame, node 1 at the anchor): the total FTOT
 /// and its share FY at the fairlead (the line taken as supported at the

@@ -3,6 +3,8 @@
 #include "linestatics/characteristic/line_characteristic.hpp"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "frame/dvkerr.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
@@ -136,6 +138,7 @@ int set_characteristic(int IL, const plat::Array1<float>* ZL, const plat::Array2
             for (int i = 1; i <= n1; ++i) (*tabs[c])(i, j, IL) = (*cols[c])(i, j);
     }
     MOORSYS.nplc(IL) = n1;
+    MOORSYS.fldlc(IL) = 0.0f;
     return 0;
 }
 
@@ -182,6 +185,7 @@ int copy_characteristic(int ILTO, int ILFROM) {
         for (int j = 1; j <= nv; ++j)
             for (int i = 1; i <= np; ++i) (*t)(i, j, ILTO) = (*t)(i, j, ILFROM);
     MOORSYS.nplc(ILTO) = MOORSYS.nplc(ILFROM);
+    MOORSYS.fldlc(ILTO) = MOORSYS.fldlc(ILFROM);
     return 0;
 }
 
@@ -262,11 +266,18 @@ bool distance_outside_characteristic(int IL, float XL, float ZL) {
 void warn_distance_outside(std::string_view name, int number, int IL, float D, int IUNIT) {
     if (!valid_line(IL)) return;
     const int np = std::clamp(MOORSYS.npoint(IL), 1, model::MXPOCH);
-    const std::string lines[2] = {
+    const float first = MOORSYS.xllc(1, 1, IL);
+    std::vector<std::string> lines{
         fio::format("(A,I3,A,I6,A)", "Line", IL, ": Horizontal distance (", static_cast<int>(D),
                     " m ) to anchor outside tabulated range"),
-        fio::format("(A,I6,A,I6,A)", "[", static_cast<int>(MOORSYS.xllc(1, 1, IL)), ",",
-                    static_cast<int>(MOORSYS.xllc(np, 1, IL)), "]")};
+        fio::format("(A,I6,A,I6,A)", "[", static_cast<int>(first), ",", static_cast<int>(MOORSYS.xllc(np, 1, IL)),
+                    "]")};
+    // Why a distance below the table has no row: the element method solved
+    // the line there folded back past its anchor by the current.
+    const float folded = MOORSYS.fldlc(IL);
+    if (D < first && folded > 0.0f)
+        lines.push_back(fio::format("(A,I6,A)", "Below the table the current folds the line back past its anchor (at",
+                                    static_cast<int>(folded), " m)"));
     frame::DVKERR(name, number, lines, 3, IUNIT);
 }
 

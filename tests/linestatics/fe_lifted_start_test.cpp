@@ -238,7 +238,13 @@ TEST(ElementLiftedStart, UnderACurrentAlongTheLineTheTableHoldsNoFoldedConfigura
     ASSERT_GE(t.istat, 0) << t.printed;
     expect_no_dummy_entries(t);
     EXPECT_GT(t.xl[0], 1100.0f);
-    for (const float X : {1000.0f, 1100.0f}) {
+    // The search below the rows met the line folded there too, and says
+    // where (the warnings of a distance below the table name it): a distance
+    // below the first row at which the line data find it folded as well.
+    const float folded = LICHA2_folded();
+    EXPECT_GE(folded, 1000.0f);
+    EXPECT_LT(folded, t.xl[0]);
+    for (const float X : {1000.0f, 1100.0f, folded}) {
         const lstest::ByDistance d = lstest::by_distance(line, X);
         ASSERT_EQ(d.ierr, 0) << X << " m";
         EXPECT_FALSE(stretched(d.nx)) << X << " m";
