@@ -741,6 +741,28 @@ struct KeptTable {
     }
 };
 
+// The table from the end of BRANCH (its last configuration's tension) up to
+// TMAX, its points following the branch, where it tabulates and ascends:
+// its status, TMIN that tension, and the messages of the table before it
+// (held in BEFORE) dropped for its own.  Else that table put back with its
+// messages, and STATUS, its status.
+int table_from_branch(const Licha1Level& lv, const std::vector<Found1>& branch, float& tmin, float tmax,
+                      plat::fio::HeldUnit& before, int status) {
+    const KeptTable kept(lv);
+    Held other(lv);
+    const int st = tabulate(other.lv, branch.back().t, tmax, branch);
+    if (st >= 0 && ascending(lv)) {
+        before.drop();
+        other.unit.pass_on();
+        tmin = branch.back().t;
+        return st;
+    }
+    other.unit.drop();
+    kept.put_back();
+    before.pass_on();
+    return status;
+}
+
 // The table of the level from the minimum tension TMIN (kept in the state
 // for the next level) up to TMAX, started at the end of the branch of the
 // line's configurations below its first point, never below the minimum the
@@ -785,18 +807,7 @@ int tabulate_from_start(const Licha1Level& lv, float& tmin, float tmax, int ierr
         first.unit.pass_on();
         return status;
     }
-    const KeptTable kept(lv);
-    Held lower(lv);
-    const int st = tabulate(lower.lv, branch.back().t, tmax, branch);
-    if (st >= 0 && ascending(lv)) {
-        lower.unit.pass_on();
-        tmin = branch.back().t;
-        return st;
-    }
-    lower.unit.drop();
-    kept.put_back();
-    first.unit.pass_on();
-    return status;
+    return table_from_branch(lv, branch, tmin, tmax, first.unit, status);
 }
 
 // The configuration of row U of the table (its tension and fairlead angle
@@ -837,19 +848,7 @@ int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int
         table.unit.pass_on();
         return status;
     }
-    const KeptTable kept(lv);
-    Held other(lv);
-    const int st = tabulate(other.lv, branch.back().t, tmax, branch);
-    if (st >= 0 && ascending(lv)) {
-        table.unit.drop();
-        other.unit.pass_on();
-        tmin = branch.back().t;
-        return st;
-    }
-    other.unit.drop();
-    kept.put_back();
-    table.unit.pass_on();
-    return status;
+    return table_from_branch(lv, branch, tmin, tmax, table.unit, status);
 }
 
 }  // namespace linestatics::table
