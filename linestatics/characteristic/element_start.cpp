@@ -85,11 +85,13 @@ float lowest_start(const Licha2Rows& r, float low, float high, Licon2Kept kept, 
 // shortens by 0.1 %; at a few hundredths of it the grounded line gathers
 // into a fraction of its length, and the spans come out far short of any
 // the line can have.
-float resolved_force(const LineDefinition& line) {
+// SHORTENING: the share of its length by which the heaviest element's chord
+// shortens at the force returned.
+float resolved_force(const LineDefinition& line, float shortening = 0.001f) {
     float heaviest = 0.0f;
     for (const SegmentDefinition& g : line.segments)
         if (g.nel > 0 && g.uwiw > 0.0f) heaviest = std::max(heaviest, g.uwiw * g.sleng / static_cast<float>(g.nel));
-    return 0.01f * heaviest / std::sqrt(24.0f * 0.001f);
+    return 0.01f * heaviest / std::sqrt(24.0f * shortening);
 }
 
 // Where the table of a lifted line starts: the force estimated from the
@@ -196,6 +198,32 @@ bool below(const Found& a, const Found& b) { return a.row[0] < b.row[0] && a.row
 
 constexpr int kDistanceFailures = 4;  // distance solutions that may fail in the search below a row
 
+// Configurations of the line found by distance below the lowest of FOUND
+// (descending in distance), each from the one found before it and lower in
+// distance and fairlead tension, appended to FOUND: its distance less a
+// twentieth of SPAN, the step doubled after each configuration, until one is
+// not found; then in halves, to a hundredth of SPAN, at most
+// kDistanceFailures failing.  A configuration whose horizontal force lies
+// below LEAST counts as none.
+void by_distance_below(const Licha2Rows& r, float span, std::vector<Found>& found, float least = 0.0f) {
+    const float finest = 0.01f * span;
+    float step = 0.05f * span, bad = 0.0f;
+    int failures = 0;
+    while (failures < kDistanceFailures && step >= finest && found.back().row[0] - step > bad) {
+        Found at;
+        if (at_distance(r, found.back(), found.back().row[0] - step, at) && below(at, found.back()) &&
+            !(at.row[2] < least)) {
+            found.push_back(at);
+            if (bad == 0.0f) step *= 2.0f;
+            else step = 0.5f * (found.back().row[0] - bad);
+        } else {
+            ++failures;
+            bad = found.back().row[0] - step;
+            step *= 0.5f;
+        }
+    }
+}
+
 // Configurations for rows 1 to U + 1 of the table of a line that a current
 // acts on, whose rows rise from row U + 1 up (KEPT: its configuration) and
 // whose rows below do not (LOW: the force of row U, which is none of the
@@ -233,23 +261,7 @@ std::vector<Found> configurations_below(const Licha2Rows& r, std::size_t u, floa
             bad = mid;
         }
     }
-    {
-        const float finest = 0.01f * r.XL[u];
-        float step = 0.05f * r.XL[u], bad = 0.0f;
-        int failures = 0;
-        while (failures < kDistanceFailures && step >= finest && found.back().row[0] - step > bad) {
-            Found at;
-            if (at_distance(r, found.back(), found.back().row[0] - step, at) && below(at, found.back())) {
-                found.push_back(at);
-                if (bad == 0.0f) step *= 2.0f;
-                else step = 0.5f * (found.back().row[0] - bad);
-            } else {
-                ++failures;
-                bad = found.back().row[0] - step;
-                step *= 0.5f;
-            }
-        }
-    }
+    by_distance_below(r, r.XL[u], found);
     std::reverse(found.begin(), found.end());
     Found top;
     top.row = {r.XL[u + 1], r.TENS[u + 1], r.TX[u + 1], r.TY[u + 1], r.TZ[u + 1], r.SUSP[u + 1], r.TENANC[u + 1]};
@@ -356,6 +368,50 @@ bool rows_by_distance(const Licha2Rows& r, std::size_t u, const Pass& p, fio::He
     }
     put_back(r, before);
     return false;
+}
+
+// The first row of the table of a line that a buoy or a floating segment
+// lifts, in still water, resting on its seabed, from the estimate (not the
+// user's least force), where the search on the force found no start below
+// the table's: where the element method by distance finds the line at a
+// twentieth less than row 1's distance, lower in fairlead tension, the table
+// starts at the lowest configuration found so (by_distance_below), and the
+// rows put between far rows fill the gap up to row 2.  The solutions on the
+// force do not follow such a line down its branch: where its slack end holds
+// the tension almost constant over a hundred metres and more (a floating
+// rope standing up from its grounded chain), its estimate lies within twice
+// the force at which the elements resolve the grounded chain
+// (resolved_force), and no search is made below it; where friction holds
+// the grounded chain at next to no tension, the solutions on the force fold
+// that chain back past its anchor.  By distance the elements find the line
+// there at its tension, down to the horizontal force at which the heaviest
+// element lying on the seabed shortens its chord by 1 %: below it the spans
+// of the grounded line come out short, its configurations gathered into
+// less of its length than it has (the floating rope's line at 133 m, where
+// it has none below 243 m), though their tensions still agree.  Where none
+// is found at a twentieth below row 1, the table stands (one solution).
+void first_row_by_distance(const Licha2Rows& r, int ISTAT) {
+    if (ISTAT != 0 || !lifted(r.line) || g_l2.given || r.line.current.levels() > 0 || r.line.ibotco == 0 ||
+        r.XL.size() < 2 || g_l2.kept.empty())
+        return;
+    const Licha2State::RowKept& k = g_l2.kept[0];
+    if (!k.kept.final.allocated() || k.xl != r.XL[0] || k.tx != r.TX[0]) return;
+    Found first;
+    first.row = {r.XL[0], r.TENS[0], r.TX[0], r.TY[0], r.TZ[0], r.SUSP[0], r.TENANC[0]};
+    first.aux = r.AUX[0];
+    first.above = g_l2.above[0];
+    first.kept = k.kept;
+    const float least = resolved_force(r.line, 0.01f);
+    Found at;
+    if (!at_distance(r, first, 0.95f * r.XL[0], at) || !below(at, first) || at.row[2] < least) {
+        LICON2_restore(first.kept);
+        return;
+    }
+    std::vector<Found> found{first, at};
+    by_distance_below(r, r.XL[0], found, least);
+    std::reverse(found.begin(), found.end());
+    fill_rows(r, 0, found);
+    LICON2_restore(found.front().kept);
 }
 
 // Why the table starts above the least horizontal force of its range.
@@ -498,11 +554,19 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
             ISTAT = 0;
             LICON2_restore(p.kept[0]);
         }
+        // No lower start on the force: the line by distance below the table.
+        first_row_by_distance(r, ISTAT);
         return;
     }
     // A buoy or floating segment that lifts the line elsewhere does not make
     // a table whose grounded part slid down the bottom worth a word.
-    if (p.ended || why == Raised::no || why == Raised::failed || (slid && why == Raised::no_line)) return;
+    if (p.ended || why == Raised::no || why == Raised::failed) return;
+    if (slid && why == Raised::no_line) {
+        // Where the solutions on the force fold the grounded part back past
+        // its anchor: the line by distance below the table.
+        first_row_by_distance(r, ISTAT);
+        return;
+    }
     const std::string lines[2] = {
         fio::format("(A,I3,A,I2,A,F9.1,A)", "Line", r.line.il, ", level", r.level,
                     ": the table starts at the horizontal force", start / 1000.0f, " kN;"),

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,58 @@ TEST(ElementLiftedStart, UnderACurrentAlongTheLineTheTableHoldsNoFoldedConfigura
         EXPECT_TRUE(stretched(d.nx)) << "row " << i + 1 << " at " << t.xl[i] << " m";
     }
 }
+
+// ------------------------------------------------ lifted lines in still water
+
+// Lifted lines in still water (data/element_first_rows_by_distance.dat)
+// whose element tables started 85 to 131 m above their catenary tables: a
+// floating rope held down by a clump on a flat seabed, a floating rope on a
+// seabed falling 2 degrees, and two touch-downs on +2 degrees with friction
+// 0.3.  The solutions on the force did not follow them down their branch
+// (the floating rope's tension stays within 0.3 % over 150 m of span; the
+// two touch-downs' grounded chain folds back past its anchor), where the
+// element method by distance finds them.
+struct StillWaterCase {
+    int line;
+    const char* name;
+};
+
+void PrintTo(const StillWaterCase& c, std::ostream* os) { *os << c.name; }
+
+class ElementLiftedStartInStillWater : public ::testing::TestWithParam<StillWaterCase> {};
+
+// The element table starts within a tenth of the catenary table's first
+// distance of it, at a configuration of the line: the independent catenary
+// at its span has its tension (0.5 %).  The element method by distance
+// finds the line at the catenary's first row, at that row's tension (0.5 %).
+TEST_P(ElementLiftedStartInStillWater, FirstRowLiesAtTheCatenarysFirstRow) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/element_first_rows_by_distance.dat"),
+              "");
+    const LineDefinition line = line_definition(GetParam().line);
+    ASSERT_EQ(line.linpty, 3);
+    const Table t = lstest::tabulate(line, kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    expect_no_dummy_entries(t);
+    LineDefinition catenary = line;
+    catenary.linpty = 2;
+    const Table c = lstest::tabulate(catenary, kRows);
+    ASSERT_EQ(c.istat, 0) << c.printed;
+    SCOPED_TRACE(testing::Message() << "element row 1: " << t.xl[0] << " m, " << t.te[0] / 1000.0f
+                                    << " kN; catenary row 1: " << c.xl[0] << " m, " << c.te[0] / 1000.0f << " kN");
+    EXPECT_NEAR(t.xl[0], c.xl[0], 0.1f * c.xl[0]);
+    indep::Shape s;
+    ASSERT_TRUE(indep::solve_at_span(lstest::indep_pieces(line), seabed(line), t.xl[0], height(line), s));
+    EXPECT_NEAR(t.te[0], s.tension(), 5e-3 * s.tension());
+    const AtDistance d = at_distance(line, c.xl[0]);
+    ASSERT_EQ(d.ierr, 0);
+    EXPECT_NEAR(d.tension, c.te[0], 5e-3f * c.te[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ElementLiftedStartInStillWater,
+                         ::testing::Values(StillWaterCase{1, "floating_rope_with_clump_flat"},
+                                           StillWaterCase{2, "floating_rope_minus2"},
+                                           StillWaterCase{3, "two_touch_downs_plus2_friction03"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // One solution of LICON2 in force mode at the horizontal force H, started
 // from the configuration kept (or straight, ISTART 0); QUICK_ONLY as asked.
