@@ -410,6 +410,7 @@ void first_row_by_distance(const Licha2Rows& r, int ISTAT) {
     std::vector<Found> found{first, at};
     by_distance_below(r, r.XL[0], found, least);
     std::reverse(found.begin(), found.end());
+    g_l2.first_by_distance = r.XL[0];
     fill_rows(r, 0, found);
     LICON2_restore(found.front().kept);
 }

@@ -544,7 +544,15 @@ int spread_rows(const Licha2Rows& r, const Licha2Rows& all, int want, int room) 
     const RowBetween find = [&between](const Row& lower, const Row& upper, float x, float xtol) {
         return between(lower, upper, x, xtol);
     };
-    const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, find, want, room, r.iunit);
+    // A first row found by distance below the one from the estimate
+    // (first_row_by_distance) leaves the far rows and the spacing of the
+    // rows put between them as the estimate's first row gave them: measured
+    // from the lower one, they would widen by the slack end's stretch of
+    // almost one tension, and the knee above it, where the tension turns up,
+    // would lose its rows.
+    std::optional<float> from;
+    if (g_l2.first_by_distance > 0.0f) from = g_l2.first_by_distance;
+    const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, find, want, room, r.iunit, from);
     if (!rows) return n;
     put_rows(*rows, {all.XL, all.TENS, all.TX, all.TY, all.TZ, all.SUSP, all.TENANC, all.AUX}, g_l2.above);
     return static_cast<int>(rows->size());
@@ -557,6 +565,7 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
             std::span<float> AUX, int IFLAG, frame::DialoguePort& user, int& ISTAT, int level, int* NROWS) {
     ISTAT = 0;
     g_l2.folded = 0.0f;
+    g_l2.first_by_distance = 0.0f;
     const int iunit = 6;
     // The rows of the grid: the columns' extent, or where the caller takes
     // the number of rows held (NROWS), the characteristic's npocha, the

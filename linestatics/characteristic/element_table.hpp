@@ -33,6 +33,9 @@ struct Licha2State {
     // The largest distance below the table's rows at which the search
     // below them solved the line folded back past its anchor (0: none).
     float folded = 0.0f;
+    // Where the table's first row was found by distance below the row from
+    // the estimate, that row's distance (0: not so).
+    float first_by_distance = 0.0f;
 };
 extern Licha2State g_l2;
 

@@ -148,10 +148,10 @@ void put_rows(const std::vector<Row>& rows, const TableColumns& c, std::vector<f
 }
 
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
-                                            int want, int room, int unit) {
+                                            int want, int room, int unit, std::optional<float> from) {
     const std::size_t n = grid.size();
     if (n < 3) return std::nullopt;
-    const float span = grid.back().xl - grid.front().xl;
+    const float span = grid.back().xl - from.value_or(grid.front().xl);
     if (!(span > 0.0f)) return std::nullopt;
     const float jump = 0.25f * span, limit = 2.0f * span / static_cast<float>(n - 1);
     // The distances sought are spread at most 0.8 of LIMIT apart, and met

@@ -10,7 +10,9 @@
 // lifted line can span hundreds of metres more for a small rise of its
 // tension at its slack end, so two neighbouring rows of the grid can lie far
 // apart there.  Where two neighbouring rows lie further apart than a quarter
-// of the table's distances (its first row to its last), rows are put between
+// of the table's distances (its first row to its last; for an element table
+// whose first row was found by distance further down the slack end, from
+// the first row its grid started at), rows are put between
 // them, at distances spread evenly over the gap, until no two there lie
 // further apart than two grid steps of the distances, 2 / (N - 1) of them
 // (N the grid's rows).  They come beside the rows of the grid, never in
@@ -69,7 +71,11 @@ using RowBetween = std::function<std::optional<Row>(const Row& lower, const Row&
 // needs up to ROOM.  Messages of the look-ups on UNIT.  None where the rows
 // would not ascend in distance, tension and tension in the line's plane, or
 // a row cannot be found or left out: the table then stands as its grid.
+// Rows lie far apart beyond a quarter of the grid's distances, and the rows
+// put between are spaced by them; FROM, where given, is the distance those
+// are measured from in place of the first row's (a first row found further
+// down the slack end than the grid's start).
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
-                                            int want, int room, int unit);
+                                            int want, int room, int unit, std::optional<float> from = std::nullopt);
 
 }  // namespace linestatics::table
