@@ -464,6 +464,38 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
     };
     float c = sb.flat() ? sb.nz * ZSTOP : sb.c;
     float r = residual(c);
+    if (sb.nx > 0.0f && L.ncur == 0 && !std::isfinite(r)) {
+        // No configuration at the start offset: the seabed through the
+        // anchor's depth where the last shot ended.  After a shot that did
+        // not converge (a line hanging straight down from the fairlead, its
+        // slack laid out along the slope as far as it reaches), on a seabed
+        // that falls towards the fairlead, that seabed puts the anchor
+        // further out than a line resting on the seabed in several places
+        // has it, and lies deeper under the fairlead than the line at this
+        // tension reaches: past the edge of the offsets that hold a
+        // configuration.  The seabed is raised in steps that double, from a
+        // 256th of the fairlead's height above the anchor up to an eighth of
+        // it.  (A line with two buoys resting on the seabed in three places
+        // on a seabed falling 5 degrees: every tension below the one whose
+        // line hangs straight down to the anchor's depth, 257.365 kN, was
+        // found none, its start offset past that edge: at 257.3 kN by 1 m.
+        // On a rising seabed, and under current, the start stands as it
+        // is.)
+        const Plan plan0 = s.plan;
+        const float angle0 = s.angle;
+        const float c0 = c, raise = std::fabs(ZSTART - ZSTOP) / 256.0f;
+        for (float k = 1.0f; k <= 32.0f && !std::isfinite(r); k *= 2.0f) {
+            s.plan = plan0;
+            s.angle = angle0;
+            c = c0 + k * raise;
+            r = residual(c);
+        }
+        if (!std::isfinite(r)) {
+            s.plan = plan0;
+            s.angle = angle0;
+            c = c0;
+        }
+    }
     // Of the offsets tried, the one whose configuration met the anchor's
     // depth most closely within the depth tolerance, where one did.  The
     // iteration can leave such an offset and end without coming closer: its

@@ -1,0 +1,103 @@
+// A line with two buoys that rests on the seabed in three places, on a
+// seabed falling 5 degrees, friction 0 (data/two_touchdowns_start.dat).
+// Below 257.365 kN, the tension at which the line hangs straight down from
+// the fairlead to the anchor's depth, the shot from the fairlead does not
+// converge with one contact, and the solve of the line resting on the
+// seabed in several places started from a seabed deeper under the fairlead
+// than the line reaches: no configuration was found below that tension,
+// and the table started there (658.24 m), 100 m of span and 2.9 % of
+// tension above the slack end of its branch.  The table's first row is held
+// against the least state of the branch as the independent catenary
+// (indep_catenary.hpp) finds it, and distances below the old start against
+// the line by distance and the independent catenary.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "indep_catenary.hpp"
+#include "line_tables.hpp"
+#include "linestatics/catenary/catenary.hpp"
+#include "linestatics/characteristic/licha.hpp"
+
+namespace two_touchdowns_start_test {
+
+using namespace linestatics;
+using lstest::Table;
+
+namespace {
+
+indep::Seabed seabed(const LineDefinition& line) {
+    return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
+}
+
+double height(const LineDefinition& line) { return static_cast<double>(line.x3ganc - line.tpx3); }
+
+// The least fairlead tension of the independent catenary's configurations
+// over its first span's horizontal force (a scan in steps of 2 %, then a
+// ternary search around the least found): the slack end of the branch,
+// where the fairlead's horizontal force vanishes (250.0 kN at 555 m).
+double least_tension(const LineDefinition& line) {
+    const std::vector<indep::Piece> p = lstest::indep_pieces(line);
+    const double wt = indep::detail::weight_scale(p);
+    const auto tension = [&](double h1) {
+        indep::Shape s;
+        if (!indep::solve_at_force(p, seabed(line), h1, height(line), s)) return std::numeric_limits<double>::infinity();
+        return s.tension();
+    };
+    return lstest::least_of(tension, 1e-7 * wt, 0.2 * wt, 1.02);
+}
+
+}  // namespace
+
+// The first row stands at the slack end of the branch: within two
+// thousandths of the independent catenary's least tension (the table starts
+// a thousandth above the end the shots reach; it started 2.9 % above), and
+// it is the independent catenary's configuration at its span, resting on
+// the seabed in three places.  The table rises, by grid and as the system
+// holds it.
+TEST(TwoTouchdownsStart, FirstRowIsTheLeastStateOfTheBranch) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/two_touchdowns_start.dat"), "");
+    const LineDefinition line = line_definition(1);
+    const Table grid = lstest::tabulate(line, line.npocha);
+    ASSERT_GE(grid.istat, 0) << grid.printed;
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    ASSERT_GE(t.xl.size(), 3u);
+    EXPECT_EQ(t.xl[0], grid.xl[0]);
+    const double least = least_tension(line);
+    ASSERT_TRUE(std::isfinite(least));
+    EXPECT_GE(t.te[0], 0.99999 * least);
+    EXPECT_LE(t.te[0], least * (1.0 + 2e-3)) << "independent least " << least << " N";
+    indep::Shape s;
+    ASSERT_TRUE(indep::solve_at_span(lstest::indep_pieces(line), seabed(line), t.xl[0], height(line), s))
+        << "no independent configuration at the first row's " << t.xl[0] << " m";
+    EXPECT_NEAR(t.te[0], s.tension(), 5e-5 * s.tension()) << "at " << t.xl[0] << " m";
+    EXPECT_NEAR(t.tx[0], s.h, 5e-3 * s.tension()) << "at " << t.xl[0] << " m";
+    EXPECT_EQ(s.stretches.size(), 3u) << indep::describe(s);
+    for (const Table* u : {&grid, &t})
+        for (std::size_t k = 1; k < u->xl.size(); ++k) {
+            EXPECT_LT(u->xl[k - 1], u->xl[k]) << "row " << k + 1;
+            EXPECT_LT(u->te[k - 1], u->te[k]) << "row " << k + 1;
+        }
+}
+
+// Distances between the first row and the old start (658.24 m) are found
+// by distance, each at the independent catenary's tension.
+TEST(TwoTouchdownsStart, DistancesBelowTheOldStartAreFound) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/two_touchdowns_start.dat"), "");
+    const LineDefinition line = line_definition(1);
+    for (const float X : {570.0f, 600.0f, 630.0f, 650.0f}) {
+        const lstest::ByDistance d = lstest::by_distance(line, X);
+        ASSERT_GE(d.ierr, 0) << X << " m\n" << d.printed;
+        EXPECT_NEAR(d.x, X, 0.01f);
+        indep::Shape s;
+        ASSERT_TRUE(indep::solve_at_span(lstest::indep_pieces(line), seabed(line), X, height(line), s)) << X << " m";
+        EXPECT_NEAR(d.in_plane(), s.tension(), 1e-4 * s.tension()) << X << " m";
+    }
+}
+
+}  // namespace two_touchdowns_start_test
