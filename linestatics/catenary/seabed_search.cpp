@@ -52,6 +52,9 @@ struct Solver {
     int evaluations = 0;
     // Only a configuration resting on the seabed more than once counts.
     bool multiple = false;
+    // A stretch laid so short that the line below hangs clear of the
+    // seabed is sought over its range (scan_for_landing).
+    bool scan_stretches = false;
 
     // Stage 0's unknown is the fairlead angle unwrapped below -pi (a line
     // that leaves the fairlead past the vertical, as current can make it).
@@ -262,6 +265,20 @@ struct Solver {
         // at a seabed offset close by, and the fairlead angle of that
         // landing need not lead the line's end to the seabed without it.
         if (m == 0) m = lowest(o);
+        // Nor that: a stretch laid so short that the line, lifted off
+        // again, hangs clear of the seabed all the way down (the buoys
+        // below holding it up, its end far above the anchor's depth).
+        // Longer stretches bring it down again, and the first of a scan
+        // over the stretch's range whose line passes below the seabed or
+        // lays a buoy on it is landed from instead.  (A line with two buoys
+        // on a seabed rising 2 degrees, friction 0, resting on it in three
+        // places: below 327.8 kN its walk from the fairlead touched down
+        // above the 80 kN buoy and lifted off at once, 333 m above the
+        // anchor's depth; stretches of 12 to 192 m laid the buoy, and no
+        // configuration was found down to where its anchor went slack.)
+        // Only in the second search of solve_resting, after the first found
+        // none.
+        if (m == 0 && i > 0 && scan_stretches) m = scan_for_landing(i, lo, hi, p, o);
         if (m == 0) return false;
         const Outcome seen = o;
         if (land_on(i, m, p, lo, hi, ptol)) return true;
@@ -293,6 +310,29 @@ struct Solver {
         if (m0 == 0 && o.laid_buoy) m0 = o.tp;
         if (m0 == 0) m0 = lowest(o);
         return m0 != 0 && land_on(i, m0, p0, lo, hi, ptol);
+    }
+
+    // The steps of the scan of a stage's range for a value of its unknown
+    // from which a landing is sought (scan_for_landing).
+    static constexpr int kLandingScan = 20;
+
+    // The first value of stage i's unknown, in steps of a twentieth of its
+    // range from LO up to HI, whose line passes below the seabed or lays a
+    // buoy on it: the vertex landed on (as solve_in takes it), with P that
+    // value and O its outcome; 0 and P as it stands where none does.
+    int scan_for_landing(int i, float lo, float hi, float& p, Outcome& o) {
+        for (int n = 1; n <= kLandingScan; ++n) {
+            const float q = lo + (hi - lo) * static_cast<float>(n) / static_cast<float>(kLandingScan);
+            condition(i, q, 0, o);
+            if (!o.valid && !o.laid_buoy) continue;
+            int m = first_below(o);
+            if (m == 0 && o.laid_buoy) m = o.tp;
+            if (m != 0) {
+                p = q;
+                return m;
+            }
+        }
+        return 0;
     }
 
     // Stage i landed on its m-th vertex (from the value p of its unknown),
@@ -439,22 +479,10 @@ int first_below(const Outcome& o) {
     return 0;
 }
 
-// The configuration at the fairlead tension TSTAR that rests on the seabed
-// wherever it would pass below it, from the fairlead angle ASTAR and the
-// seabed SB (its offset a start value): 0 and the node arrays, or -12.
-// MULTIPLE: only a configuration resting on the seabed more than once counts.
-int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeView N, std::span<float> BOTWRK,
-                  float XSTART, float ZSTART, float TSTAR, float& ASTAR, float ZSTOP, float ZERLIM, Seabed& sb,
-                  bool multiple) {
-    Walk w(L, C, N, BOTWRK, IS, RS, XSTART, ZSTART, TSTAR, sb);
-    Solver s(w, sb);
-    s.multiple = multiple;
-    s.plan.a = ASTAR;
-    s.angle = ASTAR > 0.0f ? ASTAR - plat::fm::two_pi_f : ASTAR;
-    // Past the vertical (leaving the fairlead away from the anchor) only
-    // where current drives the line.
-    s.a_lo = -plat::fm::pi_f - (L.ncur > 0 ? 0.5f : 1.0e-4f);
-    s.a_hi = -plat::fm::half_pi_f + 0.5f;
+// The search on the seabed's offset by S, from the offset SB holds: true
+// and SB at the offset of the configuration found (S's plan), else false and
+// SB where the search left it.
+bool search_offset(Solver& s, const LineWork& L, float ZSTART, float ZSTOP, float ZERLIM, Seabed& sb) {
     // The seabed's offset: the end of the line at the anchor's depth.
     auto residual = [&](float c) {
         sb.c = c;
@@ -557,18 +585,66 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
         }
     }
     if (!std::isfinite(r) || std::fabs(r) > ZERLIM) {
-        if (!met) {
-            s.leave_last();
-            return -12;
-        }
+        if (!met) return false;
         c = met->c;
         r = met->r;
         s.plan = met->plan;
         s.angle = met->angle;
     }
-    // The configuration found, in the node arrays, with its stretched
-    // length.
     sb.c = c;
+    return true;
+}
+
+// The configuration at the fairlead tension TSTAR that rests on the seabed
+// wherever it would pass below it, from the fairlead angle ASTAR and the
+// seabed SB (its offset a start value): 0 and the node arrays, or -12.
+// MULTIPLE: only a configuration resting on the seabed more than once counts.
+int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeView N, std::span<float> BOTWRK,
+                  float XSTART, float ZSTART, float TSTAR, float& ASTAR, float ZSTOP, float ZERLIM, Seabed& sb,
+                  bool multiple) {
+    Walk w(L, C, N, BOTWRK, IS, RS, XSTART, ZSTART, TSTAR, sb);
+    const auto solver = [&](bool scan_stretches) {
+        Solver s(w, sb);
+        s.multiple = multiple;
+        s.scan_stretches = scan_stretches;
+        s.plan.a = ASTAR;
+        s.angle = ASTAR > 0.0f ? ASTAR - plat::fm::two_pi_f : ASTAR;
+        // Past the vertical (leaving the fairlead away from the anchor) only
+        // where current drives the line.
+        s.a_lo = -plat::fm::pi_f - (L.ncur > 0 ? 0.5f : 1.0e-4f);
+        s.a_hi = -plat::fm::half_pi_f + 0.5f;
+        return s;
+    };
+    const Seabed sb0 = sb;
+    Solver first = solver(false);
+    std::optional<Solver> second;
+    if (!search_offset(first, L, ZSTART, ZSTOP, ZERLIM, sb)) {
+        first.leave_last();
+        if (!(sb.nx < 0.0f && L.ncur == 0)) return -12;
+        // None: on a seabed rising towards the fairlead, without current,
+        // the search again from the start offset, each stretch laid on the
+        // seabed that leaves the line clear of it below sought over its
+        // range (Solver::scan_for_landing).  Where that finds none either,
+        // the seabed and the node arrays are put back as the first search
+        // left them, where the shots after this one start from.
+        const Seabed left = sb;
+        const auto n1 = static_cast<std::ptrdiff_t>(L.nnel + 1);
+        const std::vector<float> x(N.x, N.x + 3 * n1), t(N.t, N.t + n1), a(N.a, N.a + n1),
+            bw(BOTWRK.begin(), BOTWRK.begin() + n1);
+        sb = sb0;
+        second.emplace(solver(true));
+        if (!search_offset(*second, L, ZSTART, ZSTOP, ZERLIM, sb)) {
+            sb = left;
+            std::copy(x.begin(), x.end(), N.x);
+            std::copy(t.begin(), t.end(), N.t);
+            std::copy(a.begin(), a.end(), N.a);
+            std::copy(bw.begin(), bw.end(), BOTWRK.begin());
+            return -12;
+        }
+    }
+    Solver& s = second ? *second : first;
+    // The configuration found (at the offset SB holds), in the node arrays,
+    // with its stretched length.
     w.length = StretchedLength::wanted;
     const Outcome o = w.run(s.plan);
     if (!o.valid || (multiple && s.plan.landings.empty())) return -12;
