@@ -228,9 +228,10 @@ struct CableModel {
     /// there.  0: none (the seabed bears the normal part only).
     float HLDFAC = 0.0f;
     plat::Array1<double> HLDNOD;     ///< (nnod) the force held along the slope at each node, set with the contact flags
-    /// 1: the first load increment that does not converge ends the
-    /// solution there, failed; 0: the increments go on to the last (a later
-    /// one may still reach the equilibrium).
+    /// N > 0: the N-th load increment in a row that does not converge ends
+    /// the solution there, failed (1: the first that does not); 0: the
+    /// increments go on to the last (a later one may still reach the
+    /// equilibrium).
     int ISTOP = 0;
     plat::Array1<int> IEQDOF;        ///< (NDOF) equation numbers
     plat::Array1<double> RESVEC;     ///< (NDOF) residual / correction

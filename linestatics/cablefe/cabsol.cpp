@@ -213,6 +213,7 @@ void CABSOL(CableModel& M, int lc, int& nstored) {
     const int iterunit = M.ISAVE == 2 ? M.IUNRES : 0;
     nstored = 0;
     int total = 0;
+    int stalled = 0;  // load increments in a row that did not converge
     double s = 1.0;
     for (int i = 1; i <= nincr; ++i) {
         if (incmet == 1 && M.IRAMP == 1) {
@@ -245,7 +246,8 @@ void CABSOL(CableModel& M, int lc, int& nstored) {
             return;
         }
         total += its;
-        if (ierr > 0 && M.ISTOP == 1) {
+        stalled = ierr > 0 ? stalled + 1 : 0;
+        if (M.ISTOP > 0 && stalled >= M.ISTOP) {
             M.IERR = ierr;
             return;
         }

@@ -69,11 +69,25 @@ void ELSTRT(double q, double L0, double EA, double c, double& T) {
     T = 1.0 / (t - a * t3);
 }
 
-void CATEQ(double TX1, double TZ1, double w, double L0, double EA, double& TX2, double& TZ2, double& Xc, double& Zc) {
+namespace {
+
+// The element's end tensions T1 and T2 for the end-1 force (TX1, TZ1) under
+// the load W (the end-2 force is TX2 = -TX1, TZ2 = W - TZ1): computed once
+// for the catenary equations and their flexibility, which both need them.
+struct EndTensions {
+    double T1, T2;
+};
+inline EndTensions end_tensions(double TX1, double TZ1, double TX2, double TZ2) {
+    return {std::sqrt(TX1 * TX1 + TZ1 * TZ1), std::sqrt(TX2 * TX2 + TZ2 * TZ2)};
+}
+
+inline void cateq(double TX1, double TZ1, double w, double L0, double EA, double& TX2, double& TZ2, double& Xc, double& Zc,
+           EndTensions& t) {
     const double W = w * L0;
     TX2 = -TX1;
     TZ2 = W - TZ1;
-    const double T1 = std::sqrt(TX1 * TX1 + TZ1 * TZ1), T2 = std::sqrt(TX2 * TX2 + TZ2 * TZ2);
+    t = end_tensions(TX1, TZ1, TX2, TZ2);
+    const double T1 = t.T1, T2 = t.T2;
     const double rho = W / (T1 + T2);
     if (rho < k1e4) {
         double ux = TX2 / T2 - TX1 / T1, uz = TZ2 / T2 - TZ1 / T1;
@@ -93,13 +107,25 @@ void CATEQ(double TX1, double TZ1, double w, double L0, double EA, double& TX2, 
         Xc = -TX1 * (L0 / EA + std::log((TZ2 + T2) / std::max(1.0e-14 * T1, T1 - TZ1)) / w);
 }
 
-void CATFLX(double w, double L0, double EA, double X, double TX1, double TZ1, double TX2, double TZ2, double& f11,
-            double& f12, double& f21, double& f22) {
-    const double T1 = std::sqrt(TX1 * TX1 + TZ1 * TZ1), T2 = std::sqrt(TX2 * TX2 + TZ2 * TZ2);
+inline void catflx(double w, double L0, double EA, double X, double TX1, double TZ1, double TZ2, const EndTensions& t,
+            double& f11, double& f12, double& f21, double& f22) {
+    const double T1 = t.T1, T2 = t.T2;
     const double S = TZ1 / T1 + TZ2 / T2;
     f11 = X / TX1 + S / w;
     f12 = f21 = TX1 * (1.0 / T2 - 1.0 / T1) / w;
     f22 = -L0 / EA - S / w;
+}
+
+}  // namespace
+
+void CATEQ(double TX1, double TZ1, double w, double L0, double EA, double& TX2, double& TZ2, double& Xc, double& Zc) {
+    EndTensions t{};
+    cateq(TX1, TZ1, w, L0, EA, TX2, TZ2, Xc, Zc, t);
+}
+
+void CATFLX(double w, double L0, double EA, double X, double TX1, double TZ1, double TX2, double TZ2, double& f11,
+            double& f12, double& f21, double& f22) {
+    catflx(w, L0, EA, X, TX1, TZ1, TZ2, end_tensions(TX1, TZ1, TX2, TZ2), f11, f12, f21, f22);
 }
 
 void LOCAFX(double w, double L0, double EA, double& X, double Z, double RELTOL, int matrix, double& TX1,
@@ -142,10 +168,11 @@ void LOCAFX(double w, double L0, double EA, double& X, double Z, double RELTOL, 
     bool converged = false;
     for (int it = 1; it <= 60; ++it) {
         double Xc, Zc;
-        CATEQ(TX1, TZ1, w, L0, EA, TX2, TZ2, Xc, Zc);
+        EndTensions t{};
+        cateq(TX1, TZ1, w, L0, EA, TX2, TZ2, Xc, Zc, t);
         const double ex = X - Xc, ez = Z - Zc;
         err = std::sqrt(ex * ex + ez * ez);
-        CATFLX(w, L0, EA, X, TX1, TZ1, TX2, TZ2, f11, f12, f21, f22);
+        catflx(w, L0, EA, X, TX1, TZ1, TZ2, t, f11, f12, f21, f22);
         det = f11 * f22 - f21 * f12;
         const double tx_new = TX1 + (ex * f22 - ez * f12) / det;
         TZ1 = TZ1 + (ez * f11 - ex * f21) / det;
@@ -242,12 +269,15 @@ void CAST3D(const CableElement& el, int matrix, double RELTOL, std::array<double
             const double kt = -(std::fabs(TX2 * X) + std::fabs(TZ2 * Z)) / (X * X + Z * Z);
             const std::array<std::array<double, 3>, 3> E{{{e1[0], e2[0], e3[0]}, {e1[1], e2[1], e3[1]}, {e1[2], e2[2], e3[2]}}};
             const std::array<std::array<double, 3>, 3> Mm{{{k[0], 0.0, k[1]}, {0.0, kt, 0.0}, {k[2], 0.0, k[3]}}};
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j) {
+            // E Mm E^T, the terms in the order of the full double sum over
+            // (a, b) but without the four zeros of Mm: each of those adds an
+            // exact zero (E is finite here), which leaves the sum as it is.
+            constexpr std::array<std::array<std::size_t, 2>, 5> nonzero{{{0, 0}, {0, 2}, {1, 1}, {2, 0}, {2, 2}}};
+            for (std::size_t i = 0; i < 3; ++i)
+                for (std::size_t j = 0; j < 3; ++j) {
                     double s = 0.0;
-                    for (int a = 0; a < 3; ++a)
-                        for (int b = 0; b < 3; ++b) s += E[static_cast<std::size_t>(i)][static_cast<std::size_t>(a)] * Mm[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] * E[static_cast<std::size_t>(j)][static_cast<std::size_t>(b)];
-                    K3[static_cast<std::size_t>(3 * i + j)] = s;
+                    for (const auto& [a, b] : nonzero) s += E[i][a] * Mm[a][b] * E[j][b];
+                    K3[3 * i + j] = s;
                 }
         }
     }

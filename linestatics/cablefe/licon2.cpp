@@ -127,8 +127,11 @@ struct Licon2Call {
     // the bottom load, which costs far less than the increments left (up to
     // a hundred of up to a hundred iterations each).
     bool quick = false;
-    int solve(float botfac, bool give_up = false) {
-        M.ISTOP = give_up && quick ? 1 : 0;
+    int solve(float botfac, bool give_up = false) { return solve_stopping(botfac, give_up && quick ? 1 : 0); }
+    // The same, ended after STOP load increments in a row that do not
+    // converge (0: never).
+    int solve_stopping(float botfac, int stop) {
+        M.ISTOP = stop;
         M.BOTFAC = botfac;
         fe::BRAX_CASANA(M);
         return M.IERR;
@@ -594,14 +597,23 @@ bool transfer_bottom_load(Licon2Call& c, float& f) {
     return true;
 }
 
-// The current in force mode, at the bottom load share f.  The solver's status.
+// The current in force mode, at the bottom load share f: a trial alone
+// given up at the first load increment that does not converge, any other
+// solution at the kCurrentStalls-th in a row.  Where the line has a
+// configuration with the current, the increments that do not converge come
+// at the start, a dozen in a row at most on the 12-line run of buoyed
+// chains and wires under a 0.8 m/s current; where it has none, every one
+// of the hundred fails, a third of a second on such a line.  The solver's
+// status.
+constexpr int kCurrentStalls = 24;
+
 int current_in_force_mode(Licon2Call& c, float f) {
     fe::CableModel& M = c.M;
     const int ncur = c.line.current.levels();
     if (!(c.force_mode && ncur > 0)) return 0;
     M.ncur = ncur;
     M.LCUR = 1;
-    const int ierr = c.solve(f, c.C.alone);
+    const int ierr = c.solve_stopping(f, c.C.alone ? 1 : kCurrentStalls);
     if (ierr > 0) c.failed_line(true, Licon2Failure::current);
     if (ierr < 0) c.S.failure = Licon2Failure::current;
     return ierr;

@@ -172,9 +172,10 @@ bool found_now(const Licha2Rows& r, Found& at) {
 // seabed (whose configurations below the rows the search by distance finds,
 // where the force's solutions fold it), is alone: LICON2 gives up at its
 // first load increment that does not converge, without a retry or a search
-// of its own.  Whether it found a configuration of the line, into AT; one
-// that the current folds back past the anchor is noted (g_l2.folded).
-bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Found& at) {
+// of its own; so is a trial on the force that the caller marks ALONE.
+// Whether it found a configuration of the line, into AT; one that the
+// current folds back past the anchor is noted (g_l2.folded).
+bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Found& at, bool alone = false) {
     LICON2_restore(from.kept);
     std::array<float, 7>& v = r.trial;
     v = {};
@@ -185,12 +186,14 @@ bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Foun
             .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = v[0], .ttop = v[1], .thtop = v[2], .tytop = v[3],
             .tvtop = v[4], .suslen = v[5], .botlen = botlen, .tlow = v[6], .istart = 1, .atop = atop,
             .ibtel = ibtel, .iunit = r.iunit, .ierr = istat, .quiet = true,
-            .alone = ibcond == 2 || LICON2_may_fold(r.line)});
+            .alone = alone || ibcond == 2 || LICON2_may_fold(r.line)});
     if (istat == 0 && r.trial[2] > 0.0f && r.line.current.levels() > 0 && !line_configuration(r.line))
         g_l2.folded = std::max(g_l2.folded, r.trial[0]);
     return istat == 0 && found_now(r, at);
 }
-bool at_force(const Licha2Rows& r, const Found& from, float h, Found& at) { return trial(r, from, 1, h, at); }
+bool at_force(const Licha2Rows& r, const Found& from, float h, Found& at, bool alone = false) {
+    return trial(r, from, 1, h, at, alone);
+}
 bool at_distance(const Licha2Rows& r, const Found& from, float x, Found& at) { return trial(r, from, 2, x, at); }
 
 // Whether A lies below B in distance and fairlead tension.
@@ -234,7 +237,13 @@ void by_distance_below(const Licha2Rows& r, float span, std::vector<Found>& foun
 // it there (LICON2_may_fold), or its solution from the row above fails.
 // - On the force, each solution started from the lowest configuration found
 //   so far: in halves between LOW and the lowest force with one, to a quarter
-//   of the table's first step.
+//   of the table's first step.  Solved in full until one trial's solution
+//   fails (in full, trials above a row that failed find configurations that
+//   solutions giving up early miss); after it, each gives up at its first
+//   load increment that does not converge: the next trials, nearer the
+//   lowest configuration found, had failed in full as well, each through
+//   every load increment and retry (a third of a second on a line of a
+//   12-line run under current).
 // - Then by distance, from the lowest found: its distance less a twentieth
 //   of row U + 1's, the step doubled after each configuration, until one is
 //   not found; then in halves, to a hundredth of that distance, at most
@@ -251,13 +260,15 @@ std::vector<Found> configurations_below(const Licha2Rows& r, std::size_t u, floa
     lowest.kept = kept;
     std::vector<Found> found{lowest};  // descending
     const float resolution = 0.25f * first_step(r, r.TX[u]);
+    bool early = false;  // a trial's solution failed: give up early
     for (float good = r.TX[u], bad = low; good - bad > resolution;) {
         const float mid = 0.5f * (bad + good);
         Found at;
-        if (at_force(r, found.back(), mid, at) && below(at, found.back())) {
+        if (at_force(r, found.back(), mid, at, early) && below(at, found.back())) {
             found.push_back(at);
             good = mid;
         } else {
+            early = early || LICON2_failure() != Licon2Failure::none;
             bad = mid;
         }
     }
