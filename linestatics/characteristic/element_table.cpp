@@ -411,7 +411,9 @@ Licha2End end_of_table(const Licha2Top& t, float limit, float tmax, float thmin)
 // is a configuration of the line between its two rows, found on the force:
 // the regula falsi on the force whose span is the distance sought, each
 // trial continued from the configuration found nearest to it in force (the
-// rows' own, as their pass left them, and those found since).
+// rows' own, as their pass left them, and those found since); where a trial
+// stalls, the line at the distance sought, solved from the configuration
+// found nearest to it in distance.
 
 class RowsBetween {
 public:
@@ -427,26 +429,48 @@ public:
     // line has none between them that the search meets.
     std::optional<Row> operator()(const Row& lower, const Row& upper, float x, float xtol) {
         if (!(is_known(lower) || is_known(upper))) return std::nullopt;
-        const plat::roots::Function miss = [&](float h) { return span_at(h) - x; };
+        // Once the path on the force has failed below a row, the distance
+        // is taken up to that row: the path fails there again, at a cost.
+        // Once it has failed in the table and the line was found by
+        // distance, a row between other rows is sought by distance first
+        // too: the path that stalls under a current below one row of the
+        // grid mostly stalls below the next (each failure takes a tenth of
+        // a second or more), while the search by distance from the row
+        // below costs a few solutions.
+        bool distance_tried = false;
+        if (upper.xl == by_distance_below_ || by_distance_first_) {
+            if (std::optional<Row> row = at_distance(lower, upper, x)) return by_distance(upper, row);
+            if (upper.xl == by_distance_below_) return std::nullopt;
+            distance_tried = true;
+        }
+        // The first trial that the path does not reach turns to the line at
+        // the distance X (where the path does not follow the line between
+        // the rows: a current turns the slack line, or lays it folded on its
+        // seabed), in place of the trials that would close in on the span
+        // from the side the path reaches; where that finds no configuration
+        // between the rows, the regula falsi goes on as it would have.
+        std::optional<Row> found;
+        const plat::roots::Function miss = [&](float h) {
+            const float span = span_at(h);
+            if (!std::isnan(span) || distance_tried) return span - x;
+            distance_tried = true;
+            found = at_distance(lower, upper, x);
+            return found ? 0.0f : span;
+        };
         const float ftol = std::max(xtol, 0.1f * (x - lower.xl));
         float p = 0.0f;
-        // (Once the path on the force has failed below a row, the distance
-        // is taken up to that row: the path fails there again, at a cost.)
-        if (upper.xl != by_distance_below_ &&
-            plat::roots::close_bracket(miss, lower.tx, lower.xl - x, upper.tx, upper.xl - x, ftol, 1.0e-6f * upper.tx,
-                                       p)) {
+        if (plat::roots::close_bracket(miss, lower.tx, lower.xl - x, upper.tx, upper.xl - x, ftol,
+                                       1.0e-6f * upper.tx, p)) {
+            if (found) return by_distance(upper, found);
             for (auto it = known_.rbegin(); it != known_.rend(); ++it) {
                 if (it->h != p || !it->row) continue;
                 if (between(*it->row, lower, upper)) return it->row;
                 break;
             }
         }
-        by_distance_below_ = upper.xl;
-        // Where the path on the force does not follow the line between the
-        // rows (a current turns the slack line, or lays it folded on its
-        // seabed), the line at the distance X itself, from the
-        // configuration found nearest to it in distance.
-        return at_distance(lower, upper, x);
+        // Where the regula falsi fails, the line at the distance X itself,
+        // from the configuration found nearest to it in distance.
+        return by_distance(upper, at_distance(lower, upper, x));
     }
 
 private:
@@ -501,6 +525,15 @@ private:
         return row;
     }
 
+    // ROW, found by distance below UPPER after the path on the force failed:
+    // the rows up to UPPER are sought by distance only, and those of later
+    // gaps by distance first.
+    std::optional<Row> by_distance(const Row& upper, std::optional<Row> row) {
+        by_distance_below_ = upper.xl;
+        if (row) by_distance_first_ = true;
+        return row;
+    }
+
     bool is_known(const Row& row) const {
         return std::any_of(known_.begin(), known_.end(), [&](const Known& k) { return k.x == row.xl; });
     }
@@ -527,6 +560,7 @@ private:
     const Licha2Rows& r_;
     std::vector<Known> known_;
     float by_distance_below_ = -1.0f;  // the distance of the row below which the path on the force failed
+    bool by_distance_first_ = false;   // whether a row was found by distance after the path failed
 };
 
 // The rows of the table whose grid's N rows its pass left in R's columns

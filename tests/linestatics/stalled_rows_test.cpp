@@ -1,0 +1,91 @@
+// Rows put between far rows of an element table where a current stalls the
+// path on the horizontal force between them: the README example's line with
+// a 100 kN buoy between two 20 kN clumps (data/clumped_buoy_lines.dat), on
+// a seabed rising 2 degrees, friction 1, in 0.8 m/s at OFF degrees off its
+// plane.  The grid's rows lie far apart twice above 1270 m; the rows put in
+// there are found by distance (at the very distances aimed at, spread
+// evenly over each gap), and each is the line's configuration at its
+// distance: the element method by distance finds its tensions there again.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "line_tables.hpp"
+#include "linestatics/characteristic/licha.hpp"
+
+namespace stalled_rows_test {
+
+using namespace linestatics;
+
+namespace {
+
+// The line OFF degrees off a current of 0.8 m/s, as weak_buoy_line_in_current
+// sets it.
+LineDefinition line_in_current(float off_deg) {
+    EXPECT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/clumped_buoy_lines.dat"), "");
+    LineDefinition line = line_definition(1);
+    const float a = -off_deg * 0.017453293f;
+    const std::vector<float> z{0.0f}, v1{0.8f * std::cos(a)}, v2{0.8f * std::sin(a)};
+    line.current = LineCurrent::first(1, z, v1, v2);
+    return line;
+}
+
+struct Case {
+    float off;                   // degrees off the current
+    std::vector<float> far;      // the grid's rows that lie far apart, m
+    int between;                 // the rows put between each two of them
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.off << " degrees off"; }
+
+class StalledRows : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StalledRows, RowsPutInAreTheLineAtTheirDistances) {
+    const Case& c = GetParam();
+    const LineDefinition line = line_in_current(c.off);
+    const lstest::Table t = lstest::tabulate_held(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    const std::size_t n = t.xl.size();
+    for (std::size_t k = 1; k < n; ++k) {
+        EXPECT_GT(t.xl[k], t.xl[k - 1]) << "row " << k;
+        EXPECT_GT(t.te[k], t.te[k - 1]) << "row " << k;
+    }
+    for (std::size_t g = 0; g + 1 < c.far.size(); ++g) {
+        const float lo = c.far[g], hi = c.far[g + 1];
+        std::vector<std::size_t> in;
+        bool ends = false;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (std::fabs(t.xl[k] - lo) < 0.01f) ends = true;
+            if (t.xl[k] > lo + 0.01f && t.xl[k] < hi - 0.01f) in.push_back(k);
+        }
+        ASSERT_TRUE(ends) << "no row at " << lo << ": " << ::testing::PrintToString(t.xl);
+        ASSERT_EQ(static_cast<int>(in.size()), c.between) << lo << " to " << hi;
+        for (std::size_t j = 0; j < in.size(); ++j) {
+            const std::size_t k = in[j];
+            // At the distances aimed at: spread evenly over the gap.
+            const float aim = lo + (hi - lo) * static_cast<float>(j + 1) / static_cast<float>(c.between + 1);
+            EXPECT_NEAR(t.xl[k], aim, 0.01f) << "row " << k;
+            // The line there by distance, continued from the row below it
+            // as the line data continue from the configuration before.
+            (void)lstest::by_distance(line, t.xl[k - 1]);
+            const lstest::ByDistance d = lstest::by_distance(line, t.xl[k], 1);
+            ASSERT_EQ(d.ierr, 0) << t.xl[k] << " m\n" << d.printed;
+            EXPECT_NEAR(d.ttop, t.te[k], 1.0e-3f * t.te[k]) << t.xl[k] << " m";
+            EXPECT_NEAR(d.th, t.tx[k], 1.0e-3f * t.te[k]) << t.xl[k] << " m";
+        }
+    }
+}
+
+// 130 degrees off the current (line 7 of the system, whose anchor lies
+// 130 degrees off North): the path on the force stalls in the first gap,
+// whose rows are found by distance, and the second gap is sought by
+// distance first.
+INSTANTIATE_TEST_SUITE_P(Lines, StalledRows, ::testing::Values(Case{130.0f, {1273.734f, 1408.678f, 1542.213f}, 4}));
+
+}  // namespace
+
+}  // namespace stalled_rows_test
