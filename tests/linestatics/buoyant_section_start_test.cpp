@@ -28,28 +28,10 @@ using lstest::Table;
 
 namespace {
 
-indep::Seabed seabed(const LineDefinition& line) {
-    return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
-}
+using lstest::height;
+using lstest::least_tension;
+using lstest::seabed;
 
-double height(const LineDefinition& line) { return static_cast<double>(line.x3ganc - line.tpx3); }
-
-// The least fairlead tension of the independent catenary's configurations,
-// over its first span's horizontal force (a scan in steps of 2 %, then a
-// ternary search around the least found); where the slope is steeper than
-// the friction holds, a configuration whose anchor takes nothing is none.
-double least_tension(const LineDefinition& line) {
-    const std::vector<indep::Piece> p = lstest::indep_pieces(line);
-    const double wt = indep::detail::weight_scale(p);
-    const bool slides = std::tan(line.anbot) > line.fric;
-    const auto tension = [&](double h1) {
-        indep::Shape s;
-        if (!indep::solve_at_force(p, seabed(line), h1, height(line), s) || (slides && !(s.tanchor > 0.0)))
-            return std::numeric_limits<double>::infinity();
-        return s.tension();
-    };
-    return lstest::least_of(tension, 1e-7 * wt, 0.2 * wt, 1.02);
-}
 
 // The first row stands at the slack end of the branch: its tension within
 // two ten-thousandths of the least that the line by distance (scanned in

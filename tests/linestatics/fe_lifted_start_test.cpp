@@ -45,11 +45,8 @@ void read_lines() {
     ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/element_lifted_starts.dat"), "");
 }
 
-indep::Seabed seabed(const LineDefinition& line) {
-    return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
-}
-
-double height(const LineDefinition& line) { return static_cast<double>(line.x3ganc - line.tpx3); }
+using lstest::height;
+using lstest::seabed;
 
 // A table without dummy entries: a status of 0 (1: dummy entries), no
 // warning of a point not found, rows rising in distance and tension.

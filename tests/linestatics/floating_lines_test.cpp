@@ -43,30 +43,10 @@ void read_lines() {
     ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/floating_lines.dat"), "");
 }
 
-indep::Seabed seabed(const LineDefinition& line) {
-    return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
-}
+using lstest::height;
+using lstest::least_tension;
+using lstest::seabed;
 
-double height(const LineDefinition& line) { return static_cast<double>(line.x3ganc - line.tpx3); }
-
-// The least fairlead tension of the independent catenary's configurations,
-// over its first span's horizontal force: a scan in steps of 2 %, then a
-// ternary search around the least one found.  On a slope steeper than the
-// friction holds, the line grounded from the anchor slides down unless its
-// tension holds it: a configuration whose anchor takes nothing is then none
-// (the independent catenary cuts the tension there at zero).
-double least_tension(const LineDefinition& line) {
-    const std::vector<indep::Piece> p = indep_pieces(line);
-    const double wt = indep::detail::weight_scale(p);
-    const bool slides = std::tan(line.anbot) > line.fric;
-    const auto tension = [&](double h1) {
-        indep::Shape s;
-        if (!indep::solve_at_force(p, seabed(line), h1, height(line), s) || (slides && !(s.tanchor > 0.0)))
-            return std::numeric_limits<double>::infinity();
-        return s.tension();
-    };
-    return lstest::least_of(tension, 1e-7 * wt, 0.2 * wt, 1.02);
-}
 
 // The tension of a table's second row less its first's.
 double first_step(const LineDefinition& line, const Table& t) {

@@ -50,11 +50,8 @@ void read_lines() {
     ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/lifted_lines.dat"), "");
 }
 
-indep::Seabed seabed(const LineDefinition& line) {
-    return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
-}
-
-double height(const LineDefinition& line) { return static_cast<double>(line.x3ganc - line.tpx3); }
+using lstest::height;
+using lstest::seabed;
 
 // The least fairlead tension of the independent catenary's configurations
 // that HOLDS accepts, over its first span's horizontal force: a scan in

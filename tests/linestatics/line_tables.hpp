@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -211,6 +212,38 @@ inline ByTension by_tension(const linestatics::LineDefinition& line, float T, co
                          .rescue = ask.rescue});
     r.printed = captured();
     return r;
+}
+
+/// The seabed of LINE as the independent catenary takes it (slope,
+/// friction, the anchor's depth).
+inline indep::Seabed seabed(const linestatics::LineDefinition& line) {
+    return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
+}
+
+/// The height of LINE's fairlead above its anchor.
+inline double height(const linestatics::LineDefinition& line) {
+    return static_cast<double>(line.x3ganc - line.tpx3);
+}
+
+inline std::vector<indep::Piece> indep_pieces(const linestatics::LineDefinition& line);
+
+/// The least fairlead tension of the independent catenary's configurations
+/// of LINE, over its first span's horizontal force: a scan in steps of 2 %,
+/// then a ternary search around the least one found.  On a slope steeper
+/// than the friction holds, the line grounded from the anchor slides down
+/// unless its tension holds it: a configuration whose anchor takes nothing
+/// is then none (the independent catenary cuts the tension there at zero).
+inline double least_tension(const linestatics::LineDefinition& line) {
+    const std::vector<indep::Piece> p = indep_pieces(line);
+    const double wt = indep::detail::weight_scale(p);
+    const bool slides = std::tan(line.anbot) > line.fric;
+    const auto tension = [&](double h1) {
+        indep::Shape s;
+        if (!indep::solve_at_force(p, seabed(line), h1, height(line), s) || (slides && !(s.tanchor > 0.0)))
+            return std::numeric_limits<double>::infinity();
+        return s.tension();
+    };
+    return least_of(tension, 1e-7 * wt, 0.2 * wt, 1.02);
 }
 
 /// LINE as the independent catenary's pieces: its segments from the anchor

@@ -49,11 +49,8 @@ void read_lines() {
 
 Table tabulate(const LineDefinition& line) { return lstest::tabulate(line, kRows); }
 
-indep::Seabed seabed(const LineDefinition& line) {
-    return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
-}
-
-double height(const LineDefinition& line) { return static_cast<double>(line.x3ganc - line.tpx3); }
+using lstest::height;
+using lstest::seabed;
 
 // Rows I of the table against the independent catenary at their spans: the
 // tension and the anchor's tension within 1 % (of the tension).

@@ -32,11 +32,8 @@ using lstest::Table;
 
 namespace {
 
-indep::Seabed seabed(const LineDefinition& line) {
-    return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
-}
-
-double height(const LineDefinition& line) { return static_cast<double>(line.x3ganc - line.tpx3); }
+using lstest::height;
+using lstest::seabed;
 
 // The fairlead tension of the independent catenary where the anchor's
 // tension vanishes: the first span's horizontal force scanned up in steps of

@@ -30,26 +30,10 @@ using lstest::Table;
 
 namespace {
 
-indep::Seabed seabed(const LineDefinition& line) {
-    return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
-}
+using lstest::height;
+using lstest::least_tension;
+using lstest::seabed;
 
-double height(const LineDefinition& line) { return static_cast<double>(line.x3ganc - line.tpx3); }
-
-// The least fairlead tension of the independent catenary's configurations
-// over its first span's horizontal force (a scan in steps of 2 %, then a
-// ternary search around the least found): the slack end of the branch,
-// where the fairlead's horizontal force vanishes (250.0 kN at 555 m).
-double least_tension(const LineDefinition& line) {
-    const std::vector<indep::Piece> p = lstest::indep_pieces(line);
-    const double wt = indep::detail::weight_scale(p);
-    const auto tension = [&](double h1) {
-        indep::Shape s;
-        if (!indep::solve_at_force(p, seabed(line), h1, height(line), s)) return std::numeric_limits<double>::infinity();
-        return s.tension();
-    };
-    return lstest::least_of(tension, 1e-7 * wt, 0.2 * wt, 1.02);
-}
 
 }  // namespace
 
