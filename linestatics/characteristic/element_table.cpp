@@ -143,13 +143,14 @@ bool line_configuration(const LineDefinition& line) { return LICON2_on_line(line
 // Row u (or the trial row) at the horizontal force TH, continued from the
 // configuration LICON2 kept, a solution at the force FROM, along the path of
 // LICON2_path through configurations of the line only (the solutions before
-// the last one in the trial row).  When the path stalls, the row is solved
-// as a warm start from the last force reached (FALLBACK; reported by LICON2
-// when it fails), else it fails quietly.  The status.
-int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool fallback) {
+// the last one in the trial row), its steps no shorter than FINEST (0: a
+// 256th of the way).  When the path stalls, the row is solved as a warm
+// start from the last force reached (FALLBACK; reported by LICON2 when it
+// fails), else it fails quietly.  The status.
+int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool fallback, float finest) {
     const std::size_t none = r.XL.size();
     const auto solve = [&](float h, bool last) { return solve_row(r, last ? u : none, h, 2, true); };
-    if (LICON2_path(from, th, solve, [&] { return line_configuration(r.line); }) == 0) return 0;
+    if (LICON2_path(from, th, solve, [&] { return line_configuration(r.line); }, nullptr, finest) == 0) return 0;
     if (!fallback) return -1;
     return solve_row(r, u, th, 1);
 }
@@ -539,8 +540,12 @@ private:
     }
 
     // The span at the force H, continued from the configuration found
-    // nearest to H in force; NaN where the line has none there that the
-    // path reaches.
+    // nearest to H in force in one step; NaN where that solution fails or
+    // is none of the line.  (Each trial of the runs checked that the path
+    // on the force reached, it reached in one step.  Where the first step
+    // failed, the shorter ones never reached the trial's force either: the
+    // path stalled after 9 to 19 solutions, each up to a fifth of a second
+    // under a current, before the row was found by distance all the same.)
     float span_at(float h) {
         const Known* near = nullptr;
         for (const Known& k : known_)
@@ -549,7 +554,8 @@ private:
         if (near == nullptr) return none;
         LICON2_restore(near->kept);
         const std::size_t trial = r_.XL.size();
-        if (continue_row(r_, trial, near->h, h, false) != 0 || !line_configuration(r_.line) || !(r_.trial[2] > 0.0f))
+        if (continue_row(r_, trial, near->h, h, false, std::fabs(h - near->h)) != 0 ||
+            !line_configuration(r_.line) || !(r_.trial[2] > 0.0f))
             return none;
         const std::array<float, 7>& v = r_.trial;
         Row row{v[0], v[1], v[2], v[3], v[4], v[5], v[6], g_l2.cnode(1), above_surface(g_l2.xnode), true};

@@ -75,8 +75,9 @@ struct Pass {
 int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool quiet = false, bool quick_only = false);
 /// Whether the configuration just solved is one of the line.
 bool line_configuration(const LineDefinition& line);
-/// Row u continued from the configuration kept at the force FROM to TH.
-int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool fallback);
+/// Row u continued from the configuration kept at the force FROM to TH, in
+/// steps no shorter than FINEST (0: a 256th of the way).
+int continue_row(const Licha2Rows& r, std::size_t u, float from, float th, bool fallback, float finest = 0.0f);
 /// The lowest horizontal force down to LOW (a force without a
 /// configuration of the line) that one path of continued solutions
 /// (LICON2_path, its steps down to a quarter of the table's first step)
