@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -240,6 +241,16 @@ struct Walk {
     };
     std::vector<Debt> debts;
     bool clear_of_seabed(float a_start, float a_first, float a_end) const;
+    // The one place a segment turns parallel to the seabed (crossing_of):
+    // the last node above it (P, its place ABOVE) and the first node below
+    // (its place K, its measure DQ).
+    struct Crossing {
+        State p{};
+        int above = 0, k = 0;
+        float dq = 0.0f;
+    };
+    std::optional<Crossing> crossing_of(const SegData& P, float w, std::span<const float> eas, float a_start,
+                                        float a_end) const;
     bool owe(const SegData& P, float w, std::span<const float> eas);
     void settle();
     float clump_span(const SegData& S, float fb) const;

@@ -127,8 +127,10 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
     }
     const int nrest = k0 - S.iel1;
     float aout = N.A(k0);
-    // The inner nodes of the segment put off (owe).
+    // The inner nodes of the segment put off (owe), and the one place
+    // where the line turns parallel to the seabed between them.
     bool skipped = false;
+    std::optional<Crossing> crossing;
     if (nrest > 0) {
         const bool whole = k0 == S.iel2 + 1;
         SegData P = S;
@@ -157,7 +159,10 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
                 const float w = N.Z(P.iel1) > C.zwl ? S.segdat[0] : S.segdat[0] - S.segdat[1];
                 if (clear_of_seabed(s.a, N.A(k0), aout) && owe(P, w, eas)) {
                     skipped = true;
+                } else if ((crossing = crossing_of(P, w, eas, s.a, aout)) && owe(P, w, eas)) {
+                    skipped = true;
                 } else {
+                    crossing.reset();
                     CONSEG(w, S.iea, eas, P.slgth, P.nsel, pv, -1, IUNIT, ierr);
                     if (ierr != 0) return Piece::failed;
                 }
@@ -187,7 +192,26 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
     float up = u;
     bool p_descends = !leaving && sb.dp(s.a) < 0.0f;
     if (skipped) {
-        // No vertex on the way: the segment's lower end.
+        if (crossing) {
+            // The vertex between the two nodes on either side of it, as
+            // the walk node by node meets it.
+            const Crossing& c = *crossing;
+            const float up_ = node_u(S, c.above), uq = node_u(S, c.k);
+            Vertex v;
+            float sv = 0.0f;
+            if (!tangent(S, eas, c.p, uq - up_, sb.dp(c.p.a), c.dq, v.s, sv)) return Piece::failed;
+            v.j = jpos;
+            v.u = up_ + sv;
+            v.elem = c.k;
+            v.h = sb.height(v.s.x, v.s.z);
+            vtx.push_back(v);
+            if (++ord == want) {
+                s = v.s;
+                u = v.u;
+                return Piece::landed;
+            }
+        }
+        // No (further) vertex on the way: the segment's lower end.
         p = node(S.iel1);
         p.a = aout;
         p_descends = sb.dp(aout) < 0.0f;
@@ -206,13 +230,13 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
             v.h = sb.height(v.s.x, v.s.z);
             vtx.push_back(v);
             if (++ord == want) {
-                strlen += stretched(S, eas, sv, p.t, v.s.t);
+                if (length == StretchedLength::wanted) strlen += stretched(S, eas, sv, p.t, v.s.t);
                 s = v.s;
                 u = v.u;
                 return Piece::landed;
             }
         }
-        if (uq > up) strlen += stretched(S, eas, uq - up, p.t, q.t);
+        if (uq > up && length == StretchedLength::wanted) strlen += stretched(S, eas, uq - up, p.t, q.t);
         p = q;
         if (k == S.iel1) p.a = aout;
         up = uq;
@@ -285,6 +309,46 @@ constexpr float kClear = 1.0e-3f;
 bool Walk::clear_of_seabed(float a_start, float a_first, float a_end) const {
     const float d0 = sb.dp(a_start), d1 = sb.dp(a_first), d2 = sb.dp(a_end);
     return (d0 < -kClear && d1 < -kClear && d2 < -kClear) || (d0 > kClear && d1 > kClear && d2 > kClear);
+}
+
+// Where a segment hanging freely in the closed form (P, weight W, just
+// placed by GRVSEG from the angle A_START at the walk's start in it, down
+// to A_END) turns parallel to the seabed once, clearly: its ends and first
+// whole node clear of parallel, descending at the top, rising at the lower
+// end.  The side of parallel changes once along it (clear_of_seabed): the
+// first node on the rising side is found by halving, and the nodes on
+// either side of the change must lie clear of parallel too, so that no
+// other node lies near it.  None in the walk whose length is wanted.
+std::optional<Walk::Crossing> Walk::crossing_of(const SegData& P, float w, std::span<const float> eas,
+                                                float a_start, float a_end) const {
+    const int top = P.iel1 + P.nsel;
+    if (length == StretchedLength::wanted || !(sb.dp(a_start) < -kClear) || !(sb.dp(N.A(top)) < -kClear) ||
+        !(sb.dp(a_end) > kClear))
+        return std::nullopt;
+    const ConsegFrom f = conseg_from(w, eas[0], P.slgth, P.nsel, N.X(top), N.Z(top), N.T(top), N.A(top));
+    const auto at = [&](int k) {
+        State st;
+        f.node(top - k, st.x, st.z, st.t, st.a);
+        return st;
+    };
+    // lo rises (the lower end), hi descends; the nodes between them.
+    int lo = P.iel1, hi = top;
+    State s_lo = node(P.iel1), s_hi = node(top);
+    s_lo.a = a_end;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        const State sm = at(mid);
+        if (sb.dp(sm.a) >= 0.0f) {
+            lo = mid;
+            s_lo = sm;
+        } else {
+            hi = mid;
+            s_hi = sm;
+        }
+    }
+    const float d_lo = sb.dp(s_lo.a);
+    if (!(d_lo > kClear) || !(sb.dp(s_hi.a) < -kClear)) return std::nullopt;
+    return Crossing{s_hi, hi, lo, d_lo};
 }
 
 // The inner nodes of P (a segment, or its part below node P.iel2 + 1, just
