@@ -211,6 +211,7 @@ struct Walk {
     // The steps of a walk, each described where it is defined
     // (seabed_walk.cpp).
     bool segment(int jpos, SegData& S) const;
+    mutable std::vector<std::optional<SegData>> segs;  // the segments read, by position
     static float node_u(const SegData& S, int k);
     State node(int k) const;
     void set_node(int k, const State& s) const;

@@ -32,10 +32,22 @@ std::span<const float> seg_ea(const LineWork& L, const SegData& S) {
 
 }  // namespace
 
+// (Each segment's data read once a walk's life: every walk reads them
+// again for each segment, and the line does not change under it.)
 bool Walk::segment(int jpos, SegData& S) const {
+    const auto j = static_cast<std::size_t>(jpos);
+    if (j < segs.size() && segs[j]) {
+        S = *segs[j];
+        return true;
+    }
     int ierr = 0;
     CABDAT(L, L.isegl(jpos), S, ierr, IUNIT);
-    return ierr == 0;
+    if (ierr != 0) return false;
+    if (jpos >= 1 && jpos <= L.nmlseg) {
+        if (segs.size() <= j) segs.resize(static_cast<std::size_t>(L.nmlseg) + 1);
+        segs[j] = S;
+    }
+    return true;
 }
 
 float Walk::node_u(const SegData& S, int k) {
