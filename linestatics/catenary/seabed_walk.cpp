@@ -26,6 +26,12 @@ namespace linestatics::cat::seabed {
 
 namespace {
 
+// How far from parallel to the seabed (the measure dp) the ends of a
+// segment must lie for the line between them to count as clear of turning
+// parallel to it: the computed angles of the nodes lie within a few units
+// in the seventh digit of the closed form's.
+constexpr float kClear = 1.0e-3f;
+
 std::span<const float> seg_ea(const LineWork& L, const SegData& S) {
     return std::span<const float>(L.eatab.data() + (S.ipeaf - 1), static_cast<std::size_t>(S.iea < 2 ? 1 : 2 * S.iea));
 }
@@ -143,6 +149,9 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
     // where the line turns parallel to the seabed between them.
     bool skipped = false;
     std::optional<Crossing> crossing;
+    // The inner nodes put off, placed one at a time as the walk meets
+    // them (until the rest of the segment lies clearly on one side).
+    std::optional<ConsegFrom> ahead;
     if (nrest > 0) {
         const bool whole = k0 == S.iel2 + 1;
         SegData P = S;
@@ -173,8 +182,19 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
                     skipped = true;
                 } else if ((crossing = crossing_of(P, w, eas, s.a, aout)) && owe(P, w, eas)) {
                     skipped = true;
+                } else if (crossing.reset(); length != StretchedLength::wanted &&
+                                                std::fabs(sb.dp(aout)) > kClear) {
+                    // Near parallel to the seabed at the top (where the
+                    // line leaves a stretch): the nodes from the top, one
+                    // at a time, down to the first clear of parallel on
+                    // the lower end's side.
+                    ahead = conseg_from(w, eas[0], P.slgth, P.nsel, N.X(k0), N.Z(k0), N.T(k0), N.A(k0));
+                    if (!owe(P, w, eas)) {
+                        ahead.reset();
+                        CONSEG(w, S.iea, eas, P.slgth, P.nsel, pv, -1, IUNIT, ierr);
+                        if (ierr != 0) return Piece::failed;
+                    }
                 } else {
-                    crossing.reset();
                     CONSEG(w, S.iea, eas, P.slgth, P.nsel, pv, -1, IUNIT, ierr);
                     if (ierr != 0) return Piece::failed;
                 }
@@ -229,7 +249,11 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
         p_descends = sb.dp(aout) < 0.0f;
     }
     for (int k = skipped ? S.iel1 - 1 : k0; k >= S.iel1; --k) {
-        const State q = node(k);
+        State q;
+        if (ahead && k != k0 && k != S.iel1)
+            ahead->node(k0 - k, q.x, q.z, q.t, q.a);
+        else
+            q = node(k);
         const float uq = node_u(S, k);
         const float dq = sb.dp(k == S.iel1 ? aout : q.a);
         if (p_descends && dq >= 0.0f && uq > up) {
@@ -253,6 +277,14 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
         if (k == S.iel1) p.a = aout;
         up = uq;
         p_descends = dq < 0.0f;  // (dq is p's direction)
+        if (ahead && k > S.iel1 && std::fabs(dq) > kClear && p_descends == (sb.dp(aout) < 0.0f)) {
+            // The rest lies on this node's side as the lower end does,
+            // clearly (clear_of_seabed): no vertex before the lower end.
+            p = node(S.iel1);
+            p.a = aout;
+            p_descends = sb.dp(aout) < 0.0f;
+            break;
+        }
     }
     s = p;
     // The buoy at the segment's lower end (the shot's order).
@@ -301,12 +333,6 @@ long debt_of(float v) {
     const auto b = std::bit_cast<std::uint32_t>(v);
     return (b & kDebtMask) == kDebtTag ? static_cast<long>(b & ~kDebtMask) : -1;
 }
-
-// How far from parallel to the seabed (the measure dp) the ends of a
-// segment must lie for the line between them to count as clear of turning
-// parallel to it: the computed angles of the nodes lie within a few units
-// in the seventh digit of the closed form's.
-constexpr float kClear = 1.0e-3f;
 
 }  // namespace
 
