@@ -334,9 +334,13 @@ void LINCON_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, int& IELF, in
 /// is then not computed again where that cannot fail, and C.strlen is left
 /// NaN.  The nodes, BOTWRK, IBTEL, BOTLEN and IERR are the same either way.
 enum class StretchedLength { wanted, not_wanted };
+/// The inner nodes of the touch-down segment that the free shot left out:
+/// all placed, or only those from its lower end up to where the line turns
+/// below the bottom (the caller places the others, or has them placed).
+enum class InnerNodes { all, to_turn };
 void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<float> BOTWRK, int IBTANG, float FRIC,
               float& ALFL, int& IBTEL, float& BOTLEN, int IPRINT, int& IELF, int IUNIT, int& IERR,
-              StretchedLength length = StretchedLength::wanted);
+              StretchedLength length = StretchedLength::wanted, InnerNodes inner = InnerNodes::all);
 /// The stretch lying on a flat bottom from the anchor (node 1) up to node
 /// IBTEL, where it carries no tension (none above the share of the upper
 /// end's tension at which the bottom contact counts a touch-down as no

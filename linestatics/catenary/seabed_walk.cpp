@@ -676,7 +676,10 @@ Outcome Walk::lay_line(const Plan& plan) {
         ShotReal rs = RS;
         int ielf = 0, ierr = 0;
         float alfl = rs.alfl;
-        BOTTAN_D(*lw, C, 0, N, BOTWRK, IS.ibtang, rs.fric, alfl, ibtel, botlen, 0, ielf, IUNIT, ierr, length);
+        // (The inner nodes the bottom contact leaves out are those this
+        // walk put off: they keep their debts.)
+        BOTTAN_D(*lw, C, 0, N, BOTWRK, IS.ibtang, rs.fric, alfl, ibtel, botlen, 0, ielf, IUNIT, ierr, length,
+                 InnerNodes::to_turn);
         if (ierr != 0) return o;
         strlen = C.strlen;
     } else {
