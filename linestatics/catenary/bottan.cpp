@@ -96,6 +96,20 @@ bool inner_nodes(Bottan& r, const SegData& K) {
     return true;
 }
 
+// Inner nodes of segment K, when the free shot left them out, one at a
+// time from its lower end (inner_nodes places them all at once): none
+// where it did not, or where CONSEG would not place them from its upper end
+// in the closed form.
+std::optional<ConsegFrom> inner_from(const Bottan& r, const SegData& K) {
+    const NodeView N = r.N;
+    if (K.ieltyp == 1 || K.nsel <= 1 || !(N.T(K.iel1 + 1) <= -5.0f) || K.iea >= 2) return std::nullopt;
+    const std::span<const float> eas = seg_ea(r.L, K);
+    const int top = K.iel2 + 1;
+    if (K.slgth <= 0.0f || (K.iea == 1 && eas[0] <= 0.0f) || N.T(top) <= 0.0f) return std::nullopt;
+    const float weff = N.Z(K.iel1) > r.C.zwl ? K.segdat[0] : K.segdat[0] - K.segdat[1];
+    return conseg_from(weff, eas[0], K.slgth, K.nsel, N.X(top), N.Z(top), N.T(top), N.A(top));
+}
+
 // The first segment from the anchor that holds the touch-down point: 1
 // found, 0 none, -1 on an error.  Walking from the anchor, a segment whose
 // upper end turns below the bottom holds it (the line descends into it from
@@ -136,13 +150,62 @@ struct Turn {
     bool have_before = false, have_at = false;
 };
 
+// How far from parallel to the bottom (the measure dp) the nodes must lie
+// for the line between them to count as clear of it: the computed angles
+// lie within a few units in the seventh digit of the closed form's.
+constexpr float kClear = 1.0e-3f;
+
+// The node of turning_node where the inner nodes are placed one at a time
+// (FROM), with the turn found by halving between the segment's lower end
+// and its upper end, which turns below the bottom.  Along a segment in the
+// closed form the line's force runs along a straight line in the plane, and
+// the side of the bottom's normal it points to changes at most once: a node
+// clearly on the upper side, as the lower end is, leaves every node between
+// them there.  Only the nodes on either side of the turn are placed (those
+// below are laid on the bottom).  False where the halving cannot tell.
+bool turn_between(Bottan& r, const ConsegFrom& from, Turn& t) {
+    const NodeView N = r.N;
+    const int top = r.K.iel2 + 1;
+    const float d_low = r.dp(N.A(r.K.iel1));
+    if (!(d_low > kClear) || !(r.dp(N.A(top)) < 0.0f)) return false;
+    int lo = r.K.iel1, hi = top;
+    float x = 0.0f, z = 0.0f, tn = 0.0f, a = 0.0f;
+    float d_lo = d_low, d_hi = r.dp(N.A(top));
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        from.node(top - mid, x, z, tn, a);
+        const float d = r.dp(a);
+        if (d >= 0.0f) {
+            lo = mid;
+            d_lo = d;
+        } else {
+            hi = mid;
+            d_hi = d;
+        }
+    }
+    if (!(d_lo > kClear)) return false;
+    for (const int k : {lo, hi})
+        if (k > r.K.iel1 && k < top) from.node(top - k, N.X(k), N.Z(k), N.T(k), N.A(k));
+    t.d_before = d_lo;
+    t.have_before = true;
+    t.d_at = d_hi;
+    t.have_at = true;
+    r.i = hi;
+    return true;
+}
+
 // The first node of the segment whose direction turns below the bottom
 // (r.i); the products of it and its predecessor are kept for the search of
 // the tangent point.
-Turn turning_node(Bottan& r) {
+Turn turning_node(Bottan& r, const ConsegFrom* from) {
     Turn t;
+    if (from && turn_between(r, *from, t)) return t;
     int i = r.K.iel1;
     while (i <= r.K.iel2 + 1) {
+        if (from && i > r.K.iel1 && i <= r.K.iel2) {
+            const NodeView N = r.N;
+            from->node(r.K.iel2 + 1 - i, N.X(i), N.Z(i), N.T(i), N.A(i));
+        }
         const float d = r.dp(r.N.A(i));
         if (!(d >= 0.0f)) {
             t.d_at = d;
@@ -531,7 +594,7 @@ bool fold_slack_stretch(const LineWork& L, NodeView N, int IBTEL, float ALFL, fl
 
 void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<float> BOTWRK, int IBTANG, float FRIC,
               float& ALFL, int& IBTEL, float& BOTLEN, int IPRINT, int& IELF, int IUNIT, int& IERR,
-              StretchedLength length) {
+              StretchedLength length, InnerNodes inner) {
     Bottan r{L, C, N, IZPRT, IUNIT};
     if (L.nmlseg < 1) {
         r.error_head(7010);
@@ -559,11 +622,13 @@ void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<flo
     }
     if (touchdown == 0) return;
     r.eak = seg_ea(L, r.K);
-    if (!inner_nodes(r, r.K)) {
+    std::optional<ConsegFrom> below_turn;
+    if (inner == InnerNodes::to_turn) below_turn = inner_from(r, r.K);
+    if (!below_turn && !inner_nodes(r, r.K)) {
         IERR = -1;
         return;
     }
-    const Turn t = turning_node(r);
+    const Turn t = turning_node(r, below_turn ? &*below_turn : nullptr);
     const int i = r.i;
     IBTEL = i - 1;
     if (r.K.ieltyp == 1) {

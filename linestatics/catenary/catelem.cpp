@@ -478,19 +478,25 @@ void CONSEG(float WEFF, int IEA, std::span<const float> easeg, float SSEG, int N
                t0, 0.0f, 0.0f, 1, 1, eps);
         ea = eps > 0.0f ? t0 / eps : 1.0e20f;
     }
-    const float a0 = N.A(kstart), x0 = N.X(kstart), z0 = N.Z(kstart);
-    const float dl = SSEG / static_cast<float>(NSEL);
-    // Every inner node hangs from the same end force.
-    const float h0 = -t0 * std::sin(a0), v0 = -t0 * std::cos(a0);
+    const ConsegFrom f = conseg_from(WEFF, ea, SSEG, NSEL, N.X(kstart), N.Z(kstart), N.T(kstart), N.A(kstart));
     for (int k = 1; k <= NSEL - 1; ++k) {
-        float t1 = t0, h = h0, v = v0, t2, h2, v2, dx, dz, s;
-        MLOCAB(t1, h, v, WEFF, static_cast<float>(k) * dl, ea, t2, h2, v2, dx, dz, s);
         const int kn = kstart + k * kstep;
-        N.T(kn) = t2;
-        N.A(kn) = std::atan2(h2, v2);
-        N.X(kn) = x0 + dx;
-        N.Z(kn) = z0 + dz;
+        f.node(k, N.X(kn), N.Z(kn), N.T(kn), N.A(kn));
     }
+}
+
+ConsegFrom conseg_from(float WEFF, float EA, float SSEG, int NSEL, float X0, float Z0, float T0, float A0) {
+    // Every inner node hangs from the same end force.
+    return {WEFF, EA, SSEG / static_cast<float>(NSEL), X0, Z0, T0, -T0 * std::sin(A0), -T0 * std::cos(A0)};
+}
+
+void ConsegFrom::node(int k, float& X, float& Z, float& T, float& A) const {
+    float t1 = t0, h = h0, v = v0, t2, h2, v2, dx, dz, s;
+    MLOCAB(t1, h, v, weff, static_cast<float>(k) * dl, ea, t2, h2, v2, dx, dz, s);
+    T = t2;
+    A = std::atan2(h2, v2);
+    X = x0 + dx;
+    Z = z0 + dz;
 }
 
 }  // namespace cat

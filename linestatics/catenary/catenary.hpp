@@ -302,6 +302,14 @@ void GRVSEG(const SegData& S, std::span<const float> easeg, float ANG, int IDIR,
             float& AOUT, float& SOUT, int IUNIT, int& IERR);
 void CONSEG(float WEFF, int IEA, std::span<const float> easeg, float SSEG, int NSEL, NodeView N, int IDIR,
             int IUNIT, int& IERR);
+/// CONSEG's inner nodes one at a time: from the segment's upper end (X0,
+/// Z0, tension T0, angle A0) with the effective weight WEFF and the constant
+/// EA, node(k) places the node k elements below it, as CONSEG does.
+struct ConsegFrom {
+    float weff, ea, dl, x0, z0, t0, h0, v0;
+    void node(int k, float& X, float& Z, float& T, float& A) const;
+};
+ConsegFrom conseg_from(float WEFF, float EA, float SSEG, int NSEL, float X0, float Z0, float T0, float A0);
 void ELCOOR(float X1, float Z1, float A, float L, float& X2, float& Z2);
 // (Inline: the seabed walks call these for every trial angle.)
 inline void ANGUV2(float A, std::array<float, 2>& U) { U = {std::cos(A), std::sin(A)}; }
@@ -326,9 +334,13 @@ void LINCON_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, int& IELF, in
 /// is then not computed again where that cannot fail, and C.strlen is left
 /// NaN.  The nodes, BOTWRK, IBTEL, BOTLEN and IERR are the same either way.
 enum class StretchedLength { wanted, not_wanted };
+/// The inner nodes of the touch-down segment that the free shot left out:
+/// all placed, or only those from its lower end up to where the line turns
+/// below the bottom (the caller places the others, or has them placed).
+enum class InnerNodes { all, to_turn };
 void BOTTAN_D(const LineWork& L, SegCtl& C, int IZPRT, NodeView N, std::span<float> BOTWRK, int IBTANG, float FRIC,
               float& ALFL, int& IBTEL, float& BOTLEN, int IPRINT, int& IELF, int IUNIT, int& IERR,
-              StretchedLength length = StretchedLength::wanted);
+              StretchedLength length = StretchedLength::wanted, InnerNodes inner = InnerNodes::all);
 /// The stretch lying on a flat bottom from the anchor (node 1) up to node
 /// IBTEL, where it carries no tension (none above the share of the upper
 /// end's tension at which the bottom contact counts a touch-down as no

@@ -80,6 +80,7 @@ int rest_on_seabed(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, Node
     sb.c = sb.nx * N.X(1) + sb.nz * N.Z(1);
     seabed::Walk check(L, C, cv, std::span<float>(sc.bw), IS, RS, XSTART, ZSTART, TSTAR, sb);
     const seabed::Outcome o0 = check.run(seabed::Plan{ASTAR, {}});
+    check.settle();
     if (o0.valid ? seabed::first_below(o0) == 0 : !o0.laid_buoy) return 0;
 
     return seabed::solve_resting_kept(L, RS, IS, C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, ZERLIM, sb,

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -210,6 +211,7 @@ struct Walk {
     // The steps of a walk, each described where it is defined
     // (seabed_walk.cpp).
     bool segment(int jpos, SegData& S) const;
+    mutable std::vector<std::optional<SegData>> segs;  // the segments read, by position
     static float node_u(const SegData& S, int k);
     State node(int k) const;
     void set_node(int k, const State& s) const;
@@ -221,6 +223,37 @@ struct Walk {
     // end reached, a landing on a vertex, a clump weight perched on, none.
     enum class Piece { done, landed, perched, failed };
     Piece free_from(int jpos, float& u, State& s, bool leaving);
+
+    // The inner nodes of a segment hanging freely in the closed form, put
+    // off.  A trial walk reads of them only whether the line turns parallel
+    // to the seabed between them, which the segment's ends tell where they
+    // lie clearly on the same side (clear_of_seabed); the bottom contact
+    // places those of the segment it touches down in itself (as after a free
+    // shot).  They are placed where the solve ends (settle), each from what
+    // its segment's placement would have read (a Debt), where no later
+    // write took the node: such a node's tension holds the debt's number
+    // (the first inner node its angle, its tension the closed form's mark),
+    // so that a node taken with a walk kept (Reached) keeps its debt.
+    struct Debt {
+        float w = 0.0f, slgth = 0.0f;
+        int iea = 0, nsel = 0, iel1 = 0;
+        std::span<const float> eas;
+        State top{};
+    };
+    std::vector<Debt> debts;
+    bool clear_of_seabed(float a_start, float a_first, float a_end) const;
+    // The one place a segment turns parallel to the seabed (crossing_of):
+    // the last node above it (P, its place ABOVE) and the first node below
+    // (its place K, its measure DQ).
+    struct Crossing {
+        State p{};
+        int above = 0, k = 0;
+        float dq = 0.0f;
+    };
+    std::optional<Crossing> crossing_of(const SegData& P, float w, std::span<const float> eas, float a_start,
+                                        float a_end) const;
+    bool owe(const SegData& P, float w, std::span<const float> eas);
+    void settle();
     float clump_span(const SegData& S, float fb) const;
     bool lay(int& jpos, float& u, float g, State& s);
     bool left_stretch(int& jpos, float& u);

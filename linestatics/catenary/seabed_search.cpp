@@ -603,6 +603,11 @@ int solve_resting(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeV
                   float XSTART, float ZSTART, float TSTAR, float& ASTAR, float ZSTOP, float ZERLIM, Seabed& sb,
                   bool multiple) {
     Walk w(L, C, N, BOTWRK, IS, RS, XSTART, ZSTART, TSTAR, sb);
+    // The inner nodes the trial walks put off, placed whatever the way out.
+    struct Settle {
+        Walk& w;
+        ~Settle() { w.settle(); }
+    } settle{w};
     const auto solver = [&](bool scan_stretches) {
         Solver s(w, sb);
         s.multiple = multiple;

@@ -8,7 +8,9 @@
 // reached a landing is kept, and the walks that follow the same way start
 // there.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -24,16 +26,34 @@ namespace linestatics::cat::seabed {
 
 namespace {
 
+// How far from parallel to the seabed (the measure dp) the ends of a
+// segment must lie for the line between them to count as clear of turning
+// parallel to it: the computed angles of the nodes lie within a few units
+// in the seventh digit of the closed form's.
+constexpr float kClear = 1.0e-3f;
+
 std::span<const float> seg_ea(const LineWork& L, const SegData& S) {
     return std::span<const float>(L.eatab.data() + (S.ipeaf - 1), static_cast<std::size_t>(S.iea < 2 ? 1 : 2 * S.iea));
 }
 
 }  // namespace
 
+// (Each segment's data read once a walk's life: every walk reads them
+// again for each segment, and the line does not change under it.)
 bool Walk::segment(int jpos, SegData& S) const {
+    const auto j = static_cast<std::size_t>(jpos);
+    if (j < segs.size() && segs[j]) {
+        S = *segs[j];
+        return true;
+    }
     int ierr = 0;
     CABDAT(L, L.isegl(jpos), S, ierr, IUNIT);
-    return ierr == 0;
+    if (ierr != 0) return false;
+    if (jpos >= 1 && jpos <= L.nmlseg) {
+        if (segs.size() <= j) segs.resize(static_cast<std::size_t>(L.nmlseg) + 1);
+        segs[j] = S;
+    }
+    return true;
 }
 
 float Walk::node_u(const SegData& S, int k) {
@@ -125,6 +145,13 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
     }
     const int nrest = k0 - S.iel1;
     float aout = N.A(k0);
+    // The inner nodes of the segment put off (owe), and the one place
+    // where the line turns parallel to the seabed between them.
+    bool skipped = false;
+    std::optional<Crossing> crossing;
+    // The inner nodes put off, placed one at a time as the walk meets
+    // them (until the rest of the segment lies clearly on one side).
+    std::optional<ConsegFrom> ahead;
     if (nrest > 0) {
         const bool whole = k0 == S.iel2 + 1;
         SegData P = S;
@@ -151,8 +178,26 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
             if (P.nsel > 1 && N.T(P.iel1 + 1) <= -5.0f) {
                 // The inner nodes, which the closed form leaves out.
                 const float w = N.Z(P.iel1) > C.zwl ? S.segdat[0] : S.segdat[0] - S.segdat[1];
-                CONSEG(w, S.iea, eas, P.slgth, P.nsel, pv, -1, IUNIT, ierr);
-                if (ierr != 0) return Piece::failed;
+                if (clear_of_seabed(s.a, N.A(k0), aout) && owe(P, w, eas)) {
+                    skipped = true;
+                } else if ((crossing = crossing_of(P, w, eas, s.a, aout)) && owe(P, w, eas)) {
+                    skipped = true;
+                } else if (crossing.reset(); length != StretchedLength::wanted &&
+                                                std::fabs(sb.dp(aout)) > kClear) {
+                    // Near parallel to the seabed at the top (where the
+                    // line leaves a stretch): the nodes from the top, one
+                    // at a time, down to the first clear of parallel on
+                    // the lower end's side.
+                    ahead = conseg_from(w, eas[0], P.slgth, P.nsel, N.X(k0), N.Z(k0), N.T(k0), N.A(k0));
+                    if (!owe(P, w, eas)) {
+                        ahead.reset();
+                        CONSEG(w, S.iea, eas, P.slgth, P.nsel, pv, -1, IUNIT, ierr);
+                        if (ierr != 0) return Piece::failed;
+                    }
+                } else {
+                    CONSEG(w, S.iea, eas, P.slgth, P.nsel, pv, -1, IUNIT, ierr);
+                    if (ierr != 0) return Piece::failed;
+                }
             }
         } else {
             int ielf = 0;
@@ -178,8 +223,37 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
     State p = s;
     float up = u;
     bool p_descends = !leaving && sb.dp(s.a) < 0.0f;
-    for (int k = k0; k >= S.iel1; --k) {
-        const State q = node(k);
+    if (skipped) {
+        if (crossing) {
+            // The vertex between the two nodes on either side of it, as
+            // the walk node by node meets it.
+            const Crossing& c = *crossing;
+            const float up_ = node_u(S, c.above), uq = node_u(S, c.k);
+            Vertex v;
+            float sv = 0.0f;
+            if (!tangent(S, eas, c.p, uq - up_, sb.dp(c.p.a), c.dq, v.s, sv)) return Piece::failed;
+            v.j = jpos;
+            v.u = up_ + sv;
+            v.elem = c.k;
+            v.h = sb.height(v.s.x, v.s.z);
+            vtx.push_back(v);
+            if (++ord == want) {
+                s = v.s;
+                u = v.u;
+                return Piece::landed;
+            }
+        }
+        // No (further) vertex on the way: the segment's lower end.
+        p = node(S.iel1);
+        p.a = aout;
+        p_descends = sb.dp(aout) < 0.0f;
+    }
+    for (int k = skipped ? S.iel1 - 1 : k0; k >= S.iel1; --k) {
+        State q;
+        if (ahead && k != k0 && k != S.iel1)
+            ahead->node(k0 - k, q.x, q.z, q.t, q.a);
+        else
+            q = node(k);
         const float uq = node_u(S, k);
         const float dq = sb.dp(k == S.iel1 ? aout : q.a);
         if (p_descends && dq >= 0.0f && uq > up) {
@@ -192,17 +266,25 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
             v.h = sb.height(v.s.x, v.s.z);
             vtx.push_back(v);
             if (++ord == want) {
-                strlen += stretched(S, eas, sv, p.t, v.s.t);
+                if (length == StretchedLength::wanted) strlen += stretched(S, eas, sv, p.t, v.s.t);
                 s = v.s;
                 u = v.u;
                 return Piece::landed;
             }
         }
-        if (uq > up) strlen += stretched(S, eas, uq - up, p.t, q.t);
+        if (uq > up && length == StretchedLength::wanted) strlen += stretched(S, eas, uq - up, p.t, q.t);
         p = q;
         if (k == S.iel1) p.a = aout;
         up = uq;
         p_descends = dq < 0.0f;  // (dq is p's direction)
+        if (ahead && k > S.iel1 && std::fabs(dq) > kClear && p_descends == (sb.dp(aout) < 0.0f)) {
+            // The rest lies on this node's side as the lower end does,
+            // clearly (clear_of_seabed): no vertex before the lower end.
+            p = node(S.iel1);
+            p.a = aout;
+            p_descends = sb.dp(aout) < 0.0f;
+            break;
+        }
     }
     s = p;
     // The buoy at the segment's lower end (the shot's order).
@@ -235,6 +317,125 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
     }
     u = S.slgth;
     return Piece::done;
+}
+
+namespace {
+
+// A node's value that holds the number of a debt (Walk::Debt): a quiet NaN
+// no arithmetic makes, its low 21 bits the number.
+constexpr std::uint32_t kDebtTag = 0x7FE00000u, kDebtMask = 0xFFE00000u;
+constexpr std::size_t kMostDebts = std::size_t{1} << 21;
+
+float debt_mark(std::size_t id) { return std::bit_cast<float>(kDebtTag | static_cast<std::uint32_t>(id)); }
+
+// The debt number V holds, or -1.
+long debt_of(float v) {
+    const auto b = std::bit_cast<std::uint32_t>(v);
+    return (b & kDebtMask) == kDebtTag ? static_cast<long>(b & ~kDebtMask) : -1;
+}
+
+}  // namespace
+
+// Whether a segment hanging freely in the closed form from the angle
+// A_START (at the walk's start in it), A_FIRST (its first whole node) down
+// to A_END has no vertex: the three on the same side of parallel to the
+// seabed, clearly.  Under its own weight alone the line's force runs along
+// a straight line in the plane (its horizontal part the same, its vertical
+// part changing with the length hung), and the side of the seabed's normal
+// it points to changes at most once along it: ends on the same side leave
+// every node between them there, no nearer parallel than the nearer end.
+bool Walk::clear_of_seabed(float a_start, float a_first, float a_end) const {
+    const float d0 = sb.dp(a_start), d1 = sb.dp(a_first), d2 = sb.dp(a_end);
+    return (d0 < -kClear && d1 < -kClear && d2 < -kClear) || (d0 > kClear && d1 > kClear && d2 > kClear);
+}
+
+// Where a segment hanging freely in the closed form (P, weight W, just
+// placed by GRVSEG from the angle A_START at the walk's start in it, down
+// to A_END) turns parallel to the seabed once, clearly: its ends and first
+// whole node clear of parallel, descending at the top, rising at the lower
+// end.  The side of parallel changes once along it (clear_of_seabed): the
+// first node on the rising side is found by halving, and the nodes on
+// either side of the change must lie clear of parallel too, so that no
+// other node lies near it.  None in the walk whose length is wanted.
+std::optional<Walk::Crossing> Walk::crossing_of(const SegData& P, float w, std::span<const float> eas,
+                                                float a_start, float a_end) const {
+    const int top = P.iel1 + P.nsel;
+    if (length == StretchedLength::wanted || !(sb.dp(a_start) < -kClear) || !(sb.dp(N.A(top)) < -kClear) ||
+        !(sb.dp(a_end) > kClear))
+        return std::nullopt;
+    const ConsegFrom f = conseg_from(w, eas[0], P.slgth, P.nsel, N.X(top), N.Z(top), N.T(top), N.A(top));
+    const auto at = [&](int k) {
+        State st;
+        f.node(top - k, st.x, st.z, st.t, st.a);
+        return st;
+    };
+    // lo rises (the lower end), hi descends; the nodes between them.
+    int lo = P.iel1, hi = top;
+    State s_lo = node(P.iel1), s_hi = node(top);
+    s_lo.a = a_end;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        const State sm = at(mid);
+        if (sb.dp(sm.a) >= 0.0f) {
+            lo = mid;
+            s_lo = sm;
+        } else {
+            hi = mid;
+            s_hi = sm;
+        }
+    }
+    const float d_lo = sb.dp(s_lo.a);
+    if (!(d_lo > kClear) || !(sb.dp(s_hi.a) < -kClear)) return std::nullopt;
+    return Crossing{s_hi, hi, lo, d_lo};
+}
+
+// The inner nodes of P (a segment, or its part below node P.iel2 + 1, just
+// placed by GRVSEG), with the weight W, put off: only in the trial walks,
+// whose stretched length is not wanted.  False where they are placed now.
+bool Walk::owe(const SegData& P, float w, std::span<const float> eas) {
+    if (length == StretchedLength::wanted || debts.size() >= kMostDebts) return false;
+    const int top = P.iel1 + P.nsel;
+    const std::size_t id = debts.size();
+    debts.push_back({w, P.slgth, P.iea, P.nsel, P.iel1, eas, node(top)});
+    N.A(P.iel1 + 1) = debt_mark(id);
+    for (int k = P.iel1 + 2; k < top; ++k) N.T(k) = debt_mark(id);
+    return true;
+}
+
+// The inner nodes put off that no later write took, placed as CONSEG
+// would have placed them.
+void Walk::settle() {
+    if (debts.empty()) return;
+    std::vector<float> x, t, a;
+    long done = -1;
+    for (int k = 1; k <= L.nnel + 1; ++k) {
+        long id = debt_of(N.T(k));
+        if (id < 0 && N.T(k) <= -5.0f) id = debt_of(N.A(k));
+        if (id < 0 || static_cast<std::size_t>(id) >= debts.size()) continue;
+        const Debt& d = debts[static_cast<std::size_t>(id)];
+        const int i = k - d.iel1 + 1;  // the node's place in the segment's part
+        if (i < 2 || i > d.nsel) continue;
+        if (id != done) {
+            const auto n = static_cast<std::size_t>(d.nsel + 1);
+            x.assign(3 * n, 0.0f);
+            t.assign(n, 0.0f);
+            a.assign(n, 0.0f);
+            const NodeView v{x.data(), t.data(), a.data()};
+            v.X(d.nsel + 1) = d.top.x;
+            v.Z(d.nsel + 1) = d.top.z;
+            v.T(d.nsel + 1) = d.top.t;
+            v.A(d.nsel + 1) = d.top.a;
+            int ierr = 0;
+            CONSEG(d.w, d.iea, d.eas, d.slgth, d.nsel, v, -1, IUNIT, ierr);
+            done = id;
+        }
+        const auto j = static_cast<std::size_t>(i - 1);
+        N.X(k) = x[3 * j];
+        N.Z(k) = x[3 * j + 2];
+        N.T(k) = t[j];
+        N.A(k) = a[j];
+    }
+    debts.clear();
 }
 
 // The measure of a clump weight FB (N) at the lower end of segment S
@@ -385,7 +586,10 @@ Outcome Walk::lay_line(const Plan& plan) {
     // the same way.
     std::optional<Piece> resumed;
     const bool keep = plan.landings.size() <= PlanKey::kMostLandings;
-    for (std::size_t j = plan.landings.size(); j-- > 0 && keep;) {
+    // (Not the walk whose stretched length is wanted: a walk kept may have
+    // put off inner nodes, and with them their part of the length.)
+    const bool resume = keep && length != StretchedLength::wanted;
+    for (std::size_t j = plan.landings.size(); j-- > 0 && resume;) {
         const auto f = reached.find(reached_key(plan, j));
         if (f == reached.end()) continue;
         const Reached& r = f->second;
@@ -472,7 +676,10 @@ Outcome Walk::lay_line(const Plan& plan) {
         ShotReal rs = RS;
         int ielf = 0, ierr = 0;
         float alfl = rs.alfl;
-        BOTTAN_D(*lw, C, 0, N, BOTWRK, IS.ibtang, rs.fric, alfl, ibtel, botlen, 0, ielf, IUNIT, ierr, length);
+        // (The inner nodes the bottom contact leaves out are those this
+        // walk put off: they keep their debts.)
+        BOTTAN_D(*lw, C, 0, N, BOTWRK, IS.ibtang, rs.fric, alfl, ibtel, botlen, 0, ielf, IUNIT, ierr, length,
+                 InnerNodes::to_turn);
         if (ierr != 0) return o;
         strlen = C.strlen;
     } else {
