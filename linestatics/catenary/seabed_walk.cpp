@@ -324,7 +324,10 @@ namespace {
 // A node's value that holds the number of a debt (Walk::Debt): a quiet NaN
 // no arithmetic makes, its low 21 bits the number.
 constexpr std::uint32_t kDebtTag = 0x7FE00000u, kDebtMask = 0xFFE00000u;
-constexpr std::size_t kMostDebts = std::size_t{1} << 21;
+// The most debts a solve keeps (some 15 MB; the runs checked kept up to
+// 22,051, a line with ten clumps): past them a segment's inner nodes are
+// placed at once, as before.
+constexpr std::size_t kMostDebts = std::size_t{1} << 18;
 
 float debt_mark(std::size_t id) { return std::bit_cast<float>(kDebtTag | static_cast<std::uint32_t>(id)); }
 
