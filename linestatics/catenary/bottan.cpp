@@ -150,11 +150,6 @@ struct Turn {
     bool have_before = false, have_at = false;
 };
 
-// How far from parallel to the bottom (the measure dp) the nodes must lie
-// for the line between them to count as clear of it: the computed angles
-// lie within a few units in the seventh digit of the closed form's.
-constexpr float kClear = 1.0e-3f;
-
 // The node of turning_node where the inner nodes are placed one at a time
 // (FROM), with the turn found by halving between the segment's lower end
 // and its upper end, which turns below the bottom.  Along a segment in the
@@ -166,31 +161,17 @@ constexpr float kClear = 1.0e-3f;
 bool turn_between(Bottan& r, const ConsegFrom& from, Turn& t) {
     const NodeView N = r.N;
     const int top = r.K.iel2 + 1;
-    const float d_low = r.dp(N.A(r.K.iel1));
-    if (!(d_low > kClear) || !(r.dp(N.A(top)) < 0.0f)) return false;
-    int lo = r.K.iel1, hi = top;
-    float x = 0.0f, z = 0.0f, tn = 0.0f, a = 0.0f;
-    float d_lo = d_low, d_hi = r.dp(N.A(top));
-    while (hi - lo > 1) {
-        const int mid = lo + (hi - lo) / 2;
-        from.node(top - mid, x, z, tn, a);
-        const float d = r.dp(a);
-        if (d >= 0.0f) {
-            lo = mid;
-            d_lo = d;
-        } else {
-            hi = mid;
-            d_hi = d;
-        }
-    }
-    if (!(d_lo > kClear)) return false;
-    for (const int k : {lo, hi})
+    const float d_low = r.dp(N.A(r.K.iel1)), d_top = r.dp(N.A(top));
+    if (!(d_low > kClearOfParallel) || !(d_top < 0.0f)) return false;
+    const ConsegFrom::Turn c = from.turn(r.K.iel1, d_low, top, d_top, [&r](float a) { return r.dp(a); });
+    if (!(c.d_lo > kClearOfParallel)) return false;
+    for (const int k : {c.lo, c.hi})
         if (k > r.K.iel1 && k < top) from.node(top - k, N.X(k), N.Z(k), N.T(k), N.A(k));
-    t.d_before = d_lo;
+    t.d_before = c.d_lo;
     t.have_before = true;
-    t.d_at = d_hi;
+    t.d_at = c.d_hi;
     t.have_at = true;
-    r.i = hi;
+    r.i = c.hi;
     return true;
 }
 

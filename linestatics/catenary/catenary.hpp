@@ -305,10 +305,45 @@ void CONSEG(float WEFF, int IEA, std::span<const float> easeg, float SSEG, int N
 /// CONSEG's inner nodes one at a time: from the segment's upper end (X0,
 /// Z0, tension T0, angle A0) with the effective weight WEFF and the constant
 /// EA, node(k) places the node k elements below it, as CONSEG does.
+///
+/// turn: where the measure DP of the line's direction (against a plane's
+/// normal) changes sign along the segment, between its lower end (node LOW,
+/// DP there D_LOW >= 0) and its upper end (node TOP, D_TOP < 0): the two
+/// neighbouring nodes on either side and their measures, closed in on by
+/// halving.  Along a segment in the closed form the line's force runs along
+/// a straight line in its plane, so the side of the normal it points to
+/// changes at most once.
 struct ConsegFrom {
     float weff, ea, dl, x0, z0, t0, h0, v0;
     void node(int k, float& X, float& Z, float& T, float& A) const;
+    struct Turn {
+        int lo, hi;
+        float d_lo, d_hi;
+    };
+    template <class Measure>
+    Turn turn(int low, float d_low, int top, float d_top, const Measure& dp) const {
+        Turn t{low, top, d_low, d_top};
+        float x = 0.0f, z = 0.0f, tn = 0.0f, a = 0.0f;
+        while (t.hi - t.lo > 1) {
+            const int mid = t.lo + (t.hi - t.lo) / 2;
+            node(top - mid, x, z, tn, a);
+            const float d = dp(a);
+            if (d >= 0.0f) {
+                t.lo = mid;
+                t.d_lo = d;
+            } else {
+                t.hi = mid;
+                t.d_hi = d;
+            }
+        }
+        return t;
+    }
 };
+/// How far from parallel to the seabed (its measure of a direction) the
+/// nodes of such a segment must lie for the line between them to count as
+/// clear of turning parallel to it: the computed angles lie within a few
+/// units in the seventh digit of the closed form's.
+inline constexpr float kClearOfParallel = 1.0e-3f;
 ConsegFrom conseg_from(float WEFF, float EA, float SSEG, int NSEL, float X0, float Z0, float T0, float A0);
 void ELCOOR(float X1, float Z1, float A, float L, float& X2, float& Z2);
 // (Inline: the seabed walks call these for every trial angle.)

@@ -26,12 +26,6 @@ namespace linestatics::cat::seabed {
 
 namespace {
 
-// How far from parallel to the seabed (the measure dp) the ends of a
-// segment must lie for the line between them to count as clear of turning
-// parallel to it: the computed angles of the nodes lie within a few units
-// in the seventh digit of the closed form's.
-constexpr float kClear = 1.0e-3f;
-
 std::span<const float> seg_ea(const LineWork& L, const SegData& S) {
     return std::span<const float>(L.eatab.data() + (S.ipeaf - 1), static_cast<std::size_t>(S.iea < 2 ? 1 : 2 * S.iea));
 }
@@ -183,7 +177,7 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
                 } else if ((crossing = crossing_of(P, w, eas, s.a, aout)) && owe(P, w, eas)) {
                     skipped = true;
                 } else if (crossing.reset(); length != StretchedLength::wanted &&
-                                                std::fabs(sb.dp(aout)) > kClear) {
+                                                std::fabs(sb.dp(aout)) > kClearOfParallel) {
                     // Near parallel to the seabed at the top (where the
                     // line leaves a stretch): the nodes from the top, one
                     // at a time, down to the first clear of parallel on
@@ -277,7 +271,7 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
         if (k == S.iel1) p.a = aout;
         up = uq;
         p_descends = dq < 0.0f;  // (dq is p's direction)
-        if (ahead && k > S.iel1 && std::fabs(dq) > kClear && p_descends == (sb.dp(aout) < 0.0f)) {
+        if (ahead && k > S.iel1 && std::fabs(dq) > kClearOfParallel && p_descends == (sb.dp(aout) < 0.0f)) {
             // The rest lies on this node's side as the lower end does,
             // clearly (clear_of_seabed): no vertex before the lower end.
             p = node(S.iel1);
@@ -349,7 +343,8 @@ long debt_of(float v) {
 // every node between them there, no nearer parallel than the nearer end.
 bool Walk::clear_of_seabed(float a_start, float a_first, float a_end) const {
     const float d0 = sb.dp(a_start), d1 = sb.dp(a_first), d2 = sb.dp(a_end);
-    return (d0 < -kClear && d1 < -kClear && d2 < -kClear) || (d0 > kClear && d1 > kClear && d2 > kClear);
+    const float c = kClearOfParallel;
+    return (d0 < -c && d1 < -c && d2 < -c) || (d0 > c && d1 > c && d2 > c);
 }
 
 // Where a segment hanging freely in the closed form (P, weight W, just
@@ -363,33 +358,17 @@ bool Walk::clear_of_seabed(float a_start, float a_first, float a_end) const {
 std::optional<Walk::Crossing> Walk::crossing_of(const SegData& P, float w, std::span<const float> eas,
                                                 float a_start, float a_end) const {
     const int top = P.iel1 + P.nsel;
-    if (length == StretchedLength::wanted || !(sb.dp(a_start) < -kClear) || !(sb.dp(N.A(top)) < -kClear) ||
-        !(sb.dp(a_end) > kClear))
+    const float c = kClearOfParallel;
+    if (length == StretchedLength::wanted || !(sb.dp(a_start) < -c) || !(sb.dp(N.A(top)) < -c) || !(sb.dp(a_end) > c))
         return std::nullopt;
     const ConsegFrom f = conseg_from(w, eas[0], P.slgth, P.nsel, N.X(top), N.Z(top), N.T(top), N.A(top));
-    const auto at = [&](int k) {
-        State st;
-        f.node(top - k, st.x, st.z, st.t, st.a);
-        return st;
-    };
-    // lo rises (the lower end), hi descends; the nodes between them.
-    int lo = P.iel1, hi = top;
-    State s_lo = node(P.iel1), s_hi = node(top);
-    s_lo.a = a_end;
-    while (hi - lo > 1) {
-        const int mid = lo + (hi - lo) / 2;
-        const State sm = at(mid);
-        if (sb.dp(sm.a) >= 0.0f) {
-            lo = mid;
-            s_lo = sm;
-        } else {
-            hi = mid;
-            s_hi = sm;
-        }
-    }
-    const float d_lo = sb.dp(s_lo.a);
-    if (!(d_lo > kClear) || !(sb.dp(s_hi.a) < -kClear)) return std::nullopt;
-    return Crossing{s_hi, hi, lo, d_lo};
+    // The lower end rises, the upper end descends.
+    const ConsegFrom::Turn t =
+        f.turn(P.iel1, sb.dp(a_end), top, sb.dp(N.A(top)), [this](float a) { return sb.dp(a); });
+    if (!(t.d_lo > c) || !(t.d_hi < -c)) return std::nullopt;
+    State s_hi = node(top);
+    if (t.hi < top) f.node(top - t.hi, s_hi.x, s_hi.z, s_hi.t, s_hi.a);
+    return Crossing{s_hi, t.hi, t.lo, t.d_lo};
 }
 
 // The inner nodes of P (a segment, or its part below node P.iel2 + 1, just
