@@ -310,30 +310,33 @@ void CONSEG(float WEFF, int IEA, std::span<const float> easeg, float SSEG, int N
 /// normal) changes sign along the segment, between its lower end (node LOW,
 /// DP there D_LOW >= 0) and its upper end (node TOP, D_TOP < 0): the two
 /// neighbouring nodes on either side and their measures, closed in on by
-/// halving.  Along a segment in the closed form the line's force runs along
-/// a straight line in its plane, so the side of the normal it points to
-/// changes at most once.
+/// halving (AT_HI: the node HI as placed, x, z, tension, angle, where it
+/// is an inner one).  Along a segment in the closed form the line's force
+/// runs along a straight line in its plane, so the side of the normal it
+/// points to changes at most once.
 struct ConsegFrom {
     float weff, ea, dl, x0, z0, t0, h0, v0;
     void node(int k, float& X, float& Z, float& T, float& A) const;
     struct Turn {
         int lo, hi;
         float d_lo, d_hi;
+        std::array<float, 4> at_hi{};
     };
     template <class Measure>
     Turn turn(int low, float d_low, int top, float d_top, const Measure& dp) const {
         Turn t{low, top, d_low, d_top};
-        float x = 0.0f, z = 0.0f, tn = 0.0f, a = 0.0f;
+        std::array<float, 4> at{};
         while (t.hi - t.lo > 1) {
             const int mid = t.lo + (t.hi - t.lo) / 2;
-            node(top - mid, x, z, tn, a);
-            const float d = dp(a);
+            node(top - mid, at[0], at[1], at[2], at[3]);
+            const float d = dp(at[3]);
             if (d >= 0.0f) {
                 t.lo = mid;
                 t.d_lo = d;
             } else {
                 t.hi = mid;
                 t.d_hi = d;
+                t.at_hi = at;
             }
         }
         return t;

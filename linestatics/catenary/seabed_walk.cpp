@@ -366,8 +366,7 @@ std::optional<Walk::Crossing> Walk::crossing_of(const SegData& P, float w, std::
     const ConsegFrom::Turn t =
         f.turn(P.iel1, sb.dp(a_end), top, sb.dp(N.A(top)), [this](float a) { return sb.dp(a); });
     if (!(t.d_lo > c) || !(t.d_hi < -c)) return std::nullopt;
-    State s_hi = node(top);
-    if (t.hi < top) f.node(top - t.hi, s_hi.x, s_hi.z, s_hi.t, s_hi.a);
+    const State s_hi = t.hi < top ? State{t.at_hi[0], t.at_hi[1], t.at_hi[2], t.at_hi[3]} : node(top);
     return Crossing{s_hi, t.hi, t.lo, t.d_lo};
 }
 
