@@ -44,11 +44,8 @@ using lstest::seabed;
 TEST(BuoyantSectionStart, FirstRowIsTheLeastStateOfTheBranch) {
     ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/buoyant_section_start.dat"), "");
     const LineDefinition line = line_definition(1);
-    const Table grid = lstest::tabulate(line, line.npocha);
-    ASSERT_GE(grid.istat, 0) << grid.printed;
-    const Table t = lstest::tabulate_held(line);
-    ASSERT_GE(t.istat, 0) << t.printed;
-    ASSERT_GE(t.xl.size(), 3u);
+    Table grid, t;
+    ASSERT_NO_FATAL_FAILURE(lstest::grid_and_held(line, grid, t));
     ASSERT_EQ(t.xl[0], grid.xl[0]);
     float length = 0.0f;
     for (const SegmentDefinition& g : line.segments) length += g.sleng;
@@ -70,10 +67,7 @@ TEST(BuoyantSectionStart, FirstRowIsTheLeastStateOfTheBranch) {
     indep::Shape s;
     ASSERT_TRUE(indep::solve_at_span(lstest::indep_pieces(line), seabed(line), t.xl[0], height(line), s));
     EXPECT_NEAR(t.te[0], s.tension(), 5e-5 * s.tension()) << "at " << t.xl[0] << " m";
-    for (std::size_t u = 1; u < t.xl.size(); ++u) {
-        EXPECT_LT(t.xl[u - 1], t.xl[u]) << "row " << u + 1;
-        EXPECT_LT(t.te[u - 1], t.te[u]) << "row " << u + 1;
-    }
+    lstest::expect_rows_rise(t);
 }
 
 }  // namespace

@@ -279,4 +279,37 @@ inline std::vector<indep::Piece> indep_pieces(const linestatics::LineDefinition&
     return p;
 }
 
+/// The table of LINE as the grid of its own rows (GRID) and as held with
+/// the rows put between far rows (HELD): each must tabulate, the held one
+/// with three rows at least.
+inline void grid_and_held(const linestatics::LineDefinition& line, Table& grid, Table& held) {
+    grid = tabulate(line, line.npocha);
+    ASSERT_GE(grid.istat, 0) << grid.printed;
+    held = tabulate_held(line);
+    ASSERT_GE(held.istat, 0) << held.printed;
+    ASSERT_GE(held.xl.size(), 3u);
+}
+
+/// Each row of the table T lies above the one before, in distance and in
+/// tension.
+inline void expect_rows_rise(const Table& t) {
+    for (std::size_t k = 1; k < t.xl.size(); ++k) {
+        EXPECT_LT(t.xl[k - 1], t.xl[k]) << "row " << k + 1;
+        EXPECT_LT(t.te[k - 1], t.te[k]) << "row " << k + 1;
+    }
+}
+
+/// LINE is found by distance at each of DISTANCES, at the independent
+/// catenary's tension there to a ten-thousandth.
+inline void expect_found_by_distance(const linestatics::LineDefinition& line, const std::vector<float>& distances) {
+    for (const float X : distances) {
+        const ByDistance d = by_distance(line, X);
+        ASSERT_GE(d.ierr, 0) << X << " m\n" << d.printed;
+        EXPECT_NEAR(d.x, X, 0.01f);
+        indep::Shape s;
+        ASSERT_TRUE(indep::solve_at_span(indep_pieces(line), seabed(line), X, height(line), s)) << X << " m";
+        EXPECT_NEAR(d.in_plane(), s.tension(), 1e-4 * s.tension()) << X << " m";
+    }
+}
+
 }  // namespace lstest

@@ -72,11 +72,8 @@ double anchor_slack_tension(const LineDefinition& line) {
 TEST(TwoTouchdownsRisingStart, FirstRowIsTheEndOfTheBranch) {
     ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/two_touchdowns_rising_start.dat"), "");
     const LineDefinition line = line_definition(1);
-    const Table grid = lstest::tabulate(line, line.npocha);
-    ASSERT_GE(grid.istat, 0) << grid.printed;
-    const Table t = lstest::tabulate_held(line);
-    ASSERT_GE(t.istat, 0) << t.printed;
-    ASSERT_GE(t.xl.size(), 3u);
+    Table grid, t;
+    ASSERT_NO_FATAL_FAILURE(lstest::grid_and_held(line, grid, t));
     EXPECT_EQ(t.xl[0], grid.xl[0]);
     const double end = anchor_slack_tension(line);
     ASSERT_TRUE(std::isfinite(end));
@@ -89,11 +86,8 @@ TEST(TwoTouchdownsRisingStart, FirstRowIsTheEndOfTheBranch) {
     EXPECT_NEAR(t.tx[0], s.h, 5e-3 * s.tension()) << "at " << t.xl[0] << " m";
     EXPECT_NEAR(t.ta[0], s.tanchor, 1e-3 * s.tension()) << "at " << t.xl[0] << " m";
     EXPECT_EQ(s.stretches.size(), 3u) << indep::describe(s);
-    for (const Table* u : {&grid, &t})
-        for (std::size_t k = 1; k < u->xl.size(); ++k) {
-            EXPECT_LT(u->xl[k - 1], u->xl[k]) << "row " << k + 1;
-            EXPECT_LT(u->te[k - 1], u->te[k]) << "row " << k + 1;
-        }
+    lstest::expect_rows_rise(grid);
+    lstest::expect_rows_rise(t);
 }
 
 // Distances between the first row and the old start (1042.66 m) are found
@@ -101,14 +95,7 @@ TEST(TwoTouchdownsRisingStart, FirstRowIsTheEndOfTheBranch) {
 TEST(TwoTouchdownsRisingStart, DistancesBelowTheOldStartAreFound) {
     ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/two_touchdowns_rising_start.dat"), "");
     const LineDefinition line = line_definition(1);
-    for (const float X : {850.0f, 900.0f, 960.0f, 1000.0f, 1030.0f}) {
-        const lstest::ByDistance d = lstest::by_distance(line, X);
-        ASSERT_GE(d.ierr, 0) << X << " m\n" << d.printed;
-        EXPECT_NEAR(d.x, X, 0.01f);
-        indep::Shape s;
-        ASSERT_TRUE(indep::solve_at_span(lstest::indep_pieces(line), seabed(line), X, height(line), s)) << X << " m";
-        EXPECT_NEAR(d.in_plane(), s.tension(), 1e-4 * s.tension()) << X << " m";
-    }
+    lstest::expect_found_by_distance(line, {850.0f, 900.0f, 960.0f, 1000.0f, 1030.0f});
 }
 
 }  // namespace two_touchdowns_rising_start_test

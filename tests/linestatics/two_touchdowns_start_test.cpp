@@ -28,14 +28,9 @@ namespace two_touchdowns_start_test {
 using namespace linestatics;
 using lstest::Table;
 
-namespace {
-
 using lstest::height;
 using lstest::least_tension;
 using lstest::seabed;
-
-
-}  // namespace
 
 // The first row stands at the slack end of the branch: within two
 // thousandths of the independent catenary's least tension (the table starts
@@ -46,11 +41,8 @@ using lstest::seabed;
 TEST(TwoTouchdownsStart, FirstRowIsTheLeastStateOfTheBranch) {
     ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/two_touchdowns_start.dat"), "");
     const LineDefinition line = line_definition(1);
-    const Table grid = lstest::tabulate(line, line.npocha);
-    ASSERT_GE(grid.istat, 0) << grid.printed;
-    const Table t = lstest::tabulate_held(line);
-    ASSERT_GE(t.istat, 0) << t.printed;
-    ASSERT_GE(t.xl.size(), 3u);
+    Table grid, t;
+    ASSERT_NO_FATAL_FAILURE(lstest::grid_and_held(line, grid, t));
     EXPECT_EQ(t.xl[0], grid.xl[0]);
     const double least = least_tension(line);
     ASSERT_TRUE(std::isfinite(least));
@@ -62,11 +54,8 @@ TEST(TwoTouchdownsStart, FirstRowIsTheLeastStateOfTheBranch) {
     EXPECT_NEAR(t.te[0], s.tension(), 5e-5 * s.tension()) << "at " << t.xl[0] << " m";
     EXPECT_NEAR(t.tx[0], s.h, 5e-3 * s.tension()) << "at " << t.xl[0] << " m";
     EXPECT_EQ(s.stretches.size(), 3u) << indep::describe(s);
-    for (const Table* u : {&grid, &t})
-        for (std::size_t k = 1; k < u->xl.size(); ++k) {
-            EXPECT_LT(u->xl[k - 1], u->xl[k]) << "row " << k + 1;
-            EXPECT_LT(u->te[k - 1], u->te[k]) << "row " << k + 1;
-        }
+    lstest::expect_rows_rise(grid);
+    lstest::expect_rows_rise(t);
 }
 
 // Distances between the first row and the old start (658.24 m) are found
@@ -74,14 +63,7 @@ TEST(TwoTouchdownsStart, FirstRowIsTheLeastStateOfTheBranch) {
 TEST(TwoTouchdownsStart, DistancesBelowTheOldStartAreFound) {
     ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/two_touchdowns_start.dat"), "");
     const LineDefinition line = line_definition(1);
-    for (const float X : {570.0f, 600.0f, 630.0f, 650.0f}) {
-        const lstest::ByDistance d = lstest::by_distance(line, X);
-        ASSERT_GE(d.ierr, 0) << X << " m\n" << d.printed;
-        EXPECT_NEAR(d.x, X, 0.01f);
-        indep::Shape s;
-        ASSERT_TRUE(indep::solve_at_span(lstest::indep_pieces(line), seabed(line), X, height(line), s)) << X << " m";
-        EXPECT_NEAR(d.in_plane(), s.tension(), 1e-4 * s.tension()) << X << " m";
-    }
+    lstest::expect_found_by_distance(line, {570.0f, 600.0f, 630.0f, 650.0f});
 }
 
 }  // namespace two_touchdowns_start_test
