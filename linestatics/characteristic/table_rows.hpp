@@ -42,6 +42,8 @@ struct Row {
     float xl = 0.0f, tens = 0.0f, tx = 0.0f, ty = 0.0f, tz = 0.0f, susp = 0.0f, tenanc = 0.0f, aux = 0.0f;
     float above = 0.0f;
     bool placed = false;
+    /// Put in where the look-up between its neighbours missed the line.
+    bool missed = false;
     /// The fairlead tension in the line's plane.
     float in_plane() const { return std::hypot(tx, tz); }
 };
@@ -75,7 +77,19 @@ using RowBetween = std::function<std::optional<Row>(const Row& lower, const Row&
 // put between are spaced by them; FROM, where given, is the distance those
 // are measured from in place of the first row's (a first row found further
 // down the slack end than the grid's start).
+// A gap of a table, between its rows at FROM and TO m, where the look-up
+// misses the line by MISS (relative to its tension) or more.
+struct ReadsWorse {
+    float from = 0.0f, to = 0.0f, miss = 0.0f;
+};
+
+// Where the look-up between neighbouring rows misses the line by more than
+// 0.3 % in the middle of their gap, rows are put in, found by BETWEEN (the
+// gaps whose parabolas through the rows on either side part are looked
+// at), as long as there is room; READS_WORSE, where given, receives the gaps
+// where the look-up still misses by more than half a per cent.
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
-                                            int want, int room, int unit, std::optional<float> from = std::nullopt);
+                                            int want, int room, int unit, std::optional<float> from = std::nullopt,
+                                            std::vector<ReadsWorse>* reads_worse = nullptr);
 
 }  // namespace linestatics::table

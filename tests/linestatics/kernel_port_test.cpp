@@ -100,9 +100,13 @@ TEST(LineStaticsPort, TheFiniteElementTabulationAsksTheHorizontalTensionRange) {
     EXPECT_EQ(d.questions[1].value, 3.0e6f / 1000.0f);
     EXPECT_NE(out.find("     Line  1 characteristic number :  1"), std::string::npos) << out;
     // The table starts at the horizontal tension answered (the force the
-    // solution gives back for it) and ends at the tension answered.
+    // solution gives back for it) and ends at the tension answered, in its
+    // last row (rows put in where the look-up missed come beside the 20 of
+    // its grid).
     EXPECT_NEAR(MOORSYS.txlc(1, 1, 1), 5.0e4f, 0.01f * 5.0e4f);
-    EXPECT_NEAR(MOORSYS.tenslc(20, 1, 1), 2.0e6f, 1.0e-4f * 2.0e6f);
+    const int last = MOORSYS.npoint(1);
+    EXPECT_GE(last, 20);
+    EXPECT_NEAR(MOORSYS.tenslc(last, 1, 1), 2.0e6f, 1.0e-4f * 2.0e6f);
 }
 
 // A refused question fails the characteristic: the port's batch switch

@@ -1,0 +1,141 @@
+// The look-up between a table's rows against the line's own configuration
+// at the distance looked up: the three-point look-up of the table by
+// distance, and by tension, between the table's first and last row, held
+// against the line data by distance of the line's own method.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "line_tables.hpp"
+#include "linestatics/characteristic/xlzlten.hpp"
+
+namespace {
+
+using lstest::Table;
+
+// The three-point look-up of the table T at ABSCISSA in the column AB of
+// abscissae, giving the column OR's value.
+float look_up(const std::vector<float>& ab, const std::vector<float>& ord, float abscissa) {
+    const int n = static_cast<int>(ab.size());
+    const float level = 0.0f;
+    const linestatics::CharColumn a{ab.data(), n}, o{ord.data(), n};
+    const linestatics::CharTable tab{o, o, o, o, o, o, a, n, std::span<const float>(&level, 1), 1};
+    linestatics::CharValues r;
+    int ipos = 0, ist = 0;
+    linestatics::XLZLTEN(0, abscissa, level, tab, r, ipos, ist, 6);
+    return ist < 0 ? std::nanf("") : r.tens;
+}
+
+// How far the look-ups of a table miss the line between its rows: the worst
+// relative miss of the tension looked up by distance, and of the distance
+// looked up by tension expressed as the tension the line has at the
+// distance found, each with the distance where it lies.
+struct Misses {
+    int rows = 0, samples = 0, unsolved = 0;
+    float by_distance = 0.0f, x_distance = 0.0f;
+    float by_tension = 0.0f, x_tension = 0.0f;
+};
+
+// The line's fairlead tension at the distance X by its own method, X
+// taking the distance of the configuration found (NaN where it finds none
+// within 5 cm of X).
+float tension_at(const linestatics::LineDefinition& line, float& x) {
+    const lstest::ByDistance d = lstest::by_distance(line, x, line.linpty == 3 ? 1 : 0);
+    if (d.ierr < 0 || std::fabs(d.x - x) > 0.05f) return std::nanf("");
+    x = d.x;
+    return d.ttop;
+}
+
+// The misses of T's look-ups at SAMPLES points inside each gap between rows.
+Misses misses(const linestatics::LineDefinition& line, const Table& t, int samples) {
+    Misses m;
+    m.rows = static_cast<int>(t.xl.size());
+    for (std::size_t k = 0; k + 1 < t.xl.size(); ++k) {
+        for (int s = 1; s <= samples; ++s) {
+            float x = t.xl[k] + (t.xl[k + 1] - t.xl[k]) * static_cast<float>(s) / static_cast<float>(samples + 1);
+            const float own = tension_at(line, x);
+            if (std::isnan(own)) {
+                ++m.unsolved;
+                continue;
+            }
+            ++m.samples;
+            const float e = look_up(t.xl, t.te, x) / own - 1.0f;
+            if (std::getenv("DORVAK_LOOKUP_VERBOSE") != nullptr)
+                std::printf("   row %2zu %9.2f %9.2f kN  x %9.2f  own %9.2f kN  miss %+7.3f %%\n", k + 1, t.xl[k],
+                            t.te[k] / 1000.0f, x, own / 1000.0f, 100.0f * e);
+            if (std::fabs(e) > std::fabs(m.by_distance)) {
+                m.by_distance = e;
+                m.x_distance = x;
+            }
+            // By tension: the distance the table gives for the line's own
+            // tension at X, and the tension the line has there (from the
+            // slope of the table between the gap's rows).
+            if (own > t.te.front() && own < t.te.back()) {
+                const float xt = look_up(t.te, t.xl, own);
+                const float slope = (t.te[k + 1] - t.te[k]) / (t.xl[k + 1] - t.xl[k]);
+                const float et = (xt - x) * slope / own;
+                if (std::fabs(et) > std::fabs(m.by_tension)) {
+                    m.by_tension = et;
+                    m.x_tension = x;
+                }
+            }
+        }
+    }
+    return m;
+}
+
+std::string describe(const Misses& m) {
+    char b[200];
+    std::snprintf(b, sizeof b, "rows %2d  by distance %+7.3f %% at %8.2f m  by tension %+7.3f %% at %8.2f m  (%d of %d)",
+                  m.rows, 100.0f * m.by_distance, m.x_distance, 100.0f * m.by_tension, m.x_tension, m.samples,
+                  m.samples + m.unsolved);
+    return b;
+}
+
+// The survey: every line characteristic of the system files named in
+// DORVAK_LOOKUP_SURVEY (separated by ':'), by both methods, with the worst
+// miss of each table's look-ups.  A measuring tool, run by hand.
+TEST(LookUpSurvey, WorstMissPerTable) {
+    const char* files = std::getenv("DORVAK_LOOKUP_SURVEY");
+    if (files == nullptr) GTEST_SKIP() << "set DORVAK_LOOKUP_SURVEY to a list of system files";
+    const char* methods_env = std::getenv("DORVAK_LOOKUP_METHODS");
+    const std::string methods = methods_env != nullptr ? methods_env : "23";
+    std::stringstream list(files);
+    std::string path;
+    while (std::getline(list, path, ':')) {
+        if (const std::string why = lstest::read_system_file(path); !why.empty()) {
+            std::printf("%s: not read: %s\n", path.c_str(), why.substr(0, why.find('\n')).c_str());
+            continue;
+        }
+        const int nlin = model::MOORDIM.nlin();
+        std::vector<int> seen;
+        for (int j = 1; j <= nlin; ++j) {
+            const int il = model::MOORSYS.iline(j);
+            const int ic = model::MOORSYS.lichar(il);
+            if (std::find(seen.begin(), seen.end(), ic) != seen.end()) continue;
+            seen.push_back(ic);
+            for (const char mc : methods) {
+                lstest::read_system_file(path);
+                linestatics::LineDefinition line = linestatics::line_definition(il);
+                line.linpty = mc - '0';
+                const Table t = lstest::tabulate_held(line);
+                if (t.istat < 0 || t.xl.size() < 3) {
+                    std::printf("%s line %d method %d: no table\n", path.c_str(), il, line.linpty);
+                    continue;
+                }
+                const Misses m = misses(line, t, 3);
+                std::printf("%-40s line %3d method %d  %s\n", path.substr(path.rfind('/') + 1).c_str(), il,
+                            line.linpty, describe(m).c_str());
+                std::fflush(stdout);
+            }
+        }
+    }
+}
+
+}  // namespace
