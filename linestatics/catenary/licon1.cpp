@@ -738,162 +738,175 @@ int TensionSearch::tension(float T) {
     return -1;
 }
 
-}  // namespace
+// ---- the parts of LICON1
 
-Licon1Contact LICON1_contact() {
-    return {cat::g_catenary.contact.stretches, cat::g_catenary.contact.first};
-}
-
-bool LICON1_shot_from_anchor() { return cat::g_catenary.from_anchor; }
-
-bool LICON1_folded() { return cat::g_catenary.folded; }
-
-void LICON1(const CatenaryLineCall& C) {
-    C.ierr = 0;
-    cat::g_catenary.contact = {};
-    cat::g_catenary.from_anchor = false;
-    cat::g_catenary.folded = false;
-    if (!check_request(C)) {
-        C.ierr = -1;
-        return;
-    }
-    if (C.ibcond == 1) C.xhor = 200.0f;
-    else C.ttop = 1000000.0f;
-
-    // Working data of the line, built from its definition.  Everything the
-    // shot changes (the signs of the buoy heights, buoy forces and current)
-    // lives in this copy, so the definition and the caller's arrays are never
-    // touched.
-    cat::LineWork& L = work_area();
-    if (!segment_data(L, C.line, C.ielmod, C.iunit)) {
-        C.ierr = -1;
-        return;
-    }
+// The working data L of the line of the call C, built from its definition,
+// and the node arrays checked to hold its nodes: false (after the message)
+// where the line cannot be solved.  Everything the shot changes (the signs
+// of the buoy heights, buoy forces and current) lives in this copy, so the
+// definition and the caller's arrays are never touched.
+bool line_data(const CatenaryLineCall& C, cat::LineWork& L) {
+    if (!segment_data(L, C.line, C.ielmod, C.iunit)) return false;
     if (L.nnel < 0) {
         reject_request(C.ibcond, C.idefa, C.line.nseg, L.nnel, C.iunit);
-        C.ierr = -1;
-        return;
+        return false;
     }
     const int n1 = L.nnel + 1;
     if (C.xnode.extent(1) < 3 || C.xnode.extent(2) < n1 || C.tnode.extent(1) < n1 || C.anode.extent(1) < n1 ||
         C.botwrk.extent(1) < n1) {
         frame::DVKERR("LICON1", 5, fio::format("(A,I6)", " Node arrays too short for the number of nodes: ", n1), 1,
                       C.iunit);
-        C.ierr = -1;
-        return;
+        return false;
     }
     buoys_and_current(L, C.line);
+    return true;
+}
 
-    cat::ShotInt is;
-    cat::ShotReal rs;
-    const cat::NodeView N{C.xnode.data(), C.tnode.data(), C.anode.data()};
-    const std::span<float> bw(C.botwrk.data(), static_cast<std::size_t>(n1));
-    float d = 0.0f;
-    int ierr = 0;
-    if (C.ibcond == 1) {
-        ierr = shoot_line(L, C, N, bw, is, rs, d, C.iunit);
-        if (ierr <= -10 && C.rescue) {
-            // No configuration from the chord: the rows of the line's
-            // characteristic lead to it where they hold it.
-            const float ttop = C.ttop;
-            plat::fio::HeldUnit trials(C.iunit);
-            TensionSearch search(L, C, N, bw, is, rs, trials.unit());
-            if (search.tension(ttop) == 0) {
-                ierr = 0;
-                d = plat::fm::pi_f;
-            }
-        }
-    } else if (C.between != nullptr) {
-        // A distance between two configurations of a branch: along it alone.
+// The configuration at the fairlead tension C.ttop (IBCOND 1): one shot
+// from the chord, and where it finds none and the call asks for it, the
+// rows of the line's characteristic followed up to it.  CABFIX's status,
+// D the turn of the angles back into the caller's frame.
+int at_tension(const cat::LineWork& L, const CatenaryLineCall& C, cat::NodeView N, std::span<float> bw,
+               cat::ShotInt& is, cat::ShotReal& rs, float& d) {
+    int ierr = shoot_line(L, C, N, bw, is, rs, d, C.iunit);
+    if (ierr <= -10 && C.rescue) {
+        // No configuration from the chord: the rows of the line's
+        // characteristic lead to it where they hold it.
+        const float ttop = C.ttop;
         plat::fio::HeldUnit trials(C.iunit);
         TensionSearch search(L, C, N, bw, is, rs, trials.unit());
-        ierr = search.along(*C.between, C.xhor) == 0 ? 0 : -12;
-        d = plat::fm::pi_f;
-    } else {
-        // A distance: the shooting in tension, its messages held back until
-        // it is known whether the tensions of the line find the
-        // configuration where it did not.
-        plat::fio::HeldUnit held(C.iunit);
-        const float xhor = C.xhor;
-        ierr = shoot_line(L, C, N, bw, is, rs, d, held.unit());
-        // The accuracy warning of the shooting's last iteration, where its
-        // line ends off the distance beyond the shooting's own tolerance:
-        // the distance is not found that way.
-        float missed = -1.0f;
-        if (ierr == 1) {
-            const float reached = std::fabs(N.X(n1) - N.X(1));
-            if (std::fabs(reached - xhor) > std::max(kXerlim, L.smslin / 10000.0f)) {
-                missed = reached;
-                ierr = -3;
-            }
-        }
-        bool outside = false;
-        float lo = 0.0f, hi = 0.0f;
-        Searched searched;
-        if (ierr < 0) {
-            plat::fio::HeldUnit trials(C.iunit);
-            TensionSearch search(L, C, N, bw, is, rs, trials.unit());
-            if (search.distance(xhor, outside, lo, hi) == 0) {
-                ierr = 0;
-                d = plat::fm::pi_f;
-                held.drop();
-            }
-            searched = search.searched();
-        }
-        held.pass_on();
-        if (ierr < 0 && ierr > -10 && outside) {
-            // The distance lies outside the characteristic: its range.
-            const std::string range[2] = {
-                fio::format("(A,F9.2,A)", "The distance", xhor, " m lies outside the characteristic of the line:"),
-                fio::format("(A,F9.2,A,F9.2,A)", "its distances run from", lo, " m to", hi, " m")};
-            frame::DVKERR("LICON1", 1, range, 1, C.iunit);
-            C.ierr = -1;
-            return;
-        }
-        if (ierr < 0 && missed >= 0.0f) {
-            // Not at the distance asked for: no result.
-            const std::string lines[2] = {
-                fio::format("(A,F9.2,A)", "No configuration of the line found at the distance", xhor, " m:"),
-                fio::format("(A,F9.2,A)", "the shooting ended at", missed, " m")};
-            frame::DVKERR("LICON1", 1, lines, 1, C.iunit);
-            C.ierr = -1;
-            return;
-        }
-        if (ierr < 0 && ierr > -10) {
-            // Neither the shooting nor the search through the tensions
-            // found the line at the distance: where the search looked.
-            const std::string lines[3] = {
-                fio::format("(A,F9.2,A)", "No configuration of the line found at the distance", xhor, " m:"),
-                "the shooting in tension and a search through the line's tensions found none",
-                searched.rows
-                    ? fio::format("(A,F9.2,A,F9.2,A,F8.1,A,F8.1,A)", "between the rows at", searched.x1, " m and",
-                                  searched.x2, " m (", searched.t1 / 1000.0f, " to", searched.t2 / 1000.0f, " kN)")
-                    : fio::format("(A,F8.1,A,F8.1,A)", "at the tensions of a table of the line, from",
-                                  searched.t1 / 1000.0f, " to", searched.t2 / 1000.0f, " kN")};
-            frame::DVKERR("LICON1", 1, lines, 1, C.iunit);
-            C.ierr = -1;
-            return;
+        if (search.tension(ttop) == 0) {
+            ierr = 0;
+            d = plat::fm::pi_f;
         }
     }
+    return ierr;
+}
+
+// The configuration at the distance C.xhor between the two configurations
+// of one branch the call gives: along that branch alone, its trials'
+// messages held back.  0 or -12 (none on the branch), D as at_tension's.
+int along_branch(const cat::LineWork& L, const CatenaryLineCall& C, cat::NodeView N, std::span<float> bw,
+                 cat::ShotInt& is, cat::ShotReal& rs, float& d) {
+    plat::fio::HeldUnit trials(C.iunit);
+    TensionSearch search(L, C, N, bw, is, rs, trials.unit());
+    const int ierr = search.along(*C.between, C.xhor) == 0 ? 0 : -12;
+    d = plat::fm::pi_f;
+    return ierr;
+}
+
+// Why the distance XHOR was not found (IERR the status of the shooting and
+// the search after it), where the user is to be told: the distance outside
+// the characteristic (its range LO to HI), the shooting ended off it (at
+// MISSED, where the search found none either), or neither found it (where
+// the search looked, SEARCHED).  True, with C.ierr -1, after such a
+// message; false where IERR leaves it to the caller.
+bool refuse_distance(const CatenaryLineCall& C, float xhor, int ierr, bool outside, float lo, float hi, float missed,
+                     const Searched& searched) {
+    if (ierr < 0 && ierr > -10 && outside) {
+        // The distance lies outside the characteristic: its range.
+        const std::string range[2] = {
+            fio::format("(A,F9.2,A)", "The distance", xhor, " m lies outside the characteristic of the line:"),
+            fio::format("(A,F9.2,A,F9.2,A)", "its distances run from", lo, " m to", hi, " m")};
+        frame::DVKERR("LICON1", 1, range, 1, C.iunit);
+        C.ierr = -1;
+        return true;
+    }
+    if (ierr < 0 && missed >= 0.0f) {
+        // Not at the distance asked for: no result.
+        const std::string lines[2] = {
+            fio::format("(A,F9.2,A)", "No configuration of the line found at the distance", xhor, " m:"),
+            fio::format("(A,F9.2,A)", "the shooting ended at", missed, " m")};
+        frame::DVKERR("LICON1", 1, lines, 1, C.iunit);
+        C.ierr = -1;
+        return true;
+    }
+    if (ierr < 0 && ierr > -10) {
+        // Neither the shooting nor the search through the tensions
+        // found the line at the distance: where the search looked.
+        const std::string lines[3] = {
+            fio::format("(A,F9.2,A)", "No configuration of the line found at the distance", xhor, " m:"),
+            "the shooting in tension and a search through the line's tensions found none",
+            searched.rows
+                ? fio::format("(A,F9.2,A,F9.2,A,F8.1,A,F8.1,A)", "between the rows at", searched.x1, " m and",
+                              searched.x2, " m (", searched.t1 / 1000.0f, " to", searched.t2 / 1000.0f, " kN)")
+                : fio::format("(A,F8.1,A,F8.1,A)", "at the tensions of a table of the line, from",
+                              searched.t1 / 1000.0f, " to", searched.t2 / 1000.0f, " kN")};
+        frame::DVKERR("LICON1", 1, lines, 1, C.iunit);
+        C.ierr = -1;
+        return true;
+    }
+    return false;
+}
+
+// The configuration at the distance C.xhor (IBCOND 2): the shooting in
+// tension, its messages held back until it is known whether the tensions
+// of the line find the configuration where it did not (the search through
+// them, TensionSearch).  IERR the status, D as at_tension's; false (C.ierr
+// -1, after the message) where the distance is refused (refuse_distance).
+bool at_distance(const cat::LineWork& L, const CatenaryLineCall& C, cat::NodeView N, std::span<float> bw,
+                 cat::ShotInt& is, cat::ShotReal& rs, float& d, int& ierr) {
+    plat::fio::HeldUnit held(C.iunit);
+    const float xhor = C.xhor;
+    const int n1 = L.nnel + 1;
+    ierr = shoot_line(L, C, N, bw, is, rs, d, held.unit());
+    // The accuracy warning of the shooting's last iteration, where its
+    // line ends off the distance beyond the shooting's own tolerance:
+    // the distance is not found that way.
+    float missed = -1.0f;
+    if (ierr == 1) {
+        const float reached = std::fabs(N.X(n1) - N.X(1));
+        if (std::fabs(reached - xhor) > std::max(kXerlim, L.smslin / 10000.0f)) {
+            missed = reached;
+            ierr = -3;
+        }
+    }
+    bool outside = false;
+    float lo = 0.0f, hi = 0.0f;
+    Searched searched;
     if (ierr < 0) {
-        if (ierr > -10) {
-            // The shot at the tension asked for failed in the computation
-            // of the line (its message above), or, between two
-            // configurations of a branch, the branch holds none.
-            const std::string lines[2] = {
-                C.ibcond == 1 ? fio::format("(A,F10.2,A)", "No configuration of the line found at the fairlead tension",
-                                            C.ttop / 1000.0f, " kN:")
-                              : fio::format("(A,F9.2,A)", "No configuration of the line found at the distance", C.xhor,
-                                            " m:"),
-                C.ibcond == 1 ? "the shot from the fairlead failed in the computation of the line (see above)"
-                              : "the shooting failed in the computation of the line (see above)"};
-            frame::DVKERR("LICON1", 1, lines, 1, C.iunit);
-            C.ierr = -1;
-        } else {
-            C.ierr = ierr;
+        plat::fio::HeldUnit trials(C.iunit);
+        TensionSearch search(L, C, N, bw, is, rs, trials.unit());
+        if (search.distance(xhor, outside, lo, hi) == 0) {
+            ierr = 0;
+            d = plat::fm::pi_f;
+            held.drop();
         }
-        return;
+        searched = search.searched();
     }
+    held.pass_on();
+    return !refuse_distance(C, xhor, ierr, outside, lo, hi, missed, searched);
+}
+
+// No configuration (IERR < 0 after the shooting and the searches): the
+// message where the computation of the line failed (C.ierr -1), else the
+// shooting's own code of no solution (-10 to -12) handed on.
+void not_found(const CatenaryLineCall& C, int ierr) {
+    if (ierr > -10) {
+        // The shot at the tension asked for failed in the computation
+        // of the line (its message above), or, between two
+        // configurations of a branch, the branch holds none.
+        const std::string lines[2] = {
+            C.ibcond == 1 ? fio::format("(A,F10.2,A)", "No configuration of the line found at the fairlead tension",
+                                        C.ttop / 1000.0f, " kN:")
+                          : fio::format("(A,F9.2,A)", "No configuration of the line found at the distance", C.xhor,
+                                        " m:"),
+            C.ibcond == 1 ? "the shot from the fairlead failed in the computation of the line (see above)"
+                          : "the shooting failed in the computation of the line (see above)"};
+        frame::DVKERR("LICON1", 1, lines, 1, C.iunit);
+        C.ierr = -1;
+    } else {
+        C.ierr = ierr;
+    }
+}
+
+// The configuration found (status IERR, from the shot of IS and RS) handed
+// to the caller: its values at the ends and lengths, and the nodes (N1 of
+// them) turned from the shot's frame (z upward, distances from the anchor,
+// angles turned by D) into the caller's (depths, distances from the upper
+// end).
+void hand_back(const CatenaryLineCall& C, const cat::ShotInt& is, const cat::ShotReal& rs, float d, int n1,
+               int ierr) {
     cat::g_catenary.from_anchor = d == 0.0f;
     C.ibtel = is.ibtel;
     C.botlen = rs.botlen;
@@ -912,6 +925,57 @@ void LICON1(const CatenaryLineCall& C) {
         C.anode(i) = frame::ANGPI(d + C.anode(i));
     }
     C.ierr = ierr;
+}
+
+}  // namespace
+
+Licon1Contact LICON1_contact() {
+    return {cat::g_catenary.contact.stretches, cat::g_catenary.contact.first};
+}
+
+bool LICON1_shot_from_anchor() { return cat::g_catenary.from_anchor; }
+
+bool LICON1_folded() { return cat::g_catenary.folded; }
+
+// The request checked, the working data of the line built, the
+// configuration found by the boundary condition asked for (a tension, a
+// distance along a branch, or a distance), and handed back or refused.
+void LICON1(const CatenaryLineCall& C) {
+    C.ierr = 0;
+    cat::g_catenary.contact = {};
+    cat::g_catenary.from_anchor = false;
+    cat::g_catenary.folded = false;
+    if (!check_request(C)) {
+        C.ierr = -1;
+        return;
+    }
+    if (C.ibcond == 1) C.xhor = 200.0f;
+    else C.ttop = 1000000.0f;
+
+    cat::LineWork& L = work_area();
+    if (!line_data(C, L)) {
+        C.ierr = -1;
+        return;
+    }
+    const int n1 = L.nnel + 1;
+    cat::ShotInt is;
+    cat::ShotReal rs;
+    const cat::NodeView N{C.xnode.data(), C.tnode.data(), C.anode.data()};
+    const std::span<float> bw(C.botwrk.data(), static_cast<std::size_t>(n1));
+    float d = 0.0f;
+    int ierr = 0;
+    if (C.ibcond == 1) {
+        ierr = at_tension(L, C, N, bw, is, rs, d);
+    } else if (C.between != nullptr) {
+        ierr = along_branch(L, C, N, bw, is, rs, d);
+    } else if (!at_distance(L, C, N, bw, is, rs, d, ierr)) {
+        return;
+    }
+    if (ierr < 0) {
+        not_found(C, ierr);
+        return;
+    }
+    hand_back(C, is, rs, d, n1, ierr);
 }
 
 }  // namespace linestatics

@@ -254,6 +254,33 @@ struct Walk {
                                         float a_end) const;
     bool owe(const SegData& P, float w, std::span<const float> eas);
     void settle();
+    // The parts of free_from, each described where it is defined (inline:
+    // defined and called in seabed_walk.cpp alone, for every segment of
+    // every walk).  What placing a segment's nodes below its first whole
+    // node left the walk (place_below): the angle at the lower end, whether
+    // the inner nodes were put off (skipped) and the one place between them
+    // where the line turns parallel to the seabed, or the inner nodes to be
+    // placed one at a time as the walk meets them (ahead).
+    struct Placed {
+        float aout = 0.0f;
+        bool skipped = false;
+        std::optional<Crossing> crossing;
+        std::optional<ConsegFrom> ahead;
+    };
+    inline bool first_whole_node(const SegData& S, std::span<const float> eas, float u, const State& s,
+                                 int& k0) const;
+    inline bool place_below(const SegData& S, std::span<const float> eas, int k0, const State& s, Placed& b);
+    inline bool closed_form(const SegData& S, const SegData& P, NodeView pv, std::span<const float> eas, int k0,
+                            const State& s, Placed& b);
+    inline Piece stiff_end(const SegData& S, float aout, float& u, State& s);
+    inline bool vertex_between(int jpos, const SegData& S, std::span<const float> eas, const State& p, float up,
+                               float uq, float dq, int elem, Vertex& v, float& sv) const;
+    inline bool meet(const Vertex& v);
+    inline Piece down_to_end(int jpos, const SegData& S, std::span<const float> eas, int k0, const Placed& b,
+                             bool leaving, float& u, State& s, bool& descends);
+    inline Piece at_crossing(int jpos, const SegData& S, std::span<const float> eas, const Crossing& c, float& u,
+                             State& s);
+    inline Piece lower_end(int jpos, const SegData& S, float aout, bool descends, float& u, State& s);
     float clump_span(const SegData& S, float fb) const;
     bool lay(int& jpos, float& u, float g, State& s);
     bool left_stretch(int& jpos, float& u);

@@ -119,147 +119,199 @@ bool Walk::tangent(const SegData& S, std::span<const float> eas, const State& p,
 // one to land on comes, the walk stops there: LANDED at a tangent vertex
 // (s and u the vertex), PERCHED on a clump weight at the segment's lower
 // end (s the line below it, under the clump's whole load).  A point s
-// that leaves a stretch does not count as descending.
+// that leaves a stretch does not count as descending.  The steps: the
+// first whole node, the nodes below it, then (but in a stiff segment) the
+// vertices down to the lower end, and the buoy there.
 Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
     SegData S;
     if (!segment(jpos, S)) return Piece::failed;
     const std::span<const float> eas = seg_ea(L, S);
+    int k0 = 0;  // the first node from which whole elements follow
+    if (!first_whole_node(S, eas, u, s, k0)) return Piece::failed;
+    Placed b;
+    b.aout = N.A(k0);
+    if (!place_below(S, eas, k0, s, b)) return Piece::failed;
+    if (S.ieltyp == 1) return stiff_end(S, b.aout, u, s);
+    bool descends = false;
+    const Piece p = down_to_end(jpos, S, eas, k0, b, leaving, u, s, descends);
+    if (p != Piece::done) return p;
+    return lower_end(jpos, S, b.aout, descends, u, s);
+}
+
+// The first node of segment S from which whole elements follow down to its
+// lower end (k0), below the point s at distance u from the upper end: s
+// itself where u ends an element, else the lower end of the element holding
+// u, reached from s as one free element.  (The walk places whole elements
+// only, so a point inside an element is carried to the next node first.)
+// False where that fails, and inside a stiff segment, where no stretch
+// ends.
+bool Walk::first_whole_node(const SegData& S, std::span<const float> eas, float u, const State& s, int& k0) const {
     const float dl = S.slgth / static_cast<float>(S.nsel);
     const int above = static_cast<int>(std::floor(u / dl + 1.0e-4f));
-    int k0 = 0;  // the first node from which whole elements follow
     if (u - static_cast<float>(above) * dl <= 1.0e-4f * dl) {
         k0 = S.iel2 + 1 - above;
         set_node(k0, s);
-    } else {
-        if (S.ieltyp == 1) return Piece::failed;  // no stretch ends inside a stiff segment
-        k0 = S.iel2 - above;
-        State e;
-        if (!part(S, eas, s, static_cast<float>(above + 1) * dl - u, e)) return Piece::failed;
-        set_node(k0, e);
+        return true;
     }
+    if (S.ieltyp == 1) return false;  // no stretch ends inside a stiff segment
+    k0 = S.iel2 - above;
+    State e;
+    if (!part(S, eas, s, static_cast<float>(above + 1) * dl - u, e)) return false;
+    set_node(k0, e);
+    return true;
+}
+
+// The nodes of segment S below its first whole node k0 (the point s above
+// it), each kind of segment as its shot places it: a stiff one as a rigid
+// piece, a plain one without current in the closed form (closed_form), any
+// other element by element under current.  B holds the angle at the lower
+// end on entry and after; false where the placing fails.
+bool Walk::place_below(const SegData& S, std::span<const float> eas, int k0, const State& s, Placed& b) {
     const int nrest = k0 - S.iel1;
-    float aout = N.A(k0);
-    // The inner nodes of the segment put off (owe), and the one place
-    // where the line turns parallel to the seabed between them.
-    bool skipped = false;
-    std::optional<Crossing> crossing;
-    // The inner nodes put off, placed one at a time as the walk meets
-    // them (until the rest of the segment lies clearly on one side).
-    std::optional<ConsegFrom> ahead;
-    if (nrest > 0) {
-        const bool whole = k0 == S.iel2 + 1;
-        SegData P = S;
-        if (!whole) {
-            P.iel2 = k0 - 1;
-            P.nsel = nrest;
-            P.slgth = static_cast<float>(nrest) * dl;
-        }
-        const NodeView pv = N.at(P.iel1);
-        int ierr = 0;
-        float sseg = 0.0f;
-        if (S.ieltyp == 1) {
-            if (!whole) return Piece::failed;
-            float alfco = N.A(k0), dalfa = 0.0f;
-            int nit = 0;
-            RIGEL2(S, pv, N.A(k0), S.slgth, C.alim, C.maxint, L, S.nsel, -1, alfco, aout, nit, dalfa, 0, IUNIT,
-                   ierr);
-            if (ierr < 0) return Piece::failed;
-            for (int k = S.iel1; k <= S.iel2; ++k) N.A(k) = alfco;
-            N.A(S.iel2 + 1) = s.a;
-        } else if (L.ncur < 1 && S.iea < 2) {
-            GRVSEG(P, eas, N.A(k0), -1, C.zwl, pv, aout, sseg, IUNIT, ierr);
-            if (ierr != 0) return Piece::failed;
-            if (P.nsel > 1 && N.T(P.iel1 + 1) <= -5.0f) {
-                // The inner nodes, which the closed form leaves out.
-                const float w = N.Z(P.iel1) > C.zwl ? S.segdat[0] : S.segdat[0] - S.segdat[1];
-                if (clear_of_seabed(s.a, N.A(k0), aout) && owe(P, w, eas)) {
-                    skipped = true;
-                } else if ((crossing = crossing_of(P, w, eas, s.a, aout)) && owe(P, w, eas)) {
-                    skipped = true;
-                } else if (crossing.reset(); length != StretchedLength::wanted &&
-                                                std::fabs(sb.dp(aout)) > kClearOfParallel) {
-                    // Near parallel to the seabed at the top (where the
-                    // line leaves a stretch): the nodes from the top, one
-                    // at a time, down to the first clear of parallel on
-                    // the lower end's side.
-                    ahead = conseg_from(w, eas[0], P.slgth, P.nsel, N.X(k0), N.Z(k0), N.T(k0), N.A(k0));
-                    if (!owe(P, w, eas)) {
-                        ahead.reset();
-                        CONSEG(w, S.iea, eas, P.slgth, P.nsel, pv, -1, IUNIT, ierr);
-                        if (ierr != 0) return Piece::failed;
-                    }
-                } else {
-                    CONSEG(w, S.iea, eas, P.slgth, P.nsel, pv, -1, IUNIT, ierr);
-                    if (ierr != 0) return Piece::failed;
-                }
-            }
-        } else {
-            int ielf = 0;
-            CURSEG(P, eas, L, N.A(k0), C.step(-1, C.irefin), 1, pv, aout, sseg, ielf, 0, IUNIT, ierr);
-            if (ierr != 0) return Piece::failed;
-        }
+    if (nrest <= 0) return true;
+    const float dl = S.slgth / static_cast<float>(S.nsel);
+    const bool whole = k0 == S.iel2 + 1;
+    SegData P = S;
+    if (!whole) {
+        P.iel2 = k0 - 1;
+        P.nsel = nrest;
+        P.slgth = static_cast<float>(nrest) * dl;
     }
+    const NodeView pv = N.at(P.iel1);
+    int ierr = 0;
+    float sseg = 0.0f;
     if (S.ieltyp == 1) {
-        strlen += S.slgth;
-        s = node(S.iel1);
-        s.a = aout;
-        if (S.ibuoy > 0) {
-            int ierr = 0;
-            ADBUOY(L, S.ibuoy, N.Z(S.iel1), s.t, s.a, IUNIT, ierr);
-            if (ierr != 0) return Piece::failed;
-            N.T(S.iel1) = s.t;
-        }
-        u = S.slgth;
-        return Piece::done;
+        if (!whole) return false;
+        float alfco = N.A(k0), dalfa = 0.0f;
+        int nit = 0;
+        RIGEL2(S, pv, N.A(k0), S.slgth, C.alim, C.maxint, L, S.nsel, -1, alfco, b.aout, nit, dalfa, 0, IUNIT,
+               ierr);
+        if (ierr < 0) return false;
+        for (int k = S.iel1; k <= S.iel2; ++k) N.A(k) = alfco;
+        N.A(S.iel2 + 1) = s.a;
+        return true;
     }
+    if (L.ncur < 1 && S.iea < 2) return closed_form(S, P, pv, eas, k0, s, b);
+    int ielf = 0;
+    CURSEG(P, eas, L, N.A(k0), C.step(-1, C.irefin), 1, pv, b.aout, sseg, ielf, 0, IUNIT, ierr);
+    return ierr == 0;
+}
+
+// The part P of a plain segment S without current below k0 (the point s
+// above it, PV its nodes) in the closed form, which gives the lower end
+// alone.  The inner nodes are put off where a trial walk needs no more of
+// them than the ends tell (B.skipped): where the ends lie clearly on one
+// side of parallel to the seabed, or where the line turns parallel once
+// between them (B.crossing).  Where the line leaves a stretch near parallel
+// to the seabed, they are put off too and placed one at a time as the walk
+// meets them (B.ahead); else placed at once.
+bool Walk::closed_form(const SegData& S, const SegData& P, NodeView pv, std::span<const float> eas, int k0,
+                       const State& s, Placed& b) {
+    int ierr = 0;
+    float sseg = 0.0f;
+    GRVSEG(P, eas, N.A(k0), -1, C.zwl, pv, b.aout, sseg, IUNIT, ierr);
+    if (ierr != 0) return false;
+    if (!(P.nsel > 1 && N.T(P.iel1 + 1) <= -5.0f)) return true;
+    // The inner nodes, which the closed form leaves out.
+    const float w = N.Z(P.iel1) > C.zwl ? S.segdat[0] : S.segdat[0] - S.segdat[1];
+    if (clear_of_seabed(s.a, N.A(k0), b.aout) && owe(P, w, eas)) {
+        b.skipped = true;
+    } else if ((b.crossing = crossing_of(P, w, eas, s.a, b.aout)) && owe(P, w, eas)) {
+        b.skipped = true;
+    } else if (b.crossing.reset();
+               length != StretchedLength::wanted && std::fabs(sb.dp(b.aout)) > kClearOfParallel) {
+        // Near parallel to the seabed at the top (where the line leaves a
+        // stretch): the nodes from the top, one at a time, down to the
+        // first clear of parallel on the lower end's side.
+        b.ahead = conseg_from(w, eas[0], P.slgth, P.nsel, N.X(k0), N.Z(k0), N.T(k0), N.A(k0));
+        if (!owe(P, w, eas)) {
+            b.ahead.reset();
+            CONSEG(w, S.iea, eas, P.slgth, P.nsel, pv, -1, IUNIT, ierr);
+            if (ierr != 0) return false;
+        }
+    } else {
+        CONSEG(w, S.iea, eas, P.slgth, P.nsel, pv, -1, IUNIT, ierr);
+        if (ierr != 0) return false;
+    }
+    return true;
+}
+
+// A stiff segment S placed as one rigid piece (AOUT the angle at its lower
+// end): the walk goes on from its lower end, under its buoy's load.  No
+// vertex is looked for inside it, and its length counts as it stands.
+Walk::Piece Walk::stiff_end(const SegData& S, float aout, float& u, State& s) {
+    strlen += S.slgth;
+    s = node(S.iel1);
+    s.a = aout;
+    if (S.ibuoy > 0) {
+        int ierr = 0;
+        ADBUOY(L, S.ibuoy, N.Z(S.iel1), s.t, s.a, IUNIT, ierr);
+        if (ierr != 0) return Piece::failed;
+        N.T(S.iel1) = s.t;
+    }
+    u = S.slgth;
+    return Piece::done;
+}
+
+// The tangent vertex of segment position jpos between the point p (at up,
+// descending towards the seabed) and the node at uq (its measure dq, not
+// descending) of element elem: V, SV its length below p.  (The vertex is
+// where a landing may come.)
+bool Walk::vertex_between(int jpos, const SegData& S, std::span<const float> eas, const State& p, float up,
+                          float uq, float dq, int elem, Vertex& v, float& sv) const {
+    if (!tangent(S, eas, p, uq - up, sb.dp(p.a), dq, v.s, sv)) return false;
+    v.j = jpos;
+    v.u = up + sv;
+    v.elem = elem;
+    v.h = sb.height(v.s.x, v.s.z);
+    return true;
+}
+
+// A vertex met: counted among those since the last stretch, and whether
+// it is the one to land on.
+bool Walk::meet(const Vertex& v) {
+    vtx.push_back(v);
+    return ++ord == want;
+}
+
+// The free line of segment S from the point s at u down to its lower end
+// (its nodes placed from k0 by B), the vertices between them met in order:
+// LANDED at the one to land on (s and u the vertex, the stretched length
+// up to it counted), else DONE with s the lower end (before its buoy) and
+// DESCENDS whether the line there descends towards the seabed.  Where the
+// inner nodes were put off, only the one crossing between them can hold a
+// vertex; where they lie ahead, the walk meets them one at a time until
+// the rest lies clearly on the lower end's side.
+Walk::Piece Walk::down_to_end(int jpos, const SegData& S, std::span<const float> eas, int k0, const Placed& b,
+                              bool leaving, float& u, State& s, bool& descends) {
     // The points from s down: the vertices between them, and the
     // stretched length up to the landing.
     State p = s;
     float up = u;
     bool p_descends = !leaving && sb.dp(s.a) < 0.0f;
-    if (skipped) {
-        if (crossing) {
-            // The vertex between the two nodes on either side of it, as
-            // the walk node by node meets it.
-            const Crossing& c = *crossing;
-            const float up_ = node_u(S, c.above), uq = node_u(S, c.k);
-            Vertex v;
-            float sv = 0.0f;
-            if (!tangent(S, eas, c.p, uq - up_, sb.dp(c.p.a), c.dq, v.s, sv)) return Piece::failed;
-            v.j = jpos;
-            v.u = up_ + sv;
-            v.elem = c.k;
-            v.h = sb.height(v.s.x, v.s.z);
-            vtx.push_back(v);
-            if (++ord == want) {
-                s = v.s;
-                u = v.u;
-                return Piece::landed;
-            }
+    if (b.skipped) {
+        if (b.crossing) {
+            const Piece c = at_crossing(jpos, S, eas, *b.crossing, u, s);
+            if (c != Piece::done) return c;
         }
         // No (further) vertex on the way: the segment's lower end.
         p = node(S.iel1);
-        p.a = aout;
-        p_descends = sb.dp(aout) < 0.0f;
+        p.a = b.aout;
+        p_descends = sb.dp(b.aout) < 0.0f;
     }
-    for (int k = skipped ? S.iel1 - 1 : k0; k >= S.iel1; --k) {
+    for (int k = b.skipped ? S.iel1 - 1 : k0; k >= S.iel1; --k) {
         State q;
-        if (ahead && k != k0 && k != S.iel1)
-            ahead->node(k0 - k, q.x, q.z, q.t, q.a);
+        if (b.ahead && k != k0 && k != S.iel1)
+            b.ahead->node(k0 - k, q.x, q.z, q.t, q.a);
         else
             q = node(k);
         const float uq = node_u(S, k);
-        const float dq = sb.dp(k == S.iel1 ? aout : q.a);
+        const float dq = sb.dp(k == S.iel1 ? b.aout : q.a);
         if (p_descends && dq >= 0.0f && uq > up) {
             Vertex v;
             float sv = 0.0f;
-            if (!tangent(S, eas, p, uq - up, sb.dp(p.a), dq, v.s, sv)) return Piece::failed;
-            v.j = jpos;
-            v.u = up + sv;
-            v.elem = k;
-            v.h = sb.height(v.s.x, v.s.z);
-            vtx.push_back(v);
-            if (++ord == want) {
+            if (!vertex_between(jpos, S, eas, p, up, uq, dq, k, v, sv)) return Piece::failed;
+            if (meet(v)) {
                 if (length == StretchedLength::wanted) strlen += stretched(S, eas, sv, p.t, v.s.t);
                 s = v.s;
                 u = v.u;
@@ -268,27 +320,52 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
         }
         if (uq > up && length == StretchedLength::wanted) strlen += stretched(S, eas, uq - up, p.t, q.t);
         p = q;
-        if (k == S.iel1) p.a = aout;
+        if (k == S.iel1) p.a = b.aout;
         up = uq;
         p_descends = dq < 0.0f;  // (dq is p's direction)
-        if (ahead && k > S.iel1 && std::fabs(dq) > kClearOfParallel && p_descends == (sb.dp(aout) < 0.0f)) {
+        if (b.ahead && k > S.iel1 && std::fabs(dq) > kClearOfParallel && p_descends == (sb.dp(b.aout) < 0.0f)) {
             // The rest lies on this node's side as the lower end does,
             // clearly (clear_of_seabed): no vertex before the lower end.
             p = node(S.iel1);
-            p.a = aout;
-            p_descends = sb.dp(aout) < 0.0f;
+            p.a = b.aout;
+            p_descends = sb.dp(b.aout) < 0.0f;
             break;
         }
     }
     s = p;
-    // The buoy at the segment's lower end (the shot's order).
+    descends = p_descends;
+    return Piece::done;
+}
+
+// The vertex at the crossing c of a segment whose inner nodes were put
+// off, between the two nodes on either side of it, as the walk node by
+// node meets it: LANDED there (s and u the vertex) where it is the one to
+// land on, else DONE.
+Walk::Piece Walk::at_crossing(int jpos, const SegData& S, std::span<const float> eas, const Crossing& c, float& u,
+                              State& s) {
+    const float up = node_u(S, c.above), uq = node_u(S, c.k);
+    Vertex v;
+    float sv = 0.0f;
+    if (!vertex_between(jpos, S, eas, c.p, up, uq, c.dq, c.k, v, sv)) return Piece::failed;
+    if (!meet(v)) return Piece::done;
+    s = v.s;
+    u = v.u;
+    return Piece::landed;
+}
+
+// The buoy at the lower end of segment S (position jpos), s the line's
+// point there and DESCENDS whether it descends towards the seabed, in the
+// shot's order: s below the buoy, under its load.  A clump weight that
+// turns a descending line up lies at the bottom of a dip, a vertex (a
+// kink) of its own: PERCHED where it is the one to land on.
+Walk::Piece Walk::lower_end(int jpos, const SegData& S, float aout, bool descends, float& u, State& s) {
     if (S.ibuoy > 0) {
         float t = N.T(S.iel1), a = aout;
         int ierr = 0;
         ADBUOY(L, S.ibuoy, N.Z(S.iel1), t, a, IUNIT, ierr);
         if (ierr != 0) return Piece::failed;
         N.T(S.iel1) = t;
-        if (jpos > 1 && p_descends && sb.dp(a) >= 0.0f) {
+        if (jpos > 1 && descends && sb.dp(a) >= 0.0f) {
             // A clump weight at the bottom of a dip.
             Vertex v;
             v.j = jpos;
@@ -297,8 +374,7 @@ Walk::Piece Walk::free_from(int jpos, float& u, State& s, bool leaving) {
             v.s = {N.X(S.iel1), N.Z(S.iel1), t, a};
             v.h = sb.height(v.s.x, v.s.z);
             v.kink = true;
-            vtx.push_back(v);
-            if (++ord == want) {
+            if (meet(v)) {
                 // The clump rests on the seabed there.
                 s.t = t;
                 s.a = a;
