@@ -21,7 +21,11 @@
 //    hard links): that file keeps the name, and the older one is where
 //    open_older_kept_as says.
 //  - Every open that takes the lock first puts back what a killed writer
-//    of the name left under its passing names (os::recover_passing_files).
+//    of the name left under its passing names (os::recover_passing_files),
+//    and an open of an existing file does so once more when it holds the
+//    lock, for the writers that ended while it waited for it (a writer
+//    killed before its new file took the name leaves that file, empty,
+//    under its passing name).
 //  - OLD and UNKNOWN open the file of the name and take its lock, waiting
 //    at most OpenSpec::lock_wait_ms for another holder (FILE_LOCKED after
 //    that, and nothing stays connected); once the lock is held, the name

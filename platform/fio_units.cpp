@@ -332,11 +332,14 @@ int open_locked(Table& t, const std::string& path, const std::string& status, co
         // The lock counts only while the name stands for the file locked:
         // one renamed away in between (kept as ".bak" by another writer)
         // is let go, and the file that has the name now is taken.
-        // An empty file may be the new file of a run that ended while it
-        // replaced the file, while this open waited for its lock: the
-        // older file it left is put back under the name first, and taken.
+        // What writers that ended while this open waited for the lock left
+        // under passing names is swept once more, whatever the file held:
+        // a run killed before its new file took the name leaves that file,
+        // empty, under its passing name.  An empty file held may be the new
+        // file of a run that ended while it replaced the file: the older
+        // file it left is put back under the name first, and taken.
         if (::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino &&
-            !(::fstat(fd, &held) == 0 && held.st_size == 0 && os::recover_passing_files_over(path, fd)))
+            !os::recover_passing_files_over(path, fd))
             return 0;
         ::close(fd);
         fd = -1;

@@ -241,8 +241,10 @@ struct Recovered {
 /// Puts in place the passing files of PATH (passing_name) that their
 /// processes no longer keep, and whose file's lock (flock) is free: a
 /// passing file that another open holds locked is never touched.  A process
-/// keeps its passing files while it runs (kill gives no ESRCH) and is no
-/// zombie (ended, not yet reaped by its parent, as /proc shows), and keeps
+/// keeps its passing files while it runs (kill gives no ESRCH), is no zombie
+/// (ended, not yet reaped by its parent, as /proc shows) and has not begun
+/// its end (killed, it lets its files go: it is waited for, up to a second,
+/// until it is a zombie or gone), and keeps
 /// one that is not empty only while it holds the lock of a file of the
 /// name: the file of PATH or a passing file of PATH, as /proc/locks shows
 /// (where the system shows no locks, or the file system takes none, a
@@ -260,10 +262,13 @@ struct Recovered {
 void recover_passing_files(const std::string& path);
 
 /// recover_passing_files for an open that holds FD, the file of the name
-/// PATH, locked: that file, when it is empty, counts as free for an older
-/// file to be put back under the name (the new file of a run that ended
-/// while this open waited for its lock).  Whether an older file took the
-/// name: the open then takes the file of the name anew.
+/// PATH, locked, done once more after the wait for its lock: what the
+/// writers that ended meanwhile left is swept (the empty new file of a run
+/// killed before it took the name goes), and the file held, when it is
+/// empty, counts as free for an older file to be put back under the name
+/// (the new file of a run that ended while this open waited for its lock).
+/// Whether an older file took the name: the open then takes the file of the
+/// name anew.
 bool recover_passing_files_over(const std::string& path, int fd);
 
 /// The older files that recover_passing_files found since the last call

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -488,6 +490,36 @@ bool process_ended_unreaped(int pid) {
     return state == 'Z' || state == 'X';
 }
 
+/// Whether the process PID has begun its end (the system shows it exiting:
+/// PF_EXITING among its flags in /proc) but is not yet a zombie.  It lets
+/// its files and locks go in that time.  False where the system does not
+/// show it.
+bool process_ending(int pid) {
+    const std::string stat = system_text("/proc/" + std::to_string(pid) + "/stat", 512);
+    // "PID (COMMAND) STATE PPID PGRP SESSION TTY_NR TPGID FLAGS ...".
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return false;
+    unsigned long flags = 0;
+    char state = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %*d %*d %*d %*d %*d %lu", &state, &flags) != 2) return false;
+    constexpr unsigned long kExiting = 0x4;  // PF_EXITING
+    return state != 'Z' && state != 'X' && (flags & kExiting) != 0;
+}
+
+/// Whether the process PID no longer keeps its files: it does not run, or
+/// has ended unreaped (a zombie), or has begun its end, which it is given a
+/// second to finish (it is killed, and lets its files and locks go), so that
+/// none of its locks is held any more when this says so.
+bool process_gone(int pid) {
+    if (!process_runs(pid) || process_ended_unreaped(pid)) return true;
+    if (!process_ending(pid)) return false;
+    for (int waited = 0; waited < 500; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!process_runs(pid) || process_ended_unreaped(pid)) return true;
+    }
+    return false;
+}
+
 /// The files whose lock (flock) each process holds, by their inode numbers,
 /// as the system shows them (/proc/locks, read in this process's own view of
 /// the process ids); nullopt where it does not.
@@ -580,8 +612,9 @@ bool recover(const std::string& path, const Recovery& how) {
     // file of PATH or a passing file of PATH): a replacing run holds both the
     // older file and its new file locked until the older one is kept.  A
     // zombie holds nothing, nor does a process that was given the id of one
-    // that ended.  An empty passing file is kept while its process runs: a
-    // run that has just made it may not hold its lock yet.
+    // that ended, nor one in its end (killed: it lets its files go).  An
+    // empty passing file is kept while its process runs: a run that has just
+    // made it may not hold its lock yet.
     std::vector<ino_t> name_files;
     const auto note_file = [&](const std::string& name) {
         struct stat st {};
@@ -607,7 +640,7 @@ bool recover(const std::string& path, const Recovery& how) {
     };
     std::vector<Candidate> candidates;
     for (const Found& f : passing) {
-        if (!process_runs(f.pid) || process_ended_unreaped(f.pid)) {
+        if (process_gone(f.pid)) {
             candidates.push_back({f.name, f.pid, false});
             continue;
         }

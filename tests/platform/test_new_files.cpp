@@ -13,18 +13,25 @@
 // The passing files that a killed process left are put back by the next
 // writer of the name (os::recover_passing_files).
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/fio.hpp"
+#include "platform/fio_lock.hpp"
 #include "platform/os.hpp"
 #include "test_fio_support.hpp"
 #include "tests/support/child_writer.hpp"
@@ -578,6 +585,100 @@ TEST(PassingFiles, AnOlderFileWithoutAFreeNameIsLeftWhereItIs) {
     EXPECT_EQ(found[0].now, passing);
     os::recover_passing_files(report);
     EXPECT_EQ(os::take_recovered_files().size(), 1u);
+}
+
+// A run that appends to the report waits for the lock of a run that replaces
+// it, and that run is killed before its new file exchanged names with the
+// older report: it leaves its new file, empty, under its passing name, and
+// the older report under the name, not empty.  Once the lock is free the
+// appending run sweeps what the killed run left, whatever the file it holds:
+// no passing file stays beside the report, and the report is the older one
+// with the appended line.  The killed run is reaped right after the kill, or
+// only after the appending run ended (a zombie, or still in its exit, when
+// the appending run gets the lock); the kill comes after 0 to 9 ms of the
+// wait, so that the sweep meets the killed run in every stage of its end.
+// DORVAK_KILLED_WRITER_ROUNDS sets the number of kills (40 when not given).
+TEST(PassingFiles, AnAppendingRunThatWaitedForAWriterKilledBeforeItsExchangeLeavesNoPassingFile) {
+    const std::string dir = fio_test::scratch_dir();
+    const std::string report = dir + "/REPORT.DAT";
+    const char* const given = std::getenv("DORVAK_KILLED_WRITER_ROUNDS");
+    const int rounds = given != nullptr ? std::max(1, std::atoi(given)) : 40;
+    // The replacing run: killed and reaped when it goes, whatever happened.
+    struct Writer {
+        pid_t pid = -1;
+        bool reaped = false;
+        ~Writer() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            if (!reaped) ::waitpid(pid, nullptr, 0);
+        }
+    };
+    int left = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round + 1));
+        for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
+        fio_test::write_file(report, "older\n");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        std::fflush(nullptr);
+        Writer writer;
+        writer.pid = ::fork();
+        if (writer.pid == 0) {
+            // The replacing run, stopped right before its new file takes the
+            // name: the older report and the new file under its passing name
+            // both held locked.
+            ::close(ready[0]);
+            os::set_new_file_seam({.before_naming = [&](const std::string&) {
+                (void)::write(ready[1], "y", 1);
+                for (;;) ::pause();
+            }});
+            (void)os::create_replacing(report, report + ".bak");
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        char said = 0;
+        const bool stopped = ::read(ready[0], &said, 1) == 1 && said == 'y';
+        ::close(ready[0]);
+        ASSERT_TRUE(stopped);
+        // Its new file under its passing name (its count is the process's own).
+        const std::string stem = ".REPORT.DAT.dvk" + std::to_string(writer.pid) + "_";
+        std::vector<std::string> before;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) before.push_back(e.path().filename().string());
+        ASSERT_EQ(std::count_if(before.begin(), before.end(), [&](const std::string& n) { return n.starts_with(stem); }),
+                  1);
+        // The kill comes while the appending run waits for the lock: once it
+        // is at its lock, after 0 to 9 ms.
+        const bool reap_at_once = round % 2 == 0;
+        const auto delay = std::chrono::milliseconds(round % 10);
+        std::thread killer;
+        fio::set_lock_seam([&](const std::string& p) {
+            if (p != report || killer.joinable()) return;
+            killer = std::thread([&] {
+                std::this_thread::sleep_for(delay);
+                ::kill(writer.pid, SIGKILL);
+                if (reap_at_once) ::waitpid(writer.pid, nullptr, 0);
+            });
+        });
+        const int opened = fio::open({.unit = 61, .file = report, .status = "UNKNOWN", .position = "APPEND",
+                                      .lock = true, .lock_wait_ms = 2000});
+        fio::set_lock_seam(nullptr);
+        const bool killed = killer.joinable();
+        if (killed) killer.join();
+        writer.reaped = killed && reap_at_once;
+        if (opened == 0) {
+            fio::write(61, "(A)", std::string("appended"));
+            EXPECT_EQ(fio::close(61), 0);
+        }
+        ASSERT_TRUE(killed) << "the appending run did not come to the lock";
+        ASSERT_EQ(opened, 0);
+        EXPECT_EQ(fio_test::read_file(report), "older\nappended\n");
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        if (names != std::vector<std::string>{"REPORT.DAT"}) ++left;
+        EXPECT_EQ(names, std::vector<std::string>{"REPORT.DAT"});
+    }
+    std::cout << "[          ] passing files left in " << left << " of " << rounds << " kills\n";
 }
 
 }  // namespace
