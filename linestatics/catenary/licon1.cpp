@@ -748,11 +748,14 @@ bool LICON1_shot_from_anchor() { return cat::g_catenary.from_anchor; }
 
 bool LICON1_folded() { return cat::g_catenary.folded; }
 
+bool LICON1_outside() { return cat::g_catenary.outside; }
+
 void LICON1(const CatenaryLineCall& C) {
     C.ierr = 0;
     cat::g_catenary.contact = {};
     cat::g_catenary.from_anchor = false;
     cat::g_catenary.folded = false;
+    cat::g_catenary.outside = false;
     if (!check_request(C)) {
         C.ierr = -1;
         return;
@@ -840,9 +843,12 @@ void LICON1(const CatenaryLineCall& C) {
             }
             searched = search.searched();
         }
-        held.pass_on();
         if (ierr < 0 && ierr > -10 && outside) {
-            // The distance lies outside the characteristic: its range.
+            // The distance lies outside the characteristic: its range.  What
+            // the shooting met on the way there (its end conditions, its last
+            // error) says nothing more to the user and is not written.
+            held.drop();
+            cat::g_catenary.outside = true;
             const std::string range[2] = {
                 fio::format("(A,F9.2,A)", "The distance", xhor, " m lies outside the characteristic of the line:"),
                 fio::format("(A,F9.2,A,F9.2,A)", "its distances run from", lo, " m to", hi, " m")};
@@ -850,6 +856,7 @@ void LICON1(const CatenaryLineCall& C) {
             C.ierr = -1;
             return;
         }
+        held.pass_on();
         if (ierr < 0 && missed >= 0.0f) {
             // Not at the distance asked for: no result.
             const std::string lines[2] = {
