@@ -21,12 +21,15 @@
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "line_tables.hpp"
+#include "tests/app/guide_block.hpp"
 
 namespace fairlead_share_test {
 
@@ -137,6 +140,28 @@ TEST(FairleadShare, ACurrentTurningWithDepthIsSaidOncePerLevelInKn) {
         for (std::size_t u = 0; u < kRows; ++u)
             EXPECT_NEAR(t.te[u], std::sqrt(t.tx[u] * t.tx[u] + t.tz[u] * t.tz[u] + t.ty[u] * t.ty[u]), 1.0e-4f * t.te[u]);
     }
+}
+
+// The guide shows the warning of level 1 as the table prints it.
+TEST(FairleadShare, TheGuideShowsTheWarningAsPrinted) {
+    const Table t = level_table(example_line({0.5f, 0.0f, -0.5f}), 1);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    const std::size_t b = t.printed.find(" ********** WARNING  1 from CURFONO");
+    ASSERT_NE(b, std::string::npos) << t.printed;
+    std::string text;
+    std::istringstream in(t.printed.substr(b));
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t e = line.find_last_not_of(' ');
+        if (e == std::string::npos) break;
+        text += line.substr(0, e + 1) + "\n";
+    }
+    const std::string name = "the fairlead's share of a current turning with depth";
+    const std::string begin = "<!-- Made from a run by tests/linestatics/fairlead_share_test.cpp "
+                              "(DORVAK_GUIDE_PRINTOUTS_WRITE=1 writes it afresh): " + name + " -->\n";
+    const std::string end = "<!-- End of " + name + ". -->\n";
+    apptest::compare_or_write(std::filesystem::path(TEST_SOURCE_DIR) / ".." / ".." / "docs" / "system-file.md", begin,
+                              end, begin + "```\n" + text + "```\n" + end, "DORVAK_GUIDE_PRINTOUTS_WRITE");
 }
 
 TEST(FairleadShare, ACurrentOnOneSideIsNotSaid) {
