@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,30 @@ float norm(const Col& a) { return std::sqrt(a.c * a.c + a.s * a.s + a.m * a.m); 
 
 // A force in N as kN with one decimal, without blanks, for a message.
 std::string kilo(float f) { return std::string(plat::trim_both(fio::format("(F14.1)", f / 1000.0f))); }
+
+// The figures of the optimum's limit as printed, in kN: the minimum TMIN,
+// the table's largest tension TABMAX (both N) and the limit, the one plus
+// five times the other.  With one decimal each, the limit as printed can
+// miss the sum of the figures as printed (100.0 + 5 x 6000.0 printed as
+// 30100.2, the table's top at 6000.04 kN); then each is printed with two,
+// and the limit is their sum as printed, within 0.03 kN of the limit used.
+struct LimitFigures {
+    std::string tmin, tabmax, limit;
+};
+LimitFigures limit_figures(float tmin, float tabmax) {
+    const double a = static_cast<double>(tmin) / 1000.0, b = static_cast<double>(tabmax) / 1000.0;
+    const double used = a + 5.0 * b;
+    const auto figures = [&](double scale, const char* fmt) -> std::optional<LimitFigures> {
+        const long long ai = std::llround(a * scale), bi = std::llround(b * scale), li = ai + 5 * bi;
+        if (scale < 100.0 && std::llround(used * scale) != li) return std::nullopt;
+        const auto f = [&](long long v) {
+            return std::string(plat::trim_both(fio::format(fmt, static_cast<double>(v) / scale)));
+        };
+        return LimitFigures{f(ai), f(bi), f(li)};
+    };
+    if (const auto one = figures(10.0, "(F16.1)")) return *one;
+    return *figures(100.0, "(F16.2)");
+}
 
 // Per line of the list (position k - 1).
 struct LineWork {
@@ -304,14 +329,16 @@ void TensionOptimizer::fail_basis() {
         if (nearest_.above) {
             // The limit holds the tension above the minimum: the minimum
             // plus five times the table's largest tension.
-            write_wrapped(iscr_, "above " + kilo(dtmax_ + tmin_) + " kN: the minimum horizontal tension (" + kilo(tmin_) +
+            const LimitFigures f = limit_figures(tmin_, tabmax_);
+            write_wrapped(iscr_, "above " + f.limit + " kN: the minimum horizontal tension (" + f.tmin +
                                      " kN) plus five times the largest tension of line " + std::to_string(first) +
-                                     "'s table (" + kilo(tabmax_) + " kN).");
+                                     "'s table (" + f.tabmax + " kN).");
         } else {
             fio::write(iscr_, "(7X,A)", "below the minimum horizontal tension.");
         }
     }
     std::vector<std::string> ways;
+    std::string after;
     if (nearest_.found && !nearest_.above && nearest_.t >= 0.0f) {
         // A line needed between 0 and the minimum may come within a lower minimum.
         ways.push_back("a lower minimum tension");
@@ -325,6 +352,10 @@ void TensionOptimizer::fail_basis() {
         ways.push_back("more or stronger lines");
         ways.push_back("a smaller force");
         ways.push_back("line " + std::to_string(first) + "'s table up to a higher tension (the limit grows with it)");
+        // A higher table lets the look-up reach the tensions the optimum
+        // then finds; it does not let the lines carry them.
+        after = " A higher table makes the look-up of the tensions found valid, not the lines able to carry them: "
+                "tensions found above a line's breaking load are named after the table.";
     } else {
         // A line needed below 0, or no three lines that can balance the
         // force at all: the directions and places of the lines in use.
@@ -334,7 +365,7 @@ void TensionOptimizer::fail_basis() {
         if (kept_ > 0) ways.push_back("fewer lines kept unchanged");
         if (ways.empty()) ways.push_back("lines pulling in other directions or from other places, or another force");
     }
-    write_wrapped(iscr_, "To find one: " + one_of(ways) + ".");
+    write_wrapped(iscr_, "To find one: " + one_of(ways) + "." + after);
     (void)dialogue::pause(1);
 }
 

@@ -55,4 +55,10 @@ void LICONF(const LineConfigCall& C) {
     }
 }
 
+bool LICONF_outside(const LineDefinition& line) {
+    if (line.linpty == 2) return LICON1_outside();
+    if (line.linpty == 3) return LICON2_outside();
+    return false;
+}
+
 }  // namespace linestatics

@@ -58,4 +58,8 @@ struct LineConfigCall {
 /// IUNIT and sets IERR = -1.
 void LICONF(const LineConfigCall& C);
 
+/// Whether the last LICONF for LINE refused its distance as lying outside
+/// the line's characteristic, with a refusal that names the table's range.
+bool LICONF_outside(const LineDefinition& line);
+
 }  // namespace linestatics

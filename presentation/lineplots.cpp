@@ -45,7 +45,9 @@ void PLTPRO(std::span<const int> IUNIT, std::string& TEXT, int LINENO, std::span
     PLOTXT.set(1, fio::format("(4X,A,I3,A,F9.1,A)", "Profile of line No.", LINENO, " for tension", TENS / 1000.0f,
                               " kN.*."));
     PLOTXT.set(2, fio::format("(4X,A,F8.1,A)", "Horizontal distance to anchor", at(X, 1), " m.*."));
-    PLOTXT.set(3, fio::format("(4X,A,F8.1,A)", "Water depth ", -at(ELEV, 1), " m.*."));
+    // The depth is the anchor's: on a sloping seabed the water under the
+    // fairlead is deeper or shallower than that, so the text says where.
+    PLOTXT.set(3, fio::format("(4X,A,F8.1,A)", "Water depth at anchor", -at(ELEV, 1), " m.*."));
     PLOTXT.set(4, "*.");
     if (ASKDEV(TEXT, idev) < 0) return;
     float xmax = ITD >= 2 && ITD <= n ? at(X, ITD) : at(X, 1);

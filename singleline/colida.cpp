@@ -224,7 +224,7 @@ private:
     void chord_and_angle();
     [[nodiscard]] bool report_and_pick();
     [[nodiscard]] bool profile_and_plots();
-    void error_exit();
+    void error_exit(bool said = false);
 
     const int inunit_ = UNITNO.input_unit(), screen_ = UNITNO.screen_unit();
     const int report_ = UNITNO.report_unit(), msgunit_ = UNITNO.error_unit();
@@ -245,10 +245,14 @@ private:
 };
 
 // The error exit: message, pause, and the work arrays go with the return.
-void LineDataRun::error_exit() {
+// Where the configuration's own refusal said why (SAID), the bare status
+// adds nothing and is not written.
+void LineDataRun::error_exit(bool said) {
     ierr_ = -1;
-    frame::error_banner(screen_, frame::Banner::routine_mixed3, "COLIDA", {.before = 1, .indent = 9});
-    fio::write(screen_, "(9X,A,I5)", "IERR = ", ierr_);
+    if (!said) {
+        frame::error_banner(screen_, frame::Banner::routine_mixed3, "COLIDA", {.before = 1, .indent = 9});
+        fio::write(screen_, "(9X,A,I5)", "IERR = ", ierr_);
+    }
     files::GRTC(inunit_, screen_, 1);
 }
 
@@ -334,7 +338,9 @@ Next LineDataRun::configure(int mode, float dz) {
         return Next::again;
     }
     if (cst < 0) {
-        error_exit();
+        // A distance outside the line's characteristic is refused by the
+        // configuration with the table's range.
+        error_exit(mode == 2 && linestatics::LICONF_outside(line_));
         return Next::stop;
     }
     if (cst == 2) {

@@ -31,7 +31,7 @@ PlotTexts profile_plot_texts(int LINENO, float TENS, float X1, float DEPTH1) {
     t.figure[0] =
         fio::format("(4X,A,I3,A,F9.1,A)", "Profile of line No.", LINENO, " for tension", TENS / 1000.0f, " kN.*.");
     t.figure[1] = fio::format("(4X,A,F8.1,A)", "Horizontal distance to anchor", X1, " m.*.");
-    t.figure[2] = fio::format("(4X,A,F8.1,A)", "Water depth ", DEPTH1, " m.*.");
+    t.figure[2] = fio::format("(4X,A,F8.1,A)", "Water depth at anchor", DEPTH1, " m.*.");
     t.figure[3] = "*.";
     return t;
 }

@@ -118,6 +118,11 @@ struct Licon2Contact {
 };
 Licon2Contact LICON2_contact();
 
+/// Whether LICON2's last call refused its distance as lying outside the
+/// line's characteristic: its refusal names the distances of the table, and
+/// the messages of its first solution were not written.
+bool LICON2_outside();
+
 /// Forgets the model and the start configuration kept by LICON2 (the next
 /// call must be a cold start).  model::reset() does this too.
 void LICON2_reset();

@@ -35,6 +35,7 @@ struct Licon2Store {
     bool have_start = false;
     Licon2Failure failure = Licon2Failure::none;  // what the last call could not do
     Licon2Contact contact;                        // the bottom contact of the last solution
+    bool outside = false;  // the last call refused its distance as outside the line's characteristic
 };
 
 // The model and the start configuration, kept from one call to the next
@@ -65,6 +66,8 @@ void LICON2_restore(const Licon2Kept& kept) {
 Licon2Failure LICON2_failure() { return store().failure; }
 
 Licon2Contact LICON2_contact() { return store().contact; }
+
+bool LICON2_outside() { return store().outside; }
 
 namespace {
 
@@ -1131,6 +1134,7 @@ void refuse_distance(const CableLineCall& C, float X, const ThroughForces& t) {
 }  // namespace
 
 void LICON2(const CableLineCall& C) {
+    store().outside = false;
     if (C.ibcond == 1) {
         solve_line(C);
         return;
@@ -1170,6 +1174,13 @@ void LICON2(const CableLineCall& C) {
     C.ierr = ierr;
     store().failure = why;
     store().contact = {};
+    // Where the distance is refused as lying outside the characteristic
+    // (the refusal names the table's range), what the first solution met on
+    // the way says nothing more to the user and is not written.
+    if (!C.quiet && through.table && through.outside) {
+        held.drop();
+        store().outside = true;
+    }
     held.pass_on();
     if (!C.quiet) {
         refuse_distance(C, X, through);

@@ -149,6 +149,11 @@ bool LICON1_shot_from_anchor();
 /// the spans of a branch), not one the shooting found laid out.
 bool LICON1_folded();
 
+/// Whether LICON1's last call refused its distance as lying outside the
+/// line's characteristic: its refusal names the distances of the table, and
+/// the shooting's own messages of that call were not written.
+bool LICON1_outside();
+
 /// Table look-up with linear interpolation: with N = 1 the result is YTAB(1).
 /// Below the first abscissa IOPTL 1 extrapolates from the first two points, 2
 /// takes the first value, any other value YLOW; above the last, IOPTU alike
@@ -470,6 +475,9 @@ struct CatenaryState {
     /// Whether LICON1's last configuration is a slack stretch folded to its
     /// distance (fold_slack_stretch).
     bool folded = false;
+    /// Whether LICON1's last call refused its distance as lying outside the
+    /// line's characteristic (its refusal names the table's range).
+    bool outside = false;
     /// CURSEG: the last load angle, its sine and its cosine.
     struct {
         float aload = 0.0f, sa = 0.0f, ca = 1.0f;

@@ -874,6 +874,14 @@ bool at_distance(const cat::LineWork& L, const CatenaryLineCall& C, cat::NodeVie
         }
         searched = search.searched();
     }
+    if (ierr < 0 && ierr > -10 && outside) {
+        // The distance lies outside the characteristic: what the shooting
+        // met on the way there (its end conditions, its last error) says
+        // nothing more to the user than the range refused, and is not
+        // written.
+        held.drop();
+        cat::g_catenary.outside = true;
+    }
     held.pass_on();
     return !refuse_distance(C, xhor, ierr, outside, lo, hi, missed, searched);
 }
@@ -937,6 +945,8 @@ bool LICON1_shot_from_anchor() { return cat::g_catenary.from_anchor; }
 
 bool LICON1_folded() { return cat::g_catenary.folded; }
 
+bool LICON1_outside() { return cat::g_catenary.outside; }
+
 // The request checked, the working data of the line built, the
 // configuration found by the boundary condition asked for (a tension, a
 // distance along a branch, or a distance), and handed back or refused.
@@ -945,6 +955,7 @@ void LICON1(const CatenaryLineCall& C) {
     cat::g_catenary.contact = {};
     cat::g_catenary.from_anchor = false;
     cat::g_catenary.folded = false;
+    cat::g_catenary.outside = false;
     if (!check_request(C)) {
         C.ierr = -1;
         return;

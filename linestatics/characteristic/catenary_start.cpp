@@ -724,6 +724,7 @@ struct KeptTable {
     std::array<std::vector<float>, 8> cols;
     float atop = g_l1.atop, first_atop = g_l1.first_atop, first_margin = g_l1.first_margin;
     std::vector<float> above = g_l1.above;
+    std::vector<FairleadShare> shares = g_l1.shares;
     std::array<std::span<float>, 8> spans() const {
         return {lv.xl, lv.tens, lv.tx, lv.ty, lv.tz, lv.susp, lv.tenanc, lv.aux};
     }
@@ -738,6 +739,7 @@ struct KeptTable {
         g_l1.first_atop = first_atop;
         g_l1.first_margin = first_margin;
         g_l1.above = above;
+        g_l1.shares = shares;
     }
 };
 

@@ -74,16 +74,19 @@ const Found1* above(std::span<const Found1> branch, float t) {
 
 namespace {
 // The current's force across the line's plane on the configuration in the
-// node arrays (IBTEL its touch-down element), for its row: TY, and the
-// tension T (in the plane) made the whole tension.  None without current.
-void across_plane(const Licha1Level& lv, int ibtel, float& t, float& ty) {
+// node arrays (IBTEL its touch-down element), for its row: TY, the tension
+// T (in the plane) made the whole tension, and how TY was come by.  None
+// without current.
+FairleadShare across_plane(const Licha1Level& lv, int ibtel, float& t, float& ty) {
     ty = 0.0f;
-    if (lv.line.current.levels() < 1) return;
+    if (lv.line.current.levels() < 1) return {};
     float ftot = 0.0f, fy = 0.0f;
-    CURFONO(plat::fm::water_density_f, lv.line, ibtel, g_l1.xnode, ftot, fy, lv.iscr);
+    FairleadShare how;
+    CURFONO(plat::fm::water_density_f, lv.line, ibtel, g_l1.xnode, ftot, fy, lv.iscr, how);
     CURANG(fy, t, lv.iscr);
     t = std::sqrt(t * t + fy * fy);
     ty = fy;
+    return how;
 }
 }  // namespace
 
@@ -161,7 +164,7 @@ int tabulate(const Licha1Level& lv, float tmin, float tmax, std::span<const Foun
             g_l1.first_margin = slack_margin(lv.line, g_l1.tnode, ibtel, lv.tenanc[u]);
         }
         g_l1.above[u] = above_surface(g_l1.xnode);
-        across_plane(lv, ibtel, lv.tens[u], lv.ty[u]);
+        g_l1.shares[u] = across_plane(lv, ibtel, lv.tens[u], lv.ty[u]);
     }
     return st;
 }
@@ -285,7 +288,7 @@ std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Ro
     r.aux = g_l1.botwrk(1);
     r.above = above_surface(g_l1.xnode);
     r.placed = true;
-    across_plane(lv, ibtel, r.tens, r.ty);
+    r.share = across_plane(lv, ibtel, r.tens, r.ty);
     return r;
 }
 
@@ -299,7 +302,7 @@ int spread_rows(const Licha1Level& lv, int want, int room, int level, int ierru)
     const bool lifts = lifted(lv.line);
     if (want == n && !lifts) return n;
     const TableColumns columns{lv.xl, lv.tens, lv.tx, lv.ty, lv.tz, lv.susp, lv.tenanc, lv.aux};
-    const std::vector<Row> grid = grid_rows(columns, static_cast<std::size_t>(n), g_l1.above);
+    const std::vector<Row> grid = grid_rows(columns, static_cast<std::size_t>(n), g_l1.above, &g_l1.shares);
     // The rows put in that the search along the branch found laid out
     // (their distance and tension): a search from such a row does not shoot
     // it again to see whether its slack stretch folds (each shot at a lifted
@@ -318,7 +321,7 @@ int spread_rows(const Licha1Level& lv, int want, int room, int level, int ierru)
     std::vector<ReadsWorse> worse;
     const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, between, want, room, lv.iscr, {}, &worse);
     if (!rows) return n;
-    put_rows(*rows, columns, g_l1.above);
+    put_rows(*rows, columns, g_l1.above, &g_l1.shares);
     warn_reads_worse("LICHA1", 13, lv.line, level, static_cast<int>(rows->size()), worse, ierru);
     return static_cast<int>(rows->size());
 }
@@ -362,17 +365,21 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
     g_l1.anode.allocate(n1);
     g_l1.botwrk.allocate(n1);
     g_l1.above.assign(static_cast<std::size_t>(line.npocha), 0.0f);
+    g_l1.shares.assign(static_cast<std::size_t>(line.npocha), FairleadShare{});
     g_l1.walked.clear();
     g_l1.chord_shots.clear();
     const Licha1Level lv{.line = line, .iscr = iscr, .depth2 = depth2, .xl = XL, .tens = TENS, .tx = TX, .ty = TY,
                          .tz = TZ, .susp = SUSP, .tenanc = TENANC, .aux = AUX};
 
+    if (IFLAG == -1) g_l1.least = LeastTension::level_before;
     if (IFLAG != -1) {
         g_l1.tmax = line.tmax;
         g_l1.tmin = hanging_weight(line, depth2);
         g_l1.floor = 0.0f;
         g_l1.proposed.clear();
+        g_l1.least = LeastTension::estimated;
         if (IFLAG == 1) {
+            const float weight = g_l1.tmin;
             // The minimum proposed to the user must give a table: for a line
             // with a buoyant segment the estimate from the weight may not.
             if (has_buoyant_segment(line)) g_l1.tmin = buoyant_proposal(lv, g_l1.tmin, g_l1.tmax);
@@ -382,17 +389,27 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
             const float proposal = g_l1.tmin;
             // A tension range that a batch run could not give fails the
             // characteristic (interactively a failed question is asked again).
-            const auto head = [&]() { fio::write(iscr, "(A/A/A,I3)", "", "", "     Characteristic of line", line.il); };
+            // The estimate from the line's weight knows nothing of the
+            // current's drag, which can raise where the table starts: a line
+            // in a current is told so before the question.
+            const auto head = [&]() {
+                fio::write(iscr, "(A/A/A,I3)", "", "", "     Characteristic of line", line.il);
+                if (proposal == weight && in_current(line))
+                    fio::write(iscr, "(A/A)", "     The minimum proposed comes from the line's weight alone: in the",
+                               "     current its table may start above it (a warning then names the start).");
+            };
             if (user.ask_kn("Min. Tension ( kN )", 0.0f, 10000.0f, g_l1.tmin, head) < 0 ||
                 user.ask_kn("Max. Tension ( kN )", g_l1.tmin / 1000.0f, 100000.0f, g_l1.tmax, []() {}) < 0) {
                 ISTAT = -1;
                 return;
             }
+            g_l1.least = proposal == weight ? LeastTension::proposed : LeastTension::proposed_start;
             // A minimum typed in place of the proposal is the least the
             // tables start from.
             if (g_l1.tmin != proposal) {
                 g_l1.floor = g_l1.tmin;
                 g_l1.proposed.clear();
+                g_l1.least = LeastTension::typed;
             }
         }
     }
@@ -415,7 +432,7 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
     const float asked = g_l1.tmin;
     ISTAT = tabulate_from_branch_end(lv, g_l1.tmin, end.how == Licha1End::ends ? end.tension : g_l1.tmax, ierru);
     if (ISTAT >= 0 && g_l1.tmin > asked && in_current(line))
-        warn_current_start("LICHA1", 10, line, level, XL[0], TENS[0], asked, ierru);
+        warn_current_start("LICHA1", 10, line, level, XL[0], TENS[0], asked, g_l1.least, ierru);
     // The rows the table may hold: as many as the caller asks, else as many
     // as it needs where the caller's columns leave room (the system's
     // initialisation gives it room for the store's 40).
@@ -429,6 +446,9 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
     if (ISTAT >= 0 && end.how == Licha1End::ends)
         table_ends_at_seabed("LICHA1", 9, line, limit, XL[held - 1], TENS[held - 1], ierru);
     if (ISTAT >= 0) warn_above_surface("LICHA1", 12, line, level, XL.first(held), g_l1.above, ierru);
+    if (ISTAT >= 0)
+        warn_fairlead_share("CURFONO", 1, line, level, XL.first(held), TENS.first(held), TY.first(held), g_l1.shares,
+                            ierru);
 }
 
 }  // namespace linestatics

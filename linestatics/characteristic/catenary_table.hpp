@@ -42,6 +42,9 @@ struct Licha1State {
     // The least minimum tension of the tables: the one the user typed in
     // place of the proposal (a table never starts below it), else 0.
     float floor = 0.0f;
+    // Where the least tension of the tables came from (for the warning
+    // that a table in a current starts above it).
+    LeastTension least = LeastTension::estimated;
     // The branch of configurations whose end was proposed as the minimum
     // tension (its end last), for the table that starts there.
     std::vector<Found1> proposed;
@@ -63,6 +66,7 @@ struct Licha1State {
     plat::Array2<float> xnode;
     plat::Array1<float> tnode, anode, botwrk;
     std::vector<float> above;  // per row of the table, how far the line lies above the water surface
+    std::vector<FairleadShare> shares;  // per row of the table, how its TY was come by
 };
 extern Licha1State g_l1;
 

@@ -55,7 +55,8 @@ const plat::Array2<float>& at_profile_depths(const LineCurrent& cur, const plat:
 }  // namespace
 
 void CURFONO(float RHO, const LineDefinition& line, int IBTEL, const plat::Array2<float>& NODES, float& FTOT,
-             float& FY, int IUNIT) {
+             float& FY, int IUNIT, FairleadShare& how) {
+    how = {};
     const LineCurrent& cur = line.current;
     int nt = 1;
     for (const SegmentDefinition& g : line.segments) nt += g.nel;
@@ -83,25 +84,20 @@ void CURFONO(float RHO, const LineDefinition& line, int IBTEL, const plat::Array
         FTOT += fn;
         m += fm;
     }
+    // The fairlead's share: the moment about the supporting point divided by
+    // the fairlead's arm (at least 1 m), at most the whole force (where
+    // parts of the line are pushed opposite ways the moment's share can
+    // pass it; the fairlead then takes half).
     float a = XNODE(iarm, nt) - XNODE(iarm, nr);
-    auto warning_head = [&]() {
-        fio::write(IUNIT, "(A/A/A/A/A)", "", " *** WARNING from routine CURFONO ***", "",
-                   "  Calculation of current force normal to line plane",
-                   "  Force at fairlead is estimated by dividing current ");
-    };
     if (std::fabs(a) < 1.0f) {
-        warning_head();
-        fio::write(IUNIT, "(A,I2/A)", "  moment with X or Z distance. IARM =", iarm, "");
-        fio::write(IUNIT, "(A/A,G12.6,A)", "", " Vert. distance =", a, " adjusted to +- 1");
+        how.short_arm = true;
         a = a < 0.0f ? -1.0f : 1.0f;
     }
     FY = m / a;
+    how.whole = FTOT;
+    how.estimate = FY;
     if (std::fabs(FTOT) < std::fabs(FY)) {
-        warning_head();
-        fio::write(IUNIT, "(A,I2/A)", "  moment with X or Z distance. IARM =", iarm, "");
-        fio::write(IUNIT, "(A/A,G13.6,A,G13.6/A/A,G13.6,A)", "", "          Current force at top end : ", FY,
-                   " is larger than total current force: ", FTOT, "", " Force at top end is set to  : ", 0.5f * FTOT,
-                   " N");
+        how.capped = true;
         FY = 0.5f * FTOT;
     }
 }

@@ -520,7 +520,7 @@ private:
                 .tvtop = v[4], .suslen = v[5], .botlen = botlen, .tlow = v[6], .istart = 1, .atop = atop,
                 .ibtel = ibtel, .iunit = r_.iunit, .ierr = istat, .quiet = true, .alone = true});
         if (istat != 0 || !(v[2] > 0.0f) || !line_configuration(r_.line)) return std::nullopt;
-        Row row{v[0], v[1], v[2], v[3], v[4], v[5], v[6], g_l2.cnode(1), above_surface(g_l2.xnode), true};
+        Row row{v[0], v[1], v[2], v[3], v[4], v[5], v[6], g_l2.cnode(1), above_surface(g_l2.xnode), true, {}};
         if (!between(row, lower, upper)) return std::nullopt;
         known_.push_back({v[2], v[0], row, LICON2_kept()});
         return row;
@@ -558,7 +558,7 @@ private:
             !line_configuration(r_.line) || !(r_.trial[2] > 0.0f))
             return none;
         const std::array<float, 7>& v = r_.trial;
-        Row row{v[0], v[1], v[2], v[3], v[4], v[5], v[6], g_l2.cnode(1), above_surface(g_l2.xnode), true};
+        Row row{v[0], v[1], v[2], v[3], v[4], v[5], v[6], g_l2.cnode(1), above_surface(g_l2.xnode), true, {}};
         known_.push_back({h, v[0], row, LICON2_kept()});
         return v[0];
     }

@@ -72,12 +72,26 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
 /// none so.
 float LICHA2_folded();
 
+/// How CURFONO came by the fairlead's share of the current force across the
+/// line's plane: SHORT_ARM where the fairlead lies within 1 m of the point
+/// the line is taken as supported at (the moment is divided by 1 m);
+/// CAPPED where the share from the moment (ESTIMATE, N) came out larger
+/// than the whole force across the line (WHOLE, N), and the fairlead is
+/// given half the whole force.
+struct FairleadShare {
+    bool short_arm = false, capped = false;
+    float estimate = 0.0f, whole = 0.0f;
+};
+
 /// Current force normal to the line plane of LINE (its current) for a solved
 /// configuration XNODE (fairlead frame, node 1 at the anchor): the total FTOT
 /// and its share FY at the fairlead (the line taken as supported at the
-/// fairlead and at the touch-down node IBTEL, else the anchor).
+/// fairlead and at the touch-down node IBTEL, else the anchor), and HOW
+/// that share was come by.  It writes nothing itself: its caller says once
+/// per table where the share is rough (warn_fairlead_share).  IUNIT takes
+/// the messages of the current's look-up.
 void CURFONO(float RHO, const LineDefinition& line, int IBTEL, const plat::Array2<float>& XNODE, float& FTOT,
-             float& FY, int IUNIT);
+             float& FY, int IUNIT, FairleadShare& how);
 
 /// Warns on IUNIT when the normal force FY turns the fairlead force FL by more
 /// than 10 degrees.

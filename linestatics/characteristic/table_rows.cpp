@@ -290,15 +290,20 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
 
 }  // namespace
 
-std::vector<Row> grid_rows(const TableColumns& c, std::size_t n, const std::vector<float>& above) {
+std::vector<Row> grid_rows(const TableColumns& c, std::size_t n, const std::vector<float>& above,
+                           const std::vector<FairleadShare>* shares) {
     std::vector<Row> grid(n);
-    for (std::size_t u = 0; u < n; ++u)
-        grid[u] = {c.xl[u], c.tens[u], c.tx[u], c.ty[u], c.tz[u], c.susp[u], c.tenanc[u], c.aux[u], above[u], false};
+    for (std::size_t u = 0; u < n; ++u) {
+        grid[u] = {c.xl[u], c.tens[u], c.tx[u], c.ty[u], c.tz[u], c.susp[u], c.tenanc[u], c.aux[u], above[u], false, FairleadShare{}};
+        if (shares != nullptr && u < shares->size()) grid[u].share = (*shares)[u];
+    }
     return grid;
 }
 
-void put_rows(const std::vector<Row>& rows, const TableColumns& c, std::vector<float>& above) {
+void put_rows(const std::vector<Row>& rows, const TableColumns& c, std::vector<float>& above,
+              std::vector<FairleadShare>* shares) {
     above.resize(rows.size());
+    if (shares != nullptr) shares->resize(rows.size());
     for (std::size_t u = 0; u < rows.size(); ++u) {
         const Row& r = rows[u];
         c.xl[u] = r.xl;
@@ -310,6 +315,7 @@ void put_rows(const std::vector<Row>& rows, const TableColumns& c, std::vector<f
         c.tenanc[u] = r.tenanc;
         c.aux[u] = r.aux;
         above[u] = r.above;
+        if (shares != nullptr) (*shares)[u] = r.share;
     }
 }
 

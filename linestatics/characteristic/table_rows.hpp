@@ -34,14 +34,18 @@
 #include <span>
 #include <vector>
 
+#include "linestatics/characteristic/licha.hpp"
+
 namespace linestatics::table {
 
 // One row of a table: its columns, how far its line lies above the water
-// surface, and whether it was put between two rows of the grid.
+// surface, whether it was put between two rows of the grid, and how the
+// fairlead's share of the current across the line's plane (TY) was come by.
 struct Row {
     float xl = 0.0f, tens = 0.0f, tx = 0.0f, ty = 0.0f, tz = 0.0f, susp = 0.0f, tenanc = 0.0f, aux = 0.0f;
     float above = 0.0f;
     bool placed = false;
+    FairleadShare share;
     /// Put in where the look-up between its neighbours missed the line.
     bool missed = false;
     /// The fairlead tension in the line's plane.
@@ -54,12 +58,16 @@ struct TableColumns {
 };
 
 // The first N rows of COLUMNS as rows of the grid (ABOVE: per row, how far
-// the line lies above the water surface).
-std::vector<Row> grid_rows(const TableColumns& columns, std::size_t n, const std::vector<float>& above);
+// the line lies above the water surface; SHARES, where given, per row how
+// its TY was come by).
+std::vector<Row> grid_rows(const TableColumns& columns, std::size_t n, const std::vector<float>& above,
+                           const std::vector<FairleadShare>* shares = nullptr);
 
 // ROWS into COLUMNS, and how far each lies above the water surface into
-// ABOVE (as many as the rows).
-void put_rows(const std::vector<Row>& rows, const TableColumns& columns, std::vector<float>& above);
+// ABOVE (as many as the rows); where SHARES is given, how each row's TY was
+// come by into it.
+void put_rows(const std::vector<Row>& rows, const TableColumns& columns, std::vector<float>& above,
+              std::vector<FairleadShare>* shares = nullptr);
 
 // The configuration of the line between the rows LOWER and UPPER (of the
 // table, in that order), aimed at the distance X and found to XTOL where the

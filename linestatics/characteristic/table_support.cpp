@@ -13,6 +13,7 @@
 #include "frame/dvkerr.hpp"
 #include "platform/fio.hpp"
 #include "platform/fmath.hpp"
+#include "platform/ftext.hpp"
 
 namespace linestatics::table {
 
@@ -255,19 +256,113 @@ bool in_current(const LineDefinition& line) {
     return false;
 }
 
+namespace {
+
+// V in the format FMT without blanks, for a sentence.
+std::string figure(std::string_view fmt, float v) { return std::string(plat::trim_both(fio::format(fmt, v))); }
+
+// "in row 3 (1273.09 m)" or "in 7 rows, from row 1 (1273.09 m) to row 7
+// (1400.00 m)": the rows of ROWS (some, ascending, 0-based), with their
+// distances XL.
+std::string rows_named(std::span<const float> xl, const std::vector<std::size_t>& rows) {
+    const auto row = [&](std::size_t u) {
+        return "row " + std::to_string(u + 1) + " (" + figure("(F12.2)", xl[u]) + " m)";
+    };
+    if (rows.size() == 1) return "in " + row(rows.front());
+    return "in " + std::to_string(rows.size()) + " rows, from " + row(rows.front()) + " to " + row(rows.back());
+}
+
+}  // namespace
+
+// The fairlead's share of the current across the line's plane is found
+// from the moment of that force about the point the line is taken as
+// supported at (its touch-down point, else the anchor), divided by the
+// fairlead's arm.  Where parts of the line are pushed opposite ways (a
+// current turning with depth) that share can come out larger than the whole
+// force, and the fairlead is given half the whole force; where the fairlead
+// lies within 1 m of the point, the moment is divided by 1 m.  The table
+// says it once, in kN, with what it means for its TY; DVKERR breaks the
+// sentences into lines.
+void warn_fairlead_share(std::string_view routine, int number, const LineDefinition& line, int level,
+                         std::span<const float> xl, std::span<const float> tens, std::span<const float> ty,
+                         std::span<const FairleadShare> shares, int unit) {
+    const std::size_t n = std::min({xl.size(), tens.size(), ty.size(), shares.size()});
+    std::vector<std::size_t> capped, short_arm;
+    std::size_t most = 0, named = 0;
+    float most_ty = 0.0f, least_tens = std::numeric_limits<float>::infinity();
+    for (std::size_t u = 0; u < n; ++u) {
+        const FairleadShare& s = shares[u];
+        if (!s.capped && !s.short_arm) continue;
+        ++named;
+        if (s.short_arm) short_arm.push_back(u);
+        if (s.capped) {
+            if (capped.empty() || std::fabs(s.estimate) > std::fabs(shares[most].estimate)) most = u;
+            capped.push_back(u);
+        }
+        most_ty = std::max(most_ty, std::fabs(ty[u]));
+        least_tens = std::min(least_tens, tens[u]);
+    }
+    if (capped.empty() && short_arm.empty()) return;
+    const auto kn = [](float v) { return figure("(F12.2)", std::fabs(v) / 1000.0f) + " kN"; };
+    std::vector<std::string> lines{fio::format("(A,I3,A,I2,A)", "Line", line.il, ", level", level,
+                                               ": the fairlead's share of the current's force across the line's "
+                                               "plane (TY) is its moment about the touch-down point (or the "
+                                               "anchor) divided by the fairlead's distance from that point.")};
+    if (!capped.empty()) {
+        const FairleadShare& s = shares[most];
+        lines.push_back("I" + rows_named(xl, capped).substr(1) +
+                        ", that share came out larger than the whole force across the line (up to " +
+                        kn(s.estimate) + " against " + kn(s.whole) +
+                        "), as where the current pushes parts of the line opposite ways: there the fairlead is "
+                        "given half the whole force, the anchor and the seabed the rest.");
+    }
+    if (!short_arm.empty())
+        lines.push_back("I" + rows_named(xl, short_arm).substr(1) +
+                        ", the fairlead lies within 1 m of that point, and the moment is divided by 1 m.");
+    lines.push_back(std::string(named == 1 ? "The table's TY in that row, " : "The table's TY in those rows, up to ") +
+                    kn(most_ty) + (named == 1 ? " beside a tension of " : " beside tensions of ") +
+                    figure("(F12.1)", least_tens / 1000.0f) + (named == 1 ? " kN," : " kN or more,") +
+                    " is a rough estimate, not the line's own share.");
+    frame::DVKERR(routine, number, lines, 3, unit);
+}
+
 // The warning that a table of a line in a current starts above the least
-// tension asked for (ASKED): from there no table was found with the current
-// on the line, and the rows start higher.  It names the line, the LEVEL,
-// the table's first row (distance XL and tension TENS, as printed) and the
-// tension asked for.
+// tension it started from (LEAST): from there no table was found with the
+// current on the line, and the rows start higher.  It names the line, the
+// LEVEL, the table's first row (distance XL and tension TENS, as printed)
+// and that tension with where it came from (HOW): a minimum typed in is
+// "the least tension asked for"; the proposal and the estimate come from
+// the line's weight alone, which the current's drag does not enter; a
+// second level starts from the first level's start.
 void warn_current_start(std::string_view routine, int number, const LineDefinition& line, int level, float xl,
-                        float tens, float asked, int unit) {
+                        float tens, float least, LeastTension how, int unit) {
+    const char* what = "the least tension asked for,";
+    const char* end = " kN:";
+    const char* why = "no table of the line in the current was found from there";
+    switch (how) {
+        case LeastTension::typed: break;
+        case LeastTension::proposed_start: what = "the minimum proposed,"; break;
+        case LeastTension::proposed:
+            what = "the minimum proposed,";
+            end = " kN,";
+            why = "from the line's weight alone: no table in the current was found from it";
+            break;
+        case LeastTension::estimated:
+            what = "the least tension estimated,";
+            end = " kN,";
+            why = "from the line's weight alone: no table in the current was found from it";
+            break;
+        case LeastTension::level_before:
+            what = "the start of level 1,";
+            why = "no table of the line in the current was found from there at this level";
+            break;
+    }
     const std::string lines[3] = {
         fio::format("(A,I3,A,I2,A)", "Line", line.il, ", level", level,
                     ": with the current on the line its table starts at the row"),
-        fio::format("(A,F9.2,A,F9.1,A,F9.1,A)", "at", xl, " m and", tens / 1000.0f,
-                    " kN, above the least tension asked for,", asked / 1000.0f, " kN:"),
-        "no table of the line in the current was found from there"};
+        fio::format("(A,F9.2,A,F9.1,A,A,F9.1,A)", "at", xl, " m and", tens / 1000.0f, " kN, above ", what,
+                    least / 1000.0f, end),
+        why};
     frame::DVKERR(routine, number, lines, 3, unit);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "linestatics/characteristic/licha.hpp"
 #include "linestatics/characteristic/table_rows.hpp"
 #include "linestatics/line_definition.hpp"
 #include "platform/farray.hpp"
@@ -35,10 +36,26 @@ bool has_lifting_buoy(const LineDefinition& line);
 bool lifted(const LineDefinition& line);
 /// A current acting on the line (a level with a speed).
 bool in_current(const LineDefinition& line);
+/// Where the least tension a table starts from came from: the estimate
+/// from the line's weight (nothing asked), that estimate proposed and taken,
+/// another proposal taken (a start sought for the line before the
+/// question), a minimum typed in place of the proposal, or the start of the
+/// table of the level before.
+enum class LeastTension { estimated, proposed, proposed_start, typed, level_before };
 /// The warning that a table of a line in a current starts above the least
-/// tension asked for (ASKED), naming its first row.
+/// tension it started from (LEAST, come by as HOW), naming its first row.
 void warn_current_start(std::string_view routine, int number, const LineDefinition& line, int level, float xl,
-                        float tens, float asked, int unit);
+                        float tens, float least, LeastTension how, int unit);
+
+/// The warning that the fairlead's share of the current across the line's
+/// plane (TY) is rough in some rows of a table (SHARES: per row how CURFONO
+/// came by it), said once for the table: it names the line, the LEVEL, the
+/// rows (XL), the largest share from the moment against the whole force,
+/// and what the table's TY is there beside its tension TENS.  Nothing where
+/// no row has it.
+void warn_fairlead_share(std::string_view routine, int number, const LineDefinition& line, int level,
+                         std::span<const float> xl, std::span<const float> tens, std::span<const float> ty,
+                         std::span<const FairleadShare> shares, int unit);
 
 /// The sum of the segments' lengths.
 float line_length(const LineDefinition& line);

@@ -163,7 +163,9 @@ TEST_F(OptimumBeyondTables, LinesAreNamedAndTheLimitIsWhatItSays) {
     EXPECT_GT(std::stod(m[2]), limit);
     EXPECT_TRUE(block.ends_with(
         "The force is beyond what the lines in use can hold within that limit. To find one: more or stronger "
-        "lines, a smaller force or line 1's table up to a higher tension (the limit grows with it)."))
+        "lines, a smaller force or line 1's table up to a higher tension (the limit grows with it). A higher table "
+        "makes the look-up of the tensions found valid, not the lines able to carry them: tensions found above a "
+        "line's breaking load are named after the table."))
         << block;
     EXPECT_FALSE(has(block, "WINCH MAY (NOT) BE RUN")) << block;
     EXPECT_FALSE(has(block, "kept unchanged")) << block;

@@ -3,7 +3,7 @@
 // every distance asked inside the line's characteristic gives its
 // configuration, whose in-plane tension lies between those of the table's
 // rows on either side; a distance below the table is refused with the
-// table's range, and the batch run ends there.
+// table's range, in those words alone, and the batch run ends there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,6 +71,15 @@ TEST_F(WeakBuoyRun, EveryDistanceInsideTheCharacteristicIsFound) {
                                                range.str() + "\n");
     EXPECT_NE(refusal, std::string::npos) << r.listing.substr(at);
     EXPECT_NE(r.listing.find("Fatal error - program terminates", refusal), std::string::npos);
+    // The refusal says it alone: neither the shooting's own block on the
+    // way (its end conditions and last error) nor COLIDA's bare status.
+    const std::size_t asked = r.listing.rfind("Distance to anchor (m)", refusal);
+    ASSERT_NE(asked, std::string::npos);
+    const std::string around = r.listing.substr(asked);
+    EXPECT_EQ(around.find("CABFIX"), std::string::npos) << around;
+    EXPECT_EQ(around.find("INITIAL CONFIGURATION NOT FOUND"), std::string::npos) << around;
+    EXPECT_EQ(around.find("Error in routine COLIDA"), std::string::npos) << around;
+    EXPECT_EQ(around.find("IERR ="), std::string::npos) << around;
 }
 
 }  // namespace

@@ -275,7 +275,9 @@ TEST_F(Tenopt, NoBasisNamesTheNearestLinesTheLimitAndWhatApplies) {
         const std::string more = "more lines in use (WINCH MAY (NOT) BE RUN), ";
         const std::string kept = "fewer lines kept unchanged, ";
         const std::string over = "more or stronger lines, a smaller force or line 1's table up to a higher tension "
-                                 "(the limit grows with it).";
+                                 "(the limit grows with it). A higher table makes the look-up of the tensions found "
+                                 "valid, not the lines able to carry them: tensions found above a line's breaking "
+                                 "load are named after the table.";
         switch (n) {
             case Need::slack:
                 return "The lines in use cannot balance the force and its moment together. To find one: " +
@@ -381,12 +383,14 @@ TEST_F(Tenopt, NoBasisNamesTheNearestLinesTheLimitAndWhatApplies) {
             if (need == Need::above) {
                 // The limit printed is the minimum plus five times the table's largest tension, as said.
                 const std::regex above(
-                    R"(kN, above ([0-9.]+) kN: the minimum horizontal tension \(100\.0 kN\) plus five times the largest )"
+                    R"(kN, above ([0-9.]+) kN: the minimum horizontal tension \(100\.00? kN\) plus five times the largest )"
                     R"(tension of line 1's table \(([0-9.]+) kN\)\.)");
                 ASSERT_TRUE(std::regex_search(block, m, above)) << block;
                 EXPECT_NEAR(std::stod(m[1]), (limit + tmin) / 1000.0, 0.1);
                 EXPECT_NEAR(std::stod(m[2]), tablemax / 1000.0, 0.05);
                 EXPECT_NEAR(std::stod(m[1]), 100.0 + 5.0 * std::stod(m[2]), 0.3);
+                // The figures add up as printed.
+                EXPECT_EQ(std::llround(std::stod(m[1]) * 100.0), 10000 + 5 * std::llround(std::stod(m[2]) * 100.0));
             } else {
                 EXPECT_TRUE(testsupport::has(block, "kN, below the minimum horizontal tension. ")) << block;
             }
@@ -396,6 +400,40 @@ TEST_F(Tenopt, NoBasisNamesTheNearestLinesTheLimitAndWhatApplies) {
             EXPECT_TRUE(std::equal(after.begin(), after.end(), copy.begin()));
         }
     }
+}
+
+// The limit's figures add up as printed where the table's top has more
+// than one decimal in kN (6000.04 kN, a line whose top row holds a current
+// across it): 100.0 + 5 x 6000.0 printed as 30100.2 did not.  Each figure
+// then has two decimals, and the limit printed lies within 0.03 kN of the
+// limit the item used (solved here from the table apart).
+TEST_F(Tenopt, TheLimitAddsUpAsPrinted) {
+    spread::clear();
+    // The table's top, at 1000 m: 6000.04 kN.
+    spread::g_scale = 6000040.0 / (11000.0 * std::sqrt(1.0 + spread::kVert * spread::kVert));
+    spread::add({1, 50, 15, 50 + 500 * std::cos(0.1f), 15 + 500 * std::sin(0.1f), 1, 1});
+    spread::add({2, 50, -15, 50 + 500 * std::cos(-0.1f), -15 + 500 * std::sin(-0.1f), 1, 1});
+    spread::add({3, -50, 5, 450, 25, 1, 1});
+    present_state();
+    restart("100\n5\n\n\n");
+    new_listing();
+    computations::TENOPT(0.0f, 1.0e9f, plat::fm::pi_f, 0.0f, frame::UNITNO.unit_list());
+    const std::string block = cannot_block(new_listing());
+    double tablemax = 0.0;
+    for (int i = 1; i <= spread::kPoints; ++i) tablemax = std::max(tablemax, double(MOORSYS.tenslc(i, 1, 1)));
+    ASSERT_NEAR(tablemax / 1000.0, 6000.04, 0.002);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        block, m,
+        std::regex(R"(kN, above ([0-9]+)\.([0-9]{2}) kN: the minimum horizontal tension \(([0-9]+)\.([0-9]{2}) kN\) plus )"
+                   R"(five times the largest tension of line 1's table \(([0-9]+)\.([0-9]{2}) kN\)\.)")))
+        << block;
+    const auto hundredths = [&](int i) { return std::stoll(m[i]) * 100 + std::stoll(m[i + 1]); };
+    const long long limit = hundredths(1), tmin = hundredths(3), top = hundredths(5);
+    EXPECT_EQ(limit, tmin + 5 * top) << block;
+    EXPECT_EQ(tmin, 10000);
+    EXPECT_EQ(top, 600004);
+    EXPECT_NEAR(static_cast<double>(limit) / 100.0, 100.0 + 5.0 * tablemax / 1000.0, 0.03);
 }
 
 }  // namespace

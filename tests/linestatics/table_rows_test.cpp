@@ -27,7 +27,7 @@ namespace {
 Row row_at(float x) {
     const float t = 130000.0f + 1000.0f * std::exp((x - 560.0f) / 30.0f);
     const float tx = 0.1f * t * x / 734.0f;
-    return {x, t, tx, 0.0f, std::sqrt(t * t - tx * tx), 500.0f, tx, 0.0f, 0.0f, false};
+    return {x, t, tx, 0.0f, std::sqrt(t * t - tx * tx), 500.0f, tx, 0.0f, 0.0f, false, {}};
 }
 
 // The line has a configuration at every distance asked for.

@@ -225,8 +225,9 @@ TEST(PlotTexts, ProfilePlotColumns) {
     EXPECT_EQ(f1.substr(23, 3), " 12");     // columns 24-26
     EXPECT_EQ(f1.substr(38, 9), "    849.0");  // columns 39-47
     EXPECT_EQ(t.figure[1].trimmed(), "    Horizontal distance to anchor  1750.0 m.*.");
-    EXPECT_EQ(t.figure[2].trimmed(), "    Water depth    300.0 m.*.");
-    EXPECT_EQ(t.figure[2].trimmed().substr(16, 8), "   300.0");  // columns 17-24
+    // The depth is the anchor's, and the text says so.
+    EXPECT_EQ(t.figure[2].trimmed(), "    Water depth at anchor   300.0 m.*.");
+    EXPECT_EQ(t.figure[2].trimmed().substr(25, 8), "   300.0");  // columns 26-33
     EXPECT_EQ(t.figure[3], "*.");
 }
 
