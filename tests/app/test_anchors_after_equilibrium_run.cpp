@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "guide_block.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -120,6 +121,9 @@ std::string given_by_anchors(const std::string& source, const std::map<int, Init
     }
     return out;
 }
+
+// Whether TEXT holds nothing but blanks.
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // The angle A - B in degrees, within (-180, 180].
 double angle_diff(double a, double b) { return std::remainder(a - b, 360.0); }
@@ -268,6 +272,18 @@ TEST_F(AnchorsAfterEquilibrium, AnAnchorMovedByMoreThanATableStepIsNamed) {
         ++named;
     }
     EXPECT_GE(named, 1) << a.listing;
+    // The guide shows the first.
+    const std::size_t w = a.listing.find(" ********** WARNING  8 from INIMOOR");
+    ASSERT_NE(w, std::string::npos);
+    std::string first;
+    std::istringstream in(a.listing.substr(w));
+    for (std::string text; first.size() < 1000 && std::getline(in, text) && !blank(text);) first += text + "\n";
+    const std::string name = "an anchor moved by more than a table step";
+    const std::string begin = "<!-- Made from a run by tests/app/test_anchors_after_equilibrium_run.cpp "
+                              "(DORVAK_GUIDE_PRINTOUTS_WRITE=1 writes it afresh): " + name + " -->\n";
+    const std::string end = "<!-- End of " + name + ". -->\n";
+    compare_or_write(fs::path(DORVAK_EXAMPLES_DIR) / ".." / "docs" / "system-file.md", begin, end,
+                     begin + "```text\n" + first + "```\n" + end, "DORVAK_GUIDE_PRINTOUTS_WRITE");
     std::size_t warnings = 0;
     for (std::size_t p = a.listing.find("WARNING  8 from INIMOOR"); p != std::string::npos;
          p = a.listing.find("WARNING  8 from INIMOOR", p + 1))
