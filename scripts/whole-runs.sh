@@ -58,7 +58,7 @@ run_case() {
         case "$f" in *.bin|*.DA|*.da) continue ;; esac
         LC_ALL=C sed -i -E \
             -e 's/[0-9]{2}-(JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|NOV|DEC)-[0-9]{4}/DD-MMM-YYYY/g' \
-            -e 's/[0-9]{2}:[0-9]{2}:[0-9]{2}/hh:mm:ss/g' \
+            -e 's/[0-9]{2}:[0-9]{2}:[0-9]{2}/hh:mm:ss/g' -e 's/[0-9]{2}:[0-9]{2}/hh:mm/g' \
             -e 's/^( *(Program id   :|Release date :|Access time  :|User id      :|Account      :|Computer         :|Impl\. update     :|Operating system :|CPU id           :|Installation     :)).*$/\1 <fact>/' \
             "$f" 2>/dev/null || true
     done
