@@ -17,6 +17,14 @@
 // further apart than two grid steps of the distances, 2 / (N - 1) of them
 // (N the grid's rows).  They come beside the rows of the grid, never in
 // their place: the table holds more rows than its grid where it has room.
+// Where the table holds as many rows as it needs (the caller does not fix
+// their number), rows are also put where the three-point look-up between
+// neighbouring rows misses the line: a gap whose parabolas through its rows
+// and the row before, and through its rows and the row after, part by more
+// than 0.2 % in its middle is looked at, the line found there, and put in
+// as a row where the look-up misses it by more than 0.3 % (the knee where a
+// bottom chain or a clump lifts off); a row put between far rows that the
+// look-up between the others meets gives way where the room runs out.
 // A stretch of one configuration laid out to many distances (the slack
 // chain at the anchor folded on a flat seabed) is said once, by the first
 // and the last row found in it.  Where the table must hold fewer rows than
