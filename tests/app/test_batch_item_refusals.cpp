@@ -118,7 +118,7 @@ const std::vector<Case> kCases = {
     {"LineDataNotComputed",
      kRead + "Return\nSINGLE LINE COMPUTATION\n/\n/\nCOMPUTATION OF LINE DATA\n1\nDistance to anchor\n>200\nN\n"
              "Return\nTerminate\n",
-     "", "*** Error in routine COLIDA ***"},
+     "", " m lies outside the characteristic of the line:"},
     {"AtaSystemControllingNothing",
      kRead + "AUTOMATIC THRUSTER ASSISTANCE DATA\n>ATA0.DAT\nY\nReturn\nTerminate\n", "",
      "At least one mode must be controlled by ATA system."},
