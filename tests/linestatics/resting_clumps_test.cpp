@@ -254,9 +254,12 @@ INSTANTIATE_TEST_SUITE_P(Slopes, RestingClumps,
 
 constexpr float kRestingClump = 60.0e3f;
 
-LineDefinition anchor_stretch_line(float slope_deg, float friction, int linpty, bool clump) {
+// The line with the clump 100 m from the anchor (CLUMP), at the anchor
+// itself (AT_ANCHOR), or without it.
+LineDefinition anchor_stretch_line(float slope_deg, float friction, int linpty, bool clump, bool at_anchor = false) {
     lstest::clear_model();
-    const std::vector<Seg> segs{chain(100.0f, 10), segment(200.0f, 20, 0.1f, 5.41e7f, 2.0f, 1.7f, 0.87f, clump ? 1 : 0),
+    const std::vector<Seg> segs{segment(100.0f, 10, 0.1f, 5.41e7f, 2.0f, 1.7f, 0.87f, at_anchor ? 1 : 0),
+                                segment(200.0f, 20, 0.1f, 5.41e7f, 2.0f, 1.7f, 0.87f, clump ? 1 : 0),
                                 wire(1000.0f, 50), chain(100.0f, 10)};
     lstest::define_characteristic(1, 1, segs, 1, friction, slope_deg * std::numbers::pi_v<float> / 180.0f, linpty,
                                   kRows, 1, 15.0f, 350.0f, 3.0e6f);
@@ -332,6 +335,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, ClumpOnAnchorStretch,
 TEST(ClumpOnAnchorStretch, ClumpsShareIsItsFriction) {
     for (const StretchCase& k : {StretchCase{0.0f, 1.0f, 1345.0f}, StretchCase{0.0f, 1.0f, 1352.0f},
                                  StretchCase{-2.0f, 1.0f, 1340.0f}, StretchCase{-2.0f, 1.0f, 1345.0f},
+                                 StretchCase{2.0f, 1.0f, 1345.0f}, StretchCase{2.0f, 1.0f, 1352.0f},
                                  StretchCase{0.0f, 0.0f, 1345.0f}, StretchCase{-2.0f, 0.0f, 1345.0f}}) {
         const AnchorTensions with = anchor_tensions(k.slope_deg, k.friction, true, k.x);
         const AnchorTensions without = anchor_tensions(k.slope_deg, k.friction, false, k.x);
@@ -343,6 +347,28 @@ TEST(ClumpOnAnchorStretch, ClumpsShareIsItsFriction) {
         EXPECT_NEAR(chain, -kRestingClump * (std::sin(a) + k.friction * std::cos(a)), 0.02 * kRestingClump) << at;
         EXPECT_NEAR(with.catenary - without.catenary, chain, 0.02 * kRestingClump) << at;
         EXPECT_NEAR(with.elements - without.elements, chain, 0.02 * kRestingClump) << at;
+    }
+}
+
+// A clump at the anchor's own node lies on the stretch too: the tension at
+// the anchor is the line's tension there less W (sin a + mu cos a), by
+// both methods (the line's shape is that of the line without the clump).
+TEST(ClumpOnAnchorStretch, ClumpAtTheAnchorIsTakenOffItsTension) {
+    for (const StretchCase& k : {StretchCase{0.0f, 1.0f, 1345.0f}, StretchCase{-2.0f, 1.0f, 1345.0f},
+                                 StretchCase{-2.0f, 0.0f, 1345.0f}, StretchCase{2.0f, 0.3f, 1345.0f}}) {
+        const double a = k.slope_deg * std::numbers::pi / 180.0;
+        const double share = kRestingClump * (std::sin(a) + k.friction * std::cos(a));
+        const std::string at = std::to_string(k.slope_deg) + " deg, friction " + std::to_string(k.friction);
+        for (const int linpty : {2, 3}) {
+            const lstest::ByDistance with =
+                lstest::by_distance(anchor_stretch_line(k.slope_deg, k.friction, linpty, false, true), k.x);
+            const lstest::ByDistance without =
+                lstest::by_distance(anchor_stretch_line(k.slope_deg, k.friction, linpty, false), k.x);
+            ASSERT_EQ(with.ierr, 0) << with.printed;
+            ASSERT_EQ(without.ierr, 0) << without.printed;
+            EXPECT_NEAR(with.ttop, without.ttop, 1e-4 * without.ttop) << at << ", method " << linpty;
+            EXPECT_NEAR(with.anchor, without.anchor - share, 0.002 * kRestingClump) << at << ", method " << linpty;
+        }
     }
 }
 
