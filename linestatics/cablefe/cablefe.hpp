@@ -298,6 +298,9 @@ void PRFIN3(std::span<const float> lev, std::span<const float> c1, std::span<con
             float& o1, float& o2, float& o3);
 void BOTRED(CableModel& M);
 void BOTSPR(CableModel& M, double nx, double ny, double nz, double d, double bostif);
+/// The net upward force of the springs on the vertical freedom of node N at
+/// its height (a buoy's lift; a clump's weight is negative), 0 without one.
+double node_spring_force(const CableModel& M, int n);
 /// The along-slope force the seabed holds at each node of the stretch in
 /// contact from the anchor (within CONTACT of the plane): HLDFAC times the
 /// node's share of the weight of its flagged elements and the weight of a

@@ -257,10 +257,6 @@ void SPRASM(CableModel& M) {
     }
 }
 
-namespace {
-
-// The net upward force of the springs on the vertical freedom of node N at
-// its height (a buoy's lift; a clump's weight is negative), 0 without one.
 double node_spring_force(const CableModel& M, int n) {
     double total = 0.0;
     for (int s = 1; s <= M.nspri; ++s) {
@@ -276,8 +272,6 @@ double node_spring_force(const CableModel& M, int n) {
     }
     return total;
 }
-
-}  // namespace
 
 void BOTHLD(CableModel& M, double nx, double ny, double nz, double d, double contact) {
     if (!(M.HLDFAC > 0.0f)) return;

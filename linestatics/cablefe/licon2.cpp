@@ -647,6 +647,55 @@ std::vector<char> elements_on_bottom(const Licon2Call& c) {
     return on;
 }
 
+// The buoys and clump weights at the nodes 1 to K of the stretch grounded
+// from the anchor are point loads on it, as the line's own weight is a load
+// along it: walking towards the anchor the tension falls at each by its
+// friction, FRIC times the part of its net weight W pressing it on the
+// seabed (W cos(angle); none for a buoy that lifts), cut at zero.  The model
+// carries the share of W along the slope in its elements' forces, but not
+// at the anchor's node, whose loads the anchor takes directly: there the
+// tension at the anchor falls by W sin(angle) too.  Added to R.
+//
+// The line leaving the seabed pulls the stretch off it at the touch-down
+// node K by its force's component across the seabed.  On a rigid seabed that
+// pull is the weight of what hangs clear: a clump at the kink where the line
+// leaves it rests on it only with what is left of its weight.  The model's
+// seabed gives way a little under every node (most under a clump), so the
+// line comes off it over a few elements beyond the true touch-down, all
+// below the seabed's plane; the pull at K is the weight of the line and
+// clumps of that stretch.  It is taken off the weights nearest the
+// touch-down first: walking from K towards the anchor, the line's weight of
+// each element and every clump's W cos(angle) use it up, and a clump presses
+// with what it leaves of its weight.
+void resting_point_loads(const Licon2Call& c, int k, std::vector<double>& R) {
+    const fe::CableModel& M = c.M;
+    if (c.line.ibotco != 1 || M.nspri < 1 || k >= c.nnod) return;
+    const double fric = c.line.fric;
+    const double a = c.line.anbot, ca = std::cos(a), sa = std::sin(a);
+    const double nx = M.BOTDAT[3], ny = M.BOTDAT[4], nz = M.BOTDAT[5];
+    const double nl = std::sqrt(nx * nx + ny * ny + nz * nz);
+    // The pull of element K on node K: opposite to the force at its lower end.
+    double lift = nl > 0.0 ? -(M.ELFORC(1, k) * nx + M.ELFORC(2, k) * ny + M.ELFORC(3, k) * nz) / nl : 0.0;
+    lift = std::max(lift, 0.0);
+    for (int n = k; n >= 1; --n) {
+        const double w = -fe::node_spring_force(M, n);
+        if (w > 0.0) {
+            const double pressing = w * ca - lift;
+            lift = std::max(-pressing, 0.0);
+            double load = pressing > 0.0 ? fric * pressing : 0.0;
+            if (n == 1) load += w * sa;
+            // Every element below the node; at the anchor's node, the anchor's tension.
+            for (int e = 1; e <= std::max(n - 1, 1); ++e) R[static_cast<std::size_t>(e)] += load;
+        } else if (w < 0.0 && n == 1) {
+            R[1] += w * sa;
+        }
+        if (n > 1) {
+            const float uwiw = c.line.segment(M.icrsmt(n - 1)).uwiw;
+            lift = std::max(lift - std::max(static_cast<double>(uwiw), 0.0) * M.eleng(n - 1) * ca, 0.0);
+        }
+    }
+}
+
 // The nodes on the bottom and the friction each element there takes from the
 // tension (R, summed from the touch-down towards the anchor), the length on
 // the bottom.  The first node of the suspended part seen from the anchor.
@@ -677,6 +726,7 @@ int bottom_reaction(const Licon2Call& c, const std::vector<char>& on, std::vecto
             R[static_cast<std::size_t>(e)] = R[static_cast<std::size_t>(e + 1)] + uwiw * mu * M.eleng(e);
             BOTLEN += M.eleng(e);
         }
+        resting_point_loads(c, k, R);
         contact.stretches = 1;
     }
     contact.first = BOTLEN;
