@@ -218,18 +218,19 @@ bool stretched(const std::vector<float>& nx) {
     return !nx.empty();
 }
 
-// The same line on friction 0.3 under 1 m/s along it (towards the anchor)
+// The same line without friction under 1 m/s along it (towards the anchor)
 // at every depth (a whole run's line with its own distance, 1000 m, below
 // its table, which LININI warns of): the table has no dummy entries and
 // starts further out than 1100 m, and rightly so: at 1000 and 1100 m the
 // element method by distance from the straight start (as the line data at
 // a distance starts it) finds the line only folded back past its anchor,
 // none of the line's configurations, which a table would read as states of
-// the line.
+// the line.  (With friction the seabed holds the chain lying on it against
+// the drag, and the current folds it no more: the next test.)
 TEST(ElementLiftedStart, UnderACurrentAlongTheLineTheTableHoldsNoFoldedConfiguration) {
     read_lines();
     LineDefinition line = line_definition(3);
-    line.fric = 0.3f;
+    line.fric = 0.0f;
     const std::vector<float> z{0.0f}, along{1.0f}, across{0.0f};
     line.current = LineCurrent::first(1, z, along, across);
     const Table t = lstest::tabulate(line, kRows);
@@ -251,6 +252,47 @@ TEST(ElementLiftedStart, UnderACurrentAlongTheLineTheTableHoldsNoFoldedConfigura
         const lstest::ByDistance d = lstest::by_distance(line, t.xl[i]);
         ASSERT_EQ(d.ierr, 0) << "row " << i + 1;
         EXPECT_TRUE(stretched(d.nx)) << "row " << i + 1 << " at " << t.xl[i] << " m";
+    }
+}
+
+// The same line on friction 0.3: the seabed holds the chain lying on it
+// against the drag along it (1 m/s on 100 mm chain, against 0.3 x 1.7 kN/m),
+// so the current folds it no more back past its anchor (the whole run's
+// line was found so at 1000 and 1100 m while the model let the current drag
+// what lay on the seabed).  The table has no dummy entries and starts
+// further out than 1100 m, within one catenary table step of the catenary
+// table's start (1135.6 m against 1124.2 m); the search below its rows
+// meets no fold; at 1000 and 1100 m, where the current's drag on the
+// hanging part pushes it to the anchor harder than the fairlead pulls and
+// the model has the line heaped up on the seabed, the line data refuse the
+// distance in words; the first two rows are found by distance, stretched.
+TEST(ElementLiftedStart, UnderACurrentAlongTheLineFrictionHoldsTheChain) {
+    read_lines();
+    LineDefinition line = line_definition(3);
+    line.fric = 0.3f;
+    const std::vector<float> z{0.0f}, along{1.0f}, across{0.0f};
+    line.current = LineCurrent::first(1, z, along, across);
+    const Table t = lstest::tabulate(line, kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    expect_no_dummy_entries(t);
+    EXPECT_GT(t.xl[0], 1100.0f);
+    EXPECT_EQ(LICHA2_folded(), 0.0f);
+    LineDefinition catenary = line;
+    catenary.linpty = 2;
+    const Table c = lstest::tabulate(catenary, kRows);
+    ASSERT_GE(c.istat, 0) << c.printed;
+    EXPECT_NEAR(t.xl[0], c.xl[0], c.xl[1] - c.xl[0]);
+    for (const float X : {1000.0f, 1100.0f}) {
+        const lstest::ByDistance d = lstest::by_distance(line, X);
+        EXPECT_LT(d.ierr, 0) << X << " m\n" << d.printed;
+        EXPECT_NE(d.printed.find("the element method has the line heaped up on the seabed there"), std::string::npos)
+            << X << " m\n" << d.printed;
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const lstest::ByDistance d = lstest::by_distance(line, t.xl[i]);
+        ASSERT_EQ(d.ierr, 0) << "row " << i + 1;
+        EXPECT_TRUE(stretched(d.nx)) << "row " << i + 1 << " at " << t.xl[i] << " m";
+        EXPECT_NEAR(d.ttop, t.te[i], 2e-3f * t.te[i]) << "row " << i + 1;
     }
 }
 
