@@ -116,10 +116,11 @@ struct Licon2Contact {
     int stretches = 0;
     float first = 0.0f;
     /// The current's drag along the seabed on some of the line lying on it
-    /// exceeds what its friction holds (a line with bottom friction under a
-    /// current): the current drags it across the seabed, held by its
-    /// friction at its limit.  (Where the friction holds the drag, the line
-    /// lies as in still water; without friction nothing holds it.)
+    /// exceeds what its friction holds, or the hanging part pulls what lies
+    /// there across the line's plane harder than the friction left holds (a
+    /// line with bottom friction under a current): the current drags it
+    /// across the seabed.  (Where the friction holds it, the line lies where
+    /// it was laid; without friction nothing holds it.)
     bool slides = false;
 };
 Licon2Contact LICON2_contact();
@@ -342,8 +343,7 @@ void BOTHLD(CableModel& M, double nx, double ny, double nz, double d, double con
 void HLDLOD(CableModel& M);
 /// The drag per length that the seabed's friction (FRICTN) holds on each
 /// element lying on it (both its nodes within CONTACT of the plane), in
-/// FRCEL; 0 elsewhere.  Nothing when FRICTN is 0 or the model has no
-/// current.
+/// FRCEL; 0 elsewhere.  Nothing when FRICTN is 0.
 void BOTFRC(CableModel& M, double nx, double ny, double nz, double d, double contact);
 /// Holds the nodes lying on the seabed in the line's vertical plane (y = 0),
 /// where the line lies as it was laid, against what pulls them across it
