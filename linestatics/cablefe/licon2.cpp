@@ -1146,16 +1146,11 @@ bool ThroughForces::find(float X) {
     return along(X);
 }
 
-// What the solution from the straight start (or the configuration kept)
-// at a distance laid the line in: one of its configurations (or none found),
-// or, for a line that friction holds on its seabed against a current, heaped
-// up there or folded back past its anchor.
-enum class Shape { line, heaped, folded };
-
 // The refusal of the distance X that no configuration was found at, with
-// why (T: the search through the line's table, where it had one; SHAPE:
-// what the first solution laid the line in).
-void refuse_distance(const CableLineCall& C, float X, const ThroughForces& t, Shape shape) {
+// why (T: the search through the line's table, where it had one; FOLDED:
+// the first solution laid a line that friction holds on its seabed folded
+// back past its anchor).
+void refuse_distance(const CableLineCall& C, float X, const ThroughForces& t, bool folded) {
     if (t.table && t.outside) {
         const std::string range[2] = {
             fio::format("(A,F9.2,A)", "The distance", X, " m lies outside the characteristic of the line:"),
@@ -1164,8 +1159,7 @@ void refuse_distance(const CableLineCall& C, float X, const ThroughForces& t, Sh
         return;
     }
     const std::string reason =
-        shape == Shape::heaped   ? std::string("the element method has the line heaped up on the seabed there")
-        : shape == Shape::folded ? std::string("the element method has the line folded back past its anchor there")
+        folded ? std::string("the element method has the line folded back past its anchor there")
         : std::isnan(t.reached)
             ? std::string("the element method's solution did not converge")
             : fio::format("(A,F9.2,A)", "the solutions continued towards it end at", t.reached, " m");
@@ -1195,18 +1189,21 @@ void LICON2(const CableLineCall& C) {
     CableLineCall first = C;
     first.iunit = held.unit();
     solve_line(first);
-    // A line that friction holds on its seabed against the current, heaped
-    // up there by the solution (LICON2_gathered) or folded back past its
-    // anchor, is at none of its states: sought as where the solution fails.
-    const Shape shape = C.ierr != 0 || !LICON2_held(C.line) || LICON2_on_line(C.line, C.xnode) ? Shape::line
-                        : LICON2_stretched(C.xnode)                                             ? Shape::heaped
-                                                                                                : Shape::folded;
-    if ((C.ierr == 0 && shape == Shape::line) || store().failure == Licon2Failure::model || C.alone) {
+    // A line that friction holds on its seabed against the current, folded
+    // back past its anchor by the solution, is at none of its states (the
+    // friction holds what lies on the seabed where it was laid): sought as
+    // where the solution fails.  One heaped up on the seabed
+    // (LICON2_gathered: the current pushes its hanging part to the anchor
+    // harder than the fairlead pulls) is returned as solved, for the caller
+    // to say it is no state of the line, as one that a current folds where
+    // nothing holds it.
+    const bool folded = C.ierr == 0 && LICON2_held(C.line) && !LICON2_stretched(C.xnode);
+    if ((C.ierr == 0 && !folded) || store().failure == Licon2Failure::model || C.alone) {
         held.pass_on();
         return;
     }
-    const int ierr = shape != Shape::line ? -1 : C.ierr;
-    const Licon2Failure why = shape != Shape::line ? Licon2Failure::solution : store().failure;
+    const int ierr = folded ? -1 : C.ierr;
+    const Licon2Failure why = folded ? Licon2Failure::solution : store().failure;
     const Licon2Kept kept = LICON2_kept();
     ThroughForces through(C);
     {
@@ -1224,7 +1221,7 @@ void LICON2(const CableLineCall& C) {
     store().contact = {};
     held.pass_on();
     if (!C.quiet) {
-        refuse_distance(C, X, through, shape);
+        refuse_distance(C, X, through, folded);
         C.ierr = -1;
     }
 }

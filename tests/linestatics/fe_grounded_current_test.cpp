@@ -21,7 +21,7 @@
 //   line's own physics).  With too little friction the current drags it
 //   across the seabed, and the table and the line data say so.
 // - A distance at which the model has the line held by friction heaped up
-//   on its seabed is refused in words.
+//   on its seabed gives no configuration of the line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,13 +73,15 @@ LineDefinition plain_line(int linpty, float fric, float from) {
 // for it (from the straight start): the status, the fairlead tension, the
 // largest distance of a node lying on the seabed (at or below it) from
 // the line's plane, whether the current dragged the line across the seabed
-// (LICON2_contact().slides), and what it wrote.  (A node just lifting off
+// (LICON2_contact().slides), whether it lies heaped up on the seabed
+// (LICON2_gathered) and whether it is a configuration of the line
+// (LICON2_on_line), and what it wrote.  (A node just lifting off
 // at the touch-down swings with the hanging part; those lying on the seabed
 // sink a few centimetres into it, the model's seabed spring bearing them.)
 struct Lying {
     int ierr = 0;
     float x = 0.0f, ttop = 0.0f, across = 0.0f;
-    bool slides = false;
+    bool slides = false, heaped = false, on_line = false;
     std::string printed;
 };
 Lying lying_at(const LineDefinition& line, float X) {
@@ -97,6 +99,8 @@ Lying lying_at(const LineDefinition& line, float X) {
             .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = r.ierr});
     r.printed = lstest::captured();
     r.slides = LICON2_contact().slides;
+    r.heaped = LICON2_gathered(line, xn);
+    r.on_line = LICON2_on_line(line, xn);
     for (int i = 1; i <= nn; ++i)
         if (xn(3, i) >= line.x3ganc) r.across = std::max(r.across, std::fabs(xn(2, i)));
     return r;
@@ -231,6 +235,7 @@ TEST_P(HeldLine, TableStartsWhereTheCatenarysDoesAndTheChainStaysInPlane) {
     for (const float X : {t.xl[0], t.xl[1], t.xl[0] + 20.0f}) {
         const Lying d = lying_at(line, X);
         ASSERT_EQ(d.ierr, 0) << X << " m\n" << d.printed;
+        EXPECT_TRUE(d.on_line) << X << " m";
         EXPECT_FALSE(d.slides) << X << " m";
         EXPECT_LT(d.across, 1.0f) << X << " m";
         if (X == t.xl[0]) {
@@ -337,15 +342,20 @@ TEST(UnheldLine, TooLittleFrictionLetsTheCurrentDragItAndSaysSo) {
 
 // Far below the table (1000 m, where 1450 m of chain and wire would have to
 // lie on the seabed within 1000 m) the model has the line held by friction
-// heaped up on its seabed, its elements there sagging between their nodes:
-// no state of the line, refused in words.
-TEST(HeldLineBelowItsTable, AHeapedUpLineIsRefused) {
-    const LineDefinition line = plain_line(3, 1.0f, 20.0f);
-    const Lying d = lying_at(line, 1000.0f);
-    EXPECT_LT(d.ierr, 0) << d.printed;
-    EXPECT_NE(d.printed.find("ERROR  9 in LICON2"), std::string::npos) << d.printed;
-    EXPECT_NE(d.printed.find("the element method has the line heaped up on the seabed there"), std::string::npos)
-        << d.printed;
+// heaped up on its seabed, its elements there sagging between their nodes
+// (the grounded stretch spanning less than its length): no configuration
+// of the line, which the line data say (COLIDA) and a table never takes;
+// without friction the current carries the chain across the seabed there
+// instead, a configuration of the line.
+TEST(HeldLineBelowItsTable, AHeapedUpLineIsNoneOfItsConfigurations) {
+    const Lying d = lying_at(plain_line(3, 1.0f, 20.0f), 1000.0f);
+    ASSERT_EQ(d.ierr, 0) << d.printed;
+    EXPECT_TRUE(d.heaped);
+    EXPECT_FALSE(d.on_line);
+    const Lying unheld = lying_at(plain_line(3, 0.0f, 20.0f), 1000.0f);
+    ASSERT_EQ(unheld.ierr, 0) << unheld.printed;
+    EXPECT_FALSE(unheld.heaped);
+    EXPECT_TRUE(unheld.on_line);
 }
 
 }  // namespace

@@ -263,9 +263,10 @@ TEST(ElementLiftedStart, UnderACurrentAlongTheLineTheTableHoldsNoFoldedConfigura
 // further out than 1100 m, within one catenary table step of the catenary
 // table's start (1135.6 m against 1124.2 m); the search below its rows
 // meets no fold; at 1000 and 1100 m, where the current's drag on the
-// hanging part pushes it to the anchor harder than the fairlead pulls and
-// the model has the line heaped up on the seabed, the line data refuse the
-// distance in words; the first two rows are found by distance, stretched.
+// hanging part pushes it to the anchor harder than the fairlead pulls, the
+// element method by distance has the line stretched from its anchor but
+// heaped up on the seabed (LICON2_gathered), none of the line's
+// configurations; the first two rows are found by distance, stretched.
 TEST(ElementLiftedStart, UnderACurrentAlongTheLineFrictionHoldsTheChain) {
     read_lines();
     LineDefinition line = line_definition(3);
@@ -283,10 +284,21 @@ TEST(ElementLiftedStart, UnderACurrentAlongTheLineFrictionHoldsTheChain) {
     ASSERT_GE(c.istat, 0) << c.printed;
     EXPECT_NEAR(t.xl[0], c.xl[0], c.xl[1] - c.xl[0]);
     for (const float X : {1000.0f, 1100.0f}) {
-        const lstest::ByDistance d = lstest::by_distance(line, X);
-        EXPECT_LT(d.ierr, 0) << X << " m\n" << d.printed;
-        EXPECT_NE(d.printed.find("the element method has the line heaped up on the seabed there"), std::string::npos)
-            << X << " m\n" << d.printed;
+        const int nn = lstest::node_count(line);
+        plat::Array2<float> xn(3, nn);
+        plat::Array1<float> tn(nn), an(nn), cn(nn);
+        float x = X, tt = 0.0f, th = 0.0f, ty = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, ta = 0.0f, at = 0.0f;
+        int ib = 0, ierr = 0;
+        testing::internal::CaptureStdout();
+        LICON2_reset();
+        LICON2({.line = line, .ibcond = 2, .depth2 = line.tpx3, .xnode = xn, .tnode = tn, .anode = an, .cnode = cn,
+                .xhor = x, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = ta,
+                .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
+        const std::string printed = lstest::captured();
+        ASSERT_EQ(ierr, 0) << X << " m\n" << printed;
+        EXPECT_TRUE(LICON2_stretched(xn)) << X << " m";
+        EXPECT_TRUE(LICON2_gathered(line, xn)) << X << " m";
+        EXPECT_FALSE(LICON2_on_line(line, xn)) << X << " m";
     }
     for (std::size_t i = 0; i < 2; ++i) {
         const lstest::ByDistance d = lstest::by_distance(line, t.xl[i]);
