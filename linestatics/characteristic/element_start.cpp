@@ -174,7 +174,10 @@ bool found_now(const Licha2Rows& r, Found& at) {
 // first load increment that does not converge, without a retry or a search
 // of its own; so is a trial on the force that the caller marks ALONE.
 // Whether it found a configuration of the line, into AT; one that the
-// current folds back past the anchor is noted (g_l2.folded).
+// current folds back past the anchor is noted (g_l2.folded), unless the
+// seabed's friction holds the line against the current (LICON2_held): a
+// configuration that is none of such a line's is the solution's, not the
+// current's.
 bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Found& at, bool alone = false) {
     LICON2_restore(from.kept);
     std::array<float, 7>& v = r.trial;
@@ -187,7 +190,8 @@ bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Foun
             .tvtop = v[4], .suslen = v[5], .botlen = botlen, .tlow = v[6], .istart = 1, .atop = atop,
             .ibtel = ibtel, .iunit = r.iunit, .ierr = istat, .quiet = true,
             .alone = alone || ibcond == 2 || LICON2_may_fold(r.line)});
-    if (istat == 0 && r.trial[2] > 0.0f && r.line.current.levels() > 0 && !line_configuration(r.line))
+    if (istat == 0 && r.trial[2] > 0.0f && r.line.current.levels() > 0 && !LICON2_held(r.line) &&
+        !line_configuration(r.line))
         g_l2.folded = std::max(g_l2.folded, r.trial[0]);
     return istat == 0 && found_now(r, at);
 }

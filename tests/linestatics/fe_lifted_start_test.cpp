@@ -218,18 +218,19 @@ bool stretched(const std::vector<float>& nx) {
     return !nx.empty();
 }
 
-// The same line on friction 0.3 under 1 m/s along it (towards the anchor)
+// The same line without friction under 1 m/s along it (towards the anchor)
 // at every depth (a whole run's line with its own distance, 1000 m, below
 // its table, which LININI warns of): the table has no dummy entries and
 // starts further out than 1100 m, and rightly so: at 1000 and 1100 m the
 // element method by distance from the straight start (as the line data at
 // a distance starts it) finds the line only folded back past its anchor,
 // none of the line's configurations, which a table would read as states of
-// the line.
+// the line.  (With friction the seabed holds the chain lying on it against
+// the drag, and the current folds it no more: the next test.)
 TEST(ElementLiftedStart, UnderACurrentAlongTheLineTheTableHoldsNoFoldedConfiguration) {
     read_lines();
     LineDefinition line = line_definition(3);
-    line.fric = 0.3f;
+    line.fric = 0.0f;
     const std::vector<float> z{0.0f}, along{1.0f}, across{0.0f};
     line.current = LineCurrent::first(1, z, along, across);
     const Table t = lstest::tabulate(line, kRows);
@@ -251,6 +252,59 @@ TEST(ElementLiftedStart, UnderACurrentAlongTheLineTheTableHoldsNoFoldedConfigura
         const lstest::ByDistance d = lstest::by_distance(line, t.xl[i]);
         ASSERT_EQ(d.ierr, 0) << "row " << i + 1;
         EXPECT_TRUE(stretched(d.nx)) << "row " << i + 1 << " at " << t.xl[i] << " m";
+    }
+}
+
+// The same line on friction 0.3: the seabed holds the chain lying on it
+// against the drag along it (1 m/s on 100 mm chain, against 0.3 x 1.7 kN/m),
+// so the current folds it no more back past its anchor (the whole run's
+// line was found so at 1000 and 1100 m while the model let the current drag
+// what lay on the seabed).  The table has no dummy entries and starts
+// further out than 1100 m, within one catenary table step of the catenary
+// table's start (1135.6 m against 1124.2 m); the search below its rows
+// meets no fold; at 1000 and 1100 m, where the current's drag on the
+// hanging part pushes it to the anchor harder than the fairlead pulls, the
+// element method by distance has the line stretched from its anchor but
+// heaped up on the seabed (LICON2_gathered), none of the line's
+// configurations; the first two rows are found by distance, stretched.
+TEST(ElementLiftedStart, UnderACurrentAlongTheLineFrictionHoldsTheChain) {
+    read_lines();
+    LineDefinition line = line_definition(3);
+    line.fric = 0.3f;
+    const std::vector<float> z{0.0f}, along{1.0f}, across{0.0f};
+    line.current = LineCurrent::first(1, z, along, across);
+    const Table t = lstest::tabulate(line, kRows);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    expect_no_dummy_entries(t);
+    EXPECT_GT(t.xl[0], 1100.0f);
+    EXPECT_EQ(LICHA2_folded(), 0.0f);
+    LineDefinition catenary = line;
+    catenary.linpty = 2;
+    const Table c = lstest::tabulate(catenary, kRows);
+    ASSERT_GE(c.istat, 0) << c.printed;
+    EXPECT_NEAR(t.xl[0], c.xl[0], c.xl[1] - c.xl[0]);
+    for (const float X : {1000.0f, 1100.0f}) {
+        const int nn = lstest::node_count(line);
+        plat::Array2<float> xn(3, nn);
+        plat::Array1<float> tn(nn), an(nn), cn(nn);
+        float x = X, tt = 0.0f, th = 0.0f, ty = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, ta = 0.0f, at = 0.0f;
+        int ib = 0, ierr = 0;
+        testing::internal::CaptureStdout();
+        LICON2_reset();
+        LICON2({.line = line, .ibcond = 2, .depth2 = line.tpx3, .xnode = xn, .tnode = tn, .anode = an, .cnode = cn,
+                .xhor = x, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = ta,
+                .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
+        const std::string printed = lstest::captured();
+        ASSERT_EQ(ierr, 0) << X << " m\n" << printed;
+        EXPECT_TRUE(LICON2_stretched(xn)) << X << " m";
+        EXPECT_TRUE(LICON2_gathered(line, xn)) << X << " m";
+        EXPECT_FALSE(LICON2_on_line(line, xn)) << X << " m";
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const lstest::ByDistance d = lstest::by_distance(line, t.xl[i]);
+        ASSERT_EQ(d.ierr, 0) << "row " << i + 1;
+        EXPECT_TRUE(stretched(d.nx)) << "row " << i + 1 << " at " << t.xl[i] << " m";
+        EXPECT_NEAR(d.ttop, t.te[i], 2e-3f * t.te[i]) << "row " << i + 1;
     }
 }
 

@@ -1,11 +1,17 @@
 // Rows put between far rows of an element table where a current stalls the
 // path on the horizontal force between them: the README example's line with
 // a 100 kN buoy between two 20 kN clumps (data/clumped_buoy_lines.dat), on
-// a seabed rising 2 degrees, friction 1, in 0.8 m/s at OFF degrees off its
-// plane.  The grid's rows lie far apart twice above 1270 m; the rows put in
-// there are found by distance (at the very distances aimed at, spread
-// evenly over each gap), and each is the line's configuration at its
+// a seabed rising 2 degrees, in 0.8 m/s at OFF degrees off its plane, its
+// seabed without friction, so that the current carries the chain lying on
+// it across the seabed.  The grid's rows lie far apart above 1225 m; the
+// rows put in there are found by distance (at the very distances aimed at,
+// spread evenly over each gap), and each is the line's configuration at its
 // distance: the element method by distance finds its tensions there again.
+// (On the file's friction 1 the line at 130 degrees off had two such gaps
+// above 1273 m, where the current carried the grounded chain up to 350 m
+// sideways; the seabed's friction now holds it, and that table starts at
+// 1412.5 m, 27 m above the catenary table's start, without such gaps:
+// fe_grounded_current_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,13 +30,14 @@ using namespace linestatics;
 namespace {
 
 // The line OFF degrees off a current of 0.8 m/s, as weak_buoy_line_in_current
-// sets it.
+// sets it, on its seabed without friction.
 LineDefinition line_in_current(float off_deg) {
     EXPECT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/clumped_buoy_lines.dat"), "");
     LineDefinition line = line_definition(1);
     const float a = -off_deg * 0.017453293f;
     const std::vector<float> z{0.0f}, v1{0.8f * std::cos(a)}, v2{0.8f * std::sin(a)};
     line.current = LineCurrent::first(1, z, v1, v2);
+    line.fric = 0.0f;
     return line;
 }
 
@@ -80,11 +87,9 @@ TEST_P(StalledRows, RowsPutInAreTheLineAtTheirDistances) {
     }
 }
 
-// 130 degrees off the current (line 7 of the system, whose anchor lies
-// 130 degrees off North): the path on the force stalls in the first gap,
-// whose rows are found by distance, and the second gap is sought by
-// distance first.
-INSTANTIATE_TEST_SUITE_P(Lines, StalledRows, ::testing::Values(Case{130.0f, {1273.734f, 1408.678f, 1542.213f}, 4}));
+// 145 degrees off the current: the path on the force stalls in the gap
+// above 1225 m, whose three rows are found by distance.
+INSTANTIATE_TEST_SUITE_P(Lines, StalledRows, ::testing::Values(Case{145.0f, {1225.6708f, 1337.1318f}, 3}));
 
 }  // namespace
 
