@@ -20,33 +20,6 @@ namespace {
 using namespace apptest;
 using testsupport::has;
 
-struct Init {
-    double dir = 0.0, tension = 0.0, distance = 0.0, xg = 0.0, yg = 0.0;
-};
-
-// The rows of the N-th (from 0) LINE INITIALIZING DATA table of LISTING, by line.
-std::map<int, Init> initializing(const std::string& listing, int n) {
-    std::map<int, Init> rows;
-    std::size_t at = 0;
-    for (int k = 0; k <= n; ++k) {
-        at = listing.find("LINE INITIALIZING DATA:", at + 1);
-        if (at == std::string::npos) return rows;
-    }
-    std::istringstream in(listing.substr(at));
-    std::string text;
-    for (int k = 0; k < 6 && std::getline(in, text); ++k) {  // the title and the head of the table
-    }
-    while (std::getline(in, text)) {
-        for (std::size_t p = text.find("*)"); p != std::string::npos; p = text.find("*)")) text.replace(p, 2, "  ");
-        std::istringstream r(text);
-        int line = 0;
-        Init i;
-        if (!(r >> line >> i.dir >> i.tension >> i.distance >> i.xg >> i.yg)) break;
-        rows[line] = i;
-    }
-    return rows;
-}
-
 // The lines of TEXT from the one that starts with FIRST to the one that
 // starts with LAST, trailing blanks cut.
 std::string lines_between(const std::string& text, const std::string& first, const std::string& last) {
