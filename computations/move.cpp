@@ -406,7 +406,8 @@ void Move3::write_t1_rows(int u, bool only_fixed) const {
         if (intact_[at(il)] == 0) {
             broken(u, il);
         } else {
-            row(u, il, frame::ANG2PI(trial_.alfa[at(il)]) * fm::rad_to_deg_f, trial_.tens[at(il)] / 1000.0f, xwinch_[at(il)]);
+            row(u, il, frame::ANG2PI(trial_.alfa[at(il)]) * fm::rad_to_deg_f, trial_.tens[at(il)] / 1000.0f,
+                xwinch_[at(il)]);
         }
     }
 }
@@ -426,7 +427,8 @@ void Move3::write_tables(int u) const {
             if (intact_[at(il)] == 0) {
                 broken(u, il);
             } else {
-                row(u, il, frame::ANG2PI(trial_.alfa[at(il)]) * fm::rad_to_deg_f, trial_.xhor[at(il)] - xwinch_[at(il)], trial_.xhor[at(il)]);
+                row(u, il, frame::ANG2PI(trial_.alfa[at(il)]) * fm::rad_to_deg_f, trial_.xhor[at(il)] - xwinch_[at(il)],
+                    trial_.xhor[at(il)]);
             }
         }
     }
