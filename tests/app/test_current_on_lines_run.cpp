@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "guide_block.hpp"
+#include "guide_dialogue.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -57,6 +58,9 @@ TEST_F(CurrentOnLines, EachLineAsksItsRangeAndTheAnchorsGivenByTensionArePlacedA
     const Outcome r = run("-L", 300);
     ASSERT_EQ(r.code, 0) << r.err << r.listing;
     const std::string& lis = r.listing;
+    // Each answer goes to the question its comment names (the guide quotes them).
+    answers_fit("current_on_lines/DORVAK.INP", read_file(fs::path(TEST_SOURCE_DIR) / "current_on_lines" / "DORVAK.INP"),
+                lis);
 
     // The current's three depths, as answered.
     EXPECT_TRUE(has(lis, " ZLEV, CURVEL, CURDIR at depth 3      : 300 0.5 30")) << lis;
@@ -113,7 +117,7 @@ TEST_F(CurrentOnLines, EachLineAsksItsRangeAndTheAnchorsGivenByTensionArePlacedA
     // Two range answers, as for the characteristic, and then a menu item:
     // the batch run ends at the second line's range.
     std::string cut = inp;
-    const std::size_t b = cut.find("/                            ' line 2\n");
+    const std::size_t b = cut.find("/                            ' Min. Tension ( kN ), line 2\n");
     const std::size_t e = cut.find("SYSTEM\nPRINT/DRAW/STORE SYSTEM", b);
     ASSERT_NE(b, std::string::npos);
     ASSERT_NE(e, std::string::npos);

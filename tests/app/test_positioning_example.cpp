@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "guide_dialogue.hpp"
 #include "run_fixture.hpp"
 
 namespace test_positioning_example {
@@ -458,6 +459,9 @@ TEST_F(PositioningExample, RunsToTheEndAndHoldsWhatTheGuideSays) {
                                "==================== dorvak exit code: 0\n"))
         << j.printed.substr(j.printed.size() > 300 ? j.printed.size() - 300 : 0);
     EXPECT_FALSE(has(j.listing, "Batch run ends"));
+    // Each answer goes to the question its comment names.
+    answers_fit("examples/positioning/positioning.INP", read_file(kExamples / "positioning" / "positioning.INP"),
+                j.listing);
     {
         SCOPED_TRACE("the guide's excerpts");
         guide_excerpts_hold(j);
@@ -504,6 +508,7 @@ TEST_F(PositioningExample, TheSameAnswersRunInSixDegreesOfFreedom) {
     const Outcome r = run("-L", 300);
     ASSERT_EQ(r.code, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
     EXPECT_FALSE(has(r.listing, "Batch run ends"));
+    answers_fit("positioning.INP in 6 degrees of freedom", three.substr(0, at) + "\n6" + three.substr(at + 2), r.listing);
     for (const char* f : {"dvk021.ps", "dvk022.ps", "dvk023.ps", "dvk024.ps"}) EXPECT_TRUE(fs::exists(dir_ / f)) << f;
     EXPECT_FALSE(fs::exists(dir_ / "dvk025.ps"));
     EXPECT_TRUE(has(r.listing, "\n  Warning: Wave-drift coefficients are not available for\n"
