@@ -19,18 +19,7 @@ namespace {
 
 using lstest::Table;
 
-// The three-point look-up of the table T at ABSCISSA in the column AB of
-// abscissae, giving the column OR's value.
-float look_up(const std::vector<float>& ab, const std::vector<float>& ord, float abscissa) {
-    const int n = static_cast<int>(ab.size());
-    const float level = 0.0f;
-    const linestatics::CharColumn a{ab.data(), n}, o{ord.data(), n};
-    const linestatics::CharTable tab{o, o, o, o, o, o, a, n, std::span<const float>(&level, 1), 1};
-    linestatics::CharValues r;
-    int ipos = 0, ist = 0;
-    linestatics::XLZLTEN(0, abscissa, level, tab, r, ipos, ist, 6);
-    return ist < 0 ? std::nanf("") : r.tens;
-}
+using lstest::look_up;
 
 // How far the look-ups of a table miss the line between its rows: the worst
 // relative miss of the tension looked up by distance, and of the distance
