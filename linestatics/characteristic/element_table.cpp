@@ -733,7 +733,7 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
             fio::format("(A,I3,A,I2,A)", "Line", line.il, ", level", level,
                         ": the current drags the line lying on the seabed across it;"),
             "its drag there is more than the seabed's friction holds"};
-        frame::DVKERR("LICHA2", 13, lines, 3, iunit);
+        frame::DVKERR("LICHA2", 14, lines, 3, iunit);
     }
 }
 

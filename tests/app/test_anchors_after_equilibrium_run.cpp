@@ -49,45 +49,47 @@ Position equilibrium(const std::string& listing, int n) {
     return p;
 }
 
-// The fairleads of the LINE DATA of the first POSITIONING SYSTEM PRINTOUT,
-// by line: X, Y in vessel axes.
-std::map<int, std::pair<double, double>> fairleads(const std::string& listing) {
-    std::map<int, std::pair<double, double>> rows;
-    const std::size_t at = listing.find("       data no.      run      broken");
+using Table = std::map<int, std::pair<double, double>>;
+
+// The rows of LISTING below the head at AT and the line after it, by line,
+// as long as READ takes them (READ gives the line's number and two figures
+// of a row, false where the table ends).
+template <class Read>
+Table rows_below(const std::string& listing, std::size_t at, Read read) {
+    Table rows;
     if (at == std::string::npos) return rows;
     std::istringstream in(listing.substr(at));
     std::string text;
     std::getline(in, text);
     std::getline(in, text);
+    int line = 0;
+    double a = 0.0, b = 0.0;
     while (std::getline(in, text)) {
         std::istringstream r(text);
-        int line = 0, ic = 0;
-        std::string winch, state;
-        double x = 0.0, y = 0.0;
-        if (!(r >> line >> ic >> winch >> state >> x >> y)) break;
-        rows[line] = {x, y};
+        if (!read(r, line, a, b)) break;
+        rows[line] = {a, b};
     }
     return rows;
 }
 
+// The fairleads of the LINE DATA of the first POSITIONING SYSTEM PRINTOUT,
+// by line: X, Y in vessel axes.
+Table fairleads(const std::string& listing) {
+    return rows_below(listing, listing.find("       data no.      run      broken"),
+                      [](std::istringstream& r, int& line, double& x, double& y) {
+                          int ic = 0;
+                          std::string winch, state;
+                          return static_cast<bool>(r >> line >> ic >> winch >> state >> x >> y);
+                      });
+}
+
 // The T1 table of the last MOVE VESSEL of LISTING, by line: direction (deg),
 // tension (kN).
-std::map<int, std::pair<double, double>> move_table(const std::string& listing) {
-    std::map<int, std::pair<double, double>> rows;
-    const std::size_t at = listing.rfind("Line no.   Direction (deg)    Tension (kN)");
-    if (at == std::string::npos) return rows;
-    std::istringstream in(listing.substr(at));
-    std::string text;
-    std::getline(in, text);
-    std::getline(in, text);
-    while (std::getline(in, text)) {
-        std::istringstream r(text);
-        int line = 0;
-        double dir = 0.0, t = 0.0;
-        if (!(r >> line >> dir >> t)) break;
-        rows[line] = {dir, t};
-    }
-    return rows;
+Table move_table(const std::string& listing) {
+    return rows_below(listing, listing.rfind("Line no.   Direction (deg)    Tension (kN)"),
+                      [](std::istringstream& r, int& line, double& dir, double& t) {
+                          return static_cast<bool>(r >> line >> dir >> t);
+                      });
 }
 
 // The system file SOURCE with every line given by its anchor (inilin 3) at

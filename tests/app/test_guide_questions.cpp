@@ -301,7 +301,9 @@ Made written_lists(const Lists& lists) {
     return made;
 }
 
-class GuideQuestions : public WholeRun {
+// A run in a folder with the positioning example's system file and the
+// example's vessel files.
+class PositioningFolder : public WholeRun {
 protected:
     void SetUp() override {
         WholeRun::SetUp();
@@ -309,6 +311,10 @@ protected:
             fs::copy_file(kExamples / f, dir_ / f);
         fs::copy_file(kExamples / "positioning" / "SYSTEM.DAT", dir_ / "SYSTEM.DAT");
     }
+};
+
+class GuideQuestions : public PositioningFolder {
+protected:
 
     // Runs every path run, each titled stretch with the answers ANSWERS
     // gives it (its own answers, or the guide's): each run ends with exit
@@ -496,14 +502,8 @@ std::vector<double> numbers_of(const std::string& line) {
     return v;
 }
 
-class GuidePrintouts : public WholeRun {
+class GuidePrintouts : public PositioningFolder {
 protected:
-    void SetUp() override {
-        WholeRun::SetUp();
-        for (const char* f : {"vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
-            fs::copy_file(kExamples / f, dir_ / f);
-        fs::copy_file(kExamples / "positioning" / "SYSTEM.DAT", dir_ / "SYSTEM.DAT");
-    }
     Outcome answered(const std::string& answers, int code = 0) {
         input(answers);
         Outcome r = run("-L", 300);

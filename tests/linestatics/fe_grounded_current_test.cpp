@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,24 +86,17 @@ struct Lying {
     std::string printed;
 };
 Lying lying_at(const LineDefinition& line, float X) {
-    const int nn = lstest::node_count(line);
-    plat::Array2<float> xn(3, nn);
-    plat::Array1<float> tn(nn), an(nn), cn(nn);
+    const lstest::ByDistance d = lstest::by_distance(line, X);
     Lying r;
-    r.x = X;
-    float th = 0.0f, ty = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, ta = 0.0f, at = 0.0f;
-    int ib = 0;
-    testing::internal::CaptureStdout();
-    LICON2_reset();
-    LICON2({.line = line, .ibcond = 2, .depth2 = line.tpx3, .xnode = xn, .tnode = tn, .anode = an, .cnode = cn,
-            .xhor = r.x, .ttop = r.ttop, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = ta,
-            .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = r.ierr});
-    r.printed = lstest::captured();
+    r.x = d.x;
+    r.ttop = d.ttop;
+    r.ierr = d.ierr;
+    r.printed = d.printed;
     r.slides = LICON2_contact().slides;
-    r.heaped = LICON2_gathered(line, xn);
-    r.on_line = LICON2_on_line(line, xn);
-    for (int i = 1; i <= nn; ++i)
-        if (xn(3, i) >= line.x3ganc) r.across = std::max(r.across, std::fabs(xn(2, i)));
+    r.heaped = LICON2_gathered(line, d.nodes);
+    r.on_line = LICON2_on_line(line, d.nodes);
+    for (int i = 1; i <= static_cast<int>(d.nx.size()); ++i)
+        if (d.nodes(3, i) >= line.x3ganc) r.across = std::max(r.across, std::fabs(d.nodes(2, i)));
     return r;
 }
 
@@ -226,7 +220,7 @@ TEST_P(HeldLine, TableStartsWhereTheCatenarysDoesAndTheChainStaysInPlane) {
     const Table t = lstest::tabulate(line, kRows);
     ASSERT_EQ(t.istat, 0) << t.printed;
     EXPECT_EQ(t.printed.find("Dummy entries"), std::string::npos) << t.printed;
-    EXPECT_EQ(t.printed.find("WARNING 13 from LICHA2"), std::string::npos) << t.printed;
+    EXPECT_EQ(t.printed.find("WARNING 14 from LICHA2"), std::string::npos) << t.printed;
     lstest::expect_rows_rise(t);
     const Table c = lstest::tabulate(plain_line(2, 1.0f, from), kRows);
     ASSERT_EQ(c.istat, 0) << c.printed;
@@ -281,19 +275,11 @@ TEST(HeldClumpedLine, TableStartsWhereTheCatenarysDoes) {
     line = line_definition(1);
     line.current = current;
     const float slope = std::tan(line.anbot);
-    const int nn = lstest::node_count(line);
-    plat::Array2<float> xn(3, nn);
-    plat::Array1<float> tn(nn), an(nn), cn(nn);
-    float x = t.xl[0], tt = 0.0f, th = 0.0f, ty = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, ta = 0.0f, at = 0.0f;
-    int ib = 0, ierr = 0;
-    testing::internal::CaptureStdout();
-    LICON2_reset();
-    LICON2({.line = line, .ibcond = 2, .depth2 = line.tpx3, .xnode = xn, .tnode = tn, .anode = an, .cnode = cn,
-            .xhor = x, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = ta,
-            .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
-    const std::string printed = lstest::captured();
-    ASSERT_EQ(ierr, 0) << printed;
-    EXPECT_NEAR(tt, t.te[0], 5e-3f * t.te[0]);
+    const lstest::ByDistance d = lstest::by_distance(line, t.xl[0]);
+    ASSERT_EQ(d.ierr, 0) << d.printed;
+    EXPECT_NEAR(d.ttop, t.te[0], 5e-3f * t.te[0]);
+    const int nn = static_cast<int>(d.nx.size());
+    const plat::Array2<float>& xn = d.nodes;
     int lying = 0;
     for (int i = 1; i <= nn; ++i) {
         // On the seabed rising from the anchor: at or below it.
@@ -307,38 +293,37 @@ TEST(HeldClumpedLine, TableStartsWhereTheCatenarysDoes) {
 // Without friction nothing holds the chain lying on the seabed: at the
 // catenary table's first row the current lays it more than 100 m across
 // the seabed, and nothing is said of it (the line's own physics: no
-// friction to hold it).
-TEST(UnheldLine, WithoutFrictionTheCurrentCarriesTheChain) {
-    const LineDefinition line = plain_line(3, 0.0f, 20.0f);
-    const Table c = lstest::tabulate(plain_line(2, 0.0f, 20.0f), kRows);
-    ASSERT_EQ(c.istat, 0) << c.printed;
-    const Lying d = lying_at(line, c.xl[0]);
-    ASSERT_EQ(d.ierr, 0) << d.printed;
-    EXPECT_GT(d.across, 100.0f);
-    EXPECT_FALSE(d.slides);
-    const Table t = lstest::tabulate(line, kRows);
-    ASSERT_GE(t.istat, 0) << t.printed;
-    EXPECT_EQ(t.printed.find("WARNING 13 from LICHA2"), std::string::npos) << t.printed;
-}
+// friction to hold it).  With friction 0.005 the seabed holds 6 N/m of the
+// chain's 1.2 kN/m, less than the drag across it: the current drags the
+// chain across the seabed (more than 50 m at the catenary table's first
+// row), and the table and the line data say so.
+struct Unheld {
+    float fric;
+    float across;   // at least this far across the seabed, m
+    bool said;      // the table and the line data say the current drags it
+};
 
-// With friction 0.005 the seabed holds 6 N/m of the chain's 1.2 kN/m, less
-// than the drag across it: the current drags the chain across the seabed
-// (more than 50 m at the catenary table's first row), and the table and the
-// line data say so.
-TEST(UnheldLine, TooLittleFrictionLetsTheCurrentDragItAndSaysSo) {
-    const LineDefinition line = plain_line(3, 0.005f, 20.0f);
-    const Table c = lstest::tabulate(plain_line(2, 0.005f, 20.0f), kRows);
+std::ostream& operator<<(std::ostream& os, const Unheld& u) { return os << "friction " << u.fric; }
+
+class UnheldLine : public ::testing::TestWithParam<Unheld> {};
+
+TEST_P(UnheldLine, TheCurrentCarriesTheChainAsFarAsItsFrictionLets) {
+    const Unheld& u = GetParam();
+    const LineDefinition line = plain_line(3, u.fric, 20.0f);
+    const Table c = lstest::tabulate(plain_line(2, u.fric, 20.0f), kRows);
     ASSERT_EQ(c.istat, 0) << c.printed;
     const Lying d = lying_at(line, c.xl[0]);
     ASSERT_EQ(d.ierr, 0) << d.printed;
-    EXPECT_GT(d.across, 50.0f);
-    EXPECT_TRUE(d.slides);
+    EXPECT_GT(d.across, u.across);
+    EXPECT_EQ(d.slides, u.said);
     const Table t = lstest::tabulate(line, kRows);
     ASSERT_GE(t.istat, 0) << t.printed;
-    EXPECT_NE(t.printed.find("WARNING 13 from LICHA2"), std::string::npos) << t.printed;
-    EXPECT_NE(t.printed.find("the current drags the line lying on the seabed across it"), std::string::npos)
+    EXPECT_EQ(t.printed.find("WARNING 14 from LICHA2") != std::string::npos, u.said) << t.printed;
+    EXPECT_EQ(t.printed.find("the current drags the line lying on the seabed across it") != std::string::npos, u.said)
         << t.printed;
 }
+
+INSTANTIATE_TEST_SUITE_P(Friction, UnheldLine, ::testing::Values(Unheld{0.0f, 100.0f, false}, Unheld{0.005f, 50.0f, true}));
 
 // Far below the table (1000 m, where 1450 m of chain and wire would have to
 // lie on the seabed within 1000 m) the model has the line held by friction

@@ -218,6 +218,24 @@ bool stretched(const std::vector<float>& nx) {
     return !nx.empty();
 }
 
+// Line 3 on friction FRIC under 1 m/s along it (towards the anchor) at
+// every depth, and its table, which has no dummy entries and starts further
+// out than 1100 m.
+std::pair<LineDefinition, Table> along_the_current(float fric) {
+    read_lines();
+    LineDefinition line = line_definition(3);
+    line.fric = fric;
+    const std::vector<float> z{0.0f}, along{1.0f}, across{0.0f};
+    line.current = LineCurrent::first(1, z, along, across);
+    Table t = lstest::tabulate(line, kRows);
+    EXPECT_GE(t.istat, 0) << t.printed;
+    if (t.istat >= 0) {
+        expect_no_dummy_entries(t);
+        EXPECT_GT(t.xl[0], 1100.0f);
+    }
+    return {line, t};
+}
+
 // The same line without friction under 1 m/s along it (towards the anchor)
 // at every depth (a whole run's line with its own distance, 1000 m, below
 // its table, which LININI warns of): the table has no dummy entries and
@@ -228,15 +246,8 @@ bool stretched(const std::vector<float>& nx) {
 // the line.  (With friction the seabed holds the chain lying on it against
 // the drag, and the current folds it no more: the next test.)
 TEST(ElementLiftedStart, UnderACurrentAlongTheLineTheTableHoldsNoFoldedConfiguration) {
-    read_lines();
-    LineDefinition line = line_definition(3);
-    line.fric = 0.0f;
-    const std::vector<float> z{0.0f}, along{1.0f}, across{0.0f};
-    line.current = LineCurrent::first(1, z, along, across);
-    const Table t = lstest::tabulate(line, kRows);
-    ASSERT_GE(t.istat, 0) << t.printed;
-    expect_no_dummy_entries(t);
-    EXPECT_GT(t.xl[0], 1100.0f);
+    const auto [line, t] = along_the_current(0.0f);
+    ASSERT_GE(t.istat, 0);
     // The search below the rows met the line folded there too, and says
     // where (the warnings of a distance below the table name it): a distance
     // below the first row at which the line data find it folded as well.
@@ -268,15 +279,8 @@ TEST(ElementLiftedStart, UnderACurrentAlongTheLineTheTableHoldsNoFoldedConfigura
 // heaped up on the seabed (LICON2_gathered), none of the line's
 // configurations; the first two rows are found by distance, stretched.
 TEST(ElementLiftedStart, UnderACurrentAlongTheLineFrictionHoldsTheChain) {
-    read_lines();
-    LineDefinition line = line_definition(3);
-    line.fric = 0.3f;
-    const std::vector<float> z{0.0f}, along{1.0f}, across{0.0f};
-    line.current = LineCurrent::first(1, z, along, across);
-    const Table t = lstest::tabulate(line, kRows);
-    ASSERT_GE(t.istat, 0) << t.printed;
-    expect_no_dummy_entries(t);
-    EXPECT_GT(t.xl[0], 1100.0f);
+    const auto [line, t] = along_the_current(0.3f);
+    ASSERT_GE(t.istat, 0);
     EXPECT_EQ(LICHA2_folded(), 0.0f);
     LineDefinition catenary = line;
     catenary.linpty = 2;
@@ -284,21 +288,11 @@ TEST(ElementLiftedStart, UnderACurrentAlongTheLineFrictionHoldsTheChain) {
     ASSERT_GE(c.istat, 0) << c.printed;
     EXPECT_NEAR(t.xl[0], c.xl[0], c.xl[1] - c.xl[0]);
     for (const float X : {1000.0f, 1100.0f}) {
-        const int nn = lstest::node_count(line);
-        plat::Array2<float> xn(3, nn);
-        plat::Array1<float> tn(nn), an(nn), cn(nn);
-        float x = X, tt = 0.0f, th = 0.0f, ty = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, ta = 0.0f, at = 0.0f;
-        int ib = 0, ierr = 0;
-        testing::internal::CaptureStdout();
-        LICON2_reset();
-        LICON2({.line = line, .ibcond = 2, .depth2 = line.tpx3, .xnode = xn, .tnode = tn, .anode = an, .cnode = cn,
-                .xhor = x, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = ta,
-                .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
-        const std::string printed = lstest::captured();
-        ASSERT_EQ(ierr, 0) << X << " m\n" << printed;
-        EXPECT_TRUE(LICON2_stretched(xn)) << X << " m";
-        EXPECT_TRUE(LICON2_gathered(line, xn)) << X << " m";
-        EXPECT_FALSE(LICON2_on_line(line, xn)) << X << " m";
+        const lstest::ByDistance d = lstest::by_distance(line, X);
+        ASSERT_EQ(d.ierr, 0) << X << " m\n" << d.printed;
+        EXPECT_TRUE(LICON2_stretched(d.nodes)) << X << " m";
+        EXPECT_TRUE(LICON2_gathered(line, d.nodes)) << X << " m";
+        EXPECT_FALSE(LICON2_on_line(line, d.nodes)) << X << " m";
     }
     for (std::size_t i = 0; i < 2; ++i) {
         const lstest::ByDistance d = lstest::by_distance(line, t.xl[i]);

@@ -137,6 +137,7 @@ struct ByDistance {
     int ierr = 0;
     float x = 0.0f, ttop = 0.0f, th = 0.0f, ty = 0.0f, tv = 0.0f, anchor = 0.0f, suslen = 0.0f, botlen = 0.0f;
     std::vector<float> nx, nz;
+    plat::Array2<float> nodes;   ///< the nodes' three coordinates, as the solve gave them
     std::string printed;
     /// The fairlead tension in the line's plane.
     float in_plane() const { return std::hypot(th, tv); }
@@ -169,6 +170,7 @@ inline ByDistance by_distance(const linestatics::LineDefinition& line, float X, 
         d.nx.push_back(xn(1, k));
         d.nz.push_back(xn(3, k));
     }
+    d.nodes = xn;
     return d;
 }
 

@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <optional>
 #include <vector>
 
+#include "line_tables.hpp"
 #include "linestatics/characteristic/table_rows.hpp"
-#include "linestatics/characteristic/xlzlten.hpp"
 
 namespace table_rows_test {
 
@@ -54,14 +53,7 @@ float miss_at(const std::vector<Row>& rows, float x) {
         xl.push_back(r.xl);
         te.push_back(r.tens);
     }
-    const int n = static_cast<int>(xl.size());
-    const float level = 0.0f;
-    const linestatics::CharColumn xc{xl.data(), n}, tc{te.data(), n};
-    const linestatics::CharTable tab{tc, tc, tc, tc, tc, tc, xc, n, std::span<const float>(&level, 1), 1};
-    linestatics::CharValues v;
-    int ipos = 0, ist = 0;
-    linestatics::XLZLTEN(0, x, level, tab, v, ipos, ist, 6);
-    return v.tens / row_at(x).tens - 1.0f;
+    return lstest::look_up(xl, te, x) / row_at(x).tens - 1.0f;
 }
 
 // The worst miss of the look-up between the rows from LO to HI m.
