@@ -140,15 +140,17 @@ bool put_row_where_least_sure(std::vector<Row>& rows, const RowBetween& between,
 // Where the line's curve bends sharply between rows (where a bottom chain
 // or a clump lifts off, or a buoy lands: the knee of the curve), the
 // parabola misses the line.  The line itself is found in the middle of each
-// gap whose look-up is in doubt; where the look-up misses it there, it is
-// put in as a row, and the gaps beside it are looked at again.  A
-// configuration found that the look-up meets is kept aside: it is put in
-// later where a row put in beside it changes the parabola through it.
+// gap whose look-up is in doubt, and where the look-up meets it there, at a
+// quarter and three quarters of the gap too (a knee off the middle bends
+// the curve there while the middle still reads true: a buoyed line's
+// look-up met the middle of a 23 m gap within 0.1 % and missed by 0.55 % at
+// three quarters); where the look-up misses it, it is put in as a row, and
+// the gaps beside it are looked at again.  A configuration found that the
+// look-up meets is kept aside: it is put in later where a row put in beside
+// it changes the parabola through it.
 
-// A row goes in where the look-up misses the line in the middle of a gap by
-// more than this (a third of the gap off the middle the parabola's miss
-// is at most a few per cent larger; the look-ups are held to half a per
-// cent).
+// A row goes in where the look-up misses the line by more than this (the
+// look-ups are held to half a per cent).
 constexpr float kMissPutIn = 0.003f;
 // A gap is looked at where the parabolas through its rows and the row
 // before, and through its rows and the row after, part by more than this in
@@ -260,10 +262,18 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
         }
         const std::size_t k = *gap;
         looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
-        const std::optional<Row> r = between(rows[k], rows[k + 1], 0.5f * (rows[k].xl + rows[k + 1].xl), xtol);
-        if (!r || !fits_between(rows, k, *r)) continue;
-        if (look_up_miss(rows, k, *r, unit) > kMissPutIn) put_in(k, *r);
-        else aside.push_back(*r);
+        // The middle; where the look-up meets the line there, the quarters
+        // (of a gap wide enough to hold them apart).
+        std::optional<Row> missed;
+        for (const float at : {0.5f, 0.25f, 0.75f}) {
+            if (at != 0.5f && (missed || rows[k + 1].xl - rows[k].xl <= 8.0f * xtol)) break;
+            const float x = rows[k].xl + at * (rows[k + 1].xl - rows[k].xl);
+            const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol);
+            if (!r || !fits_between(rows, k, *r)) continue;
+            if (look_up_miss(rows, k, *r, unit) > kMissPutIn) missed = r;
+            else aside.push_back(*r);
+        }
+        if (missed) put_in(k, *missed);
     }
     // What the rows could not bring within half a per cent.
     constexpr float goal = 0.005f;

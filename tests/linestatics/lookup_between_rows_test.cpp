@@ -89,7 +89,9 @@ std::string describe(const Misses& m) {
 
 // The survey: every line characteristic of the system files named in
 // DORVAK_LOOKUP_SURVEY (separated by ':'), by both methods, with the worst
-// miss of each table's look-ups.  A measuring tool, run by hand.
+// miss of each table's look-ups.  With DORVAK_LOOKUP_CURRENT="speed,off"
+// every line lies in a current of that speed (m/s) at every depth, OFF
+// degrees off its plane.  A measuring tool, run by hand.
 TEST(LookUpSurvey, WorstMissPerTable) {
     const char* files = std::getenv("DORVAK_LOOKUP_SURVEY");
     if (files == nullptr) GTEST_SKIP() << "set DORVAK_LOOKUP_SURVEY to a list of system files";
@@ -113,6 +115,14 @@ TEST(LookUpSurvey, WorstMissPerTable) {
                 lstest::read_system_file(path);
                 linestatics::LineDefinition line = linestatics::line_definition(il);
                 line.linpty = mc - '0';
+                if (const char* cur = std::getenv("DORVAK_LOOKUP_CURRENT"); cur != nullptr) {
+                    float speed = 0.0f, off = 0.0f;
+                    if (std::sscanf(cur, "%f,%f", &speed, &off) == 2) {
+                        const float a = -off * 0.017453293f;
+                        const std::vector<float> z{0.0f}, v1{speed * std::cos(a)}, v2{speed * std::sin(a)};
+                        line.current = linestatics::LineCurrent::first(1, z, v1, v2);
+                    }
+                }
                 const Table t = lstest::tabulate_held(line);
                 if (t.istat < 0 || t.xl.size() < 3) {
                     std::printf("%s line %d method %d: no table\n", path.c_str(), il, line.linpty);
