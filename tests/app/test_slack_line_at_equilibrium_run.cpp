@@ -256,8 +256,8 @@ TEST_P(SlackLineAtEquilibrium, EachLineIsTheExactLineAndTheExactLinesBalance) {
     int slackest = 0;
     // How much of the balance the tables' misses may take: each line's
     // horizontal force looked up may miss the exact line's by twice its
-    // tension's relative miss (at the buoyed line's knee, 1681.18 m, the
-    // look-up between the rows at 1663.78, 1686.51 and 1708.70 m misses the
+    // tension's relative miss (at the buoyed line's knee, 1681.18 m, a
+    // look-up between the rows at 1663.78, 1686.51 and 1708.70 m missed the
     // tension by 0.50 % and the horizontal force by 0.81 %: 277.6 kN against
     // 279.9 kN).
     double table_force = 0.0, table_moment = 0.0;
