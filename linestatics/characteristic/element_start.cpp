@@ -427,7 +427,8 @@ bool rows_by_distance(const Licha2Rows& r, std::size_t u, const Pass& p, fio::He
 // The first row of the table of a line that a buoy or a floating segment
 // lifts, in still water, resting on its seabed, from the estimate (not the
 // user's least force), where the search on the force found no start below
-// the table's: where the element method by distance finds the line below
+// the table's, or for a line with a floating segment, at the lowest
+// configuration that search found: where the element method by distance finds the line below
 // row 1's distance, lower in fairlead tension, the table starts at the
 // lowest configuration found so (by_distance_below: a twentieth of row 1's
 // distance below it first, and where none lies there, a fortieth and an
@@ -601,9 +602,13 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
         p = pass(start, true, nullptr);
     }
     // A lifted line whose table holds and rises from THMIN starts at its own
-    // first configuration, unless the user gave the least force.  Where the
-    // table from there does not hold or rise after all, it is the table from
-    // THMIN, as its pass left it.  (None is sought below dummy entries.)
+    // first configuration, unless the user gave the least force: the lowest
+    // found on the force, and for a line with a floating segment, the lowest
+    // found by distance below it (first_row_by_distance).  Where the table
+    // from the first configuration on the force does not hold or rise after
+    // all, it is the table from THMIN, as its pass left it, and the search
+    // by distance goes on below that.  (None is sought below dummy
+    // entries.)
     if (!p.ended && ISTAT == 0 && why == Raised::no && lifted(r.line) && !g_l2.given) {
         // The rows of the table from there lie near those from THMIN, the
         // first at the configuration found.
@@ -613,7 +618,22 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
             const Columns from_thmin = columns_of(r);
             LICON2_restore(top);
             const Pass q = pass(low, true, &near);
-            if (q.ended || (q.failed == 0 && q.past == 0 && rising_from(r, 0) == 1)) return;
+            if (q.ended) return;
+            if (q.failed == 0 && q.past == 0 && rising_from(r, 0) == 1) {
+                // A floating segment's line by distance below its first
+                // configuration on the force as well: the solutions on the
+                // force stop short of the end of its branch, where the
+                // rope's slack end holds the tension almost constant (a
+                // rope with a 100 kN clump in 1000 m of water started at
+                // 839.31 m, 163 m above the catenary table, where the
+                // elements find it at the same 324.8 kN down to 713.42 m).
+                // A line that buoys alone lift is left at its first
+                // configuration on the force: below it, at a horizontal
+                // force of a few hundred newtons, the elements find a 1000
+                // kN buoy's line at spans where it has no configuration.
+                if (has_buoyant_segment(r.line)) first_row_by_distance(r, ISTAT);
+                return;
+            }
             held->drop();
             put_back(r, from_thmin);
             ISTAT = 0;

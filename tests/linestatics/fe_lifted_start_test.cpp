@@ -449,6 +449,40 @@ TEST(ElementLiftedStartInStillWater, WeakBuoyStartsNearItsSlackEnd) {
     EXPECT_LE(grounded_shortfall(line, d), 0.01);
 }
 
+// A floating rope held down by a 100 kN clump at its lower end (data/
+// floating_lines.dat, line 5: chain 600 m, rope 1000 m, wire 500 m, chain
+// 100 m in 1000 m of water, friction 0.3), by the element method: the
+// solutions on the force found its first configuration at 839.31 m and
+// 324.9 kN, and the table started there, 163 m above the catenary table
+// (675.89 m, 324.8 kN; steps of 111.54 m), where the rope's slack end holds
+// the tension within 0.1 kN over a hundred metres and more.  By distance
+// below that configuration the elements find the line down to 713.42 m at
+// 324.8 kN, and the table starts there: within one catenary table step of
+// the catenary's first row and 0.1 % of its tension, at the element
+// method's configuration at its distance, its grounded chain stretched.
+TEST(ElementLiftedStartInStillWater, FloatingRopeStartsBelowItsFirstConfigurationOnTheForce) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/floating_lines.dat"), "");
+    LineDefinition line = line_definition(5);
+    LineDefinition catenary = line;
+    line.linpty = 3;
+    catenary.linpty = 2;
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_EQ(t.istat, 0) << t.printed;
+    lstest::expect_rows_rise(t);
+    const Table c = lstest::tabulate_held(catenary);
+    ASSERT_EQ(c.istat, 0) << c.printed;
+    SCOPED_TRACE(testing::Message() << "element row 1: " << t.xl[0] << " m, " << t.te[0] / 1000.0f
+                                    << " kN; catenary row 1: " << c.xl[0] << " m, " << c.te[0] / 1000.0f
+                                    << " kN, step " << c.xl[1] - c.xl[0]);
+    EXPECT_LT(t.xl[0], 800.0f);
+    EXPECT_LE(std::fabs(t.xl[0] - c.xl[0]), c.xl[1] - c.xl[0]);
+    EXPECT_NEAR(t.te[0], c.te[0], 1e-3f * c.te[0]);
+    const lstest::ByDistance d = lstest::by_distance(line, t.xl[0]);
+    ASSERT_EQ(d.ierr, 0) << d.printed;
+    EXPECT_NEAR(d.ttop, t.te[0], 2e-3f * t.te[0]);
+    EXPECT_LE(grounded_shortfall(line, d), 0.01);
+}
+
 // One solution of LICON2 in force mode at the horizontal force H, started
 // from the configuration kept (or straight, ISTART 0); QUICK_ONLY as asked.
 struct ForceSolution {
