@@ -82,7 +82,9 @@ TEST_P(ClumpedRopeRising, DISABLED_EveryDistanceBetweenTheRowsIsFound) {
             ASSERT_GE(d.ierr, 0) << d.printed;
             EXPECT_NEAR(d.nx.front(), X, 0.005f);
             const double want = indep_tension(line, X);
-            if (std::isfinite(want)) EXPECT_NEAR(d.in_plane(), want, 1e-3 * want);
+            if (std::isfinite(want)) {
+                EXPECT_NEAR(d.in_plane(), want, 1e-3 * want);
+            }
         }
     }
 }
