@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "computations/eqlsolve.hpp"
+#include "computations/move.hpp"
 #include "dialogue/questions.hpp"
 #include "frame/dvkerr.hpp"
 #include "files/ltssav.hpp"
@@ -207,8 +208,14 @@ void EQPOS(std::span<float> POSITION, std::span<const float, 3> REFPNT, std::spa
         fio::write(repunit, "(//9X,A)",
                    move == 1 ? "Vessel is moved to equilibrium position" : "Last position is retained.");
     }
-    if (move == 1)
+    if (move == 1) {
         for (std::size_t k = 0; k < un; ++k) POSITION[k] = x[k];
+        // The lines follow the vessel, as they follow an accepted MOVE
+        // VESSEL: their directions, tensions and distances become those of
+        // the equilibrium, so that a line put in place again (its table made
+        // again for a new current, say) keeps its anchor where it stands.
+        if (const int st = lines_follow_vessel("EQPOS", POSITION, outunit); st != 0) ISTAT = st;
+    }
 
     std::vector<float> values = printed(n, x);
     std::vector<std::string> texts;

@@ -12,13 +12,16 @@
 namespace computations {
 
 /// Finds, prints and (after "Move vessel to equilibrium position?") adopts
-/// the equilibrium position.  POSITION: 3 (X1, X2, heading) or 6 (X1, X2,
+/// the equilibrium position; the lines then follow the vessel there
+/// (lines_follow_vessel): their directions, tensions and distances become
+/// those of the equilibrium.  POSITION: 3 (X1, X2, heading) or 6 (X1, X2,
 /// X3, roll, pitch, heading) values, m and rad; REFPNT: the reference point
 /// in vessel axes (defined when longer than 0.001 m); UNITS: the unit list
 /// (2 the print unit, 4 the report-file unit, 11 the message unit).  ISTAT
 /// 0; negative when the length is neither 3 nor 6, when no equilibrium was
 /// found (nothing printed, nothing asked, the position unchanged), when a
-/// question fails, or when the long-term store is full.  Before the
+/// question fails, when the lines' state at an adopted equilibrium could not
+/// be formed (reported), or when the long-term store is full.  Before the
 /// equilibrium's table, each intact line whose distance to its anchor (less
 /// its winch run) lies outside its table there is named once on the
 /// message unit, with its table's range (warning 2): its force at the

@@ -154,7 +154,125 @@ int offer(const std::vector<float>& v, const std::vector<std::string>& t) {
     return st;
 }
 
+// The state of every line at one position in 3 degrees of freedom, indexed
+// by line number - 1: the direction relative to the heading, the fairlead,
+// horizontal and anchor tensions, the suspended length and the horizontal
+// distance to the anchor.
+struct LineState {
+    std::span<float> xhor, alfa, tens, tensx, tensa, suspl;
+};
+
+// Room for a line state apart from MOORSYS (the trial of a move).
+struct LineStateRoom {
+    std::vector<float> xhor = std::vector<float>(model::MXLIN), alfa = std::vector<float>(model::MXLIN),
+                       tens = std::vector<float>(model::MXLIN), tensx = std::vector<float>(model::MXLIN),
+                       tensa = std::vector<float>(model::MXLIN), suspl = std::vector<float>(model::MXLIN);
+    LineState state() { return {xhor, alfa, tens, tensx, tensa, suspl}; }
+};
+
+// The present state of the lines, in MOORSYS.
+LineState present_state() {
+    return {per_line(MOORSYS.xhor(1)), per_line(MOORSYS.alfa(1)), per_line(MOORSYS.tens(1)),
+            per_line(MOORSYS.thor(1)), MOORSYS.tanchl.all(), per_line(MOORSYS.suslen(1))};
+}
+
+// What LINTEN sums besides the lines' states: the resultant, its moment and
+// the largest tension with its line.
+struct LineSums {
+    float fx = 0.0f, fy = 0.0f, fm = 0.0f, tmax = 0.0f;
+    int lmax = 0;
+};
+
+// The listed lines at (X1, X2, HEAD), on the first level of their tables, in
+// MODE (LINTEN's: 0 geometry only ... 3 every value), into OUT.
+void lines_at(int mode, float x1, float x2, float head, int iout, const LineState& out, LineSums& sum) {
+    const int nlin = line_count();
+    LINTEN({.mode = mode, .x1 = x1, .x2 = x2, .head = head, .xwinch = per_line(MOORSYS.xwinch(1)),
+            .tpx1 = per_line(MOORSYS.tpx1(1)), .tpx2 = per_line(MOORSYS.tpx2(1)),
+            .x1ganc = per_line(MOORSYS.x1ganc(1)), .x2ganc = per_line(MOORSYS.x2ganc(1)), .tab = moorsys_tables(1),
+            .npoint = table_points(), .nlin = nlin,
+            .iline = MOORSYS.iline.all().subspan(0, static_cast<std::size_t>(nlin)),
+            .lichar = per_line(MOORSYS.lichar(1)), .intact = per_line(MOORSYS.intact(1)), .iout = iout,
+            .xhor = out.xhor, .alfa = out.alfa, .tens = out.tens, .tensx = out.tensx, .tensa = out.tensa,
+            .suspl = out.suspl, .fx1 = sum.fx, .fx2 = sum.fy, .xmom = sum.fm, .tmax = sum.tmax, .lmax = sum.lmax});
+}
+
+// Line IL takes the state S has for it: direction, tensions, suspended
+// length and distance.
+void take_line(const LineState& s, int il) {
+    const std::size_t l = at(il);
+    const LineState to = present_state();
+    to.tens[l] = s.tens[l];
+    to.alfa[l] = s.alfa[l];
+    to.tensa[l] = s.tensa[l];
+    to.tensx[l] = s.tensx[l];
+    to.suspl[l] = s.suspl[l];
+    to.xhor[l] = s.xhor[l];
+}
+
+// The lines at the position PN in 6 degrees of freedom, indexed by line
+// number - 1: the global direction from the fairlead to the anchor, the
+// horizontal distance and the fairlead tension.  0, or the non-zero status of
+// the mooring force, reported under NAME on IMSG ("Error in routine FMMOOR").
+struct Lines6 {
+    std::vector<float> gdir = std::vector<float>(model::MXLIN, 0.0f), xhor = std::vector<float>(model::MXLIN, 0.0f),
+                       tens = std::vector<float>(model::MXLIN, 0.0f);
+};
+int lines_at_6dof(std::string_view name, std::span<const float, 6> pn, int iprint, int imsg, Lines6& out) {
+    for (int k = 1; k <= line_count(); ++k) {
+        const int il = MOORSYS.iline(k);
+        if (!valid_line(il)) continue;
+        const int ic = MOORSYS.lichar(il);
+        if (ic < 1 || ic > model::MXCHA) continue;
+        float xh = 0.0f, dir = 0.0f, zl = 0.0f;
+        int gst = 0;
+        linestatics::FAIRGL_LINE(il, pn, xh, dir, zl, gst);
+        out.gdir[at(il)] = dir;
+        out.xhor[at(il)] = xh;
+    }
+    frame::ERRCLR();
+    std::array<float, 6> f{};
+    int st = 0;
+    FMMOOR(pn, f, iprint, st, out.tens);
+    if (st != 0 || frame::ERRGET()) {
+        if (st == 0) st = -1;
+        frame::DVKERR(name, std::nullopt, "Error in routine FMMOOR", 2, imsg);
+    }
+    return st;
+}
+
+// The lines take the state L at a vessel of heading HEAD: the directions
+// stored relative to the heading, as the rest of the program reads them, the
+// horizontal distances and the fairlead tensions.
+void take_lines_6dof(const Lines6& l, float head) {
+    for (int k = 1; k <= line_count(); ++k) {
+        const int il = MOORSYS.iline(k);
+        if (!valid_line(il)) continue;
+        MOORSYS.alfa(il) = l.gdir[at(il)] - head;
+        MOORSYS.xhor(il) = l.xhor[at(il)];
+        MOORSYS.tens(il) = l.tens[at(il)];
+    }
+}
+
 }  // namespace
+
+int lines_follow_vessel(std::string_view name, std::span<const float> pos, int unit) {
+    if (model::SYSSTA(model::SS_MOORING) <= 0) return 0;
+    if (pos.size() == 3) {
+        LineStateRoom room;
+        const LineState s = room.state();
+        LineSums sum;
+        lines_at(3, pos[0], pos[1], pos[2], unit, s, sum);
+        for (int k = 1; k <= line_count(); ++k)
+            if (valid_line(MOORSYS.iline(k))) take_line(s, MOORSYS.iline(k));
+        return 0;
+    }
+    if (pos.size() != 6) return -1;
+    Lines6 l;
+    const int st = lines_at_6dof(name, pos.first<6>(), unit, unit, l);
+    if (st == 0) take_lines_6dof(l, pos[5]);
+    return st;
+}
 
 void MOVE(std::span<float> POS, std::span<const float> REFPT, std::span<const int> IUNIT, int& ISTAT) {
     frame::ERRCLR();
@@ -199,44 +317,27 @@ private:
     const int iprint_, ireport_, imsg_;
     const int nlin_;
     const std::span<const int> ilist_;
-    const LineTables tab_ = moorsys_tables(1);
-    const std::vector<int> npoint_ = table_points();
-    std::span<float> xwinch_ = per_line(MOORSYS.xwinch(1)), tpx1_ = per_line(MOORSYS.tpx1(1)),
-                     tpx2_ = per_line(MOORSYS.tpx2(1)), x1ganc_ = per_line(MOORSYS.x1ganc(1)),
-                     x2ganc_ = per_line(MOORSYS.x2ganc(1));
-    std::span<float> alfa_ = per_line(MOORSYS.alfa(1)), tens_ = per_line(MOORSYS.tens(1)),
-                     tensx_ = per_line(MOORSYS.thor(1)), xhor_ = per_line(MOORSYS.xhor(1)),
-                     suspl_ = per_line(MOORSYS.suslen(1));
-    std::span<float> tensa_ = MOORSYS.tanchl.all();
-    std::span<int> lichar_ = per_line(MOORSYS.lichar(1)), iwirun_ = per_line(MOORSYS.iwirun(1)),
-                   intact_ = per_line(MOORSYS.intact(1));
+    std::span<float> xwinch_ = per_line(MOORSYS.xwinch(1)), alfa_ = per_line(MOORSYS.alfa(1)),
+                     xhor_ = per_line(MOORSYS.xhor(1));
+    std::span<int> iwirun_ = per_line(MOORSYS.iwirun(1)), intact_ = per_line(MOORSYS.intact(1));
     float& x1_;
     float& x2_;
     float& head_;
     std::span<const float> refpt_;
 
-    float fx_ = 0.0f, fy_ = 0.0f, fm_ = 0.0f, tmax_ = 0.0f;
-    int lmax_ = 0;
+    LineSums sums_;  // what the evaluations sum (not used by the move)
     int iresu_ = 0;
     float r_ = 0.0f;
     float x1n_ = 0.0f, x2n_ = 0.0f, hdeg_ = 0.0f, headn_ = 0.0f;
     bool lines_ = false;
     int run_ = 0;
-    std::vector<float> t_alfa_ = std::vector<float>(model::MXLIN), t_tens_ = std::vector<float>(model::MXLIN),
-                       t_tensx_ = std::vector<float>(model::MXLIN), t_tensa_ = std::vector<float>(model::MXLIN),
-                       t_susp_ = std::vector<float>(model::MXLIN), t_xhor_ = std::vector<float>(model::MXLIN);
+    LineStateRoom trial_;  // the lines at the new position
     int nrun_ = 0, nfix_ = 0;
     int use_ = 0;
 };
 
 // 1. The lines at the present position.
-void Move3::present_lines() {
-    LINTEN({.mode = g_move.entry_mode, .x1 = x1_, .x2 = x2_, .head = head_, .xwinch = xwinch_, .tpx1 = tpx1_,
-            .tpx2 = tpx2_, .x1ganc = x1ganc_, .x2ganc = x2ganc_, .tab = tab_, .npoint = npoint_, .nlin = nlin_,
-            .iline = ilist_, .lichar = lichar_, .intact = intact_, .iout = iprint_,
-            .xhor = xhor_, .alfa = alfa_, .tens = tens_, .tensx = tensx_, .tensa = tensa_, .suspl = suspl_,
-            .fx1 = fx_, .fx2 = fy_, .xmom = fm_, .tmax = tmax_, .lmax = lmax_});
-}
+void Move3::present_lines() { lines_at(g_move.entry_mode, x1_, x2_, head_, iprint_, present_state(), sums_); }
 
 // 2-4. The reference point and the present position.
 void Move3::show_present() {
@@ -282,16 +383,12 @@ int Move3::new_lines() {
     const int st = dialogue::yesno("Run winches ?", idef, run_);
     if (st < 0) return st;
     g_move.entry_mode = 3;
-    LINTEN({.mode = g_move.entry_mode, .x1 = x1n_, .x2 = x2n_, .head = headn_, .xwinch = xwinch_, .tpx1 = tpx1_,
-            .tpx2 = tpx2_, .x1ganc = x1ganc_, .x2ganc = x2ganc_, .tab = tab_, .npoint = npoint_, .nlin = nlin_,
-            .iline = ilist_, .lichar = lichar_, .intact = intact_, .iout = iprint_,
-            .xhor = t_xhor_, .alfa = t_alfa_, .tens = t_tens_, .tensx = t_tensx_, .tensa = t_tensa_,
-            .suspl = t_susp_, .fx1 = fx_, .fx2 = fy_, .xmom = fm_, .tmax = tmax_, .lmax = lmax_});
+    lines_at(g_move.entry_mode, x1n_, x2n_, headn_, iprint_, trial_.state(), sums_);
     if (run_ == 1) {
         for (const int il : ilist_) {
             if (!valid_line(il)) continue;
             if (iwirun_[at(il)] == 1) {
-                t_xhor_[at(il)] = t_xhor_[at(il)] - xhor_[at(il)] + xwinch_[at(il)];
+                trial_.xhor[at(il)] = trial_.xhor[at(il)] - xhor_[at(il)] + xwinch_[at(il)];
                 ++nrun_;
             }
         }
@@ -309,7 +406,8 @@ void Move3::write_t1_rows(int u, bool only_fixed) const {
         if (intact_[at(il)] == 0) {
             broken(u, il);
         } else {
-            row(u, il, frame::ANG2PI(t_alfa_[at(il)]) * fm::rad_to_deg_f, t_tens_[at(il)] / 1000.0f, xwinch_[at(il)]);
+            row(u, il, frame::ANG2PI(trial_.alfa[at(il)]) * fm::rad_to_deg_f, trial_.tens[at(il)] / 1000.0f,
+                xwinch_[at(il)]);
         }
     }
 }
@@ -329,7 +427,8 @@ void Move3::write_tables(int u) const {
             if (intact_[at(il)] == 0) {
                 broken(u, il);
             } else {
-                row(u, il, frame::ANG2PI(t_alfa_[at(il)]) * fm::rad_to_deg_f, t_xhor_[at(il)] - xwinch_[at(il)], t_xhor_[at(il)]);
+                row(u, il, frame::ANG2PI(trial_.alfa[at(il)]) * fm::rad_to_deg_f, trial_.xhor[at(il)] - xwinch_[at(il)],
+                    trial_.xhor[at(il)]);
             }
         }
     }
@@ -374,16 +473,11 @@ void Move3::accept() {
             const std::size_t l = at(il);
             const bool all = run_ != 1 || iwirun_[l] == 0;
             if (all) {
-                tens_[l] = t_tens_[l];
-                alfa_[l] = t_alfa_[l];
-                tensa_[l] = t_tensa_[l];
-                tensx_[l] = t_tensx_[l];
-                suspl_[l] = t_susp_[l];
-                xhor_[l] = t_xhor_[l];
+                take_line(trial_.state(), il);
             } else if (iwirun_[l] == 1) {
-                alfa_[l] = t_alfa_[l];
-                xhor_[l] = xhor_[l] - xwinch_[l] + t_xhor_[l];
-                xwinch_[l] = t_xhor_[l];
+                alfa_[l] = trial_.alfa[l];
+                xhor_[l] = xhor_[l] - xwinch_[l] + trial_.xhor[l];
+                xwinch_[l] = trial_.xhor[l];
             }
         }
     }
@@ -401,13 +495,13 @@ bool Move3::save_lines(int& istat) const {
         if (!valid_line(il)) continue;
         const std::size_t l = at(il);
         const float flag = static_cast<float>(intact_[l]);
-        v.push_back(frame::ANG2PI(t_alfa_[l]) * fm::rad_to_deg_f);
+        v.push_back(frame::ANG2PI(trial_.alfa[l]) * fm::rad_to_deg_f);
         t.push_back(fio::format("('Line',I2,' Direction (deg)')", il));
         if (run_ == 1 && iwirun_[l] == 1) {
-            v.push_back(t_xhor_[l] * flag);
+            v.push_back(trial_.xhor[l] * flag);
             t.push_back(fio::format("('Winch',I2,' Total run length (m)')", il));
         } else {
-            v.push_back(t_tens_[l] / 1000.0f * flag);
+            v.push_back(trial_.tens[l] / 1000.0f * flag);
             t.push_back(fio::format("('Line',I2,' Tension (kN)')", il));
         }
     }
@@ -512,26 +606,10 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
 
     // The lines at the new position, kept apart until the move is accepted.
     const bool lines = model::SYSSTA(model::SS_MOORING) > 0;
-    std::vector<float> gdir(model::MXLIN, 0.0f), ttens(model::MXLIN, 0.0f);
-    if (lines) {
-        for (const int il : ilist) {
-            if (!valid_line(il)) continue;
-            const int ic = MOORSYS.lichar(il);
-            if (ic < 1 || ic > model::MXCHA) continue;
-            float xh = 0.0f, dir = 0.0f, zl = 0.0f;
-            int gst = 0;
-            linestatics::FAIRGL_LINE(il, pn, xh, dir, zl, gst);
-            gdir[at(il)] = dir;
-        }
-        frame::ERRCLR();
-        std::array<float, 6> f{};
-        FMMOOR(pn, f, iprint, ISTAT, ttens);
-        if (ISTAT != 0 || frame::ERRGET()) {
-            if (ISTAT == 0) ISTAT = -1;
-            frame::DVKERR("MOVE_6DOF", std::nullopt, "Error in routine FMMOOR", 2, imsg);
-            return;
-        }
-    }
+    Lines6 trial;
+    const std::vector<float>& gdir = trial.gdir;
+    const std::vector<float>& ttens = trial.tens;
+    if (lines && (ISTAT = lines_at_6dof("MOVE_6DOF", pn, iprint, imsg, trial)) != 0) return;
     auto table = [&](int u) {
         t1_header(u);
         for (const int il : ilist) {
@@ -574,15 +652,7 @@ void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const
         }
     }
     if (use == 1) {
-        // The directions are stored relative to the heading, as the rest of
-        // the program reads them.
-        if (lines) {
-            for (const int il : ilist) {
-                if (!valid_line(il)) continue;
-                MOORSYS.alfa(il) = gdir[at(il)] - pn[5];
-                MOORSYS.tens(il) = ttens[at(il)];
-            }
-        }
+        if (lines) take_lines_6dof(trial, pn[5]);
         model::SYSSTA(model::SS_STATIC_VALID) = 0;
         std::copy(pn.begin(), pn.end(), POS.begin());
     }

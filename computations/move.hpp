@@ -13,6 +13,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 namespace computations {
 
@@ -28,8 +29,23 @@ void MOVE_3DOF(std::span<const int> IUNIT, float& X1, float& X2, float& HEAD, st
                int& ISTAT);
 
 /// The move in 6 degrees of freedom.  The line directions (relative to the
-/// heading, as every other routine reads them) and the fairlead tensions at
-/// the new position are stored in MOORSYS only when it is accepted.
+/// heading, as every other routine reads them), horizontal distances and
+/// fairlead tensions at the new position are stored in MOORSYS only when it
+/// is accepted.
 void MOVE_6DOF(std::span<const int> IUNIT, std::span<float> POS, std::span<const float> REFPT, int& ISTAT);
+
+/// The lines follow the vessel to its new position POS (3 components: X1,
+/// X2, heading; 6: X1, X2, X3, roll, pitch, heading): each line's state there
+/// becomes its present state, as an accepted MOVE VESSEL without winch runs
+/// makes it, so that a line put in place again later (its table made again)
+/// starts from where it stands.  With 3 components every line takes, from the
+/// first level of its table, its direction relative to the heading (`alfa`),
+/// fairlead tension (`tens`), horizontal and anchor tension, suspended length
+/// and horizontal distance; with 6, its direction relative to the heading,
+/// horizontal distance and fairlead tension.  Nothing happens without a
+/// mooring system.  0; -1 for another number of components; with 6, the
+/// status of a mooring force that could not be formed (reported under NAME on
+/// UNIT, and no line changed).
+int lines_follow_vessel(std::string_view name, std::span<const float> pos, int unit);
 
 }  // namespace computations

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "computations/fmtot.hpp"
+#include "computations/move.hpp"
 #include "dialogue/ask.hpp"
 #include "dialogue/exitcodes.hpp"
 #include "dialogue/questions.hpp"
@@ -135,13 +136,17 @@ void traadm_under(const computations::TotalForce& fmtot, std::span<const int> un
     int ians = 0;
     if (dialogue::yesno("Shall vessel remain in last position of transient ?", 0, ians) < 0 || ians != 1) return;
     for (int c = 1; c <= 6; ++c) pos[static_cast<std::size_t>(c - 1)] = hist(nt, c);
-    // The force at the new position brings every line's state up to it.
+    // The force at the new position (the thrusters' state follows it), and
+    // the lines follow the vessel there, as after an accepted MOVE VESSEL.
     const bool dof6 = model::VESSEL_DAT.DOF6;
     std::array<float, 6> f{}, zero{};
     std::array<float, 3> p3{pos[0], pos[1], pos[5]};
     int fst = 0;
     if (dof6) fmtot(f, std::span<const float>(pos.data(), 6), zero, imsg, fst, {});
     else fmtot(std::span<float>(f.data(), 3), p3, std::span<const float>(zero.data(), 3), imsg, fst, {});
+    if (fst >= 0)
+        fst = computations::lines_follow_vessel("TRAADM", dof6 ? std::span<const float>(pos.data(), 6)
+                                                               : std::span<const float>(p3), imsg);
     model::SYSSTA(model::SS_STATIC_VALID) = 0;
     // The lines' state at the new position could not be formed (reported).
     if (fst < 0) frame::batch_failure();

@@ -115,6 +115,13 @@ Licon2Failure LICON2_failure();
 struct Licon2Contact {
     int stretches = 0;
     float first = 0.0f;
+    /// The current's drag along the seabed on some of the line lying on it
+    /// exceeds what its friction holds, or the hanging part pulls what lies
+    /// there across the line's plane harder than the friction left holds (a
+    /// line with bottom friction under a current): the current drags it
+    /// across the seabed.  (Where the friction holds it, the line lies where
+    /// it was laid; without friction nothing holds it.)
+    bool slides = false;
 };
 Licon2Contact LICON2_contact();
 
@@ -155,15 +162,34 @@ bool LICON2_stretched(const plat::Array2<float>& xnode);
 /// current's drag (no friction, on a seabed that does not rise towards the
 /// upper end).  The current then drags the grounded line towards and past
 /// its anchor, where it lies back, slack, as a chain lies folded on the
-/// seabed, over a range of distances at nearly one tension.  (The model has
-/// no friction of its own: where the line has some, the fold would be the
-/// model's, not the line's.)
+/// seabed, over a range of distances at nearly one tension.  (Where the
+/// line has friction, the model holds what lies on the seabed against the
+/// drag as far as the friction can: LICON2_held.)
 bool LICON2_may_fold(const LineDefinition& line);
 
+/// Whether the seabed's friction holds LINE lying on it against a current:
+/// a current acts on it, it has bottom contact with friction.  The drag on
+/// the line lying on the seabed then loads it only where it exceeds the
+/// friction (LICON2_contact().slides says where it does), and the line lies
+/// where it was laid, straight along the seabed from its anchor.
+bool LICON2_held(const LineDefinition& line);
+
+/// Whether the configuration whose nodes are XNODE lays LINE, held on its
+/// seabed by friction against a current (LICON2_held), gathered there: the
+/// stretch lying on the seabed from the anchor spans less than its length
+/// by more than a hundredth.  Where the current's drag on the hanging part
+/// pushes it towards the anchor harder than the upper end pulls, the
+/// tension at the touch-down falls to nothing, and the model's elements
+/// there sag between their nodes through the seabed; the line, which its
+/// friction holds straight where it lies, has no such state (it would heap
+/// up at its touch-down).  False for every other line.
+bool LICON2_gathered(const LineDefinition& line, const plat::Array2<float>& xnode);
+
 /// Whether the configuration whose nodes are XNODE is one of LINE: stretched
-/// from its anchor (LICON2_stretched), or, for a line that a current may lay
-/// folded on its seabed (LICON2_may_fold), with its upper end in front of
-/// its anchor.
+/// from its anchor (LICON2_stretched) and, for a line held on its seabed by
+/// friction against a current, not gathered there (LICON2_gathered); or,
+/// for a line that a current may lay folded on its seabed (LICON2_may_fold),
+/// with its upper end in front of its anchor.
 bool LICON2_on_line(const LineDefinition& line, const plat::Array2<float>& xnode);
 
 /// A path of continued solutions (LICON2 in force mode, ISTART 2) from the
@@ -233,6 +259,21 @@ struct CableModel {
     /// there.  0: none (the seabed bears the normal part only).
     float HLDFAC = 0.0f;
     plat::Array1<double> HLDNOD;     ///< (nnod) the force held along the slope at each node, set with the contact flags
+    /// Friction coefficient of the seabed against the current's drag on the
+    /// elements lying on it: the drag along the seabed on such an element is
+    /// held by friction up to this times the part of its weight the seabed
+    /// bears (less what the seabed already holds along its slope, HLDFAC),
+    /// and only what exceeds that loads the line.  0: none (the current
+    /// carries what lies on the seabed).
+    float FRICTN = 0.0f;
+    plat::Array1<float> FRCEL;       ///< (nel) the drag per length friction holds on each element, set with the contact flags
+    plat::Array1<float> FRCLFT;      ///< (nel) the friction per length left on each element after its drag, with the loads
+    /// Elements lying on the seabed whose drag along it exceeded what their
+    /// friction holds, at the last computation of the loads: the current
+    /// drags them across the seabed.
+    int NSLIDE = 0;
+    double LATFRC = 0.0;             ///< the force across the line's plane holding its nodes on the seabed (BOTLAT)
+    double LATCAP = 0.0;             ///< the friction left on the elements on the seabed after their drag (BOTLAT)
     /// N > 0: the N-th load increment in a row that does not converge ends
     /// the solution there, failed (1: the first that does not); 0: the
     /// increments go on to the last (a later one may still reach the
@@ -298,6 +339,9 @@ void PRFIN3(std::span<const float> lev, std::span<const float> c1, std::span<con
             float& o1, float& o2, float& o3);
 void BOTRED(CableModel& M);
 void BOTSPR(CableModel& M, double nx, double ny, double nz, double d, double bostif);
+/// The net upward force of the springs on the vertical freedom of node N at
+/// its height (a buoy's lift; a clump's weight is negative), 0 without one.
+double node_spring_force(const CableModel& M, int n);
 /// The along-slope force the seabed holds at each node of the stretch in
 /// contact from the anchor (within CONTACT of the plane): HLDFAC times the
 /// node's share of the weight of its flagged elements and the weight of a
@@ -305,6 +349,20 @@ void BOTSPR(CableModel& M, double nx, double ny, double nz, double d, double bos
 void BOTHLD(CableModel& M, double nx, double ny, double nz, double d, double contact);
 /// Adds the forces of BOTHLD to the load vector, up the slope.
 void HLDLOD(CableModel& M);
+/// The drag per length that the seabed's friction (FRICTN) holds on each
+/// element lying on it (both its nodes within CONTACT of the plane), in
+/// FRCEL; 0 elsewhere.  Nothing when FRICTN is 0.
+void BOTFRC(CableModel& M, double nx, double ny, double nz, double d, double contact);
+/// Holds the nodes lying on the seabed in the line's vertical plane (y = 0),
+/// where the line lies as it was laid, against what pulls them across it
+/// (the drag on the hanging part, through the line): a spring of the
+/// seabed's stiffness (BOTDAT(7)) across the plane at each node of an
+/// element whose friction holds its drag (FRCEL, FRCLFT).  The springs'
+/// forces go to LATFRC, the friction the elements on the seabed have left
+/// after their drag to LATCAP: where the springs take more, the friction
+/// cannot hold the line where it lies.  Nothing when FRICTN is 0 or the
+/// model has no current.
+void BOTLAT(CableModel& M);
 void SPRMAT(double k, double ux, double uy, double uz, int n, std::span<double> matrix);
 void SPRASM(CableModel& M);
 void SPRDOF(CableModel& M, int g, int n, std::span<const double> coords, std::span<const double> forces);

@@ -135,8 +135,95 @@ void ELQLOD(float x1, float x2, float y1, float y2, float z1, float z2, float w,
     qz = fn * nz + ft * tz + s * b - w;
 }
 
+namespace {
+
+// The drag on element E lying on the seabed, its load per length Q, less
+// what the seabed's friction holds along the seabed, HELD per length: the
+// drag is Q less the element's load in still water Q0; its part along the
+// seabed (normal to the bottom plane's normal) is held up to HELD and only
+// the rest loads the element, its part normal to the seabed stays.  True
+// where the drag along the seabed exceeds HELD (the element slides).
+// LEFT: the friction per length left after the drag.
+bool hold_drag(const CableModel& M, std::array<float, 3>& q, const std::array<float, 3>& q0, double held,
+               float& left) {
+    const double nx = M.BOTDAT[3], ny = M.BOTDAT[4], nz = M.BOTDAT[5];
+    const double nl = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(nl > 0.0)) return false;
+    const std::array<double, 3> n{nx / nl, ny / nl, nz / nl};
+    std::array<double, 3> d{};
+    double dn = 0.0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        d[k] = static_cast<double>(q[k]) - static_cast<double>(q0[k]);
+        dn += d[k] * n[k];
+    }
+    double along = 0.0;
+    for (std::size_t k = 0; k < 3; ++k) {
+        d[k] -= dn * n[k];
+        along += d[k] * d[k];
+    }
+    along = std::sqrt(along);
+    const double kept = along > held ? 1.0 - held / along : 0.0;
+    left = static_cast<float>(std::max(held - along, 0.0));
+    for (std::size_t k = 0; k < 3; ++k)
+        q[k] = static_cast<float>(static_cast<double>(q0[k]) + dn * n[k] + kept * d[k]);
+    return along > held;
+}
+
+}  // namespace
+
+void BOTFRC(CableModel& M, double nx, double ny, double nz, double d, double contact) {
+    if (!(M.FRICTN > 0.0f)) return;
+    if (!M.FRCEL.allocated() || M.FRCEL.extent(1) != M.nel) M.FRCEL.allocate(M.nel);
+    M.FRCEL.fill(0.0f);
+    const double nl = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(nl > 0.0)) return;
+    // The share of the weight the seabed bears normal to itself; the share
+    // it already holds along its slope (HLDFAC) is friction spent.
+    const double normal = std::fabs(nz) / nl;
+    const auto on = [&](int n) { return PLNDST(nx, ny, nz, d, M.COORD(1, n), M.COORD(2, n), M.COORD(3, n)) <= contact; };
+    for (int e = 1; e <= M.nel; ++e) {
+        if (!on(M.INODE(1, e)) || !on(M.INODE(2, e))) continue;
+        const int ic = M.icrsmt(e);
+        const double w = std::max(static_cast<double>(M.CRSDAT(1, ic) - M.CRSDAT(2, ic)), 0.0);
+        M.FRCEL(e) = static_cast<float>(std::max(M.FRICTN * normal * w - static_cast<double>(M.HLDFAC) * w, 0.0));
+    }
+}
+
+void BOTLAT(CableModel& M) {
+    M.LATFRC = 0.0;
+    M.LATCAP = 0.0;
+    if (!(M.FRICTN > 0.0f) || M.ncur < 1 || !M.FRCEL.allocated() || M.FRCEL.extent(1) != M.nel ||
+        !M.FRCLFT.allocated() || M.FRCLFT.extent(1) != M.nel)
+        return;
+    const double k = M.BOTDAT[6];
+    if (!(k > 0.0)) return;
+    for (int e = 1; e <= M.nel; ++e) M.LATCAP += static_cast<double>(M.eleng(e)) * M.FRCLFT(e);
+    for (int n = 1; n <= M.nnod; ++n) {
+        const int eq = M.IEQDOF(3 * n - 1);
+        if (eq <= 0) continue;
+        // Held where an element of the node lies on the seabed and its
+        // friction holds its drag.
+        bool held = false;
+        for (int e = n - 1; e <= n; ++e)
+            held = held || (e >= 1 && e <= M.nel && M.FRCEL(e) > 0.0f && M.FRCLFT(e) > 0.0f);
+        if (!held) continue;
+        const double f = -k * M.COORD(2, n);
+        M.LATFRC += std::fabs(f);
+        M.RESVEC(eq) += f;
+        M.BANDK(eq) += k;
+    }
+}
+
 void CABLOD(CableModel& M) {
     float ux = 0.0f, uy = 0.0f, uz = 0.0f;
+    // The drag on the elements lying on the seabed, where its friction holds
+    // some (FRCEL, set with the contact flags).
+    const bool held = M.ncur >= 1 && M.FRICTN > 0.0f && M.FRCEL.allocated() && M.FRCEL.extent(1) == M.nel;
+    M.NSLIDE = 0;
+    if (held) {
+        if (!M.FRCLFT.allocated() || M.FRCLFT.extent(1) != M.nel) M.FRCLFT.allocate(M.nel);
+        M.FRCLFT.fill(0.0f);
+    }
     for (int e = 1; e <= M.nel; ++e) {
         const int ic = M.icrsmt(e);
         const float w = M.CRSDAT(1, ic), b = M.CRSDAT(2, ic), cdn = M.CRSDAT(3, ic), cdt = M.CRSDAT(4, ic);
@@ -164,6 +251,12 @@ void CABLOD(CableModel& M) {
             }
         }
         ELQLOD(x1, x2, y1, y2, z1, z2, w, b, cdn, cdt, ux, uy, uz, M.ELLOAD(1, e), M.ELLOAD(2, e), M.ELLOAD(3, e));
+        if (held && M.FRCEL(e) > 0.0f) {
+            std::array<float, 3> q{M.ELLOAD(1, e), M.ELLOAD(2, e), M.ELLOAD(3, e)}, q0{};
+            ELQLOD(x1, x2, y1, y2, z1, z2, w, b, cdn, cdt, 0.0f, 0.0f, 0.0f, q0[0], q0[1], q0[2]);
+            if (hold_drag(M, q, q0, M.FRCEL(e), M.FRCLFT(e))) ++M.NSLIDE;
+            for (int k = 1; k <= 3; ++k) M.ELLOAD(k, e) = q[static_cast<std::size_t>(k - 1)];
+        }
     }
 }
 
@@ -257,10 +350,6 @@ void SPRASM(CableModel& M) {
     }
 }
 
-namespace {
-
-// The net upward force of the springs on the vertical freedom of node N at
-// its height (a buoy's lift; a clump's weight is negative), 0 without one.
 double node_spring_force(const CableModel& M, int n) {
     double total = 0.0;
     for (int s = 1; s <= M.nspri; ++s) {
@@ -276,8 +365,6 @@ double node_spring_force(const CableModel& M, int n) {
     }
     return total;
 }
-
-}  // namespace
 
 void BOTHLD(CableModel& M, double nx, double ny, double nz, double d, double contact) {
     if (!(M.HLDFAC > 0.0f)) return;

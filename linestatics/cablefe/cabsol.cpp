@@ -121,6 +121,7 @@ void BCAFE3(CableModel& M, float tol, int control, int ipred, float cofac, float
         if (M.ibot > 0) {
             BOTSPR(M, pl[0], pl[1], pl[2], pl[3], bostif);
             HLDLOD(M);
+            BOTLAT(M);
         }
         if (M.nspri > 0) SPRASM(M);
         if (M.nforc > 0)
@@ -233,6 +234,7 @@ void CABSOL(CableModel& M, int lc, int& nstored) {
         if (M.ibot == 2) {
             BOTCON(M, K.plane[0], K.plane[1], K.plane[2], K.plane[3], M.BOTDAT[7]);
             BOTHLD(M, K.plane[0], K.plane[1], K.plane[2], K.plane[3], M.BOTDAT[7]);
+            BOTFRC(M, K.plane[0], K.plane[1], K.plane[2], K.plane[3], M.BOTDAT[7]);
         }
         if (M.IPRINT > 0)
             fio::write(M.IOUT, "(/5X,A,I3,A,F8.6,A,F8.6/)", "Increment no : ", i, "  Increment : ", K.ds,

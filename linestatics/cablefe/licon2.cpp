@@ -118,6 +118,17 @@ struct Licon2Call {
     bool force_mode = false, warm = false;
     int nel = 0, natt = 0, nbmax = 0, npts = 0, nnod = 0, ndof = 0;
     float L = 0.0f;  // unstretched length of the line
+    // The friction with which the seabed holds the line lying on it against
+    // the current (0: none), in the solutions after the first (hold_on).
+    float held = 0.0f;
+    // From here on the seabed's friction holds the line lying on it against
+    // the current: once the line has found its shape on the seabed (the
+    // first solution, without current in force mode, from the straight start
+    // or the configuration kept), where the load of the elements lying
+    // there moves onto their nodes and the current is added.  The first
+    // solution's path from a straight start is no path the line lies
+    // along, and a friction along it leads its increments astray.
+    void hold_on() { M.FRICTN = held; }
 
     void error(int number, const std::string& text, int severity = 1) const {
         S.failure = Licon2Failure::model;
@@ -242,6 +253,8 @@ void size_model(Licon2Call& c) {
     M.ibot = 0;
     M.BOTDAT.fill(0.0f);
     M.HLDFAC = 0.0f;
+    M.FRICTN = 0.0f;
+    M.NSLIDE = 0;
     M.ISTOP = 0;
     M.nforc = 0;
     M.LCUR = 0;
@@ -362,6 +375,16 @@ float held_along_slope(const LineDefinition& line) {
     return std::min(std::sin(line.anbot), line.fric * std::cos(line.anbot));
 }
 
+// The friction coefficient with which the seabed holds the line lying on
+// it against the current's drag: the line's own with bottom friction
+// (bottom contact option 1) under a current, else 0.  A chain lying on the
+// seabed takes a drag of a few newtons a metre across it, where friction 1
+// holds its weight's thousand; without friction the current carries it.
+float held_against_current(const LineDefinition& line) {
+    if (line.ibotco != 1 || line.current.levels() < 1 || !(line.fric > 0.0f)) return 0.0f;
+    return line.fric;
+}
+
 // The line must reach from the anchor's depth to the upper end's; the bottom
 // plane of the model (through the anchor) where the line may touch it.
 bool set_bottom(Licon2Call& c) {
@@ -376,6 +399,11 @@ bool set_bottom(Licon2Call& c) {
         M.BOTDAT = {0.0f, 0.0f, -line.x3ganc, std::sin(-line.anbot), 0.0f, std::cos(-line.anbot),
                     M.eleng(1) * line.segment(1).uwiw / (0.5f * line.segment(1).dia), 0.1f, 0.000001f};
         M.HLDFAC = held_along_slope(line);
+        c.held = held_against_current(line);
+        if (c.held > 0.0f) {
+            make(M.FRCEL, c.nel);
+            M.FRCEL.fill(0.0f);
+        }
         c.quick = (line.anbot > 0.0f && c.force_mode) || c.C.alone;
     }
     M.IBCEL.fill(1);
@@ -606,9 +634,15 @@ bool transfer_bottom_load(Licon2Call& c, float& f) {
 // configuration with the current, the increments that do not converge come
 // at the start, a dozen in a row at most on the 12-line run of buoyed
 // chains and wires under a 0.8 m/s current; where it has none, every one
-// of the hundred fails, a third of a second on such a line.  The solver's
-// status.
+// of the hundred fails, a third of a second on such a line.  A line that
+// the seabed's friction holds against the current moves little as the
+// current comes on (what lies on the seabed stays): three in a row at most
+// on the lines under 0.3 to 1 m/s checked, chains, wires, buoys and clumps;
+// where the current's drag on its hanging part pushes it to its anchor
+// harder than the fairlead pulls (no configuration of the line), each of
+// the 24 cost up to a hundred iterations.  The solver's status.
 constexpr int kCurrentStalls = 24;
+constexpr int kHeldCurrentStalls = 6;
 
 int current_in_force_mode(Licon2Call& c, float f) {
     fe::CableModel& M = c.M;
@@ -616,7 +650,7 @@ int current_in_force_mode(Licon2Call& c, float f) {
     if (!(c.force_mode && ncur > 0)) return 0;
     M.ncur = ncur;
     M.LCUR = 1;
-    const int ierr = c.solve_stopping(f, c.C.alone ? 1 : kCurrentStalls);
+    const int ierr = c.solve_stopping(f, c.C.alone ? 1 : c.held > 0.0f ? kHeldCurrentStalls : kCurrentStalls);
     if (ierr > 0) c.failed_line(true, Licon2Failure::current);
     if (ierr < 0) c.S.failure = Licon2Failure::current;
     return ierr;
@@ -645,6 +679,55 @@ std::vector<char> elements_on_bottom(const Licon2Call& c) {
         below = next;
     }
     return on;
+}
+
+// The buoys and clump weights at the nodes 1 to K of the stretch grounded
+// from the anchor are point loads on it, as the line's own weight is a load
+// along it: walking towards the anchor the tension falls at each by its
+// friction, FRIC times the part of its net weight W pressing it on the
+// seabed (W cos(angle); none for a buoy that lifts), cut at zero.  The model
+// carries the share of W along the slope in its elements' forces, but not
+// at the anchor's node, whose loads the anchor takes directly: there the
+// tension at the anchor falls by W sin(angle) too.  Added to R.
+//
+// The line leaving the seabed pulls the stretch off it at the touch-down
+// node K by its force's component across the seabed.  On a rigid seabed that
+// pull is the weight of what hangs clear: a clump at the kink where the line
+// leaves it rests on it only with what is left of its weight.  The model's
+// seabed gives way a little under every node (most under a clump), so the
+// line comes off it over a few elements beyond the true touch-down, all
+// below the seabed's plane; the pull at K is the weight of the line and
+// clumps of that stretch.  It is taken off the weights nearest the
+// touch-down first: walking from K towards the anchor, the line's weight of
+// each element and every clump's W cos(angle) use it up, and a clump presses
+// with what it leaves of its weight.
+void resting_point_loads(const Licon2Call& c, int k, std::vector<double>& R) {
+    const fe::CableModel& M = c.M;
+    if (c.line.ibotco != 1 || M.nspri < 1 || k >= c.nnod) return;
+    const double fric = c.line.fric;
+    const double a = c.line.anbot, ca = std::cos(a), sa = std::sin(a);
+    const double nx = M.BOTDAT[3], ny = M.BOTDAT[4], nz = M.BOTDAT[5];
+    const double nl = std::sqrt(nx * nx + ny * ny + nz * nz);
+    // The pull of element K on node K: opposite to the force at its lower end.
+    double lift = nl > 0.0 ? -(M.ELFORC(1, k) * nx + M.ELFORC(2, k) * ny + M.ELFORC(3, k) * nz) / nl : 0.0;
+    lift = std::max(lift, 0.0);
+    for (int n = k; n >= 1; --n) {
+        const double w = -fe::node_spring_force(M, n);
+        if (w > 0.0) {
+            const double pressing = w * ca - lift;
+            lift = std::max(-pressing, 0.0);
+            double load = pressing > 0.0 ? fric * pressing : 0.0;
+            if (n == 1) load += w * sa;
+            // Every element below the node; at the anchor's node, the anchor's tension.
+            for (int e = 1; e <= std::max(n - 1, 1); ++e) R[static_cast<std::size_t>(e)] += load;
+        } else if (w < 0.0 && n == 1) {
+            R[1] += w * sa;
+        }
+        if (n > 1) {
+            const float uwiw = c.line.segment(M.icrsmt(n - 1)).uwiw;
+            lift = std::max(lift - std::max(static_cast<double>(uwiw), 0.0) * M.eleng(n - 1) * ca, 0.0);
+        }
+    }
 }
 
 // The nodes on the bottom and the friction each element there takes from the
@@ -677,6 +760,7 @@ int bottom_reaction(const Licon2Call& c, const std::vector<char>& on, std::vecto
             R[static_cast<std::size_t>(e)] = R[static_cast<std::size_t>(e + 1)] + uwiw * mu * M.eleng(e);
             BOTLEN += M.eleng(e);
         }
+        resting_point_loads(c, k, R);
         contact.stretches = 1;
     }
     contact.first = BOTLEN;
@@ -810,12 +894,14 @@ void solve_line(const CableLineCall& C) {
             C.ierr = st;
             return;
         }
+        c.hold_on();
     } else {
         const int first = first_solution(c);
         if (first != 0) {
             C.ierr = first;
             return;
         }
+        c.hold_on();
         if (!transfer_bottom_load(c, f)) {
             C.ierr = -1;
             return;
@@ -838,6 +924,7 @@ void solve_line(const CableLineCall& C) {
     std::vector<double> R(static_cast<std::size_t>(c.nnod) + 1, 0.0);
     const std::vector<char> on = elements_on_bottom(c);
     const int k1 = bottom_reaction(c, on, R, C.botlen, C.ibtel, S.contact);
+    S.contact.slides = M.FRICTN > 0.0f && M.ncur >= 1 && (M.NSLIDE > 0 || M.LATFRC > M.LATCAP);
     for (int i = k1; i <= c.nnod - 1; ++i)
         if (i == k1 || !on[static_cast<std::size_t>(i)]) C.suslen += seglen(M, i);
     C.thtop = static_cast<float>(M.ELFORC(4, c.nel));
@@ -1113,8 +1200,10 @@ bool ThroughForces::find(float X) {
 }
 
 // The refusal of the distance X that no configuration was found at, with
-// why (T: the search through the line's table, where it had one).
-void refuse_distance(const CableLineCall& C, float X, const ThroughForces& t) {
+// why (T: the search through the line's table, where it had one; FOLDED:
+// the first solution laid a line that friction holds on its seabed folded
+// back past its anchor).
+void refuse_distance(const CableLineCall& C, float X, const ThroughForces& t, bool folded) {
     if (t.table && t.outside) {
         const std::string range[2] = {
             fio::format("(A,F9.2,A)", "The distance", X, " m lies outside the characteristic of the line:"),
@@ -1123,7 +1212,8 @@ void refuse_distance(const CableLineCall& C, float X, const ThroughForces& t) {
         return;
     }
     const std::string reason =
-        std::isnan(t.reached)
+        folded ? std::string("the element method has the line folded back past its anchor there")
+        : std::isnan(t.reached)
             ? std::string("the element method's solution did not converge")
             : fio::format("(A,F9.2,A)", "the solutions continued towards it end at", t.reached, " m");
     const std::string lines[2] = {
@@ -1153,12 +1243,21 @@ void LICON2(const CableLineCall& C) {
     CableLineCall first = C;
     first.iunit = held.unit();
     solve_line(first);
-    if (C.ierr == 0 || store().failure == Licon2Failure::model || C.alone) {
+    // A line that friction holds on its seabed against the current, folded
+    // back past its anchor by the solution, is at none of its states (the
+    // friction holds what lies on the seabed where it was laid): sought as
+    // where the solution fails.  One heaped up on the seabed
+    // (LICON2_gathered: the current pushes its hanging part to the anchor
+    // harder than the fairlead pulls) is returned as solved, for the caller
+    // to say it is no state of the line, as one that a current folds where
+    // nothing holds it.
+    const bool folded = C.ierr == 0 && LICON2_held(C.line) && !LICON2_stretched(C.xnode);
+    if ((C.ierr == 0 && !folded) || store().failure == Licon2Failure::model || C.alone) {
         held.pass_on();
         return;
     }
-    const int ierr = C.ierr;
-    const Licon2Failure why = store().failure;
+    const int ierr = folded ? -1 : C.ierr;
+    const Licon2Failure why = folded ? Licon2Failure::solution : store().failure;
     const Licon2Kept kept = LICON2_kept();
     ThroughForces through(C);
     {
@@ -1183,7 +1282,7 @@ void LICON2(const CableLineCall& C) {
     }
     held.pass_on();
     if (!C.quiet) {
-        refuse_distance(C, X, through);
+        refuse_distance(C, X, through, folded);
         C.ierr = -1;
     }
 }
@@ -1200,8 +1299,40 @@ bool LICON2_may_fold(const LineDefinition& line) {
     return line.current.levels() > 0 && line.ibotco > 0 && !(line.fric > 0.0f) && !(line.anbot > 0.0f);
 }
 
+bool LICON2_held(const LineDefinition& line) { return held_against_current(line) > 0.0f; }
+
+bool LICON2_gathered(const LineDefinition& line, const plat::Array2<float>& xnode) {
+    if (!LICON2_held(line)) return false;
+    // The elements lying on the seabed from the anchor: both nodes within the
+    // model's contact distance of the bottom plane through the anchor
+    // (rising towards the upper end for a positive bottom angle).
+    const double ta = std::tan(static_cast<double>(line.anbot)), ca = std::cos(static_cast<double>(line.anbot));
+    const auto above = [&](int i) {
+        const double s = static_cast<double>(xnode(1, 1)) - xnode(1, i);
+        return (static_cast<double>(xnode(3, 1)) - s * ta - xnode(3, i)) * ca;
+    };
+    constexpr double kContact = 0.1;  // m, as the model's contact flags take it
+    constexpr double kGathered = 0.01;
+    const int nnod = xnode.extent(2);
+    double length = 0.0, chord = 0.0;
+    int i = 1;
+    for (const SegmentDefinition& g : line.segments) {
+        for (int e = 1; e <= g.nel && i < nnod; ++e, ++i) {
+            if (above(i) > kContact || above(i + 1) > kContact) return chord < (1.0 - kGathered) * length;
+            double d2 = 0.0;
+            for (int k = 1; k <= 3; ++k) {
+                const double d = static_cast<double>(xnode(k, i + 1)) - xnode(k, i);
+                d2 += d * d;
+            }
+            chord += std::sqrt(d2);
+            length += static_cast<double>(g.sleng) / g.nel;
+        }
+    }
+    return chord < (1.0 - kGathered) * length;
+}
+
 bool LICON2_on_line(const LineDefinition& line, const plat::Array2<float>& xnode) {
-    if (LICON2_stretched(xnode)) return true;
+    if (LICON2_stretched(xnode)) return !LICON2_gathered(line, xnode);
     return LICON2_may_fold(line) && xnode(1, 1) > 0.0f;
 }
 

@@ -229,6 +229,10 @@ struct ShotReal {
     float fric = 0.0f;        ///< bottom friction coefficient
     float botlen = 0.0f;      ///< out: length on the bottom
     float strlen = 0.0f;      ///< out: stretched length
+    /// The depth met to ZERLIM alone: a shot whose miss stops shrinking is
+    /// not taken within a ten-thousandth of the line's length (a stalled
+    /// iteration then goes on, to the bracket's closing).
+    int strict = 0;
 };
 /// Controls handed to the segment routines (ISHC, RSHC).
 

@@ -227,6 +227,20 @@ constexpr float kXerlim = 0.01f;
 // centimetre): a distance typed as a row of the table is printed lies this
 // close to the row, on either side, and is the row's.
 constexpr float kHalfPrintedStep = 0.005f;
+// How closely a distance asked for is met in the end: half the printed
+// step, so that the distance printed is the one asked for.
+constexpr float kCloseIn = kHalfPrintedStep;
+// The first step of the closing in, a share of the tension, the most shots
+// it takes, and how far (a share of the tension) it may go from the
+// configuration found: it corrects the last centimetres of that
+// configuration, not its branch.
+constexpr float kCloseInProbe = 1.0e-4f;
+constexpr int kCloseInShots = 12;
+constexpr float kCloseInReach = 0.02f;
+// How closely the shots of the closing in meet the anchor's depth: where
+// the line leaves its fairlead steeply, a centimetre of depth moves the
+// anchor by centimetres.
+constexpr float kCloseInDepth = 0.001f;
 // The most shots one search makes (a table of 40 rows and the closing in
 // on a tension take well under half of them).
 constexpr int kMaxShots = 200;
@@ -273,6 +287,22 @@ public:
     // The configuration at the distance X between the spans of the two
     // configurations of one branch given (down_branch): 0, or -1.
     int along(const BranchBracket& b, float X);
+    // The configuration in the node arrays, found at the distance X (its
+    // fairlead angle turned into the caller's frame by D), brought closer to
+    // X where it misses X by more than half the printed step: the shooting
+    // stops within a centimetre of a distance, and where it stalls (or the
+    // search through the tensions closes its bracket) within a
+    // ten-thousandth of the line's length, so that a line's data could be
+    // printed centimetres off the distance asked for.  Shots at tensions
+    // next to its own (within kCloseInReach of it), each from the fairlead
+    // angle of the configuration found nearest in tension and meeting the
+    // anchor's depth to a millimetre, the tension by the secant on the
+    // span, then by the regula falsi between the two configurations nearest
+    // in tension on either side of X; the configuration nearest X kept
+    // (the arrays and the shot's state as its shot left them; D then the
+    // turn of a shot from the fairlead).  True where X is met to half the
+    // printed step.
+    bool close_in(float X, float& d);
 
 private:
     // A shot at the tension T from the angle ATOP (IDEFA 1) or the chord's.
@@ -342,6 +372,7 @@ private:
     int shots_ = 0;             // shots made so far
     float last_t_ = 0.0f;       // the tension of the last shot
     bool last_ok_ = false;      // whether the node arrays hold it
+    bool strict_ = false;       // shots that meet the depth to its tolerance alone (close_in)
 };
 
 bool TensionSearch::shot(float t, int idefa, float atop, Found& f) {
@@ -358,6 +389,10 @@ bool TensionSearch::shot(float t, int idefa, float atop, Found& f) {
     F.tstar0 = t;
     F.astar0 = frame::ANGPI(atop + plat::fm::pi_f);
     make_shot(is_, rs_, -1, std::max(C_.line.ibotco, 0), C_.line);
+    if (strict_) {
+        rs_.strict = 1;
+        rs_.zerlim = kCloseInDepth;
+    }
     // Tension mode: the upper end at x = 200 m, as LICON1 places it.
     const cat::EndPoints B{0.0f, -C_.line.x3ganc, 200.0f, -C_.depth2};
     int ierr = 0;
@@ -514,6 +549,127 @@ int TensionSearch::along(const BranchBracket& b, float X) {
     const bool as_found = b.lower_as_found && X - lo.x > tol;
     if (!as_found && shot(lo.t, 1, lo.atop, f) && f.x > X && fold_to(X)) return 0;
     return down_branch(lo, up, X, b.xtol) ? 0 : -1;
+}
+
+bool TensionSearch::close_in(float X, float& d) {
+    const int n1 = L_.nnel + 1;
+    const auto span = [&] { return N_.X(n1) - N_.X(1); };
+    // The state of a configuration: the node arrays, what the bottom
+    // friction cut off, the shot's controls and results, its contact.
+    struct Kept {
+        std::vector<float> x, t, a, bw;
+        cat::ShotInt is;
+        cat::ShotReal rs;
+        decltype(cat::g_catenary.contact) contact;
+    };
+    const auto keep = [&] {
+        return Kept{std::vector<float>(N_.x, N_.x + 3 * n1), std::vector<float>(N_.t, N_.t + n1),
+                    std::vector<float>(N_.a, N_.a + n1), std::vector<float>(bw_.begin(), bw_.end()), is_, rs_,
+                    cat::g_catenary.contact};
+    };
+    const Found start{N_.T(n1), span(), frame::ANGPI(d + N_.A(n1))};
+    float best_miss = start.x - X;
+    if (std::fabs(best_miss) <= kCloseIn) return true;
+    if (!(start.t > 0.0f) || !std::isfinite(start.x)) return false;
+    Kept best = keep();
+    bool moved = false;
+    // Its shots meet the anchor's depth to a millimetre where they can: a
+    // shot taken where its miss stopped shrinking (within a ten-thousandth
+    // of the line's length) ends decimetres off the anchor's depth, and its
+    // span off the branch by as much.
+    std::vector<Found> tried{start};
+    // A shot of the closing in at the tension T from the fairlead angle
+    // ATOP, then from the chord; where neither meets the depth to a
+    // millimetre (near the end of a branch, where the depth turns faster
+    // with the angle than the float resolves), to the shot's own tolerance.
+    const auto close_shot = [&](float tt, float atop, Found& f) {
+        strict_ = true;
+        bool ok = shot(tt, 1, atop, f) || shot(tt, 0, 0.0f, f);
+        strict_ = false;
+        if (!ok) ok = shot(tt, 1, atop, f);
+        return ok && std::sin(f.atop) > 0.0f;
+    };
+    // The first step a ten-thousandth of the tension, on the side where the
+    // span grows with it; then the secant through the last two.
+    Found prev = start, cur = start;
+    float t = start.t * (1.0f + (X > start.x ? kCloseInProbe : -kCloseInProbe));
+    for (int k = 0; k < kCloseInShots; ++k) {
+        if (!(std::fabs(t - start.t) <= kCloseInReach * start.t) || t == cur.t) break;
+        const Found* from = &tried.front();
+        for (const Found& g : tried)
+            if (std::fabs(g.t - t) < std::fabs(from->t - t)) from = &g;
+        Found f;
+        if (!close_shot(t, from->atop, f)) {
+            // The first step may lie past the end of the branch (a
+            // configuration at the line's least tension): once more on the
+            // other side, where the span falls short of X the other way.
+            if (k > 0 || t > start.t) break;
+            t = start.t * (1.0f + kCloseInProbe);
+            continue;
+        }
+        tried.push_back(f);
+        if (std::fabs(f.x - X) < std::fabs(best_miss)) {
+            best_miss = f.x - X;
+            best = keep();
+            moved = true;
+            if (std::fabs(best_miss) <= 0.5f * kCloseIn) break;
+        }
+        prev = cur;
+        cur = f;
+        if (cur.x == prev.x) break;
+        t = cur.t - (cur.x - X) * (cur.t - prev.t) / (cur.x - prev.x);
+    }
+    // Where the spans do not follow the secant (they step with the tension
+    // where the line's contact with the seabed changes), the two
+    // configurations nearest in tension on either side of X close in on it
+    // by the regula falsi.
+    // (Where the spans jump between two tensions a float apart, past X, X
+    // is met no closer than the nearer of them.)
+    if (std::fabs(best_miss) > kCloseIn) {
+        const Found* lo = nullptr;
+        const Found* up = nullptr;
+        for (const Found& g : tried)
+            for (const Found& h : tried)
+                if (g.x < X && h.x > X && (lo == nullptr || std::fabs(g.t - h.t) < std::fabs(lo->t - up->t))) {
+                    lo = &g;
+                    up = &h;
+                }
+        if (lo != nullptr) {
+            const Found a = *lo, b = *up;
+            int shots = 0;
+            const plat::roots::Function f = [&](float tt) {
+                if (++shots > kCloseInShots) return std::numeric_limits<float>::quiet_NaN();
+                const Found* from = &tried.front();
+                for (const Found& g : tried)
+                    if (std::fabs(g.t - tt) < std::fabs(from->t - tt)) from = &g;
+                const float at = from->atop;
+                Found g;
+                if (!close_shot(tt, at, g)) return std::numeric_limits<float>::quiet_NaN();
+                tried.push_back(g);
+                if (std::fabs(g.x - X) < std::fabs(best_miss)) {
+                    best_miss = g.x - X;
+                    best = keep();
+                    moved = true;
+                }
+                return g.x - X;
+            };
+            float p = 0.0f;
+            (void)plat::roots::close_bracket(f, a.t, a.x - X, b.t, b.x - X, 0.5f * kCloseIn,
+                                             kJumpWidth * std::max(a.t, b.t), p);
+        }
+    }
+    // The nearest configuration back in the arrays (where none came nearer,
+    // the one found first: the arrays hold the last shot, or what a shot
+    // that found none left).
+    std::copy(best.x.begin(), best.x.end(), N_.x);
+    std::copy(best.t.begin(), best.t.end(), N_.t);
+    std::copy(best.a.begin(), best.a.end(), N_.a);
+    std::copy(best.bw.begin(), best.bw.end(), bw_.begin());
+    is_ = best.is;
+    rs_ = best.rs;
+    cat::g_catenary.contact = best.contact;
+    if (moved) d = plat::fm::pi_f;
+    return std::fabs(best_miss) <= kCloseIn;
 }
 
 bool TensionSearch::fold_to(float X, float share) {
@@ -873,6 +1029,21 @@ bool at_distance(const cat::LineWork& L, const CatenaryLineCall& C, cat::NodeVie
             held.drop();
         }
         searched = search.searched();
+    }
+    // A configuration found off the distance by more than half the printed
+    // step (within the shooting's tolerance) brought to it; one folded to
+    // it lies at it already.
+    if (ierr >= 0 && !cat::g_catenary.folded) {
+        plat::fio::HeldUnit trials(C.iunit);
+        TensionSearch search(L, C, N, bw, is, rs, trials.unit());
+        const float reached = std::fabs(N.X(n1) - N.X(1));
+        if (std::fabs(reached - xhor) > kCloseIn && search.close_in(xhor, d)) {
+            // The accuracy warning of the shooting no longer holds.
+            if (ierr == 1) {
+                ierr = 0;
+                held.drop();
+            }
+        }
     }
     if (ierr < 0 && ierr > -10 && outside) {
         // The distance lies outside the characteristic: what the shooting

@@ -33,7 +33,7 @@ constexpr std::size_t kMostRestingWords = std::size_t{1} << 22;
 
 // What a solve reads, as words.  (The controls are taken member by member:
 // a member added to them is added here too.)
-static_assert(sizeof(ShotInt) == 9 * sizeof(int) && sizeof(ShotReal) == 8 * sizeof(float),
+static_assert(sizeof(ShotInt) == 9 * sizeof(int) && sizeof(ShotReal) == 8 * sizeof(float) + sizeof(int),
               "every member of the shot's controls is part of what a kept solve read");
 std::vector<std::uint32_t> resting_read(const LineWork& L, const ShotReal& RS, const ShotInt& IS, const SegCtl& C,
                                         NodeView N, std::span<const float> BOTWRK, float XSTART, float ZSTART,
@@ -55,6 +55,7 @@ std::vector<std::uint32_t> resting_read(const LineWork& L, const ShotReal& RS, c
     for (const int v : {IS.ihalf, IS.maxint, IS.noint, IS.irefin, IS.icab, IS.nshotz, IS.ibtang, IS.idir, IS.ibtel})
         i(v);
     for (const float v : {RS.alim, RS.zwl, RS.zerlim, RS.atol, RS.alfl, RS.fric, RS.botlen, RS.strlen}) f(v);
+    i(RS.strict);
     for (const int v : {C.ihalf, C.maxint, C.noint, C.irefin, C.icab, C.idir, C.floats ? 1 : 0}) i(v);
     for (const float v : {C.alim, C.zwl, C.atol, C.strlen, C.unheld}) f(v);
     // The line's working data.

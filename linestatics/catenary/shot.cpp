@@ -122,7 +122,8 @@ bool at_stop_depth(AngleShot& r, int itz) {
         fio::write(r.IUNIT, "(A,I4,A,G14.6,A,G14.6,A,G14.6)", " ITZ = ", itz, " Z = ", r.N.Z(r.nstop), " ZERR = ", r.zerr,
                    "  ASTAR = ", r.ASTAR * static_cast<float>(plat::fm::rad_to_deg));
     if (std::fabs(r.zerr) <= r.zerlim) return true;
-    return itz >= 3 && std::fabs(r.zerrp) <= std::fabs(r.zerr) && std::fabs(r.zerr) <= r.L.smslin / 10000.0f;
+    return !r.RS.strict && itz >= 3 && std::fabs(r.zerrp) <= std::fabs(r.zerr) &&
+           std::fabs(r.zerr) <= r.L.smslin / 10000.0f;
 }
 
 enum class Turn { again, converged, closed };

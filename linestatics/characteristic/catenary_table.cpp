@@ -297,10 +297,10 @@ std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Ro
 // the number of rows the table must hold (0: as many as it needs, up to
 // ROOM).  Returns the number of rows held: NPOCHA where the table stands as
 // its grid.
-int spread_rows(const Licha1Level& lv, int want, int room) {
+int spread_rows(const Licha1Level& lv, int want, int room, int level, int ierru) {
     const int n = lv.line.npocha;
     const bool lifts = lifted(lv.line);
-    if (want == 0 && !lifts) return n;
+    if (want == n && !lifts) return n;
     const TableColumns columns{lv.xl, lv.tens, lv.tx, lv.ty, lv.tz, lv.susp, lv.tenanc, lv.aux};
     const std::vector<Row> grid = grid_rows(columns, static_cast<std::size_t>(n), g_l1.above, &g_l1.shares);
     // The rows put in that the search along the branch found laid out
@@ -318,9 +318,11 @@ int spread_rows(const Licha1Level& lv, int want, int room) {
         if (r && !folded) as_found.emplace_back(r->xl, r->tens);
         return r;
     };
-    const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, between, want, room, lv.iscr);
+    std::vector<ReadsWorse> worse;
+    const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, between, want, room, lv.iscr, {}, &worse);
     if (!rows) return n;
     put_rows(*rows, columns, g_l1.above, &g_l1.shares);
+    warn_reads_worse("LICHA1", 13, lv.line, level, static_cast<int>(rows->size()), worse, ierru);
     return static_cast<int>(rows->size());
 }
 
@@ -438,7 +440,7 @@ void LICHA1(const LineDefinition& line, float DZFL, float ZVES, std::span<float>
         std::min({XL.size(), TENS.size(), TX.size(), TY.size(), TZ.size(), SUSP.size(), TENANC.size(), AUX.size()}));
     const int want = NROWS == nullptr ? line.npocha : std::clamp(*NROWS, 0, room);
     int rows = line.npocha;
-    if (ISTAT >= 0) rows = spread_rows(lv, want, std::max(room, line.npocha));
+    if (ISTAT >= 0) rows = spread_rows(lv, want, std::max(room, line.npocha), level, ierru);
     if (NROWS != nullptr) *NROWS = rows;
     const auto held = static_cast<std::size_t>(rows);
     if (ISTAT >= 0 && end.how == Licha1End::ends)

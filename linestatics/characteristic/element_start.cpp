@@ -174,7 +174,10 @@ bool found_now(const Licha2Rows& r, Found& at) {
 // first load increment that does not converge, without a retry or a search
 // of its own; so is a trial on the force that the caller marks ALONE.
 // Whether it found a configuration of the line, into AT; one that the
-// current folds back past the anchor is noted (g_l2.folded).
+// current folds back past the anchor is noted (g_l2.folded), unless the
+// seabed's friction holds the line against the current (LICON2_held): a
+// configuration that is none of such a line's is the solution's, not the
+// current's.
 bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Found& at, bool alone = false) {
     LICON2_restore(from.kept);
     std::array<float, 7>& v = r.trial;
@@ -187,7 +190,8 @@ bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Foun
             .tvtop = v[4], .suslen = v[5], .botlen = botlen, .tlow = v[6], .istart = 1, .atop = atop,
             .ibtel = ibtel, .iunit = r.iunit, .ierr = istat, .quiet = true,
             .alone = alone || ibcond == 2 || LICON2_may_fold(r.line)});
-    if (istat == 0 && r.trial[2] > 0.0f && r.line.current.levels() > 0 && !line_configuration(r.line))
+    if (istat == 0 && r.trial[2] > 0.0f && r.line.current.levels() > 0 && !LICON2_held(r.line) &&
+        !line_configuration(r.line))
         g_l2.folded = std::max(g_l2.folded, r.trial[0]);
     return istat == 0 && found_now(r, at);
 }
@@ -199,6 +203,42 @@ bool at_distance(const Licha2Rows& r, const Found& from, float x, Found& at) { r
 // Whether A lies below B in distance and fairlead tension.
 bool below(const Found& a, const Found& b) { return a.row[0] < b.row[0] && a.row[1] < b.row[1]; }
 
+// How much shorter than its length the stretch of LINE lying on the seabed
+// from its anchor spans in the configuration whose nodes are XNODE (node 1
+// the anchor): 1 less the ratio of the chord over its elements to their
+// length (0 where none lies there).  Where the elements find a grounded line
+// at a force too small to stretch it, its elements sag between their nodes
+// through the seabed and the stretch gathers into less than its length.
+double grounded_shortfall(const LineDefinition& line, const plat::Array2<float>& xnode) {
+    const double ta = std::tan(static_cast<double>(line.anbot)), ca = std::cos(static_cast<double>(line.anbot));
+    const auto above = [&](int i) {
+        const double s = static_cast<double>(xnode(1, 1)) - xnode(1, i);
+        return (static_cast<double>(xnode(3, 1)) - s * ta - xnode(3, i)) * ca;
+    };
+    constexpr double kContact = 0.1;  // m, as the model's contact flags take it
+    const int nnod = xnode.extent(2);
+    double length = 0.0, chord = 0.0;
+    int i = 1;
+    for (const SegmentDefinition& g : line.segments) {
+        for (int e = 1; e <= g.nel && i < nnod; ++e, ++i) {
+            if (above(i) > kContact || above(i + 1) > kContact) return length > 0.0 ? 1.0 - chord / length : 0.0;
+            double d2 = 0.0;
+            for (int k = 1; k <= 3; ++k) {
+                const double d = static_cast<double>(xnode(k, i + 1)) - xnode(k, i);
+                d2 += d * d;
+            }
+            chord += std::sqrt(d2);
+            length += static_cast<double>(g.sleng) / g.nel;
+        }
+    }
+    return length > 0.0 ? 1.0 - chord / length : 0.0;
+}
+
+// The shortfall of a grounded stretch's span beyond which the elements have
+// it gathered, as the cable model takes it for a line its friction holds
+// against a current (LICON2_gathered).
+constexpr double kGathered = 0.01;
+
 constexpr int kDistanceFailures = 4;  // distance solutions that may fail in the search below a row
 
 // Configurations of the line found by distance below the lowest of FOUND
@@ -207,15 +247,18 @@ constexpr int kDistanceFailures = 4;  // distance solutions that may fail in the
 // twentieth of SPAN, the step doubled after each configuration, until one is
 // not found; then in halves, to a hundredth of SPAN, at most
 // kDistanceFailures failing.  A configuration whose horizontal force lies
-// below LEAST counts as none.
-void by_distance_below(const Licha2Rows& r, float span, std::vector<Found>& found, float least = 0.0f) {
+// below LEAST counts as none; so, where STRETCHED, does one whose stretch
+// lying on the seabed from the anchor spans more than kGathered less than
+// its length (grounded_shortfall).
+void by_distance_below(const Licha2Rows& r, float span, std::vector<Found>& found, float least = 0.0f,
+                       bool stretched = false) {
     const float finest = 0.01f * span;
     float step = 0.05f * span, bad = 0.0f;
     int failures = 0;
     while (failures < kDistanceFailures && step >= finest && found.back().row[0] - step > bad) {
         Found at;
         if (at_distance(r, found.back(), found.back().row[0] - step, at) && below(at, found.back()) &&
-            !(at.row[2] < least)) {
+            !(at.row[2] < least) && !(stretched && grounded_shortfall(r.line, g_l2.xnode) > kGathered)) {
             found.push_back(at);
             if (bad == 0.0f) step *= 2.0f;
             else step = 0.5f * (found.back().row[0] - bad);
@@ -384,10 +427,16 @@ bool rows_by_distance(const Licha2Rows& r, std::size_t u, const Pass& p, fio::He
 // The first row of the table of a line that a buoy or a floating segment
 // lifts, in still water, resting on its seabed, from the estimate (not the
 // user's least force), where the search on the force found no start below
-// the table's: where the element method by distance finds the line at a
-// twentieth less than row 1's distance, lower in fairlead tension, the table
-// starts at the lowest configuration found so (by_distance_below), and the
-// rows put between far rows fill the gap up to row 2.  The solutions on the
+// the table's, or for a line with a floating segment, at the lowest
+// configuration that search found: where the element method by distance finds the line below
+// row 1's distance, lower in fairlead tension, the table starts at the
+// lowest configuration found so (by_distance_below: a twentieth of row 1's
+// distance below it first, and where none lies there, a fortieth and an
+// eightieth), and the rows put between far rows fill the gap up to row 2.
+// (A line whose configurations end between row 1 and a twentieth below it,
+// a chain / wire / chain with a 10 kN buoy on a seabed falling 5 degrees,
+// started 50 m above the catenary table, at 350.2 kN, where the elements
+// find it at 344.0 kN 18 m further down.)  The solutions on the
 // force do not follow such a line down its branch: where its slack end holds
 // the tension almost constant over a hundred metres and more (a floating
 // rope standing up from its grounded chain), its estimate lies within twice
@@ -399,8 +448,14 @@ bool rows_by_distance(const Licha2Rows& r, std::size_t u, const Pass& p, fio::He
 // element lying on the seabed shortens its chord by 1 %: below it the spans
 // of the grounded line come out short, its configurations gathered into
 // less of its length than it has (the floating rope's line at 133 m, where
-// it has none below 243 m), though their tensions still agree.  Where none
-// is found at a twentieth below row 1, the table stands (one solution).
+// it has none below 243 m), though their tensions still agree.  Nor does
+// the search take a configuration whose stretch lying on the seabed from the
+// anchor the elements gather into more than a hundredth less than its length
+// (kGathered): two touch-downs on a seabed rising 2 degrees, friction 0.3,
+// started at 558.00 m with its grounded chain 3.5 % short, where the search
+// went on to 523 m (23 % short), a span at which the line has no
+// configuration.  Where none is found within a twentieth below row 1, the
+// table stands (three solutions).
 void first_row_by_distance(const Licha2Rows& r, int ISTAT) {
     if (ISTAT != 0 || !lifted(r.line) || g_l2.given || r.line.current.levels() > 0 || r.line.ibotco == 0 ||
         r.XL.size() < 2 || g_l2.kept.empty())
@@ -413,13 +468,12 @@ void first_row_by_distance(const Licha2Rows& r, int ISTAT) {
     first.above = g_l2.above[0];
     first.kept = k.kept;
     const float least = resolved_force(r.line, 0.01f);
-    Found at;
-    if (!at_distance(r, first, 0.95f * r.XL[0], at) || !below(at, first) || at.row[2] < least) {
+    std::vector<Found> found{first};
+    by_distance_below(r, r.XL[0], found, least, true);
+    if (found.size() < 2) {
         LICON2_restore(first.kept);
         return;
     }
-    std::vector<Found> found{first, at};
-    by_distance_below(r, r.XL[0], found, least);
     std::reverse(found.begin(), found.end());
     g_l2.first_by_distance = r.XL[0];
     fill_rows(r, 0, found);
@@ -548,9 +602,13 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
         p = pass(start, true, nullptr);
     }
     // A lifted line whose table holds and rises from THMIN starts at its own
-    // first configuration, unless the user gave the least force.  Where the
-    // table from there does not hold or rise after all, it is the table from
-    // THMIN, as its pass left it.  (None is sought below dummy entries.)
+    // first configuration, unless the user gave the least force: the lowest
+    // found on the force, and for a line with a floating segment, the lowest
+    // found by distance below it (first_row_by_distance).  Where the table
+    // from the first configuration on the force does not hold or rise after
+    // all, it is the table from THMIN, as its pass left it, and the search
+    // by distance goes on below that.  (None is sought below dummy
+    // entries.)
     if (!p.ended && ISTAT == 0 && why == Raised::no && lifted(r.line) && !g_l2.given) {
         // The rows of the table from there lie near those from THMIN, the
         // first at the configuration found.
@@ -560,7 +618,22 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
             const Columns from_thmin = columns_of(r);
             LICON2_restore(top);
             const Pass q = pass(low, true, &near);
-            if (q.ended || (q.failed == 0 && q.past == 0 && rising_from(r, 0) == 1)) return;
+            if (q.ended) return;
+            if (q.failed == 0 && q.past == 0 && rising_from(r, 0) == 1) {
+                // A floating segment's line by distance below its first
+                // configuration on the force as well: the solutions on the
+                // force stop short of the end of its branch, where the
+                // rope's slack end holds the tension almost constant (a
+                // rope with a 100 kN clump in 1000 m of water started at
+                // 839.31 m, 163 m above the catenary table, where the
+                // elements find it at the same 324.8 kN down to 713.42 m).
+                // A line that buoys alone lift is left at its first
+                // configuration on the force: below it, at a horizontal
+                // force of a few hundred newtons, the elements find a 1000
+                // kN buoy's line at spans where it has no configuration.
+                if (has_buoyant_segment(r.line)) first_row_by_distance(r, ISTAT);
+                return;
+            }
             held->drop();
             put_back(r, from_thmin);
             ISTAT = 0;

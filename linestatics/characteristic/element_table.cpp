@@ -138,7 +138,11 @@ int solve_row(const Licha2Rows& r, std::size_t u, float th, int istart, bool qui
 // there.  (A stretch that the anchor or friction holds lies straight along
 // the seabed in the configuration returned, however little tension it
 // carries.)
-bool line_configuration(const LineDefinition& line) { return LICON2_on_line(line, g_l2.xnode); }
+bool line_configuration(const LineDefinition& line) {
+    if (!LICON2_on_line(line, g_l2.xnode)) return false;
+    g_l2.slid = g_l2.slid || LICON2_contact().slides;
+    return true;
+}
 
 // Row u (or the trial row) at the horizontal force TH, continued from the
 // configuration LICON2 kept, a solution at the force FROM, along the path of
@@ -592,9 +596,11 @@ int spread_rows(const Licha2Rows& r, const Licha2Rows& all, int want, int room) 
     // would lose its rows.
     std::optional<float> from;
     if (g_l2.first_by_distance > 0.0f) from = g_l2.first_by_distance;
-    const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, find, want, room, r.iunit, from);
+    std::vector<ReadsWorse> worse;
+    const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, find, want, room, r.iunit, from, &worse);
     if (!rows) return n;
     put_rows(*rows, {all.XL, all.TENS, all.TX, all.TY, all.TZ, all.SUSP, all.TENANC, all.AUX}, g_l2.above);
+    warn_reads_worse("LICHA2", 13, r.line, r.level, static_cast<int>(rows->size()), worse, r.iunit);
     return static_cast<int>(rows->size());
 }
 
@@ -606,6 +612,7 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
     ISTAT = 0;
     g_l2.folded = 0.0f;
     g_l2.first_by_distance = 0.0f;
+    g_l2.slid = false;
     const int iunit = 6;
     // The rows of the grid: the columns' extent, or where the caller takes
     // the number of rows held (NROWS), the characteristic's npocha, the
@@ -721,6 +728,13 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
     if (end.how == Licha2End::ends && ISTAT >= 0)
         table_ends_at_seabed("LICHA2", 11, line, limit, XL[last], TENS[last], iunit);
     if (ISTAT >= 0) warn_above_surface("LICHA2", 12, line, level, XL.first(last + 1), g_l2.above, iunit);
+    if (ISTAT >= 0 && g_l2.slid) {
+        const std::string lines[2] = {
+            fio::format("(A,I3,A,I2,A)", "Line", line.il, ", level", level,
+                        ": the current drags the line lying on the seabed across it;"),
+            "its drag there is more than the seabed's friction holds"};
+        frame::DVKERR("LICHA2", 14, lines, 3, iunit);
+    }
 }
 
 float LICHA2_folded() { return g_l2.folded; }

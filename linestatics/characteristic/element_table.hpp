@@ -36,6 +36,10 @@ struct Licha2State {
     // Where the table's first row was found by distance below the row from
     // the estimate, that row's distance (0: not so).
     float first_by_distance = 0.0f;
+    // A configuration of the line taken (line_configuration) in which the
+    // current dragged the line lying on the seabed across it, its drag there
+    // more than the seabed's friction holds.
+    bool slid = false;
 };
 extern Licha2State g_l2;
 

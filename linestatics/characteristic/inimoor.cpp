@@ -3,6 +3,7 @@
 #include "linestatics/characteristic/inimoor.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -151,6 +152,10 @@ struct Inimoor {
     plat::Array2<float> dzfl{2, model::MXCHA}, zlvl{2, model::MXCHA};
     bool batch = false;
     bool any_failure = false;
+    // The lines that stood in place at the start of the call: placed, and
+    // nothing of their own data changed since.  A line of these put in place
+    // again has its table made again (a new current) and nothing else.
+    std::array<bool, model::MXLIN + 1> in_place{};
 };
 
 // The pause after a failure, whatever its answer.
@@ -414,6 +419,43 @@ Step compute_table(Inimoor& r, int il, int& ISTAT) {
     return Step::go_on;
 }
 
+// The distance between the rows of line il's table (its first level) on
+// either side of the distance d; beyond either end of the table, the step at
+// that end.  0 for a table of fewer than two rows.
+float table_step(int il, float d) {
+    const int np = std::min(MOORSYS.npoint(il), model::MXPOCH);
+    if (np < 2) return 0.0f;
+    int i = 1;
+    while (i < np - 1 && MOORSYS.xllc(i + 1, 1, il) <= d) ++i;
+    return MOORSYS.xllc(i + 1, 1, il) - MOORSYS.xllc(i, 1, il);
+}
+
+// A line that stood in place and was put in place again, its table made
+// again, from its tension (inilin 1) or its distance (2) along its
+// direction: its anchor moves only as far as the new table moves that
+// tension's distance, a fraction of a row's step for a table that changed a
+// little.  An anchor that moved from FROM by more than the step between the
+// table's rows there (from where it stood, (X1, X2)) is named, with how far
+// it moved: the line's own values did not stand for where it was, or the new
+// table differs that much.
+void warn_anchor_moved(int il, float x1, float x2) {
+    const int ini = MOORSYS.inilin(il);
+    if (ini != 1 && ini != 2) return;
+    const float moved = std::hypot(MOORSYS.x1ganc(il) - x1, MOORSYS.x2ganc(il) - x2);
+    const float step = table_step(il, MOORSYS.xhor(il) - MOORSYS.xwinch(il));
+    if (!(moved > step)) return;
+    const std::vector<std::string> lines{
+        fio::format("(A,I3,A,F8.2,A)", "Line", il, ": its anchor moved", moved,
+                    " m when the line was put in place again"),
+        ini == 1 ? fio::format("(A,F8.1,A)", "(its table made again) from its tension,", MOORSYS.tens(il) / 1000.0f,
+                               " kN, along its direction:")
+                 : fio::format("(A,F8.1,A)", "(its table made again) from its distance,", MOORSYS.xhor(il),
+                               " m, along its direction:"),
+        fio::format("(A,F8.2,A)", "more than the", step, " m between its table's rows there.  A line given"),
+        "by its anchor (inilin 3) keeps its anchor where it stands."};
+    frame::DVKERR("INIMOOR", 8, lines, 3, 6);
+}
+
 // The initial state of line il, when it asks for one.
 Step initial_state(Inimoor& r, int il, int& ISTAT) {
     if (MOORSYS.iniflg(il) == 0) return Step::go_on;
@@ -421,6 +463,7 @@ Step initial_state(Inimoor& r, int il, int& ISTAT) {
     ISTAT = 0;
     const std::array<float, 3> fl{MOORSYS.tpx1(il), MOORSYS.tpx2(il), MOORSYS.tpx3(ic)};
     std::array<float, 3> anc{MOORSYS.x1ganc(il), MOORSYS.x2ganc(il), MOORSYS.x3ganc(ic)};
+    const float x1 = anc[0], x2 = anc[1];
     int inilin = MOORSYS.inilin(il);
     float tyw = 0.0f;
     LININI(il, inilin, MOORSYS.alfa(il), MOORSYS.tens(il), MOORSYS.thor(il), tyw, MOORSYS.tver(il),
@@ -430,6 +473,7 @@ Step initial_state(Inimoor& r, int il, int& ISTAT) {
     MOORSYS.inilin(il) = inilin;
     if (ISTAT >= 0) {
         MOORSYS.iniflg(il) = 0;
+        if (r.in_place[static_cast<std::size_t>(il)]) warn_anchor_moved(il, x1, x2);
         return Step::go_on;
     }
     frame::DVKERR("INIMOOR", 2, fio::format("(A,I3,A)", "Initializing of line number ", il, " was not performed ! "),
@@ -468,6 +512,10 @@ void INIMOOR(int& ISTAT, std::span<const float, 6> POS, int IASK, frame::Dialogu
     Inimoor r{POS, IASK, user, nlin, POS[5], POS[2]};
     model::MOORING_PTRS.zref = r.z;
     r.batch = user.batch();
+    for (int k = 1; k <= nlin; ++k) {
+        const int il = MOORSYS.iline(k);
+        if (line_ok(il)) r.in_place[static_cast<std::size_t>(il)] = MOORSYS.iniflg(il) == 0;
+    }
     if (!characteristic_levels(r, ISTAT)) return;
 
     for (int pass = 1; pass <= 2; ++pass) {

@@ -5,6 +5,7 @@
 #include "linestatics/characteristic/table_rows.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -55,24 +56,35 @@ void ascend_fold(std::vector<Row>& rows) {
     }
 }
 
-// How far the look-up by distance between the rows of ROWS but row K
-// misses row K's tension, relative to it.
-float error_without(const std::vector<Row>& rows, std::size_t k, int unit) {
+// The three-point look-up between the rows of ROWS but row SKIP (none where
+// SKIP is past them): by distance (BY_TENSION false) the tension at A, by
+// tension the distance at A.  NaN where the look-up refuses the rows.
+float look_up(const std::vector<Row>& rows, std::size_t skip, bool by_tension, float a, int unit) {
     std::vector<float> x, t;
     for (std::size_t u = 0; u < rows.size(); ++u) {
-        if (u == k) continue;
+        if (u == skip) continue;
         x.push_back(rows[u].xl);
         t.push_back(rows[u].tens);
     }
     const int n = static_cast<int>(x.size());
     const float level = 0.0f;
     const CharColumn xc{x.data(), n}, tc{t.data(), n};
-    const CharTable tab{tc, tc, tc, tc, tc, tc, xc, n, std::span<const float>(&level, 1), 1};
+    const CharColumn& abscissa = by_tension ? tc : xc;
+    const CharColumn& ordinate = by_tension ? xc : tc;
+    const CharTable tab{ordinate, ordinate, ordinate, ordinate, ordinate, ordinate, abscissa, n,
+                        std::span<const float>(&level, 1), 1};
     CharValues r;
     int ipos = 0, ist = 0;
-    XLZLTEN(0, rows[k].xl, level, tab, r, ipos, ist, unit);
-    if (ist < 0) return std::numeric_limits<float>::infinity();
-    return std::fabs(r.tens - rows[k].tens) / rows[k].tens;
+    XLZLTEN(0, a, level, tab, r, ipos, ist, unit);
+    return ist < 0 ? std::numeric_limits<float>::quiet_NaN() : r.tens;
+}
+
+// How far the look-up by distance between the rows of ROWS but row K
+// misses row K's tension, relative to it.
+float error_without(const std::vector<Row>& rows, std::size_t k, int unit) {
+    const float t = look_up(rows, k, false, rows[k].xl, unit);
+    if (std::isnan(t)) return std::numeric_limits<float>::infinity();
+    return std::fabs(t - rows[k].tens) / rows[k].tens;
 }
 
 // The interior row that the look-up between the others misses least; none
@@ -122,6 +134,170 @@ bool put_row_where_least_sure(std::vector<Row>& rows, const RowBetween& between,
     return false;
 }
 
+// ---------------------------------------- rows where the look-up misses
+//
+// A table's look-ups read the parabola through three neighbouring rows.
+// Where the line's curve bends sharply between rows (where a bottom chain
+// or a clump lifts off, or a buoy lands: the knee of the curve), the
+// parabola misses the line.  The line itself is found in the middle of each
+// gap whose look-up is in doubt, and where the look-up meets it there, at a
+// quarter and three quarters of the gap too (a knee off the middle bends
+// the curve there while the middle still reads true: a buoyed line's
+// look-up met the middle of a 23 m gap within 0.1 % and missed by 0.55 % at
+// three quarters); where the look-up misses it, it is put in as a row, and
+// the gaps beside it are looked at again.  A configuration found that the
+// look-up meets is kept aside: it is put in later where a row put in beside
+// it changes the parabola through it.
+
+// A row goes in where the look-up misses the line by more than this (the
+// look-ups are held to half a per cent).
+constexpr float kMissPutIn = 0.003f;
+// A gap is looked at where the parabolas through its rows and the row
+// before, and through its rows and the row after, part by more than this in
+// its middle: in a smooth stretch of the curve they part by about twice
+// the look-up's miss there.
+constexpr float kDoubtLookedAt = 0.002f;
+
+// How far the look-ups of ROWS miss the configuration R of the line found
+// in the gap after row K: the tension looked up at its distance, and the
+// distance looked up at its tension (as the line's tension at that
+// distance, along the gap's slope), relative to its tension.
+float look_up_miss(const std::vector<Row>& rows, std::size_t k, const Row& r, int unit) {
+    const std::size_t none = rows.size();
+    const float t = look_up(rows, none, false, r.xl, unit), x = look_up(rows, none, true, r.tens, unit);
+    if (std::isnan(t) || std::isnan(x)) return std::numeric_limits<float>::infinity();
+    const float slope = (rows[k + 1].tens - rows[k].tens) / (rows[k + 1].xl - rows[k].xl);
+    return std::max(std::fabs(t - r.tens), std::fabs(x - r.xl) * slope) / r.tens;
+}
+
+// The gap of ROWS that holds the distance X: K with rows K and K + 1 on
+// either side of it; none outside the rows.
+std::optional<std::size_t> gap_of(const std::vector<Row>& rows, float x) {
+    for (std::size_t k = 0; k + 1 < rows.size(); ++k)
+        if (rows[k].xl < x && x < rows[k + 1].xl) return k;
+    return std::nullopt;
+}
+
+// Whether R lies between rows K and K + 1 of ROWS in distance, tension and
+// tension in the line's plane, so that the rows ascend with it put in.
+bool fits_between(const std::vector<Row>& rows, std::size_t k, const Row& r) {
+    const Row &a = rows[k], &b = rows[k + 1];
+    return a.xl < r.xl && r.xl < b.xl && a.tens < r.tens && r.tens < b.tens && a.in_plane() < r.in_plane() &&
+           r.in_plane() < b.in_plane();
+}
+
+// Rows put into ROWS where the look-up misses the line, up to MOST rows,
+// found by BETWEEN to XTOL; gaps narrower than four times XTOL are left as
+// they are.  Returns the gaps where the look-up still misses by more than
+// half a per cent, as far as was found: a configuration of the line that it
+// misses so (the rows ran out), or a gap in doubt that was never looked at.
+std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, const RowBetween& between,
+                                                      std::size_t most, float xtol, int unit) {
+    std::vector<Row> aside;                           // configurations found that the look-up met
+    std::vector<std::pair<float, float>> looked_at;  // gaps looked at, by their rows' distances
+    const auto looked = [&](std::size_t k) {
+        return std::find(looked_at.begin(), looked_at.end(), std::pair{rows[k].xl, rows[k + 1].xl}) !=
+               looked_at.end();
+    };
+    const auto put_in = [&](std::size_t k, Row r) {
+        r.missed = true;
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(k + 1), r);
+    };
+    // Room made, where the rows have run out, by leaving out a row put
+    // between far rows that the look-up between the others meets.
+    const auto make_room = [&]() {
+        std::optional<std::size_t> take;
+        float least = kMissPutIn;
+        for (std::size_t k = 1; k + 1 < rows.size(); ++k) {
+            if (!rows[k].placed || rows[k].missed) continue;
+            // The rows that lay out a stretch of (almost) one tension, as a
+            // slack chain folded on the seabed, say where it lies: kept.
+            if (rows[k + 1].tens - rows[k - 1].tens < 1.0e-3f * rows[k].tens) continue;
+            const float e = error_without(rows, k, unit);
+            if (e < least) {
+                take = k;
+                least = e;
+            }
+        }
+        if (!take) return false;
+        aside.push_back(rows[*take]);
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*take));
+        return true;
+    };
+    for (;;) {
+        // A configuration kept aside that the look-up now misses, the worst
+        // first: it costs no search.
+        std::optional<std::size_t> worst;
+        float worst_miss = kMissPutIn;
+        for (std::size_t u = 0; u < aside.size(); ++u) {
+            const std::optional<std::size_t> k = gap_of(rows, aside[u].xl);
+            if (!k || !fits_between(rows, *k, aside[u])) continue;
+            const float m = look_up_miss(rows, *k, aside[u], unit);
+            if (m > worst_miss) {
+                worst = u;
+                worst_miss = m;
+            }
+        }
+        // Else the gap most in doubt that holds no configuration found.
+        std::optional<std::size_t> gap;
+        float most_doubt = kDoubtLookedAt;
+        for (std::size_t k = 0; !worst && k + 1 < rows.size(); ++k) {
+            if (rows[k + 1].xl - rows[k].xl <= 4.0f * xtol || looked(k)) continue;
+            const float d = doubt(rows, k);
+            if (d > most_doubt) {
+                gap = k;
+                most_doubt = d;
+            }
+        }
+        if (!worst && !gap) break;
+        if (rows.size() >= most) {
+            if (!make_room()) break;
+            continue;
+        }
+        if (worst) {
+            const Row r = aside[*worst];
+            aside.erase(aside.begin() + static_cast<std::ptrdiff_t>(*worst));
+            put_in(*gap_of(rows, r.xl), r);
+            continue;
+        }
+        const std::size_t k = *gap;
+        looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
+        // The middle; where the look-up meets the line there, the quarters
+        // (of a gap wide enough to hold them apart).
+        std::optional<Row> missed;
+        for (const float at : {0.5f, 0.25f, 0.75f}) {
+            if (at != 0.5f && (missed || rows[k + 1].xl - rows[k].xl <= 8.0f * xtol)) break;
+            const float x = rows[k].xl + at * (rows[k + 1].xl - rows[k].xl);
+            const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol);
+            if (!r || !fits_between(rows, k, *r)) continue;
+            if (look_up_miss(rows, k, *r, unit) > kMissPutIn) missed = r;
+            else aside.push_back(*r);
+        }
+        if (missed) put_in(k, *missed);
+    }
+    // What the rows could not bring within half a per cent.
+    constexpr float goal = 0.005f;
+    std::vector<ReadsWorse> worse;
+    const auto note = [&](std::size_t k, float miss) {
+        for (ReadsWorse& w : worse)
+            if (w.from == rows[k].xl) {
+                w.miss = std::max(w.miss, miss);
+                return;
+            }
+        worse.push_back({rows[k].xl, rows[k + 1].xl, miss});
+    };
+    for (const Row& r : aside)
+        if (const std::optional<std::size_t> k = gap_of(rows, r.xl); k && fits_between(rows, *k, r)) {
+            const float m = look_up_miss(rows, *k, r, unit);
+            if (m > goal) note(*k, m);
+        }
+    for (std::size_t k = 0; k + 1 < rows.size(); ++k)
+        if (!looked(k) && rows[k + 1].xl - rows[k].xl > 4.0f * xtol && 0.5f * doubt(rows, k) > goal)
+            note(k, 0.5f * doubt(rows, k));
+    std::sort(worse.begin(), worse.end(), [](const ReadsWorse& a, const ReadsWorse& b) { return a.from < b.from; });
+    return worse;
+}
+
 }  // namespace
 
 std::vector<Row> grid_rows(const TableColumns& c, std::size_t n, const std::vector<float>& above,
@@ -154,7 +330,8 @@ void put_rows(const std::vector<Row>& rows, const TableColumns& c, std::vector<f
 }
 
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
-                                            int want, int room, int unit, std::optional<float> from) {
+                                            int want, int room, int unit, std::optional<float> from,
+                                            std::vector<ReadsWorse>* reads_worse) {
     const std::size_t n = grid.size();
     if (n < 3) return std::nullopt;
     const float span = grid.back().xl - from.value_or(grid.front().xl);
@@ -183,6 +360,11 @@ std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool l
     }
     one_row_per_end_of_a_fold(rows);
     const std::size_t most = want > 0 ? static_cast<std::size_t>(want) : static_cast<std::size_t>(room);
+    // Where the table holds as many rows as it needs, rows go where the
+    // look-up misses; a caller that fixes their number has them chosen by
+    // the look-up's error below.
+    std::vector<ReadsWorse> worse;
+    if (want == 0) worse = put_rows_where_look_up_misses(rows, between, most, xtol, unit);
     while (rows.size() > most) {
         const std::optional<std::size_t> k = row_to_take(rows, unit);
         if (!k) return std::nullopt;
@@ -195,6 +377,7 @@ std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool l
         if (!(rows[k].xl > rows[k - 1].xl && rows[k].tens > rows[k - 1].tens &&
               rows[k].in_plane() > rows[k - 1].in_plane()))
             return std::nullopt;
+    if (reads_worse != nullptr) *reads_worse = worse;
     return rows;
 }
 

@@ -17,6 +17,14 @@
 // further apart than two grid steps of the distances, 2 / (N - 1) of them
 // (N the grid's rows).  They come beside the rows of the grid, never in
 // their place: the table holds more rows than its grid where it has room.
+// Where the table holds as many rows as it needs (the caller does not fix
+// their number), rows are also put where the three-point look-up between
+// neighbouring rows misses the line: a gap whose parabolas through its rows
+// and the row before, and through its rows and the row after, part by more
+// than 0.2 % in its middle is looked at, the line found there, and put in
+// as a row where the look-up misses it by more than 0.3 % (the knee where a
+// bottom chain or a clump lifts off); a row put between far rows that the
+// look-up between the others meets gives way where the room runs out.
 // A stretch of one configuration laid out to many distances (the slack
 // chain at the anchor folded on a flat seabed) is said once, by the first
 // and the last row found in it.  Where the table must hold fewer rows than
@@ -46,6 +54,8 @@ struct Row {
     float above = 0.0f;
     bool placed = false;
     FairleadShare share;
+    /// Put in where the look-up between its neighbours missed the line.
+    bool missed = false;
     /// The fairlead tension in the line's plane.
     float in_plane() const { return std::hypot(tx, tz); }
 };
@@ -83,7 +93,19 @@ using RowBetween = std::function<std::optional<Row>(const Row& lower, const Row&
 // put between are spaced by them; FROM, where given, is the distance those
 // are measured from in place of the first row's (a first row found further
 // down the slack end than the grid's start).
+// A gap of a table, between its rows at FROM and TO m, where the look-up
+// misses the line by MISS (relative to its tension) or more.
+struct ReadsWorse {
+    float from = 0.0f, to = 0.0f, miss = 0.0f;
+};
+
+// Where the look-up between neighbouring rows misses the line by more than
+// 0.3 % in the middle of their gap, rows are put in, found by BETWEEN (the
+// gaps whose parabolas through the rows on either side part are looked
+// at), as long as there is room; READS_WORSE, where given, receives the gaps
+// where the look-up still misses by more than half a per cent.
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
-                                            int want, int room, int unit, std::optional<float> from = std::nullopt);
+                                            int want, int room, int unit, std::optional<float> from = std::nullopt,
+                                            std::vector<ReadsWorse>* reads_worse = nullptr);
 
 }  // namespace linestatics::table

@@ -230,6 +230,19 @@ void warn_above_surface(std::string_view routine, int number, const LineDefiniti
     frame::DVKERR(routine, number, lines, 3, unit);
 }
 
+void warn_reads_worse(std::string_view routine, int number, const LineDefinition& line, int level, int rows,
+                      std::span<const ReadsWorse> gaps, int unit) {
+    if (gaps.empty()) return;
+    std::vector<std::string> lines{
+        fio::format("(A,I3,A,I2,A,I3,A)", "Line", line.il, ", level", level, ": the table holds its", rows,
+                    " rows, and its look-up"),
+        "between them misses the line by more than 0.5 % of its tension:"};
+    for (const ReadsWorse& g : gaps)
+        lines.push_back(fio::format("(A,F6.2,A,F10.2,A,F10.2,A)", "  up to", 100.0f * g.miss, " % from", g.from,
+                                    " m to", g.to, " m"));
+    frame::DVKERR(routine, number, lines, 3, unit);
+}
+
 // A buoy or a floating segment that lifts the line.
 bool lifted(const LineDefinition& line) { return has_lifting_buoy(line) || has_buoyant_segment(line); }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "linestatics/characteristic/licha.hpp"
+#include "linestatics/characteristic/table_rows.hpp"
 #include "linestatics/line_definition.hpp"
 #include "platform/farray.hpp"
 #include "platform/fio.hpp"
@@ -81,5 +82,11 @@ float dry_under_water(const LineDefinition& line, const plat::Array2<float>& nod
 /// The warning naming the rows of a table that lie above the water surface.
 void warn_above_surface(std::string_view routine, int number, const LineDefinition& line, int level,
                         std::span<const float> xl, std::span<const float> above, int unit);
+
+/// The warning naming the gaps of a table of ROWS rows where its look-up
+/// between the rows misses the line by more than half a per cent: the rows
+/// the table could hold did not bring it closer there.
+void warn_reads_worse(std::string_view routine, int number, const LineDefinition& line, int level, int rows,
+                      std::span<const ReadsWorse> gaps, int unit);
 
 }  // namespace linestatics::table

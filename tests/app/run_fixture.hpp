@@ -13,6 +13,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -127,6 +128,36 @@ inline std::vector<std::array<double, 7>> characteristic_rows(const std::string&
         while (k < v.size() && row >> v[k]) ++k;
         std::string rest;
         if (k == v.size() && !(row >> rest)) rows.push_back(v);
+    }
+    return rows;
+}
+
+/// One row of a LINE INITIALIZING DATA table: direction (deg, from the
+/// vessel's x axis), tension (kN), horizontal distance (m), anchor XG, YG (m).
+struct Init {
+    double dir = 0.0, tension = 0.0, distance = 0.0, xg = 0.0, yg = 0.0;
+};
+
+/// The rows of the N-th (from 0) LINE INITIALIZING DATA table of LISTING
+/// (the POSITIONING SYSTEM PRINTOUT), by line.
+inline std::map<int, Init> initializing(const std::string& listing, int n) {
+    std::map<int, Init> rows;
+    std::size_t at = 0;
+    for (int k = 0; k <= n; ++k) {
+        at = listing.find("LINE INITIALIZING DATA:", at + 1);
+        if (at == std::string::npos) return rows;
+    }
+    std::istringstream in(listing.substr(at));
+    std::string text;
+    for (int k = 0; k < 6 && std::getline(in, text); ++k) {  // the title and the head of the table
+    }
+    while (std::getline(in, text)) {
+        for (std::size_t p = text.find("*)"); p != std::string::npos; p = text.find("*)")) text.replace(p, 2, "  ");
+        std::istringstream r(text);
+        int line = 0;
+        Init i;
+        if (!(r >> line >> i.dir >> i.tension >> i.distance >> i.xg >> i.yg)) break;
+        rows[line] = i;
     }
     return rows;
 }

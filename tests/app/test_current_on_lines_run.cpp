@@ -13,39 +13,13 @@
 #include <vector>
 
 #include "guide_block.hpp"
+#include "guide_dialogue.hpp"
 #include "run_fixture.hpp"
 
 namespace {
 
 using namespace apptest;
 using testsupport::has;
-
-struct Init {
-    double dir = 0.0, tension = 0.0, distance = 0.0, xg = 0.0, yg = 0.0;
-};
-
-// The rows of the N-th (from 0) LINE INITIALIZING DATA table of LISTING, by line.
-std::map<int, Init> initializing(const std::string& listing, int n) {
-    std::map<int, Init> rows;
-    std::size_t at = 0;
-    for (int k = 0; k <= n; ++k) {
-        at = listing.find("LINE INITIALIZING DATA:", at + 1);
-        if (at == std::string::npos) return rows;
-    }
-    std::istringstream in(listing.substr(at));
-    std::string text;
-    for (int k = 0; k < 6 && std::getline(in, text); ++k) {  // the title and the head of the table
-    }
-    while (std::getline(in, text)) {
-        for (std::size_t p = text.find("*)"); p != std::string::npos; p = text.find("*)")) text.replace(p, 2, "  ");
-        std::istringstream r(text);
-        int line = 0;
-        Init i;
-        if (!(r >> line >> i.dir >> i.tension >> i.distance >> i.xg >> i.yg)) break;
-        rows[line] = i;
-    }
-    return rows;
-}
 
 // The lines of TEXT from the one that starts with FIRST to the one that
 // starts with LAST, trailing blanks cut.
@@ -84,6 +58,9 @@ TEST_F(CurrentOnLines, EachLineAsksItsRangeAndTheAnchorsGivenByTensionArePlacedA
     const Outcome r = run("-L", 300);
     ASSERT_EQ(r.code, 0) << r.err << r.listing;
     const std::string& lis = r.listing;
+    // Each answer goes to the question its comment names (the guide quotes them).
+    answers_fit("current_on_lines/DORVAK.INP", read_file(fs::path(TEST_SOURCE_DIR) / "current_on_lines" / "DORVAK.INP"),
+                lis);
 
     // The current's three depths, as answered.
     EXPECT_TRUE(has(lis, " ZLEV, CURVEL, CURDIR at depth 3      : 300 0.5 30")) << lis;
@@ -140,7 +117,7 @@ TEST_F(CurrentOnLines, EachLineAsksItsRangeAndTheAnchorsGivenByTensionArePlacedA
     // Two range answers, as for the characteristic, and then a menu item:
     // the batch run ends at the second line's range.
     std::string cut = inp;
-    const std::size_t b = cut.find("/                            ' line 2\n");
+    const std::size_t b = cut.find("/                            ' Min. Tension ( kN ), line 2\n");
     const std::size_t e = cut.find("SYSTEM\nPRINT/DRAW/STORE SYSTEM", b);
     ASSERT_NE(b, std::string::npos);
     ASSERT_NE(e, std::string::npos);

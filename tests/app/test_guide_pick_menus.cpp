@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "guide_block.hpp"
+#include "guide_dialogue.hpp"
 #include "run_fixture.hpp"
 
 namespace {
@@ -153,6 +154,7 @@ TEST_F(GuidePickMenus, TheGuideListsTheMenusAsTheProgramShowsThem) {
         input(testsupport::read_file(fixture / fr.answers));
         const Outcome r = run("-L", 300);
         ASSERT_EQ(r.code, 0) << r.err << r.listing;
+        answers_fit(fr.answers, testsupport::read_file(fixture / fr.answers), r.listing);
         const auto shown = pick_menus(r.listing);
         ASSERT_EQ(shown.size(), fr.titles.size()) << r.listing;
         for (std::size_t k = 0; k < shown.size(); ++k) {

@@ -1,22 +1,23 @@
-// The questions that some paths through an item ask and others do not, as
-// the positioning guide lists them (docs/positioning.md, "Questions that
-// come in some paths only").  The test runs dorvak on the positioning
-// example's files along each path, in three runs (3 degrees of freedom
-// from a fresh SYSTEM READ, 3 after PRINT/DRAW/STORE SYSTEM, 6), takes
-// from the listing every question the run asked with the answer it took,
-// and writes the questions of each path as the guide holds them; the block
-// between the guide's two marks must be that, byte for byte.
+// The questions of the dialogues that the positioning guide walks through
+// (docs/positioning.md): the questions that some paths through an item ask
+// and others do not ("Questions that come in some paths only"), and the
+// questions of each item the guide takes, down to every item of the
+// transient's menus ("The questions of each item").  The test runs dorvak on
+// the positioning example's files along each path, in four runs (3 degrees
+// of freedom from a fresh SYSTEM READ, 3 after PRINT/DRAW/STORE SYSTEM, 6,
+// and 3 through the items), takes from the listing every question the run
+// asked with the answer it took (guide_dialogue.hpp), and writes the
+// questions of each path as the guide holds them; the blocks between the
+// guide's marks must be that, byte for byte.  Every answer line of a run
+// must have been taken by one question, and every path's questions must
+// have taken its own answers, which checks the reading of the listing.
 //
-// The questions are read from the listing in the forms the dialogue writes
-// them (a yes/no question with its "(Y)" or "(N)", a parameter with its
-// offered value in brackets or several values on one line, on one line or
-// on two for a long prompt, a text with its "Old" and "New" lines, a
-// menu's "Select option"); an answer that is a comment or an @-command is
-// not one (the question is asked again).  Every answer line of a run must
-// have been taken by one question, and every path's questions must have
-// taken its own answers, which checks the reading of the listing.
+// The guide's lists run as written: a second test takes each list's
+// answers from the guide, not from the test, runs them in the same runs,
+// and each run must end with exit code 0, every list's questions asked as
+// the guide lists them.
 //
-// To write the guide's block afresh from the program (after a question
+// To write the guide's blocks afresh from the program (after a question
 // was meant to change):
 //   DORVAK_GUIDE_QUESTIONS_WRITE=1 ./app_tests --gtest_filter='GuideQuestions*'
 //
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -41,6 +43,7 @@
 #include <vector>
 
 #include "guide_block.hpp"
+#include "guide_dialogue.hpp"
 #include "run_fixture.hpp"
 
 namespace test_guide_questions {
@@ -53,99 +56,48 @@ using testsupport::lines_of;
 
 const fs::path kExamples = DORVAK_EXAMPLES_DIR;
 const fs::path kGuide = kExamples / ".." / "docs" / "positioning.md";
-const std::string kBegin =
-    "<!-- The question lists below are made from runs by tests/app/test_guide_questions.cpp;"
-    " DORVAK_GUIDE_QUESTIONS_WRITE=1 writes them afresh. -->\n";
-const std::string kEnd = "<!-- End of the question lists made from runs. -->\n";
 
-struct Question {
-    std::string prompt, answer;
-};
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+// The start questions of a run.
+std::string start_questions(int dof) {
+    return "@BATCH ON\nN\n" + std::to_string(dof) + "\nREPORT.DAT\nN\nQuestions of each path\n\n";
 }
 
-// Every question of LISTING in the order asked, with the answer it took.
-std::vector<Question> questions(const std::string& listing) {
-    static const std::regex yes_no(R"(^ (\S.{63}) :(?: (.*))?$)");
-    static const std::regex default_mark(R"(\((Y|N)\) *$)");
-    static const std::regex value(R"(^ (\S.{35}) \( (.*) \) :(?: (.*))?$)");
-    static const std::regex value_below(R"(^ {37} \( (.*) \) :(?: (.*))?$)");
-    static const std::regex values(R"(^ (\S.{35}) :(?: (.*))?$)");
-    static const std::regex values_below(R"(^ {38}:(?: (.*))?$)");
-    static const std::regex menu_title(R"(^ I->  (.*?) *$)");
-    static const std::regex menu_answer(R"(^ I->  Select option(?: \( *[0-9]+ \))? :(?: (.*))?$)");
-    static const std::regex text_rule(R"(^ {9}-+$)");
-    static const std::regex text_answer(R"(^ New.. :(?: (.*))?$)");
-    std::vector<Question> q;
-    std::string menu, text, previous;
-    for (const std::string& l : lines_of(listing)) {
-        std::smatch m;
-        if (std::regex_match(l, m, menu_answer)) {
-            q.push_back({"menu " + menu, m[1]});
-        } else if (std::regex_match(l, m, menu_title)) {
-            menu = m[1];
-        } else if (std::regex_match(l, text_rule) && previous.size() > 1 && previous[1] != ' ') {
-            text = trimmed(previous);
-        } else if (!text.empty() && std::regex_match(l, m, text_answer)) {
-            q.push_back({text, m[1]});
-        } else if (std::regex_match(l, m, yes_no) && std::regex_search(m[1].str(), default_mark)) {
-            q.push_back({trimmed(m[1]), m[2]});
-        } else if (std::regex_match(l, m, value)) {
-            q.push_back({trimmed(m[1]), m[3]});
-        } else if (std::regex_match(l, m, value_below)) {
-            q.push_back({trimmed(previous), m[2]});
-        } else if (std::regex_match(l, m, values)) {
-            q.push_back({trimmed(m[1]), m[2]});
-        } else if (std::regex_match(l, m, values_below)) {
-            q.push_back({trimmed(previous), m[1]});
-        }
-        previous = l;
-    }
-    std::erase_if(q, [](const Question& x) { return x.answer.starts_with("@") || x.answer.starts_with("'"); });
-    return q;
-}
+// What follows SYSTEM READ > MOORING SYSTEM, THRUSTER DATA and AUTOMATIC
+// THRUSTER ASSISTANCE DATA: the example's vessel data read, its wind,
+// current and sea defined.
+const char* const kVesselAndSea =
+    "MASS\nvessel.out\nCURRENT AND DAMPING COEFFICIENTS\nvessel.kvt\nN\nWIND COEFFICIENTS\nvessel.kvt\n"
+    "MOTION TRANSFER FUNCTIONS\nvessel.4\nWAVE-DRIFT COEFFICIENTS\nvessel.9\nReturn\n"
+    "DEFINE ENVIRONMENT\n1\nH\n25\n10\n200\n1200\n0.0025\n2\n1.0\n160\n0\n3\nJO\n4\n10\n/\n3.3\n/\n/\n180\n/\n0\nN\n";
 
-// The answers of ANSWERS that questions take: every line but the @-commands.
-std::vector<std::string> answer_lines(const std::string& answers) {
-    std::vector<std::string> a;
-    for (const std::string& l : lines_of(answers))
-        if (!l.starts_with("@")) a.push_back(l);
-    return a;
-}
+// SYSTEM READ of the example's system file: the mooring system, the
+// thrusters and the assistance.
+const char* const kReadSystem =
+    "READ SYSTEM\nMOORING SYSTEM\nSYSTEM.DAT\nTHRUSTER DATA\n/\nAUTOMATIC THRUSTER ASSISTANCE DATA\n/\nY\n";
 
-// The start of every run: the positioning example's system file and vessel
-// data read, its wind, current and sea defined.
-std::string start(int dof) {
-    return "@BATCH ON\nN\n" + std::to_string(dof) +
-           "\nREPORT.DAT\nN\nQuestions of each path\n\n"
-           "READ SYSTEM\nMOORING SYSTEM\nSYSTEM.DAT\nTHRUSTER DATA\n/\nAUTOMATIC THRUSTER ASSISTANCE DATA\n/\nY\n"
-           "MASS\nvessel.out\nCURRENT AND DAMPING COEFFICIENTS\nvessel.kvt\nN\nWIND COEFFICIENTS\nvessel.kvt\n"
-           "MOTION TRANSFER FUNCTIONS\nvessel.4\nWAVE-DRIFT COEFFICIENTS\nvessel.9\nReturn\n"
-           "DEFINE ENVIRONMENT\n1\nH\n25\n10\n200\n1200\n0.0025\n2\n1.0\n160\n0\n3\nJO\n4\n10\n/\n3.3\n/\n/\n180\n/\n0\nN\n";
-}
+// The start of every run but the one through the items: the positioning
+// example's system file and vessel data read, its wind, current and sea
+// defined.
+std::string start(int dof) { return start_questions(dof) + kReadSystem + kVesselAndSea; }
 
 // A stretch of a run's answers; the questions of a stretch with a title
-// are a path of the guide.
+// are a list of the guide.
 struct Stretch {
-    const char* title;  // nullptr: the way from one path to the next
+    const char* title;  // nullptr: the way from one list to the next
     const char* answers;
 };
 
 struct PathRun {
-    int dof;
+    std::string head;  // the answers before the first stretch
     std::vector<Stretch> stretches;
 };
 
-// The paths, in three runs.  A title names the item and what decides its
+// The lists, in four runs.  A title names the item and what decides its
 // questions.
 std::vector<PathRun> path_runs() {
     const char* const to_mooring = "MOORING SYSTEM COMPUTATION\nN\n";
     return {
-        {3,
+        {start(3),
          {{"SINGLE LINE COMPUTATION chosen straight after SYSTEM READ (its tables made now)",
            "SINGLE LINE COMPUTATION\n/\n/\nCHARACTERISTICS\n3\nY\nN\nN\nN\n"},
           {nullptr, "SYSTEM\n"},
@@ -165,7 +117,7 @@ std::vector<PathRun> path_runs() {
           {"MINIMUM LINE TENSIONS, WF + LF motion, QUASI-STATIC",
            "MINIMUM LINE TENSIONS\nALL LINES\nWF + LF MOTION\nQUASI-STATIC\nN\nN\nN\nN\n"},
           {"MOVE VESSEL, 3 degrees of freedom", "MOVE VESSEL\n-5\n-3\n2\nN\nY\nN\n"}}},
-        {3,
+        {start(3),
          {{nullptr, "PRINT/DRAW/STORE SYSTEM\n"},
           {"LINE CHARACTERISTICS PRINTOUT", "LINE CHARACTERISTICS PRINTOUT\nN\n"},
           {nullptr, "Return\n"},
@@ -177,7 +129,7 @@ std::vector<PathRun> path_runs() {
           {"VESSEL MOTION, LF motion at a point, 3 degrees of freedom",
            "LF MOTION\nPOINT (3 coordinates)\n50\n10\nN\nN\nN\n"},
           {nullptr, "Return\n"}}},
-        {6,
+        {start(6),
          {{nullptr, to_mooring},
           {"MOVE VESSEL, 6 degrees of freedom", "MOVE VESSEL\n-5\n-3\n0\n0\n0\n2\nY\nN\n"},
           {nullptr, "SYSTEM\nMODIFY SYSTEM\n"},
@@ -187,42 +139,121 @@ std::vector<PathRun> path_runs() {
           {"VESSEL MOTION, LF motion at a point, 6 degrees of freedom",
            "LF MOTION\nPOINT (3 coordinates)\n50\n10\n5\nN\nN\nN\n"},
           {nullptr, "Return\n"}}},
+        // The items the guide walks through, in an order that one run can
+        // take: the winches allowed before the optimum tensions, thruster 3
+        // made a manual thruster between the two OPTIMUM FORCES.
+        {start_questions(3),
+         {{"SYSTEM READ > MOORING SYSTEM, THRUSTER DATA and AUTOMATIC THRUSTER ASSISTANCE DATA", kReadSystem},
+          {nullptr, kVesselAndSea},
+          {nullptr, "PRINT/DRAW/STORE SYSTEM\n"},
+          {"PRINT/DRAW/STORE SYSTEM > POSITIONING SYSTEM PRINTOUT", "POSITIONING SYSTEM PRINTOUT\nN\n"},
+          {nullptr, "Return\nMODIFY SYSTEM\n"},
+          {"MODIFY SYSTEM > ATA SYSTEM ON/OFF", "ATA SYSTEM ON/OFF\nY\n"},
+          {nullptr, "LINE DATA\n"},
+          {"MODIFY SYSTEM > LINE DATA > BREAK LINE(S)", "BREAK LINE(S)\n2\nE\n"},
+          {"MODIFY SYSTEM > LINE DATA > WINCH MAY (NOT) BE RUN, all lines",
+           "WINCH MAY (NOT) BE RUN\nA\nY\nY\nY\nY\nY\nY\nY\nY\nY\nY\nY\nY\n"},
+          {nullptr, "Return\nAUTOMATIC THRUSTER ASSISTANCE DATA\n"},
+          {"MODIFY SYSTEM > AUTOMATIC THRUSTER ASSISTANCE DATA > HEADING PRIORITY", "HEADING PRIORITY\n1\n"},
+          {nullptr, "Return\nReturn\nMOORING SYSTEM COMPUTATION\nN\nTRANSIENT MOTION\n2\n20\n"},
+          {"TRANSIENT > DATA MODIFICATION, both items",
+           "DATA MODIFICATION\nCoordinates of fixed point\n-40 -30 0\nCritical direction\n225\nReturn\n"},
+          {"TRANSIENT > TRANSIENT MOTION OF SELECTED POINT, each item",
+           "TRANSIENT MOTION OF SELECTED POINT\n0 0 0\nPRINT RESULTS\nN\nPRINT TRANSIENT\nN\n"
+           "DRAW MOTION IN NORTH - EAST SYSTEM\nN\nN\nDRAW TIME SERIES OF TRANSIENT MOTION\nN\n/\nN\nReturn\n"},
+          {"TRANSIENT > TENSION DURING TRANSIENT, each item",
+           "TENSION DURING TRANSIENT\n/\nPRINT TENSION DURING TRANSIENT\nN\nDRAW LINE TENSION\nN\nN\n"
+           "MAXIMUM TENSION\nN\nReturn\n"},
+          {nullptr, "Return\nN\n"},
+          {"OPTIMUM LINE TENSIONS, line 5 kept unchanged", "OPTIMUM LINE TENSIONS\n5\n0\n/\n/\n/\nN\nN\n"},
+          {"OPTIMUM FORCES IN POSITIONING SYSTEM, the winch lines without a manual thruster",
+           "OPTIMUM FORCES IN POSITIONING SYSTEM\n/\n/\n/\nN\nN\n"},
+          {nullptr, "SYSTEM\nMODIFY SYSTEM\nTHRUSTERS\n"},
+          {"MODIFY SYSTEM > THRUSTERS > CAPACITY OF THRUSTERS, all thrusters in turn",
+           "CAPACITY OF THRUSTERS\n0\n800\n800\n400\n400\n"},
+          {"MODIFY SYSTEM > THRUSTERS > ATA THRUSTER", "ATA THRUSTER\n3\nN\n"},
+          {"MODIFY SYSTEM > THRUSTERS > FORCE FROM EACH THRUSTER, one thruster", "FORCE FROM EACH THRUSTER\n3\n0\n"},
+          {nullptr, "Return\n"},
+          {"MODIFY SYSTEM > RESET VESSEL POSITION", "RESET VESSEL POSITION\n0\n0\n0\n0\n"},
+          {nullptr, "Return\nMOORING SYSTEM COMPUTATION\nN\n"},
+          {"OPTIMUM FORCES IN POSITIONING SYSTEM, the winch lines and a manual thruster",
+           "OPTIMUM FORCES IN POSITIONING SYSTEM\nY\nY\n/\n/\n/\n/\nN\nN\nN\n"}}},
     };
 }
 
-// The order in which the guide lists the paths.
-const std::vector<std::string>& guide_order() {
-    static const std::vector<std::string> order = {
-        "MOORING SYSTEM COMPUTATION entered from the SYSTEM menu",
-        "EQUILIBRIUM POSITION, the vessel not moved",
-        "EQUILIBRIUM POSITION, the vessel moved to it",
-        "TRANSIENT MOTION, the vessel back where the transient started",
-        "TRANSIENT MOTION, the vessel kept at the transient's end",
-        "MAXIMUM LINE TENSIONS, WF + LF motion, QUASI-STATIC",
-        "MAXIMUM LINE TENSIONS, WF + LF motion, SIMPLIFIED DYNAMIC MODEL",
-        "MAXIMUM LINE TENSIONS, line 3 alone, WF motion, ELEMENT METHOD",
-        "MAXIMUM LINE TENSIONS, LF motion",
-        "MINIMUM LINE TENSIONS, WF + LF motion, QUASI-STATIC",
-        "SINGLE LINE COMPUTATION chosen straight after SYSTEM READ (its tables made now)",
-        "SINGLE LINE COMPUTATION chosen after PRINT/DRAW/STORE SYSTEM (its tables made there)",
-        "LINE CHARACTERISTICS PRINTOUT",
-        "MOVE VESSEL, 3 degrees of freedom",
-        "MOVE VESSEL, 6 degrees of freedom",
-        "FIXED FORCE (MODIFY SYSTEM), 3 degrees of freedom",
-        "FIXED FORCE (MODIFY SYSTEM), 6 degrees of freedom",
-        "VESSEL MOTION, LF motion at a point, 3 degrees of freedom",
-        "VESSEL MOTION, LF motion at a point, 6 degrees of freedom",
-    };
-    return order;
+// A block of lists of the guide: its marks, and the titles of its lists in
+// the guide's order.
+struct Lists {
+    std::string begin, end;
+    std::vector<std::string> order;
+};
+
+// The questions that some paths ask and others do not.
+const Lists& path_lists() {
+    static const Lists lists{
+        "<!-- The question lists below are made from runs by tests/app/test_guide_questions.cpp;"
+        " DORVAK_GUIDE_QUESTIONS_WRITE=1 writes them afresh. -->\n",
+        "<!-- End of the question lists made from runs. -->\n",
+        {
+            "MOORING SYSTEM COMPUTATION entered from the SYSTEM menu",
+            "EQUILIBRIUM POSITION, the vessel not moved",
+            "EQUILIBRIUM POSITION, the vessel moved to it",
+            "TRANSIENT MOTION, the vessel back where the transient started",
+            "TRANSIENT MOTION, the vessel kept at the transient's end",
+            "MAXIMUM LINE TENSIONS, WF + LF motion, QUASI-STATIC",
+            "MAXIMUM LINE TENSIONS, WF + LF motion, SIMPLIFIED DYNAMIC MODEL",
+            "MAXIMUM LINE TENSIONS, line 3 alone, WF motion, ELEMENT METHOD",
+            "MAXIMUM LINE TENSIONS, LF motion",
+            "MINIMUM LINE TENSIONS, WF + LF motion, QUASI-STATIC",
+            "SINGLE LINE COMPUTATION chosen straight after SYSTEM READ (its tables made now)",
+            "SINGLE LINE COMPUTATION chosen after PRINT/DRAW/STORE SYSTEM (its tables made there)",
+            "LINE CHARACTERISTICS PRINTOUT",
+            "MOVE VESSEL, 3 degrees of freedom",
+            "MOVE VESSEL, 6 degrees of freedom",
+            "FIXED FORCE (MODIFY SYSTEM), 3 degrees of freedom",
+            "FIXED FORCE (MODIFY SYSTEM), 6 degrees of freedom",
+            "VESSEL MOTION, LF motion at a point, 3 degrees of freedom",
+            "VESSEL MOTION, LF motion at a point, 6 degrees of freedom",
+        }};
+    return lists;
 }
 
-// The guide's block: per path its title, then its questions with the
-// answers taken, the answers in one column.
-std::string guide_block(const std::map<std::string, std::vector<Question>>& paths) {
-    std::string s = kBegin;
-    for (const std::string& title : guide_order()) {
-        const auto at = paths.find(title);
-        if (at == paths.end()) continue;
+// The questions of each item the guide walks through.
+const Lists& item_lists() {
+    static const Lists lists{
+        "<!-- The item lists below are made from a run by tests/app/test_guide_questions.cpp;"
+        " DORVAK_GUIDE_QUESTIONS_WRITE=1 writes them afresh. -->\n",
+        "<!-- End of the item lists made from a run. -->\n",
+        {
+            "SYSTEM READ > MOORING SYSTEM, THRUSTER DATA and AUTOMATIC THRUSTER ASSISTANCE DATA",
+            "MODIFY SYSTEM > LINE DATA > BREAK LINE(S)",
+            "MODIFY SYSTEM > ATA SYSTEM ON/OFF",
+            "MODIFY SYSTEM > THRUSTERS > CAPACITY OF THRUSTERS, all thrusters in turn",
+            "MODIFY SYSTEM > THRUSTERS > ATA THRUSTER",
+            "MODIFY SYSTEM > THRUSTERS > FORCE FROM EACH THRUSTER, one thruster",
+            "PRINT/DRAW/STORE SYSTEM > POSITIONING SYSTEM PRINTOUT",
+            "MODIFY SYSTEM > AUTOMATIC THRUSTER ASSISTANCE DATA > HEADING PRIORITY",
+            "MODIFY SYSTEM > RESET VESSEL POSITION",
+            "TRANSIENT > DATA MODIFICATION, both items",
+            "TRANSIENT > TRANSIENT MOTION OF SELECTED POINT, each item",
+            "TRANSIENT > TENSION DURING TRANSIENT, each item",
+            "MODIFY SYSTEM > LINE DATA > WINCH MAY (NOT) BE RUN, all lines",
+            "OPTIMUM LINE TENSIONS, line 5 kept unchanged",
+            "OPTIMUM FORCES IN POSITIONING SYSTEM, the winch lines without a manual thruster",
+            "OPTIMUM FORCES IN POSITIONING SYSTEM, the winch lines and a manual thruster",
+        }};
+    return lists;
+}
+
+using Made = std::map<std::string, std::vector<Question>>;
+
+// The guide's block of LISTS: per list its title, then its questions with
+// the answers taken, the answers in one column.
+std::string guide_block(const Lists& lists, const Made& made) {
+    std::string s = lists.begin;
+    for (const std::string& title : lists.order) {
+        const auto at = made.find(title);
+        if (at == made.end()) continue;
         std::size_t w = 0;
         for (const Question& q : at->second) w = std::max(w, q.prompt.size());
         s += "\n" + title + ":\n\n```\n";
@@ -230,47 +261,105 @@ std::string guide_block(const std::map<std::string, std::vector<Question>>& path
             s += q.prompt + std::string(w - q.prompt.size(), ' ') + " : " + q.answer + "\n";
         s += "```\n";
     }
-    return s + "\n" + kEnd;
+    return s + "\n" + lists.end;
 }
 
-class GuideQuestions : public WholeRun {};
+// The lists of the guide's block of LISTS as written: title, questions and
+// answers, read back as guide_block writes them.
+Made written_lists(const Lists& lists) {
+    const std::string text = read_file(kGuide);
+    Made made;
+    const std::size_t b = text.find(lists.begin), e = text.find(lists.end);
+    EXPECT_NE(b, std::string::npos) << "the guide lacks the mark: " << lists.begin;
+    EXPECT_NE(e, std::string::npos) << "the guide lacks the mark: " << lists.end;
+    if (b == std::string::npos || e == std::string::npos || e < b) return made;
+    const std::vector<std::string> l = lines_of(text.substr(b, e - b));
+    for (std::size_t k = 0; k + 3 < l.size(); ++k) {
+        if (!l[k].ends_with(":") || !l[k + 1].empty() || l[k + 2] != "```") continue;
+        std::vector<std::string> rows;
+        std::size_t r = k + 3;
+        for (; r < l.size() && l[r] != "```"; ++r) rows.push_back(l[r]);
+        // The answers' column: where every row has its " : ".
+        std::size_t column = std::string::npos;
+        for (std::size_t c = rows.empty() ? std::string::npos : rows[0].find(" : "); c != std::string::npos;
+             c = rows[0].find(" : ", c + 1))
+            if (std::all_of(rows.begin(), rows.end(), [&](const std::string& x) { return x.compare(c, 3, " : ") == 0; })) {
+                column = c;
+                break;
+            }
+        const std::string title = l[k].substr(0, l[k].size() - 1);
+        EXPECT_NE(column, std::string::npos) << "the guide's list has no column of answers: " << title;
+        if (column == std::string::npos) continue;
+        std::vector<Question>& q = made[title];
+        for (const std::string& x : rows) {
+            std::string prompt = x.substr(0, column);
+            prompt.erase(prompt.find_last_not_of(' ') + 1);
+            q.push_back({prompt, x.substr(column + 3)});
+        }
+        k = r;
+    }
+    return made;
+}
+
+// A run in a folder with the positioning example's system file and the
+// example's vessel files.
+class PositioningFolder : public WholeRun {
+protected:
+    void SetUp() override {
+        WholeRun::SetUp();
+        for (const char* f : {"vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
+            fs::copy_file(kExamples / f, dir_ / f);
+        fs::copy_file(kExamples / "positioning" / "SYSTEM.DAT", dir_ / "SYSTEM.DAT");
+    }
+};
+
+class GuideQuestions : public PositioningFolder {
+protected:
+
+    // Runs every path run, each titled stretch with the answers ANSWERS
+    // gives it (its own answers, or the guide's): each run ends with exit
+    // code 0, every answer taken by one question in order.  The questions of
+    // each titled stretch, by title.
+    Made run_paths(const std::function<std::string(const Stretch&)>& answers_of) {
+        Made made;
+        for (const PathRun& pr : path_runs()) {
+            std::string answers = pr.head;
+            std::vector<std::size_t> starts;
+            for (const Stretch& s : pr.stretches) {
+                starts.push_back(answer_lines(answers).size());
+                answers += s.title == nullptr ? std::string(s.answers) : answers_of(s);
+            }
+            answers += "Terminate\n";
+            SCOPED_TRACE(answers);
+            input(answers);
+            const Outcome r = run("-L", 300);
+            EXPECT_EQ(r.code, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
+            const std::vector<Question> asked = questions(r.listing);
+            const std::vector<std::string> given = answer_lines(answers);
+            // Every answer was taken by one question, in order.
+            EXPECT_EQ(asked.size(), given.size()) << r.listing;
+            if (asked.size() != given.size()) continue;
+            for (std::size_t k = 0; k < given.size(); ++k) EXPECT_EQ(asked[k].answer, given[k]) << asked[k].prompt;
+            for (std::size_t k = 0; k < pr.stretches.size(); ++k) {
+                if (pr.stretches[k].title == nullptr) continue;
+                const std::size_t b = starts[k];
+                const std::size_t e = k + 1 < starts.size() ? starts[k + 1] : given.size() - 1;
+                EXPECT_TRUE(made.emplace(pr.stretches[k].title,
+                                         std::vector<Question>(asked.begin() + static_cast<long>(b),
+                                                               asked.begin() + static_cast<long>(e)))
+                                .second)
+                    << pr.stretches[k].title;
+            }
+        }
+        return made;
+    }
+};
 
 TEST_F(GuideQuestions, TheGuideListsTheQuestionsOfEachPathAsTheProgramAsksThem) {
-    for (const char* f : {"vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
-        fs::copy_file(kExamples / f, dir_ / f);
-    fs::copy_file(kExamples / "positioning" / "SYSTEM.DAT", dir_ / "SYSTEM.DAT");
+    const Made paths = run_paths([](const Stretch& s) { return std::string(s.answers); });
+    ASSERT_EQ(paths.size(), path_lists().order.size() + item_lists().order.size());
 
-    std::map<std::string, std::vector<Question>> paths;
-    for (const PathRun& pr : path_runs()) {
-        std::string answers = start(pr.dof);
-        std::vector<std::pair<const char*, std::size_t>> starts;
-        for (const Stretch& s : pr.stretches) {
-            starts.emplace_back(s.title, answer_lines(answers).size());
-            answers += s.answers;
-        }
-        answers += "Terminate\n";
-        SCOPED_TRACE(answers);
-        input(answers);
-        const Outcome r = run("-L", 300);
-        ASSERT_EQ(r.code, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
-        const std::vector<Question> asked = questions(r.listing);
-        const std::vector<std::string> given = answer_lines(answers);
-        // Every answer was taken by one question, in order.
-        ASSERT_EQ(asked.size(), given.size()) << r.listing;
-        for (std::size_t k = 0; k < given.size(); ++k) ASSERT_EQ(asked[k].answer, given[k]) << asked[k].prompt;
-        for (std::size_t k = 0; k < pr.stretches.size(); ++k) {
-            if (pr.stretches[k].title == nullptr) continue;
-            const std::size_t b = starts[k].second;
-            const std::size_t e = k + 1 < starts.size() ? starts[k + 1].second : given.size() - 1;
-            ASSERT_TRUE(paths.emplace(pr.stretches[k].title, std::vector<Question>(asked.begin() + static_cast<long>(b),
-                                                                                   asked.begin() + static_cast<long>(e)))
-                            .second)
-                << pr.stretches[k].title;
-        }
-    }
-    ASSERT_EQ(paths.size(), guide_order().size());
-
-    // What the guide says of the paths in its words, seen in the lists.
+    // What the guide says of the paths and items in its words, seen in the lists.
     auto prompts = [&](const std::string& title) {
         std::vector<std::string> p;
         for (const Question& q : paths.at(title)) p.push_back(q.prompt);
@@ -294,8 +383,63 @@ TEST_F(GuideQuestions, TheGuideListsTheQuestionsOfEachPathAsTheProgramAsksThem) 
     EXPECT_FALSE(asks("MOVE VESSEL, 6 degrees of freedom", "Run winches ? (N)"));
     EXPECT_EQ(prompts("FIXED FORCE (MODIFY SYSTEM), 6 degrees of freedom").size(),
               prompts("FIXED FORCE (MODIFY SYSTEM), 3 degrees of freedom").size() + 4);
+    // The transient's printouts each ask "Results to file ?" after them, the
+    // maximum tension among them; DRAW TIME SERIES asks the device after N.
+    {
+        const std::vector<Question>& t = paths.at("TRANSIENT > TENSION DURING TRANSIENT, each item");
+        std::vector<std::string> after_max;
+        for (std::size_t k = 0; k + 1 < t.size(); ++k)
+            if (t[k].prompt == "menu TRANSIENT. TENSION PRESENTATION" && t[k].answer == "MAXIMUM TENSION")
+                after_max.push_back(t[k + 1].prompt);
+        EXPECT_EQ(after_max, std::vector<std::string>{"Results to file ? (N)"});
+        EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const Question& q) { return q.prompt == "Results to file ? (N)"; }),
+                  2);
+    }
+    EXPECT_EQ(prompts("TRANSIENT > TRANSIENT MOTION OF SELECTED POINT, each item"),
+              (std::vector<std::string>{"menu TRANSIENT", "Specify point (3 coordinates)",
+                                        "menu TRANSIENT. MOTION PRESENTATION", "Results to file ? (N)",
+                                        "menu TRANSIENT. MOTION PRESENTATION", "Results to file ? (N)",
+                                        "menu TRANSIENT. MOTION PRESENTATION", "Plot on screen ? (Y)",
+                                        "Plot to file ? (N)", "menu TRANSIENT. MOTION PRESENTATION",
+                                        "Plot on screen ? (Y)", "Plotting device (Negative value gives rotated plot)",
+                                        "Plot to file ? (N)", "menu TRANSIENT. MOTION PRESENTATION"}));
+    // OPTIMUM LINE TENSIONS asks "Line number" again after a line kept.
+    const std::vector<std::string> optimum = prompts("OPTIMUM LINE TENSIONS, line 5 kept unchanged");
+    EXPECT_EQ(std::count(optimum.begin(), optimum.end(), "Line number"), 2);
 
-    compare_or_write(kGuide, kBegin, kEnd, guide_block(paths), "DORVAK_GUIDE_QUESTIONS_WRITE");
+    compare_or_write(kGuide, path_lists().begin, path_lists().end, guide_block(path_lists(), paths),
+                     "DORVAK_GUIDE_QUESTIONS_WRITE");
+    compare_or_write(kGuide, item_lists().begin, item_lists().end, guide_block(item_lists(), paths),
+                     "DORVAK_GUIDE_QUESTIONS_WRITE");
+}
+
+// The guide's lists as written: each list's answers taken from the guide,
+// run in the runs of the lists; every run ends with exit code 0, and asks
+// each list's questions as the guide lists them, each taking the answer the
+// guide gives it.
+TEST_F(GuideQuestions, TheGuidesListsRunAsWritten) {
+    Made written = written_lists(path_lists());
+    written.merge(written_lists(item_lists()));
+    ASSERT_EQ(written.size(), path_lists().order.size() + item_lists().order.size());
+    const Made asked = run_paths([&](const Stretch& s) {
+        std::string a;
+        const auto at = written.find(s.title);
+        EXPECT_NE(at, written.end()) << "the guide lacks the list: " << s.title;
+        if (at != written.end())
+            for (const Question& q : at->second) a += q.answer + "\n";
+        return a;
+    });
+    ASSERT_EQ(asked.size(), written.size());
+    for (const auto& [title, list] : written) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(asked.contains(title));
+        const std::vector<Question>& a = asked.at(title);
+        ASSERT_EQ(a.size(), list.size());
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            EXPECT_EQ(a[k].prompt, list[k].prompt);
+            EXPECT_EQ(a[k].answer, list[k].answer);
+        }
+    }
 }
 
 // The printouts.
@@ -358,14 +502,8 @@ std::vector<double> numbers_of(const std::string& line) {
     return v;
 }
 
-class GuidePrintouts : public WholeRun {
+class GuidePrintouts : public PositioningFolder {
 protected:
-    void SetUp() override {
-        WholeRun::SetUp();
-        for (const char* f : {"vessel.out", "vessel.4", "vessel.9", "vessel.kvt"})
-            fs::copy_file(kExamples / f, dir_ / f);
-        fs::copy_file(kExamples / "positioning" / "SYSTEM.DAT", dir_ / "SYSTEM.DAT");
-    }
     Outcome answered(const std::string& answers, int code = 0) {
         input(answers);
         Outcome r = run("-L", 300);

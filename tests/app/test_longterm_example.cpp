@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "guide_dialogue.hpp"
 #include "run_fixture.hpp"
 
 namespace test_longterm_example {
@@ -123,6 +124,8 @@ protected:
         j.id = read_file(out / "ID_RES.DAT");
         j.env = read_file(ex / "longterm" / "ENV.DAT");
         j.kvt = read_file(ex / "vessel.kvt");
+        // Each answer goes to the question its comment names.
+        answers_fit("examples/longterm/longterm.INP", read_file(ex / "longterm" / "longterm.INP"), j.listing);
         return j;
     }
     /// The example with the vessel moved to its equilibrium
@@ -158,6 +161,9 @@ protected:
         j.err = r.err;
         const fs::path out = ex / "longterm" / "out";
         j.listing = read_file(out / "DORVAK.LIS");
+        // Each answer goes to the question its comment names.
+        answers_fit("examples/longterm/equilibrium.INP (two sea states)",
+                    read_file(ex / "longterm" / "equilibrium.INP"), j.listing);
         j.res = read_file(out / "RES.DAT");
         j.id = read_file(out / "ID_RES.DAT");
         return j;

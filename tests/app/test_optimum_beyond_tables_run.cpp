@@ -98,12 +98,13 @@ TEST_F(OptimumBeyondTables, LinesAreNamedAndTheLimitIsWhatItSays) {
     // The second optimum finds no tensions, which ends a batch run.
     ASSERT_EQ(r.code, 7) << r.err << r.listing;
     const std::string& lis = r.listing;
-    // Each table has its 20 points (the rows read from line 1's title run on
-    // into line 2's table).
+    // Line 1's table has its 20 points, line 2's six more, put where the
+    // look-up between the grid's rows would miss the line (the rows read
+    // from line 1's title run on into line 2's table).
     auto t1 = characteristic_rows(lis, 1);
     const auto t2 = characteristic_rows(lis, 2);
-    ASSERT_EQ(t1.size(), 40u) << lis;
-    ASSERT_EQ(t2.size(), 20u) << lis;
+    ASSERT_EQ(t1.size(), 46u) << lis;
+    ASSERT_EQ(t2.size(), 26u) << lis;
     t1.resize(20);
     const double h1max = t1.back()[2], t1max = t1.back()[1];
     EXPECT_EQ(t1max, 2000.0);  // the table's maximum tension in INFILE.DAT

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "guide_dialogue.hpp"
 #include "run_fixture.hpp"
 
 namespace test_positioning_example {
@@ -407,11 +408,11 @@ void heading_priority_as_the_guide_says(const Job& j) {
     p = j.listing.find('\n', p) + 1;
     const auto pos = numbers(j.listing.substr(p, j.listing.find('\n', p) - p));
     ASSERT_EQ(pos.size(), 3u);
-    EXPECT_EQ(pos, (std::vector<double>{-8.90, -6.59, 357.75}));
+    EXPECT_EQ(pos, (std::vector<double>{-8.91, -6.60, 357.75}));
     const auto before = asked_force(pos[0], pos[1], pos[2]);
     const auto entry = thrusters_row(j.listing, j.listing.find("' Thrusters 3 and 4 kept the thrust"));
     ASSERT_EQ(entry.size(), 3u);
-    EXPECT_EQ(entry, (std::vector<double>{269.8, 216.7, 7858.8}));
+    EXPECT_EQ(entry, (std::vector<double>{269.9, 216.8, 7843.9}));
     EXPECT_NEAR(entry[0] / before[0], 0.3125, 0.001);
     EXPECT_NEAR(entry[1] / before[1], 0.3125, 0.001);
     EXPECT_NEAR(entry[2], before[2], 20.0);  // the heading printed to 0.01 degree
@@ -419,7 +420,7 @@ void heading_priority_as_the_guide_says(const Job& j) {
     EXPECT_GT(largest_thrust({before[0], 0.0, 0.0}), 200.0);
 }
 
-// The second transient's heading runs from 1 degree through 0 into
+// The second transient's heading runs from 0.2 degree through 0 into
 // negative headings; the equilibrium from its end prints its heading within
 // 0 to 360 and its change from the transient's last heading.
 void transient_heading_not_reduced(const Job& j) {
@@ -433,8 +434,8 @@ void transient_heading_not_reduced(const Job& j) {
         heading.push_back(v[3]);
     }
     ASSERT_EQ(heading.size(), 31u);
-    EXPECT_EQ(heading.front(), 1.0);
-    EXPECT_NEAR(heading.back(), -2.8299, 1e-4);
+    EXPECT_EQ(heading.front(), 0.2);
+    EXPECT_NEAR(heading.back(), -0.086753, 1e-6);
     EXPECT_TRUE(std::is_sorted(heading.begin(), heading.begin() + 20, std::greater<>()));
     const auto eq = j.listing.find("* EQUILIBRIUM POSITION *", second);
     ASSERT_NE(eq, std::string::npos);
@@ -458,6 +459,9 @@ TEST_F(PositioningExample, RunsToTheEndAndHoldsWhatTheGuideSays) {
                                "==================== dorvak exit code: 0\n"))
         << j.printed.substr(j.printed.size() > 300 ? j.printed.size() - 300 : 0);
     EXPECT_FALSE(has(j.listing, "Batch run ends"));
+    // Each answer goes to the question its comment names.
+    answers_fit("examples/positioning/positioning.INP", read_file(kExamples / "positioning" / "positioning.INP"),
+                j.listing);
     {
         SCOPED_TRACE("the guide's excerpts");
         guide_excerpts_hold(j);
@@ -504,6 +508,7 @@ TEST_F(PositioningExample, TheSameAnswersRunInSixDegreesOfFreedom) {
     const Outcome r = run("-L", 300);
     ASSERT_EQ(r.code, 0) << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
     EXPECT_FALSE(has(r.listing, "Batch run ends"));
+    answers_fit("positioning.INP in 6 degrees of freedom", three.substr(0, at) + "\n6" + three.substr(at + 2), r.listing);
     for (const char* f : {"dvk021.ps", "dvk022.ps", "dvk023.ps", "dvk024.ps"}) EXPECT_TRUE(fs::exists(dir_ / f)) << f;
     EXPECT_FALSE(fs::exists(dir_ / "dvk025.ps"));
     EXPECT_TRUE(has(r.listing, "\n  Warning: Wave-drift coefficients are not available for\n"

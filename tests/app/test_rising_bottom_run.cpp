@@ -34,7 +34,9 @@ TEST_F(RisingBottomRun, TheElementCharacteristicIsBuiltAndPrinted) {
         x.push_back(v[0]);
         t.push_back(v[1]);
     }
-    ASSERT_EQ(x.size(), 20u) << r.listing.substr(at, 4000);
+    // The 20 rows of its grid and one put where the look-up between them
+    // would miss the line.
+    ASSERT_EQ(x.size(), 21u) << r.listing.substr(at, 4000);
     for (std::size_t i = 0; i < x.size(); ++i) {
         EXPECT_GT(x[i], 0.0) << i;
         if (i > 0) {

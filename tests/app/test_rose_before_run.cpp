@@ -63,7 +63,9 @@ TEST_F(RoseBeforeRun, TheTableStartsWhereTheLineHoldsOnTheSlopeWithoutAWarning) 
         t.push_back(v[1]);
         h.push_back(v[2]);
     }
-    ASSERT_EQ(x.size(), 30u) << r.listing.substr(at, 4000);
+    // The 30 rows of its grid and seven put where the look-up between them
+    // would miss the line.
+    ASSERT_EQ(x.size(), 37u) << r.listing.substr(at, 4000);
     for (std::size_t i = 1; i < x.size(); ++i) {
         EXPECT_GT(x[i], x[i - 1]) << i;
         EXPECT_GT(t[i], t[i - 1]) << i;
@@ -90,7 +92,7 @@ TEST_F(RoseBeforeRunPlain, TheTableStartsWhereTheAnchorJustHoldsTheLineWithoutAW
     ASSERT_EQ(r.code, 0) << r.err << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
     EXPECT_EQ(r.listing.find("WARNING"), std::string::npos) << r.listing;
     const Printed p = printed_rows(r.listing);
-    ASSERT_EQ(p.x.size(), 30u) << r.listing;
+    ASSERT_EQ(p.x.size(), 34u) << r.listing;   // the grid and four rows put where the look-up misses
     for (std::size_t i = 1; i < p.x.size(); ++i) {
         EXPECT_GT(p.x[i], p.x[i - 1]) << i;
         EXPECT_GT(p.t[i], p.t[i - 1]) << i;

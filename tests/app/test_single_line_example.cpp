@@ -77,8 +77,11 @@ TEST_F(SingleLineExample, CharacteristicPrintoutOfLineOne) {
         "\n";
     EXPECT_EQ(count_of(r_.listing, head), 1);
     EXPECT_EQ(count_of(r_.report, head), 1);
+    // The 30 rows of its grid and seven put between 1515 and 1750 m, where
+    // the bottom chain lifts off and the look-up between the grid's rows
+    // would miss the line.
     const auto rows = table_after(lines_of(r_.report), "* LINE CHARACTERISTICS OF LINE NUMBER:   1 *", 5);
-    ASSERT_EQ(rows.size(), 30u);
+    ASSERT_EQ(rows.size(), 37u);
     double xprev = 0, tprev = 0;
     for (const auto& row : rows) {
         ASSERT_EQ(row.size(), 78u) << row;
@@ -128,7 +131,7 @@ TEST_F(SingleLineExample, LineDataAtTheGivenDistance) {
 
     // the tension lies on the tabulated characteristic
     const auto rows = table_after(lines_of(rep), "* LINE CHARACTERISTICS OF LINE NUMBER:   1 *", 5);
-    ASSERT_EQ(rows.size(), 30u);
+    ASSERT_EQ(rows.size(), 37u);
     for (std::size_t k = 1; k < rows.size(); ++k) {
         const auto a = numbers(rows[k - 1]), b = numbers(rows[k]);
         if (a[0] <= d && d <= b[0]) {

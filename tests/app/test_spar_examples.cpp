@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "guide_dialogue.hpp"
 #include "run_fixture.hpp"
 
 namespace test_spar_examples {
@@ -90,6 +91,8 @@ protected:
         j.listing = read_file(spar / "out" / name / "DORVAK.LIS");
         j.report = read_file(spar / "out" / name / "REPORT.DAT");
         EXPECT_EQ(r.err, "");
+        // Each answer goes to the question its comment names.
+        answers_fit("examples/spar/" + name + ".INP", read_file(spar / (name + ".INP")), j.listing);
         return j;
     }
 

@@ -36,9 +36,10 @@ TEST_F(StrongBuoyRun, TheCharacteristicStartsWhereItRisesAndTheListingSaysSo) {
               std::string::npos);
     // The printed rows: distance, tension, horizontal force and four more
     // columns; the first at the force of the warning, and every distance and
-    // tension rising.  The table holds the 10 rows of its grid and two put
-    // between its far rows at 480.58 and 797.90 m: no two rows lie further
-    // apart than a quarter of its distances.
+    // tension rising.  The table holds the 10 rows of its grid and 19 put
+    // where the three-point look-up between its rows would miss the line by
+    // more than 0.3 % (the buoy's lift-off bends the curve all along it): no
+    // two rows lie further apart than a quarter of its distances.
     const std::size_t at = r.listing.find("LINE CHARACTERISTICS OF LINE NUMBER:   1");
     ASSERT_NE(at, std::string::npos);
     std::vector<double> x, t, h;
@@ -47,7 +48,7 @@ TEST_F(StrongBuoyRun, TheCharacteristicStartsWhereItRisesAndTheListingSaysSo) {
         t.push_back(v[1]);
         h.push_back(v[2]);
     }
-    ASSERT_EQ(x.size(), 12u) << r.listing.substr(at, 4000);
+    ASSERT_EQ(x.size(), 29u) << r.listing.substr(at, 4000);
     EXPECT_NEAR(h[0], start, 0.051);
     for (std::size_t i = 1; i < x.size(); ++i) {
         EXPECT_GT(x[i], x[i - 1]) << i;

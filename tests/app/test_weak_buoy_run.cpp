@@ -48,7 +48,7 @@ TEST_F(WeakBuoyRun, EveryDistanceInsideTheCharacteristicIsFound) {
         x.push_back(v[0]);
         t.push_back(std::hypot(v[2], v[4]));
     }
-    ASSERT_EQ(x.size(), 30u);
+    ASSERT_EQ(x.size(), 34u);   // the grid of 30 and four rows put where the look-up misses
     // The line data at each distance asked.
     std::size_t at = head;
     for (const double d : {1560.0, 1600.0, 1650.0, 1680.0, 1700.0, 1720.0, 1750.0}) {

@@ -2,12 +2,16 @@
 // top menu loop, and each way a run ends with its exit code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "app/appmain.hpp"
+#include "guide_dialogue.hpp"
 #include "run_fixture.hpp"
 #include "tests/graphics/devices/xserver.hpp"
 
@@ -227,6 +231,26 @@ TEST_F(WholeRun, ExampleBatchJob) {
     const std::string rep = read_file(ex / "out" / "REPORT.DAT");
     EXPECT_NE(lis.find("D O R V A K    T E R M I N A T E D"), std::string::npos);
     EXPECT_NE(rep.find("DORVAK Version 6.3-06"), std::string::npos);
+    // Each answer goes to the question its comment names.
+    answers_fit("examples/DORVAK.INP", read_file(ex / "DORVAK.INP"), lis);
+    // The questions every run starts with, in the README's words and order.
+    {
+        std::vector<std::string> first;
+        for (const Question& q : questions(lis)) {
+            const std::string p = std::regex_replace(q.prompt, std::regex(R"( \((Y|N)\)$)"), "");
+            if (first.empty() || first.back() != p) first.push_back(p);
+            if (first.size() == 6) break;
+        }
+        ASSERT_EQ(first.size(), 6u);
+        std::string named = "Every run starts with the same questions: ";
+        for (std::size_t k = 0; k < 5; ++k)
+            named += (k == 0 ? "" : k == 4 ? " and " : ", ") + ("\"" + first[k] + "\"");
+        std::string readme = read_file(fs::path(DORVAK_EXAMPLES_DIR) / ".." / "README.md");
+        std::replace(readme.begin(), readme.end(), '\n', ' ');
+        EXPECT_TRUE(testsupport::has(one_blank(readme), named)) << named;
+        EXPECT_EQ(first[4], "Give text to identify the run.");
+        EXPECT_EQ(first[5], "menu SYSTEM");
+    }
     // The vessel's hydrodynamic data read from the example's WAMIT and KVETO files.
     for (const char* line : {"        Input file:  vessel.out\n", "        WAMIT mass data (struct.+amass_LF)\n",
                              "        * WF-motion transfer functions\n",

@@ -260,6 +260,83 @@ TEST_F(Move, SixDofStoresRelativeDirectionsOnlyOnAcceptance) {
     }
 }
 
+// The lines follow the vessel to a position it keeps (an accepted
+// equilibrium, say) as an accepted MOVE VESSEL without winch runs leaves
+// them: every line's distance, direction relative to the heading and states
+// those of the tables at the new position, by the hand computation, and the
+// same values the move stores.
+TEST_F(Move, TheLinesFollowTheVesselAsAnAcceptedMoveLeavesThem) {
+    spread::radial(4, 15, 500);
+    MOORSYS.xwinch(3) = 6.0f;
+    MOORSYS.intact(4) = 0;
+    // MOVE VESSEL, accepted.
+    input("12\n-7\n20\nN\nY\nN\n");
+    std::array<float, 3> pos{0, 0, 0};
+    const std::array<float, 3> ref{0, 0, 0};
+    int ist = 0;
+    const auto u = units();
+    computations::MOVE(pos, ref, u, ist);
+    ASSERT_EQ(ist, 0);
+    ASSERT_NEAR(pos[2], 20.0f / 57.29578f, 1e-6f);
+    const auto state = [](int il) {
+        return std::array<float, 6>{MOORSYS.xhor(il), MOORSYS.alfa(il),   MOORSYS.tens(il),
+                                    MOORSYS.thor(il), MOORSYS.suslen(il), MOORSYS.tanch(il)};
+    };
+    std::array<std::array<float, 6>, 4> moved{};
+    for (int il = 1; il <= 4; ++il) {
+        moved[static_cast<std::size_t>(il - 1)] = state(il);
+        MOORSYS.xhor(il) = MOORSYS.alfa(il) = MOORSYS.tens(il) = MOORSYS.thor(il) = -1.0f;
+        MOORSYS.suslen(il) = MOORSYS.tanch(il) = -1.0f;
+    }
+    // The lines following the vessel there.
+    ASSERT_EQ(computations::lines_follow_vessel("TEST", pos, 6), 0);
+    const double ch = std::cos(pos[2]), sh = std::sin(pos[2]);
+    for (int il = 1; il <= 4; ++il) {
+        SCOPED_TRACE(il);
+        EXPECT_EQ(state(il), moved[static_cast<std::size_t>(il - 1)]);
+        const double gx = pos[0] + MOORSYS.tpx1(il) * ch - MOORSYS.tpx2(il) * sh;
+        const double gy = pos[1] + MOORSYS.tpx1(il) * sh + MOORSYS.tpx2(il) * ch;
+        const double dx = MOORSYS.x1ganc(il) - gx, dy = MOORSYS.x2ganc(il) - gy, d = std::hypot(dx, dy);
+        const double xe = d - MOORSYS.xwinch(il);
+        EXPECT_NEAR(MOORSYS.xhor(il), d, 1e-4 * d);
+        EXPECT_NEAR(std::remainder(MOORSYS.alfa(il) - (std::atan2(dy, dx) - pos[2]), 2 * M_PI), 0.0, 1e-5);
+        EXPECT_NEAR(MOORSYS.tens(il), spread::tension(xe), 1e-3 * spread::th(xe));
+        EXPECT_NEAR(MOORSYS.thor(il), spread::th(xe), 1e-4 * spread::th(xe));
+        EXPECT_NEAR(MOORSYS.suslen(il), xe + 100.0, 1e-3 * xe);
+        EXPECT_NEAR(MOORSYS.tanch(il), 0.9 * spread::tension(xe), 1e-3 * spread::th(xe));
+    }
+}
+
+// In 6 degrees of freedom the lines take their distance, their direction
+// relative to the heading and their fairlead tension at the new position;
+// a mooring force that cannot be formed is reported and changes no line.
+TEST_F(Move, SixDofLinesFollowTheVesselOrNothingChanges) {
+    spread::radial(3, 15, 500, 0.4f);
+    for (int il = 1; il <= 3; ++il) MOORSYS.thor(il) = -1.0f;
+    const std::array<float, 6> pos{-9.0f, 4.0f, 0.0f, 0.0f, 0.0f, 0.4f - 3.0f / 57.29578f};
+    ASSERT_EQ(computations::lines_follow_vessel("TEST", pos, 6), 0);
+    const double ch = std::cos(pos[5]), sh = std::sin(pos[5]);
+    for (int il = 1; il <= 3; ++il) {
+        SCOPED_TRACE(il);
+        const double gx = pos[0] + MOORSYS.tpx1(il) * ch - MOORSYS.tpx2(il) * sh;
+        const double gy = pos[1] + MOORSYS.tpx1(il) * sh + MOORSYS.tpx2(il) * ch;
+        const double dx = MOORSYS.x1ganc(il) - gx, dy = MOORSYS.x2ganc(il) - gy, d = std::hypot(dx, dy);
+        EXPECT_NEAR(MOORSYS.xhor(il), d, 1e-4 * d);
+        EXPECT_NEAR(std::remainder(MOORSYS.alfa(il) - (std::atan2(dy, dx) - pos[5]), 2 * M_PI), 0.0, 1e-5);
+        EXPECT_NEAR(MOORSYS.tens(il), spread::tension(d), 1e-3 * spread::th(d));
+        EXPECT_EQ(MOORSYS.thor(il), -1.0f);  // not a state this move keeps
+    }
+    MOORSYS.npocha(2) = 2;
+    MOORSYS.tens(1) = -1.0f;
+    const std::array<float, 6> further{-19.0f, 4.0f, 0.0f, 0.0f, 0.0f, 0.4f};
+    testing::internal::CaptureStdout();
+    EXPECT_LT(computations::lines_follow_vessel("TEST", further, 6), 0);
+    (void)plat::fio::flush(6);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(MOORSYS.tens(1), -1.0f);
+    EXPECT_NE(whole_listing().find("ERROR in TEST"), std::string::npos) << whole_listing();
+}
+
 TEST_F(Move, SixDofRangesAreCheckedByTheQuestion) {
     spread::radial(3, 15, 500);
     const std::array<float, 3> ref{0, 0, 0};

@@ -467,6 +467,72 @@ TEST(Inimoor, GivenTableIsCopiedToALineListedBeforeItsHolder) {
     EXPECT_EQ(MOORSYS.iniflg(2), 0);
 }
 
+// A line given by its tension that stood in place is put in place again
+// when a new current makes its table again.  From the tension and direction
+// it stood at, its anchor moves only by what the new table changes, less
+// than the step between the table's rows there, and nothing is said.  From a
+// direction left 0.05 rad behind (a vessel turned without its lines
+// following it) the anchor swings some 40 m, more than a step, and warning 8
+// names the line and how far its anchor moved.
+TEST(Inimoor, AnAnchorMovedByMoreThanATableStepIsNamed) {
+    spread(1);
+    MOORSYS.icurli(1) = 1;
+    const std::array<float, 6> pos{0, 0, 0, 0, 0, 0.3f};
+    int istat = 0;
+    dialogue::UserPort user(dialogue::UserPort::PauseWords::keep);
+    testing::internal::CaptureStdout();
+    INIMOOR(istat, pos, 0, user);
+    (void)captured();
+    ASSERT_EQ(istat, 0);
+    // The step between the rows of the table about the distance D.
+    const auto step_at = [](float d) {
+        int i = 1;
+        while (i < MOORSYS.npoint(1) - 1 && MOORSYS.xllc(i + 1, 1, 1) <= d) ++i;
+        return MOORSYS.xllc(i + 1, 1, 1) - MOORSYS.xllc(i, 1, 1);
+    };
+    struct Case {
+        float turn, speed;
+        bool named;
+    };
+    for (const Case c : {Case{0.0f, 0.1f, false}, Case{0.05f, 0.2f, true}}) {
+        SCOPED_TRACE(c.turn);
+        const float x1 = MOORSYS.x1ganc(1), x2 = MOORSYS.x2ganc(1), t = MOORSYS.tens(1);
+        MOORSYS.alfa(1) += c.turn;
+        model::CURDAT.NLCUR = 1;
+        model::CURDAT.ZLEV(1) = 0.0f;
+        model::CURDAT.CURVEL(1) = c.speed;
+        model::CURDAT.CURDIR(1) = 1.0f;
+        model::CURDAT.ICURCH = 1;
+        testing::internal::CaptureStdout();
+        INIMOOR(istat, pos, 0, user);
+        const std::string out = captured();
+        ASSERT_EQ(istat, 0) << out;
+        EXPECT_EQ(MOORSYS.tens(1), t);
+        const float moved = std::hypot(MOORSYS.x1ganc(1) - x1, MOORSYS.x2ganc(1) - x2);
+        const float step = step_at(MOORSYS.xhor(1));
+        EXPECT_GT(step, 1.0f);
+        EXPECT_EQ(moved > step, c.named) << moved << " " << step;
+        EXPECT_EQ(out.find("WARNING  8 from INIMOOR") != std::string::npos, c.named) << out;
+        if (!c.named) {
+            EXPECT_GT(moved, 0.0f);  // the new table moved it a little
+            continue;
+        }
+        EXPECT_NEAR(moved, MOORSYS.xhor(1) * 0.05f, 0.02f * MOORSYS.xhor(1) * 0.05f);
+        EXPECT_NE(out.find(plat::fio::format("(A,I3,A,F8.2,A)", " Line", 1, ": its anchor moved", moved,
+                                             " m when the line was put in place again\n")),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find(plat::fio::format("(A,F8.1,A)", " (its table made again) from its tension,",
+                                             t / 1000.0f, " kN, along its direction:\n")),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find(plat::fio::format("(A,F8.2,A)", " more than the", step,
+                                             " m between its table's rows there.  A line given\n")),
+                  std::string::npos)
+            << out;
+    }
+}
+
 TEST(Inimoor, IllegalNumberOfLevels) {
     spread(1);
     MOORSYS.nvl(1) = 3;

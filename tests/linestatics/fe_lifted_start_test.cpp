@@ -218,24 +218,36 @@ bool stretched(const std::vector<float>& nx) {
     return !nx.empty();
 }
 
-// The same line on friction 0.3 under 1 m/s along it (towards the anchor)
+// Line 3 on friction FRIC under 1 m/s along it (towards the anchor) at
+// every depth, and its table, which has no dummy entries and starts further
+// out than 1100 m.
+std::pair<LineDefinition, Table> along_the_current(float fric) {
+    read_lines();
+    LineDefinition line = line_definition(3);
+    line.fric = fric;
+    const std::vector<float> z{0.0f}, along{1.0f}, across{0.0f};
+    line.current = LineCurrent::first(1, z, along, across);
+    Table t = lstest::tabulate(line, kRows);
+    EXPECT_GE(t.istat, 0) << t.printed;
+    if (t.istat >= 0) {
+        expect_no_dummy_entries(t);
+        EXPECT_GT(t.xl[0], 1100.0f);
+    }
+    return {line, t};
+}
+
+// The same line without friction under 1 m/s along it (towards the anchor)
 // at every depth (a whole run's line with its own distance, 1000 m, below
 // its table, which LININI warns of): the table has no dummy entries and
 // starts further out than 1100 m, and rightly so: at 1000 and 1100 m the
 // element method by distance from the straight start (as the line data at
 // a distance starts it) finds the line only folded back past its anchor,
 // none of the line's configurations, which a table would read as states of
-// the line.
+// the line.  (With friction the seabed holds the chain lying on it against
+// the drag, and the current folds it no more: the next test.)
 TEST(ElementLiftedStart, UnderACurrentAlongTheLineTheTableHoldsNoFoldedConfiguration) {
-    read_lines();
-    LineDefinition line = line_definition(3);
-    line.fric = 0.3f;
-    const std::vector<float> z{0.0f}, along{1.0f}, across{0.0f};
-    line.current = LineCurrent::first(1, z, along, across);
-    const Table t = lstest::tabulate(line, kRows);
-    ASSERT_GE(t.istat, 0) << t.printed;
-    expect_no_dummy_entries(t);
-    EXPECT_GT(t.xl[0], 1100.0f);
+    const auto [line, t] = along_the_current(0.0f);
+    ASSERT_GE(t.istat, 0);
     // The search below the rows met the line folded there too, and says
     // where (the warnings of a distance below the table name it): a distance
     // below the first row at which the line data find it folded as well.
@@ -251,6 +263,42 @@ TEST(ElementLiftedStart, UnderACurrentAlongTheLineTheTableHoldsNoFoldedConfigura
         const lstest::ByDistance d = lstest::by_distance(line, t.xl[i]);
         ASSERT_EQ(d.ierr, 0) << "row " << i + 1;
         EXPECT_TRUE(stretched(d.nx)) << "row " << i + 1 << " at " << t.xl[i] << " m";
+    }
+}
+
+// The same line on friction 0.3: the seabed holds the chain lying on it
+// against the drag along it (1 m/s on 100 mm chain, against 0.3 x 1.7 kN/m),
+// so the current folds it no more back past its anchor (the whole run's
+// line was found so at 1000 and 1100 m while the model let the current drag
+// what lay on the seabed).  The table has no dummy entries and starts
+// further out than 1100 m, within one catenary table step of the catenary
+// table's start (1135.6 m against 1124.2 m); the search below its rows
+// meets no fold; at 1000 and 1100 m, where the current's drag on the
+// hanging part pushes it to the anchor harder than the fairlead pulls, the
+// element method by distance has the line stretched from its anchor but
+// heaped up on the seabed (LICON2_gathered), none of the line's
+// configurations; the first two rows are found by distance, stretched.
+TEST(ElementLiftedStart, UnderACurrentAlongTheLineFrictionHoldsTheChain) {
+    const auto [line, t] = along_the_current(0.3f);
+    ASSERT_GE(t.istat, 0);
+    EXPECT_EQ(LICHA2_folded(), 0.0f);
+    LineDefinition catenary = line;
+    catenary.linpty = 2;
+    const Table c = lstest::tabulate(catenary, kRows);
+    ASSERT_GE(c.istat, 0) << c.printed;
+    EXPECT_NEAR(t.xl[0], c.xl[0], c.xl[1] - c.xl[0]);
+    for (const float X : {1000.0f, 1100.0f}) {
+        const lstest::ByDistance d = lstest::by_distance(line, X);
+        ASSERT_EQ(d.ierr, 0) << X << " m\n" << d.printed;
+        EXPECT_TRUE(LICON2_stretched(d.nodes)) << X << " m";
+        EXPECT_TRUE(LICON2_gathered(line, d.nodes)) << X << " m";
+        EXPECT_FALSE(LICON2_on_line(line, d.nodes)) << X << " m";
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const lstest::ByDistance d = lstest::by_distance(line, t.xl[i]);
+        ASSERT_EQ(d.ierr, 0) << "row " << i + 1;
+        EXPECT_TRUE(stretched(d.nx)) << "row " << i + 1 << " at " << t.xl[i] << " m";
+        EXPECT_NEAR(d.ttop, t.te[i], 2e-3f * t.te[i]) << "row " << i + 1;
     }
 }
 
@@ -305,6 +353,129 @@ INSTANTIATE_TEST_SUITE_P(Lines, ElementLiftedStartInStillWater,
                                            StillWaterCase{2, "floating_rope_minus2"},
                                            StillWaterCase{3, "two_touch_downs_plus2_friction03"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// How much shorter than its length the stretch of LINE lying on the seabed
+// from its anchor spans in the configuration found by distance D (nodes
+// within 0.1 m of the bottom plane through the anchor): 1 less its chord
+// over its length, 0 where none lies there.
+double grounded_shortfall(const LineDefinition& line, const lstest::ByDistance& d) {
+    const double ta = std::tan(static_cast<double>(line.anbot)), ca = std::cos(static_cast<double>(line.anbot));
+    const auto above = [&](std::size_t i) {
+        return (static_cast<double>(d.nz[0]) - (static_cast<double>(d.nx[0]) - d.nx[i]) * ta - d.nz[i]) * ca;
+    };
+    double length = 0.0, chord = 0.0;
+    std::size_t i = 0;
+    for (const SegmentDefinition& g : line.segments) {
+        for (int e = 1; e <= g.nel && i + 1 < d.nx.size(); ++e, ++i) {
+            if (above(i) > 0.1 || above(i + 1) > 0.1) return length > 0.0 ? 1.0 - chord / length : 0.0;
+            chord += std::hypot(static_cast<double>(d.nx[i + 1]) - d.nx[i], static_cast<double>(d.nz[i + 1]) - d.nz[i]);
+            length += static_cast<double>(g.sleng) / g.nel;
+        }
+    }
+    return length > 0.0 ? 1.0 - chord / length : 0.0;
+}
+
+// The tables as the system holds them (rows put between far rows): the
+// search below the first row by distance takes no configuration whose
+// grounded chain the elements gather into less than its length.  The two
+// touch-downs on +2 degrees with friction 0.3 started at 558.00 m, where the
+// grounded chain spans 3.5 % less than its length (the search went on to
+// 523 m, 23 % short, where no configuration of the line lies: the
+// independent catenary has none there); now at 592.87 m, within one
+// catenary table step of the catenary table (566.47 m, steps of 37.56 m).
+// The first row is the element method's configuration at its distance, its
+// grounded chain stretched to within 1 % of its length.
+TEST(ElementLiftedStartInStillWater, FirstRowHoldsItsGroundedChainStretched) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/element_first_rows_by_distance.dat"),
+              "");
+    for (const int il : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "line " << il);
+        const LineDefinition line = line_definition(il);
+        const Table t = lstest::tabulate_held(line);
+        ASSERT_EQ(t.istat, 0) << t.printed;
+        lstest::expect_rows_rise(t);
+        LineDefinition catenary = line;
+        catenary.linpty = 2;
+        const Table c = lstest::tabulate_held(catenary);
+        ASSERT_EQ(c.istat, 0) << c.printed;
+        SCOPED_TRACE(testing::Message() << "element row 1: " << t.xl[0] << " m, " << t.te[0] / 1000.0f
+                                        << " kN; catenary row 1: " << c.xl[0] << " m, step " << c.xl[1] - c.xl[0]);
+        EXPECT_LE(std::fabs(t.xl[0] - c.xl[0]), c.xl[1] - c.xl[0]);
+        const lstest::ByDistance d = lstest::by_distance(line, t.xl[0]);
+        ASSERT_EQ(d.ierr, 0) << d.printed;
+        EXPECT_NEAR(d.ttop, t.te[0], 2e-3f * t.te[0]);
+        EXPECT_LE(grounded_shortfall(line, d), 0.01);
+    }
+}
+
+// A chain / wire / chain with a 10 kN buoy at the wire's lower end, on a
+// seabed falling 5 degrees without friction (data/lifted_lines.dat, line
+// 10, by the element method): its table from the estimate holds and rises
+// from 1438.45 m and 350.2 kN, where the line's configurations go on down to
+// its slack end within a twentieth of that distance (the search below the
+// first row tried only a twentieth below it, 72 m, where the line has none,
+// and the table stood 50 m above the catenary table's 1388.27 m and 344.7
+// kN).  The search halves its step where none lies a twentieth below: the
+// table starts at 1420.47 m and 344.0 kN, within one catenary table step
+// of the catenary's first row and 0.5 % of its tension, at the element
+// method's configuration at its distance, its grounded chain stretched.
+TEST(ElementLiftedStartInStillWater, WeakBuoyStartsNearItsSlackEnd) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/lifted_lines.dat"), "");
+    LineDefinition line = line_definition(10);
+    LineDefinition catenary = line;
+    line.linpty = 3;
+    catenary.linpty = 2;
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_EQ(t.istat, 0) << t.printed;
+    lstest::expect_rows_rise(t);
+    const Table c = lstest::tabulate_held(catenary);
+    ASSERT_EQ(c.istat, 0) << c.printed;
+    SCOPED_TRACE(testing::Message() << "element row 1: " << t.xl[0] << " m, " << t.te[0] / 1000.0f
+                                    << " kN; catenary row 1: " << c.xl[0] << " m, " << c.te[0] / 1000.0f
+                                    << " kN, step " << c.xl[1] - c.xl[0]);
+    EXPECT_LT(t.xl[0], 1430.0f);
+    EXPECT_LT(t.te[0], 346000.0f);
+    EXPECT_LE(std::fabs(t.xl[0] - c.xl[0]), c.xl[1] - c.xl[0]);
+    EXPECT_NEAR(t.te[0], c.te[0], 5e-3f * c.te[0]);
+    const lstest::ByDistance d = lstest::by_distance(line, t.xl[0]);
+    ASSERT_EQ(d.ierr, 0) << d.printed;
+    EXPECT_NEAR(d.ttop, t.te[0], 2e-3f * t.te[0]);
+    EXPECT_LE(grounded_shortfall(line, d), 0.01);
+}
+
+// A floating rope held down by a 100 kN clump at its lower end (data/
+// floating_lines.dat, line 5: chain 600 m, rope 1000 m, wire 500 m, chain
+// 100 m in 1000 m of water, friction 0.3), by the element method: the
+// solutions on the force found its first configuration at 839.31 m and
+// 324.9 kN, and the table started there, 163 m above the catenary table
+// (675.89 m, 324.8 kN; steps of 111.54 m), where the rope's slack end holds
+// the tension within 0.1 kN over a hundred metres and more.  By distance
+// below that configuration the elements find the line down to 713.42 m at
+// 324.8 kN, and the table starts there: within one catenary table step of
+// the catenary's first row and 0.1 % of its tension, at the element
+// method's configuration at its distance, its grounded chain stretched.
+TEST(ElementLiftedStartInStillWater, FloatingRopeStartsBelowItsFirstConfigurationOnTheForce) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/floating_lines.dat"), "");
+    LineDefinition line = line_definition(5);
+    LineDefinition catenary = line;
+    line.linpty = 3;
+    catenary.linpty = 2;
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_EQ(t.istat, 0) << t.printed;
+    lstest::expect_rows_rise(t);
+    const Table c = lstest::tabulate_held(catenary);
+    ASSERT_EQ(c.istat, 0) << c.printed;
+    SCOPED_TRACE(testing::Message() << "element row 1: " << t.xl[0] << " m, " << t.te[0] / 1000.0f
+                                    << " kN; catenary row 1: " << c.xl[0] << " m, " << c.te[0] / 1000.0f
+                                    << " kN, step " << c.xl[1] - c.xl[0]);
+    EXPECT_LT(t.xl[0], 800.0f);
+    EXPECT_LE(std::fabs(t.xl[0] - c.xl[0]), c.xl[1] - c.xl[0]);
+    EXPECT_NEAR(t.te[0], c.te[0], 1e-3f * c.te[0]);
+    const lstest::ByDistance d = lstest::by_distance(line, t.xl[0]);
+    ASSERT_EQ(d.ierr, 0) << d.printed;
+    EXPECT_NEAR(d.ttop, t.te[0], 2e-3f * t.te[0]);
+    EXPECT_LE(grounded_shortfall(line, d), 0.01);
+}
 
 // One solution of LICON2 in force mode at the horizontal force H, started
 // from the configuration kept (or straight, ISTART 0); QUICK_ONLY as asked.

@@ -17,6 +17,7 @@
 #include "fixture.hpp"
 #include "line_tables.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
+#include "linestatics/characteristic/line_characteristic.hpp"
 #include "linestatics/characteristic/licha.hpp"
 #include "platform/fio.hpp"
 #include "tests/support/scripted_port.hpp"
@@ -310,12 +311,12 @@ TEST(CurrentAlongTheLine, WithoutFrictionTheTableReachesTheFoldedChain) {
 }
 
 // The same line's table with the room the system's initialisation gives it
-// (20 points of its grid): rows are put between its far rows also where the
-// current lays the chain folded on the seabed.  The table holds more rows
-// than its grid, rising, and a row inside the fold is the line's
-// configuration at its distance.  (Between about 780 and 960 m the element
-// method finds no configuration of this line by distance, and the gap
-// stays.)
+// (20 points of its grid): rows are put where the look-up between the rows
+// of its grid misses the line, also where the current lays the chain folded
+// on the seabed.  The table holds more rows than its grid, rising, and the
+// look-up inside the fold reads the line's configuration at its distance.
+// (Between about 780 and 960 m the element method finds no configuration of
+// this line by distance.)
 TEST(CurrentAlongTheLine, WithoutFrictionRowsArePutIntoTheFoldedStretch) {
     define({chain(150, 2), wire(900, 6, 1), chain(100, 1)}, 300.0f, 0.0f, 80.0f, 20, 0.0f);
     const LineDefinition line = lstest::line_at(1, 300.0f, 1, {0.0f}, {1.0f}, {0.0f});
@@ -323,19 +324,22 @@ TEST(CurrentAlongTheLine, WithoutFrictionRowsArePutIntoTheFoldedStretch) {
     const lstest::Table t = lstest::tabulate_held(line);
     ASSERT_EQ(t.istat, 0) << t.printed;
     ASSERT_GT(t.xl.size(), 20u) << t.printed;
-    std::size_t inside = 0;
     for (std::size_t i = 1; i < t.xl.size(); ++i) {
         EXPECT_LT(t.xl[i - 1], t.xl[i]) << "row " << i + 1;
         EXPECT_LT(t.te[i - 1], t.te[i]) << "row " << i + 1;
-        if (t.xl[i] > 700.0f && t.xl[i] < 850.0f) inside = i;
     }
-    ASSERT_GT(inside, 0u) << "no row between 700 and 850 m";
+    ASSERT_LT(t.xl.front(), 700.0f);
     lstest::store_table(1, line.x3ganc - 20.0f, {t.xl, t.te, t.tx, t.ty, t.tz, t.su, t.ta});
     LineDefinition stored = line_definition(1);
     stored.current = line.current;
-    const lstest::ByDistance d = lstest::by_distance(stored, t.xl[inside], 0, 20.0f);
-    ASSERT_EQ(d.ierr, 0) << d.printed;
-    EXPECT_NEAR(d.ttop, t.te[inside], 0.01f * t.te[inside]) << "row " << inside + 1 << " at " << t.xl[inside] << " m";
+    for (const float x : {700.0f, 750.0f}) {
+        const lstest::ByDistance d = lstest::by_distance(stored, x, 0, 20.0f);
+        ASSERT_EQ(d.ierr, 0) << d.printed;
+        float looked = 0.0f;
+        linestatics::GET_LINESTATIC_FROM_DISTANCE(1, d.x, model::MOORSYS.zllc(1, model::MOORSYS.lichar(1)), &looked, nullptr,
+                                                  nullptr, nullptr);
+        EXPECT_NEAR(looked, d.ttop, 0.01f * d.ttop) << "at " << x << " m";
+    }
 }
 
 // A 600 kN buoy with a current of 1 m/s towards the fairlead: the table is

@@ -11,6 +11,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "linestatics/cablefe/cablefe.hpp"
 #include "linestatics/catenary/catenary.hpp"
 #include "linestatics/characteristic/licha.hpp"
+#include "linestatics/characteristic/xlzlten.hpp"
 #include "model/moorsys.hpp"
 #include "platform/fio.hpp"
 #include "system/rmoor.hpp"
@@ -135,6 +137,7 @@ struct ByDistance {
     int ierr = 0;
     float x = 0.0f, ttop = 0.0f, th = 0.0f, ty = 0.0f, tv = 0.0f, anchor = 0.0f, suslen = 0.0f, botlen = 0.0f;
     std::vector<float> nx, nz;
+    plat::Array2<float> nodes;   ///< the nodes' three coordinates, as the solve gave them
     std::string printed;
     /// The fairlead tension in the line's plane.
     float in_plane() const { return std::hypot(th, tv); }
@@ -167,6 +170,7 @@ inline ByDistance by_distance(const linestatics::LineDefinition& line, float X, 
         d.nx.push_back(xn(1, k));
         d.nz.push_back(xn(3, k));
     }
+    d.nodes = xn;
     return d;
 }
 
@@ -216,6 +220,20 @@ inline ByTension by_tension(const linestatics::LineDefinition& line, float T, co
 
 /// The seabed of LINE as the independent catenary takes it (slope,
 /// friction, the anchor's depth).
+// The three-point look-up (XLZLTEN's own rule) of a one-level table at
+// ABSCISSA in the column AB of abscissae, giving the column ORD's value
+// (NaN where the look-up refuses it).
+inline float look_up(const std::vector<float>& ab, const std::vector<float>& ord, float abscissa) {
+    const int n = static_cast<int>(ab.size());
+    const float level = 0.0f;
+    const linestatics::CharColumn a{ab.data(), n}, o{ord.data(), n};
+    const linestatics::CharTable tab{o, o, o, o, o, o, a, n, std::span<const float>(&level, 1), 1};
+    linestatics::CharValues r;
+    int ipos = 0, ist = 0;
+    linestatics::XLZLTEN(0, abscissa, level, tab, r, ipos, ist, 6);
+    return ist < 0 ? std::nanf("") : r.tens;
+}
+
 inline indep::Seabed seabed(const linestatics::LineDefinition& line) {
     return {static_cast<double>(line.anbot), static_cast<double>(line.fric), static_cast<double>(line.x3ganc)};
 }

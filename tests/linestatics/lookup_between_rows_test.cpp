@@ -19,18 +19,7 @@ namespace {
 
 using lstest::Table;
 
-// The three-point look-up of the table T at ABSCISSA in the column AB of
-// abscissae, giving the column OR's value.
-float look_up(const std::vector<float>& ab, const std::vector<float>& ord, float abscissa) {
-    const int n = static_cast<int>(ab.size());
-    const float level = 0.0f;
-    const linestatics::CharColumn a{ab.data(), n}, o{ord.data(), n};
-    const linestatics::CharTable tab{o, o, o, o, o, o, a, n, std::span<const float>(&level, 1), 1};
-    linestatics::CharValues r;
-    int ipos = 0, ist = 0;
-    linestatics::XLZLTEN(0, abscissa, level, tab, r, ipos, ist, 6);
-    return ist < 0 ? std::nanf("") : r.tens;
-}
+using lstest::look_up;
 
 // How far the look-ups of a table miss the line between its rows: the worst
 // relative miss of the tension looked up by distance, and of the distance
@@ -100,7 +89,9 @@ std::string describe(const Misses& m) {
 
 // The survey: every line characteristic of the system files named in
 // DORVAK_LOOKUP_SURVEY (separated by ':'), by both methods, with the worst
-// miss of each table's look-ups.  A measuring tool, run by hand.
+// miss of each table's look-ups.  With DORVAK_LOOKUP_CURRENT="speed,off"
+// every line lies in a current of that speed (m/s) at every depth, OFF
+// degrees off its plane.  A measuring tool, run by hand.
 TEST(LookUpSurvey, WorstMissPerTable) {
     const char* files = std::getenv("DORVAK_LOOKUP_SURVEY");
     if (files == nullptr) GTEST_SKIP() << "set DORVAK_LOOKUP_SURVEY to a list of system files";
@@ -124,6 +115,14 @@ TEST(LookUpSurvey, WorstMissPerTable) {
                 lstest::read_system_file(path);
                 linestatics::LineDefinition line = linestatics::line_definition(il);
                 line.linpty = mc - '0';
+                if (const char* cur = std::getenv("DORVAK_LOOKUP_CURRENT"); cur != nullptr) {
+                    float speed = 0.0f, off = 0.0f;
+                    if (std::sscanf(cur, "%f,%f", &speed, &off) == 2) {
+                        const float a = -off * 0.017453293f;
+                        const std::vector<float> z{0.0f}, v1{speed * std::cos(a)}, v2{speed * std::sin(a)};
+                        line.current = linestatics::LineCurrent::first(1, z, v1, v2);
+                    }
+                }
                 const Table t = lstest::tabulate_held(line);
                 if (t.istat < 0 || t.xl.size() < 3) {
                     std::printf("%s line %d method %d: no table\n", path.c_str(), il, line.linpty);

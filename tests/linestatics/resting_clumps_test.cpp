@@ -160,9 +160,9 @@ class RestingClumps : public ::testing::TestWithParam<Case> {};
 // first six rows, are balanced states; the first rows' anchor tension is
 // the elements' at the same horizontal force, to 1 % of the tension (on
 // +5 degrees the elements put 0.7 to 0.8 kN more on the anchor than their
-// own fairlead's forces balance) and the friction of the clump's weight
-// (the elements let a clump at the kink hang by millimetres, without its
-// friction, where the catenary rests it); at the distances halfway the
+// own fairlead's forces balance; the elements take the friction of a clump
+// resting on the stretch, or at its kink what the line above leaves of
+// it, as the catenary does); at the distances halfway the
 // fairlead's and the anchor's tension are the independent chain's, to 0.2 %
 // of the tension.
 TEST_P(RestingClumps, AnchorTensionIsTheBalanceOfTheLine) {
@@ -181,7 +181,7 @@ TEST_P(RestingClumps, AnchorTensionIsTheBalanceOfTheLine) {
         if (i < 4 && t.tx[u] > 0.01f * t.te[u]) {
             const float fe = element_anchor(line, t.tx[u]);
             ASSERT_FALSE(std::isnan(fe)) << row << ": no element configuration";
-            EXPECT_NEAR(t.ta[u], fe, 0.01 * t.te[u] + line.fric * kClump) << row;
+            EXPECT_NEAR(t.ta[u], fe, 0.01 * t.te[u]) << row;
         }
         if (i >= 1 && i < 6) {
             const float mid = 0.5f * (t.xl[u - 1] + t.xl[u]);
@@ -230,6 +230,147 @@ INSTANTIATE_TEST_SUITE_P(Slopes, RestingClumps,
                                            Case{1, -5.0f, 0.0f}, Case{1, -5.0f, 0.3f}, Case{3, 0.0f, 0.0f},
                                            Case{3, 0.0f, 1.0f}, Case{3, 2.0f, 0.1f}, Case{3, -2.0f, 0.1f},
                                            Case{1, 2.0f, 0.1f}, Case{3, 0.0f, 0.1f}, Case{1, 0.0f, 0.0f}));
+
+// ---- a clump resting on the stretch that ends at the anchor, by both methods
+//
+// Chain 100 m / a 60 kN clump / chain 200 m / wire 1000 m / chain 100 m in
+// 350 m of water, the fairlead 15 m deep, no current.  Between some 1,340 and
+// 1,352 m the clump lies on the stretch grounded from the anchor; about
+// 1,352 to 1,355 m it rests at the kink where the line leaves the seabed.
+// Walking that stretch towards the anchor, the tension falls by the
+// friction of the clump as it falls by the chain's, W (sin a + mu cos a) at
+// the clump (only the part of W cos a not lifted by the line above at a
+// kink).  The element method took the chain's friction only: its anchor
+// tension lay 53 to 60 kN above the independent chain's where the clump
+// rested (+10 % at 1,345 m on a flat seabed, friction 1).
+//
+// The element method's anchor tension also misses by what it takes for the
+// chain's friction near the touch-down (the nodes its seabed lets sink
+// count as lying there), the same with the clump and without it (-1.7 % to
+// +1.5 % at 1,330-1,358 m on this line): the clump's share of the anchor
+// tension (the line with it less the line without it, at the same
+// distance) is held to 2 % of its weight, the anchor tension itself to 1 %
+// where the chain's miss leaves room for it.
+
+constexpr float kRestingClump = 60.0e3f;
+
+// The line with the clump 100 m from the anchor (CLUMP), at the anchor
+// itself (AT_ANCHOR), or without it.
+LineDefinition anchor_stretch_line(float slope_deg, float friction, int linpty, bool clump, bool at_anchor = false) {
+    lstest::clear_model();
+    const std::vector<Seg> segs{segment(100.0f, 10, 0.1f, 5.41e7f, 2.0f, 1.7f, 0.87f, at_anchor ? 1 : 0),
+                                segment(200.0f, 20, 0.1f, 5.41e7f, 2.0f, 1.7f, 0.87f, clump ? 1 : 0),
+                                wire(1000.0f, 50), chain(100.0f, 10)};
+    lstest::define_characteristic(1, 1, segs, 1, friction, slope_deg * std::numbers::pi_v<float> / 180.0f, linpty,
+                                  kRows, 1, 15.0f, 350.0f, 3.0e6f);
+    lstest::define_buoy(1, {0.0f}, {-kRestingClump});
+    lstest::define_line(1, 1);
+    return line_definition(1);
+}
+
+// The anchor's tension of the line at the distance X by the catenary, the
+// element method and the independent chain, with the length grounded from
+// the anchor by each.
+struct AnchorTensions {
+    float catenary = 0.0f, elements = 0.0f, cat_grounded = 0.0f, fe_grounded = 0.0f;
+    double chain = 0.0, chain_grounded = 0.0;
+};
+AnchorTensions anchor_tensions(float slope_deg, float friction, bool clump, float X) {
+    AnchorTensions a;
+    const LineDefinition cat = anchor_stretch_line(slope_deg, friction, 2, clump);
+    const lstest::ByDistance c = lstest::by_distance(cat, X);
+    EXPECT_EQ(c.ierr, 0) << c.printed;
+    EXPECT_NEAR(c.x, X, 0.01f);
+    a.catenary = c.anchor;
+    a.cat_grounded = c.botlen;
+    indep::Shape s;
+    EXPECT_TRUE(indep::solve_at_span(lstest::indep_pieces(cat), lstest::seabed(cat), X, lstest::height(cat), s));
+    a.chain = s.tanchor;
+    a.chain_grounded = s.grounded;
+    const LineDefinition fe = anchor_stretch_line(slope_deg, friction, 3, clump);
+    const lstest::ByDistance e = lstest::by_distance(fe, X);
+    EXPECT_EQ(e.ierr, 0) << e.printed;
+    a.elements = e.anchor;
+    a.fe_grounded = e.botlen;
+    return a;
+}
+
+struct StretchCase {
+    float slope_deg = 0.0f;
+    float friction = 1.0f;
+    float x = 0.0f;
+    bool kink = false;  // the clump rests where the line leaves the seabed
+};
+void PrintTo(const StretchCase& c, std::ostream* os) {
+    *os << c.slope_deg << " deg, friction " << c.friction << ", " << c.x << " m" << (c.kink ? ", at the kink" : "");
+}
+
+class ClumpOnAnchorStretch : public ::testing::TestWithParam<StretchCase> {};
+
+// The anchor's tension by both methods within 1 % of the independent
+// chain's (the catenary within 0.2 %), the clump lying on the stretch
+// grounded from the anchor (or at its end, at the kink) by all three.
+TEST_P(ClumpOnAnchorStretch, AnchorTensionIsTheIndependentChains) {
+    const StretchCase& k = GetParam();
+    const AnchorTensions a = anchor_tensions(k.slope_deg, k.friction, true, k.x);
+    for (const double g : {static_cast<double>(a.cat_grounded), static_cast<double>(a.fe_grounded), a.chain_grounded}) {
+        if (k.kink) EXPECT_NEAR(g, 100.0, 10.0);
+        else EXPECT_GT(g, 110.0);
+    }
+    EXPECT_NEAR(a.catenary, a.chain, 0.002 * a.chain);
+    EXPECT_NEAR(a.elements, a.chain, 0.01 * a.chain);
+    EXPECT_NEAR(a.elements, a.catenary, 0.01 * a.catenary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, ClumpOnAnchorStretch,
+                         ::testing::Values(StretchCase{0.0f, 1.0f, 1352.0f}, StretchCase{-2.0f, 1.0f, 1345.0f},
+                                           StretchCase{0.0f, 1.0f, 1355.0f, true},
+                                           StretchCase{-2.0f, 1.0f, 1352.0f, true}, StretchCase{0.0f, 0.0f, 1345.0f},
+                                           StretchCase{-2.0f, 0.0f, 1345.0f}));
+
+// The clump's share of the anchor's tension (the line with the clump less
+// the same line without it, at the same distance) by both methods is the
+// independent chain's, to 2 % of the clump's weight: W (sin a + mu cos a)
+// where it lies on the stretch, W sin a without friction.
+TEST(ClumpOnAnchorStretch, ClumpsShareIsItsFriction) {
+    for (const StretchCase& k : {StretchCase{0.0f, 1.0f, 1345.0f}, StretchCase{0.0f, 1.0f, 1352.0f},
+                                 StretchCase{-2.0f, 1.0f, 1340.0f}, StretchCase{-2.0f, 1.0f, 1345.0f},
+                                 StretchCase{2.0f, 1.0f, 1345.0f}, StretchCase{2.0f, 1.0f, 1352.0f},
+                                 StretchCase{0.0f, 0.0f, 1345.0f}, StretchCase{-2.0f, 0.0f, 1345.0f}}) {
+        const AnchorTensions with = anchor_tensions(k.slope_deg, k.friction, true, k.x);
+        const AnchorTensions without = anchor_tensions(k.slope_deg, k.friction, false, k.x);
+        const double chain = with.chain - without.chain;
+        const double a = k.slope_deg * std::numbers::pi / 180.0;
+        const std::string at = std::to_string(k.slope_deg) + " deg, friction " + std::to_string(k.friction) + ", " +
+                               std::to_string(k.x) + " m";
+        // The independent chain's share is the closed form's.
+        EXPECT_NEAR(chain, -kRestingClump * (std::sin(a) + k.friction * std::cos(a)), 0.02 * kRestingClump) << at;
+        EXPECT_NEAR(with.catenary - without.catenary, chain, 0.02 * kRestingClump) << at;
+        EXPECT_NEAR(with.elements - without.elements, chain, 0.02 * kRestingClump) << at;
+    }
+}
+
+// A clump at the anchor's own node lies on the stretch too: the tension at
+// the anchor is the line's tension there less W (sin a + mu cos a), by
+// both methods (the line's shape is that of the line without the clump).
+TEST(ClumpOnAnchorStretch, ClumpAtTheAnchorIsTakenOffItsTension) {
+    for (const StretchCase& k : {StretchCase{0.0f, 1.0f, 1345.0f}, StretchCase{-2.0f, 1.0f, 1345.0f},
+                                 StretchCase{-2.0f, 0.0f, 1345.0f}, StretchCase{2.0f, 0.3f, 1345.0f}}) {
+        const double a = k.slope_deg * std::numbers::pi / 180.0;
+        const double share = kRestingClump * (std::sin(a) + k.friction * std::cos(a));
+        const std::string at = std::to_string(k.slope_deg) + " deg, friction " + std::to_string(k.friction);
+        for (const int linpty : {2, 3}) {
+            const lstest::ByDistance with =
+                lstest::by_distance(anchor_stretch_line(k.slope_deg, k.friction, linpty, false, true), k.x);
+            const lstest::ByDistance without =
+                lstest::by_distance(anchor_stretch_line(k.slope_deg, k.friction, linpty, false), k.x);
+            ASSERT_EQ(with.ierr, 0) << with.printed;
+            ASSERT_EQ(without.ierr, 0) << without.printed;
+            EXPECT_NEAR(with.ttop, without.ttop, 1e-4 * without.ttop) << at << ", method " << linpty;
+            EXPECT_NEAR(with.anchor, without.anchor - share, 0.002 * kRestingClump) << at << ", method " << linpty;
+        }
+    }
+}
 
 }  // namespace
 

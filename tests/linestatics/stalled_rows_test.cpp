@@ -1,11 +1,21 @@
 // Rows put between far rows of an element table where a current stalls the
 // path on the horizontal force between them: the README example's line with
 // a 100 kN buoy between two 20 kN clumps (data/clumped_buoy_lines.dat), on
-// a seabed rising 2 degrees, friction 1, in 0.8 m/s at OFF degrees off its
-// plane.  The grid's rows lie far apart twice above 1270 m; the rows put in
-// there are found by distance (at the very distances aimed at, spread
-// evenly over each gap), and each is the line's configuration at its
-// distance: the element method by distance finds its tensions there again.
+// a seabed rising 2 degrees, in 0.8 m/s at OFF degrees off its plane, its
+// seabed without friction, so that the current carries the chain lying on
+// it across the seabed.  The table's rows lie far apart above 1225 m (195 m
+// to the next); rows put into such a gap are found by distance where the
+// look-up between their neighbours would miss the line, each is the line's
+// configuration at its distance (the element method by distance finds its
+// tensions there again), and the look-up anywhere in the gap reads the line
+// within 0.5 %.  Here it does so without a row put in: the rows once spread
+// evenly over the gap (three, between 1225.67 and 1337.13 m) gave their
+// room to the knee at 1700-1780 m, where the look-up needed them.
+// (On the file's friction 1 the line at 130 degrees off had two such gaps
+// above 1273 m, where the current carried the grounded chain up to 350 m
+// sideways; the seabed's friction now holds it, and that table starts at
+// 1412.5 m, 27 m above the catenary table's start, without such gaps:
+// fe_grounded_current_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,13 +34,14 @@ using namespace linestatics;
 namespace {
 
 // The line OFF degrees off a current of 0.8 m/s, as weak_buoy_line_in_current
-// sets it.
+// sets it, on its seabed without friction.
 LineDefinition line_in_current(float off_deg) {
     EXPECT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/clumped_buoy_lines.dat"), "");
     LineDefinition line = line_definition(1);
     const float a = -off_deg * 0.017453293f;
     const std::vector<float> z{0.0f}, v1{0.8f * std::cos(a)}, v2{0.8f * std::sin(a)};
     line.current = LineCurrent::first(1, z, v1, v2);
+    line.fric = 0.0f;
     return line;
 }
 
@@ -39,6 +50,15 @@ struct Case {
     std::vector<float> far;      // the grid's rows that lie far apart, m
     int between;                 // the rows put between each two of them
 };
+
+// The line's tension at the distance X by distance, continued from the
+// configuration at BELOW as the line data continue from the one before.
+float tension_after(const LineDefinition& line, float below, float x) {
+    (void)lstest::by_distance(line, below);
+    const lstest::ByDistance d = lstest::by_distance(line, x, 1);
+    EXPECT_EQ(d.ierr, 0) << x << " m\n" << d.printed;
+    return d.ttop;
+}
 
 std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.off << " degrees off"; }
 
@@ -63,12 +83,8 @@ TEST_P(StalledRows, RowsPutInAreTheLineAtTheirDistances) {
             if (t.xl[k] > lo + 0.01f && t.xl[k] < hi - 0.01f) in.push_back(k);
         }
         ASSERT_TRUE(ends) << "no row at " << lo << ": " << ::testing::PrintToString(t.xl);
-        ASSERT_EQ(static_cast<int>(in.size()), c.between) << lo << " to " << hi;
-        for (std::size_t j = 0; j < in.size(); ++j) {
-            const std::size_t k = in[j];
-            // At the distances aimed at: spread evenly over the gap.
-            const float aim = lo + (hi - lo) * static_cast<float>(j + 1) / static_cast<float>(c.between + 1);
-            EXPECT_NEAR(t.xl[k], aim, 0.01f) << "row " << k;
+        ASSERT_EQ(static_cast<int>(in.size()), c.between) << lo << " to " << hi << ": " << ::testing::PrintToString(t.xl);
+        for (const std::size_t k : in) {
             // The line there by distance, continued from the row below it
             // as the line data continue from the configuration before.
             (void)lstest::by_distance(line, t.xl[k - 1]);
@@ -77,14 +93,22 @@ TEST_P(StalledRows, RowsPutInAreTheLineAtTheirDistances) {
             EXPECT_NEAR(d.ttop, t.te[k], 1.0e-3f * t.te[k]) << t.xl[k] << " m";
             EXPECT_NEAR(d.th, t.tx[k], 1.0e-3f * t.te[k]) << t.xl[k] << " m";
         }
+        // The look-up at a quarter, the middle and three quarters of every
+        // gap from LO to HI against the line there.
+        for (std::size_t k = 0; k + 1 < n && t.xl[k] < hi - 0.01f; ++k) {
+            if (t.xl[k] < lo - 0.01f) continue;
+            for (const float at : {0.25f, 0.5f, 0.75f}) {
+                const float x = t.xl[k] + at * (t.xl[k + 1] - t.xl[k]);
+                const float own = tension_after(line, t.xl[k], x);
+                EXPECT_NEAR(lstest::look_up(t.xl, t.te, x), own, 0.005f * own) << x << " m";
+            }
+        }
     }
 }
 
-// 130 degrees off the current (line 7 of the system, whose anchor lies
-// 130 degrees off North): the path on the force stalls in the first gap,
-// whose rows are found by distance, and the second gap is sought by
-// distance first.
-INSTANTIATE_TEST_SUITE_P(Lines, StalledRows, ::testing::Values(Case{130.0f, {1273.734f, 1408.678f, 1542.213f}, 4}));
+// 145 degrees off the current: the path on the force stalls in the gap
+// above 1225 m, whose three rows are found by distance.
+INSTANTIATE_TEST_SUITE_P(Lines, StalledRows, ::testing::Values(Case{145.0f, {1225.6708f, 1420.73f}, 0}));
 
 }  // namespace
 

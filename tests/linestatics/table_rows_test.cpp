@@ -4,10 +4,12 @@
 // above the slack end, where the tension turns up, keeps its rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
 
+#include "line_tables.hpp"
 #include "linestatics/characteristic/table_rows.hpp"
 
 namespace table_rows_test {
@@ -43,17 +45,38 @@ int rows_inside(const std::vector<Row>& rows, float lo, float hi) {
 
 }  // namespace
 
+// The look-up between the rows of ROWS at X (the three-point rule the
+// tables are read with), relative to the curve's own tension there.
+float miss_at(const std::vector<Row>& rows, float x) {
+    std::vector<float> xl, te;
+    for (const Row& r : rows) {
+        xl.push_back(r.xl);
+        te.push_back(r.tens);
+    }
+    return lstest::look_up(xl, te, x) / row_at(x).tens - 1.0f;
+}
+
+// The worst miss of the look-up between the rows from LO to HI m.
+float worst_miss(const std::vector<Row>& rows, float lo, float hi) {
+    float worst = 0.0f;
+    for (float x = lo; x <= hi; x += 0.25f) worst = std::max(worst, std::fabs(miss_at(rows, x)));
+    return worst;
+}
+
 // The grid starts at 330 m, found by distance below the 425 m the
 // estimate gave.  The knee's gap, 568 to 652 m, is over a quarter of the
 // distances from 425 m (77 m) and under a quarter of those from 330 m
-// (101 m): measured from where the estimate started, it gets rows.
+// (101 m): measured from where the estimate started, it gets a row put
+// between far rows; from either start, rows go where the look-up misses,
+// and the knee is read within half a per cent.
 TEST(TableRows, AFirstRowFoundFurtherDownLeavesTheKneeItsRows) {
     std::vector<Row> grid;
     for (const float x : {330.0f, 568.0f, 652.0f, 682.0f, 700.0f, 715.0f, 725.0f, 734.0f}) grid.push_back(row_at(x));
+    EXPECT_GT(worst_miss(grid, 568.0f, 652.0f), 0.04f);
     const std::optional<std::vector<Row>> from_estimate = placed_rows(grid, true, kBetween, 0, 40, 6, 425.0f);
     ASSERT_TRUE(from_estimate.has_value());
-    EXPECT_EQ(rows_inside(*from_estimate, 568.0f, 652.0f), 1);
-    EXPECT_EQ(rows_inside(*from_estimate, 330.0f, 568.0f), 3);
+    EXPECT_GE(rows_inside(*from_estimate, 568.0f, 652.0f), 1);
+    EXPECT_GE(rows_inside(*from_estimate, 330.0f, 568.0f), 3);
     // Every row of the grid is held, beside the rows put in, and the rows
     // rise.
     for (const Row& g : grid) EXPECT_EQ(rows_inside(*from_estimate, g.xl - 0.001f, g.xl + 0.001f), 1) << g.xl;
@@ -61,10 +84,56 @@ TEST(TableRows, AFirstRowFoundFurtherDownLeavesTheKneeItsRows) {
         EXPECT_LT((*from_estimate)[k - 1].xl, (*from_estimate)[k].xl);
         EXPECT_LT((*from_estimate)[k - 1].tens, (*from_estimate)[k].tens);
     }
-    // Measured from the grid's own first row, the knee is not far.
+    EXPECT_LT(worst_miss(*from_estimate, 330.0f, 734.0f), 0.005f);
     const std::optional<std::vector<Row>> from_first = placed_rows(grid, true, kBetween, 0, 40, 6);
     ASSERT_TRUE(from_first.has_value());
-    EXPECT_EQ(rows_inside(*from_first, 568.0f, 652.0f), 0);
+    EXPECT_GE(rows_inside(*from_first, 568.0f, 652.0f), 1);
+    EXPECT_LT(worst_miss(*from_first, 330.0f, 734.0f), 0.005f);
+}
+
+// A line that nothing lifts, with a knee between rows that lie close (no
+// gap is far): rows are put where the look-up misses, every row of the grid
+// is kept, and a caller that fixes the number of rows gets the grid's.
+// Without a knee (the steep stretch alone) the grid stands as it is.
+TEST(TableRows, RowsGoWhereTheLookUpMissesNotWhereRowsLieFar) {
+    std::vector<Row> grid;
+    for (int i = 0; i < 20; ++i) grid.push_back(row_at(500.0f + 16.0f * static_cast<float>(i)));
+    EXPECT_GT(worst_miss(grid, 500.0f, 804.0f), 0.005f);
+    std::vector<linestatics::table::ReadsWorse> worse;
+    const std::optional<std::vector<Row>> rows = placed_rows(grid, false, kBetween, 0, 40, 6, {}, &worse);
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_GT(rows->size(), grid.size());
+    EXPECT_LE(rows->size(), 40u);
+    for (const Row& g : grid) EXPECT_EQ(rows_inside(*rows, g.xl - 0.001f, g.xl + 0.001f), 1) << g.xl;
+    EXPECT_LT(worst_miss(*rows, 500.0f, 804.0f), 0.005f);
+    EXPECT_TRUE(worse.empty());
+    const std::optional<std::vector<Row>> fixed = placed_rows(grid, false, kBetween, 20, 40, 6);
+    ASSERT_TRUE(fixed.has_value());
+    EXPECT_EQ(fixed->size(), 20u);
+    // The steep stretch alone: an exponential read closely by its grid.
+    std::vector<Row> steep;
+    for (int i = 0; i < 20; ++i) steep.push_back(row_at(640.0f + 3.0f * static_cast<float>(i)));
+    ASSERT_LT(worst_miss(steep, 640.0f, 697.0f), 0.003f);
+    const std::optional<std::vector<Row>> same = placed_rows(steep, false, kBetween, 0, 40, 6);
+    ASSERT_TRUE(same.has_value());
+    EXPECT_EQ(same->size(), steep.size());
+}
+
+// Where 40 rows cannot bring the look-up within half a per cent, the gaps
+// where it reads worse are given back.
+TEST(TableRows, WhereTheRoomRunsOutTheGapsThatReadWorseAreSaid) {
+    std::vector<Row> grid;
+    for (int i = 0; i < 8; ++i) grid.push_back(row_at(400.0f + 48.0f * static_cast<float>(i)));
+    std::vector<linestatics::table::ReadsWorse> worse;
+    const std::optional<std::vector<Row>> rows = placed_rows(grid, false, kBetween, 0, 10, 6, {}, &worse);
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->size(), 10u);
+    ASSERT_FALSE(worse.empty());
+    for (const auto& w : worse) {
+        EXPECT_LT(w.from, w.to);
+        EXPECT_GT(w.miss, 0.005f);
+        EXPECT_GT(worst_miss(*rows, w.from, w.to), 0.005f) << w.from << " " << w.to;
+    }
 }
 
 }  // namespace table_rows_test

@@ -157,9 +157,11 @@ void three_methods() {
 TEST_F(Silico, LineSelectionOffersTheFirstFittingLineAndChecksTheAnswer) {
     three_methods();
     ASSERT_TRUE(initialise(kPos));
-    // item 1: 5 (no such line), 13 (out of range), 12; print without copy, no plots;
-    // item 2: 3 (a given table: warning and pause), then the offered 7, Return.
-    input("1\n5\n13\n12\nY\nN\nN\nN\n2\n3\n\n\n\n99\n");
+    // item 1: 5 (no such line), 13 (out of range), 12; print without copy
+    // (a pause before every 15th row), no plots; item 2: 3 (a given table:
+    // warning and pause), then the offered 7, Return.
+    const std::string pauses(static_cast<std::size_t>(MOORSYS.npoint(12) / 15), '\n');
+    input("1\n5\n13\n12\nY\n" + pauses + "N\nN\nN\n2\n3\n\n\n\n99\n");
     EXPECT_EQ(run(), 5);
     const std::string lis = listing();
     const std::string q3 = " Line number                          (                3 ) : ";
@@ -232,7 +234,8 @@ TEST_F(Silico, CharacteristicPrintoutShowsTheFirstLevelOfTheTable) {
     MOORSYS.nvl(1) = 2;
     add_line(1, 1);
     ASSERT_TRUE(initialise(kPos));
-    input("1\nY\nY\nN\nN\n99\n");
+    const std::string pauses(static_cast<std::size_t>(MOORSYS.npoint(1) / 15), '\n');   // before every 15th row
+    input("1\nY\n" + pauses + "Y\nN\nN\n99\n");
     EXPECT_EQ(run(), 5);
     const std::string lis = listing();
     const std::string rep = report();

@@ -1,0 +1,99 @@
+// Floating ropes held down by a clump at their lower end on a seabed rising
+// 10 degrees (data/clumped_rope_rising.dat), against the independent
+// catenary (indep_catenary.hpp): the chain and the clump rest on the seabed,
+// and the rope's lowest 20-30 m with them.
+// - the table's rows are the line at their spans, and each is found again by
+//   distance at its tension;
+// - every distance between the rows is found by distance, at the
+//   independent catenary's tension.  Between the rows at 641.39 and
+//   652.13 m (124.1 and 128.6 kN) the catenary finds none from 642.8 to
+//   646.7 m, where the independent catenary finds the line at 124.5 to
+//   125.9 kN with the clump resting: the shots at those tensions reach the
+//   anchor's depth from no fairlead angle (their depth at the anchor jumps
+//   past it as the angle turns), and the search by the tensions of the
+//   table finds nothing between the two rows.  Not mended yet: the test is
+//   disabled and holds what is to be found.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fixture.hpp"
+#include "indep_catenary.hpp"
+#include "line_tables.hpp"
+
+namespace clumped_rope_rising_test {
+
+using namespace linestatics;
+using lstest::Table;
+
+namespace {
+
+LineDefinition read_line(int il) {
+    EXPECT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/clumped_rope_rising.dat"), "");
+    return line_definition(il);
+}
+
+// The tension of the independent catenary at the span X.
+double indep_tension(const LineDefinition& line, float X) {
+    indep::Shape s;
+    if (!indep::solve_at_span(lstest::indep_pieces(line), lstest::seabed(line), X, lstest::height(line), s))
+        return std::nan("");
+    return s.tension();
+}
+
+}  // namespace
+
+class ClumpedRopeRising : public ::testing::TestWithParam<int> {};
+
+TEST_P(ClumpedRopeRising, RowsAreTheLineAndAreFoundAgainByDistance) {
+    const LineDefinition line = read_line(GetParam());
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    ASSERT_GE(t.xl.size(), 20u);
+    std::size_t compared = 0;
+    for (std::size_t k = 0; k < t.xl.size(); ++k) {
+        SCOPED_TRACE("row " + std::to_string(k + 1) + " at " + std::to_string(t.xl[k]) + " m");
+        // (The independent catenary's search by span finds these lines
+        // from about 615 to 630 m on.)
+        const double want = indep_tension(line, t.xl[k]);
+        if (std::isfinite(want)) {
+            ++compared;
+            EXPECT_NEAR(t.te[k], want, 1e-3 * want);
+        }
+        const lstest::ByDistance d = lstest::by_distance(line, t.xl[k]);
+        ASSERT_GE(d.ierr, 0) << d.printed;
+        EXPECT_NEAR(d.in_plane(), t.te[k], 1e-3 * t.te[k]);
+    }
+    EXPECT_GE(compared + 8, t.xl.size());
+}
+
+TEST_P(ClumpedRopeRising, DISABLED_EveryDistanceBetweenTheRowsIsFound) {
+    const LineDefinition line = read_line(GetParam());
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    for (std::size_t k = 0; k + 1 < t.xl.size(); ++k) {
+        for (const float f : {0.25f, 0.5f, 0.75f}) {
+            const float X = t.xl[k] + f * (t.xl[k + 1] - t.xl[k]);
+            SCOPED_TRACE("between rows " + std::to_string(k + 1) + " and " + std::to_string(k + 2) + " at " +
+                         std::to_string(X) + " m");
+            const lstest::ByDistance d = lstest::by_distance(line, X);
+            ASSERT_GE(d.ierr, 0) << d.printed;
+            EXPECT_NEAR(d.nx.front(), X, 0.005f);
+            const double want = indep_tension(line, X);
+            if (std::isfinite(want)) {
+                EXPECT_NEAR(d.in_plane(), want, 1e-3 * want);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ClumpedRopeRising, ::testing::Values(1, 2, 3),
+                         [](const auto& i) {
+                             return std::string(i.param == 1   ? "clump60_friction1"
+                                                : i.param == 2 ? "clump60_friction03"
+                                                               : "clump100_friction1");
+                         });
+
+}  // namespace clumped_rope_rising_test

@@ -1,0 +1,182 @@
+// Where element tables start, against the catenary tables of the same lines
+// and against the element method by distance: every line characteristic of
+// the system files in data/ (or those named in DORVAK_EFIRST_SURVEY,
+// separated by ':'), in still water and under currents, tabulated by both
+// methods as the system holds them (tabulate_held).  For each line it
+// prints the element table's first row against the catenary table's (m,
+// kN, and the catenary table's first step there), and the distances below
+// the element table's first row (5 to 50 m, in steps of 5 m) at which the
+// element method by distance, from its straight start as the line data
+// start it, finds a configuration of the line lower in tension than that
+// row (BELOW where one is 0.2 % lower or more; a slack end holds its
+// tension to a few hundredths of a percent over tens of metres, and the
+// configurations found there may have the grounded chain gathered).
+// A measuring tool, run by hand: set DORVAK_EFIRST_SURVEY to 1 (or to a
+// list of files).  DORVAK_EFIRST_CURRENTS gives the currents as
+// speed@degrees-off-the-line's-plane, separated by ':' ("-" for still water
+// alone); by default 0.5@0:0.5@90:0.8@180:1@45.  DORVAK_EFIRST_GRID set:
+// the tables as their grids alone (tabulate); DORVAK_EFIRST_PROBE=step:most
+// (m): the distances probed below; DORVAK_EFIRST_LINE=n: line n of each
+// file alone; DORVAK_EFIRST_VERBOSE set: the element table's first rows and
+// listing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "line_tables.hpp"
+#include "linestatics/cablefe/cablefe.hpp"
+
+namespace element_first_rows_survey_test {
+
+using namespace linestatics;
+
+namespace {
+
+struct Current {
+    float speed = 0.0f, off = 0.0f;  // m/s, degrees off the line's plane
+};
+
+std::vector<Current> currents() {
+    const char* env = std::getenv("DORVAK_EFIRST_CURRENTS");
+    const std::string list = env != nullptr ? env : "0.5@0:0.5@90:0.8@180:1@45";
+    std::vector<Current> c{Current{}};
+    if (list == "-") return c;
+    std::stringstream s(list);
+    std::string item;
+    while (std::getline(s, item, ':')) {
+        const std::size_t at = item.find('@');
+        if (at == std::string::npos) continue;
+        c.push_back({std::stof(item.substr(0, at)), std::stof(item.substr(at + 1))});
+    }
+    return c;
+}
+
+std::vector<std::string> files() {
+    const std::string env = std::getenv("DORVAK_EFIRST_SURVEY");
+    std::vector<std::string> f;
+    if (env != "1") {
+        std::stringstream s(env);
+        std::string p;
+        while (std::getline(s, p, ':')) f.push_back(p);
+        return f;
+    }
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TEST_SOURCE_DIR) + "/data"))
+        if (e.path().extension() == ".dat") f.push_back(e.path().string());
+    std::sort(f.begin(), f.end());
+    return f;
+}
+
+// The element method by distance at X from the straight start, as the line
+// data at a distance ask for it: its tension where it finds a configuration
+// of the line within 5 cm of X, else NaN.
+float line_at(const LineDefinition& line, float x) {
+    const int nn = lstest::node_count(line);
+    plat::Array2<float> xn(3, nn);
+    plat::Array1<float> tn(nn), an(nn), cn(nn);
+    float xh = x, tt = 0.0f, th = 0.0f, ty = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, ta = 0.0f, at = 0.0f;
+    int ib = 0, ierr = 0;
+    testing::internal::CaptureStdout();
+    LICON2_reset();
+    LICON2({.line = line, .ibcond = 2, .depth2 = line.tpx3, .xnode = xn, .tnode = tn, .anode = an, .cnode = cn,
+            .xhor = xh, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = ta,
+            .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
+    (void)lstest::captured();
+    if (ierr != 0 || std::fabs(xh - x) > 0.05f || !(th > 0.0f) || !LICON2_on_line(line, xn)) return std::nanf("");
+    return tt;
+}
+
+TEST(ElementFirstRowsSurvey, AgainstCatenaryAndByDistance) {
+    if (std::getenv("DORVAK_EFIRST_SURVEY") == nullptr)
+        GTEST_SKIP() << "set DORVAK_EFIRST_SURVEY to 1 or to a list of system files";
+    const std::vector<Current> cs = currents();
+    int lines = 0, far = 0, below = 0;
+    std::printf("%-28s %3s %9s | %9s %8s | %9s %8s %7s | %8s %6s | %s\n", "file", "ln", "current", "elem m", "kN",
+                "cat m", "kN", "step", "dx", "steps", "by distance below the element row 1 (m below: kN)");
+    for (const std::string& path : files()) {
+        if (const std::string why = lstest::read_system_file(path); !why.empty()) {
+            std::printf("%s: not read\n", path.c_str());
+            continue;
+        }
+        std::vector<int> seen, ils;
+        for (int j = 1; j <= model::MOORDIM.nlin(); ++j) {
+            const int il = model::MOORSYS.iline(j);
+            const int ic = model::MOORSYS.lichar(il);
+            if (std::find(seen.begin(), seen.end(), ic) != seen.end()) continue;
+            seen.push_back(ic);
+            ils.push_back(il);
+        }
+        for (const int il : ils) {
+            if (const char* only = std::getenv("DORVAK_EFIRST_LINE"); only != nullptr && std::atoi(only) != il) continue;
+            for (const Current& c : cs) {
+                lstest::read_system_file(path);
+                LineDefinition line = line_definition(il);
+                if (c.speed > 0.0f) {
+                    const float a = -c.off * 0.017453293f;
+                    const std::vector<float> z{0.0f}, v1{c.speed * std::cos(a)}, v2{c.speed * std::sin(a)};
+                    line.current = LineCurrent::first(1, z, v1, v2);
+                }
+                LineDefinition cat = line;
+                cat.linpty = 2;
+                line.linpty = 3;
+                const bool grid = std::getenv("DORVAK_EFIRST_GRID") != nullptr;
+                const lstest::Table e = grid ? lstest::tabulate(line, line.npocha) : lstest::tabulate_held(line);
+                const lstest::Table t = grid ? lstest::tabulate(cat, cat.npocha) : lstest::tabulate_held(cat);
+                char cur[32];
+                std::snprintf(cur, sizeof cur, "%.1f@%.0f", c.speed, c.off);
+                const std::string name = path.substr(path.rfind('/') + 1);
+                if (e.istat < 0 || t.istat < 0 || e.xl.size() < 2 || t.xl.size() < 2) {
+                    std::printf("%-28s %3d %9s | no table (element %d, catenary %d)\n", name.c_str(), il, cur,
+                                e.istat, t.istat);
+                    continue;
+                }
+                ++lines;
+                const float step = t.xl[1] - t.xl[0];
+                const float dx = e.xl[0] - t.xl[0];
+                std::string probes;
+                bool any = false;
+                float lowest = e.te[0];
+                int pstep = 5, pmax = 50;
+                if (const char* p = std::getenv("DORVAK_EFIRST_PROBE")) std::sscanf(p, "%d:%d", &pstep, &pmax);
+                for (int d = pstep; d <= pmax; d += pstep) {
+                    const float te = line_at(line, e.xl[0] - static_cast<float>(d));
+                    if (std::isnan(te) || !(te < e.te[0])) continue;
+                    lowest = std::min(lowest, te);
+                    any = true;
+                    char b[32];
+                    std::snprintf(b, sizeof b, " %d:%.1f", d, te / 1000.0f);
+                    probes += b;
+                }
+                far += std::fabs(dx) > step ? 1 : 0;
+                // Found below in earnest: 0.2 % or more under the first row's
+                // tension.
+                any = any && lowest < 0.998f * e.te[0];
+                below += any ? 1 : 0;
+                std::printf("%-28s %3d %9s | %9.2f %8.1f | %9.2f %8.1f %7.2f | %+8.2f %+6.2f |%s%s\n", name.c_str(),
+                            il, cur, e.xl[0], e.te[0] / 1000.0f, t.xl[0], t.te[0] / 1000.0f, step, dx, dx / step,
+                            probes.c_str(), any ? "  BELOW" : "");
+                if (e.istat != 0) std::printf("      (element status %d)\n", e.istat);
+                if (std::getenv("DORVAK_EFIRST_VERBOSE") != nullptr) {
+                    for (std::size_t k = 0; k < std::min<std::size_t>(4, e.xl.size()); ++k)
+                        std::printf("      element row %zu: %9.2f m %8.2f kN  H %8.2f kN  anchor %8.2f kN\n", k + 1,
+                                    e.xl[k], e.te[k] / 1000.0f, e.tx[k] / 1000.0f, e.ta[k] / 1000.0f);
+                    std::printf("%s\n", e.printed.c_str());
+                }
+                std::fflush(stdout);
+            }
+        }
+    }
+    std::printf("%d lines: %d element first rows more than one catenary step off, %d with lines found 0.2 %% or "
+                "more lower in tension below\n", lines,
+                far, below);
+}
+
+}  // namespace
+
+}  // namespace element_first_rows_survey_test

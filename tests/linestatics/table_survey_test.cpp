@@ -1,0 +1,145 @@
+// Surveys of catenary tables and of the line by distance and by tension,
+// measuring tools run by hand (each skips unless its variable is set):
+//   DORVAK_TABLE_SURVEY=<system files separated by ':'>: each line
+//     characteristic's catenary table, row by row (distance, tension); with
+//     DORVAK_TABLE_SURVEY_DEEP each row found again by distance (status,
+//     span, tension, its miss of the row's tension) and the distances at a
+//     quarter, half and three quarters of each gap that are refused (MISS)
+//     or answered more than 5 mm off (OFF); with DORVAK_TABLE_SURVEY_LEAST
+//     the independent catenary's least tension beside the first row's.
+//     Printed by two builds, the tables and answers diff line by line.
+//   DORVAK_DISTANCE_RANGE=<file>,<line>,<from>,<to>,<step> (m): the line by
+//     distance over the range, the answers more than 5 mm off (all with
+//     DORVAK_DISTANCE_RANGE_ALL) beside the independent catenary's tension;
+//     DORVAK_DISTANCE_RANGE_SHAPE adds both configurations and
+//     DORVAK_DISTANCE_RANGE_PRINT what a refused distance wrote.
+//   DORVAK_TENSION_RANGE=<file>,<line>,<from>,<to>,<step> (kN): the line by
+//     tension from the chord and walked, each from the last angle found.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "line_tables.hpp"
+#include "model/moorsys.hpp"
+
+namespace {
+
+using lstest::Table;
+
+TEST(TableSurvey, Tables) {
+    const char* files = std::getenv("DORVAK_TABLE_SURVEY");
+    if (files == nullptr) GTEST_SKIP();
+    const bool deep = std::getenv("DORVAK_TABLE_SURVEY_DEEP") != nullptr;
+    std::stringstream list(files);
+    std::string path;
+    while (std::getline(list, path, ':')) {
+        if (!lstest::read_system_file(path).empty()) continue;
+        const int nlin = model::MOORDIM.nlin();
+        std::vector<int> seen;
+        for (int j = 1; j <= nlin; ++j) {
+            const int il = model::MOORSYS.iline(j);
+            const int ic = model::MOORSYS.lichar(il);
+            if (std::find(seen.begin(), seen.end(), ic) != seen.end()) continue;
+            seen.push_back(ic);
+            lstest::read_system_file(path);
+            linestatics::LineDefinition line = linestatics::line_definition(il);
+            line.linpty = 2;
+            const Table t = lstest::tabulate_held(line);
+            const std::string name = path.substr(path.rfind('/') + 1);
+            std::printf("== %s line %d istat %d rows %zu\n", name.c_str(), il, t.istat, t.xl.size());
+            if (std::getenv("DORVAK_TABLE_SURVEY_LEAST") && !t.te.empty()) {
+                const double least = lstest::least_tension(line);
+                std::printf("least %.3f first %.3f (%+.3f %%)\n", least / 1000, t.te[0] / 1000, 100.0 * (t.te[0] - least) / least);
+            }
+            for (std::size_t k = 0; k < t.xl.size(); ++k) {
+                std::printf("row %2zu %10.2f %10.3f", k + 1, t.xl[k], t.te[k] / 1000.0f);
+                if (deep) {
+                    const lstest::ByDistance d = lstest::by_distance(line, t.xl[k]);
+                    std::printf("  bydist %d %10.3f %10.3f (%+.3f %%)", d.ierr, d.nx.empty() ? 0.f : d.nx[0],
+                                d.in_plane() / 1000.0f, 100.0 * (d.in_plane() - t.te[k]) / t.te[k]);
+                    if (k + 1 < t.xl.size()) {
+                        for (const float f : {0.25f, 0.5f, 0.75f}) {
+                            const float X = t.xl[k] + f * (t.xl[k + 1] - t.xl[k]);
+                            const lstest::ByDistance m = lstest::by_distance(line, X);
+                            if (m.ierr < 0) std::printf("  MISS@%.2f", X);
+                            else if (std::fabs(m.nx[0] - X) > 0.005f) std::printf("  OFF@%.2f:%+.3f", X, m.nx[0] - X);
+                        }
+                    }
+                }
+                std::printf("\n");
+            }
+            std::fflush(stdout);
+        }
+    }
+}
+
+// The line by distance over a range, and the largest miss of the distance.
+TEST(TableSurvey, DistanceRange) {
+    const char* file = std::getenv("DORVAK_DISTANCE_RANGE");  // file,line,from,to,step
+    if (file == nullptr) GTEST_SKIP();
+    std::string s(file);
+    std::stringstream ss(s);
+    std::string path, a;
+    std::getline(ss, path, ',');
+    std::vector<double> v;
+    while (std::getline(ss, a, ',')) v.push_back(std::stod(a));
+    lstest::read_system_file(path);
+    linestatics::LineDefinition line = linestatics::line_definition(static_cast<int>(v[0]));
+    line.linpty = 2;
+    double worst = 0;
+    for (double X = v[1]; X <= v[2]; X += v[3]) {
+        const lstest::ByDistance d = lstest::by_distance(line, static_cast<float>(X));
+        const double off = d.ierr < 0 ? 999.0 : d.nx[0] - X;
+        indep::Shape sh;
+        const bool ok = indep::solve_at_span(lstest::indep_pieces(line), lstest::seabed(line), X, lstest::height(line), sh);
+        if (ok && std::getenv("DORVAK_DISTANCE_RANGE_SHAPE")) {
+            std::printf("   indep grounded %.2f clear %.3f h1 %.3f tanchor %.3f joints:", sh.grounded, sh.clearance, sh.h1 / 1000, sh.tanchor / 1000);
+            for (std::size_t q = 0; q < sh.xjoint.size(); ++q) std::printf(" (%.2f,%.2f)", sh.xjoint[q], sh.zjoint[q]);
+            std::printf("\n   cat nodes bot %.2f:", d.botlen);
+            for (std::size_t q = 0; q < d.nx.size() && d.ierr >= 0; q += 5) std::printf(" (%.1f,%.2f)", d.nx[q], d.nz[q]);
+            std::printf("\n");
+        }
+        if (std::fabs(off) > 0.005 || std::getenv("DORVAK_DISTANCE_RANGE_ALL")) std::printf("%.2f ierr %d got %.3f (%+.3f) T %.3f  indep %d %.3f\n", X, d.ierr, d.nx[0], off, d.in_plane() / 1000, ok, ok ? sh.tension() / 1000 : 0.0);
+        if (d.ierr < 0 && std::getenv("DORVAK_DISTANCE_RANGE_PRINT")) std::printf("%s\n", d.printed.c_str());
+        worst = std::max(worst, std::fabs(off));
+    }
+    std::printf("worst %.4f\n", worst);
+}
+
+// The line by tension over a range, from the chord and walked.
+TEST(TableSurvey, TensionRange) {
+    const char* file = std::getenv("DORVAK_TENSION_RANGE");
+    if (file == nullptr) GTEST_SKIP();
+    std::string s(file);
+    std::stringstream ss(s);
+    std::string path, a;
+    std::getline(ss, path, ',');
+    std::vector<double> v;
+    while (std::getline(ss, a, ',')) v.push_back(std::stod(a));
+    lstest::read_system_file(path);
+    linestatics::LineDefinition line = linestatics::line_definition(static_cast<int>(v[0]));
+    line.linpty = 2;
+    float atop = 0.0f;
+    bool have = false;
+    for (double T = v[1]; T <= v[2]; T += v[3]) {
+        const lstest::ByTension c = lstest::by_tension(line, static_cast<float>(T * 1000.0));
+        lstest::TensionAsk ask;
+        ask.idefa = 1;
+        ask.atop = atop;
+        const lstest::ByTension w = have ? lstest::by_tension(line, static_cast<float>(T * 1000.0), ask) : c;
+        if (w.ierr >= 0) {
+            atop = w.a;
+            have = true;
+        }
+        std::printf("%.3f chord %d x %.3f bot %.2f | walk %d x %.3f a %.4f bot %.2f anchor %.2f\n", T, c.ierr, c.x,
+                    c.botlen, w.ierr, w.x, w.a, w.botlen, w.anchor / 1000);
+    }
+}
+
+}  // namespace
