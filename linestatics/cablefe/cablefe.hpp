@@ -174,6 +174,17 @@ bool LICON2_may_fold(const LineDefinition& line);
 /// where it was laid, straight along the seabed from its anchor.
 bool LICON2_held(const LineDefinition& line);
 
+/// How much shorter than its length the stretch of LINE lying on the seabed
+/// from its anchor spans in the configuration whose nodes are XNODE (node 1
+/// the anchor): 1 less the ratio of the chord over its elements to their
+/// length, 0 where none lies there.  Where the elements find a grounded line
+/// at a force too small to stretch it, or a current pushes it to its anchor,
+/// they sag between their nodes through the seabed and the stretch gathers
+/// into less than its length.
+double LICON2_grounded_shortfall(const LineDefinition& line, const plat::Array2<float>& xnode);
+/// The shortfall beyond which a grounded stretch is gathered.
+inline constexpr double kLicon2Gathered = 0.01;
+
 /// Whether the configuration whose nodes are XNODE lays LINE, held on its
 /// seabed by friction against a current (LICON2_held), gathered there: the
 /// stretch lying on the seabed from the anchor spans less than its length

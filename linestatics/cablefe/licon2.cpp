@@ -1301,8 +1301,7 @@ bool LICON2_may_fold(const LineDefinition& line) {
 
 bool LICON2_held(const LineDefinition& line) { return held_against_current(line) > 0.0f; }
 
-bool LICON2_gathered(const LineDefinition& line, const plat::Array2<float>& xnode) {
-    if (!LICON2_held(line)) return false;
+double LICON2_grounded_shortfall(const LineDefinition& line, const plat::Array2<float>& xnode) {
     // The elements lying on the seabed from the anchor: both nodes within the
     // model's contact distance of the bottom plane through the anchor
     // (rising towards the upper end for a positive bottom angle).
@@ -1312,13 +1311,12 @@ bool LICON2_gathered(const LineDefinition& line, const plat::Array2<float>& xnod
         return (static_cast<double>(xnode(3, 1)) - s * ta - xnode(3, i)) * ca;
     };
     constexpr double kContact = 0.1;  // m, as the model's contact flags take it
-    constexpr double kGathered = 0.01;
     const int nnod = xnode.extent(2);
     double length = 0.0, chord = 0.0;
     int i = 1;
     for (const SegmentDefinition& g : line.segments) {
         for (int e = 1; e <= g.nel && i < nnod; ++e, ++i) {
-            if (above(i) > kContact || above(i + 1) > kContact) return chord < (1.0 - kGathered) * length;
+            if (above(i) > kContact || above(i + 1) > kContact) return length > 0.0 ? 1.0 - chord / length : 0.0;
             double d2 = 0.0;
             for (int k = 1; k <= 3; ++k) {
                 const double d = static_cast<double>(xnode(k, i + 1)) - xnode(k, i);
@@ -1328,7 +1326,11 @@ bool LICON2_gathered(const LineDefinition& line, const plat::Array2<float>& xnod
             length += static_cast<double>(g.sleng) / g.nel;
         }
     }
-    return chord < (1.0 - kGathered) * length;
+    return length > 0.0 ? 1.0 - chord / length : 0.0;
+}
+
+bool LICON2_gathered(const LineDefinition& line, const plat::Array2<float>& xnode) {
+    return LICON2_held(line) && LICON2_grounded_shortfall(line, xnode) > kLicon2Gathered;
 }
 
 bool LICON2_on_line(const LineDefinition& line, const plat::Array2<float>& xnode) {

@@ -203,42 +203,6 @@ bool at_distance(const Licha2Rows& r, const Found& from, float x, Found& at) { r
 // Whether A lies below B in distance and fairlead tension.
 bool below(const Found& a, const Found& b) { return a.row[0] < b.row[0] && a.row[1] < b.row[1]; }
 
-// How much shorter than its length the stretch of LINE lying on the seabed
-// from its anchor spans in the configuration whose nodes are XNODE (node 1
-// the anchor): 1 less the ratio of the chord over its elements to their
-// length (0 where none lies there).  Where the elements find a grounded line
-// at a force too small to stretch it, its elements sag between their nodes
-// through the seabed and the stretch gathers into less than its length.
-double grounded_shortfall(const LineDefinition& line, const plat::Array2<float>& xnode) {
-    const double ta = std::tan(static_cast<double>(line.anbot)), ca = std::cos(static_cast<double>(line.anbot));
-    const auto above = [&](int i) {
-        const double s = static_cast<double>(xnode(1, 1)) - xnode(1, i);
-        return (static_cast<double>(xnode(3, 1)) - s * ta - xnode(3, i)) * ca;
-    };
-    constexpr double kContact = 0.1;  // m, as the model's contact flags take it
-    const int nnod = xnode.extent(2);
-    double length = 0.0, chord = 0.0;
-    int i = 1;
-    for (const SegmentDefinition& g : line.segments) {
-        for (int e = 1; e <= g.nel && i < nnod; ++e, ++i) {
-            if (above(i) > kContact || above(i + 1) > kContact) return length > 0.0 ? 1.0 - chord / length : 0.0;
-            double d2 = 0.0;
-            for (int k = 1; k <= 3; ++k) {
-                const double d = static_cast<double>(xnode(k, i + 1)) - xnode(k, i);
-                d2 += d * d;
-            }
-            chord += std::sqrt(d2);
-            length += static_cast<double>(g.sleng) / g.nel;
-        }
-    }
-    return length > 0.0 ? 1.0 - chord / length : 0.0;
-}
-
-// The shortfall of a grounded stretch's span beyond which the elements have
-// it gathered, as the cable model takes it for a line its friction holds
-// against a current (LICON2_gathered).
-constexpr double kGathered = 0.01;
-
 constexpr int kDistanceFailures = 4;  // distance solutions that may fail in the search below a row
 
 // Configurations of the line found by distance below the lowest of FOUND
@@ -248,8 +212,8 @@ constexpr int kDistanceFailures = 4;  // distance solutions that may fail in the
 // not found; then in halves, to a hundredth of SPAN, at most
 // kDistanceFailures failing.  A configuration whose horizontal force lies
 // below LEAST counts as none; so, where STRETCHED, does one whose stretch
-// lying on the seabed from the anchor spans more than kGathered less than
-// its length (grounded_shortfall).
+// lying on the seabed from the anchor spans more than kLicon2Gathered less than
+// its length (LICON2_grounded_shortfall).
 void by_distance_below(const Licha2Rows& r, float span, std::vector<Found>& found, float least = 0.0f,
                        bool stretched = false) {
     const float finest = 0.01f * span;
@@ -258,7 +222,7 @@ void by_distance_below(const Licha2Rows& r, float span, std::vector<Found>& foun
     while (failures < kDistanceFailures && step >= finest && found.back().row[0] - step > bad) {
         Found at;
         if (at_distance(r, found.back(), found.back().row[0] - step, at) && below(at, found.back()) &&
-            !(at.row[2] < least) && !(stretched && grounded_shortfall(r.line, g_l2.xnode) > kGathered)) {
+            !(at.row[2] < least) && !(stretched && LICON2_grounded_shortfall(r.line, g_l2.xnode) > kLicon2Gathered)) {
             found.push_back(at);
             if (bad == 0.0f) step *= 2.0f;
             else step = 0.5f * (found.back().row[0] - bad);
@@ -451,7 +415,7 @@ bool rows_by_distance(const Licha2Rows& r, std::size_t u, const Pass& p, fio::He
 // it has none below 243 m), though their tensions still agree.  Nor does
 // the search take a configuration whose stretch lying on the seabed from the
 // anchor the elements gather into more than a hundredth less than its length
-// (kGathered): two touch-downs on a seabed rising 2 degrees, friction 0.3,
+// (kLicon2Gathered): two touch-downs on a seabed rising 2 degrees, friction 0.3,
 // started at 558.00 m with its grounded chain 3.5 % short, where the search
 // went on to 523 m (23 % short), a span at which the line has no
 // configuration.  Where none is found within a twentieth below row 1, the

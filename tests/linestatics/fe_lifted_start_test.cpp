@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -419,30 +420,7 @@ TEST(ElementLiftedStartInStillWater, FirstRowHoldsItsGroundedChainStretched) {
 // table starts at 1420.47 m and 344.0 kN, within one catenary table step
 // of the catenary's first row and 0.5 % of its tension, at the element
 // method's configuration at its distance, its grounded chain stretched.
-TEST(ElementLiftedStartInStillWater, WeakBuoyStartsNearItsSlackEnd) {
-    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/lifted_lines.dat"), "");
-    LineDefinition line = line_definition(10);
-    LineDefinition catenary = line;
-    line.linpty = 3;
-    catenary.linpty = 2;
-    const Table t = lstest::tabulate_held(line);
-    ASSERT_EQ(t.istat, 0) << t.printed;
-    lstest::expect_rows_rise(t);
-    const Table c = lstest::tabulate_held(catenary);
-    ASSERT_EQ(c.istat, 0) << c.printed;
-    SCOPED_TRACE(testing::Message() << "element row 1: " << t.xl[0] << " m, " << t.te[0] / 1000.0f
-                                    << " kN; catenary row 1: " << c.xl[0] << " m, " << c.te[0] / 1000.0f
-                                    << " kN, step " << c.xl[1] - c.xl[0]);
-    EXPECT_LT(t.xl[0], 1430.0f);
-    EXPECT_LT(t.te[0], 346000.0f);
-    EXPECT_LE(std::fabs(t.xl[0] - c.xl[0]), c.xl[1] - c.xl[0]);
-    EXPECT_NEAR(t.te[0], c.te[0], 5e-3f * c.te[0]);
-    const lstest::ByDistance d = lstest::by_distance(line, t.xl[0]);
-    ASSERT_EQ(d.ierr, 0) << d.printed;
-    EXPECT_NEAR(d.ttop, t.te[0], 2e-3f * t.te[0]);
-    EXPECT_LE(grounded_shortfall(line, d), 0.01);
-}
-
+//
 // A floating rope held down by a 100 kN clump at its lower end (data/
 // floating_lines.dat, line 5: chain 600 m, rope 1000 m, wire 500 m, chain
 // 100 m in 1000 m of water, friction 0.3), by the element method: the
@@ -454,9 +432,23 @@ TEST(ElementLiftedStartInStillWater, WeakBuoyStartsNearItsSlackEnd) {
 // 324.8 kN, and the table starts there: within one catenary table step of
 // the catenary's first row and 0.1 % of its tension, at the element
 // method's configuration at its distance, its grounded chain stretched.
-TEST(ElementLiftedStartInStillWater, FloatingRopeStartsBelowItsFirstConfigurationOnTheForce) {
-    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/floating_lines.dat"), "");
-    LineDefinition line = line_definition(5);
+struct NearStart {
+    const char* file;        // in data/
+    int il;
+    float below_x;           // the element table starts below this distance, m
+    float below_t;           // and below this fairlead tension, N
+    float tension_share;     // its first row's tension within this share of the catenary's
+    const char* name;
+};
+
+std::ostream& operator<<(std::ostream& os, const NearStart& k) { return os << k.name; }
+
+class LiftedStartNearTheCatenary : public ::testing::TestWithParam<NearStart> {};
+
+TEST_P(LiftedStartNearTheCatenary, ElementTableStartsWithinAStepOfTheCatenarys) {
+    const NearStart& k = GetParam();
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/" + k.file), "");
+    LineDefinition line = line_definition(k.il);
     LineDefinition catenary = line;
     line.linpty = 3;
     catenary.linpty = 2;
@@ -468,14 +460,22 @@ TEST(ElementLiftedStartInStillWater, FloatingRopeStartsBelowItsFirstConfiguratio
     SCOPED_TRACE(testing::Message() << "element row 1: " << t.xl[0] << " m, " << t.te[0] / 1000.0f
                                     << " kN; catenary row 1: " << c.xl[0] << " m, " << c.te[0] / 1000.0f
                                     << " kN, step " << c.xl[1] - c.xl[0]);
-    EXPECT_LT(t.xl[0], 800.0f);
+    EXPECT_LT(t.xl[0], k.below_x);
+    EXPECT_LT(t.te[0], k.below_t);
     EXPECT_LE(std::fabs(t.xl[0] - c.xl[0]), c.xl[1] - c.xl[0]);
-    EXPECT_NEAR(t.te[0], c.te[0], 1e-3f * c.te[0]);
+    EXPECT_NEAR(t.te[0], c.te[0], k.tension_share * c.te[0]);
     const lstest::ByDistance d = lstest::by_distance(line, t.xl[0]);
     ASSERT_EQ(d.ierr, 0) << d.printed;
     EXPECT_NEAR(d.ttop, t.te[0], 2e-3f * t.te[0]);
     EXPECT_LE(grounded_shortfall(line, d), 0.01);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    InStillWater, LiftedStartNearTheCatenary,
+    ::testing::Values(NearStart{"lifted_lines.dat", 10, 1430.0f, 346000.0f, 5e-3f, "weak_buoy_near_its_slack_end"},
+                      NearStart{"floating_lines.dat", 5, 800.0f, std::numeric_limits<float>::infinity(), 1e-3f,
+                                "floating_rope_below_its_first_configuration_on_the_force"}),
+    [](const ::testing::TestParamInfo<NearStart>& i) { return std::string(i.param.name); });
 
 // One solution of LICON2 in force mode at the horizontal force H, started
 // from the configuration kept (or straight, ISTART 0); QUICK_ONLY as asked.
