@@ -12,6 +12,9 @@
 #include <numbers>
 #include <optional>
 #include <span>
+#include <functional>
+#include <sstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -220,6 +223,34 @@ inline ByTension by_tension(const linestatics::LineDefinition& line, float T, co
 
 /// The seabed of LINE as the independent catenary takes it (slope,
 /// friction, the anchor's depth).
+/// For the system files named in FILES (separated by ':'), each of their
+/// line characteristics once, by its first line: BODY(path, il) with the
+/// file read afresh before each call.  A file that cannot be read is named
+/// with why on standard output and passed over.
+inline void each_characteristic(const std::string& files,
+                                const std::function<void(const std::string&, int)>& body) {
+    std::stringstream list(files);
+    std::string path;
+    while (std::getline(list, path, ':')) {
+        if (const std::string why = read_system_file(path); !why.empty()) {
+            std::printf("%s: not read: %s\n", path.c_str(), why.substr(0, why.find('\n')).c_str());
+            continue;
+        }
+        std::vector<int> lines, seen;
+        for (int j = 1; j <= model::MOORDIM.nlin(); ++j) {
+            const int il = model::MOORSYS.iline(j);
+            const int ic = model::MOORSYS.lichar(il);
+            if (std::find(seen.begin(), seen.end(), ic) != seen.end()) continue;
+            seen.push_back(ic);
+            lines.push_back(il);
+        }
+        for (const int il : lines) {
+            read_system_file(path);
+            body(path, il);
+        }
+    }
+}
+
 // The three-point look-up (XLZLTEN's own rule) of a one-level table at
 // ABSCISSA in the column AB of abscissae, giving the column ORD's value
 // (NaN where the look-up refuses it).

@@ -97,44 +97,30 @@ TEST(LookUpSurvey, WorstMissPerTable) {
     if (files == nullptr) GTEST_SKIP() << "set DORVAK_LOOKUP_SURVEY to a list of system files";
     const char* methods_env = std::getenv("DORVAK_LOOKUP_METHODS");
     const std::string methods = methods_env != nullptr ? methods_env : "23";
-    std::stringstream list(files);
-    std::string path;
-    while (std::getline(list, path, ':')) {
-        if (const std::string why = lstest::read_system_file(path); !why.empty()) {
-            std::printf("%s: not read: %s\n", path.c_str(), why.substr(0, why.find('\n')).c_str());
-            continue;
-        }
-        const int nlin = model::MOORDIM.nlin();
-        std::vector<int> seen;
-        for (int j = 1; j <= nlin; ++j) {
-            const int il = model::MOORSYS.iline(j);
-            const int ic = model::MOORSYS.lichar(il);
-            if (std::find(seen.begin(), seen.end(), ic) != seen.end()) continue;
-            seen.push_back(ic);
-            for (const char mc : methods) {
-                lstest::read_system_file(path);
-                linestatics::LineDefinition line = linestatics::line_definition(il);
-                line.linpty = mc - '0';
-                if (const char* cur = std::getenv("DORVAK_LOOKUP_CURRENT"); cur != nullptr) {
-                    float speed = 0.0f, off = 0.0f;
-                    if (std::sscanf(cur, "%f,%f", &speed, &off) == 2) {
-                        const float a = -off * 0.017453293f;
-                        const std::vector<float> z{0.0f}, v1{speed * std::cos(a)}, v2{speed * std::sin(a)};
-                        line.current = linestatics::LineCurrent::first(1, z, v1, v2);
-                    }
+    lstest::each_characteristic(files, [&](const std::string& path, int il) {
+        for (const char mc : methods) {
+            lstest::read_system_file(path);
+            linestatics::LineDefinition line = linestatics::line_definition(il);
+            line.linpty = mc - '0';
+            if (const char* cur = std::getenv("DORVAK_LOOKUP_CURRENT"); cur != nullptr) {
+                float speed = 0.0f, off = 0.0f;
+                if (std::sscanf(cur, "%f,%f", &speed, &off) == 2) {
+                    const float a = -off * 0.017453293f;
+                    const std::vector<float> z{0.0f}, v1{speed * std::cos(a)}, v2{speed * std::sin(a)};
+                    line.current = linestatics::LineCurrent::first(1, z, v1, v2);
                 }
-                const Table t = lstest::tabulate_held(line);
-                if (t.istat < 0 || t.xl.size() < 3) {
-                    std::printf("%s line %d method %d: no table\n", path.c_str(), il, line.linpty);
-                    continue;
-                }
-                const Misses m = misses(line, t, 3);
-                std::printf("%-40s line %3d method %d  %s\n", path.substr(path.rfind('/') + 1).c_str(), il,
-                            line.linpty, describe(m).c_str());
-                std::fflush(stdout);
             }
+            const Table t = lstest::tabulate_held(line);
+            if (t.istat < 0 || t.xl.size() < 3) {
+                std::printf("%s line %d method %d: no table\n", path.c_str(), il, line.linpty);
+                continue;
+            }
+            const Misses m = misses(line, t, 3);
+            std::printf("%-40s line %3d method %d  %s\n", path.substr(path.rfind('/') + 1).c_str(), il,
+                        line.linpty, describe(m).c_str());
+            std::fflush(stdout);
         }
-    }
+    });
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "line_tables.hpp"
@@ -36,55 +37,42 @@ TEST(TableSurvey, Tables) {
     const char* files = std::getenv("DORVAK_TABLE_SURVEY");
     if (files == nullptr) GTEST_SKIP();
     const bool deep = std::getenv("DORVAK_TABLE_SURVEY_DEEP") != nullptr;
-    std::stringstream list(files);
-    std::string path;
-    while (std::getline(list, path, ':')) {
-        if (!lstest::read_system_file(path).empty()) continue;
-        const int nlin = model::MOORDIM.nlin();
-        std::vector<int> seen;
-        for (int j = 1; j <= nlin; ++j) {
-            const int il = model::MOORSYS.iline(j);
-            const int ic = model::MOORSYS.lichar(il);
-            if (std::find(seen.begin(), seen.end(), ic) != seen.end()) continue;
-            seen.push_back(ic);
-            lstest::read_system_file(path);
-            linestatics::LineDefinition line = linestatics::line_definition(il);
-            line.linpty = 2;
-            const Table t = lstest::tabulate_held(line);
-            const std::string name = path.substr(path.rfind('/') + 1);
-            std::printf("== %s line %d istat %d rows %zu\n", name.c_str(), il, t.istat, t.xl.size());
-            if (std::getenv("DORVAK_TABLE_SURVEY_LEAST") && !t.te.empty()) {
-                const double least = lstest::least_tension(line);
-                std::printf("least %.3f first %.3f (%+.3f %%)\n", least / 1000, t.te[0] / 1000, 100.0 * (t.te[0] - least) / least);
-            }
-            for (std::size_t k = 0; k < t.xl.size(); ++k) {
-                std::printf("row %2zu %10.2f %10.3f", k + 1, t.xl[k], t.te[k] / 1000.0f);
-                if (deep) {
-                    const lstest::ByDistance d = lstest::by_distance(line, t.xl[k]);
-                    std::printf("  bydist %d %10.3f %10.3f (%+.3f %%)", d.ierr, d.nx.empty() ? 0.f : d.nx[0],
-                                d.in_plane() / 1000.0f, 100.0 * (d.in_plane() - t.te[k]) / t.te[k]);
-                    if (k + 1 < t.xl.size()) {
-                        for (const float f : {0.25f, 0.5f, 0.75f}) {
-                            const float X = t.xl[k] + f * (t.xl[k + 1] - t.xl[k]);
-                            const lstest::ByDistance m = lstest::by_distance(line, X);
-                            if (m.ierr < 0) std::printf("  MISS@%.2f", X);
-                            else if (std::fabs(m.nx[0] - X) > 0.005f) std::printf("  OFF@%.2f:%+.3f", X, m.nx[0] - X);
-                        }
+    lstest::each_characteristic(files, [&](const std::string& path, int il) {
+        linestatics::LineDefinition line = linestatics::line_definition(il);
+        line.linpty = 2;
+        const Table t = lstest::tabulate_held(line);
+        const std::string name = path.substr(path.rfind('/') + 1);
+        std::printf("== %s line %d istat %d rows %zu\n", name.c_str(), il, t.istat, t.xl.size());
+        if (std::getenv("DORVAK_TABLE_SURVEY_LEAST") && !t.te.empty()) {
+            const double least = lstest::least_tension(line);
+            std::printf("least %.3f first %.3f (%+.3f %%)\n", least / 1000, t.te[0] / 1000, 100.0 * (t.te[0] - least) / least);
+        }
+        for (std::size_t k = 0; k < t.xl.size(); ++k) {
+            std::printf("row %2zu %10.2f %10.3f", k + 1, t.xl[k], t.te[k] / 1000.0f);
+            if (deep) {
+                const lstest::ByDistance d = lstest::by_distance(line, t.xl[k]);
+                std::printf("  bydist %d %10.3f %10.3f (%+.3f %%)", d.ierr, d.nx.empty() ? 0.f : d.nx[0],
+                            d.in_plane() / 1000.0f, 100.0 * (d.in_plane() - t.te[k]) / t.te[k]);
+                if (k + 1 < t.xl.size()) {
+                    for (const float f : {0.25f, 0.5f, 0.75f}) {
+                        const float X = t.xl[k] + f * (t.xl[k + 1] - t.xl[k]);
+                        const lstest::ByDistance m = lstest::by_distance(line, X);
+                        if (m.ierr < 0) std::printf("  MISS@%.2f", X);
+                        else if (std::fabs(m.nx[0] - X) > 0.005f) std::printf("  OFF@%.2f:%+.3f", X, m.nx[0] - X);
                     }
                 }
-                std::printf("\n");
             }
-            std::fflush(stdout);
+            std::printf("\n");
         }
-    }
+        std::fflush(stdout);
+    });
 }
 
-// The line by distance over a range, and the largest miss of the distance.
-TEST(TableSurvey, DistanceRange) {
-    const char* file = std::getenv("DORVAK_DISTANCE_RANGE");  // file,line,from,to,step
-    if (file == nullptr) GTEST_SKIP();
-    std::string s(file);
-    std::stringstream ss(s);
+// The catenary line and the figures an answer "file,line,from,to,step"
+// names: the line of the system file, and the line's number, from, to and
+// step.
+std::pair<linestatics::LineDefinition, std::vector<double>> catenary_line_over(const std::string& answer) {
+    std::stringstream ss(answer);
     std::string path, a;
     std::getline(ss, path, ',');
     std::vector<double> v;
@@ -92,6 +80,14 @@ TEST(TableSurvey, DistanceRange) {
     lstest::read_system_file(path);
     linestatics::LineDefinition line = linestatics::line_definition(static_cast<int>(v[0]));
     line.linpty = 2;
+    return {line, v};
+}
+
+// The line by distance over a range, and the largest miss of the distance.
+TEST(TableSurvey, DistanceRange) {
+    const char* file = std::getenv("DORVAK_DISTANCE_RANGE");  // file,line,from,to,step
+    if (file == nullptr) GTEST_SKIP();
+    const auto [line, v] = catenary_line_over(file);
     double worst = 0;
     for (double X = v[1]; X <= v[2]; X += v[3]) {
         const lstest::ByDistance d = lstest::by_distance(line, static_cast<float>(X));
@@ -116,15 +112,7 @@ TEST(TableSurvey, DistanceRange) {
 TEST(TableSurvey, TensionRange) {
     const char* file = std::getenv("DORVAK_TENSION_RANGE");
     if (file == nullptr) GTEST_SKIP();
-    std::string s(file);
-    std::stringstream ss(s);
-    std::string path, a;
-    std::getline(ss, path, ',');
-    std::vector<double> v;
-    while (std::getline(ss, a, ',')) v.push_back(std::stod(a));
-    lstest::read_system_file(path);
-    linestatics::LineDefinition line = linestatics::line_definition(static_cast<int>(v[0]));
-    line.linpty = 2;
+    const auto [line, v] = catenary_line_over(file);
     float atop = 0.0f;
     bool have = false;
     for (double T = v[1]; T <= v[2]; T += v[3]) {
