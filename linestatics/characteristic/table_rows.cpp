@@ -126,7 +126,8 @@ bool put_row_where_least_sure(std::vector<Row>& rows, const RowBetween& between,
         if (rows[k + 1].xl - rows[k].xl > 4.0f * xtol) gaps.emplace_back(doubt(rows, k), k);
     std::sort(gaps.begin(), gaps.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [d, k] : gaps) {
-        const std::optional<Row> r = between(rows[k], rows[k + 1], 0.5f * (rows[k].xl + rows[k + 1].xl), xtol);
+        const float x = 0.5f * (rows[k].xl + rows[k + 1].xl);
+        const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol, std::max(xtol, 0.1f * (x - rows[k].xl)));
         if (!r || !(r->xl > rows[k].xl && r->xl < rows[k + 1].xl)) continue;
         rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(k + 1), *r);
         return true;
@@ -157,6 +158,15 @@ constexpr float kMissPutIn = 0.003f;
 // its middle: in a smooth stretch of the curve they part by about twice
 // the look-up's miss there.
 constexpr float kDoubtLookedAt = 0.002f;
+// A configuration sought in a gap to see whether the look-up misses it lies
+// within this share of the gap from the distance sought (its middle or a
+// quarter; at least a hundred-thousandth of the distance, well above a
+// float's resolution), where the method finds it by a search on the force.
+// Accepted anywhere within a tenth of the way from the row below (at least
+// a centimetre), as a row between far rows is, the middle of a gap came
+// back up to 3 % of the gap off it, of a gap of 8 cm a quarter of it, and
+// the rows put in there did not halve the gaps they split.
+constexpr float kProbeSlack = 0.01f;
 
 // How far the look-ups of ROWS miss the configuration R of the line found
 // in the gap after row K: the tension looked up at its distance, and the
@@ -224,6 +234,26 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
         rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*take));
         return true;
     };
+    // The gap after row K looked at: the line found in its middle, and
+    // where the look-up meets it there, at its quarters (of a gap wide
+    // enough to hold them apart), each within kProbeSlack of the gap from
+    // where it is sought; the configuration it misses by more than
+    // kMissPutIn.  Those it meets are kept aside.
+    const auto probe = [&](std::size_t k) {
+        looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
+        std::optional<Row> missed;
+        const float width = rows[k + 1].xl - rows[k].xl;
+        for (const float at : {0.5f, 0.25f, 0.75f}) {
+            if (at != 0.5f && (missed || width <= 8.0f * xtol)) break;
+            const float x = rows[k].xl + at * width;
+            const float slack = std::max(kProbeSlack * width, 1.0e-5f * std::fabs(x));
+            const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol, slack);
+            if (!r || !fits_between(rows, k, *r)) continue;
+            if (look_up_miss(rows, k, *r, unit) > kMissPutIn) missed = r;
+            else aside.push_back(*r);
+        }
+        return missed;
+    };
     for (;;) {
         // A configuration kept aside that the look-up now misses, the worst
         // first: it costs no search.
@@ -250,30 +280,17 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
             }
         }
         if (!worst && !gap) break;
-        if (rows.size() >= most) {
-            if (!make_room()) break;
+        if (rows.size() < most) {
+            if (worst) {
+                const Row r = aside[*worst];
+                aside.erase(aside.begin() + static_cast<std::ptrdiff_t>(*worst));
+                put_in(*gap_of(rows, r.xl), r);
+            } else if (const std::optional<Row> r = probe(*gap)) {
+                put_in(*gap, *r);
+            }
             continue;
         }
-        if (worst) {
-            const Row r = aside[*worst];
-            aside.erase(aside.begin() + static_cast<std::ptrdiff_t>(*worst));
-            put_in(*gap_of(rows, r.xl), r);
-            continue;
-        }
-        const std::size_t k = *gap;
-        looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
-        // The middle; where the look-up meets the line there, the quarters
-        // (of a gap wide enough to hold them apart).
-        std::optional<Row> missed;
-        for (const float at : {0.5f, 0.25f, 0.75f}) {
-            if (at != 0.5f && (missed || rows[k + 1].xl - rows[k].xl <= 8.0f * xtol)) break;
-            const float x = rows[k].xl + at * (rows[k + 1].xl - rows[k].xl);
-            const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol);
-            if (!r || !fits_between(rows, k, *r)) continue;
-            if (look_up_miss(rows, k, *r, unit) > kMissPutIn) missed = r;
-            else aside.push_back(*r);
-        }
-        if (missed) put_in(k, *missed);
+        if (!make_room()) break;
     }
     // What the rows could not bring within half a per cent.
     constexpr float goal = 0.005f;
@@ -351,7 +368,8 @@ std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool l
             for (int k = 1; k <= more; ++k) {
                 const float x = grid[u - 1].xl + gap * static_cast<float>(k) / static_cast<float>(more + 1);
                 if (!(x > rows.back().xl + xtol)) continue;
-                const std::optional<Row> r = between(rows.back(), upper, x, xtol);
+                const std::optional<Row> r =
+                    between(rows.back(), upper, x, xtol, std::max(xtol, 0.1f * (x - rows.back().xl)));
                 if (!r || !(r->xl > rows.back().xl && r->xl < upper.xl)) break;
                 rows.push_back(*r);
             }

@@ -79,9 +79,13 @@ void put_rows(const std::vector<Row>& rows, const TableColumns& columns, std::ve
 
 // The configuration of the line between the rows LOWER and UPPER (of the
 // table, in that order), aimed at the distance X and found to XTOL where the
-// method finds a distance: its row (placed), or none where the line has none
+// method finds a distance; where it finds one by a search on the force, to
+// SLACK (a row put between far rows need not lie at the very distance aimed
+// at, only between the two; a row sought where the look-up may miss must lie
+// where it was sought): its row (placed), or none where the line has none
 // between them.
-using RowBetween = std::function<std::optional<Row>(const Row& lower, const Row& upper, float x, float xtol)>;
+using RowBetween =
+    std::function<std::optional<Row>(const Row& lower, const Row& upper, float x, float xtol, float slack)>;
 
 // The rows of a table from GRID (its rows of the grid, ascending): for a
 // line that something lifts (LIFTED), with rows put between far rows found
