@@ -199,8 +199,9 @@ bool fits_between(const std::vector<Row>& rows, std::size_t k, const Row& r) {
 // Rows put into ROWS where the look-up misses the line, up to MOST rows,
 // found by BETWEEN to XTOL; gaps narrower than four times XTOL are left as
 // they are.  Returns the gaps where the look-up still misses by more than
-// half a per cent, as far as was found: a configuration of the line that it
-// misses so (the rows ran out), or a gap in doubt that was never looked at.
+// half a per cent, as far as was found: where it misses a configuration of
+// the line so (the rows ran out), the gaps in doubt that the rows ran out
+// before were looked at looked at for it.
 std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, const RowBetween& between,
                                                       std::size_t most, float xtol, int unit) {
     std::vector<Row> aside;                           // configurations found that the look-up met
@@ -303,14 +304,20 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
             }
         worse.push_back({rows[k].xl, rows[k + 1].xl, miss});
     };
+    // A gap in doubt that the rows ran out before was looked at is looked
+    // at now, for what the look-up misses there: half the parting of its
+    // parabolas, taken for it before, said 0.68 % for a gap of a buoyed
+    // line's knee where the look-up missed it by 4.8 %, and nothing at all
+    // for the gap where a buoy's line jumps from one configuration to the
+    // next (its tension by 4 % within 2 dm), where it missed by 2.9 %.
+    for (std::size_t k = 0; k + 1 < rows.size(); ++k)
+        if (!looked(k) && rows[k + 1].xl - rows[k].xl > 4.0f * xtol && doubt(rows, k) > kDoubtLookedAt)
+            if (const std::optional<Row> r = probe(k)) aside.push_back(*r);
     for (const Row& r : aside)
         if (const std::optional<std::size_t> k = gap_of(rows, r.xl); k && fits_between(rows, *k, r)) {
             const float m = look_up_miss(rows, *k, r, unit);
             if (m > goal) note(*k, m);
         }
-    for (std::size_t k = 0; k + 1 < rows.size(); ++k)
-        if (!looked(k) && rows[k + 1].xl - rows[k].xl > 4.0f * xtol && 0.5f * doubt(rows, k) > goal)
-            note(k, 0.5f * doubt(rows, k));
     std::sort(worse.begin(), worse.end(), [](const ReadsWorse& a, const ReadsWorse& b) { return a.from < b.from; });
     return worse;
 }
