@@ -10,6 +10,8 @@
 #include <limits>
 #include <span>
 #include <utility>
+#include <cstdio>
+#include <cstdlib>
 
 #include "frame/numutil.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
@@ -158,6 +160,35 @@ constexpr float kMissPutIn = 0.003f;
 // its middle: in a smooth stretch of the curve they part by about twice
 // the look-up's miss there.
 constexpr float kDoubtLookedAt = 0.002f;
+// How unsure the look-up is in the gap after row K where the curve bends
+// sharply about it (the chord slopes of the gaps before and after it part by
+// more than kKneeSlopes): how far the look-up's parabola in its middle lies
+// from the lines through the gaps beside it and from its chord, the largest
+// relative to its chord; 0 elsewhere.  A knee inside the gap bends the curve
+// between those lines, wherever the parabolas through its rows and the rows
+// beside them lie: a clumped rope's knee, where its tension rose from 118 to
+// 140 kN over a gap of 60 m, had both meet in its middle to 0.2 % (the four
+// rows on one parabola) where the look-up missed the line by 4.4 %.
+constexpr float kKneeSlopes = 4.0f;
+// A gap across which the tension rises by more than this share is looked at
+// whatever its parabolas say, after the gaps they put in doubt: a buoyed
+// line's gap where its tension rose from 422 to 560 kN over 19 m read the
+// line 1.1 % off in its middle with its parabolas meeting there.
+constexpr float kRiseLookedAt = 0.1f;
+float knee_doubt(const std::vector<Row>& rows, std::size_t k) {
+    if (k < 1 || k + 2 >= rows.size()) return 0.0f;
+    const auto slope = [&](std::size_t j) { return (rows[j + 1].tens - rows[j].tens) / (rows[j + 1].xl - rows[j].xl); };
+    const float before = slope(k - 1), after = slope(k + 1);
+    if (!(before > 0.0f && after > 0.0f)) return 0.0f;
+    if (after < kKneeSlopes * before && before < kKneeSlopes * after) return 0.0f;
+    const float xm = 0.5f * (rows[k].xl + rows[k + 1].xl);
+    const float looked_up = frame::QUADIN(1, rows[k].xl, rows[k].tens, rows[k + 1].xl, rows[k + 1].tens,
+                                          rows[k + 2].xl, rows[k + 2].tens, xm);
+    const float chord = 0.5f * (rows[k].tens + rows[k + 1].tens);
+    const float left = rows[k].tens + before * (xm - rows[k].xl), right = rows[k + 1].tens + after * (xm - rows[k + 1].xl);
+    return std::max({std::fabs(looked_up - chord), std::fabs(looked_up - left), std::fabs(looked_up - right)}) / chord;
+}
+
 // A configuration sought in a gap to see whether the look-up misses it lies
 // within this share of the gap from the distance sought (its middle or a
 // quarter; at least a hundred-thousandth of the distance, well above a
@@ -203,7 +234,7 @@ bool fits_between(const std::vector<Row>& rows, std::size_t k, const Row& r) {
 // the line so (the rows ran out), the gaps in doubt that the rows ran out
 // before were looked at looked at for it.
 std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, const RowBetween& between,
-                                                      std::size_t most, float xtol, int unit) {
+                                                      std::size_t most, float xtol, int unit, bool knees) {
     std::vector<Row> aside;                           // configurations found that the look-up met
     std::vector<std::pair<float, float>> looked_at;  // gaps looked at, by their rows' distances
     const auto looked = [&](std::size_t k) {
@@ -255,6 +286,17 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
         }
         return missed;
     };
+    // How much in doubt the gap after row K is: how far its parabolas part;
+    // with KNEES, also how far the look-up lies from the lines beside a
+    // knee, and a gap across which the tension rises by more than
+    // kRiseLookedAt just in doubt (looked at after the others).
+    const auto in_doubt = [&](std::size_t k) {
+        if (!knees) return doubt(rows, k);
+        const float d = std::max(doubt(rows, k), knee_doubt(rows, k));
+        if (!(d > kDoubtLookedAt) && rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens)
+            return std::nextafter(kDoubtLookedAt, 1.0f);
+        return d;
+    };
     for (;;) {
         // A configuration kept aside that the look-up now misses, the worst
         // first: it costs no search.
@@ -274,7 +316,7 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
         float most_doubt = kDoubtLookedAt;
         for (std::size_t k = 0; !worst && k + 1 < rows.size(); ++k) {
             if (rows[k + 1].xl - rows[k].xl <= 4.0f * xtol || looked(k)) continue;
-            const float d = doubt(rows, k);
+            const float d = in_doubt(k);
             if (d > most_doubt) {
                 gap = k;
                 most_doubt = d;
@@ -311,7 +353,7 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // for the gap where a buoy's line jumps from one configuration to the
     // next (its tension by 4 % within 2 dm), where it missed by 2.9 %.
     for (std::size_t k = 0; k + 1 < rows.size(); ++k)
-        if (!looked(k) && rows[k + 1].xl - rows[k].xl > 4.0f * xtol && doubt(rows, k) > kDoubtLookedAt)
+        if (!looked(k) && rows[k + 1].xl - rows[k].xl > 4.0f * xtol && in_doubt(k) > kDoubtLookedAt)
             if (const std::optional<Row> r = probe(k)) aside.push_back(*r);
     for (const Row& r : aside)
         if (const std::optional<std::size_t> k = gap_of(rows, r.xl); k && fits_between(rows, *k, r)) {
@@ -355,7 +397,7 @@ void put_rows(const std::vector<Row>& rows, const TableColumns& c, std::vector<f
 
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
                                             int want, int room, int unit, std::optional<float> from,
-                                            std::vector<ReadsWorse>* reads_worse) {
+                                            std::vector<ReadsWorse>* reads_worse, bool knees) {
     const std::size_t n = grid.size();
     if (n < 3) return std::nullopt;
     const float span = grid.back().xl - from.value_or(grid.front().xl);
@@ -389,7 +431,7 @@ std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool l
     // look-up misses; a caller that fixes their number has them chosen by
     // the look-up's error below.
     std::vector<ReadsWorse> worse;
-    if (want == 0) worse = put_rows_where_look_up_misses(rows, between, most, xtol, unit);
+    if (want == 0) worse = put_rows_where_look_up_misses(rows, between, most, xtol, unit, knees);
     while (rows.size() > most) {
         const std::optional<std::size_t> k = row_to_take(rows, unit);
         if (!k) return std::nullopt;
