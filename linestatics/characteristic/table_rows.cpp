@@ -10,8 +10,6 @@
 #include <limits>
 #include <span>
 #include <utility>
-#include <cstdio>
-#include <cstdlib>
 
 #include "frame/numutil.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
@@ -170,11 +168,6 @@ constexpr float kDoubtLookedAt = 0.002f;
 // 140 kN over a gap of 60 m, had both meet in its middle to 0.2 % (the four
 // rows on one parabola) where the look-up missed the line by 4.4 %.
 constexpr float kKneeSlopes = 4.0f;
-// A gap across which the tension rises by more than this share is looked at
-// whatever its parabolas say, after the gaps they put in doubt: a buoyed
-// line's gap where its tension rose from 422 to 560 kN over 19 m read the
-// line 1.1 % off in its middle with its parabolas meeting there.
-constexpr float kRiseLookedAt = 0.1f;
 float knee_doubt(const std::vector<Row>& rows, std::size_t k) {
     if (k < 1 || k + 2 >= rows.size()) return 0.0f;
     const auto slope = [&](std::size_t j) { return (rows[j + 1].tens - rows[j].tens) / (rows[j + 1].xl - rows[j].xl); };
@@ -188,6 +181,12 @@ float knee_doubt(const std::vector<Row>& rows, std::size_t k) {
     const float left = rows[k].tens + before * (xm - rows[k].xl), right = rows[k + 1].tens + after * (xm - rows[k + 1].xl);
     return std::max({std::fabs(looked_up - chord), std::fabs(looked_up - left), std::fabs(looked_up - right)}) / chord;
 }
+
+// A gap across which the tension rises by more than this share is looked at
+// whatever its parabolas say, after the gaps they put in doubt: a buoyed
+// line's gap where its tension rose from 422 to 560 kN over 19 m read the
+// line 1.1 % off in its middle with its parabolas meeting there.
+constexpr float kRiseLookedAt = 0.1f;
 
 // A configuration sought in a gap to see whether the look-up misses it lies
 // within this share of the gap from the distance sought (its middle or a
