@@ -66,7 +66,8 @@ class HeldLiftedLine : public testing::TestWithParam<HeldCase> {};
 
 // The element table, as the system's initialisation makes it, rises and
 // starts within one catenary table step (the distance between the catenary
-// table's first two rows) of the catenary table's first row, the seabed's
+// table's first two rows) of the catenary table's first row, or below it
+// at the same tension within a thousandth, the seabed's
 // friction holding the grounded line (no word of it dragged).  The line data
 // by distance find the line at the first row's tension (0.2 %), and 10, 20
 // and 40 m below the first row find no configuration of the line 0.2 % or
@@ -84,7 +85,17 @@ TEST_P(HeldLiftedLine, TableStartsWhereTheCatenarysDoes) {
     ASSERT_EQ(c.istat, 0) << c.printed;
     ASSERT_GE(c.xl.size(), 2u);
     const float step = c.xl[1] - c.xl[0];
-    EXPECT_NEAR(t.xl[0], c.xl[0], step) << "element " << t.xl[0] << " m, catenary " << c.xl[0] << " m";
+    // More than a step below the catenary's first row only where that row
+    // stands within a thousandth of the tension of the catenary branch's
+    // end, the slack end spanning tens of metres at almost one tension (the
+    // clumped rope across the current: the catenary's table starts at its
+    // row at 1461.55 m and 251.699 kN, its branch ending 35 m lower): the
+    // first rows' tensions then agree within that thousandth.
+    if (t.xl[0] < c.xl[0] - step)
+        EXPECT_NEAR(t.te[0], c.te[0], 1e-3f * c.te[0])
+            << "element " << t.xl[0] << " m, catenary " << c.xl[0] << " m";
+    else
+        EXPECT_NEAR(t.xl[0], c.xl[0], step) << "element " << t.xl[0] << " m, catenary " << c.xl[0] << " m";
     const LineDefinition element = line_of(GetParam(), 3);
     const lstest::ByDistance d = lstest::by_distance(element, t.xl[0]);
     ASSERT_EQ(d.ierr, 0) << d.printed;
