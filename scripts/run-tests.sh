@@ -4,8 +4,10 @@
 # them, and the tests run each of them once (the test benchmarks_run_once),
 # so that a benchmark that fails fails the run.  The test sources compile
 # sixteen to a translation unit, the sources of the libraries and of the tests
-# alike (DORVAK_UNITY_TESTS; tests/unity_alone.cmake), and the slow tests
-# start first (tests/slow_tests.cmake).
+# alike (DORVAK_UNITY_TESTS; tests/unity_alone.cmake), the cases of each
+# GoogleTest suite run in one process (DORVAK_TESTS_BY_SUITE: a sanitized
+# process costs a third of a second to start and to leak-check at its exit),
+# and the slow tests start first (tests/slow_tests.cmake).
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
@@ -13,7 +15,7 @@ sh scripts/install-deps.sh
 BUILD=build/test
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DDORVAK_SANITIZE=ON -DDORVAK_BOUNDS_CHECK=ON -DDORVAK_TESTS=ON -DDORVAK_BENCHMARKS=ON \
-      -DDORVAK_UNITY_TESTS=ON
+      -DDORVAK_UNITY_TESTS=ON -DDORVAK_TESTS_BY_SUITE=ON
 cmake --build "$BUILD" -j "$(nproc)"
 # The test build traps on undefined behaviour (CMakeLists.txt): handle_sigill
 # lets AddressSanitizer print the trap's stack, with file and line.

@@ -350,15 +350,20 @@ Next LineDataRun::configure(int mode, float dz) {
         files::GRTC(inunit_, screen_, 1);
         return Next::again;
     }
-    // A configuration that the current folds back past the anchor, or that
-    // heaps up a line its friction holds on the seabed (the current pushing
-    // its hanging part to the anchor harder than the fairlead pulls), is
-    // printed as solved, but it is no state of the line: its characteristic
-    // holds none such.
+    // A configuration that the current or the slope folds back past the
+    // anchor, or that heaps up a line on the seabed (the current pushing its
+    // hanging part to the anchor harder than the fairlead pulls where its
+    // friction holds it, or its grounded part slid down a frictionless
+    // bottom falling towards the fairlead, folded on itself short of the
+    // anchor), is printed as solved, but it is no state of the line: its
+    // characteristic holds none such.  Only a line with a node behind its
+    // anchor is said to be folded back past it.
     if (d_.linpty == 3 && linestatics::LICON2_stretched(w_.xnode) && linestatics::LICON2_gathered(line_, w_.xnode))
         warning(screen_, "The line lies heaped up on the seabed: no state of its characteristic");
     else if (d_.linpty == 3 && !linestatics::LICON2_on_line(line_, w_.xnode))
-        warning(screen_, "The line lies folded back past its anchor: no state of its characteristic");
+        warning(screen_, linestatics::LICON2_past_anchor(w_.xnode)
+                             ? "The line lies folded back past its anchor: no state of its characteristic"
+                             : "The line lies heaped up on the seabed: no state of its characteristic");
     // Where the current's drag on the line lying on the seabed exceeds what
     // its friction holds, the current drags it across the seabed.
     if (d_.linpty == 3 && cst == 0 && linestatics::LICON2_contact().slides)

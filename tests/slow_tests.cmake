@@ -6,6 +6,10 @@
 # earlier run, the slow tests start first and none of them is left to run
 # alone at the end while the other cores are idle.
 #
+# Where the cases of a suite run in one process (DORVAK_TESTS_BY_SUITE, the
+# CI build), the suite's cost is the sum of its cases' (one second for a
+# case not named here).
+#
 # A new slow test takes one line here.  The figures are CPU seconds of one
 # run of the test under AddressSanitizer and UndefinedBehaviorSanitizer
 # (the whole-run tests with their child runs of dorvak); they only order the

@@ -157,6 +157,15 @@ void LICON2_restore(const Licon2Kept& kept);
 /// there: no configuration of the line.
 bool LICON2_stretched(const plat::Array2<float>& xnode);
 
+/// Whether a node of the configuration whose nodes are XNODE (as for
+/// LICON2_stretched) lies behind its anchor, seen from the upper end: the
+/// line folded back past its anchor (slid down a bottom rising towards the
+/// upper end, or pushed there by a current).  A line that folds back on
+/// itself between its anchor and its upper end (its grounded part slid down
+/// a frictionless bottom falling towards the upper end, heaped at the
+/// touch-down) is not stretched, yet lies nowhere past its anchor.
+bool LICON2_past_anchor(const plat::Array2<float>& xnode);
+
 /// Whether a current may lay LINE folded on its seabed: a current acts on
 /// it, it rests on the seabed, and nothing holds what lies there against the
 /// current's drag (no friction, on a seabed that does not rise towards the

@@ -1295,6 +1295,14 @@ bool LICON2_stretched(const plat::Array2<float>& xnode) {
     return true;
 }
 
+bool LICON2_past_anchor(const plat::Array2<float>& xnode) {
+    const int nnod = xnode.extent(2);
+    const float anchor = xnode(1, 1);
+    for (int i = 2; i <= nnod; ++i)
+        if (xnode(1, i) > anchor + 0.001f) return true;
+    return false;
+}
+
 bool LICON2_may_fold(const LineDefinition& line) {
     return line.current.levels() > 0 && line.ibotco > 0 && !(line.fric > 0.0f) && !(line.anbot > 0.0f);
 }

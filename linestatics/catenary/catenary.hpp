@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -431,9 +432,11 @@ struct EndPoints {
 /// one is found, -12 when none is found (the arrays then hold no
 /// configuration).  CONVERGED false: the shot found no configuration with
 /// one contact (ASTAR its last angle); 0 only when one resting on the seabed
-/// more than once is found.
+/// more than once is found.  Its seabed starts through the anchor's depth
+/// below XEND (the last shot's end where none is given).
 int rest_on_seabed(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeView N, std::span<float> BOTWRK,
-                   float XSTART, float ZSTART, float TSTAR, float& ASTAR, float ZSTOP, float ZERLIM, bool CONVERGED);
+                   float XSTART, float ZSTART, float TSTAR, float& ASTAR, float ZSTOP, float ZERLIM, bool CONVERGED,
+                   std::optional<float> XEND = std::nullopt);
 /// Something on the line lifts it: a buoy with a net upward force somewhere
 /// in its table, or a segment that floats.
 [[nodiscard]] bool line_lifts(const LineWork& L);

@@ -616,7 +616,14 @@ bool TensionSearch::close_in(float X, float& d) {
         }
         prev = cur;
         cur = f;
-        if (cur.x == prev.x) break;
+        // A step whose span comes back the same (a taut line, whose span
+        // moves a tenth of a millimetre with a ten-thousandth of its
+        // tension, within what the shot meets it to) gives no secant: ten
+        // times the step, the same way.
+        if (cur.x == prev.x) {
+            t = cur.t + 10.0f * (cur.t - prev.t);
+            continue;
+        }
         t = cur.t - (cur.x - X) * (cur.t - prev.t) / (cur.x - prev.x);
     }
     // Where the spans do not follow the secant (they step with the tension

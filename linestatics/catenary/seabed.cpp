@@ -58,13 +58,15 @@ bool line_lifts(const LineWork& L) {
 }
 
 int rest_on_seabed(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, NodeView N, std::span<float> BOTWRK,
-                   float XSTART, float ZSTART, float TSTAR, float& ASTAR, float ZSTOP, float ZERLIM, bool CONVERGED) {
+                   float XSTART, float ZSTART, float TSTAR, float& ASTAR, float ZSTOP, float ZERLIM, bool CONVERGED,
+                   std::optional<float> XEND) {
     const int n1 = L.nnel + 1;
     seabed::Seabed sb(RS.alfl);
     if (!CONVERGED) {
         // The seabed through the anchor's depth below the last shot's end;
         // the chord's angle when the shot left none.
-        sb.c = sb.nx * (std::isfinite(N.X(1)) ? N.X(1) : XSTART) + sb.nz * ZSTOP;
+        const float xend = XEND ? *XEND : N.X(1);
+        sb.c = sb.nx * (std::isfinite(xend) ? xend : XSTART) + sb.nz * ZSTOP;
         if (!std::isfinite(ASTAR)) ASTAR = -std::acos(std::clamp((ZSTOP - ZSTART) / L.smslin, -1.0f, 1.0f));
         return seabed::solve_resting_kept(L, RS, IS, C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, ZERLIM, sb,
                                           true);

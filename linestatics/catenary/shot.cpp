@@ -4,6 +4,7 @@
 // finished node arrays.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "frame/geom.hpp"
 #include "frame/dvkerr.hpp"
@@ -220,6 +221,7 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
         if (idir == -1) ASTAR = -ASTAR;
     }
     const float astart = ASTAR;  // the first shot's angle
+    std::optional<float> xfirst;  // where the first shot's line ended
     N.T(r.nstart) = TSTAR;
     N.X(r.nstart) = XSTART;
     N.Z(r.nstart) = ZSTART;
@@ -240,16 +242,42 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
         // From the first shot's angle: where the shot failed it may have
         // wandered far from any configuration.
         ASTAR = astart;
-        if (rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim, false) != 0) {
-            // A start angle handed over from a configuration at another
-            // tension may lie far from this one: from the chord's angle, as
-            // a first shot starts.
-            const float chord = -std::acos((ZSTOP - ZSTART) / L.smslin);
-            if (IASTAR != 1 || chord == astart) return false;
-            ASTAR = chord;
-            if (rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim, false) != 0)
-                return false;
+        const float xlast = N.X(r.nstop);
+        if (rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim, false) == 0) {
+            finish();
+            return true;
         }
+        // A start angle handed over from a configuration at another
+        // tension may lie far from this one: from the chord's angle, as a
+        // first shot starts.
+        const float chord = -std::acos((ZSTOP - ZSTART) / L.smslin);
+        if (IASTAR == 1 && chord != astart) {
+            ASTAR = chord;
+            if (rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim, false) ==
+                0) {
+                finish();
+                return true;
+            }
+        }
+        // The seabed of those searches passes through the anchor's depth
+        // below where the last shot ended, which the shots of a failed
+        // iteration may have carried far from the anchor: its search on the
+        // seabed's offset then starts where no line rests on the seabed
+        // more than once, and ends there.  The first shot's line, from the
+        // start angle, spans about as far as the configuration sought where
+        // its depth at the anchor only jumped (a floating rope held down by
+        // a clump on a rising seabed, the clump resting at a kink and the
+        // heavy line above it on the seabed too: from 124.6 to 125.9 kN no
+        // shot reaches the anchor's depth, and the last ones ended 400 m
+        // off the anchor): from the start angle again, the seabed through
+        // the anchor's depth below the first shot's end.  (Only without
+        // current, which turns the line where no shot's span tells where
+        // it rests.)
+        if (L.ncur > 0 || !xfirst || !std::isfinite(*xfirst) || *xfirst == xlast) return false;
+        ASTAR = astart;
+        if (rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim, false,
+                           *xfirst) != 0)
+            return false;
         finish();
         return true;
     };
@@ -279,6 +307,7 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
             IERR = ierr;
             return;
         }
+        if (itz == 1) xfirst = N.X(r.nstop);
         if (IPRINT > 0 && idir == -1) plot_nodes(L, N);
         const float span = N.X(r.nstop) - N.X(r.nstart);
         if (r.nshotz != 1 && L.ncur > 0) {

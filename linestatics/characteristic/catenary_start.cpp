@@ -493,7 +493,10 @@ std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float
     // distance between its rows lies between their tensions.
     const Found1 end = found.back();
     const float start = end.t * (1.0f + kStartAbove);
-    if (!(start < from.t)) return found;
+    // A row within that of the end is the table's start already: the
+    // table stays at it, not at the end, where no distance is found by its
+    // tension.
+    if (!(start < from.t)) return {from};
     const std::vector<Found1> walked = found;
     while (found.size() > 1 && found.back().t < start) found.pop_back();
     // The configuration at the start continued from the one found nearest

@@ -310,7 +310,9 @@ int spread_rows(const Licha1Level& lv, int want, int room, int level, int ierru)
     // A row of the grid is shot again: shot from its own fairlead angle, a
     // row at a fold's tension may come back laid the other way.
     std::vector<std::pair<float, float>> as_found;
-    const auto between = [&lv, &as_found](const Row& lower, const Row& upper, float x, float xtol) {
+    // The branch is followed by distance: every row lies at its distance to
+    // XTOL, whatever slack the caller allows.
+    const auto between = [&lv, &as_found](const Row& lower, const Row& upper, float x, float xtol, float) {
         const bool known = lower.placed && std::find(as_found.begin(), as_found.end(),
                                                      std::pair{lower.xl, lower.tens}) != as_found.end();
         bool folded = false;

@@ -178,7 +178,8 @@ bool found_now(const Licha2Rows& r, Found& at) {
 // seabed's friction holds the line against the current (LICON2_held): a
 // configuration that is none of such a line's is the solution's, not the
 // current's.
-bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Found& at, bool alone = false) {
+bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Found& at, bool alone = false,
+           int istart = 1) {
     LICON2_restore(from.kept);
     std::array<float, 7>& v = r.trial;
     v = {};
@@ -187,7 +188,7 @@ bool trial(const Licha2Rows& r, const Found& from, int ibcond, float value, Foun
     int ibtel = 0, istat = 0;
     LICON2({.line = r.line, .ibcond = ibcond, .depth2 = r.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
             .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = v[0], .ttop = v[1], .thtop = v[2], .tytop = v[3],
-            .tvtop = v[4], .suslen = v[5], .botlen = botlen, .tlow = v[6], .istart = 1, .atop = atop,
+            .tvtop = v[4], .suslen = v[5], .botlen = botlen, .tlow = v[6], .istart = istart, .atop = atop,
             .ibtel = ibtel, .iunit = r.iunit, .ierr = istat, .quiet = true,
             .alone = alone || ibcond == 2 || LICON2_may_fold(r.line)});
     if (istat == 0 && r.trial[2] > 0.0f && r.line.current.levels() > 0 && !LICON2_held(r.line) &&
@@ -199,6 +200,9 @@ bool at_force(const Licha2Rows& r, const Found& from, float h, Found& at, bool a
     return trial(r, from, 1, h, at, alone);
 }
 bool at_distance(const Licha2Rows& r, const Found& from, float x, Found& at) { return trial(r, from, 2, x, at); }
+bool at_distance_straight(const Licha2Rows& r, const Found& from, float x, Found& at) {
+    return trial(r, from, 2, x, at, true, 0);
+}
 
 // Whether A lies below B in distance and fairlead tension.
 bool below(const Found& a, const Found& b) { return a.row[0] < b.row[0] && a.row[1] < b.row[1]; }
@@ -213,7 +217,14 @@ constexpr int kDistanceFailures = 4;  // distance solutions that may fail in the
 // kDistanceFailures failing.  A configuration whose horizontal force lies
 // below LEAST counts as none; so, where STRETCHED, does one whose stretch
 // lying on the seabed from the anchor spans more than kLicon2Gathered less than
-// its length (LICON2_grounded_shortfall).
+// its length (LICON2_grounded_shortfall).  Under a current, where the
+// solution from the configuration before fails, the line is solved at that
+// distance from its straight start as well, as the line data start it: the
+// solution stretched from a slack configuration with the current on it
+// gives up where the one from the straight start finds the line (a lifted
+// line on a seabed rising 2 degrees, friction 1, in 0.8 m/s along the line
+// towards the fairlead started at 660.13 m and 240.5 kN, where the line data
+// find it 20 m lower at 238.3 kN; now at 633.55 m and 237.7 kN).
 void by_distance_below(const Licha2Rows& r, float span, std::vector<Found>& found, float least = 0.0f,
                        bool stretched = false) {
     const float finest = 0.01f * span;
@@ -221,8 +232,13 @@ void by_distance_below(const Licha2Rows& r, float span, std::vector<Found>& foun
     int failures = 0;
     while (failures < kDistanceFailures && step >= finest && found.back().row[0] - step > bad) {
         Found at;
-        if (at_distance(r, found.back(), found.back().row[0] - step, at) && below(at, found.back()) &&
-            !(at.row[2] < least) && !(stretched && LICON2_grounded_shortfall(r.line, g_l2.xnode) > kLicon2Gathered)) {
+        const float x = found.back().row[0] - step;
+        const auto take = [&] {
+            return below(at, found.back()) && !(at.row[2] < least) &&
+                   !(stretched && LICON2_grounded_shortfall(r.line, g_l2.xnode) > kLicon2Gathered);
+        };
+        if ((at_distance(r, found.back(), x, at) && take()) ||
+            (r.line.current.levels() > 0 && at_distance_straight(r, found.back(), x, at) && take())) {
             found.push_back(at);
             if (bad == 0.0f) step *= 2.0f;
             else step = 0.5f * (found.back().row[0] - bad);
@@ -389,10 +405,11 @@ bool rows_by_distance(const Licha2Rows& r, std::size_t u, const Pass& p, fio::He
 }
 
 // The first row of the table of a line that a buoy or a floating segment
-// lifts, in still water, resting on its seabed, from the estimate (not the
-// user's least force), where the search on the force found no start below
-// the table's, or for a line with a floating segment, at the lowest
-// configuration that search found: where the element method by distance finds the line below
+// lifts, in still water (or held on its seabed under a current, below),
+// resting on its seabed, from the estimate (not the user's least force),
+// where the search on the force found no start below the table's, or for a
+// line with a floating segment, at the lowest configuration that search
+// found: where the element method by distance finds the line below
 // row 1's distance, lower in fairlead tension, the table starts at the
 // lowest configuration found so (by_distance_below: a twentieth of row 1's
 // distance below it first, and where none lies there, a fortieth and an
@@ -420,9 +437,19 @@ bool rows_by_distance(const Licha2Rows& r, std::size_t u, const Pass& p, fio::He
 // went on to 523 m (23 % short), a span at which the line has no
 // configuration.  Where none is found within a twentieth below row 1, the
 // table stands (three solutions).
+// The same under a current where the seabed's friction holds the line lying
+// on it (LICON2_held): the current does not carry the grounded line, and the
+// slack end spans as far at almost one tension as in still water (a rope on
+// a seabed falling 5 degrees, friction 1, in 0.8 m/s along the line towards
+// the fairlead started at 794.69 m, 25 m above the catenary table, where the
+// elements find it 20 m lower at 218.6 kN; a clumped rope on a seabed
+// falling 3 degrees, friction 0.3, in 0.5 m/s across the line, at 1474.71 m,
+// 48 m above it).  Not where nothing holds the grounded line: the current
+// lays it folded on the seabed, and the search would follow the folds.
 void first_row_by_distance(const Licha2Rows& r, int ISTAT) {
-    if (ISTAT != 0 || !lifted(r.line) || g_l2.given || r.line.current.levels() > 0 || r.line.ibotco == 0 ||
-        r.XL.size() < 2 || g_l2.kept.empty())
+    const bool carried = r.line.current.levels() > 0 && !LICON2_held(r.line);
+    if (ISTAT != 0 || !lifted(r.line) || g_l2.given || carried || r.line.ibotco == 0 || r.XL.size() < 2 ||
+        g_l2.kept.empty())
         return;
     const Licha2State::RowKept& k = g_l2.kept[0];
     if (!k.kept.final.allocated() || k.xl != r.XL[0] || k.tx != r.TX[0]) return;

@@ -192,6 +192,7 @@ void dummy_entries(const Licha2Rows& r, int i, float th, Licon2Failure why, fram
         "Dummy entries inserted"};
     frame::DVKERR("LICHA2", 6, lines, 3, r.iunit);
     ISTAT = 1;
+    g_l2.dummies = i;
     if (const int st = user.pause(); st < 0) ISTAT = st;
     for (int j = i; j >= 1; --j) {
         const auto a = static_cast<std::size_t>(j - 1), b = static_cast<std::size_t>(j);
@@ -428,11 +429,11 @@ public:
     }
 
     // The configuration between the rows LOWER and UPPER near the distance
-    // X: within a tenth of its way from LOWER (at least XTOL), since a row put
-    // in need not lie at the very distance aimed at, only be one of the line
-    // between the two; none where neither row's configuration is known or the
-    // line has none between them that the search meets.
-    std::optional<Row> operator()(const Row& lower, const Row& upper, float x, float xtol) {
+    // X: within SLACK of it where the search on the force finds it, at it
+    // where it is found by distance; none where neither
+    // row's configuration is known or the line has none between them that
+    // the search meets.
+    std::optional<Row> operator()(const Row& lower, const Row& upper, float x, float slack) {
         if (!(is_known(lower) || is_known(upper))) return std::nullopt;
         // Once the path on the force has failed below a row, the distance
         // is taken up to that row: the path fails there again, at a cost.
@@ -462,7 +463,7 @@ public:
             found = at_distance(lower, upper, x);
             return found ? 0.0f : span;
         };
-        const float ftol = std::max(xtol, 0.1f * (x - lower.xl));
+        const float ftol = slack;
         float p = 0.0f;
         if (plat::roots::close_bracket(miss, lower.tx, lower.xl - x, upper.tx, upper.xl - x, ftol,
                                        1.0e-6f * upper.tx, p)) {
@@ -585,8 +586,8 @@ int spread_rows(const Licha2Rows& r, const Licha2Rows& all, int want, int room) 
     const std::vector<Row> grid =
         grid_rows({r.XL, r.TENS, r.TX, r.TY, r.TZ, r.SUSP, r.TENANC, r.AUX}, static_cast<std::size_t>(n), g_l2.above);
     RowsBetween between(r);
-    const RowBetween find = [&between](const Row& lower, const Row& upper, float x, float xtol) {
-        return between(lower, upper, x, xtol);
+    const RowBetween find = [&between](const Row& lower, const Row& upper, float x, float, float slack) {
+        return between(lower, upper, x, slack);
     };
     // A first row found by distance below the one from the estimate
     // (first_row_by_distance) leaves the far rows and the spacing of the
@@ -597,7 +598,8 @@ int spread_rows(const Licha2Rows& r, const Licha2Rows& all, int want, int room) 
     std::optional<float> from;
     if (g_l2.first_by_distance > 0.0f) from = g_l2.first_by_distance;
     std::vector<ReadsWorse> worse;
-    const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, find, want, room, r.iunit, from, &worse);
+    const std::optional<std::vector<Row>> rows =
+        placed_rows(grid, lifts, find, want, room, r.iunit, from, &worse, true);
     if (!rows) return n;
     put_rows(*rows, {all.XL, all.TENS, all.TX, all.TY, all.TZ, all.SUSP, all.TENANC, all.AUX}, g_l2.above);
     warn_reads_worse("LICHA2", 13, r.line, r.level, static_cast<int>(rows->size()), worse, r.iunit);
@@ -613,6 +615,7 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
     g_l2.folded = 0.0f;
     g_l2.first_by_distance = 0.0f;
     g_l2.slid = false;
+    g_l2.dummies = 0;
     const int iunit = 6;
     // The rows of the grid: the columns' extent, or where the caller takes
     // the number of rows held (NROWS), the characteristic's npocha, the
@@ -716,12 +719,30 @@ void LICHA2(const LineDefinition& line, float ZL, std::span<float> XL, std::span
     // The rows the table holds: as many as the caller asks, else as many as
     // it needs where the caller's columns leave room (the system's
     // initialisation gives it room for the store's 40).  A table with dummy
-    // entries stands as its grid.
+    // entries keeps them, with rows put in only above them.
     const int want = NROWS == nullptr ? N : std::clamp(*NROWS, 0, room);
     int held = N;
     if (ISTAT == 0) {
         const Licha2Rows all{line, depth2, XL, TENS, TX, TY, TZ, SUSP, TENANC, AUX, iunit, level, trial};
         held = spread_rows(rows, all, want, room);
+    } else if (ISTAT == 1 && want == 0 && N - g_l2.dummies >= 3) {
+        // A table whose lowest rows took dummy entries: the rows above them
+        // are configurations of the line, and rows go between them where
+        // the look-up misses it as in any table (a floating rope's line had
+        // its tension rise from 29 to 42 kN over the 16 m between its lowest
+        // two such rows, and the look-up there missed it by 14 %).  The
+        // dummy entries stay as they are, below them.
+        const auto d = static_cast<std::size_t>(g_l2.dummies);
+        const auto cut = [d](std::span<float> c, std::size_t n) { return c.subspan(d, n - d); };
+        const Licha2Rows above{line, depth2, cut(XL, n), cut(TENS, n), cut(TX, n), cut(TY, n), cut(TZ, n),
+                               cut(SUSP, n), cut(TENANC, n), cut(AUX, n), iunit, level, trial};
+        const auto r = static_cast<std::size_t>(room);
+        const Licha2Rows all{line, depth2, cut(XL, r), cut(TENS, r), cut(TX, r), cut(TY, r), cut(TZ, r),
+                             cut(SUSP, r), cut(TENANC, r), cut(AUX, r), iunit, level, trial};
+        const std::vector<float> dummy_above(g_l2.above.begin(), g_l2.above.begin() + static_cast<std::ptrdiff_t>(d));
+        g_l2.above.erase(g_l2.above.begin(), g_l2.above.begin() + static_cast<std::ptrdiff_t>(d));
+        held = g_l2.dummies + spread_rows(above, all, 0, room - g_l2.dummies);
+        g_l2.above.insert(g_l2.above.begin(), dummy_above.begin(), dummy_above.end());
     }
     if (NROWS != nullptr) *NROWS = held;
     const auto last = static_cast<std::size_t>(held - 1);

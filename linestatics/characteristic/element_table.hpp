@@ -40,6 +40,9 @@ struct Licha2State {
     // current dragged the line lying on the seabed across it, its drag there
     // more than the seabed's friction holds.
     bool slid = false;
+    // The rows at the table's slack end that took dummy entries (no
+    // configuration of the line found there): 0 where none did.
+    int dummies = 0;
 };
 extern Licha2State g_l2;
 

@@ -126,7 +126,8 @@ bool put_row_where_least_sure(std::vector<Row>& rows, const RowBetween& between,
         if (rows[k + 1].xl - rows[k].xl > 4.0f * xtol) gaps.emplace_back(doubt(rows, k), k);
     std::sort(gaps.begin(), gaps.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [d, k] : gaps) {
-        const std::optional<Row> r = between(rows[k], rows[k + 1], 0.5f * (rows[k].xl + rows[k + 1].xl), xtol);
+        const float x = 0.5f * (rows[k].xl + rows[k + 1].xl);
+        const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol, std::max(xtol, 0.1f * (x - rows[k].xl)));
         if (!r || !(r->xl > rows[k].xl && r->xl < rows[k + 1].xl)) continue;
         rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(k + 1), *r);
         return true;
@@ -157,6 +158,45 @@ constexpr float kMissPutIn = 0.003f;
 // its middle: in a smooth stretch of the curve they part by about twice
 // the look-up's miss there.
 constexpr float kDoubtLookedAt = 0.002f;
+// How unsure the look-up is in the gap after row K where the curve bends
+// sharply about it (the chord slopes of the gaps before and after it part by
+// more than kKneeSlopes): how far the look-up's parabola in its middle lies
+// from the lines through the gaps beside it and from its chord, the largest
+// relative to its chord; 0 elsewhere.  A knee inside the gap bends the curve
+// between those lines, wherever the parabolas through its rows and the rows
+// beside them lie: a clumped rope's knee, where its tension rose from 118 to
+// 140 kN over a gap of 60 m, had both meet in its middle to 0.2 % (the four
+// rows on one parabola) where the look-up missed the line by 4.4 %.
+constexpr float kKneeSlopes = 4.0f;
+float knee_doubt(const std::vector<Row>& rows, std::size_t k) {
+    if (k < 1 || k + 2 >= rows.size()) return 0.0f;
+    const auto slope = [&](std::size_t j) { return (rows[j + 1].tens - rows[j].tens) / (rows[j + 1].xl - rows[j].xl); };
+    const float before = slope(k - 1), after = slope(k + 1);
+    if (!(before > 0.0f && after > 0.0f)) return 0.0f;
+    if (after < kKneeSlopes * before && before < kKneeSlopes * after) return 0.0f;
+    const float xm = 0.5f * (rows[k].xl + rows[k + 1].xl);
+    const float looked_up = frame::QUADIN(1, rows[k].xl, rows[k].tens, rows[k + 1].xl, rows[k + 1].tens,
+                                          rows[k + 2].xl, rows[k + 2].tens, xm);
+    const float chord = 0.5f * (rows[k].tens + rows[k + 1].tens);
+    const float left = rows[k].tens + before * (xm - rows[k].xl), right = rows[k + 1].tens + after * (xm - rows[k + 1].xl);
+    return std::max({std::fabs(looked_up - chord), std::fabs(looked_up - left), std::fabs(looked_up - right)}) / chord;
+}
+
+// A gap across which the tension rises by more than this share is looked at
+// whatever its parabolas say, after the gaps they put in doubt: a buoyed
+// line's gap where its tension rose from 422 to 560 kN over 19 m read the
+// line 1.1 % off in its middle with its parabolas meeting there.
+constexpr float kRiseLookedAt = 0.1f;
+
+// A configuration sought in a gap to see whether the look-up misses it lies
+// within this share of the gap from the distance sought (its middle or a
+// quarter; at least a hundred-thousandth of the distance, well above a
+// float's resolution), where the method finds it by a search on the force.
+// Accepted anywhere within a tenth of the way from the row below (at least
+// a centimetre), as a row between far rows is, the middle of a gap came
+// back up to 3 % of the gap off it, of a gap of 8 cm a quarter of it, and
+// the rows put in there did not halve the gaps they split.
+constexpr float kProbeSlack = 0.01f;
 
 // How far the look-ups of ROWS miss the configuration R of the line found
 // in the gap after row K: the tension looked up at its distance, and the
@@ -189,10 +229,11 @@ bool fits_between(const std::vector<Row>& rows, std::size_t k, const Row& r) {
 // Rows put into ROWS where the look-up misses the line, up to MOST rows,
 // found by BETWEEN to XTOL; gaps narrower than four times XTOL are left as
 // they are.  Returns the gaps where the look-up still misses by more than
-// half a per cent, as far as was found: a configuration of the line that it
-// misses so (the rows ran out), or a gap in doubt that was never looked at.
+// half a per cent, as far as was found: where it misses a configuration of
+// the line so (the rows ran out), the gaps in doubt that the rows ran out
+// before were looked at looked at for it.
 std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, const RowBetween& between,
-                                                      std::size_t most, float xtol, int unit) {
+                                                      std::size_t most, float xtol, int unit, bool knees) {
     std::vector<Row> aside;                           // configurations found that the look-up met
     std::vector<std::pair<float, float>> looked_at;  // gaps looked at, by their rows' distances
     const auto looked = [&](std::size_t k) {
@@ -224,6 +265,37 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
         rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*take));
         return true;
     };
+    // The gap after row K looked at: the line found in its middle, and
+    // where the look-up meets it there, at its quarters (of a gap wide
+    // enough to hold them apart), each within kProbeSlack of the gap from
+    // where it is sought; the configuration it misses by more than
+    // kMissPutIn.  Those it meets are kept aside.
+    const auto probe = [&](std::size_t k) {
+        looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
+        std::optional<Row> missed;
+        const float width = rows[k + 1].xl - rows[k].xl;
+        for (const float at : {0.5f, 0.25f, 0.75f}) {
+            if (at != 0.5f && (missed || width <= 8.0f * xtol)) break;
+            const float x = rows[k].xl + at * width;
+            const float slack = std::max(kProbeSlack * width, 1.0e-5f * std::fabs(x));
+            const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol, slack);
+            if (!r || !fits_between(rows, k, *r)) continue;
+            if (look_up_miss(rows, k, *r, unit) > kMissPutIn) missed = r;
+            else aside.push_back(*r);
+        }
+        return missed;
+    };
+    // How much in doubt the gap after row K is: how far its parabolas part;
+    // with KNEES, also how far the look-up lies from the lines beside a
+    // knee, and a gap across which the tension rises by more than
+    // kRiseLookedAt just in doubt (looked at after the others).
+    const auto in_doubt = [&](std::size_t k) {
+        if (!knees) return doubt(rows, k);
+        const float d = std::max(doubt(rows, k), knee_doubt(rows, k));
+        if (!(d > kDoubtLookedAt) && rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens)
+            return std::nextafter(kDoubtLookedAt, 1.0f);
+        return d;
+    };
     for (;;) {
         // A configuration kept aside that the look-up now misses, the worst
         // first: it costs no search.
@@ -243,37 +315,24 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
         float most_doubt = kDoubtLookedAt;
         for (std::size_t k = 0; !worst && k + 1 < rows.size(); ++k) {
             if (rows[k + 1].xl - rows[k].xl <= 4.0f * xtol || looked(k)) continue;
-            const float d = doubt(rows, k);
+            const float d = in_doubt(k);
             if (d > most_doubt) {
                 gap = k;
                 most_doubt = d;
             }
         }
         if (!worst && !gap) break;
-        if (rows.size() >= most) {
-            if (!make_room()) break;
+        if (rows.size() < most) {
+            if (worst) {
+                const Row r = aside[*worst];
+                aside.erase(aside.begin() + static_cast<std::ptrdiff_t>(*worst));
+                put_in(*gap_of(rows, r.xl), r);
+            } else if (const std::optional<Row> r = probe(*gap)) {
+                put_in(*gap, *r);
+            }
             continue;
         }
-        if (worst) {
-            const Row r = aside[*worst];
-            aside.erase(aside.begin() + static_cast<std::ptrdiff_t>(*worst));
-            put_in(*gap_of(rows, r.xl), r);
-            continue;
-        }
-        const std::size_t k = *gap;
-        looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
-        // The middle; where the look-up meets the line there, the quarters
-        // (of a gap wide enough to hold them apart).
-        std::optional<Row> missed;
-        for (const float at : {0.5f, 0.25f, 0.75f}) {
-            if (at != 0.5f && (missed || rows[k + 1].xl - rows[k].xl <= 8.0f * xtol)) break;
-            const float x = rows[k].xl + at * (rows[k + 1].xl - rows[k].xl);
-            const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol);
-            if (!r || !fits_between(rows, k, *r)) continue;
-            if (look_up_miss(rows, k, *r, unit) > kMissPutIn) missed = r;
-            else aside.push_back(*r);
-        }
-        if (missed) put_in(k, *missed);
+        if (!make_room()) break;
     }
     // What the rows could not bring within half a per cent.
     constexpr float goal = 0.005f;
@@ -286,14 +345,20 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
             }
         worse.push_back({rows[k].xl, rows[k + 1].xl, miss});
     };
+    // A gap in doubt that the rows ran out before was looked at is looked
+    // at now, for what the look-up misses there: half the parting of its
+    // parabolas, taken for it before, said 0.68 % for a gap of a buoyed
+    // line's knee where the look-up missed it by 4.8 %, and nothing at all
+    // for the gap where a buoy's line jumps from one configuration to the
+    // next (its tension by 4 % within 2 dm), where it missed by 2.9 %.
+    for (std::size_t k = 0; k + 1 < rows.size(); ++k)
+        if (!looked(k) && rows[k + 1].xl - rows[k].xl > 4.0f * xtol && in_doubt(k) > kDoubtLookedAt)
+            if (const std::optional<Row> r = probe(k)) aside.push_back(*r);
     for (const Row& r : aside)
         if (const std::optional<std::size_t> k = gap_of(rows, r.xl); k && fits_between(rows, *k, r)) {
             const float m = look_up_miss(rows, *k, r, unit);
             if (m > goal) note(*k, m);
         }
-    for (std::size_t k = 0; k + 1 < rows.size(); ++k)
-        if (!looked(k) && rows[k + 1].xl - rows[k].xl > 4.0f * xtol && 0.5f * doubt(rows, k) > goal)
-            note(k, 0.5f * doubt(rows, k));
     std::sort(worse.begin(), worse.end(), [](const ReadsWorse& a, const ReadsWorse& b) { return a.from < b.from; });
     return worse;
 }
@@ -331,7 +396,7 @@ void put_rows(const std::vector<Row>& rows, const TableColumns& c, std::vector<f
 
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
                                             int want, int room, int unit, std::optional<float> from,
-                                            std::vector<ReadsWorse>* reads_worse) {
+                                            std::vector<ReadsWorse>* reads_worse, bool knees) {
     const std::size_t n = grid.size();
     if (n < 3) return std::nullopt;
     const float span = grid.back().xl - from.value_or(grid.front().xl);
@@ -351,7 +416,8 @@ std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool l
             for (int k = 1; k <= more; ++k) {
                 const float x = grid[u - 1].xl + gap * static_cast<float>(k) / static_cast<float>(more + 1);
                 if (!(x > rows.back().xl + xtol)) continue;
-                const std::optional<Row> r = between(rows.back(), upper, x, xtol);
+                const std::optional<Row> r =
+                    between(rows.back(), upper, x, xtol, std::max(xtol, 0.1f * (x - rows.back().xl)));
                 if (!r || !(r->xl > rows.back().xl && r->xl < upper.xl)) break;
                 rows.push_back(*r);
             }
@@ -364,7 +430,7 @@ std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool l
     // look-up misses; a caller that fixes their number has them chosen by
     // the look-up's error below.
     std::vector<ReadsWorse> worse;
-    if (want == 0) worse = put_rows_where_look_up_misses(rows, between, most, xtol, unit);
+    if (want == 0) worse = put_rows_where_look_up_misses(rows, between, most, xtol, unit, knees);
     while (rows.size() > most) {
         const std::optional<std::size_t> k = row_to_take(rows, unit);
         if (!k) return std::nullopt;

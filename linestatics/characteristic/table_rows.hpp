@@ -79,9 +79,13 @@ void put_rows(const std::vector<Row>& rows, const TableColumns& columns, std::ve
 
 // The configuration of the line between the rows LOWER and UPPER (of the
 // table, in that order), aimed at the distance X and found to XTOL where the
-// method finds a distance: its row (placed), or none where the line has none
+// method finds a distance; where it finds one by a search on the force, to
+// SLACK (a row put between far rows need not lie at the very distance aimed
+// at, only between the two; a row sought where the look-up may miss must lie
+// where it was sought): its row (placed), or none where the line has none
 // between them.
-using RowBetween = std::function<std::optional<Row>(const Row& lower, const Row& upper, float x, float xtol)>;
+using RowBetween =
+    std::function<std::optional<Row>(const Row& lower, const Row& upper, float x, float xtol, float slack)>;
 
 // The rows of a table from GRID (its rows of the grid, ascending): for a
 // line that something lifts (LIFTED), with rows put between far rows found
@@ -103,9 +107,14 @@ struct ReadsWorse {
 // 0.3 % in the middle of their gap, rows are put in, found by BETWEEN (the
 // gaps whose parabolas through the rows on either side part are looked
 // at), as long as there is room; READS_WORSE, where given, receives the gaps
-// where the look-up still misses by more than half a per cent.
+// where the look-up still misses by more than half a per cent.  KNEES: gaps
+// beside which the chord slopes part by a factor of 4, and gaps across which
+// the tension rises by more than a tenth, are looked at too (the element
+// method's tables, whose rows put in lie where they were sought: four rows
+// of a clumped rope met one parabola while the look-up missed its knee by
+// 4.4 %).
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
                                             int want, int room, int unit, std::optional<float> from = std::nullopt,
-                                            std::vector<ReadsWorse>* reads_worse = nullptr);
+                                            std::vector<ReadsWorse>* reads_worse = nullptr, bool knees = false);
 
 }  // namespace linestatics::table

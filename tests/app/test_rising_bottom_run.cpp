@@ -34,9 +34,11 @@ TEST_F(RisingBottomRun, TheElementCharacteristicIsBuiltAndPrinted) {
         x.push_back(v[0]);
         t.push_back(v[1]);
     }
-    // The 20 rows of its grid and one put where the look-up between them
-    // would miss the line.
-    ASSERT_EQ(x.size(), 21u) << r.listing.substr(at, 4000);
+    // The 20 rows of its grid and two put where the look-up between them
+    // would miss the line (the second in a gap that the parting of its
+    // parabolas did not put in doubt, looked at as a knee or for the rise
+    // of its tension).
+    ASSERT_EQ(x.size(), 22u) << r.listing.substr(at, 4000);
     for (std::size_t i = 0; i < x.size(); ++i) {
         EXPECT_GT(x[i], 0.0) << i;
         if (i > 0) {

@@ -5,14 +5,15 @@
 // - the table's rows are the line at their spans, and each is found again by
 //   distance at its tension;
 // - every distance between the rows is found by distance, at the
-//   independent catenary's tension.  Between the rows at 641.39 and
-//   652.13 m (124.1 and 128.6 kN) the catenary finds none from 642.8 to
-//   646.7 m, where the independent catenary finds the line at 124.5 to
-//   125.9 kN with the clump resting: the shots at those tensions reach the
-//   anchor's depth from no fairlead angle (their depth at the anchor jumps
-//   past it as the angle turns), and the search by the tensions of the
-//   table finds nothing between the two rows.  Not mended yet: the test is
-//   disabled and holds what is to be found.
+//   independent catenary's tension.  From 642.8 to 646.7 m (124.5 to
+//   125.9 kN) the clump rests at a kink, the rope arches up from it and the
+//   wire below the rope's top lies on the seabed for some 27 m: no shot
+//   with one contact reaches the anchor's depth (its depth at the anchor
+//   jumps past it as the fairlead angle turns), and the line is found by
+//   the search of a line resting on the seabed more than once, whose
+//   seabed must start near the anchor's (through the anchor's depth below
+//   where the first shot, from the angle of a configuration next to it,
+//   ended; the failed shots after it end hundreds of metres off).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -69,7 +70,7 @@ TEST_P(ClumpedRopeRising, RowsAreTheLineAndAreFoundAgainByDistance) {
     EXPECT_GE(compared + 8, t.xl.size());
 }
 
-TEST_P(ClumpedRopeRising, DISABLED_EveryDistanceBetweenTheRowsIsFound) {
+TEST_P(ClumpedRopeRising, EveryDistanceBetweenTheRowsIsFound) {
     const LineDefinition line = read_line(GetParam());
     const Table t = lstest::tabulate_held(line);
     ASSERT_GE(t.istat, 0) << t.printed;

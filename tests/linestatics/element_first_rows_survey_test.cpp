@@ -18,7 +18,10 @@
 // the tables as their grids alone (tabulate); DORVAK_EFIRST_PROBE=step:most
 // (m): the distances probed below; DORVAK_EFIRST_LINE=n: line n of each
 // file alone; DORVAK_EFIRST_VERBOSE set: the element table's first rows and
-// listing.
+// listing; DORVAK_EFIRST_CROSS set: each method's line data by distance at
+// the other's first row and at its own (the element method's whole tension;
+// the catenary method's in its plane, beside its row's), which tells which
+// method has the line where the other's table starts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,6 +164,20 @@ TEST(ElementFirstRowsSurvey, AgainstCatenaryAndByDistance) {
                 std::printf("%-28s %3d %9s | %9.2f %8.1f | %9.2f %8.1f %7.2f | %+8.2f %+6.2f |%s%s\n", name.c_str(),
                             il, cur, e.xl[0], e.te[0] / 1000.0f, t.xl[0], t.te[0] / 1000.0f, step, dx, dx / step,
                             probes.c_str(), any ? "  BELOW" : "");
+                if (std::getenv("DORVAK_EFIRST_CROSS") != nullptr) {
+                    // Each method's line data by distance at the other's
+                    // first row and at its own.
+                    const auto cat_at = [&](float x) {
+                        const lstest::ByDistance d = lstest::by_distance(cat, x);
+                        const bool ok = d.ierr >= 0 && std::fabs(d.nx[0] - x) < 0.05f;
+                        return ok ? d.ttop : std::nanf("");
+                    };
+                    std::printf("      element by distance at cat row 1 %9.2f: %8.2f kN, at its own %9.2f: %8.2f kN;"
+                                " catenary in its plane at element row 1: %8.2f kN, at its own: %8.2f kN (row %8.2f)\n",
+                                t.xl[0], line_at(line, t.xl[0]) / 1000.0f, e.xl[0], line_at(line, e.xl[0]) / 1000.0f,
+                                cat_at(e.xl[0]) / 1000.0f, cat_at(t.xl[0]) / 1000.0f,
+                                std::sqrt(t.te[0] * t.te[0] - t.ty[0] * t.ty[0]) / 1000.0f);
+                }
                 if (e.istat != 0) std::printf("      (element status %d)\n", e.istat);
                 if (std::getenv("DORVAK_EFIRST_VERBOSE") != nullptr) {
                     for (std::size_t k = 0; k < std::min<std::size_t>(4, e.xl.size()); ++k)

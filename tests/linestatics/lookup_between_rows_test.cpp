@@ -87,6 +87,52 @@ std::string describe(const Misses& m) {
     return b;
 }
 
+// A floating rope's line (lifted_lines.dat line 6: chain 150 m, floating
+// rope 200 m, chain 30 m in 80 m of water): the element method finds no
+// configuration at the lowest two forces of its grid, which take dummy
+// entries.  Above them its tension rises from 29 to 42 kN over the 16 m
+// between its lowest two rows of the grid, and to 1200 kN within the 6 m
+// after, where the look-up between the grid's rows missed the line by up
+// to 14 %: the rows above the dummy entries take rows put in as any
+// table's do, and the look-up at the quarters of every gap reads the line
+// by distance within 1 % (0.69 % at worst, in gaps of 8 cm near 373 m
+// too narrow for their quarters to be looked at).  Each distance is solved
+// from the line's straight start: on this seabed's friction the line
+// continued from the distance before can hold another configuration at
+// the same distance (at 370.96 m 51.06 kN where the straight start gives
+// 49.72 kN, after the distances of another table's gaps).
+TEST(LookUpBetweenRows, RowsGoInAboveDummyEntries) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/lifted_lines.dat"), "");
+    linestatics::LineDefinition line = linestatics::line_definition(6);
+    line.linpty = 3;
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_EQ(t.istat, 1) << t.printed;
+    ASSERT_NE(t.printed.find("Lowest  2 points of the characteristic could not be computed"), std::string::npos)
+        << t.printed;
+    ASSERT_GT(t.xl.size(), 30u);
+    ASSERT_LE(t.xl.size(), 40u);
+    // The dummy entries stay below the rows found, each a ten-thousandth
+    // below the row above.
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_FLOAT_EQ(t.xl[k], 0.9999f * t.xl[k + 1]);
+        EXPECT_FLOAT_EQ(t.te[k], 0.9999f * t.te[k + 1]);
+    }
+    float worst = 0.0f, at = 0.0f;
+    for (std::size_t k = 2; k + 1 < t.xl.size(); ++k)
+        for (const float f : {0.25f, 0.5f, 0.75f}) {
+            const float x = t.xl[k] + f * (t.xl[k + 1] - t.xl[k]);
+            const lstest::ByDistance d = lstest::by_distance(line, x, 0);
+            ASSERT_EQ(d.ierr, 0) << x;
+            ASSERT_NEAR(d.x, x, 0.001f);
+            const float e = lstest::look_up(t.xl, t.te, x) / d.ttop - 1.0f;
+            if (std::fabs(e) > std::fabs(worst)) {
+                worst = e;
+                at = x;
+            }
+        }
+    EXPECT_LT(std::fabs(worst), 0.01f) << 100.0f * worst << " % at " << at << " m";
+}
+
 // The survey: every line characteristic of the system files named in
 // DORVAK_LOOKUP_SURVEY (separated by ':'), by both methods, with the worst
 // miss of each table's look-ups.  With DORVAK_LOOKUP_CURRENT="speed,off"

@@ -30,7 +30,7 @@ Row row_at(float x) {
 }
 
 // The line has a configuration at every distance asked for.
-const RowBetween kBetween = [](const Row& lower, const Row& upper, float x, float) -> std::optional<Row> {
+const RowBetween kBetween = [](const Row& lower, const Row& upper, float x, float, float) -> std::optional<Row> {
     if (!(x > lower.xl && x < upper.xl)) return std::nullopt;
     Row r = row_at(x);
     r.placed = true;

@@ -344,3 +344,78 @@ TEST_F(Colida, LineWithoutSegmentDataIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chain line of 700 m in 20 elements, element method, on a frictionless
+// seabed sloping DEG degrees (positive: rising towards the fairlead),
+// without current: the line data at 100 m (the warnings written) and the
+// nodes there, and whether the line at 500 m is a state of the line.
+struct Slid {
+    std::string at100;
+    Config c;
+    bool stretched500 = false;
+};
+class SlidChain : public Colida {
+protected:
+    Slid slid_chain(float deg);
+};
+Slid SlidChain::slid_chain(float deg) {
+    add_char(1, 3, {{700.0f, 20}}, 5);
+    MOORSYS.anbot(1) = deg * kPi / 180.0f;
+    MOORSYS.fric(1) = 0.0f;
+    add_line(1, 1);
+    Slid r;
+    linestatics::LICON2_reset();
+    r.c = configure(1, 2, 100.0f);
+    linestatics::LICON2_reset();
+    r.stretched500 = linestatics::LICON2_on_line(linestatics::line_definition(1), configure(1, 2, 500.0f).xn);
+    (void)listing();
+    linestatics::LICON2_reset();
+    input("2\n100\nN\nN\nN\nN\n\n");
+    EXPECT_EQ(colida(1, 8.0e5f, 100.0f), 0);
+    r.at100 = listing();
+    return r;
+}
+
+// How far the node farthest from the fairlead lies behind the anchor (m;
+// negative: short of it).
+float behind_anchor(const Config& c) {
+    float behind = -1.0e9f;
+    for (int i = 2; i <= c.xn.extent(2); ++i) behind = std::max(behind, c.xn(1, i) - c.xn(1, 1));
+    return behind;
+}
+
+const std::string kPast = "The line lies folded back past its anchor";
+const std::string kHeaped = "The line lies heaped up on the seabed";
+
+// On a seabed rising towards the anchor (falling 5 degrees towards the
+// fairlead) the slack chain's grounded part slides down towards the
+// fairlead and lies folded on itself, every node short of the anchor
+// (34.9 m at the nearest): the line data at 100 m warn that it lies heaped
+// up, not that it lies folded back past its anchor.  At 500 m it is a
+// state of the line.
+TEST_F(SlidChain, ElementLineFoldedShortOfItsAnchorIsNotSaidToLiePastIt) {
+    const Slid r = slid_chain(-5.0f);
+    ASSERT_EQ(r.c.ierr, 0);
+    EXPECT_FALSE(linestatics::LICON2_stretched(r.c.xn));
+    EXPECT_LT(behind_anchor(r.c), -30.0f);
+    EXPECT_FALSE(linestatics::LICON2_past_anchor(r.c.xn));
+    EXPECT_EQ(r.at100.find(kPast), std::string::npos) << r.at100;
+    EXPECT_NE(r.at100.find(kHeaped), std::string::npos) << r.at100;
+    EXPECT_TRUE(r.stretched500);
+}
+
+// On the seabed rising 5 degrees towards the fairlead the slack chain slides
+// down past its anchor (174 m behind it at 100 m): that warning stays.
+TEST_F(SlidChain, ElementLineSlidPastItsAnchorIsSaidToLieThere) {
+    const Slid r = slid_chain(5.0f);
+    ASSERT_EQ(r.c.ierr, 0);
+    EXPECT_GT(behind_anchor(r.c), 100.0f);
+    EXPECT_TRUE(linestatics::LICON2_past_anchor(r.c.xn));
+    EXPECT_NE(r.at100.find(kPast), std::string::npos) << r.at100;
+    EXPECT_EQ(r.at100.find(kHeaped), std::string::npos) << r.at100;
+    EXPECT_TRUE(r.stretched500);
+}
+
+}  // namespace
