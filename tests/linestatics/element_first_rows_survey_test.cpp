@@ -61,38 +61,28 @@ std::vector<Current> currents() {
     return c;
 }
 
-std::vector<std::string> files() {
+// The system files surveyed, separated by ':': those DORVAK_EFIRST_SURVEY
+// names, or with 1 every .dat file of the tests' data folder.
+std::string files() {
     const std::string env = std::getenv("DORVAK_EFIRST_SURVEY");
+    if (env != "1") return env;
     std::vector<std::string> f;
-    if (env != "1") {
-        std::stringstream s(env);
-        std::string p;
-        while (std::getline(s, p, ':')) f.push_back(p);
-        return f;
-    }
     for (const auto& e : std::filesystem::directory_iterator(std::string(TEST_SOURCE_DIR) + "/data"))
         if (e.path().extension() == ".dat") f.push_back(e.path().string());
     std::sort(f.begin(), f.end());
-    return f;
+    std::string list;
+    for (const std::string& p : f) list += (list.empty() ? "" : ":") + p;
+    return list;
 }
 
 // The element method by distance at X from the straight start, as the line
 // data at a distance ask for it: its tension where it finds a configuration
 // of the line within 5 cm of X, else NaN.
 float line_at(const LineDefinition& line, float x) {
-    const int nn = lstest::node_count(line);
-    plat::Array2<float> xn(3, nn);
-    plat::Array1<float> tn(nn), an(nn), cn(nn);
-    float xh = x, tt = 0.0f, th = 0.0f, ty = 0.0f, tv = 0.0f, su = 0.0f, bl = 0.0f, ta = 0.0f, at = 0.0f;
-    int ib = 0, ierr = 0;
-    testing::internal::CaptureStdout();
-    LICON2_reset();
-    LICON2({.line = line, .ibcond = 2, .depth2 = line.tpx3, .xnode = xn, .tnode = tn, .anode = an, .cnode = cn,
-            .xhor = xh, .ttop = tt, .thtop = th, .tytop = ty, .tvtop = tv, .suslen = su, .botlen = bl, .tlow = ta,
-            .istart = 0, .atop = at, .ibtel = ib, .iunit = 6, .ierr = ierr});
-    (void)lstest::captured();
-    if (ierr != 0 || std::fabs(xh - x) > 0.05f || !(th > 0.0f) || !LICON2_on_line(line, xn)) return std::nanf("");
-    return tt;
+    const lstest::ByDistance d = lstest::by_distance(line, x);
+    if (d.ierr != 0 || std::fabs(d.x - x) > 0.05f || !(d.th > 0.0f) || !LICON2_on_line(line, d.nodes))
+        return std::nanf("");
+    return d.ttop;
 }
 
 TEST(ElementFirstRowsSurvey, AgainstCatenaryAndByDistance) {
@@ -102,93 +92,79 @@ TEST(ElementFirstRowsSurvey, AgainstCatenaryAndByDistance) {
     int lines = 0, far = 0, below = 0;
     std::printf("%-28s %3s %9s | %9s %8s | %9s %8s %7s | %8s %6s | %s\n", "file", "ln", "current", "elem m", "kN",
                 "cat m", "kN", "step", "dx", "steps", "by distance below the element row 1 (m below: kN)");
-    for (const std::string& path : files()) {
-        if (const std::string why = lstest::read_system_file(path); !why.empty()) {
-            std::printf("%s: not read\n", path.c_str());
-            continue;
-        }
-        std::vector<int> seen, ils;
-        for (int j = 1; j <= model::MOORDIM.nlin(); ++j) {
-            const int il = model::MOORSYS.iline(j);
-            const int ic = model::MOORSYS.lichar(il);
-            if (std::find(seen.begin(), seen.end(), ic) != seen.end()) continue;
-            seen.push_back(ic);
-            ils.push_back(il);
-        }
-        for (const int il : ils) {
-            if (const char* only = std::getenv("DORVAK_EFIRST_LINE"); only != nullptr && std::atoi(only) != il) continue;
-            for (const Current& c : cs) {
-                lstest::read_system_file(path);
-                LineDefinition line = line_definition(il);
-                if (c.speed > 0.0f) {
-                    const float a = -c.off * 0.017453293f;
-                    const std::vector<float> z{0.0f}, v1{c.speed * std::cos(a)}, v2{c.speed * std::sin(a)};
-                    line.current = LineCurrent::first(1, z, v1, v2);
-                }
-                LineDefinition cat = line;
-                cat.linpty = 2;
-                line.linpty = 3;
-                const bool grid = std::getenv("DORVAK_EFIRST_GRID") != nullptr;
-                const lstest::Table e = grid ? lstest::tabulate(line, line.npocha) : lstest::tabulate_held(line);
-                const lstest::Table t = grid ? lstest::tabulate(cat, cat.npocha) : lstest::tabulate_held(cat);
-                char cur[32];
-                std::snprintf(cur, sizeof cur, "%.1f@%.0f", c.speed, c.off);
-                const std::string name = path.substr(path.rfind('/') + 1);
-                if (e.istat < 0 || t.istat < 0 || e.xl.size() < 2 || t.xl.size() < 2) {
-                    std::printf("%-28s %3d %9s | no table (element %d, catenary %d)\n", name.c_str(), il, cur,
-                                e.istat, t.istat);
-                    continue;
-                }
-                ++lines;
-                const float step = t.xl[1] - t.xl[0];
-                const float dx = e.xl[0] - t.xl[0];
-                std::string probes;
-                bool any = false;
-                float lowest = e.te[0];
-                int pstep = 5, pmax = 50;
-                if (const char* p = std::getenv("DORVAK_EFIRST_PROBE")) std::sscanf(p, "%d:%d", &pstep, &pmax);
-                for (int d = pstep; d <= pmax; d += pstep) {
-                    const float te = line_at(line, e.xl[0] - static_cast<float>(d));
-                    if (std::isnan(te) || !(te < e.te[0])) continue;
-                    lowest = std::min(lowest, te);
-                    any = true;
-                    char b[32];
-                    std::snprintf(b, sizeof b, " %d:%.1f", d, te / 1000.0f);
-                    probes += b;
-                }
-                far += std::fabs(dx) > step ? 1 : 0;
-                // Found below in earnest: 0.2 % or more under the first row's
-                // tension.
-                any = any && lowest < 0.998f * e.te[0];
-                below += any ? 1 : 0;
-                std::printf("%-28s %3d %9s | %9.2f %8.1f | %9.2f %8.1f %7.2f | %+8.2f %+6.2f |%s%s\n", name.c_str(),
-                            il, cur, e.xl[0], e.te[0] / 1000.0f, t.xl[0], t.te[0] / 1000.0f, step, dx, dx / step,
-                            probes.c_str(), any ? "  BELOW" : "");
-                if (std::getenv("DORVAK_EFIRST_CROSS") != nullptr) {
-                    // Each method's line data by distance at the other's
-                    // first row and at its own.
-                    const auto cat_at = [&](float x) {
-                        const lstest::ByDistance d = lstest::by_distance(cat, x);
-                        const bool ok = d.ierr >= 0 && std::fabs(d.nx[0] - x) < 0.05f;
-                        return ok ? d.ttop : std::nanf("");
-                    };
-                    std::printf("      element by distance at cat row 1 %9.2f: %8.2f kN, at its own %9.2f: %8.2f kN;"
-                                " catenary in its plane at element row 1: %8.2f kN, at its own: %8.2f kN (row %8.2f)\n",
-                                t.xl[0], line_at(line, t.xl[0]) / 1000.0f, e.xl[0], line_at(line, e.xl[0]) / 1000.0f,
-                                cat_at(e.xl[0]) / 1000.0f, cat_at(t.xl[0]) / 1000.0f,
-                                std::sqrt(t.te[0] * t.te[0] - t.ty[0] * t.ty[0]) / 1000.0f);
-                }
-                if (e.istat != 0) std::printf("      (element status %d)\n", e.istat);
-                if (std::getenv("DORVAK_EFIRST_VERBOSE") != nullptr) {
-                    for (std::size_t k = 0; k < std::min<std::size_t>(4, e.xl.size()); ++k)
-                        std::printf("      element row %zu: %9.2f m %8.2f kN  H %8.2f kN  anchor %8.2f kN\n", k + 1,
-                                    e.xl[k], e.te[k] / 1000.0f, e.tx[k] / 1000.0f, e.ta[k] / 1000.0f);
-                    std::printf("%s\n", e.printed.c_str());
-                }
-                std::fflush(stdout);
+    lstest::each_characteristic(files(), [&](const std::string& path, int il) {
+        if (const char* only = std::getenv("DORVAK_EFIRST_LINE"); only != nullptr && std::atoi(only) != il) return;
+        for (const Current& c : cs) {
+            lstest::read_system_file(path);
+            LineDefinition line = line_definition(il);
+            if (c.speed > 0.0f) {
+                const float a = -c.off * 0.017453293f;
+                const std::vector<float> z{0.0f}, v1{c.speed * std::cos(a)}, v2{c.speed * std::sin(a)};
+                line.current = LineCurrent::first(1, z, v1, v2);
             }
+            LineDefinition cat = line;
+            cat.linpty = 2;
+            line.linpty = 3;
+            const bool grid = std::getenv("DORVAK_EFIRST_GRID") != nullptr;
+            const lstest::Table e = grid ? lstest::tabulate(line, line.npocha) : lstest::tabulate_held(line);
+            const lstest::Table t = grid ? lstest::tabulate(cat, cat.npocha) : lstest::tabulate_held(cat);
+            char cur[32];
+            std::snprintf(cur, sizeof cur, "%.1f@%.0f", c.speed, c.off);
+            const std::string name = path.substr(path.rfind('/') + 1);
+            if (e.istat < 0 || t.istat < 0 || e.xl.size() < 2 || t.xl.size() < 2) {
+                std::printf("%-28s %3d %9s | no table (element %d, catenary %d)\n", name.c_str(), il, cur,
+                            e.istat, t.istat);
+                continue;
+            }
+            ++lines;
+            const float step = t.xl[1] - t.xl[0];
+            const float dx = e.xl[0] - t.xl[0];
+            std::string probes;
+            bool any = false;
+            float lowest = e.te[0];
+            int pstep = 5, pmax = 50;
+            if (const char* p = std::getenv("DORVAK_EFIRST_PROBE")) std::sscanf(p, "%d:%d", &pstep, &pmax);
+            for (int d = pstep; d <= pmax; d += pstep) {
+                const float te = line_at(line, e.xl[0] - static_cast<float>(d));
+                if (std::isnan(te) || !(te < e.te[0])) continue;
+                lowest = std::min(lowest, te);
+                any = true;
+                char b[32];
+                std::snprintf(b, sizeof b, " %d:%.1f", d, te / 1000.0f);
+                probes += b;
+            }
+            far += std::fabs(dx) > step ? 1 : 0;
+            // Found below in earnest: 0.2 % or more under the first row's
+            // tension.
+            any = any && lowest < 0.998f * e.te[0];
+            below += any ? 1 : 0;
+            std::printf("%-28s %3d %9s | %9.2f %8.1f | %9.2f %8.1f %7.2f | %+8.2f %+6.2f |%s%s\n", name.c_str(),
+                        il, cur, e.xl[0], e.te[0] / 1000.0f, t.xl[0], t.te[0] / 1000.0f, step, dx, dx / step,
+                        probes.c_str(), any ? "  BELOW" : "");
+            if (std::getenv("DORVAK_EFIRST_CROSS") != nullptr) {
+                // Each method's line data by distance at the other's
+                // first row and at its own.
+                const auto cat_at = [&](float x) {
+                    const lstest::ByDistance d = lstest::by_distance(cat, x);
+                    const bool ok = d.ierr >= 0 && std::fabs(d.nx[0] - x) < 0.05f;
+                    return ok ? d.ttop : std::nanf("");
+                };
+                std::printf("      element by distance at cat row 1 %9.2f: %8.2f kN, at its own %9.2f: %8.2f kN;"
+                            " catenary in its plane at element row 1: %8.2f kN, at its own: %8.2f kN (row %8.2f)\n",
+                            t.xl[0], line_at(line, t.xl[0]) / 1000.0f, e.xl[0], line_at(line, e.xl[0]) / 1000.0f,
+                            cat_at(e.xl[0]) / 1000.0f, cat_at(t.xl[0]) / 1000.0f,
+                            std::sqrt(t.te[0] * t.te[0] - t.ty[0] * t.ty[0]) / 1000.0f);
+            }
+            if (e.istat != 0) std::printf("      (element status %d)\n", e.istat);
+            if (std::getenv("DORVAK_EFIRST_VERBOSE") != nullptr) {
+                for (std::size_t k = 0; k < std::min<std::size_t>(4, e.xl.size()); ++k)
+                    std::printf("      element row %zu: %9.2f m %8.2f kN  H %8.2f kN  anchor %8.2f kN\n", k + 1,
+                                e.xl[k], e.te[k] / 1000.0f, e.tx[k] / 1000.0f, e.ta[k] / 1000.0f);
+                std::printf("%s\n", e.printed.c_str());
+            }
+            std::fflush(stdout);
         }
-    }
+    });
     std::printf("%d lines: %d element first rows more than one catenary step off, %d with lines found 0.2 %% or "
                 "more lower in tension below\n", lines,
                 far, below);
