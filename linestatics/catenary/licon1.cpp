@@ -589,17 +589,31 @@ bool TensionSearch::close_in(float X, float& d) {
         if (!ok) ok = shot(tt, 1, atop, f);
         return ok && std::sin(f.atop) > 0.0f;
     };
+    // The fairlead angle of the configuration tried nearest the tension T,
+    // which a shot at T starts from.
+    const auto angle_near = [&](float tt) {
+        const Found* from = &tried.front();
+        for (const Found& g : tried)
+            if (std::fabs(g.t - tt) < std::fabs(from->t - tt)) from = &g;
+        return from->atop;
+    };
+    // F tried, and kept where it comes nearer X than any before: true then.
+    const auto tried_one = [&](const Found& f) {
+        tried.push_back(f);
+        if (!(std::fabs(f.x - X) < std::fabs(best_miss))) return false;
+        best_miss = f.x - X;
+        best = keep();
+        moved = true;
+        return true;
+    };
     // The first step a ten-thousandth of the tension, on the side where the
     // span grows with it; then the secant through the last two.
     Found prev = start, cur = start;
     float t = start.t * (1.0f + (X > start.x ? kCloseInProbe : -kCloseInProbe));
     for (int k = 0; k < kCloseInShots; ++k) {
         if (!(std::fabs(t - start.t) <= kCloseInReach * start.t) || t == cur.t) break;
-        const Found* from = &tried.front();
-        for (const Found& g : tried)
-            if (std::fabs(g.t - t) < std::fabs(from->t - t)) from = &g;
         Found f;
-        if (!close_shot(t, from->atop, f)) {
+        if (!close_shot(t, angle_near(t), f)) {
             // The first step may lie past the end of the branch (a
             // configuration at the line's least tension): once more on the
             // other side, where the span falls short of X the other way.
@@ -607,13 +621,7 @@ bool TensionSearch::close_in(float X, float& d) {
             t = start.t * (1.0f + kCloseInProbe);
             continue;
         }
-        tried.push_back(f);
-        if (std::fabs(f.x - X) < std::fabs(best_miss)) {
-            best_miss = f.x - X;
-            best = keep();
-            moved = true;
-            if (std::fabs(best_miss) <= 0.5f * kCloseIn) break;
-        }
+        if (tried_one(f) && std::fabs(best_miss) <= 0.5f * kCloseIn) break;
         prev = cur;
         cur = f;
         // A step whose span comes back the same (a taut line, whose span
@@ -646,18 +654,9 @@ bool TensionSearch::close_in(float X, float& d) {
             int shots = 0;
             const plat::roots::Function f = [&](float tt) {
                 if (++shots > kCloseInShots) return std::numeric_limits<float>::quiet_NaN();
-                const Found* from = &tried.front();
-                for (const Found& g : tried)
-                    if (std::fabs(g.t - tt) < std::fabs(from->t - tt)) from = &g;
-                const float at = from->atop;
                 Found g;
-                if (!close_shot(tt, at, g)) return std::numeric_limits<float>::quiet_NaN();
-                tried.push_back(g);
-                if (std::fabs(g.x - X) < std::fabs(best_miss)) {
-                    best_miss = g.x - X;
-                    best = keep();
-                    moved = true;
-                }
+                if (!close_shot(tt, angle_near(tt), g)) return std::numeric_limits<float>::quiet_NaN();
+                tried_one(g);
                 return g.x - X;
             };
             float p = 0.0f;
