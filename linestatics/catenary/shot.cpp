@@ -239,26 +239,27 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
     // something lifts may still rest on the seabed more than once.
     auto rescue = [&]() {
         if (r.nshotz == 1 || idir != -1 || r.ibtang < 1 || !line_lifts(L)) return false;
-        // From the first shot's angle: where the shot failed it may have
-        // wandered far from any configuration.
-        ASTAR = astart;
-        const float xlast = N.X(r.nstop);
-        if (rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim, false) == 0) {
+        // The line resting on the seabed more than once, sought from the
+        // fairlead angle ANGLE with its seabed through the anchor's depth
+        // below XEND (below the last shot's end where none is given):
+        // finished where found.
+        const auto rests = [&](float angle, std::optional<float> xend = std::nullopt) {
+            ASTAR = angle;
+            if (rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim, false,
+                               xend) != 0)
+                return false;
             finish();
             return true;
-        }
+        };
+        // From the first shot's angle: where the shot failed it may have
+        // wandered far from any configuration.
+        const float xlast = N.X(r.nstop);
+        if (rests(astart)) return true;
         // A start angle handed over from a configuration at another
         // tension may lie far from this one: from the chord's angle, as a
         // first shot starts.
         const float chord = -std::acos((ZSTOP - ZSTART) / L.smslin);
-        if (IASTAR == 1 && chord != astart) {
-            ASTAR = chord;
-            if (rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim, false) ==
-                0) {
-                finish();
-                return true;
-            }
-        }
+        if (IASTAR == 1 && chord != astart && rests(chord)) return true;
         // The seabed of those searches passes through the anchor's depth
         // below where the last shot ended, which the shots of a failed
         // iteration may have carried far from the anchor: its search on the
@@ -274,12 +275,7 @@ void CABLIN_D(const LineWork& L, ShotReal& RS, int IZPRT, ShotInt& IS, NodeView 
         // current, which turns the line where no shot's span tells where
         // it rests.)
         if (L.ncur > 0 || !xfirst || !std::isfinite(*xfirst) || *xfirst == xlast) return false;
-        ASTAR = astart;
-        if (rest_on_seabed(L, RS, IS, r.C, N, BOTWRK, XSTART, ZSTART, TSTAR, ASTAR, ZSTOP, r.zerlim, false,
-                           *xfirst) != 0)
-            return false;
-        finish();
-        return true;
+        return rests(astart, *xfirst);
     };
     // A converged line that would pass below the seabed rests on it there.
     // Only a lift (a buoy) or current can turn a line that descends towards
