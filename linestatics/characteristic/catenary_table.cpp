@@ -269,26 +269,41 @@ Licha1End table_end(const Licha1Level& lv, float tmin, float tmax, float limit) 
 // The configuration of the branch between the rows LOWER and UPPER at the
 // distance X, to XTOL: its row, none where the branch holds none.
 // LOWER_AS_FOUND: LOWER is a row found so without a fold (BranchBracket);
-// FOLDED: the row's configuration is a slack stretch folded to X.
+// FOLDED: the row's configuration is a slack stretch folded to X.  Where
+// the branch followed down from UPPER finds nothing (in a current, a first
+// row whose anchor the line lifts, and the slack chain laid out at one
+// tension above it, left 1,500 m between a table's first two rows), the
+// line is sought by distance as its line data are, and taken where it lies
+// between the two rows in distance, tension and tension in the line's plane
+// (ANYWHERE: a row put between far rows; a row sought to measure the
+// look-up's miss keeps to the branch).
 std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Row& upper, float x, float xtol,
-                               bool lower_as_found, bool& folded) {
+                               bool lower_as_found, bool anywhere, bool& folded) {
     const auto point = [](const Row& r) { return BranchPoint{r.in_plane(), std::atan2(r.tx, r.tz), r.xl}; };
     const BranchBracket between{point(lower), point(upper), xtol, lower_as_found};
+    const auto solve = [&](const BranchBracket* along) -> std::optional<Row> {
+        Row r;
+        r.xl = x;
+        float bl = 0.0f, atop = 0.0f;
+        int ibtel = 0, st = 0;
+        LICON1({.line = lv.line, .ibcond = 2, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
+                .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = r.xl, .ttop = r.tens,
+                .thtop = r.tx, .tvtop = r.tz, .suslen = r.susp, .botlen = bl, .tlow = r.tenanc, .idefa = 0,
+                .atop = atop, .ibtel = ibtel, .iunit = lv.iscr, .ierr = st, .between = along});
+        if (st < 0 || !(r.xl > lower.xl && r.xl < upper.xl)) return std::nullopt;
+        folded = LICON1_folded();
+        r.aux = g_l1.botwrk(1);
+        r.above = above_surface(g_l1.xnode);
+        r.placed = true;
+        r.share = across_plane(lv, ibtel, r.tens, r.ty);
+        return r;
+    };
     folded = false;
-    Row r;
-    r.xl = x;
-    float bl = 0.0f, atop = 0.0f;
-    int ibtel = 0, st = 0;
-    LICON1({.line = lv.line, .ibcond = 2, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
-            .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = r.xl, .ttop = r.tens, .thtop = r.tx, .tvtop = r.tz,
-            .suslen = r.susp, .botlen = bl, .tlow = r.tenanc, .idefa = 0, .atop = atop, .ibtel = ibtel,
-            .iunit = lv.iscr, .ierr = st, .between = &between});
-    if (st < 0 || !(r.xl > lower.xl && r.xl < upper.xl)) return std::nullopt;
-    folded = LICON1_folded();
-    r.aux = g_l1.botwrk(1);
-    r.above = above_surface(g_l1.xnode);
-    r.placed = true;
-    r.share = across_plane(lv, ibtel, r.tens, r.ty);
+    if (std::optional<Row> r = solve(&between); r || !anywhere) return r;
+    const std::optional<Row> r = solve(nullptr);
+    if (!r || !(lower.tens < r->tens && r->tens < upper.tens && lower.in_plane() < r->in_plane() &&
+                r->in_plane() < upper.in_plane()))
+        return std::nullopt;
     return r;
 }
 
@@ -312,19 +327,21 @@ int spread_rows(const Licha1Level& lv, int want, int room, int level, int ierru)
     std::vector<std::pair<float, float>> as_found;
     // The branch is followed by distance: every row lies at its distance to
     // XTOL, whatever slack the caller allows.
-    const auto between = [&lv, &as_found](const Row& lower, const Row& upper, float x, float xtol, float) {
+    const auto between = [&lv, &as_found](const Row& lower, const Row& upper, float x, float xtol, float, bool far) {
         const bool known = lower.placed && std::find(as_found.begin(), as_found.end(),
                                                      std::pair{lower.xl, lower.tens}) != as_found.end();
         bool folded = false;
-        std::optional<Row> r = row_between(lv, lower, upper, x, xtol, known, folded);
+        std::optional<Row> r = row_between(lv, lower, upper, x, xtol, known, far, folded);
         if (r && !folded) as_found.emplace_back(r->xl, r->tens);
         return r;
     };
     std::vector<ReadsWorse> worse;
-    const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, between, want, room, lv.iscr, {}, &worse);
+    const std::vector<float> joints = joints_from_fairlead(lv.line);
+    const std::optional<std::vector<Row>> rows =
+        placed_rows(grid, lifts, between, want, room, lv.iscr, {}, &worse, false, {joints, true});
     if (!rows) return n;
     put_rows(*rows, columns, g_l1.above, &g_l1.shares);
-    warn_reads_worse("LICHA1", 13, lv.line, level, static_cast<int>(rows->size()), worse, ierru);
+    warn_reads_worse("LICHA1", 13, 14, lv.line, level, static_cast<int>(rows->size()), worse, ierru);
     return static_cast<int>(rows->size());
 }
 

@@ -586,7 +586,7 @@ int spread_rows(const Licha2Rows& r, const Licha2Rows& all, int want, int room) 
     const std::vector<Row> grid =
         grid_rows({r.XL, r.TENS, r.TX, r.TY, r.TZ, r.SUSP, r.TENANC, r.AUX}, static_cast<std::size_t>(n), g_l2.above);
     RowsBetween between(r);
-    const RowBetween find = [&between](const Row& lower, const Row& upper, float x, float, float slack) {
+    const RowBetween find = [&between](const Row& lower, const Row& upper, float x, float, float slack, bool) {
         return between(lower, upper, x, slack);
     };
     // A first row found by distance below the one from the estimate
@@ -598,11 +598,12 @@ int spread_rows(const Licha2Rows& r, const Licha2Rows& all, int want, int room) 
     std::optional<float> from;
     if (g_l2.first_by_distance > 0.0f) from = g_l2.first_by_distance;
     std::vector<ReadsWorse> worse;
+    const std::vector<float> joints = joints_from_fairlead(r.line);
     const std::optional<std::vector<Row>> rows =
-        placed_rows(grid, lifts, find, want, room, r.iunit, from, &worse, true);
+        placed_rows(grid, lifts, find, want, room, r.iunit, from, &worse, true, {joints});
     if (!rows) return n;
     put_rows(*rows, {all.XL, all.TENS, all.TX, all.TY, all.TZ, all.SUSP, all.TENANC, all.AUX}, g_l2.above);
-    warn_reads_worse("LICHA2", 13, r.line, r.level, static_cast<int>(rows->size()), worse, r.iunit);
+    warn_reads_worse("LICHA2", 13, 15, r.line, r.level, static_cast<int>(rows->size()), worse, r.iunit);
     return static_cast<int>(rows->size());
 }
 

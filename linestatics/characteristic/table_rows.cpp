@@ -127,7 +127,8 @@ bool put_row_where_least_sure(std::vector<Row>& rows, const RowBetween& between,
     std::sort(gaps.begin(), gaps.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [d, k] : gaps) {
         const float x = 0.5f * (rows[k].xl + rows[k + 1].xl);
-        const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol, std::max(xtol, 0.1f * (x - rows[k].xl)));
+        const std::optional<Row> r =
+            between(rows[k], rows[k + 1], x, xtol, std::max(xtol, 0.1f * (x - rows[k].xl)), false);
         if (!r || !(r->xl > rows[k].xl && r->xl < rows[k + 1].xl)) continue;
         rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(k + 1), *r);
         return true;
@@ -188,6 +189,29 @@ float knee_doubt(const std::vector<Row>& rows, std::size_t k) {
 // line 1.1 % off in its middle with its parabolas meeting there.
 constexpr float kRiseLookedAt = 0.1f;
 
+// Whether the line lifts off the seabed, or lands on it, across the gap
+// after row K of ROWS (LiftOffs): its suspended length reaches one of the
+// joints, or its rate with distance there and in a gap beside it part by
+// kSuspendedKnee (where it moves by more than kSuspendedMoves; stretch
+// alone moves it by a few thousandths).
+constexpr float kSuspendedKnee = 2.5f;
+constexpr float kSuspendedMoves = 0.05f;
+bool lifts_off_between(const std::vector<Row>& rows, std::size_t k, const LiftOffs& lift_offs) {
+    const float a = std::min(rows[k].susp, rows[k + 1].susp), b = std::max(rows[k].susp, rows[k + 1].susp);
+    if (std::any_of(lift_offs.joints.begin(), lift_offs.joints.end(), [&](float j) { return a < j && j <= b; }))
+        return true;
+    if (!lift_offs.suspended_knees) return false;
+    const auto rate = [&](std::size_t j) {
+        return std::fabs((rows[j + 1].susp - rows[j].susp) / (rows[j + 1].xl - rows[j].xl));
+    };
+    const float here = rate(k);
+    const auto parts = [&](float there) {
+        const float lo = std::min(here, there), hi = std::max(here, there);
+        return hi > kSuspendedMoves && hi > kSuspendedKnee * lo;
+    };
+    return (k >= 1 && parts(rate(k - 1))) || (k + 2 < rows.size() && parts(rate(k + 1)));
+}
+
 // A configuration sought in a gap to see whether the look-up misses it lies
 // within this share of the gap from the distance sought (its middle or a
 // quarter; at least a hundred-thousandth of the distance, well above a
@@ -233,7 +257,8 @@ bool fits_between(const std::vector<Row>& rows, std::size_t k, const Row& r) {
 // the line so (the rows ran out), the gaps in doubt that the rows ran out
 // before were looked at looked at for it.
 std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, const RowBetween& between,
-                                                      std::size_t most, float xtol, int unit, bool knees) {
+                                                      std::size_t most, float xtol, int unit, bool knees,
+                                                      const LiftOffs& lift_offs) {
     std::vector<Row> aside;                           // configurations found that the look-up met
     std::vector<std::pair<float, float>> looked_at;  // gaps looked at, by their rows' distances
     const auto looked = [&](std::size_t k) {
@@ -278,21 +303,22 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
             if (at != 0.5f && (missed || width <= 8.0f * xtol)) break;
             const float x = rows[k].xl + at * width;
             const float slack = std::max(kProbeSlack * width, 1.0e-5f * std::fabs(x));
-            const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol, slack);
+            const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol, slack, false);
             if (!r || !fits_between(rows, k, *r)) continue;
             if (look_up_miss(rows, k, *r, unit) > kMissPutIn) missed = r;
             else aside.push_back(*r);
         }
         return missed;
     };
-    // How much in doubt the gap after row K is: how far its parabolas part;
-    // with KNEES, also how far the look-up lies from the lines beside a
-    // knee, and a gap across which the tension rises by more than
-    // kRiseLookedAt just in doubt (looked at after the others).
+    // How much in doubt the gap after row K is: how far its parabolas part,
+    // with KNEES also how far the look-up lies from the lines beside a
+    // knee; a gap across which the tension rises by more than
+    // kRiseLookedAt, or across which something lifts off the seabed
+    // (LIFT_OFFS), just in doubt (looked at after the others).
     const auto in_doubt = [&](std::size_t k) {
-        if (!knees) return doubt(rows, k);
-        const float d = std::max(doubt(rows, k), knee_doubt(rows, k));
-        if (!(d > kDoubtLookedAt) && rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens)
+        const float d = knees ? std::max(doubt(rows, k), knee_doubt(rows, k)) : doubt(rows, k);
+        if (d > kDoubtLookedAt) return d;
+        if (rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens || lifts_off_between(rows, k, lift_offs))
             return std::nextafter(kDoubtLookedAt, 1.0f);
         return d;
     };
@@ -396,7 +422,8 @@ void put_rows(const std::vector<Row>& rows, const TableColumns& c, std::vector<f
 
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
                                             int want, int room, int unit, std::optional<float> from,
-                                            std::vector<ReadsWorse>* reads_worse, bool knees) {
+                                            std::vector<ReadsWorse>* reads_worse, bool knees,
+                                            const LiftOffs& lift_offs) {
     const std::size_t n = grid.size();
     if (n < 3) return std::nullopt;
     const float span = grid.back().xl - from.value_or(grid.front().xl);
@@ -407,6 +434,9 @@ std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool l
     // a current across the line then has the same rows).
     const float step = 0.8f * limit, xtol = std::min(0.01f, 0.1f * limit);
     std::vector<Row> rows;
+    // The far gaps where no configuration was found to put in, however far
+    // the rows put in before reached into them.
+    std::vector<ReadsWorse> unfound;
     rows.push_back(grid.front());
     for (std::size_t u = 1; u < n; ++u) {
         const Row& upper = grid[u];
@@ -417,8 +447,12 @@ std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool l
                 const float x = grid[u - 1].xl + gap * static_cast<float>(k) / static_cast<float>(more + 1);
                 if (!(x > rows.back().xl + xtol)) continue;
                 const std::optional<Row> r =
-                    between(rows.back(), upper, x, xtol, std::max(xtol, 0.1f * (x - rows.back().xl)));
-                if (!r || !(r->xl > rows.back().xl && r->xl < upper.xl)) break;
+                    between(rows.back(), upper, x, xtol, std::max(xtol, 0.1f * (x - rows.back().xl)), true);
+                if (!r || !(r->xl > rows.back().xl && r->xl < upper.xl)) {
+                    if (upper.xl - rows.back().xl > jump)
+                        unfound.push_back({rows.back().xl, upper.xl, std::numeric_limits<float>::infinity()});
+                    break;
+                }
                 rows.push_back(*r);
             }
         }
@@ -430,7 +464,13 @@ std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool l
     // look-up misses; a caller that fixes their number has them chosen by
     // the look-up's error below.
     std::vector<ReadsWorse> worse;
-    if (want == 0) worse = put_rows_where_look_up_misses(rows, between, most, xtol, unit, knees);
+    if (want == 0) {
+        worse = put_rows_where_look_up_misses(rows, between, most, xtol, unit, knees, lift_offs);
+        // A row put in below a fold can find the fold's configuration a
+        // little further down than the row that said its end: that row
+        // gives way to it.
+        one_row_per_end_of_a_fold(rows);
+    }
     while (rows.size() > most) {
         const std::optional<std::size_t> k = row_to_take(rows, unit);
         if (!k) return std::nullopt;
@@ -443,7 +483,14 @@ std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool l
         if (!(rows[k].xl > rows[k - 1].xl && rows[k].tens > rows[k - 1].tens &&
               rows[k].in_plane() > rows[k - 1].in_plane()))
             return std::nullopt;
-    if (reads_worse != nullptr) *reads_worse = worse;
+    if (reads_worse != nullptr) {
+        // Only the unfound gaps whose rows the table still holds.
+        for (const ReadsWorse& g : unfound)
+            for (std::size_t k = 0; k + 1 < rows.size(); ++k)
+                if (rows[k].xl == g.from && rows[k + 1].xl == g.to) worse.push_back(g);
+        std::sort(worse.begin(), worse.end(), [](const ReadsWorse& a, const ReadsWorse& b) { return a.from < b.from; });
+        *reads_worse = worse;
+    }
     return rows;
 }
 

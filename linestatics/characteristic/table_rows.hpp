@@ -83,9 +83,12 @@ void put_rows(const std::vector<Row>& rows, const TableColumns& columns, std::ve
 // SLACK (a row put between far rows need not lie at the very distance aimed
 // at, only between the two; a row sought where the look-up may miss must lie
 // where it was sought): its row (placed), or none where the line has none
-// between them.
-using RowBetween =
-    std::function<std::optional<Row>(const Row& lower, const Row& upper, float x, float xtol, float slack)>;
+// between them.  FAR: a row put between far rows, which may be any
+// configuration of the line lying between the two rows; otherwise one of
+// the branch the two rows lie on (a row sought to measure the look-up's
+// miss, or to fill a table to the rows asked for).
+using RowBetween = std::function<std::optional<Row>(const Row& lower, const Row& upper, float x, float xtol,
+                                                    float slack, bool far)>;
 
 // The rows of a table from GRID (its rows of the grid, ascending): for a
 // line that something lifts (LIFTED), with rows put between far rows found
@@ -98,23 +101,43 @@ using RowBetween =
 // are measured from in place of the first row's (a first row found further
 // down the slack end than the grid's start).
 // A gap of a table, between its rows at FROM and TO m, where the look-up
-// misses the line by MISS (relative to its tension) or more.
+// misses the line by MISS (relative to its tension) or more; MISS infinite
+// for a gap between far rows where no configuration of the line was found
+// to put between them (the look-up there reads between the two rows only).
 struct ReadsWorse {
     float from = 0.0f, to = 0.0f, miss = 0.0f;
+    bool unfound() const { return std::isinf(miss); }
 };
 
 // Where the look-up between neighbouring rows misses the line by more than
 // 0.3 % in the middle of their gap, rows are put in, found by BETWEEN (the
 // gaps whose parabolas through the rows on either side part are looked
 // at), as long as there is room; READS_WORSE, where given, receives the gaps
-// where the look-up still misses by more than half a per cent.  KNEES: gaps
-// beside which the chord slopes part by a factor of 4, and gaps across which
-// the tension rises by more than a tenth, are looked at too (the element
-// method's tables, whose rows put in lie where they were sought: four rows
-// of a clumped rope met one parabola while the look-up missed its knee by
-// 4.4 %).
+// where the look-up still misses by more than half a per cent, and the far
+// gaps where no configuration was found to put in (ReadsWorse::unfound).
+// A gap across which the tension rises by more than a tenth is looked at
+// too.  KNEES: so are gaps beside which the chord slopes part by a factor
+// of 4 (the element method's tables, whose rows put in lie where they were
+// sought: four rows of a clumped rope met one parabola while the look-up
+// missed its knee by 4.4 %).  LIFT_OFFS: where the line lifts off the
+// seabed, or lands on it, between two rows, the curve kinks between them,
+// and the parabolas through the rows on either side can meet there (a
+// clumped rope's clump lifting off in a gap of 11 m that the look-up missed
+// by 0.75 %; a buoyed line's chain under the buoy clearing the seabed in a
+// gap of 42 m, 0.75 %): such gaps are looked at too.  JOINTS are the lengths
+// along the line from its fairlead at which its weight changes (its
+// segments' lower ends, the last its anchor): a gap across which the
+// suspended length (SUSP) reaches one holds a lift-off; with
+// SUSPENDED_KNEES, so does a gap beside which the rate of the suspended
+// length with distance parts by 2.5 times (the catenary's, which follows the
+// touch-down; the element method's moves by whole elements).
+struct LiftOffs {
+    std::span<const float> joints;
+    bool suspended_knees = false;
+};
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
                                             int want, int room, int unit, std::optional<float> from = std::nullopt,
-                                            std::vector<ReadsWorse>* reads_worse = nullptr, bool knees = false);
+                                            std::vector<ReadsWorse>* reads_worse = nullptr, bool knees = false,
+                                            const LiftOffs& lift_offs = {});
 
 }  // namespace linestatics::table

@@ -67,6 +67,13 @@ float line_length(const LineDefinition& line) {
     return len;
 }
 
+std::vector<float> joints_from_fairlead(const LineDefinition& line) {
+    std::vector<float> joints;
+    float from_top = 0.0f;
+    for (auto g = line.segments.rbegin(); g != line.segments.rend(); ++g) joints.push_back(from_top += g->sleng);
+    return joints;
+}
+
 // The strain of segment G at the tension T: from its modulus, or from its
 // stress-strain curve (beyond its last point along its last piece); NAN
 // for a curve that gives none.
@@ -230,17 +237,26 @@ void warn_above_surface(std::string_view routine, int number, const LineDefiniti
     frame::DVKERR(routine, number, lines, 3, unit);
 }
 
-void warn_reads_worse(std::string_view routine, int number, const LineDefinition& line, int level, int rows,
-                      std::span<const ReadsWorse> gaps, int unit) {
-    if (gaps.empty()) return;
-    std::vector<std::string> lines{
+void warn_reads_worse(std::string_view routine, int number, int unfound_number, const LineDefinition& line,
+                      int level, int rows, std::span<const ReadsWorse> gaps, int unit) {
+    std::vector<std::string> misses{
         fio::format("(A,I3,A,I2,A,I3,A)", "Line", line.il, ", level", level, ": the table holds its", rows,
                     " rows, and its look-up"),
         "between them misses the line by more than 0.5 % of its tension:"};
-    for (const ReadsWorse& g : gaps)
-        lines.push_back(fio::format("(A,F6.2,A,F10.2,A,F10.2,A)", "  up to", 100.0f * g.miss, " % from", g.from,
-                                    " m to", g.to, " m"));
-    frame::DVKERR(routine, number, lines, 3, unit);
+    std::vector<std::string> unfound{
+        fio::format("(A,I3,A,I2,A)", "Line", line.il, ", level", level,
+                    ": no configuration of the line was found between"),
+        "these rows of its table, which lie far apart: its look-up there reads",
+        "between the two rows only:"};
+    for (const ReadsWorse& g : gaps) {
+        if (g.unfound())
+            unfound.push_back(fio::format("(A,F10.2,A,F10.2,A)", "  from", g.from, " m to", g.to, " m"));
+        else
+            misses.push_back(fio::format("(A,F6.2,A,F10.2,A,F10.2,A)", "  up to", 100.0f * g.miss, " % from", g.from,
+                                         " m to", g.to, " m"));
+    }
+    if (misses.size() > 2) frame::DVKERR(routine, number, misses, 3, unit);
+    if (unfound.size() > 3) frame::DVKERR(routine, unfound_number, unfound, 3, unit);
 }
 
 // A buoy or a floating segment that lifts the line.

@@ -59,6 +59,11 @@ void warn_fairlead_share(std::string_view routine, int number, const LineDefinit
 
 /// The sum of the segments' lengths.
 float line_length(const LineDefinition& line);
+
+/// The lengths along LINE from its fairlead to its segments' lower ends,
+/// from the top segment's down to its anchor (the whole line): where its
+/// weight changes, so where a line lifting off the seabed kinks its curve.
+std::vector<float> joints_from_fairlead(const LineDefinition& line);
 /// The strain of segment G at the tension T (NAN where its data give none).
 float strain_at(const SegmentDefinition& g, float t);
 /// Whether a configuration up to the fairlead tension TMAX can span LIMIT.
@@ -83,10 +88,12 @@ float dry_under_water(const LineDefinition& line, const plat::Array2<float>& nod
 void warn_above_surface(std::string_view routine, int number, const LineDefinition& line, int level,
                         std::span<const float> xl, std::span<const float> above, int unit);
 
-/// The warning naming the gaps of a table of ROWS rows where its look-up
-/// between the rows misses the line by more than half a per cent: the rows
-/// the table could hold did not bring it closer there.
-void warn_reads_worse(std::string_view routine, int number, const LineDefinition& line, int level, int rows,
-                      std::span<const ReadsWorse> gaps, int unit);
+/// The warning NUMBER naming the gaps of a table of ROWS rows where its
+/// look-up between the rows misses the line by more than half a per cent:
+/// the rows the table could hold did not bring it closer there; and the
+/// warning UNFOUND naming the far gaps where no configuration of the line
+/// was found to put between the rows (ReadsWorse::unfound).
+void warn_reads_worse(std::string_view routine, int number, int unfound, const LineDefinition& line, int level,
+                      int rows, std::span<const ReadsWorse> gaps, int unit);
 
 }  // namespace linestatics::table

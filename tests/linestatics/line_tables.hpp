@@ -139,6 +139,7 @@ inline Table tabulate_held(const linestatics::LineDefinition& line, int want = 0
 struct ByDistance {
     int ierr = 0;
     float x = 0.0f, ttop = 0.0f, th = 0.0f, ty = 0.0f, tv = 0.0f, anchor = 0.0f, suslen = 0.0f, botlen = 0.0f;
+    int ibtel = 0;  ///< the touch-down element
     std::vector<float> nx, nz;
     plat::Array2<float> nodes;   ///< the nodes' three coordinates, as the solve gave them
     std::string printed;
@@ -169,6 +170,7 @@ inline ByDistance by_distance(const linestatics::LineDefinition& line, float X, 
                              .ibtel = ib, .iunit = 6, .ierr = d.ierr});
     }
     d.printed = captured();
+    d.ibtel = ib;
     for (int k = 1; k <= nn; ++k) {
         d.nx.push_back(xn(1, k));
         d.nz.push_back(xn(3, k));

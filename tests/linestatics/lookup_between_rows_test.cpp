@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "line_tables.hpp"
+#include "linestatics/characteristic/licha.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
+#include "platform/fmath.hpp"
 
 namespace {
 
@@ -33,12 +35,20 @@ struct Misses {
 
 // The line's fairlead tension at the distance X by its own method, X
 // taking the distance of the configuration found (NaN where it finds none
-// within 5 cm of X).
+// within 5 cm of X).  The catenary's table in a current holds the whole
+// tension, its tension in the line's plane with the fairlead's share of the
+// current's force across it (TY): so does its tension here.
 float tension_at(const linestatics::LineDefinition& line, float& x) {
     const lstest::ByDistance d = lstest::by_distance(line, x, line.linpty == 3 ? 1 : 0);
     if (d.ierr < 0 || std::fabs(d.x - x) > 0.05f) return std::nanf("");
     x = d.x;
-    return d.ttop;
+    if (line.linpty == 3 || line.current.levels() < 1) return d.ttop;
+    float ftot = 0.0f, fy = 0.0f;
+    linestatics::FairleadShare how;
+    testing::internal::CaptureStdout();
+    linestatics::CURFONO(plat::fm::water_density_f, line, d.ibtel, d.nodes, ftot, fy, 6, how);
+    testing::internal::GetCapturedStdout();
+    return std::hypot(d.ttop, fy);
 }
 
 // The misses of T's look-ups at SAMPLES points inside each gap between rows.
@@ -131,6 +141,74 @@ TEST(LookUpBetweenRows, RowsGoInAboveDummyEntries) {
             }
         }
     EXPECT_LT(std::fabs(worst), 0.01f) << 100.0f * worst << " % at " << at << " m";
+}
+
+// Catenary tables whose line kinks between two rows where something lifts
+// off the seabed, while the parabolas through the rows on either side meet
+// in the gap: the gap is looked at and a row put in.  The look-up by
+// distance and by tension at the quarters of every gap then reads the
+// line's own line data within half a per cent, where it missed by:
+// - a floating rope held down by a 60 kN clump on a seabed rising 10 deg,
+//   whose clump lifts off at 666.5 m between rows at 662.6 and 673.3 m (its
+//   suspended length reaches the clump's joint): 0.75 %;
+// - a chain / wire / chain line whose 150 kN buoy lifts the chain under it
+//   off the seabed at 835 m between rows at 806.4 and 848.8 m (the rate of
+//   its suspended length falls fourfold in the next gap): 0.75 %;
+// - a line touching down twice on a rising seabed whose tension rises by
+//   19 % between its rows at 1054.5 and 1073.0 m, where the stretch between
+//   its touch-downs lifts: 0.91 %.
+TEST(LookUpBetweenRows, AKinkWhereSomethingLiftsOffIsRead) {
+    const struct {
+        const char* file;
+        int line;
+    } cases[] = {{"/data/clumped_rope_rising.dat", 1},
+                 {"/../app/buoy_connection/INFILE.DAT", 1},
+                 {"/data/two_touchdowns_rising_start.dat", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + c.file), "");
+        linestatics::LineDefinition line = linestatics::line_definition(c.line);
+        line.linpty = 2;
+        const Table t = lstest::tabulate_held(line);
+        ASSERT_GE(t.istat, 0) << t.printed;
+        ASSERT_LE(t.xl.size(), 40u);
+        const Misses m = misses(line, t, 3);
+        EXPECT_EQ(m.unsolved, 0);
+        EXPECT_LT(std::fabs(m.by_distance), 0.005f) << describe(m);
+        EXPECT_LT(std::fabs(m.by_tension), 0.005f) << describe(m);
+    }
+}
+
+// A floating rope held down by a 100 kN clump in 1000 m of water (line 5
+// of floating_lines.dat: chain 600 m on a seabed with friction 0.3, rope
+// 1000 m, wire 500 m, chain 100 m) in a current of 1 m/s 45 deg off its
+// plane: its catenary table starts at 207.9 m, where the rope lifts the
+// anchor, and from about 360 to 1,500 m the slack chain lies laid out at one
+// tension.  The branch followed down from the next row, at 1,707.7 m, found
+// none of it, and the two rows stood 1,500 m apart, the look-up between
+// them 2.6 % off the line.  The rows put between far rows are sought by
+// distance where the branch holds none: the laid-out chain is said by its
+// two ends, and the look-up reads the line within half a per cent.
+TEST(LookUpBetweenRows, FarRowsAreFoundWhereTheBranchFromAboveHoldsNone) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/floating_lines.dat"), "");
+    linestatics::LineDefinition line = linestatics::line_definition(5);
+    line.linpty = 2;
+    const float a = -45.0f * 0.017453293f;
+    const std::vector<float> z{0.0f}, v1{std::cos(a)}, v2{std::sin(a)};
+    line.current = linestatics::LineCurrent::first(1, z, v1, v2);
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    ASSERT_GT(t.xl.size(), 3u);
+    EXPECT_LT(t.xl[0], 250.0f);
+    const float quarter = 0.25f * (t.xl.back() - t.xl.front());
+    for (std::size_t k = 0; k + 1 < t.xl.size(); ++k) {
+        // The laid-out chain's two ends may lie as far apart as it reaches.
+        if (t.te[k + 1] - t.te[k] <= 1.0e-5f * t.te[k]) continue;
+        EXPECT_LE(t.xl[k + 1] - t.xl[k], quarter) << "rows " << k + 1 << " and " << k + 2;
+    }
+    const Misses m = misses(line, t, 3);
+    EXPECT_EQ(m.unsolved, 0);
+    EXPECT_LT(std::fabs(m.by_distance), 0.005f) << describe(m);
 }
 
 // The survey: every line characteristic of the system files named in

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "line_tables.hpp"
@@ -30,7 +31,7 @@ Row row_at(float x) {
 }
 
 // The line has a configuration at every distance asked for.
-const RowBetween kBetween = [](const Row& lower, const Row& upper, float x, float, float) -> std::optional<Row> {
+const RowBetween kBetween = [](const Row& lower, const Row& upper, float x, float, float, bool) -> std::optional<Row> {
     if (!(x > lower.xl && x < upper.xl)) return std::nullopt;
     Row r = row_at(x);
     r.placed = true;
@@ -133,6 +134,66 @@ TEST(TableRows, WhereTheRoomRunsOutTheGapsThatReadWorseAreSaid) {
         EXPECT_LT(w.from, w.to);
         EXPECT_GT(w.miss, 0.005f);
         EXPECT_GT(worst_miss(*rows, w.from, w.to), 0.005f) << w.from << " " << w.to;
+    }
+}
+
+// A line whose clump lifts off the seabed between two rows: its tension
+// rises along a straight line at the rows, and between the rows at 662 and
+// 672 m bulges by 1.5 kN (0.65 %) where the clump comes off, so the
+// parabolas through the rows on either side meet there and the gap is not
+// in doubt.  Its suspended length reaches the clump's joint, 530 m from
+// the fairlead, in that gap, its rate there a hundredfold the one after.
+Row lifting_off(float x, bool su_knee) {
+    const float t = 130000.0f + 600.0f * (x - 500.0f) + 1500.0f * std::exp(-std::pow((x - 667.0f) / 3.0f, 2.0f));
+    const float tx = 0.1f * t * x / 734.0f;
+    float su = x < 667.0f ? 520.0f + 0.5f * (x - 650.0f) : 530.0f + 0.001f * (x - 667.0f);
+    // Without the joint: the suspended length stops short of every joint.
+    if (su_knee) su -= 5.0f;
+    return {x, t, tx, 0.0f, std::sqrt(t * t - tx * tx), su, 0.0f, 0.0f, 0.0f, false, {}};
+}
+
+float lifting_off_miss(const std::vector<Row>& rows) {
+    std::vector<float> xl, te;
+    for (const Row& r : rows) {
+        xl.push_back(r.xl);
+        te.push_back(r.tens);
+    }
+    float worst = 0.0f;
+    for (float x = rows.front().xl; x <= rows.back().xl; x += 0.25f)
+        worst = std::max(worst, std::fabs(lstest::look_up(xl, te, x) / lifting_off(x, false).tens - 1.0f));
+    return worst;
+}
+
+// The gap where something lifts off is looked at, and the row found in it
+// put in: where the suspended length reaches a joint (both methods), or
+// where its rate parts fourfold from a neighbouring gap's (the catenary,
+// whose suspended length follows the touch-down; the element method's moves
+// by whole elements).  Without either the bulge goes unseen.
+TEST(TableRows, AGapWhereSomethingLiftsOffIsLookedAt) {
+    const std::vector<float> joints{30.0f, 530.0f, 780.0f};
+    for (const bool su_knee : {false, true}) {
+        SCOPED_TRACE(su_knee ? "the rate of the suspended length" : "a joint");
+        const RowBetween between = [su_knee](const Row& lower, const Row& upper, float x, float, float,
+                                             bool) -> std::optional<Row> {
+            if (!(x > lower.xl && x < upper.xl)) return std::nullopt;
+            Row r = lifting_off(x, su_knee);
+            r.placed = true;
+            return r;
+        };
+        std::vector<Row> grid;
+        for (const float x : {600.0f, 620.0f, 640.0f, 650.0f, 662.0f, 672.0f, 684.0f, 696.0f, 710.0f})
+            grid.push_back(lifting_off(x, su_knee));
+        const std::optional<std::vector<Row>> unseen = placed_rows(grid, false, between, 0, 40, 6);
+        ASSERT_TRUE(unseen.has_value());
+        EXPECT_EQ(unseen->size(), grid.size());
+        EXPECT_GT(lifting_off_miss(*unseen), 0.006f);
+        const linestatics::table::LiftOffs lift_offs{
+            su_knee ? std::span<const float>{} : std::span<const float>{joints}, su_knee};
+        const std::optional<std::vector<Row>> seen =
+            placed_rows(grid, false, between, 0, 40, 6, {}, nullptr, false, lift_offs);
+        ASSERT_TRUE(seen.has_value());
+        EXPECT_GE(rows_inside(*seen, 662.0f, 672.0f), 1);
+        EXPECT_LT(lifting_off_miss(*seen), 0.005f);
     }
 }
 
