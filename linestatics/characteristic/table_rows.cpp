@@ -312,13 +312,18 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     };
     // How much in doubt the gap after row K is: how far its parabolas part,
     // with KNEES also how far the look-up lies from the lines beside a
-    // knee; a gap across which the tension rises by more than
-    // kRiseLookedAt, or across which something lifts off the seabed
-    // (LIFT_OFFS), just in doubt (looked at after the others).
+    // knee; the first gap, a gap across which the tension rises by more
+    // than kRiseLookedAt, and one across which something lifts off the
+    // seabed (LIFT_OFFS), just in doubt (looked at after the others).  The
+    // first gap has no row before it: its parabola is held against its chord
+    // alone, which a curve bending up from the slack end meets no better (an
+    // element table of the README example's line read 0.81 % off in its
+    // first gap, its parabola passing a node's lift-off in the next).
     const auto in_doubt = [&](std::size_t k) {
         const float d = knees ? std::max(doubt(rows, k), knee_doubt(rows, k)) : doubt(rows, k);
         if (d > kDoubtLookedAt) return d;
-        if (rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens || lifts_off_between(rows, k, lift_offs))
+        if (k == 0 || rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens ||
+            lifts_off_between(rows, k, lift_offs))
             return std::nextafter(kDoubtLookedAt, 1.0f);
         return d;
     };

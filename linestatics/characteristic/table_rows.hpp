@@ -115,8 +115,8 @@ struct ReadsWorse {
 // at), as long as there is room; READS_WORSE, where given, receives the gaps
 // where the look-up still misses by more than half a per cent, and the far
 // gaps where no configuration was found to put in (ReadsWorse::unfound).
-// A gap across which the tension rises by more than a tenth is looked at
-// too.  KNEES: so are gaps beside which the chord slopes part by a factor
+// The first gap, and a gap across which the tension rises by more than a
+// tenth, are looked at too.  KNEES: so are gaps beside which the chord slopes part by a factor
 // of 4 (the element method's tables, whose rows put in lie where they were
 // sought: four rows of a clumped rope met one parabola while the look-up
 // missed its knee by 4.4 %).  LIFT_OFFS: where the line lifts off the

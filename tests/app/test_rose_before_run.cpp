@@ -63,9 +63,10 @@ TEST_F(RoseBeforeRun, TheTableStartsWhereTheLineHoldsOnTheSlopeWithoutAWarning) 
         t.push_back(v[1]);
         h.push_back(v[2]);
     }
-    // The 30 rows of its grid and seven put where the look-up between them
-    // would miss the line.
-    ASSERT_EQ(x.size(), 37u) << r.listing.substr(at, 4000);
+    // The 30 rows of its grid and nine put where the look-up between them
+    // would miss the line (two in its first gap, 1619 to 1628 m, whose
+    // parabola has no row before it to be held against).
+    ASSERT_EQ(x.size(), 39u) << r.listing.substr(at, 4000);
     for (std::size_t i = 1; i < x.size(); ++i) {
         EXPECT_GT(x[i], x[i - 1]) << i;
         EXPECT_GT(t[i], t[i - 1]) << i;
