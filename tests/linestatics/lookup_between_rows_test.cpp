@@ -15,6 +15,7 @@
 #include "line_tables.hpp"
 #include "linestatics/characteristic/licha.hpp"
 #include "linestatics/characteristic/xlzlten.hpp"
+#include "platform/fio.hpp"
 #include "platform/fmath.hpp"
 
 namespace {
@@ -209,6 +210,57 @@ TEST(LookUpBetweenRows, FarRowsAreFoundWhereTheBranchFromAboveHoldsNone) {
     const Misses m = misses(line, t, 3);
     EXPECT_EQ(m.unsolved, 0);
     EXPECT_LT(std::fabs(m.by_distance), 0.005f) << describe(m);
+}
+
+// The first gap of a table has no row before it: its parabola was held
+// against its chord alone.  The README example's line by the element method
+// (chain / wire / chain, 300 m of water) starts at 1551.83 m, its next rows
+// at 1571.95 and 1577.36 m, a node of the wire lifting off between those
+// two: the look-up through the three read the line 0.81 % off in the first
+// gap (229.76 kN at 1561.89 m).  The first gap is looked at, and read within
+// half a per cent.
+TEST(LookUpBetweenRows, TheFirstGapIsLookedAt) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/../../examples/INFILE.DAT"), "");
+    linestatics::LineDefinition line = linestatics::line_definition(1);
+    line.linpty = 3;
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    ASSERT_GT(t.xl.size(), 3u);
+    for (const float f : {0.25f, 0.5f, 0.75f}) {
+        float x = t.xl[0] + f * (t.xl[1] - t.xl[0]);
+        const float own = tension_at(line, x);
+        ASSERT_FALSE(std::isnan(own)) << x;
+        EXPECT_NEAR(lstest::look_up(t.xl, t.te, x), own, 0.005f * own) << "at " << x << " m";
+    }
+}
+
+// A buoyed line between two clumps (bench/data/clump_buoy_clump_plus2.dat)
+// in a current of 1 m/s 45 deg off its plane: the catenary finds it near its
+// anchor (3.81 m, where the current holds the line up over it) and again
+// from 670 m, and nowhere between, by its branch or by distance.  The table
+// says that its look-up there reads between the two rows only.
+TEST(LookUpBetweenRows, AFarGapWithoutAConfigurationIsSaid) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/../../bench/data/clump_buoy_clump_plus2.dat"),
+              "");
+    linestatics::LineDefinition line = linestatics::line_definition(1);
+    line.linpty = 2;
+    const float a = -45.0f * 0.017453293f;
+    const std::vector<float> z{0.0f}, v1{std::cos(a)}, v2{std::sin(a)};
+    line.current = linestatics::LineCurrent::first(1, z, v1, v2);
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    ASSERT_GT(t.xl.size(), 3u);
+    ASSERT_GT(t.xl[1] - t.xl[0], 0.25f * (t.xl.back() - t.xl.front()));
+    for (const float f : {0.25f, 0.5f, 0.75f}) {
+        float x = t.xl[0] + f * (t.xl[1] - t.xl[0]);
+        EXPECT_TRUE(std::isnan(tension_at(line, x))) << x;
+    }
+    const std::string said = plat::fio::format("(A,F10.2,A,F10.2,A)", "  from", t.xl[0], " m to", t.xl[1], " m");
+    const std::size_t w = t.printed.find("WARNING 14 from LICHA1");
+    ASSERT_NE(w, std::string::npos) << t.printed;
+    EXPECT_NE(t.printed.find("Line  1, level 1: no configuration of the line was found between", w), std::string::npos)
+        << t.printed.substr(w);
+    EXPECT_NE(t.printed.find(said, w), std::string::npos) << said << "\n" << t.printed.substr(w);
 }
 
 // The survey: every line characteristic of the system files named in
