@@ -116,21 +116,21 @@ struct ReadsWorse {
 // where the look-up still misses by more than half a per cent, and the far
 // gaps where no configuration was found to put in (ReadsWorse::unfound).
 // The first gap, and a gap across which the tension rises by more than a
-// tenth, are looked at too.  KNEES: so are gaps beside which the chord slopes part by a factor
-// of 4 (the element method's tables, whose rows put in lie where they were
-// sought: four rows of a clumped rope met one parabola while the look-up
-// missed its knee by 4.4 %).  LIFT_OFFS: where the line lifts off the
-// seabed, or lands on it, between two rows, the curve kinks between them,
-// and the parabolas through the rows on either side can meet there (a
-// clumped rope's clump lifting off in a gap of 11 m that the look-up missed
-// by 0.75 %; a buoyed line's chain under the buoy clearing the seabed in a
-// gap of 42 m, 0.75 %): such gaps are looked at too.  JOINTS are the lengths
-// along the line from its fairlead at which its weight changes (its
-// segments' lower ends, the last its anchor): a gap across which the
-// suspended length (SUSP) reaches one holds a lift-off; with
-// SUSPENDED_KNEES, so does a gap beside which the rate of the suspended
-// length with distance parts by 2.5 times (the catenary's, which follows the
-// touch-down; the element method's moves by whole elements).
+// tenth, are looked at too.  KNEES: so are gaps beside which the chord
+// slopes part by a factor of 4 (the element method's tables, whose rows put
+// in lie where they were sought: four rows of a clumped rope met one
+// parabola while the look-up missed its knee by 4.4 %).  LIFT_OFFS: where
+// the line lifts off the seabed, or lands on it, between two rows, the
+// curve kinks between them, and the parabolas through the rows on either
+// side can meet there (a clumped rope's clump lifting off in a gap of 11 m
+// that the look-up missed by 0.75 %; a buoyed line's chain under the buoy
+// clearing the seabed in a gap of 42 m, 0.75 %): such gaps are looked at
+// too.  JOINTS are the lengths along the line from its fairlead at which
+// its weight changes (its segments' lower ends, the last its anchor): a gap
+// across which the suspended length (SUSP) reaches one holds a lift-off;
+// with SUSPENDED_KNEES, so does a gap beside which the rate of the
+// suspended length with distance parts by 2.5 times (the catenary's, which
+// follows the touch-down; the element method's moves by whole elements).
 struct LiftOffs {
     std::span<const float> joints;
     bool suspended_knees = false;
