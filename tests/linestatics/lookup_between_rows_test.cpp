@@ -263,6 +263,21 @@ TEST(LookUpBetweenRows, AFarGapWithoutAConfigurationIsSaid) {
     EXPECT_NE(t.printed.find(said, w), std::string::npos) << said << "\n" << t.printed.substr(w);
 }
 
+// Whether the warnings in PRINTED (a table's listing) name a gap that holds
+// the distance X: one where the look-up misses by more than half a per cent
+// ("up to  0.63 % from   1702.31 m to   1729.41 m"), or one where no
+// configuration was found ("from      3.81 m to    670.09 m").
+bool said_gap(const std::string& printed, float x) {
+    std::istringstream in(printed);
+    for (std::string text; std::getline(in, text);) {
+        const std::size_t f = text.find(" from ");
+        if (f == std::string::npos || text.find(" m to ") == std::string::npos) continue;
+        float from = 0.0f, to = 0.0f;
+        if (std::sscanf(text.c_str() + f, " from %f m to %f m", &from, &to) == 2 && from <= x && x <= to) return true;
+    }
+    return false;
+}
+
 // The survey: every line characteristic of the system files named in
 // DORVAK_LOOKUP_SURVEY (separated by ':'), by both methods, with the worst
 // miss of each table's look-ups.  With DORVAK_LOOKUP_CURRENT="speed,off"
@@ -292,8 +307,12 @@ TEST(LookUpSurvey, WorstMissPerTable) {
                 continue;
             }
             const Misses m = misses(line, t, 3);
-            std::printf("%-40s line %3d method %d  %s\n", path.substr(path.rfind('/') + 1).c_str(), il,
-                        line.linpty, describe(m).c_str());
+            // A worst miss over half a per cent: whether the table's warnings
+            // name the gap it lies in.
+            const char* said = "";
+            if (std::fabs(m.by_distance) > 0.005f) said = said_gap(t.printed, m.x_distance) ? "  said" : "  unsaid";
+            std::printf("%-40s line %3d method %d  %s%s\n", path.substr(path.rfind('/') + 1).c_str(), il,
+                        line.linpty, describe(m).c_str(), said);
             std::fflush(stdout);
         }
     });
