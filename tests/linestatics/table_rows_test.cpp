@@ -166,7 +166,7 @@ float lifting_off_miss(const std::vector<Row>& rows) {
 
 // The gap where something lifts off is looked at, and the row found in it
 // put in: where the suspended length reaches a joint (both methods), or
-// where its rate parts fourfold from a neighbouring gap's (the catenary,
+// where its rate parts by 2.5 times from a neighbouring gap's (the catenary,
 // whose suspended length follows the touch-down; the element method's moves
 // by whole elements).  Without either the bulge goes unseen.
 TEST(TableRows, AGapWhereSomethingLiftsOffIsLookedAt) {
