@@ -97,11 +97,7 @@ TEST(ElementFirstRowsSurvey, AgainstCatenaryAndByDistance) {
         for (const Current& c : cs) {
             lstest::read_system_file(path);
             LineDefinition line = line_definition(il);
-            if (c.speed > 0.0f) {
-                const float a = -c.off * 0.017453293f;
-                const std::vector<float> z{0.0f}, v1{c.speed * std::cos(a)}, v2{c.speed * std::sin(a)};
-                line.current = LineCurrent::first(1, z, v1, v2);
-            }
+            if (c.speed > 0.0f) line.current = lstest::current_off(c.speed, c.off);
             LineDefinition cat = line;
             cat.linpty = 2;
             line.linpty = 3;

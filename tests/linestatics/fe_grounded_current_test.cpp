@@ -258,9 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Currents, HeldLine, testing::Values(20.0f, 90.0f, 160.0
 TEST(HeldClumpedLine, TableStartsWhereTheCatenarysDoes) {
     ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/clumped_buoy_lines.dat"), "");
     LineDefinition line = line_definition(1);
-    const float a = -130.0f * 0.017453293f;
-    const std::vector<float> z{0.0f}, v1{0.8f * std::cos(a)}, v2{0.8f * std::sin(a)};
-    line.current = LineCurrent::first(1, z, v1, v2);
+    line.current = lstest::current_off(0.8f, 130.0f);
     ASSERT_EQ(line.linpty, 3);
     const Table t = lstest::tabulate(line, line.npocha);
     ASSERT_EQ(t.istat, 0) << t.printed;

@@ -55,9 +55,7 @@ std::ostream& operator<<(std::ostream& os, const HeldCase& c) { return os << c.n
 LineDefinition line_of(const HeldCase& c, int linpty) {
     EXPECT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/" + c.file), "");
     LineDefinition line = line_definition(c.line);
-    const float a = -c.off * 0.017453293f;
-    const std::vector<float> z{0.0f}, v1{c.speed * std::cos(a)}, v2{c.speed * std::sin(a)};
-    line.current = LineCurrent::first(1, z, v1, v2);
+    line.current = lstest::current_off(c.speed, c.off);
     line.linpty = linpty;
     return line;
 }

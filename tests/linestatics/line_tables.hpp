@@ -54,6 +54,15 @@ inline std::string read_system_file(const std::string& path) {
     return ierr == 0 ? std::string() : "read status " + std::to_string(ierr) + "\n" + listing;
 }
 
+/// A current of SPEED m/s at every depth, OFF degrees off a line's plane:
+/// its components in the plane (towards the anchor) and across it, as the
+/// system's initialisation sets them.
+inline linestatics::LineCurrent current_off(float speed, float off_deg) {
+    const float a = -off_deg * 0.017453293f;
+    const std::vector<float> z{0.0f}, v1{speed * std::cos(a)}, v2{speed * std::sin(a)};
+    return linestatics::LineCurrent::first(1, z, v1, v2);
+}
+
 /// Line IL of the example system of tests/app/weak_buoy_run (the README
 /// example with a 10 kN buoy at each chain-wire joint, on a seabed falling 5
 /// degrees towards the fairleads, friction 1), OFF degrees off a current of
@@ -62,9 +71,7 @@ inline std::string read_system_file(const std::string& path) {
 inline linestatics::LineDefinition weak_buoy_line_in_current(int il, float off_deg, float speed) {
     EXPECT_EQ(read_system_file(std::string(TEST_SOURCE_DIR) + "/../app/weak_buoy_run/INFILE.DAT"), "");
     linestatics::LineDefinition line = linestatics::line_definition(il);
-    const float a = -off_deg * 0.017453293f;
-    const std::vector<float> z{0.0f}, v1{speed * std::cos(a)}, v2{speed * std::sin(a)};
-    line.current = linestatics::LineCurrent::first(1, z, v1, v2);
+    line.current = current_off(speed, off_deg);
     return line;
 }
 

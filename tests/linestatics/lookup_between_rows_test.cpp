@@ -194,9 +194,7 @@ TEST(LookUpBetweenRows, FarRowsAreFoundWhereTheBranchFromAboveHoldsNone) {
     ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/floating_lines.dat"), "");
     linestatics::LineDefinition line = linestatics::line_definition(5);
     line.linpty = 2;
-    const float a = -45.0f * 0.017453293f;
-    const std::vector<float> z{0.0f}, v1{std::cos(a)}, v2{std::sin(a)};
-    line.current = linestatics::LineCurrent::first(1, z, v1, v2);
+    line.current = lstest::current_off(1.0f, 45.0f);
     const Table t = lstest::tabulate_held(line);
     ASSERT_GE(t.istat, 0) << t.printed;
     ASSERT_GT(t.xl.size(), 3u);
@@ -244,9 +242,7 @@ TEST(LookUpBetweenRows, AFarGapWithoutAConfigurationIsSaid) {
               "");
     linestatics::LineDefinition line = linestatics::line_definition(1);
     line.linpty = 2;
-    const float a = -45.0f * 0.017453293f;
-    const std::vector<float> z{0.0f}, v1{std::cos(a)}, v2{std::sin(a)};
-    line.current = linestatics::LineCurrent::first(1, z, v1, v2);
+    line.current = lstest::current_off(1.0f, 45.0f);
     const Table t = lstest::tabulate_held(line);
     ASSERT_GE(t.istat, 0) << t.printed;
     ASSERT_GT(t.xl.size(), 3u);
@@ -295,11 +291,7 @@ TEST(LookUpSurvey, WorstMissPerTable) {
             line.linpty = mc - '0';
             if (const char* cur = std::getenv("DORVAK_LOOKUP_CURRENT"); cur != nullptr) {
                 float speed = 0.0f, off = 0.0f;
-                if (std::sscanf(cur, "%f,%f", &speed, &off) == 2) {
-                    const float a = -off * 0.017453293f;
-                    const std::vector<float> z{0.0f}, v1{speed * std::cos(a)}, v2{speed * std::sin(a)};
-                    line.current = linestatics::LineCurrent::first(1, z, v1, v2);
-                }
+                if (std::sscanf(cur, "%f,%f", &speed, &off) == 2) line.current = lstest::current_off(speed, off);
             }
             const Table t = lstest::tabulate_held(line);
             if (t.istat < 0 || t.xl.size() < 3) {

@@ -38,9 +38,7 @@ namespace {
 LineDefinition line_in_current(float off_deg) {
     EXPECT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/clumped_buoy_lines.dat"), "");
     LineDefinition line = line_definition(1);
-    const float a = -off_deg * 0.017453293f;
-    const std::vector<float> z{0.0f}, v1{0.8f * std::cos(a)}, v2{0.8f * std::sin(a)};
-    line.current = LineCurrent::first(1, z, v1, v2);
+    line.current = lstest::current_off(0.8f, off_deg);
     line.fric = 0.0f;
     return line;
 }
