@@ -309,6 +309,14 @@ constexpr float kRiseProbe = 1.0e-4f;
 // down: the branch has ended by the line's own state, not by a shot that
 // missed it); or nothing of either.
 enum class Below { found, none, slack };
+
+// Whether the configuration just shot lies above the water surface, where a
+// walk below a table's first row ends: not where that row lies above it
+// already (a buoy that lifts more than the whole line weighs, at every
+// depth: the model has no surface there, its table says so, and the walk
+// goes on down to the line's least tension, where the element method
+// starts the same line).
+bool too_high(const Licha1Level& lv) { return !lv.above_surface && above_surface(g_l1.xnode) > kAboveSurface; }
 Below step_below(const Licha1Level& lv, const Found1& from, float t, Found1& f) {
     // One shot at TT from the angle A (IDEFA 1) or the chord: the span X and
     // the fairlead's forces TH, TV; false without a configuration.
@@ -328,8 +336,7 @@ Below step_below(const Licha1Level& lv, const Found1& from, float t, Found1& f) 
         const bool this_side = shoot(t, idefa, a, x, th, tv) && x <= from.x && x > 0.0f;
         const bool pulls = th > least_pull;
         if (this_side && !pulls) met = Below::slack;
-        if (!this_side || !pulls || above_surface(g_l1.xnode) > kAboveSurface ||
-            dry_under_water(lv.line, g_l1.xnode, g_l1.anode) > kAboveSurface)
+        if (!this_side || !pulls || too_high(lv) || dry_under_water(lv.line, g_l1.xnode, g_l1.anode) > kAboveSurface)
             continue;
         // The configuration must be found again from its own fairlead angle
         // at its own tension, as its row of the table gives them to the
@@ -590,7 +597,7 @@ std::vector<Found1> follow_down(const Licha1Level& lv, const Found1& up, const F
                     .ibtel = ibtel, .iunit = lv.iscr, .ierr = st});
             const float least_pull = has_buoyant_segment(lv.line) ? kFoldedPull * t : 0.0f;
             if (st < 0 || !(x > 0.0f && x <= from.x) || !(th > least_pull) ||
-                th < (1.0f - lost) * pull(from) || above_surface(g_l1.xnode) > kAboveSurface ||
+                th < (1.0f - lost) * pull(from) || too_high(lv) ||
                 dry_under_water(lv.line, g_l1.xnode, g_l1.anode) > kAboveSurface)
                 continue;
             f = {t, a, x, idefa, from.atop};
@@ -652,10 +659,10 @@ std::vector<Found1> branch_below(const Licha1Level& lv, const Found1& from, floa
                                  bool precise) {
     for (const WalkedBranch& w : g_l1.walked)
         if (same(w.from, from) && same(w.margin, margin) && same(w.step, step) && same(w.floor, floor) &&
-            same(w.depth2, lv.depth2) && w.precise == precise)
+            same(w.depth2, lv.depth2) && w.precise == precise && w.above_surface == lv.above_surface)
             return w.branch;
     std::vector<Found1> branch = walk_branch(lv, from, margin, step, floor, precise);
-    g_l1.walked.push_back({from, margin, step, floor, lv.depth2, precise, branch});
+    g_l1.walked.push_back({from, margin, step, floor, lv.depth2, precise, lv.above_surface, branch});
     return branch;
 }
 
@@ -707,6 +714,7 @@ void propose_branch_end(const Licha1Level& lv, float& tmin, float tmax) {
         shot_from_chord(quiet.lv, tt, from.x, th, tv, su, bl, tl, from.atop, ibtel, st);
         if (st >= 0) {
             margin = slack_margin(lv.line, g_l1.tnode, ibtel, tl);
+            quiet.lv.above_surface = above_surface(g_l1.xnode) > kAboveSurface;
             break;
         }
         from.t *= 1.05f;
@@ -768,6 +776,9 @@ int table_from_branch(const Licha1Level& lv, const std::vector<Found1>& branch, 
     return status;
 }
 
+// Whether the table's first row lies above the water surface.
+bool first_row_above_surface() { return !g_l1.above.empty() && g_l1.above[0] > kAboveSurface; }
+
 // The table of the level from the minimum tension TMIN (kept in the state
 // for the next level) up to TMAX, started at the end of the branch of the
 // line's configurations below its first point, never below the minimum the
@@ -804,6 +815,7 @@ int tabulate_from_start(const Licha1Level& lv, float& tmin, float tmax, int ierr
     std::vector<Found1> branch;
     {
         Held quiet(lv);
+        quiet.lv.above_surface = first_row_above_surface();
         branch = branch_below(quiet.lv, {tmin, g_l1.first_atop, lv.xl[0]}, g_l1.first_margin,
                               first_step(lv, tmin, tmax), g_l1.floor,
                               lifted(lv.line) || held_by_tension(lv.line, lv.tenanc[0]));
@@ -844,6 +856,7 @@ int tabulate_from_branch_end(const Licha1Level& lv, float& tmin, float tmax, int
     std::vector<Found1> branch;
     {
         Held quiet(lv);
+        quiet.lv.above_surface = first_row_above_surface();
         branch = follow_down(quiet.lv, row_of(lv, 1), row_of(lv, 0), first_step(lv, tmin, tmax), g_l1.floor);
     }
     // (A branch that ends where the table's walk ended, to within the step

@@ -28,7 +28,7 @@ struct Found1 {
 struct WalkedBranch {
     Found1 from;
     float margin = 0.0f, step = 0.0f, floor = 0.0f, depth2 = 0.0f;
-    bool precise = false;
+    bool precise = false, above_surface = false;
     std::vector<Found1> branch;
 };
 
@@ -81,6 +81,9 @@ struct Licha1Level {
     int iscr = 6;
     float depth2 = 0.0f;
     std::span<float> xl, tens, tx, ty, tz, susp, tenanc, aux;
+    // The walks below the table's first row take configurations lying above
+    // the water surface: the first row lies above it already.
+    bool above_surface = false;
 };
 
 // ---- the rows (catenary_table.cpp)

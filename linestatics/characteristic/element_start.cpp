@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "frame/dvkerr.hpp"
 #include "linestatics/characteristic/element_table.hpp"
 #include "platform/fio.hpp"
+#include "platform/roots.hpp"
 
 namespace linestatics::table {
 
@@ -471,6 +473,48 @@ void first_row_by_distance(const Licha2Rows& r, int ISTAT) {
     LICON2_restore(found.front().kept);
 }
 
+// The share of the first gap's horizontal forces by which the tension's
+// slope is taken, and to which the force of the least tension is found.
+constexpr float kSlopeStep = 1.0f / 256.0f;
+constexpr float kLeastWidth = 1.0f / 128.0f;
+
+// Where the fairlead tension falls above the table's first row, whose
+// configuration is FIRST: the horizontal force of the least tension between
+// the first two rows, none where the tension rises from the first row.  The
+// search for the start judges a start by the table's first step, so the
+// tension of a line that a strong buoy holds up may fall a long way into
+// the first gap before it turns up (a 600 kN buoy's line in 300 m: from
+// 118.4 kN at the start to 117.0 kN a third of the way to the second row at
+// 120.3 kN), and the look-up there reads a tension the line never has.
+// The slope of the tension is taken over a 256th of the gap, each time
+// continued from the first row; its change of sign is closed to a 128th.
+std::optional<float> least_tension_above_first(const Licha2Rows& r, const Licon2Kept& first) {
+    if (r.XL.size() < 2 || !first.final.allocated()) return std::nullopt;
+    const std::size_t none = r.XL.size();
+    const float h0 = r.TX[0], gap = r.TX[1] - r.TX[0];
+    const float step = kSlopeStep * gap;
+    if (!(gap > 0.0f)) return std::nullopt;
+    // The tension at H continued from the first row; NaN where none.
+    const auto tension = [&](float h) {
+        LICON2_restore(first);
+        if (continue_row(r, none, h0, h, false) != 0 || !line_configuration(r.line))
+            return std::numeric_limits<float>::quiet_NaN();
+        return r.trial[1];
+    };
+    // The rise of the tension over the step above H, a share of row 1's.
+    const plat::roots::Function slope = [&](float h) {
+        const float t = tension(h);
+        return (tension(h + step) - t) / r.TENS[0];
+    };
+    const float s0 = (tension(h0 + step) - r.TENS[0]) / r.TENS[0];
+    if (!(s0 < 0.0f)) return std::nullopt;
+    const float b = r.TX[1] - step, sb = slope(b);
+    if (!(sb > 0.0f)) return std::nullopt;
+    float least = 0.0f;
+    if (!plat::roots::close_bracket(slope, h0, s0, b, sb, 0.0f, kLeastWidth * gap, least)) return std::nullopt;
+    return least;
+}
+
 // Why the table starts above the least horizontal force of its range.
 // FAILED: a lifted line's rows from the estimate could not be solved below
 // some force (see tabulate_table).
@@ -642,6 +686,23 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
         // its anchor: the line by distance below the table.
         first_row_by_distance(r, ISTAT);
         return;
+    }
+    // A table that starts where its rows rise at its first step, while the
+    // tension falls above its first row, starts at its least tension.
+    if (why == Raised::not_rising && !p.kept.empty()) {
+        if (const std::optional<float> least = least_tension_above_first(r, p.kept[0])) {
+            const Columns before = columns_of(r);
+            LICON2_restore(top);
+            const Pass q = pass(*least, true, nullptr);
+            if (q.ended) return;
+            if (q.failed == 0 && q.past == 0 && rising_from(r, 0) == 1) {
+                start = *least;
+            } else {
+                put_back(r, before);
+                ISTAT = 0;
+                LICON2_restore(p.kept[0]);
+            }
+        }
     }
     const std::string lines[2] = {
         fio::format("(A,I3,A,I2,A,F9.1,A)", "Line", r.line.il, ", level", r.level,

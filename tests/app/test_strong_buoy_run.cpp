@@ -36,14 +36,16 @@ TEST_F(StrongBuoyRun, TheCharacteristicStartsWhereItRisesAndTheListingSaysSo) {
               std::string::npos);
     // The printed rows: distance, tension, horizontal force and four more
     // columns; the first at the force of the warning, and every distance and
-    // tension rising.  The table holds the 10 rows of its grid and 21 put
+    // tension rising.  The table holds the 10 rows of its grid and 22 put
     // where the three-point look-up between its rows would miss the line by
     // more than 0.3 % (the buoy's lift-off bends the curve all along it): no
     // two rows lie further apart than a quarter of its distances.  (19 while
     // the line sought in a gap could come back anywhere within a tenth of
     // the way from the row below: held to 1 % of the gap from where it is
     // sought, the rows put in lie elsewhere, and the look-up between them
-    // missed the line in two more gaps.)
+    // missed the line in two more gaps.  21 while the table started at 24.6
+    // kN, where its rows rose at the first step while the tension fell to a
+    // third of the way: it now starts at 38.3 kN, its least tension.)
     const std::size_t at = r.listing.find("LINE CHARACTERISTICS OF LINE NUMBER:   1");
     ASSERT_NE(at, std::string::npos);
     std::vector<double> x, t, h;
@@ -52,7 +54,7 @@ TEST_F(StrongBuoyRun, TheCharacteristicStartsWhereItRisesAndTheListingSaysSo) {
         t.push_back(v[1]);
         h.push_back(v[2]);
     }
-    ASSERT_EQ(x.size(), 31u) << r.listing.substr(at, 4000);
+    ASSERT_EQ(x.size(), 32u) << r.listing.substr(at, 4000);
     EXPECT_NEAR(h[0], start, 0.051);
     for (std::size_t i = 1; i < x.size(); ++i) {
         EXPECT_GT(x[i], x[i - 1]) << i;

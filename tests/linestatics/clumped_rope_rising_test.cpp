@@ -90,6 +90,34 @@ TEST_P(ClumpedRopeRising, EveryDistanceBetweenTheRowsIsFound) {
     }
 }
 
+// By the element method the same lines' tension falls as their slack end
+// is pulled out, down to the least tension the catenary's table starts at
+// (its branch's end), and rises from there.  The element table starts at
+// that least tension, within 0.2 % of the catenary's first row and one of
+// its table steps from it in distance, and the line by distance in its first
+// gap is no slacker than its first row.  (Started where its rows rose at
+// the table's first step, at 468.28 m and 116.93 kN, the tension fell to
+// 116.17 kN at 538 m before it rose: the look-up read it 1.2 % high there.)
+TEST_P(ClumpedRopeRising, TheElementTableStartsAtTheLeastTension) {
+    const LineDefinition catenary = read_line(GetParam());
+    const Table c = lstest::tabulate_held(catenary);
+    ASSERT_GE(c.istat, 0) << c.printed;
+    ASSERT_GE(c.xl.size(), 2u);
+    LineDefinition line = catenary;
+    line.linpty = 3;
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_EQ(t.istat, 0) << t.printed;
+    ASSERT_GE(t.xl.size(), 3u);
+    EXPECT_NEAR(t.te[0], c.te[0], 2e-3 * c.te[0]);
+    EXPECT_LE(std::fabs(t.xl[0] - c.xl[0]), c.xl[1] - c.xl[0]);
+    for (const float f : {0.25f, 0.5f, 0.75f}) {
+        const float X = t.xl[0] + f * (t.xl[1] - t.xl[0]);
+        const lstest::ByDistance d = lstest::by_distance(line, X);
+        ASSERT_EQ(d.ierr, 0) << d.printed;
+        EXPECT_GE(d.ttop, t.te[0]) << "at " << X << " m";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, ClumpedRopeRising, ::testing::Values(1, 2, 3),
                          [](const auto& i) {
                              return std::string(i.param == 1   ? "clump60_friction1"

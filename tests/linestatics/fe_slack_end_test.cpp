@@ -167,7 +167,11 @@ bool stretched(const Config& c, const LineDefinition& line) {
 // up, and the fairlead tension first falls as the horizontal force grows.
 // The table starts at the force from which it rises, says so, and the line
 // at half that force has a fairlead tension no lower than the first row's:
-// the table could not have started there.
+// the table could not have started there.  Nor does the tension fall into
+// the first gap: the line at forces between the first two rows is no slacker
+// than the first row (where the start was judged by the table's first step
+// alone, the tension fell from 118.4 kN at the first row to 117.0 kN a third
+// of the way to the second on the flat seabed).
 TEST(StrongBuoySlackEnd, TableStartsWhereTheTensionRisesAndTheListingSaysSo) {
     for (const float deg : {0.0f, -5.0f}) {
         SCOPED_TRACE(testing::Message() << "bottom angle " << deg);
@@ -184,6 +188,53 @@ TEST(StrongBuoySlackEnd, TableStartsWhereTheTensionRisesAndTheListingSaysSo) {
         const Config half = solve(line, 1, 0.5f * t.tx[0]);
         ASSERT_EQ(half.ierr, 0);
         EXPECT_GE(half.t, t.te[0]) << "at " << 0.5f * t.tx[0] << " N";
+        for (const float f : {0.125f, 0.25f, 0.5f, 0.75f}) {
+            const float h = t.tx[0] + f * (t.tx[1] - t.tx[0]);
+            const Config in_gap = solve(line, 1, h);
+            ASSERT_EQ(in_gap.ierr, 0) << "at " << h << " N";
+            EXPECT_GE(in_gap.t, t.te[0]) << "at " << h << " N";
+        }
+    }
+}
+
+// The catenary's table of the same line starts at the same least tension:
+// the buoy lies far above the water surface at every row of both tables
+// (the model has no surface, and each table says so), and the walk down the
+// branch below the catenary's first row goes on past the surface.  (It
+// stopped there, and the table started at 769.49 m and 179.4 kN, 400 m and
+// half as much again above the line's least tension on the flat seabed.)
+// The proposal of its least tension is that start.
+TEST(StrongBuoySlackEnd, TheCatenaryTableStartsAtTheSameLeastTension) {
+    for (const float deg : {0.0f, -5.0f}) {
+        SCOPED_TRACE(testing::Message() << "bottom angle " << deg);
+        define({chain(150, 3), wire(450, 5), wire(450, 5, 1), chain(100, 2)}, 300.0f, deg, 600.0f, 8);
+        const LineDefinition elements = line_definition(1);
+        const Table e = tabulate(elements, 8);
+        ASSERT_EQ(e.istat, 0) << e.listing;
+        LineDefinition line = elements;
+        line.linpty = 2;
+        const lstest::Table c = lstest::tabulate(line, 8);
+        ASSERT_EQ(c.istat, 0) << c.printed;
+        EXPECT_NE(c.printed.find("lies above the water surface"), std::string::npos) << c.printed;
+        EXPECT_NEAR(c.te[0], e.te[0], 2e-3 * e.te[0]);
+        EXPECT_LE(std::fabs(c.xl[0] - e.xl[0]), c.xl[1] - c.xl[0]);
+        // The "Min. Tension" proposed is that start, walked down the same way;
+        // taken, it gives the same table.
+        lstest::Table asked;
+        for (auto* v : {&asked.xl, &asked.te, &asked.tx, &asked.ty, &asked.tz, &asked.su, &asked.ta, &asked.aux})
+            v->assign(8, 0.0f);
+        const std::array<int, 11> units{5, 6, 10, 20, 6, 15, 16, 17, 14, 72, 6};
+        testsupport::ScriptedPort user;
+        testing::internal::CaptureStdout();
+        LICHA1(line, 0.0f, 0.0f, asked.xl, asked.te, asked.tx, asked.ty, asked.tz, asked.su, asked.ta, asked.aux, 1,
+               units, user, asked.istat);
+        asked.printed = lstest::captured();
+        ASSERT_EQ(asked.istat, 0) << asked.printed;
+        ASSERT_FALSE(user.questions.empty());
+        EXPECT_EQ(user.questions[0].name, "Min. Tension ( kN )");
+        EXPECT_NEAR(user.questions[0].value, c.te[0] / 1000.0f, 1e-4f * c.te[0] / 1000.0f);
+        EXPECT_EQ(asked.xl, c.xl);
+        EXPECT_EQ(asked.te, c.te);
     }
 }
 

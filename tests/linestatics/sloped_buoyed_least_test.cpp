@@ -6,22 +6,23 @@
 // as docs/system-file.md says a table starts.
 //
 // Lines 1 and 5 (a 150 kN and an 80 kN buoy at the chain-wire joint) start
-// 0.099 % and 0.098 % above it.  Lines 2 and 6 (300 and 600 kN at the
-// joint), 3 and 4 (300 and 600 kN between the wire's halves) do not
-// yet (the test of them is disabled and holds what is to be found): their
-// first rows lie 3.0 %, 3.5 %, 30.0 % and 3.6 % above it (183.585 kN
-// against 178.246 kN, 151.989 against 146.835, 151.989 against 116.911,
-// 184.743 against 178.246).  The walk down the branch from the first row
-// stops at once: for lines 2 and 6 the configurations below it rest on the
-// seabed twice, and the shot from the chord finds them (180.68 kN, 734.7 m,
-// 566 m on the seabed) but the shot from their own fairlead angle does not
-// (the search of a line resting more than once starts on a seabed 23 m
-// below theirs, where it finds none), so the walk takes them as none;
-// raising that seabed as on a falling one finds them (the tables then start
-// at 178.424 kN, +0.100 %) but puts the first rows of floating ropes on
-// rising seabeds on another branch (FirstRowBranch).  For lines 3 and 4 the
-// shots below the first row lift the line 140-160 m above the water surface,
-// which the walk refuses.
+// 0.099 % and 0.098 % above it; lines 3 and 4 (300 and 600 kN between the
+// wire's halves) 0.090 % and 0.097 %: the shots below their first rows lift
+// the line 140-160 m above the water surface, where the first rows lie
+// already, and the walk down the branch goes on past the surface (it
+// stopped there, and they started 3.5 % and 30.0 % above the least
+// tension).  Lines 2 and 6 (300 and 600 kN at the joint) do not yet (the
+// test of them is disabled and holds what is to be found): their first rows
+// lie 3.0 % and 3.6 % above it (183.585 kN against 178.246 kN, 184.743
+// against 178.246).  The walk down the branch from the first row stops at
+// once: the configurations below it rest on the seabed twice, and the shot
+// from the chord finds them (180.68 kN, 734.7 m, 566 m on the seabed) but
+// the shot from their own fairlead angle does not (the search of a line
+// resting more than once starts on a seabed 23 m below theirs, where it
+// finds none), so the walk takes them as none; raising that seabed as on a
+// falling one finds them (the tables then start at 178.424 kN, +0.100 %)
+// but puts the first rows of floating ropes on rising seabeds on another
+// branch (FirstRowBranch).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,7 +56,7 @@ class SlopedBuoyedLeast : public ::testing::TestWithParam<int> {};
 
 TEST_P(SlopedBuoyedLeast, FirstRowIsWithinAThousandthOfTheLeastTension) { expect_first_row_at_least(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SlopedBuoyedLeast, ::testing::Values(1, 5),
+INSTANTIATE_TEST_SUITE_P(Lines, SlopedBuoyedLeast, ::testing::Values(1, 3, 4, 5),
                          [](const auto& i) { return "line" + std::to_string(i.param); });
 
 class SlopedBuoyedLeastNotYet : public ::testing::TestWithParam<int> {};
@@ -64,7 +65,7 @@ TEST_P(SlopedBuoyedLeastNotYet, DISABLED_FirstRowIsWithinAThousandthOfTheLeastTe
     expect_first_row_at_least(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SlopedBuoyedLeastNotYet, ::testing::Values(2, 3, 4, 6),
+INSTANTIATE_TEST_SUITE_P(Lines, SlopedBuoyedLeastNotYet, ::testing::Values(2, 6),
                          [](const auto& i) { return "line" + std::to_string(i.param); });
 
 }  // namespace sloped_buoyed_least_test
