@@ -163,8 +163,14 @@ bool stretched(const Config& c, const LineDefinition& line) {
 // ---------------------------------------------------------------- strong buoy
 
 // Chain 150 m, wire 450 m + 450 m with a 600 kN buoy between the halves,
-// chain 100 m, in 300 m of water: at the slack end the buoy holds the wire
-// up, and the fairlead tension first falls as the horizontal force grows.
+// chain 100 m, in 300 m of water, the seabed at DEG degrees, 8 points: at
+// the slack end the buoy holds the wire up, and the fairlead tension first
+// falls as the horizontal force grows.
+LineDefinition strong_buoy_line(float deg) {
+    define({chain(150, 3), wire(450, 5), wire(450, 5, 1), chain(100, 2)}, 300.0f, deg, 600.0f, 8);
+    return line_definition(1);
+}
+
 // The table starts at the force from which it rises, says so, and the line
 // at half that force has a fairlead tension no lower than the first row's:
 // the table could not have started there.  Nor does the tension fall into
@@ -175,8 +181,7 @@ bool stretched(const Config& c, const LineDefinition& line) {
 TEST(StrongBuoySlackEnd, TableStartsWhereTheTensionRisesAndTheListingSaysSo) {
     for (const float deg : {0.0f, -5.0f}) {
         SCOPED_TRACE(testing::Message() << "bottom angle " << deg);
-        define({chain(150, 3), wire(450, 5), wire(450, 5, 1), chain(100, 2)}, 300.0f, deg, 600.0f, 8);
-        const LineDefinition line = line_definition(1);
+        const LineDefinition line = strong_buoy_line(deg);
         const Table t = tabulate(line, 8);
         ASSERT_EQ(t.istat, 0) << t.listing;
         expect_rising(t);
@@ -207,8 +212,7 @@ TEST(StrongBuoySlackEnd, TableStartsWhereTheTensionRisesAndTheListingSaysSo) {
 TEST(StrongBuoySlackEnd, TheCatenaryTableStartsAtTheSameLeastTension) {
     for (const float deg : {0.0f, -5.0f}) {
         SCOPED_TRACE(testing::Message() << "bottom angle " << deg);
-        define({chain(150, 3), wire(450, 5), wire(450, 5, 1), chain(100, 2)}, 300.0f, deg, 600.0f, 8);
-        const LineDefinition elements = line_definition(1);
+        const LineDefinition elements = strong_buoy_line(deg);
         const Table e = tabulate(elements, 8);
         ASSERT_EQ(e.istat, 0) << e.listing;
         LineDefinition line = elements;
