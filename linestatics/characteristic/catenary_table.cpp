@@ -295,6 +295,7 @@ std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Ro
         r.aux = g_l1.botwrk(1);
         r.above = above_surface(g_l1.xnode);
         r.placed = true;
+        r.fl = r.tens;
         r.share = across_plane(lv, ibtel, r.tens, r.ty);
         return r;
     };
@@ -325,13 +326,23 @@ int spread_rows(const Licha1Level& lv, int want, int room, int level, int ierru)
     // A row of the grid is shot again: shot from its own fairlead angle, a
     // row at a fold's tension may come back laid the other way.
     std::vector<std::pair<float, float>> as_found;
+    // The searches write to a held unit, which is dropped: a configuration
+    // sought to measure the look-up's miss, or put in and left out again
+    // where the rows ran out, is none of the table's, and says nothing (a
+    // line in a strong current across it wrote the warning of a current
+    // force turned out of its plane for every one).  The rows put in say it
+    // afterwards, as the rows of the grid do.
+    plat::fio::HeldUnit held(lv.iscr);
+    Licha1Level quiet = lv;
+    quiet.iscr = held.unit();
     // The branch is followed by distance: every row lies at its distance to
     // XTOL, whatever slack the caller allows.
-    const auto between = [&lv, &as_found](const Row& lower, const Row& upper, float x, float xtol, float, bool far) {
+    const auto between = [&quiet, &as_found](const Row& lower, const Row& upper, float x, float xtol, float,
+                                              bool far) {
         const bool known = lower.placed && std::find(as_found.begin(), as_found.end(),
                                                      std::pair{lower.xl, lower.tens}) != as_found.end();
         bool folded = false;
-        std::optional<Row> r = row_between(lv, lower, upper, x, xtol, known, far, folded);
+        std::optional<Row> r = row_between(quiet, lower, upper, x, xtol, known, far, folded);
         if (r && !folded) as_found.emplace_back(r->xl, r->tens);
         return r;
     };
@@ -339,7 +350,11 @@ int spread_rows(const Licha1Level& lv, int want, int room, int level, int ierru)
     const std::vector<float> joints = joints_from_fairlead(lv.line);
     const std::optional<std::vector<Row>> rows =
         placed_rows(grid, lifts, between, want, room, lv.iscr, {}, &worse, false, {joints, true});
+    held.drop();
     if (!rows) return n;
+    if (lv.line.current.levels() > 0)
+        for (const Row& r : *rows)
+            if (r.placed) CURANG(r.ty, r.fl, lv.iscr);
     put_rows(*rows, columns, g_l1.above, &g_l1.shares);
     warn_reads_worse("LICHA1", 13, 14, lv.line, level, static_cast<int>(rows->size()), worse, ierru);
     return static_cast<int>(rows->size());

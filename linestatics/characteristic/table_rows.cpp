@@ -154,6 +154,8 @@ bool put_row_where_least_sure(std::vector<Row>& rows, const RowBetween& between,
 // A row goes in where the look-up misses the line by more than this (the
 // look-ups are held to half a per cent).
 constexpr float kMissPutIn = 0.003f;
+// A gap where the look-up misses by more than this is said (ReadsWorse).
+constexpr float kReadsWorse = 0.005f;
 // A gap is looked at where the parabolas through its rows and the row
 // before, and through its rows and the row after, part by more than this in
 // its middle: in a smooth stretch of the curve they part by about twice
@@ -294,21 +296,36 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // where the look-up meets it there, at its quarters (of a gap wide
     // enough to hold them apart), each within kProbeSlack of the gap from
     // where it is sought; the configuration it misses by more than
-    // kMissPutIn.  Those it meets are kept aside.
-    const auto probe = [&](std::size_t k) {
+    // kMissPutIn.  Those it meets are kept aside.  MEASURE (no row can be
+    // put in any more, the gap is looked at for what the look-up misses):
+    // the quarters are looked at too where the middle is missed by no more
+    // than kReadsWorse (a weak buoy's line whose tension kinks a quarter of
+    // the way into a gap of a full table was missed by 0.47 % in its middle
+    // and 0.65 % at that quarter), and every configuration found is kept
+    // aside.
+    const auto probe = [&](std::size_t k, bool measure) {
         looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
         std::optional<Row> missed;
+        float worst = 0.0f;
         const float width = rows[k + 1].xl - rows[k].xl;
         for (const float at : {0.5f, 0.25f, 0.75f}) {
-            if (at != 0.5f && (missed || width <= 8.0f * xtol)) break;
+            if (at != 0.5f && (width <= 8.0f * xtol || (missed && (!measure || worst > kReadsWorse)))) break;
             const float x = rows[k].xl + at * width;
             const float slack = std::max(kProbeSlack * width, 1.0e-5f * std::fabs(x));
             const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol, slack, false);
             if (!r || !fits_between(rows, k, *r)) continue;
-            if (look_up_miss(rows, k, *r, unit) > kMissPutIn) missed = r;
-            else aside.push_back(*r);
+            const float m = look_up_miss(rows, k, *r, unit);
+            if (m > kMissPutIn && !measure) {
+                missed = r;
+            } else {
+                aside.push_back(*r);
+                if (m > kMissPutIn && m > worst) {
+                    missed = r;
+                    worst = m;
+                }
+            }
         }
-        return missed;
+        return measure ? std::nullopt : missed;
     };
     // How much in doubt the gap after row K is: how far its parabolas part,
     // with KNEES also how far the look-up lies from the lines beside a
@@ -358,7 +375,7 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
                 const Row r = aside[*worst];
                 aside.erase(aside.begin() + static_cast<std::ptrdiff_t>(*worst));
                 put_in(*gap_of(rows, r.xl), r);
-            } else if (const std::optional<Row> r = probe(*gap)) {
+            } else if (const std::optional<Row> r = probe(*gap, false)) {
                 put_in(*gap, *r);
             }
             continue;
@@ -366,7 +383,6 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
         if (!make_room()) break;
     }
     // What the rows could not bring within half a per cent.
-    constexpr float goal = 0.005f;
     std::vector<ReadsWorse> worse;
     const auto note = [&](std::size_t k, float miss) {
         for (ReadsWorse& w : worse)
@@ -384,11 +400,11 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // next (its tension by 4 % within 2 dm), where it missed by 2.9 %.
     for (std::size_t k = 0; k + 1 < rows.size(); ++k)
         if (!looked(k) && rows[k + 1].xl - rows[k].xl > 4.0f * xtol && in_doubt(k) > kDoubtLookedAt)
-            if (const std::optional<Row> r = probe(k)) aside.push_back(*r);
+            probe(k, true);
     for (const Row& r : aside)
         if (const std::optional<std::size_t> k = gap_of(rows, r.xl); k && fits_between(rows, *k, r)) {
             const float m = look_up_miss(rows, *k, r, unit);
-            if (m > goal) note(*k, m);
+            if (m > kReadsWorse) note(*k, m);
         }
     std::sort(worse.begin(), worse.end(), [](const ReadsWorse& a, const ReadsWorse& b) { return a.from < b.from; });
     return worse;

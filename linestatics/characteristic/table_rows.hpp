@@ -56,6 +56,10 @@ struct Row {
     FairleadShare share;
     /// Put in where the look-up between its neighbours missed the line.
     bool missed = false;
+    /// The catenary's fairlead tension in the line's plane as its shot gave
+    /// it (TENS adds the current's share across the plane, TY), for the
+    /// warning of a current force turned far out of the plane (CURANG).
+    float fl = 0.0f;
     /// The fairlead tension in the line's plane.
     float in_plane() const { return std::hypot(tx, tz); }
 };

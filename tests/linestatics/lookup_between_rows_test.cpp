@@ -274,6 +274,47 @@ bool said_gap(const std::string& printed, float x) {
     return false;
 }
 
+// A full table (40 rows) says where its look-up still misses the line by
+// more than half a per cent.  The README example's line with a 10 kN buoy
+// at each chain-wire joint on a seabed falling 5 degrees
+// (bench/data/weak_buoy_minus5.dat), by the element method: its tension
+// kinks a quarter of the way into the gap from 1440.85 to 1453.53 m, where
+// the look-up misses it by 0.65 %; in the middle of the gap by 0.47 %, and
+// only the middle was looked at once the rows had run out, so the gap went
+// unsaid.  The quarters are looked at too where the middle misses by less.
+TEST(LookUpBetweenRows, AFullTableSaysAGapMissedAtItsQuarter) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/../../bench/data/weak_buoy_minus5.dat"), "");
+    linestatics::LineDefinition line = linestatics::line_definition(1);
+    line.linpty = 3;
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_EQ(t.istat, 0) << t.printed;
+    ASSERT_EQ(t.xl.size(), 40u);
+    const Misses m = misses(line, t, 3);
+    ASSERT_GT(std::fabs(m.by_distance), 0.005f) << describe(m);
+    EXPECT_TRUE(said_gap(t.printed, m.x_distance)) << describe(m) << "\n" << t.printed;
+}
+
+// A configuration found to measure the look-up's miss, and a row put in
+// and left out again where the rows ran out, is none of the table's and
+// writes nothing: of the warnings that the current turns the fairlead force
+// far out of the line's plane, the table writes at most one a row (the
+// README example's line by the catenary, 3.5 m/s 60 degrees off its plane,
+// wrote one for every configuration its look-ups sought as well).
+TEST(LookUpBetweenRows, OnlyTheTablesRowsWarnOfTheCurrentOutOfThePlane) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/../../examples/INFILE.DAT"), "");
+    linestatics::LineDefinition line = linestatics::line_definition(1);
+    line.linpty = 2;
+    line.current = lstest::current_off(3.5f, 60.0f);
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    std::size_t warned = 0;
+    for (std::size_t p = t.printed.find("a simplified way"); p != std::string::npos;
+         p = t.printed.find("a simplified way", p + 1))
+        ++warned;
+    EXPECT_GT(warned, 0u) << t.printed;
+    EXPECT_LE(warned, t.xl.size()) << t.printed;
+}
+
 // The survey: every line characteristic of the system files named in
 // DORVAK_LOOKUP_SURVEY (separated by ':'), by both methods, with the worst
 // miss of each table's look-ups.  With DORVAK_LOOKUP_CURRENT="speed,off"
