@@ -296,7 +296,7 @@ constexpr float kRiseProbe = 1.0e-4f;
 // whose fairlead does not pull towards the anchor (no span, or a horizontal
 // force that is none or pushes; for a line with a floating segment, below a
 // thousandth of the tension), one that lifts the line above the water
-// surface, and one whose shot weighed an element as partly in the air that
+// surface (too_high), and one whose shot weighed an element as partly in the air that
 // lies under water (the top of a floating segment's arch just under the
 // surface, its elements rising towards it: the shot takes an element's
 // straight continuation from its upper node, and gives too little lift to

@@ -525,8 +525,9 @@ enum class Raised { no, no_line, not_rising, failed };
 // The rows of the table.  Where the lowest rows have no configuration of
 // the line, or do not rise (a strong buoy makes the fairlead tension fall
 // at first as the horizontal force grows), the table starts higher, at the
-// lowest force from which it holds configurations of the line and rises, and
-// the listing says so.
+// lowest force from which it holds configurations of the line and rises
+// (where the tension still falls above that force, at the least tension
+// between its first two rows), and the listing says so.
 //
 // A line that a buoy or a floating segment lifts, whose least force is the
 // estimate (not the user's answer), does not take dummy entries where a row
