@@ -156,6 +156,14 @@ bool put_row_where_least_sure(std::vector<Row>& rows, const RowBetween& between,
 constexpr float kMissPutIn = 0.003f;
 // A gap where the look-up misses by more than this is said (ReadsWorse).
 constexpr float kReadsWorse = 0.005f;
+// A gap looked at for what the look-up misses there, once the rows have run
+// out, has its quarters looked at where its middle is missed by more than
+// this (and no more than kReadsWorse): a kink inside the gap can make the
+// miss at a quarter half as large again as the middle's and more (0.43 %
+// in the middle, 0.78 % at a quarter; 0.47 and 0.65 %), where a smooth
+// stretch leaves the quarters near the middle's or below (0.44 and 0.45 %,
+// 0.40 and 0.31 %, 0.33 and 0.30 %), and each look is a search by distance.
+constexpr float kQuartersLookedAt = 0.004f;
 // A gap is looked at where the parabolas through its rows and the row
 // before, and through its rows and the row after, part by more than this in
 // its middle: in a smooth stretch of the curve they part by about twice
@@ -298,23 +306,25 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // where it is sought; the configuration it misses by more than
     // kMissPutIn.  Those it meets are kept aside.  MEASURE (no row can be
     // put in any more, the gap is looked at for what the look-up misses):
-    // the quarters are looked at too where the middle is missed by no more
-    // than kReadsWorse (a weak buoy's line whose tension kinks a quarter of
-    // the way into a gap of a full table was missed by 0.47 % in its middle
-    // and 0.65 % at that quarter), and every configuration found is kept
-    // aside.
+    // where the middle is missed by more than kQuartersLookedAt but no more
+    // than kReadsWorse, the quarters are looked at too, until one is missed
+    // by more (a weak buoy's line whose tension kinks a quarter of the way
+    // into a gap of a full table was missed by 0.47 % in its middle and
+    // 0.65 % at that quarter), and every configuration found is kept aside.
     const auto probe = [&](std::size_t k, bool measure) {
         looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
         std::optional<Row> missed;
-        float worst = 0.0f;
+        float worst = 0.0f, middle = 0.0f;
         const float width = rows[k + 1].xl - rows[k].xl;
         for (const float at : {0.5f, 0.25f, 0.75f}) {
-            if (at != 0.5f && (width <= 8.0f * xtol || (missed && (!measure || worst > kReadsWorse)))) break;
+            const bool go_on = measure && middle > kQuartersLookedAt && worst <= kReadsWorse;
+            if (at != 0.5f && (width <= 8.0f * xtol || (missed && !go_on))) break;
             const float x = rows[k].xl + at * width;
             const float slack = std::max(kProbeSlack * width, 1.0e-5f * std::fabs(x));
             const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol, slack, false);
             if (!r || !fits_between(rows, k, *r)) continue;
             const float m = look_up_miss(rows, k, *r, unit);
+            if (at == 0.5f) middle = m;
             if (m > kMissPutIn && !measure) {
                 missed = r;
             } else {
