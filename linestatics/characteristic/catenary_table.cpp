@@ -302,9 +302,7 @@ std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Ro
     folded = false;
     if (std::optional<Row> r = solve(&between); r || !anywhere) return r;
     const std::optional<Row> r = solve(nullptr);
-    if (!r || !(lower.tens < r->tens && r->tens < upper.tens && lower.in_plane() < r->in_plane() &&
-                r->in_plane() < upper.in_plane()))
-        return std::nullopt;
+    if (!r || !lies_between(lower, *r, upper)) return std::nullopt;
     return r;
 }
 

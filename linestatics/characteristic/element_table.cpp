@@ -470,7 +470,7 @@ public:
             if (found) return by_distance(upper, found);
             for (auto it = known_.rbegin(); it != known_.rend(); ++it) {
                 if (it->h != p || !it->row) continue;
-                if (between(*it->row, lower, upper)) return it->row;
+                if (lies_between(lower, *it->row, upper)) return it->row;
                 break;
             }
         }
@@ -487,13 +487,6 @@ private:
         std::optional<Row> row;
         Licon2Kept kept;
     };
-
-    // Whether ROW lies between LOWER and UPPER in distance, tension and
-    // tension in the line's plane.
-    static bool between(const Row& row, const Row& lower, const Row& upper) {
-        return row.xl > lower.xl && row.xl < upper.xl && row.tens > lower.tens && row.tens < upper.tens &&
-               row.in_plane() > lower.in_plane() && row.in_plane() < upper.in_plane();
-    }
 
     // The configuration at the span X by distance (LICON2 quiet, and alone:
     // no search of its own), started from the configuration found nearest
@@ -526,7 +519,7 @@ private:
                 .ibtel = ibtel, .iunit = r_.iunit, .ierr = istat, .quiet = true, .alone = true});
         if (istat != 0 || !(v[2] > 0.0f) || !line_configuration(r_.line)) return std::nullopt;
         Row row{v[0], v[1], v[2], v[3], v[4], v[5], v[6], g_l2.cnode(1), above_surface(g_l2.xnode), true, {}};
-        if (!between(row, lower, upper)) return std::nullopt;
+        if (!lies_between(lower, row, upper)) return std::nullopt;
         known_.push_back({v[2], v[0], row, LICON2_kept()});
         return row;
     }

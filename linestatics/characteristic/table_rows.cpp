@@ -252,12 +252,9 @@ std::optional<std::size_t> gap_of(const std::vector<Row>& rows, float x) {
     return std::nullopt;
 }
 
-// Whether R lies between rows K and K + 1 of ROWS in distance, tension and
-// tension in the line's plane, so that the rows ascend with it put in.
+// Whether R lies between rows K and K + 1 of ROWS (lies_between).
 bool fits_between(const std::vector<Row>& rows, std::size_t k, const Row& r) {
-    const Row &a = rows[k], &b = rows[k + 1];
-    return a.xl < r.xl && r.xl < b.xl && a.tens < r.tens && r.tens < b.tens && a.in_plane() < r.in_plane() &&
-           r.in_plane() < b.in_plane();
+    return lies_between(rows[k], r, rows[k + 1]);
 }
 
 // Rows put into ROWS where the look-up misses the line, up to MOST rows,
@@ -421,6 +418,11 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
 }
 
 }  // namespace
+
+bool lies_between(const Row& a, const Row& r, const Row& b) {
+    return a.xl < r.xl && r.xl < b.xl && a.tens < r.tens && r.tens < b.tens && a.in_plane() < r.in_plane() &&
+           r.in_plane() < b.in_plane();
+}
 
 std::vector<Row> grid_rows(const TableColumns& c, std::size_t n, const std::vector<float>& above,
                            const std::vector<FairleadShare>* shares) {

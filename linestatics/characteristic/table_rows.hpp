@@ -64,6 +64,10 @@ struct Row {
     float in_plane() const { return std::hypot(tx, tz); }
 };
 
+// Whether R lies between the rows LOWER and UPPER in distance, tension and
+// tension in the line's plane, so that rows ascend with it put between them.
+bool lies_between(const Row& lower, const Row& r, const Row& upper);
+
 // The columns of a table, each with room for the rows it may hold.
 struct TableColumns {
     std::span<float> xl, tens, tx, ty, tz, susp, tenanc, aux;
