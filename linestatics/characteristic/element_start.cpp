@@ -515,6 +515,9 @@ std::optional<float> least_tension_above_first(const Licha2Rows& r, const Licon2
     return least;
 }
 
+// How a table tried from a lower start came out (tabulate_table).
+enum class Tried { kept, put_back, ended };
+
 // Why the table starts above the least horizontal force of its range.
 // FAILED: a lifted line's rows from the estimate could not be solved below
 // some force (see tabulate_table).
@@ -637,6 +640,22 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
         LICON2_restore(top);
         p = pass(start, true, nullptr);
     }
+    // The rows from the force FROM (continued as a pass takes them, from
+    // NEAR), kept where they hold and rise from their first row; else the
+    // rows put back as they were, their first row's configuration restored,
+    // and what the pass held dropped.
+    const auto try_from = [&](float from, const std::vector<Licon2Kept>* near) {
+        const Columns before = columns_of(r);
+        LICON2_restore(top);
+        const Pass q = pass(from, true, near);
+        if (q.ended) return Tried::ended;
+        if (q.failed == 0 && q.past == 0 && rising_from(r, 0) == 1) return Tried::kept;
+        if (held) held->drop();
+        put_back(r, before);
+        ISTAT = 0;
+        LICON2_restore(p.kept[0]);
+        return Tried::put_back;
+    };
     // A lifted line whose table holds and rises from THMIN starts at its own
     // first configuration, unless the user gave the least force: the lowest
     // found on the force, and for a line with a floating segment, the lowest
@@ -651,11 +670,9 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
         std::vector<Licon2Kept> near = p.kept;
         const float low = first_configuration(r, start, p.kept[0], near[0]);
         if (low < start) {
-            const Columns from_thmin = columns_of(r);
-            LICON2_restore(top);
-            const Pass q = pass(low, true, &near);
-            if (q.ended) return;
-            if (q.failed == 0 && q.past == 0 && rising_from(r, 0) == 1) {
+            const Tried tried = try_from(low, &near);
+            if (tried == Tried::ended) return;
+            if (tried == Tried::kept) {
                 // A floating segment's line by distance below its first
                 // configuration on the force as well: the solutions on the
                 // force stop short of the end of its branch, where the
@@ -670,10 +687,6 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
                 if (has_buoyant_segment(r.line)) first_row_by_distance(r, ISTAT);
                 return;
             }
-            held->drop();
-            put_back(r, from_thmin);
-            ISTAT = 0;
-            LICON2_restore(p.kept[0]);
         }
         // No lower start on the force: the line by distance below the table.
         first_row_by_distance(r, ISTAT);
@@ -692,17 +705,9 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
     // tension falls above its first row, starts at its least tension.
     if (why == Raised::not_rising && !p.kept.empty()) {
         if (const std::optional<float> least = least_tension_above_first(r, p.kept[0])) {
-            const Columns before = columns_of(r);
-            LICON2_restore(top);
-            const Pass q = pass(*least, true, nullptr);
-            if (q.ended) return;
-            if (q.failed == 0 && q.past == 0 && rising_from(r, 0) == 1) {
-                start = *least;
-            } else {
-                put_back(r, before);
-                ISTAT = 0;
-                LICON2_restore(p.kept[0]);
-            }
+            const Tried tried = try_from(*least, nullptr);
+            if (tried == Tried::ended) return;
+            if (tried == Tried::kept) start = *least;
         }
     }
     const std::string lines[2] = {

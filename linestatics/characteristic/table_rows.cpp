@@ -322,15 +322,11 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
             if (!r || !fits_between(rows, k, *r)) continue;
             const float m = look_up_miss(rows, k, *r, unit);
             if (at == 0.5f) middle = m;
-            if (m > kMissPutIn && !measure) {
+            if (m > kMissPutIn && m > worst) {
                 missed = r;
-            } else {
-                aside.push_back(*r);
-                if (m > kMissPutIn && m > worst) {
-                    missed = r;
-                    worst = m;
-                }
+                worst = m;
             }
+            if (measure || !(m > kMissPutIn)) aside.push_back(*r);
         }
         return measure ? std::nullopt : missed;
     };
