@@ -311,8 +311,11 @@ bool holds_nothing(int fd);
 /// of a file system that neither exchanges names nor makes hard links);
 /// the flags make them go the ways of file systems without unnamed files
 /// (O_TMPFILE), without names exchanged by a rename, without hard links,
-/// or without a rename that replaces nothing (RENAME_NOREPLACE).  A seam
-/// made empty removes it.
+/// or without a rename that replaces nothing (RENAME_NOREPLACE).
+/// PROCESS_FOUND is called with a process id each time the recovery of
+/// passing files has found that process there, before it looks at its
+/// state (a test may let it end, or reap it, in between).  A seam made
+/// empty removes it.
 struct NewFileSeam {
     std::function<void(const std::string&)> before_naming{};
     bool no_unnamed_files = false;
@@ -320,6 +323,7 @@ struct NewFileSeam {
     bool no_hard_links = false;
     bool no_keeping_rename = false;
     std::function<void(const std::string&)> between_renames{};
+    std::function<void(int)> process_found{};
 };
 void set_new_file_seam(NewFileSeam seam);
 

@@ -478,32 +478,34 @@ std::string system_text(const std::string& path, std::size_t most) {
     return text;
 }
 
-/// Whether the process PID has ended but its parent has not yet reaped it
-/// (a zombie): it holds no file and no lock any more, though its id still
-/// stands for a process.  False where the system does not show it.
-bool process_ended_unreaped(int pid) {
-    const std::string stat = system_text("/proc/" + std::to_string(pid) + "/stat", 512);
-    // "PID (COMMAND) STATE ...": the command may hold blanks and brackets.
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos || close + 2 >= stat.size()) return false;
-    const char state = stat[close + 2];
-    return state == 'Z' || state == 'X';
-}
+/// Where the process PID is on its way out, as far as the system shows it.
+enum class Stage {
+    gone,      // no process has the id: it ended and was reaped
+    unreaped,  // ended, its parent has not yet reaped it (a zombie): it holds no file and no lock
+    ending,    // begun its end (killed): it lets its files and locks go
+    runs,      // runs, or the system does not show more
+};
 
-/// Whether the process PID has begun its end (the system shows it exiting:
-/// PF_EXITING among its flags in /proc) but is not yet a zombie.  It lets
-/// its files and locks go in that time.  False where the system does not
-/// show it.
-bool process_ending(int pid) {
+/// The stage of the process PID.  Its state is read from /proc (the state
+/// and the flags of "PID (COMMAND) STATE PPID PGRP SESSION TTY_NR TPGID
+/// FLAGS ...", where PF_EXITING marks a process that has begun its end).  A
+/// process found there whose state then cannot be read may have been reaped
+/// in between: it is looked for once more, so that one that is gone is never
+/// taken for one that runs.
+Stage process_stage(int pid) {
+    if (!process_runs(pid)) return Stage::gone;
+    if (g_seam.process_found) g_seam.process_found(pid);
     const std::string stat = system_text("/proc/" + std::to_string(pid) + "/stat", 512);
-    // "PID (COMMAND) STATE PPID PGRP SESSION TTY_NR TPGID FLAGS ...".
+    // The command may hold blanks and brackets.
     const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return false;
     unsigned long flags = 0;
     char state = 0;
-    if (std::sscanf(stat.c_str() + close + 1, " %c %*d %*d %*d %*d %*d %lu", &state, &flags) != 2) return false;
+    if (close == std::string::npos ||
+        std::sscanf(stat.c_str() + close + 1, " %c %*d %*d %*d %*d %*d %lu", &state, &flags) != 2)
+        return process_runs(pid) ? Stage::runs : Stage::gone;
+    if (state == 'Z' || state == 'X') return Stage::unreaped;
     constexpr unsigned long kExiting = 0x4;  // PF_EXITING
-    return state != 'Z' && state != 'X' && (flags & kExiting) != 0;
+    return (flags & kExiting) != 0 ? Stage::ending : Stage::runs;
 }
 
 /// Whether the process PID no longer keeps its files: it does not run, or
@@ -511,13 +513,12 @@ bool process_ending(int pid) {
 /// second to finish (it is killed, and lets its files and locks go), so that
 /// none of its locks is held any more when this says so.
 bool process_gone(int pid) {
-    if (!process_runs(pid) || process_ended_unreaped(pid)) return true;
-    if (!process_ending(pid)) return false;
-    for (int waited = 0; waited < 500; ++waited) {
+    Stage stage = process_stage(pid);
+    for (int waited = 0; stage == Stage::ending && waited < 500; ++waited) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (!process_runs(pid) || process_ended_unreaped(pid)) return true;
+        stage = process_stage(pid);
     }
-    return false;
+    return stage == Stage::gone || stage == Stage::unreaped;
 }
 
 /// The files whose lock (flock) each process holds, by their inode numbers,

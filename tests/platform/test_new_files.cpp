@@ -681,4 +681,57 @@ TEST(PassingFiles, AnAppendingRunThatWaitedForAWriterKilledBeforeItsExchangeLeav
     std::cout << "[          ] passing files left in " << left << " of " << rounds << " kills\n";
 }
 
+
+// A writer of the name that ends while the next open sweeps its passing
+// files: killed, and reaped or left a zombie, between the moment the sweep
+// finds its process there and the moment it reads the process's state.  Its
+// empty passing file is swept whatever the stage the sweep then meets (a
+// process reaped in between has no state left to read, and is not taken for
+// one that runs); one whose writer runs on is kept.
+TEST(PassingFiles, AWriterThatEndsWhileTheSweepLooksAtItKeepsNothing) {
+    const std::string dir = fio_test::scratch_dir();
+    const std::string report = dir + "/REPORT.DAT";
+    enum class InBetween { nothing, killed_unreaped, killed_and_reaped };
+    struct Case {
+        const char* what;
+        bool zombie_before;  // the writer has ended unreaped before the sweep
+        InBetween in_between;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"a zombie reaped in between", true, InBetween::killed_and_reaped, false},
+        {"a writer that runs, killed and reaped in between", false, InBetween::killed_and_reaped, false},
+        {"a writer that runs, killed and left a zombie in between", false, InBetween::killed_unreaped, false},
+        {"a writer that runs on", false, InBetween::nothing, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
+        fio_test::write_file(report, "older\n");
+        testsupport::ChildWriter writer([](int) { return true; });
+        ASSERT_TRUE(writer.ready());
+        if (c.zombie_before) {
+            ASSERT_TRUE(writer.kill_unreaped());
+        }
+        const int pid = writer.pid();
+        const std::string passing = os::passing_name(report, pid, 0);
+        fio_test::write_file(passing, "");
+        int found = 0;
+        os::set_new_file_seam({.process_found = [&](int p) {
+            if (p != pid || found++ > 0) return;
+            if (c.in_between == InBetween::killed_and_reaped) {
+                EXPECT_TRUE(writer.kill_and_reap());
+            } else if (c.in_between == InBetween::killed_unreaped) {
+                EXPECT_TRUE(writer.kill_unreaped());
+            }
+        }});
+        os::recover_passing_files(report);
+        os::set_new_file_seam({});
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(fio_test::exists(passing), c.kept);
+        EXPECT_EQ(fio_test::read_file(report), "older\n");
+        EXPECT_TRUE(os::take_recovered_files().empty());
+    }
+}
+
 }  // namespace

@@ -88,6 +88,16 @@ public:
         return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
     }
 
+    /// Kills the child (SIGKILL) and reaps it: its id stands for no process
+    /// now.  Whether it was there to be reaped.
+    bool kill_and_reap() {
+        if (pid_ <= 0) return false;
+        ::kill(pid_, SIGKILL);
+        const bool reaped = ::waitpid(pid_, nullptr, 0) == pid_;
+        pid_ = 0;
+        return reaped;
+    }
+
     /// Has the child close every file it holds and run on: whether it did.
     bool let_go() {
         if (pid_ <= 0 || ::write(told_[1], "c", 1) != 1) return false;
