@@ -230,6 +230,15 @@ constexpr float kHalfPrintedStep = 0.005f;
 // How closely a distance asked for is met in the end: half the printed
 // step, so that the distance printed is the one asked for.
 constexpr float kCloseIn = kHalfPrintedStep;
+// And so closely that what is left of the distance's miss is worth no more
+// than this share of the tension: a taut line's tension can rise by a per
+// cent within a centimetre (a floating rope's line in 80 m of water, 3.2 kN
+// a centimetre at 236 kN), where half the printed step left its line data
+// 0.5-1.0 % off the rows of its own table at their distances.
+constexpr float kCloseInTension = 5.0e-4f;
+// A configuration found closer to the distance than this is taken as it is:
+// below a tenth of a millimetre no line's tension is worth closing in on.
+constexpr float kCloseInNone = 1.0e-4f;
 // The first step of the closing in, a share of the tension, the most shots
 // it takes, and how far (a share of the tension) it may go from the
 // configuration found: it corrects the last centimetres of that
@@ -289,11 +298,14 @@ public:
     int along(const BranchBracket& b, float X);
     // The configuration in the node arrays, found at the distance X (its
     // fairlead angle turned into the caller's frame by D), brought closer to
-    // X where it misses X by more than half the printed step: the shooting
+    // X where it misses X by more than half the printed step, or by a
+    // distance worth more than kCloseInTension of its tension: the shooting
     // stops within a centimetre of a distance, and where it stalls (or the
     // search through the tensions closes its bracket) within a
     // ten-thousandth of the line's length, so that a line's data could be
-    // printed centimetres off the distance asked for.  Shots at tensions
+    // printed centimetres off the distance asked for, and a taut line's
+    // tension a per cent off its tension there.  What its miss is worth in
+    // tension comes from the slope of the spans of the shots.  Shots at tensions
     // next to its own (within kCloseInReach of it), each from the fairlead
     // angle of the configuration found nearest in tension and meeting the
     // anchor's depth to a millimetre, the tension by the secant on the
@@ -569,10 +581,19 @@ bool TensionSearch::close_in(float X, float& d) {
     };
     const Found start{N_.T(n1), span(), frame::ANGPI(d + N_.A(n1))};
     float best_miss = start.x - X;
-    if (std::fabs(best_miss) <= kCloseIn) return true;
-    if (!(start.t > 0.0f) || !std::isfinite(start.x)) return false;
-    Kept best = keep();
+    if (std::fabs(best_miss) <= kCloseInNone) return true;
+    if (!(start.t > 0.0f) || !std::isfinite(start.x)) return std::fabs(best_miss) <= kCloseIn;
+    const Kept as_found = keep();
+    Kept best = as_found;
     bool moved = false;
+    // The tension a distance is worth along the spans of the shots (the
+    // last two apart), and whether a miss is met: within half the printed
+    // step, and worth no more than kCloseInTension of the tension.  Until a
+    // second span is known, a miss within half the printed step is not.
+    float slope = std::numeric_limits<float>::quiet_NaN();
+    const auto met = [&](float miss) {
+        return std::fabs(miss) <= kCloseIn && std::fabs(miss * slope) <= kCloseInTension * start.t;
+    };
     // Its shots meet the anchor's depth to a millimetre where they can: a
     // shot taken where its miss stopped shrinking (within a ten-thousandth
     // of the line's length) ends decimetres off the anchor's depth, and its
@@ -610,6 +631,7 @@ bool TensionSearch::close_in(float X, float& d) {
     // span grows with it; then the secant through the last two.
     Found prev = start, cur = start;
     float t = start.t * (1.0f + (X > start.x ? kCloseInProbe : -kCloseInProbe));
+    bool stays = false;  // the configuration found met X already
     for (int k = 0; k < kCloseInShots; ++k) {
         if (!(std::fabs(t - start.t) <= kCloseInReach * start.t) || t == cur.t) break;
         Found f;
@@ -621,14 +643,27 @@ bool TensionSearch::close_in(float X, float& d) {
             t = start.t * (1.0f + kCloseInProbe);
             continue;
         }
-        if (tried_one(f) && std::fabs(best_miss) <= 0.5f * kCloseIn) break;
+        // The slope from spans further apart than the shots meet the
+        // anchor's depth: closer ones move by what the shots leave.
+        const bool measured = std::isfinite(slope);
+        if (std::fabs(f.x - cur.x) >= kCloseInDepth) slope = (f.t - cur.t) / (f.x - cur.x);
+        if (!measured && std::isfinite(slope) && met(start.x - X)) {
+            // The configuration found met X already: it stays, whatever the
+            // shots that measured the slope met.
+            stays = true;
+            best = as_found;
+            best_miss = start.x - X;
+            moved = false;
+            break;
+        }
+        if (tried_one(f) && met(2.0f * best_miss)) break;
         prev = cur;
         cur = f;
-        // A step whose span comes back the same (a taut line, whose span
-        // moves a tenth of a millimetre with a ten-thousandth of its
-        // tension, within what the shot meets it to) gives no secant: ten
-        // times the step, the same way.
-        if (cur.x == prev.x) {
+        // A step whose span comes back within what the shots meet the depth
+        // to (a taut line, whose span moves a tenth of a millimetre with a
+        // ten-thousandth of its tension) gives no secant: ten times the
+        // step, the same way.
+        if (std::fabs(cur.x - prev.x) < kCloseInDepth) {
             t = cur.t + 10.0f * (cur.t - prev.t);
             continue;
         }
@@ -640,7 +675,7 @@ bool TensionSearch::close_in(float X, float& d) {
     // by the regula falsi.
     // (Where the spans jump between two tensions a float apart, past X, X
     // is met no closer than the nearer of them.)
-    if (std::fabs(best_miss) > kCloseIn) {
+    if (!stays && !met(best_miss)) {
         const Found* lo = nullptr;
         const Found* up = nullptr;
         for (const Found& g : tried)
@@ -659,9 +694,12 @@ bool TensionSearch::close_in(float X, float& d) {
                 tried_one(g);
                 return g.x - X;
             };
+            // Half the miss that is met, as the secant aims.
+            float aim = 0.5f * kCloseIn;
+            if (std::isfinite(slope) && slope != 0.0f)
+                aim = std::min(aim, 0.5f * kCloseInTension * start.t / std::fabs(slope));
             float p = 0.0f;
-            (void)plat::roots::close_bracket(f, a.t, a.x - X, b.t, b.x - X, 0.5f * kCloseIn,
-                                             kJumpWidth * std::max(a.t, b.t), p);
+            (void)plat::roots::close_bracket(f, a.t, a.x - X, b.t, b.x - X, aim, kJumpWidth * std::max(a.t, b.t), p);
         }
     }
     // The nearest configuration back in the arrays (where none came nearer,
@@ -1036,14 +1074,15 @@ bool at_distance(const cat::LineWork& L, const CatenaryLineCall& C, cat::NodeVie
         }
         searched = search.searched();
     }
-    // A configuration found off the distance by more than half the printed
-    // step (within the shooting's tolerance) brought to it; one folded to
+    // A configuration found off the distance (within the shooting's
+    // tolerance) by more than half the printed step, or by what is worth
+    // more of its tension than kCloseInTension, brought to it; one folded to
     // it lies at it already.
     if (ierr >= 0 && !cat::g_catenary.folded) {
         plat::fio::HeldUnit trials(C.iunit);
         TensionSearch search(L, C, N, bw, is, rs, trials.unit());
-        const float reached = std::fabs(N.X(n1) - N.X(1));
-        if (std::fabs(reached - xhor) > kCloseIn && search.close_in(xhor, d)) {
+        const float off = std::fabs(std::fabs(N.X(n1) - N.X(1)) - xhor);
+        if (off > kCloseInNone && search.close_in(xhor, d) && off > kCloseIn) {
             // The accuracy warning of the shooting no longer holds.
             if (ierr == 1) {
                 ierr = 0;

@@ -64,4 +64,38 @@ INSTANTIATE_TEST_SUITE_P(
                       DistanceCase{"deep_water_buoyed.dat", 1, 2218.94f, 2218.843f, "deep_buoyed_2218"}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// Where a taut line's tension rises by a per cent within a centimetre, the
+// line data's tension at the distance asked is the line's there, not the
+// tension of a configuration found within half the printed step of it: a
+// floating rope's line in 80 m of water (lifted_lines.dat line 6, chain /
+// floating rope / chain) rises 3.2 kN a centimetre at 236 kN.  Every
+// centimetre of its steepest stretch, and every decimetre above it, within
+// 0.1 % of the independent catenary at the distance asked: the 0.05 % that
+// the distance is met to, and the two models' own difference (at 373.69 m
+// the line data answered 262.39 kN at 373.699 m, where the line holds
+// 259.16 kN: 1.25 % off).
+TEST(DistanceMetInTension, ATautLinesTensionAtTheDistanceAsked) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/lifted_lines.dat"), "");
+    const LineDefinition line = line_definition(6);
+    float worst = 0.0f, worst_at = 0.0f;
+    int asked = 0;
+    const auto at = [&](float x) {
+        SCOPED_TRACE(x);
+        ++asked;
+        const lstest::ByDistance d = lstest::by_distance(line, x);
+        ASSERT_GE(d.ierr, 0) << d.printed;
+        EXPECT_NEAR(d.nx.front(), x, 0.005f);
+        indep::Shape s;
+        ASSERT_TRUE(indep::solve_at_span(lstest::indep_pieces(line), lstest::seabed(line), x, lstest::height(line), s));
+        const float e = static_cast<float>(d.in_plane() / s.tension() - 1.0);
+        if (std::fabs(e) > std::fabs(worst)) {
+            worst = e;
+            worst_at = x;
+        }
+    };
+    for (int k = 0; k <= 12; ++k) at(373.58f + 0.01f * static_cast<float>(k));
+    for (int k = 0; k <= 12; ++k) at(374.0f + 0.1f * static_cast<float>(k));
+    EXPECT_LE(std::fabs(worst), 1.0e-3f) << 100.0f * worst << " % at " << worst_at << " m of " << asked;
+}
+
 }  // namespace distance_met_test
