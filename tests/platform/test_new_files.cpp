@@ -681,7 +681,6 @@ TEST(PassingFiles, AnAppendingRunThatWaitedForAWriterKilledBeforeItsExchangeLeav
     std::cout << "[          ] passing files left in " << left << " of " << rounds << " kills\n";
 }
 
-
 // A writer of the name that ends while the next open sweeps its passing
 // files: killed, and reaped or left a zombie, between the moment the sweep
 // finds its process there and the moment it reads the process's state.  Its
