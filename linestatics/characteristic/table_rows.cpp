@@ -199,6 +199,13 @@ float knee_doubt(const std::vector<Row>& rows, std::size_t k) {
 // line 1.1 % off in its middle with its parabolas meeting there.
 constexpr float kRiseLookedAt = 0.1f;
 
+// Whether the suspended length passes one of the lengths NODES (from the
+// fairlead) across the gap after row K of ROWS.
+bool passes_a_node(const std::vector<Row>& rows, std::size_t k, std::span<const float> nodes) {
+    const float a = std::min(rows[k].susp, rows[k + 1].susp), b = std::max(rows[k].susp, rows[k + 1].susp);
+    return std::any_of(nodes.begin(), nodes.end(), [&](float j) { return a < j && j <= b; });
+}
+
 // Whether the line lifts off the seabed, or lands on it, across the gap
 // after row K of ROWS (LiftOffs): its suspended length reaches one of the
 // joints, or its rate with distance there and in a gap beside it part by
@@ -207,9 +214,7 @@ constexpr float kRiseLookedAt = 0.1f;
 constexpr float kSuspendedKnee = 2.5f;
 constexpr float kSuspendedMoves = 0.05f;
 bool lifts_off_between(const std::vector<Row>& rows, std::size_t k, const LiftOffs& lift_offs) {
-    const float a = std::min(rows[k].susp, rows[k + 1].susp), b = std::max(rows[k].susp, rows[k + 1].susp);
-    if (std::any_of(lift_offs.joints.begin(), lift_offs.joints.end(), [&](float j) { return a < j && j <= b; }))
-        return true;
+    if (passes_a_node(rows, k, lift_offs.joints)) return true;
     if (!lift_offs.suspended_knees) return false;
     const auto rate = [&](std::size_t j) {
         return std::fabs((rows[j + 1].susp - rows[j].susp) / (rows[j + 1].xl - rows[j].xl));
@@ -308,25 +313,33 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // by more (a weak buoy's line whose tension kinks a quarter of the way
     // into a gap of a full table was missed by 0.47 % in its middle and
     // 0.65 % at that quarter), and every configuration found is kept aside.
-    const auto probe = [&](std::size_t k, bool measure) {
+    // NODE_ONLY (a gap looked at only because a node of the element method
+    // lifts off in it): a row goes in where the look-up misses by more than
+    // kReadsWorse, and the quarters are looked at only where the middle is
+    // missed by more than kQuartersLookedAt (such gaps are many, and each
+    // look a search).
+    const auto probe = [&](std::size_t k, bool measure, bool node_only) {
         looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
+        const float threshold = node_only ? kReadsWorse : kMissPutIn;
         std::optional<Row> missed;
         float worst = 0.0f, middle = 0.0f;
         const float width = rows[k + 1].xl - rows[k].xl;
         for (const float at : {0.5f, 0.25f, 0.75f}) {
             const bool go_on = measure && middle > kQuartersLookedAt && worst <= kReadsWorse;
-            if (at != 0.5f && (width <= 8.0f * xtol || (missed && !go_on))) break;
+            if (at != 0.5f && (width <= 8.0f * xtol || (missed && !go_on) ||
+                               (node_only && !(middle > kQuartersLookedAt))))
+                break;
             const float x = rows[k].xl + at * width;
             const float slack = std::max(kProbeSlack * width, 1.0e-5f * std::fabs(x));
             const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol, slack, false);
             if (!r || !fits_between(rows, k, *r)) continue;
             const float m = look_up_miss(rows, k, *r, unit);
             if (at == 0.5f) middle = m;
-            if (m > kMissPutIn && m > worst) {
+            if (m > threshold && m > worst) {
                 missed = r;
                 worst = m;
             }
-            if (measure || !(m > kMissPutIn)) aside.push_back(*r);
+            if (measure || !(m > threshold)) aside.push_back(*r);
         }
         return measure ? std::nullopt : missed;
     };
@@ -339,13 +352,23 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // alone, which a curve bending up from the slack end meets no better (an
     // element table of the README example's line read 0.81 % off in its
     // first gap, its parabola passing a node's lift-off in the next).
+    const auto doubt_at = [&](std::size_t k) {
+        return knees ? std::max(doubt(rows, k), knee_doubt(rows, k)) : doubt(rows, k);
+    };
+    const auto just_in_doubt = [&](std::size_t k) {
+        return k == 0 || rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens ||
+               lifts_off_between(rows, k, lift_offs);
+    };
     const auto in_doubt = [&](std::size_t k) {
-        const float d = knees ? std::max(doubt(rows, k), knee_doubt(rows, k)) : doubt(rows, k);
+        const float d = doubt_at(k);
         if (d > kDoubtLookedAt) return d;
-        if (k == 0 || rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens ||
-            lifts_off_between(rows, k, lift_offs))
-            return std::nextafter(kDoubtLookedAt, 1.0f);
+        if (just_in_doubt(k) || passes_a_node(rows, k, lift_offs.nodes)) return std::nextafter(kDoubtLookedAt, 1.0f);
         return d;
+    };
+    // A gap looked at only because a node lifts off in it takes a row only
+    // where the look-up misses by more than kReadsWorse.
+    const auto node_only = [&](std::size_t k) {
+        return !(doubt_at(k) > kDoubtLookedAt) && !just_in_doubt(k) && passes_a_node(rows, k, lift_offs.nodes);
     };
     for (;;) {
         // A configuration kept aside that the look-up now misses, the worst
@@ -356,7 +379,7 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
             const std::optional<std::size_t> k = gap_of(rows, aside[u].xl);
             if (!k || !fits_between(rows, *k, aside[u])) continue;
             const float m = look_up_miss(rows, *k, aside[u], unit);
-            if (m > worst_miss) {
+            if (m > worst_miss && m > (node_only(*k) ? kReadsWorse : kMissPutIn)) {
                 worst = u;
                 worst_miss = m;
             }
@@ -378,7 +401,7 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
                 const Row r = aside[*worst];
                 aside.erase(aside.begin() + static_cast<std::ptrdiff_t>(*worst));
                 put_in(*gap_of(rows, r.xl), r);
-            } else if (const std::optional<Row> r = probe(*gap, false)) {
+            } else if (const std::optional<Row> r = probe(*gap, false, node_only(*gap))) {
                 put_in(*gap, *r);
             }
             continue;
@@ -403,7 +426,7 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // next (its tension by 4 % within 2 dm), where it missed by 2.9 %.
     for (std::size_t k = 0; k + 1 < rows.size(); ++k)
         if (!looked(k) && rows[k + 1].xl - rows[k].xl > 4.0f * xtol && in_doubt(k) > kDoubtLookedAt)
-            probe(k, true);
+            probe(k, true, false);
     for (const Row& r : aside)
         if (const std::optional<std::size_t> k = gap_of(rows, r.xl); k && fits_between(rows, *k, r)) {
             const float m = look_up_miss(rows, *k, r, unit);

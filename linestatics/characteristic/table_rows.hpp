@@ -139,9 +139,16 @@ struct ReadsWorse {
 // with SUSPENDED_KNEES, so does a gap beside which the rate of the
 // suspended length with distance parts by 2.5 times (the catenary's, which
 // follows the touch-down; the element method's moves by whole elements).
+// NODES (the element method's: every node between its elements) are where
+// its line kinks too, each time a node lifts off: a gap across which the
+// suspended length passes one is looked at, and takes a row only where the
+// look-up misses by more than half a per cent (a taut line missed by 0.71 %
+// in a gap of 0.95 m at 770 kN where a node lifted off; the rows that
+// smaller misses there would take, the table runs short of elsewhere).
 struct LiftOffs {
     std::span<const float> joints;
     bool suspended_knees = false;
+    std::span<const float> nodes{};
 };
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
                                             int want, int room, int unit, std::optional<float> from = std::nullopt,

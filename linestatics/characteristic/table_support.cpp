@@ -74,6 +74,18 @@ std::vector<float> joints_from_fairlead(const LineDefinition& line) {
     return joints;
 }
 
+std::vector<float> nodes_from_fairlead(const LineDefinition& line) {
+    std::vector<float> nodes;
+    float from_top = 0.0f;
+    for (auto g = line.segments.rbegin(); g != line.segments.rend(); ++g) {
+        const int n = std::max(g->nel, 1);
+        const float top = from_top;
+        for (int e = 1; e < n; ++e) nodes.push_back(top + g->sleng * static_cast<float>(e) / static_cast<float>(n));
+        nodes.push_back(from_top += g->sleng);
+    }
+    return nodes;
+}
+
 // The strain of segment G at the tension T: from its modulus, or from its
 // stress-strain curve (beyond its last point along its last piece); NAN
 // for a curve that gives none.

@@ -64,6 +64,12 @@ float line_length(const LineDefinition& line);
 /// from the top segment's down to its anchor (the whole line): where its
 /// weight changes, so where a line lifting off the seabed kinks its curve.
 std::vector<float> joints_from_fairlead(const LineDefinition& line);
+
+/// The lengths along LINE from its fairlead to the lower end of each of its
+/// elements (each segment in its NEL equal elements), the segments' lower
+/// ends among them: where the element method's line kinks as it lifts off
+/// the seabed, node by node.
+std::vector<float> nodes_from_fairlead(const LineDefinition& line);
 /// The strain of segment G at the tension T (NAN where its data give none).
 float strain_at(const SegmentDefinition& g, float t);
 /// Whether a configuration up to the fairlead tension TMAX can span LIMIT.

@@ -34,11 +34,13 @@ TEST_F(RisingBottomRun, TheElementCharacteristicIsBuiltAndPrinted) {
         x.push_back(v[0]);
         t.push_back(v[1]);
     }
-    // The 20 rows of its grid and two put where the look-up between them
+    // The 20 rows of its grid and four put where the look-up between them
     // would miss the line (the second in a gap that the parting of its
     // parabolas did not put in doubt, looked at as a knee or for the rise
-    // of its tension).
-    ASSERT_EQ(x.size(), 22u) << r.listing.substr(at, 4000);
+    // of its tension; the last two, at 799.58 and 805.15 m, in gaps across
+    // which a node of the line lifts off the seabed, where the look-up had
+    // missed the line by 0.58 %).
+    ASSERT_EQ(x.size(), 24u) << r.listing.substr(at, 4000);
     for (std::size_t i = 0; i < x.size(); ++i) {
         EXPECT_GT(x[i], 0.0) << i;
         if (i > 0) {

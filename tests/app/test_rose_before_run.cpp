@@ -63,10 +63,12 @@ TEST_F(RoseBeforeRun, TheTableStartsWhereTheLineHoldsOnTheSlopeWithoutAWarning) 
         t.push_back(v[1]);
         h.push_back(v[2]);
     }
-    // The 30 rows of its grid and nine put where the look-up between them
+    // The 30 rows of its grid and ten put where the look-up between them
     // would miss the line (two in its first gap, 1619 to 1628 m, whose
-    // parabola has no row before it to be held against).
-    ASSERT_EQ(x.size(), 39u) << r.listing.substr(at, 4000);
+    // parabola has no row before it to be held against; one at 1648.80 m,
+    // in a gap across which a node of the line lifts off the seabed, where
+    // the look-up had missed the line by 0.51 %).
+    ASSERT_EQ(x.size(), 40u) << r.listing.substr(at, 4000);
     for (std::size_t i = 1; i < x.size(); ++i) {
         EXPECT_GT(x[i], x[i - 1]) << i;
         EXPECT_GT(t[i], t[i - 1]) << i;

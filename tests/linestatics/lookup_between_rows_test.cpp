@@ -180,6 +180,40 @@ TEST(LookUpBetweenRows, AKinkWhereSomethingLiftsOffIsRead) {
     }
 }
 
+// The element method's line kinks each time a node lifts off the seabed,
+// not only where a segment's end does: inside a gap that neither the parting
+// of its parabolas nor the rise of its tension puts in doubt, the look-up
+// missed the line by
+// - 0.71 % (sloped_start_lines.dat line 5, a 0.95 m gap at 770 kN, a node
+//   of its chain lifting off at about 1212.1 m),
+// - 0.58 % (the rising_bottom_run fixture's line, at 805.1 m and 436 kN),
+// - 0.51 % (the rose_before_run fixture's line, at 1648.8 m and 233 kN).
+// A gap across which the suspended length passes a node is looked at, and
+// where the look-up misses by more than half a per cent a row goes in: the
+// look-up at the quarters of every gap reads the line's own line data within
+// half a per cent.
+TEST(LookUpBetweenRows, AKinkWhereANodeLiftsOffIsRead) {
+    const struct {
+        const char* file;
+        int line;
+    } cases[] = {{"/data/sloped_start_lines.dat", 5},
+                 {"/../app/rising_bottom_run/INFILE.DAT", 1},
+                 {"/../app/rose_before_run/INFILE.DAT", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + c.file), "");
+        linestatics::LineDefinition line = linestatics::line_definition(c.line);
+        line.linpty = 3;
+        const Table t = lstest::tabulate_held(line);
+        ASSERT_GE(t.istat, 0) << t.printed;
+        ASSERT_LE(t.xl.size(), 40u);
+        const Misses m = misses(line, t, 3);
+        EXPECT_EQ(m.unsolved, 0);
+        EXPECT_LT(std::fabs(m.by_distance), 0.005f) << describe(m);
+        EXPECT_LT(std::fabs(m.by_tension), 0.005f) << describe(m);
+    }
+}
+
 // A floating rope held down by a 100 kN clump in 1000 m of water (line 5
 // of floating_lines.dat: chain 600 m on a seabed with friction 0.3, rope
 // 1000 m, wire 500 m, chain 100 m) in a current of 1 m/s 45 deg off its
