@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,18 +159,20 @@ TEST(LookUpBetweenRows, RowsGoInAboveDummyEntries) {
 // - a line touching down twice on a rising seabed whose tension rises by
 //   19 % between its rows at 1054.5 and 1073.0 m, where the stretch between
 //   its touch-downs lifts: 0.91 %.
-TEST(LookUpBetweenRows, AKinkWhereSomethingLiftsOffIsRead) {
-    const struct {
-        const char* file;
-        int line;
-    } cases[] = {{"/data/clumped_rope_rising.dat", 1},
-                 {"/../app/buoy_connection/INFILE.DAT", 1},
-                 {"/data/two_touchdowns_rising_start.dat", 1}};
-    for (const auto& c : cases) {
+// Each line (a system file under tests/linestatics and the line's number)
+// tabulated by METHOD: its look-up by distance and by tension at the
+// quarters of every gap reads the line's own line data within half a per
+// cent, every one of them solved, in at most 40 rows.
+struct KinkCase {
+    const char* file;
+    int line;
+};
+void expect_read_at_the_quarters(std::initializer_list<KinkCase> cases, int method) {
+    for (const KinkCase& c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + c.file), "");
         linestatics::LineDefinition line = linestatics::line_definition(c.line);
-        line.linpty = 2;
+        line.linpty = method;
         const Table t = lstest::tabulate_held(line);
         ASSERT_GE(t.istat, 0) << t.printed;
         ASSERT_LE(t.xl.size(), 40u);
@@ -178,6 +181,13 @@ TEST(LookUpBetweenRows, AKinkWhereSomethingLiftsOffIsRead) {
         EXPECT_LT(std::fabs(m.by_distance), 0.005f) << describe(m);
         EXPECT_LT(std::fabs(m.by_tension), 0.005f) << describe(m);
     }
+}
+
+TEST(LookUpBetweenRows, AKinkWhereSomethingLiftsOffIsRead) {
+    expect_read_at_the_quarters({{"/data/clumped_rope_rising.dat", 1},
+                                 {"/../app/buoy_connection/INFILE.DAT", 1},
+                                 {"/data/two_touchdowns_rising_start.dat", 1}},
+                                2);
 }
 
 // The element method's line kinks each time a node lifts off the seabed,
@@ -193,25 +203,10 @@ TEST(LookUpBetweenRows, AKinkWhereSomethingLiftsOffIsRead) {
 // look-up at the quarters of every gap reads the line's own line data within
 // half a per cent.
 TEST(LookUpBetweenRows, AKinkWhereANodeLiftsOffIsRead) {
-    const struct {
-        const char* file;
-        int line;
-    } cases[] = {{"/data/sloped_start_lines.dat", 5},
-                 {"/../app/rising_bottom_run/INFILE.DAT", 1},
-                 {"/../app/rose_before_run/INFILE.DAT", 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + c.file), "");
-        linestatics::LineDefinition line = linestatics::line_definition(c.line);
-        line.linpty = 3;
-        const Table t = lstest::tabulate_held(line);
-        ASSERT_GE(t.istat, 0) << t.printed;
-        ASSERT_LE(t.xl.size(), 40u);
-        const Misses m = misses(line, t, 3);
-        EXPECT_EQ(m.unsolved, 0);
-        EXPECT_LT(std::fabs(m.by_distance), 0.005f) << describe(m);
-        EXPECT_LT(std::fabs(m.by_tension), 0.005f) << describe(m);
-    }
+    expect_read_at_the_quarters({{"/data/sloped_start_lines.dat", 5},
+                                 {"/../app/rising_bottom_run/INFILE.DAT", 1},
+                                 {"/../app/rose_before_run/INFILE.DAT", 1}},
+                                3);
 }
 
 // A floating rope held down by a 100 kN clump in 1000 m of water (line 5
