@@ -659,11 +659,15 @@ bool TensionSearch::close_in(float X, float& d) {
         if (tried_one(f) && met(2.0f * best_miss)) break;
         prev = cur;
         cur = f;
-        // A step whose span comes back within what the shots meet the depth
-        // to (a taut line, whose span moves a tenth of a millimetre with a
-        // ten-thousandth of its tension) gives no secant: ten times the
-        // step, the same way.
-        if (std::fabs(cur.x - prev.x) < kCloseInDepth) {
+        // A step whose span comes back the same, or moves against its
+        // tension by less than the shots meet the depth to (a taut line,
+        // whose span moves a tenth of a millimetre with a ten-thousandth of
+        // its tension, and by as much with what the shot leaves), gives no
+        // secant: ten times the step, the same way.  A small step the right
+        // way does (ten times one there had carried a line in a current from
+        // its configuration to another, 0.6 % higher at the same distance).
+        const float moved = cur.x - prev.x;
+        if (moved == 0.0f || (moved * (cur.t - prev.t) < 0.0f && std::fabs(moved) < kCloseInDepth)) {
             t = cur.t + 10.0f * (cur.t - prev.t);
             continue;
         }
