@@ -347,7 +347,7 @@ int spread_rows(const Licha1Level& lv, int want, int room, int level, int ierru)
     std::vector<ReadsWorse> worse;
     const std::vector<float> joints = joints_from_fairlead(lv.line);
     const std::optional<std::vector<Row>> rows =
-        placed_rows(grid, lifts, between, want, room, lv.iscr, {}, &worse, false, {joints, true});
+        placed_rows(grid, lifts, between, want, room, lv.iscr, {}, &worse, false, {joints, true, {}, plain(lv.line)});
     held.drop();
     if (!rows) return n;
     if (lv.line.current.levels() > 0)

@@ -596,7 +596,7 @@ int spread_rows(const Licha2Rows& r, const Licha2Rows& all, int want, int room) 
     const std::vector<float> joints = joints_from_fairlead(r.line);
     const std::vector<float> nodes = nodes_from_fairlead(r.line);
     const std::optional<std::vector<Row>> rows =
-        placed_rows(grid, lifts, find, want, room, r.iunit, from, &worse, true, {joints, false, nodes});
+        placed_rows(grid, lifts, find, want, room, r.iunit, from, &worse, true, {joints, false, nodes, plain(r.line)});
     if (!rows) return n;
     put_rows(*rows, {all.XL, all.TENS, all.TX, all.TY, all.TZ, all.SUSP, all.TENANC, all.AUX}, g_l2.above);
     warn_reads_worse("LICHA2", 13, 15, r.line, r.level, static_cast<int>(rows->size()), worse, r.iunit);

@@ -318,15 +318,26 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // kReadsWorse, and the quarters are looked at only where the middle is
     // missed by more than kQuartersLookedAt (such gaps are many, and each
     // look a search).
+    // A gap of a plain line (LiftOffs::plain) across which nothing lifts
+    // off has its middle looked at alone: its curve is smooth there, and
+    // the look-up's parabola misses it most near the middle (with the
+    // curve's third derivative even across the gap, a tenth of the gap off
+    // it and by 3 % more; the README example's line, its middle missed by
+    // 0.01 to 0.27 %, was missed by at most a tenth as much more at a
+    // quarter).
+    const auto smooth = [&](std::size_t k) {
+        return lift_offs.plain && !lifts_off_between(rows, k, lift_offs) && !passes_a_node(rows, k, lift_offs.nodes);
+    };
     const auto probe = [&](std::size_t k, bool measure, bool node_only) {
         looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
+        const bool middle_alone = smooth(k);
         const float threshold = node_only ? kReadsWorse : kMissPutIn;
         std::optional<Row> missed;
         float worst = 0.0f, middle = 0.0f;
         const float width = rows[k + 1].xl - rows[k].xl;
         for (const float at : {0.5f, 0.25f, 0.75f}) {
             const bool go_on = measure && middle > kQuartersLookedAt && worst <= kReadsWorse;
-            if (at != 0.5f && (width <= 8.0f * xtol || (missed && !go_on) ||
+            if (at != 0.5f && (middle_alone || width <= 8.0f * xtol || (missed && !go_on) ||
                                (node_only && !(middle > kQuartersLookedAt))))
                 break;
             const float x = rows[k].xl + at * width;
@@ -356,7 +367,7 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
         return knees ? std::max(doubt(rows, k), knee_doubt(rows, k)) : doubt(rows, k);
     };
     const auto just_in_doubt = [&](std::size_t k) {
-        return k == 0 || rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens ||
+        return k == 0 || (!lift_offs.plain && rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens) ||
                lifts_off_between(rows, k, lift_offs);
     };
     const auto in_doubt = [&](std::size_t k) {

@@ -149,6 +149,7 @@ struct LiftOffs {
     std::span<const float> joints;
     bool suspended_knees = false;
     std::span<const float> nodes{};
+    bool plain = false;
 };
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
                                             int want, int room, int unit, std::optional<float> from = std::nullopt,

@@ -284,6 +284,18 @@ bool in_current(const LineDefinition& line) {
     return false;
 }
 
+bool plain(const LineDefinition& line) {
+    if (has_buoyant_segment(line) || in_current(line)) return false;
+    for (const SegmentDefinition& g : line.segments) {
+        const int b = g.ibuoy;
+        if (b < 1 || b > kMaxBuoys) continue;
+        const BuoyDefinition& y = line.buoy(b);
+        for (int j = 1; j <= y.nfz; ++j)
+            if (y.fbuoy(j) != 0.0f) return false;
+    }
+    return true;
+}
+
 namespace {
 
 // V in the format FMT without blanks, for a sentence.

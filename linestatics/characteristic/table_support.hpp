@@ -36,6 +36,10 @@ bool has_lifting_buoy(const LineDefinition& line);
 bool lifted(const LineDefinition& line);
 /// A current acting on the line (a level with a speed).
 bool in_current(const LineDefinition& line);
+/// Nothing on the line bends its curve of tension with distance between
+/// the lift-offs of its segments' ends: no buoy or clump, no segment that
+/// floats, no current.
+bool plain(const LineDefinition& line);
 /// Where the least tension a table starts from came from: the estimate
 /// from the line's weight (nothing asked), that estimate proposed and taken,
 /// another proposal taken (a start sought for the line before the

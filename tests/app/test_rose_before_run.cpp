@@ -95,10 +95,12 @@ TEST_F(RoseBeforeRunPlain, TheTableStartsWhereTheAnchorJustHoldsTheLineWithoutAW
     ASSERT_EQ(r.code, 0) << r.err << r.listing.substr(r.listing.size() > 3000 ? r.listing.size() - 3000 : 0);
     EXPECT_EQ(r.listing.find("WARNING"), std::string::npos) << r.listing;
     const Printed p = printed_rows(r.listing);
-    // The grid and six rows put where the look-up misses (four while only
-    // the gaps whose parabolas part were looked at: the other two lie in
-    // gaps looked at as knees or for the rise of their tension).
-    ASSERT_EQ(p.x.size(), 36u) << r.listing;
+    // The grid and four rows put where the look-up misses, in the gaps
+    // whose parabolas part.  Nothing on the line, a gap where its tension
+    // rises steeply is not looked at for that alone: the one of 1704.43 to
+    // 1717.56 m (292 to 333 kN), which had taken two rows so, reads the
+    // line within 0.28 % at its quarters and middle without them.
+    ASSERT_EQ(p.x.size(), 34u) << r.listing;
     for (std::size_t i = 1; i < p.x.size(); ++i) {
         EXPECT_GT(p.x[i], p.x[i - 1]) << i;
         EXPECT_GT(p.t[i], p.t[i - 1]) << i;
