@@ -118,6 +118,32 @@ float doubt(const std::vector<Row>& rows, std::size_t k) {
     return std::fabs(before - after) / line;
 }
 
+// How unsure the look-up by tension is in the gap between rows K and K + 1,
+// as doubt() for the look-up by distance: how far the parabolas of the
+// distance through its rows and the row before, and through its rows and
+// the row after, part at the tension in its middle, taken along the gap's
+// slope as a tension, relative to that tension.  Where the curve flattens
+// towards the slack end the two look-ups part: a buoyed line's gap of 94 m
+// (92.3 to 101.4 kN), whose parabolas of the tension met within 0.2 %, was
+// read 0.25 % off by distance and 0.60 % by tension.  Such a gap of a
+// catenary table is looked at after the gaps in doubt by distance.  The
+// element method's tables do without: their rows ran out on such gaps
+// before their knees (under a current of 0.8 m/s across the README
+// example's line, read 0.43 % off before, then 1.1 %; ranked among the
+// gaps by this doubt, a weak buoy's line 15 % where it had read 0.7 %).
+float tension_doubt(const std::vector<Row>& rows, std::size_t k) {
+    const std::size_t n = rows.size();
+    const float tm = 0.5f * (rows[k].tens + rows[k + 1].tens);
+    const auto through = [&](std::size_t j) {
+        return frame::QUADIN(1, rows[j].tens, rows[j].xl, rows[j + 1].tens, rows[j + 1].xl, rows[j + 2].tens,
+                             rows[j + 2].xl, tm);
+    };
+    const float line = 0.5f * (rows[k].xl + rows[k + 1].xl);
+    const float before = k >= 1 ? through(k - 1) : line, after = k + 2 < n ? through(k) : line;
+    const float slope = (rows[k + 1].tens - rows[k].tens) / (rows[k + 1].xl - rows[k].xl);
+    return std::fabs(before - after) * slope / tm;
+}
+
 // A row put in the middle of the gap whose look-up is least sure, among the
 // gaps where the line holds one; false where none does.
 bool put_row_where_least_sure(std::vector<Row>& rows, const RowBetween& between, float xtol) {
@@ -357,8 +383,10 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // How much in doubt the gap after row K is: how far its parabolas part,
     // with KNEES also how far the look-up lies from the lines beside a
     // knee; the first gap, a gap across which the tension rises by more
-    // than kRiseLookedAt, and one across which something lifts off the
-    // seabed (LIFT_OFFS), just in doubt (looked at after the others).  The
+    // than kRiseLookedAt, one across which something lifts off the seabed
+    // (LIFT_OFFS), and in a catenary table one whose parabolas of the
+    // distance by tension part by more than kDoubtLookedAt (tension_doubt),
+    // just in doubt (looked at after the others).  The
     // first gap has no row before it: its parabola is held against its chord
     // alone, which a curve bending up from the slack end meets no better (an
     // element table of the README example's line read 0.81 % off in its
@@ -368,7 +396,7 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     };
     const auto just_in_doubt = [&](std::size_t k) {
         return k == 0 || (!lift_offs.plain && rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens) ||
-               lifts_off_between(rows, k, lift_offs);
+               lifts_off_between(rows, k, lift_offs) || (!knees && tension_doubt(rows, k) > kDoubtLookedAt);
     };
     const auto in_doubt = [&](std::size_t k) {
         const float d = doubt_at(k);

@@ -119,8 +119,9 @@ struct ReadsWorse {
 
 // Where the look-up between neighbouring rows misses the line by more than
 // 0.3 % in the middle of their gap, rows are put in, found by BETWEEN (the
-// gaps whose parabolas through the rows on either side part are looked
-// at), as long as there is room; READS_WORSE, where given, receives the gaps
+// gaps whose parabolas through the rows on either side part are looked at,
+// in a catenary table those of the distance by tension too), as long as
+// there is room; READS_WORSE, where given, receives the gaps
 // where the look-up still misses by more than half a per cent, and the far
 // gaps where no configuration was found to put in (ReadsWorse::unfound).
 // The first gap, and a gap across which the tension rises by more than a
@@ -145,6 +146,10 @@ struct ReadsWorse {
 // look-up misses by more than half a per cent (a taut line missed by 0.71 %
 // in a gap of 0.95 m at 770 kN where a node lifted off; the rows that
 // smaller misses there would take, the table runs short of elsewhere).
+// PLAIN: nothing on the line bends its curve between those lift-offs (no
+// buoy or clump, no segment that floats, no current; table_support's
+// plain()): a gap across which nothing lifts off has its middle looked at
+// alone, and a gap is not looked at for the rise of its tension alone.
 struct LiftOffs {
     std::span<const float> joints;
     bool suspended_knees = false;

@@ -190,6 +190,19 @@ TEST(LookUpBetweenRows, AKinkWhereSomethingLiftsOffIsRead) {
                                 2);
 }
 
+// A 200 kN buoy on polyester in 1500 m of water (bench's
+// polyester_buoy_200_flat.dat: chain 100 m, polyester 1900 m with the buoy
+// 300 m above its lower end, chain 50 m; flat seabed, friction 1), by the
+// catenary: between its rows at 955.6 and 1049.7 m (92.3 to 101.4 kN)
+// the parabolas of its tension by distance met within 0.2 %, and the gap
+// was not looked at; the look-up by distance read the line 0.25 % off in
+// it, and the look-up by tension 0.60 % (at 1002.7 m).  The parabolas of
+// the distance by tension part there: the gap is looked at, and the look-ups
+// both ways read the line within half a per cent.
+TEST(LookUpBetweenRows, AGapThatTheLookUpByTensionMissesIsRead) {
+    expect_read_at_the_quarters({{"/../../bench/data/polyester_buoy_200_flat.dat", 1}}, 2);
+}
+
 // The element method's line kinks each time a node lifts off the seabed,
 // not only where a segment's end does: inside a gap that neither the parting
 // of its parabolas nor the rise of its tension puts in doubt, the look-up
