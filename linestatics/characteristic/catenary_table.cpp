@@ -306,6 +306,28 @@ std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Ro
     return r;
 }
 
+// The configuration of LV at the fairlead tension T between the rows LOWER
+// and UPPER (RowAtTension): one shot from the fairlead angle between
+// theirs, as far along as T lies between their tensions.
+std::optional<Row> row_at_tension(const Licha1Level& lv, const Row& lower, const Row& upper, float t) {
+    const float al = std::atan2(lower.tx, lower.tz), au = std::atan2(upper.tx, upper.tz);
+    Row r;
+    r.tens = t;
+    float bl = 0.0f, atop = al + (au - al) * (t - lower.tens) / (upper.tens - lower.tens);
+    int ibtel = 0, st = 0;
+    LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
+            .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = r.xl, .ttop = r.tens, .thtop = r.tx, .tvtop = r.tz,
+            .suslen = r.susp, .botlen = bl, .tlow = r.tenanc, .idefa = 1, .atop = atop, .ibtel = ibtel,
+            .iunit = lv.iscr, .ierr = st});
+    if (st < 0 || !lies_between(lower, r, upper)) return std::nullopt;
+    r.aux = g_l1.botwrk(1);
+    r.above = above_surface(g_l1.xnode);
+    r.placed = true;
+    r.fl = r.tens;
+    r.share = across_plane(lv, ibtel, r.tens, r.ty);
+    return r;
+}
+
 // The rows of the table of LV: the grid's NPOCHA rows, with rows put
 // between far rows for a line that something lifts (table_rows.hpp).  WANT:
 // the number of rows the table must hold (0: as many as it needs, up to
@@ -347,7 +369,10 @@ int spread_rows(const Licha1Level& lv, int want, int room, int level, int ierru)
     std::vector<ReadsWorse> worse;
     const std::vector<float> joints = joints_from_fairlead(lv.line);
     const std::optional<std::vector<Row>> rows =
-        placed_rows(grid, lifts, between, want, room, lv.iscr, {}, &worse, false, {joints, true, {}, plain(lv.line)});
+        placed_rows(grid, lifts, between, want, room, lv.iscr, {}, &worse, false, {joints, true, {}, plain(lv.line)},
+                    [&quiet](const Row& lower, const Row& upper, float t) {
+                        return row_at_tension(quiet, lower, upper, t);
+                    });
     held.drop();
     if (!rows) return n;
     if (lv.line.current.levels() > 0)

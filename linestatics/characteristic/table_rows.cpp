@@ -296,7 +296,7 @@ bool fits_between(const std::vector<Row>& rows, std::size_t k, const Row& r) {
 // before were looked at looked at for it.
 std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, const RowBetween& between,
                                                       std::size_t most, float xtol, int unit, bool knees,
-                                                      const LiftOffs& lift_offs) {
+                                                      const LiftOffs& lift_offs, const RowAtTension& at_tension) {
     std::vector<Row> aside;                           // configurations found that the look-up met
     std::vector<std::pair<float, float>> looked_at;  // gaps looked at, by their rows' distances
     const auto looked = [&](std::size_t k) {
@@ -344,15 +344,19 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // kReadsWorse, and the quarters are looked at only where the middle is
     // missed by more than kQuartersLookedAt (such gaps are many, and each
     // look a search).
-    // A gap of a plain line (LiftOffs::plain) across which nothing lifts
-    // off has its middle looked at alone: its curve is smooth there, and
-    // the look-up's parabola misses it most near the middle (with the
-    // curve's third derivative even across the gap, a tenth of the gap off
-    // it and by 3 % more; the README example's line, its middle missed by
-    // 0.01 to 0.27 %, was missed by at most a tenth as much more at a
-    // quarter).
+    // A gap of a plain line (LiftOffs::plain) has its middle looked at
+    // alone: its curve is smooth, and the look-up's parabola misses it most
+    // near the middle (with the curve's third derivative even across the
+    // gap, a tenth of the gap off it and by 3 % more; the README example's
+    // line, its middle missed by 0.01 to 0.27 %, was missed by at most a
+    // tenth as much more at a quarter).  Where its touch-down passes a
+    // joint, the weight lifted changes, and the curve's bend with it, but
+    // not its slope (the README example's line at its two joints: 0.06 and
+    // 0.03 % in the middle, less at the quarters).  A node of the element
+    // method lifting off kinks it: those gaps have their quarters looked
+    // at.
     const auto smooth = [&](std::size_t k) {
-        return lift_offs.plain && !lifts_off_between(rows, k, lift_offs) && !passes_a_node(rows, k, lift_offs.nodes);
+        return lift_offs.plain && !passes_a_node(rows, k, lift_offs.nodes);
     };
     const auto probe = [&](std::size_t k, bool measure, bool node_only) {
         looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
@@ -368,7 +372,16 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
                 break;
             const float x = rows[k].xl + at * width;
             const float slack = std::max(kProbeSlack * width, 1.0e-5f * std::fabs(x));
-            const std::optional<Row> r = between(rows[k], rows[k + 1], x, xtol, slack, false);
+            std::optional<Row> r;
+            if (lift_offs.plain && at_tension) {
+                // A plain line's configuration at the tension the look-up
+                // gives at X, one shot: it lies off X by what the look-up
+                // misses, as near the middle as the search's would.
+                const float t = look_up(rows, rows.size(), false, x, unit);
+                if (t > rows[k].tens && t < rows[k + 1].tens) r = at_tension(rows[k], rows[k + 1], t);
+                if (r && !fits_between(rows, k, *r)) r.reset();
+            }
+            if (!r) r = between(rows[k], rows[k + 1], x, xtol, slack, false);
             if (!r || !fits_between(rows, k, *r)) continue;
             const float m = look_up_miss(rows, k, *r, unit);
             if (at == 0.5f) middle = m;
@@ -514,7 +527,7 @@ void put_rows(const std::vector<Row>& rows, const TableColumns& c, std::vector<f
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
                                             int want, int room, int unit, std::optional<float> from,
                                             std::vector<ReadsWorse>* reads_worse, bool knees,
-                                            const LiftOffs& lift_offs) {
+                                            const LiftOffs& lift_offs, const RowAtTension& at_tension) {
     const std::size_t n = grid.size();
     if (n < 3) return std::nullopt;
     const float span = grid.back().xl - from.value_or(grid.front().xl);
@@ -556,7 +569,7 @@ std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool l
     // the look-up's error below.
     std::vector<ReadsWorse> worse;
     if (want == 0) {
-        worse = put_rows_where_look_up_misses(rows, between, most, xtol, unit, knees, lift_offs);
+        worse = put_rows_where_look_up_misses(rows, between, most, xtol, unit, knees, lift_offs, at_tension);
         // A row put in below a fold can find the fold's configuration a
         // little further down than the row that said its end: that row
         // gives way to it.

@@ -98,6 +98,15 @@ void put_rows(const std::vector<Row>& rows, const TableColumns& columns, std::ve
 using RowBetween = std::function<std::optional<Row>(const Row& lower, const Row& upper, float x, float xtol,
                                                     float slack, bool far)>;
 
+// The configuration of the line at the fairlead tension T, between the rows
+// LOWER and UPPER on their branch: its row (placed), or none where the shot
+// at T finds none or finds one that does not lie between them.  One shot,
+// where a search by distance takes three to five: in the tables of a plain
+// line (LiftOffs::plain), the configuration where the look-up may miss is
+// shot at the tension the look-up gives there, and left to the search by
+// distance only where that shot finds none between the gap's rows.
+using RowAtTension = std::function<std::optional<Row>(const Row& lower, const Row& upper, float t)>;
+
 // The rows of a table from GRID (its rows of the grid, ascending): for a
 // line that something lifts (LIFTED), with rows put between far rows found
 // by BETWEEN.  WANT: the number of rows the table must hold, 0 as many as it
@@ -148,8 +157,10 @@ struct ReadsWorse {
 // smaller misses there would take, the table runs short of elsewhere).
 // PLAIN: nothing on the line bends its curve between those lift-offs (no
 // buoy or clump, no segment that floats, no current; table_support's
-// plain()): a gap across which nothing lifts off has its middle looked at
-// alone, and a gap is not looked at for the rise of its tension alone.
+// plain()): a gap but one across which a node lifts off has its middle
+// looked at alone, a gap is not looked at for the rise of its tension
+// alone, and with AT_TENSION the configuration in a gap is shot at the
+// tension the look-up gives there.
 struct LiftOffs {
     std::span<const float> joints;
     bool suspended_knees = false;
@@ -159,6 +170,6 @@ struct LiftOffs {
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
                                             int want, int room, int unit, std::optional<float> from = std::nullopt,
                                             std::vector<ReadsWorse>* reads_worse = nullptr, bool knees = false,
-                                            const LiftOffs& lift_offs = {});
+                                            const LiftOffs& lift_offs = {}, const RowAtTension& at_tension = {});
 
 }  // namespace linestatics::table

@@ -412,7 +412,7 @@ void heading_priority_as_the_guide_says(const Job& j) {
     const auto before = asked_force(pos[0], pos[1], pos[2]);
     const auto entry = thrusters_row(j.listing, j.listing.find("' Thrusters 3 and 4 kept the thrust"));
     ASSERT_EQ(entry.size(), 3u);
-    EXPECT_EQ(entry, (std::vector<double>{269.9, 216.8, 7843.9}));
+    EXPECT_EQ(entry, (std::vector<double>{269.9, 216.8, 7844.4}));
     EXPECT_NEAR(entry[0] / before[0], 0.3125, 0.001);
     EXPECT_NEAR(entry[1] / before[1], 0.3125, 0.001);
     EXPECT_NEAR(entry[2], before[2], 20.0);  // the heading printed to 0.01 degree
@@ -435,7 +435,7 @@ void transient_heading_not_reduced(const Job& j) {
     }
     ASSERT_EQ(heading.size(), 31u);
     EXPECT_EQ(heading.front(), 0.2);
-    EXPECT_NEAR(heading.back(), -0.086753, 1e-6);
+    EXPECT_NEAR(heading.back(), -0.0875, 1e-6);
     EXPECT_TRUE(std::is_sorted(heading.begin(), heading.begin() + 20, std::greater<>()));
     const auto eq = j.listing.find("* EQUILIBRIUM POSITION *", second);
     ASSERT_NE(eq, std::string::npos);
