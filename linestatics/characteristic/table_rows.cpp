@@ -399,7 +399,11 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // than kRiseLookedAt, one across which something lifts off the seabed
     // (LIFT_OFFS), and in a catenary table one whose parabolas of the
     // distance by tension part by more than kDoubtLookedAt (tension_doubt),
-    // just in doubt (looked at after the others).  The
+    // just in doubt (looked at after the others).  On a plain line neither
+    // the rise of the tension nor a lift-off puts a gap in doubt alone: its
+    // curve is smooth (a touch-down passing a joint bends it, without a
+    // kink), and its parabolas say where the look-up misses; a node of the
+    // element method lifting off still does.  The
     // first gap has no row before it: its parabola is held against its chord
     // alone, which a curve bending up from the slack end meets no better (an
     // element table of the README example's line read 0.81 % off in its
@@ -409,7 +413,8 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     };
     const auto just_in_doubt = [&](std::size_t k) {
         return k == 0 || (!lift_offs.plain && rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens) ||
-               lifts_off_between(rows, k, lift_offs) || (!knees && tension_doubt(rows, k) > kDoubtLookedAt);
+               (!lift_offs.plain && lifts_off_between(rows, k, lift_offs)) ||
+               (!knees && tension_doubt(rows, k) > kDoubtLookedAt);
     };
     const auto in_doubt = [&](std::size_t k) {
         const float d = doubt_at(k);

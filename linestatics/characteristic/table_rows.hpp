@@ -158,9 +158,9 @@ struct ReadsWorse {
 // PLAIN: nothing on the line bends its curve between those lift-offs (no
 // buoy or clump, no segment that floats, no current; table_support's
 // plain()): a gap but one across which a node lifts off has its middle
-// looked at alone, a gap is not looked at for the rise of its tension
-// alone, and with AT_TENSION the configuration in a gap is shot at the
-// tension the look-up gives there.
+// looked at alone, a gap is not looked at for the rise of its tension or a
+// lift-off at a joint alone, and with AT_TENSION the configuration in a gap
+// is shot at the tension the look-up gives there.
 struct LiftOffs {
     std::span<const float> joints;
     bool suspended_knees = false;
