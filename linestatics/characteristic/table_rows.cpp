@@ -144,6 +144,16 @@ float tension_doubt(const std::vector<Row>& rows, std::size_t k) {
     return std::fabs(before - after) * slope / tm;
 }
 
+// A catenary table's gap is looked at for a row where its parabolas of the
+// distance by tension part by more than this: they part by 1.5 to 4 times
+// what the look-up by tension misses (0.92 % where it missed 0.60 %; the
+// README example's line 0.21 to 0.34 % where it missed 0.06 to 0.14 %).
+// Once the rows have run out, gaps where they part by more than
+// kDoubtLookedAt are looked at for what the look-up misses, to say it (the
+// README example's line under a strong current, 0.64 to 0.73 % in gaps
+// where they parted by less than this).
+constexpr float kTensionDoubtLookedAt = 0.004f;
+
 // A row put in the middle of the gap whose look-up is least sure, among the
 // gaps where the line holds one; false where none does.
 bool put_row_where_least_sure(std::vector<Row>& rows, const RowBetween& between, float xtol) {
@@ -411,15 +421,19 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     const auto doubt_at = [&](std::size_t k) {
         return knees ? std::max(doubt(rows, k), knee_doubt(rows, k)) : doubt(rows, k);
     };
-    const auto just_in_doubt = [&](std::size_t k) {
+    // MEASURING: the rows have run out, and the gaps are looked at for what
+    // the look-up misses there, to say it (those whose parabolas of the
+    // distance by tension part by more than kDoubtLookedAt too).
+    const auto just_in_doubt = [&](std::size_t k, bool measuring = false) {
         return k == 0 || (!lift_offs.plain && rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens) ||
                (!lift_offs.plain && lifts_off_between(rows, k, lift_offs)) ||
-               (!knees && tension_doubt(rows, k) > kDoubtLookedAt);
+               (!knees && tension_doubt(rows, k) > (measuring ? kDoubtLookedAt : kTensionDoubtLookedAt));
     };
-    const auto in_doubt = [&](std::size_t k) {
+    const auto in_doubt = [&](std::size_t k, bool measuring = false) {
         const float d = doubt_at(k);
         if (d > kDoubtLookedAt) return d;
-        if (just_in_doubt(k) || passes_a_node(rows, k, lift_offs.nodes)) return std::nextafter(kDoubtLookedAt, 1.0f);
+        if (just_in_doubt(k, measuring) || passes_a_node(rows, k, lift_offs.nodes))
+            return std::nextafter(kDoubtLookedAt, 1.0f);
         return d;
     };
     // A gap looked at only because a node lifts off in it takes a row only
@@ -427,6 +441,7 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     const auto node_only = [&](std::size_t k) {
         return !(doubt_at(k) > kDoubtLookedAt) && !just_in_doubt(k) && passes_a_node(rows, k, lift_offs.nodes);
     };
+    bool ran_out = false;  // whether the rows ran out before every gap in doubt was looked at
     for (;;) {
         // A configuration kept aside that the look-up now misses, the worst
         // first: it costs no search.
@@ -463,6 +478,7 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
             }
             continue;
         }
+        ran_out = true;
         if (!make_room()) break;
     }
     // What the rows could not bring within half a per cent.
@@ -482,7 +498,7 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // for the gap where a buoy's line jumps from one configuration to the
     // next (its tension by 4 % within 2 dm), where it missed by 2.9 %.
     for (std::size_t k = 0; k + 1 < rows.size(); ++k)
-        if (!looked(k) && rows[k + 1].xl - rows[k].xl > 4.0f * xtol && in_doubt(k) > kDoubtLookedAt)
+        if (!looked(k) && rows[k + 1].xl - rows[k].xl > 4.0f * xtol && in_doubt(k, ran_out) > kDoubtLookedAt)
             probe(k, true, false);
     for (const Row& r : aside)
         if (const std::optional<std::size_t> k = gap_of(rows, r.xl); k && fits_between(rows, *k, r)) {
