@@ -266,6 +266,27 @@ Licha1End table_end(const Licha1Level& lv, float tmin, float tmax, float limit) 
 // found along the branch between its two rows: LICON1 by distance, followed
 // down from the upper row.
 
+// The row of LV's configuration that LICON1 finds from R: at its distance
+// (IBCOND 2, along the branch ALONG where given) or at its tension (IBCOND
+// 1, shot from the fairlead angle ATOP); marked placed, and left as R (not
+// placed) where LICON1 finds none.
+Row solved_row(const Licha1Level& lv, Row r, int ibcond, float atop, const BranchBracket* along) {
+    float bl = 0.0f;
+    int ibtel = 0, st = 0;
+    LICON1({.line = lv.line, .ibcond = ibcond, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
+            .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = r.xl, .ttop = r.tens,
+            .thtop = r.tx, .tvtop = r.tz, .suslen = r.susp, .botlen = bl, .tlow = r.tenanc,
+            .idefa = ibcond == 1 ? 1 : 0, .atop = atop, .ibtel = ibtel, .iunit = lv.iscr, .ierr = st,
+            .between = along});
+    if (st < 0) return r;
+    r.aux = g_l1.botwrk(1);
+    r.above = above_surface(g_l1.xnode);
+    r.placed = true;
+    r.fl = r.tens;
+    r.share = across_plane(lv, ibtel, r.tens, r.ty);
+    return r;
+}
+
 // The configuration of the branch between the rows LOWER and UPPER at the
 // distance X, to XTOL: its row, none where the branch holds none.
 // LOWER_AS_FOUND: LOWER is a row found so without a fold (BranchBracket);
@@ -282,21 +303,11 @@ std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Ro
     const auto point = [](const Row& r) { return BranchPoint{r.in_plane(), std::atan2(r.tx, r.tz), r.xl}; };
     const BranchBracket between{point(lower), point(upper), xtol, lower_as_found};
     const auto solve = [&](const BranchBracket* along) -> std::optional<Row> {
-        Row r;
-        r.xl = x;
-        float bl = 0.0f, atop = 0.0f;
-        int ibtel = 0, st = 0;
-        LICON1({.line = lv.line, .ibcond = 2, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode,
-                .tnode = g_l1.tnode, .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = r.xl, .ttop = r.tens,
-                .thtop = r.tx, .tvtop = r.tz, .suslen = r.susp, .botlen = bl, .tlow = r.tenanc, .idefa = 0,
-                .atop = atop, .ibtel = ibtel, .iunit = lv.iscr, .ierr = st, .between = along});
-        if (st < 0 || !(r.xl > lower.xl && r.xl < upper.xl)) return std::nullopt;
+        Row at;
+        at.xl = x;
+        const Row r = solved_row(lv, at, 2, 0.0f, along);
+        if (!(r.placed && r.xl > lower.xl && r.xl < upper.xl)) return std::nullopt;
         folded = LICON1_folded();
-        r.aux = g_l1.botwrk(1);
-        r.above = above_surface(g_l1.xnode);
-        r.placed = true;
-        r.fl = r.tens;
-        r.share = across_plane(lv, ibtel, r.tens, r.ty);
         return r;
     };
     folded = false;
@@ -311,20 +322,10 @@ std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Ro
 // theirs, as far along as T lies between their tensions.
 std::optional<Row> row_at_tension(const Licha1Level& lv, const Row& lower, const Row& upper, float t) {
     const float al = std::atan2(lower.tx, lower.tz), au = std::atan2(upper.tx, upper.tz);
-    Row r;
-    r.tens = t;
-    float bl = 0.0f, atop = al + (au - al) * (t - lower.tens) / (upper.tens - lower.tens);
-    int ibtel = 0, st = 0;
-    LICON1({.line = lv.line, .ibcond = 1, .depth2 = lv.depth2, .ielmod = 0, .xnode = g_l1.xnode, .tnode = g_l1.tnode,
-            .anode = g_l1.anode, .botwrk = g_l1.botwrk, .xhor = r.xl, .ttop = r.tens, .thtop = r.tx, .tvtop = r.tz,
-            .suslen = r.susp, .botlen = bl, .tlow = r.tenanc, .idefa = 1, .atop = atop, .ibtel = ibtel,
-            .iunit = lv.iscr, .ierr = st});
-    if (st < 0 || !lies_between(lower, r, upper)) return std::nullopt;
-    r.aux = g_l1.botwrk(1);
-    r.above = above_surface(g_l1.xnode);
-    r.placed = true;
-    r.fl = r.tens;
-    r.share = across_plane(lv, ibtel, r.tens, r.ty);
+    Row at;
+    at.tens = t;
+    const Row r = solved_row(lv, at, 1, al + (au - al) * (t - lower.tens) / (upper.tens - lower.tens), nullptr);
+    if (!(r.placed && lies_between(lower, r, upper))) return std::nullopt;
     return r;
 }
 

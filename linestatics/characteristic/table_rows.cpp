@@ -102,46 +102,46 @@ std::optional<std::size_t> row_to_take(const std::vector<Row>& rows, int unit) {
     return best;
 }
 
-// How unsure the look-up is in the gap between rows K and K + 1: how far
-// the parabolas through its rows and the row before, and through its rows
-// and the row after (the line through its rows at an end of the table),
-// part in its middle, relative to the tension there.
-float doubt(const std::vector<Row>& rows, std::size_t k) {
+// How far the parabolas of the column Y by the column X through the rows K
+// and K + 1 of ROWS and the row before, and through them and the row after
+// (the line through the two at an end of the table), part in the middle of
+// the gap in X.
+float parting(const std::vector<Row>& rows, std::size_t k, float Row::*x, float Row::*y) {
     const std::size_t n = rows.size();
-    const float xm = 0.5f * (rows[k].xl + rows[k + 1].xl);
+    const float xm = 0.5f * (rows[k].*x + rows[k + 1].*x);
     const auto through = [&](std::size_t j) {
-        return frame::QUADIN(1, rows[j].xl, rows[j].tens, rows[j + 1].xl, rows[j + 1].tens, rows[j + 2].xl,
-                             rows[j + 2].tens, xm);
+        return frame::QUADIN(1, rows[j].*x, rows[j].*y, rows[j + 1].*x, rows[j + 1].*y, rows[j + 2].*x,
+                             rows[j + 2].*y, xm);
     };
-    const float line = 0.5f * (rows[k].tens + rows[k + 1].tens);
+    const float line = 0.5f * (rows[k].*y + rows[k + 1].*y);
     const float before = k >= 1 ? through(k - 1) : line, after = k + 2 < n ? through(k) : line;
-    return std::fabs(before - after) / line;
+    return std::fabs(before - after);
+}
+
+// How unsure the look-up is in the gap between rows K and K + 1: how far
+// the parabolas of the tension by distance through its rows and the row
+// before, and through its rows and the row after, part in its middle,
+// relative to the tension there.
+float doubt(const std::vector<Row>& rows, std::size_t k) {
+    return parting(rows, k, &Row::xl, &Row::tens) / (0.5f * (rows[k].tens + rows[k + 1].tens));
 }
 
 // How unsure the look-up by tension is in the gap between rows K and K + 1,
 // as doubt() for the look-up by distance: how far the parabolas of the
-// distance through its rows and the row before, and through its rows and
-// the row after, part at the tension in its middle, taken along the gap's
-// slope as a tension, relative to that tension.  Where the curve flattens
-// towards the slack end the two look-ups part: a buoyed line's gap of 94 m
-// (92.3 to 101.4 kN), whose parabolas of the tension met within 0.2 %, was
-// read 0.25 % off by distance and 0.60 % by tension.  Such a gap of a
-// catenary table is looked at after the gaps in doubt by distance.  The
-// element method's tables do without: their rows ran out on such gaps
+// distance by tension part at the tension in its middle, taken along the
+// gap's slope as a tension, relative to that tension.  Where the curve
+// flattens towards the slack end the two look-ups part: a buoyed line's gap
+// of 94 m (92.3 to 101.4 kN), whose parabolas of the tension met within
+// 0.2 %, was read 0.25 % off by distance and 0.60 % by tension.  Such a gap
+// of a catenary table is looked at after the gaps in doubt by distance.
+// The element method's tables do without: their rows ran out on such gaps
 // before their knees (under a current of 0.8 m/s across the README
 // example's line, read 0.43 % off before, then 1.1 %; ranked among the
 // gaps by this doubt, a weak buoy's line 15 % where it had read 0.7 %).
 float tension_doubt(const std::vector<Row>& rows, std::size_t k) {
-    const std::size_t n = rows.size();
     const float tm = 0.5f * (rows[k].tens + rows[k + 1].tens);
-    const auto through = [&](std::size_t j) {
-        return frame::QUADIN(1, rows[j].tens, rows[j].xl, rows[j + 1].tens, rows[j + 1].xl, rows[j + 2].tens,
-                             rows[j + 2].xl, tm);
-    };
-    const float line = 0.5f * (rows[k].xl + rows[k + 1].xl);
-    const float before = k >= 1 ? through(k - 1) : line, after = k + 2 < n ? through(k) : line;
     const float slope = (rows[k + 1].tens - rows[k].tens) / (rows[k + 1].xl - rows[k].xl);
-    return std::fabs(before - after) * slope / tm;
+    return parting(rows, k, &Row::tens, &Row::xl) * slope / tm;
 }
 
 // A catenary table's gap is looked at for a row where its parabolas of the
