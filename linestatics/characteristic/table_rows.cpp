@@ -338,6 +338,20 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
         rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*take));
         return true;
     };
+    // A gap of a plain line (LiftOffs::plain) has its middle looked at
+    // alone: its curve is smooth, and the look-up's parabola misses it most
+    // near the middle (with the curve's third derivative even across the
+    // gap, a tenth of the gap off it and by 3 % more; the README example's
+    // line, its middle missed by 0.01 to 0.27 %, was missed by at most a
+    // tenth as much more at a quarter).  Where its touch-down passes a
+    // joint, the weight lifted changes, and the curve's bend with it, but
+    // not its slope (the README example's line at its two joints: 0.06 and
+    // 0.03 % in the middle, less at the quarters).  A node of the element
+    // method lifting off kinks it: those gaps have their quarters looked
+    // at.
+    const auto smooth = [&](std::size_t k) {
+        return lift_offs.plain && !passes_a_node(rows, k, lift_offs.nodes);
+    };
     // The gap after row K looked at: the line found in its middle, and
     // where the look-up meets it there, at its quarters (of a gap wide
     // enough to hold them apart), each within kProbeSlack of the gap from
@@ -354,20 +368,6 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // kReadsWorse, and the quarters are looked at only where the middle is
     // missed by more than kQuartersLookedAt (such gaps are many, and each
     // look a search).
-    // A gap of a plain line (LiftOffs::plain) has its middle looked at
-    // alone: its curve is smooth, and the look-up's parabola misses it most
-    // near the middle (with the curve's third derivative even across the
-    // gap, a tenth of the gap off it and by 3 % more; the README example's
-    // line, its middle missed by 0.01 to 0.27 %, was missed by at most a
-    // tenth as much more at a quarter).  Where its touch-down passes a
-    // joint, the weight lifted changes, and the curve's bend with it, but
-    // not its slope (the README example's line at its two joints: 0.06 and
-    // 0.03 % in the middle, less at the quarters).  A node of the element
-    // method lifting off kinks it: those gaps have their quarters looked
-    // at.
-    const auto smooth = [&](std::size_t k) {
-        return lift_offs.plain && !passes_a_node(rows, k, lift_offs.nodes);
-    };
     const auto probe = [&](std::size_t k, bool measure, bool node_only) {
         looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
         const bool middle_alone = smooth(k);
@@ -408,8 +408,9 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // knee; the first gap, a gap across which the tension rises by more
     // than kRiseLookedAt, one across which something lifts off the seabed
     // (LIFT_OFFS), and in a catenary table one whose parabolas of the
-    // distance by tension part by more than kDoubtLookedAt (tension_doubt),
-    // just in doubt (looked at after the others).  On a plain line neither
+    // distance by tension part by more than kTensionDoubtLookedAt
+    // (tension_doubt; kDoubtLookedAt once the rows have run out), just in
+    // doubt (looked at after the others).  On a plain line neither
     // the rise of the tension nor a lift-off puts a gap in doubt alone: its
     // curve is smooth (a touch-down passing a joint bends it, without a
     // kink), and its parabolas say where the look-up misses; a node of the

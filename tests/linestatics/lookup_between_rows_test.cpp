@@ -190,6 +190,16 @@ TEST(LookUpBetweenRows, AKinkWhereSomethingLiftsOffIsRead) {
                                 2);
 }
 
+// A plain line, the README example's (chain 700 m, wire 950 m, chain 150 m
+// in 300 m of water, nothing on it), by the catenary: its grid of 30 rows
+// read it 0.67 % off at its slack end.  A plain line's gaps are looked at in
+// their middle alone, each by one shot at the tension the look-up gives
+// there, and a row goes in where that misses: the look-ups both ways at the
+// quarters of every gap read the line within half a per cent.
+TEST(LookUpBetweenRows, APlainLineIsReadWithItsGapsLookedAtInTheMiddle) {
+    expect_read_at_the_quarters({{"/../../examples/INFILE.DAT", 1}}, 2);
+}
+
 // A 200 kN buoy on polyester in 1500 m of water (bench's
 // polyester_buoy_200_flat.dat: chain 100 m, polyester 1900 m with the buoy
 // 300 m above its lower end, chain 50 m; flat seabed, friction 1), by the
