@@ -389,7 +389,6 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
                 // misses, as near the middle as the search's would.
                 const float t = look_up(rows, rows.size(), false, x, unit);
                 if (t > rows[k].tens && t < rows[k + 1].tens) r = at_tension(rows[k], rows[k + 1], t);
-                if (r && !fits_between(rows, k, *r)) r.reset();
             }
             if (!r) r = between(rows[k], rows[k + 1], x, xtol, slack, false);
             if (!r || !fits_between(rows, k, *r)) continue;
@@ -426,8 +425,9 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // the look-up misses there, to say it (those whose parabolas of the
     // distance by tension part by more than kDoubtLookedAt too).
     const auto just_in_doubt = [&](std::size_t k, bool measuring = false) {
-        return k == 0 || (!lift_offs.plain && rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens) ||
-               (!lift_offs.plain && lifts_off_between(rows, k, lift_offs)) ||
+        return k == 0 ||
+               (!lift_offs.plain && (rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens ||
+                                     lifts_off_between(rows, k, lift_offs))) ||
                (!knees && tension_doubt(rows, k) > (measuring ? kDoubtLookedAt : kTensionDoubtLookedAt));
     };
     const auto in_doubt = [&](std::size_t k, bool measuring = false) {

@@ -46,17 +46,28 @@ bool has_buoyant_segment(const LineDefinition& line) {
     return false;
 }
 
-// A buoy on the line that lifts somewhere in its table (a positive net
-// upward force).
-bool has_lifting_buoy(const LineDefinition& line) {
+namespace {
+
+// Whether a net force of a buoy or clump on the line, at any depth of its
+// table, meets WHICH.
+template <class Which>
+bool any_buoy_force(const LineDefinition& line, Which which) {
     for (const SegmentDefinition& g : line.segments) {
         const int b = g.ibuoy;
         if (b < 1 || b > kMaxBuoys) continue;
         const BuoyDefinition& y = line.buoy(b);
         for (int j = 1; j <= y.nfz; ++j)
-            if (y.fbuoy(j) > 0.0f) return true;
+            if (which(y.fbuoy(j))) return true;
     }
     return false;
+}
+
+}  // namespace
+
+// A buoy on the line that lifts somewhere in its table (a positive net
+// upward force).
+bool has_lifting_buoy(const LineDefinition& line) {
+    return any_buoy_force(line, [](float f) { return f > 0.0f; });
 }
 
 // ------------------------------------------------ a seabed rising above the fairlead
@@ -285,15 +296,8 @@ bool in_current(const LineDefinition& line) {
 }
 
 bool plain(const LineDefinition& line) {
-    if (has_buoyant_segment(line) || in_current(line)) return false;
-    for (const SegmentDefinition& g : line.segments) {
-        const int b = g.ibuoy;
-        if (b < 1 || b > kMaxBuoys) continue;
-        const BuoyDefinition& y = line.buoy(b);
-        for (int j = 1; j <= y.nfz; ++j)
-            if (y.fbuoy(j) != 0.0f) return false;
-    }
-    return true;
+    return !has_buoyant_segment(line) && !in_current(line) &&
+           !any_buoy_force(line, [](float f) { return f != 0.0f; });
 }
 
 namespace {
