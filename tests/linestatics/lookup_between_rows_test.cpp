@@ -371,7 +371,9 @@ TEST(LookUpBetweenRows, OnlyTheTablesRowsWarnOfTheCurrentOutOfThePlane) {
 // DORVAK_LOOKUP_SURVEY (separated by ':'), by both methods, with the worst
 // miss of each table's look-ups.  With DORVAK_LOOKUP_CURRENT="speed,off"
 // every line lies in a current of that speed (m/s) at every depth, OFF
-// degrees off its plane.  A measuring tool, run by hand.
+// degrees off its plane; DORVAK_LOOKUP_SAMPLES, the points looked at in
+// each gap, evenly spread (3: its quarter, middle and three quarters).  A
+// measuring tool, run by hand.
 TEST(LookUpSurvey, WorstMissPerTable) {
     const char* files = std::getenv("DORVAK_LOOKUP_SURVEY");
     if (files == nullptr) GTEST_SKIP() << "set DORVAK_LOOKUP_SURVEY to a list of system files";
@@ -391,7 +393,9 @@ TEST(LookUpSurvey, WorstMissPerTable) {
                 std::printf("%s line %d method %d: no table\n", path.c_str(), il, line.linpty);
                 continue;
             }
-            const Misses m = misses(line, t, 3);
+            const char* samples_env = std::getenv("DORVAK_LOOKUP_SAMPLES");
+            const int samples = samples_env != nullptr ? std::max(1, std::atoi(samples_env)) : 3;
+            const Misses m = misses(line, t, samples);
             // A worst miss over half a per cent: whether the table's warnings
             // name the gap it lies in.
             const char* said = "";
