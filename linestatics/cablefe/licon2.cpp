@@ -485,6 +485,22 @@ void boundary_conditions(Licon2Call& c) {
     make(M.BANDK, static_cast<long>(c.ndof) * std::max(M.NBW, 1));
 }
 
+// A trial of the caller's search in distance mode under a current starts
+// from a configuration it found near the span asked (warm and alone): its
+// load goes on, and the bottom load moves onto the nodes after it, in
+// increments of up to half of what is left, from half at once.  The
+// solver's adaptive increments start at a twentieth and grow only past
+// increments that converge in two iterations: such a trial took 25
+// increments of some five iterations each for its first solution, and as
+// many for each share of the bottom load, a fifth of a second a trial on
+// a clumped chain under 0.8 m/s, where the whole table's rows took a tenth
+// of that each.  Its rows and the look-ups between them read the line's
+// own configurations as they did (the element tables of 41 systems' lines
+// under 0.8 m/s across: look-ups missing the line by distance by more than
+// half a per cent at 120 of 7,636 points before, 109 of 7,690 with it).
+// In still water the trials cost little, and keep the usual increments.
+constexpr float kNearStartIncrement = 0.5f;
+
 // The first solution, without current in force mode, retried at small fixed
 // increments from the start configuration.  The solver's status.
 int first_solution(Licon2Call& c) {
@@ -496,6 +512,12 @@ int first_solution(Licon2Call& c) {
     if (!c.force_mode && ncur > 0) {
         M.ncur = ncur;
         M.LCUR = 1;
+        if (c.warm && c.C.alone) {
+            for (int lc = 1; lc <= 2; ++lc) {
+                M.RINC(1, lc) = kNearStartIncrement;
+                M.RINC(4, lc) = kNearStartIncrement;
+            }
+        }
     }
     int ierr = c.solve(1.0f, c.C.alone);
     if (ierr != 0 && c.C.alone) {

@@ -159,13 +159,15 @@ TEST(LookUpBetweenRows, RowsGoInAboveDummyEntries) {
 // - a line touching down twice on a rising seabed whose tension rises by
 //   19 % between its rows at 1054.5 and 1073.0 m, where the stretch between
 //   its touch-downs lifts: 0.91 %.
-// Each line (a system file under tests/linestatics and the line's number)
-// tabulated by METHOD: its look-up by distance and by tension at the
-// quarters of every gap reads the line's own line data within half a per
-// cent, every one of them solved, in at most 40 rows.
+// Each line (a system file under tests/linestatics and the line's number,
+// in a current of SPEED m/s at every depth OFF degrees off its plane where
+// SPEED is given) tabulated by METHOD: its look-up by distance and by
+// tension at the quarters of every gap reads the line's own line data
+// within half a per cent, every one of them solved, in at most 40 rows.
 struct KinkCase {
     const char* file;
     int line;
+    float speed = 0.0f, off = 0.0f;
 };
 void expect_read_at_the_quarters(std::initializer_list<KinkCase> cases, int method) {
     for (const KinkCase& c : cases) {
@@ -173,6 +175,7 @@ void expect_read_at_the_quarters(std::initializer_list<KinkCase> cases, int meth
         ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + c.file), "");
         linestatics::LineDefinition line = linestatics::line_definition(c.line);
         line.linpty = method;
+        if (c.speed > 0.0f) line.current = lstest::current_off(c.speed, c.off);
         const Table t = lstest::tabulate_held(line);
         ASSERT_GE(t.istat, 0) << t.printed;
         ASSERT_LE(t.xl.size(), 40u);
@@ -352,6 +355,18 @@ TEST(LookUpBetweenRows, AFullTableSaysAGapMissedAtItsQuarter) {
 // far out of the line's plane, the table writes at most one a row (the
 // README example's line by the catenary, 3.5 m/s 60 degrees off its plane,
 // wrote one for every configuration its look-ups sought as well).
+// A floating rope held down by a 50 kN clump (floating_lines.dat line 1:
+// chain 700 m, wire 650 m, rope 300 m, chain 150 m in 300 m of water, no
+// friction) by the element method, in 0.8 m/s across its plane.  The rows
+// between its grid's rows are trials of a search by distance, each started
+// from a configuration found near it.  With their load taken up from a
+// twentieth, its table held 26 rows and said that its look-up read the
+// line 1.1 % off at 1363.9 m; taken up from half at once, it holds 30, and
+// the look-ups read the line within half a per cent.
+TEST(LookUpBetweenRows, AnElementTableUnderACurrentIsRead) {
+    expect_read_at_the_quarters({{"/data/floating_lines.dat", 1, 0.8f, 90.0f}}, 3);
+}
+
 TEST(LookUpBetweenRows, OnlyTheTablesRowsWarnOfTheCurrentOutOfThePlane) {
     ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/../../examples/INFILE.DAT"), "");
     linestatics::LineDefinition line = linestatics::line_definition(1);
