@@ -51,7 +51,8 @@ struct CableLineCall {
                                         ///< retry at small load increments, on a bottom the quick load transfer
                                         ///< only (6 attempts), each solution given up at its first load increment
                                         ///< that does not converge, and in distance mode no search through the
-                                        ///< forces of the line's table
+                                        ///< forces of the line's table; in distance mode under a current, started
+                                        ///< from the configuration kept, its load taken up from half at once
 };
 
 /// Static configuration of a line by the cable finite-element model.

@@ -491,14 +491,14 @@ void boundary_conditions(Licon2Call& c) {
 // increments of up to half of what is left, from half at once.  The
 // solver's adaptive increments start at a twentieth and grow only past
 // increments that converge in two iterations: such a trial took 25
-// increments of some five iterations each for its first solution, and as
-// many for each share of the bottom load, a fifth of a second a trial on
-// a clumped chain under 0.8 m/s, where the whole table's rows took a tenth
-// of that each.  Its rows and the look-ups between them read the line's
-// own configurations as they did (the element tables of 41 systems' lines
-// under 0.8 m/s across: look-ups missing the line by distance by more than
-// half a per cent at 120 of 7,636 points before, 109 of 7,690 with it).
-// In still water the trials cost little, and keep the usual increments.
+// increments of some five iterations each for its first solution, and up
+// to a hundred for a share of the bottom load, some 20 ms a trial on a
+// clumped chain under 0.8 m/s, four times a row of its table's grid.  Its
+// rows and the look-ups between them read the line's own configurations
+// as they did (the element tables of 41 systems' lines under 0.8 m/s
+// across: look-ups missing the line by distance by more than half a per
+// cent at 120 of 7,636 points before, 109 of 7,690 with it).  In still
+// water the trials cost little, and keep the usual increments.
 constexpr float kNearStartIncrement = 0.5f;
 
 // The first solution, without current in force mode, retried at small fixed
