@@ -366,8 +366,10 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // NODE_ONLY (a gap looked at only because a node of the element method
     // lifts off in it): a row goes in where the look-up misses by more than
     // kReadsWorse, and the quarters are looked at only where the middle is
-    // missed by more than kQuartersLookedAt (such gaps are many, and each
-    // look a search).
+    // missed by more than kMissPutIn (such gaps are many, and each look a
+    // search; a node of sloped_start_lines.dat's line 5 lifting off just
+    // past a row, under 0.8 m/s across it, kinked its gap of 0.57 m where
+    // the middle was missed by 0.33 % and a quarter by 0.59 %).
     const auto probe = [&](std::size_t k, bool measure, bool node_only) {
         looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
         const bool middle_alone = smooth(k);
@@ -378,7 +380,7 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
         for (const float at : {0.5f, 0.25f, 0.75f}) {
             const bool go_on = measure && middle > kQuartersLookedAt && worst <= kReadsWorse;
             if (at != 0.5f && (middle_alone || width <= 8.0f * xtol || (missed && !go_on) ||
-                               (node_only && !(middle > kQuartersLookedAt))))
+                               (node_only && !(middle > kMissPutIn))))
                 break;
             const float x = rows[k].xl + at * width;
             const float slack = std::max(kProbeSlack * width, 1.0e-5f * std::fabs(x));

@@ -227,9 +227,13 @@ TEST(LookUpBetweenRows, AGapThatTheLookUpByTensionMissesIsRead) {
 // A gap across which the suspended length passes a node is looked at, and
 // where the look-up misses by more than half a per cent a row goes in: the
 // look-up at the quarters of every gap reads the line's own line data within
-// half a per cent.
+// half a per cent.  Such a gap has its quarters looked at where its middle
+// is missed by more than 0.3 %: sloped_start_lines.dat's line 5 under
+// 0.8 m/s across it had a node lift off just past its row at 1212.07 m, its
+// gap of 0.57 m missed by 0.33 % in the middle and 0.59 % at a quarter.
 TEST(LookUpBetweenRows, AKinkWhereANodeLiftsOffIsRead) {
     expect_read_at_the_quarters({{"/data/sloped_start_lines.dat", 5},
+                                 {"/data/sloped_start_lines.dat", 5, 0.8f, 90.0f},
                                  {"/../app/rising_bottom_run/INFILE.DAT", 1},
                                  {"/../app/rose_before_run/INFILE.DAT", 1}},
                                 3);
