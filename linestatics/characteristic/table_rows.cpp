@@ -200,6 +200,13 @@ constexpr float kReadsWorse = 0.005f;
 // stretch leaves the quarters near the middle's or below (0.44 and 0.45 %,
 // 0.40 and 0.31 %, 0.33 and 0.30 %), and each look is a search by distance.
 constexpr float kQuartersLookedAt = 0.004f;
+// A row put in where the look-up missed the line by more than this has
+// the gaps beside it looked at: a knee (put_rows_where_look_up_misses).
+// Looked at beside every row put in where it missed by more than half a
+// per cent, the README example's line by the element method under 0.8 m/s
+// across ran out of rows, and its look-up missed 0.57 % where it had
+// missed 0.43 %.
+constexpr float kFarMiss = 0.01f;
 // A gap is looked at where the parabolas through its rows and the row
 // before, and through its rows and the row after, part by more than this in
 // its middle: in a smooth stretch of the curve they part by about twice
@@ -313,9 +320,30 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
         return std::find(looked_at.begin(), looked_at.end(), std::pair{rows[k].xl, rows[k + 1].xl}) !=
                looked_at.end();
     };
+    // The gaps beside a row put in where the look-up missed the line by
+    // more than kFarMiss, by their rows' distances: the curve bends hard
+    // there, and the parabolas through a half and its neighbours can meet
+    // where the look-up still misses (a clumped line on a seabed rising
+    // 10 deg under 0.8 m/s across, its row put in at 1128.4 m where the
+    // look-up had missed by 2.4 %: in the half below it, 0.46 % in its
+    // middle and 0.72 % at its first quarter, its parabolas not in doubt).
+    // Not the halves of such a half: where the line jumps from one
+    // configuration to the next, the look-up misses by as much in every
+    // gap that holds the jump, however narrow (so a clumped line's jump
+    // from 268.7 to 271.0 kN within 0.18 m took its table's last five rows).
+    std::vector<std::pair<float, float>> beside_far_miss;
+    const auto beside_a_far_miss = [&](std::size_t k) {
+        return std::find(beside_far_miss.begin(), beside_far_miss.end(), std::pair{rows[k].xl, rows[k + 1].xl}) !=
+               beside_far_miss.end();
+    };
     const auto put_in = [&](std::size_t k, Row r) {
+        const bool far_miss = !beside_a_far_miss(k) && look_up_miss(rows, k, r, unit) > kFarMiss;
         r.missed = true;
         rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(k + 1), r);
+        if (far_miss) {
+            beside_far_miss.emplace_back(rows[k].xl, r.xl);
+            beside_far_miss.emplace_back(r.xl, rows[k + 2].xl);
+        }
     };
     // Room made, where the rows have run out, by leaving out a row put
     // between far rows that the look-up between the others meets.
@@ -408,14 +436,15 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // with KNEES also how far the look-up lies from the lines beside a
     // knee; the first gap, a gap across which the tension rises by more
     // than kRiseLookedAt, one across which something lifts off the seabed
-    // (LIFT_OFFS), and in a catenary table one whose parabolas of the
+    // (LIFT_OFFS), one beside a row put in where the look-up missed by more
+    // than kFarMiss, and in a catenary table one whose parabolas of the
     // distance by tension part by more than kTensionDoubtLookedAt
     // (tension_doubt; kDoubtLookedAt once the rows have run out), just in
     // doubt (looked at after the others).  On a plain line neither
-    // the rise of the tension nor a lift-off puts a gap in doubt alone: its
-    // curve is smooth (a touch-down passing a joint bends it, without a
-    // kink), and its parabolas say where the look-up misses; a node of the
-    // element method lifting off still does.  The
+    // the rise of the tension, a lift-off nor a row beside puts a gap in
+    // doubt alone: its curve is smooth (a touch-down passing a joint bends
+    // it, without a kink), and its parabolas say where the look-up misses; a
+    // node of the element method lifting off still does.  The
     // first gap has no row before it: its parabola is held against its chord
     // alone, which a curve bending up from the slack end meets no better (an
     // element table of the README example's line read 0.81 % off in its
@@ -429,7 +458,7 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     const auto just_in_doubt = [&](std::size_t k, bool measuring = false) {
         return k == 0 ||
                (!lift_offs.plain && (rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens ||
-                                     lifts_off_between(rows, k, lift_offs))) ||
+                                     lifts_off_between(rows, k, lift_offs) || beside_a_far_miss(k))) ||
                (!knees && tension_doubt(rows, k) > (measuring ? kDoubtLookedAt : kTensionDoubtLookedAt));
     };
     const auto in_doubt = [&](std::size_t k, bool measuring = false) {

@@ -163,11 +163,14 @@ TEST(LookUpBetweenRows, RowsGoInAboveDummyEntries) {
 // in a current of SPEED m/s at every depth OFF degrees off its plane where
 // SPEED is given) tabulated by METHOD: its look-up by distance and by
 // tension at the quarters of every gap reads the line's own line data
-// within half a per cent, every one of them solved, in at most 40 rows.
+// within half a per cent, every one of them solved (but for UNSOLVED,
+// where the line data by distance find no configuration within 5 cm of the
+// distance), in at most 40 rows.
 struct KinkCase {
     const char* file;
     int line;
     float speed = 0.0f, off = 0.0f;
+    int unsolved = 0;
 };
 void expect_read_at_the_quarters(std::initializer_list<KinkCase> cases, int method) {
     for (const KinkCase& c : cases) {
@@ -180,7 +183,7 @@ void expect_read_at_the_quarters(std::initializer_list<KinkCase> cases, int meth
         ASSERT_GE(t.istat, 0) << t.printed;
         ASSERT_LE(t.xl.size(), 40u);
         const Misses m = misses(line, t, 3);
-        EXPECT_EQ(m.unsolved, 0);
+        EXPECT_LE(m.unsolved, c.unsolved);
         EXPECT_LT(std::fabs(m.by_distance), 0.005f) << describe(m);
         EXPECT_LT(std::fabs(m.by_tension), 0.005f) << describe(m);
     }
@@ -369,6 +372,19 @@ TEST(LookUpBetweenRows, AFullTableSaysAGapMissedAtItsQuarter) {
 // the look-ups read the line within half a per cent.
 TEST(LookUpBetweenRows, AnElementTableUnderACurrentIsRead) {
     expect_read_at_the_quarters({{"/data/floating_lines.dat", 1, 0.8f, 90.0f}}, 3);
+}
+
+// Two clumps on a chain / wire / chain line on a seabed rising 10 deg
+// (bench's two_clumps_plus10.dat) by the element method, in 0.8 m/s across
+// its plane: a row went in at 1128.44 m, the middle of a gap of 25 m where
+// the look-up missed the line by 2.4 %, and in the half below it the
+// parabolas through its rows and their neighbours met while the look-up
+// missed the line by 0.72 % at its first quarter, unsaid.  The gaps beside
+// a row put in where the look-up missed by more than 1 % are looked at, and
+// the look-ups read the line within half a per cent (at two of the 114
+// distances looked at the line data find no configuration within 5 cm).
+TEST(LookUpBetweenRows, TheGapsBesideAKneesRowAreLookedAt) {
+    expect_read_at_the_quarters({{"/../../bench/data/two_clumps_plus10.dat", 1, 0.8f, 90.0f, 2}}, 3);
 }
 
 TEST(LookUpBetweenRows, OnlyTheTablesRowsWarnOfTheCurrentOutOfThePlane) {
