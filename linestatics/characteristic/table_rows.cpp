@@ -315,27 +315,26 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
                                                       std::size_t most, float xtol, int unit, bool knees,
                                                       const LiftOffs& lift_offs, const RowAtTension& at_tension) {
     std::vector<Row> aside;                           // configurations found that the look-up met
-    std::vector<std::pair<float, float>> looked_at;  // gaps looked at, by their rows' distances
-    const auto looked = [&](std::size_t k) {
-        return std::find(looked_at.begin(), looked_at.end(), std::pair{rows[k].xl, rows[k + 1].xl}) !=
-               looked_at.end();
+    // Whether the gap after row K is one of GAPS, gaps named by their rows'
+    // distances.
+    const auto listed = [&](const std::vector<std::pair<float, float>>& gaps, std::size_t k) {
+        return std::find(gaps.begin(), gaps.end(), std::pair{rows[k].xl, rows[k + 1].xl}) != gaps.end();
     };
+    std::vector<std::pair<float, float>> looked_at;  // gaps looked at
+    const auto looked = [&](std::size_t k) { return listed(looked_at, k); };
     // The gaps beside a row put in where the look-up missed the line by
-    // more than kFarMiss, by their rows' distances: the curve bends hard
-    // there, and the parabolas through a half and its neighbours can meet
-    // where the look-up still misses (a clumped line on a seabed rising
-    // 10 deg under 0.8 m/s across, its row put in at 1128.4 m where the
-    // look-up had missed by 2.4 %: in the half below it, 0.46 % in its
-    // middle and 0.72 % at its first quarter, its parabolas not in doubt).
+    // more than kFarMiss: the curve bends hard there, and the parabolas
+    // through a half and its neighbours can meet where the look-up still
+    // misses (a clumped line on a seabed rising 10 deg under 0.8 m/s
+    // across, its row put in at 1128.4 m where the look-up had missed by
+    // 2.4 %: in the half below it, 0.46 % in its middle and 0.72 % at its
+    // first quarter, its parabolas not in doubt).
     // Not the halves of such a half: where the line jumps from one
     // configuration to the next, the look-up misses by as much in every
     // gap that holds the jump, however narrow (so a clumped line's jump
     // from 268.7 to 271.0 kN within 0.18 m took its table's last five rows).
     std::vector<std::pair<float, float>> beside_far_miss;
-    const auto beside_a_far_miss = [&](std::size_t k) {
-        return std::find(beside_far_miss.begin(), beside_far_miss.end(), std::pair{rows[k].xl, rows[k + 1].xl}) !=
-               beside_far_miss.end();
-    };
+    const auto beside_a_far_miss = [&](std::size_t k) { return listed(beside_far_miss, k); };
     const auto put_in = [&](std::size_t k, Row r) {
         const bool far_miss = !beside_a_far_miss(k) && look_up_miss(rows, k, r, unit) > kFarMiss;
         r.missed = true;
