@@ -317,6 +317,8 @@ public:
     bool close_in(float X, float& d);
 
 private:
+    class CloseIn;
+
     // A shot at the tension T from the angle ATOP (IDEFA 1) or the chord's.
     bool shot(float t, int idefa, float atop, Found& f);
     // A shot from the chord at the tension T of a row of the line's table.
@@ -563,9 +565,36 @@ int TensionSearch::along(const BranchBracket& b, float X) {
     return down_branch(lo, up, X, b.xtol) ? 0 : -1;
 }
 
-bool TensionSearch::close_in(float X, float& d) {
-    const int n1 = L_.nnel + 1;
-    const auto span = [&] { return N_.X(n1) - N_.X(1); };
+// One closing in on the distance X (TensionSearch::close_in): the
+// configurations tried, the nearest of them kept with its state, and the
+// tension a distance is worth along the spans of the shots.
+class TensionSearch::CloseIn {
+public:
+    // From the configuration found (START, in the node arrays).
+    CloseIn(TensionSearch& s, float X, const Found& start)
+        : s_(s), n1_(s.L_.nnel + 1), X_(X), start_(start), best_miss_(start.x - X) {}
+
+    // The secant on the span from a first step of a ten-thousandth of the
+    // tension; true where the configuration found met X already and stays.
+    bool secant();
+    // Where the secant did not meet X: the regula falsi between the two
+    // configurations nearest in tension on either side of X.
+    void regula_falsi();
+    // The nearest configuration back in the node arrays and the shot's
+    // state (where none came nearer, the one found first: the arrays hold
+    // the last shot, or what a shot that found none left); D the turn of a
+    // shot from the fairlead where another was kept.  True where X is met
+    // to half the printed step.
+    bool put_back(float& d) const;
+    // Whether a miss is met: within half the printed step, and worth no
+    // more than kCloseInTension of the tension.  Until a second span is
+    // known, a miss within half the printed step is not.
+    bool met(float miss) const {
+        return std::fabs(miss) <= kCloseIn && std::fabs(miss * slope_) <= kCloseInTension * start_.t;
+    }
+    float best_miss() const { return best_miss_; }
+
+private:
     // The state of a configuration: the node arrays, what the bottom
     // friction cut off, the shot's controls and results, its contact.
     struct Kept {
@@ -574,89 +603,87 @@ bool TensionSearch::close_in(float X, float& d) {
         cat::ShotReal rs;
         decltype(cat::g_catenary.contact) contact;
     };
-    const auto keep = [&] {
-        return Kept{std::vector<float>(N_.x, N_.x + 3 * n1), std::vector<float>(N_.t, N_.t + n1),
-                    std::vector<float>(N_.a, N_.a + n1), std::vector<float>(bw_.begin(), bw_.end()), is_, rs_,
-                    cat::g_catenary.contact};
-    };
-    const Found start{N_.T(n1), span(), frame::ANGPI(d + N_.A(n1))};
-    float best_miss = start.x - X;
-    if (std::fabs(best_miss) <= kCloseInNone) return true;
-    if (!(start.t > 0.0f) || !std::isfinite(start.x)) return std::fabs(best_miss) <= kCloseIn;
-    const Kept as_found = keep();
-    Kept best = as_found;
-    bool moved = false;
-    // The tension a distance is worth along the spans of the shots (the
-    // last two apart), and whether a miss is met: within half the printed
-    // step, and worth no more than kCloseInTension of the tension.  Until a
-    // second span is known, a miss within half the printed step is not.
-    float slope = std::numeric_limits<float>::quiet_NaN();
-    const auto met = [&](float miss) {
-        return std::fabs(miss) <= kCloseIn && std::fabs(miss * slope) <= kCloseInTension * start.t;
-    };
-    // Its shots meet the anchor's depth to a millimetre where they can: a
-    // shot taken where its miss stopped shrinking (within a ten-thousandth
-    // of the line's length) ends decimetres off the anchor's depth, and its
-    // span off the branch by as much.
-    std::vector<Found> tried{start};
-    // A shot of the closing in at the tension T from the fairlead angle
-    // ATOP, then from the chord; where neither meets the depth to a
-    // millimetre (near the end of a branch, where the depth turns faster
-    // with the angle than the float resolves), to the shot's own tolerance.
-    const auto close_shot = [&](float tt, float atop, Found& f) {
-        strict_ = true;
-        bool ok = shot(tt, 1, atop, f) || shot(tt, 0, 0.0f, f);
-        strict_ = false;
-        if (!ok) ok = shot(tt, 1, atop, f);
+    Kept keep() const {
+        const cat::NodeView& N = s_.N_;
+        return Kept{std::vector<float>(N.x, N.x + 3 * n1_), std::vector<float>(N.t, N.t + n1_),
+                    std::vector<float>(N.a, N.a + n1_), std::vector<float>(s_.bw_.begin(), s_.bw_.end()), s_.is_,
+                    s_.rs_, cat::g_catenary.contact};
+    }
+    // A shot of the closing in at the tension T from the fairlead angle of
+    // the configuration tried nearest T, then from the chord; where neither
+    // meets the anchor's depth to a millimetre (near the end of a branch,
+    // where the depth turns faster with the angle than the float resolves),
+    // to the shot's own tolerance.  Its shots meet the depth to a
+    // millimetre where they can: a shot taken where its miss stopped
+    // shrinking (within a ten-thousandth of the line's length) ends
+    // decimetres off the anchor's depth, and its span off the branch by as
+    // much.
+    bool shot_at(float t, Found& f) {
+        const float atop = angle_near(t);
+        s_.strict_ = true;
+        bool ok = s_.shot(t, 1, atop, f) || s_.shot(t, 0, 0.0f, f);
+        s_.strict_ = false;
+        if (!ok) ok = s_.shot(t, 1, atop, f);
         return ok && std::sin(f.atop) > 0.0f;
-    };
-    // The fairlead angle of the configuration tried nearest the tension T,
-    // which a shot at T starts from.
-    const auto angle_near = [&](float tt) {
-        const Found* from = &tried.front();
-        for (const Found& g : tried)
-            if (std::fabs(g.t - tt) < std::fabs(from->t - tt)) from = &g;
+    }
+    float angle_near(float t) const {
+        const Found* from = &tried_.front();
+        for (const Found& g : tried_)
+            if (std::fabs(g.t - t) < std::fabs(from->t - t)) from = &g;
         return from->atop;
-    };
+    }
     // F tried, and kept where it comes nearer X than any before: true then.
-    const auto tried_one = [&](const Found& f) {
-        tried.push_back(f);
-        if (!(std::fabs(f.x - X) < std::fabs(best_miss))) return false;
-        best_miss = f.x - X;
-        best = keep();
-        moved = true;
+    bool tried_one(const Found& f) {
+        tried_.push_back(f);
+        if (!(std::fabs(f.x - X_) < std::fabs(best_miss_))) return false;
+        best_miss_ = f.x - X_;
+        best_ = keep();
+        moved_ = true;
         return true;
-    };
+    }
+
+    TensionSearch& s_;
+    const int n1_;
+    const float X_;
+    const Found start_;
+    float best_miss_;
+    const Kept as_found_ = keep();
+    Kept best_ = as_found_;
+    bool moved_ = false;
+    // The slope of the tension on the span, from the last two shots apart.
+    float slope_ = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Found> tried_{start_};
+};
+
+bool TensionSearch::CloseIn::secant() {
     // The first step a ten-thousandth of the tension, on the side where the
     // span grows with it; then the secant through the last two.
-    Found prev = start, cur = start;
-    float t = start.t * (1.0f + (X > start.x ? kCloseInProbe : -kCloseInProbe));
-    bool stays = false;  // the configuration found met X already
+    Found prev = start_, cur = start_;
+    float t = start_.t * (1.0f + (X_ > start_.x ? kCloseInProbe : -kCloseInProbe));
     for (int k = 0; k < kCloseInShots; ++k) {
-        if (!(std::fabs(t - start.t) <= kCloseInReach * start.t) || t == cur.t) break;
+        if (!(std::fabs(t - start_.t) <= kCloseInReach * start_.t) || t == cur.t) break;
         Found f;
-        if (!close_shot(t, angle_near(t), f)) {
+        if (!shot_at(t, f)) {
             // The first step may lie past the end of the branch (a
             // configuration at the line's least tension): once more on the
             // other side, where the span falls short of X the other way.
-            if (k > 0 || t > start.t) break;
-            t = start.t * (1.0f + kCloseInProbe);
+            if (k > 0 || t > start_.t) break;
+            t = start_.t * (1.0f + kCloseInProbe);
             continue;
         }
         // The slope from spans further apart than the shots meet the
         // anchor's depth: closer ones move by what the shots leave.
-        const bool measured = std::isfinite(slope);
-        if (std::fabs(f.x - cur.x) >= kCloseInDepth) slope = (f.t - cur.t) / (f.x - cur.x);
-        if (!measured && std::isfinite(slope) && met(start.x - X)) {
+        const bool measured = std::isfinite(slope_);
+        if (std::fabs(f.x - cur.x) >= kCloseInDepth) slope_ = (f.t - cur.t) / (f.x - cur.x);
+        if (!measured && std::isfinite(slope_) && met(start_.x - X_)) {
             // The configuration found met X already: it stays, whatever the
             // shots that measured the slope met.
-            stays = true;
-            best = as_found;
-            best_miss = start.x - X;
-            moved = false;
-            break;
+            best_ = as_found_;
+            best_miss_ = start_.x - X_;
+            moved_ = false;
+            return true;
         }
-        if (tried_one(f) && met(2.0f * best_miss)) break;
+        if (tried_one(f) && met(2.0f * best_miss_)) break;
         prev = cur;
         cur = f;
         // A step whose span comes back the same, or moves against its
@@ -671,53 +698,66 @@ bool TensionSearch::close_in(float X, float& d) {
             t = cur.t + 10.0f * (cur.t - prev.t);
             continue;
         }
-        t = cur.t - (cur.x - X) * (cur.t - prev.t) / (cur.x - prev.x);
+        t = cur.t - (cur.x - X_) * (cur.t - prev.t) / (cur.x - prev.x);
     }
+    return false;
+}
+
+void TensionSearch::CloseIn::regula_falsi() {
     // Where the spans do not follow the secant (they step with the tension
     // where the line's contact with the seabed changes), the two
-    // configurations nearest in tension on either side of X close in on it
-    // by the regula falsi.
+    // configurations nearest in tension on either side of X close in on it.
     // (Where the spans jump between two tensions a float apart, past X, X
     // is met no closer than the nearer of them.)
-    if (!stays && !met(best_miss)) {
-        const Found* lo = nullptr;
-        const Found* up = nullptr;
-        for (const Found& g : tried)
-            for (const Found& h : tried)
-                if (g.x < X && h.x > X && (lo == nullptr || std::fabs(g.t - h.t) < std::fabs(lo->t - up->t))) {
-                    lo = &g;
-                    up = &h;
-                }
-        if (lo != nullptr) {
-            const Found a = *lo, b = *up;
-            int shots = 0;
-            const plat::roots::Function f = [&](float tt) {
-                if (++shots > kCloseInShots) return std::numeric_limits<float>::quiet_NaN();
-                Found g;
-                if (!close_shot(tt, angle_near(tt), g)) return std::numeric_limits<float>::quiet_NaN();
-                tried_one(g);
-                return g.x - X;
-            };
-            // Half the miss that is met, as the secant aims.
-            float aim = 0.5f * kCloseIn;
-            if (std::isfinite(slope) && slope != 0.0f)
-                aim = std::min(aim, 0.5f * kCloseInTension * start.t / std::fabs(slope));
-            float p = 0.0f;
-            (void)plat::roots::close_bracket(f, a.t, a.x - X, b.t, b.x - X, aim, kJumpWidth * std::max(a.t, b.t), p);
-        }
-    }
-    // The nearest configuration back in the arrays (where none came nearer,
-    // the one found first: the arrays hold the last shot, or what a shot
-    // that found none left).
-    std::copy(best.x.begin(), best.x.end(), N_.x);
-    std::copy(best.t.begin(), best.t.end(), N_.t);
-    std::copy(best.a.begin(), best.a.end(), N_.a);
-    std::copy(best.bw.begin(), best.bw.end(), bw_.begin());
-    is_ = best.is;
-    rs_ = best.rs;
-    cat::g_catenary.contact = best.contact;
-    if (moved) d = plat::fm::pi_f;
-    return std::fabs(best_miss) <= kCloseIn;
+    const Found* lo = nullptr;
+    const Found* up = nullptr;
+    for (const Found& g : tried_)
+        for (const Found& h : tried_)
+            if (g.x < X_ && h.x > X_ && (lo == nullptr || std::fabs(g.t - h.t) < std::fabs(lo->t - up->t))) {
+                lo = &g;
+                up = &h;
+            }
+    if (lo == nullptr) return;
+    const Found a = *lo, b = *up;
+    int shots = 0;
+    const plat::roots::Function f = [&](float t) {
+        if (++shots > kCloseInShots) return std::numeric_limits<float>::quiet_NaN();
+        Found g;
+        if (!shot_at(t, g)) return std::numeric_limits<float>::quiet_NaN();
+        tried_one(g);
+        return g.x - X_;
+    };
+    // Half the miss that is met, as the secant aims.
+    float aim = 0.5f * kCloseIn;
+    if (std::isfinite(slope_) && slope_ != 0.0f)
+        aim = std::min(aim, 0.5f * kCloseInTension * start_.t / std::fabs(slope_));
+    float p = 0.0f;
+    (void)plat::roots::close_bracket(f, a.t, a.x - X_, b.t, b.x - X_, aim, kJumpWidth * std::max(a.t, b.t), p);
+}
+
+bool TensionSearch::CloseIn::put_back(float& d) const {
+    cat::NodeView& N = s_.N_;
+    std::copy(best_.x.begin(), best_.x.end(), N.x);
+    std::copy(best_.t.begin(), best_.t.end(), N.t);
+    std::copy(best_.a.begin(), best_.a.end(), N.a);
+    std::copy(best_.bw.begin(), best_.bw.end(), s_.bw_.begin());
+    s_.is_ = best_.is;
+    s_.rs_ = best_.rs;
+    cat::g_catenary.contact = best_.contact;
+    if (moved_) d = plat::fm::pi_f;
+    return std::fabs(best_miss_) <= kCloseIn;
+}
+
+bool TensionSearch::close_in(float X, float& d) {
+    const int n1 = L_.nnel + 1;
+    const Found start{N_.T(n1), N_.X(n1) - N_.X(1), frame::ANGPI(d + N_.A(n1))};
+    const float miss = start.x - X;
+    // So near X that it is taken as it is, or nothing to close in from.
+    if (std::fabs(miss) <= kCloseInNone) return true;
+    if (!(start.t > 0.0f) || !std::isfinite(start.x)) return std::fabs(miss) <= kCloseIn;
+    CloseIn c(*this, X, start);
+    if (!c.secant() && !c.met(c.best_miss())) c.regula_falsi();
+    return c.put_back(d);
 }
 
 bool TensionSearch::fold_to(float X, float share) {
