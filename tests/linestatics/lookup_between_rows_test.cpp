@@ -33,6 +33,8 @@ struct Misses {
     int rows = 0, samples = 0, unsolved = 0;
     float by_distance = 0.0f, x_distance = 0.0f;
     float by_tension = 0.0f, x_tension = 0.0f;
+    // Each gap's worst miss by distance, and a distance where it lies.
+    std::vector<float> gap_miss, gap_x;
 };
 
 // The line's fairlead tension at the distance X by its own method, X
@@ -58,6 +60,8 @@ Misses misses(const linestatics::LineDefinition& line, const Table& t, int sampl
     Misses m;
     m.rows = static_cast<int>(t.xl.size());
     for (std::size_t k = 0; k + 1 < t.xl.size(); ++k) {
+        m.gap_miss.push_back(0.0f);
+        m.gap_x.push_back(t.xl[k]);
         for (int s = 1; s <= samples; ++s) {
             float x = t.xl[k] + (t.xl[k + 1] - t.xl[k]) * static_cast<float>(s) / static_cast<float>(samples + 1);
             const float own = tension_at(line, x);
@@ -73,6 +77,10 @@ Misses misses(const linestatics::LineDefinition& line, const Table& t, int sampl
             if (std::fabs(e) > std::fabs(m.by_distance)) {
                 m.by_distance = e;
                 m.x_distance = x;
+            }
+            if (std::fabs(e) > std::fabs(m.gap_miss.back())) {
+                m.gap_miss.back() = e;
+                m.gap_x.back() = x;
             }
             // By tension: the distance the table gives for the line's own
             // tension at X, and the tension the line has there (from the
@@ -435,8 +443,18 @@ TEST(LookUpSurvey, WorstMissPerTable) {
             // name the gap it lies in.
             const char* said = "";
             if (std::fabs(m.by_distance) > 0.005f) said = said_gap(t.printed, m.x_distance) ? "  said" : "  unsaid";
-            std::printf("%-40s line %3d method %d  %s%s\n", path.substr(path.rfind('/') + 1).c_str(), il,
-                        line.linpty, describe(m).c_str(), said);
+            // And of the gaps a point of which misses by more, how many the
+            // warnings name.
+            int over = 0, unsaid = 0;
+            for (std::size_t k = 0; k < m.gap_miss.size(); ++k)
+                if (std::fabs(m.gap_miss[k]) > 0.005f) {
+                    ++over;
+                    if (!said_gap(t.printed, m.gap_x[k])) ++unsaid;
+                }
+            char gaps[80] = "";
+            if (over > 0) std::snprintf(gaps, sizeof gaps, "  gaps over 0.5 %% %d, unsaid %d", over, unsaid);
+            std::printf("%-40s line %3d method %d  %s%s%s\n", path.substr(path.rfind('/') + 1).c_str(), il,
+                        line.linpty, describe(m).c_str(), said, gaps);
             std::fflush(stdout);
         }
     });
