@@ -440,6 +440,8 @@ int rest_on_seabed(const LineWork& L, ShotReal& RS, ShotInt& IS, SegCtl& C, Node
 /// Something on the line lifts it: a buoy with a net upward force somewhere
 /// in its table, or a segment that floats.
 [[nodiscard]] bool line_lifts(const LineWork& L);
+/// A segment of the line floats (its buoyancy above its weight in air).
+[[nodiscard]] bool has_floating_segment(const LineWork& L);
 
 void CABFIX(const LineWork& L, const FixCtl& F, ShotInt& IS, ShotReal& RS, NodeView N, std::span<float> BOTWRK,
             const EndPoints& B, int IPRINT, int IUNIT, int& IERR);

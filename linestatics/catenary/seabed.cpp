@@ -44,10 +44,18 @@
 
 namespace linestatics::cat {
 
-bool line_lifts(const LineWork& L) {
+bool has_floating_segment(const LineWork& L) {
     for (int j = 1; j <= L.nmlseg; ++j) {
         const int is = L.isegl(j);
         if (L.segpr(1, L.isegd(4, is)) - L.segpr(2, L.isegd(4, is)) < 0.0f) return true;
+    }
+    return false;
+}
+
+bool line_lifts(const LineWork& L) {
+    if (has_floating_segment(L)) return true;
+    for (int j = 1; j <= L.nmlseg; ++j) {
+        const int is = L.isegl(j);
         const int b = L.isegd(5, is);
         if (b < 1 || b > L.nbuoy) continue;
         const int nfz = L.buoint(1, b);

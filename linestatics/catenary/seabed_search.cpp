@@ -492,23 +492,30 @@ bool search_offset(Solver& s, const LineWork& L, float ZSTART, float ZSTOP, floa
     };
     float c = sb.flat() ? sb.nz * ZSTOP : sb.c;
     float r = residual(c);
-    if (sb.nx > 0.0f && L.ncur == 0 && !std::isfinite(r)) {
+    if ((sb.nx > 0.0f || (sb.nx < 0.0f && !has_floating_segment(L))) && L.ncur == 0 && !std::isfinite(r)) {
         // No configuration at the start offset: the seabed through the
         // anchor's depth where the last shot ended.  After a shot that did
         // not converge (a line hanging straight down from the fairlead, its
-        // slack laid out along the slope as far as it reaches), on a seabed
-        // that falls towards the fairlead, that seabed puts the anchor
-        // further out than a line resting on the seabed in several places
-        // has it, and lies deeper under the fairlead than the line at this
-        // tension reaches: past the edge of the offsets that hold a
-        // configuration.  The seabed is raised in steps that double, from a
-        // 256th of the fairlead's height above the anchor up to an eighth of
-        // it.  (A line with two buoys resting on the seabed in three places
-        // on a seabed falling 5 degrees: every tension below the one whose
-        // line hangs straight down to the anchor's depth, 257.365 kN, was
-        // found none, its start offset past that edge: at 257.3 kN by 1 m.
-        // On a rising seabed, and under current, the start stands as it
-        // is.)
+        // slack laid out along the slope as far as it reaches), that seabed
+        // puts the anchor further out than a line resting on the seabed in
+        // several places has it, and lies deeper under the fairlead than
+        // the line at this tension reaches: past the edge of the offsets
+        // that hold a configuration.  The seabed is raised in steps that
+        // double, from a 256th of the fairlead's height above the anchor up
+        // to an eighth of it.  (A line with two buoys resting on the seabed
+        // in three places on a seabed falling 5 degrees: every tension
+        // below the one whose line hangs straight down to the anchor's
+        // depth, 257.365 kN, was found none, its start offset past that
+        // edge: at 257.3 kN by 1 m.  On a seabed rising 5 degrees, a 300 kN
+        // buoy at the chain-wire joint resting on the seabed on both sides
+        // of it below 183 kN, its start offset 23 m below theirs: its table
+        // started 3 % above the line's least tension, 67 m in span.)  On a
+        // rising seabed a line with a floating segment keeps its start
+        // offset: raised, the search finds its rope's configurations off
+        // the branch its table follows (a rope held down by a clump on 5
+        // degrees started its table at 400 m, with no configuration 10 m
+        // below it).  On a flat seabed, and under current, the start stands
+        // as it is.
         const Plan plan0 = s.plan;
         const float angle0 = s.angle;
         const float c0 = c, raise = std::fabs(ZSTART - ZSTOP) / 256.0f;

@@ -11,21 +11,24 @@
 // the line 140-160 m above the water surface, where the first rows lie
 // already, and the walk down the branch goes on past the surface (it
 // stopped there, and they started 3.5 % and 30.0 % above the least
-// tension).  Lines 2 and 6 (300 and 600 kN at the joint) do not yet (the
-// test of them is disabled and holds what is to be found): their first rows
-// lie 3.0 % and 3.6 % above it (183.585 kN against 178.246 kN, 184.743
-// against 178.246).  The walk down the branch from the first row stops at
-// once: the configurations below it rest on the seabed twice, and the shot
-// from the chord finds them (180.68 kN, 734.7 m, 566 m on the seabed) but
-// the shot from their own fairlead angle does not (the search of a line
-// resting more than once starts on a seabed 23 m below theirs, where it
-// finds none), so the walk takes them as none; raising that seabed as on a
-// falling one finds them (the tables then start at 178.424 kN, +0.100 %)
-// but puts the first rows of floating ropes on rising seabeds on another
-// branch (FirstRowBranch).
+// tension).  Lines 2 and 6 (300 and 600 kN at the joint) 0.100 %: below
+// 183 kN they rest on the seabed on both sides of the buoy, and the shot
+// from their own fairlead angle began its search for a line resting more
+// than once on a seabed 23 m below theirs, where it found none.  That
+// search now raises its seabed on a rising slope as on a falling one: they
+// start at 178.424 kN (696 m), where their first rows lay 3.0 % and 3.6 %
+// above the least tension (763 and 761 m; line 6's was not found again by
+// distance).  So too data/lifted_lines.dat line 3, a 1000 kN buoy on a
+// seabed rising 2 degrees (0.120 -> 0.100 %), and two clumps on a seabed
+// rising 10 degrees (bench/data/two_clumps_plus10.dat: 0.61 % above it at
+// 920 m, now 0.099 % at 865 m; its table takes seconds and is left out
+// here).  The lines with a floating segment on rising seabeds keep their
+// starts (first_row_branch_test.cpp).  Each first row is found again by the
+// line data at its distance.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "fixture.hpp"
@@ -36,8 +39,8 @@ namespace sloped_buoyed_least_test {
 
 using namespace linestatics;
 
-void expect_first_row_at_least(int il) {
-    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/sloped_buoyed_lines.dat"), "");
+void expect_first_row_at_least(const std::string& file, int il) {
+    ASSERT_EQ(lstest::read_system_file(file), "");
     const LineDefinition line = line_definition(il);
     ASSERT_EQ(line.linpty, 2);
     const lstest::Table t = lstest::tabulate_held(line);
@@ -50,22 +53,33 @@ void expect_first_row_at_least(int il) {
     // table's tension.)
     EXPECT_LE(t.te[0], least * (1.0 + 1.0e-3) * (1.0 + 1.0e-5))
         << "first row " << t.te[0] << " N, independent least " << least << " N";
+    // And the line data at its distance find the first row again.
+    const lstest::ByDistance d = lstest::by_distance(line, t.xl[0]);
+    ASSERT_GE(d.ierr, 0) << d.printed;
+    EXPECT_NEAR(d.in_plane(), t.te[0], 0.005f * t.te[0]);
 }
 
-class SlopedBuoyedLeast : public ::testing::TestWithParam<int> {};
+struct Case {
+    const char* name;
+    const char* file;  // from the tests' folder
+    int line;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(SlopedBuoyedLeast, FirstRowIsWithinAThousandthOfTheLeastTension) { expect_first_row_at_least(GetParam()); }
+class SlopedBuoyedLeast : public ::testing::TestWithParam<Case> {};
 
-INSTANTIATE_TEST_SUITE_P(Lines, SlopedBuoyedLeast, ::testing::Values(1, 3, 4, 5),
-                         [](const auto& i) { return "line" + std::to_string(i.param); });
-
-class SlopedBuoyedLeastNotYet : public ::testing::TestWithParam<int> {};
-
-TEST_P(SlopedBuoyedLeastNotYet, DISABLED_FirstRowIsWithinAThousandthOfTheLeastTension) {
-    expect_first_row_at_least(GetParam());
+TEST_P(SlopedBuoyedLeast, FirstRowIsWithinAThousandthOfTheLeastTension) {
+    expect_first_row_at_least(std::string(TEST_SOURCE_DIR) + "/" + GetParam().file, GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SlopedBuoyedLeastNotYet, ::testing::Values(2, 6),
-                         [](const auto& i) { return "line" + std::to_string(i.param); });
+INSTANTIATE_TEST_SUITE_P(Lines, SlopedBuoyedLeast,
+                         ::testing::Values(Case{"line1", "data/sloped_buoyed_lines.dat", 1},
+                                           Case{"line2", "data/sloped_buoyed_lines.dat", 2},
+                                           Case{"line3", "data/sloped_buoyed_lines.dat", 3},
+                                           Case{"line4", "data/sloped_buoyed_lines.dat", 4},
+                                           Case{"line5", "data/sloped_buoyed_lines.dat", 5},
+                                           Case{"line6", "data/sloped_buoyed_lines.dat", 6},
+                                           Case{"buoy_rising_2", "data/lifted_lines.dat", 3}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace sloped_buoyed_least_test
