@@ -43,7 +43,10 @@ struct Misses {
 // tension, its tension in the line's plane with the fairlead's share of the
 // current's force across it (TY): so does its tension here.
 float tension_at(const linestatics::LineDefinition& line, float& x) {
-    const lstest::ByDistance d = lstest::by_distance(line, x, line.linpty == 3 ? 1 : 0);
+    // The element method's solve continues from the configuration before
+    // (as the line data do); DORVAK_LOOKUP_STRAIGHT, from a straight start.
+    const bool warm = line.linpty == 3 && std::getenv("DORVAK_LOOKUP_STRAIGHT") == nullptr;
+    const lstest::ByDistance d = lstest::by_distance(line, x, warm ? 1 : 0);
     if (d.ierr < 0 || std::fabs(d.x - x) > 0.05f) return std::nanf("");
     x = d.x;
     if (line.linpty == 3 || line.current.levels() < 1) return d.ttop;
@@ -415,7 +418,11 @@ TEST(LookUpBetweenRows, OnlyTheTablesRowsWarnOfTheCurrentOutOfThePlane) {
 // miss of each table's look-ups.  With DORVAK_LOOKUP_CURRENT="speed,off"
 // every line lies in a current of that speed (m/s) at every depth, OFF
 // degrees off its plane; DORVAK_LOOKUP_SAMPLES, the points looked at in
-// each gap, evenly spread (3: its quarter, middle and three quarters).  A
+// each gap, evenly spread (3: its quarter, middle and three quarters);
+// DORVAK_LOOKUP_STRAIGHT, each point of an element table solved from a
+// straight start (on friction, a line that the current drags across the
+// seabed holds another configuration at a distance after each path);
+// DORVAK_LOOKUP_PRINTED, each table's messages after its points.  A
 // measuring tool, run by hand.
 TEST(LookUpSurvey, WorstMissPerTable) {
     const char* files = std::getenv("DORVAK_LOOKUP_SURVEY");
@@ -439,6 +446,7 @@ TEST(LookUpSurvey, WorstMissPerTable) {
             const char* samples_env = std::getenv("DORVAK_LOOKUP_SAMPLES");
             const int samples = samples_env != nullptr ? std::max(1, std::atoi(samples_env)) : 3;
             const Misses m = misses(line, t, samples);
+            if (std::getenv("DORVAK_LOOKUP_PRINTED") != nullptr) std::printf("%s\n", t.printed.c_str());
             // A worst miss over half a per cent: whether the table's warnings
             // name the gap it lies in.
             const char* said = "";
