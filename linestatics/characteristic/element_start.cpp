@@ -411,7 +411,8 @@ bool rows_by_distance(const Licha2Rows& r, std::size_t u, const Pass& p, fio::He
 // resting on its seabed, from the estimate (not the user's least force),
 // where the search on the force found no start below the table's, or for a
 // line with a floating segment, at the lowest configuration that search
-// found: where the element method by distance finds the line below
+// found, or where the table starts above lowest rows that have no
+// configuration stretched from the anchor: where the element method by distance finds the line below
 // row 1's distance, lower in fairlead tension, the table starts at the
 // lowest configuration found so (by_distance_below: a twentieth of row 1's
 // distance below it first, and where none lies there, a fortieth and an
@@ -448,13 +449,14 @@ bool rows_by_distance(const Licha2Rows& r, std::size_t u, const Pass& p, fio::He
 // falling 3 degrees, friction 0.3, in 0.5 m/s across the line, at 1474.71 m,
 // 48 m above it).  Not where nothing holds the grounded line: the current
 // lays it folded on the seabed, and the search would follow the folds.
-void first_row_by_distance(const Licha2Rows& r, int ISTAT) {
+// True where the table then starts lower.
+bool first_row_by_distance(const Licha2Rows& r, int ISTAT) {
     const bool carried = r.line.current.levels() > 0 && !LICON2_held(r.line);
     if (ISTAT != 0 || !lifted(r.line) || g_l2.given || carried || r.line.ibotco == 0 || r.XL.size() < 2 ||
         g_l2.kept.empty())
-        return;
+        return false;
     const Licha2State::RowKept& k = g_l2.kept[0];
-    if (!k.kept.final.allocated() || k.xl != r.XL[0] || k.tx != r.TX[0]) return;
+    if (!k.kept.final.allocated() || k.xl != r.XL[0] || k.tx != r.TX[0]) return false;
     Found first;
     first.row = {r.XL[0], r.TENS[0], r.TX[0], r.TY[0], r.TZ[0], r.SUSP[0], r.TENANC[0]};
     first.aux = r.AUX[0];
@@ -465,12 +467,13 @@ void first_row_by_distance(const Licha2Rows& r, int ISTAT) {
     by_distance_below(r, r.XL[0], found, least, true);
     if (found.size() < 2) {
         LICON2_restore(first.kept);
-        return;
+        return false;
     }
     std::reverse(found.begin(), found.end());
     g_l2.first_by_distance = r.XL[0];
     fill_rows(r, 0, found);
     LICON2_restore(found.front().kept);
+    return true;
 }
 
 // The share of the first gap's horizontal forces by which the tension's
@@ -701,6 +704,16 @@ void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, fra
         first_row_by_distance(r, ISTAT);
         return;
     }
+    // A lifted line whose lowest rows have no configuration stretched from
+    // its anchor on the force may have some by distance below the start
+    // found on the force: the table starts at the lowest of them, its
+    // first configuration, without a word; where none is found it starts
+    // where it rises, as the listing says.  (A 300 kN buoy at the chain-wire
+    // joint on a seabed rising 5 degrees, friction 1, resting on the seabed
+    // on both sides of the buoy: its table started at 718.81 m and 179.9
+    // kN, where the elements find the line 36 m lower at 178.3 kN, the
+    // least tension of the independent catenary 178.25 kN.)
+    if (why == Raised::no_line && first_row_by_distance(r, ISTAT)) return;
     // A table that starts where its rows rise at its first step, while the
     // tension falls above its first row, starts at its least tension.
     if (why == Raised::not_rising && !p.kept.empty()) {

@@ -246,21 +246,26 @@ TEST(StrongBuoySlackEnd, TheCatenaryTableStartsAtTheSameLeastTension) {
 
 // Chain 100 m, wire 500 m, chain 50 m with a 600 kN buoy at the chain-wire
 // joint, in 150 m of water on a bottom rising 2 degrees towards the
-// fairlead.  The table is built from a force at which the line still lies
-// stretched from its anchor: its first row solved directly in distance mode
-// is that configuration, at its tension; at a tenth of that force the line
-// slides down the slope and folds back (or has no configuration), so the
-// range below the first row was not given away.
+// fairlead.  The rows on the force below 8.7 kN have no configuration
+// stretched from the anchor (the line slides down the slope and folds
+// back), but the elements find such configurations by distance below the
+// row there: the table starts at the lowest of them, the line's least
+// tension (within 0.3 % of the independent catenary's), and says nothing.
+// (It started at 397.52 m and 89.8 kN, 4.1 % above that least tension,
+// and said that below it the line had no configuration stretched from its
+// anchor; the catenary table starts at 356.29 m.)  Its first row solved
+// directly in distance mode is that configuration, at its tension; at a
+// tenth of its force the line slides down the slope and folds back (or has
+// no configuration).
 TEST(RisingBottomSlackEnd, TableStartsAtTheLowestStretchedConfiguration) {
     define({chain(100, 4), wire(500, 10, 1), chain(50, 2)}, 150.0f, 2.0f, 600.0f, 8);
     const LineDefinition line = line_definition(1);
     const Table t = tabulate(line, 8);
     ASSERT_EQ(t.istat, 0) << t.listing;
     expect_rising(t);
-    const float start = raised_start(t.listing);
-    ASSERT_FALSE(std::isnan(start)) << t.listing;
-    EXPECT_NE(t.listing.find("below it the line has no configuration stretched from its anchor"), std::string::npos);
-    EXPECT_NEAR(start, t.tx[0] / 1000.0f, 0.051f);
+    EXPECT_TRUE(std::isnan(raised_start(t.listing))) << t.listing;
+    const double least = lstest::least_tension(line);
+    EXPECT_NEAR(t.te[0], least, 3.0e-3 * least) << "first row at " << t.xl[0] << " m";
     const Config first = solve(line, 2, t.xl[0]);
     ASSERT_EQ(first.ierr, 0);
     EXPECT_TRUE(stretched(first, line));
@@ -557,6 +562,7 @@ TEST(TurningCurrent, TheCatenarysTransverseForceIsSmoothWhereTheLineLandsAgain) 
         EXPECT_NEAR(ty[i], ty[i - 1], 0.15f * std::max(ty[i], ty[i - 1]))
             << "rows " << i << " and " << i + 1 << " at " << xl[i - 1] << " and " << xl[i] << " m";
 }
+
 
 }  // namespace
 

@@ -82,4 +82,32 @@ INSTANTIATE_TEST_SUITE_P(Lines, SlopedBuoyedLeast,
                                            Case{"buoy_rising_2", "data/lifted_lines.dat", 3}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// By the element method lines 2 and 6 start at that least tension too (the
+// elements' line lies within 0.02 % of the independent catenary's there):
+// their lowest rows on the force had no configuration stretched from the
+// anchor, and their tables started where the rows rise, at 718.81 m and
+// 179.9 kN (0.93 % above it), where the elements by distance find the line
+// 36 m lower at 178.3 kN; now they start there, within one catenary table
+// step of the catenary table's first row, and the element method by
+// distance finds the line no lower in tension over the 50 m below it.
+TEST(SlopedBuoyedElementStart, StartsAtTheLeastTension) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/sloped_buoyed_lines.dat"), "");
+    for (const int il : {2, 6}) {
+        SCOPED_TRACE(testing::Message() << "line " << il);
+        LineDefinition line = line_definition(il);
+        const double least = lstest::least_tension(line);
+        ASSERT_TRUE(std::isfinite(least));
+        line.linpty = 3;
+        const lstest::Table t = lstest::tabulate_held(line);
+        ASSERT_GE(t.istat, 0) << t.printed;
+        ASSERT_GE(t.te.size(), 2u);
+        EXPECT_NEAR(t.te[0], least, 2.0e-3 * least) << "first row at " << t.xl[0] << " m";
+        for (float below = 10.0f; below <= 50.0f; below += 10.0f) {
+            const lstest::ByDistance d = lstest::by_distance(line, t.xl[0] - below);
+            if (d.ierr < 0) continue;
+            EXPECT_GT(d.ttop, (1.0f - 2.0e-3f) * t.te[0]) << below << " m below the first row";
+        }
+    }
+}
+
 }  // namespace sloped_buoyed_least_test
