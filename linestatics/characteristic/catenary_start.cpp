@@ -404,6 +404,31 @@ bool found_by_distance(const Licha1Level& lv, const Found1& f) {
 // first rows.
 constexpr float kMarginReach = 2.0f;
 
+// How near the vertical (radians) a line may leave its fairlead at the end
+// of its branch for that end to be taken where its horizontal force runs
+// out (end_tension).
+constexpr float kNearVertical = 1.0e-3f;
+
+// The tension at which the branch of the configurations FOUND (tensions
+// descending) ends: the last one's.  A branch whose line comes to hang
+// straight down from its fairlead ends where the fairlead's horizontal
+// force runs out (Below::slack), but the shots stop short of it where the
+// line leaves the fairlead within a milliradian of the vertical (two
+// touch-downs on a seabed falling 5 degrees: none below 250.13 kN and a
+// horizontal force of 127 N, where the line hangs on down to 249.98 kN, as
+// the independent catenary finds it): there the end lies where the
+// horizontal force of the last two configurations runs out, extrapolated,
+// where that is less than kStartAbove below the last.
+float end_tension(const std::vector<Found1>& found) {
+    const Found1& e = found.back();
+    if (found.size() < 2 || !(e.atop > 0.0f && e.atop < kNearVertical)) return e.t;
+    const Found1& p = found[found.size() - 2];
+    const float he = e.t * std::sin(e.atop), hp = p.t * std::sin(p.atop);
+    if (!(hp > he && p.t > e.t)) return e.t;
+    const float t0 = e.t - he * (p.t - e.t) / (hp - he);
+    return t0 >= e.t * (1.0f - kStartAbove) ? t0 : e.t;
+}
+
 // The branch of configurations below FROM, walked as said above: the first
 // step STEP below it, each further one twice the one before, none below
 // FLOOR; where a step finds none, the end lies between the last
@@ -499,7 +524,8 @@ std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float
     // rises with the tension, as the table's rows do, so that every
     // distance between its rows lies between their tensions.
     const Found1 end = found.back();
-    const float start = end.t * (1.0f + kStartAbove);
+    const float end_t = end_tension(found);
+    const float start = end_t * (1.0f + kStartAbove);
     // A row within that of the end is the table's start already: the
     // table stays at it, not at the end, where no distance is found by its
     // tension.
@@ -528,7 +554,7 @@ std::vector<Found1> walk_branch(const Licha1Level& lv, const Found1& from, float
         // it.
         const float gap = span_above(lv, *best, best->t + step0) - best->x;
         if (gap > 0.0f && best->x - end.x > kFarStartGap * gap && best->x - end.x < gap) {
-            const float near = end.t * (1.0f + kNearStartAbove);
+            const float near = end_t * (1.0f + kNearStartAbove);
             std::size_t k = walked.size();
             while (k > 1 && walked[k - 1].t < near) --k;
             Found1 f;
@@ -629,7 +655,7 @@ std::vector<Found1> follow_down(const Licha1Level& lv, const Found1& up, const F
     if (found.size() == 1) return {};
     // The table starts a little above the branch's end, on the side where
     // the span rises with the tension (as walk_down starts it).
-    const float start = found.back().t * (1.0f + kStartAbove);
+    const float start = end_tension(found) * (1.0f + kStartAbove);
     while (found.size() > 1 && found.back().t < start) found.pop_back();
     for (std::size_t k = found.size(), tries = 0; k-- > 0 && tries < kStartTries; ++tries) {
         Found1 f;

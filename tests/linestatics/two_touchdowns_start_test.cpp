@@ -32,9 +32,11 @@ using lstest::height;
 using lstest::least_tension;
 using lstest::seabed;
 
-// The first row stands at the slack end of the branch: within two
-// thousandths of the independent catenary's least tension (the table starts
-// a thousandth above the end the shots reach; it started 2.9 % above), and
+// The first row stands at the slack end of the branch: within a thousandth
+// of the independent catenary's least tension (the table starts a
+// thousandth above the end; it started 2.9 % above, and then 0.16 % above,
+// a thousandth above where the shots stop, the line leaving its fairlead
+// within a milliradian of the vertical, 0.06 % short of the end), and
 // it is the independent catenary's configuration at its span, resting on
 // the seabed in three places.  The table rises, by grid and as the system
 // holds it.
@@ -47,7 +49,7 @@ TEST(TwoTouchdownsStart, FirstRowIsTheLeastStateOfTheBranch) {
     const double least = least_tension(line);
     ASSERT_TRUE(std::isfinite(least));
     EXPECT_GE(t.te[0], 0.99999 * least);
-    EXPECT_LE(t.te[0], least * (1.0 + 2e-3)) << "independent least " << least << " N";
+    EXPECT_LE(t.te[0], least * (1.0 + 1e-3)) << "independent least " << least << " N";
     indep::Shape s;
     ASSERT_TRUE(indep::solve_at_span(lstest::indep_pieces(line), seabed(line), t.xl[0], height(line), s))
         << "no independent configuration at the first row's " << t.xl[0] << " m";
