@@ -5,7 +5,8 @@
 //     DORVAK_TABLE_SURVEY_DEEP each row found again by distance (status,
 //     span, tension, its miss of the row's tension) and the distances at a
 //     quarter, half and three quarters of each gap that are refused (MISS)
-//     or answered more than 5 mm off (OFF); with DORVAK_TABLE_SURVEY_LEAST
+//     or answered more than 5 mm off (OFF; DORVAK_TABLE_SURVEY_POINTS=n: n
+//     distances evenly spread in each gap); with DORVAK_TABLE_SURVEY_LEAST
 //     the independent catenary's least tension beside the first row's.
 //     Printed by two builds, the tables and answers diff line by line.
 //   DORVAK_DISTANCE_RANGE=<file>,<line>,<from>,<to>,<step> (m): the line by
@@ -37,6 +38,9 @@ TEST(TableSurvey, Tables) {
     const char* files = std::getenv("DORVAK_TABLE_SURVEY");
     if (files == nullptr) GTEST_SKIP();
     const bool deep = std::getenv("DORVAK_TABLE_SURVEY_DEEP") != nullptr;
+    // The distances looked at in each gap, evenly spread (3: its quarters).
+    const char* points_env = std::getenv("DORVAK_TABLE_SURVEY_POINTS");
+    const int points = points_env != nullptr ? std::max(1, std::atoi(points_env)) : 3;
     lstest::each_characteristic(files, [&](const std::string& path, int il) {
         linestatics::LineDefinition line = linestatics::line_definition(il);
         line.linpty = 2;
@@ -54,7 +58,8 @@ TEST(TableSurvey, Tables) {
                 std::printf("  bydist %d %10.3f %10.3f (%+.3f %%)", d.ierr, d.nx.empty() ? 0.f : d.nx[0],
                             d.in_plane() / 1000.0f, 100.0 * (d.in_plane() - t.te[k]) / t.te[k]);
                 if (k + 1 < t.xl.size()) {
-                    for (const float f : {0.25f, 0.5f, 0.75f}) {
+                    for (int j = 1; j <= points; ++j) {
+                        const float f = static_cast<float>(j) / static_cast<float>(points + 1);
                         const float X = t.xl[k] + f * (t.xl[k + 1] - t.xl[k]);
                         const lstest::ByDistance m = lstest::by_distance(line, X);
                         if (m.ierr < 0) std::printf("  MISS@%.2f", X);
