@@ -321,6 +321,15 @@ private:
 
     // A shot at the tension T from the angle ATOP (IDEFA 1) or the chord's.
     bool shot(float t, int idefa, float atop, Found& f);
+    // The search by distance for X again, its shots meeting the anchor's
+    // depth to a millimetre (strict_): where the shots meet it only within
+    // their own tolerance, the spans at one tension can come back metres
+    // apart (a 1000 kN buoy's line on a seabed rising 2 degrees: 834.545 kN
+    // spanning 750.93 or 753.19 m), and the bracket closes on a tension
+    // whose configuration misses X when it is shot again.  True with the
+    // configuration at X in the node arrays; false, and what it found
+    // forgotten, where it meets none.
+    bool strict_pass(float X);
     // A shot from the chord at the tension T of a row of the line's table.
     // The table's tensions come back from its columns rounded, and a row
     // next to tensions without a configuration (the first of a table whose
@@ -944,16 +953,39 @@ int TensionSearch::distance(float X, bool& outside, float& lo, float& hi) {
     }
     // X in a jump of the distances between the configurations found (the
     // line comes to rest in another place there): the branch followed down
-    // from above the jump.
+    // from above the jump; unless the search with strict shots meets X
+    // (strict_pass), and not in that search itself.
     Found below, above;
-    if (!closed) return jump_at(X, below, above) && down_branch(below, above, X, kXerlim) ? 0 : -1;
+    const auto jump = [&] {
+        if (strict_) return -1;
+        if (strict_pass(X)) return 0;
+        return jump_at(X, below, above) && down_branch(below, above, X, kXerlim) ? 0 : -1;
+    };
+    if (!closed) return jump();
     // The node arrays must hold the configuration at P.
     float m = 0.0f;
     if (!last_ok_ || last_t_ != p) m = miss(p, X);
     else m = N_.X(L_.nnel + 1) - N_.X(1) - X;
     if (last_ok_ && std::fabs(m) <= std::max(kXerlim, L_.smslin / 10000.0f)) return 0;
     // The bracket closed on such a jump.
-    return jump_at(X, below, above) && down_branch(below, above, X, kXerlim) ? 0 : -1;
+    return jump();
+}
+
+bool TensionSearch::strict_pass(float X) {
+    const std::vector<Found> found = found_;
+    const Searched searched = searched_;
+    const int shots = shots_;
+    strict_ = true;
+    bool outside = false;
+    float lo = 0.0f, hi = 0.0f;
+    const bool met = distance(X, outside, lo, hi) == 0;
+    strict_ = false;
+    if (met) return true;
+    found_ = found;
+    searched_ = searched;
+    shots_ = shots;
+    last_ok_ = false;
+    return false;
 }
 
 int TensionSearch::tension(float T) {

@@ -305,6 +305,29 @@ TEST(LiftedDistance, ALandingAtASegmentsLowerEndLaysNothingPastIt) {
     EXPECT_GE(found, 6);
 }
 
+// The 1000 kN buoy's line on a seabed rising 2 degrees (line 3): its span
+// grows by a metre for each 9 N of tension around 751 m, and its shots,
+// meeting the anchor's depth to their own tolerance, come back metres apart
+// at one tension (834.545 kN spanning 750.93 or 753.19 m), so that the
+// search through its tensions closed on a tension whose configuration then
+// missed the distance: 750.5 to 755.5 m were refused.  Every distance there
+// is now found, at the independent catenary's tension.
+TEST(LiftedDistance, DistancesWhereTheShotsScatterAreFound) {
+    read_lines();
+    const LineDefinition stored = line_definition(3);
+    const Table t = lstest::tabulate_held(stored);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    const std::vector<indep::Piece> pieces = lstest::indep_pieces(stored);
+    for (float X = 745.0f; X <= 757.0f; X += 0.5f) {
+        const lstest::ByDistance d = lstest::by_distance(stored, X);
+        ASSERT_GE(d.ierr, 0) << X << " m\n" << d.printed;
+        EXPECT_NEAR(d.x, X, 0.01f);
+        indep::Shape s;
+        ASSERT_TRUE(indep::solve_at_span(pieces, seabed(stored), X, height(stored), s)) << X << " m";
+        EXPECT_NEAR(d.in_plane(), s.tension(), 1.0e-4 * s.tension()) << X << " m";
+    }
+}
+
 }  // namespace
 
 }  // namespace lifted_lines_test
