@@ -528,6 +528,236 @@ enum class Raised { no, no_line, not_rising, failed };
 
 }  // namespace
 
+namespace {
+
+// One table's tabulation (tabulate_table): its passes over the rows, where
+// the table starts and why.
+class Tabulation {
+public:
+    Tabulation(const Licha2Rows& r, float thmin, const Licon2Kept& top, frame::DialoguePort& user, int& ISTAT)
+        : r_(r), top_(top), user_(user), ISTAT_(ISTAT), start_(thmin), rows_(r) {
+        if (held_) rows_.iunit = held_->unit();
+    }
+    void run();
+
+private:
+    Pass pass(float from, bool continued, const std::vector<Licon2Kept>* near);
+    bool raise();
+    Tried try_from(float from, const std::vector<Licon2Kept>* near);
+    void start_lifted_line();
+    void start_raised_table();
+
+    const Licha2Rows& r_;
+    const Licon2Kept& top_;
+    frame::DialoguePort& user_;
+    int& ISTAT_;
+    // A line that a current acts on, resting on the seabed: where its rows
+    // from the estimate end above its least force, its lower rows are sought
+    // by distance (folded_rows).
+    const bool current_ = r_.line.current.levels() > 0 && r_.line.ibotco > 0 && !g_l2.given;
+    // A lifted line's pass leaves a row below the top without a
+    // configuration to the search below it; a pass of another such line
+    // solves a row below the top as every row is, where its failure is left
+    // to the search by distance.
+    const Defer defer_ = lifted(r_.line) && !g_l2.given ? Defer::searched : current_ ? Defer::plain : Defer::none;
+    std::optional<fio::HeldUnit> held_ = defer_ != Defer::none ? std::optional<fio::HeldUnit>(std::in_place, r_.iunit)
+                                                                : std::nullopt;
+    float start_;
+    Licha2Rows rows_;
+    Raised why_ = Raised::no;
+    bool slid_ = false;  // the first rows failed as the grounded part slid down the bottom
+    Pass p_;
+};
+
+// A pass over the rows from the force FROM, CONTINUED (NEAR) as
+// tabulate_rows takes them; its messages stand unless it leaves a row
+// without a configuration to the search below.
+Pass Tabulation::pass(float from, bool continued, const std::vector<Licon2Kept>* near) {
+    const Pass q = tabulate_rows(rows_, from, continued, user_, ISTAT_, near, defer_);
+    if (held_ && q.failed == 0) held_->pass_on();
+    return q;
+}
+
+void Tabulation::run() {
+    p_ = pass(start_, false, nullptr);
+    // A line that a current may lay folded on its seabed: where the rows from
+    // the estimate end above its least force (a row without a configuration,
+    // one that is none of the line, or rows that do not rise), from its
+    // configurations found by distance below them, else from the lowest of
+    // them (folded_rows).
+    if (current_ && !p_.ended) {
+        const int first = p_.failed > 0 ? p_.failed + 1 : p_.past + 1;
+        const auto u = static_cast<std::size_t>(rising_from(r_, first - 1) - 1);
+        if (u > 0 && u + 1 < r_.XL.size() && rows_by_distance(r_, u, p_, *held_)) return;
+    }
+    if (!raise()) return;
+    // A lifted line whose table holds and rises from THMIN starts at its own
+    // first configuration, unless the user gave the least force.
+    if (!p_.ended && ISTAT_ == 0 && why_ == Raised::no && lifted(r_.line) && !g_l2.given) {
+        start_lifted_line();
+        return;
+    }
+    start_raised_table();
+}
+
+// The rounds that raise the table's start above rows without a
+// configuration of the line, or rows that do not rise; false where the
+// table is not computed.
+bool Tabulation::raise() {
+    const int N = static_cast<int>(r_.XL.size());
+    for (int round = 1; !p_.ended; ++round) {
+        if (p_.failed > 0) {
+            // Between the row without a configuration and the row above
+            // (u, configurations kept).
+            const auto u = static_cast<std::size_t>(p_.failed);
+            Licon2Kept at = p_.reached_at;
+            float reached = r_.TX[u];
+            if (p_.reached_at.start.allocated()) reached = p_.reached;
+            else if (round <= 5) reached = lowest_reached(r_, p_.failed_at, r_.TX[u], p_.kept[u], at);
+            if (!(reached < r_.TX[u])) {
+                // None below the row above: the rows as they are, the lowest
+                // with dummy entries after the messages of its solution.
+                held_->pass_on();
+                dummy_entries(r_, p_.failed, p_.failed_at, p_.failed_why, user_, ISTAT_);
+                p_.ended = ISTAT_ < 0;
+                break;
+            }
+            held_->drop();
+            // There, where the table rises from there; else the lowest force
+            // above from which it does.
+            float low = reached;
+            Licon2Kept there;
+            LICON2_restore(at);
+            if (!table_starts(r_, reached, low, there))
+                low = lowest_start(r_, low, r_.TX[u], p_.kept[u], StartSearch::table);
+            LICON2_restore(top_);
+            start_ = low;
+            why_ = Raised::failed;
+            p_ = pass(start_, true, nullptr);
+            continue;
+        }
+        const int from = rising_from(r_, p_.past);
+        if (p_.past == 0 && from == 1) break;
+        if (p_.past == N || (p_.past > 0 && round > 5)) {
+            not_computed(r_.line, r_.iunit, ISTAT_);
+            return false;
+        }
+        // Not rising after these rounds: the store of the table refuses it.
+        if (round > 5) break;
+        // The table starts between the lowest row from which it rises and
+        // the row below, which is not a configuration of the line or does
+        // not rise into it.
+        why_ = p_.past > 0 && from == p_.past + 1 ? Raised::no_line : Raised::not_rising;
+        const auto u = static_cast<std::size_t>(from - 1);
+        if (round == 1 && why_ == Raised::no_line && !has_buoyant_segment(r_.line) && !has_lifting_buoy(r_.line)) {
+            start_ = lowest_start(r_, r_.TX[u - 1], r_.TX[u], p_.kept[u], StartSearch::line);
+            why_ = Raised::no;
+            LICON2_restore(top_);
+            p_ = tabulate_rows(r_, start_, false, user_, ISTAT_);
+            continue;
+        }
+        if (round == 1) slid_ = why_ == Raised::no_line && slides_down(r_.line, p_.grounded[u] != 0);
+        start_ = lowest_start(r_, r_.TX[u - 1], r_.TX[u], p_.kept[u], StartSearch::table);
+        LICON2_restore(top_);
+        p_ = pass(start_, true, nullptr);
+    }
+    return true;
+}
+
+// The rows from the force FROM (continued as a pass takes them, from
+// NEAR), kept where they hold and rise from their first row; else the
+// rows put back as they were, their first row's configuration restored,
+// and what the pass held dropped.
+Tried Tabulation::try_from(float from, const std::vector<Licon2Kept>* near) {
+    const Columns before = columns_of(r_);
+    LICON2_restore(top_);
+    const Pass q = pass(from, true, near);
+    if (q.ended) return Tried::ended;
+    if (q.failed == 0 && q.past == 0 && rising_from(r_, 0) == 1) return Tried::kept;
+    if (held_) held_->drop();
+    put_back(r_, before);
+    ISTAT_ = 0;
+    LICON2_restore(p_.kept[0]);
+    return Tried::put_back;
+}
+
+// A lifted line whose table holds and rises from THMIN: the lowest first
+// configuration found on the force, and for a line with a floating segment,
+// the lowest found by distance below it (first_row_by_distance).  Where the
+// table from the first configuration on the force does not hold or rise
+// after all, it is the table from THMIN, as its pass left it, and the
+// search by distance goes on below that.  (None is sought below dummy
+// entries.)
+void Tabulation::start_lifted_line() {
+    // The rows of the table from there lie near those from THMIN, the
+    // first at the configuration found.
+    std::vector<Licon2Kept> near = p_.kept;
+    const float low = first_configuration(r_, start_, p_.kept[0], near[0]);
+    if (low < start_) {
+        const Tried tried = try_from(low, &near);
+        if (tried == Tried::ended) return;
+        if (tried == Tried::kept) {
+            // A floating segment's line by distance below its first
+            // configuration on the force as well: the solutions on the
+            // force stop short of the end of its branch, where the
+            // rope's slack end holds the tension almost constant (a
+            // rope with a 100 kN clump in 1000 m of water started at
+            // 839.31 m, 163 m above the catenary table, where the
+            // elements find it at the same 324.8 kN down to 713.42 m).
+            // A line that buoys alone lift is left at its first
+            // configuration on the force: below it, at a horizontal
+            // force of a few hundred newtons, the elements find a 1000
+            // kN buoy's line at spans where it has no configuration.
+            if (has_buoyant_segment(r_.line)) first_row_by_distance(r_, ISTAT_);
+            return;
+        }
+    }
+    // No lower start on the force: the line by distance below the table.
+    first_row_by_distance(r_, ISTAT_);
+}
+
+// A table whose start was raised above rows without a configuration, or
+// rows that do not rise: it starts lower where the line is found so, else
+// the listing says where it starts and why.
+void Tabulation::start_raised_table() {
+    // A buoy or floating segment that lifts the line elsewhere does not make
+    // a table whose grounded part slid down the bottom worth a word.
+    if (p_.ended || why_ == Raised::no || why_ == Raised::failed) return;
+    if (slid_ && why_ == Raised::no_line) {
+        // Where the solutions on the force fold the grounded part back past
+        // its anchor: the line by distance below the table.
+        first_row_by_distance(r_, ISTAT_);
+        return;
+    }
+    // A lifted line whose lowest rows have no configuration stretched from
+    // its anchor on the force may have some by distance below the start
+    // found on the force: the table starts at the lowest of them, its
+    // first configuration, without a word; where none is found it starts
+    // where it rises, as the listing says.  (A 300 kN buoy at the chain-wire
+    // joint on a seabed rising 5 degrees, friction 1, resting on the seabed
+    // on both sides of the buoy: its table started at 718.81 m and 179.9
+    // kN, where the elements find the line 36 m lower at 178.3 kN, the
+    // least tension of the independent catenary 178.25 kN.)
+    if (why_ == Raised::no_line && first_row_by_distance(r_, ISTAT_)) return;
+    // A table that starts where its rows rise at its first step, while the
+    // tension falls above its first row, starts at its least tension.
+    if (why_ == Raised::not_rising && !p_.kept.empty()) {
+        if (const std::optional<float> least = least_tension_above_first(r_, p_.kept[0])) {
+            const Tried tried = try_from(*least, nullptr);
+            if (tried == Tried::ended) return;
+            if (tried == Tried::kept) start_ = *least;
+        }
+    }
+    const std::string lines[2] = {
+        fio::format("(A,I3,A,I2,A,F9.1,A)", "Line", r_.line.il, ", level", r_.level,
+                    ": the table starts at the horizontal force", start_ / 1000.0f, " kN;"),
+        why_ == Raised::no_line ? "below it the line has no configuration stretched from its anchor"
+                                : "below it the fairlead tension or the distance does not rise with it"};
+    frame::DVKERR("LICHA2", 9, lines, 3, r_.iunit);
+}
+
+}  // namespace
+
 // The rows of the table.  Where the lowest rows have no configuration of
 // the line, or do not rise (a strong buoy makes the fairlead tension fall
 // at first as the horizontal force grows), the table starts higher, at the
@@ -551,184 +781,7 @@ enum class Raised { no, no_line, not_rising, failed };
 // are held until it is known whether they stand.
 void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, frame::DialoguePort& user,
                     int& ISTAT) {
-    const int N = static_cast<int>(r.XL.size());
-    // A line that a current acts on, resting on the seabed: where its rows
-    // from the estimate end above its least force, its lower rows are sought
-    // by distance (folded_rows).
-    const bool current = r.line.current.levels() > 0 && r.line.ibotco > 0 && !g_l2.given;
-    // A lifted line's pass leaves a row below the top without a
-    // configuration to the search below it; a pass of another such line
-    // solves a row below the top as every row is, where its failure is left
-    // to the search by distance.
-    const Defer defer = lifted(r.line) && !g_l2.given ? Defer::searched : current ? Defer::plain : Defer::none;
-    std::optional<fio::HeldUnit> held;
-    if (defer != Defer::none) held.emplace(r.iunit);
-    Licha2Rows rows = r;
-    if (held) rows.iunit = held->unit();
-    // A pass over the rows from the force FROM, CONTINUED (NEAR) as
-    // tabulate_rows takes them; its messages stand unless it leaves a row
-    // without a configuration to the search below.
-    const auto pass = [&](float from, bool continued, const std::vector<Licon2Kept>* near) {
-            const Pass q = tabulate_rows(rows, from, continued, user, ISTAT, near, defer);
-        if (held && q.failed == 0) held->pass_on();
-        return q;
-    };
-    float start = thmin;
-    Raised why = Raised::no;
-    bool slid = false;  // the first rows failed as the grounded part slid down the bottom
-    Pass p = pass(start, false, nullptr);
-    // A line that a current may lay folded on its seabed: where the rows from
-    // the estimate end above its least force (a row without a configuration,
-    // one that is none of the line, or rows that do not rise), from its
-    // configurations found by distance below them, else from the lowest of
-    // them (folded_rows).
-    if (current && !p.ended) {
-        const int first = p.failed > 0 ? p.failed + 1 : p.past + 1;
-        const auto u = static_cast<std::size_t>(rising_from(r, first - 1) - 1);
-        if (u > 0 && u + 1 < r.XL.size() && rows_by_distance(r, u, p, *held)) return;
-    }
-    for (int round = 1; !p.ended; ++round) {
-        if (p.failed > 0) {
-            // Between the row without a configuration and the row above
-            // (u, configurations kept).
-            const auto u = static_cast<std::size_t>(p.failed);
-            Licon2Kept at = p.reached_at;
-            float reached = r.TX[u];
-            if (p.reached_at.start.allocated()) reached = p.reached;
-            else if (round <= 5) reached = lowest_reached(r, p.failed_at, r.TX[u], p.kept[u], at);
-            if (!(reached < r.TX[u])) {
-                // None below the row above: the rows as they are, the lowest
-                // with dummy entries after the messages of its solution.
-                held->pass_on();
-                dummy_entries(r, p.failed, p.failed_at, p.failed_why, user, ISTAT);
-                p.ended = ISTAT < 0;
-                break;
-            }
-            held->drop();
-            // There, where the table rises from there; else the lowest force
-            // above from which it does.
-            float low = reached;
-            Licon2Kept there;
-            LICON2_restore(at);
-            if (!table_starts(r, reached, low, there))
-                low = lowest_start(r, low, r.TX[u], p.kept[u], StartSearch::table);
-            LICON2_restore(top);
-            start = low;
-            why = Raised::failed;
-            p = pass(start, true, nullptr);
-            continue;
-        }
-        const int from = rising_from(r, p.past);
-            if (p.past == 0 && from == 1) break;
-        if (p.past == N || (p.past > 0 && round > 5)) {
-            not_computed(r.line, r.iunit, ISTAT);
-            return;
-        }
-        // Not rising after these rounds: the store of the table refuses it.
-        if (round > 5) break;
-        // The table starts between the lowest row from which it rises and
-        // the row below, which is not a configuration of the line or does
-        // not rise into it.
-        why = p.past > 0 && from == p.past + 1 ? Raised::no_line : Raised::not_rising;
-        const auto u = static_cast<std::size_t>(from - 1);
-        if (round == 1 && why == Raised::no_line && !has_buoyant_segment(r.line) && !has_lifting_buoy(r.line)) {
-            start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u], StartSearch::line);
-            why = Raised::no;
-            LICON2_restore(top);
-            p = tabulate_rows(r, start, false, user, ISTAT);
-            continue;
-        }
-        if (round == 1) slid = why == Raised::no_line && slides_down(r.line, p.grounded[u] != 0);
-        start = lowest_start(r, r.TX[u - 1], r.TX[u], p.kept[u], StartSearch::table);
-        LICON2_restore(top);
-        p = pass(start, true, nullptr);
-    }
-    // The rows from the force FROM (continued as a pass takes them, from
-    // NEAR), kept where they hold and rise from their first row; else the
-    // rows put back as they were, their first row's configuration restored,
-    // and what the pass held dropped.
-    const auto try_from = [&](float from, const std::vector<Licon2Kept>* near) {
-        const Columns before = columns_of(r);
-        LICON2_restore(top);
-        const Pass q = pass(from, true, near);
-        if (q.ended) return Tried::ended;
-        if (q.failed == 0 && q.past == 0 && rising_from(r, 0) == 1) return Tried::kept;
-        if (held) held->drop();
-        put_back(r, before);
-        ISTAT = 0;
-        LICON2_restore(p.kept[0]);
-        return Tried::put_back;
-    };
-    // A lifted line whose table holds and rises from THMIN starts at its own
-    // first configuration, unless the user gave the least force: the lowest
-    // found on the force, and for a line with a floating segment, the lowest
-    // found by distance below it (first_row_by_distance).  Where the table
-    // from the first configuration on the force does not hold or rise after
-    // all, it is the table from THMIN, as its pass left it, and the search
-    // by distance goes on below that.  (None is sought below dummy
-    // entries.)
-    if (!p.ended && ISTAT == 0 && why == Raised::no && lifted(r.line) && !g_l2.given) {
-        // The rows of the table from there lie near those from THMIN, the
-        // first at the configuration found.
-        std::vector<Licon2Kept> near = p.kept;
-        const float low = first_configuration(r, start, p.kept[0], near[0]);
-        if (low < start) {
-            const Tried tried = try_from(low, &near);
-            if (tried == Tried::ended) return;
-            if (tried == Tried::kept) {
-                // A floating segment's line by distance below its first
-                // configuration on the force as well: the solutions on the
-                // force stop short of the end of its branch, where the
-                // rope's slack end holds the tension almost constant (a
-                // rope with a 100 kN clump in 1000 m of water started at
-                // 839.31 m, 163 m above the catenary table, where the
-                // elements find it at the same 324.8 kN down to 713.42 m).
-                // A line that buoys alone lift is left at its first
-                // configuration on the force: below it, at a horizontal
-                // force of a few hundred newtons, the elements find a 1000
-                // kN buoy's line at spans where it has no configuration.
-                if (has_buoyant_segment(r.line)) first_row_by_distance(r, ISTAT);
-                return;
-            }
-        }
-        // No lower start on the force: the line by distance below the table.
-        first_row_by_distance(r, ISTAT);
-        return;
-    }
-    // A buoy or floating segment that lifts the line elsewhere does not make
-    // a table whose grounded part slid down the bottom worth a word.
-    if (p.ended || why == Raised::no || why == Raised::failed) return;
-    if (slid && why == Raised::no_line) {
-        // Where the solutions on the force fold the grounded part back past
-        // its anchor: the line by distance below the table.
-        first_row_by_distance(r, ISTAT);
-        return;
-    }
-    // A lifted line whose lowest rows have no configuration stretched from
-    // its anchor on the force may have some by distance below the start
-    // found on the force: the table starts at the lowest of them, its
-    // first configuration, without a word; where none is found it starts
-    // where it rises, as the listing says.  (A 300 kN buoy at the chain-wire
-    // joint on a seabed rising 5 degrees, friction 1, resting on the seabed
-    // on both sides of the buoy: its table started at 718.81 m and 179.9
-    // kN, where the elements find the line 36 m lower at 178.3 kN, the
-    // least tension of the independent catenary 178.25 kN.)
-    if (why == Raised::no_line && first_row_by_distance(r, ISTAT)) return;
-    // A table that starts where its rows rise at its first step, while the
-    // tension falls above its first row, starts at its least tension.
-    if (why == Raised::not_rising && !p.kept.empty()) {
-        if (const std::optional<float> least = least_tension_above_first(r, p.kept[0])) {
-            const Tried tried = try_from(*least, nullptr);
-            if (tried == Tried::ended) return;
-            if (tried == Tried::kept) start = *least;
-        }
-    }
-    const std::string lines[2] = {
-        fio::format("(A,I3,A,I2,A,F9.1,A)", "Line", r.line.il, ", level", r.level,
-                    ": the table starts at the horizontal force", start / 1000.0f, " kN;"),
-        why == Raised::no_line ? "below it the line has no configuration stretched from its anchor"
-                               : "below it the fairlead tension or the distance does not rise with it"};
-    frame::DVKERR("LICHA2", 9, lines, 3, r.iunit);
+    Tabulation(r, thmin, top, user, ISTAT).run();
 }
 
 }  // namespace linestatics::table

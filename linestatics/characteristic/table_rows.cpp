@@ -305,23 +305,56 @@ bool fits_between(const std::vector<Row>& rows, std::size_t k, const Row& r) {
     return lies_between(rows[k], r, rows[k + 1]);
 }
 
-// Rows put into ROWS where the look-up misses the line, up to MOST rows,
-// found by BETWEEN to XTOL; gaps narrower than four times XTOL are left as
-// they are.  Returns the gaps where the look-up still misses by more than
-// half a per cent, as far as was found: where it misses a configuration of
-// the line so (the rows ran out), the gaps in doubt that the rows ran out
-// before were looked at looked at for it.
-std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, const RowBetween& between,
-                                                      std::size_t most, float xtol, int unit, bool knees,
-                                                      const LiftOffs& lift_offs, const RowAtTension& at_tension) {
-    std::vector<Row> aside;                           // configurations found that the look-up met
+// The rows put into a table's rows where the look-up misses the line
+// (put_rows_where_look_up_misses), and what was found on the way: the gaps
+// looked at, the gaps beside a far miss, the configurations kept aside.
+class MissedRows {
+public:
+    MissedRows(std::vector<Row>& rows, const RowBetween& between, std::size_t most, float xtol, int unit, bool knees,
+               const LiftOffs& lift_offs, const RowAtTension& at_tension)
+        : rows_(rows), between_(between), most_(most), xtol_(xtol), unit_(unit), knees_(knees),
+          lift_offs_(lift_offs), at_tension_(at_tension) {}
+
+    // The rows put in; whether they ran out before every gap in doubt was
+    // looked at.
+    bool put_rows();
+    // What the rows could not bring within half a per cent (RAN_OUT: as
+    // put_rows said).
+    std::vector<ReadsWorse> reads_worse(bool ran_out);
+
+private:
     // Whether the gap after row K is one of GAPS, gaps named by their rows'
     // distances.
-    const auto listed = [&](const std::vector<std::pair<float, float>>& gaps, std::size_t k) {
-        return std::find(gaps.begin(), gaps.end(), std::pair{rows[k].xl, rows[k + 1].xl}) != gaps.end();
-    };
-    std::vector<std::pair<float, float>> looked_at;  // gaps looked at
-    const auto looked = [&](std::size_t k) { return listed(looked_at, k); };
+    bool listed(const std::vector<std::pair<float, float>>& gaps, std::size_t k) const {
+        return std::find(gaps.begin(), gaps.end(), std::pair{rows_[k].xl, rows_[k + 1].xl}) != gaps.end();
+    }
+    bool looked(std::size_t k) const { return listed(looked_at_, k); }
+    bool beside_a_far_miss(std::size_t k) const { return listed(beside_far_miss_, k); }
+    void put_in(std::size_t k, Row r);
+    bool make_room();
+    bool smooth(std::size_t k) const { return lift_offs_.plain && !passes_a_node(rows_, k, lift_offs_.nodes); }
+    std::optional<Row> probe(std::size_t k, bool measure, bool node_gap);
+    float doubt_at(std::size_t k) const {
+        return knees_ ? std::max(doubt(rows_, k), knee_doubt(rows_, k)) : doubt(rows_, k);
+    }
+    bool just_in_doubt(std::size_t k, bool measuring = false) const;
+    float in_doubt(std::size_t k, bool measuring = false) const;
+    // A gap looked at only because a node lifts off in it takes a row only
+    // where the look-up misses by more than kReadsWorse.
+    bool node_only(std::size_t k) const {
+        return !(doubt_at(k) > kDoubtLookedAt) && !just_in_doubt(k) && passes_a_node(rows_, k, lift_offs_.nodes);
+    }
+
+    std::vector<Row>& rows_;
+    const RowBetween& between_;
+    const std::size_t most_;
+    const float xtol_;
+    const int unit_;
+    const bool knees_;
+    const LiftOffs& lift_offs_;
+    const RowAtTension& at_tension_;
+    std::vector<Row> aside_;                           // configurations found that the look-up met
+    std::vector<std::pair<float, float>> looked_at_;  // gaps looked at
     // The gaps beside a row put in where the look-up missed the line by
     // more than kFarMiss: the curve bends hard there, and the parabolas
     // through a half and its neighbours can meet where the look-up still
@@ -333,155 +366,151 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // configuration to the next, the look-up misses by as much in every
     // gap that holds the jump, however narrow (so a clumped line's jump
     // from 268.7 to 271.0 kN within 0.18 m took its table's last five rows).
-    std::vector<std::pair<float, float>> beside_far_miss;
-    const auto beside_a_far_miss = [&](std::size_t k) { return listed(beside_far_miss, k); };
-    const auto put_in = [&](std::size_t k, Row r) {
-        const bool far_miss = !beside_a_far_miss(k) && look_up_miss(rows, k, r, unit) > kFarMiss;
-        r.missed = true;
-        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(k + 1), r);
-        if (far_miss) {
-            beside_far_miss.emplace_back(rows[k].xl, r.xl);
-            beside_far_miss.emplace_back(r.xl, rows[k + 2].xl);
+    std::vector<std::pair<float, float>> beside_far_miss_;
+};
+
+void MissedRows::put_in(std::size_t k, Row r) {
+    const bool far_miss = !beside_a_far_miss(k) && look_up_miss(rows_, k, r, unit_) > kFarMiss;
+    r.missed = true;
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(k + 1), r);
+    if (far_miss) {
+        beside_far_miss_.emplace_back(rows_[k].xl, r.xl);
+        beside_far_miss_.emplace_back(r.xl, rows_[k + 2].xl);
+    }
+}
+
+// Room made, where the rows have run out, by leaving out a row put
+// between far rows that the look-up between the others meets.
+bool MissedRows::make_room() {
+    std::optional<std::size_t> take;
+    float least = kMissPutIn;
+    for (std::size_t k = 1; k + 1 < rows_.size(); ++k) {
+        if (!rows_[k].placed || rows_[k].missed) continue;
+        // The rows that lay out a stretch of (almost) one tension, as a
+        // slack chain folded on the seabed, say where it lies: kept.
+        if (rows_[k + 1].tens - rows_[k - 1].tens < 1.0e-3f * rows_[k].tens) continue;
+        const float e = error_without(rows_, k, unit_);
+        if (e < least) {
+            take = k;
+            least = e;
         }
-    };
-    // Room made, where the rows have run out, by leaving out a row put
-    // between far rows that the look-up between the others meets.
-    const auto make_room = [&]() {
-        std::optional<std::size_t> take;
-        float least = kMissPutIn;
-        for (std::size_t k = 1; k + 1 < rows.size(); ++k) {
-            if (!rows[k].placed || rows[k].missed) continue;
-            // The rows that lay out a stretch of (almost) one tension, as a
-            // slack chain folded on the seabed, say where it lies: kept.
-            if (rows[k + 1].tens - rows[k - 1].tens < 1.0e-3f * rows[k].tens) continue;
-            const float e = error_without(rows, k, unit);
-            if (e < least) {
-                take = k;
-                least = e;
-            }
+    }
+    if (!take) return false;
+    aside_.push_back(rows_[*take]);
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(*take));
+    return true;
+}
+
+// A gap of a plain line (LiftOffs::plain) has its middle looked at
+// alone: its curve is smooth, and the look-up's parabola misses it most
+// near the middle (with the curve's third derivative even across the
+// gap, a tenth of the gap off it and by 3 % more; the README example's
+// line, its middle missed by 0.01 to 0.27 %, was missed by at most a
+// tenth as much more at a quarter).  Where its touch-down passes a
+// joint, the weight lifted changes, and the curve's bend with it, but
+// not its slope (the README example's line at its two joints: 0.06 and
+// 0.03 % in the middle, less at the quarters).  A node of the element
+// method lifting off kinks it: those gaps have their quarters looked
+// at.
+// The gap after row K looked at: the line found in its middle, and
+// where the look-up meets it there, at its quarters (of a gap wide
+// enough to hold them apart), each within kProbeSlack of the gap from
+// where it is sought; the configuration it misses by more than
+// kMissPutIn.  Those it meets are kept aside.  MEASURE (no row can be
+// put in any more, the gap is looked at for what the look-up misses):
+// where the middle is missed by more than kQuartersLookedAt but no more
+// than kReadsWorse, the quarters are looked at too, until one is missed
+// by more (a weak buoy's line whose tension kinks a quarter of the way
+// into a gap of a full table was missed by 0.47 % in its middle and
+// 0.65 % at that quarter), and every configuration found is kept aside.
+// NODE_GAP (a gap looked at only because a node of the element method
+// lifts off in it): a row goes in where the look-up misses by more than
+// kReadsWorse, and the quarters are looked at only where the middle is
+// missed by more than kMissPutIn (such gaps are many, and each look a
+// search; a node of sloped_start_lines.dat's line 5 lifting off just
+// past a row, under 0.8 m/s across it, kinked its gap of 0.57 m where
+// the middle was missed by 0.33 % and a quarter by 0.59 %).
+std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap) {
+    looked_at_.emplace_back(rows_[k].xl, rows_[k + 1].xl);
+    const bool middle_alone = smooth(k);
+    const float threshold = node_gap ? kReadsWorse : kMissPutIn;
+    std::optional<Row> missed;
+    float worst = 0.0f, middle = 0.0f;
+    const float width = rows_[k + 1].xl - rows_[k].xl;
+    for (const float at : {0.5f, 0.25f, 0.75f}) {
+        const bool go_on = measure && middle > kQuartersLookedAt && worst <= kReadsWorse;
+        if (at != 0.5f && (middle_alone || width <= 8.0f * xtol_ || (missed && !go_on) ||
+                           (node_gap && !(middle > kMissPutIn))))
+            break;
+        const float x = rows_[k].xl + at * width;
+        const float slack = std::max(kProbeSlack * width, 1.0e-5f * std::fabs(x));
+        std::optional<Row> r;
+        if (lift_offs_.plain && at_tension_) {
+            // A plain line's configuration at the tension the look-up
+            // gives at X, one shot: it lies off X by what the look-up
+            // misses, as near the middle as the search's would.
+            const float t = look_up(rows_, rows_.size(), false, x, unit_);
+            if (t > rows_[k].tens && t < rows_[k + 1].tens) r = at_tension_(rows_[k], rows_[k + 1], t);
         }
-        if (!take) return false;
-        aside.push_back(rows[*take]);
-        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*take));
-        return true;
-    };
-    // A gap of a plain line (LiftOffs::plain) has its middle looked at
-    // alone: its curve is smooth, and the look-up's parabola misses it most
-    // near the middle (with the curve's third derivative even across the
-    // gap, a tenth of the gap off it and by 3 % more; the README example's
-    // line, its middle missed by 0.01 to 0.27 %, was missed by at most a
-    // tenth as much more at a quarter).  Where its touch-down passes a
-    // joint, the weight lifted changes, and the curve's bend with it, but
-    // not its slope (the README example's line at its two joints: 0.06 and
-    // 0.03 % in the middle, less at the quarters).  A node of the element
-    // method lifting off kinks it: those gaps have their quarters looked
-    // at.
-    const auto smooth = [&](std::size_t k) {
-        return lift_offs.plain && !passes_a_node(rows, k, lift_offs.nodes);
-    };
-    // The gap after row K looked at: the line found in its middle, and
-    // where the look-up meets it there, at its quarters (of a gap wide
-    // enough to hold them apart), each within kProbeSlack of the gap from
-    // where it is sought; the configuration it misses by more than
-    // kMissPutIn.  Those it meets are kept aside.  MEASURE (no row can be
-    // put in any more, the gap is looked at for what the look-up misses):
-    // where the middle is missed by more than kQuartersLookedAt but no more
-    // than kReadsWorse, the quarters are looked at too, until one is missed
-    // by more (a weak buoy's line whose tension kinks a quarter of the way
-    // into a gap of a full table was missed by 0.47 % in its middle and
-    // 0.65 % at that quarter), and every configuration found is kept aside.
-    // NODE_ONLY (a gap looked at only because a node of the element method
-    // lifts off in it): a row goes in where the look-up misses by more than
-    // kReadsWorse, and the quarters are looked at only where the middle is
-    // missed by more than kMissPutIn (such gaps are many, and each look a
-    // search; a node of sloped_start_lines.dat's line 5 lifting off just
-    // past a row, under 0.8 m/s across it, kinked its gap of 0.57 m where
-    // the middle was missed by 0.33 % and a quarter by 0.59 %).
-    const auto probe = [&](std::size_t k, bool measure, bool node_only) {
-        looked_at.emplace_back(rows[k].xl, rows[k + 1].xl);
-        const bool middle_alone = smooth(k);
-        const float threshold = node_only ? kReadsWorse : kMissPutIn;
-        std::optional<Row> missed;
-        float worst = 0.0f, middle = 0.0f;
-        const float width = rows[k + 1].xl - rows[k].xl;
-        for (const float at : {0.5f, 0.25f, 0.75f}) {
-            const bool go_on = measure && middle > kQuartersLookedAt && worst <= kReadsWorse;
-            if (at != 0.5f && (middle_alone || width <= 8.0f * xtol || (missed && !go_on) ||
-                               (node_only && !(middle > kMissPutIn))))
-                break;
-            const float x = rows[k].xl + at * width;
-            const float slack = std::max(kProbeSlack * width, 1.0e-5f * std::fabs(x));
-            std::optional<Row> r;
-            if (lift_offs.plain && at_tension) {
-                // A plain line's configuration at the tension the look-up
-                // gives at X, one shot: it lies off X by what the look-up
-                // misses, as near the middle as the search's would.
-                const float t = look_up(rows, rows.size(), false, x, unit);
-                if (t > rows[k].tens && t < rows[k + 1].tens) r = at_tension(rows[k], rows[k + 1], t);
-            }
-            if (!r) r = between(rows[k], rows[k + 1], x, xtol, slack, false);
-            if (!r || !fits_between(rows, k, *r)) continue;
-            const float m = look_up_miss(rows, k, *r, unit);
-            if (at == 0.5f) middle = m;
-            if (m > threshold && m > worst) {
-                missed = r;
-                worst = m;
-            }
-            if (measure || !(m > threshold)) aside.push_back(*r);
+        if (!r) r = between_(rows_[k], rows_[k + 1], x, xtol_, slack, false);
+        if (!r || !fits_between(rows_, k, *r)) continue;
+        const float m = look_up_miss(rows_, k, *r, unit_);
+        if (at == 0.5f) middle = m;
+        if (m > threshold && m > worst) {
+            missed = r;
+            worst = m;
         }
-        return measure ? std::nullopt : missed;
-    };
-    // How much in doubt the gap after row K is: how far its parabolas part,
-    // with KNEES also how far the look-up lies from the lines beside a
-    // knee; the first gap, a gap across which the tension rises by more
-    // than kRiseLookedAt, one across which something lifts off the seabed
-    // (LIFT_OFFS), one beside a row put in where the look-up missed by more
-    // than kFarMiss, and in a catenary table one whose parabolas of the
-    // distance by tension part by more than kTensionDoubtLookedAt
-    // (tension_doubt; kDoubtLookedAt once the rows have run out), just in
-    // doubt (looked at after the others).  On a plain line neither
-    // the rise of the tension, a lift-off nor a row beside puts a gap in
-    // doubt alone: its curve is smooth (a touch-down passing a joint bends
-    // it, without a kink), and its parabolas say where the look-up misses; a
-    // node of the element method lifting off still does.  The
-    // first gap has no row before it: its parabola is held against its chord
-    // alone, which a curve bending up from the slack end meets no better (an
-    // element table of the README example's line read 0.81 % off in its
-    // first gap, its parabola passing a node's lift-off in the next).
-    const auto doubt_at = [&](std::size_t k) {
-        return knees ? std::max(doubt(rows, k), knee_doubt(rows, k)) : doubt(rows, k);
-    };
-    // MEASURING: the rows have run out, and the gaps are looked at for what
-    // the look-up misses there, to say it (those whose parabolas of the
-    // distance by tension part by more than kDoubtLookedAt too).
-    const auto just_in_doubt = [&](std::size_t k, bool measuring = false) {
-        return k == 0 ||
-               (!lift_offs.plain && (rows[k + 1].tens > (1.0f + kRiseLookedAt) * rows[k].tens ||
-                                     lifts_off_between(rows, k, lift_offs) || beside_a_far_miss(k))) ||
-               (!knees && tension_doubt(rows, k) > (measuring ? kDoubtLookedAt : kTensionDoubtLookedAt));
-    };
-    const auto in_doubt = [&](std::size_t k, bool measuring = false) {
-        const float d = doubt_at(k);
-        if (d > kDoubtLookedAt) return d;
-        if (just_in_doubt(k, measuring) || passes_a_node(rows, k, lift_offs.nodes))
-            return std::nextafter(kDoubtLookedAt, 1.0f);
-        return d;
-    };
-    // A gap looked at only because a node lifts off in it takes a row only
-    // where the look-up misses by more than kReadsWorse.
-    const auto node_only = [&](std::size_t k) {
-        return !(doubt_at(k) > kDoubtLookedAt) && !just_in_doubt(k) && passes_a_node(rows, k, lift_offs.nodes);
-    };
-    bool ran_out = false;  // whether the rows ran out before every gap in doubt was looked at
+        if (measure || !(m > threshold)) aside_.push_back(*r);
+    }
+    return measure ? std::nullopt : missed;
+}
+
+// How much in doubt the gap after row K is: how far its parabolas part,
+// with KNEES also how far the look-up lies from the lines beside a
+// knee; the first gap, a gap across which the tension rises by more
+// than kRiseLookedAt, one across which something lifts off the seabed
+// (LIFT_OFFS), one beside a row put in where the look-up missed by more
+// than kFarMiss, and in a catenary table one whose parabolas of the
+// distance by tension part by more than kTensionDoubtLookedAt
+// (tension_doubt; kDoubtLookedAt once the rows have run out), just in
+// doubt (looked at after the others).  On a plain line neither
+// the rise of the tension, a lift-off nor a row beside puts a gap in
+// doubt alone: its curve is smooth (a touch-down passing a joint bends
+// it, without a kink), and its parabolas say where the look-up misses; a
+// node of the element method lifting off still does.  The
+// first gap has no row before it: its parabola is held against its chord
+// alone, which a curve bending up from the slack end meets no better (an
+// element table of the README example's line read 0.81 % off in its
+// first gap, its parabola passing a node's lift-off in the next).
+// MEASURING: the rows have run out, and the gaps are looked at for what
+// the look-up misses there, to say it (those whose parabolas of the
+// distance by tension part by more than kDoubtLookedAt too).
+bool MissedRows::just_in_doubt(std::size_t k, bool measuring) const {
+    return k == 0 ||
+           (!lift_offs_.plain && (rows_[k + 1].tens > (1.0f + kRiseLookedAt) * rows_[k].tens ||
+                                  lifts_off_between(rows_, k, lift_offs_) || beside_a_far_miss(k))) ||
+           (!knees_ && tension_doubt(rows_, k) > (measuring ? kDoubtLookedAt : kTensionDoubtLookedAt));
+}
+
+float MissedRows::in_doubt(std::size_t k, bool measuring) const {
+    const float d = doubt_at(k);
+    if (d > kDoubtLookedAt) return d;
+    if (just_in_doubt(k, measuring) || passes_a_node(rows_, k, lift_offs_.nodes))
+        return std::nextafter(kDoubtLookedAt, 1.0f);
+    return d;
+}
+
+bool MissedRows::put_rows() {
+    bool ran_out = false;
     for (;;) {
         // A configuration kept aside that the look-up now misses, the worst
         // first: it costs no search.
         std::optional<std::size_t> worst;
         float worst_miss = kMissPutIn;
-        for (std::size_t u = 0; u < aside.size(); ++u) {
-            const std::optional<std::size_t> k = gap_of(rows, aside[u].xl);
-            if (!k || !fits_between(rows, *k, aside[u])) continue;
-            const float m = look_up_miss(rows, *k, aside[u], unit);
+        for (std::size_t u = 0; u < aside_.size(); ++u) {
+            const std::optional<std::size_t> k = gap_of(rows_, aside_[u].xl);
+            if (!k || !fits_between(rows_, *k, aside_[u])) continue;
+            const float m = look_up_miss(rows_, *k, aside_[u], unit_);
             if (m > worst_miss && m > (node_only(*k) ? kReadsWorse : kMissPutIn)) {
                 worst = u;
                 worst_miss = m;
@@ -490,8 +519,8 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
         // Else the gap most in doubt that holds no configuration found.
         std::optional<std::size_t> gap;
         float most_doubt = kDoubtLookedAt;
-        for (std::size_t k = 0; !worst && k + 1 < rows.size(); ++k) {
-            if (rows[k + 1].xl - rows[k].xl <= 4.0f * xtol || looked(k)) continue;
+        for (std::size_t k = 0; !worst && k + 1 < rows_.size(); ++k) {
+            if (rows_[k + 1].xl - rows_[k].xl <= 4.0f * xtol_ || looked(k)) continue;
             const float d = in_doubt(k);
             if (d > most_doubt) {
                 gap = k;
@@ -499,11 +528,11 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
             }
         }
         if (!worst && !gap) break;
-        if (rows.size() < most) {
+        if (rows_.size() < most_) {
             if (worst) {
-                const Row r = aside[*worst];
-                aside.erase(aside.begin() + static_cast<std::ptrdiff_t>(*worst));
-                put_in(*gap_of(rows, r.xl), r);
+                const Row r = aside_[*worst];
+                aside_.erase(aside_.begin() + static_cast<std::ptrdiff_t>(*worst));
+                put_in(*gap_of(rows_, r.xl), r);
             } else if (const std::optional<Row> r = probe(*gap, false, node_only(*gap))) {
                 put_in(*gap, *r);
             }
@@ -512,15 +541,18 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
         ran_out = true;
         if (!make_room()) break;
     }
-    // What the rows could not bring within half a per cent.
+    return ran_out;
+}
+
+std::vector<ReadsWorse> MissedRows::reads_worse(bool ran_out) {
     std::vector<ReadsWorse> worse;
     const auto note = [&](std::size_t k, float miss) {
         for (ReadsWorse& w : worse)
-            if (w.from == rows[k].xl) {
+            if (w.from == rows_[k].xl) {
                 w.miss = std::max(w.miss, miss);
                 return;
             }
-        worse.push_back({rows[k].xl, rows[k + 1].xl, miss});
+        worse.push_back({rows_[k].xl, rows_[k + 1].xl, miss});
     };
     // A gap in doubt that the rows ran out before was looked at is looked
     // at now, for what the look-up misses there: half the parting of its
@@ -528,16 +560,30 @@ std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, co
     // line's knee where the look-up missed it by 4.8 %, and nothing at all
     // for the gap where a buoy's line jumps from one configuration to the
     // next (its tension by 4 % within 2 dm), where it missed by 2.9 %.
-    for (std::size_t k = 0; k + 1 < rows.size(); ++k)
-        if (!looked(k) && rows[k + 1].xl - rows[k].xl > 4.0f * xtol && in_doubt(k, ran_out) > kDoubtLookedAt)
+    for (std::size_t k = 0; k + 1 < rows_.size(); ++k)
+        if (!looked(k) && rows_[k + 1].xl - rows_[k].xl > 4.0f * xtol_ && in_doubt(k, ran_out) > kDoubtLookedAt)
             probe(k, true, false);
-    for (const Row& r : aside)
-        if (const std::optional<std::size_t> k = gap_of(rows, r.xl); k && fits_between(rows, *k, r)) {
-            const float m = look_up_miss(rows, *k, r, unit);
+    for (const Row& r : aside_)
+        if (const std::optional<std::size_t> k = gap_of(rows_, r.xl); k && fits_between(rows_, *k, r)) {
+            const float m = look_up_miss(rows_, *k, r, unit_);
             if (m > kReadsWorse) note(*k, m);
         }
     std::sort(worse.begin(), worse.end(), [](const ReadsWorse& a, const ReadsWorse& b) { return a.from < b.from; });
     return worse;
+}
+
+// Rows put into ROWS where the look-up misses the line, up to MOST rows,
+// found by BETWEEN to XTOL; gaps narrower than four times XTOL are left as
+// they are.  Returns the gaps where the look-up still misses by more than
+// half a per cent, as far as was found: where it misses a configuration of
+// the line so (the rows ran out), the gaps in doubt that the rows ran out
+// before were looked at looked at for it.
+std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, const RowBetween& between,
+                                                      std::size_t most, float xtol, int unit, bool knees,
+                                                      const LiftOffs& lift_offs, const RowAtTension& at_tension) {
+    MissedRows m(rows, between, most, xtol, unit, knees, lift_offs, at_tension);
+    const bool ran_out = m.put_rows();
+    return m.reads_worse(ran_out);
 }
 
 }  // namespace
