@@ -532,9 +532,9 @@ namespace {
 
 // One table's tabulation (tabulate_table): its passes over the rows, where
 // the table starts and why.
-class Tabulation {
+class ElementTabulation {
 public:
-    Tabulation(const Licha2Rows& r, float thmin, const Licon2Kept& top, frame::DialoguePort& user, int& ISTAT)
+    ElementTabulation(const Licha2Rows& r, float thmin, const Licon2Kept& top, frame::DialoguePort& user, int& ISTAT)
         : r_(r), top_(top), user_(user), ISTAT_(ISTAT), start_(thmin), rows_(r) {
         if (held_) rows_.iunit = held_->unit();
     }
@@ -572,13 +572,13 @@ private:
 // A pass over the rows from the force FROM, CONTINUED (NEAR) as
 // tabulate_rows takes them; its messages stand unless it leaves a row
 // without a configuration to the search below.
-Pass Tabulation::pass(float from, bool continued, const std::vector<Licon2Kept>* near) {
+Pass ElementTabulation::pass(float from, bool continued, const std::vector<Licon2Kept>* near) {
     const Pass q = tabulate_rows(rows_, from, continued, user_, ISTAT_, near, defer_);
     if (held_ && q.failed == 0) held_->pass_on();
     return q;
 }
 
-void Tabulation::run() {
+void ElementTabulation::run() {
     p_ = pass(start_, false, nullptr);
     // A line that a current may lay folded on its seabed: where the rows from
     // the estimate end above its least force (a row without a configuration,
@@ -603,7 +603,7 @@ void Tabulation::run() {
 // The rounds that raise the table's start above rows without a
 // configuration of the line, or rows that do not rise; false where the
 // table is not computed.
-bool Tabulation::raise() {
+bool ElementTabulation::raise() {
     const int N = static_cast<int>(r_.XL.size());
     for (int round = 1; !p_.ended; ++round) {
         if (p_.failed > 0) {
@@ -668,7 +668,7 @@ bool Tabulation::raise() {
 // NEAR), kept where they hold and rise from their first row; else the
 // rows put back as they were, their first row's configuration restored,
 // and what the pass held dropped.
-Tried Tabulation::try_from(float from, const std::vector<Licon2Kept>* near) {
+Tried ElementTabulation::try_from(float from, const std::vector<Licon2Kept>* near) {
     const Columns before = columns_of(r_);
     LICON2_restore(top_);
     const Pass q = pass(from, true, near);
@@ -688,7 +688,7 @@ Tried Tabulation::try_from(float from, const std::vector<Licon2Kept>* near) {
 // after all, it is the table from THMIN, as its pass left it, and the
 // search by distance goes on below that.  (None is sought below dummy
 // entries.)
-void Tabulation::start_lifted_line() {
+void ElementTabulation::start_lifted_line() {
     // The rows of the table from there lie near those from THMIN, the
     // first at the configuration found.
     std::vector<Licon2Kept> near = p_.kept;
@@ -719,7 +719,7 @@ void Tabulation::start_lifted_line() {
 // A table whose start was raised above rows without a configuration, or
 // rows that do not rise: it starts lower where the line is found so, else
 // the listing says where it starts and why.
-void Tabulation::start_raised_table() {
+void ElementTabulation::start_raised_table() {
     // A buoy or floating segment that lifts the line elsewhere does not make
     // a table whose grounded part slid down the bottom worth a word.
     if (p_.ended || why_ == Raised::no || why_ == Raised::failed) return;
@@ -781,7 +781,7 @@ void Tabulation::start_raised_table() {
 // are held until it is known whether they stand.
 void tabulate_table(const Licha2Rows& r, float thmin, const Licon2Kept& top, frame::DialoguePort& user,
                     int& ISTAT) {
-    Tabulation(r, thmin, top, user, ISTAT).run();
+    ElementTabulation(r, thmin, top, user, ISTAT).run();
 }
 
 }  // namespace linestatics::table
