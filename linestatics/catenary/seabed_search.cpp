@@ -492,7 +492,7 @@ bool search_offset(Solver& s, const LineWork& L, float ZSTART, float ZSTOP, floa
     };
     float c = sb.flat() ? sb.nz * ZSTOP : sb.c;
     float r = residual(c);
-    if ((sb.nx > 0.0f || (sb.nx < 0.0f && !has_floating_segment(L))) && L.ncur == 0 && !std::isfinite(r)) {
+    if (L.ncur == 0 && !std::isfinite(r) && (sb.nx > 0.0f || (sb.nx < 0.0f && !has_floating_segment(L)))) {
         // No configuration at the start offset: the seabed through the
         // anchor's depth where the last shot ended.  After a shot that did
         // not converge (a line hanging straight down from the fairlead, its

@@ -723,22 +723,19 @@ void ElementTabulation::start_raised_table() {
     // A buoy or floating segment that lifts the line elsewhere does not make
     // a table whose grounded part slid down the bottom worth a word.
     if (p_.ended || why_ == Raised::no || why_ == Raised::failed) return;
-    if (slid_ && why_ == Raised::no_line) {
-        // Where the solutions on the force fold the grounded part back past
-        // its anchor: the line by distance below the table.
-        first_row_by_distance(r_, ISTAT_);
-        return;
-    }
-    // A lifted line whose lowest rows have no configuration stretched from
-    // its anchor on the force may have some by distance below the start
-    // found on the force: the table starts at the lowest of them, its
-    // first configuration, without a word; where none is found it starts
-    // where it rises, as the listing says.  (A 300 kN buoy at the chain-wire
-    // joint on a seabed rising 5 degrees, friction 1, resting on the seabed
-    // on both sides of the buoy: its table started at 718.81 m and 179.9
-    // kN, where the elements find the line 36 m lower at 178.3 kN, the
-    // least tension of the independent catenary 178.25 kN.)
-    if (why_ == Raised::no_line && first_row_by_distance(r_, ISTAT_)) return;
+    // Lowest rows without a configuration stretched from the anchor: the
+    // line by distance below the table.  A lifted line may have some there,
+    // where the solutions on the force found none: the table starts at the
+    // lowest of them, its first configuration, without a word; where none
+    // is found it starts where it rises, as the listing says.  (A 300 kN
+    // buoy at the chain-wire joint on a seabed rising 5 degrees, friction 1,
+    // resting on the seabed on both sides of the buoy: its table started at
+    // 718.81 m and 179.9 kN, where the elements find the line 36 m lower at
+    // 178.3 kN, the least tension of the independent catenary 178.25 kN.)
+    // Where the solutions on the force fold the grounded part back past its
+    // anchor as it slides down the bottom (SLID), the table starts where it
+    // rises without a word either way.
+    if (why_ == Raised::no_line && (first_row_by_distance(r_, ISTAT_) || slid_)) return;
     // A table that starts where its rows rise at its first step, while the
     // tension falls above its first row, starts at its least tension.
     if (why_ == Raised::not_rising && !p_.kept.empty()) {
