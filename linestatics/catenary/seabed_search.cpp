@@ -40,6 +40,13 @@ constexpr float kBelow = 0.05f;
 // walk.  Their root searches take a stretch between two such points as
 // holding none.
 constexpr plat::roots::Gaps kGaps = plat::roots::Gaps::hold_none;
+// How narrow (m) a bracket on the seabed's offset is closed where the
+// iteration on it ended across the anchor's depth (search_offset): a
+// millimetre, well inside the depth's tolerance.
+constexpr float kOffsetClosed = 1.0e-3f;
+// The most secant steps along one way the line lies before that bracket is
+// found.
+constexpr int kOffsetSteps = 8;
 
 // The solution for one seabed offset, stage by stage from the fairlead.
 struct Solver {
@@ -514,8 +521,12 @@ bool search_offset(Solver& s, const LineWork& L, float ZSTART, float ZSTOP, floa
         // offset: raised, the search finds its rope's configurations off
         // the branch its table follows (a rope held down by a clump on 5
         // degrees started its table at 400 m, with no configuration 10 m
-        // below it).  On a flat seabed, and under current, the start stands
-        // as it is.
+        // below it).  Where no raise holds one, the seabed is lowered in
+        // steps that double from a 32nd of the first raise up to it: a wire
+        // hanging in a loop between a 1000 kN buoy and the fairlead, its
+        // bottom resting on a seabed falling 2 degrees, had its start offset
+        // some decimetres above those holding the loop on the seabed.  On a
+        // flat seabed, and under current, the start stands as it is.
         const Plan plan0 = s.plan;
         const float angle0 = s.angle;
         const float c0 = c, raise = std::fabs(ZSTART - ZSTOP) / 256.0f;
@@ -523,6 +534,12 @@ bool search_offset(Solver& s, const LineWork& L, float ZSTART, float ZSTOP, floa
             s.plan = plan0;
             s.angle = angle0;
             c = c0 + k * raise;
+            r = residual(c);
+        }
+        for (float k = 1.0f / 32.0f; k <= 1.0f && !std::isfinite(r); k *= 2.0f) {
+            s.plan = plan0;
+            s.angle = angle0;
+            c = c0 - k * raise;
             r = residual(c);
         }
         if (!std::isfinite(r)) {
@@ -545,9 +562,69 @@ bool search_offset(Solver& s, const LineWork& L, float ZSTART, float ZSTOP, floa
         float angle = 0.0f;
     };
     std::optional<Met> met;
+    // Every offset tried with a configuration, for the bracket closed
+    // after the iteration (close_across).
+    std::vector<Met> seen;
     const auto keep_met = [&](float cc, float rr) {
+        if (std::isfinite(rr)) seen.push_back({cc, rr, s.plan, s.angle});
         if (std::isfinite(rr) && std::fabs(rr) <= ZERLIM && (!met || std::fabs(rr) < std::fabs(met->r)))
             met = Met{cc, rr, s.plan, s.angle};
+    };
+    // The iteration can end on either side of the anchor's depth without
+    // closing in on it, its secant steps going back and forth between two
+    // ways the line lies: resting on the seabed once more, or hanging clear
+    // of it, the miss jumping by metres between them.  (A wire hanging in a
+    // loop between a 1000 kN buoy and the fairlead, its bottom resting on a
+    // seabed falling 2 degrees over less than a metre: at one offset the
+    // search found the loop resting, at the next hanging clear by another
+    // fairlead angle, and its shots found no configuration over 6 m of
+    // span, 836.05 to 835.70 kN.)  The two offsets tried nearest each other
+    // on either side of the depth are then taken again the way the one
+    // nearer the depth lies (resting as often, where it rests: the search
+    // then seeks no configuration clear of the seabed), the other closed in
+    // on by the regula falsi where it now lies on the other side, else the
+    // depth followed by the secant along them, a few steps.  Where that way
+    // ends before it meets the depth, none is met, as before.  Not under
+    // current: there the search met configurations past the line's slack
+    // end, their fairlead pushing (a 10 kN buoy's line on a seabed falling
+    // 5 degrees, 130 degrees off a current of 0.8 m/s, started its table
+    // with a horizontal force of -14 kN).
+    const auto close_across = [&](const std::vector<Met>& tried, float zerlim) {
+        std::optional<std::pair<Met, Met>> pair;
+        for (std::size_t i = 0; i < tried.size(); ++i)
+            for (std::size_t j = i + 1; j < tried.size(); ++j)
+                if (tried[i].r * tried[j].r < 0.0f &&
+                    (!pair || std::fabs(tried[i].c - tried[j].c) < std::fabs(pair->first.c - pair->second.c)))
+                    pair = {tried[i], tried[j]};
+        if (!pair) return;
+        const bool first_nearer = std::fabs(pair->first.r) < std::fabs(pair->second.r);
+        const Met from = first_nearer ? pair->first : pair->second;
+        const float other = first_nearer ? pair->second.c : pair->first.c;
+        const auto f = [&](float cc) {
+            s.plan = from.plan;
+            s.angle = from.angle;
+            const bool multiple = s.multiple;
+            s.multiple = multiple || !from.plan.landings.empty();
+            const float rr = residual(cc);
+            s.multiple = multiple;
+            keep_met(cc, rr);
+            return rr;
+        };
+        float ca = from.c, ra = from.r, cb = other, rb = f(other);
+        for (int it = 0; std::isfinite(rb) && !(std::fabs(rb) <= zerlim); ++it) {
+            float p = 0.0f;
+            if (ra * rb < 0.0f) {
+                plat::roots::close_bracket(f, ca, ra, cb, rb, 0.1f * zerlim, kOffsetClosed, p);
+                return;
+            }
+            const float slope = (rb - ra) / (cb - ca);
+            if (it >= kOffsetSteps || !std::isfinite(slope) || slope == 0.0f) return;
+            const float cn = cb - rb / slope;
+            ca = cb;
+            ra = rb;
+            cb = cn;
+            rb = f(cn);
+        }
     };
     if (!sb.flat()) {
         keep_met(c, r);
@@ -591,6 +668,7 @@ bool search_offset(Solver& s, const LineWork& L, float ZSTART, float ZSTOP, floa
             c = std::isfinite(slope) && slope != 0.0f ? c - r / slope : c - r * sb.nz;
         }
     }
+    if (L.ncur == 0 && !met && (!std::isfinite(r) || std::fabs(r) > ZERLIM)) close_across(seen, ZERLIM);
     if (!std::isfinite(r) || std::fabs(r) > ZERLIM) {
         if (!met) return false;
         c = met->c;

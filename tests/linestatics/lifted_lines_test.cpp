@@ -328,6 +328,38 @@ TEST(LiftedDistance, DistancesWhereTheShotsScatterAreFound) {
     }
 }
 
+// The 1000 kN buoy's line on a seabed falling 2 degrees, friction 0.3
+// (line 2), at its slack end: the wire hangs in a loop between the buoy and
+// the fairlead, the loop's bottom resting on the seabed over a metre or two
+// (434-441 m of span, 835.7-836.1 kN).  Its shots found no configuration
+// there: the search on the seabed's offset started some decimetres above
+// the offsets that hold the loop resting, and its secant steps went back
+// and forth between the loop resting and the loop hanging clear by another
+// fairlead angle, the miss of the anchor's depth jumping by metres between
+// them; the line data by distance refused 434.23 m, between the table's
+// first two rows.  Every tension there is now found from the chord, and
+// every distance, each at the independent catenary's tension at its span.
+TEST(LiftedDistance, ALoopRestingOnTheSeabedIsFound) {
+    read_lines();
+    const LineDefinition line = line_definition(2);
+    const std::vector<indep::Piece> pieces = lstest::indep_pieces(line);
+    for (float T = 835.2e3f; T <= 836.3e3f; T += 50.0f) {
+        const lstest::ByTension b = lstest::by_tension(line, T);
+        ASSERT_GE(b.ierr, 0) << T << " N\n" << b.printed;
+        indep::Shape s;
+        ASSERT_TRUE(indep::solve_at_span(pieces, seabed(line), b.x, height(line), s)) << b.x << " m";
+        EXPECT_NEAR(T, s.tension(), 1.0e-4 * s.tension()) << T << " N at " << b.x << " m";
+    }
+    for (float X = 426.0f; X <= 441.0f; X += 1.0f) {
+        const lstest::ByDistance d = lstest::by_distance(line, X);
+        ASSERT_GE(d.ierr, 0) << X << " m\n" << d.printed;
+        EXPECT_NEAR(d.x, X, 0.01f);
+        indep::Shape s;
+        ASSERT_TRUE(indep::solve_at_span(pieces, seabed(line), X, height(line), s)) << X << " m";
+        EXPECT_NEAR(d.in_plane(), s.tension(), 1.0e-4 * s.tension()) << X << " m";
+    }
+}
+
 }  // namespace
 
 }  // namespace lifted_lines_test

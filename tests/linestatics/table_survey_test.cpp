@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +42,10 @@ TEST(TableSurvey, Tables) {
     // The distances looked at in each gap, evenly spread (3: its quarters).
     const char* points_env = std::getenv("DORVAK_TABLE_SURVEY_POINTS");
     const int points = points_env != nullptr ? std::max(1, std::atoi(points_env)) : 3;
+    // DORVAK_TABLE_SURVEY_LINE: that line of each file alone.
+    const char* only = std::getenv("DORVAK_TABLE_SURVEY_LINE");
     lstest::each_characteristic(files, [&](const std::string& path, int il) {
+        if (only != nullptr && std::atoi(only) != il) return;
         linestatics::LineDefinition line = linestatics::line_definition(il);
         line.linpty = 2;
         const Table t = lstest::tabulate_held(line);
@@ -62,7 +66,10 @@ TEST(TableSurvey, Tables) {
                         const float f = static_cast<float>(j) / static_cast<float>(points + 1);
                         const float X = t.xl[k] + f * (t.xl[k + 1] - t.xl[k]);
                         const lstest::ByDistance m = lstest::by_distance(line, X);
-                        if (m.ierr < 0) std::printf("  MISS@%.2f", X);
+                        if (m.ierr < 0 && std::getenv("DORVAK_TABLE_SURVEY_PRINT"))
+                            std::printf("  MISS@%.2f\n%s\n", X, m.printed.c_str());
+                        else if (m.ierr < 0)
+                            std::printf("  MISS@%.2f", X);
                         else if (std::fabs(m.nx[0] - X) > 0.005f) std::printf("  OFF@%.2f:%+.3f", X, m.nx[0] - X);
                     }
                 }
@@ -82,7 +89,9 @@ std::pair<linestatics::LineDefinition, std::vector<double>> catenary_line_over(c
     std::getline(ss, path, ',');
     std::vector<double> v;
     while (std::getline(ss, a, ',')) v.push_back(std::stod(a));
-    lstest::read_system_file(path);
+    // (A file not read leaves no line to take: the survey stops there.)
+    if (const std::string err = lstest::read_system_file(path); !err.empty())
+        throw std::runtime_error(path + ": " + err);
     linestatics::LineDefinition line = linestatics::line_definition(static_cast<int>(v[0]));
     line.linpty = 2;
     return {line, v};
@@ -120,7 +129,7 @@ TEST(TableSurvey, TensionRange) {
     const auto [line, v] = catenary_line_over(file);
     float atop = 0.0f;
     bool have = false;
-    for (double T = v[1]; T <= v[2]; T += v[3]) {
+    for (double T = v[1]; v[3] > 0 ? T <= v[2] : T >= v[2]; T += v[3]) {
         const lstest::ByTension c = lstest::by_tension(line, static_cast<float>(T * 1000.0));
         lstest::TensionAsk ask;
         ask.idefa = 1;
