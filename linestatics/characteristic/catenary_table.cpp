@@ -296,7 +296,8 @@ Row solved_row(const Licha1Level& lv, Row r, int ibcond, float atop, const Branc
 // tension above it, left 1,500 m between a table's first two rows), the
 // line is sought by distance as its line data are, and taken where it lies
 // between the two rows in distance, tension and tension in the line's plane
-// (ANYWHERE: a row put between far rows; a row sought to measure the
+// (ANYWHERE: a row put between far rows, or one sought where the look-up
+// may miss and the branch holds none; else a row sought to measure the
 // look-up's miss keeps to the branch).
 std::optional<Row> row_between(const Licha1Level& lv, const Row& lower, const Row& upper, float x, float xtol,
                                bool lower_as_found, bool anywhere, bool& folded) {

@@ -205,7 +205,11 @@ constexpr float kQuartersLookedAt = 0.004f;
 // Looked at beside every row put in where it missed by more than half a
 // per cent, the README example's line by the element method under 0.8 m/s
 // across ran out of rows, and its look-up missed 0.57 % where it had
-// missed 0.43 %.
+// missed 0.43 %.  A catenary table looks beside every row put in where the
+// look-up missed by more than half a per cent (kReadsWorse): two
+// touch-downs on a seabed rising 2 degrees under 0.8 m/s across had a row
+// put in where the look-up missed by 0.99 %, and the half below it, whose
+// parabolas met, read the line 0.59 % off with 25 of its 40 rows.
 constexpr float kFarMiss = 0.01f;
 // A gap is looked at where the parabolas through its rows and the row
 // before, and through its rows and the row after, part by more than this in
@@ -355,13 +359,17 @@ private:
     const RowAtTension& at_tension_;
     std::vector<Row> aside_;                           // configurations found that the look-up met
     std::vector<std::pair<float, float>> looked_at_;  // gaps looked at
+    // The narrow gaps of a catenary table looked at for a row where the
+    // search along their branch found nothing: looked at again, for what
+    // the look-up misses, as the line data find the line there.
+    std::vector<std::pair<float, float>> unseen_;
     // The gaps beside a row put in where the look-up missed the line by
-    // more than kFarMiss: the curve bends hard there, and the parabolas
-    // through a half and its neighbours can meet where the look-up still
-    // misses (a clumped line on a seabed rising 10 deg under 0.8 m/s
-    // across, its row put in at 1128.4 m where the look-up had missed by
-    // 2.4 %: in the half below it, 0.46 % in its middle and 0.72 % at its
-    // first quarter, its parabolas not in doubt).
+    // more than kFarMiss (a catenary table's: kReadsWorse): the curve bends
+    // hard there, and the parabolas through a half and its neighbours can
+    // meet where the look-up still misses (a clumped line on a seabed
+    // rising 10 deg under 0.8 m/s across, its row put in at 1128.4 m where
+    // the look-up had missed by 2.4 %: in the half below it, 0.46 % in its
+    // middle and 0.72 % at its first quarter, its parabolas not in doubt).
     // Not the halves of such a half: where the line jumps from one
     // configuration to the next, the look-up misses by as much in every
     // gap that holds the jump, however narrow (so a clumped line's jump
@@ -370,7 +378,8 @@ private:
 };
 
 void MissedRows::put_in(std::size_t k, Row r) {
-    const bool far_miss = !beside_a_far_miss(k) && look_up_miss(rows_, k, r, unit_) > kFarMiss;
+    const float far = knees_ ? kFarMiss : kReadsWorse;
+    const bool far_miss = !beside_a_far_miss(k) && look_up_miss(rows_, k, r, unit_) > far;
     r.missed = true;
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(k + 1), r);
     if (far_miss) {
@@ -435,6 +444,7 @@ std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap)
     const bool middle_alone = smooth(k);
     const float threshold = node_gap ? kReadsWorse : kMissPutIn;
     std::optional<Row> missed;
+    bool found = false;
     float worst = 0.0f, middle = 0.0f;
     const float width = rows_[k + 1].xl - rows_[k].xl;
     for (const float at : {0.5f, 0.25f, 0.75f}) {
@@ -453,6 +463,20 @@ std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap)
             if (t > rows_[k].tens && t < rows_[k + 1].tens) r = at_tension_(rows_[k], rows_[k + 1], t);
         }
         if (!r) r = between_(rows_[k], rows_[k + 1], x, xtol_, slack, false);
+        // Where the catenary's search along the branch of the gap's rows
+        // meets no configuration, the line is sought as its line data seek
+        // it, anywhere between the two rows (the README example's line under
+        // 3.5 m/s 130 degrees off its plane: gaps of 60 and 80 m where the
+        // branch held nothing, its look-up 9.4 % and 1.0 % off there; a
+        // deep-water buoyed line under 0.8 m/s across that jumps from 241.4
+        // to 250.2 kN within centimetres, read 2.3 % off in a gap where the
+        // search met neither, unsaid).  For a row, only in a gap wide enough
+        // that the gaps it leaves are looked at again: in one of 6 cm at a
+        // floating rope's knee (lifted_lines.dat line 6), a row put in so
+        // left a gap of 3 cm that read the line 0.97 % off, unsaid.
+        if (!r && !knees_ && (measure || width > 8.0f * xtol_))
+            r = between_(rows_[k], rows_[k + 1], x, xtol_, slack, true);
+        found = found || r.has_value();
         if (!r || !fits_between(rows_, k, *r)) continue;
         const float m = look_up_miss(rows_, k, *r, unit_);
         if (at == 0.5f) middle = m;
@@ -462,6 +486,7 @@ std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap)
         }
         if (measure || !(m > threshold)) aside_.push_back(*r);
     }
+    if (!found && !measure && !knees_ && width <= 8.0f * xtol_) unseen_.emplace_back(rows_[k].xl, rows_[k + 1].xl);
     return measure ? std::nullopt : missed;
 }
 
@@ -470,10 +495,10 @@ std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap)
 // knee; the first gap, a gap across which the tension rises by more
 // than kRiseLookedAt, one across which something lifts off the seabed
 // (LIFT_OFFS), one beside a row put in where the look-up missed by more
-// than kFarMiss, and in a catenary table one whose parabolas of the
-// distance by tension part by more than kTensionDoubtLookedAt
-// (tension_doubt; kDoubtLookedAt once the rows have run out), just in
-// doubt (looked at after the others).  On a plain line neither
+// than kFarMiss (a catenary table's: kReadsWorse), and in a catenary
+// table one whose parabolas of the distance by tension part by more than
+// kTensionDoubtLookedAt (tension_doubt; kDoubtLookedAt once the rows have
+// run out), just in doubt (looked at after the others).  On a plain line neither
 // the rise of the tension, a lift-off nor a row beside puts a gap in
 // doubt alone: its curve is smooth (a touch-down passing a joint bends
 // it, without a kink), and its parabolas say where the look-up misses; a
@@ -563,6 +588,8 @@ std::vector<ReadsWorse> MissedRows::reads_worse(bool ran_out) {
     for (std::size_t k = 0; k + 1 < rows_.size(); ++k)
         if (!looked(k) && rows_[k + 1].xl - rows_[k].xl > 4.0f * xtol_ && in_doubt(k, ran_out) > kDoubtLookedAt)
             probe(k, true, false);
+    for (std::size_t k = 0; k + 1 < rows_.size(); ++k)
+        if (listed(unseen_, k)) probe(k, true, false);
     for (const Row& r : aside_)
         if (const std::optional<std::size_t> k = gap_of(rows_, r.xl); k && fits_between(rows_, *k, r)) {
             const float m = look_up_miss(rows_, *k, r, unit_);

@@ -94,7 +94,8 @@ void put_rows(const std::vector<Row>& rows, const TableColumns& columns, std::ve
 // between them.  FAR: a row put between far rows, which may be any
 // configuration of the line lying between the two rows; otherwise one of
 // the branch the two rows lie on (a row sought to measure the look-up's
-// miss, or to fill a table to the rows asked for).
+// miss, or to fill a table to the rows asked for).  A catenary table's row
+// sought where the look-up may miss asks FAR where its branch holds none.
 using RowBetween = std::function<std::optional<Row>(const Row& lower, const Row& upper, float x, float xtol,
                                                     float slack, bool far)>;
 

@@ -367,6 +367,84 @@ TEST(LookUpBetweenRows, AFullTableSaysAGapMissedAtItsQuarter) {
     EXPECT_TRUE(said_gap(t.printed, m.x_distance)) << describe(m) << "\n" << t.printed;
 }
 
+// Two touch-downs on a seabed rising 2 degrees (two_touchdowns_rising_start.dat:
+// chain, wire with a 40 kN buoy, wire with an 80 kN buoy, wire, chain in
+// 300 m of water) by the catenary, in 0.8 m/s across its plane: a row went
+// in at 1070.54 m, the middle of a gap where the look-up had missed the line
+// by 0.99 %, and the half below it, whose parabolas met, was not looked at:
+// its look-up missed the line by 0.59 % at 1067.08 m, unsaid, with 25 of 40
+// rows.  The gaps beside a row put in where the catenary's look-up missed by
+// more than half a per cent are looked at (the element method's keep their
+// 1 %: its rows run out sooner), and the look-ups read the line within half
+// a per cent.
+TEST(LookUpBetweenRows, TheGapsBesideARowThatTheLookUpMissedAreLookedAt) {
+    expect_read_at_the_quarters({{"/data/two_touchdowns_rising_start.dat", 1, 0.8f, 90.0f}}, 2);
+}
+
+// Where the line jumps from one configuration to the next within a few
+// centimetres, the search by distance between the rows on either side of
+// the jump can meet neither, and a gap where nothing was found went
+// unsaid however far its look-up missed the line: the deep-water buoyed
+// line (deep_water_buoyed.dat: chain 400 m with a 60 kN clump, chain 200 m,
+// polyester 1700 m with a 150 kN buoy, chain 150 m in 1126 m of water on a
+// seabed falling 2.1 degrees) by the catenary in 0.8 m/s across
+// its plane jumps from 241.4 to 250.2 kN at 1608.4 m, read 2.3 % off between
+// its full table's rows at 1608.26 and 1608.57 m; the floating rope of
+// lifted_lines.dat (line 6) in still water, 1.0 % off in a gap of 6 cm at
+// 373.06 m.  The line's tension in such a gap lies between its rows', so
+// the look-up misses it by no more than it lies from the further of them:
+// said where that may be more than half a per cent.
+TEST(LookUpBetweenRows, AGapWhereNothingWasFoundIsSaid) {
+    struct Case {
+        const char* file;
+        int line;
+        float speed;
+    };
+    for (const Case& c : {Case{"/data/deep_water_buoyed.dat", 1, 0.8f}, Case{"/data/lifted_lines.dat", 6, 0.0f}}) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + c.file), "");
+        linestatics::LineDefinition line = linestatics::line_definition(c.line);
+        line.linpty = 2;
+        if (c.speed > 0.0f) line.current = lstest::current_off(c.speed, 90.0f);
+        const Table t = lstest::tabulate_held(line);
+        ASSERT_GE(t.istat, 0) << t.printed;
+        const Misses m = misses(line, t, 3);
+        ASSERT_GT(std::fabs(m.by_distance), 0.005f) << describe(m);
+        for (std::size_t k = 0; k < m.gap_miss.size(); ++k) {
+            if (std::fabs(m.gap_miss[k]) > 0.005f) {
+                EXPECT_TRUE(said_gap(t.printed, m.gap_x[k])) << m.gap_x[k] << " m\n" << t.printed;
+            }
+        }
+    }
+}
+
+// The README example's line by the catenary in 3.5 m/s 130 degrees off its
+// plane: between its rows at 1484.8, 1564.5 and 1625.3 m the search along
+// their branch found no configuration, and the look-up there missed the
+// line by up to 9.1 % (1.0 % in the gap below), unsaid.  There the line is
+// sought as its line data seek it, anywhere between the two rows: a gap
+// read more than 1 % off now holds the line's jump from one configuration
+// to the next (narrower than a metre), and every gap read more than half a
+// per cent off is said.
+TEST(LookUpBetweenRows, AGapWhereTheBranchHoldsNothingIsSoughtAsTheLineData) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/../../examples/INFILE.DAT"), "");
+    linestatics::LineDefinition line = linestatics::line_definition(1);
+    line.linpty = 2;
+    line.current = lstest::current_off(3.5f, 130.0f);
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    const Misses m = misses(line, t, 3);
+    for (std::size_t k = 0; k < m.gap_miss.size(); ++k) {
+        if (std::fabs(m.gap_miss[k]) > 0.01f) {
+            EXPECT_LT(t.xl[k + 1] - t.xl[k], 1.0f) << "a gap read " << 100.0f * m.gap_miss[k] << " % off at "
+                                                    << m.gap_x[k] << " m";
+        }
+        if (std::fabs(m.gap_miss[k]) > 0.005f) {
+            EXPECT_TRUE(said_gap(t.printed, m.gap_x[k])) << m.gap_x[k] << " m\n" << t.printed;
+        }
+    }
+}
+
 // A configuration found to measure the look-up's miss, and a row put in
 // and left out again where the rows ran out, is none of the table's and
 // writes nothing: of the warnings that the current turns the fairlead force
