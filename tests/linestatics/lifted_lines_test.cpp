@@ -305,6 +305,19 @@ TEST(LiftedDistance, ALandingAtASegmentsLowerEndLaysNothingPastIt) {
     EXPECT_GE(found, 6);
 }
 
+// LINE by distance at X (the catenary's line data): found there, to a
+// centimetre, at the tension of the independent catenary (PIECES) at X to a
+// ten-thousandth.
+void expect_found_at_independent_tension(const LineDefinition& line, const std::vector<indep::Piece>& pieces,
+                                         float X) {
+    const lstest::ByDistance d = lstest::by_distance(line, X);
+    ASSERT_GE(d.ierr, 0) << X << " m\n" << d.printed;
+    EXPECT_NEAR(d.x, X, 0.01f);
+    indep::Shape s;
+    ASSERT_TRUE(indep::solve_at_span(pieces, seabed(line), X, height(line), s)) << X << " m";
+    EXPECT_NEAR(d.in_plane(), s.tension(), 1.0e-4 * s.tension()) << X << " m";
+}
+
 // The 1000 kN buoy's line on a seabed rising 2 degrees (line 3): its span
 // grows by a metre for each 9 N of tension around 751 m, and its shots,
 // meeting the anchor's depth to their own tolerance, come back metres apart
@@ -318,14 +331,7 @@ TEST(LiftedDistance, DistancesWhereTheShotsScatterAreFound) {
     const Table t = lstest::tabulate_held(stored);
     ASSERT_GE(t.istat, 0) << t.printed;
     const std::vector<indep::Piece> pieces = lstest::indep_pieces(stored);
-    for (float X = 745.0f; X <= 757.0f; X += 0.5f) {
-        const lstest::ByDistance d = lstest::by_distance(stored, X);
-        ASSERT_GE(d.ierr, 0) << X << " m\n" << d.printed;
-        EXPECT_NEAR(d.x, X, 0.01f);
-        indep::Shape s;
-        ASSERT_TRUE(indep::solve_at_span(pieces, seabed(stored), X, height(stored), s)) << X << " m";
-        EXPECT_NEAR(d.in_plane(), s.tension(), 1.0e-4 * s.tension()) << X << " m";
-    }
+    for (float X = 745.0f; X <= 757.0f; X += 0.5f) expect_found_at_independent_tension(stored, pieces, X);
 }
 
 // The 1000 kN buoy's line on a seabed falling 2 degrees, friction 0.3
@@ -350,14 +356,7 @@ TEST(LiftedDistance, ALoopRestingOnTheSeabedIsFound) {
         ASSERT_TRUE(indep::solve_at_span(pieces, seabed(line), b.x, height(line), s)) << b.x << " m";
         EXPECT_NEAR(T, s.tension(), 1.0e-4 * s.tension()) << T << " N at " << b.x << " m";
     }
-    for (float X = 426.0f; X <= 441.0f; X += 1.0f) {
-        const lstest::ByDistance d = lstest::by_distance(line, X);
-        ASSERT_GE(d.ierr, 0) << X << " m\n" << d.printed;
-        EXPECT_NEAR(d.x, X, 0.01f);
-        indep::Shape s;
-        ASSERT_TRUE(indep::solve_at_span(pieces, seabed(line), X, height(line), s)) << X << " m";
-        EXPECT_NEAR(d.in_plane(), s.tension(), 1.0e-4 * s.tension()) << X << " m";
-    }
+    for (float X = 426.0f; X <= 441.0f; X += 1.0f) expect_found_at_independent_tension(line, pieces, X);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "line_tables.hpp"
@@ -198,6 +199,22 @@ void expect_read_at_the_quarters(std::initializer_list<KinkCase> cases, int meth
         EXPECT_LT(std::fabs(m.by_distance), 0.005f) << describe(m);
         EXPECT_LT(std::fabs(m.by_tension), 0.005f) << describe(m);
     }
+}
+
+// The catenary table of C's line (in C's current, where C gives a speed),
+// with the line it was made for; its status -1 where the file is not read.
+std::pair<linestatics::LineDefinition, Table> catenary_table(const KinkCase& c) {
+    const std::string read = lstest::read_system_file(std::string(TEST_SOURCE_DIR) + c.file);
+    EXPECT_EQ(read, "");
+    if (!read.empty()) {
+        Table none;
+        none.istat = -1;
+        return {linestatics::LineDefinition{}, none};
+    }
+    linestatics::LineDefinition line = linestatics::line_definition(c.line);
+    line.linpty = 2;
+    if (c.speed > 0.0f) line.current = lstest::current_off(c.speed, c.off);
+    return {line, lstest::tabulate_held(line)};
 }
 
 TEST(LookUpBetweenRows, AKinkWhereSomethingLiftsOffIsRead) {
@@ -391,22 +408,14 @@ TEST(LookUpBetweenRows, TheGapsBesideARowThatTheLookUpMissedAreLookedAt) {
 // its plane jumps from 241.4 to 250.2 kN at 1608.4 m, read 2.3 % off between
 // its full table's rows at 1608.26 and 1608.57 m; the floating rope of
 // lifted_lines.dat (line 6) in still water, 1.0 % off in a gap of 6 cm at
-// 373.06 m.  The line's tension in such a gap lies between its rows', so
-// the look-up misses it by no more than it lies from the further of them:
-// said where that may be more than half a per cent.
+// 373.06 m.  Such a gap is looked at again for the line as its line data
+// find it, anywhere between the two rows, and said where the look-up
+// misses that by more than half a per cent.
 TEST(LookUpBetweenRows, AGapWhereNothingWasFoundIsSaid) {
-    struct Case {
-        const char* file;
-        int line;
-        float speed;
-    };
-    for (const Case& c : {Case{"/data/deep_water_buoyed.dat", 1, 0.8f}, Case{"/data/lifted_lines.dat", 6, 0.0f}}) {
+    for (const KinkCase& c : {KinkCase{"/data/deep_water_buoyed.dat", 1, 0.8f, 90.0f},
+                              KinkCase{"/data/lifted_lines.dat", 6}}) {
         SCOPED_TRACE(c.file);
-        ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + c.file), "");
-        linestatics::LineDefinition line = linestatics::line_definition(c.line);
-        line.linpty = 2;
-        if (c.speed > 0.0f) line.current = lstest::current_off(c.speed, 90.0f);
-        const Table t = lstest::tabulate_held(line);
+        const auto [line, t] = catenary_table(c);
         ASSERT_GE(t.istat, 0) << t.printed;
         const Misses m = misses(line, t, 3);
         ASSERT_GT(std::fabs(m.by_distance), 0.005f) << describe(m);
@@ -427,11 +436,7 @@ TEST(LookUpBetweenRows, AGapWhereNothingWasFoundIsSaid) {
 // to the next (narrower than a metre), and every gap read more than half a
 // per cent off is said.
 TEST(LookUpBetweenRows, AGapWhereTheBranchHoldsNothingIsSoughtAsTheLineData) {
-    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/../../examples/INFILE.DAT"), "");
-    linestatics::LineDefinition line = linestatics::line_definition(1);
-    line.linpty = 2;
-    line.current = lstest::current_off(3.5f, 130.0f);
-    const Table t = lstest::tabulate_held(line);
+    const auto [line, t] = catenary_table({"/../../examples/INFILE.DAT", 1, 3.5f, 130.0f});
     ASSERT_GE(t.istat, 0) << t.printed;
     const Misses m = misses(line, t, 3);
     for (std::size_t k = 0; k < m.gap_miss.size(); ++k) {
