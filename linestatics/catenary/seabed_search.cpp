@@ -486,68 +486,36 @@ int first_below(const Outcome& o) {
     return 0;
 }
 
-// The search on the seabed's offset by S, from the offset SB holds: true
-// and SB at the offset of the configuration found (S's plan), else false and
-// SB where the search left it.
-bool search_offset(Solver& s, const LineWork& L, float ZSTART, float ZSTOP, float ZERLIM, Seabed& sb) {
-    // The seabed's offset: the end of the line at the anchor's depth.
-    auto residual = [&](float c) {
-        sb.c = c;
-        if (!s.solve_from(0)) return kNaN;
-        const Outcome& o = s.walked(s.plan);
-        return o.valid ? o.z_end - ZSTOP : kNaN;
-    };
-    float c = sb.flat() ? sb.nz * ZSTOP : sb.c;
-    float r = residual(c);
-    if (L.ncur == 0 && !std::isfinite(r) && (sb.nx > 0.0f || (sb.nx < 0.0f && !has_floating_segment(L)))) {
-        // No configuration at the start offset: the seabed through the
-        // anchor's depth where the last shot ended.  After a shot that did
-        // not converge (a line hanging straight down from the fairlead, its
-        // slack laid out along the slope as far as it reaches), that seabed
-        // puts the anchor further out than a line resting on the seabed in
-        // several places has it, and lies deeper under the fairlead than
-        // the line at this tension reaches: past the edge of the offsets
-        // that hold a configuration.  The seabed is raised in steps that
-        // double, from a 256th of the fairlead's height above the anchor up
-        // to an eighth of it.  (A line with two buoys resting on the seabed
-        // in three places on a seabed falling 5 degrees: every tension
-        // below the one whose line hangs straight down to the anchor's
-        // depth, 257.365 kN, was found none, its start offset past that
-        // edge: at 257.3 kN by 1 m.  On a seabed rising 5 degrees, a 300 kN
-        // buoy at the chain-wire joint resting on the seabed on both sides
-        // of it below 183 kN, its start offset 23 m below theirs: its table
-        // started 3 % above the line's least tension, 67 m in span.)  On a
-        // rising seabed a line with a floating segment keeps its start
-        // offset: raised, the search finds its rope's configurations off
-        // the branch its table follows (a rope held down by a clump on 5
-        // degrees started its table at 400 m, with no configuration 10 m
-        // below it).  Where no raise holds one, the seabed is lowered in
-        // steps that double from a 32nd of the first raise up to it: a wire
-        // hanging in a loop between a 1000 kN buoy and the fairlead, its
-        // bottom resting on a seabed falling 2 degrees, had its start offset
-        // some decimetres above those holding the loop on the seabed.  On a
-        // flat seabed, and under current, the start stands as it is.
-        const Plan plan0 = s.plan;
-        const float angle0 = s.angle;
-        const float c0 = c, raise = std::fabs(ZSTART - ZSTOP) / 256.0f;
-        for (float k = 1.0f; k <= 32.0f && !std::isfinite(r); k *= 2.0f) {
-            s.plan = plan0;
-            s.angle = angle0;
-            c = c0 + k * raise;
-            r = residual(c);
+namespace {
+
+// The search on the seabed's offset by S, from the offset SB holds
+// (search_offset): its start, the iteration on the offset, and the bracket
+// closed after it.
+class OffsetSearch {
+public:
+    OffsetSearch(Solver& s, const LineWork& L, float zstart, float zstop, float zerlim, Seabed& sb)
+        : s_(s), L_(L), zstart_(zstart), zstop_(zstop), zerlim_(zerlim), sb_(sb) {}
+
+    bool run() {
+        c_ = sb_.flat() ? sb_.nz * zstop_ : sb_.c;
+        r_ = residual(c_);
+        if (L_.ncur == 0 && !std::isfinite(r_) &&
+            (sb_.nx > 0.0f || (sb_.nx < 0.0f && !has_floating_segment(L_))))
+            start_elsewhere();
+        if (!sb_.flat()) iterate();
+        if (L_.ncur == 0 && !met_ && !(std::fabs(r_) <= zerlim_)) close_across();
+        if (!std::isfinite(r_) || std::fabs(r_) > zerlim_) {
+            if (!met_) return false;
+            c_ = met_->c;
+            r_ = met_->r;
+            s_.plan = met_->plan;
+            s_.angle = met_->angle;
         }
-        for (float k = 1.0f / 32.0f; k <= 1.0f && !std::isfinite(r); k *= 2.0f) {
-            s.plan = plan0;
-            s.angle = angle0;
-            c = c0 - k * raise;
-            r = residual(c);
-        }
-        if (!std::isfinite(r)) {
-            s.plan = plan0;
-            s.angle = angle0;
-            c = c0;
-        }
+        sb_.c = c_;
+        return true;
     }
+
+private:
     // Of the offsets tried, the one whose configuration met the anchor's
     // depth most closely within the depth tolerance, where one did.  The
     // iteration can leave such an offset and end without coming closer: its
@@ -561,15 +529,120 @@ bool search_offset(Solver& s, const LineWork& L, float ZSTART, float ZSTOP, floa
         Plan plan;
         float angle = 0.0f;
     };
-    std::optional<Met> met;
-    // Every offset tried with a configuration, for the bracket closed
-    // after the iteration (close_across).
-    std::vector<Met> seen;
-    const auto keep_met = [&](float cc, float rr) {
-        if (std::isfinite(rr)) seen.push_back({cc, rr, s.plan, s.angle});
-        if (std::isfinite(rr) && std::fabs(rr) <= ZERLIM && (!met || std::fabs(rr) < std::fabs(met->r)))
-            met = Met{cc, rr, s.plan, s.angle};
-    };
+
+    // The seabed's offset: the end of the line at the anchor's depth.
+    float residual(float c) {
+        sb_.c = c;
+        if (!s_.solve_from(0)) return kNaN;
+        const Outcome& o = s_.walked(s_.plan);
+        return o.valid ? o.z_end - zstop_ : kNaN;
+    }
+
+    // The offset C with its miss R kept: among every offset tried with a
+    // configuration (for close_across), and as the one met where it meets
+    // the depth most closely within its tolerance.
+    void keep_met(float c, float r) {
+        if (std::isfinite(r)) seen_.push_back({c, r, s_.plan, s_.angle});
+        if (std::isfinite(r) && std::fabs(r) <= zerlim_ && (!met_ || std::fabs(r) < std::fabs(met_->r)))
+            met_ = Met{c, r, s_.plan, s_.angle};
+    }
+
+    // No configuration at the start offset: the seabed through the
+    // anchor's depth where the last shot ended.  After a shot that did
+    // not converge (a line hanging straight down from the fairlead, its
+    // slack laid out along the slope as far as it reaches), that seabed
+    // puts the anchor further out than a line resting on the seabed in
+    // several places has it, and lies deeper under the fairlead than
+    // the line at this tension reaches: past the edge of the offsets
+    // that hold a configuration.  The seabed is raised in steps that
+    // double, from a 256th of the fairlead's height above the anchor up
+    // to an eighth of it.  (A line with two buoys resting on the seabed
+    // in three places on a seabed falling 5 degrees: every tension
+    // below the one whose line hangs straight down to the anchor's
+    // depth, 257.365 kN, was found none, its start offset past that
+    // edge: at 257.3 kN by 1 m.  On a seabed rising 5 degrees, a 300 kN
+    // buoy at the chain-wire joint resting on the seabed on both sides
+    // of it below 183 kN, its start offset 23 m below theirs: its table
+    // started 3 % above the line's least tension, 67 m in span.)  On a
+    // rising seabed a line with a floating segment keeps its start
+    // offset: raised, the search finds its rope's configurations off
+    // the branch its table follows (a rope held down by a clump on 5
+    // degrees started its table at 400 m, with no configuration 10 m
+    // below it).  Where no raise holds one, the seabed is lowered in
+    // steps that double from a 32nd of the first raise up to it: a wire
+    // hanging in a loop between a 1000 kN buoy and the fairlead, its
+    // bottom resting on a seabed falling 2 degrees, had its start offset
+    // some decimetres above those holding the loop on the seabed.  On a
+    // flat seabed, and under current, the start stands as it is.
+    void start_elsewhere() {
+        const Plan plan0 = s_.plan;
+        const float angle0 = s_.angle;
+        const float c0 = c_, raise = std::fabs(zstart_ - zstop_) / 256.0f;
+        for (float k = 1.0f; k <= 32.0f && !std::isfinite(r_); k *= 2.0f) {
+            s_.plan = plan0;
+            s_.angle = angle0;
+            c_ = c0 + k * raise;
+            r_ = residual(c_);
+        }
+        for (float k = 1.0f / 32.0f; k <= 1.0f && !std::isfinite(r_); k *= 2.0f) {
+            s_.plan = plan0;
+            s_.angle = angle0;
+            c_ = c0 - k * raise;
+            r_ = residual(c_);
+        }
+        if (!std::isfinite(r_)) {
+            s_.plan = plan0;
+            s_.angle = angle0;
+            c_ = c0;
+        }
+    }
+
+    // The secant iteration on the offset from the start, each step past the
+    // edge of the offsets that hold a configuration shortened towards the
+    // offset before, while it comes closer (OffsetProgress).
+    void iterate() {
+        keep_met(c_, r_);
+        float cp = c_, rp = r_;
+        OffsetProgress converging{std::fabs(r_)};
+        // The plan of the offset before, whose solution a step without one
+        // falls back on.
+        Plan pplan = s_.plan;
+        float pangle = s_.angle;
+        c_ = std::isfinite(r_) ? c_ - r_ * sb_.nz : c_;
+        for (int it = 0; it < 30 && std::isfinite(rp); ++it) {
+            r_ = residual(c_);
+            // A step past the edge of the offsets that hold a
+            // configuration: shorter ones towards the offset before.
+            bool halved = false;
+            for (int h = 0; h < 6 && !std::isfinite(r_); ++h) {
+                s_.plan = pplan;
+                s_.angle = pangle;
+                c_ = cp + 0.5f * (c_ - cp);
+                r_ = residual(c_);
+                halved = true;
+            }
+            if (!std::isfinite(r_)) {
+                // None: the offset before stands where it met the depth
+                // well enough (else the one met on the way, below).
+                if (std::fabs(rp) > zerlim_) return;
+                c_ = cp;
+                r_ = rp;
+                s_.plan = pplan;
+                s_.angle = pangle;
+                return;
+            }
+            keep_met(c_, r_);
+            if (std::fabs(r_) <= 0.1f * zerlim_) return;
+            if (!converging.holds(r_, rp, halved, zerlim_)) return;
+            const float slope = (r_ - rp) / (c_ - cp);
+            cp = c_;
+            rp = r_;
+            pplan = s_.plan;
+            pangle = s_.angle;
+            c_ = std::isfinite(slope) && slope != 0.0f ? c_ - r_ / slope : c_ - r_ * sb_.nz;
+        }
+    }
+
     // The iteration can end on either side of the anchor's depth without
     // closing in on it, its secant steps going back and forth between two
     // ways the line lies: resting on the seabed once more, or hanging clear
@@ -589,32 +662,32 @@ bool search_offset(Solver& s, const LineWork& L, float ZSTART, float ZSTOP, floa
     // end, their fairlead pushing (a 10 kN buoy's line on a seabed falling
     // 5 degrees, 130 degrees off a current of 0.8 m/s, started its table
     // with a horizontal force of -14 kN).
-    const auto close_across = [&](const std::vector<Met>& tried, float zerlim) {
+    void close_across() {
         std::optional<std::pair<Met, Met>> pair;
-        for (std::size_t i = 0; i < tried.size(); ++i)
-            for (std::size_t j = i + 1; j < tried.size(); ++j)
-                if (tried[i].r * tried[j].r < 0.0f &&
-                    (!pair || std::fabs(tried[i].c - tried[j].c) < std::fabs(pair->first.c - pair->second.c)))
-                    pair = {tried[i], tried[j]};
+        for (std::size_t i = 0; i < seen_.size(); ++i)
+            for (std::size_t j = i + 1; j < seen_.size(); ++j)
+                if (seen_[i].r * seen_[j].r < 0.0f &&
+                    (!pair || std::fabs(seen_[i].c - seen_[j].c) < std::fabs(pair->first.c - pair->second.c)))
+                    pair = {seen_[i], seen_[j]};
         if (!pair) return;
         const bool first_nearer = std::fabs(pair->first.r) < std::fabs(pair->second.r);
         const Met from = first_nearer ? pair->first : pair->second;
         const float other = first_nearer ? pair->second.c : pair->first.c;
         const auto f = [&](float cc) {
-            s.plan = from.plan;
-            s.angle = from.angle;
-            const bool multiple = s.multiple;
-            s.multiple = multiple || !from.plan.landings.empty();
+            s_.plan = from.plan;
+            s_.angle = from.angle;
+            const bool multiple = s_.multiple;
+            s_.multiple = multiple || !from.plan.landings.empty();
             const float rr = residual(cc);
-            s.multiple = multiple;
+            s_.multiple = multiple;
             keep_met(cc, rr);
             return rr;
         };
         float ca = from.c, ra = from.r, cb = other, rb = f(other);
-        for (int it = 0; std::isfinite(rb) && !(std::fabs(rb) <= zerlim); ++it) {
+        for (int it = 0; std::isfinite(rb) && !(std::fabs(rb) <= zerlim_); ++it) {
             float p = 0.0f;
             if (ra * rb < 0.0f) {
-                plat::roots::close_bracket(f, ca, ra, cb, rb, 0.1f * zerlim, kOffsetClosed, p);
+                plat::roots::close_bracket(f, ca, ra, cb, rb, 0.1f * zerlim_, kOffsetClosed, p);
                 return;
             }
             const float slope = (rb - ra) / (cb - ca);
@@ -625,59 +698,24 @@ bool search_offset(Solver& s, const LineWork& L, float ZSTART, float ZSTOP, floa
             cb = cn;
             rb = f(cn);
         }
-    };
-    if (!sb.flat()) {
-        keep_met(c, r);
-        float cp = c, rp = r;
-        OffsetProgress converging{std::fabs(r)};
-        // The plan of the offset before, whose solution a step without one
-        // falls back on.
-        Plan pplan = s.plan;
-        float pangle = s.angle;
-        c = std::isfinite(r) ? c - r * sb.nz : c;
-        for (int it = 0; it < 30 && std::isfinite(rp); ++it) {
-            r = residual(c);
-            // A step past the edge of the offsets that hold a
-            // configuration: shorter ones towards the offset before.
-            bool halved = false;
-            for (int h = 0; h < 6 && !std::isfinite(r); ++h) {
-                s.plan = pplan;
-                s.angle = pangle;
-                c = cp + 0.5f * (c - cp);
-                r = residual(c);
-                halved = true;
-            }
-            if (!std::isfinite(r)) {
-                // None: the offset before stands where it met the depth
-                // well enough (else the one met on the way, below).
-                if (std::fabs(rp) > ZERLIM) break;
-                c = cp;
-                r = rp;
-                s.plan = pplan;
-                s.angle = pangle;
-                break;
-            }
-            keep_met(c, r);
-            if (std::fabs(r) <= 0.1f * ZERLIM) break;
-            if (!converging.holds(r, rp, halved, ZERLIM)) break;
-            const float slope = (r - rp) / (c - cp);
-            cp = c;
-            rp = r;
-            pplan = s.plan;
-            pangle = s.angle;
-            c = std::isfinite(slope) && slope != 0.0f ? c - r / slope : c - r * sb.nz;
-        }
     }
-    if (L.ncur == 0 && !met && (!std::isfinite(r) || std::fabs(r) > ZERLIM)) close_across(seen, ZERLIM);
-    if (!std::isfinite(r) || std::fabs(r) > ZERLIM) {
-        if (!met) return false;
-        c = met->c;
-        r = met->r;
-        s.plan = met->plan;
-        s.angle = met->angle;
-    }
-    sb.c = c;
-    return true;
+
+    Solver& s_;
+    const LineWork& L_;
+    const float zstart_, zstop_, zerlim_;
+    Seabed& sb_;
+    float c_ = 0.0f, r_ = 0.0f;  // the offset as it stands, and its miss
+    std::optional<Met> met_;
+    std::vector<Met> seen_;  // every offset tried with a configuration
+};
+
+}  // namespace
+
+// The search on the seabed's offset by S, from the offset SB holds: true
+// and SB at the offset of the configuration found (S's plan), else false and
+// SB where the search left it.
+bool search_offset(Solver& s, const LineWork& L, float ZSTART, float ZSTOP, float ZERLIM, Seabed& sb) {
+    return OffsetSearch(s, L, ZSTART, ZSTOP, ZERLIM, sb).run();
 }
 
 // The configuration at the fairlead tension TSTAR that rests on the seabed

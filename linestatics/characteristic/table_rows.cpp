@@ -486,7 +486,8 @@ std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap)
         }
         if (measure || !(m > threshold)) aside_.push_back(*r);
     }
-    if (!found && !measure && !knees_ && width <= 8.0f * xtol_) unseen_.emplace_back(rows_[k].xl, rows_[k + 1].xl);
+    if (!found && !measure && !knees_ && width <= 8.0f * xtol_)
+        unseen_.emplace_back(rows_[k].xl, rows_[k + 1].xl);
     return measure ? std::nullopt : missed;
 }
 
@@ -498,15 +499,15 @@ std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap)
 // than kFarMiss (a catenary table's: kReadsWorse), and in a catenary
 // table one whose parabolas of the distance by tension part by more than
 // kTensionDoubtLookedAt (tension_doubt; kDoubtLookedAt once the rows have
-// run out), just in doubt (looked at after the others).  On a plain line neither
-// the rise of the tension, a lift-off nor a row beside puts a gap in
-// doubt alone: its curve is smooth (a touch-down passing a joint bends
+// run out), just in doubt (looked at after the others).  On a plain line
+// neither the rise of the tension, a lift-off nor a row beside puts a gap
+// in doubt alone: its curve is smooth (a touch-down passing a joint bends
 // it, without a kink), and its parabolas say where the look-up misses; a
-// node of the element method lifting off still does.  The
-// first gap has no row before it: its parabola is held against its chord
-// alone, which a curve bending up from the slack end meets no better (an
-// element table of the README example's line read 0.81 % off in its
-// first gap, its parabola passing a node's lift-off in the next).
+// node of the element method lifting off still does.  The first gap has
+// no row before it: its parabola is held against its chord alone, which a
+// curve bending up from the slack end meets no better (an element table of
+// the README example's line read 0.81 % off in its first gap, its parabola
+// passing a node's lift-off in the next).
 // MEASURING: the rows have run out, and the gaps are looked at for what
 // the look-up misses there, to say it (those whose parabolas of the
 // distance by tension part by more than kDoubtLookedAt too).
