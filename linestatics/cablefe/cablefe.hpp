@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <span>
 
 #include "linestatics/line_definition.hpp"
@@ -147,6 +148,22 @@ struct Licon2Kept {
 };
 Licon2Kept LICON2_kept();
 void LICON2_restore(const Licon2Kept& kept);
+
+/// While one lives, LICON2's calls leave no trace: the whole state it keeps
+/// from one call to the next (its model, its start configuration and what
+/// its last call met) is put back as it was when it was made.  For solutions
+/// that only measure, so that the calls after them go on as they would have.
+class Licon2Untouched {
+public:
+    Licon2Untouched();
+    ~Licon2Untouched();
+    Licon2Untouched(const Licon2Untouched&) = delete;
+    Licon2Untouched& operator=(const Licon2Untouched&) = delete;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> saved_;
+};
 
 /// Whether the configuration whose nodes are XNODE (as LICON2 returns them:
 /// horizontal distances from the upper end, node 1 the anchor) is stretched

@@ -9,7 +9,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/dvkerr.hpp"
@@ -62,6 +64,14 @@ void LICON2_restore(const Licon2Kept& kept) {
     S.final = kept.final;
     S.have_start = true;
 }
+
+struct Licon2Untouched::Saved {
+    Licon2Store store;
+};
+
+Licon2Untouched::Licon2Untouched() : saved_(std::make_unique<Saved>(Saved{store()})) {}
+
+Licon2Untouched::~Licon2Untouched() { store() = std::move(saved_->store); }
 
 Licon2Failure LICON2_failure() { return store().failure; }
 

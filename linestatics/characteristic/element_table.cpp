@@ -479,6 +479,40 @@ public:
         return by_distance(upper, at_distance(lower, upper, x));
     }
 
+    // The line at the span X by distance continued from the configuration
+    // of the row FROM (RowFrom), whatever configuration that leads to: none
+    // where FROM's is not known, or the solution fails or is none of the
+    // line.  What it finds is kept apart from the configurations the rows
+    // are sought from, so that it changes none of them.  Solved as the line
+    // data solve it in still water (solved as a trial of the table's
+    // search, the optimum fixture's chain continued from below its jump
+    // landed above it); under a current as such a trial, whose load is
+    // taken up at once (as the line data solve it, the weak buoy's line on
+    // +5 degrees under a turning current took 0.65 s more).
+    std::optional<Row> continued(const Row& from, float x) {
+        const Known* start = nullptr;
+        for (const std::vector<Known>* list : {&known_, &continued_})
+            for (const Known& k : *list)
+                if (k.x == from.xl && (!k.row || k.row->tens == from.tens)) start = &k;
+        if (start == nullptr) return std::nullopt;
+        // (It measures only: LICON2 and the last solution's nodes are left
+        // as they were.)
+        const Licon2Untouched untouched;
+        const auto xnode = g_l2.xnode;
+        const auto tnode = g_l2.tnode;
+        const auto anode = g_l2.anode;
+        const auto cnode = g_l2.cnode;
+        const std::array<float, 7> trial = r_.trial;
+        std::optional<Row> row = solved_at_distance(*start, x, r_.line.current.levels() > 0);
+        if (row) continued_.push_back({row->tx, row->xl, row, LICON2_kept()});
+        g_l2.xnode = xnode;
+        g_l2.tnode = tnode;
+        g_l2.anode = anode;
+        g_l2.cnode = cnode;
+        r_.trial = trial;
+        return row;
+    }
+
 private:
     // A configuration of the line found: its horizontal force and span, its
     // row (none for a row of the table), and what LICON2 kept after it.
@@ -507,6 +541,15 @@ private:
         return std::nullopt;
     }
     std::optional<Row> solve_at_distance(const Known& from, const Row& lower, const Row& upper, float x) {
+        std::optional<Row> row = solved_at_distance(from, x);
+        if (!row || !lies_between(lower, *row, upper)) return std::nullopt;
+        known_.push_back({row->tx, row->xl, row, LICON2_kept()});
+        return row;
+    }
+    // The configuration at the span X by distance continued from FROM's
+    // (ALONE: as a trial of the table's search, else as the line data solve
+    // it); none where the solution fails or is none of the line.
+    std::optional<Row> solved_at_distance(const Known& from, float x, bool alone = true) {
         LICON2_restore(from.kept);
         std::array<float, 7>& v = r_.trial;
         v = {};
@@ -516,12 +559,9 @@ private:
         LICON2({.line = r_.line, .ibcond = 2, .depth2 = r_.depth2, .xnode = g_l2.xnode, .tnode = g_l2.tnode,
                 .anode = g_l2.anode, .cnode = g_l2.cnode, .xhor = v[0], .ttop = v[1], .thtop = v[2], .tytop = v[3],
                 .tvtop = v[4], .suslen = v[5], .botlen = botlen, .tlow = v[6], .istart = 1, .atop = atop,
-                .ibtel = ibtel, .iunit = r_.iunit, .ierr = istat, .quiet = true, .alone = true});
+                .ibtel = ibtel, .iunit = r_.iunit, .ierr = istat, .quiet = true, .alone = alone});
         if (istat != 0 || !(v[2] > 0.0f) || !line_configuration(r_.line)) return std::nullopt;
-        Row row{v[0], v[1], v[2], v[3], v[4], v[5], v[6], g_l2.cnode(1), above_surface(g_l2.xnode), true, {}};
-        if (!lies_between(lower, row, upper)) return std::nullopt;
-        known_.push_back({v[2], v[0], row, LICON2_kept()});
-        return row;
+        return Row{v[0], v[1], v[2], v[3], v[4], v[5], v[6], g_l2.cnode(1), above_surface(g_l2.xnode), true, {}};
     }
 
     // ROW, found by distance below UPPER after the path on the force failed:
@@ -563,6 +603,7 @@ private:
 
     const Licha2Rows& r_;
     std::vector<Known> known_;
+    std::vector<Known> continued_;     // the configurations continued() found
     float by_distance_below_ = -1.0f;  // the distance of the row below which the path on the force failed
     bool by_distance_first_ = false;   // whether a row was found by distance after the path failed
 };
@@ -595,8 +636,9 @@ int spread_rows(const Licha2Rows& r, const Licha2Rows& all, int want, int room) 
     // segment's end does.
     const std::vector<float> joints = joints_from_fairlead(r.line);
     const std::vector<float> nodes = nodes_from_fairlead(r.line);
-    const std::optional<std::vector<Row>> rows =
-        placed_rows(grid, lifts, find, want, room, r.iunit, from, &worse, true, {joints, false, nodes, plain(r.line)});
+    const RowFrom from_row = [&between](const Row& row, float x) { return between.continued(row, x); };
+    const std::optional<std::vector<Row>> rows = placed_rows(grid, lifts, find, want, room, r.iunit, from, &worse,
+                                                             true, {joints, false, nodes, plain(r.line)}, {}, from_row);
     if (!rows) return n;
     put_rows(*rows, {all.XL, all.TENS, all.TX, all.TY, all.TZ, all.SUSP, all.TENANC, all.AUX}, g_l2.above);
     warn_reads_worse("LICHA2", 13, 15, r.line, r.level, static_cast<int>(rows->size()), worse, r.iunit);

@@ -315,9 +315,9 @@ bool fits_between(const std::vector<Row>& rows, std::size_t k, const Row& r) {
 class MissedRows {
 public:
     MissedRows(std::vector<Row>& rows, const RowBetween& between, std::size_t most, float xtol, int unit, bool knees,
-               const LiftOffs& lift_offs, const RowAtTension& at_tension)
+               const LiftOffs& lift_offs, const RowAtTension& at_tension, const RowFrom& from_row)
         : rows_(rows), between_(between), most_(most), xtol_(xtol), unit_(unit), knees_(knees),
-          lift_offs_(lift_offs), at_tension_(at_tension) {}
+          lift_offs_(lift_offs), at_tension_(at_tension), from_row_(from_row) {}
 
     // The rows put in; whether they ran out before every gap in doubt was
     // looked at.
@@ -327,6 +327,8 @@ public:
     std::vector<ReadsWorse> reads_worse(bool ran_out);
 
 private:
+    template <class Note>
+    void measure_past_jumps(const Note& note);
     // Whether the gap after row K is one of GAPS, gaps named by their rows'
     // distances.
     bool listed(const std::vector<std::pair<float, float>>& gaps, std::size_t k) const {
@@ -357,6 +359,7 @@ private:
     const bool knees_;
     const LiftOffs& lift_offs_;
     const RowAtTension& at_tension_;
+    const RowFrom& from_row_;
     std::vector<Row> aside_;                           // configurations found that the look-up met
     std::vector<std::pair<float, float>> looked_at_;  // gaps looked at
     // The narrow gaps of a catenary table looked at for a row where the
@@ -596,8 +599,53 @@ std::vector<ReadsWorse> MissedRows::reads_worse(bool ran_out) {
             const float m = look_up_miss(rows_, *k, r, unit_);
             if (m > kReadsWorse) note(*k, m);
         }
+    if (from_row_) measure_past_jumps(note);
     std::sort(worse.begin(), worse.end(), [](const ReadsWorse& a, const ReadsWorse& b) { return a.from < b.from; });
     return worse;
+}
+
+// A jump: a gap too narrow to be looked at (four times XTOL) across which the
+// tension rises by more than this share.  The element method's plain chain
+// of the optimum fixture (1000 m in 200 m of water) jumps from 372.2 to
+// 385.6 kN between its rows at 854.14 and 854.16 m, as its last node leaves
+// the seabed: the rows above follow the configurations past the jump, while
+// its line data by distance, continued from below, keep the chain on the
+// seabed up to 854.4 m (372 to 375 kN), and the look-up there read 3.5 %
+// above them, unsaid.
+constexpr float kJumpRise = 0.01f;
+// How many gaps above a jump are looked at, at most.
+constexpr std::size_t kPastJump = 4;
+
+// The line continued by FROM_ROW from the row below each jump, in the
+// middle of the jump's gap, then at the middle and quarters of each gap
+// above it while the look-up misses it there by more than half a per cent
+// (each continued from the configuration found before): every such miss
+// NOTEd against its gap.
+template <class Note>
+void MissedRows::measure_past_jumps(const Note& note) {
+    const std::size_t none = rows_.size();
+    for (std::size_t k = 0; k + 1 < rows_.size(); ++k) {
+        const float width = rows_[k + 1].xl - rows_[k].xl;
+        if (width > 4.0f * xtol_ || !(rows_[k + 1].tens > (1.0f + kJumpRise) * rows_[k].tens)) continue;
+        Row from = rows_[k];
+        for (std::size_t j = k; j + 1 < rows_.size() && j < k + kPastJump; ++j) {
+            bool missed = false;
+            const float w = rows_[j + 1].xl - rows_[j].xl;
+            for (const float at : {0.25f, 0.5f, 0.75f}) {
+                if (at != 0.5f && w <= 8.0f * xtol_) continue;
+                const float x = rows_[j].xl + at * w;
+                const std::optional<Row> r = from_row_(from, x);
+                if (!r || !(std::fabs(r->xl - x) <= std::max(kProbeSlack * w, xtol_))) continue;
+                from = *r;
+                const float t = look_up(rows_, none, false, r->xl, unit_);
+                const float m = std::fabs(t - r->tens) / r->tens;
+                if (!(m > kReadsWorse)) continue;
+                note(j, m);
+                missed = true;
+            }
+            if (!missed && j > k) break;
+        }
+    }
 }
 
 // Rows put into ROWS where the look-up misses the line, up to MOST rows,
@@ -608,8 +656,9 @@ std::vector<ReadsWorse> MissedRows::reads_worse(bool ran_out) {
 // before were looked at looked at for it.
 std::vector<ReadsWorse> put_rows_where_look_up_misses(std::vector<Row>& rows, const RowBetween& between,
                                                       std::size_t most, float xtol, int unit, bool knees,
-                                                      const LiftOffs& lift_offs, const RowAtTension& at_tension) {
-    MissedRows m(rows, between, most, xtol, unit, knees, lift_offs, at_tension);
+                                                      const LiftOffs& lift_offs, const RowAtTension& at_tension,
+                                                      const RowFrom& from_row) {
+    MissedRows m(rows, between, most, xtol, unit, knees, lift_offs, at_tension, from_row);
     const bool ran_out = m.put_rows();
     return m.reads_worse(ran_out);
 }
@@ -653,7 +702,8 @@ void put_rows(const std::vector<Row>& rows, const TableColumns& c, std::vector<f
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
                                             int want, int room, int unit, std::optional<float> from,
                                             std::vector<ReadsWorse>* reads_worse, bool knees,
-                                            const LiftOffs& lift_offs, const RowAtTension& at_tension) {
+                                            const LiftOffs& lift_offs, const RowAtTension& at_tension,
+                                            const RowFrom& from_row) {
     const std::size_t n = grid.size();
     if (n < 3) return std::nullopt;
     const float span = grid.back().xl - from.value_or(grid.front().xl);
@@ -695,7 +745,7 @@ std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool l
     // the look-up's error below.
     std::vector<ReadsWorse> worse;
     if (want == 0) {
-        worse = put_rows_where_look_up_misses(rows, between, most, xtol, unit, knees, lift_offs, at_tension);
+        worse = put_rows_where_look_up_misses(rows, between, most, xtol, unit, knees, lift_offs, at_tension, from_row);
         // A row put in below a fold can find the fold's configuration a
         // little further down than the row that said its end: that row
         // gives way to it.

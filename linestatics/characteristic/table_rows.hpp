@@ -108,6 +108,15 @@ using RowBetween = std::function<std::optional<Row>(const Row& lower, const Row&
 // distance only where that shot finds none between the gap's rows.
 using RowAtTension = std::function<std::optional<Row>(const Row& lower, const Row& upper, float t)>;
 
+// The line at the distance X by distance, continued from the configuration
+// of the row FROM, whatever configuration that leads to (the line data by
+// distance continue from the configuration before): its row, none where
+// FROM's configuration is not known or the solution fails.  Where the line
+// jumps between two rows from one configuration to the next, the rows above
+// the jump can follow the configurations on its far side while the line
+// continued from below stays on its near side a while longer.
+using RowFrom = std::function<std::optional<Row>(const Row& from, float x)>;
+
 // The rows of a table from GRID (its rows of the grid, ascending): for a
 // line that something lifts (LIFTED), with rows put between far rows found
 // by BETWEEN.  WANT: the number of rows the table must hold, 0 as many as it
@@ -161,7 +170,12 @@ struct ReadsWorse {
 // plain()): a gap but one across which a node lifts off has its middle
 // looked at alone, a gap is not looked at for the rise of its tension or a
 // lift-off at a joint alone, and with AT_TENSION the configuration in a gap
-// is shot at the tension the look-up gives there.
+// is shot at the tension the look-up gives there.  FROM_ROW: where the
+// tension rises by more than a per cent across a gap too narrow to be
+// looked at (the line jumps there from one configuration to the next), the
+// line continued from the row below it, across it and up the gaps above
+// while the look-up misses it there, is measured against the look-up, and
+// what it misses by more than half a per cent is said.
 struct LiftOffs {
     std::span<const float> joints;
     bool suspended_knees = false;
@@ -171,6 +185,7 @@ struct LiftOffs {
 std::optional<std::vector<Row>> placed_rows(const std::vector<Row>& grid, bool lifted, const RowBetween& between,
                                             int want, int room, int unit, std::optional<float> from = std::nullopt,
                                             std::vector<ReadsWorse>* reads_worse = nullptr, bool knees = false,
-                                            const LiftOffs& lift_offs = {}, const RowAtTension& at_tension = {});
+                                            const LiftOffs& lift_offs = {}, const RowAtTension& at_tension = {},
+                                            const RowFrom& from_row = {});
 
 }  // namespace linestatics::table

@@ -450,6 +450,31 @@ TEST(LookUpBetweenRows, AGapWhereTheBranchHoldsNothingIsSoughtAsTheLineData) {
     }
 }
 
+// The optimum fixture's plain chain (1000 m in 200 m of water) by the element
+// method: between its rows at 854.14 and 854.16 m its tension jumps from
+// 372.2 to 385.6 kN as its last node leaves the seabed.  The rows above
+// follow the configurations past the jump, while its line data by distance,
+// continued from below, keep the node on the seabed up to 854.4 m (372 to
+// 375 kN): the look-up read 3.5 % above them there, and the jump's gap,
+// too narrow to be looked at, 2.8 % off, unsaid.  The line continued from
+// the row below a jump, across it and up the gaps above while the look-up
+// misses it there, is measured: every gap read more than half a per cent
+// off is said.
+TEST(LookUpBetweenRows, TheLineContinuedPastAJumpIsMeasured) {
+    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/../app/optimum_beyond_tables/INFILE.DAT"), "");
+    linestatics::LineDefinition line = linestatics::line_definition(1);
+    line.linpty = 3;
+    const Table t = lstest::tabulate_held(line);
+    ASSERT_GE(t.istat, 0) << t.printed;
+    const Misses m = misses(line, t, 3);
+    ASSERT_GT(std::fabs(m.by_distance), 0.03f) << describe(m);
+    for (std::size_t k = 0; k < m.gap_miss.size(); ++k) {
+        if (std::fabs(m.gap_miss[k]) > 0.005f) {
+            EXPECT_TRUE(said_gap(t.printed, m.gap_x[k])) << m.gap_x[k] << " m\n" << t.printed;
+        }
+    }
+}
+
 // A configuration found to measure the look-up's miss, and a row put in
 // and left out again where the rows ran out, is none of the table's and
 // writes nothing: of the warnings that the current turns the fairlead force
