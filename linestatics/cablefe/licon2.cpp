@@ -27,8 +27,8 @@ namespace linestatics {
 
 namespace fio = plat::fio;
 
-namespace {
-
+// What LICON2 keeps from one call to the next.  (Outside the anonymous
+// namespace: Licon2Untouched keeps a copy of it.)
 struct Licon2Store {
     fe::CableModel M;
     plat::Array2<double> backup;  // COORD saved by the bottom load-transfer stepping
@@ -39,6 +39,8 @@ struct Licon2Store {
     Licon2Contact contact;                        // the bottom contact of the last solution
     bool outside = false;  // the last call refused its distance as outside the line's characteristic
 };
+
+namespace {
 
 // The model and the start configuration, kept from one call to the next
 // until the run ends.
