@@ -201,9 +201,9 @@ void expect_read_at_the_quarters(std::initializer_list<KinkCase> cases, int meth
     }
 }
 
-// The catenary table of C's line (in C's current, where C gives a speed),
+// The table of C's line by METHOD (in C's current, where C gives a speed),
 // with the line it was made for; its status -1 where the file is not read.
-std::pair<linestatics::LineDefinition, Table> catenary_table(const KinkCase& c) {
+std::pair<linestatics::LineDefinition, Table> table_of(const KinkCase& c, int method = 2) {
     const std::string read = lstest::read_system_file(std::string(TEST_SOURCE_DIR) + c.file);
     EXPECT_EQ(read, "");
     if (!read.empty()) {
@@ -212,7 +212,7 @@ std::pair<linestatics::LineDefinition, Table> catenary_table(const KinkCase& c) 
         return {linestatics::LineDefinition{}, none};
     }
     linestatics::LineDefinition line = linestatics::line_definition(c.line);
-    line.linpty = 2;
+    line.linpty = method;
     if (c.speed > 0.0f) line.current = lstest::current_off(c.speed, c.off);
     return {line, lstest::tabulate_held(line)};
 }
@@ -364,6 +364,16 @@ bool said_gap(const std::string& printed, float x) {
     return false;
 }
 
+// Every gap of T whose look-up M found missing the line by more than half a
+// per cent is named by T's warnings.
+void expect_every_gap_missed_said(const Misses& m, const Table& t) {
+    for (std::size_t k = 0; k < m.gap_miss.size(); ++k) {
+        if (std::fabs(m.gap_miss[k]) > 0.005f) {
+            EXPECT_TRUE(said_gap(t.printed, m.gap_x[k])) << m.gap_x[k] << " m\n" << t.printed;
+        }
+    }
+}
+
 // A full table (40 rows) says where its look-up still misses the line by
 // more than half a per cent.  The README example's line with a 10 kN buoy
 // at each chain-wire joint on a seabed falling 5 degrees
@@ -415,15 +425,11 @@ TEST(LookUpBetweenRows, AGapWhereNothingWasFoundIsSaid) {
     for (const KinkCase& c : {KinkCase{"/data/deep_water_buoyed.dat", 1, 0.8f, 90.0f},
                               KinkCase{"/data/lifted_lines.dat", 6}}) {
         SCOPED_TRACE(c.file);
-        const auto [line, t] = catenary_table(c);
+        const auto [line, t] = table_of(c);
         ASSERT_GE(t.istat, 0) << t.printed;
         const Misses m = misses(line, t, 3);
         ASSERT_GT(std::fabs(m.by_distance), 0.005f) << describe(m);
-        for (std::size_t k = 0; k < m.gap_miss.size(); ++k) {
-            if (std::fabs(m.gap_miss[k]) > 0.005f) {
-                EXPECT_TRUE(said_gap(t.printed, m.gap_x[k])) << m.gap_x[k] << " m\n" << t.printed;
-            }
-        }
+        expect_every_gap_missed_said(m, t);
     }
 }
 
@@ -436,7 +442,7 @@ TEST(LookUpBetweenRows, AGapWhereNothingWasFoundIsSaid) {
 // to the next (narrower than a metre), and every gap read more than half a
 // per cent off is said.
 TEST(LookUpBetweenRows, AGapWhereTheBranchHoldsNothingIsSoughtAsTheLineData) {
-    const auto [line, t] = catenary_table({"/../../examples/INFILE.DAT", 1, 3.5f, 130.0f});
+    const auto [line, t] = table_of({"/../../examples/INFILE.DAT", 1, 3.5f, 130.0f});
     ASSERT_GE(t.istat, 0) << t.printed;
     const Misses m = misses(line, t, 3);
     for (std::size_t k = 0; k < m.gap_miss.size(); ++k) {
@@ -444,10 +450,8 @@ TEST(LookUpBetweenRows, AGapWhereTheBranchHoldsNothingIsSoughtAsTheLineData) {
             EXPECT_LT(t.xl[k + 1] - t.xl[k], 1.0f) << "a gap read " << 100.0f * m.gap_miss[k] << " % off at "
                                                     << m.gap_x[k] << " m";
         }
-        if (std::fabs(m.gap_miss[k]) > 0.005f) {
-            EXPECT_TRUE(said_gap(t.printed, m.gap_x[k])) << m.gap_x[k] << " m\n" << t.printed;
-        }
     }
+    expect_every_gap_missed_said(m, t);
 }
 
 // The optimum fixture's plain chain (1000 m in 200 m of water) by the element
@@ -461,18 +465,11 @@ TEST(LookUpBetweenRows, AGapWhereTheBranchHoldsNothingIsSoughtAsTheLineData) {
 // misses it there, is measured: every gap read more than half a per cent
 // off is said.
 TEST(LookUpBetweenRows, TheLineContinuedPastAJumpIsMeasured) {
-    ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/../app/optimum_beyond_tables/INFILE.DAT"), "");
-    linestatics::LineDefinition line = linestatics::line_definition(1);
-    line.linpty = 3;
-    const Table t = lstest::tabulate_held(line);
+    const auto [line, t] = table_of({"/../app/optimum_beyond_tables/INFILE.DAT", 1}, 3);
     ASSERT_GE(t.istat, 0) << t.printed;
     const Misses m = misses(line, t, 3);
     ASSERT_GT(std::fabs(m.by_distance), 0.03f) << describe(m);
-    for (std::size_t k = 0; k < m.gap_miss.size(); ++k) {
-        if (std::fabs(m.gap_miss[k]) > 0.005f) {
-            EXPECT_TRUE(said_gap(t.printed, m.gap_x[k])) << m.gap_x[k] << " m\n" << t.printed;
-        }
-    }
+    expect_every_gap_missed_said(m, t);
 }
 
 // A configuration found to measure the look-up's miss, and a row put in
