@@ -409,6 +409,9 @@ constexpr float kMarginReach = 2.0f;
 // out (end_tension).
 constexpr float kNearVertical = 1.0e-3f;
 
+// The horizontal force at the fairlead of a configuration.
+float pull(const Found1& f) { return f.t * std::sin(f.atop); }
+
 // The tension at which the branch of the configurations FOUND (tensions
 // descending) ends: the last one's.  A branch whose line comes to hang
 // straight down from its fairlead ends where the fairlead's horizontal
@@ -423,7 +426,7 @@ float end_tension(const std::vector<Found1>& found) {
     const Found1& e = found.back();
     if (found.size() < 2 || !(e.atop > 0.0f && e.atop < kNearVertical)) return e.t;
     const Found1& p = found[found.size() - 2];
-    const float he = e.t * std::sin(e.atop), hp = p.t * std::sin(p.atop);
+    const float he = pull(e), hp = pull(p);
     if (!(hp > he && p.t > e.t)) return e.t;
     const float t0 = e.t - he * (p.t - e.t) / (hp - he);
     return t0 >= e.t * (1.0f - kStartAbove) ? t0 : e.t;
@@ -601,8 +604,6 @@ constexpr float kMostPullLostAtRow = 0.9f;
 // The most shots of that walk.
 constexpr int kMostFollowShots = 120;
 
-// The horizontal force at the fairlead of a configuration.
-float pull(const Found1& f) { return f.t * std::sin(f.atop); }
 
 // The configurations of the branch of UP (the table's second row) followed
 // down as said above, UP first, tensions descending, down to FLOOR, the

@@ -414,9 +414,10 @@ bool rows_by_distance(const Licha2Rows& r, std::size_t u, const Pass& p, fio::He
 // found, or where the table starts above lowest rows that have no
 // configuration stretched from the anchor: where the element method by
 // distance finds the line below row 1's distance, lower in fairlead
-// tension, the table starts at the lowest configuration found so (by_distance_below: a twentieth of row 1's
-// distance below it first, and where none lies there, a fortieth and an
-// eightieth), and the rows put between far rows fill the gap up to row 2.
+// tension, the table starts at the lowest configuration found so
+// (by_distance_below: a twentieth of row 1's distance below it first, and
+// where none lies there, a fortieth and an eightieth), and the rows put
+// between far rows fill the gap up to row 2.
 // (A line whose configurations end between row 1 and a twentieth below it,
 // a chain / wire / chain with a 10 kN buoy on a seabed falling 5 degrees,
 // started 50 m above the catenary table, at 350.2 kN, where the elements

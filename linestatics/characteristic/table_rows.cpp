@@ -327,8 +327,8 @@ public:
     std::vector<ReadsWorse> reads_worse(bool ran_out);
 
 private:
-    template <class Note>
-    void measure_past_jumps(const Note& note);
+    void note(std::vector<ReadsWorse>& worse, std::size_t k, float miss) const;
+    void measure_past_jumps(std::vector<ReadsWorse>& worse);
     // Whether the gap after row K is one of GAPS, gaps named by their rows'
     // distances.
     bool listed(const std::vector<std::pair<float, float>>& gaps, std::size_t k) const {
@@ -573,16 +573,19 @@ bool MissedRows::put_rows() {
     return ran_out;
 }
 
+// The gap after row K noted in WORSE as missed by MISS (the largest miss
+// noted for it).
+void MissedRows::note(std::vector<ReadsWorse>& worse, std::size_t k, float miss) const {
+    for (ReadsWorse& w : worse)
+        if (w.from == rows_[k].xl) {
+            w.miss = std::max(w.miss, miss);
+            return;
+        }
+    worse.push_back({rows_[k].xl, rows_[k + 1].xl, miss});
+}
+
 std::vector<ReadsWorse> MissedRows::reads_worse(bool ran_out) {
     std::vector<ReadsWorse> worse;
-    const auto note = [&](std::size_t k, float miss) {
-        for (ReadsWorse& w : worse)
-            if (w.from == rows_[k].xl) {
-                w.miss = std::max(w.miss, miss);
-                return;
-            }
-        worse.push_back({rows_[k].xl, rows_[k + 1].xl, miss});
-    };
     // A gap in doubt that the rows ran out before was looked at is looked
     // at now, for what the look-up misses there: half the parting of its
     // parabolas, taken for it before, said 0.68 % for a gap of a buoyed
@@ -597,9 +600,9 @@ std::vector<ReadsWorse> MissedRows::reads_worse(bool ran_out) {
     for (const Row& r : aside_)
         if (const std::optional<std::size_t> k = gap_of(rows_, r.xl); k && fits_between(rows_, *k, r)) {
             const float m = look_up_miss(rows_, *k, r, unit_);
-            if (m > kReadsWorse) note(*k, m);
+            if (m > kReadsWorse) note(worse, *k, m);
         }
-    if (from_row_) measure_past_jumps(note);
+    if (from_row_) measure_past_jumps(worse);
     std::sort(worse.begin(), worse.end(), [](const ReadsWorse& a, const ReadsWorse& b) { return a.from < b.from; });
     return worse;
 }
@@ -620,9 +623,8 @@ constexpr std::size_t kPastJump = 4;
 // middle of the jump's gap, then at the middle and quarters of each gap
 // above it while the look-up misses it there by more than half a per cent
 // (each continued from the configuration found before): every such miss
-// NOTEd against its gap.
-template <class Note>
-void MissedRows::measure_past_jumps(const Note& note) {
+// noted in WORSE against its gap.
+void MissedRows::measure_past_jumps(std::vector<ReadsWorse>& worse) {
     const std::size_t none = rows_.size();
     for (std::size_t k = 0; k + 1 < rows_.size(); ++k) {
         const float width = rows_[k + 1].xl - rows_[k].xl;
@@ -640,7 +642,7 @@ void MissedRows::measure_past_jumps(const Note& note) {
                 const float t = look_up(rows_, none, false, r->xl, unit_);
                 const float m = std::fabs(t - r->tens) / r->tens;
                 if (!(m > kReadsWorse)) continue;
-                note(j, m);
+                note(worse, j, m);
                 missed = true;
             }
             if (!missed && j > k) break;
