@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <utility>
@@ -328,6 +329,7 @@ public:
 
 private:
     void note(std::vector<ReadsWorse>& worse, std::size_t k, float miss) const;
+    bool jump(std::size_t k) const;
     void measure_past_jumps(std::vector<ReadsWorse>& worse);
     // Whether the gap after row K is one of GAPS, gaps named by their rows'
     // distances.
@@ -607,46 +609,80 @@ std::vector<ReadsWorse> MissedRows::reads_worse(bool ran_out) {
     return worse;
 }
 
-// A jump: a gap too narrow to be looked at (four times XTOL) across which the
-// tension rises by more than this share.  The element method's plain chain
-// of the optimum fixture (1000 m in 200 m of water) jumps from 372.2 to
-// 385.6 kN between its rows at 854.14 and 854.16 m, as its last node leaves
-// the seabed: the rows above follow the configurations past the jump, while
-// its line data by distance, continued from below, keep the chain on the
-// seabed up to 854.4 m (372 to 375 kN), and the look-up there read 3.5 %
-// above them, unsaid.
+// A jump: a gap too narrow to have its quarters looked at (eight times
+// XTOL) across which the tension rises by more than kJumpRise, at least
+// kJumpSteeper times as steeply as across the gaps beside it.  The element
+// method's plain chain of the optimum fixture (1000 m in 200 m of water)
+// jumps from 372.2 to 385.6 kN between its rows at 854.14 and 854.16 m, as
+// its last node leaves the seabed: the rows above follow the configurations
+// past the jump, while its line data by distance, continued from below,
+// keep the chain on the seabed up to 854.4 m (372 to 375 kN), and the
+// look-up there read 3.5 % above them, unsaid.  A floating rope held down
+// by a 100 kN clump on a seabed rising 10 degrees, friction 1
+// (clumped_rope_rising.dat line 3), under 0.8 m/s across it, jumps from
+// 134.2 to 138.6 kN between its rows at 654.51 and 654.58 m: its rows below
+// follow the lower configurations down from there, where its line data by
+// distance, continued from above (and from a straight start), hold the
+// upper ones down to 648.7 m, 3.5 % above the look-up, unsaid.
 constexpr float kJumpRise = 0.01f;
-// How many gaps above a jump are looked at, at most.
-constexpr std::size_t kPastJump = 4;
+constexpr float kJumpSteeper = 10.0f;
+// How many gaps beside a jump are looked at, at most, on either side.
+constexpr std::size_t kPastJump = 8;
 
-// The line continued by FROM_ROW from the row below each jump, in the
-// middle of the jump's gap, then at the middle and quarters of each gap
-// above it while the look-up misses it there by more than half a per cent
-// (each continued from the configuration found before): every such miss
+bool MissedRows::jump(std::size_t k) const {
+    const float width = rows_[k + 1].xl - rows_[k].xl;
+    if (width > 8.0f * xtol_ || !(rows_[k + 1].tens > (1.0f + kJumpRise) * rows_[k].tens)) return false;
+    if (width <= 4.0f * xtol_) return true;
+    const auto slope = [&](std::size_t j) { return (rows_[j + 1].tens - rows_[j].tens) / (rows_[j + 1].xl - rows_[j].xl); };
+    const float here = slope(k);
+    return (k == 0 || here > kJumpSteeper * slope(k - 1)) && (k + 2 == rows_.size() || here > kJumpSteeper * slope(k + 1));
+}
+
+// The line continued by FROM_ROW across each jump and along the gaps beside
+// it while the look-up misses it there by more than half a per cent, each
+// point continued from the configuration found before: up from the row
+// below the jump (the middle of the jump's gap, then the middle and
+// quarters of each gap above it), and down from the row above it (the
+// same, the other way), as the line data by distance follow the line from
+// one distance to the next on either side of a jump.  Every such miss
 // noted in WORSE against its gap.
 void MissedRows::measure_past_jumps(std::vector<ReadsWorse>& worse) {
     const std::size_t none = rows_.size();
-    for (std::size_t k = 0; k + 1 < rows_.size(); ++k) {
-        const float width = rows_[k + 1].xl - rows_[k].xl;
-        if (width > 4.0f * xtol_ || !(rows_[k + 1].tens > (1.0f + kJumpRise) * rows_[k].tens)) continue;
-        Row from = rows_[k];
-        for (std::size_t j = k; j + 1 < rows_.size() && j < k + kPastJump; ++j) {
-            bool missed = false;
-            const float w = rows_[j + 1].xl - rows_[j].xl;
-            for (const float at : {0.25f, 0.5f, 0.75f}) {
-                if (at != 0.5f && w <= 8.0f * xtol_) continue;
-                const float x = rows_[j].xl + at * w;
-                const std::optional<Row> r = from_row_(from, x);
-                if (!r || !(std::fabs(r->xl - x) <= std::max(kProbeSlack * w, xtol_))) continue;
-                from = *r;
-                const float t = look_up(rows_, none, false, r->xl, unit_);
-                const float m = std::fabs(t - r->tens) / r->tens;
-                if (!(m > kReadsWorse)) continue;
-                note(worse, j, m);
-                missed = true;
-            }
-            if (!missed && j > k) break;
+    // The look-up's miss of the line continued from FROM at the share AT of
+    // the gap after row J (none where it is not found there); FROM moves on
+    // to the configuration found.
+    const auto miss_at = [&](Row& from, std::size_t j, float at) -> std::optional<float> {
+        const float w = rows_[j + 1].xl - rows_[j].xl;
+        const float x = rows_[j].xl + at * w;
+        const std::optional<Row> r = from_row_(from, x);
+        if (!r || !(std::fabs(r->xl - x) <= std::max(kProbeSlack * w, xtol_))) return std::nullopt;
+        from = *r;
+        const float t = look_up(rows_, none, false, r->xl, unit_);
+        return std::fabs(t - r->tens) / r->tens;
+    };
+    // The gap after row J looked at from FROM at the shares AT (only the
+    // middle of a gap too narrow for its quarters): whether the look-up
+    // missed the line there.
+    const auto measure_gap = [&](Row& from, std::size_t j, std::initializer_list<float> shares) {
+        bool missed = false;
+        const float w = rows_[j + 1].xl - rows_[j].xl;
+        for (const float at : shares) {
+            if (at != 0.5f && w <= 8.0f * xtol_) continue;
+            const std::optional<float> m = miss_at(from, j, at);
+            if (!m || !(*m > kReadsWorse)) continue;
+            note(worse, j, *m);
+            missed = true;
         }
+        return missed;
+    };
+    for (std::size_t k = 0; k + 1 < rows_.size(); ++k) {
+        if (!jump(k)) continue;
+        Row from = rows_[k];
+        for (std::size_t j = k; j + 1 < rows_.size() && j < k + kPastJump; ++j)
+            if (!measure_gap(from, j, {0.25f, 0.5f, 0.75f}) && j > k) break;
+        from = rows_[k + 1];
+        for (std::size_t j = k + 1; j-- > 0 && j + kPastJump > k;)
+            if (!measure_gap(from, j, {0.75f, 0.5f, 0.25f}) && j < k) break;
     }
 }
 

@@ -454,22 +454,35 @@ TEST(LookUpBetweenRows, AGapWhereTheBranchHoldsNothingIsSoughtAsTheLineData) {
     expect_every_gap_missed_said(m, t);
 }
 
-// The optimum fixture's plain chain (1000 m in 200 m of water) by the element
-// method: between its rows at 854.14 and 854.16 m its tension jumps from
-// 372.2 to 385.6 kN as its last node leaves the seabed.  The rows above
-// follow the configurations past the jump, while its line data by distance,
-// continued from below, keep the node on the seabed up to 854.4 m (372 to
-// 375 kN): the look-up read 3.5 % above them there, and the jump's gap,
-// too narrow to be looked at, 2.8 % off, unsaid.  The line continued from
-// the row below a jump, across it and up the gaps above while the look-up
-// misses it there, is measured: every gap read more than half a per cent
-// off is said.
+// Where the line jumps from one configuration to the next between two rows
+// of an element table, the line data by distance, continued from one
+// distance to the next, hold the configurations on either side of the jump
+// past it, where the rows follow the others:
+// - the optimum fixture's plain chain (1000 m in 200 m of water), in still
+//   water: between its rows at 854.14 and 854.16 m its tension jumps from
+//   372.2 to 385.6 kN as its last node leaves the seabed, and its line data
+//   continued from below keep the node on the seabed up to 854.4 m (372 to
+//   375 kN): the look-up read 3.5 % above them there, and the jump's gap,
+//   too narrow to be looked at, 2.8 % off, unsaid;
+// - a floating rope held down by a 100 kN clump on a seabed rising 10 deg,
+//   friction 1 (clumped_rope_rising.dat line 3), under 0.8 m/s across its
+//   plane: its tension jumps from 134.2 to 138.6 kN between its rows at
+//   654.51 and 654.58 m, and its line data continued from above hold the
+//   upper configurations down to 648.7 m: the look-up read 3.5 % below them
+//   in six gaps, unsaid.
+// The line continued from the rows on either side of a jump, across it and
+// along the gaps beside it while the look-up misses it there, is measured:
+// every gap read more than half a per cent off is said.
 TEST(LookUpBetweenRows, TheLineContinuedPastAJumpIsMeasured) {
-    const auto [line, t] = table_of({"/../app/optimum_beyond_tables/INFILE.DAT", 1}, 3);
-    ASSERT_GE(t.istat, 0) << t.printed;
-    const Misses m = misses(line, t, 3);
-    ASSERT_GT(std::fabs(m.by_distance), 0.03f) << describe(m);
-    expect_every_gap_missed_said(m, t);
+    for (const KinkCase& c : {KinkCase{"/../app/optimum_beyond_tables/INFILE.DAT", 1},
+                              KinkCase{"/data/clumped_rope_rising.dat", 3, 0.8f, 90.0f}}) {
+        SCOPED_TRACE(c.file);
+        const auto [line, t] = table_of(c, 3);
+        ASSERT_GE(t.istat, 0) << t.printed;
+        const Misses m = misses(line, t, 3);
+        ASSERT_GT(std::fabs(m.by_distance), 0.03f) << describe(m);
+        expect_every_gap_missed_said(m, t);
+    }
 }
 
 // A configuration found to measure the look-up's miss, and a row put in
