@@ -443,11 +443,16 @@ public:
         // grid mostly stalls below the next (each failure takes a tenth of
         // a second or more), while the search by distance from the row
         // below costs a few solutions.
+        // (A search by distance that found nothing is not made again from
+        // the same configurations: AT_DISTANCE_FAILED holds how many were
+        // known then.)
         bool distance_tried = false;
+        std::optional<std::size_t> at_distance_failed;
         if (upper.xl == by_distance_below_ || by_distance_first_) {
             if (std::optional<Row> row = at_distance(lower, upper, x)) return by_distance(upper, row);
             if (upper.xl == by_distance_below_) return std::nullopt;
             distance_tried = true;
+            at_distance_failed = known_.size();
         }
         // The first trial that the path does not reach turns to the line at
         // the distance X (where the path does not follow the line between
@@ -461,6 +466,7 @@ public:
             if (!std::isnan(span) || distance_tried) return span - x;
             distance_tried = true;
             found = at_distance(lower, upper, x);
+            if (!found) at_distance_failed = known_.size();
             return found ? 0.0f : span;
         };
         const float ftol = slack;
@@ -475,7 +481,11 @@ public:
             }
         }
         // Where the regula falsi fails, the line at the distance X itself,
-        // from the configuration found nearest to it in distance.
+        // from the configuration found nearest to it in distance (unless
+        // that search has failed from the configurations known now: it
+        // would start from the same and fail again, some 30 ms a solution
+        // under a current).
+        if (at_distance_failed == known_.size()) return by_distance(upper, std::nullopt);
         return by_distance(upper, at_distance(lower, upper, x));
     }
 
