@@ -633,9 +633,12 @@ bool MissedRows::jump(std::size_t k) const {
     const float width = rows_[k + 1].xl - rows_[k].xl;
     if (width > 8.0f * xtol_ || !(rows_[k + 1].tens > (1.0f + kJumpRise) * rows_[k].tens)) return false;
     if (width <= 4.0f * xtol_) return true;
-    const auto slope = [&](std::size_t j) { return (rows_[j + 1].tens - rows_[j].tens) / (rows_[j + 1].xl - rows_[j].xl); };
+    const auto slope = [&](std::size_t j) {
+        return (rows_[j + 1].tens - rows_[j].tens) / (rows_[j + 1].xl - rows_[j].xl);
+    };
     const float here = slope(k);
-    return (k == 0 || here > kJumpSteeper * slope(k - 1)) && (k + 2 == rows_.size() || here > kJumpSteeper * slope(k + 1));
+    return (k == 0 || here > kJumpSteeper * slope(k - 1)) &&
+           (k + 2 == rows_.size() || here > kJumpSteeper * slope(k + 1));
 }
 
 // The line continued by FROM_ROW across each jump and along the gaps beside
