@@ -341,7 +341,8 @@ private:
     void put_in(std::size_t k, Row r);
     bool make_room();
     bool smooth(std::size_t k) const { return lift_offs_.plain && !passes_a_node(rows_, k, lift_offs_.nodes); }
-    std::optional<Row> probe(std::size_t k, bool measure, bool node_gap);
+    std::optional<Row> probe(std::size_t k, bool measure, bool node_gap, bool narrow_quarters = false);
+    bool steep_and_narrow(std::size_t k) const;
     float doubt_at(std::size_t k) const {
         return knees_ ? std::max(doubt(rows_, k), knee_doubt(rows_, k)) : doubt(rows_, k);
     }
@@ -444,7 +445,7 @@ bool MissedRows::make_room() {
 // search; a node of sloped_start_lines.dat's line 5 lifting off just
 // past a row, under 0.8 m/s across it, kinked its gap of 0.57 m where
 // the middle was missed by 0.33 % and a quarter by 0.59 %).
-std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap) {
+std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap, bool narrow_quarters) {
     looked_at_.emplace_back(rows_[k].xl, rows_[k + 1].xl);
     const bool middle_alone = smooth(k);
     const float threshold = node_gap ? kReadsWorse : kMissPutIn;
@@ -454,7 +455,7 @@ std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap)
     const float width = rows_[k + 1].xl - rows_[k].xl;
     for (const float at : {0.5f, 0.25f, 0.75f}) {
         const bool go_on = measure && middle > kQuartersLookedAt && worst <= kReadsWorse;
-        if (at != 0.5f && (middle_alone || width <= 8.0f * xtol_ || (missed && !go_on) ||
+        if (at != 0.5f && (middle_alone || (width <= 8.0f * xtol_ && !narrow_quarters) || (missed && !go_on) ||
                            (node_gap && !(middle > kMissPutIn))))
             break;
         const float x = rows_[k].xl + at * width;
@@ -575,6 +576,24 @@ bool MissedRows::put_rows() {
     return ran_out;
 }
 
+// A gap looked at while rows went in, too narrow to have its quarters
+// looked at then (eight times XTOL, but wide enough to be looked at), across
+// which the tension climbs by more than kSteepRise: the line can kink inside
+// it where its middle meets the look-up, and its quarters are looked at
+// once the rows are set, for what the look-up misses there.  A floating
+// rope's knee (lifted_lines.dat line 6: chain, floating rope, chain in 80 m
+// of water) by the element method climbs from 132.9 to 142.1 kN between its
+// rows at 373.08 and 373.16 m: the look-up met its middle within 0.20 %,
+// and missed its first quarter by 0.69 %, unsaid.  (Across a gap where the
+// tension rises by less, the look-up between its rows can hardly miss a
+// quarter by half a per cent.)
+constexpr float kSteepRise = 0.01f;
+bool MissedRows::steep_and_narrow(std::size_t k) const {
+    const float width = rows_[k + 1].xl - rows_[k].xl;
+    return looked(k) && width > 4.0f * xtol_ && width <= 8.0f * xtol_ &&
+           rows_[k + 1].tens > (1.0f + kSteepRise) * rows_[k].tens;
+}
+
 // The gap after row K noted in WORSE as missed by MISS (the largest miss
 // noted for it).
 void MissedRows::note(std::vector<ReadsWorse>& worse, std::size_t k, float miss) const {
@@ -599,6 +618,8 @@ std::vector<ReadsWorse> MissedRows::reads_worse(bool ran_out) {
             probe(k, true, false);
     for (std::size_t k = 0; k + 1 < rows_.size(); ++k)
         if (listed(unseen_, k)) probe(k, true, false);
+    for (std::size_t k = 0; k + 1 < rows_.size(); ++k)
+        if (steep_and_narrow(k)) probe(k, true, false, true);
     for (const Row& r : aside_)
         if (const std::optional<std::size_t> k = gap_of(rows_, r.xl); k && fits_between(rows_, *k, r)) {
             const float m = look_up_miss(rows_, *k, r, unit_);

@@ -111,6 +111,21 @@ std::string describe(const Misses& m) {
     return b;
 }
 
+// Whether the warnings in PRINTED (a table's listing) name a gap that holds
+// the distance X: one where the look-up misses by more than half a per cent
+// ("up to  0.63 % from   1702.31 m to   1729.41 m"), or one where no
+// configuration was found ("from      3.81 m to    670.09 m").
+bool said_gap(const std::string& printed, float x) {
+    std::istringstream in(printed);
+    for (std::string text; std::getline(in, text);) {
+        const std::size_t f = text.find(" from ");
+        if (f == std::string::npos || text.find(" m to ") == std::string::npos) continue;
+        float from = 0.0f, to = 0.0f;
+        if (std::sscanf(text.c_str() + f, " from %f m to %f m", &from, &to) == 2 && from <= x && x <= to) return true;
+    }
+    return false;
+}
+
 // A floating rope's line (lifted_lines.dat line 6: chain 150 m, floating
 // rope 200 m, chain 30 m in 80 m of water): the element method finds no
 // configuration at the lowest two forces of its grid, which take dummy
@@ -119,12 +134,15 @@ std::string describe(const Misses& m) {
 // after, where the look-up between the grid's rows missed the line by up
 // to 14 %: the rows above the dummy entries take rows put in as any
 // table's do, and the look-up at the quarters of every gap reads the line
-// by distance within 1 % (0.69 % at worst, in gaps of 8 cm near 373 m
-// too narrow for their quarters to be looked at).  Each distance is solved
-// from the line's straight start: on this seabed's friction the line
-// continued from the distance before can hold another configuration at
-// the same distance (at 370.96 m 51.06 kN where the straight start gives
-// 49.72 kN, after the distances of another table's gaps).
+// by distance within 1 % (0.69 % at worst, at the first quarter of a gap of
+// 8 cm near 373 m where the tension climbs 7 %, too narrow for its quarters
+// to be looked at while rows go in: looked at once they are set, the gap is
+// said; it went unsaid before, its middle met within 0.2 %).  Each
+// distance is solved from the line's straight start: on this seabed's
+// friction the line continued from the distance before can hold another
+// configuration at the same distance (at 370.96 m 51.06 kN where the
+// straight start gives 49.72 kN, after the distances of another table's
+// gaps).
 TEST(LookUpBetweenRows, RowsGoInAboveDummyEntries) {
     ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + "/data/lifted_lines.dat"), "");
     linestatics::LineDefinition line = linestatics::line_definition(6);
@@ -155,6 +173,9 @@ TEST(LookUpBetweenRows, RowsGoInAboveDummyEntries) {
             }
         }
     EXPECT_LT(std::fabs(worst), 0.01f) << 100.0f * worst << " % at " << at << " m";
+    if (std::fabs(worst) > 0.005f) {
+        EXPECT_TRUE(said_gap(t.printed, at)) << at << " m\n" << t.printed;
+    }
 }
 
 // Catenary tables whose line kinks between two rows where something lifts
@@ -347,21 +368,6 @@ TEST(LookUpBetweenRows, AFarGapWithoutAConfigurationIsSaid) {
     EXPECT_NE(t.printed.find("Line  1, level 1: no configuration of the line was found between", w), std::string::npos)
         << t.printed.substr(w);
     EXPECT_NE(t.printed.find(said, w), std::string::npos) << said << "\n" << t.printed.substr(w);
-}
-
-// Whether the warnings in PRINTED (a table's listing) name a gap that holds
-// the distance X: one where the look-up misses by more than half a per cent
-// ("up to  0.63 % from   1702.31 m to   1729.41 m"), or one where no
-// configuration was found ("from      3.81 m to    670.09 m").
-bool said_gap(const std::string& printed, float x) {
-    std::istringstream in(printed);
-    for (std::string text; std::getline(in, text);) {
-        const std::size_t f = text.find(" from ");
-        if (f == std::string::npos || text.find(" m to ") == std::string::npos) continue;
-        float from = 0.0f, to = 0.0f;
-        if (std::sscanf(text.c_str() + f, " from %f m to %f m", &from, &to) == 2 && from <= x && x <= to) return true;
-    }
-    return false;
 }
 
 // Every gap of T whose look-up M found missing the line by more than half a
