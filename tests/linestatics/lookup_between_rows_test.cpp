@@ -45,7 +45,11 @@ struct Misses {
 // current's force across it (TY): so does its tension here.
 float tension_at(const linestatics::LineDefinition& line, float& x) {
     // The element method's solve continues from the configuration before
-    // (as the line data do); DORVAK_LOOKUP_STRAIGHT, from a straight start.
+    // (one distance after the other, as a table's searches go);
+    // DORVAK_LOOKUP_STRAIGHT, from a straight start, as COMPUTATION OF LINE
+    // DATA solves each distance.  Under a current, or where the seabed's
+    // friction holds the grounded line where its path left it, the two can
+    // find different configurations at one distance.
     const bool warm = line.linpty == 3 && std::getenv("DORVAK_LOOKUP_STRAIGHT") == nullptr;
     const lstest::ByDistance d = lstest::by_distance(line, x, warm ? 1 : 0);
     if (d.ierr < 0 || std::fabs(d.x - x) > 0.05f) return std::nanf("");
