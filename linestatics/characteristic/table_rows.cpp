@@ -630,21 +630,23 @@ std::vector<ReadsWorse> MissedRows::reads_worse(bool ran_out) {
     return worse;
 }
 
-// A jump: a gap too narrow to have its quarters looked at (eight times
-// XTOL) across which the tension rises by more than kJumpRise, at least
-// kJumpSteeper times as steeply as across the gaps beside it.  The element
-// method's plain chain of the optimum fixture (1000 m in 200 m of water)
-// jumps from 372.2 to 385.6 kN between its rows at 854.14 and 854.16 m, as
-// its last node leaves the seabed: the rows above follow the configurations
-// past the jump, while its line data by distance, continued from below,
-// keep the chain on the seabed up to 854.4 m (372 to 375 kN), and the
-// look-up there read 3.5 % above them, unsaid.  A floating rope held down
-// by a 100 kN clump on a seabed rising 10 degrees, friction 1
-// (clumped_rope_rising.dat line 3), under 0.8 m/s across it, jumps from
-// 134.2 to 138.6 kN between its rows at 654.51 and 654.58 m: its rows below
-// follow the lower configurations down from there, where its line data by
-// distance, continued from above (and from a straight start), hold the
-// upper ones down to 648.7 m, 3.5 % above the look-up, unsaid.
+// A jump: a gap across which the tension rises by more than kJumpRise, too
+// narrow to be looked at (four times XTOL), or too narrow to have its
+// quarters looked at (eight times XTOL) where the tension rises across it
+// at least kJumpSteeper times as steeply as across the gaps beside it.  The
+// element method's plain chain of the optimum fixture (1000 m in 200 m of
+// water) jumps from 372.2 to 385.6 kN between its rows at 854.14 and
+// 854.16 m, as its last node leaves the seabed: the rows above follow the
+// configurations past the jump, while the line by distance, continued from
+// below (and its line data, from the straight start), keeps the chain on
+// the seabed up to 854.4 m (372 to 375 kN), and the look-up there read
+// 3.5 % above it, unsaid.  A floating rope held down by a 100 kN clump on a
+// seabed rising 10 degrees, friction 1 (clumped_rope_rising.dat line 3),
+// under 0.8 m/s across it, jumps from 134.2 to 138.6 kN between its rows at
+// 654.51 and 654.58 m: its rows below follow the lower configurations down
+// from there, where the line by distance, continued from above (and its
+// line data, from the straight start), holds the upper ones down to
+// 648.7 m, 3.5 % above the look-up, unsaid.
 constexpr float kJumpRise = 0.01f;
 constexpr float kJumpSteeper = 10.0f;
 // How many gaps beside a jump are looked at, at most, on either side.
@@ -667,8 +669,8 @@ bool MissedRows::jump(std::size_t k) const {
 // point continued from the configuration found before: up from the row
 // below the jump (the middle of the jump's gap, then the middle and
 // quarters of each gap above it), and down from the row above it (the
-// same, the other way), as the line data by distance follow the line from
-// one distance to the next on either side of a jump.  Every such miss
+// same, the other way), as a line followed from one distance to the next
+// holds it on either side of a jump.  Every such miss
 // noted in WORSE against its gap.
 void MissedRows::measure_past_jumps(std::vector<ReadsWorse>& worse) {
     const std::size_t none = rows_.size();
