@@ -445,6 +445,8 @@ bool MissedRows::make_room() {
 // search; a node of sloped_start_lines.dat's line 5 lifting off just
 // past a row, under 0.8 m/s across it, kinked its gap of 0.57 m where
 // the middle was missed by 0.33 % and a quarter by 0.59 %).
+// NARROW_QUARTERS: the quarters of a gap too narrow to have them looked at
+// while rows go in are looked at too (steep_and_narrow).
 std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap, bool narrow_quarters) {
     looked_at_.emplace_back(rows_[k].xl, rows_[k + 1].xl);
     const bool middle_alone = smooth(k);
