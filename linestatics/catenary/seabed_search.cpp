@@ -539,10 +539,11 @@ private:
     }
 
     // The offset C with its miss R kept: among every offset tried with a
-    // configuration (for close_across), and as the one met where it meets
-    // the depth most closely within its tolerance.
+    // configuration (for close_across, which a line under current does
+    // without), and as the one met where it meets the depth most closely
+    // within its tolerance.
     void keep_met(float c, float r) {
-        if (std::isfinite(r)) seen_.push_back({c, r, s_.plan, s_.angle});
+        if (L_.ncur == 0 && std::isfinite(r)) seen_.push_back({c, r, s_.plan, s_.angle});
         if (std::isfinite(r) && std::fabs(r) <= zerlim_ && (!met_ || std::fabs(r) < std::fabs(met_->r)))
             met_ = Met{c, r, s_.plan, s_.angle};
     }

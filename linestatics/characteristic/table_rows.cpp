@@ -341,6 +341,14 @@ private:
     void put_in(std::size_t k, Row r);
     bool make_room();
     bool smooth(std::size_t k) const { return lift_offs_.plain && !passes_a_node(rows_, k, lift_offs_.nodes); }
+    // The gap after row K: its width; whether it is too narrow to be looked
+    // at (four times XTOL), or to have its quarters looked at while rows go
+    // in (eight times XTOL); whether the tension climbs across it by more
+    // than kSteepRise.
+    float width(std::size_t k) const { return rows_[k + 1].xl - rows_[k].xl; }
+    bool too_narrow(std::size_t k) const { return width(k) <= 4.0f * xtol_; }
+    bool narrow(std::size_t k) const { return width(k) <= 8.0f * xtol_; }
+    bool steep(std::size_t k) const;
     std::optional<Row> probe(std::size_t k, bool measure, bool node_gap, bool narrow_quarters = false);
     bool steep_and_narrow(std::size_t k) const;
     float doubt_at(std::size_t k) const {
@@ -454,14 +462,13 @@ std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap,
     std::optional<Row> missed;
     bool found = false;
     float worst = 0.0f, middle = 0.0f;
-    const float width = rows_[k + 1].xl - rows_[k].xl;
     for (const float at : {0.5f, 0.25f, 0.75f}) {
         const bool go_on = measure && middle > kQuartersLookedAt && worst <= kReadsWorse;
-        if (at != 0.5f && (middle_alone || (width <= 8.0f * xtol_ && !narrow_quarters) || (missed && !go_on) ||
+        if (at != 0.5f && (middle_alone || (narrow(k) && !narrow_quarters) || (missed && !go_on) ||
                            (node_gap && !(middle > kMissPutIn))))
             break;
-        const float x = rows_[k].xl + at * width;
-        const float slack = std::max(kProbeSlack * width, 1.0e-5f * std::fabs(x));
+        const float x = rows_[k].xl + at * width(k);
+        const float slack = std::max(kProbeSlack * width(k), 1.0e-5f * std::fabs(x));
         std::optional<Row> r;
         if (lift_offs_.plain && at_tension_) {
             // A plain line's configuration at the tension the look-up
@@ -482,7 +489,7 @@ std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap,
         // that the gaps it leaves are looked at again: in one of 6 cm at a
         // floating rope's knee (lifted_lines.dat line 6), a row put in so
         // left a gap of 3 cm that read the line 0.97 % off, unsaid.
-        if (!r && !knees_ && (measure || width > 8.0f * xtol_))
+        if (!r && !knees_ && (measure || !narrow(k)))
             r = between_(rows_[k], rows_[k + 1], x, xtol_, slack, true);
         found = found || r.has_value();
         if (!r || !fits_between(rows_, k, *r)) continue;
@@ -494,7 +501,7 @@ std::optional<Row> MissedRows::probe(std::size_t k, bool measure, bool node_gap,
         }
         if (measure || !(m > threshold)) aside_.push_back(*r);
     }
-    if (!found && !measure && !knees_ && width <= 8.0f * xtol_)
+    if (!found && !measure && !knees_ && narrow(k))
         unseen_.emplace_back(rows_[k].xl, rows_[k + 1].xl);
     return measure ? std::nullopt : missed;
 }
@@ -554,7 +561,7 @@ bool MissedRows::put_rows() {
         std::optional<std::size_t> gap;
         float most_doubt = kDoubtLookedAt;
         for (std::size_t k = 0; !worst && k + 1 < rows_.size(); ++k) {
-            if (rows_[k + 1].xl - rows_[k].xl <= 4.0f * xtol_ || looked(k)) continue;
+            if (too_narrow(k) || looked(k)) continue;
             const float d = in_doubt(k);
             if (d > most_doubt) {
                 gap = k;
@@ -588,13 +595,10 @@ bool MissedRows::put_rows() {
 // rows at 373.08 and 373.16 m: the look-up met its middle within 0.20 %,
 // and missed its first quarter by 0.69 %, unsaid.  (Across a gap where the
 // tension rises by less, the look-up between its rows can hardly miss a
-// quarter by half a per cent.)
+// quarter by half a per cent.)  A jump (below) rises so too.
 constexpr float kSteepRise = 0.01f;
-bool MissedRows::steep_and_narrow(std::size_t k) const {
-    const float width = rows_[k + 1].xl - rows_[k].xl;
-    return looked(k) && width > 4.0f * xtol_ && width <= 8.0f * xtol_ &&
-           rows_[k + 1].tens > (1.0f + kSteepRise) * rows_[k].tens;
-}
+bool MissedRows::steep(std::size_t k) const { return rows_[k + 1].tens > (1.0f + kSteepRise) * rows_[k].tens; }
+bool MissedRows::steep_and_narrow(std::size_t k) const { return looked(k) && !too_narrow(k) && narrow(k) && steep(k); }
 
 // The gap after row K noted in WORSE as missed by MISS (the largest miss
 // noted for it).
@@ -616,7 +620,7 @@ std::vector<ReadsWorse> MissedRows::reads_worse(bool ran_out) {
     // for the gap where a buoy's line jumps from one configuration to the
     // next (its tension by 4 % within 2 dm), where it missed by 2.9 %.
     for (std::size_t k = 0; k + 1 < rows_.size(); ++k)
-        if (!looked(k) && rows_[k + 1].xl - rows_[k].xl > 4.0f * xtol_ && in_doubt(k, ran_out) > kDoubtLookedAt)
+        if (!looked(k) && !too_narrow(k) && in_doubt(k, ran_out) > kDoubtLookedAt)
             probe(k, true, false);
     for (std::size_t k = 0; k + 1 < rows_.size(); ++k)
         if (listed(unseen_, k)) probe(k, true, false);
@@ -632,7 +636,7 @@ std::vector<ReadsWorse> MissedRows::reads_worse(bool ran_out) {
     return worse;
 }
 
-// A jump: a gap across which the tension rises by more than kJumpRise, too
+// A jump: a gap across which the tension rises by more than kSteepRise, too
 // narrow to be looked at (four times XTOL), or too narrow to have its
 // quarters looked at (eight times XTOL) where the tension rises across it
 // at least kJumpSteeper times as steeply as across the gaps beside it.  The
@@ -649,18 +653,14 @@ std::vector<ReadsWorse> MissedRows::reads_worse(bool ran_out) {
 // from there, where the line by distance, continued from above (and its
 // line data, from the straight start), holds the upper ones down to
 // 648.7 m, 3.5 % above the look-up, unsaid.
-constexpr float kJumpRise = 0.01f;
 constexpr float kJumpSteeper = 10.0f;
 // How many gaps beside a jump are looked at, at most, on either side.
 constexpr std::size_t kPastJump = 8;
 
 bool MissedRows::jump(std::size_t k) const {
-    const float width = rows_[k + 1].xl - rows_[k].xl;
-    if (width > 8.0f * xtol_ || !(rows_[k + 1].tens > (1.0f + kJumpRise) * rows_[k].tens)) return false;
-    if (width <= 4.0f * xtol_) return true;
-    const auto slope = [&](std::size_t j) {
-        return (rows_[j + 1].tens - rows_[j].tens) / (rows_[j + 1].xl - rows_[j].xl);
-    };
+    if (!narrow(k) || !steep(k)) return false;
+    if (too_narrow(k)) return true;
+    const auto slope = [&](std::size_t j) { return (rows_[j + 1].tens - rows_[j].tens) / width(j); };
     const float here = slope(k);
     return (k == 0 || here > kJumpSteeper * slope(k - 1)) &&
            (k + 2 == rows_.size() || here > kJumpSteeper * slope(k + 1));
@@ -680,10 +680,9 @@ void MissedRows::measure_past_jumps(std::vector<ReadsWorse>& worse) {
     // the gap after row J (none where it is not found there); FROM moves on
     // to the configuration found.
     const auto miss_at = [&](Row& from, std::size_t j, float at) -> std::optional<float> {
-        const float w = rows_[j + 1].xl - rows_[j].xl;
-        const float x = rows_[j].xl + at * w;
+        const float x = rows_[j].xl + at * width(j);
         const std::optional<Row> r = from_row_(from, x);
-        if (!r || !(std::fabs(r->xl - x) <= std::max(kProbeSlack * w, xtol_))) return std::nullopt;
+        if (!r || !(std::fabs(r->xl - x) <= std::max(kProbeSlack * width(j), xtol_))) return std::nullopt;
         from = *r;
         const float t = look_up(rows_, none, false, r->xl, unit_);
         return std::fabs(t - r->tens) / r->tens;
@@ -693,9 +692,8 @@ void MissedRows::measure_past_jumps(std::vector<ReadsWorse>& worse) {
     // missed the line there.
     const auto measure_gap = [&](Row& from, std::size_t j, std::initializer_list<float> shares) {
         bool missed = false;
-        const float w = rows_[j + 1].xl - rows_[j].xl;
         for (const float at : shares) {
-            if (at != 0.5f && w <= 8.0f * xtol_) continue;
+            if (at != 0.5f && narrow(j)) continue;
             const std::optional<float> m = miss_at(from, j, at);
             if (!m || !(*m > kReadsWorse)) continue;
             note(worse, j, *m);

@@ -109,12 +109,12 @@ using RowBetween = std::function<std::optional<Row>(const Row& lower, const Row&
 using RowAtTension = std::function<std::optional<Row>(const Row& lower, const Row& upper, float t)>;
 
 // The line at the distance X by distance, continued from the configuration
-// of the row FROM, whatever configuration that leads to (the line data by
-// distance continue from the configuration before): its row, none where
+// of the row FROM, whatever configuration that leads to: its row, none where
 // FROM's configuration is not known or the solution fails.  Where the line
-// jumps between two rows from one configuration to the next, the rows above
-// the jump can follow the configurations on its far side while the line
-// continued from below stays on its near side a while longer.
+// jumps between two rows from one configuration to the next, the rows on
+// one side of the jump can follow the configurations of the other while
+// the line followed from one distance to the next stays on its own side a
+// while longer.
 using RowFrom = std::function<std::optional<Row>(const Row& from, float x)>;
 
 // The rows of a table from GRID (its rows of the grid, ascending): for a
@@ -171,11 +171,11 @@ struct ReadsWorse {
 // looked at alone, a gap is not looked at for the rise of its tension or a
 // lift-off at a joint alone, and with AT_TENSION the configuration in a gap
 // is shot at the tension the look-up gives there.  FROM_ROW: where the
-// tension rises by more than a per cent across a gap too narrow to be
-// looked at (the line jumps there from one configuration to the next), the
-// line continued from the row below it, across it and up the gaps above
-// while the look-up misses it there, is measured against the look-up, and
-// what it misses by more than half a per cent is said.
+// tension rises by more than a per cent across a narrow gap, steeply (the
+// line jumps there from one configuration to the next), the line continued
+// from the rows on either side of it, across it and along the gaps beside
+// it while the look-up misses it there, is measured against the look-up,
+// and what it misses by more than half a per cent is said.
 struct LiftOffs {
     std::span<const float> joints;
     bool suspended_knees = false;
