@@ -209,22 +209,6 @@ struct KinkCase {
     float speed = 0.0f, off = 0.0f;
     int unsolved = 0;
 };
-void expect_read_at_the_quarters(std::initializer_list<KinkCase> cases, int method) {
-    for (const KinkCase& c : cases) {
-        SCOPED_TRACE(c.file);
-        ASSERT_EQ(lstest::read_system_file(std::string(TEST_SOURCE_DIR) + c.file), "");
-        linestatics::LineDefinition line = linestatics::line_definition(c.line);
-        line.linpty = method;
-        if (c.speed > 0.0f) line.current = lstest::current_off(c.speed, c.off);
-        const Table t = lstest::tabulate_held(line);
-        ASSERT_GE(t.istat, 0) << t.printed;
-        ASSERT_LE(t.xl.size(), 40u);
-        const Misses m = misses(line, t, 3);
-        EXPECT_LE(m.unsolved, c.unsolved);
-        EXPECT_LT(std::fabs(m.by_distance), 0.005f) << describe(m);
-        EXPECT_LT(std::fabs(m.by_tension), 0.005f) << describe(m);
-    }
-}
 
 // The table of C's line by METHOD (in C's current, where C gives a speed),
 // with the line it was made for; its status -1 where the file is not read.
@@ -240,6 +224,19 @@ std::pair<linestatics::LineDefinition, Table> table_of(const KinkCase& c, int me
     line.linpty = method;
     if (c.speed > 0.0f) line.current = lstest::current_off(c.speed, c.off);
     return {line, lstest::tabulate_held(line)};
+}
+
+void expect_read_at_the_quarters(std::initializer_list<KinkCase> cases, int method) {
+    for (const KinkCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto [line, t] = table_of(c, method);
+        ASSERT_GE(t.istat, 0) << t.printed;
+        ASSERT_LE(t.xl.size(), 40u);
+        const Misses m = misses(line, t, 3);
+        EXPECT_LE(m.unsolved, c.unsolved);
+        EXPECT_LT(std::fabs(m.by_distance), 0.005f) << describe(m);
+        EXPECT_LT(std::fabs(m.by_tension), 0.005f) << describe(m);
+    }
 }
 
 TEST(LookUpBetweenRows, AKinkWhereSomethingLiftsOffIsRead) {
