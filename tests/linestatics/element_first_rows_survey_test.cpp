@@ -35,6 +35,7 @@
 
 #include "line_tables.hpp"
 #include "linestatics/cablefe/cablefe.hpp"
+#include "linestatics/characteristic/table_support.hpp"
 
 namespace element_first_rows_survey_test {
 
@@ -78,10 +79,11 @@ std::string files() {
 // The element method by distance at X from the straight start, as the line
 // data at a distance ask for it: its tension where it finds a configuration
 // of the line within 5 cm of X, else NaN.
-float line_at(const LineDefinition& line, float x) {
+float line_at(const LineDefinition& line, float x, float* th = nullptr) {
     const lstest::ByDistance d = lstest::by_distance(line, x);
     if (d.ierr != 0 || std::fabs(d.x - x) > 0.05f || !(d.th > 0.0f) || !LICON2_on_line(line, d.nodes))
         return std::nanf("");
+    if (th != nullptr) *th = d.th;
     return d.ttop;
 }
 
@@ -89,7 +91,7 @@ TEST(ElementFirstRowsSurvey, AgainstCatenaryAndByDistance) {
     if (std::getenv("DORVAK_EFIRST_SURVEY") == nullptr)
         GTEST_SKIP() << "set DORVAK_EFIRST_SURVEY to 1 or to a list of system files";
     const std::vector<Current> cs = currents();
-    int lines = 0, far = 0, below = 0;
+    int lines = 0, far = 0, below = 0, lifted_lines = 0, lifted_far = 0, lifted_below = 0, pushed_far = 0;
     std::printf("%-28s %3s %9s | %9s %8s | %9s %8s %7s | %8s %6s | %s\n", "file", "ln", "current", "elem m", "kN",
                 "cat m", "kN", "step", "dx", "steps", "by distance below the element row 1 (m below: kN)");
     lstest::each_characteristic(files(), [&](const std::string& path, int il) {
@@ -117,12 +119,14 @@ TEST(ElementFirstRowsSurvey, AgainstCatenaryAndByDistance) {
             const float dx = e.xl[0] - t.xl[0];
             std::string probes;
             bool any = false;
-            float lowest = e.te[0];
+            float lowest = e.te[0], lowest_th = 0.0f;
             int pstep = 5, pmax = 50;
             if (const char* p = std::getenv("DORVAK_EFIRST_PROBE")) std::sscanf(p, "%d:%d", &pstep, &pmax);
             for (int d = pstep; d <= pmax; d += pstep) {
-                const float te = line_at(line, e.xl[0] - static_cast<float>(d));
+                float th = 0.0f;
+                const float te = line_at(line, e.xl[0] - static_cast<float>(d), &th);
                 if (std::isnan(te) || !(te < e.te[0])) continue;
+                if (te < lowest) lowest_th = th;
                 lowest = std::min(lowest, te);
                 any = true;
                 char b[32];
@@ -134,9 +138,28 @@ TEST(ElementFirstRowsSurvey, AgainstCatenaryAndByDistance) {
             // tension.
             any = any && lowest < 0.998f * e.te[0];
             below += any ? 1 : 0;
-            std::printf("%-28s %3d %9s | %9.2f %8.1f | %9.2f %8.1f %7.2f | %+8.2f %+6.2f |%s%s\n", name.c_str(),
-                        il, cur, e.xl[0], e.te[0] / 1000.0f, t.xl[0], t.te[0] / 1000.0f, step, dx, dx / step,
-                        probes.c_str(), any ? "  BELOW" : "");
+            // A line that a buoy or a floating segment lifts starts at its
+            // least configuration; any other at the minimum horizontal
+            // force (one degree of its hanging weight), whatever lies below.
+            const bool lifts = table::lifted(line);
+            lifted_lines += lifts ? 1 : 0;
+            lifted_far += lifts && std::fabs(dx) > step ? 1 : 0;
+            lifted_below += lifts && any ? 1 : 0;
+            char h[64] = "";
+            if (any)  // the horizontal force of the lowest configuration, against the first row's
+                std::snprintf(h, sizeof h, " (H %.3f kN, row 1 %.3f kN)", lowest_th / 1000.0f, e.tx[0] / 1000.0f);
+            // A current towards the fairlead drags the slack line past it:
+            // the catenary's table goes on where the fairlead's horizontal
+            // force turns away from the anchor, the element method's,
+            // stepped in that force from a positive least, ends where it
+            // vanishes.
+            const bool pushed = t.tx[0] < 0.0f;
+            pushed_far += pushed && std::fabs(dx) > step ? 1 : 0;
+            char ch[48] = "";
+            if (pushed) std::snprintf(ch, sizeof ch, "  cat H %.1f kN", t.tx[0] / 1000.0f);
+            std::printf("%-28s %3d %9s | %9.2f %8.1f | %9.2f %8.1f %7.2f | %+8.2f %+6.2f |%s%s%s%s%s\n",
+                        name.c_str(), il, cur, e.xl[0], e.te[0] / 1000.0f, t.xl[0], t.te[0] / 1000.0f, step, dx,
+                        dx / step, probes.c_str(), any ? "  BELOW" : "", h, lifts ? "  lifted" : "", ch);
             if (std::getenv("DORVAK_EFIRST_CROSS") != nullptr) {
                 // Each method's line data by distance at the other's
                 // first row and at its own.
@@ -162,8 +185,9 @@ TEST(ElementFirstRowsSurvey, AgainstCatenaryAndByDistance) {
         }
     });
     std::printf("%d lines: %d element first rows more than one catenary step off, %d with lines found 0.2 %% or "
-                "more lower in tension below\n", lines,
-                far, below);
+                "more lower in tension below; of them lifted: %d lines, %d off, %d below; off where the catenary's "
+                "first row has a negative horizontal force: %d\n",
+                lines, far, below, lifted_lines, lifted_far, lifted_below, pushed_far);
 }
 
 }  // namespace
