@@ -20,6 +20,7 @@
 
 #include "fixture.hpp"
 #include "line_tables.hpp"
+#include "linestatics/cablefe/cablefe.hpp"
 
 namespace current_start_test {
 
@@ -105,6 +106,51 @@ TEST(CurrentStartRule, PlainAndClumpLinesStartAlike) {
         EXPECT_NEAR(clump.te.front(), plain.te.front(), 1.0e-3f * plain.te.front());
         EXPECT_NEAR(clump.xl.front(), plain.xl.front(), 0.5f);
     }
+}
+
+// A current along the line towards the fairlead drags the slack line towards
+// it, and below some distance the fairlead's horizontal force turns away
+// from the anchor.  The catenary table goes on there, its first rows with a
+// negative horizontal force; the element table, stepped in that force up from
+// a positive least, starts within its first step of the distance where the
+// force vanishes, below which the element method has no state of the line;
+// at the element table's first row the two methods hold the same line.  The
+// weak buoy's line of tests/app/weak_buoy_run (its seabed falling 5 degrees)
+// in 0.8 m/s: the catenary table from 1358.18 m and 264.6 kN (-18.1 kN), the
+// element table from 1482.67 m and 284.5 kN (4.7 kN), its line followed by
+// distance down to 1468.6 m (280.5 kN), where the force vanishes.
+TEST(CurrentTowardsTheFairlead, TheElementTableStartsWhereTheLinesHorizontalForceVanishes) {
+    LineDefinition line = lstest::weak_buoy_line_in_current(1, 180.0f, 0.8f);
+    line.linpty = 2;
+    const Table cat = lstest::tabulate_held(line);
+    line.linpty = 3;
+    const Table fem = lstest::tabulate_held(line);
+    ASSERT_EQ(cat.istat, 0) << cat.printed;
+    ASSERT_EQ(fem.istat, 0) << fem.printed;
+    ASSERT_GE(fem.xl.size(), 2u);
+    EXPECT_LT(cat.tx.front(), 0.0f) << "the catenary table from " << cat.xl.front() << " m";
+    EXPECT_LT(cat.xl.front(), fem.xl.front());
+    EXPECT_GT(fem.tx.front(), 0.0f);
+    // The catenary's line data at the element table's first row.
+    line.linpty = 2;
+    const lstest::ByDistance c = lstest::by_distance(line, fem.xl.front());
+    ASSERT_EQ(c.ierr, 0) << c.printed;
+    EXPECT_NEAR(c.in_plane(), fem.te.front(), 5.0e-3f * fem.te.front());
+    // The element method's line followed by distance from its second row
+    // down, 2 m at a time, while it has a state of the line.
+    line.linpty = 3;
+    const float step = fem.xl[1] - fem.xl[0];
+    lstest::ByDistance d = lstest::by_distance(line, fem.xl[1]);
+    ASSERT_EQ(d.ierr, 0) << d.printed;
+    float last_x = d.x, last_h = d.th;
+    for (float x = fem.xl[1] - 2.0f; x > fem.xl[0] - 3.0f * step; x -= 2.0f) {
+        d = lstest::by_distance(line, x, 1);
+        if (d.ierr != 0 || !(d.th > 0.0f) || !LICON2_on_line(line, d.nodes)) break;
+        last_x = d.x;
+        last_h = d.th;
+    }
+    EXPECT_LT(last_h, 0.25f * fem.tx.front()) << "followed down to " << last_x << " m";
+    EXPECT_GT(last_x, fem.xl.front() - step) << "the element table from " << fem.xl.front() << " m";
 }
 
 }  // namespace
