@@ -8,9 +8,14 @@
 // the element table's first row (5 to 50 m, in steps of 5 m) at which the
 // element method by distance, from its straight start as the line data
 // start it, finds a configuration of the line lower in tension than that
-// row (BELOW where one is 0.2 % lower or more; a slack end holds its
-// tension to a few hundredths of a percent over tens of metres, and the
-// configurations found there may have the grounded chain gathered).
+// row (BELOW where one is 0.2 % lower or more, with the horizontal force of
+// the lowest beside the row's; a slack end holds its tension to a few
+// hundredths of a percent over tens of metres, and the configurations found
+// there may have the grounded chain gathered).  A line that a buoy or a
+// floating segment lifts is marked "lifted" (its table starts at its least
+// configuration, any other at the least horizontal force), and a catenary
+// table whose first row has a negative horizontal force (the current drags
+// the slack line towards the fairlead) has it printed.
 // A measuring tool, run by hand: set DORVAK_EFIRST_SURVEY to 1 (or to a
 // list of files).  DORVAK_EFIRST_CURRENTS gives the currents as
 // speed@degrees-off-the-line's-plane, separated by ':' ("-" for still water
