@@ -6,7 +6,8 @@
 // configuration more than a table step below that row's tension; a start
 // where the raises of the estimate put it (235.8 kN at 1599.32 m for the
 // line below in 1 m/s) left configurations the line data find (226.23 kN
-// at 1566.97 m) out of the table.
+// at 1566.97 m) out of the table.  (Below: where either method's table of a
+// buoyed line starts under a current towards its fairlead.)
 //
 // The line: the README example's chain 700 m / wire 950 m / chain 150 m in
 // 300 m of water, fairlead 15 m deep, flat seabed, no friction (line 1 of
